@@ -1,0 +1,58 @@
+#include "platform/base/CodePage.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(CodePage, Cp1252RoundTripsEveryByteThroughUtf16AndUtf8)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(Utf16ToCp1252(Cp1252ToUtf16(all)), all);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
+TEST(CodePage, HighBytesMapToTheirWindowsCharacters)
+{
+    const struct {
+        unsigned char byte;
+        char16_t unit;
+    } cases[] = {{0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x9F, 0x0178}, {0xA0, 0x00A0},
+                 {0xE4, 0x00E4}, {0xFF, 0x00FF}, {0x41, 0x0041}};
+    for (const auto& c : cases) {
+        const std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(Cp1252ToUtf16(byte), std::u16string(1, c.unit)) << int(c.byte);
+    }
+}
+
+TEST(CodePage, UnmappableCharactersBecomeTheFallback)
+{
+    EXPECT_EQ(Utf16ToCp1252(u"a\u0100b"), "a?b");
+    EXPECT_EQ(Utf16ToCp1252(u"\U0001F600", '#'), "#");
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80");
+}
+
+TEST(CodePage, Utf8AndUtf16AgreeOnAllPlanes)
+{
+    const std::u16string text = u"A\u00E4\u20AC\U0001F600";
+    const std::string utf8 = "A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80";
+    EXPECT_EQ(Utf16ToUtf8(text), utf8);
+    EXPECT_EQ(Utf8ToUtf16(utf8), text);
+}
+
+TEST(CodePage, MalformedInputBecomesReplacementCharacters)
+{
+    const struct {
+        std::string utf8;
+        std::u16string expected;
+    } cases[] = {
+        {"\xC3", u"\uFFFD"},                 // truncated sequence
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},       // overlong form
+        {"\xED\xA0\x80", u"\uFFFD"},            // encoded surrogate
+        {"a\xFFz", u"a\uFFFDz"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.expected) << c.utf8;
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The core's exported class library: strings, typed values, exceptions,
+// streams and the serialisation frame.
+#include "core/values/BinaryIO.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDIMemoryStream.h"
+#include "core/values/DDMemoryStream.h"
+#include "core/values/DDMemoryStreamBuf.h"
+#include "core/values/DDOMemoryStream.h"
+#include "core/values/DDPersistent.h"
+#include "core/values/PrintfFormat.h"
+#include "core/values/SerializeException.h"
+#include "core/values/SignatureClassType.h"
+#include "core/values/StrPP.h"
+#include "core/values/VariantException.h"

@@ -3,6 +3,7 @@
 // streams and the serialisation frame.
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
+#include "core/values/DDCommonVariant.h"
 #include "core/values/DDIMemoryStream.h"
 #include "core/values/DDMemoryStream.h"
 #include "core/values/DDMemoryStreamBuf.h"

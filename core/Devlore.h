@@ -1,6 +1,8 @@
 #pragma once
 // The core's exported class library: strings, typed values, exceptions,
-// streams and the serialisation frame.
+// streams, the serialisation frame and the message texts.
+#include "core/com/MessageText.h"
+#include "core/com/StringConstants.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"

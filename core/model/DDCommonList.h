@@ -1,0 +1,193 @@
+#pragma once
+// CDDCommonList: the list behind the ordered collections of the object model.
+// It holds copies of its elements in order and reaches them by position
+// (counted from 0, except the positions `Add` takes, which count from 1).
+// Pointers into the list stay valid only until the next insertion or removal.
+//
+// Binary form after the frame head: int32 count, then each element's own
+// frame in list order. Reading replaces the content; a read that fails keeps
+// the elements read before the failure.
+//
+// CDDListInstance below turns the template into a concrete collection class
+// by fixing its class signature and its enclosing XML element.
+#include "core/model/DDCollectionSupport.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDPersistent.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+template <class T>
+class CDDCommonList : public CDDPersistent {
+public:
+    CDDCommonList() = default;
+    CDDCommonList(const CDDCommonList& other) = default;
+    ~CDDCommonList() override = default;
+
+    CDDCommonList& operator=(const CDDCommonList& other)
+    {
+        if (this != &other) {
+            std::vector<T> copy(other.m_elements);
+            CDDPersistent::operator=(other);
+            m_elements.swap(copy);
+        }
+        return *this;
+    }
+
+    // Inserts a copy so that it takes position `before` (from 1), or else
+    // follows position `after` (from 1, 0 for the front); appends when both
+    // are -1.
+    void Add(const T& element, std::int32_t before = -1, std::int32_t after = -1)
+    {
+        const std::int64_t index = before != -1 ? std::int64_t{before} - 1 : after != -1 ? after : getCount();
+        CheckPosition(index, getCount() + 1);
+        m_elements.insert(m_elements.begin() + index, element);
+    }
+
+    void Remove(std::int32_t index)
+    {
+        CheckPosition(index, getCount());
+        m_elements.erase(m_elements.begin() + index);
+    }
+
+    void Remove(const T& element)
+    {
+        const std::int32_t index = FindFirst(element, -1);
+        if (index != -1)
+            Remove(index);
+    }
+
+    // Position of the first element at or after `start` (-1 for the front)
+    // that equals `element`, the stored element on the left of ==; -1 when
+    // there is none or when a comparison fails.
+    std::int32_t FindFirst(const T& element, std::int32_t start = -1) const
+    {
+        try {
+            for (std::int32_t i = std::max(start, 0); i < getCount(); ++i) {
+                if (m_elements[i] == element)
+                    return i;
+            }
+        } catch (const ECommonException&) {
+        }
+        return -1;
+    }
+
+    std::int32_t getCount() const { return static_cast<std::int32_t>(m_elements.size()); }
+
+    // Keeps the first `count` elements, or appends default elements up to it.
+    void resize(std::int32_t count)
+    {
+        if (count < 0)
+            ddcollection::ThrowOutOfRange();
+        m_elements.resize(static_cast<std::size_t>(count));
+    }
+
+    T* getItem(std::int32_t index) { return IsPosition(index) ? &m_elements[index] : nullptr; }
+    const T* getcItem(std::int32_t index) const { return IsPosition(index) ? &m_elements[index] : nullptr; }
+
+    void putItem(std::int32_t index, const T& element)
+    {
+        if (IsPosition(index))
+            m_elements[index] = element;
+    }
+
+    T* operator[](std::int32_t index)
+    {
+        CheckPosition(index, getCount());
+        return &m_elements[index];
+    }
+    const T* operator[](std::int32_t index) const
+    {
+        CheckPosition(index, getCount());
+        return &m_elements[index];
+    }
+
+    T* getBegin() { return m_elements.data(); }
+    const T* getcBegin() const { return m_elements.data(); }
+    T* getEnd() { return m_elements.data() + m_elements.size(); }
+    const T* getcEnd() const { return m_elements.data() + m_elements.size(); }
+
+    // Equal counts and equal elements position by position, this list's
+    // element on the left of ==.
+    bool operator==(const CDDCommonList& other) const
+    {
+        return getCount() == other.getCount() && std::equal(getcBegin(), getcEnd(), other.getcBegin());
+    }
+
+    // Lists are ordered by their counts alone.
+    bool operator<(const CDDCommonList& other) const { return getCount() < other.getCount(); }
+
+    CStrPP ToString(int level) const override
+    {
+        return ddcollection::Text("LIST", "vector", getCount(), level, getcBegin(), getcEnd(),
+                                  [](const T& element) -> const T& { return element; });
+    }
+
+    void FromString(const CStrPP&) override { ddcollection::ThrowNotImplemented("CDDCommonList.FromString"); }
+
+    // The elements' XML in list order.
+    virtual void ListToXML(std::ostream& stream) const
+    {
+        for (const T& element : m_elements)
+            element.ToXML(stream);
+    }
+
+protected:
+    void Write(std::ostream& stream) const override
+    {
+        binio::WriteInt32(stream, getCount());
+        for (const T& element : m_elements)
+            element.Serialize(stream);
+    }
+
+    void Read(std::istream& stream) override
+    {
+        m_elements.clear();
+        const std::int32_t count = binio::ReadInt32(stream);
+        if (count < 0)
+            ddcollection::ThrowNegativeCount(kReadError);
+        for (std::int32_t i = 0; i < count; ++i) {
+            T element;
+            CDDPersistent::ReadExpected(stream, element, "Deserialize", kReadError);
+            m_elements.push_back(std::move(element));
+        }
+    }
+
+private:
+    static constexpr const char* kReadError = "CDDCommonList::Read(istream& stream)";
+
+    bool IsPosition(std::int32_t index) const { return index >= 0 && index < getCount(); }
+
+    // A position outside [0, end) raises the standard range error "vector".
+    static void CheckPosition(std::int64_t index, std::int64_t end)
+    {
+        if (index < 0 || index >= end)
+            ddcollection::ThrowOutOfRange();
+    }
+
+    std::vector<T> m_elements;
+};
+
+// A concrete list: the template with its class signature and the XML element
+// that encloses its elements ("" for none). An instance is declared as
+//   class CDDArgumentList : public CDDListInstance<CDDArgument, enumDDArgumentListSign,
+//       "ARGUMENTS"> {};
+template <class T, enumSignatureClassType Signature, CDDXmlElementName Element>
+class CDDListInstance : public CDDCommonList<T> {
+public:
+    static constexpr enumSignatureClassType ClassType = Signature;
+
+    void ToXML(std::ostream& stream) const override
+    {
+        ddcollection::WriteStartTag(stream, Element.text);
+        this->ListToXML(stream);
+        ddcollection::WriteEndTag(stream, Element.text);
+    }
+
+protected:
+    enumSignatureClassType getClassType() const override { return ClassType; }
+    int getClassVersion() const override { return ddcollection::kObjectVersion; }
+};

@@ -1,0 +1,239 @@
+#pragma once
+// CDDCommonSet: the keyed set behind the keyed collections of the object
+// model. It holds copies of its elements, each under a unique key that the
+// caller gives or that the key functor takes from the element, in one of two
+// containers chosen per instance: an ordered map (integer keys, visited in
+// ascending key order) or the text-keyed hash table whose fixed visiting
+// order the binary and text forms carry (CDDHashTable).
+//
+// Binary form after the frame head: int32 count, then per entry in visiting
+// order the key (int32, or the CStrPP form for text keys) and the element's
+// own frame. Reading an ordered set replaces its content; reading a hash set
+// adds to it. A read that fails keeps the entries read before the failure.
+//
+// CDDSetInstance below turns the template into a concrete collection class by
+// fixing its class signature and its enclosing XML element.
+#include "core/model/DDCollectionSupport.h"
+#include "core/model/DDHashTable.h"
+#include "core/model/DDOrderedTable.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/DDPersistent.h"
+
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <ostream>
+#include <type_traits>
+#include <utility>
+
+// The container of a set unless its instance names one: integer keys get
+// the ordered map, text keys the hash table.
+template <class K, class T>
+using CDDDefaultTable = std::conditional_t<std::is_same_v<K, CStrPP>, CDDHashTable<T>, CDDOrderedTable<K, T>>;
+
+// Key functor of the sets whose keys come only from their callers: every
+// operation that would take the key from an element is refused.
+template <class K, class T>
+struct CDDKeyFromCaller {
+    [[noreturn]] K operator()(const T&) const { ddcollection::ThrowNoElementKey(); }
+};
+
+template <class K, class T, class KeyFn, class Table = CDDDefaultTable<K, T>>
+class CDDCommonSet : public CDDPersistent {
+    static_assert((std::integral<K> && sizeof(K) == 4) || std::is_same_v<K, CStrPP>, "set keys are 32-bit integers or texts");
+
+public:
+    using iterator = typename Table::iterator;
+    using const_iterator = typename Table::const_iterator;
+    static constexpr bool IsHashed = std::is_same_v<Table, CDDHashTable<T>>;
+
+    CDDCommonSet() = default;
+    CDDCommonSet(const CDDCommonSet& other) = default;
+    ~CDDCommonSet() override = default;
+
+    CDDCommonSet& operator=(const CDDCommonSet& other)
+    {
+        if (this != &other) {
+            Table copy(other.m_table);
+            CDDPersistent::operator=(other);
+            m_table.swap(copy);
+            m_makeKey = other.m_makeKey;
+        }
+        return *this;
+    }
+
+    void Add(const T& element) { Add(KeyOf(element), element); }
+    void Add(const K& key, const T& element)
+    {
+        if (!m_table.try_emplace(key, element).second)
+            ddcollection::ThrowDuplicateKey();
+    }
+
+    // The copies are taken first: `key` and `element` may belong to the very
+    // entry replaced.
+    void Insert(const T& element) { Insert(KeyOf(element), element); }
+    void Insert(const K& key, const T& element)
+    {
+        const K keyCopy(key);
+        T copy(element);
+        m_table.erase(keyCopy);
+        m_table.try_emplace(keyCopy, std::move(copy));
+    }
+
+    void Remove(const K& key) { m_table.erase(key); }
+    void Remove(const T& element) { Remove(KeyOf(element)); }
+
+    bool IsInSet(const K& key) const { return m_table.find(key) != m_table.end(); }
+    bool IsInSet(const T& element) const
+        requires(!IsHashed)
+    {
+        return IsInSet(KeyOf(element));
+    }
+
+    T* getItem(const K& key)
+    {
+        const auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : &found->second;
+    }
+    const T* getcItem(const K& key) const
+    {
+        const auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : &found->second;
+    }
+
+    std::int32_t getCount() const { return static_cast<std::int32_t>(m_table.size()); }
+
+    iterator getBegin() { return m_table.begin(); }
+    const_iterator getcBegin() const { return m_table.begin(); }
+    iterator getEnd() { return m_table.end(); }
+    const_iterator getcEnd() const { return m_table.end(); }
+
+    // The first entry in visiting order whose element `element` equals, the
+    // argument on the left of ==.
+    iterator FindItem(const T& element) { return std::find_if(getBegin(), getEnd(), EqualTo(element)); }
+    const_iterator FindItem(const T& element) const { return std::find_if(getcBegin(), getcEnd(), EqualTo(element)); }
+
+    // Inserts each element of `other`, in its visiting order.
+    void Union(const CDDCommonSet& other)
+        requires IsHashed
+    {
+        if (&other == this) {
+            const Table snapshot(m_table);
+            InsertAll(snapshot);
+        } else {
+            InsertAll(other.m_table);
+        }
+    }
+
+    // Equal counts, and every element of `other` equals (on the left of ==)
+    // some element of this set; keys and visiting orders do not matter.
+    bool operator==(const CDDCommonSet& other) const
+    {
+        return getCount() == other.getCount()
+            && std::all_of(other.getcBegin(), other.getcEnd(), [this](const auto& theirs) {
+                   return std::any_of(getcBegin(), getcEnd(), EqualTo(theirs.second));
+               });
+    }
+
+    // The elements' XML in visiting order; the level is not used.
+    void SetToXML(std::ostream& stream, int) const
+    {
+        for (const auto& entry : m_table)
+            entry.second.ToXML(stream);
+    }
+
+    CStrPP ToString(int level) const override
+    {
+        return ddcollection::Text("SET", "map", getCount(), level, getcBegin(), getcEnd(),
+                                  [](const auto& entry) -> const T& { return entry.second; });
+    }
+
+    void FromString(const CStrPP&) override { ddcollection::ThrowNotImplemented("CDDCommonSet.FromString"); }
+
+protected:
+    void Write(std::ostream& stream) const override
+    {
+        binio::WriteInt32(stream, getCount());
+        for (const auto& entry : m_table) {
+            WriteKey(stream, entry.first);
+            entry.second.Serialize(stream);
+        }
+    }
+
+    void Read(std::istream& stream) override
+    {
+        if constexpr (!IsHashed)
+            m_table.clear();
+        const std::int32_t count = binio::ReadInt32(stream);
+        if (count < 0)
+            ddcollection::ThrowNegativeCount(kReadError);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const K key = ReadKey(stream);
+            T element;
+            CDDPersistent::ReadExpected(stream, element, "Deserialize", kReadError);
+            if (!m_table.try_emplace(key, std::move(element)).second)
+                ddcollection::ThrowDuplicateKey();
+        }
+    }
+
+private:
+    static constexpr const char* kReadError = "CDDCommonSet::Read(istream& stream)";
+
+    K KeyOf(const T& element) const { return K(m_makeKey(element)); }
+
+    void InsertAll(const Table& entries)
+    {
+        for (const auto& entry : entries)
+            Insert(entry.second);
+    }
+
+    static auto EqualTo(const T& element)
+    {
+        return [&element](const auto& entry) { return element == entry.second; };
+    }
+
+    static void WriteKey(std::ostream& stream, const K& key)
+    {
+        if constexpr (std::integral<K>)
+            binio::WriteInt32(stream, static_cast<std::int32_t>(key));
+        else
+            key.Serialize(stream);
+    }
+
+    static K ReadKey(std::istream& stream)
+    {
+        if constexpr (std::integral<K>) {
+            return static_cast<K>(binio::ReadInt32(stream));
+        } else {
+            K key;
+            key.Deserialize(stream);
+            return key;
+        }
+    }
+
+    Table m_table;
+    // A key functor may keep state of its own (a counter), even in a const set.
+    mutable KeyFn m_makeKey;
+};
+
+// A concrete keyed set: the template with its class signature and the XML
+// element that encloses its elements ("" for none). An instance is declared as
+//   class CDDEnumeratorSet : public CDDSetInstance<std::int32_t, CDDEnumerator,
+//       CDDEnumerator_makeKey, enumDDEnumeratorSetSign, "ENUMERATORS"> {};
+template <class K, class T, class KeyFn, enumSignatureClassType Signature, CDDXmlElementName Element,
+          class Table = CDDDefaultTable<K, T>>
+class CDDSetInstance : public CDDCommonSet<K, T, KeyFn, Table> {
+public:
+    static constexpr enumSignatureClassType ClassType = Signature;
+
+    void ToXML(std::ostream& stream) const override
+    {
+        ddcollection::WriteStartTag(stream, Element.text);
+        this->SetToXML(stream, 1);
+        ddcollection::WriteEndTag(stream, Element.text);
+    }
+
+protected:
+    enumSignatureClassType getClassType() const override { return ClassType; }
+    int getClassVersion() const override { return ddcollection::kObjectVersion; }
+};

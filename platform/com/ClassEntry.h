@@ -1,0 +1,26 @@
+#pragma once
+// What a creatable class declares about itself: identifiers, names,
+// threading model and how to make an instance.
+#include "platform/com/Guid.h"
+
+#include <string>
+
+namespace plat {
+
+// Makes a new instance and answers the interface `iid` (one reference).
+using CreateInstanceFn = HRESULT (*)(REFIID iid, void** object);
+
+struct SClassEntry {
+    CLSID clsid = {};
+    // Version-independent ("Devlore.Context") and versioned ("Devlore.Context.1").
+    std::u16string progId = {};
+    std::u16string versionedProgId = {};
+    std::u16string description = {};
+    // "Apartment", "Both", "Free".
+    std::u16string threadingModel = u"Apartment";
+    bool programmable = true;
+    GUID typeLib{};
+    CreateInstanceFn create = nullptr;
+};
+
+} // namespace plat

@@ -1,0 +1,60 @@
+#pragma once
+// The scalar types that COM and OLE Automation signatures are written in,
+// with the widths the Windows platform gives them: `long` is 32 bits and
+// wide characters are UTF-16.
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using CHAR = char;
+using SHORT = std::int16_t;
+using USHORT = std::uint16_t;
+using WORD = std::uint16_t;
+using INT = std::int32_t;
+using UINT = std::uint32_t;
+using LONG = std::int32_t;
+using ULONG = std::uint32_t;
+using DWORD = std::uint32_t;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+using FLOAT = float;
+using DOUBLE = double;
+using BOOL = std::int32_t;
+
+using OLECHAR = char16_t;
+using LPOLESTR = OLECHAR*;
+using LPCOLESTR = const OLECHAR*;
+// A BSTR points at the first character; the byte length sits in the four
+// bytes before it and a zero character follows the text.
+using BSTR = OLECHAR*;
+
+using VARIANT_BOOL = std::int16_t;
+constexpr VARIANT_BOOL VARIANT_TRUE = -1;
+constexpr VARIANT_BOOL VARIANT_FALSE = 0;
+
+using VARTYPE = std::uint16_t;
+using DISPID = std::int32_t;
+using MEMBERID = DISPID;
+using LCID = std::uint32_t;
+using SCODE = std::int32_t;
+// Days since 1899-12-30, the time of day as the fraction.
+using DATE = double;
+
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCID LOCALE_INVARIANT = 0x007F;
+
+// Currency: a 64-bit integer counting ten-thousandths. Like DECIMAL it is
+// a plain aggregate (it sits in VARIANT's union): value-initialise it ({}).
+struct CY {
+    LONGLONG int64;
+};
+
+// A 96-bit unsigned integer, a sign and a power-of-ten scale (0 to 28).
+struct DECIMAL {
+    USHORT wReserved;
+    BYTE scale;
+    BYTE sign; // DECIMAL_NEG or 0
+    ULONG Hi32;
+    ULONGLONG Lo64;
+};
+constexpr BYTE DECIMAL_NEG = 0x80;

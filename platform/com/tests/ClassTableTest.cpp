@@ -1,0 +1,150 @@
+#include "platform/com/ClassTable.h"
+
+#include "platform/base/DynamicLibrary.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/tests/ComTest.h"
+#include "platform/com/tests/TestInterfaces.h"
+#include "platform/registry/Registry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsLoaded(const std::string& path)
+{
+    const auto loaded = plat::CClassTable::LoadedServers();
+    return std::find(loaded.begin(), loaded.end(), path) != loaded.end();
+}
+
+class ClassTableTest : public CComTest {
+protected:
+    void SetUp() override
+    {
+        CComTest::SetUp();
+        std::string error;
+        auto module = plat::CDynamicLibrary::Open(COM_TEST_SERVER, error);
+        ASSERT_TRUE(module) << error;
+        auto registerServer = module->Function<HRESULT (*)()>("DllRegisterServer");
+        ASSERT_NE(registerServer, nullptr);
+        ASSERT_EQ(registerServer(), S_OK);
+    }
+    void TearDown() override
+    {
+        CoFreeUnusedLibraries();
+        CComTest::TearDown();
+    }
+
+    plat::CRegistryStore m_store;
+    plat::CScopedRegistry m_scope{m_store};
+};
+
+} // namespace
+
+TEST_F(ClassTableTest, RegistrationWritesTheInProcessServerKeys)
+{
+    plat::CRegistryValue value;
+    ASSERT_EQ(m_store.GetValue(u"SOFTWARE\\Classes\\ComTest.Counter\\CurVer", u"", value), plat::ERegistryResult::Ok);
+    EXPECT_EQ(value.Text(), u"ComTest.Counter.1");
+    const std::u16string clsidKey = u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(CLSID_TestCounter);
+    ASSERT_EQ(m_store.GetValue(clsidKey + u"\\InprocServer32", u"ThreadingModel", value), plat::ERegistryResult::Ok);
+    EXPECT_EQ(value.Text(), u"Apartment");
+    ASSERT_EQ(m_store.GetValue(clsidKey + u"\\InprocServer32", u"", value), plat::ERegistryResult::Ok);
+    EXPECT_EQ(value.Text(), std::u16string(COM_TEST_SERVER, COM_TEST_SERVER + std::strlen(COM_TEST_SERVER)));
+    EXPECT_TRUE(m_store.KeyExists(clsidKey + u"\\Programmable"));
+
+    LPOLESTR progId = nullptr;
+    ASSERT_EQ(ProgIDFromCLSID(CLSID_TestCounter, &progId), S_OK);
+    EXPECT_EQ(std::u16string(progId), u"ComTest.Counter.1");
+    CoTaskMemFree(progId);
+}
+
+TEST_F(ClassTableTest, CreatesByVersionedAndVersionIndependentNameAndUnloadsWhenUnused)
+{
+    CLSID clsid;
+    ASSERT_EQ(CLSIDFromProgID(u"comtest.counter.1", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_TestCounter);
+    // A version-independent name that only names its current version still resolves.
+    m_store.DeleteKey(u"SOFTWARE\\Classes\\ComTest.Counter\\CLSID");
+    ASSERT_EQ(CLSIDFromProgID(u"ComTest.Counter", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_TestCounter);
+
+    plat::CComPtr<ICounter> counter;
+    ASSERT_EQ(plat::CreateInstanceByName(u"ComTest.Counter", ICounter::kIid, counter.OutVoid()), S_OK);
+    plat::CComPtr<ICounter> second;
+    ASSERT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, ICounter::kIid, second.OutVoid()), S_OK);
+    counter->Increment();
+    LONG value = 0;
+    counter->get_Value(&value);
+    EXPECT_EQ(value, 1);
+    second->get_Value(&value);
+    EXPECT_EQ(value, 0);
+
+    ASSERT_TRUE(IsLoaded(COM_TEST_SERVER));
+    std::string error;
+    auto module = plat::CDynamicLibrary::Open(COM_TEST_SERVER, error);
+    const auto lockCount = module->Function<LONG (*)()>("TestServerLockCount");
+    EXPECT_EQ(lockCount(), 2);
+    module.reset();
+
+    counter.Reset();
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(IsLoaded(COM_TEST_SERVER)) << "one object is still alive";
+    second.Reset();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(IsLoaded(COM_TEST_SERVER));
+}
+
+TEST_F(ClassTableTest, UnknownNamesAndClassesFailCleanly)
+{
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID(u"No.Such.Class", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID(u"", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID(u"CLSID\\..", &clsid), CO_E_CLASSSTRING);
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(plat::CreateInstanceByName(u"No.Such.Class", IID_IUnknown, &object), CO_E_CLASSSTRING);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(CoCreateInstance(plat::MakeGuid("00000000-0000-0000-0000-0000000000AA"), nullptr, CLSCTX_ALL, IID_IUnknown, &object),
+              REGDB_E_CLASSNOTREG);
+
+    const CLSID missing = plat::MakeGuid("00000000-0000-0000-0000-0000000000BB");
+    plat::SClassEntry entry{.clsid = missing, .progId = u"Gone.Module", .description = u"Gone"};
+    ASSERT_EQ(plat::RegisterClassEntry(entry, "/nonexistent/Gone.so"), S_OK);
+    EXPECT_EQ(plat::CreateInstanceByName(u"Gone.Module", IID_IUnknown, &object), CO_E_DLLNOTFOUND);
+
+    plat::CComPtr<ICounter> counter;
+    EXPECT_EQ(plat::CreateInstanceByName(u"ComTest.Counter", IID_IClassFactory, counter.OutVoid()), E_NOINTERFACE);
+}
+
+namespace {
+
+class CDouble final : public plat::CComObject<plat::CPlainRefCount, ICounter> {
+public:
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    HRESULT get_Value(LONG* value) override { return *value = 1234, S_OK; }
+    HRESULT Increment() override { return S_OK; }
+};
+
+} // namespace
+
+TEST_F(ClassTableTest, InProcessDoublesComeFirstAndCanBeRevoked)
+{
+    const DWORD cookie = plat::CClassTable::RegisterInProcess({.clsid = CLSID_TestCounter,
+                                                              .progId = u"ComTest.Counter",
+                                                              .description = u"double",
+                                                              .create = &plat::CreateInstanceOf<CDouble>});
+    plat::CComPtr<ICounter> counter;
+    ASSERT_EQ(plat::CreateInstanceByName(u"ComTest.Counter", ICounter::kIid, counter.OutVoid()), S_OK);
+    LONG value = 0;
+    counter->get_Value(&value);
+    EXPECT_EQ(value, 1234);
+    EXPECT_FALSE(IsLoaded(COM_TEST_SERVER));
+    plat::CClassTable::RevokeInProcess(cookie);
+    counter.Reset();
+    ASSERT_EQ(plat::CreateInstanceByName(u"ComTest.Counter", ICounter::kIid, counter.OutVoid()), S_OK);
+    counter->get_Value(&value);
+    EXPECT_EQ(value, 0);
+}

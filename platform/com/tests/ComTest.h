@@ -1,0 +1,29 @@
+#pragma once
+// Base fixture of the COM tests: every test must give back every BSTR,
+// task-memory block and safe array it took.
+#include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/TaskMemory.h"
+
+#include <gtest/gtest.h>
+
+class CComTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bstrs = plat::LiveBstrs();
+        m_blocks = plat::LiveTaskMemoryBlocks();
+        m_arrays = plat::LiveSafeArrays();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(plat::LiveBstrs(), m_bstrs) << "BSTRs leaked";
+        EXPECT_EQ(plat::LiveTaskMemoryBlocks(), m_blocks) << "task memory leaked";
+        EXPECT_EQ(plat::LiveSafeArrays(), m_arrays) << "safe arrays leaked";
+    }
+
+private:
+    long m_bstrs = 0;
+    long m_blocks = 0;
+    long m_arrays = 0;
+};

@@ -1,0 +1,237 @@
+#include "platform/registry/RegistryStore.h"
+
+#include "platform/registry/RegFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace plat {
+
+struct CRegistryStore::SKey {
+    std::map<std::u16string, std::unique_ptr<SKey>, SLessNoCase> subKeys;
+    std::map<std::u16string, CRegistryValue, SLessNoCase> values;
+};
+
+namespace {
+
+bool IsValidName(std::u16string_view name)
+{
+    for (char16_t c : name)
+        if (c < 0x20)
+            return false;
+    return true;
+}
+
+// The components of a key path; the empty path is the root. Null for a path
+// with an empty component or an unusable character.
+std::optional<std::vector<std::u16string_view>> SplitPath(std::u16string_view path)
+{
+    std::vector<std::u16string_view> parts;
+    if (path.empty())
+        return parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find(u'\\', start);
+        const std::u16string_view part = path.substr(start, end == std::u16string_view::npos ? path.npos : end - start);
+        if (part.empty() || !IsValidName(part))
+            return std::nullopt;
+        parts.push_back(part);
+        if (end == std::u16string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+CRegistryStore::CRegistryStore() : m_root(std::make_unique<SKey>()) {}
+
+CRegistryStore::~CRegistryStore() = default;
+
+CRegistryStore::SKey* CRegistryStore::Find(std::u16string_view path) const
+{
+    const auto parts = SplitPath(path);
+    if (!parts)
+        return nullptr;
+    SKey* key = m_root.get();
+    for (std::u16string_view part : *parts) {
+        auto it = key->subKeys.find(part);
+        if (it == key->subKeys.end())
+            return nullptr;
+        key = it->second.get();
+    }
+    return key;
+}
+
+bool CRegistryStore::KeyExists(std::u16string_view path) const
+{
+    std::lock_guard lock(m_mutex);
+    return Find(path) != nullptr;
+}
+
+ERegistryResult CRegistryStore::CreateKey(std::u16string_view path)
+{
+    std::lock_guard lock(m_mutex);
+    const auto parts = SplitPath(path);
+    if (!parts)
+        return ERegistryResult::InvalidName;
+    SKey* key = m_root.get();
+    for (std::u16string_view part : *parts) {
+        auto it = key->subKeys.find(part);
+        if (it == key->subKeys.end())
+            it = key->subKeys.emplace(std::u16string(part), std::make_unique<SKey>()).first;
+        key = it->second.get();
+    }
+    return ERegistryResult::Ok;
+}
+
+ERegistryResult CRegistryStore::DeleteKey(std::u16string_view path)
+{
+    std::lock_guard lock(m_mutex);
+    const auto parts = SplitPath(path);
+    if (!parts || parts->empty())
+        return ERegistryResult::InvalidName;
+    const std::size_t slash = path.rfind(u'\\');
+    SKey* parent = slash == std::u16string_view::npos ? m_root.get() : Find(path.substr(0, slash));
+    if (!parent)
+        return ERegistryResult::KeyMissing;
+    auto it = parent->subKeys.find(parts->back());
+    if (it == parent->subKeys.end())
+        return ERegistryResult::KeyMissing;
+    parent->subKeys.erase(it);
+    return ERegistryResult::Ok;
+}
+
+ERegistryResult CRegistryStore::GetValue(std::u16string_view path, std::u16string_view name,
+                                         CRegistryValue& value) const
+{
+    std::lock_guard lock(m_mutex);
+    const SKey* key = Find(path);
+    if (!key)
+        return ERegistryResult::KeyMissing;
+    auto it = key->values.find(name);
+    if (it == key->values.end())
+        return ERegistryResult::ValueMissing;
+    value = it->second;
+    return ERegistryResult::Ok;
+}
+
+ERegistryResult CRegistryStore::SetValue(std::u16string_view path, std::u16string_view name,
+                                         const CRegistryValue& value)
+{
+    std::lock_guard lock(m_mutex);
+    if (!IsValidName(name))
+        return ERegistryResult::InvalidName;
+    SKey* key = Find(path);
+    if (!key)
+        return ERegistryResult::KeyMissing;
+    auto it = key->values.find(name);
+    if (it == key->values.end())
+        key->values.emplace(std::u16string(name), value);
+    else
+        it->second = value;
+    return ERegistryResult::Ok;
+}
+
+ERegistryResult CRegistryStore::DeleteValue(std::u16string_view path, std::u16string_view name)
+{
+    std::lock_guard lock(m_mutex);
+    SKey* key = Find(path);
+    if (!key)
+        return ERegistryResult::KeyMissing;
+    auto it = key->values.find(name);
+    if (it == key->values.end())
+        return ERegistryResult::ValueMissing;
+    key->values.erase(it);
+    return ERegistryResult::Ok;
+}
+
+ERegistryResult CRegistryStore::EnumSubKeys(std::u16string_view path, std::vector<std::u16string>& names) const
+{
+    std::lock_guard lock(m_mutex);
+    names.clear();
+    const SKey* key = Find(path);
+    if (!key)
+        return ERegistryResult::KeyMissing;
+    for (const auto& entry : key->subKeys)
+        names.push_back(entry.first);
+    return ERegistryResult::Ok;
+}
+
+ERegistryResult CRegistryStore::EnumValues(std::u16string_view path, std::vector<std::u16string>& names) const
+{
+    std::lock_guard lock(m_mutex);
+    names.clear();
+    const SKey* key = Find(path);
+    if (!key)
+        return ERegistryResult::KeyMissing;
+    for (const auto& entry : key->values)
+        names.push_back(entry.first);
+    return ERegistryResult::Ok;
+}
+
+void CRegistryStore::ForEachKey(
+    const std::function<void(const std::u16string& path, const ValueList& values)>& visit) const
+{
+    std::lock_guard lock(m_mutex);
+    const std::function<void(const SKey&, const std::u16string&)> walk = [&](const SKey& key,
+                                                                             const std::u16string& path) {
+        for (const auto& [name, child] : key.subKeys) {
+            const std::u16string childPath = path.empty() ? name : path + u'\\' + name;
+            // The values map sorts the empty default-value name first.
+            visit(childPath, ValueList(child->values.begin(), child->values.end()));
+            walk(*child, childPath);
+        }
+    };
+    if (!m_root->values.empty())
+        visit(u"", ValueList(m_root->values.begin(), m_root->values.end()));
+    walk(*m_root, u"");
+}
+
+bool CRegistryStore::LoadFile(const std::string& path, std::vector<SRegistryLoadError>& lineErrors,
+                              std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open registry file " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    lineErrors = CRegFile::Read(text.str(), *this);
+    m_filePath = path;
+    return true;
+}
+
+bool CRegistryStore::SaveFile(const std::string& path, std::string& error) const
+{
+    const std::string text = CRegFile::Write(*this);
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())) || !file.flush()) {
+            error = "cannot write registry file " + temporary;
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot replace registry file " + path;
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CRegistryStore::Save(std::string& error) const
+{
+    if (m_filePath.empty()) {
+        error = "the registry store has no file";
+        return false;
+    }
+    return SaveFile(m_filePath, error);
+}
+
+} // namespace plat

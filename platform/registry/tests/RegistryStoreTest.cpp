@@ -1,0 +1,106 @@
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(RegistryStore, KeysAndValueNamesIgnoreCaseButKeepTheirSpelling)
+{
+    CRegistryStore store;
+    ASSERT_EQ(store.CreateKey(u"SOFTWARE\\Kavex\\EDD"), ERegistryResult::Ok);
+    EXPECT_TRUE(store.KeyExists(u"software\\KAVEX\\edd"));
+    ASSERT_EQ(store.SetValue(u"Software\\Kavex\\Edd", u"MarshalMode", CRegistryValue::FromDWord(2)), ERegistryResult::Ok);
+
+    CRegistryValue value;
+    ASSERT_EQ(store.GetValue(u"SOFTWARE\\KAVEX\\EDD", u"marshalmode", value), ERegistryResult::Ok);
+    EXPECT_EQ(value.DWord(), 2u);
+
+    std::vector<std::u16string> names;
+    ASSERT_EQ(store.EnumSubKeys(u"SOFTWARE", names), ERegistryResult::Ok);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"Kavex"});
+    ASSERT_EQ(store.EnumValues(u"software\\kavex\\edd", names), ERegistryResult::Ok);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"MarshalMode"});
+}
+
+TEST(RegistryStore, MissingKeyAndMissingValueAreToldApart)
+{
+    CRegistryStore store;
+    store.CreateKey(u"SOFTWARE\\Kavex");
+    CRegistryValue value;
+    EXPECT_EQ(store.GetValue(u"SOFTWARE\\Nobody", u"x", value), ERegistryResult::KeyMissing);
+    EXPECT_EQ(store.GetValue(u"SOFTWARE\\Kavex", u"x", value), ERegistryResult::ValueMissing);
+    EXPECT_EQ(store.SetValue(u"SOFTWARE\\Nobody", u"x", CRegistryValue::FromDWord(1)), ERegistryResult::KeyMissing);
+    EXPECT_EQ(store.DeleteValue(u"SOFTWARE\\Kavex", u"x"), ERegistryResult::ValueMissing);
+    EXPECT_EQ(store.DeleteKey(u"SOFTWARE\\Nobody"), ERegistryResult::KeyMissing);
+    std::vector<std::u16string> names{u"stale"};
+    EXPECT_EQ(store.EnumSubKeys(u"SOFTWARE\\Nobody", names), ERegistryResult::KeyMissing);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(RegistryStore, EnumerationIsSortedWithoutRegardToCase)
+{
+    CRegistryStore store;
+    for (const char16_t* name : {u"beta", u"Alpha", u"gamma", u"ALPHA2", u"Beta1"})
+        store.CreateKey(std::u16string(u"SOFTWARE\\") + name);
+    for (const char16_t* name : {u"b", u"A", u"", u"c"})
+        store.SetValue(u"SOFTWARE", name, CRegistryValue::FromDWord(0));
+
+    std::vector<std::u16string> names;
+    store.EnumSubKeys(u"SOFTWARE", names);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Alpha", u"ALPHA2", u"beta", u"Beta1", u"gamma"}));
+    store.EnumValues(u"SOFTWARE", names);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"", u"A", u"b", u"c"}));
+}
+
+TEST(RegistryStore, DeleteKeyRemovesTheSubtreeAndDeleteValueOnlyTheValue)
+{
+    CRegistryStore store;
+    store.CreateKey(u"SOFTWARE\\A\\B\\C");
+    store.SetValue(u"SOFTWARE\\A", u"v", CRegistryValue::FromString(u"x"));
+    store.SetValue(u"SOFTWARE\\A", u"w", CRegistryValue::FromString(u"y"));
+    EXPECT_EQ(store.DeleteValue(u"SOFTWARE\\A", u"V"), ERegistryResult::Ok);
+    CRegistryValue value;
+    EXPECT_EQ(store.GetValue(u"SOFTWARE\\A", u"w", value), ERegistryResult::Ok);
+    EXPECT_EQ(store.DeleteKey(u"software\\a\\b"), ERegistryResult::Ok);
+    EXPECT_FALSE(store.KeyExists(u"SOFTWARE\\A\\B\\C"));
+    EXPECT_TRUE(store.KeyExists(u"SOFTWARE\\A"));
+}
+
+TEST(RegistryStore, BadPathsAndNamesAreRefused)
+{
+    CRegistryStore store;
+    EXPECT_EQ(store.CreateKey(u"SOFTWARE\\\\Twice"), ERegistryResult::InvalidName);
+    EXPECT_EQ(store.CreateKey(u"SOFTWARE\\Trailing\\"), ERegistryResult::InvalidName);
+    EXPECT_EQ(store.CreateKey(u"Line\nBreak"), ERegistryResult::InvalidName);
+    store.CreateKey(u"SOFTWARE");
+    EXPECT_EQ(store.SetValue(u"SOFTWARE", u"a\nb", CRegistryValue::FromDWord(1)), ERegistryResult::InvalidName);
+    EXPECT_EQ(store.DeleteKey(u""), ERegistryResult::InvalidName);
+    std::vector<std::u16string> names;
+    store.EnumSubKeys(u"", names);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"SOFTWARE"});
+}
+
+TEST(RegistryValue, KeepsTypeAndByteSizeAsWindowsStoresThem)
+{
+    const auto text = CRegistryValue::FromString(u"ab");
+    EXPECT_EQ(text.Type(), ERegistryType::String);
+    EXPECT_EQ(text.Size(), 6u) << "UTF-16 with its terminating zero";
+    EXPECT_EQ(text.Text(), u"ab");
+    EXPECT_FALSE(text.DWord().has_value());
+
+    const auto number = CRegistryValue::FromDWord(0x01020304);
+    EXPECT_EQ(number.Bytes(), (std::vector<std::uint8_t>{4, 3, 2, 1}));
+
+    const CRegistryValue fourBytes = CRegistryValue::FromBinary({1, 0, 0, 0});
+    EXPECT_EQ(fourBytes.DWord(), 1u) << "a 4-byte value reads as a number whatever its type";
+}
+
+TEST(Registry, InstalledStoreIsTheMachineStoreForItsScope)
+{
+    CRegistryStore mine;
+    {
+        CScopedRegistry scope(mine);
+        EXPECT_EQ(&CRegistry::Machine(), &mine);
+    }
+    EXPECT_NE(&CRegistry::Machine(), &mine);
+}

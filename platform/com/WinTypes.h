@@ -1,24 +1,9 @@
 #pragma once
-// The scalar types that COM and OLE Automation signatures are written in,
-// with the widths the Windows platform gives them: `long` is 32 bits and
-// wide characters are UTF-16.
-#include <cstdint>
+// The types that COM and OLE Automation signatures are written in, beyond
+// the Windows scalar types.
+#include "platform/base/WinTypes.h"
 
-using BYTE = std::uint8_t;
-using CHAR = char;
-using SHORT = std::int16_t;
-using USHORT = std::uint16_t;
-using WORD = std::uint16_t;
-using INT = std::int32_t;
-using UINT = std::uint32_t;
-using LONG = std::int32_t;
-using ULONG = std::uint32_t;
-using DWORD = std::uint32_t;
-using LONGLONG = std::int64_t;
-using ULONGLONG = std::uint64_t;
-using FLOAT = float;
-using DOUBLE = double;
-using BOOL = std::int32_t;
+#include <cstdint>
 
 using OLECHAR = char16_t;
 using LPOLESTR = OLECHAR*;

@@ -1,0 +1,16 @@
+#pragma once
+// The screen the window layer simulates: 96 dots per inch, so one pixel is
+// 15 twips; picture sizes in HIMETRIC (hundredths of a millimetre) convert
+// through the same resolution.
+namespace plat {
+
+constexpr int kScreenDpi = 96;
+constexpr int kTwipsPerPixel = 15;
+constexpr double kHimetricPerInch = 2540.0;
+
+constexpr double TwipsToPixels(double twips) { return twips / kTwipsPerPixel; }
+constexpr double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+constexpr double HimetricToPixels(double himetric) { return himetric * kScreenDpi / kHimetricPerInch; }
+constexpr double PixelsToHimetric(double pixels) { return pixels * kHimetricPerInch / kScreenDpi; }
+
+} // namespace plat

@@ -1,0 +1,124 @@
+// The scroll bars a window has through WS_HSCROLL and WS_VSCROLL.
+#include "platform/ui/Windowing.h"
+
+#include "platform/ui/WindowInternals.h"
+#include "platform/ui/WindowManager.h"
+
+#include <algorithm>
+
+using plat::CScrollBarState;
+using plat::CWindowManager;
+
+namespace {
+
+CScrollBarState* BarOf(HWND hwnd, int bar)
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return nullptr;
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    return window ? &window->scroll[bar] : nullptr;
+}
+
+// The position stays within min … max − page + 1 (max when there is no page).
+void ClampPosition(CScrollBarState& state)
+{
+    const int last = state.page > 0 ? state.max - static_cast<int>(state.page) + 1 : state.max;
+    state.pos = std::clamp(state.pos, state.min, std::max(state.min, last));
+}
+
+void ShowBar(HWND hwnd, DWORD styleBit, bool show)
+{
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    const DWORD wanted = show ? (style | styleBit) : (style & ~styleBit);
+    if (wanted == style)
+        return;
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+} // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL)
+{
+    CScrollBarState* state = BarOf(hwnd, bar);
+    if (!state || !info)
+        return 0;
+    if (info->fMask & SIF_RANGE) {
+        state->min = info->nMin;
+        state->max = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE)
+        state->page = info->nPage;
+    if (info->fMask & SIF_POS)
+        state->pos = info->nPos;
+    ClampPosition(*state);
+    return state->pos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
+{
+    const CScrollBarState* state = BarOf(hwnd, bar);
+    if (!state || !info)
+        return FALSE;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = state->min;
+        info->nMax = state->max;
+    }
+    if (info->fMask & SIF_PAGE)
+        info->nPage = state->page;
+    if (info->fMask & SIF_POS)
+        info->nPos = state->pos;
+    if (info->fMask & SIF_TRACKPOS)
+        info->nTrackPos = state->trackPos;
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL)
+{
+    CScrollBarState* state = BarOf(hwnd, bar);
+    if (!state)
+        return 0;
+    const int previous = state->pos;
+    state->pos = pos;
+    ClampPosition(*state);
+    return previous;
+}
+
+int GetScrollPos(HWND hwnd, int bar)
+{
+    const CScrollBarState* state = BarOf(hwnd, bar);
+    return state ? state->pos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL)
+{
+    CScrollBarState* state = BarOf(hwnd, bar);
+    if (!state)
+        return FALSE;
+    state->min = minPos;
+    state->max = std::max(minPos, maxPos);
+    ClampPosition(*state);
+    return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos)
+{
+    const CScrollBarState* state = BarOf(hwnd, bar);
+    if (!state || !minPos || !maxPos)
+        return FALSE;
+    *minPos = state->min;
+    *maxPos = state->max;
+    return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
+{
+    if (!CWindowManager::Instance().FindOwned(hwnd))
+        return FALSE;
+    if (bar == SB_HORZ || bar == SB_BOTH)
+        ShowBar(hwnd, WS_HSCROLL, show != FALSE);
+    if (bar == SB_VERT || bar == SB_BOTH)
+        ShowBar(hwnd, WS_VSCROLL, show != FALSE);
+    return TRUE;
+}

@@ -1,0 +1,96 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/NonClientMetrics.h"
+
+#include <algorithm>
+
+namespace plat {
+
+bool CPropertyNameLess::operator()(const std::u16string& a, const std::u16string& b) const
+{
+    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char16_t x, char16_t y) { return fold(x) < fold(y); });
+}
+
+CWindow::CWindow(HWND handle_, std::shared_ptr<CWindowClass> windowClass_, std::uint32_t threadId_)
+    : handle(handle_), windowClass(std::move(windowClass_)), threadId(threadId_)
+{
+}
+
+RECT CWindow::Insets() const
+{
+    return CNonClientMetrics::Insets(style, exStyle);
+}
+
+RECT CWindow::ClientRect() const
+{
+    const RECT insets = Insets();
+    const LONG width = std::max<LONG>(0, m_rect.right - m_rect.left - insets.left - insets.right);
+    const LONG height = std::max<LONG>(0, m_rect.bottom - m_rect.top - insets.top - insets.bottom);
+    return RECT{0, 0, width, height};
+}
+
+POINT CWindow::ClientOrigin() const
+{
+    const RECT insets = Insets();
+    return POINT{m_rect.left + insets.left, m_rect.top + insets.top};
+}
+
+POINT CWindow::ClientOriginOnScreen() const
+{
+    POINT origin = ClientOrigin();
+    if (IsChild() && parent) {
+        const POINT parentOrigin = parent->ClientOriginOnScreen();
+        origin.x += parentOrigin.x;
+        origin.y += parentOrigin.y;
+    }
+    return origin;
+}
+
+RECT CWindow::ScreenRect() const
+{
+    RECT rect = m_rect;
+    if (IsChild() && parent) {
+        const POINT parentOrigin = parent->ClientOriginOnScreen();
+        rect.left += parentOrigin.x;
+        rect.right += parentOrigin.x;
+        rect.top += parentOrigin.y;
+        rect.bottom += parentOrigin.y;
+    }
+    return rect;
+}
+
+bool CWindow::EffectivelyVisible() const
+{
+    for (const CWindow* w = this; w; w = w->IsChild() ? w->parent : nullptr)
+        if (!w->OwnVisible())
+            return false;
+    return true;
+}
+
+bool CWindow::EffectivelyEnabled() const
+{
+    for (const CWindow* w = this; w; w = w->IsChild() ? w->parent : nullptr)
+        if (!w->OwnEnabled())
+            return false;
+    return true;
+}
+
+CWindow* CWindow::Root()
+{
+    CWindow* w = this;
+    while (w->IsChild() && w->parent)
+        w = w->parent;
+    return w;
+}
+
+bool CWindow::IsDescendantOf(const CWindow* ancestor) const
+{
+    for (const CWindow* w = this; w; w = w->IsChild() ? w->parent : nullptr)
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace plat

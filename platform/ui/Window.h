@@ -1,0 +1,93 @@
+#pragma once
+// The record behind a window handle. Only the window layer's own functions
+// use it; everybody else goes through the handle.
+#include "platform/loop/MessageTarget.h"
+#include "platform/ui/PaintRecord.h"
+#include "platform/ui/WindowClass.h"
+#include "platform/ui/WindowStyles.h"
+#include "platform/ui/WindowTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Window property names compare like Windows atoms: without regard to ASCII case.
+struct CPropertyNameLess {
+    bool operator()(const std::u16string& a, const std::u16string& b) const;
+};
+
+struct CScrollBarState {
+    int min = 0;
+    int max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+};
+
+class CWindow {
+public:
+    CWindow(HWND handle, std::shared_ptr<CWindowClass> windowClass, std::uint32_t threadId);
+
+    // Border, caption and scroll-bar widths around the client area, by style.
+    RECT Insets() const;
+    // The window rectangle in its parent's client coordinates (screen for a top-level window).
+    RECT Rect() const { return m_rect; }
+    void SetRect(const RECT& rect) { m_rect = rect; }
+    // The client area as an origin-based rectangle.
+    RECT ClientRect() const;
+    // The top-left corner of the client area in the parent's client coordinates.
+    POINT ClientOrigin() const;
+    POINT ClientOriginOnScreen() const;
+    RECT ScreenRect() const;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool OwnVisible() const { return (style & WS_VISIBLE) != 0; }
+    bool OwnEnabled() const { return (style & WS_DISABLED) == 0; }
+    // Visible itself and every parent.
+    bool EffectivelyVisible() const;
+    // Enabled itself and every parent.
+    bool EffectivelyEnabled() const;
+    CWindow* Root();
+    bool IsDescendantOf(const CWindow* ancestor) const;
+
+    const HWND handle;
+    const std::shared_ptr<CWindowClass> windowClass;
+    const std::uint32_t threadId;
+    // The owning thread's loop, for messages sent from other threads.
+    std::shared_ptr<CEventLoop> ownerLoop;
+
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    CWindow* parent = nullptr;
+    CWindow* owner = nullptr;
+    // Top of the z-order first.
+    std::vector<CWindow*> children;
+    std::u16string text;
+    std::map<std::u16string, HANDLE, CPropertyNameLess> properties;
+
+    bool updatePending = false;
+    RECT update;
+    bool erasePending = false;
+    bool internalPaint = false;
+    std::shared_ptr<CPaintRecord> record = std::make_shared<CPaintRecord>();
+
+    CScrollBarState scroll[2];
+    std::unique_ptr<CMessageTarget> target;
+    bool destroying = false;
+    std::atomic<bool> destroyed{false};
+    // The window inside this top-level window that had the focus when it was last deactivated.
+    HWND lastFocus = nullptr;
+
+private:
+    RECT m_rect;
+};
+
+} // namespace plat

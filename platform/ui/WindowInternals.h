@@ -1,0 +1,43 @@
+#pragma once
+// Helpers the window layer's own source files share; not for its users.
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace plat::detail {
+
+// Calls the window's current procedure (or DefWindowProcW without one).
+LRESULT Deliver(const std::shared_ptr<CWindow>& window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT Deliver(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
+// A posted message or timer tick reaching the window on its thread.
+LRESULT DeliverQueued(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The list the window stands in: its parent's children or its thread's top-level windows.
+std::vector<CWindow*>& Siblings(CWindow& window);
+void Unlink(CWindow& window);
+
+// Adds `rect` (client coordinates; null: the whole client area) to the
+// update region; children below the window share it unless the window
+// clips them, or always with `allChildren`.
+void Invalidate(CWindow& window, const RECT* rect, bool erase, bool allChildren);
+// Invalidates the part of the parent (or nothing for a top-level window) that the window covers.
+void InvalidateCoveredArea(CWindow& window);
+// Sends WM_PAINT to the window (and its descendants) that need it, parents first.
+void PaintTree(const std::shared_ptr<CWindow>& window, bool descendants);
+// The paint pass of the calling thread's loop.
+void PaintPendingWindows();
+
+// The window under a screen point (the thread's windows; transparent ones
+// skipped), with its hit-test code; null when none.
+HWND HitTest(POINT screen, LRESULT* hitCode);
+
+// Activates or deactivates the calling thread's application.
+void SetApplicationActive(bool active);
+// Focus, capture and activation leave a window that goes away.
+void ReleaseThreadState(CWindow& window);
+
+void RegisterBuiltinClasses();
+
+} // namespace plat::detail

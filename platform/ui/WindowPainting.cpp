@@ -1,0 +1,235 @@
+// Update regions and the paint cycle.
+#include "platform/ui/Windowing.h"
+
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/ThreadUiState.h"
+#include "platform/ui/WindowInternals.h"
+#include "platform/ui/WindowManager.h"
+
+using plat::CDeviceContext;
+using plat::CPaintRecord;
+using plat::CThreadUiState;
+using plat::CWindow;
+using plat::CWindowManager;
+
+namespace {
+
+bool NeedsPaint(const CWindow& window)
+{
+    return window.updatePending || window.internalPaint;
+}
+
+void Validate(CWindow& window, const RECT* rect, bool allChildren)
+{
+    const bool covered = !rect || (rect->left <= window.update.left && rect->top <= window.update.top &&
+                                   rect->right >= window.update.right && rect->bottom >= window.update.bottom);
+    if (covered) {
+        window.updatePending = false;
+        window.erasePending = false;
+        window.update = RECT{};
+    }
+    if (allChildren)
+        for (CWindow* child : window.children)
+            Validate(*child, nullptr, true);
+}
+
+std::vector<std::shared_ptr<CWindow>> TargetsOf(HWND hwnd)
+{
+    std::vector<std::shared_ptr<CWindow>> targets;
+    if (!hwnd || hwnd == GetDesktopWindow()) {
+        for (CWindow* window : CThreadUiState::Current().topLevel)
+            if (auto alive = CWindowManager::Instance().Find(window->handle))
+                targets.push_back(alive);
+    } else if (auto window = CWindowManager::Instance().FindOwned(hwnd)) {
+        targets.push_back(window);
+    }
+    return targets;
+}
+
+} // namespace
+
+namespace plat::detail {
+
+void Invalidate(CWindow& window, const RECT* rect, bool erase, bool allChildren)
+{
+    const RECT client = window.ClientRect();
+    RECT area = client;
+    if (rect && !IntersectRect(&area, rect, &client))
+        return;
+    if (IsRectEmpty(&area))
+        return;
+    if (window.updatePending)
+        UnionRect(&window.update, &window.update, &area);
+    else
+        window.update = area;
+    window.updatePending = true;
+    window.erasePending = window.erasePending || erase;
+    if (!allChildren && (window.style & WS_CLIPCHILDREN))
+        return;
+    for (CWindow* child : window.children) {
+        if (!child->OwnVisible())
+            continue;
+        RECT inChild;
+        const RECT childRect = child->Rect();
+        if (!IntersectRect(&inChild, &area, &childRect))
+            continue;
+        const POINT origin = child->ClientOrigin();
+        OffsetRect(&inChild, -origin.x, -origin.y);
+        Invalidate(*child, &inChild, erase, allChildren);
+    }
+}
+
+void InvalidateCoveredArea(CWindow& window)
+{
+    if (!window.IsChild() || !window.parent)
+        return;
+    const RECT covered = window.Rect();
+    Invalidate(*window.parent, &covered, true, false);
+}
+
+void PaintTree(const std::shared_ptr<CWindow>& window, bool descendants)
+{
+    if (window->destroyed || !window->EffectivelyVisible())
+        return;
+    if (NeedsPaint(*window))
+        Deliver(window, WM_PAINT, 0, 0);
+    if (!descendants)
+        return;
+    const std::vector<CWindow*> children = window->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto alive = CWindowManager::Instance().Find((*it)->handle))
+            PaintTree(alive, true);
+}
+
+void PaintPendingWindows()
+{
+    const std::vector<CWindow*> topLevel = CThreadUiState::Current().topLevel;
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it)
+        if (auto alive = CWindowManager::Instance().Find((*it)->handle))
+            PaintTree(alive, true);
+}
+
+} // namespace plat::detail
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
+    const auto targets = TargetsOf(hwnd);
+    for (const auto& window : targets)
+        plat::detail::Invalidate(*window, rect, erase != FALSE, false);
+    return targets.empty() ? FALSE : TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect)
+{
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    if (!window)
+        return FALSE;
+    Validate(*window, rect, false);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
+{
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    if (!window)
+        return FALSE;
+    if (rect)
+        *rect = window->updatePending ? window->update : RECT{};
+    if (erase && window->updatePending && window->erasePending) {
+        HDC hdc = GetDC(hwnd);
+        if (plat::detail::Deliver(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0))
+            window->erasePending = false;
+        ReleaseDC(hwnd, hdc);
+    }
+    return window->updatePending ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    if (!window)
+        return FALSE;
+    plat::detail::PaintTree(window, false);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
+{
+    const auto targets = TargetsOf(hwnd);
+    const bool allChildren = (flags & RDW_ALLCHILDREN) != 0;
+    for (const auto& window : targets) {
+        if (flags & RDW_INVALIDATE)
+            plat::detail::Invalidate(*window, rect, (flags & RDW_ERASE) != 0, allChildren);
+        if (flags & RDW_INTERNALPAINT)
+            window->internalPaint = true;
+        if (flags & RDW_VALIDATE)
+            Validate(*window, rect, allChildren);
+        if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+            plat::detail::PaintTree(window, !(flags & RDW_NOCHILDREN));
+    }
+    return targets.empty() ? FALSE : TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
+{
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    if (!window || !paint)
+        return nullptr;
+    const RECT area = window->updatePending ? window->update : window->ClientRect();
+    const bool erase = window->erasePending;
+    window->updatePending = false;
+    window->internalPaint = false;
+    window->erasePending = false;
+    window->update = RECT{};
+    window->record = std::make_shared<CPaintRecord>(area, false);
+
+    HDC hdc = CDeviceContext::Open(hwnd, window->record);
+    paint->hdc = hdc;
+    paint->rcPaint = area;
+    paint->fErase = FALSE;
+    if (erase) {
+        const bool erased = plat::detail::Deliver(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) != 0;
+        window->record->SetErased(erased);
+        paint->fErase = erased ? FALSE : TRUE;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
+{
+    return paint && CDeviceContext::Close(paint->hdc) ? TRUE : FALSE;
+}
+
+HDC GetDC(HWND hwnd)
+{
+    if (!hwnd)
+        return CDeviceContext::Open(nullptr, std::make_shared<CPaintRecord>());
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    if (!window)
+        return nullptr;
+    return CDeviceContext::Open(hwnd, window->record);
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    return CDeviceContext::Close(hdc) ? 1 : 0;
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    const CDeviceContext* context = CDeviceContext::Find(hdc);
+    return context ? context->window : nullptr;
+}
+
+namespace plat {
+
+std::shared_ptr<const CPaintRecord> GetPaintRecord(HWND hwnd)
+{
+    auto window = CWindowManager::Instance().Find(hwnd);
+    if (!window)
+        return nullptr;
+    return window->record;
+}
+
+} // namespace plat

@@ -1,0 +1,282 @@
+#include "platform/ui/render/WindowRenderer.h"
+
+#include "platform/ui/NonClientMetrics.h"
+#include "platform/ui/PaintRecord.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/render/PangoFonts.h"
+#include "platform/ui/render/PixelCanvas.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    RECT result{};
+    IntersectRect(&result, &a, &b);
+    return result;
+}
+
+RECT Offset(RECT rect, POINT by)
+{
+    OffsetRect(&rect, by.x, by.y);
+    return rect;
+}
+
+POINT Offset(POINT point, POINT by)
+{
+    return POINT{point.x + by.x, point.y + by.y};
+}
+
+class CTreePainter {
+public:
+    CTreePainter(cairo_surface_t* surface, POINT origin)
+        : m_surface(surface), m_origin(origin),
+          m_canvas(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                   cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                   cairo_image_surface_get_stride(surface))
+    {
+    }
+
+    void PaintWindow(HWND hwnd, const RECT& parentClip)
+    {
+        if (!IsWindowVisible(hwnd))
+            return;
+        RECT outer;
+        GetWindowRect(hwnd, &outer);
+        outer = Offset(outer, Negated(m_origin));
+        const RECT clip = Intersect(outer, parentClip);
+        if (IsRectEmpty(&clip))
+            return;
+        PaintFrame(hwnd, outer, clip);
+
+        POINT clientOrigin{0, 0};
+        ClientToScreen(hwnd, &clientOrigin);
+        clientOrigin = Offset(clientOrigin, Negated(m_origin));
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const RECT clientClip = Intersect(Offset(client, clientOrigin), clip);
+        if (IsRectEmpty(&clientClip))
+            return;
+        if (auto record = GetPaintRecord(hwnd))
+            Replay(*record, clientOrigin, clientClip);
+
+        std::vector<HWND> children;
+        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            children.push_back(child);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            PaintWindow(*it, clientClip);
+    }
+
+private:
+    static POINT Negated(POINT point) { return POINT{-point.x, -point.y}; }
+
+    void Replay(const CPaintRecord& record, POINT origin, const RECT& clip)
+    {
+        for (const CDrawOp& op : record.Ops()) {
+            m_canvas.SetClip(clip);
+            switch (op.kind) {
+            case EDrawOp::Line:
+                Pixels([&] {
+                    m_canvas.Line(Offset(op.from, origin), Offset(op.to, origin), op.color, op.rop2, op.penWidth,
+                                  op.penStyle);
+                });
+                break;
+            case EDrawOp::Fill:
+                Pixels([&] { m_canvas.Fill(Offset(op.rect, origin), op.color); });
+                break;
+            case EDrawOp::FocusRect:
+                Pixels([&] { m_canvas.FocusRect(Offset(op.rect, origin)); });
+                break;
+            case EDrawOp::Picture:
+                if (op.picture)
+                    Pixels([&] { m_canvas.Picture(*op.picture, Offset(op.rect, origin), op.source, op.transparentKey); });
+                break;
+            case EDrawOp::Text:
+                Text(op, origin, op.clipped ? Intersect(Offset(op.clip, origin), clip) : clip);
+                break;
+            }
+        }
+    }
+
+    template <typename Draw>
+    void Pixels(Draw&& draw)
+    {
+        cairo_surface_flush(m_surface);
+        draw();
+        cairo_surface_mark_dirty(m_surface);
+    }
+
+    void Text(const CDrawOp& op, POINT origin, const RECT& clip)
+    {
+        if (IsRectEmpty(&clip))
+            return;
+        const RECT box = Offset(op.rect, origin);
+        cairo_t* cr = cairo_create(m_surface);
+        cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+        cairo_clip(cr);
+        if (op.opaque) {
+            SetColor(cr, op.background);
+            cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+            cairo_fill(cr);
+        }
+        PangoContext* context = pango_cairo_create_context(cr);
+        PangoLayout* layout = CPangoFonts::Layout(context, op.font, op.text);
+        g_object_unref(context);
+        SetColor(cr, op.color);
+        cairo_move_to(cr, box.left, box.top);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+    }
+
+    static void SetColor(cairo_t* cr, COLORREF color)
+    {
+        cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    }
+
+    void Edge(const RECT& rect, int topLeft, int bottomRight)
+    {
+        const COLORREF light = CSystemColors::Get(topLeft);
+        const COLORREF dark = CSystemColors::Get(bottomRight);
+        m_canvas.Fill(RECT{rect.left, rect.top, rect.right, rect.top + 1}, light);
+        m_canvas.Fill(RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, light);
+        m_canvas.Fill(RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, dark);
+        m_canvas.Fill(RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, dark);
+    }
+
+    // Borders, caption and scroll bars in the classic look.
+    void PaintFrame(HWND hwnd, const RECT& outer, const RECT& clip)
+    {
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+        const RECT insets = CNonClientMetrics::Insets(style, exStyle);
+        if (insets == RECT{})
+            return;
+        m_canvas.SetClip(clip);
+        Pixels([&] {
+            m_canvas.Fill(outer, CSystemColors::Get(COLOR_BTNFACE));
+            RECT ring = outer;
+            if (style & (WS_THICKFRAME | WS_DLGFRAME)) {
+                Edge(ring, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+                InflateRect(&ring, -1, -1);
+                Edge(ring, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+                const int rest = CNonClientMetrics::FrameWidth(style, 0) - 1;
+                InflateRect(&ring, -rest, -rest);
+            } else if (style & WS_BORDER) {
+                Edge(ring, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
+                InflateRect(&ring, -1, -1);
+            }
+            if (CNonClientMetrics::HasCaption(style)) {
+                const bool active = GetActiveWindow() == hwnd;
+                m_canvas.Fill(RECT{ring.left, ring.top, ring.right, ring.top + CNonClientMetrics::kCaption},
+                              CSystemColors::Get(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+                ring.top += CNonClientMetrics::kCaption;
+            }
+            if (exStyle & WS_EX_CLIENTEDGE) {
+                Edge(ring, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+                InflateRect(&ring, -1, -1);
+                Edge(ring, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+            }
+            PaintScrollBars(hwnd, style);
+        });
+        if (CNonClientMetrics::HasCaption(style))
+            CaptionText(hwnd, outer, style, clip);
+    }
+
+    void PaintScrollBars(HWND hwnd, DWORD style)
+    {
+        POINT clientOrigin{0, 0};
+        ClientToScreen(hwnd, &clientOrigin);
+        clientOrigin = Offset(clientOrigin, Negated(m_origin));
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const RECT area = Offset(client, clientOrigin);
+        const int bar = CNonClientMetrics::kScrollBar;
+        if (style & WS_VSCROLL)
+            ScrollBar(hwnd, SB_VERT, RECT{area.right, area.top, area.right + bar, area.bottom});
+        if (style & WS_HSCROLL)
+            ScrollBar(hwnd, SB_HORZ, RECT{area.left, area.bottom, area.right, area.bottom + bar});
+    }
+
+    void ScrollBar(HWND hwnd, int which, const RECT& track)
+    {
+        m_canvas.Fill(track, CSystemColors::Get(COLOR_SCROLLBAR));
+        SCROLLINFO info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(hwnd, which, &info);
+        const bool vertical = which == SB_VERT;
+        const int length = vertical ? track.bottom - track.top : track.right - track.left;
+        const int range = std::max(1, info.nMax - info.nMin + 1);
+        const int thumb = std::clamp(static_cast<int>(length * std::max<UINT>(info.nPage, 1) / range), 8, length);
+        const int start = (length - thumb) * (info.nPos - info.nMin) / std::max(1, range - static_cast<int>(info.nPage));
+        const RECT box = vertical ? RECT{track.left, track.top + start, track.right, track.top + start + thumb}
+                                  : RECT{track.left + start, track.top, track.left + start + thumb, track.bottom};
+        m_canvas.Fill(box, CSystemColors::Get(COLOR_BTNFACE));
+        Edge(box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+    }
+
+    void CaptionText(HWND hwnd, const RECT& outer, DWORD style, const RECT& clip)
+    {
+        CDrawOp caption;
+        caption.kind = EDrawOp::Text;
+        caption.text = GetWindowTextString(hwnd);
+        caption.font.weight = FW_BOLD;
+        caption.color = CSystemColors::Get(COLOR_CAPTIONTEXT);
+        const int frame = CNonClientMetrics::FrameWidth(style, 0);
+        caption.rect = RECT{outer.left + frame + 4, outer.top + frame + 2, outer.right - frame,
+                            outer.top + frame + CNonClientMetrics::kCaption};
+        Text(caption, POINT{0, 0}, Intersect(caption.rect, clip));
+    }
+
+    cairo_surface_t* m_surface;
+    POINT m_origin;
+    CPixelCanvas m_canvas;
+};
+
+} // namespace
+
+bool CWindowRenderer::RenderToPng(HWND root, const std::string& path, std::string& error)
+{
+    RECT outer;
+    if (!IsWindow(root) || !GetWindowRect(root, &outer)) {
+        error = "not a window";
+        return false;
+    }
+    RedrawWindow(root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const int width = std::max<int>(1, outer.right - outer.left);
+    const int height = std::max<int>(1, outer.bottom - outer.top);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    CTreePainter painter(surface, POINT{outer.left, outer.top});
+    painter.PaintWindow(root, RECT{0, 0, width, height});
+    cairo_surface_flush(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,81 @@
+#include "platform/ui/Painting.h"
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/render/PangoTextMetrics.h"
+#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/demo/DemoScene.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+// Fontconfig keeps its configuration for the life of the process on purpose;
+// the leak checker is told so instead of failing every test that lays out text.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+COLORREF PixelAt(cairo_surface_t* surface, POINT point)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + point.y * stride + point.x * 4);
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+std::string TemporaryPng()
+{
+    return testing::TempDir() + "ui-demo-" + std::to_string(getpid()) + ".png";
+}
+
+} // namespace
+
+TEST(Render, TheDemoSceneBecomesAPngWithItsColours)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    HWND scene = plat::demo::BuildDemoScene();
+    ASSERT_NE(scene, nullptr);
+    const std::string path = TemporaryPng();
+    std::string error;
+    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
+    DestroyWindow(scene);
+
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), plat::demo::kSceneWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(png), plat::demo::kSceneHeight);
+    EXPECT_EQ(PixelAt(png, plat::demo::kCaptionPoint), plat::CSystemColors::Get(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(PixelAt(png, plat::demo::kBoxPoint), plat::demo::kBoxColor);
+    EXPECT_EQ(PixelAt(png, plat::demo::kGlyphStrokePoint), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(png, plat::demo::kGlyphBackgroundPoint), plat::CSystemColors::Get(COLOR_BTNFACE));
+    EXPECT_EQ(PixelAt(png, plat::demo::kPanelPoint), plat::CSystemColors::Get(COLOR_BTNFACE));
+    cairo_surface_destroy(png);
+    std::remove(path.c_str());
+}
+
+TEST(Render, PangoMetricsMeasureRealText)
+{
+    plat::CPangoTextMetrics metrics;
+    const plat::CFontSpec font;
+    EXPECT_GT(metrics.LineHeight(font), 8);
+    EXPECT_GT(metrics.Ascent(font), 0);
+    EXPECT_LT(metrics.Ascent(font), metrics.LineHeight(font));
+    EXPECT_GT(metrics.TextWidth(font, u"MMMM"), metrics.TextWidth(font, u"iiii"));
+    EXPECT_EQ(metrics.TextWidth(font, u""), 0);
+}
+
+TEST(Render, ANonWindowIsRefused)
+{
+    std::string error;
+    EXPECT_FALSE(plat::CWindowRenderer::RenderToPng(nullptr, TemporaryPng(), error));
+    EXPECT_FALSE(error.empty());
+}

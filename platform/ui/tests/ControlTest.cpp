@@ -1,0 +1,132 @@
+#include "UiTestSupport.h"
+
+#include "platform/ui/InputSimulator.h"
+#include "platform/ui/InputState.h"
+#include "platform/ui/MessageBoxService.h"
+#include "platform/ui/PaintRecord.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/RecordingMessageBox.h"
+
+#include <string>
+#include <vector>
+
+using namespace uitest;
+
+class ControlTest : public UiTest {
+protected:
+    ControlTest() : m_previous(plat::CMessageBoxService::Install(&m_boxes)) {}
+    ~ControlTest() override
+    {
+        plat::CMessageBoxService::Install(m_previous);
+        plat::CInputState::Reset();
+    }
+
+    HWND CreateEdit(HWND parent, DWORD style, int id = 5)
+    {
+        HWND edit = CreateWindowExW(0, u"EDIT", nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent,
+                                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+        Name(edit, "edit");
+        return edit;
+    }
+
+    std::vector<WORD> Notifications() const
+    {
+        std::vector<WORD> codes;
+        for (const LoggedMessage& entry : Log())
+            if (entry.message == WM_COMMAND)
+                codes.push_back(HIWORD(entry.wParam));
+        return codes;
+    }
+
+    plat::CRecordingMessageBox m_boxes;
+    plat::IMessageBoxService* m_previous;
+    plat::CInputSimulator m_input;
+};
+
+TEST_F(ControlTest, TheUpperCaseStyleChangesTypedText)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND edit = CreateEdit(top, 0);
+    SetFocus(edit);
+    m_input.TypeText(u"ab");
+    SetWindowLongW(edit, GWL_STYLE, GetWindowLongW(edit, GWL_STYLE) | static_cast<LONG>(ES_UPPERCASE));
+    m_input.TypeText(u"cd");
+    SetWindowLongW(edit, GWL_STYLE, GetWindowLongW(edit, GWL_STYLE) & ~static_cast<LONG>(ES_UPPERCASE));
+    m_input.TypeText(u"e");
+    EXPECT_EQ(plat::GetWindowTextString(edit), u"abCDe");
+}
+
+TEST_F(ControlTest, EditingNotifiesTheParentAndKeepsTheSelection)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND edit = CreateEdit(top, 0);
+    SetFocus(edit);
+    Log().clear();
+    m_input.TypeText(u"1,5");
+    EXPECT_EQ(Notifications(), (std::vector<WORD>{EN_CHANGE, EN_CHANGE, EN_CHANGE}));
+
+    // Replace the first "," as code that corrects a decimal separator would.
+    SendMessageW(edit, EM_SETSEL, 1, 2);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 2u);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"."));
+    EXPECT_EQ(plat::GetWindowTextString(edit), u"1.5");
+
+    m_input.PressKey(VK_BACK);
+    EXPECT_EQ(plat::GetWindowTextString(edit), u"15") << "the caret stood after the replacement";
+    m_input.TypeText(u".");
+    m_input.PressKey(VK_END);
+    m_input.PressKey(VK_BACK);
+    EXPECT_EQ(plat::GetWindowTextString(edit), u"1.");
+    m_input.PressKey(VK_HOME);
+    m_input.PressKey(VK_DELETE);
+    EXPECT_EQ(plat::GetWindowTextString(edit), u".");
+    EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, DLGC_WANTCHARS);
+}
+
+TEST_F(ControlTest, RefusedInputBeepsAndChangesNothing)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND number = CreateEdit(top, ES_NUMBER);
+    SetFocus(number);
+    m_input.TypeText(u"4x2");
+    EXPECT_EQ(plat::GetWindowTextString(number), u"42");
+    SendMessageW(number, EM_LIMITTEXT, 2, 0);
+    m_input.TypeText(u"7");
+    EXPECT_EQ(plat::GetWindowTextString(number), u"42");
+    SendMessageW(number, EM_SETREADONLY, TRUE, 0);
+    m_input.PressKey(VK_BACK);
+    EXPECT_EQ(plat::GetWindowTextString(number), u"42");
+    EXPECT_EQ(m_boxes.Beeps().size(), 3u);
+}
+
+TEST_F(ControlTest, LabelsAreTransparentToTheMouseUnlessTheyNotify)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND label = CreateWindowExW(0, u"STATIC", u"&Unit", WS_CHILD | WS_VISIBLE, 10, 10, 50, 13, top, nullptr, nullptr,
+                                 nullptr);
+    EXPECT_EQ(WindowFromPoint(POINT{15, 15}), top);
+    SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | static_cast<LONG>(SS_NOTIFY));
+    EXPECT_EQ(WindowFromPoint(POINT{15, 15}), label);
+    Pump();
+    const auto texts = plat::GetPaintRecord(label)->Texts();
+    EXPECT_EQ(texts, std::vector<std::u16string>{u"Unit"});
+}
+
+TEST_F(ControlTest, MessageBoxesAreRecordedAndAnsweredAtOnce)
+{
+    EXPECT_EQ(MessageBoxW(nullptr, u"Error 6 from KVXEdit: Overflow", u"Fieldwidgets", MB_OK | MB_ICONSTOP), IDOK);
+    EXPECT_EQ(MessageBoxW(nullptr, u"Save?", u"Frame", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+    m_boxes.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(MessageBoxW(nullptr, u"Save?", u"Frame", MB_YESNOCANCEL), IDCANCEL);
+    MessageBeep(MB_ICONEXCLAMATION);
+    const auto boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, u"Error 6 from KVXEdit: Overflow");
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(boxes[2].answer, IDCANCEL);
+    EXPECT_EQ(m_boxes.Beeps(), std::vector<UINT>{MB_ICONEXCLAMATION});
+}

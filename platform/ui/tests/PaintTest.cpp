@@ -1,0 +1,216 @@
+#include "UiTestSupport.h"
+
+#include "platform/ui/PaintRecord.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/SystemColors.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace uitest;
+using plat::CDrawOp;
+using plat::EDrawOp;
+
+namespace {
+
+// A window class that paints a little of everything the recording knows.
+LRESULT SamplePaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Log().push_back(LoggedMessage{hwnd, message, wParam, lParam});
+    if (message != WM_PAINT)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(hwnd, &paint);
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = SelectObject(hdc, shadow);
+    MoveToEx(hdc, 0, 49, nullptr);
+    LineTo(hdc, 0, 0);
+    LineTo(hdc, 99, 0);
+    SetROP2(hdc, R2_MERGEPEN);
+    LineTo(hdc, 99, 49);
+    SetROP2(hdc, R2_MASKPEN);
+    LineTo(hdc, 0, 49);
+    SetROP2(hdc, R2_COPYPEN);
+    SelectObject(hdc, oldPen);
+    DeleteObject(shadow);
+
+    const RECT box{2, 2, 20, 12};
+    FillRect(hdc, &box, GetSysColorBrush(COLOR_ACTIVECAPTION));
+    const RECT focus{30, 2, 60, 15};
+    DrawFocusRect(hdc, &focus);
+
+    auto glyph = std::make_shared<plat::CPicture>(4, 4);
+    glyph->Fill(1, 1, 3, 3, plat::CPicture::Opaque(RGB(0, 0, 0)));
+    plat::DrawPicture(hdc, 70, 2, 0, 0, glyph);
+
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+    TextOutW(hdc, 5, 20, u"Value", 5);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+} // namespace
+
+class PaintTest : public UiTest {
+protected:
+    PaintTest()
+    {
+        static const bool registered = [] {
+            WNDCLASSEXW wc;
+            wc.lpfnWndProc = &SamplePaintProc;
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
+            wc.lpszClassName = u"UiTestSamplePaint";
+            return RegisterClassExW(&wc) != 0;
+        }();
+        EXPECT_TRUE(registered);
+    }
+
+    HWND CreateSample(HWND parent)
+    {
+        HWND hwnd = CreateWindowExW(0, u"UiTestSamplePaint", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent,
+                                    nullptr, nullptr, nullptr);
+        Name(hwnd, "sample");
+        return hwnd;
+    }
+};
+
+TEST_F(PaintTest, AnInvalidatedWindowRepaintsWithEraseFirst)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    Log().clear();
+
+    const RECT area{10, 5, 30, 25};
+    InvalidateRect(sample, &area, TRUE);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(sample, &update, FALSE));
+    EXPECT_EQ(update, area);
+    EXPECT_TRUE(Trace({WM_PAINT, WM_ERASEBKGND}).empty()) << "painting waits for the loop";
+
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT, WM_ERASEBKGND}),
+              (std::vector<std::string>{"sample:WM_PAINT", "sample:WM_ERASEBKGND"}))
+        << "BeginPaint erases before the window draws";
+    auto record = plat::GetPaintRecord(sample);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->Erased());
+    EXPECT_EQ(record->PaintRect(), area);
+    ASSERT_FALSE(record->Ops().empty());
+    const CDrawOp& erase = record->Ops().front();
+    EXPECT_EQ(erase.kind, EDrawOp::Fill);
+    EXPECT_EQ(erase.sysColor, COLOR_BTNFACE) << "the class background, a system colour";
+    EXPECT_FALSE(GetUpdateRect(sample, nullptr, FALSE));
+
+    Log().clear();
+    InvalidateRect(sample, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT, WM_ERASEBKGND}), std::vector<std::string>{"sample:WM_PAINT"}) << "no erase asked";
+    EXPECT_FALSE(plat::GetPaintRecord(sample)->Erased());
+}
+
+TEST_F(PaintTest, TheRecordingHoldsLinesBoxesFocusRectanglesPicturesAndText)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    auto record = plat::GetPaintRecord(sample);
+
+    const auto lines = record->OfKind(EDrawOp::Line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].from, (POINT{0, 49}));
+    EXPECT_EQ(lines[0].to, (POINT{0, 0}));
+    EXPECT_EQ(lines[0].color, plat::CSystemColors::Get(COLOR_BTNSHADOW));
+    EXPECT_EQ(lines[1].rop2, R2_COPYPEN);
+    EXPECT_EQ(lines[2].rop2, R2_MERGEPEN);
+    EXPECT_EQ(lines[3].rop2, R2_MASKPEN);
+
+    const auto fills = record->OfKind(EDrawOp::Fill);
+    ASSERT_EQ(fills.size(), 2u) << "the erase and the box";
+    EXPECT_EQ(fills[1].rect, (RECT{2, 2, 20, 12}));
+    EXPECT_EQ(fills[1].sysColor, COLOR_ACTIVECAPTION);
+    EXPECT_EQ(fills[1].color, RGB(10, 36, 106));
+
+    const auto focus = record->OfKind(EDrawOp::FocusRect);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].rect, (RECT{30, 2, 60, 15}));
+
+    const auto pictures = record->OfKind(EDrawOp::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect, (RECT{70, 2, 74, 6}));
+    EXPECT_EQ(pictures[0].picture->Pixel(0, 0), plat::CPicture::kTransparent);
+
+    const auto texts = record->OfKind(EDrawOp::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"Value");
+    EXPECT_EQ(texts[0].rect, (RECT{5, 20, 5 + 8 + 6 + 3 + 6 + 6, 33})) << "fixed metrics: V 8, a 6, l 3, u 6, e 6; 13 high";
+    EXPECT_FALSE(texts[0].opaque);
+    EXPECT_EQ(texts[0].font.face, u"MS Sans Serif");
+}
+
+TEST_F(PaintTest, DrawingOutsideThePaintCycleAddsToTheRecording)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    const std::size_t painted = plat::GetPaintRecord(sample)->Ops().size();
+    HDC hdc = GetDC(sample);
+    const RECT focus{1, 1, 10, 10};
+    DrawFocusRect(hdc, &focus);
+    DrawFocusRect(hdc, &focus);
+    ReleaseDC(sample, hdc);
+    EXPECT_EQ(plat::GetPaintRecord(sample)->Ops().size(), painted + 2);
+}
+
+TEST_F(PaintTest, ParentsPaintBeforeChildrenAndHiddenWindowsWait)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND panel = Create("panel", top, {0, 0, 200, 100});
+    HWND row = Create("row", panel, {10, 10, 100, 30});
+    Pump();
+    Log().clear();
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"top:WM_PAINT", "panel:WM_PAINT", "row:WM_PAINT"}))
+        << "without WS_CLIPCHILDREN the children are repainted too";
+
+    SetWindowLongW(top, GWL_STYLE, GetWindowLongW(top, GWL_STYLE) | static_cast<LONG>(WS_CLIPCHILDREN));
+    ShowWindow(row, SW_HIDE);
+    Pump();
+    Log().clear();
+    InvalidateRect(row, nullptr, TRUE);
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT}), std::vector<std::string>{"top:WM_PAINT"});
+    Log().clear();
+    ShowWindow(row, SW_SHOW);
+    UpdateWindow(row);
+    EXPECT_EQ(Trace({WM_PAINT}), std::vector<std::string>{"row:WM_PAINT"}) << "UpdateWindow paints at once";
+}
+
+TEST_F(PaintTest, TextAlignmentAndDrawTextUseTheMetrics)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HDC hdc = GetDC(top);
+    SIZE size;
+    GetTextExtentPoint32W(hdc, u"a|", 2, &size);
+    EXPECT_EQ(size, (SIZE{9, 13}));
+    RECT rect{0, 0, 100, 40};
+    EXPECT_EQ(DrawTextW(hdc, u"&File", -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER), 13);
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(hdc, u"ab\ncd", -1, &measured, DT_CALCRECT);
+    EXPECT_EQ(measured, (RECT{0, 0, 12, 26}));
+    SetTextAlign(hdc, TA_RIGHT | TA_BASELINE);
+    TextOutW(hdc, 50, 50, u"x", 1);
+    ReleaseDC(top, hdc);
+
+    const auto texts = plat::GetPaintRecord(top)->OfKind(EDrawOp::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, u"File") << "the mnemonic mark is not shown";
+    EXPECT_EQ(texts[0].rect, (RECT{40, 13, 60, 26}));
+    EXPECT_TRUE(texts[0].clipped);
+    EXPECT_EQ(texts[1].rect, (RECT{44, 40, 50, 53}));
+}

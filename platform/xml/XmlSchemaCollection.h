@@ -1,0 +1,48 @@
+#pragma once
+// The schemas that documents may name through "x-schema:" namespaces. A
+// document that names a schema missing from the collection attached to it
+// does not load: its parse error is INET_E_OBJECT_NOT_FOUND with the schema
+// name as url, so that its reader can add the schema from its schema folder
+// and load again. Schemas are checked to be present and to be schemas;
+// documents are not validated against them.
+//
+// Each thread has its own collection (ForThisThread), created on first use
+// and kept for the thread's life. A collection may also be shared between
+// threads: its members lock.
+#include "platform/base/HResult.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class CXmlSchemaCollection {
+public:
+    // The start of the namespaces that name schemas.
+    static constexpr std::u16string_view kScheme = u"x-schema:";
+
+    static std::shared_ptr<CXmlSchemaCollection> ForThisThread();
+
+    // Adds the schema of `namespaceUri`, which is "x-schema:" and a plain
+    // file name, from that file in `folder` (an empty folder stands for the
+    // root folder). Results: S_OK; E_INVALIDARG for any other namespace;
+    // E_ACCESSDENIED for a name with a path separator or "..";
+    // INET_E_RESOURCE_NOT_FOUND when the file is not there; E_FAIL when it
+    // is no schema. A failed add leaves the collection as it was.
+    HRESULT Add(std::u16string_view namespaceUri, const std::filesystem::path& folder);
+
+    bool Contains(std::u16string_view namespaceUri) const;
+    std::size_t Length() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::set<std::u16string, std::less<>> m_schemas;
+};
+
+} // namespace plat

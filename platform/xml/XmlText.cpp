@@ -1,0 +1,106 @@
+#include "platform/xml/XmlText.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/base/HResult.h"
+#include "platform/xml/XmlException.h"
+
+#include <xercesc/util/XMLChar.hpp>
+
+#include <cstdio>
+
+namespace plat {
+
+namespace {
+
+bool IsSpaceUnit(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The first unit of `text` that is no XML character, or npos.
+std::size_t FirstInvalidUnit(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            ++i;
+            continue;
+        }
+        const bool control = unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r';
+        if (control || IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit == 0xFFFE || unit == 0xFFFF)
+            return i;
+    }
+    return std::u16string_view::npos;
+}
+
+[[noreturn]] void ThrowInvalidName(std::u16string_view name)
+{
+    throw CXmlException(E_INVALIDARG, "invalid XML name '" + Utf16ToUtf8(name) + "'");
+}
+
+} // namespace
+
+std::u16string FromXerces(const XMLCh* text)
+{
+    return text ? std::u16string(text) : std::u16string();
+}
+
+bool IsXmlWhiteSpace(std::u16string_view text)
+{
+    for (char16_t unit : text) {
+        if (!IsSpaceUnit(unit))
+            return false;
+    }
+    return true;
+}
+
+void RequireXmlText(std::u16string_view text)
+{
+    const std::size_t bad = FirstInvalidUnit(text);
+    if (bad != std::u16string_view::npos) {
+        char unit[8];
+        std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(text[bad]));
+        throw CXmlException(E_INVALIDARG, std::string("character U+") + unit + " at position " + std::to_string(bad) +
+                                              " cannot be written to XML");
+    }
+}
+
+bool IsQualifiedName(std::u16string_view name)
+{
+    return !name.empty() && xercesc::XMLChar1_0::isValidQName(name.data(), name.size());
+}
+
+void RequireQualifiedName(std::u16string_view name)
+{
+    if (!IsQualifiedName(name))
+        ThrowInvalidName(name);
+}
+
+void RequireNonColonName(std::u16string_view name)
+{
+    if (name.empty() || !xercesc::XMLChar1_0::isValidNCName(name.data(), name.size()))
+        ThrowInvalidName(name);
+}
+
+std::u16string_view LineOfText(std::u16string_view text, std::size_t line, std::size_t& lineStart)
+{
+    std::size_t start = 0;
+    for (std::size_t current = 1; current < line && start < text.size(); ++current) {
+        const std::size_t brk = text.find_first_of(u"\r\n", start);
+        if (brk == std::u16string_view::npos) {
+            start = text.size();
+            break;
+        }
+        start = brk + ((text[brk] == u'\r' && brk + 1 < text.size() && text[brk + 1] == u'\n') ? 2 : 1);
+    }
+    std::size_t end = text.find_first_of(u"\r\n", start);
+    if (end == std::u16string_view::npos)
+        end = text.size();
+    lineStart = start;
+    return text.substr(start, end - start);
+}
+
+} // namespace plat

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr const char* kUnexpectedType = "Unexepected variant type.";
-constexpr const char* kPointerRefused = "This function cannot be use with pointer.";
-
 // Real-to-integer conversion: truncation toward zero to 64 bits, of which the
 // low 32 bits are kept. NaN and values outside the 64-bit range give 0.
 std::uint32_t TruncateToBits32(double value)
@@ -248,7 +245,7 @@ double CDDCommonVariant::StoredDouble() const
 void CDDCommonVariant::RefusePointer(const char* source) const
 {
     if (m_isPointer)
-        throw EVariantException(kVariantUnexpectedType, source, kPointerRefused);
+        throw EVariantException(kVariantUnexpectedType, source, kVariantPointerText);
 }
 
 std::optional<std::uint32_t> CDDCommonVariant::IntegerBits() const
@@ -322,7 +319,8 @@ bool CDDCommonVariant::getBool() const
         return !std::isnan(value) && value != 0.0;
     }
     default:
-        throw EVariantException(kVariantUnexpectedType, "bool CDDCommonVariant::getBool(void) const", kUnexpectedType);
+        throw EVariantException(kVariantUnexpectedType, "bool CDDCommonVariant::getBool(void) const",
+                                kVariantUnexpectedTypeText);
     }
 }
 
@@ -339,7 +337,8 @@ char CDDCommonVariant::getByte() const
     case vtByte:
         return static_cast<char>(m_value[0]);
     default:
-        throw EVariantException(kVariantUnexpectedType, "char CDDCommonVariant::getByte(void) const ", kUnexpectedType);
+        throw EVariantException(kVariantUnexpectedType, "char CDDCommonVariant::getByte(void) const ",
+                                kVariantUnexpectedTypeText);
     }
 }
 
@@ -348,7 +347,8 @@ int CDDCommonVariant::getInt() const
     RefusePointer("CDDCommonVariant::getInt(void)");
     if (const auto bits = IntegerBits())
         return static_cast<std::int32_t>(*bits);
-    throw EVariantException(kVariantUnexpectedType, "int CDDCommonVariant::getInt(void) const", kUnexpectedType);
+    throw EVariantException(kVariantUnexpectedType, "int CDDCommonVariant::getInt(void) const",
+                            kVariantUnexpectedTypeText);
 }
 
 long CDDCommonVariant::getLong() const
@@ -356,7 +356,8 @@ long CDDCommonVariant::getLong() const
     RefusePointer("CDDCommonVariant::getLong(void)");
     if (const auto bits = IntegerBits())
         return static_cast<std::int32_t>(*bits);
-    throw EVariantException(kVariantUnexpectedType, "long CDDCommonVariant::getLong(void) const", kUnexpectedType);
+    throw EVariantException(kVariantUnexpectedType, "long CDDCommonVariant::getLong(void) const",
+                            kVariantUnexpectedTypeText);
 }
 
 unsigned long CDDCommonVariant::getUnsignedLong() const
@@ -559,7 +560,7 @@ CDDCommonVariant CDDCommonVariant::operator-() const
     case vtCurrency:
         return CDDCommonVariant(static_cast<long double>(-StoredDouble()));
     default:
-        throw EVariantException(kVariantUnexpectedType, "CDDCommonVariant::operator-()", kUnexpectedType);
+        throw EVariantException(kVariantUnexpectedType, "CDDCommonVariant::operator-()", kVariantUnexpectedTypeText);
     }
 }
 
@@ -576,7 +577,7 @@ CDDCommonVariant CDDCommonVariant::Step(std::uint32_t delta, const char* pointer
         resultKind = vtInteger;
         break;
     default:
-        throw EVariantException(kVariantUnexpectedType, refusedSource, kUnexpectedType);
+        throw EVariantException(kVariantUnexpectedType, refusedSource, kVariantUnexpectedTypeText);
     }
     CDDCommonVariant before = Make32(resultKind, Bits32());
     Store32(Bits32() + delta);
@@ -616,7 +617,7 @@ CDDCommonVariant CDDCommonVariant::operator!() const
     case vtUnsignedInteger:
         return CDDCommonVariant(Bits32() == 0);
     default:
-        throw EVariantException(kVariantUnexpectedType, "CDDCommonVariant::operator!()", kUnexpectedType);
+        throw EVariantException(kVariantUnexpectedType, "CDDCommonVariant::operator!()", kVariantUnexpectedTypeText);
     }
 }
 
@@ -635,7 +636,7 @@ CDDCommonVariant CDDCommonVariant::operator~() const
     case vtUnsignedLong:
         return Make32(m_type, ~Bits32());
     default:
-        throw EVariantException(kVariantUnexpectedType, "CDDCommonVariant::operator~()", kUnexpectedType);
+        throw EVariantException(kVariantUnexpectedType, "CDDCommonVariant::operator~()", kVariantUnexpectedTypeText);
     }
 }
 
@@ -653,7 +654,7 @@ CStrPP CDDCommonVariant::ToString(int level) const
         return CStrPP(Truth() ? "true" : "false");
     if (auto text = Text())
         return *text;
-    throw EVariantException(kVariantUnexpectedType, "", kUnexpectedType);
+    throw EVariantException(kVariantUnexpectedType, "", kVariantUnexpectedTypeText);
 }
 
 void CDDCommonVariant::FromString(const CStrPP&) {}
@@ -694,7 +695,7 @@ void CDDCommonVariant::ValueToXML(std::ostream& stream) const
             stream << "<NUMBER>" << ByteText(static_cast<char>(m_value[0])) << "</NUMBER>";
             break;
         default:
-            throw EVariantException(kVariantUnexpectedType, "", kUnexpectedType);
+            throw EVariantException(kVariantUnexpectedType, "", kVariantUnexpectedTypeText);
         }
     }
     stream << "</VALUE>";

@@ -66,6 +66,9 @@ enum i_enumVariantType : std::int32_t {
 // a pointer value, and a conversion that the kind does not allow.
 constexpr std::uint32_t kVariantUnexpectedType = 0xFFFF0000u;
 constexpr std::uint32_t kVariantNotConvertible = 0xFFFF0002u;
+// Descriptions of a refused kind and of a refused pointer value.
+inline constexpr const char* kVariantUnexpectedTypeText = "Unexepected variant type.";
+inline constexpr const char* kVariantPointerText = "This function cannot be use with pointer.";
 
 class CDDCommonVariant : public CDDPersistent {
 public:

@@ -1,10 +1,19 @@
 #pragma once
-// The core's exported class library: strings, typed values and their
-// operators, named values, exceptions, streams, the serialisation frame and
-// the message texts.
+// The core's exported class library: strings, typed values, exceptions,
+// streams, the serialisation frame, the message texts and the object model.
 #include "core/com/MessageText.h"
 #include "core/com/StringConstants.h"
+#include "core/model/DDCollectionSupport.h"
+#include "core/model/DDCommonList.h"
+#include "core/model/DDCommonSet.h"
+#include "core/model/DDHashTable.h"
+#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDNamedVariantSet.h"
+#include "core/model/DDOrderedTable.h"
+#include "core/model/DDValueList.h"
+#include "core/model/DDValueSet.h"
+#include "core/model/VBCollection.h"
+#include "core/model/XmlHelpers.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"

@@ -4,7 +4,8 @@
 // caller gives or that the key functor takes from the element, in one of two
 // containers chosen per instance: an ordered map (integer keys, visited in
 // ascending key order) or the text-keyed hash table whose fixed visiting
-// order the binary and text forms carry (CDDHashTable).
+// order the binary and text forms carry (CDDHashTable, or a table that wraps
+// one and says so through ddhash::IsHashTable).
 //
 // Binary form after the frame head: int32 count, then per entry in visiting
 // order the key (int32, or the CStrPP form for text keys) and the element's
@@ -45,7 +46,7 @@ class CDDCommonSet : public CDDPersistent {
 public:
     using iterator = typename Table::iterator;
     using const_iterator = typename Table::const_iterator;
-    static constexpr bool IsHashed = std::is_same_v<Table, CDDHashTable<T>>;
+    static constexpr bool IsHashed = ddhash::IsHashTable<Table>;
 
     CDDCommonSet() = default;
     CDDCommonSet(const CDDCommonSet& other) = default;
@@ -151,6 +152,10 @@ public:
     void FromString(const CStrPP&) override { ddcollection::ThrowNotImplemented("CDDCommonSet.FromString"); }
 
 protected:
+    // For instances whose table offers more than the set passes on.
+    Table& getTable() { return m_table; }
+    const Table& getcTable() const { return m_table; }
+
     void Write(std::ostream& stream) const override
     {
         binio::WriteInt32(stream, getCount());

@@ -35,6 +35,11 @@ std::size_t BucketCountFor(std::size_t entries);
 // A new table is sized for this many entries.
 constexpr std::size_t kFirstSizeHint = 100;
 
+// True for the tables that visit their entries in CDDHashTable's fixed order.
+// A table that wraps one says so by specialising this.
+template <class Table>
+inline constexpr bool IsHashTable = false;
+
 } // namespace ddhash
 
 template <class T>
@@ -251,3 +256,6 @@ private:
     std::vector<Node*> m_buckets;
     size_type m_count = 0;
 };
+
+template <class T>
+inline constexpr bool ddhash::IsHashTable<CDDHashTable<T>> = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,17 @@ bool Accepts(EArgument argument, char type)
     return false;
 }
 
+// The C library leaves "#" undefined for d i u c s, "0" for c and s, and a
+// precision for c; such a combination is no safe format.
+bool Defined(char type, const std::string& flags, bool hasPrecision)
+{
+    if (flags.find('#') != std::string::npos && std::strchr("diucs", type))
+        return false;
+    if (flags.find('0') != std::string::npos && std::strchr("cs", type))
+        return false;
+    return !(hasPrecision && type == 'c');
+}
+
 const char* LengthFor(EArgument argument, char type)
 {
     if (argument == EArgument::Integer && type != 'c')
@@ -93,17 +105,20 @@ std::optional<Conversion> Parse(const char* format, EArgument argument)
         found = true;
         ++p;
         std::string spec = "%";
+        std::string flags;
         while (IsFlag(*p))
-            spec += *p++;
+            flags += *p++;
+        spec += flags;
         if (!ReadDigits(p, spec))
             return std::nullopt;
-        if (*p == '.') {
+        const bool hasPrecision = *p == '.';
+        if (hasPrecision) {
             spec += *p++;
             if (!ReadDigits(p, spec))
                 return std::nullopt;
         }
         SkipLength(p, result.shortness);
-        if (!*p || !Accepts(argument, *p))
+        if (!*p || !Accepts(argument, *p) || !Defined(*p, flags, hasPrecision))
             return std::nullopt;
         result.type = *p++;
         spec += LengthFor(argument, result.type);
@@ -142,11 +157,14 @@ std::string PrintInteger(const Conversion& c, std::uint32_t bits)
                     : Print(c.rebuilt, static_cast<unsigned long long>(bits));
 }
 
-std::optional<Conversion> ParseOrFallback(const char* format, const char* fallback, EArgument argument)
+// The first of the two results that exists, else the empty text; the
+// fallback is formatted only when it is needed.
+template <typename TryFn>
+std::string FirstOf(TryFn tryFormat, const char* format, const char* fallback)
 {
-    if (auto parsed = Parse(format, argument))
-        return parsed;
-    return Parse(fallback, argument);
+    if (auto text = tryFormat(format))
+        return std::move(*text);
+    return tryFormat(fallback).value_or(std::string());
 }
 
 } // namespace
@@ -156,6 +174,35 @@ bool CPrintfFormat::IsSafe(const char* format, EArgument argument)
     return Parse(format, argument).has_value();
 }
 
+std::optional<std::string> CPrintfFormat::TryInteger(const char* format, std::int32_t value)
+{
+    return TryUnsigned(format, static_cast<std::uint32_t>(value));
+}
+
+std::optional<std::string> CPrintfFormat::TryUnsigned(const char* format, std::uint32_t value)
+{
+    const auto conversion = Parse(format, EArgument::Integer);
+    if (!conversion)
+        return std::nullopt;
+    return PrintInteger(*conversion, value);
+}
+
+std::optional<std::string> CPrintfFormat::TryReal(const char* format, double value)
+{
+    const auto conversion = Parse(format, EArgument::Real);
+    if (!conversion)
+        return std::nullopt;
+    return Print(conversion->rebuilt, value);
+}
+
+std::optional<std::string> CPrintfFormat::TryText(const char* format, const char* value)
+{
+    const auto conversion = Parse(format, EArgument::Text);
+    if (!conversion)
+        return std::nullopt;
+    return Print(conversion->rebuilt, value ? value : "");
+}
+
 std::string CPrintfFormat::Integer(const char* format, std::int32_t value, const char* fallback)
 {
     return Unsigned(format, static_cast<std::uint32_t>(value), fallback);
@@ -163,18 +210,15 @@ std::string CPrintfFormat::Integer(const char* format, std::int32_t value, const
 
 std::string CPrintfFormat::Unsigned(const char* format, std::uint32_t value, const char* fallback)
 {
-    const auto conversion = ParseOrFallback(format, fallback, EArgument::Integer);
-    return conversion ? PrintInteger(*conversion, value) : std::string();
+    return FirstOf([value](const char* f) { return TryUnsigned(f, value); }, format, fallback);
 }
 
 std::string CPrintfFormat::Real(const char* format, double value, const char* fallback)
 {
-    const auto conversion = ParseOrFallback(format, fallback, EArgument::Real);
-    return conversion ? Print(conversion->rebuilt, value) : std::string();
+    return FirstOf([value](const char* f) { return TryReal(f, value); }, format, fallback);
 }
 
 std::string CPrintfFormat::Text(const char* format, const char* value, const char* fallback)
 {
-    const auto conversion = ParseOrFallback(format, fallback, EArgument::Text);
-    return conversion ? Print(conversion->rebuilt, value ? value : "") : std::string();
+    return FirstOf([value](const char* f) { return TryText(f, value); }, format, fallback);
 }

@@ -23,6 +23,11 @@ TEST(PrintfFormat, AcceptsExactlyOneMatchingConversion)
         {"", EArgument::Integer, false},       {"plain", EArgument::Text, false},
         {"%", EArgument::Integer, false},      {"%99999d", EArgument::Integer, false},
         {"%.9999f", EArgument::Real, false},   {"%lls", EArgument::Text, true},
+        // Flags and precisions the C library leaves undefined for the conversion.
+        {"%#x", EArgument::Integer, true},     {"%#d", EArgument::Integer, false},
+        {"%#s", EArgument::Text, false},       {"%05d", EArgument::Integer, true},
+        {"%05s", EArgument::Text, false},      {"%0c", EArgument::Integer, false},
+        {"%.3c", EArgument::Integer, false},   {"%#.3e", EArgument::Real, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CPrintfFormat::IsSafe(c.format, c.argument), c.safe) << c.format;
@@ -51,4 +56,16 @@ TEST(PrintfFormat, HostileFormatsUseTheFallback)
     EXPECT_EQ(CPrintfFormat::Text("%*s", "t", "%s"), "t");
     EXPECT_EQ(CPrintfFormat::Real("%f", 1e300, "%g").size(), 308u) << "large values are formatted whole";
     EXPECT_EQ(CPrintfFormat::Real("%s", 1.0, "%s"), "") << "an unsafe fallback gives nothing";
+}
+
+TEST(PrintfFormat, TryFormsAnswerNothingForAnUnsafeFormat)
+{
+    EXPECT_EQ(CPrintfFormat::TryInteger("%+d", 5), "+5");
+    EXPECT_EQ(CPrintfFormat::TryUnsigned("%x", 255u), "ff");
+    EXPECT_EQ(CPrintfFormat::TryReal("%.1f", 2.25), "2.2");
+    EXPECT_EQ(CPrintfFormat::TryText("[%3s]", "a"), "[  a]");
+    EXPECT_EQ(CPrintfFormat::TryInteger("%s", 5), std::nullopt);
+    EXPECT_EQ(CPrintfFormat::TryReal("%n", 1.0), std::nullopt);
+    EXPECT_EQ(CPrintfFormat::TryText("%s%s", "a"), std::nullopt);
+    EXPECT_EQ(CPrintfFormat::TryText(nullptr, "a"), std::nullopt);
 }

@@ -1,0 +1,71 @@
+#include "platform/registry/DeviceLibraryFolders.h"
+
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+using plat::DeviceLibraryFolders;
+using plat::SplitFolderList;
+
+namespace {
+
+// A registry of the test's own and no DTM_DEVICE_PATH, both put back after.
+class DeviceLibraryFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* value = std::getenv(plat::kDeviceLibraryPathVariable))
+            m_savedVariable = value;
+        ::unsetenv(plat::kDeviceLibraryPathVariable);
+    }
+    void TearDown() override
+    {
+        if (m_savedVariable)
+            ::setenv(plat::kDeviceLibraryPathVariable, m_savedVariable->c_str(), 1);
+        else
+            ::unsetenv(plat::kDeviceLibraryPathVariable);
+    }
+
+    void SetRegistryPath(const plat::CRegistryValue& value)
+    {
+        m_store.CreateKey(plat::kDeviceLibraryPathKey);
+        ASSERT_EQ(m_store.SetValue(plat::kDeviceLibraryPathKey, plat::kDeviceLibraryPathValue, value),
+                  plat::ERegistryResult::Ok);
+    }
+
+    plat::CRegistryStore m_store;
+    plat::CScopedRegistry m_scope{m_store};
+    std::optional<std::string> m_savedVariable;
+};
+
+} // namespace
+
+TEST_F(DeviceLibraryFoldersTest, ReadsTheRegistryValue)
+{
+    EXPECT_TRUE(DeviceLibraryFolders().empty());
+    SetRegistryPath(plat::CRegistryValue::FromString(u"/opt/devices:/srv/d\u00e9vices"));
+    EXPECT_EQ(DeviceLibraryFolders(), (std::vector<std::string>{"/opt/devices", "/srv/d\xc3\xa9vices"}));
+    SetRegistryPath(plat::CRegistryValue::FromDWord(1));
+    EXPECT_TRUE(DeviceLibraryFolders().empty()) << "a value that is no text names no folder";
+}
+
+TEST_F(DeviceLibraryFoldersTest, TheEnvironmentVariableTakesPrecedence)
+{
+    SetRegistryPath(plat::CRegistryValue::FromString(u"/opt/devices"));
+    ::setenv(plat::kDeviceLibraryPathVariable, "/home/dev/libs", 1);
+    EXPECT_EQ(DeviceLibraryFolders(), std::vector<std::string>{"/home/dev/libs"});
+    ::setenv(plat::kDeviceLibraryPathVariable, "", 1);
+    EXPECT_EQ(DeviceLibraryFolders(), std::vector<std::string>{"/opt/devices"}) << "an empty variable counts as unset";
+}
+
+TEST(DeviceLibraryFolders, SplitsAtColonsAndSkipsEmptyEntries)
+{
+    EXPECT_EQ(SplitFolderList("/a::/b/:"), (std::vector<std::string>{"/a", "/b/"}));
+    EXPECT_EQ(SplitFolderList(":"), std::vector<std::string>{});
+    EXPECT_EQ(SplitFolderList("relative"), std::vector<std::string>{"relative"});
+}

@@ -14,13 +14,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-void ExpectError(const ECommonException& e, std::uint32_t number, const char* source, const char* description)
-{
-    EXPECT_EQ(e.getErrorNumber(), number);
-    EXPECT_STREQ(e.getErrorSource(), source);
-    EXPECT_STREQ(e.getErrorDescription(), description);
-}
-
 // Three names that share a bucket (hash 395), and three in buckets of their own.
 CTestHashSet CollidingSet()
 {

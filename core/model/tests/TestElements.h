@@ -1,10 +1,14 @@
 #pragma once
-// Small element classes and collection instances for the collection tests.
+// Small element classes, collection instances and helpers for the object-model
+// tests.
 #include "core/model/DDCommonList.h"
 #include "core/model/DDCommonSet.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDPersistent.h"
+#include "core/values/SerializeException.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
@@ -90,6 +94,12 @@ struct CBytes {
             text.append(bytes.c_str(), bytes.size() + 1);
         return *this;
     }
+    CBytes& Byte(std::uint8_t value)
+    {
+        text += static_cast<char>(value);
+        return *this;
+    }
+    CBytes& Frame(const CDDPersistent& object);
     CBytes& Item(std::int32_t value, const char* name) { return Int32(enumDDEnumeratorSign).Int32(1).Int32(value).Text(name); }
 
     std::string text;
@@ -100,6 +110,12 @@ inline std::string BinaryOf(const CDDPersistent& object)
     std::ostringstream out;
     object.Serialize(out);
     return out.str();
+}
+
+inline CBytes& CBytes::Frame(const CDDPersistent& object)
+{
+    text += BinaryOf(object);
+    return *this;
 }
 
 inline void ReadFrom(const std::string& bytes, CDDPersistent& object)
@@ -113,6 +129,40 @@ inline std::string XmlOf(const CDDPersistent& object)
     std::ostringstream out;
     object.ToXML(out);
     return out.str();
+}
+
+inline void ExpectError(const ECommonException& e, std::uint32_t number, const char* source, const char* description)
+{
+    EXPECT_EQ(e.getErrorNumber(), number);
+    EXPECT_STREQ(e.getErrorSource(), source);
+    EXPECT_STREQ(e.getErrorDescription(), description);
+}
+
+// `action` must throw an E (ECommonException or a class derived from it)
+// with this number and these texts.
+template <class E = ECommonException, class Action>
+void ExpectThrows(Action action, std::uint32_t number, const char* source, const char* description)
+{
+    try {
+        action();
+        ADD_FAILURE() << "nothing thrown, expected " << description;
+    } catch (const E& e) {
+        ExpectError(e, number, source, description);
+    }
+}
+
+// Every proper prefix of the binary form of `written` fails to read with
+// ESerializeException, and leaves the object read into as it was.
+template <class T>
+void ExpectEveryTruncationThrows(const T& written, const T& target)
+{
+    const std::string full = BinaryOf(written);
+    const std::string before = BinaryOf(target);
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        T read(target);
+        EXPECT_THROW(ReadFrom(full.substr(0, cut), read), ESerializeException) << "cut at " << cut;
+        EXPECT_EQ(BinaryOf(read), before) << "cut at " << cut;
+    }
 }
 
 // The element names in visiting order.

@@ -1,0 +1,94 @@
+#include "core/model/DDObject.h"
+
+#include "core/model/DDOwnedMember.h"
+#include "core/model/XmlHelpers.h"
+#include "core/values/BinaryIO.h"
+
+#include <ostream>
+#include <utility>
+
+CDDObject::CDDObject() = default;
+
+CDDObject::CDDObject(enumDDObjectKind kind) : m_definition(std::make_unique<CDDDefinition>(-1, "unknown", kind)) {}
+
+CDDObject::CDDObject(const CDDDefinition& definition) : m_definition(std::make_unique<CDDDefinition>(definition)) {}
+
+CDDObject::CDDObject(std::int32_t id, const CStrPP& name, enumDDObjectKind kind)
+    : m_definition(std::make_unique<CDDDefinition>(id, name, kind))
+{
+}
+
+CDDObject::CDDObject(const CDDObject& other)
+    : CDDPersistent(other),
+      m_definition(ddmember::CopyOf(other.m_definition)),
+      m_changeLevel(other.m_changeLevel),
+      m_lastChangeLevel(other.m_lastChangeLevel),
+      m_attributesAvailable(other.m_attributesAvailable)
+{
+}
+
+CDDObject::~CDDObject() = default;
+
+CDDObject& CDDObject::operator=(const CDDObject& other)
+{
+    if (this != &other) {
+        AssignDefinition(other);
+        m_changeLevel = other.m_changeLevel;
+        m_lastChangeLevel = other.m_lastChangeLevel;
+        m_attributesAvailable = other.m_attributesAvailable;
+    }
+    return *this;
+}
+
+bool CDDObject::operator==(const CDDObject& other) const
+{
+    return ddmember::Equal(m_definition, other.m_definition) && m_changeLevel == other.m_changeLevel
+        && m_lastChangeLevel == other.m_lastChangeLevel && m_attributesAvailable == other.m_attributesAvailable
+        && CompareTo(other);
+}
+
+void CDDObject::AssignDefinition(const CDDObject& other)
+{
+    if (this != &other)
+        ddmember::Assign(m_definition, other.m_definition);
+}
+
+bool CDDObject::HasKind(enumDDObjectKind kind) const
+{
+    return m_definition && m_definition->getKind() == kind;
+}
+
+void CDDObject::putDefinition(const CDDDefinition& definition)
+{
+    ddmember::Put(m_definition, definition);
+}
+
+void CDDObject::setDefinition(std::unique_ptr<CDDDefinition> definition)
+{
+    m_definition = std::move(definition);
+}
+
+void CDDObject::ObjectToXML(std::ostream& stream) const
+{
+    stream << "<KVXObject";
+    ConvertAttribute(stream, "IDENTIFIER", m_definition ? m_definition->getName() : CStrPP());
+    stream << '>';
+    ToXML(stream);
+    stream << "</KVXObject>";
+}
+
+void CDDObject::Write(std::ostream& stream) const
+{
+    ddmember::Write(stream, m_definition);
+    binio::WriteUInt8(stream, m_attributesAvailable ? 1 : 0);
+    WriteObject(stream);
+}
+
+void CDDObject::Read(std::istream& stream)
+{
+    std::unique_ptr<CDDDefinition> definition = ddmember::Read<CDDDefinition>(stream);
+    const bool available = binio::ReadUInt8(stream) != 0;
+    ReadObject(stream);
+    m_definition = std::move(definition);
+    m_attributesAvailable = available;
+}

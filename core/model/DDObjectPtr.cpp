@@ -1,0 +1,106 @@
+#include "core/model/DDObjectPtr.h"
+
+#include "core/model/DDCollectionSupport.h"
+#include "core/model/DDObjectFactory.h"
+#include "core/model/DDOwnedMember.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/CommonException.h"
+#include "platform/base/HResult.h"
+
+#include <ostream>
+#include <utility>
+
+namespace {
+
+std::unique_ptr<CDDObject> CopyOf(const std::unique_ptr<CDDObject>& object)
+{
+    return object ? object->GetObjectCopy() : nullptr;
+}
+
+} // namespace
+
+CDDObjectPtr::CDDObjectPtr() = default;
+
+CDDObjectPtr::CDDObjectPtr(std::unique_ptr<CDDObject> object) : m_object(std::move(object)) {}
+
+CDDObjectPtr::CDDObjectPtr(const CDDObjectPtr& other) : CDDPersistent(other), m_object(CopyOf(other.m_object)) {}
+
+CDDObjectPtr::CDDObjectPtr(CDDObjectPtr&& other) noexcept : CDDPersistent(other), m_object(std::move(other.m_object))
+{
+}
+
+CDDObjectPtr& CDDObjectPtr::operator=(const CDDObjectPtr& other)
+{
+    if (this != &other)
+        m_object = CopyOf(other.m_object);
+    return *this;
+}
+
+CDDObjectPtr& CDDObjectPtr::operator=(CDDObjectPtr&& other) noexcept
+{
+    m_object = std::move(other.m_object);
+    return *this;
+}
+
+CDDObjectPtr::~CDDObjectPtr() = default;
+
+void CDDObjectPtr::Attach(std::unique_ptr<CDDObject> object)
+{
+    m_object = std::move(object);
+}
+
+std::unique_ptr<CDDObject> CDDObjectPtr::Detach()
+{
+    return std::move(m_object);
+}
+
+CStrPP CDDObjectPtr::getName() const
+{
+    const CDDDefinition* definition = m_object ? m_object->getcDefinition() : nullptr;
+    return definition ? definition->getName() : CStrPP();
+}
+
+std::int32_t CDDObjectPtr::getID() const
+{
+    const CDDDefinition* definition = m_object ? m_object->getcDefinition() : nullptr;
+    return definition ? definition->getID() : 0;
+}
+
+CStrPP CDDObjectPtr::ToString(int) const
+{
+    return "OBJECT_PTR{Name:" + getName() + "}";
+}
+
+void CDDObjectPtr::FromString(const CStrPP&)
+{
+    ddcollection::ThrowNotImplemented("void CDDObjectPtr::FromString(const String& Text)");
+}
+
+void CDDObjectPtr::ToXML(std::ostream& stream) const
+{
+    stream << "<ID>" << getName() << "</ID>";
+}
+
+void CDDObjectPtr::Write(std::ostream& stream) const
+{
+    if (m_object)
+        m_object->Serialize(stream);
+    else
+        binio::WriteInt32(stream, enumNullSign);
+}
+
+void CDDObjectPtr::Read(std::istream& stream)
+{
+    const std::int32_t signature = binio::ReadInt32(stream);
+    if (signature == enumNullSign) {
+        m_object.reset();
+        return;
+    }
+    std::unique_ptr<CDDObject> object = CDDObjectFactory::Create(signature);
+    if (!object)
+        throw ECommonException(static_cast<std::uint32_t>(E_UNEXPECTED), "CDDObjectPtr::Read()",
+                               "The Object has the wrong kind for that action!");
+    const ddmember::CReadNesting nesting;
+    object->Deserialize(stream);
+    m_object = std::move(object);
+}

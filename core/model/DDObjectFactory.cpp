@@ -1,6 +1,11 @@
 #include "core/model/DDObjectFactory.h"
 
+#include "core/model/DDItemArray.h"
+#include "core/model/DDMethod.h"
 #include "core/model/DDObject.h"
+#include "core/model/DDRefresh.h"
+#include "core/model/DDResponseCodes.h"
+#include "core/model/DDUnit.h"
 #include "core/values/CommonException.h"
 #include "platform/base/HResult.h"
 
@@ -28,7 +33,13 @@ static_assert(std::size(kTopObjectSignatures) == 19);
 // included above.
 std::map<std::int32_t, Creator> TopObjectClasses()
 {
-    return {};
+    return {
+        {CDDItemArray::ClassType, &MakeDDObject<CDDItemArray>},
+        {CDDMethod::ClassType, &MakeDDObject<CDDMethod>},
+        {CDDRefresh::ClassType, &MakeDDObject<CDDRefresh>},
+        {CDDResponseCodes::ClassType, &MakeDDObject<CDDResponseCodes>},
+        {CDDUnit::ClassType, &MakeDDObject<CDDUnit>},
+    };
 }
 
 struct CClassTable {

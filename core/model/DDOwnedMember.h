@@ -96,11 +96,17 @@ void Put(std::unique_ptr<T>& mine, const T& value)
 
 // The same object, both absent, or both present and equal by their ==.
 template <class T>
-bool Equal(const std::unique_ptr<T>& mine, const std::unique_ptr<T>& theirs)
+bool Equal(const T* mine, const T* theirs)
 {
     if (mine == theirs)
         return true;
     return mine && theirs && *mine == *theirs;
+}
+
+template <class T>
+bool Equal(const std::unique_ptr<T>& mine, const std::unique_ptr<T>& theirs)
+{
+    return Equal<T>(mine.get(), theirs.get());
 }
 
 } // namespace ddmember

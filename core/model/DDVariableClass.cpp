@@ -14,6 +14,14 @@ static_assert(std::size(kXmlNames) == CDDVariableClass::kClassCount);
 
 } // namespace
 
+void ClassTypesToXML(std::ostream& stream, const CDDBitArray& bits)
+{
+    for (std::int32_t type = 0; type < CDDVariableClass::kClassCount; ++type) {
+        if (bits.GetAt(type))
+            stream << "<CLASS_TYPES CLASS_TYPE = \"" << kXmlNames[type] << "\"/>";
+    }
+}
+
 CDDVariableClass::CDDVariableClass()
 {
     m_bits.SetArraySize(kClassCount);
@@ -34,10 +42,7 @@ void CDDVariableClass::FromString(const CStrPP&)
 void CDDVariableClass::ToXML(std::ostream& stream) const
 {
     stream << "<VARIABLE_CLASS>";
-    for (std::int32_t type = 0; type < kClassCount; ++type) {
-        if (m_bits.GetAt(type))
-            stream << "<CLASS_TYPES CLASS_TYPE = \"" << kXmlNames[type] << "\"/>";
-    }
+    ClassTypesToXML(stream, m_bits);
     stream << "</VARIABLE_CLASS>";
 }
 

@@ -55,6 +55,11 @@ enum i_enumDDVariableClassType : std::int32_t {
     i_ddvCTune = ddvCTune,
 };
 
+// Writes <CLASS_TYPES CLASS_TYPE = "<word>"/> for each of the 19 classes set
+// in `bits`, in class order. Variables and methods number their classes
+// alike and share the words (CORRECTION ... TUNE).
+void ClassTypesToXML(std::ostream& stream, const CDDBitArray& bits);
+
 class CDDVariableClass : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDVariableClassSign;

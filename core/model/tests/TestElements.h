@@ -3,6 +3,8 @@
 // tests.
 #include "core/model/DDCommonList.h"
 #include "core/model/DDCommonSet.h"
+#include "core/model/DDObjectPtr.h"
+#include "core/model/DDVariableDefinitionSet.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDPersistent.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -163,6 +166,25 @@ void ExpectEveryTruncationThrows(const T& written, const T& target)
         EXPECT_THROW(ReadFrom(full.substr(0, cut), read), ESerializeException) << "cut at " << cut;
         EXPECT_EQ(BinaryOf(read), before) << "cut at " << cut;
     }
+}
+
+// A copy of `object` written through a CDDObjectPtr and read back through an
+// empty one, as top objects cross apartments.
+inline CDDObjectPtr ThroughObjectPtr(const CDDObject& object)
+{
+    const CDDObjectPtr written(object.GetObjectCopy());
+    CDDObjectPtr read;
+    ReadFrom(BinaryOf(written), read);
+    return read;
+}
+
+// Variable definitions with these IDs, each named "v" and its ID.
+inline CDDVariableDefinitionSet VariableDefinitions(std::initializer_list<std::int32_t> ids)
+{
+    CDDVariableDefinitionSet set;
+    for (const std::int32_t id : ids)
+        set.Add(CDDDefinition(id, ("v" + CStrPP(id)).ptr(), ddoKVariableDef));
+    return set;
 }
 
 // The element names in visiting order.

@@ -1,11 +1,19 @@
 #include "core/model/DDObjectFactory.h"
 
+#include "core/model/DDArray.h"
+#include "core/model/DDBlock.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDConnection.h"
+#include "core/model/DDDomain.h"
 #include "core/model/DDItemArray.h"
 #include "core/model/DDMethod.h"
 #include "core/model/DDObject.h"
+#include "core/model/DDProgram.h"
 #include "core/model/DDRefresh.h"
 #include "core/model/DDResponseCodes.h"
+#include "core/model/DDTransactionDef.h"
 #include "core/model/DDUnit.h"
+#include "core/model/DDVariable.h"
 #include "core/values/CommonException.h"
 #include "platform/base/HResult.h"
 
@@ -34,11 +42,19 @@ static_assert(std::size(kTopObjectSignatures) == 19);
 std::map<std::int32_t, Creator> TopObjectClasses()
 {
     return {
+        {CDDArray::ClassType, &MakeDDObject<CDDArray>},
+        {CDDBlock::ClassType, &MakeDDObject<CDDBlock>},
+        {CDDCommand::ClassType, &MakeDDObject<CDDCommand>},
+        {CDDConnection::ClassType, &MakeDDObject<CDDConnection>},
+        {CDDDomain::ClassType, &MakeDDObject<CDDDomain>},
         {CDDItemArray::ClassType, &MakeDDObject<CDDItemArray>},
         {CDDMethod::ClassType, &MakeDDObject<CDDMethod>},
+        {CDDProgram::ClassType, &MakeDDObject<CDDProgram>},
         {CDDRefresh::ClassType, &MakeDDObject<CDDRefresh>},
         {CDDResponseCodes::ClassType, &MakeDDObject<CDDResponseCodes>},
+        {CDDTransactionDef::ClassType, &MakeDDObject<CDDTransactionDef>},
         {CDDUnit::ClassType, &MakeDDObject<CDDUnit>},
+        {CDDVariable::ClassType, &MakeDDObject<CDDVariable>},
     };
 }
 

@@ -1,0 +1,437 @@
+#include "core/model/DDObjectVariable.h"
+
+#include "core/model/DDOwnedMember.h"
+#include "core/values/BinaryIO.h"
+#include "platform/base/Clock.h"
+
+#include <array>
+#include <iterator>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+using CListPtr = std::unique_ptr<CDDDefinitionList>;
+
+CStrPP ReadText(std::istream& stream)
+{
+    CStrPP text;
+    text.Deserialize(stream);
+    return text;
+}
+
+bool ReadFlag(std::istream& stream)
+{
+    return binio::ReadUInt8(stream) != 0;
+}
+
+void WriteFlag(std::ostream& stream, bool flag)
+{
+    binio::WriteUInt8(stream, flag ? 1 : 0);
+}
+
+// The definition in its frame or its null marker, as an owned member is
+// written; the object's definition is not held as one here.
+void WriteDefinition(std::ostream& stream, const CDDDefinition* definition)
+{
+    if (definition)
+        definition->Serialize(stream);
+    else
+        binio::WriteInt32(stream, ddmember::NullMarkerOf(CDDDefinition::ClassType));
+}
+
+} // namespace
+
+const CDDObjectVariable::CActionList CDDObjectVariable::kActionLists[6] = {
+    {&CDDObjectVariable::m_preEditActions, "PRE_EDIT_ACTION"},
+    {&CDDObjectVariable::m_postEditActions, "POST_EDIT_ACTION"},
+    {&CDDObjectVariable::m_preReadActions, "PRE_READ_ACTION"},
+    {&CDDObjectVariable::m_postReadActions, "POST_READ_ACTION"},
+    {&CDDObjectVariable::m_preWriteActions, "PRE_WRITE_ACTION"},
+    {&CDDObjectVariable::m_postWriteActions, "POST_WRITE_ACTION"},
+};
+
+CDDObjectVariable::CDDObjectVariable(enumDDObjectKind kind)
+    : CDDObjectVariable(CDDDefinition(-1, "unknown", kind))
+{
+}
+
+CDDObjectVariable::CDDObjectVariable(const CDDDefinition& definition)
+    : CDDObject(definition),
+      m_class(std::make_unique<CDDVariableClass>()),
+      m_responseCodes(std::make_unique<CDDResponseCodeSpecifier>()),
+      m_lastResponseCode(std::make_unique<CDDResponseCode>()),
+      m_relations(std::make_unique<CDDVariableDefinitionSet>())
+{
+    for (const CActionList& list : kActionLists)
+        this->*list.member = std::make_unique<CDDDefinitionList>();
+}
+
+CDDObjectVariable::CDDObjectVariable(const CDDObjectVariable& other)
+    : CDDObject(other),
+      m_class(ddmember::CopyOf(other.m_class)),
+      m_unitVariable(ddmember::CopyOf(other.m_unitVariable)),
+      m_responseCodes(ddmember::CopyOf(other.m_responseCodes)),
+      m_lastResponseCode(ddmember::CopyOf(other.m_lastResponseCode)),
+      m_relations(ddmember::CopyOf(other.m_relations)),
+      m_constantUnit(other.m_constantUnit),
+      m_variableUnit(other.m_variableUnit),
+      m_help(other.m_help),
+      m_label(other.m_label),
+      m_readTimeOut(other.m_readTimeOut),
+      m_writeTimeOut(other.m_writeTimeOut),
+      m_validity(other.m_validity),
+      m_errorText(other.m_errorText),
+      m_errorCode(other.m_errorCode),
+      m_isChecked(other.m_isChecked),
+      m_toBeWritten(other.m_toBeWritten),
+      m_toBeEdited(other.m_toBeEdited),
+      m_available(other.m_available),
+      m_availability(other.m_availability),
+      m_dynamicAvailability(other.m_dynamicAvailability),
+      m_staticAvailability(other.m_staticAvailability),
+      m_lastSetTime(other.m_lastSetTime)
+{
+    for (const CActionList& list : kActionLists)
+        this->*list.member = ddmember::CopyOf(other.*list.member);
+}
+
+CDDObjectVariable::~CDDObjectVariable() = default;
+
+CDDObjectVariable& CDDObjectVariable::operator=(const CDDObjectVariable& other)
+{
+    if (this == &other)
+        return *this;
+    AssignDefinition(other);
+    ddmember::Assign(m_responseCodes, other.m_responseCodes);
+    ddmember::Assign(m_lastResponseCode, other.m_lastResponseCode);
+    ddmember::Assign(m_class, other.m_class);
+    ddmember::Assign(m_unitVariable, other.m_unitVariable);
+    m_constantUnit = other.m_constantUnit;
+    m_variableUnit = other.m_variableUnit;
+    m_errorText = other.m_errorText;
+    m_errorCode = other.m_errorCode;
+    m_help = other.m_help;
+    m_label = other.m_label;
+    for (const CActionList& list : kActionLists)
+        ddmember::Assign(this->*list.member, other.*list.member);
+    m_readTimeOut = other.m_readTimeOut;
+    m_writeTimeOut = other.m_writeTimeOut;
+    m_validity = other.m_validity;
+    m_toBeWritten = other.m_toBeWritten;
+    m_toBeEdited = other.m_toBeEdited;
+    m_isChecked = other.m_isChecked;
+    m_available = other.m_available;
+    m_availability = other.m_availability;
+    m_dynamicAvailability = other.m_dynamicAvailability;
+    m_staticAvailability = other.m_staticAvailability;
+    m_lastSetTime = other.m_lastSetTime;
+    ddmember::Assign(m_relations, other.m_relations);
+    return *this;
+}
+
+bool CDDObjectVariable::operator==(const CDDObjectVariable& other) const
+{
+    if (!ddmember::Equal(getcDefinition(), other.getcDefinition())
+        || !ddmember::Equal(m_responseCodes, other.m_responseCodes)
+        || !ddmember::Equal(m_lastResponseCode, other.m_lastResponseCode) || !ddmember::Equal(m_class, other.m_class)
+        || !(m_errorText == other.m_errorText) || m_errorCode != other.m_errorCode
+        || !(m_constantUnit == other.m_constantUnit) || !(m_variableUnit == other.m_variableUnit)
+        || !ddmember::Equal(m_unitVariable, other.m_unitVariable) || !(m_help == other.m_help)
+        || !(m_label == other.m_label))
+        return false;
+    for (const CActionList& list : kActionLists) {
+        if (!ddmember::Equal(this->*list.member, other.*list.member))
+            return false;
+    }
+    return m_readTimeOut == other.m_readTimeOut && m_writeTimeOut == other.m_writeTimeOut
+        && m_validity == other.m_validity && m_available == other.m_available
+        && m_availability == other.m_availability && m_dynamicAvailability == other.m_dynamicAvailability
+        && m_staticAvailability == other.m_staticAvailability && m_lastSetTime == other.m_lastSetTime
+        && m_toBeWritten == other.m_toBeWritten && m_isChecked == other.m_isChecked
+        && m_toBeEdited == other.m_toBeEdited;
+}
+
+CDDObjectVariable* CDDObjectVariable::CastToObjectVariable()
+{
+    return HasKind(ddoKVariableDef) || HasKind(ddoKArrayDef) ? this : nullptr;
+}
+
+void CDDObjectVariable::putClass(const CDDVariableClass& variableClass)
+{
+    ddmember::Put(m_class, variableClass);
+}
+
+void CDDObjectVariable::setClass(std::unique_ptr<CDDVariableClass> variableClass)
+{
+    m_class = std::move(variableClass);
+}
+
+void CDDObjectVariable::putUnitVariable(const CDDDefinition& unitVariable)
+{
+    ddmember::Put(m_unitVariable, unitVariable);
+}
+
+void CDDObjectVariable::setUnitVariable(std::unique_ptr<CDDDefinition> unitVariable)
+{
+    m_unitVariable = std::move(unitVariable);
+}
+
+void CDDObjectVariable::putResponseCodes(const CDDResponseCodeSpecifier& responseCodes)
+{
+    ddmember::Put(m_responseCodes, responseCodes);
+}
+
+void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifier> responseCodes)
+{
+    m_responseCodes = std::move(responseCodes);
+}
+
+void CDDObjectVariable::putLastResponseCode(const CDDResponseCode& responseCode)
+{
+    ddmember::Put(m_lastResponseCode, responseCode);
+    TakeErrorOf(*m_lastResponseCode);
+}
+
+void CDDObjectVariable::setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode)
+{
+    m_lastResponseCode = std::move(responseCode);
+    if (m_lastResponseCode)
+        TakeErrorOf(*m_lastResponseCode);
+}
+
+void CDDObjectVariable::TakeErrorOf(const CDDResponseCode& responseCode)
+{
+    if (responseCode.getKind() >= ddrcTDATA_ENTRY_ERROR) {
+        m_errorText = responseCode.getDescription();
+        m_errorCode = responseCode.getValue();
+    }
+}
+
+void CDDObjectVariable::putPreEditActions(const CDDDefinitionList& actions)
+{
+    ddmember::Put(m_preEditActions, actions);
+}
+
+void CDDObjectVariable::setPreEditActions(std::unique_ptr<CDDDefinitionList> actions)
+{
+    m_preEditActions = std::move(actions);
+}
+
+void CDDObjectVariable::putPostEditActions(const CDDDefinitionList& actions)
+{
+    ddmember::Put(m_postEditActions, actions);
+}
+
+void CDDObjectVariable::setPostEditActions(std::unique_ptr<CDDDefinitionList> actions)
+{
+    m_postEditActions = std::move(actions);
+}
+
+void CDDObjectVariable::putPreReadActions(const CDDDefinitionList& actions)
+{
+    ddmember::Put(m_preReadActions, actions);
+}
+
+void CDDObjectVariable::setPreReadActions(std::unique_ptr<CDDDefinitionList> actions)
+{
+    m_preReadActions = std::move(actions);
+}
+
+void CDDObjectVariable::putPostReadActions(const CDDDefinitionList& actions)
+{
+    ddmember::Put(m_postReadActions, actions);
+}
+
+void CDDObjectVariable::setPostReadActions(std::unique_ptr<CDDDefinitionList> actions)
+{
+    m_postReadActions = std::move(actions);
+}
+
+void CDDObjectVariable::putPreWriteActions(const CDDDefinitionList& actions)
+{
+    ddmember::Put(m_preWriteActions, actions);
+}
+
+void CDDObjectVariable::setPreWriteActions(std::unique_ptr<CDDDefinitionList> actions)
+{
+    m_preWriteActions = std::move(actions);
+}
+
+void CDDObjectVariable::putPostWriteActions(const CDDDefinitionList& actions)
+{
+    ddmember::Put(m_postWriteActions, actions);
+}
+
+void CDDObjectVariable::setPostWriteActions(std::unique_ptr<CDDDefinitionList> actions)
+{
+    m_postWriteActions = std::move(actions);
+}
+
+void CDDObjectVariable::putRelations(const CDDVariableDefinitionSet& relations)
+{
+    ddmember::Put(m_relations, relations);
+}
+
+void CDDObjectVariable::setRelations(std::unique_ptr<CDDVariableDefinitionSet> relations)
+{
+    m_relations = std::move(relations);
+}
+
+bool CDDObjectVariable::getAvailable() const
+{
+    if (!m_available)
+        return false;
+    const bool dynamic = m_class && m_class->getClassInfo(ddvCDynamic);
+    if (!dynamic && m_class && m_class->getClassInfo(ddvCLocal))
+        return true;
+    const std::int32_t limit = dynamic ? m_dynamicAvailability : m_staticAvailability;
+    if (limit < 0)
+        return true;
+    const std::uint32_t elapsed = plat::CClock::TickCount() - m_lastSetTime;
+    m_available = static_cast<std::uint32_t>(limit) >= elapsed;
+    return m_available;
+}
+
+void CDDObjectVariable::putAvailable(bool available)
+{
+    m_available = available;
+    if (available)
+        m_lastSetTime = plat::CClock::TickCount();
+}
+
+void CDDObjectVariable::ActionListsToXML(std::ostream& stream) const
+{
+    for (const CActionList& list : kActionLists) {
+        const CListPtr& actions = this->*list.member;
+        if (!actions)
+            continue;
+        stream << '<' << list.xmlName << "S>";
+        for (const CDDDefinition* action = actions->getcBegin(); action != actions->getcEnd(); ++action)
+            stream << '<' << list.xmlName << " id = \"" << action->getName() << "\"/>";
+        stream << "</" << list.xmlName << "S>";
+    }
+}
+
+void CDDObjectVariable::AppendActionListsText(CStrPP& text, int level) const
+{
+    for (const CActionList& list : kActionLists) {
+        if (const CListPtr& actions = this->*list.member)
+            text << ", ##ACTIONS#Actions:" << actions->ToString(level);
+    }
+}
+
+void CDDObjectVariable::WriteObject(std::ostream& stream) const
+{
+    ddmember::Write(stream, m_class);
+    m_help.Serialize(stream);
+    m_label.Serialize(stream);
+    m_constantUnit.Serialize(stream);
+    m_variableUnit.Serialize(stream);
+    ddmember::Write(stream, m_unitVariable);
+    ddmember::Write(stream, m_responseCodes);
+    ddmember::Write(stream, m_lastResponseCode);
+    WriteFlag(stream, m_available);
+    binio::WriteInt32(stream, m_availability);
+    binio::WriteInt32(stream, m_dynamicAvailability);
+    binio::WriteInt32(stream, m_staticAvailability);
+    WriteFlag(stream, m_toBeWritten);
+    WriteFlag(stream, m_toBeEdited);
+    WriteFlag(stream, m_validity);
+    WriteFlag(stream, m_isChecked);
+    m_errorText.Serialize(stream);
+    binio::WriteInt32(stream, m_errorCode);
+    binio::WriteUInt32(stream, m_lastSetTime);
+    binio::WriteInt32(stream, m_readTimeOut);
+    binio::WriteInt32(stream, m_writeTimeOut);
+    ddmember::Write(stream, m_relations);
+    for (const CActionList& list : kActionLists)
+        ddmember::Write(stream, this->*list.member);
+    WriteObjectVariable(stream);
+}
+
+void CDDObjectVariable::ReadObject(std::istream& stream)
+{
+    std::unique_ptr<CDDVariableClass> variableClass = ddmember::Read<CDDVariableClass>(stream);
+    CStrPP help = ReadText(stream);
+    CStrPP label = ReadText(stream);
+    CStrPP constantUnit = ReadText(stream);
+    CStrPP variableUnit = ReadText(stream);
+    std::unique_ptr<CDDDefinition> unitVariable = ddmember::Read<CDDDefinition>(stream);
+    std::unique_ptr<CDDResponseCodeSpecifier> responseCodes = ddmember::Read<CDDResponseCodeSpecifier>(stream);
+    std::unique_ptr<CDDResponseCode> lastResponseCode = ddmember::Read<CDDResponseCode>(stream);
+    const bool available = ReadFlag(stream);
+    const std::int32_t availability = binio::ReadInt32(stream);
+    const std::int32_t dynamicAvailability = binio::ReadInt32(stream);
+    const std::int32_t staticAvailability = binio::ReadInt32(stream);
+    const bool toBeWritten = ReadFlag(stream);
+    const bool toBeEdited = ReadFlag(stream);
+    const bool validity = ReadFlag(stream);
+    const bool isChecked = ReadFlag(stream);
+    CStrPP errorText = ReadText(stream);
+    const std::int32_t errorCode = binio::ReadInt32(stream);
+    const std::uint32_t lastSetTime = binio::ReadUInt32(stream);
+    const std::int32_t readTimeOut = binio::ReadInt32(stream);
+    const std::int32_t writeTimeOut = binio::ReadInt32(stream);
+    std::unique_ptr<CDDVariableDefinitionSet> relations = ddmember::Read<CDDVariableDefinitionSet>(stream);
+    std::array<CListPtr, std::size(kActionLists)> actionLists;
+    for (CListPtr& actions : actionLists)
+        actions = ddmember::Read<CDDDefinitionList>(stream);
+    ReadObjectVariable(stream);
+
+    m_class = std::move(variableClass);
+    m_help = help;
+    m_label = label;
+    m_constantUnit = constantUnit;
+    m_variableUnit = variableUnit;
+    m_unitVariable = std::move(unitVariable);
+    m_responseCodes = std::move(responseCodes);
+    m_lastResponseCode = std::move(lastResponseCode);
+    m_available = available;
+    m_availability = availability;
+    m_dynamicAvailability = dynamicAvailability;
+    m_staticAvailability = staticAvailability;
+    m_toBeWritten = toBeWritten;
+    m_toBeEdited = toBeEdited;
+    m_validity = validity;
+    m_isChecked = isChecked;
+    m_errorText = errorText;
+    m_errorCode = errorCode;
+    m_lastSetTime = lastSetTime;
+    m_readTimeOut = readTimeOut;
+    m_writeTimeOut = writeTimeOut;
+    m_relations = std::move(relations);
+    for (std::size_t i = 0; i < actionLists.size(); ++i)
+        this->*kActionLists[i].member = std::move(actionLists[i]);
+}
+
+void CDDObjectVariable::WriteObjectData(std::ostream& stream) const
+{
+    binio::WriteInt32(stream, getClassType());
+    WriteObjectVariableData(stream);
+    WriteDefinition(stream, getcDefinition());
+    ddmember::Write(stream, m_unitVariable);
+    WriteFlag(stream, m_available);
+    WriteFlag(stream, m_toBeWritten);
+    binio::WriteInt32(stream, m_errorCode);
+    binio::WriteUInt32(stream, m_lastSetTime);
+}
+
+void CDDObjectVariable::ReadObjectData(std::istream& stream)
+{
+    CObjectData data = ReadObjectVariableData(stream);
+    std::unique_ptr<CDDDefinition> definition = ddmember::Read<CDDDefinition>(stream);
+    std::unique_ptr<CDDDefinition> unitVariable = ddmember::Read<CDDDefinition>(stream);
+    const bool available = ReadFlag(stream);
+    const bool toBeWritten = ReadFlag(stream);
+    const std::int32_t errorCode = binio::ReadInt32(stream);
+    const std::uint32_t lastSetTime = binio::ReadUInt32(stream);
+
+    TakeObjectVariableData(std::move(data));
+    setDefinition(std::move(definition));
+    m_unitVariable = std::move(unitVariable);
+    m_available = available;
+    m_toBeWritten = toBeWritten;
+    m_errorCode = errorCode;
+    m_lastSetTime = lastSetTime;
+}

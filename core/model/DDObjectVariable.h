@@ -1,0 +1,254 @@
+#pragma once
+// CDDObjectVariable: the base of the two top objects that hold device values,
+// variables and arrays. It holds what they share in the device description
+// (class, units, label, help, response codes, relations, the six action
+// lists) and the run-time state the processing model keeps for each value
+// (time-outs, validity, the last response code with its error code and text,
+// when the value was last made available, and four flags).
+//
+// The owned parts other than the unit variable are present after every
+// constructor; they are absent only after a set operation was given none or
+// a read met their null marker. Everything that uses them treats an absent
+// part as absent: copies leave it out, put operations store a new copy.
+//
+// Two binary forms:
+//   - full form (WriteObject, after the CDDObject head): the class (frame or
+//     4102), help, label, constant unit, variable unit, the unit variable
+//     (frame or 4103), the response codes (frame or 4180), the last response
+//     code (frame or 4137), uint8 available, int32 availability, dynamic and
+//     static availability, uint8 to be written, to be edited, validity, is
+//     checked, the error text, int32 error code, uint32 last set time, int32
+//     read and write time-outs, the relations (frame or 4614), the six action
+//     lists pre-edit .. post-write (each frame or 4353), then the concrete
+//     class's fields (WriteObjectVariable);
+//   - run-time form (WriteObjectData), the record of the offline data set:
+//     int32 class signature, the concrete class's run-time data
+//     (WriteObjectVariableData), the definition (frame or 4103), the unit
+//     variable (frame or 4103), uint8 available, uint8 to be written, int32
+//     error code, uint32 last set time.
+// Both readers read the whole form before they take anything over: a read
+// that fails leaves the object as it was.
+//
+// Availability expires on the process clock (plat::CClock::TickCount): a
+// value made available by putAvailable(true) stays available for the dynamic
+// availability (class Dynamic) or the static availability (neither Dynamic
+// nor Local) in milliseconds, for ever when that is negative; a Local value
+// never expires.
+#include "core/model/DDDefinition.h"
+#include "core/model/DDDefinitionList.h"
+#include "core/model/DDObject.h"
+#include "core/model/DDResponseCode.h"
+#include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDVariableClass.h"
+#include "core/model/DDVariableDefinitionSet.h"
+#include "core/values/StrPP.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+class CDDObjectVariable : public CDDObject {
+public:
+    ~CDDObjectVariable() override;
+
+    // Assigns every field of this class (absent parts made absent); the
+    // change levels and the attributes-available flag stay.
+    CDDObjectVariable& operator=(const CDDObjectVariable& other);
+    // Definitions, response codes, last response codes, classes, error texts
+    // and codes, units, unit variables, help, label, the six action lists,
+    // time-outs, validity, the available flag, the three availabilities, the
+    // last set time, to be written, is checked and to be edited. Relations,
+    // change levels and the attributes-available flag do not count.
+    bool operator==(const CDDObjectVariable& other) const;
+    // Orders nothing: true for any two objects. Never sort or key by it.
+    bool operator<(const CDDObjectVariable&) const { return true; }
+
+    CDDObjectVariable* CastToObjectVariable() override;
+    CDDObject* CastToObject() { return this; }
+
+    CDDVariableClass* getClass() { return m_class.get(); }
+    const CDDVariableClass* getcClass() const { return m_class.get(); }
+    void putClass(const CDDVariableClass& variableClass);
+    void setClass(std::unique_ptr<CDDVariableClass> variableClass);
+
+    CDDDefinition* getUnitVariable() { return m_unitVariable.get(); }
+    const CDDDefinition* getcUnitVariable() const { return m_unitVariable.get(); }
+    void putUnitVariable(const CDDDefinition& unitVariable);
+    void setUnitVariable(std::unique_ptr<CDDDefinition> unitVariable);
+
+    CDDResponseCodeSpecifier* getResponseCodes() { return m_responseCodes.get(); }
+    const CDDResponseCodeSpecifier* getcResponseCodes() const { return m_responseCodes.get(); }
+    void putResponseCodes(const CDDResponseCodeSpecifier& responseCodes);
+    void setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifier> responseCodes);
+
+    // Both store the response code; one of an error kind (3 and above) then
+    // gives the error text its description and the error code its value.
+    CDDResponseCode* getLastResponseCode() { return m_lastResponseCode.get(); }
+    const CDDResponseCode* getcLastResponseCode() const { return m_lastResponseCode.get(); }
+    void putLastResponseCode(const CDDResponseCode& responseCode);
+    void setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode);
+
+    CDDDefinitionList* getPreEditActions() { return m_preEditActions.get(); }
+    const CDDDefinitionList* getcPreEditActions() const { return m_preEditActions.get(); }
+    void putPreEditActions(const CDDDefinitionList& actions);
+    void setPreEditActions(std::unique_ptr<CDDDefinitionList> actions);
+    CDDDefinitionList* getPostEditActions() { return m_postEditActions.get(); }
+    const CDDDefinitionList* getcPostEditActions() const { return m_postEditActions.get(); }
+    void putPostEditActions(const CDDDefinitionList& actions);
+    void setPostEditActions(std::unique_ptr<CDDDefinitionList> actions);
+    CDDDefinitionList* getPreReadActions() { return m_preReadActions.get(); }
+    const CDDDefinitionList* getcPreReadActions() const { return m_preReadActions.get(); }
+    void putPreReadActions(const CDDDefinitionList& actions);
+    void setPreReadActions(std::unique_ptr<CDDDefinitionList> actions);
+    CDDDefinitionList* getPostReadActions() { return m_postReadActions.get(); }
+    const CDDDefinitionList* getcPostReadActions() const { return m_postReadActions.get(); }
+    void putPostReadActions(const CDDDefinitionList& actions);
+    void setPostReadActions(std::unique_ptr<CDDDefinitionList> actions);
+    CDDDefinitionList* getPreWriteActions() { return m_preWriteActions.get(); }
+    const CDDDefinitionList* getcPreWriteActions() const { return m_preWriteActions.get(); }
+    void putPreWriteActions(const CDDDefinitionList& actions);
+    void setPreWriteActions(std::unique_ptr<CDDDefinitionList> actions);
+    CDDDefinitionList* getPostWriteActions() { return m_postWriteActions.get(); }
+    const CDDDefinitionList* getcPostWriteActions() const { return m_postWriteActions.get(); }
+    void putPostWriteActions(const CDDDefinitionList& actions);
+    void setPostWriteActions(std::unique_ptr<CDDDefinitionList> actions);
+
+    CDDVariableDefinitionSet* getRelations() { return m_relations.get(); }
+    const CDDVariableDefinitionSet* getcRelations() const { return m_relations.get(); }
+    void putRelations(const CDDVariableDefinitionSet& relations);
+    void setRelations(std::unique_ptr<CDDVariableDefinitionSet> relations);
+
+    CStrPP getConstantUnit() const { return m_constantUnit; }
+    void putConstantUnit(const CStrPP& unit) { m_constantUnit = unit; }
+    CStrPP getVariableUnit() const { return m_variableUnit; }
+    void putVariableUnit(const CStrPP& unit) { m_variableUnit = unit; }
+    CStrPP getHelp() const { return m_help; }
+    void putHelp(const CStrPP& help) { m_help = help; }
+    CStrPP getLabel() const { return m_label; }
+    void putLabel(const CStrPP& label) { m_label = label; }
+
+    std::int32_t getReadTimeOut() const { return m_readTimeOut; }
+    void putReadTimeOut(std::int32_t timeOut) { m_readTimeOut = timeOut; }
+    std::int32_t getWriteTimeOut() const { return m_writeTimeOut; }
+    void putWriteTimeOut(std::int32_t timeOut) { m_writeTimeOut = timeOut; }
+
+    bool getValidity() const { return m_validity; }
+    void putValidity(bool validity) { m_validity = validity; }
+    std::int32_t getErrorCode() const { return m_errorCode; }
+    void putErrorCode(std::int32_t code) { m_errorCode = code; }
+    CStrPP getErrorText() const { return m_errorText; }
+    void putErrorText(CStrPP text) { m_errorText = text; }
+
+    bool getIsChecked() const { return m_isChecked; }
+    void putIsChecked(bool checked) { m_isChecked = checked; }
+    bool getToBeWritten() const { return m_toBeWritten; }
+    void putToBeWritten(bool toBeWritten) { m_toBeWritten = toBeWritten; }
+    bool getToBeEdited() const { return m_toBeEdited; }
+    void putToBeEdited(bool toBeEdited) { m_toBeEdited = toBeEdited; }
+
+    // The available flag with expiry: reading it clears a flag whose time
+    // has run out, and it stays clear until it is set again. A variable
+    // answers for its own handling too, so ask through this operation.
+    virtual bool getAvailable() const;
+    bool getAvailablePlain() const { return m_available; }
+    // Stores the flag; setting it also stamps the last set time with the
+    // current tick count.
+    void putAvailable(bool available);
+    void putAvailablePlain(bool available) { m_available = available; }
+
+    // Stored, copied, compared and written; the processing model gives it
+    // its meaning.
+    std::int32_t getAvailability() const { return m_availability; }
+    void putAvailability(std::int32_t availability) { m_availability = availability; }
+    std::int32_t getDynamicAvailability() const { return m_dynamicAvailability; }
+    void putDynamicAvailability(std::int32_t availability) { m_dynamicAvailability = availability; }
+    std::int32_t getStaticAvailability() const { return m_staticAvailability; }
+    void putStaticAvailability(std::int32_t availability) { m_staticAvailability = availability; }
+
+    std::uint32_t getLastSetTime() const { return m_lastSetTime; }
+    void putLastSetTime(std::uint32_t tickCount) { m_lastSetTime = tickCount; }
+
+    // The run-time form, its class signature first.
+    void WriteObjectData(std::ostream& stream) const;
+    // Reads the run-time form whose class signature the caller has read
+    // already (1 an array, otherwise a variable). Only the fields of that
+    // form change, the definition included.
+    void ReadObjectData(std::istream& stream);
+
+protected:
+    // A definition with ID -1, name "unknown" and the kind, or a copy of the
+    // definition; new empty class, response codes, last response code, lists
+    // and relations, no unit variable, empty texts, time-outs and
+    // availabilities -1, last set time 0, validity and is checked true, the
+    // other flags false, error code 0.
+    explicit CDDObjectVariable(enumDDObjectKind kind);
+    explicit CDDObjectVariable(const CDDDefinition& definition);
+    CDDObjectVariable(const CDDObjectVariable& other);
+
+    // The class's run-time data as ReadObjectVariableData read it, held
+    // apart from the object until the whole run-time form has been read.
+    using CObjectData = std::unique_ptr<CDDPersistent>;
+
+    void WriteObject(std::ostream& stream) const override;
+    void ReadObject(std::istream& stream) override;
+
+    // The concrete class's fields at the end of the full form. They are the
+    // last thing read, so ReadObjectVariable takes its fields over as soon
+    // as it has read them all; this class takes its own over afterwards.
+    virtual void WriteObjectVariable(std::ostream& stream) const = 0;
+    virtual void ReadObjectVariable(std::istream& stream) = 0;
+    // The concrete class's part of the run-time form. Reading changes
+    // nothing; TakeObjectVariableData takes over what was read.
+    virtual void WriteObjectVariableData(std::ostream& stream) const = 0;
+    virtual CObjectData ReadObjectVariableData(std::istream& stream) const = 0;
+    virtual void TakeObjectVariableData(CObjectData data) = 0;
+
+    // The XML of the six action lists: <PRE_EDIT_ACTIONS><PRE_EDIT_ACTION
+    // id = "name"/>...</PRE_EDIT_ACTIONS> and so on; absent lists left out.
+    void ActionListsToXML(std::ostream& stream) const;
+    // ", ##ACTIONS#Actions:" and each present list's text at `level`.
+    void AppendActionListsText(CStrPP& text, int level) const;
+
+private:
+    struct CActionList {
+        std::unique_ptr<CDDDefinitionList> CDDObjectVariable::*member;
+        // The element of one list entry; the list's element adds an S.
+        const char* xmlName;
+    };
+    // The six lists in the order of every form: pre-edit, post-edit,
+    // pre-read, post-read, pre-write, post-write.
+    static const CActionList kActionLists[6];
+
+    // The error text and code of a response code of an error kind.
+    void TakeErrorOf(const CDDResponseCode& responseCode);
+
+    std::unique_ptr<CDDVariableClass> m_class;
+    std::unique_ptr<CDDDefinition> m_unitVariable;
+    std::unique_ptr<CDDResponseCodeSpecifier> m_responseCodes;
+    std::unique_ptr<CDDResponseCode> m_lastResponseCode;
+    std::unique_ptr<CDDDefinitionList> m_preEditActions;
+    std::unique_ptr<CDDDefinitionList> m_postEditActions;
+    std::unique_ptr<CDDDefinitionList> m_preReadActions;
+    std::unique_ptr<CDDDefinitionList> m_postReadActions;
+    std::unique_ptr<CDDDefinitionList> m_preWriteActions;
+    std::unique_ptr<CDDDefinitionList> m_postWriteActions;
+    std::unique_ptr<CDDVariableDefinitionSet> m_relations;
+    CStrPP m_constantUnit;
+    CStrPP m_variableUnit;
+    CStrPP m_help;
+    CStrPP m_label;
+    std::int32_t m_readTimeOut = -1;
+    std::int32_t m_writeTimeOut = -1;
+    bool m_validity = true;
+    CStrPP m_errorText;
+    std::int32_t m_errorCode = 0;
+    bool m_isChecked = true;
+    bool m_toBeWritten = false;
+    bool m_toBeEdited = false;
+    // Cleared by getAvailable once its time has run out.
+    mutable bool m_available = false;
+    std::int32_t m_availability = -1;
+    std::int32_t m_dynamicAvailability = -1;
+    std::int32_t m_staticAvailability = -1;
+    std::uint32_t m_lastSetTime = 0;
+};

@@ -54,11 +54,19 @@ TEST(Apartment, ACallTimesOutOnVirtualTimeAndNeverStartsLater)
     ASSERT_EQ(apartment.Start(), EStartResult::Started);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    ASSERT_TRUE(apartment.Post([released] { released.wait(); }));
+    std::promise<void> busy;
+    ASSERT_TRUE(apartment.Post([released, &busy] {
+        busy.set_value();
+        released.wait();
+    }));
+    // Once the worker is busy it cannot move the shared virtual clock; before
+    // that its idle waiting may have.
+    busy.get_future().wait();
+    const std::uint64_t start = plat::CClock::NowMs();
 
     bool ran = false;
     EXPECT_EQ(apartment.Call([&] { ran = true; }, 100), ECallResult::TimedOut);
-    EXPECT_EQ(plat::CClock::NowMs(), 100u);
+    EXPECT_EQ(plat::CClock::NowMs(), start + 100u);
     release.set_value();
     EXPECT_EQ(apartment.Stop(plat::kInfinite), EStopResult::Stopped);
     EXPECT_FALSE(ran);

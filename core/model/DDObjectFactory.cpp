@@ -2,18 +2,24 @@
 
 #include "core/model/DDArray.h"
 #include "core/model/DDBlock.h"
+#include "core/model/DDCollection.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDConnection.h"
 #include "core/model/DDDomain.h"
+#include "core/model/DDEditDisplay.h"
 #include "core/model/DDItemArray.h"
+#include "core/model/DDMenu.h"
 #include "core/model/DDMethod.h"
 #include "core/model/DDObject.h"
 #include "core/model/DDProgram.h"
+#include "core/model/DDRecord.h"
 #include "core/model/DDRefresh.h"
 #include "core/model/DDResponseCodes.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDUnit.h"
 #include "core/model/DDVariable.h"
+#include "core/model/DDVariableList.h"
+#include "core/model/DDWriteAsOne.h"
 #include "core/values/CommonException.h"
 #include "platform/base/HResult.h"
 
@@ -44,17 +50,23 @@ std::map<std::int32_t, Creator> TopObjectClasses()
     return {
         {CDDArray::ClassType, &MakeDDObject<CDDArray>},
         {CDDBlock::ClassType, &MakeDDObject<CDDBlock>},
+        {CDDCollection::ClassType, &MakeDDObject<CDDCollection>},
         {CDDCommand::ClassType, &MakeDDObject<CDDCommand>},
         {CDDConnection::ClassType, &MakeDDObject<CDDConnection>},
         {CDDDomain::ClassType, &MakeDDObject<CDDDomain>},
+        {CDDEditDisplay::ClassType, &MakeDDObject<CDDEditDisplay>},
         {CDDItemArray::ClassType, &MakeDDObject<CDDItemArray>},
+        {CDDMenu::ClassType, &MakeDDObject<CDDMenu>},
         {CDDMethod::ClassType, &MakeDDObject<CDDMethod>},
         {CDDProgram::ClassType, &MakeDDObject<CDDProgram>},
+        {CDDRecord::ClassType, &MakeDDObject<CDDRecord>},
         {CDDRefresh::ClassType, &MakeDDObject<CDDRefresh>},
         {CDDResponseCodes::ClassType, &MakeDDObject<CDDResponseCodes>},
         {CDDTransactionDef::ClassType, &MakeDDObject<CDDTransactionDef>},
         {CDDUnit::ClassType, &MakeDDObject<CDDUnit>},
         {CDDVariable::ClassType, &MakeDDObject<CDDVariable>},
+        {CDDVariableList::ClassType, &MakeDDObject<CDDVariableList>},
+        {CDDWriteAsOne::ClassType, &MakeDDObject<CDDWriteAsOne>},
     };
 }
 

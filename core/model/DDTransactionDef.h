@@ -15,6 +15,7 @@
 // command response code, int32 device status, int32 communication status,
 // then the command's fields. The communication result and the response-code
 // objects are not written; a read leaves them as they were.
+#include "core/model/DDBuiltinResponses.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDObjectSet.h"
 #include "core/values/StrPP.h"
@@ -22,27 +23,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-
-// Results of a builtin communication function.
-enum enumDDBuiltinResponses : std::int32_t {
-    BI_SUCCESS = 0,
-    BI_ERROR = -1,
-    BI_ABORT = -2,
-    BI_NO_DEVICE = -3,
-    BI_COMM_ERR = -4,
-    BI_CONTINUE = -5,
-    BI_RETRY = -6,
-};
-
-enum i_enumDDBuiltinResponses : std::int32_t {
-    i_BI_SUCCESS = BI_SUCCESS,
-    i_BI_ERROR = BI_ERROR,
-    i_BI_ABORT = BI_ABORT,
-    i_BI_NO_DEVICE = BI_NO_DEVICE,
-    i_BI_COMM_ERR = BI_COMM_ERR,
-    i_BI_CONTINUE = BI_CONTINUE,
-    i_BI_RETRY = BI_RETRY,
-};
 
 class CDDTransactionDef : public CDDCommand {
 public:

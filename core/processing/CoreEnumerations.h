@@ -2,6 +2,9 @@
 // The enumerations that the core's component interfaces share: how an
 // operation reaches its objects, how a builtin call ended, how transactions
 // travel, the icons of user messages and how an error report goes on.
+// How a builtin call ended (i_enumDDBuiltinResponses) comes from the model.
+#include "core/model/DDBuiltinResponses.h"
+
 #include <cstdint>
 
 // Which store an operation works on: the device through the online store, or
@@ -11,16 +14,6 @@ enum i_enumDDAccessType : std::int32_t {
     i_ddmaTOnline = 0,
     i_ddmaTOffline = 1,
     i_ddmaTMax = 1,
-};
-
-enum i_enumDDBuiltinResponses : std::int32_t {
-    i_BI_SUCCESS = 0,
-    i_BI_ERROR = -1,
-    i_BI_ABORT = -2,
-    i_BI_NO_DEVICE = -3,
-    i_BI_COMM_ERR = -4,
-    i_BI_CONTINUE = -5,
-    i_BI_RETRY = -6,
 };
 
 // Where the communication adaptor sends transactions: nowhere (default,

@@ -1,0 +1,97 @@
+#include "core/processing/DeviceLibraryLoader.h"
+
+#include "core/values/CommonException.h"
+#include "platform/base/LibraryLocator.h"
+#include "platform/base/RuntimeText.h"
+#include "platform/registry/DeviceLibraryFolders.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kSeparator = "::";
+
+// Any object of the core module tells where the module lies.
+const char kCoreModuleAnchor = 0;
+
+std::string ToStd(const CStrPP& text)
+{
+    return std::string(text.ptr(), static_cast<std::size_t>(text.Length()));
+}
+
+std::size_t SeparatorPosition(const CStrPP& identifier)
+{
+    const std::size_t position = std::string_view(identifier.ptr(), identifier.Length()).find(kSeparator);
+    if (position == std::string_view::npos)
+        throw ECommonException(CDeviceLibraryLoader::kWrongIdentifier, CDeviceLibraryLoader::kErrorSource,
+                               "Wrong library identifier \"" + identifier + "\"!");
+    return position;
+}
+
+bool NamesCoreModule(const CStrPP& library)
+{
+    const std::string_view core = CDeviceLibraryLoader::kCoreLibraryName;
+    return library.Length() == static_cast<int>(core.size()) &&
+           plat::StrICmp(library, CDeviceLibraryLoader::kCoreLibraryName) == 0;
+}
+
+std::unique_ptr<plat::CDynamicLibrary> OpenCoreModule(std::string& error)
+{
+    const std::string path = plat::CDynamicLibrary::PathOfAddress(&kCoreModuleAnchor);
+    return path.empty() ? nullptr : plat::CDynamicLibrary::Open(path, error);
+}
+
+// Device libraries come only from the configured folders: the locator
+// refuses names that lead anywhere else.
+std::unique_ptr<plat::CDynamicLibrary> OpenDeviceLibrary(const CStrPP& library, std::string& error)
+{
+    return plat::CLibraryLocator(plat::DeviceLibraryFolders()).Open(ToStd(library), error);
+}
+
+} // namespace
+
+CDeviceLibraryLoader::CDeviceLibraryLoader() = default;
+
+CDeviceLibraryLoader::~CDeviceLibraryLoader() = default;
+
+CStrPP CDeviceLibraryLoader::GetLibraryName(const CStrPP& identifier)
+{
+    return identifier.Left(static_cast<int>(SeparatorPosition(identifier)));
+}
+
+CStrPP CDeviceLibraryLoader::GetFunctionName(const CStrPP& identifier)
+{
+    const int start = static_cast<int>(SeparatorPosition(identifier) + kSeparator.size());
+    return identifier.Right(identifier.Length() - start);
+}
+
+void* CDeviceLibraryLoader::GetLibraryFunction(const CStrPP& identifier)
+{
+    const CStrPP library = GetLibraryName(identifier);
+    plat::CDynamicLibrary& module = Library(library);
+    const CStrPP function = GetFunctionName(identifier);
+    void* address = module.Symbol(ToStd(function));
+    if (!address)
+        throw ECommonException(kFunctionNotExported, kErrorSource,
+                               "Library \"" + library + "\" does not export function \"" + function + "\"!");
+    return address;
+}
+
+std::string CDeviceLibraryLoader::LibraryPath(const CStrPP& library) const
+{
+    const auto found = m_libraries.find(ToStd(library));
+    return found == m_libraries.end() ? std::string() : found->second->Path();
+}
+
+plat::CDynamicLibrary& CDeviceLibraryLoader::Library(const CStrPP& library)
+{
+    const std::string key = ToStd(library);
+    if (const auto found = m_libraries.find(key); found != m_libraries.end())
+        return *found->second;
+    std::string error;
+    std::unique_ptr<plat::CDynamicLibrary> module =
+        NamesCoreModule(library) ? OpenCoreModule(error) : OpenDeviceLibrary(library, error);
+    if (!module)
+        throw ECommonException(kLibraryNotFound, kErrorSource, "Library \"" + library + "\" not found!");
+    return *m_libraries.emplace(key, std::move(module)).first->second;
+}

@@ -1,0 +1,7 @@
+#include "core/processing/tests/TestLibraryProbe.h"
+
+int& DestroyedInformationCount()
+{
+    static int count = 0;
+    return count;
+}

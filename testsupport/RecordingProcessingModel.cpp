@@ -1,0 +1,85 @@
+#include "testsupport/RecordingProcessingModel.h"
+
+namespace {
+
+void* Object(const void* object)
+{
+    return const_cast<void*>(object);
+}
+
+} // namespace
+
+void CRecordingProcessingModel::Initialize(ILibraryContext* context)
+{
+    Record("Initialize", {ObjectArg(context)}, {context});
+}
+
+bool CRecordingProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrary)
+{
+    Record("InitializeAttributeCalculation", {TextArg(deviceLibrary)});
+    return NextBool("InitializeAttributeCalculation", true);
+}
+
+bool CRecordingProcessingModel::QueryDisconnect()
+{
+    Record("QueryDisconnect", {});
+    return NextBool("QueryDisconnect", true);
+}
+
+void CRecordingProcessingModel::Disconnect()
+{
+    Record("Disconnect", {});
+}
+
+void CRecordingProcessingModel::AddNewDDObject(const CDDObject& object)
+{
+    Record("AddNewDDObject", {ObjectArg(&object)}, {Object(&object)});
+}
+
+void CRecordingProcessingModel::AddCommandRequestContentList(const CDDTransactionRef& transaction,
+                                                             const CDDDefinitionSet& contents)
+{
+    Record("AddCommandRequestContentList", {ObjectArg(&transaction), ObjectArg(&contents)},
+           {Object(&transaction), Object(&contents)});
+}
+
+void CRecordingProcessingModel::AddCommandReplyContentList(const CDDTransactionRef& transaction,
+                                                           const CDDDefinitionSet& contents)
+{
+    Record("AddCommandReplyContentList", {ObjectArg(&transaction), ObjectArg(&contents)},
+           {Object(&transaction), Object(&contents)});
+}
+
+void CRecordingProcessingModel::AddAttributeDependencyList(const CDDDefinition& definition,
+                                                           const CDDDefinitionSet& dependents)
+{
+    Record("AddAttributeDependencyList", {ObjectArg(&definition), ObjectArg(&dependents)},
+           {Object(&definition), Object(&dependents)});
+}
+
+bool CRecordingProcessingModel::GetModified()
+{
+    Record("GetModified", {});
+    return NextBool("GetModified", m_modified);
+}
+
+void CRecordingProcessingModel::PutModified(bool modified)
+{
+    Record("PutModified", {BoolArg(modified)});
+    m_modified = modified;
+}
+
+void CRecordingProcessingModel::SerializePersistentData(std::ostream& stream)
+{
+    Record("SerializePersistentData", {ObjectArg(&stream)}, {&stream});
+}
+
+void CRecordingProcessingModel::DeSerializePersistentData(std::istream& stream)
+{
+    Record("DeSerializePersistentData", {ObjectArg(&stream)}, {&stream});
+}
+
+void CRecordingProcessingModel::StopUserEdit()
+{
+    Record("StopUserEdit", {});
+}

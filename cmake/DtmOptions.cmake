@@ -14,7 +14,9 @@ add_compile_options(-Wall -Wextra)
 add_compile_options(-fno-fast-math)
 
 if(DTM_SANITIZE)
+  # Light optimisation and line tables only: the sanitizer build is the one CI
+  # compiles from scratch, and its reports still name files and lines.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -114,6 +114,7 @@
 #include "core/processing/LibraryContext.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/MethodTrace.h"
+#include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"

@@ -1,5 +1,8 @@
 #include "testsupport/RecordingProcessingModel.h"
 
+#include "core/model/DDArray.h"
+#include "core/model/DDVariable.h"
+
 namespace {
 
 void* Object(const void* object)
@@ -82,4 +85,41 @@ void CRecordingProcessingModel::DeSerializePersistentData(std::istream& stream)
 void CRecordingProcessingModel::StopUserEdit()
 {
     Record("StopUserEdit", {});
+}
+
+std::unique_ptr<CDDArray> CRecordingProcessingModel::ReadArray(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    Record("ReadArray", {NumberArg(access), ObjectArg(&definition)}, {Object(&definition)});
+    return nullptr;
+}
+
+std::int32_t CRecordingProcessingModel::WriteArray(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    Record("WriteArray", {NumberArg(access), ObjectArg(&definition)}, {Object(&definition)});
+    return NextInt("WriteArray", 0);
+}
+
+std::unique_ptr<CDDVariable> CRecordingProcessingModel::ReadVariable(i_enumDDAccessType access,
+                                                                     const CDDDefinition& definition)
+{
+    Record("ReadVariable", {NumberArg(access), ObjectArg(&definition)}, {Object(&definition)});
+    return nullptr;
+}
+
+bool CRecordingProcessingModel::ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    Record("ExecuteAttributeDependecies", {NumberArg(access), ObjectArg(&definition)}, {Object(&definition)});
+    return NextBool("ExecuteAttributeDependecies", true);
+}
+
+bool CRecordingProcessingModel::CheckDataCategory(const CDDDefinition& definition, std::int16_t category)
+{
+    Record("CheckDataCategory", {ObjectArg(&definition), NumberArg(category)}, {Object(&definition)});
+    return NextBool("CheckDataCategory", false);
+}
+
+std::int32_t CRecordingProcessingModel::PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable)
+{
+    Record("PutVariableToStore", {NumberArg(access), ObjectArg(&variable)}, {Object(&variable)});
+    return NextInt("PutVariableToStore", 0);
 }

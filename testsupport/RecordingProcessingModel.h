@@ -2,7 +2,9 @@
 // CRecordingProcessingModel: a processing model for tests. It records every
 // call and answers from its script (CCallRecorder), by default:
 // InitializeAttributeCalculation and QueryDisconnect true; GetModified the
-// flag last put (false at first).
+// flag last put (false at first); ReadArray and ReadVariable null;
+// WriteArray and PutVariableToStore 0; ExecuteAttributeDependecies true;
+// CheckDataCategory false.
 #include "core/processing/ProcessingModelInterface.h"
 #include "testsupport/CallRecorder.h"
 
@@ -24,6 +26,13 @@ public:
     void DeSerializePersistentData(std::istream& stream) override;
 
     void StopUserEdit() override;
+
+    std::unique_ptr<CDDArray> ReadArray(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::int32_t WriteArray(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool CheckDataCategory(const CDDDefinition& definition, std::int16_t category) override;
+    std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) override;
 
 private:
     bool m_modified = false;

@@ -55,3 +55,10 @@ enum i_enumHandlerResult : std::int32_t {
     i_ddhrFireError = 4,
     i_ddhrAbortApplication = 8,
 };
+
+// How the two stores treat a variable (bits of a 16-bit mask).
+enum i_enumDataCategories : std::int16_t {
+    i_osQRSingleStorage = 1,
+    i_osQRIgnoreSetDefault = 2,
+    i_osQRUnsynchronizedStorages = 4,
+};

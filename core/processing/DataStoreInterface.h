@@ -4,9 +4,29 @@
 // data set, access 1). Every user reaches a store through the library
 // context's getDataStore; some call its operations by position, so their
 // order is binding.
+//
+// Ownership: the store keeps deep copies of what it is given and hands out
+// new copies; the caller owns every object it gets back.
+#include "core/processing/CoreEnumerations.h"
+#include "core/values/StrPP.h"
+
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 
+class CDDDefinition;
+class CDDDefinitionSet;
+class CDDObject;
+class CObjectLock;
 class ILibraryContext;
+
+// Outcome of IDataStore::WriteObject.
+enum i_enumWriteObjectResult : std::int32_t {
+    i_kvxwoRUndefined = -1,
+    i_kvxwoRNotLocked = 0,
+    i_kvxwoRStatusChanged = 1,
+    i_kvxwoROk = 2,
+};
 
 class IDataStore {
 public:
@@ -16,6 +36,50 @@ public:
     virtual void Initialize(ILibraryContext* context) = 0;
     virtual bool QueryDisconnect() = 0;
     virtual void Disconnect() = 0;
+
+    virtual bool GetModified() = 0;
+    virtual void PutModified(bool modified) = 0;
+
+    // Keeps a copy; an ID added twice throws the set's unique-key exception.
+    virtual void AddObject(const CDDObject& object) = 0;
+    virtual std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) = 0;
+    virtual std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) = 0;
+    // Definitions of one object kind, or of every object for -1.
+    virtual std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) = 0;
+    virtual std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) = 0;
+
+    // Null when the definition is locked already. Destroying the token
+    // releases the lock; it must not outlive the store.
+    virtual std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) = 0;
+    virtual bool IsLocked(const CDDDefinition& definition) = 0;
+    virtual i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) = 0;
+
+    // Run-time flags of the stored objects. A null definition sets the flag
+    // on every object of the setter's scope.
+    virtual void SetVariableAvailable(bool available, const CDDDefinition* definition) = 0;
+    virtual bool GetVariableAvailable(const CDDDefinition& definition) = 0;
+    virtual void SetVariableIsChecked(bool checked, const CDDDefinition* definition) = 0;
+    virtual bool GetVariableIsChecked(const CDDDefinition& definition) = 0;
+    virtual void SetVariableToBeWritten(bool toBeWritten, const CDDDefinition* definition) = 0;
+    virtual bool GetVariableToBeWritten(const CDDDefinition& definition) = 0;
+    virtual void SetAttributesAvailable(bool available, const CDDDefinition* definition) = 0;
+    virtual bool GetAttributesAvailable(const CDDDefinition& definition) = 0;
+
+    virtual void putAccess(std::int32_t access) = 0;
+    virtual std::int32_t getAccess() = 0;
+
+    // Time limits of variable values in milliseconds; negative: no expiry.
+    virtual void SetDynamicAvailability(std::int32_t milliseconds) = 0;
+    virtual std::int32_t GetDynamicAvailability() = 0;
+    virtual void SetStaticAvailability(std::int32_t milliseconds) = 0;
+    virtual std::int32_t GetStaticAvailability() = 0;
+
+    // The persistent form of the store (the offline data set) and the
+    // store's state.
+    virtual void WritePersistentData(std::ostream& stream) = 0;
+    virtual void ReadPersistentData(std::istream& stream) = 0;
+    virtual void WriteState(std::ostream& stream) = 0;
+    virtual void ReadState(std::istream& stream) = 0;
 };
 
 // The two stores of a context, made with their access mode set.

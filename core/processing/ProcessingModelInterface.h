@@ -3,15 +3,19 @@
 // access modes. The automation layer, the host support objects, the builtin
 // library and the attribute calculations call it; the order of the
 // operations is binding.
+#include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 
+class CDDArray;
 class CDDDefinition;
 class CDDDefinitionSet;
 class CDDObject;
 class CDDTransactionRef;
+class CDDVariable;
 class ILibraryContext;
 
 class IProcessingModel {
@@ -45,6 +49,26 @@ public:
 
     // Ends the user's edit of the active item, if any.
     virtual void StopUserEdit() = 0;
+
+    // A current copy of the array, read from the device when the store's
+    // value is missing, erroneous or expired.
+    virtual std::unique_ptr<CDDArray> ReadArray(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
+    // 0, or -1 when the array cannot be locked or has no write command.
+    virtual std::int32_t WriteArray(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
+
+    // A current copy of the variable, as ReadArray.
+    virtual std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
+
+    // Re-applies the unit relations whose attributes depend on a variable or
+    // array that has just been written. Always true.
+    virtual bool ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
+    // Whether every bit of the category mask (i_enumDataCategories) is set
+    // for the variable.
+    virtual bool CheckDataCategory(const CDDDefinition& definition, std::int16_t category) = 0;
+
+    // Writes a variable that the caller has prepared into the store of the
+    // access and re-applies what depends on it.
+    virtual std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) = 0;
 };
 
 std::unique_ptr<IProcessingModel> NewProcessingModel();

@@ -2,6 +2,9 @@
 // The core's exported class library: strings, typed values, exceptions,
 // streams, the serialisation frame, the message texts and the object model.
 #include "core/com/DDPrintF.h"
+#include "core/com/FrameBuffer.h"
+#include "core/com/FrameCodec.h"
+#include "core/com/FrameText.h"
 #include "core/com/MessageText.h"
 #include "core/com/PrintF.h"
 #include "core/com/StringConstants.h"

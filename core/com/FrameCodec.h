@@ -1,0 +1,70 @@
+#pragma once
+// CFrameCodec: turns the data items of one transaction of a command into the
+// bytes of a request frame, and the bytes of a reply frame back into the
+// values of the variables, arrays and records the items refer to (the
+// objects the processing model resolved into the items). Frames cross to
+// the communication objects as frame text (FrameText.h).
+//
+// Items are handled in list order at a running position. Constants take one
+// byte; a reference writes or reads its object by the variable type (sizes
+// from the type: integers 1 to 4 bytes big-endian, texts blank-padded,
+// packed ASCII four characters in three bytes, Float 4 and Double 8 bytes,
+// the date and time kinds 3, 6, 7, 6 and 8 wire bytes). Consecutive items
+// with a mask share 1 to 4 bytes, which end once every bit of them is taken.
+//
+// A reply is decoded into a copy of the items and taken over only when all
+// of it decoded: a short frame, a frame longer than the items take, bad
+// frame text, an unsupported type or a missing object leaves the items as
+// they were. Every failure is reported (error handler or tracer of the
+// context), sets the transaction's communication result to i_BI_ERROR
+// (i_BI_ABORT for a variable without a type) and makes the call answer false.
+#include "core/values/StrPP.h"
+
+#include <cstdint>
+
+class CDDCommonVariant;
+class CDDDataItem;
+class CDDDataItemList;
+class CDDDefinition;
+class CDDTransactionDef;
+class CDDVariable;
+class CFrameBuffer;
+class ILibraryContext;
+
+class CFrameCodec {
+public:
+    // Errors are reported to the context's error handler or tracer; without
+    // a context nothing is reported and the messages are empty.
+    explicit CFrameCodec(ILibraryContext* context);
+
+    // Encodes the items into a new frame; text becomes the frame's text,
+    // also after a failure (what was built until then).
+    bool BuildFrame(CDDTransactionDef& transaction, CDDDataItemList& items, CStrPP& text, bool report);
+    // Decodes the frame text into the items; text becomes the normalised
+    // text of the frame's bytes (unchanged when it is not frame text).
+    bool ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& items, CStrPP& text, bool report);
+
+    // One value of the variable's type at pos, which advances by the bytes
+    // the type takes; size becomes the byte count for the sized types (not
+    // for Float and Double). A type the codec cannot handle gives the
+    // variable the message as its error text and error code 1 and answers
+    // false; buffer errors throw.
+    bool EncodeValue(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+                     std::int32_t& size, std::int32_t& pos, CFrameBuffer& frame, const CDDCommonVariant& value,
+                     bool report);
+    bool DecodeValue(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+                     std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame, CDDCommonVariant& value,
+                     bool report);
+
+    // The message of the id, "%{s}" replaced by the definition's name, sent
+    // to the error handler (report true) or the tracer (false).
+    CStrPP ReportFrameError(bool report, std::uint32_t id, const CDDDefinition* definition);
+
+private:
+    class CRun;
+
+    CStrPP Report(bool report, const CStrPP& message);
+    bool RefuseType(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable, bool report);
+
+    ILibraryContext* m_context;
+};

@@ -1,0 +1,89 @@
+#include "core/com/FrameText.h"
+
+#include "core/values/CommonException.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+[[noreturn]] void RefuseText(const char* what, char c, std::size_t position)
+{
+    char description[96];
+    std::snprintf(description, sizeof description, "Bad Frame Text: %s 0x%02X at position %zu", what,
+                  static_cast<unsigned>(static_cast<unsigned char>(c)), position);
+    throw ECommonException(kFrameErrorNumber, kFrameErrorSource, description);
+}
+
+// Appends the bytes of the digit run text[first, last).
+void AppendRun(const char* text, std::size_t first, std::size_t last, std::vector<std::uint8_t>& bytes)
+{
+    const std::size_t digits = last - first;
+    if (digits == 1) {
+        bytes.push_back(static_cast<std::uint8_t>(DigitValue(text[first])));
+        return;
+    }
+    if (digits % 2 != 0)
+        RefuseText("odd number of digits ending with", text[last - 1], last - 1);
+    for (std::size_t i = first; i < last; i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(DigitValue(text[i]) * 16 + DigitValue(text[i + 1])));
+}
+
+} // namespace
+
+CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return CStrPP(text.c_str());
+}
+
+std::vector<std::uint8_t> ParseFrameText(const char* text)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!text)
+        return bytes;
+    std::size_t runStart = 0;
+    bool inRun = false;
+    std::size_t i = 0;
+    for (; text[i] != '\0'; ++i) {
+        const char c = text[i];
+        if (DigitValue(c) >= 0) {
+            if (!inRun)
+                runStart = i;
+            inRun = true;
+        } else if (IsSeparator(c)) {
+            if (inRun)
+                AppendRun(text, runStart, i, bytes);
+            inRun = false;
+        } else {
+            RefuseText("unexpected character", c, i);
+        }
+    }
+    if (inRun)
+        AppendRun(text, runStart, i, bytes);
+    return bytes;
+}

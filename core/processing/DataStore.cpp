@@ -1,0 +1,620 @@
+#include "core/processing/DataStore.h"
+
+#include "core/model/DDArray.h"
+#include "core/model/DDObjectVariable.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDVariable.h"
+#include "core/processing/CoreGUI.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ObjectLock.h"
+#include "core/processing/PersistentDataSet.h"
+#include "core/processing/ProcessingModelInterface.h"
+#include "core/processing/StoreAssignments.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDVariantOperators.h"
+#include "core/values/SerializeException.h"
+#include "platform/base/HResult.h"
+
+#include <istream>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kStateVersion = 1;
+
+bool IsVariableKind(enumDDObjectKind kind)
+{
+    return kind == ddoKVariableDef || kind == ddoKArrayDef;
+}
+
+// Values that cannot be compared count as different: the new one is stored.
+bool Differ(const CDDCommonVariant& left, const CDDCommonVariant& right)
+{
+    try {
+        return left != right;
+    } catch (const ECommonException&) {
+        return true;
+    }
+}
+
+template <typename T>
+bool Equal(const T& left, const T& right)
+{
+    try {
+        return left == right;
+    } catch (const ECommonException&) {
+        return false;
+    }
+}
+
+bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
+{
+    const std::int32_t count = left.getNumberOfElements();
+    if (count != right.getNumberOfElements())
+        return true;
+    for (std::int32_t index = 0; index < count; ++index) {
+        if (Differ(*left.getcItem(index), *right.getcItem(index)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::int32_t> KeysOf(const CDDObjectSet& set)
+{
+    std::vector<std::int32_t> keys;
+    for (auto entry = set.getcBegin(); entry != set.getcEnd(); ++entry)
+        keys.push_back(entry->first);
+    return keys;
+}
+
+} // namespace
+
+// Marks the store as mirroring for the length of one mirror step.
+class CDataStore::CMirrorGuard {
+public:
+    explicit CMirrorGuard(CDataStore& store) : m_store(store) { m_store.m_mirroring = true; }
+    ~CMirrorGuard() { m_store.m_mirroring = false; }
+    CMirrorGuard(const CMirrorGuard&) = delete;
+    CMirrorGuard& operator=(const CMirrorGuard&) = delete;
+
+private:
+    CDataStore& m_store;
+};
+
+CDataStore::CDataStore(i_enumDDAccessType access) : m_access(access)
+{
+}
+
+CDataStore::~CDataStore() = default;
+
+void CDataStore::Initialize(ILibraryContext* context)
+{
+    m_context = context;
+    m_model = context ? context->getProcessingModel() : nullptr;
+    const i_enumDDAccessType other = m_access == i_ddmaTOnline ? i_ddmaTOffline : i_ddmaTOnline;
+    m_otherStore = context ? context->getDataStore(other) : nullptr;
+}
+
+bool CDataStore::QueryDisconnect()
+{
+    return m_locks.getCount() == 0;
+}
+
+void CDataStore::Disconnect()
+{
+    m_context = nullptr;
+}
+
+void CDataStore::AddObject(const CDDObject& object)
+{
+    std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
+    const CDDDefinition* definition = copy->getcDefinition();
+    if (!definition)
+        throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
+                               "Object without definition");
+    if (CDDObjectVariable* variable = IsVariableKind(definition->getKind()) ? copy->CastToObjectVariable() : nullptr) {
+        variable->putDynamicAvailability(m_dynamicAvailability);
+        variable->putStaticAvailability(m_staticAvailability);
+        variable->putAvailability(m_staticAvailability);
+    }
+    const CDDDefinition indexed(*definition);
+    m_objects.Add(CDDObjectPtr(std::move(copy)));
+    AddToNameIndex(indexed);
+}
+
+void CDataStore::AddToNameIndex(const CDDDefinition& definition)
+{
+    const std::string name(definition.getName());
+    const auto [entry, added] = m_nameIndex.try_emplace(name, definition.getID());
+    if (!added && definition.getID() > 0)
+        entry->second = definition.getID();
+}
+
+CDDObject* CDataStore::StoredObject(std::int32_t id)
+{
+    CDDObjectPtr* pointer = m_objects.getItem(id);
+    return pointer ? pointer->getPtr() : nullptr;
+}
+
+CDDObjectVariable* CDataStore::StoredVariable(std::int32_t id)
+{
+    CDDObject* object = StoredObject(id);
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    return definition && IsVariableKind(definition->getKind()) ? object->CastToObjectVariable() : nullptr;
+}
+
+template <typename Apply>
+void CDataStore::ForEachVariable(Apply apply)
+{
+    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
+        if (CDDObjectVariable* variable = StoredVariable(entry->first))
+            apply(*variable);
+    }
+}
+
+CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
+{
+    const auto indexed = m_nameIndex.find(std::string(name));
+    if (indexed != m_nameIndex.end())
+        return StoredObject(indexed->second);
+    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
+        CDDObject* object = entry->second.getPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        if (definition && CStrPP::Compare()(definition->getName(), name) == 0)
+            return object;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CDDDefinition> CDataStore::GetDefinitionById(std::int32_t id)
+{
+    const CDDObject* object = StoredObject(id);
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    return definition ? std::make_unique<CDDDefinition>(*definition) : nullptr;
+}
+
+std::unique_ptr<CDDDefinition> CDataStore::GetDefinition(const CStrPP& name)
+{
+    const CDDObject* object = FindStoredObject(name);
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    return definition ? std::make_unique<CDDDefinition>(*definition) : nullptr;
+}
+
+std::unique_ptr<CDDDefinitionSet> CDataStore::GetDefinitionSet(std::int32_t kind)
+{
+    auto definitions = std::make_unique<CDDDefinitionSet>();
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+        const CDDObject* object = entry->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        if (definition && (kind == -1 || definition->getKind() == kind))
+            definitions->Insert(*definition);
+    }
+    return definitions;
+}
+
+std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definition)
+{
+    const CDDObject* stored = StoredObject(definition.getID());
+    if (!stored)
+        return nullptr;
+    std::unique_ptr<CDDObject> copy = stored->GetObjectCopy();
+    CheckReadDependencies(definition, *copy);
+    return copy;
+}
+
+// Once dependencies are recorded, an object whose attributes read a DYNAMIC
+// variable that has since expired needs its attributes calculated again: it
+// is the object read that is marked, in the store and in the copy handed
+// out, and its entry is dropped until the next calculation records it anew.
+// Before any dependency is recorded, an object not yet registered after a
+// calculation has none to show.
+void CDataStore::CheckReadDependencies(const CDDDefinition& definition, CDDObject& copy)
+{
+    if (!m_readDependencies) {
+        if (!IsDefinitionRegistered(definition)) {
+            SetAttributesAvailable(false, &definition);
+            copy.putAttributesAvailable(false);
+        }
+        return;
+    }
+    const CDDDefinitionSet* dependencies = m_readDependencies->getcItem(definition.getID());
+    if (!dependencies)
+        return;
+    for (auto entry = dependencies->getcBegin(); entry != dependencies->getcEnd(); ++entry) {
+        const CDDObjectVariable* variable = StoredVariable(entry->first);
+        if (variable && !variable->getAvailable()) {
+            m_readDependencies->Remove(definition.getID());
+            SetAttributesAvailable(false, &definition);
+            copy.putAttributesAvailable(false);
+            return;
+        }
+    }
+}
+
+std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definition)
+{
+    if (m_locks.IsInSet(definition.getID()))
+        return nullptr;
+    m_locks.Add(definition);
+    return std::make_unique<CObjectLock>(definition, [this](std::int32_t id) { m_locks.Remove(id); });
+}
+
+bool CDataStore::IsLocked(const CDDDefinition& definition)
+{
+    return m_locks.IsInSet(definition.getID());
+}
+
+i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const CDDObject& object)
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition || definition->getID() != lock.getDefinition().getID())
+        return i_kvxwoRNotLocked;
+    CDDObject* stored = StoredObject(definition->getID());
+    if (!stored)
+        return i_kvxwoRUndefined;
+
+    std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
+    const i_enumWriteObjectResult result = CompareWithStored(*copy, *stored);
+    const CDDVariable* newVariable = copy->CastToVariable();
+    const CDDVariable* storedVariable = stored->CastToVariable();
+    const bool writeCleared = newVariable && storedVariable && storedVariable->getToBeWritten()
+                           && !newVariable->getToBeWritten();
+    if (newVariable && (result == i_kvxwoRStatusChanged || writeCleared))
+        InvalidateWriteDependents(definition->getID());
+
+    // The other store gets a copy of its own: mirroring may reach back into
+    // this store and replace the stored object.
+    std::unique_ptr<CDDObject> mirrored = IsSingleStorage(*definition) ? copy->GetObjectCopy() : nullptr;
+    m_objects.Insert(CDDObjectPtr(std::move(copy)));
+    if (mirrored)
+        MirrorObject(*mirrored);
+    return result;
+}
+
+i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObject& stored)
+{
+    bool changed = false;
+    switch (object.getcDefinition()->getKind()) {
+    case ddoKVariableDef:
+        if (CDDVariable* variable = object.CastToVariable()) {
+            variable->putDynamicAvailability(m_dynamicAvailability);
+            variable->putStaticAvailability(m_staticAvailability);
+            if (IsOfClass(*variable, ddvCLocal))
+                variable->putAvailable(true);
+            const CDDVariable* theirs = stored.CastToVariable();
+            changed = !theirs || Differ(*variable->getcValuePlain(), *theirs->getcValuePlain());
+        }
+        break;
+    case ddoKArrayDef: {
+        const CDDArray* mine = object.CastToArray();
+        const CDDArray* theirs = stored.CastToArray();
+        changed = mine && (!theirs || ArraysDiffer(*mine, *theirs));
+        break;
+    }
+    case ddoKRecordDef: {
+        const CDDRecord* mine = object.CastToRecord();
+        const CDDRecord* theirs = stored.CastToRecord();
+        changed = mine && (!theirs || !Equal(*mine, *theirs));
+        break;
+    }
+    default:
+        break;
+    }
+    if (!changed)
+        return i_kvxwoROk;
+    m_modified = true;
+    return i_kvxwoRStatusChanged;
+}
+
+void CDataStore::InvalidateWriteDependents(std::int32_t id)
+{
+    if (!m_writeDependencies)
+        return;
+    const CDDDefinitionSet* dependents = m_writeDependencies->getcItem(id);
+    if (!dependents)
+        return;
+    const CDDDefinitionSet snapshot(*dependents);
+    for (auto entry = snapshot.getcBegin(); entry != snapshot.getcEnd(); ++entry)
+        SetAttributesAvailable(false, &entry->second);
+}
+
+bool CDataStore::IsSingleStorage(const CDDDefinition& definition)
+{
+    return m_model && m_otherStore && m_model->CheckDataCategory(definition, i_osQRSingleStorage);
+}
+
+void CDataStore::MirrorObject(const CDDObject& object)
+{
+    if (m_mirroring)
+        return;
+    CMirrorGuard guard(*this);
+    const std::unique_ptr<CObjectLock> lock = m_otherStore->LockObject(*object.getcDefinition());
+    if (lock)
+        m_otherStore->WriteObject(*lock, object);
+}
+
+void CDataStore::MirrorFlag(const CDDDefinition& definition, bool value,
+                            bool (IDataStore::*get)(const CDDDefinition&),
+                            void (IDataStore::*set)(bool, const CDDDefinition*))
+{
+    if (m_mirroring || !IsSingleStorage(definition))
+        return;
+    CMirrorGuard guard(*this);
+    if ((m_otherStore->*get)(definition) != value)
+        (m_otherStore->*set)(value, &definition);
+}
+
+void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, void (CDDObjectVariable::*put)(bool),
+                                 bool (IDataStore::*get)(const CDDDefinition&),
+                                 void (IDataStore::*set)(bool, const CDDDefinition*))
+{
+    const auto apply = [&](CDDObjectVariable& variable) {
+        (variable.*put)(value);
+        MirrorFlag(*variable.getcDefinition(), value, get, set);
+    };
+    if (!definition)
+        ForEachVariable(apply);
+    else if (CDDObjectVariable* variable = StoredVariable(definition->getID()))
+        apply(*variable);
+}
+
+void CDataStore::SetVariableAvailable(bool available, const CDDDefinition* definition)
+{
+    SetVariableFlag(available, definition, &CDDObjectVariable::putAvailable, &IDataStore::GetVariableAvailable,
+                    &IDataStore::SetVariableAvailable);
+}
+
+bool CDataStore::GetVariableAvailable(const CDDDefinition& definition)
+{
+    const CDDObjectVariable* variable = StoredVariable(definition.getID());
+    return variable && variable->getAvailable();
+}
+
+void CDataStore::SetVariableIsChecked(bool checked, const CDDDefinition* definition)
+{
+    SetVariableFlag(checked, definition, &CDDObjectVariable::putIsChecked, &IDataStore::GetVariableIsChecked,
+                    &IDataStore::SetVariableIsChecked);
+}
+
+bool CDataStore::GetVariableIsChecked(const CDDDefinition& definition)
+{
+    const CDDObjectVariable* variable = StoredVariable(definition.getID());
+    return variable && variable->getIsChecked();
+}
+
+void CDataStore::SetVariableToBeWritten(bool toBeWritten, const CDDDefinition* definition)
+{
+    SetVariableFlag(toBeWritten, definition, &CDDObjectVariable::putToBeWritten, &IDataStore::GetVariableToBeWritten,
+                    &IDataStore::SetVariableToBeWritten);
+}
+
+bool CDataStore::GetVariableToBeWritten(const CDDDefinition& definition)
+{
+    const CDDObjectVariable* variable = StoredVariable(definition.getID());
+    return variable && variable->getToBeWritten();
+}
+
+void CDataStore::SetAttributesAvailable(bool available, const CDDDefinition* definition)
+{
+    const auto apply = [this, available](CDDObject& object) {
+        object.putAttributesAvailable(available);
+        MirrorFlag(*object.getcDefinition(), available, &IDataStore::GetAttributesAvailable,
+                   &IDataStore::SetAttributesAvailable);
+    };
+    if (definition) {
+        CDDObject* object = StoredObject(definition->getID());
+        if (object && object->getcDefinition())
+            apply(*object);
+        return;
+    }
+    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
+        CDDObject* object = entry->second.getPtr();
+        if (object && object->getcDefinition())
+            apply(*object);
+    }
+}
+
+bool CDataStore::GetAttributesAvailable(const CDDDefinition& definition)
+{
+    const CDDObject* object = StoredObject(definition.getID());
+    return object && object->getAttributesAvailable();
+}
+
+void CDataStore::SetDynamicAvailability(std::int32_t milliseconds)
+{
+    if (milliseconds == m_dynamicAvailability)
+        return;
+    m_dynamicAvailability = milliseconds;
+    ForEachVariable([milliseconds](CDDObjectVariable& variable) {
+        if (IsOfClass(variable, ddvCDynamic)) {
+            variable.putAvailable(false);
+            variable.putDynamicAvailability(milliseconds);
+        }
+    });
+}
+
+void CDataStore::SetStaticAvailability(std::int32_t milliseconds)
+{
+    if (milliseconds == m_staticAvailability)
+        return;
+    m_staticAvailability = milliseconds;
+    ForEachVariable([milliseconds](CDDObjectVariable& variable) {
+        if (!IsOfClass(variable, ddvCDynamic)) {
+            variable.putAvailable(false);
+            variable.putStaticAvailability(milliseconds);
+        }
+    });
+}
+
+void CDataStore::WritePersistentData(std::ostream& stream)
+{
+    CPersistentDataSet(*this).Write(stream);
+    m_modified = false;
+}
+
+void CDataStore::ReadPersistentData(std::istream& stream)
+{
+    CPersistentDataSet(*this).Read(stream);
+}
+
+void CDataStore::WriteState(std::ostream& stream)
+{
+    binio::WriteInt32(stream, kStateVersion);
+    m_objects.Serialize(stream);
+    binio::WriteInt32(stream, m_dynamicAvailability);
+    binio::WriteInt32(stream, m_staticAvailability);
+    m_modified = false;
+}
+
+void CDataStore::ReadState(std::istream& stream)
+{
+    binio::ReadInt32(stream);
+    std::unique_ptr<CDDObjectSet> objects;
+    const std::int32_t signature = binio::ReadInt32(stream);
+    if (signature == CDDObjectSet::ClassType) {
+        objects = std::make_unique<CDDObjectSet>();
+        objects->Deserialize(stream);
+    } else if (signature != enumNullSign + CDDObjectSet::ClassType) {
+        throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Deserialize_Object");
+    }
+    const std::int32_t dynamicAvailability = binio::ReadInt32(stream);
+    const std::int32_t staticAvailability = binio::ReadInt32(stream);
+
+    if (objects)
+        m_objects = std::move(*objects);
+    SetDynamicAvailability(dynamicAvailability);
+    SetStaticAvailability(staticAvailability);
+    m_modified = false;
+}
+
+std::unique_ptr<CDDObject> CDataStore::GetMethodObject(const CDDDefinition& definition)
+{
+    if (!m_model)
+        return nullptr;
+    const auto access = static_cast<i_enumDDAccessType>(m_access);
+    std::unique_ptr<CDDObject> object;
+    if (definition.getKind() == ddoKVariableDef)
+        object = m_model->ReadVariable(access, definition);
+    else if (definition.getKind() == ddoKArrayDef)
+        object = m_model->ReadArray(access, definition);
+    if (object && !m_methodCache.IsInSet(definition.getID()))
+        m_methodCache.Add(definition.getID(), CDDObjectPtr(object->GetObjectCopy()));
+    return object;
+}
+
+void CDataStore::SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip)
+{
+    const std::vector<std::int32_t> ids = KeysOf(m_methodCache);
+    for (const std::int32_t id : ids) {
+        if (definitions && !definitions->IsInSet(id))
+            continue;
+        SaveSnapshot(id, skip);
+    }
+}
+
+void CDataStore::SaveSnapshot(std::int32_t id, const CDDDefinition* skip)
+{
+    CDDObjectPtr* entry = m_methodCache.getItem(id);
+    const std::unique_ptr<CDDObject> snapshot = entry ? entry->Detach() : nullptr;
+    m_methodCache.Remove(id);
+    if ((skip && skip->getID() == id) || !snapshot || !snapshot->getcDefinition())
+        return;
+    ICoreGUI* gui = m_context ? m_context->getGUI() : nullptr;
+    if (!gui)
+        return;
+    const std::unique_ptr<CDDObject> current = ReadObject(*snapshot->getcDefinition());
+    if (current)
+        gui->ShowObject(static_cast<i_enumDDAccessType>(m_access), current.get());
+}
+
+void CDataStore::DiscardMethodValues(const CDDDefinitionSet* definitions)
+{
+    if (!m_context)
+        return;
+    const std::vector<std::int32_t> ids = KeysOf(m_methodCache);
+    for (const std::int32_t id : ids) {
+        if (definitions && !definitions->IsInSet(id))
+            continue;
+        CDDObjectPtr* entry = m_methodCache.getItem(id);
+        const std::unique_ptr<CDDObject> snapshot = entry ? entry->Detach() : nullptr;
+        m_methodCache.Remove(id);
+        if (snapshot && snapshot->getcDefinition())
+            RestoreSnapshot(*snapshot);
+    }
+}
+
+void CDataStore::RestoreSnapshot(CDDObject& snapshot)
+{
+    const CDDDefinition definition(*snapshot.getcDefinition());
+    const auto access = static_cast<i_enumDDAccessType>(m_access);
+    const std::unique_ptr<CDDObject> current = ReadObject(definition);
+    if (const CDDVariable* variable = snapshot.CastToVariable()) {
+        const CDDVariable* now = current ? current->CastToVariable() : nullptr;
+        if (!now || !Equal(*variable, *now))
+            InvalidateVariable(*m_context, access, *variable);
+    } else if (const CDDArray* array = snapshot.CastToArray()) {
+        const CDDArray* now = current ? current->CastToArray() : nullptr;
+        if (now && Equal(*array, *now))
+            return;
+        {
+            const std::unique_ptr<CObjectLock> lock = LockObject(definition);
+            if (lock)
+                WriteObject(*lock, *array);
+        }
+        if (m_model)
+            m_model->WriteArray(access, definition);
+        SetVariableToBeWritten(array->getToBeWritten(), &definition);
+        SetVariableAvailable(array->getAvailablePlain(), &definition);
+    }
+}
+
+bool CDataStore::IsDefinitionRegistered(const CDDDefinition& definition) const
+{
+    return m_registered.IsInSet(definition.getID());
+}
+
+bool CDataStore::RegisterDefinition(const CDDDefinition& definition)
+{
+    if (IsDefinitionRegistered(definition))
+        return true;
+    m_registered.Add(definition);
+    return false;
+}
+
+namespace {
+
+void AddDependency(std::unique_ptr<CDDDefinitionSetSet>& map, std::int32_t key, const CDDDefinition& entry)
+{
+    if (!map)
+        map = std::make_unique<CDDDefinitionSetSet>();
+    if (!map->IsInSet(key))
+        map->Add(key, CDDDefinitionSet());
+    CDDDefinitionSet* set = map->getItem(key);
+    if (!set->IsInSet(entry.getID()))
+        set->Add(entry);
+}
+
+} // namespace
+
+void CDataStore::AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable)
+{
+    AddDependency(m_readDependencies, object.getID(), variable);
+}
+
+void CDataStore::AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable)
+{
+    AddDependency(m_writeDependencies, variable.getID(), object);
+}
+
+std::unique_ptr<IDataStore> NewOnlineDataStore()
+{
+    return std::make_unique<CDataStore>(i_ddmaTOnline);
+}
+
+std::unique_ptr<IDataStore> NewOfflineDataStore()
+{
+    return std::make_unique<CDataStore>(i_ddmaTOffline);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// CDataStore: the store of one access mode (online: the device's view,
+// offline: the data set). It keeps its own deep copy of every description
+// object keyed by ID, indexes them by name, hands out copies only, takes
+// changed objects back under a lock token, keeps the objects' run-time flags
+// and the two availability limits, remembers which attribute calculations
+// read which variables, mirrors single-storage variables into the store of
+// the other access mode, and keeps the snapshots of a running method.
+//
+// Mirroring goes through the other store's public operations and stops after
+// one step back: a flag is mirrored only while its value differs in the
+// other store, and a store never mirrors again while it is mirroring, so
+// variables whose flag cannot take the value (one without Read handling is
+// always available) do not bounce between the stores.
+#include "core/model/DDDefinitionSet.h"
+#include "core/model/DDDefinitionSetSet.h"
+#include "core/model/DDObjectSet.h"
+#include "core/processing/DataStoreInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class CDDObjectVariable;
+class IProcessingModel;
+
+class CDataStore : public IDataStore {
+public:
+    static constexpr std::int32_t kPersistenceVersion = 2;
+    static constexpr std::int32_t kInitialAvailability = -1000;
+
+    explicit CDataStore(i_enumDDAccessType access);
+    ~CDataStore() override;
+
+    CDataStore(const CDataStore&) = delete;
+    CDataStore& operator=(const CDataStore&) = delete;
+
+    void Initialize(ILibraryContext* context) override;
+    bool QueryDisconnect() override;
+    void Disconnect() override;
+
+    bool GetModified() override { return m_modified; }
+    void PutModified(bool modified) override { m_modified = modified; }
+
+    void AddObject(const CDDObject& object) override;
+    std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
+    std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
+    std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
+    std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
+
+    std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
+    bool IsLocked(const CDDDefinition& definition) override;
+    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) override;
+
+    // Definitions the store does not hold, and for the variable flags
+    // definitions that are neither variables nor arrays, are left alone and
+    // answer false.
+    void SetVariableAvailable(bool available, const CDDDefinition* definition) override;
+    bool GetVariableAvailable(const CDDDefinition& definition) override;
+    void SetVariableIsChecked(bool checked, const CDDDefinition* definition) override;
+    bool GetVariableIsChecked(const CDDDefinition& definition) override;
+    void SetVariableToBeWritten(bool toBeWritten, const CDDDefinition* definition) override;
+    bool GetVariableToBeWritten(const CDDDefinition& definition) override;
+    void SetAttributesAvailable(bool available, const CDDDefinition* definition) override;
+    bool GetAttributesAvailable(const CDDDefinition& definition) override;
+
+    void putAccess(std::int32_t access) override { m_access = access; }
+    std::int32_t getAccess() override { return m_access; }
+
+    void SetDynamicAvailability(std::int32_t milliseconds) override;
+    std::int32_t GetDynamicAvailability() override { return m_dynamicAvailability; }
+    void SetStaticAvailability(std::int32_t milliseconds) override;
+    std::int32_t GetStaticAvailability() override { return m_staticAvailability; }
+
+    // The offline data set (CPersistentDataSet); a part that cannot be read
+    // throws ESerializeException after keeping what was read completely.
+    void WritePersistentData(std::ostream& stream) override;
+    void ReadPersistentData(std::istream& stream) override;
+    // The whole object set and the limits. ReadState reads everything before
+    // it changes anything.
+    void WriteState(std::ostream& stream) override;
+    void ReadState(std::istream& stream) override;
+
+    // The method cache. GetMethodObject reads the variable or array through
+    // the processing model and keeps a snapshot of the first state it saw.
+    std::unique_ptr<CDDObject> GetMethodObject(const CDDDefinition& definition);
+    // Shows the cached objects' current state and forgets their snapshots;
+    // the skip definition's snapshot is forgotten without being shown.
+    void SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip);
+    // Puts back every snapshot that differs from the stored object.
+    void DiscardMethodValues(const CDDDefinitionSet* definitions);
+
+    bool IsDefinitionRegistered(const CDDDefinition& definition) const;
+    // True when it was registered already.
+    bool RegisterDefinition(const CDDDefinition& definition);
+    // The calculation of `object`'s attributes read `variable`.
+    void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable);
+    void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable);
+
+    // The stored object of that name itself (name index, else the walk in ID
+    // order), or null: the persistence reader changes it in place.
+    CDDObject* FindStoredObject(const CStrPP& name);
+    const CDDObjectSet& getcObjects() const { return m_objects; }
+    std::int32_t getPersistenceVersion() const { return m_persistenceVersion; }
+
+private:
+    class CMirrorGuard;
+
+    CDDObject* StoredObject(std::int32_t id);
+    CDDObjectVariable* StoredVariable(std::int32_t id);
+    template <typename Apply>
+    void ForEachVariable(Apply apply);
+
+    // Sets a variable flag on one stored variable or array, or on all, and
+    // mirrors each one set.
+    void SetVariableFlag(bool value, const CDDDefinition* definition, void (CDDObjectVariable::*put)(bool),
+                         bool (IDataStore::*get)(const CDDDefinition&),
+                         void (IDataStore::*set)(bool, const CDDDefinition*));
+    // Sets a flag of the other store too when the variable is kept in one
+    // storage and the other store holds another value.
+    void MirrorFlag(const CDDDefinition& definition, bool value, bool (IDataStore::*get)(const CDDDefinition&),
+                    void (IDataStore::*set)(bool, const CDDDefinition*));
+    void MirrorObject(const CDDObject& object);
+    bool IsSingleStorage(const CDDDefinition& definition);
+
+    i_enumWriteObjectResult CompareWithStored(CDDObject& object, CDDObject& stored);
+    void InvalidateWriteDependents(std::int32_t id);
+    void CheckReadDependencies(const CDDDefinition& definition, CDDObject& copy);
+    void RestoreSnapshot(CDDObject& snapshot);
+    void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
+    void AddToNameIndex(const CDDDefinition& definition);
+
+    ILibraryContext* m_context = nullptr;
+    CDDObjectSet m_objects;
+    CDDDefinitionSet m_locks;
+    bool m_modified = false;
+    std::int32_t m_dynamicAvailability = kInitialAvailability;
+    std::int32_t m_staticAvailability = kInitialAvailability;
+    std::int32_t m_access;
+    std::int32_t m_persistenceVersion = kPersistenceVersion;
+    IProcessingModel* m_model = nullptr;
+    IDataStore* m_otherStore = nullptr;
+    CDDDefinitionSet m_registered;
+    std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
+    std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
+    std::unordered_map<std::string, std::int32_t> m_nameIndex;
+    CDDObjectSet m_methodCache;
+    bool m_mirroring = false;
+};

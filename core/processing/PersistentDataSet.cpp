@@ -1,0 +1,284 @@
+#include "core/processing/PersistentDataSet.h"
+
+#include "core/model/DDArray.h"
+#include "core/model/DDDefinitionSet.h"
+#include "core/model/DDObjectPtr.h"
+#include "core/model/DDVariable.h"
+#include "core/processing/DataStore.h"
+#include "core/processing/ObjectLock.h"
+#include "core/processing/ValueTextFormatting.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/SerializeException.h"
+
+#include <exception>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr const char* kReadSource = "CDataStore::ReadPersistentData";
+constexpr const char* kTrailerName = "unknown";
+constexpr std::int32_t kTrailerId = -1;
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The record that closes every offline part: a default variable's.
+bool IsTrailer(const CDDObjectVariable& record)
+{
+    const CDDDefinition* definition = record.getcDefinition();
+    return record.getClassType() == enumDDVariableSign && definition && definition->getID() == kTrailerId
+        && definition->getKind() == ddoKVariableDef && std::string(definition->getName()) == kTrailerName;
+}
+
+bool IsUnitTextKind(const CDDVariable& unit)
+{
+    const CDDType* type = unit.getcTypeInfo();
+    const enumDDVariableType kind = type ? type->getKind() : ddvTUndefined;
+    return kind == ddvTASCII || kind == ddvTPackedASCII || kind == ddvTPassword;
+}
+
+// What a record hands over, taken from the record before anything changes.
+struct SRecordState {
+    bool toBeWritten = false;
+    CStrPP unitText;
+    std::int32_t errorCode = 0;
+    std::optional<CDDValueList> elements;
+    std::optional<CDDCommonVariant> value;
+    bool available = false;
+    std::uint32_t lastSetTime = 0;
+};
+
+SRecordState StateOf(CDDObject& record, bool withUnitText)
+{
+    const CDDObjectVariable& variable = *record.CastToObjectVariable();
+    SRecordState state;
+    state.toBeWritten = variable.getToBeWritten();
+    if (withUnitText)
+        state.unitText = variable.getVariableUnit();
+    state.errorCode = variable.getErrorCode();
+    if (const CDDArray* array = record.CastToArray()) {
+        state.elements.emplace();
+        for (std::int32_t index = 0; index < array->getNumberOfElements(); ++index)
+            state.elements->Add(*array->getcItem(index), -1, -1);
+    } else if (const CDDVariable* plain = record.CastToVariable()) {
+        state.value = *plain->getcValue();
+    }
+    state.available = variable.getAvailable();
+    state.lastSetTime = variable.getLastSetTime();
+    return state;
+}
+
+void TakeState(CDDObject& stored, const SRecordState& state)
+{
+    CDDObjectVariable& variable = *stored.CastToObjectVariable();
+    variable.putToBeWritten(state.toBeWritten);
+    variable.putVariableUnit(state.unitText);
+    variable.putErrorCode(state.errorCode);
+    if (CDDArray* array = stored.CastToArray(); array && state.elements) {
+        array->putNumberOfElements(state.elements->getCount());
+        for (std::int32_t index = 0; index < state.elements->getCount(); ++index)
+            array->putItem(index, *state.elements->getcItem(index));
+    } else if (CDDVariable* plain = stored.CastToVariable(); plain && state.value) {
+        plain->putValue(*state.value);
+    }
+    variable.putAvailablePlain(state.available);
+    variable.putLastSetTime(state.lastSetTime);
+}
+
+CStrPP DescriptionOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ECommonException& error) {
+        return error.getErrorDescription();
+    } catch (const std::exception& error) {
+        return CStrPP(error.what());
+    }
+}
+
+std::uint32_t NumberOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ECommonException& error) {
+        return error.getErrorNumber();
+    } catch (const std::exception&) {
+        return kSerializeWrongSignature;
+    }
+}
+
+} // namespace
+
+bool CPersistentDataSet::IsSkippedName(const CStrPP& name)
+{
+    const std::string text(name);
+    if (!StartsWith(text, "_"))
+        return false;
+    if (StartsWith(text, "_KVXGSD_"))
+        return !StartsWith(text, "_KVXGSD_ChannelSetup") && !StartsWith(text, "_KVXGSD_ChannelProtectionSlot");
+    return text == "__KVX__DTMOnlineState";
+}
+
+bool CPersistentDataSet::IsOnline() const
+{
+    return m_store.getAccess() == i_ddmaTOnline;
+}
+
+void CPersistentDataSet::Write(std::ostream& stream)
+{
+    binio::WriteInt32(stream, m_store.getPersistenceVersion());
+    if (IsOnline()) {
+        binio::WriteInt32(stream, m_store.GetDynamicAvailability());
+        binio::WriteInt32(stream, m_store.GetStaticAvailability());
+        return;
+    }
+    const CDDObjectSet& objects = m_store.getcObjects();
+    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
+        const CDDObject* stored = entry->second.getcPtr();
+        const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
+        if (!definition || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef))
+            continue;
+        if (const auto* variable = dynamic_cast<const CDDObjectVariable*>(stored))
+            variable->WriteObjectData(stream);
+    }
+    CDDVariable().WriteObjectData(stream);
+}
+
+void CPersistentDataSet::Read(std::istream& stream)
+{
+    std::int32_t version = 0;
+    try {
+        version = binio::ReadInt32(stream);
+    } catch (const ESerializeException& error) {
+        throw ESerializeException(error.getErrorNumber(), kReadSource, "The data set ends before its version");
+    }
+    if (IsOnline())
+        ReadOnlinePart(stream, version);
+    else
+        ReadOfflinePart(stream, version);
+}
+
+void CPersistentDataSet::ReadOnlinePart(std::istream& stream, std::int32_t version)
+{
+    if (version > m_store.getPersistenceVersion()) {
+        throw ESerializeException(kSerializeNewerVersion, kReadSource,
+                                  CStrPP("The online part of the data set has the unknown version ") + CStrPP(version));
+    }
+    std::int32_t dynamicAvailability = 0;
+    std::int32_t staticAvailability = 0;
+    try {
+        dynamicAvailability = binio::ReadInt32(stream);
+        staticAvailability = binio::ReadInt32(stream);
+    } catch (const ESerializeException& error) {
+        throw ESerializeException(error.getErrorNumber(), kReadSource, "The online part of the data set is cut short");
+    }
+    m_store.SetDynamicAvailability(dynamicAvailability);
+    m_store.SetStaticAvailability(staticAvailability);
+    m_store.PutModified(false);
+}
+
+void CPersistentDataSet::ReadOfflinePart(std::istream& stream, std::int32_t version)
+{
+    if (version > m_store.getPersistenceVersion() || version <= 0)
+        return;
+    std::exception_ptr failure;
+    try {
+        if (version == 1)
+            ReadObjectPointers(stream);
+        else
+            ReadRecords(stream);
+    } catch (const ECommonException&) {
+        failure = std::current_exception();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (version == m_store.getPersistenceVersion())
+        RebuildUnitTexts();
+    m_store.PutModified(false);
+    if (failure) {
+        CStrPP description("The offline data set is damaged after ");
+        description << m_applied << " complete records: " << DescriptionOf(failure);
+        throw ESerializeException(NumberOf(failure), kReadSource, description);
+    }
+}
+
+void CPersistentDataSet::ReadRecords(std::istream& stream)
+{
+    bool closed = false;
+    while (stream.peek() != std::char_traits<char>::eof()) {
+        const std::int32_t signature = binio::ReadInt32(stream);
+        closed = false;
+        if (signature != enumDDArraySign && signature != enumDDVariableSign)
+            continue;
+        const std::unique_ptr<CDDObjectVariable> record = ReadRecord(stream, signature);
+        if (IsTrailer(*record)) {
+            closed = true;
+            continue;
+        }
+        Apply(*record, false);
+    }
+    if (!closed)
+        throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
+}
+
+std::unique_ptr<CDDObjectVariable> CPersistentDataSet::ReadRecord(std::istream& stream, std::int32_t signature)
+{
+    std::unique_ptr<CDDObjectVariable> record;
+    if (signature == enumDDArraySign)
+        record = std::make_unique<CDDArray>();
+    else
+        record = std::make_unique<CDDVariable>();
+    record->ReadObjectData(stream);
+    return record;
+}
+
+void CPersistentDataSet::ReadObjectPointers(std::istream& stream)
+{
+    while (stream.peek() != std::char_traits<char>::eof()) {
+        if (binio::ReadInt32(stream) != enumDDObjectPtrSign)
+            continue;
+        CDDObjectPtr pointer;
+        pointer.Deserialize(stream);
+        CDDObject* object = pointer.getPtr();
+        if (object && object->CastToObjectVariable())
+            Apply(*object, true);
+    }
+}
+
+void CPersistentDataSet::Apply(CDDObject& read, bool withUnitText)
+{
+    const CDDDefinition* definition = read.getcDefinition();
+    if (!definition || !read.CastToObjectVariable() || IsSkippedName(definition->getName()))
+        return;
+    CDDObject* stored = m_store.FindStoredObject(definition->getName());
+    if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
+        || stored->getcDefinition()->getKind() != definition->getKind())
+        return;
+    TakeState(*stored, StateOf(read, withUnitText));
+    ++m_applied;
+}
+
+void CPersistentDataSet::RebuildUnitTexts()
+{
+    const std::unique_ptr<CDDDefinitionSet> variables = m_store.GetDefinitionSet(ddoKVariableDef);
+    for (auto entry = variables->getcBegin(); entry != variables->getcEnd(); ++entry) {
+        const std::unique_ptr<CDDObject> object = m_store.ReadObject(entry->second);
+        CDDVariable* variable = object ? object->CastToVariable() : nullptr;
+        const CDDDefinition* unitDefinition = variable ? variable->getcUnitVariable() : nullptr;
+        if (!unitDefinition)
+            continue;
+        const std::unique_ptr<CDDObject> unitObject = m_store.ReadObject(*unitDefinition);
+        const CDDVariable* unit = unitObject ? unitObject->CastToVariable() : nullptr;
+        if (!unit)
+            continue;
+        variable->putVariableUnit(IsUnitTextKind(*unit) ? unit->getcValue()->getString() : FormatVariableValue(*unit));
+        const std::unique_ptr<CObjectLock> lock = m_store.LockObject(entry->second);
+        if (lock)
+            m_store.WriteObject(*lock, *variable);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// CPersistentDataSet: the persistent form of one data store, the part of the
+// offline data set that the processing model writes online store first,
+// offline store second, into one stream.
+//
+//   online part:  int32 version 2, int32 dynamic and int32 static
+//                 availability;
+//   offline part: int32 version 2, the run-time record of every stored
+//                 variable and array in ascending ID order, then the record
+//                 of a default variable (ID -1, "unknown") that closes the
+//                 part; the part ends with the stream. Version 1 parts hold
+//                 object pointer frames instead of records.
+//
+// Reading matches records to the stored objects by name and skips what does
+// not fit (unknown names, a changed kind, GSD names but the channel's, the
+// online state), and rebuilds the unit texts from the unit variables. A
+// record is taken over only once it has been read completely. A part that
+// cannot be read (an online part of a newer version, a record cut short or
+// damaged, an offline part that lacks its closing record) throws
+// ESerializeException after the records read before stay applied; an
+// offline part of a newer or unknown version (0 or less) is left unread.
+#include "core/values/StrPP.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+class CDataStore;
+class CDDObject;
+class CDDObjectVariable;
+
+class CPersistentDataSet {
+public:
+    explicit CPersistentDataSet(CDataStore& store) : m_store(store) {}
+
+    void Write(std::ostream& stream);
+    void Read(std::istream& stream);
+
+    // Whether the stored object of that name is left as it is when a data
+    // set is read.
+    static bool IsSkippedName(const CStrPP& name);
+
+private:
+    bool IsOnline() const;
+    void ReadOnlinePart(std::istream& stream, std::int32_t version);
+    void ReadOfflinePart(std::istream& stream, std::int32_t version);
+    // Reads records until the stream ends; throws when the part lacks its
+    // closing record.
+    void ReadRecords(std::istream& stream);
+    void ReadObjectPointers(std::istream& stream);
+    std::unique_ptr<CDDObjectVariable> ReadRecord(std::istream& stream, std::int32_t signature);
+    void Apply(CDDObject& read, bool withUnitText);
+    void RebuildUnitTexts();
+
+    CDataStore& m_store;
+    std::int32_t m_applied = 0;
+};

@@ -1,0 +1,497 @@
+#include "core/model/DDMenu.h"
+#include "core/model/DDRecord.h"
+#include "core/processing/StoreAssignments.h"
+#include "core/processing/tests/StoreTestSupport.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/CommonException.h"
+#include "core/values/SerializeException.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+CDDDefinition VariableDefinition(std::int32_t id)
+{
+    return CDDDefinition(id, "", ddoKVariableDef);
+}
+
+CDDDefinition ArrayDefinition(std::int32_t id)
+{
+    return CDDDefinition(id, "", ddoKArrayDef);
+}
+
+class DataStoreTest : public ::testing::Test {
+protected:
+    DataStoreTest() : m_scopedClock(m_clock) {}
+
+    CDataStore& Offline() { return m_stores.m_offline; }
+    CDataStore& Online() { return m_stores.m_online; }
+
+    plat::CVirtualClock m_clock{1000};
+    plat::CScopedClock m_scopedClock;
+    CStorePair m_stores;
+};
+
+} // namespace
+
+TEST_F(DataStoreTest, NameResolvesToTheFirstObjectUnlessALaterOneHasAPositiveId)
+{
+    struct SCase {
+        std::vector<std::int32_t> ids;
+        std::int32_t resolved;
+    };
+    const SCase cases[] = {
+        {{7, -5}, 7},
+        {{-5, 7}, 7},
+        {{7, 9}, 9},
+        {{-5, -3}, -5},
+        {{0, 3}, 3},
+        {{3, 0}, 3},
+    };
+    for (const SCase& c : cases) {
+        CDataStore store(i_ddmaTOffline);
+        for (const std::int32_t id : c.ids)
+            store.AddObject(MakeVariable(id, "twin", ddvTInt, CDDCommonVariant(1)));
+        const std::unique_ptr<CDDDefinition> found = store.GetDefinition("twin");
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getID(), c.resolved) << c.ids[0] << ", " << c.ids[1];
+    }
+}
+
+TEST_F(DataStoreTest, DuplicateIdThrowsAndKeepsTheNameIndex)
+{
+    Offline().AddObject(MakeVariable(4, "first", ddvTInt, CDDCommonVariant(1)));
+    EXPECT_THROW(Offline().AddObject(MakeVariable(4, "second", ddvTInt, CDDCommonVariant(2))), ECommonException);
+    EXPECT_EQ(Offline().GetDefinition("second"), nullptr);
+    ASSERT_NE(Offline().GetDefinition("first"), nullptr);
+    EXPECT_EQ(Offline().GetDefinitionById(4)->getName(), CStrPP("first"));
+}
+
+TEST_F(DataStoreTest, AddObjectGivesVariablesTheStoreAvailabilities)
+{
+    Offline().SetDynamicAvailability(300);
+    Offline().SetStaticAvailability(500);
+    Offline().AddObject(MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1)));
+    const CDDVariable stored = m_stores.Variable(i_ddmaTOffline, 1);
+    EXPECT_EQ(stored.getDynamicAvailability(), 300);
+    EXPECT_EQ(stored.getStaticAvailability(), 500);
+    EXPECT_EQ(stored.getAvailability(), 500);
+}
+
+TEST_F(DataStoreTest, LookupsHandOutCopies)
+{
+    const CDDVariable original = MakeVariable(3, "level", ddvTInt, CDDCommonVariant(10));
+    Offline().AddObject(original);
+    Offline().AddObject(CDDMenu(CDDDefinition(8, "menu", ddoKMenuDef)));
+
+    std::unique_ptr<CDDObject> copy = Offline().ReadObject(VariableDefinition(3));
+    copy->CastToVariable()->putValue(CDDCommonVariant(99));
+    std::unique_ptr<CDDDefinition> definition = Offline().GetDefinition("level");
+    *definition = CDDDefinition(3, "renamed", ddoKVariableDef);
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOffline, 3).getcValuePlain()->getInt(), 10);
+    EXPECT_EQ(Offline().GetDefinitionById(3)->getName(), CStrPP("level"));
+
+    EXPECT_EQ(Offline().ReadObject(VariableDefinition(77)), nullptr);
+    EXPECT_EQ(Offline().GetDefinitionById(77), nullptr);
+    EXPECT_EQ(Offline().GetDefinition("missing"), nullptr);
+    EXPECT_EQ(Offline().GetDefinitionSet(-1)->getCount(), 2);
+    EXPECT_EQ(Offline().GetDefinitionSet(ddoKMenuDef)->getCount(), 1);
+    EXPECT_EQ(Offline().GetDefinitionSet(ddoKArrayDef)->getCount(), 0);
+}
+
+TEST_F(DataStoreTest, LocksRefuseUntilTheTokenGoesOnEveryPath)
+{
+    const CDDDefinition definition = VariableDefinition(5);
+    {
+        const std::unique_ptr<CObjectLock> first = Offline().LockObject(definition);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Offline().LockObject(definition), nullptr);
+        EXPECT_TRUE(Offline().IsLocked(definition));
+        EXPECT_FALSE(Offline().QueryDisconnect());
+        EXPECT_FALSE(Online().IsLocked(definition)) << "each store has its own locks";
+    }
+    EXPECT_FALSE(Offline().IsLocked(definition));
+    EXPECT_TRUE(Offline().QueryDisconnect());
+
+    try {
+        const std::unique_ptr<CObjectLock> held = Offline().LockObject(definition);
+        throw std::runtime_error("fails while locked");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(Offline().IsLocked(definition));
+}
+
+TEST_F(DataStoreTest, WriteObjectResults)
+{
+    const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&variable});
+    const std::unique_ptr<CObjectLock> lock = Offline().LockObject(VariableDefinition(1));
+    const std::unique_ptr<CObjectLock> otherLock = Offline().LockObject(VariableDefinition(2));
+
+    EXPECT_EQ(Offline().WriteObject(*otherLock, MakeVariable(1, "v", ddvTInt, CDDCommonVariant(5))),
+              i_kvxwoRNotLocked);
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 1);
+    EXPECT_EQ(Offline().WriteObject(*otherLock, MakeVariable(2, "w", ddvTInt, CDDCommonVariant(5))),
+              i_kvxwoRUndefined);
+
+    EXPECT_EQ(Offline().WriteObject(*lock, MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1))), i_kvxwoROk);
+    EXPECT_FALSE(Offline().GetModified());
+    EXPECT_EQ(Offline().WriteObject(*lock, MakeVariable(1, "v", ddvTInt, CDDCommonVariant(6))),
+              i_kvxwoRStatusChanged);
+    EXPECT_TRUE(Offline().GetModified());
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 6);
+    Offline().PutModified(false);
+    EXPECT_EQ(Offline().WriteObject(*lock, MakeVariable(1, "v", ddvTInt, CDDCommonVariant("text"))),
+              i_kvxwoRStatusChanged)
+        << "values that cannot be compared count as changed";
+}
+
+TEST_F(DataStoreTest, WriteObjectComparesArraysElementByElementAndRecordsWhole)
+{
+    const CDDArray array = MakeArray(2, "a", {1, 2, 3});
+    CDDRecord record(CDDDefinition(3, "r", ddoKRecordDef));
+    m_stores.Fill({&array, &record});
+    EXPECT_EQ(m_stores.Write(i_ddmaTOffline, MakeArray(2, "a", {1, 2, 3})), i_kvxwoROk);
+    EXPECT_EQ(m_stores.Write(i_ddmaTOffline, MakeArray(2, "a", {1, 2, 3, 4})), i_kvxwoRStatusChanged);
+    EXPECT_EQ(m_stores.Write(i_ddmaTOffline, MakeArray(2, "a", {1, 9, 3, 4})), i_kvxwoRStatusChanged);
+    EXPECT_EQ(m_stores.Write(i_ddmaTOffline, record), i_kvxwoROk);
+    CDDRecord renamed(CDDDefinition(3, "r", ddoKRecordDef));
+    renamed.putLabel("other");
+    EXPECT_EQ(m_stores.Write(i_ddmaTOffline, renamed), i_kvxwoRStatusChanged);
+}
+
+TEST_F(DataStoreTest, LocalVariableIsAvailableOnceWritten)
+{
+    CDDVariable local = MakeVariable(1, "local", ddvTInt, CDDCommonVariant(1));
+    PutClass(local, ddvCLocal);
+    m_stores.Fill({&local});
+    local.putAvailablePlain(false);
+    m_stores.Write(i_ddmaTOffline, local);
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(1)));
+}
+
+TEST_F(DataStoreTest, SingleStorageVariableIsMirroredOnceAndNotWhileLockedThere)
+{
+    const CDDVariable variable = MakeVariable(1, "shared", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&variable});
+    m_stores.m_model.AnswerAlways("CheckDataCategory", true);
+
+    EXPECT_EQ(m_stores.Write(i_ddmaTOffline, MakeVariable(1, "shared", ddvTInt, CDDCommonVariant(2))),
+              i_kvxwoRStatusChanged);
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOnline, 1).getcValuePlain()->getInt(), 2);
+    EXPECT_FALSE(Online().IsLocked(VariableDefinition(1)));
+
+    const std::unique_ptr<CObjectLock> onlineLock = Online().LockObject(VariableDefinition(1));
+    m_stores.Write(i_ddmaTOffline, MakeVariable(1, "shared", ddvTInt, CDDCommonVariant(3)));
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOnline, 1).getcValuePlain()->getInt(), 2);
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 3);
+}
+
+TEST_F(DataStoreTest, ClearingAvailabilityOfAllMirrorsEachSingleStorageVariable)
+{
+    const CDDVariable shared = MakeVariable(1, "shared", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable own = MakeVariable(2, "own", ddvTInt, CDDCommonVariant(1));
+    const CDDArray array = MakeArray(3, "array", {1});
+    m_stores.Fill({&shared, &own, &array});
+    for (i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline})
+        m_stores.Store(access).SetVariableAvailable(true, nullptr);
+    m_stores.m_model.OnCall("CheckDataCategory", [this](const SRecordedCall& call) {
+        const auto* definition = static_cast<const CDDDefinition*>(call.objects[0]);
+        m_stores.m_model.Queue("CheckDataCategory", definition->getID() == 1);
+    });
+
+    Offline().SetVariableAvailable(false, nullptr);
+    for (std::int32_t id : {1, 2})
+        EXPECT_FALSE(Offline().GetVariableAvailable(VariableDefinition(id)));
+    EXPECT_FALSE(Offline().GetVariableAvailable(ArrayDefinition(3)));
+    EXPECT_FALSE(Online().GetVariableAvailable(VariableDefinition(1)));
+    EXPECT_TRUE(Online().GetVariableAvailable(VariableDefinition(2)));
+    EXPECT_TRUE(Online().GetVariableAvailable(ArrayDefinition(3)));
+}
+
+TEST_F(DataStoreTest, FlagsThatCannotTakeTheValueDoNotBounceBetweenTheStores)
+{
+    CDDVariable unread = MakeVariable(1, "unread", ddvTInt, CDDCommonVariant(1));
+    unread.putHandling(ddvhTRead, false);
+    m_stores.Fill({&unread});
+    m_stores.m_model.AnswerAlways("CheckDataCategory", true);
+
+    Offline().SetVariableAvailable(false, unread.getcDefinition());
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(1)));
+    EXPECT_LE(m_stores.m_model.Count("CheckDataCategory"), 2u);
+}
+
+TEST_F(DataStoreTest, OtherFlagsAreKeptAndMirrored)
+{
+    const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));
+    const CDDMenu menu(CDDDefinition(2, "menu", ddoKMenuDef));
+    m_stores.Fill({&variable, &menu});
+    m_stores.m_model.AnswerAlways("CheckDataCategory", true);
+    const CDDDefinition definition = VariableDefinition(1);
+    const CDDDefinition menuDefinition(2, "menu", ddoKMenuDef);
+
+    Offline().SetVariableToBeWritten(true, &definition);
+    Offline().SetVariableIsChecked(false, &definition);
+    Offline().SetAttributesAvailable(true, &menuDefinition);
+    EXPECT_TRUE(Online().GetVariableToBeWritten(definition));
+    EXPECT_FALSE(Online().GetVariableIsChecked(definition));
+    EXPECT_TRUE(Online().GetAttributesAvailable(menuDefinition));
+
+    Offline().SetVariableIsChecked(false, &menuDefinition);
+    EXPECT_FALSE(Offline().GetVariableIsChecked(menuDefinition));
+    EXPECT_FALSE(Offline().GetVariableAvailable(menuDefinition));
+    Offline().SetAttributesAvailable(false, nullptr);
+    EXPECT_FALSE(Online().GetAttributesAvailable(menuDefinition));
+}
+
+TEST_F(DataStoreTest, AvailabilityLimitsClearTheirClassOfVariables)
+{
+    CDDVariable dynamic = MakeVariable(1, "dynamic", ddvTInt, CDDCommonVariant(1));
+    PutClass(dynamic, ddvCDynamic);
+    const CDDVariable plain = MakeVariable(2, "plain", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&dynamic, &plain});
+    Offline().SetVariableAvailable(true, nullptr);
+
+    Offline().SetDynamicAvailability(CDataStore::kInitialAvailability);
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(1))) << "the same value touches nothing";
+
+    Offline().SetDynamicAvailability(100);
+    EXPECT_FALSE(Offline().GetVariableAvailable(VariableDefinition(1)));
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(2)));
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOffline, 1).getDynamicAvailability(), 100);
+
+    Offline().SetVariableAvailable(true, nullptr);
+    Offline().SetStaticAvailability(200);
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(1)));
+    EXPECT_FALSE(Offline().GetVariableAvailable(VariableDefinition(2)));
+    EXPECT_EQ(Offline().GetStaticAvailability(), 200);
+
+    Offline().SetVariableAvailable(true, nullptr);
+    m_clock.Advance(150);
+    EXPECT_FALSE(Offline().GetVariableAvailable(VariableDefinition(1))) << "dynamic values expire after 100 ms";
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(2)));
+}
+
+TEST_F(DataStoreTest, UnregisteredObjectsHaveNoAttributesUntilDependenciesAreRecorded)
+{
+    const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&variable});
+    Offline().SetAttributesAvailable(true, nullptr);
+    EXPECT_FALSE(Offline().ReadObject(VariableDefinition(1))->getAttributesAvailable());
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(1)));
+
+    EXPECT_FALSE(Offline().RegisterDefinition(VariableDefinition(1)));
+    EXPECT_TRUE(Offline().RegisterDefinition(VariableDefinition(1)));
+    Offline().SetAttributesAvailable(true, nullptr);
+    EXPECT_TRUE(Offline().ReadObject(VariableDefinition(1))->getAttributesAvailable());
+}
+
+TEST_F(DataStoreTest, ExpiredDynamicDependencyMarksTheObjectReadOnce)
+{
+    CDDVariable dynamic = MakeVariable(1, "dynamic", ddvTInt, CDDCommonVariant(1));
+    PutClass(dynamic, ddvCDynamic);
+    const CDDVariable target = MakeVariable(2, "target", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&dynamic, &target});
+    Offline().SetDynamicAvailability(100);
+    Offline().SetVariableAvailable(true, nullptr);
+    Offline().SetAttributesAvailable(true, nullptr);
+    Offline().AddReadDependency(VariableDefinition(2), VariableDefinition(1));
+
+    EXPECT_TRUE(Offline().ReadObject(VariableDefinition(2))->getAttributesAvailable());
+    m_clock.Advance(101);
+    EXPECT_FALSE(Offline().ReadObject(VariableDefinition(2))->getAttributesAvailable());
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(2)));
+
+    Offline().SetAttributesAvailable(true, nullptr);
+    EXPECT_TRUE(Offline().ReadObject(VariableDefinition(2))->getAttributesAvailable())
+        << "the entry is gone until it is recorded again";
+}
+
+TEST_F(DataStoreTest, ChangedVariableMarksTheObjectsThatReadIt)
+{
+    const CDDVariable source = MakeVariable(1, "source", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable first = MakeVariable(2, "first", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable second = MakeVariable(3, "second", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&source, &first, &second});
+    Offline().AddWriteDependency(VariableDefinition(2), VariableDefinition(1));
+    Offline().AddWriteDependency(VariableDefinition(3), VariableDefinition(1));
+    Offline().AddWriteDependency(VariableDefinition(3), VariableDefinition(1));
+    Offline().SetAttributesAvailable(true, nullptr);
+
+    m_stores.Write(i_ddmaTOffline, source);
+    EXPECT_TRUE(Offline().GetAttributesAvailable(VariableDefinition(2))) << "an unchanged value marks nothing";
+
+    CDDVariable changed = source;
+    changed.putAttributesAvailable(true);
+    changed.putValue(CDDCommonVariant(2));
+    changed.putToBeWritten(true);
+    m_stores.Write(i_ddmaTOffline, changed);
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(2)));
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(3)));
+    EXPECT_TRUE(Offline().GetAttributesAvailable(VariableDefinition(1)));
+
+    Offline().SetAttributesAvailable(true, nullptr);
+    changed.putToBeWritten(false);
+    m_stores.Write(i_ddmaTOffline, changed);
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(2))) << "a write that went out marks them";
+}
+
+TEST_F(DataStoreTest, SavedMethodValuesAreShownExceptTheSkippedOne)
+{
+    const CDDVariable first = MakeVariable(1, "first", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable second = MakeVariable(2, "second", ddvTInt, CDDCommonVariant(1));
+    const CDDMenu menu(CDDDefinition(3, "menu", ddoKMenuDef));
+    m_stores.Fill({&first, &second, &menu});
+    ASSERT_NE(Offline().GetMethodObject(VariableDefinition(1)), nullptr);
+    ASSERT_NE(Offline().GetMethodObject(VariableDefinition(2)), nullptr);
+    EXPECT_EQ(Offline().GetMethodObject(CDDDefinition(3, "menu", ddoKMenuDef)), nullptr);
+    EXPECT_EQ(m_stores.m_model.Count("ReadVariable"), 2u);
+
+    std::vector<std::int32_t> shown;
+    m_stores.m_gui.OnCall("ShowObject", [&shown](const SRecordedCall& call) {
+        shown.push_back(static_cast<CDDObject*>(call.objects[0])->getcDefinition()->getID());
+        EXPECT_EQ(call.arguments[0], "1");
+    });
+    const CDDDefinition skip = VariableDefinition(2);
+    Offline().SaveMethodValues(nullptr, &skip);
+    EXPECT_EQ(shown, std::vector<std::int32_t>{1});
+    Offline().SaveMethodValues(nullptr, nullptr);
+    EXPECT_EQ(shown.size(), 1u) << "the cache is empty after saving";
+}
+
+TEST_F(DataStoreTest, DiscardedMethodValuesArePutBack)
+{
+    const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable untouched = MakeVariable(2, "u", ddvTInt, CDDCommonVariant(1));
+    const CDDArray array = MakeArray(3, "a", {1, 2});
+    m_stores.Fill({&variable, &untouched, &array});
+    Offline().SetVariableAvailable(true, nullptr);
+    Offline().GetMethodObject(VariableDefinition(1));
+    Offline().GetMethodObject(VariableDefinition(2));
+    Offline().GetMethodObject(ArrayDefinition(3));
+
+    AssignVariableValue(m_stores.m_context, i_ddmaTOffline, variable, CDDCommonVariant(5));
+    EXPECT_TRUE(Offline().GetVariableToBeWritten(VariableDefinition(1)));
+    AssignArrayItem(m_stores.m_context, i_ddmaTOffline, array, 1, CDDCommonVariant(9L));
+    EXPECT_EQ(m_stores.Array(i_ddmaTOffline, 3).getcItem(1)->getLong(), 9);
+    m_stores.m_model.ClearCalls();
+
+    Offline().DiscardMethodValues(nullptr);
+    const CDDVariable restored = m_stores.Variable(i_ddmaTOffline, 1);
+    EXPECT_EQ(restored.getcValuePlain()->getInt(), 1);
+    EXPECT_FALSE(restored.getToBeWritten());
+    EXPECT_FALSE(restored.getAvailablePlain()) << "a restored value is read again";
+    EXPECT_EQ(m_stores.m_model.Count("PutVariableToStore"), 1u) << "only the changed variable";
+    const CDDArray restoredArray = m_stores.Array(i_ddmaTOffline, 3);
+    EXPECT_EQ(restoredArray.getcItem(1)->getLong(), 2);
+    EXPECT_FALSE(restoredArray.getToBeWritten());
+    EXPECT_EQ(m_stores.m_model.Count("WriteArray"), 1u);
+}
+
+TEST_F(DataStoreTest, DiscardAfterDisconnectKeepsTheCache)
+{
+    const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&variable});
+    Offline().GetMethodObject(VariableDefinition(1));
+    Offline().Disconnect();
+    Offline().DiscardMethodValues(nullptr);
+    Offline().Initialize(&m_stores.m_context);
+    std::size_t shown = 0;
+    m_stores.m_gui.OnCall("ShowObject", [&shown](const SRecordedCall&) { ++shown; });
+    CDDDefinitionSet only;
+    only.Add(VariableDefinition(1));
+    Offline().SaveMethodValues(&only, nullptr);
+    EXPECT_EQ(shown, 1u);
+}
+
+TEST_F(DataStoreTest, AssignmentsRespectHandlingAndClass)
+{
+    CDDVariable readOnly = MakeVariable(1, "r", ddvTInt, CDDCommonVariant(1));
+    readOnly.putHandling(ddvhTWrite, false);
+    CDDVariable local = MakeVariable(2, "l", ddvTInt, CDDCommonVariant(1));
+    PutClass(local, ddvCLocal);
+    m_stores.Fill({&readOnly, &local});
+    Offline().SetVariableAvailable(true, nullptr);
+    Offline().SetAttributesAvailable(true, nullptr);
+
+    AssignVariableValue(m_stores.m_context, i_ddmaTOffline, readOnly, CDDCommonVariant(3));
+    AssignVariableValue(m_stores.m_context, i_ddmaTOffline, local, CDDCommonVariant(4));
+    EXPECT_FALSE(Offline().GetVariableToBeWritten(VariableDefinition(1)));
+    EXPECT_FALSE(Offline().GetVariableToBeWritten(VariableDefinition(2)));
+    EXPECT_EQ(m_stores.Variable(i_ddmaTOffline, 2).getcValuePlain()->getInt(), 4);
+
+    InvalidateVariable(m_stores.m_context, i_ddmaTOffline, m_stores.Variable(i_ddmaTOffline, 2));
+    EXPECT_TRUE(m_stores.Variable(i_ddmaTOffline, 2).getAvailablePlain()) << "a LOCAL value stays";
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(2)));
+}
+
+TEST_F(DataStoreTest, PutArrayDoesNothingWhileTheArrayIsLocked)
+{
+    const CDDArray array = MakeArray(3, "a", {1, 2});
+    m_stores.Fill({&array});
+    {
+        const std::unique_ptr<CObjectLock> lock = Offline().LockObject(ArrayDefinition(3));
+        EXPECT_FALSE(PutArray(m_stores.m_context, i_ddmaTOffline, MakeArray(3, "a", {7, 7})));
+    }
+    EXPECT_EQ(m_stores.Array(i_ddmaTOffline, 3).getcItem(0)->getLong(), 1);
+    EXPECT_EQ(m_stores.m_model.Count("ExecuteAttributeDependecies"), 0u);
+    EXPECT_TRUE(PutArray(m_stores.m_context, i_ddmaTOffline, MakeArray(3, "a", {7, 7})));
+    EXPECT_EQ(m_stores.Array(i_ddmaTOffline, 3).getcItem(0)->getLong(), 7);
+    EXPECT_EQ(m_stores.m_model.Count("ExecuteAttributeDependecies"), 1u);
+    EXPECT_FALSE(Offline().IsLocked(ArrayDefinition(3)));
+}
+
+TEST_F(DataStoreTest, StateRoundTripAndRefusedObjectsField)
+{
+    const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));
+    Offline().AddObject(variable);
+    Offline().SetDynamicAvailability(11);
+    Offline().SetStaticAvailability(22);
+    Offline().PutModified(true);
+    std::stringstream state;
+    Offline().WriteState(state);
+    EXPECT_FALSE(Offline().GetModified());
+
+    CDataStore restored(i_ddmaTOffline);
+    restored.PutModified(true);
+    restored.ReadState(state);
+    EXPECT_FALSE(restored.GetModified());
+    EXPECT_EQ(restored.GetDynamicAvailability(), 11);
+    EXPECT_EQ(restored.GetStaticAvailability(), 22);
+    const std::unique_ptr<CDDObject> object = restored.ReadObject(VariableDefinition(1));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->CastToVariable()->getcValuePlain()->getInt(), 1);
+
+    std::stringstream refused;
+    binio::WriteInt32(refused, 1);
+    binio::WriteInt32(refused, 77);
+    binio::WriteInt32(refused, 5);
+    binio::WriteInt32(refused, 6);
+    EXPECT_THROW(restored.ReadState(refused), ESerializeException);
+    EXPECT_EQ(restored.GetDynamicAvailability(), 11);
+
+    std::stringstream again;
+    Offline().WriteState(again);
+    std::string cut = again.str();
+    cut.resize(cut.size() - 2);
+    std::stringstream truncated(cut);
+    CDataStore untouched(i_ddmaTOffline);
+    EXPECT_THROW(untouched.ReadState(truncated), ECommonException);
+    EXPECT_EQ(untouched.ReadObject(VariableDefinition(1)), nullptr) << "nothing is taken from a cut state";
+}
+
+TEST(DataStoreFactory, MakesStoresOfTheirAccess)
+{
+    EXPECT_EQ(NewOnlineDataStore()->getAccess(), i_ddmaTOnline);
+    EXPECT_EQ(NewOfflineDataStore()->getAccess(), i_ddmaTOffline);
+    const std::unique_ptr<IDataStore> store = NewOfflineDataStore();
+    EXPECT_EQ(store->GetDynamicAvailability(), -1000);
+    EXPECT_EQ(store->GetStaticAvailability(), -1000);
+    EXPECT_FALSE(store->GetModified());
+}

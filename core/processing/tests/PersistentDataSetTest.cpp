@@ -1,0 +1,437 @@
+#include "core/model/DDCommand.h"
+#include "core/model/DDEnumerator.h"
+#include "core/model/DDEnumeratorSet.h"
+#include "core/model/DDMenu.h"
+#include "core/model/DDObjectPtr.h"
+#include "core/processing/PersistentDataSet.h"
+#include "core/processing/tests/StoreTestSupport.h"
+#include "core/values/BinaryIO.h"
+#include "core/values/SerializeException.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : std::int32_t {
+    kDynAvailability = -3,
+    kOnlineState = -2,
+    kUnit = 1,
+    kPressure = 2,
+    kTable = 4,
+    kUnknown = 5,
+    kIdent = 6,
+    kChannel = 7,
+    kMenu = 8,
+    kTextUnit = 9,
+    kFlow = 10,
+    kPlain = 11,
+};
+
+CDDVariable UnitVariable()
+{
+    CDDVariable unit = MakeVariable(kUnit, "unit", ddvTEnumerator, CDDCommonVariant(2L));
+    auto enumerators = std::make_unique<CDDEnumeratorSet>();
+    for (const auto& [value, text] : {std::pair{1, "mbar"}, std::pair{2, "bar"}}) {
+        CDDEnumerator enumerator(value);
+        enumerator.putDescription(text);
+        enumerators->Add(enumerator);
+    }
+    unit.getTypeInfo()->setEnumeratorSet(std::move(enumerators));
+    return unit;
+}
+
+CDDVariable WithUnit(CDDVariable variable, std::int32_t unitId, const char* unitName)
+{
+    variable.putUnitVariable(CDDDefinition(unitId, unitName, ddoKVariableDef));
+    return variable;
+}
+
+// The description both pairs of stores are filled with.
+std::vector<std::unique_ptr<CDDObject>> Description()
+{
+    std::vector<std::unique_ptr<CDDObject>> objects;
+    const auto add = [&objects](const CDDObject& object) { objects.push_back(object.GetObjectCopy()); };
+    add(MakeVariable(kDynAvailability, "__KVX__DynAvailability", ddvTInt, CDDCommonVariant(0)));
+    add(MakeVariable(kOnlineState, "__KVX__DTMOnlineState", ddvTInt, CDDCommonVariant(0)));
+    add(UnitVariable());
+    add(WithUnit(MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant(1.5f)), kUnit, "unit"));
+    add(MakeArray(kTable, "table", {1, 2, 3}));
+    add(MakeVariable(kUnknown, "unknown", ddvTInt, CDDCommonVariant(5)));
+    add(MakeVariable(kIdent, "_KVXGSD_identNumber", ddvTInt, CDDCommonVariant(0)));
+    add(MakeVariable(kChannel, "_KVXGSD_ChannelSetupOfSlot", ddvTInt, CDDCommonVariant(0)));
+    add(CDDMenu(CDDDefinition(kMenu, "menu", ddoKMenuDef)));
+    add(MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("m3/h")));
+    add(WithUnit(MakeVariable(kFlow, "flow", ddvTFloat, CDDCommonVariant(0.0f)), kTextUnit, "textunit"));
+    add(MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(0)));
+    return objects;
+}
+
+class CFilledPair : public CStorePair {
+public:
+    CFilledPair()
+    {
+        for (const auto& object : Description())
+            Fill({object.get()});
+    }
+};
+
+class PersistentDataSetTest : public ::testing::Test {
+protected:
+    PersistentDataSetTest() : m_scopedClock(m_clock) {}
+
+    // Changes every kind of state the data set carries.
+    void ChangeSaved()
+    {
+        CDDVariable pressure = m_saved.Variable(i_ddmaTOffline, kPressure);
+        pressure.putValue(CDDCommonVariant(2.5f));
+        pressure.putToBeWritten(true);
+        pressure.putErrorCode(7);
+        pressure.putVariableUnit("mbar");
+        m_saved.Write(i_ddmaTOffline, pressure);
+        CDDVariable unit = m_saved.Variable(i_ddmaTOffline, kUnit);
+        unit.putValue(CDDCommonVariant(1L));
+        m_saved.Write(i_ddmaTOffline, unit);
+        CDDVariable flow = m_saved.Variable(i_ddmaTOffline, kFlow);
+        flow.putValue(CDDCommonVariant(4.0f));
+        flow.putAvailable(true);
+        flow.putVariableUnit("m3/h");
+        m_saved.Write(i_ddmaTOffline, flow);
+        m_saved.Write(i_ddmaTOffline, MakeArray(kTable, "table", {9, 8, 7, 6, 5}));
+        for (std::int32_t id : {kUnknown, kIdent, kChannel, kOnlineState, kDynAvailability, kPlain}) {
+            CDDVariable variable = m_saved.Variable(i_ddmaTOffline, id);
+            variable.putValue(CDDCommonVariant(40 + id));
+            m_saved.Write(i_ddmaTOffline, variable);
+        }
+        m_saved.m_online.SetDynamicAvailability(250);
+        m_saved.m_online.SetStaticAvailability(750);
+    }
+
+    std::string Saved()
+    {
+        std::stringstream stream;
+        m_saved.m_online.WritePersistentData(stream);
+        m_saved.m_offline.WritePersistentData(stream);
+        return stream.str();
+    }
+
+    // Reads the two parts as the processing model does: the offline part only
+    // once the online part was read.
+    static void Load(CStorePair& stores, const std::string& bytes)
+    {
+        std::stringstream stream(bytes);
+        stores.m_online.ReadPersistentData(stream);
+        stores.m_offline.ReadPersistentData(stream);
+    }
+
+    plat::CVirtualClock m_clock{5000};
+    plat::CScopedClock m_scopedClock;
+    CFilledPair m_saved;
+};
+
+std::string Bytes(const std::function<void(std::ostream&)>& write)
+{
+    std::stringstream stream;
+    write(stream);
+    return stream.str();
+}
+
+std::string TrailerBytes()
+{
+    return Bytes([](std::ostream& stream) { CDDVariable().WriteObjectData(stream); });
+}
+
+} // namespace
+
+TEST_F(PersistentDataSetTest, OnlinePartHoldsTheVersionAndTheLimits)
+{
+    m_saved.m_online.SetDynamicAvailability(250);
+    m_saved.m_online.SetStaticAvailability(-1);
+    m_saved.m_online.PutModified(true);
+    std::stringstream stream;
+    m_saved.m_online.WritePersistentData(stream);
+    EXPECT_EQ(stream.str(), std::string("\x02\x00\x00\x00\xFA\x00\x00\x00\xFF\xFF\xFF\xFF", 12));
+    EXPECT_FALSE(m_saved.m_online.GetModified());
+}
+
+TEST_F(PersistentDataSetTest, OfflinePartWithoutVariablesIsTheVersionAndTheTrailer)
+{
+    CDataStore store(i_ddmaTOffline);
+    store.AddObject(CDDMenu(CDDDefinition(1, "menu", ddoKMenuDef)));
+    store.AddObject(CDDCommand(CDDDefinition(2, "command", ddoKCommandDef)));
+    std::stringstream stream;
+    store.WritePersistentData(stream);
+    const std::string trailer = TrailerBytes();
+    EXPECT_EQ(stream.str(), std::string("\x02\x00\x00\x00", 4) + trailer);
+    // The trailer is a default variable's record: signature 23, a Null value
+    // frame, the definition (-1, "unknown", variable), no unit variable,
+    // both flags 0, error code 0, last-set time 0.
+    const std::string expectedStart = Bytes([](std::ostream& out) {
+        binio::WriteInt32(out, 23);
+        CDDCommonVariant().Serialize(out);
+        CDDDefinition(-1, "unknown", ddoKVariableDef).Serialize(out);
+        binio::WriteInt32(out, 4103);
+        binio::WriteUInt8(out, 0);
+        binio::WriteUInt8(out, 0);
+        binio::WriteInt32(out, 0);
+        binio::WriteUInt32(out, 0);
+    });
+    EXPECT_EQ(trailer, expectedStart);
+}
+
+TEST_F(PersistentDataSetTest, OfflinePartHoldsTheRecordsInIdOrder)
+{
+    std::stringstream stream;
+    m_saved.m_offline.WritePersistentData(stream);
+    std::string expected("\x02\x00\x00\x00", 4);
+    for (std::int32_t id : {kDynAvailability, kOnlineState, kUnit, kPressure}) {
+        const CDDVariable variable = m_saved.Variable(i_ddmaTOffline, id);
+        expected += Bytes([&variable](std::ostream& out) { variable.WriteObjectData(out); });
+    }
+    const CDDArray table = m_saved.Array(i_ddmaTOffline, kTable);
+    expected += Bytes([&table](std::ostream& out) { table.WriteObjectData(out); });
+    EXPECT_EQ(stream.str().substr(0, expected.size()), expected);
+    EXPECT_EQ(stream.str().substr(stream.str().size() - TrailerBytes().size()), TrailerBytes());
+}
+
+TEST_F(PersistentDataSetTest, RoundTripRestoresValuesFlagsErrorsAndUnitTexts)
+{
+    ChangeSaved();
+    const std::string bytes = Saved();
+    CFilledPair loaded;
+    CDDVariable stale = loaded.Variable(i_ddmaTOffline, kPlain);
+    stale.putVariableUnit("stale");
+    loaded.Write(i_ddmaTOffline, stale);
+    loaded.m_offline.PutModified(true);
+    Load(loaded, bytes);
+
+    EXPECT_FALSE(loaded.m_offline.GetModified());
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPlain).getVariableUnit(), CStrPP(""))
+        << "a record carries no unit text";
+    EXPECT_EQ(loaded.m_online.GetDynamicAvailability(), 250);
+    EXPECT_EQ(loaded.m_online.GetStaticAvailability(), 750);
+    for (std::int32_t id : {kDynAvailability, kUnit, kPressure, kUnknown, kChannel, kTextUnit, kFlow, kPlain}) {
+        const CDDVariable saved = m_saved.Variable(i_ddmaTOffline, id);
+        const CDDVariable restored = loaded.Variable(i_ddmaTOffline, id);
+        SCOPED_TRACE(std::string(saved.getcDefinition()->getName()));
+        EXPECT_EQ(*restored.getcValuePlain(), *saved.getcValuePlain());
+        EXPECT_EQ(restored.getToBeWritten(), saved.getToBeWritten());
+        EXPECT_EQ(restored.getAvailablePlain(), saved.getAvailablePlain());
+        EXPECT_EQ(restored.getErrorCode(), saved.getErrorCode());
+        EXPECT_EQ(restored.getLastSetTime(), saved.getLastSetTime());
+        EXPECT_EQ(restored.getVariableUnit(), saved.getVariableUnit());
+    }
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPressure).getVariableUnit(), CStrPP("mbar"));
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kFlow).getVariableUnit(), CStrPP("m3/h"));
+    const CDDArray table = loaded.Array(i_ddmaTOffline, kTable);
+    ASSERT_EQ(table.getNumberOfElements(), 5) << "the record's five elements replace the stored three";
+    EXPECT_EQ(table.getcItem(4)->getLong(), 5);
+    EXPECT_EQ(table.getVariableUnit(), CStrPP(""));
+}
+
+TEST_F(PersistentDataSetTest, ReservedAndGsdNamesAreFiltered)
+{
+    ChangeSaved();
+    CFilledPair loaded;
+    Load(loaded, Saved());
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kIdent).getcValuePlain()->getInt(), 0);
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kOnlineState).getcValuePlain()->getInt(), 0);
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kChannel).getcValuePlain()->getInt(), 40 + kChannel);
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kDynAvailability).getcValuePlain()->getInt(), 40 + kDynAvailability);
+
+    struct SName {
+        const char* name;
+        bool skipped;
+    };
+    for (const SName& c : {SName{"_KVXGSD_identNumber", true}, SName{"_KVXGSD_ChannelSetup", false},
+                           SName{"_KVXGSD_ChannelProtectionSlot3", false}, SName{"__KVX__DTMOnlineState", true},
+                           SName{"__KVX__DTMOnlineStateX", false}, SName{"_other", false}, SName{"plain", false},
+                           SName{"_KVXGSD_", true}})
+        EXPECT_EQ(CPersistentDataSet::IsSkippedName(c.name), c.skipped) << c.name;
+}
+
+TEST_F(PersistentDataSetTest, VariableNamedUnknownKeepsItsSavedValueNotTheTrailers)
+{
+    ChangeSaved();
+    CFilledPair loaded;
+    Load(loaded, Saved());
+    const CDDVariable unknown = loaded.Variable(i_ddmaTOffline, kUnknown);
+    EXPECT_EQ(unknown.getcValuePlain()->getInt(), 40 + kUnknown);
+    EXPECT_EQ(unknown.getLastSetTime(), m_saved.Variable(i_ddmaTOffline, kUnknown).getLastSetTime());
+}
+
+TEST_F(PersistentDataSetTest, NewerOnlinePartIsReportedAndChangesNothing)
+{
+    std::stringstream stream;
+    binio::WriteInt32(stream, 7);
+    binio::WriteInt32(stream, 11);
+    binio::WriteInt32(stream, 12);
+    CFilledPair loaded;
+    loaded.m_online.PutModified(true);
+    EXPECT_THROW(loaded.m_online.ReadPersistentData(stream), ESerializeException);
+    EXPECT_EQ(loaded.m_online.GetDynamicAvailability(), CDataStore::kInitialAvailability);
+    EXPECT_EQ(loaded.m_online.GetStaticAvailability(), CDataStore::kInitialAvailability);
+    EXPECT_TRUE(loaded.m_online.GetModified());
+    EXPECT_EQ(stream.tellg(), 4);
+}
+
+TEST_F(PersistentDataSetTest, OfflinePartOfUnknownVersionIsIgnored)
+{
+    for (std::int32_t version : {0, -3, 3, 7}) {
+        std::stringstream stream;
+        binio::WriteInt32(stream, version);
+        stream << TrailerBytes();
+        CFilledPair loaded;
+        loaded.m_offline.PutModified(true);
+        EXPECT_NO_THROW(loaded.m_offline.ReadPersistentData(stream)) << version;
+        EXPECT_TRUE(loaded.m_offline.GetModified()) << version;
+        EXPECT_EQ(loaded.m_model.Count("CheckDataCategory"), 0u) << version;
+    }
+}
+
+TEST_F(PersistentDataSetTest, ReadingClearsTheModifiedFlagWhenNothingMatches)
+{
+    std::stringstream stream;
+    binio::WriteInt32(stream, 2);
+    MakeVariable(99, "stranger", ddvTInt, CDDCommonVariant(1)).WriteObjectData(stream);
+    MakeArray(kPressure, "pressure", {1}).WriteObjectData(stream);
+    binio::WriteInt32(stream, 12345);
+    stream << TrailerBytes();
+    CFilledPair loaded;
+    loaded.m_offline.PutModified(true);
+    loaded.m_offline.ReadPersistentData(stream);
+    EXPECT_FALSE(loaded.m_offline.GetModified());
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPressure).getcValuePlain()->getFloat(), 1.5f)
+        << "a record whose kind changed is skipped";
+}
+
+TEST_F(PersistentDataSetTest, DamagedRecordIsReportedAndEarlierRecordsStay)
+{
+    std::stringstream stream;
+    binio::WriteInt32(stream, 2);
+    CDDVariable plain = MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77));
+    plain.WriteObjectData(stream);
+    binio::WriteInt32(stream, 23);
+    binio::WriteInt32(stream, 4242);
+    MakeVariable(kUnknown, "unknown", ddvTInt, CDDCommonVariant(88)).WriteObjectData(stream);
+    stream << TrailerBytes();
+
+    CFilledPair loaded;
+    loaded.m_offline.PutModified(true);
+    try {
+        loaded.m_offline.ReadPersistentData(stream);
+        FAIL() << "a damaged record is reported";
+    } catch (const ESerializeException& error) {
+        EXPECT_EQ(error.getErrorSource(), CStrPP("CDataStore::ReadPersistentData"));
+        EXPECT_NE(std::string(error.getErrorDescription()).find("after 1 complete records"), std::string::npos)
+            << error.getErrorDescription().ptr();
+    }
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPlain).getcValuePlain()->getInt(), 77);
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kUnknown).getcValuePlain()->getInt(), 5);
+    EXPECT_FALSE(loaded.m_offline.GetModified());
+}
+
+TEST_F(PersistentDataSetTest, EveryTruncationFailsAndAppliesOnlyCompleteRecords)
+{
+    ChangeSaved();
+    const std::string bytes = Saved();
+    // Where each record of the offline part ends, in stream offsets.
+    std::vector<std::pair<std::size_t, std::int32_t>> recordEnds;
+    std::size_t offset = 12 + 4;
+    const CDDObjectSet& objects = m_saved.m_offline.getcObjects();
+    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
+        const auto* variable = dynamic_cast<const CDDObjectVariable*>(entry->second.getcPtr());
+        if (!variable)
+            continue;
+        offset += Bytes([variable](std::ostream& out) { variable->WriteObjectData(out); }).size();
+        recordEnds.emplace_back(offset, entry->first);
+    }
+    ASSERT_EQ(offset + TrailerBytes().size(), bytes.size());
+
+    CFilledPair fresh;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        CFilledPair loaded;
+        EXPECT_THROW(Load(loaded, bytes.substr(0, length)), ESerializeException) << length;
+        for (const auto& [end, id] : recordEnds) {
+            const auto kind = id == kTable ? ddoKArrayDef : ddoKVariableDef;
+            const bool applied = end <= length && id != kIdent && id != kOnlineState;
+            const std::unique_ptr<CDDObject> object = loaded.m_offline.ReadObject(CDDDefinition(id, "", kind));
+            const std::unique_ptr<CDDObject> expected =
+                (applied ? m_saved : fresh).m_offline.ReadObject(CDDDefinition(id, "", kind));
+            const auto& restored = dynamic_cast<const CDDObjectVariable&>(*object);
+            const auto& wanted = dynamic_cast<const CDDObjectVariable&>(*expected);
+            EXPECT_EQ(restored.getLastSetTime(), wanted.getLastSetTime()) << "length " << length << " id " << id;
+            if (const CDDVariable* variable = object->CastToVariable()) {
+                EXPECT_EQ(*variable->getcValuePlain(), *expected->CastToVariable()->getcValuePlain())
+                    << "length " << length << " id " << id;
+            }
+        }
+    }
+}
+
+TEST_F(PersistentDataSetTest, RandomCorruptionsFailClearlyOrReadCleanly)
+{
+    ChangeSaved();
+    const std::string bytes = Saved();
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
+    std::uniform_int_distribution<int> value(0, 255);
+    std::uniform_int_distribution<int> flips(1, 6);
+    for (int trial = 0; trial < 600; ++trial) {
+        std::string damaged = bytes;
+        for (int flip = flips(random); flip > 0; --flip)
+            damaged[position(random)] = static_cast<char>(value(random));
+        CFilledPair loaded;
+        try {
+            Load(loaded, damaged);
+        } catch (const ECommonException&) {
+        }
+    }
+}
+
+TEST_F(PersistentDataSetTest, UnitTextThatCannotBeMadeIsReported)
+{
+    CStorePair stores;
+    const CDDVariable time = MakeVariable(1, "time", ddvTTime, CDDCommonVariant(0.0));
+    const CDDVariable timed = WithUnit(MakeVariable(2, "timed", ddvTInt, CDDCommonVariant(3)), 1, "time");
+    stores.Fill({&time, &timed});
+    std::stringstream stream;
+    stores.m_offline.WritePersistentData(stream);
+    stores.m_offline.PutModified(true);
+    try {
+        stores.m_offline.ReadPersistentData(stream);
+        FAIL() << "a Time unit variable has no text";
+    } catch (const ECommonException& error) {
+        EXPECT_EQ(error.getErrorNumber(), 2100u);
+    }
+    EXPECT_TRUE(stores.m_offline.GetModified());
+}
+
+TEST_F(PersistentDataSetTest, VersionOneObjectPointersAreRead)
+{
+    std::stringstream stream;
+    binio::WriteInt32(stream, 1);
+    CDDVariable plain = MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(31));
+    plain.putVariableUnit("kg");
+    plain.putErrorCode(3);
+    CDDObjectPtr(plain.GetObjectCopy()).Serialize(stream);
+    CDDObjectPtr().Serialize(stream);
+    binio::WriteInt32(stream, 5);
+    CDDObjectPtr(CDDMenu(CDDDefinition(kMenu, "menu", ddoKMenuDef)).GetObjectCopy()).Serialize(stream);
+    CDDObjectPtr(MakeArray(kTable, "table", {4, 4}).GetObjectCopy()).Serialize(stream);
+
+    CFilledPair loaded;
+    loaded.m_offline.ReadPersistentData(stream);
+    const CDDVariable restored = loaded.Variable(i_ddmaTOffline, kPlain);
+    EXPECT_EQ(restored.getcValuePlain()->getInt(), 31);
+    EXPECT_EQ(restored.getVariableUnit(), CStrPP("kg"));
+    EXPECT_EQ(restored.getErrorCode(), 3);
+    EXPECT_EQ(loaded.Array(i_ddmaTOffline, kTable).getNumberOfElements(), 2);
+}

@@ -1,0 +1,933 @@
+#include "devices/demo/DemoDescription.h"
+
+#include "core/model/DDArray.h"
+#include "core/model/DDBlock.h"
+#include "core/model/DDCollection.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDConnection.h"
+#include "core/model/DDDomain.h"
+#include "core/model/DDEditDisplay.h"
+#include "core/model/DDItemArray.h"
+#include "core/model/DDMenu.h"
+#include "core/model/DDMethod.h"
+#include "core/model/DDProgram.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDRefresh.h"
+#include "core/model/DDResponseCodes.h"
+#include "core/model/DDUnit.h"
+#include "core/model/DDVariable.h"
+#include "core/model/DDVariableList.h"
+#include "core/model/DDWriteAsOne.h"
+#include "core/processing/ProcessingModelInterface.h"
+#include "devices/demo/DemoDevice.h"
+#include "devices/demo/DemoObjectIds.h"
+
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace demo {
+namespace {
+
+// Data-category bits of a variable: how the online and the offline store
+// treat it.
+constexpr std::int16_t kSingleStorage = 1;
+constexpr std::int16_t kIgnoreSetDefault = 2;
+constexpr std::int16_t kUnsynchronizedStorages = 4;
+
+// Parameters the device measures or reports; their offline copies follow
+// the device only through uploads.
+constexpr std::int16_t kMeasured = kUnsynchronizedStorages;
+// What identifies one device: a download of another data set keeps it.
+constexpr std::int16_t kIdentity = kIgnoreSetDefault | kUnsynchronizedStorages;
+constexpr std::int16_t kPlantLabel = kIgnoreSetDefault;
+
+constexpr const char* kFloatFormat = "%.3f";
+
+enum class EHandling { ReadOnly, WriteOnly, ReadWrite };
+
+struct SEnumerator {
+    std::int32_t value;
+    const char* description;
+};
+
+struct SMember {
+    const char* ident;
+    EDemoObjectId object;
+    const char* description;
+};
+
+// How one parameter is reached: the objects its transaction carries (the
+// first names the commands), its address, and whether it is read, written
+// or both.
+struct SParameterAccess {
+    std::initializer_list<EDemoObjectId> carried;
+    std::int32_t slot;
+    std::int32_t index;
+    EHandling handling;
+};
+
+CDDCommonVariant LongValue(std::int32_t value)
+{
+    return CDDCommonVariant(static_cast<long>(value));
+}
+
+CDDType FloatType(float defaultValue)
+{
+    CDDType type(ddvTFloat);
+    type.putDisplayFormat(kFloatFormat);
+    type.putEditFormat(kFloatFormat);
+    type.putDefaultValue(CDDCommonVariant(defaultValue));
+    return type;
+}
+
+CDDType RangedFloatType(float defaultValue, float minimum, float maximum)
+{
+    CDDType type = FloatType(defaultValue);
+    type.putMaxRangeNo(0);
+    type.putMinMaxValue(0, CDDCommonVariant(minimum), CDDCommonVariant(maximum));
+    return type;
+}
+
+CDDType IntegerType(enumDDVariableType kind, std::int32_t size, std::int32_t defaultValue, std::int32_t minimum,
+                    std::int32_t maximum, const char* format)
+{
+    CDDType type(kind);
+    type.putSize(size);
+    type.putDisplayFormat(format);
+    type.putEditFormat(format);
+    type.putMaxRangeNo(0);
+    type.putMinMaxValue(0, LongValue(minimum), LongValue(maximum));
+    type.putDefaultValue(LongValue(defaultValue));
+    return type;
+}
+
+CDDType TextType(enumDDVariableType kind, std::int32_t size, const char* defaultValue)
+{
+    CDDType type(kind);
+    type.putSize(size);
+    type.putDefaultValue(CDDCommonVariant(defaultValue));
+    return type;
+}
+
+// A date travels as its three wire bytes; without a default the variable
+// starts at the kind's own.
+CDDType DateType()
+{
+    CDDType type(ddvTDate);
+    type.putSize(3);
+    return type;
+}
+
+CDDType EnumeratedType(std::int32_t size, std::int32_t defaultValue, std::initializer_list<SEnumerator> enumerators)
+{
+    CDDEnumeratorSet set;
+    for (const SEnumerator& entry : enumerators) {
+        CDDEnumerator enumerator(entry.value);
+        enumerator.putDescription(entry.description);
+        set.Add(enumerator);
+    }
+    CDDType type(ddvTEnumerator);
+    type.putEnumeratorSet(set);
+    type.putSize(size);
+    type.putDefaultValue(LongValue(defaultValue));
+    return type;
+}
+
+CDDType BitEnumeratedType(std::int32_t size, std::initializer_list<SEnumerator> bits)
+{
+    CDDBitEnumeratorSet set;
+    for (const SEnumerator& entry : bits) {
+        CDDBitEnumerator bit(entry.value);
+        bit.putDescription(entry.description);
+        set.Add(bit);
+    }
+    CDDType type(ddvTBitEnumerator);
+    type.putBitEnumeratorSet(set);
+    type.putSize(size);
+    type.putDefaultValue(LongValue(0));
+    return type;
+}
+
+// The pressure units of the profile's unit code table that the sensor
+// offers.
+CDDType PressureUnitType()
+{
+    return EnumeratedType(2, 1133,
+                          {{1130, "Pa"}, {1132, "MPa"}, {1133, "kPa"}, {1137, "bar"}, {1138, "mbar"}, {1141, "psi"}});
+}
+
+// The status byte that travels behind every process value.
+CDDType StatusType()
+{
+    return EnumeratedType(1, 0x00,
+                          {{0x00, "Bad"},
+                           {0x0C, "Bad - device failure"},
+                           {0x10, "Bad - sensor failure"},
+                           {0x1C, "Bad - out of service"},
+                           {0x40, "Uncertain"},
+                           {0x4C, "Uncertain - initial value"},
+                           {0x80, "Good"}});
+}
+
+CDDResponseCode ResponseCode(std::int32_t value, enumDDResponseCodeType kind, const char* description)
+{
+    CDDResponseCode code(value);
+    code.putKind(kind);
+    code.putDescription(description);
+    return code;
+}
+
+CDDResponseCodeSpecifier ReferenceTo(const CDDDefinition& responseCodes)
+{
+    CDDResponseCodeSpecifier specifier;
+    specifier.putDefinition(responseCodes);
+    return specifier;
+}
+
+CDDDataItemList Carrying(const std::vector<CDDDefinition>& carried)
+{
+    CDDDataItemList items;
+    for (const CDDDefinition& definition : carried) {
+        CDDDataItem item;
+        item.putReference(CDDReference(definition));
+        items.Add(item);
+    }
+    return items;
+}
+
+// Collects the objects of the description. An object refers to others by
+// their definitions, which it takes from objects built before it.
+class CDescriptionBuilder {
+public:
+    CDescriptionBuilder(CDDObjectSet& objects, std::map<std::int32_t, std::int16_t>& categories,
+                        std::vector<SDependencyList>& dependencies)
+        : m_objects(objects), m_categories(categories), m_dependencies(dependencies)
+    {
+    }
+
+    void Build()
+    {
+        BuildMethods();
+        BuildPhysicalBlock();
+        BuildTransducerBlock();
+        BuildAnalogInputBlock();
+        BuildHostVariables();
+        BuildCommunication();
+        BuildCommands();
+        BuildGroupings();
+        BuildRelations();
+        BuildEditing();
+        BuildMenus();
+    }
+
+private:
+    CDDDefinition Def(EDemoObjectId id) const
+    {
+        const CDDObjectPtr* object = m_objects.getcItem(id);
+        if (!object)
+            throw std::logic_error("demo description: object " + std::to_string(id) + " used before it is built");
+        return *object->getcPtr()->getcDefinition();
+    }
+
+    std::vector<CDDDefinition> Defs(std::initializer_list<EDemoObjectId> ids) const
+    {
+        std::vector<CDDDefinition> definitions;
+        for (const EDemoObjectId id : ids)
+            definitions.push_back(Def(id));
+        return definitions;
+    }
+
+    CDDVariableDefinitionSet VariableSet(std::initializer_list<EDemoObjectId> ids) const
+    {
+        CDDVariableDefinitionSet set;
+        for (const CDDDefinition& definition : Defs(ids))
+            set.Add(definition);
+        return set;
+    }
+
+    CDDDefinitionList Actions(std::initializer_list<EDemoObjectId> methods) const
+    {
+        CDDDefinitionList list;
+        for (const CDDDefinition& definition : Defs(methods))
+            list.Add(definition);
+        return list;
+    }
+
+    void Add(const CDDObject& object) { m_objects.Add(CDDObjectPtr(object.GetObjectCopy())); }
+
+    // Built variables stay open for the finishing touches of their block
+    // until the block adds them.
+    CDDVariable Variable(EDemoObjectId id, const char* name, const char* label, const char* help, const CDDType& type,
+                         EHandling handling, std::initializer_list<enumDDVariableClassType> classes) const
+    {
+        CDDVariable variable(CDDDefinition(id, name, ddoKVariableDef));
+        variable.putLabel(label);
+        variable.putHelp(help);
+        variable.putTypeInfo(type);
+        variable.putHandling(ddvhTRead, handling != EHandling::WriteOnly);
+        variable.putHandling(ddvhTWrite, handling != EHandling::ReadOnly);
+        for (const enumDDVariableClassType variableClass : classes)
+            variable.getClass()->putClassInfo(variableClass, true);
+        return variable;
+    }
+
+    void AddVariable(const CDDVariable& variable, std::int16_t category = 0)
+    {
+        Add(variable);
+        if (category)
+            m_categories[variable.getcDefinition()->getID()] = category;
+    }
+
+    // A value that depends on a unit variable through a unit relation.
+    void AddMeasured(CDDVariable variable, EDemoObjectId unitVariable, std::int16_t category = 0)
+    {
+        variable.putUnitVariable(Def(unitVariable));
+        AddVariable(variable, category);
+    }
+
+    CDDMember Member(const SMember& entry) const
+    {
+        CDDMember member(entry.ident);
+        member.putDefinition(Def(entry.object));
+        member.putDescription(entry.description);
+        return member;
+    }
+
+    void AddMethod(EDemoObjectId id, const char* name, const char* label, const char* help, enumDDAccessType access,
+                   std::initializer_list<enumDDMethodClass> classes)
+    {
+        CDDMethod method(CDDDefinition(id, name, ddoKMethodDef));
+        method.putLabel(label);
+        method.putHelp(help);
+        method.putAccess(access);
+        method.putUID(id);
+        for (const enumDDMethodClass methodClass : classes)
+            method.getClass()->putClassInfo(methodClass, true);
+        Add(method);
+    }
+
+    void BuildMethods()
+    {
+        AddMethod(kZeroPointAdjustment, "ZERO_POINT_ADJUSTMENT", "Zero point adjustment|de|Nullpunktabgleich",
+                  "Vent the sensor to atmosphere; the transmitter takes the pressure it measures as its zero point.",
+                  ddmaTOnline, {ddmCSensorCorrection, ddmCService});
+        AddMethod(kRestartDevice, "RESTART_DEVICE", "Restart device|de|Ger\xE4t neu starten",
+                  "Restarts the transmitter with its current parameters (warm start).", ddmaTOnline,
+                  {ddmCDevice, ddmCService});
+        AddMethod(kConfirmUnitChange, "CONFIRM_UNIT_CHANGE", "Confirm unit change",
+                  "Asks before a new pressure unit is written: the device rescales its limits and calibration "
+                  "points.",
+                  ddmaTOnline, {ddmCInput});
+        AddMethod(kDefaultOutScale, "DEFAULT_OUT_SCALE", "Default output scaling",
+                  "Sets the output scaling of the data set to the sensor range in kPa.", ddmaTOffline,
+                  {ddmCComputation});
+    }
+
+    void BuildPhysicalBlock()
+    {
+        AddVariable(Variable(kTagDesc, kTagName, "Tag|de|Messstellenbezeichnung",
+                             "The plant's name for this measuring point.", TextType(ddvTVisible, 32, ""),
+                             EHandling::ReadWrite, {ddvCContained}),
+                    kPlantLabel);
+        AddVariable(Variable(kSoftwareRevision, "SOFTWARE_REVISION", "Software revision", "Firmware revision.",
+                             TextType(ddvTVisible, 16, "1.02"), EHandling::ReadOnly, {ddvCDevice}),
+                    kIdentity);
+        AddVariable(Variable(kHardwareRevision, "HARDWARE_REVISION", "Hardware revision", "Electronics revision.",
+                             TextType(ddvTVisible, 16, "2"), EHandling::ReadOnly, {ddvCDevice}),
+                    kIdentity);
+        AddVariable(Variable(kDeviceManId, "DEVICE_MAN_ID", "Manufacturer ID", "PROFIBUS manufacturer number.",
+                             IntegerType(ddvTUnsigned, 2, kManufacturerId, 0, 0xFFFF, "%u"), EHandling::ReadOnly,
+                             {ddvCDevice}),
+                    kIdentity);
+        AddVariable(Variable(kDeviceId, "DEVICE_ID", "Device type", "The manufacturer's name of the device type.",
+                             TextType(ddvTVisible, 16, kDeviceTypeText), EHandling::ReadOnly, {ddvCDevice}),
+                    kIdentity);
+        AddVariable(Variable(kDeviceSerNum, "DEVICE_SER_NUM", "Serial number", "Serial number of the transmitter.",
+                             TextType(ddvTVisible, 16, ""), EHandling::ReadOnly, {ddvCDevice}),
+                    kIdentity);
+        AddVariable(
+            Variable(kDiagnosis, "DIAGNOSIS", "Diagnosis|de|Diagnose", "What the device reports wrong.",
+                     BitEnumeratedType(4, {{0x00000001, "Electronics failure"},
+                                           {0x00000002, "Mechanical failure"},
+                                           {0x00000004, "Electronics temperature too high"},
+                                           {0x00000008, "Memory error"},
+                                           {0x00000010, "Measurement failure"},
+                                           {0x00000020, "Device not initialised"},
+                                           {0x00000040, "Zero point error"},
+                                           {0x00000100, "Supply voltage too low"},
+                                           {0x00000200, "Configuration invalid"},
+                                           {0x00000400, "Warm start performed"},
+                                           {0x00000800, "Cold start performed"},
+                                           {0x00001000, "Maintenance required"},
+                                           {static_cast<std::int32_t>(0x80000000u), "More diagnosis available"}}),
+                     EHandling::ReadOnly, {ddvCDiagnostic, ddvCDynamic}),
+            kMeasured);
+        AddVariable(Variable(kWriteLocking, "WRITE_LOCKING", "Write protection|de|Schreibschutz",
+                             "Locked, the device refuses every write over the bus.",
+                             EnumeratedType(2, 2457, {{0, "Locked"}, {2457, "Unlocked"}}), EHandling::ReadWrite,
+                             {ddvCContained}));
+        AddVariable(Variable(
+            kFactoryReset, "FACTORY_RESET", "Restart", "Written, the device restarts as chosen.",
+            EnumeratedType(2, 2506, {{1, "Restart with defaults"}, {2506, "Warm start"}, {2712, "Reset bus address"}}),
+            EHandling::WriteOnly, {ddvCService}));
+        AddVariable(Variable(kDescriptor, "DESCRIPTOR", "Descriptor", "Free text about the measuring point.",
+                             TextType(ddvTVisible, 32, ""), EHandling::ReadWrite, {ddvCContained}),
+                    kPlantLabel);
+        AddVariable(Variable(kDeviceMessage, "DEVICE_MESSAGE", "Message", "Free text, for instance the last service.",
+                             TextType(ddvTVisible, 32, ""), EHandling::ReadWrite, {ddvCContained}),
+                    kPlantLabel);
+        AddVariable(Variable(kDeviceInstalDate, "DEVICE_INSTAL_DATE", "Installation date",
+                             "When the transmitter was installed.", DateType(), EHandling::ReadWrite, {ddvCContained}),
+                    kPlantLabel);
+    }
+
+    void BuildTransducerBlock()
+    {
+        CDDVariable unit = Variable(kPrimaryValueUnit, "PRIMARY_VALUE_UNIT", "Pressure unit|de|Druckeinheit",
+                                    "The unit of the primary value, the sensor limits and the calibration points.",
+                                    PressureUnitType(), EHandling::ReadWrite, {ddvCContained});
+        unit.putPreWriteActions(Actions({kConfirmUnitChange}));
+        AddVariable(unit);
+        AddMeasured(Variable(kPrimaryValue, "PRIMARY_VALUE", "Pressure|de|Druck", "The measured pressure.",
+                             FloatType(0.0f), EHandling::ReadOnly, {ddvCDynamic, ddvCInput}),
+                    kPrimaryValueUnit, kMeasured);
+        AddVariable(Variable(kPrimaryValueStatus, "PRIMARY_VALUE_STATUS", "Pressure status",
+                             "Quality of the measured pressure.", StatusType(), EHandling::ReadOnly,
+                             {ddvCDynamic, ddvCInput}),
+                    kMeasured);
+        AddMeasured(Variable(kSensorHiLim, "SENSOR_HI_LIM", "Sensor upper limit",
+                             "Highest pressure the sensor measures.", FloatType(1000.0f), EHandling::ReadOnly,
+                             {ddvCDevice}),
+                    kPrimaryValueUnit, kIdentity);
+        AddMeasured(Variable(kSensorLoLim, "SENSOR_LO_LIM", "Sensor lower limit",
+                             "Lowest pressure the sensor measures.", FloatType(-100.0f), EHandling::ReadOnly,
+                             {ddvCDevice}),
+                    kPrimaryValueUnit, kIdentity);
+        AddMeasured(Variable(kCalPointHi, "CAL_POINT_HI", "Upper calibration point",
+                             "Pressure applied for the upper calibration.", RangedFloatType(1000.0f, -100.0f, 1000.0f),
+                             EHandling::ReadWrite, {ddvCSensorCorrection}),
+                    kPrimaryValueUnit);
+        AddMeasured(Variable(kCalPointLo, "CAL_POINT_LO", "Lower calibration point",
+                             "Pressure applied for the lower calibration; 0 for a zero point adjustment.",
+                             RangedFloatType(0.0f, -100.0f, 1000.0f), EHandling::ReadWrite, {ddvCSensorCorrection}),
+                    kPrimaryValueUnit);
+        AddMeasured(Variable(kCalMinSpan, "CAL_MIN_SPAN", "Minimum span",
+                             "Smallest distance between the two calibration points.", FloatType(10.0f),
+                             EHandling::ReadOnly, {ddvCDevice}),
+                    kPrimaryValueUnit, kIdentity);
+    }
+
+    void BuildAnalogInputBlock()
+    {
+        AddVariable(Variable(kAiTargetMode, "AI_TARGET_MODE", "Target mode|de|Zielbetriebsart",
+                             "The mode the analog input block shall run in.",
+                             EnumeratedType(1, 0x08, {{0x08, "Auto"}, {0x10, "Manual"}, {0x80, "Out of service"}}),
+                             EHandling::ReadWrite, {ddvCOperate}));
+        AddVariable(Variable(kAiOutScaleUnit, "AI_OUT_SCALE_UNIT", "Output unit", "The unit of the output value.",
+                             EnumeratedType(2, 1133,
+                                            {{1130, "Pa"},
+                                             {1132, "MPa"},
+                                             {1133, "kPa"},
+                                             {1137, "bar"},
+                                             {1138, "mbar"},
+                                             {1141, "psi"},
+                                             {1342, "%"}}),
+                             EHandling::ReadWrite, {ddvCContained}));
+        AddMeasured(Variable(kAiOutValue, "AI_OUT_VALUE", "Output value|de|Ausgangswert",
+                             "The scaled value the block sends cyclically.", FloatType(0.0f), EHandling::ReadOnly,
+                             {ddvCDynamic, ddvCOutput}),
+                    kAiOutScaleUnit, kMeasured);
+        AddVariable(Variable(kAiOutStatus, "AI_OUT_STATUS", "Output status", "Quality of the output value.",
+                             StatusType(), EHandling::ReadOnly, {ddvCDynamic, ddvCOutput}),
+                    kMeasured);
+        AddRecord(kAiOut, "AI_OUT", "Output|de|Ausgang", "Output value with its status.",
+                  {{"VALUE", kAiOutValue, "Value"}, {"STATUS", kAiOutStatus, "Status"}});
+
+        AddPvScale();
+
+        AddVariable(Variable(kAiOutScaleEu100, "AI_OUT_SCALE_EU100", "Output at 100 %",
+                             "Output value at the top of the scale.", FloatType(1000.0f), EHandling::ReadWrite,
+                             {ddvCContained}));
+        AddVariable(Variable(kAiOutScaleEu0, "AI_OUT_SCALE_EU0", "Output at 0 %",
+                             "Output value at the bottom of the scale.", FloatType(0.0f), EHandling::ReadWrite,
+                             {ddvCContained}));
+        AddVariable(Variable(kAiOutScaleDecimals, "AI_OUT_SCALE_DECIMALS", "Decimal places",
+                             "Decimal places a display shows of the output.", IntegerType(ddvTInt, 1, 2, 0, 6, "%d"),
+                             EHandling::ReadWrite, {ddvCContained}));
+        AddRecord(kAiOutScale, "AI_OUT_SCALE", "Output scaling|de|Ausgangsskalierung",
+                  "Maps the pressure range onto the output.",
+                  {{"EU_100", kAiOutScaleEu100, "Value at 100 %"},
+                   {"EU_0", kAiOutScaleEu0, "Value at 0 %"},
+                   {"UNITS_INDEX", kAiOutScaleUnit, "Unit"},
+                   {"DECIMAL_POINT", kAiOutScaleDecimals, "Decimal places"}});
+
+        AddVariable(Variable(
+            kAiLinType, "AI_LIN_TYPE", "Characteristic|de|Kennlinie", "How the block turns pressure into its output.",
+            EnumeratedType(1, 0, {{0, "Linear"}, {10, "Square root"}}), EHandling::ReadWrite, {ddvCContained}));
+        AddVariable(Variable(kAiChannel, "AI_CHANNEL", "Channel",
+                             "The transducer parameter the block reads: slot in the high byte, index in the low.",
+                             IntegerType(ddvTUnsigned, 2, 0x0221, 0, 0xFFFF, "%04X"), EHandling::ReadWrite,
+                             {ddvCContained}));
+        CDDVariable filterTime =
+            Variable(kAiPvFtime, "AI_PV_FTIME", "Filter time|de|D\xE4mpfung", "Time constant of the output filter.",
+                     RangedFloatType(0.0f, 0.0f, 32.0f), EHandling::ReadWrite, {ddvCContained});
+        filterTime.putConstantUnit("s");
+        AddVariable(filterTime);
+        AddMeasured(Variable(kAiHiLim, "AI_HI_LIM", "Upper limit", "Output above it raises an alarm.",
+                             FloatType(1000.0f), EHandling::ReadWrite, {ddvCAlarm}),
+                    kAiOutScaleUnit);
+        AddMeasured(Variable(kAiLoLim, "AI_LO_LIM", "Lower limit", "Output below it raises an alarm.", FloatType(0.0f),
+                             EHandling::ReadWrite, {ddvCAlarm}),
+                    kAiOutScaleUnit);
+        AddLimitSelection();
+    }
+
+    void AddRecord(EDemoObjectId id, const char* name, const char* label, const char* help,
+                   std::initializer_list<SMember> members)
+    {
+        CDDRecord record(CDDDefinition(id, name, ddoKRecordDef));
+        record.putLabel(label);
+        record.putHelp(help);
+        CDDMemberList list;
+        for (const SMember& member : members)
+            list.Add(Member(member));
+        record.putMembers(list);
+        Add(record);
+    }
+
+    // The elements' type variable tells how each element travels and shows.
+    void AddPvScale()
+    {
+        const CDDVariable element = Variable(kAiScaleValue, "AI_SCALE_VALUE", "Scale value", "One end of a scale.",
+                                             FloatType(0.0f), EHandling::ReadWrite, {ddvCLocal});
+        AddVariable(element);
+        CDDArray scale(CDDDefinition(kAiPvScale, "AI_PV_SCALE", ddoKArrayDef));
+        scale.putLabel("Input scaling|de|Eingangsskalierung");
+        scale.putHelp("The pressure at 100 % and at 0 % of the input range.");
+        scale.getClass()->putClassInfo(ddvCContained, true);
+        scale.putType(Def(kAiScaleValue));
+        scale.putTypeVariable(element);
+        scale.putNumberOfElements(2);
+        scale.putItem(0, CDDCommonVariant(1000.0f));
+        scale.putItem(1, CDDCommonVariant(0.0f));
+        Add(scale);
+    }
+
+    // An index variable picks one of the two alarm limits.
+    void AddLimitSelection()
+    {
+        CDDItemArray limits(CDDDefinition(kAiLimits, "AI_LIMITS", ddoKItemArrayDef));
+        limits.putLabel("Alarm limits");
+        CDDElement upper(0, Def(kAiHiLim));
+        upper.putDescription("Upper limit");
+        CDDElement lower(1, Def(kAiLoLim));
+        lower.putDescription("Lower limit");
+        limits.putItem(0, upper);
+        limits.putItem(1, lower);
+        Add(limits);
+
+        CDDType type(ddvTIndex);
+        type.putArrayObject(limits);
+        type.putSize(1);
+        type.putDefaultValue(LongValue(0));
+        AddVariable(Variable(kAiLimitSelect, "AI_LIMIT_SELECT", "Limit", "Which alarm limit to look at.", type,
+                             EHandling::ReadWrite, {ddvCLocal}));
+    }
+
+    void BuildHostVariables()
+    {
+        // Version 1 of the host interface lets the host refresh the data set
+        // when it connects.
+        AddVariable(Variable(kInterfaceVersion, "INTERFACEVERSION", "Interface version",
+                             "Version of the host interface this description follows.",
+                             IntegerType(ddvTUnsigned, 1, 1, 0, 255, "%u"), EHandling::ReadWrite, {ddvCLocal}),
+                    kSingleStorage);
+    }
+
+    void BuildCommunication()
+    {
+        CDDResponseCodes codes(CDDDefinition(kPaResponseCodes, "PA_RESPONSE_CODES", ddoKResponseCodesDef));
+        codes.AddResponseCode(ResponseCode(0x00, ddrcTSUCCESS, "Success"));
+        codes.AddResponseCode(ResponseCode(0xB0, ddrcTMISC_ERROR, "Invalid index"));
+        codes.AddResponseCode(ResponseCode(0xB2, ddrcTMISC_ERROR, "Invalid slot"));
+        codes.AddResponseCode(ResponseCode(0xB5, ddrcTMODE_ERROR, "State conflict"));
+        codes.AddResponseCode(ResponseCode(0xB6, ddrcTMODE_ERROR, "Access denied"));
+        codes.AddResponseCode(ResponseCode(0xB7, ddrcTDATA_ENTRY_ERROR, "Invalid range"));
+        codes.AddResponseCode(ResponseCode(0xB8, ddrcTDATA_ENTRY_ERROR, "Invalid parameter"));
+        codes.AddResponseCode(ResponseCode(0xB9, ddrcTDATA_ENTRY_ERROR, "Invalid type"));
+        Add(codes);
+
+        CDDConnection connection(CDDDefinition(kDpv1Connection, "DPV1_CONNECTION", ddoKConnectionDef));
+        CDDArgumentList instances;
+        CDDArgument acyclicMaster;
+        acyclicMaster.putValue(CDDCommonVariant("MS2"));
+        instances.Add(acyclicMaster);
+        connection.putAppInstances(instances);
+        Add(connection);
+    }
+
+    void BuildCommands()
+    {
+        const SParameterAccess parameters[] = {
+            {{kTagDesc}, 1, 18, EHandling::ReadWrite},
+            {{kSoftwareRevision}, 1, 24, EHandling::ReadOnly},
+            {{kHardwareRevision}, 1, 25, EHandling::ReadOnly},
+            {{kDeviceManId}, 1, 26, EHandling::ReadOnly},
+            {{kDeviceId}, 1, 27, EHandling::ReadOnly},
+            {{kDeviceSerNum}, 1, 28, EHandling::ReadOnly},
+            {{kDiagnosis}, 1, 29, EHandling::ReadOnly},
+            {{kWriteLocking}, 1, 34, EHandling::ReadWrite},
+            {{kFactoryReset}, 1, 35, EHandling::WriteOnly},
+            {{kDescriptor}, 1, 36, EHandling::ReadWrite},
+            {{kDeviceMessage}, 1, 37, EHandling::ReadWrite},
+            {{kDeviceInstalDate}, 1, 38, EHandling::ReadWrite},
+            {{kSensorHiLim}, 2, 25, EHandling::ReadOnly},
+            {{kSensorLoLim}, 2, 26, EHandling::ReadOnly},
+            {{kCalPointHi}, 2, 27, EHandling::ReadWrite},
+            {{kCalPointLo}, 2, 28, EHandling::ReadWrite},
+            {{kCalMinSpan}, 2, 29, EHandling::ReadOnly},
+            {{kPrimaryValue, kPrimaryValueStatus}, 2, 33, EHandling::ReadOnly},
+            {{kPrimaryValueUnit}, 2, 34, EHandling::ReadWrite},
+            {{kAiTargetMode}, 3, 21, EHandling::ReadWrite},
+            {{kAiOut}, 3, 26, EHandling::ReadOnly},
+            {{kAiPvScale}, 3, 27, EHandling::ReadWrite},
+            {{kAiOutScale}, 3, 28, EHandling::ReadWrite},
+            {{kAiLinType}, 3, 29, EHandling::ReadWrite},
+            {{kAiChannel}, 3, 30, EHandling::ReadWrite},
+            {{kAiPvFtime}, 3, 32, EHandling::ReadWrite},
+            {{kAiHiLim}, 3, 39, EHandling::ReadWrite},
+            {{kAiLoLim}, 3, 41, EHandling::ReadWrite},
+        };
+        for (const SParameterAccess& parameter : parameters) {
+            if (parameter.handling != EHandling::WriteOnly)
+                AddCommand(parameter, ddcoTRead);
+            if (parameter.handling != EHandling::ReadOnly)
+                AddCommand(parameter, ddcoTWrite);
+        }
+    }
+
+    void AddCommand(const SParameterAccess& parameter, enumDDCommandOperationType operation)
+    {
+        const EDemoObjectId named = *parameter.carried.begin();
+        const bool read = operation == ddcoTRead;
+        const CStrPP name = CStrPP(read ? "READ_" : "WRITE_") + Def(named).getName();
+        CDDCommand command(CDDDefinition(read ? ReadCommandId(named) : WriteCommandId(named), name, ddoKCommandDef));
+        command.putOperation(operation);
+        command.putSlot(CDDSlot(parameter.slot));
+        command.putIndex(CDDIndex(parameter.index));
+        command.putConnection(Def(kDpv1Connection));
+        command.putResponseCodes(named == kCalPointLo && !read ? ZeroPointResponseCodes()
+                                                               : ReferenceTo(Def(kPaResponseCodes)));
+        CDDTransaction transaction(0);
+        const CDDDataItemList items = Carrying(Defs(parameter.carried));
+        if (read)
+            transaction.putReply(items);
+        else
+            transaction.putRequest(items);
+        CDDTransactionSet transactions;
+        transactions.Add(transaction);
+        command.putTransactionSet(transactions);
+        Add(command);
+    }
+
+    // Writing the lower calibration point adjusts the zero point; the
+    // device tells why it refuses one.
+    static CDDResponseCodeSpecifier ZeroPointResponseCodes()
+    {
+        CDDResponseCodeSet codes;
+        codes.Add(ResponseCode(0x00, ddrcTSUCCESS, "Zero point adjusted"));
+        codes.Add(ResponseCode(0xB5, ddrcTMODE_ERROR, "Transducer block not in Out of Service"));
+        codes.Add(ResponseCode(0xB6, ddrcTMODE_ERROR, "Write protection is on"));
+        codes.Add(ResponseCode(0xB7, ddrcTPROCESS_ERROR, "Applied pressure too far from zero"));
+        CDDResponseCodeSpecifier specifier;
+        specifier.putResponseCodeSet(codes);
+        return specifier;
+    }
+
+    void BuildGroupings()
+    {
+        AddBlock(kPhysicalBlock, "PHYSICAL_BLOCK", 1, ddbTPhysical);
+        AddBlock(kTransducerBlock, "TRANSDUCER_BLOCK", 2, ddbTTransducer);
+        AddBlock(kAiBlock, "AI_BLOCK", 3, ddbTFunction);
+
+        CDDCollection primaryValue(
+            CDDDefinition(kPrimaryValueCollection, "PRIMARY_VALUE_COLLECTION", ddoKCollectionDef));
+        primaryValue.putLabel("Pressure with status and unit");
+        primaryValue.putSubType(CDDSubType(ddoKVariableDef));
+        primaryValue.putMemberSet(MemberSet({{"VALUE", kPrimaryValue, "Pressure"},
+                                             {"STATUS", kPrimaryValueStatus, "Status"},
+                                             {"UNIT", kPrimaryValueUnit, "Unit"}}));
+        Add(primaryValue);
+
+        CDDVariableList identification(CDDDefinition(kIdentificationList, "IDENTIFICATION_LIST", ddoKVariableListDef));
+        identification.putMembers(MemberSet({{"MANUFACTURER", kDeviceManId, "Manufacturer ID"},
+                                             {"DEVICE", kDeviceId, "Device type"},
+                                             {"SERIAL", kDeviceSerNum, "Serial number"}}));
+        identification.putResponseCodes(ReferenceTo(Def(kPaResponseCodes)));
+        Add(identification);
+
+        CDDDomain firmware(CDDDefinition(kFirmwareDomain, "FIRMWARE_DOMAIN", ddoKDomainDef));
+        firmware.putHandling(ddvhTRead, false);
+        firmware.putResponseCodes(ReferenceTo(Def(kPaResponseCodes)));
+        Add(firmware);
+
+        CDDProgram selfTest(CDDDefinition(kSelfTestProgram, "SELF_TEST", ddoKProgramDef));
+        CDDArgumentList arguments;
+        CDDArgument level;
+        level.putValue(LongValue(1));
+        arguments.Add(level);
+        CDDArgument serialNumber;
+        serialNumber.putVariableDef(Def(kDeviceSerNum));
+        arguments.Add(serialNumber);
+        selfTest.putArguments(arguments);
+        selfTest.putResponseCodes(ReferenceTo(Def(kPaResponseCodes)));
+        Add(selfTest);
+    }
+
+    void AddBlock(EDemoObjectId id, const char* name, std::int32_t slot, enumDDBlockType type)
+    {
+        CDDBlock block(CDDDefinition(id, name, ddoKBlockDef), ddbKPB);
+        block.putNumber(slot);
+        block.putType(type);
+        Add(block);
+    }
+
+    CDDMemberSet MemberSet(std::initializer_list<SMember> members) const
+    {
+        CDDMemberSet set;
+        for (const SMember& member : members)
+            set.Add(Member(member));
+        return set;
+    }
+
+    void BuildRelations()
+    {
+        CDDRefresh refresh(CDDDefinition(kRefreshAiOut, "REFRESH_AI_OUT", ddoKRefreshDef));
+        refresh.putChanged(VariableSet({kAiLinType, kAiChannel, kAiOutScaleEu100, kAiOutScaleEu0}));
+        refresh.putReread(VariableSet({kAiOutValue, kAiOutStatus}));
+        Add(refresh);
+
+        AddUnitRelation(kUnitPrimaryValue, "UNIT_PRIMARY_VALUE", kPrimaryValueUnit,
+                        {kPrimaryValue, kSensorHiLim, kSensorLoLim, kCalPointHi, kCalPointLo, kCalMinSpan});
+        AddUnitRelation(kUnitAiOut, "UNIT_AI_OUT", kAiOutScaleUnit, {kAiOutValue, kAiHiLim, kAiLoLim});
+    }
+
+    // The unit relation's attributes follow its unit variable.
+    void AddUnitRelation(EDemoObjectId id, const char* name, EDemoObjectId unitVariable,
+                         std::initializer_list<EDemoObjectId> dependents)
+    {
+        CDDUnit relation(CDDDefinition(id, name, ddoKUnitDef));
+        relation.putUnit(Def(unitVariable));
+        relation.putReread(VariableSet(dependents));
+        Add(relation);
+        CDDDefinitionSet dependent;
+        dependent.Add(Def(id));
+        m_dependencies.push_back({Def(unitVariable), dependent});
+    }
+
+    void BuildEditing()
+    {
+        CDDWriteAsOne scaleGroup(CDDDefinition(kAiOutScaleGroup, "AI_OUT_SCALE_GROUP", ddoKWriteAsOneDef));
+        CDDVariableItemList scaleItems;
+        for (const CDDDefinition& definition :
+             Defs({kAiOutScaleEu100, kAiOutScaleEu0, kAiOutScaleUnit, kAiOutScaleDecimals})) {
+            CDDVariableItem item;
+            item.putDefinition(definition);
+            scaleItems.Add(item);
+        }
+        scaleGroup.putModified(scaleItems);
+        Add(scaleGroup);
+
+        AddEditDisplay(kCalibrationDisplay, "CALIBRATION_DISPLAY", "Calibration points|de|Kalibrierpunkte",
+                       {kPrimaryValue, kPrimaryValueUnit}, {kCalPointLo, kCalPointHi});
+        AddEditDisplay(kScaleDisplay, "SCALE_DISPLAY", "Output scaling|de|Ausgangsskalierung", {kAiOutValue},
+                       {kAiOutScaleGroup});
+    }
+
+    void AddEditDisplay(EDemoObjectId id, const char* name, const char* label,
+                        std::initializer_list<EDemoObjectId> shown, std::initializer_list<EDemoObjectId> edited)
+    {
+        CDDEditDisplay display(CDDDefinition(id, name, ddoKEditDisplayDef));
+        display.putLabel(label);
+        display.putDisplayItems(EditDisplayItems(shown));
+        display.putEditItems(EditDisplayItems(edited));
+        Add(display);
+    }
+
+    CDDEditDisplayItemList EditDisplayItems(std::initializer_list<EDemoObjectId> ids) const
+    {
+        CDDEditDisplayItemList items;
+        for (const CDDDefinition& definition : Defs(ids))
+            items.Add(CDDEditDisplayItem(definition));
+        return items;
+    }
+
+    struct SMenuEntry {
+        EDemoObjectId object;
+        bool readOnly = false;
+        bool displayValue = false;
+    };
+
+    // A menu shows its items from the device (online access) or from the
+    // data set (offline access).
+    void AddMenu(EDemoObjectId id, const char* name, const char* label, enumDDMenuStyleType style,
+                 const std::vector<SMenuEntry>& entries, enumDDAccessType access = ddmaTOnline)
+    {
+        CDDMenu menu(CDDDefinition(id, name, ddoKMenuDef));
+        menu.putLabel(label);
+        menu.putStyle(style);
+        menu.putAccess(access);
+        CDDMenuItemList items;
+        for (const SMenuEntry& entry : entries) {
+            CDDMenuItem item(Def(entry.object));
+            item.putQualification(ddmiqTReadOnly, entry.readOnly);
+            item.putQualification(ddmiqTDisplayValue, entry.displayValue);
+            items.Add(item);
+        }
+        menu.putMenuItems(items);
+        Add(menu);
+    }
+
+    void BuildMenus()
+    {
+        constexpr bool kReadOnly = true;
+        constexpr bool kDisplayValue = true;
+        AddMenu(kIdentificationMenu, "IDENTIFICATION_MENU", "Identification|de|Identifikation", ddmsTWindow,
+                {{kTagDesc},
+                 {kDescriptor},
+                 {kDeviceMessage},
+                 {kDeviceInstalDate},
+                 {kDeviceManId, kReadOnly},
+                 {kDeviceId, kReadOnly},
+                 {kDeviceSerNum, kReadOnly},
+                 {kSoftwareRevision, kReadOnly},
+                 {kHardwareRevision, kReadOnly}});
+        AddMenu(kProcessValueMenu, kProcessValueMenuName, "Process value|de|Messwert", ddmsTWindow,
+                {{kPrimaryValue, kReadOnly, kDisplayValue}, {kPrimaryValueStatus, kReadOnly}, {kAiOut, kReadOnly}});
+        AddMenu(kCalibrationMenu, "CALIBRATION_MENU", "Calibration|de|Kalibrierung", ddmsTWindow,
+                {{kPrimaryValueUnit},
+                 {kSensorHiLim, kReadOnly},
+                 {kSensorLoLim, kReadOnly},
+                 {kCalPointHi},
+                 {kCalPointLo},
+                 {kCalMinSpan, kReadOnly},
+                 {kCalibrationDisplay},
+                 {kZeroPointAdjustment}});
+        AddMenu(kAiMenu, "AI_MENU", "Analog input|de|Analogeingang", ddmsTWindow,
+                {{kAiTargetMode},
+                 {kAiChannel},
+                 {kAiLinType},
+                 {kAiPvScale},
+                 {kAiOutScale},
+                 {kScaleDisplay},
+                 {kAiPvFtime},
+                 {kAiHiLim},
+                 {kAiLoLim}});
+        AddMenu(kDiagnosisMenu, kDiagnosisMenuName, "Diagnosis|de|Diagnose", ddmsTWindow,
+                {{kDiagnosis, kReadOnly, kDisplayValue}, {kWriteLocking}, {kRestartDevice}});
+        AddMenu(kDeviceMenu, kDeviceMenuName, "Device|de|Ger\xE4t", ddmsTWindow,
+                {{kIdentificationMenu}, {kProcessValueMenu}, {kCalibrationMenu}, {kAiMenu}, {kDiagnosisMenu}});
+        AddMenu(kOfflineMenu, kOfflineMenuName, "Parameters|de|Parameter", ddmsTWindow,
+                Entries({kConfiguration, {kScaleDisplay, kDefaultOutScale}}), ddmaTOffline);
+        AddMenu(kUploadMenu, kUploadMenuName, "Upload", ddmsTDialog, Entries({kConfiguration, kReadBackOnly}));
+        AddMenu(kDownloadMenu, kDownloadMenuName, "Download", ddmsTDialog, Entries({kConfiguration}));
+    }
+
+    // What a download writes: the configuration of the measuring point.
+    static constexpr std::initializer_list<EDemoObjectId> kConfiguration = {
+        kTagDesc,   kDescriptor, kDeviceMessage, kDeviceInstalDate, kPrimaryValueUnit, kAiTargetMode, kAiChannel,
+        kAiLinType, kAiPvScale,  kAiOutScale,    kAiPvFtime,        kAiHiLim,          kAiLoLim};
+    // What an upload reads besides: identity, locking and calibration, which
+    // the device keeps for itself.
+    static constexpr std::initializer_list<EDemoObjectId> kReadBackOnly = {
+        kDeviceManId,      kDeviceId,     kDeviceSerNum, kSoftwareRevision,
+        kHardwareRevision, kWriteLocking, kCalPointHi,   kCalPointLo};
+
+    // Plain entries for the objects of the lists, in their order.
+    static std::vector<SMenuEntry> Entries(std::initializer_list<std::initializer_list<EDemoObjectId>> lists)
+    {
+        std::vector<SMenuEntry> entries;
+        for (const std::initializer_list<EDemoObjectId>& list : lists)
+            for (const EDemoObjectId object : list)
+                entries.push_back({object});
+        return entries;
+    }
+
+    CDDObjectSet& m_objects;
+    std::map<std::int32_t, std::int16_t>& m_categories;
+    std::vector<SDependencyList>& m_dependencies;
+};
+
+// The definitions a data item list carries: its referenced objects and the
+// members of the records among them.
+CDDDefinitionSet CarriedDefinitions(const CDDDataItemList& items, CDDObjectSet& objects)
+{
+    CDDDefinitionSet carried;
+    for (const CDDDataItem* item = items.getcBegin(); item != items.getcEnd(); ++item) {
+        const CDDDefinition* definition = item->getcReference()->getcDefinition();
+        carried.Insert(*definition);
+        if (definition->getKind() != ddoKRecordDef)
+            continue;
+        const CDDMemberList* members = objects.getItem(definition->getID())->getPtr()->CastToRecord()->getcMembers();
+        for (const CDDMember* member = members->getcBegin(); member != members->getcEnd(); ++member)
+            carried.Insert(*member->getcDefinition());
+    }
+    return carried;
+}
+
+} // namespace
+
+CDemoDescription::CDemoDescription()
+{
+    CDescriptionBuilder(m_objects, m_categories, m_dependencies).Build();
+    CollectContentLists();
+}
+
+void CDemoDescription::CollectContentLists()
+{
+    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
+        CDDObject* object = entry->second.getPtr();
+        const CDDCommand* command = object->CastToCommand();
+        if (!command)
+            continue;
+        const CDDTransactionSet* transactions = command->getcTransactionSet();
+        for (auto transaction = transactions->getcBegin(); transaction != transactions->getcEnd(); ++transaction) {
+            const CDDTransactionRef reference(transaction->first, *object->getcDefinition());
+            const CDDDefinitionSet request = CarriedDefinitions(*transaction->second.getcRequest(), m_objects);
+            const CDDDefinitionSet reply = CarriedDefinitions(*transaction->second.getcReply(), m_objects);
+            if (request.getCount())
+                m_requestContents.push_back({reference, request});
+            if (reply.getCount())
+                m_replyContents.push_back({reference, reply});
+        }
+    }
+}
+
+std::vector<std::int16_t> CDemoDescription::DataCategories() const
+{
+    const std::int32_t highestId = m_objects.getCount() ? std::prev(m_objects.getcEnd())->first : 0;
+    std::vector<std::int16_t> categories(static_cast<std::size_t>(highestId) + 1, 0);
+    for (const auto& [id, category] : m_categories)
+        categories[static_cast<std::size_t>(id)] = category;
+    return categories;
+}
+
+void CDemoDescription::Deliver(IProcessingModel& model) const
+{
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry)
+        model.AddNewDDObject(*entry->second.getcPtr());
+    for (const SContentList& list : m_requestContents)
+        model.AddCommandRequestContentList(list.transaction, list.contents);
+    for (const SContentList& list : m_replyContents)
+        model.AddCommandReplyContentList(list.transaction, list.contents);
+    for (const SDependencyList& list : m_dependencies)
+        model.AddAttributeDependencyList(list.definition, list.dependents);
+}
+
+} // namespace demo

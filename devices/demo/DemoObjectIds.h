@@ -1,0 +1,114 @@
+#pragma once
+// The definition IDs of the demo device description (DemoDescription.cpp).
+// IDs are never reused or renumbered: a stored data set keeps objects by
+// their IDs, so new objects are appended at the end of their range.
+//
+// The read and write commands of a parameter take their IDs from the first
+// object they carry: kReadCommandBase or kWriteCommandBase plus its ID.
+#include <cstdint>
+
+namespace demo {
+
+enum EDemoObjectId : std::int32_t {
+    // Physical block, slot 1.
+    kTagDesc = 1,
+    kSoftwareRevision = 2,
+    kHardwareRevision = 3,
+    kDeviceManId = 4,
+    kDeviceId = 5,
+    kDeviceSerNum = 6,
+    kDiagnosis = 7,
+    kWriteLocking = 8,
+    kFactoryReset = 9,
+    kDescriptor = 10,
+    kDeviceMessage = 11,
+    kDeviceInstalDate = 12,
+
+    // Pressure transducer block, slot 2.
+    kPrimaryValue = 13,
+    kPrimaryValueStatus = 14,
+    kPrimaryValueUnit = 15,
+    kSensorHiLim = 16,
+    kSensorLoLim = 17,
+    kCalPointHi = 18,
+    kCalPointLo = 19,
+    kCalMinSpan = 20,
+
+    // Analog input block, slot 3.
+    kAiTargetMode = 21,
+    kAiOutValue = 22,
+    kAiOutStatus = 23,
+    kAiScaleValue = 24,
+    kAiPvScale = 25,
+    kAiOutScaleEu100 = 26,
+    kAiOutScaleEu0 = 27,
+    kAiOutScaleUnit = 28,
+    kAiOutScaleDecimals = 29,
+    kAiOutScale = 30,
+    kAiOut = 31,
+    kAiLinType = 32,
+    kAiChannel = 33,
+    kAiPvFtime = 34,
+    kAiHiLim = 35,
+    kAiLoLim = 36,
+    kAiLimitSelect = 37,
+    kAiLimits = 38,
+
+    // Host side.
+    kInterfaceVersion = 39,
+
+    // Communication.
+    kPaResponseCodes = 40,
+    kDpv1Connection = 41,
+
+    // Blocks and groupings.
+    kPhysicalBlock = 50,
+    kTransducerBlock = 51,
+    kAiBlock = 52,
+    kPrimaryValueCollection = 53,
+    kIdentificationList = 54,
+    kFirmwareDomain = 55,
+    kSelfTestProgram = 56,
+
+    // Relations.
+    kRefreshAiOut = 60,
+    kUnitPrimaryValue = 61,
+    kUnitAiOut = 62,
+
+    // Methods.
+    kZeroPointAdjustment = 70,
+    kRestartDevice = 71,
+    kConfirmUnitChange = 72,
+    kDefaultOutScale = 73,
+
+    // Edit displays and write-as-one groups.
+    kCalibrationDisplay = 80,
+    kScaleDisplay = 81,
+    kAiOutScaleGroup = 82,
+
+    // Menus.
+    kIdentificationMenu = 90,
+    kProcessValueMenu = 91,
+    kCalibrationMenu = 92,
+    kAiMenu = 93,
+    kDiagnosisMenu = 94,
+    kDeviceMenu = 95,
+    kOfflineMenu = 96,
+    kUploadMenu = 97,
+    kDownloadMenu = 98,
+};
+
+inline constexpr std::int32_t kReadCommandBase = 1000;
+inline constexpr std::int32_t kWriteCommandBase = 2000;
+
+constexpr std::int32_t ReadCommandId(EDemoObjectId carried)
+{
+    return kReadCommandBase + carried;
+}
+
+constexpr std::int32_t WriteCommandId(EDemoObjectId carried)
+{
+    return kWriteCommandBase + carried;
+}
+
+} // namespace demo

@@ -1,0 +1,20 @@
+#include "testsupport/ScopedEnvironmentVariable.h"
+
+#include <cstdlib>
+#include <utility>
+
+CScopedEnvironmentVariable::CScopedEnvironmentVariable(std::string name, const std::string& value)
+    : m_name(std::move(name))
+{
+    if (const char* previous = std::getenv(m_name.c_str()))
+        m_previous = previous;
+    ::setenv(m_name.c_str(), value.c_str(), 1);
+}
+
+CScopedEnvironmentVariable::~CScopedEnvironmentVariable()
+{
+    if (m_previous)
+        ::setenv(m_name.c_str(), m_previous->c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}

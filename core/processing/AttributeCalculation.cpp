@@ -1,0 +1,420 @@
+#include "core/processing/AttributeCalculation.h"
+
+#include "core/model/DDArray.h"
+#include "core/model/DDBlock.h"
+#include "core/model/DDCollection.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDConnection.h"
+#include "core/model/DDDefinition.h"
+#include "core/model/DDDefinitionSet.h"
+#include "core/model/DDDomain.h"
+#include "core/model/DDEditDisplay.h"
+#include "core/model/DDItemArray.h"
+#include "core/model/DDMenu.h"
+#include "core/model/DDMethod.h"
+#include "core/model/DDProgram.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDRefresh.h"
+#include "core/model/DDResponseCodes.h"
+#include "core/model/DDUnit.h"
+#include "core/model/DDVariable.h"
+#include "core/model/DDVariableClass.h"
+#include "core/model/DDVariableList.h"
+#include "core/model/DDWriteAsOne.h"
+#include "core/processing/CoreGUI.h"
+#include "core/processing/DataStoreInterface.h"
+#include "core/processing/DeviceLibraryLoader.h"
+#include "core/processing/HostVariables.h"
+#include "core/processing/KVXBuiltinLibrary.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ProcessingModelInterface.h"
+#include "core/values/CommonException.h"
+#include "core/values/VariantException.h"
+#include "platform/registry/Registry.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char16_t* kDtmKey = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
+constexpr const char16_t* kAvailabilityReadOnlyValue = u"AvailabilityReadOnly";
+constexpr std::uint32_t kNotInitialized = 1001;
+
+// Like a query into a zeroed 4-byte buffer: a shorter value fills its first
+// bytes, a longer one does not fit and leaves it 0.
+bool ReadAvailabilityReadOnly()
+{
+    plat::CRegistryValue value;
+    if (plat::CRegistry::Machine().GetValue(kDtmKey, kAvailabilityReadOnlyValue, value) != plat::ERegistryResult::Ok)
+        return false;
+    const auto& bytes = value.Bytes();
+    if (bytes.size() > sizeof(std::uint32_t))
+        return false;
+    std::uint32_t buffer = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        buffer |= std::uint32_t{bytes[i]} << (8 * i);
+    return buffer != 0;
+}
+
+[[noreturn]] void ThrowNotInitialized(const char* operation)
+{
+    const CStrPP description =
+        CStrPP("Object of type \"CAttributeCalculation\" is not yet initialized for processing call of \"")
+        + operation + "\"!";
+    throw ECommonException(kNotInitialized, CDeviceLibraryLoader::kCoreLibraryName, description);
+}
+
+// A component the operation cannot do without.
+template <class T>
+T& Required(T* component, const char* operation)
+{
+    if (!component)
+        ThrowNotInitialized(operation);
+    return *component;
+}
+
+std::int32_t IdOf(const CDDObject& object)
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    return definition ? definition->getID() : 0;
+}
+
+bool IsReservedId(std::int32_t id)
+{
+    return id < 0 && id >= -CAttributeCalculation::kLastReservedId;
+}
+
+bool HasValueOne(CDDVariable& variable)
+{
+    try {
+        const CDDCommonVariant* value = variable.getValue();
+        return value && value->getInt() == 1;
+    } catch (const EVariantException&) {
+        return false;
+    }
+}
+
+bool IsLocal(const CDDVariable& variable)
+{
+    const CDDVariableClass* classes = variable.getcClass();
+    return classes && classes->getClassInfo(ddvCLocal);
+}
+
+} // namespace
+
+CAttributeCalculation::CAttributeCalculation() : m_descriptionSupplied(std::make_unique<CDDDefinitionSet>()) {}
+
+CAttributeCalculation::~CAttributeCalculation()
+{
+    m_context = nullptr;
+}
+
+bool CAttributeCalculation::Initialize(ILibraryContext* context)
+{
+    m_context = context;
+    FillRoutineTable();
+    m_availabilityReadOnly = ReadAvailabilityReadOnly();
+    return m_availabilityReadOnly;
+}
+
+bool CAttributeCalculation::QueryDisconnect()
+{
+    return true;
+}
+
+void CAttributeCalculation::Disconnect()
+{
+    m_context = nullptr;
+}
+
+void CAttributeCalculation::FillRoutineTable()
+{
+    for (const std::int32_t id : CHostVariables::CreationOrder()) {
+        AttributeRoutine routine = &CAttributeCalculation::CalculateHostVariable;
+        if (id == CHostVariables::kCommunicationMenuId)
+            routine = &CAttributeCalculation::CalculateCommunicationMenu;
+        else if (id == CHostVariables::kRefreshDatasetMethodId)
+            routine = &CAttributeCalculation::CalculateRefreshMethod;
+        m_routines[-id] = routine;
+    }
+}
+
+void CAttributeCalculation::AddInternalObjects()
+{
+    Required(m_context, "AddInternalObjects");
+    for (const std::int32_t id : CHostVariables::CreationOrder())
+        AddReservedObject(id);
+}
+
+void CAttributeCalculation::AddReservedObject(std::int32_t id)
+{
+    const SHostObject& host = *CHostVariables::Find(id);
+    auto definition = std::make_unique<CDDDefinition>(id, host.name, host.kind);
+
+    std::unique_ptr<CDDObject> object;
+    if (host.kind == ddoKVariableDef) {
+        auto variable = std::make_unique<CDDVariable>(*definition);
+        CHostVariables::MakeLocal(*variable);
+        object = std::move(variable);
+    } else if (host.kind == ddoKMenuDef) {
+        object = std::make_unique<CDDMenu>(*definition);
+    } else {
+        object = std::make_unique<CDDMethod>(*definition);
+    }
+
+    IDataStore& offline = Required(m_context->getDataStore(i_ddmaTOffline), "AddInternalObjects");
+    if (offline.GetDefinition(host.name))
+        m_descriptionSupplied->Insert(*definition);
+    else
+        Required(m_context->getProcessingModel(), "AddInternalObjects").AddNewDDObject(*object);
+    m_reservedDefinitions[-id] = std::move(definition);
+}
+
+const CDDDefinition* CAttributeCalculation::getReservedDefinition(std::int32_t id) const
+{
+    return IsReservedId(id) ? m_reservedDefinitions[-id].get() : nullptr;
+}
+
+bool CAttributeCalculation::IsDescriptionSupplied(const CDDObject& object) const
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    return definition && m_descriptionSupplied->IsInSet(definition->getID());
+}
+
+void CAttributeCalculation::CalculateReserved(i_enumDDAccessType access, CDDObject* object)
+{
+    if (!object || IsDescriptionSupplied(*object))
+        return;
+    const std::int32_t id = IdOf(*object);
+    if (!IsReservedId(id))
+        return;
+    if (const AttributeRoutine routine = m_routines[-id])
+        (this->*routine)(access, *object);
+}
+
+// The ID chose the routine, not the hook: an object of another kind under a
+// reserved ID is left as it is.
+void CAttributeCalculation::CalculateHostVariable(i_enumDDAccessType, CDDObject& object)
+{
+    if (CDDVariable* variable = object.CastToVariable())
+        CHostVariables::ApplyVariable(*CHostVariables::Find(IdOf(object)), *variable, m_availabilityReadOnly);
+}
+
+void CAttributeCalculation::CalculateCommunicationMenu(i_enumDDAccessType, CDDObject& object)
+{
+    if (CDDMenu* menu = object.CastToMenu())
+        CHostVariables::ApplyCommunicationMenu(*menu, Required(m_context, "CalculateAttribute"));
+}
+
+void CAttributeCalculation::CalculateRefreshMethod(i_enumDDAccessType access, CDDObject& object)
+{
+    if (CDDMethod* method = object.CastToMethod()) {
+        CHostVariables::ApplyRefreshMethod(*method);
+        method->putValidity(CalculateMethodValidity(access, method));
+    }
+}
+
+CDDArray* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDArray* array)
+{
+    CalculateReserved(access, array);
+    return array;
+}
+
+CDDBlock* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDBlock* block)
+{
+    CalculateReserved(access, block);
+    return block;
+}
+
+CDDCollection* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDCollection* collection)
+{
+    CalculateReserved(access, collection);
+    return collection;
+}
+
+CDDCommand* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDCommand* command)
+{
+    CalculateReserved(access, command);
+    return command;
+}
+
+CDDConnection* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDConnection* connection)
+{
+    CalculateReserved(access, connection);
+    return connection;
+}
+
+CDDDomain* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDDomain* domain)
+{
+    CalculateReserved(access, domain);
+    return domain;
+}
+
+CDDEditDisplay* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDEditDisplay* editDisplay)
+{
+    CalculateReserved(access, editDisplay);
+    return editDisplay;
+}
+
+CDDItemArray* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDItemArray* itemArray)
+{
+    CalculateReserved(access, itemArray);
+    return itemArray;
+}
+
+CDDMenu* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDMenu* menu)
+{
+    CalculateReserved(access, menu);
+    return menu;
+}
+
+bool CAttributeCalculation::CalculateMenuValidity(i_enumDDAccessType, CDDMenu* menu)
+{
+    if (!menu)
+        return false;
+    if (IsDescriptionSupplied(*menu) || IdOf(*menu) > 0)
+        return menu->getValidity();
+    return true;
+}
+
+CDDMethod* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDMethod* method)
+{
+    CalculateReserved(access, method);
+    return method;
+}
+
+bool CAttributeCalculation::CalculateMethodValidity(i_enumDDAccessType, CDDMethod* method)
+{
+    if (!method)
+        return false;
+    if (IsDescriptionSupplied(*method) || IdOf(*method) > 0)
+        return method->getValidity();
+    return true;
+}
+
+CDDProgram* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDProgram* program)
+{
+    CalculateReserved(access, program);
+    return program;
+}
+
+CDDRecord* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDRecord* record)
+{
+    CalculateReserved(access, record);
+    return record;
+}
+
+CDDRefresh* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDRefresh* refresh)
+{
+    CalculateReserved(access, refresh);
+    return refresh;
+}
+
+CDDUnit* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDUnit* unit)
+{
+    CalculateReserved(access, unit);
+    return unit;
+}
+
+CDDVariable* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDVariable* variable)
+{
+    CalculateReserved(access, variable);
+    return variable;
+}
+
+bool CAttributeCalculation::CalculateVariableValidity(i_enumDDAccessType access, CDDVariable* variable)
+{
+    if (!variable)
+        return false;
+    const std::int32_t id = IdOf(*variable);
+    if (IsDescriptionSupplied(*variable) || !IsReservedId(id) || id == CHostVariables::kCommunicationMenuId
+        || id == CHostVariables::kRefreshDatasetMethodId)
+        return variable->getValidity();
+    if (id == CHostVariables::kRefreshOnConnectId)
+        return RefreshOnConnectValidity(access);
+    return true;
+}
+
+bool CAttributeCalculation::RefreshOnConnectValidity(i_enumDDAccessType access)
+{
+    ILibraryContext& context = Required(m_context, "CalculateVariableValidity");
+    IDataStore& store = Required(context.getDataStore(access), "CalculateVariableValidity");
+    const std::unique_ptr<CDDDefinition> definition = store.GetDefinition(CHostVariables::kInterfaceVersionName);
+    if (!definition)
+        return false;
+    IProcessingModel& model = Required(context.getProcessingModel(), "CalculateVariableValidity");
+    const std::unique_ptr<CDDVariable> version = model.ReadVariable(access, *definition);
+    return version && version->getValidity() && HasValueOne(*version);
+}
+
+CDDVariableList* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDVariableList* variableList)
+{
+    CalculateReserved(access, variableList);
+    return variableList;
+}
+
+CDDWriteAsOne* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDWriteAsOne* writeAsOne)
+{
+    CalculateReserved(access, writeAsOne);
+    return writeAsOne;
+}
+
+CDDResponseCodes* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access, CDDResponseCodes* responseCodes)
+{
+    CalculateReserved(access, responseCodes);
+    return responseCodes;
+}
+
+i_enumDDBuiltinResponses CAttributeCalculation::ExecuteMethod(i_enumDDAccessType access, CDDMethod* method,
+                                                              CDDObject* object, bool)
+{
+    const CDDDefinition* definition = method ? method->getcDefinition() : nullptr;
+    if (!definition || std::strcmp(definition->getName(), CHostVariables::kRefreshDatasetMethodName) != 0)
+        return i_BI_ERROR;
+    return RefreshDataSet(access, *method, object);
+}
+
+i_enumDDBuiltinResponses CAttributeCalculation::RefreshDataSet(i_enumDDAccessType access, CDDMethod& method,
+                                                               CDDObject* object)
+{
+    ILibraryContext& context = Required(m_context, "ExecuteMethod");
+    const std::unique_ptr<IKVXBuiltinLibrary> builtins = context.getBuiltinLibrary(0);
+    builtins->Initialize(access, &context, *method.getcDefinition(), object);
+    i_enumDDBuiltinResponses result = i_BI_SUCCESS;
+    if (access == i_ddmaTOnline) {
+        try {
+            ForgetOnlineValues();
+        } catch (...) {
+            result = i_BI_ABORT;
+        }
+    }
+    return result;
+}
+
+// Every variable of the online store that is read from the device becomes
+// unavailable and no longer waits to be written; the GUI is shown each one.
+void CAttributeCalculation::ForgetOnlineValues()
+{
+    IDataStore& online = Required(m_context->getDataStore(i_ddmaTOnline), "ExecuteMethod");
+    ICoreGUI* gui = m_context->getGUI();
+    const std::unique_ptr<CDDDefinitionSet> variables = online.GetDefinitionSet(ddoKVariableDef);
+    if (!variables)
+        return;
+    for (auto entry = variables->getBegin(); entry != variables->getEnd(); ++entry) {
+        const CDDDefinition& definition = entry->second;
+        const std::unique_ptr<CDDObject> stored = online.ReadObject(definition);
+        CDDVariable* variable = stored ? stored->CastToVariable() : nullptr;
+        if (!variable || IsLocal(*variable))
+            continue;
+        online.SetVariableAvailable(false, &definition);
+        online.SetVariableToBeWritten(false, &definition);
+        const std::unique_ptr<CDDObject> changed = online.ReadObject(definition);
+        if (gui && changed)
+            gui->ShowObject(i_ddmaTOnline, changed.get());
+    }
+}
+
+IKVXAttributeCalculation* GetAttributeCalculation()
+{
+    return new CAttributeCalculation;
+}

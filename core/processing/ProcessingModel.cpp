@@ -1,0 +1,1667 @@
+#include "core/processing/ProcessingModel.h"
+
+#include "core/com/MessageText.h"
+#include "core/model/DDArray.h"
+#include "core/model/DDBlock.h"
+#include "core/model/DDCollection.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDConnection.h"
+#include "core/model/DDDomain.h"
+#include "core/model/DDEditDisplay.h"
+#include "core/model/DDElement.h"
+#include "core/model/DDItemArray.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDMemberSet.h"
+#include "core/model/DDMenu.h"
+#include "core/model/DDMethod.h"
+#include "core/model/DDProgram.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDRefresh.h"
+#include "core/model/DDResponseCodes.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/model/DDTransactionRef.h"
+#include "core/model/DDUnit.h"
+#include "core/model/DDVariable.h"
+#include "core/model/DDVariableClass.h"
+#include "core/model/DDVariableDefinitionSet.h"
+#include "core/model/DDVariableList.h"
+#include "core/model/DDWriteAsOne.h"
+#include "core/processing/AttributeCalculation.h"
+#include "core/processing/CoreGUI.h"
+#include "core/processing/CoreTracer.h"
+#include "core/processing/DataStore.h"
+#include "core/processing/DeviceInformation.h"
+#include "core/processing/DeviceLibrary.h"
+#include "core/processing/ErrorHandlerInterface.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/MethodTrace.h"
+#include "core/processing/ObjectLock.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDCommonVariant.h"
+#include "core/values/DDVariantOperators.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/HResult.h"
+#include "platform/registry/Registry.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t kDefaultTraceLevel = 1;
+constexpr std::int32_t kDefaultDetailLevel = 0;
+constexpr std::int32_t kUnsetAvailability = -1000;
+
+constexpr const char* kDynAvailabilityName = "__KVX__DynAvailability";
+constexpr const char* kStaticAvailabilityName = "__KVX__StaticAvailability";
+constexpr const char* kDataSetLockStateName = "__KVX__DATASETLOCKSTATE";
+constexpr const char* kInitUnitTableName = "__KVX__init_unit_table";
+
+CStrPP NotInitializedText(const char* operation)
+{
+    return CStrPP("Object of type \"CProcessingModel\" is not yet initialized for processing call of \"") + operation
+        + "\"!";
+}
+
+ECommonException NotOfType(const CDDDefinition& definition, const char* kindText)
+{
+    return ECommonException(CProcessingModel::kNoSuchObject, CProcessingModel::kErrorSource,
+                            "\"" + definition.getName() + " is not of type \"" + kindText + "\" or is not existent!");
+}
+
+// The single refusal of the operations whose implementation is still to come.
+[[noreturn]] void RefuseUntilAvailable(const char* operation)
+{
+    throw ECommonException(static_cast<std::uint32_t>(E_NOTIMPL), CProcessingModel::kErrorSource,
+                           CStrPP("The processing model operation \"") + operation + "\" is not available yet!");
+}
+
+std::optional<std::uint32_t> ReadRegistryNumber(const CStrPP& key, const CStrPP& valueName)
+{
+    plat::CRegistryValue value;
+    if (plat::CRegistry::Machine().GetValue(plat::Cp1252ToUtf16(static_cast<const char*>(key)),
+                                            plat::Cp1252ToUtf16(static_cast<const char*>(valueName)), value)
+        != plat::ERegistryResult::Ok)
+        return std::nullopt;
+    return value.DWord();
+}
+
+bool KeyExists(const CStrPP& key)
+{
+    return plat::CRegistry::Machine().KeyExists(plat::Cp1252ToUtf16(static_cast<const char*>(key)));
+}
+
+bool SameText(const CStrPP& left, const CStrPP& right)
+{
+    return CStrPP::Compare()(left, right) == 0;
+}
+
+// A hook of an attribute calculation takes the object and gives back the
+// one to go on with; a different (or no) object means that the hook has
+// deleted the one it was given.
+template <class T>
+std::unique_ptr<T> PassThroughHook(IKVXAttributeCalculation& calculation, i_enumDDAccessType access,
+                                   std::unique_ptr<T> object)
+{
+    T* result = calculation.CalculateAttribute(access, object.get());
+    // The object given is now either the result or gone.
+    object.release();
+    return std::unique_ptr<T>(result);
+}
+
+ECommonException NoObjectFromCalculation(const CDDDefinition& definition)
+{
+    return ECommonException(static_cast<std::uint32_t>(E_POINTER), CProcessingModel::kErrorSource,
+                            "The attribute calculation returned no object for \"" + definition.getName() + "\"!");
+}
+
+// A new copy of what `object` is, as a T, taking it over; null (and
+// `object` deleted) when it is not one.
+template <class T> std::unique_ptr<T> TakeAs(std::unique_ptr<CDDObject> object, T* (CDDObject::*cast)())
+{
+    T* typed = object ? ((*object).*cast)() : nullptr;
+    if (!typed)
+        return nullptr;
+    object.release();
+    return std::unique_ptr<T>(typed);
+}
+
+// The cast of the object model that views an object as T.
+template <class T> struct SCast;
+#define DTM_MODEL_CAST(Class, Cast)                                                                                    \
+    template <> struct SCast<Class> {                                                                                  \
+        static constexpr Class* (CDDObject::*cast)() = &CDDObject::Cast;                                               \
+    }
+DTM_MODEL_CAST(CDDBlock, CastToBlock);
+DTM_MODEL_CAST(CDDCollection, CastToCollection);
+DTM_MODEL_CAST(CDDCommand, CastToCommand);
+DTM_MODEL_CAST(CDDConnection, CastToConnection);
+DTM_MODEL_CAST(CDDDomain, CastToDomain);
+DTM_MODEL_CAST(CDDEditDisplay, CastToEditDisplay);
+DTM_MODEL_CAST(CDDItemArray, CastToItemArray);
+DTM_MODEL_CAST(CDDMenu, CastToMenu);
+DTM_MODEL_CAST(CDDMethod, CastToMethod);
+DTM_MODEL_CAST(CDDProgram, CastToProgram);
+DTM_MODEL_CAST(CDDRecord, CastToRecord);
+DTM_MODEL_CAST(CDDRefresh, CastToRefresh);
+DTM_MODEL_CAST(CDDUnit, CastToUnit);
+DTM_MODEL_CAST(CDDVariable, CastToVariable);
+DTM_MODEL_CAST(CDDVariableList, CastToVariableList);
+DTM_MODEL_CAST(CDDWriteAsOne, CastToWriteAsOne);
+DTM_MODEL_CAST(CDDResponseCodes, CastToResponseCodes);
+#undef DTM_MODEL_CAST
+
+// Switches the error handler silent for its lifetime and then restores the
+// mode it found.
+class CSilentErrors {
+public:
+    explicit CSilentErrors(IErrorHandler* handler) : m_handler(handler)
+    {
+        if (m_handler) {
+            m_wasSilent = m_handler->getSilentMode();
+            m_handler->putSilentMode(true);
+        }
+    }
+    ~CSilentErrors()
+    {
+        if (m_handler)
+            m_handler->putSilentMode(m_wasSilent);
+    }
+    CSilentErrors(const CSilentErrors&) = delete;
+    CSilentErrors& operator=(const CSilentErrors&) = delete;
+
+private:
+    IErrorHandler* m_handler;
+    bool m_wasSilent = false;
+};
+
+// Keeps a definition in a set for its lifetime.
+class CSetMembership {
+public:
+    CSetMembership(CDDDefinitionSet& set, const CDDDefinition& definition) : m_set(set), m_id(definition.getID())
+    {
+        m_set.Insert(definition);
+    }
+    ~CSetMembership() { m_set.Remove(m_id); }
+    CSetMembership(const CSetMembership&) = delete;
+    CSetMembership& operator=(const CSetMembership&) = delete;
+
+private:
+    CDDDefinitionSet& m_set;
+    std::int32_t m_id;
+};
+
+} // namespace
+
+// The trace guard of one traced operation: open only while the model's
+// trace flag is set; renders values only when lines are written.
+class CProcessingModel::CTrace {
+public:
+    CTrace(CProcessingModel& model, const char* operation)
+    {
+        if (model.m_traceFlag)
+            m_guard.emplace(model.m_context, operation, &model.m_runningCount, model.m_traceLevel, model.m_detailLevel);
+    }
+
+    void In(const char* label, std::int32_t number)
+    {
+        if (IsTracing())
+            m_guard->TraceIn(label, CStrPP(static_cast<int>(number)));
+    }
+    void In(const char* label, const CStrPP& text)
+    {
+        if (IsTracing())
+            m_guard->TraceIn(label, text);
+    }
+    void In(const char* label, const CDDPersistent& object)
+    {
+        if (IsTracing())
+            m_guard->TraceIn(label, object.ToString(m_guard->getLevel()));
+    }
+    void Out(const char* label, std::int32_t number)
+    {
+        if (IsTracing())
+            m_guard->TraceOut(label, CStrPP(static_cast<int>(number)));
+    }
+    void Out(const char* label, const CDDPersistent* object)
+    {
+        if (IsTracing())
+            m_guard->TraceOut(label, object ? object->ToString(m_guard->getLevel()) : CStrPP("NULL"));
+    }
+    void Exit(std::int32_t number)
+    {
+        if (m_guard)
+            m_guard->Exit(number);
+    }
+
+private:
+    bool IsTracing() const { return m_guard && m_guard->IsTracing(); }
+
+    std::optional<CMethodTrace> m_guard;
+};
+
+// Makes a definition the definition under calculation for its lifetime.
+class CProcessingModel::CCalculationScope {
+public:
+    CCalculationScope(CProcessingModel& model, const CDDDefinition& definition)
+        : m_model(model), m_previous(model.m_definitionUnderCalculation)
+    {
+        m_model.m_definitionUnderCalculation = &definition;
+    }
+    ~CCalculationScope() { m_model.m_definitionUnderCalculation = m_previous; }
+    CCalculationScope(const CCalculationScope&) = delete;
+    CCalculationScope& operator=(const CCalculationScope&) = delete;
+
+private:
+    CProcessingModel& m_model;
+    const CDDDefinition* m_previous;
+};
+
+// One getter of the family: its name, the kind word of its type error, its
+// exit numbers and whether the GUI is shown what it calculated.
+struct CProcessingModel::SGetter {
+    const char* name;
+    const char* kindText;
+    std::int32_t exitAvailable = 1;
+    std::int32_t exitLockRefused = 2;
+    std::int32_t exitCalculated = 3;
+    bool showObject = true;
+};
+
+CProcessingModel::CProcessingModel(std::unique_ptr<IKVXAttributeCalculation> coreCalculation)
+    : m_coreCalculation(std::move(coreCalculation))
+{
+    ReadTraceSettings();
+}
+
+CProcessingModel::~CProcessingModel()
+{
+    if (m_entryStack)
+        m_entryStack->ClearActiveItem();
+    m_deviceCalculation.reset();
+}
+
+void CProcessingModel::ReadTraceSettings()
+{
+    m_detailLevel
+        = static_cast<std::int32_t>(ReadRegistryNumber(kTracerKey, "TraceInfoLevel").value_or(kDefaultDetailLevel));
+    m_traceLevel = static_cast<std::int32_t>(ReadRegistryNumber(kTracerKey, "TraceLevel").value_or(kDefaultTraceLevel));
+}
+
+std::int32_t CProcessingModel::ReadDTMOption(const CStrPP& deviceKey, const CStrPP& generalKey, const CStrPP& valueName,
+                                             std::int32_t defaultValue)
+{
+    if (!KeyExists(deviceKey))
+        return defaultValue;
+    plat::CRegistryValue value;
+    const auto path = plat::Cp1252ToUtf16(static_cast<const char*>(deviceKey));
+    const auto name = plat::Cp1252ToUtf16(static_cast<const char*>(valueName));
+    if (plat::CRegistry::Machine().GetValue(path, name, value) != plat::ERegistryResult::Ok) {
+        if (!KeyExists(generalKey))
+            return defaultValue;
+        const auto general = plat::Cp1252ToUtf16(static_cast<const char*>(generalKey));
+        if (plat::CRegistry::Machine().GetValue(general, name, value) != plat::ERegistryResult::Ok)
+            return defaultValue;
+    }
+    const std::optional<std::uint32_t> number = value.DWord();
+    return number ? static_cast<std::int32_t>(*number) : defaultValue;
+}
+
+void CProcessingModel::RequireContext(const char* operation) const
+{
+    if (!m_context)
+        throw ECommonException(kNotInitialized, kErrorSource, NotInitializedText(operation));
+}
+
+IDataStore& CProcessingModel::Store(i_enumDDAccessType access) const
+{
+    IDataStore* store = m_context->getDataStore(access);
+    if (!store)
+        throw ECommonException(static_cast<std::uint32_t>(E_POINTER), kErrorSource,
+                               "The library context has no data store for access " + CStrPP(static_cast<int>(access))
+                                   + "!");
+    return *store;
+}
+
+void CProcessingModel::ShowObject(i_enumDDAccessType access, CDDObject& object)
+{
+    if (ICoreGUI* gui = m_context->getGUI())
+        gui->ShowObject(access, &object);
+}
+
+void CProcessingModel::CountVariableRead()
+{
+    m_readCounter = m_readCounter > kReadCounterLimit ? 0 : m_readCounter + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Component protocol and description preparation
+
+void CProcessingModel::Initialize(ILibraryContext* context)
+{
+    if (m_deviceCalculation)
+        throw ECommonException(kAlreadyInitialized, kErrorSource,
+                               "AttributeCalculation object is allready initialized!");
+    m_context = context;
+    m_entryStack = std::make_unique<CEntryStack>(context, this);
+    m_traceFlag = false;
+    try {
+        if (ICoreTracer* tracer = context ? context->getTracer() : nullptr)
+            m_traceFlag = tracer->IsConnected();
+    } catch (...) {
+        m_traceFlag = false;
+    }
+    if (context)
+        ReadOptions();
+}
+
+void CProcessingModel::ReadOptions()
+{
+    CStrPP deviceName;
+    if (IDeviceInformation* information = m_context->getInformation())
+        information->DeviceName(deviceName);
+    const CStrPP deviceKey = CStrPP(kDTMKey) + "\\" + deviceName;
+    m_rereadAllItemsInMenu = ReadDTMOption(deviceKey, kDTMKey, "RereadAllItemsInMenu", 0) == 1;
+    m_rereadAllItemsAfterEnter = ReadDTMOption(deviceKey, kDTMKey, "RereadAllItemsInMenuAfterENTER", 0) == 1;
+    m_unitRecalculationDisabled = ReadDTMOption(deviceKey, kDTMKey, "DisableUnitRecalculation", 0) == 1;
+}
+
+bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrary)
+{
+    RequireContext("InitializeAttributeCalculation");
+    CTrace trace(*this, "InitializeAttributeCalculation");
+    trace.In("strDeviceLibrary", deviceLibrary);
+
+    m_variables.reset();
+    m_commands.reset();
+    m_refreshes.reset();
+    m_units.reset();
+    m_attributeDependencies.reset();
+    m_requestContents.reset();
+    m_replyContents.reset();
+    if (m_deviceCalculation)
+        throw ECommonException(kAlreadyInitialized, kErrorSource,
+                               "AttributeCalculation object is allready initialized!");
+
+    const auto factory
+        = m_libraries.GetFunction<GetAttributeCalculationFunction>(deviceLibrary + "::" + kGetAttributeCalculationName);
+    std::unique_ptr<IKVXAttributeCalculation> calculation(factory());
+    if (!calculation)
+        throw ECommonException(static_cast<std::uint32_t>(E_FAIL), kErrorSource,
+                               "Library \"" + deviceLibrary + "\" returned no attribute calculation!");
+    m_deviceCalculation = std::move(calculation);
+    m_deviceCalculation->Initialize(m_context);
+    PrepareDescription(deviceLibrary);
+
+    trace.Out("result", 1);
+    trace.Exit(1);
+    return true;
+}
+
+void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
+{
+    m_attributeDependencies = std::make_unique<CDDDefinitionSetSet>();
+    m_requestContents = std::make_unique<CDDDefinitionSetSetSet>();
+    m_replyContents = std::make_unique<CDDDefinitionSetSetSet>();
+    m_deviceCalculation->AddInternalObjects();
+
+    IDataStore& offline = Store(i_ddmaTOffline);
+    const auto definitionsOf = [&offline](enumDDObjectKind kind) {
+        std::unique_ptr<CDDDefinitionSet> definitions = offline.GetDefinitionSet(kind);
+        return definitions ? std::move(definitions) : std::make_unique<CDDDefinitionSet>();
+    };
+    m_variables = definitionsOf(ddoKVariableDef);
+    m_commands = definitionsOf(ddoKCommandDef);
+    m_refreshes = definitionsOf(ddoKRefreshDef);
+    m_units = definitionsOf(ddoKUnitDef);
+
+    PrepareCategories(deviceLibrary);
+    InitializeHostVariables();
+    offline.SetVariableAvailable(true, nullptr);
+
+    m_readFallback = std::make_unique<CDDDefinitionSet>();
+    m_writeFallback = std::make_unique<CDDDefinitionSet>();
+    m_writeIndex = BuildCommandIndex(*m_requestContents, *m_writeFallback);
+    m_readIndex = BuildCommandIndex(*m_replyContents, *m_readFallback);
+
+    InitUnitTable();
+    InitUnitRelations();
+    PrepareRefreshRelations();
+    offline.PutModified(false);
+}
+
+void CProcessingModel::PrepareCategories(const CStrPP& deviceLibrary)
+{
+    GetAttributeCalcDataCategoryFunction libraryCategories = nullptr;
+    try {
+        libraryCategories = m_libraries.GetFunction<GetAttributeCalcDataCategoryFunction>(
+            deviceLibrary + "::" + kGetAttributeCalcDataCategoryName);
+    } catch (const ECommonException&) {
+        // The export is optional: without it the model builds the categories.
+    }
+    if (libraryCategories) {
+        std::int16_t* masks = nullptr;
+        std::int32_t count = 0;
+        libraryCategories(&masks, &count);
+        m_categories.UseLibraryMasks(masks, count);
+        return;
+    }
+    const std::unique_ptr<CDDDefinitionSet> all = Store(i_ddmaTOffline).GetDefinitionSet(ddoKUndefined);
+    m_categories.Build(all ? all->getCount() : 0, *m_variables);
+}
+
+void CProcessingModel::PrepareRefreshRelations()
+{
+    const CDDDefinitionSet refreshes(*m_refreshes);
+    for (auto entry = refreshes.getcBegin(); entry != refreshes.getcEnd(); ++entry)
+        GetRefresh(i_ddmaTOffline, entry->second);
+}
+
+std::unique_ptr<CDDDefinitionSetSet> CProcessingModel::BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists,
+                                                                         CDDDefinitionSet& fallback) const
+{
+    auto index = std::make_unique<CDDDefinitionSetSet>();
+    if (!m_commands)
+        return index;
+    for (auto command = m_commands->getcBegin(); command != m_commands->getcEnd(); ++command) {
+        const CDDDefinition& commandDefinition = command->second;
+        const CDDDefinitionSetSet* transactions = contentLists.getcItem(commandDefinition.getID());
+        if (!transactions) {
+            fallback.Insert(commandDefinition);
+            continue;
+        }
+        for (auto transaction = transactions->getcBegin(); transaction != transactions->getcEnd(); ++transaction) {
+            const CDDDefinitionSet& carried = transaction->second;
+            for (auto item = carried.getcBegin(); item != carried.getcEnd(); ++item) {
+                const std::int32_t id = item->second.getID();
+                if (!index->IsInSet(id))
+                    index->Add(id, CDDDefinitionSet());
+                index->getItem(id)->Insert(commandDefinition);
+            }
+        }
+    }
+    return index;
+}
+
+bool CProcessingModel::IsGSDHostVariable(const CDDDefinition& definition)
+{
+    return CDataCategoryTable::IsGSDHostVariable(definition);
+}
+
+bool CProcessingModel::InitializeHostVariables()
+{
+    RequireContext("InitializeHostVariables");
+    CTrace trace(*this, "InitializeHostVariables");
+
+    m_coreCalculation->Initialize(m_context);
+    m_coreCalculation->AddInternalObjects();
+
+    IDataStore& offline = Store(i_ddmaTOffline);
+    IDataStore& online = Store(i_ddmaTOnline);
+    if (const std::unique_ptr<CDDDefinition> dynamic = offline.GetDefinition(kDynAvailabilityName)) {
+        m_dynamicAvailabilityId = dynamic->getID();
+        const std::unique_ptr<CDDVariable> variable = GetVariable(i_ddmaTOffline, *dynamic);
+        online.SetDynamicAvailability(static_cast<std::int32_t>(variable->getValue()->getLong()));
+        offline.SetDynamicAvailability(kUnsetAvailability);
+    }
+    if (const std::unique_ptr<CDDDefinition> fixed = offline.GetDefinition(kStaticAvailabilityName)) {
+        m_staticAvailabilityId = fixed->getID();
+        const std::unique_ptr<CDDVariable> variable = GetVariable(i_ddmaTOffline, *fixed);
+        online.SetStaticAvailability(static_cast<std::int32_t>(variable->getValue()->getLong()));
+        offline.SetStaticAvailability(kUnsetAvailability);
+    }
+    if (const std::unique_ptr<CDDDefinition> lockState = offline.GetDefinition(kDataSetLockStateName)) {
+        GetVariable(i_ddmaTOffline, *lockState);
+        writeValueToStatus(i_ddmaTOffline, *lockState, CDDCommonVariant(0));
+        writeValueToStatus(i_ddmaTOnline, *lockState, CDDCommonVariant(0));
+    }
+
+    trace.Exit(1);
+    return true;
+}
+
+void CProcessingModel::InitUnitTable()
+{
+    const std::unique_ptr<CDDDefinition> initializer = Store(i_ddmaTOffline).GetDefinition(kInitUnitTableName);
+    if (!initializer)
+        return;
+    const std::unique_ptr<CDDMethod> method = GetMethod(i_ddmaTOffline, *initializer);
+    ExecuteMethod(i_ddmaTOffline, *initializer, method.get(), false);
+}
+
+void CProcessingModel::InitUnitRelations()
+{
+    const CDDDefinitionSet units(*m_units);
+    for (auto entry = units.getcBegin(); entry != units.getcEnd(); ++entry) {
+        for (const i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
+            const std::unique_ptr<CDDUnit> unit = GetUnit(access, entry->second);
+            const CDDDefinition* unitVariable = unit->getUnit();
+            if (!unitVariable)
+                continue;
+            GetVariable(access, *unitVariable);
+            if (const CDDVariableDefinitionSet* reread = unit->getReread()) {
+                for (auto variable = reread->getcBegin(); variable != reread->getcEnd(); ++variable)
+                    GetVariable(access, variable->second);
+            }
+            ExecuteUnit(access, entry->second, *unitVariable);
+        }
+    }
+}
+
+bool CProcessingModel::QueryDisconnect()
+{
+    const bool idle = m_runningCount <= 1;
+    RequireContext("QueryDisconnect");
+    CTrace trace(*this, "QueryDisconnect");
+
+    bool result = false;
+    if (!m_entryStack->HasNoActiveItem()) {
+        m_entryStack->StopUserEdit();
+    } else {
+        result = idle && (!m_deviceCalculation || m_deviceCalculation->QueryDisconnect())
+            && (!m_coreCalculation || m_coreCalculation->QueryDisconnect());
+    }
+    trace.Out("result", result ? 1 : 0);
+    trace.Exit(1);
+    return result;
+}
+
+void CProcessingModel::Disconnect()
+{
+    if (m_entryStack) {
+        m_entryStack->ClearActiveItem();
+        m_entryStack.reset();
+    }
+    if (m_deviceCalculation) {
+        const std::unique_ptr<IKVXAttributeCalculation> calculation = std::move(m_deviceCalculation);
+        calculation->Disconnect();
+    }
+    if (m_coreCalculation) {
+        const std::unique_ptr<IKVXAttributeCalculation> calculation = std::move(m_coreCalculation);
+        calculation->Disconnect();
+    }
+    m_context = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Description callbacks
+
+void CProcessingModel::AddNewDDObject(const CDDObject& object)
+{
+    RequireContext("AddNewDDObject");
+    CTrace trace(*this, "AddNewDDObject");
+    trace.In("NewObject", object);
+    Store(i_ddmaTOffline).AddObject(object);
+    Store(i_ddmaTOnline).AddObject(object);
+    trace.Exit(1);
+}
+
+void CProcessingModel::AddCommandRequestContentList(const CDDTransactionRef& transaction,
+                                                    const CDDDefinitionSet& contents)
+{
+    AddContentList("AddCommandRequestContentList", m_requestContents.get(), transaction, contents);
+}
+
+void CProcessingModel::AddCommandReplyContentList(const CDDTransactionRef& transaction,
+                                                  const CDDDefinitionSet& contents)
+{
+    AddContentList("AddCommandReplyContentList", m_replyContents.get(), transaction, contents);
+}
+
+void CProcessingModel::AddContentList(const char* operation, CDDDefinitionSetSetSet* lists,
+                                      const CDDTransactionRef& transaction, const CDDDefinitionSet& contents)
+{
+    RequireContext(operation);
+    if (!lists)
+        throw ECommonException(kTableMissing, kErrorSource, NotInitializedText(operation));
+    const CDDDefinition* command = transaction.getcCommandDef();
+    if (!command)
+        throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), kErrorSource,
+                               CStrPP("The transaction reference given to \"") + operation + "\" names no command!");
+    CTrace trace(*this, operation);
+    trace.In("TransactionRef", transaction);
+    trace.In("ContentList", contents);
+    if (!lists->IsInSet(command->getID()))
+        lists->Add(command->getID(), CDDDefinitionSetSet());
+    lists->getItem(command->getID())->Insert(transaction.getNumber(), contents);
+    trace.Exit(1);
+}
+
+void CProcessingModel::AddAttributeDependencyList(const CDDDefinition& definition, const CDDDefinitionSet& dependents)
+{
+    RequireContext("AddAttributeDependencyList");
+    if (!m_attributeDependencies)
+        throw ECommonException(kTableMissing, kErrorSource, NotInitializedText("AddAttributeDependencyList"));
+    CTrace trace(*this, "AddAttributeDependencyList");
+    trace.In("Def", definition);
+    trace.In("ContentList", dependents);
+    if (!m_attributeDependencies->IsInSet(definition.getID()))
+        m_attributeDependencies->Add(definition.getID(), CDDDefinitionSet());
+    CDDDefinitionSet& entry = *m_attributeDependencies->getItem(definition.getID());
+    for (auto dependent = dependents.getcBegin(); dependent != dependents.getcEnd(); ++dependent)
+        entry.Insert(dependent->second);
+    trace.Exit(1);
+}
+
+// ---------------------------------------------------------------------------
+// Modified flag, persistence, user edit
+
+bool CProcessingModel::GetModified()
+{
+    RequireContext("GetModified");
+    return Store(i_ddmaTOffline).GetModified();
+}
+
+void CProcessingModel::PutModified(bool modified)
+{
+    RequireContext("PutModified");
+    Store(i_ddmaTOffline).PutModified(modified);
+}
+
+void CProcessingModel::SerializePersistentData(std::ostream& stream)
+{
+    RequireContext("SerializePersistentData");
+    Store(i_ddmaTOnline).WritePersistentData(stream);
+    Store(i_ddmaTOffline).WritePersistentData(stream);
+}
+
+void CProcessingModel::DeSerializePersistentData(std::istream& stream)
+{
+    RequireContext("DeSerializePersistentData");
+    IDataStore& online = Store(i_ddmaTOnline);
+    IDataStore& offline = Store(i_ddmaTOffline);
+    online.ReadPersistentData(stream);
+    offline.ReadPersistentData(stream);
+
+    const std::unique_ptr<CDDDefinitionSet> variables = offline.GetDefinitionSet(ddoKVariableDef);
+    if (!variables)
+        return;
+    for (auto entry = variables->getcBegin(); entry != variables->getcEnd(); ++entry) {
+        const std::unique_ptr<CDDObject> variable = offline.ReadObject(entry->second);
+        if (!variable || !variable->getcDefinition()
+            || !CheckDataCategory(*variable->getcDefinition(), i_osQRSingleStorage))
+            continue;
+        if (const std::unique_ptr<CObjectLock> lock = online.LockObject(entry->second))
+            online.WriteObject(*lock, *variable);
+    }
+}
+
+void CProcessingModel::StopUserEdit()
+{
+    if (m_entryStack)
+        m_entryStack->StopUserEdit();
+}
+
+// ---------------------------------------------------------------------------
+// Object access
+
+std::unique_ptr<CDDObject> CProcessingModel::ReadStoreObject(IDataStore& store, const CDDDefinition& definition)
+{
+    return store.ReadObject(definition);
+}
+
+std::unique_ptr<CDDObject> CProcessingModel::getObject(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("getObject");
+    CTrace trace(*this, "getObject");
+    trace.In("Access", access);
+    trace.In("*pDef", definition);
+
+    std::unique_ptr<CDDObject> object;
+    switch (definition.getKind()) {
+    case ddoKVariableDef:
+        object = GetVariable(access, definition);
+        break;
+    case ddoKCommandDef:
+        object = GetCommand(access, definition);
+        break;
+    case ddoKMenuDef:
+        object = GetMenu(access, definition);
+        break;
+    case ddoKEditDisplayDef:
+        object = GetEditDispaly(access, definition);
+        break;
+    case ddoKMethodDef:
+        object = GetMethod(access, definition);
+        break;
+    case ddoKRefreshDef:
+        object = GetRefresh(access, definition);
+        break;
+    case ddoKUnitDef:
+        object = GetUnit(access, definition);
+        break;
+    case ddoKWriteAsOneDef:
+        object = GetWriteAsOne(access, definition);
+        break;
+    case ddoKArrayDef:
+        object = GetArray(access, definition);
+        break;
+    case ddoKCollectionDef:
+        object = GetCollection(access, definition);
+        break;
+    case ddoKItemArrayDef:
+        object = GetItemArray(access, definition);
+        break;
+    case ddoKConnectionDef:
+        object = GetConnection(access, definition);
+        break;
+    case ddoKBlockDef:
+        object = GetBlock(access, definition);
+        break;
+    case ddoKRecordDef:
+        object = GetRecord(access, definition);
+        break;
+    case ddoKDomainDef:
+        object = GetDomain(access, definition);
+        break;
+    case ddoKVariableListDef:
+        object = GetVariableList(access, definition);
+        break;
+    case ddoKProgramDef:
+        object = GetProgram(access, definition);
+        break;
+    case ddoKResponseCodesDef:
+        object = GetResponseCodes(access, definition);
+        break;
+    default:
+        break;
+    }
+    trace.Out("*pObj", object.get());
+    trace.Exit(3);
+    return object;
+}
+
+template <class T>
+std::unique_ptr<T> CProcessingModel::CalculateAttributes(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                         std::unique_ptr<T> object)
+{
+    if (m_deviceCalculation) {
+        const std::int32_t readCounter = m_readCounter;
+        {
+            CCalculationScope scope(*this, definition);
+            object = PassThroughHook(*m_deviceCalculation, access, std::move(object));
+        }
+        if (!object)
+            throw NoObjectFromCalculation(definition);
+        if (readCounter == m_readCounter)
+            RegisterObject(access, *object);
+    }
+    object = PassThroughHook(*m_coreCalculation, access, std::move(object));
+    if (!object)
+        throw NoObjectFromCalculation(definition);
+    return object;
+}
+
+std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                         std::unique_ptr<CObjectLock>& lock)
+{
+    lock.reset();
+    RequireContext("getArrayBody");
+    CTrace trace(*this, "getArrayBody");
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    IDataStore& store = Store(access);
+    std::unique_ptr<CDDArray> array = TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToArray);
+    if (!array)
+        throw NotOfType(definition, "ARRAY");
+    lock = store.LockObject(definition);
+    if (!lock) {
+        trace.Out("*result", array.get());
+        trace.Exit(1);
+        return array;
+    }
+    if (!array->getAttributesAvailable()) {
+        array = CalculateAttributes(access, definition, std::move(array));
+        array->putAttributesAvailable(true);
+        WriteObjectToStore(store, *lock, *array);
+    }
+    trace.Out("*result", array.get());
+    trace.Exit(2);
+    return array;
+}
+
+std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessType access,
+                                                               const CDDDefinition& definition,
+                                                               std::unique_ptr<CObjectLock>& lock)
+{
+    lock.reset();
+    RequireContext("getVariableBody");
+    CTrace trace(*this, "getVariableBody");
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    IDataStore& store = Store(access);
+    std::unique_ptr<CDDVariable> variable = TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
+    if (!variable)
+        throw NotOfType(definition, "VARIABLE");
+    lock = store.LockObject(definition);
+    if (!lock) {
+        trace.Out("*result", variable.get());
+        trace.Exit(1);
+        return variable;
+    }
+    if (variable->getAttributesAvailable()) {
+        trace.Out("*result", variable.get());
+        trace.Exit(2);
+        return variable;
+    }
+    const bool valid = GetVariableValidity(access, definition);
+    if (valid)
+        variable = CalculateAttributes(access, definition, std::move(variable));
+    variable->putValidity(valid);
+    variable->putAttributesAvailable(true);
+    WriteObjectToStore(store, *lock, *variable);
+    trace.Out("*result", variable.get());
+    trace.Exit(3);
+    return variable;
+}
+
+void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition,
+                                          const CDDCommonVariant& value)
+{
+    RequireContext("writeValueToStatus");
+    CTrace trace(*this, "writeValueToStatus");
+    trace.In("Access", access);
+    trace.In("*pDef", definition);
+    trace.In("Value", value);
+
+    IDataStore& store = Store(access);
+    const std::unique_ptr<CDDVariable> variable
+        = TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
+    if (variable) {
+        variable->putIsChecked(true);
+        bool differs = true;
+        try {
+            differs = *variable->getValue() != value;
+        } catch (const ECommonException&) {
+            differs = true;
+        }
+        if (!variable->getAvailable() || differs) {
+            const CDDVariableClass* variableClass = variable->getcClass();
+            const bool local = variableClass && variableClass->getClassInfo(ddvCLocal);
+            variable->putAvailable(true);
+            variable->putToBeWritten(variable->getHandling(ddvhTWrite) && !local);
+            variable->putValue(value);
+            if (const std::unique_ptr<CObjectLock> lock = store.LockObject(definition))
+                WriteObjectToStore(store, *lock, *variable);
+        }
+        ShowObject(access, *variable);
+    }
+    trace.Exit(3);
+}
+
+i_enumWriteObjectResult CProcessingModel::WriteObjectToStore(IDataStore& store, const CObjectLock& lock,
+                                                             const CDDObject& object)
+{
+    const i_enumWriteObjectResult result = store.WriteObject(lock, object);
+    const CDDDefinition* definition = object.getcDefinition();
+    if (result == i_kvxwoRStatusChanged) {
+        store.SetAttributesAvailable(false, nullptr);
+        store.SetAttributesAvailable(true, definition);
+        return result;
+    }
+    const auto* variable = dynamic_cast<const CDDObjectVariable*>(&object);
+    if (!variable || !variable->getToBeWritten() || !definition)
+        return result;
+    const bool isArray = definition->getKind() == ddoKArrayDef;
+    const bool isLocalVariable = definition->getKind() == ddoKVariableDef && variable->getcClass()
+        && variable->getcClass()->getClassInfo(ddvCLocal);
+    if (isArray || isLocalVariable)
+        store.SetVariableToBeWritten(false, definition);
+    return result;
+}
+
+i_enumHandlerResult CProcessingModel::ReportObjectError(ILibraryContext* context, i_enumDDAccessType access,
+                                                        CDDObject& object, std::int32_t code)
+{
+    i_enumHandlerResult result = i_ddhrDoNotDisplay;
+    IErrorHandler* errorHandler = context ? context->getErrorHandler() : nullptr;
+    if (code != i_oeImpossibleToReadVariableFromDevice && errorHandler)
+        result = errorHandler->ObjectError(&object, code, LoadObjectErrorCode(code));
+    IDataStore* store = context ? context->getDataStore(access) : nullptr;
+    if (store && object.getcDefinition()) {
+        if (const std::unique_ptr<CObjectLock> lock = store->LockObject(*object.getcDefinition()))
+            WriteObjectToStore(*store, *lock, object);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Dependency registration
+
+bool CProcessingModel::IsRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation) const
+{
+    const CDDDefinitionSet* relations = m_relationDependencies.getcItem(variable.getID());
+    return relations && relations->IsInSet(relation.getID());
+}
+
+void CProcessingModel::AddAttributeDependency(const CDDDefinition& variable, const CDDDefinition& dependent)
+{
+    if (IsRelationDependency(variable, dependent))
+        return;
+    if (!m_attributeDependencies)
+        m_attributeDependencies = std::make_unique<CDDDefinitionSetSet>();
+    if (!m_attributeDependencies->IsInSet(variable.getID()))
+        m_attributeDependencies->Add(variable.getID(), CDDDefinitionSet());
+    m_attributeDependencies->getItem(variable.getID())->Insert(dependent);
+}
+
+void CProcessingModel::AddRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation)
+{
+    if (!m_relationDependencies.IsInSet(variable.getID()))
+        m_relationDependencies.Add(variable.getID(), CDDDefinitionSet());
+    m_relationDependencies.getItem(variable.getID())->Insert(relation);
+    if (CDDDefinitionSet* dependents
+        = m_attributeDependencies ? m_attributeDependencies->getItem(variable.getID()) : nullptr)
+        dependents->Remove(relation.getID());
+}
+
+void CProcessingModel::RegisterObject(i_enumDDAccessType access, CDDObject& object)
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
+        return;
+    // Stores other than the core's own keep no registered set: there every
+    // calculation counts as the first.
+    if (auto* store = dynamic_cast<CDataStore*>(&Store(access)); store && store->RegisterDefinition(*definition))
+        return;
+    if (CDDRefresh* refresh = object.CastToRefresh()) {
+        if (const CDDVariableDefinitionSet* changed = refresh->getChanged()) {
+            for (auto variable = changed->getcBegin(); variable != changed->getcEnd(); ++variable)
+                AddRelationDependency(variable->second, *definition);
+        }
+    } else if (CDDUnit* unit = object.CastToUnit()) {
+        if (const CDDDefinition* unitVariable = unit->getUnit())
+            AddRelationDependency(*unitVariable, *definition);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Getters
+
+template <class T, class Calculate, class AfterWrite>
+std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enumDDAccessType access,
+                                                   const CDDDefinition& definition, Calculate calculate,
+                                                   AfterWrite afterWrite)
+{
+    RequireContext(getter.name);
+    CTrace trace(*this, getter.name);
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    IDataStore& store = Store(access);
+    std::unique_ptr<T> object = TakeAs(ReadStoreObject(store, definition), SCast<T>::cast);
+    if (!object)
+        throw NotOfType(definition, getter.kindText);
+    if (object->getAttributesAvailable()) {
+        trace.Out("*pObj", object.get());
+        trace.Exit(getter.exitAvailable);
+        return object;
+    }
+    std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
+    if (!lock) {
+        trace.Out("*pObj", object.get());
+        trace.Exit(getter.exitLockRefused);
+        return object;
+    }
+    object = calculate(std::move(object));
+    object->putAttributesAvailable(true);
+    WriteObjectToStore(store, *lock, *object);
+    afterWrite(*object);
+    lock.reset();
+    if (getter.showObject)
+        ShowObject(access, *object);
+    trace.Out("*pObj", object.get());
+    trace.Exit(getter.exitCalculated);
+    return object;
+}
+
+template <class T>
+std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enumDDAccessType access,
+                                                   const CDDDefinition& definition)
+{
+    return GetCalculated<T>(
+        getter, access, definition,
+        [&](std::unique_ptr<T> object) { return CalculateAttributes(access, definition, std::move(object)); },
+        [](T&) {});
+}
+
+std::unique_ptr<CDDArray> CProcessingModel::GetArray(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("GetArray");
+    CTrace trace(*this, "GetArray");
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    std::unique_ptr<CObjectLock> lock;
+    std::unique_ptr<CDDArray> array = getArrayBody(access, definition, lock);
+    ResolveUnitText(access, definition, *array, false);
+    if (lock) {
+        lock.reset();
+        ShowObject(access, *array);
+    }
+    trace.Out("*pObj", array.get());
+    trace.Exit(1);
+    return array;
+}
+
+std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("GetVariable");
+    CTrace trace(*this, "GetVariable");
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    std::unique_ptr<CObjectLock> lock;
+    std::unique_ptr<CDDVariable> variable = getVariableBody(access, definition, lock);
+    ResolveUnitText(access, definition, *variable, true);
+    if (lock) {
+        lock.reset();
+        ApplyPendingUnits(access, definition);
+        ShowObject(access, *variable);
+    }
+    trace.Out("*pObj", variable.get());
+    trace.Exit(1);
+    return variable;
+}
+
+void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefinition& definition,
+                                       CDDObjectVariable& object, bool checkAgainstUnit)
+{
+    const CDDDefinition* unit = object.getcUnitVariable();
+    if (!unit)
+        return;
+    const CDDDefinition unitDefinition(*unit);
+    // A unit variable that leads back to a variable whose unit is being
+    // resolved would have the getters ask for each other without end.
+    if (unitDefinition.getID() == definition.getID() || m_resolvingUnits.IsInSet(unitDefinition.getID()))
+        return;
+    const CSetMembership resolving(m_resolvingUnits, definition);
+
+    const CStrPP unitText = object.getVariableUnit();
+    if (unitText.Length() == 0) {
+        const std::unique_ptr<CDDVariable> unitVariable = GetVariable(access, unitDefinition);
+        if (!unitVariable->getAvailable())
+            object.putAvailable(false);
+        object.putVariableUnit(unitVariable->getDisplayString());
+    } else if (checkAgainstUnit) {
+        const std::unique_ptr<CDDVariable> unitVariable = GetVariable(access, unitDefinition);
+        if (unitVariable->getAvailable() && !SameText(unitVariable->getDisplayString(), unitText)) {
+            IDataStore& store = Store(access);
+            store.SetVariableAvailable(false, &unitDefinition);
+            store.SetVariableAvailable(false, &definition);
+            object.putAvailable(false);
+        }
+    }
+}
+
+std::unique_ptr<CDDBlock> CProcessingModel::GetBlock(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDBlock>({"GetBlock", "BLOCK"}, access, definition);
+}
+
+std::unique_ptr<CDDCollection> CProcessingModel::GetCollection(i_enumDDAccessType access,
+                                                               const CDDDefinition& definition)
+{
+    return GetCalculated<CDDCollection>({"GetCollection", "COLLECTION"}, access, definition);
+}
+
+std::unique_ptr<CDDConnection> CProcessingModel::GetConnection(i_enumDDAccessType access,
+                                                               const CDDDefinition& definition)
+{
+    return GetCalculated<CDDConnection>({"GetConnection", "CONNECTION"}, access, definition);
+}
+
+std::unique_ptr<CDDCommand> CProcessingModel::GetCommand(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDCommand>({"GetCommand", "COMMAND"}, access, definition);
+}
+
+std::unique_ptr<CDDCommand> CProcessingModel::GetSafeCommand(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDCommand>(
+        {"GetSafeCommand", "COMMAND"}, access, definition,
+        [&](std::unique_ptr<CDDCommand> command) {
+            const CSilentErrors silent(m_context->getErrorHandler());
+            return CalculateAttributes(access, definition, std::move(command));
+        },
+        [](CDDCommand&) {});
+}
+
+std::unique_ptr<CDDDomain> CProcessingModel::GetDomain(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDDomain>({"GetDomain", "DOMAIN"}, access, definition);
+}
+
+std::unique_ptr<CDDEditDisplay> CProcessingModel::GetEditDispaly(i_enumDDAccessType access,
+                                                                 const CDDDefinition& definition)
+{
+    return GetCalculated<CDDEditDisplay>({"GetEditDispaly", "EDIT_DISPLAY"}, access, definition);
+}
+
+std::unique_ptr<CDDItemArray> CProcessingModel::GetItemArray(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDItemArray>({"GetItemArray", "ITEM_ARRAY", 1, 1, 2}, access, definition);
+}
+
+std::unique_ptr<CDDMenu> CProcessingModel::GetMenu(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDMenu>(
+        {"GetMenu", "MENU"}, access, definition,
+        [&](std::unique_ptr<CDDMenu> menu) {
+            const bool valid = GetMenuValidity(access, definition);
+            if (valid)
+                menu = CalculateAttributes(access, definition, std::move(menu));
+            menu->putValidity(valid);
+            menu->putAccess(static_cast<enumDDAccessType>(access));
+            return menu;
+        },
+        [](CDDMenu&) {});
+}
+
+std::unique_ptr<CDDMethod> CProcessingModel::GetMethod(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    std::unique_ptr<CDDMethod> method = GetCalculated<CDDMethod>(
+        {"GetMethod", "METHOD"}, access, definition,
+        [&](std::unique_ptr<CDDMethod> calculated) {
+            calculated = CalculateAttributes(access, definition, std::move(calculated));
+            const std::int32_t readCounter = m_readCounter;
+            bool valid = false;
+            {
+                CCalculationScope scope(*this, definition);
+                valid = GetMethodValidity(access, definition);
+            }
+            calculated->putValidity(valid);
+            if (readCounter == m_readCounter)
+                RegisterObject(access, *calculated);
+            return calculated;
+        },
+        [](CDDMethod&) {});
+    // The caller's named parameters go with the method handed out, never
+    // into the store.
+    if (const CDDNamedVariantList* parameters = definition.getcNamedParameters(); parameters && method->getDefinition())
+        method->getDefinition()->putNamedParameters(*parameters);
+    return method;
+}
+
+std::unique_ptr<CDDProgram> CProcessingModel::GetProgram(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDProgram>({"GetProgram", "PROGRAM"}, access, definition);
+}
+
+std::unique_ptr<CDDRecord> CProcessingModel::GetRecord(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    SGetter getter {"GetRecord", "RECORD"};
+    getter.showObject = false;
+    return GetCalculated<CDDRecord>(getter, access, definition);
+}
+
+std::unique_ptr<CDDRefresh> CProcessingModel::GetRefresh(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDRefresh>(
+        {"GetRefresh", "REFRESH"}, access, definition,
+        [&](std::unique_ptr<CDDRefresh> refresh) {
+            return CalculateAttributes(access, definition, std::move(refresh));
+        },
+        [&](CDDRefresh& refresh) {
+            if (const CDDVariableDefinitionSet* changed = refresh.getChanged()) {
+                for (auto variable = changed->getcBegin(); variable != changed->getcEnd(); ++variable)
+                    AddAttributeDependency(variable->second, definition);
+            }
+        });
+}
+
+std::unique_ptr<CDDUnit> CProcessingModel::GetUnit(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return GetCalculated<CDDUnit>(
+        {"GetUnit", "UNIT"}, access, definition,
+        [&](std::unique_ptr<CDDUnit> unit) { return CalculateAttributes(access, definition, std::move(unit)); },
+        [&](CDDUnit& unit) {
+            if (const CDDDefinition* unitVariable = unit.getUnit())
+                AddAttributeDependency(*unitVariable, definition);
+        });
+}
+
+std::unique_ptr<CDDVariableList> CProcessingModel::GetVariableList(i_enumDDAccessType access,
+                                                                   const CDDDefinition& definition)
+{
+    return GetCalculated<CDDVariableList>({"GetVariableList", "VARIABLE_LIST"}, access, definition);
+}
+
+std::unique_ptr<CDDWriteAsOne> CProcessingModel::GetWriteAsOne(i_enumDDAccessType access,
+                                                               const CDDDefinition& definition)
+{
+    return GetCalculated<CDDWriteAsOne>({"GetWriteAsOne", "WRITE_AS_ONE"}, access, definition);
+}
+
+std::unique_ptr<CDDResponseCodes> CProcessingModel::GetResponseCodes(i_enumDDAccessType access,
+                                                                     const CDDDefinition& definition)
+{
+    return GetCalculated<CDDResponseCodes>({"GetResponseCodes", "RESPONSE_CODES"}, access, definition);
+}
+
+std::unique_ptr<CDDObject> CProcessingModel::GetMember(const char* operation, const char* containerLabel,
+                                                       i_enumDDAccessType access, const CDDObject& container,
+                                                       const char* selectorLabel, const CStrPP& selector,
+                                                       const CStrPP& memberName, const CDDDefinition* member)
+{
+    RequireContext(operation);
+    CTrace trace(*this, operation);
+    trace.In("Access", access);
+    trace.In(containerLabel, container);
+    trace.In(selectorLabel, selector);
+    if (!member)
+        throw ECommonException(kNoSuchMember, kErrorSource, "\"" + memberName + "\" is not existent!");
+    std::unique_ptr<CDDObject> object = getObject(access, *member);
+    trace.Out("*pObj", object.get());
+    trace.Exit(1);
+    return object;
+}
+
+namespace {
+
+CStrPP ContainerName(const CDDObject& container)
+{
+    return container.getcDefinition() ? container.getcDefinition()->getName() : CStrPP();
+}
+
+} // namespace
+
+std::unique_ptr<CDDObject> CProcessingModel::GetCollectionMember(i_enumDDAccessType access, CDDCollection& collection,
+                                                                 const CStrPP& ident)
+{
+    CDDMemberSet* members = collection.getMemberSet();
+    CDDMember* member = members ? members->getItem(ident) : nullptr;
+    return GetMember("GetCollectionMember", "CollectionObject", access, collection, "Ident", ident,
+                     ContainerName(collection) + "." + ident, member ? member->getDefinition() : nullptr);
+}
+
+std::unique_ptr<CDDObject> CProcessingModel::GetVariableListMember(i_enumDDAccessType access, CDDVariableList& list,
+                                                                   const CStrPP& ident)
+{
+    CDDMemberSet* members = list.getMembers();
+    CDDMember* member = members ? members->getItem(ident) : nullptr;
+    return GetMember("GetVariableListMember", "VariableListObject", access, list, "Ident", ident,
+                     ContainerName(list) + "." + ident, member ? member->getDefinition() : nullptr);
+}
+
+std::unique_ptr<CDDObject> CProcessingModel::GetRecordMember(i_enumDDAccessType access, CDDRecord& record,
+                                                             const CStrPP& ident)
+{
+    CDDMember* found = nullptr;
+    if (CDDMemberList* members = record.getMembers()) {
+        for (std::int32_t i = 0; i < members->getCount() && !found; ++i) {
+            if (SameText(members->getItem(i)->getIdent(), ident))
+                found = members->getItem(i);
+        }
+    }
+    return GetMember("GetRecordMember", "RecordObject", access, record, "Ident", ident,
+                     ContainerName(record) + "." + ident, found ? found->getDefinition() : nullptr);
+}
+
+std::unique_ptr<CDDObject> CProcessingModel::GetItemArrayElement(i_enumDDAccessType access, CDDItemArray& itemArray,
+                                                                 std::int32_t index)
+{
+    const CStrPP indexText(static_cast<int>(index));
+    CDDElement* element = itemArray.getItem(index);
+    return GetMember("GetItemArrayElement", "ArrayObject", access, itemArray, "Index", indexText,
+                     ContainerName(itemArray) + "[" + indexText + "]", element ? element->getDefinition() : nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Validity
+
+template <class T>
+bool CProcessingModel::EvaluateValidity(const SGetter& getter, i_enumDDAccessType access,
+                                        const CDDDefinition& definition,
+                                        bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*))
+{
+    RequireContext(getter.name);
+    CTrace trace(*this, getter.name);
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    const std::unique_ptr<T> object = TakeAs(ReadStoreObject(Store(access), definition), SCast<T>::cast);
+    if (!object)
+        throw NotOfType(definition, getter.kindText);
+    bool answer = object->getValidity();
+    if (!object->getAttributesAvailable()) {
+        const std::int32_t readCounter = m_readCounter;
+        if (m_deviceCalculation) {
+            CCalculationScope scope(*this, definition);
+            object->putValidity(((*m_deviceCalculation).*hook)(access, object.get()));
+        }
+        if (readCounter == m_readCounter)
+            RegisterObject(access, *object);
+        answer = ((*m_coreCalculation).*hook)(access, object.get());
+    }
+    trace.Out("result", answer ? 1 : 0);
+    trace.Exit(1);
+    return answer;
+}
+
+bool CProcessingModel::GetMenuValidity(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return EvaluateValidity<CDDMenu>({"GetMenuValidity", "MENU"}, access, definition,
+                                     &IKVXAttributeCalculation::CalculateMenuValidity);
+}
+
+bool CProcessingModel::GetMethodValidity(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return EvaluateValidity<CDDMethod>({"GetMethodValidity", "METHOD"}, access, definition,
+                                       &IKVXAttributeCalculation::CalculateMethodValidity);
+}
+
+bool CProcessingModel::GetVariableValidity(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
+                                         &IKVXAttributeCalculation::CalculateVariableValidity);
+}
+
+// ---------------------------------------------------------------------------
+// Attribute dependencies and data categories
+
+bool CProcessingModel::ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("ExecuteAttributeDependecies");
+    CTrace trace(*this, "ExecuteAttributeDependecies");
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    const CDDDefinitionSet* entry
+        = m_attributeDependencies ? m_attributeDependencies->getcItem(definition.getID()) : nullptr;
+    if (entry) {
+        // A copy: recalculating a relation registers its dependencies anew.
+        const CDDDefinitionSet dependents(*entry);
+        for (auto dependent = dependents.getcBegin(); dependent != dependents.getcEnd(); ++dependent) {
+            if (dependent->second.getKind() != ddoKUnitDef)
+                continue;
+            Store(access).SetAttributesAvailable(false, &dependent->second);
+            const std::unique_ptr<CDDUnit> unit = GetUnit(access, dependent->second);
+            ApplyUnitToRereadSet(access, *unit);
+        }
+    }
+    trace.Out("TRUE", 1);
+    trace.Exit(1);
+    return true;
+}
+
+bool CProcessingModel::CheckDataCategory(const CDDDefinition& definition, std::int16_t category)
+{
+    return m_categories.Check(definition, category);
+}
+
+void CProcessingModel::ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable)
+{
+    const CDDDefinitionSet* pending = m_pendingRelations.getcItem(variable.getID());
+    if (!pending)
+        return;
+    const CDDDefinitionSet relations(*pending);
+    for (auto relation = relations.getcBegin(); relation != relations.getcEnd(); ++relation) {
+        if (relation->second.getKind() != ddoKUnitDef)
+            continue;
+        const std::unique_ptr<CDDUnit> unit = GetUnit(access, relation->second);
+        ApplyUnitToRereadSet(access, *unit);
+    }
+    m_pendingRelations.Remove(variable.getID());
+}
+
+void CProcessingModel::ApplyUnitToRereadSet(i_enumDDAccessType, CDDUnit&)
+{
+    RefuseUntilAvailable("ApplyUnitToRereadSet");
+}
+
+// ---------------------------------------------------------------------------
+// Operations still to come
+
+std::unique_ptr<CDDArray> CProcessingModel::ReadArray(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ReadArray");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::AsyncReadARRAY(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("AsyncReadARRAY");
+}
+
+std::unique_ptr<CDDCommonVariant> CProcessingModel::GetArrayElement(i_enumDDAccessType, const CDDArray&, std::int32_t)
+{
+    RefuseUntilAvailable("GetArrayElement");
+}
+
+void CProcessingModel::SetArrayElement(i_enumDDAccessType, const CDDDefinition&, std::int32_t, const CDDCommonVariant&)
+{
+    RefuseUntilAvailable("SetArrayElement");
+}
+
+std::int32_t CProcessingModel::WriteArray(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("WriteArray");
+}
+
+std::unique_ptr<CDDTransactionDef> CProcessingModel::FindReadCommand(i_enumDDAccessType, const CDDDefinition&,
+                                                                     const CDDTransactionDef*)
+{
+    RefuseUntilAvailable("FindReadCommand");
+}
+
+std::unique_ptr<CDDTransactionDef> CProcessingModel::FindWriteCommand(i_enumDDAccessType, const CDDDefinition&,
+                                                                      const CDDTransactionDef*)
+{
+    RefuseUntilAvailable("FindWriteCommand");
+}
+
+const CDDDefinition* CProcessingModel::FindCommand(i_enumDDAccessType, std::int32_t)
+{
+    RefuseUntilAvailable("FindCommand");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecuteTransaction(i_enumDDAccessType, CDDTransactionDef&)
+{
+    RefuseUntilAvailable("ExecuteTransaction");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::AsyncExecuteTransactionStart(i_enumDDAccessType,
+                                                                        std::unique_ptr<CDDTransactionDef>)
+{
+    RefuseUntilAvailable("AsyncExecuteTransactionStart");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::AsyncExecuteTransactionEnd(i_enumDDAccessType,
+                                                                      std::unique_ptr<CDDTransactionDef>)
+{
+    RefuseUntilAvailable("AsyncExecuteTransactionEnd");
+}
+
+std::unique_ptr<CDDEditDisplay> CProcessingModel::StartEditDisplay(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("StartEditDisplay");
+}
+
+bool CProcessingModel::EnterEditDisplayObject(i_enumDDAccessType, CDDEditDisplay&, std::int32_t)
+{
+    RefuseUntilAvailable("EnterEditDisplayObject");
+}
+
+bool CProcessingModel::ExecuteEditDisplayObject(i_enumDDAccessType, CDDEditDisplay&, const CDDObject&, std::int32_t)
+{
+    RefuseUntilAvailable("ExecuteEditDisplayObject");
+}
+
+bool CProcessingModel::ExitEditDisplayObject(i_enumDDAccessType, CDDEditDisplay&, std::int32_t)
+{
+    RefuseUntilAvailable("ExitEditDisplayObject");
+}
+
+bool CProcessingModel::ExitEditDisplay(i_enumDDAccessType, const CDDDefinition&, bool)
+{
+    RefuseUntilAvailable("ExitEditDisplay");
+}
+
+std::unique_ptr<CDDMenu> CProcessingModel::RecalcMenuObjects(i_enumDDAccessType, CDDMenu&)
+{
+    RefuseUntilAvailable("RecalcMenuObjects");
+}
+
+std::unique_ptr<CDDMenu> CProcessingModel::StartMenu(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("StartMenu");
+}
+
+bool CProcessingModel::EnterMenuObject(i_enumDDAccessType, CDDMenu&, std::int32_t)
+{
+    RefuseUntilAvailable("EnterMenuObject");
+}
+
+bool CProcessingModel::ExecuteMenuObject(i_enumDDAccessType, CDDMenu&, const CDDObject&, std::int32_t)
+{
+    RefuseUntilAvailable("ExecuteMenuObject");
+}
+
+bool CProcessingModel::ExitMenuObject(i_enumDDAccessType, CDDMenu&, std::int32_t)
+{
+    RefuseUntilAvailable("ExitMenuObject");
+}
+
+bool CProcessingModel::ExitMenu(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ExitMenu");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecuteMethod(i_enumDDAccessType, const CDDDefinition&, CDDObject*, bool)
+{
+    RefuseUntilAvailable("ExecuteMethod");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecuteActions(i_enumDDAccessType, const CDDDefinitionList&, CDDObject*)
+{
+    RefuseUntilAvailable("ExecuteActions");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecutePreWrites(i_enumDDAccessType, CDDDataItemList&)
+{
+    RefuseUntilAvailable("ExecutePreWrites");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecutePostWrites(i_enumDDAccessType, CDDDataItemList&)
+{
+    RefuseUntilAvailable("ExecutePostWrites");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecutePreReads(i_enumDDAccessType, CDDDataItemList&)
+{
+    RefuseUntilAvailable("ExecutePreReads");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::ExecutePostReads(i_enumDDAccessType, CDDDataItemList&)
+{
+    RefuseUntilAvailable("ExecutePostReads");
+}
+
+std::unique_ptr<CDDRecord> CProcessingModel::StartRecord(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("StartRecord");
+}
+
+bool CProcessingModel::EnterRecordObject(i_enumDDAccessType, CDDRecord&, std::int32_t)
+{
+    RefuseUntilAvailable("EnterRecordObject");
+}
+
+bool CProcessingModel::ExecuteRecordObject(i_enumDDAccessType, CDDRecord&, const CDDVariable&, std::int32_t)
+{
+    RefuseUntilAvailable("ExecuteRecordObject");
+}
+
+bool CProcessingModel::ExitRecordObject(i_enumDDAccessType, CDDRecord&, std::int32_t)
+{
+    RefuseUntilAvailable("ExitRecordObject");
+}
+
+bool CProcessingModel::ExitRecord(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ExitRecord");
+}
+
+bool CProcessingModel::ExecuteRefresh(i_enumDDAccessType, const CDDDefinition&, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ExecuteRefresh");
+}
+
+bool CProcessingModel::ExecuteUnit(i_enumDDAccessType, const CDDDefinition&, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ExecuteUnit");
+}
+
+bool CProcessingModel::ExecuteRelations(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ExecuteRelations");
+}
+
+std::unique_ptr<CDDVariable> CProcessingModel::ReadVariable(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ReadVariable");
+}
+
+std::unique_ptr<CDDCommonVariant> CProcessingModel::ReadVariableValue(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ReadVariableValue");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::AsyncReadVariable(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("AsyncReadVariable");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::WriteVariableValue(i_enumDDAccessType, const CDDDefinition&,
+                                                              const CDDCommonVariant&)
+{
+    RefuseUntilAvailable("WriteVariableValue");
+}
+
+std::unique_ptr<CDDWriteAsOne> CProcessingModel::StartWriteAsOne(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("StartWriteAsOne");
+}
+
+bool CProcessingModel::EnterWriteAsOneObject(i_enumDDAccessType, CDDWriteAsOne&, std::int32_t)
+{
+    RefuseUntilAvailable("EnterWriteAsOneObject");
+}
+
+bool CProcessingModel::ExecuteWriteAsOneObject(i_enumDDAccessType, CDDWriteAsOne&, const CDDObject&, std::int32_t)
+{
+    RefuseUntilAvailable("ExecuteWriteAsOneObject");
+}
+
+bool CProcessingModel::ExitWriteAsOneObject(i_enumDDAccessType, CDDWriteAsOne&, std::int32_t)
+{
+    RefuseUntilAvailable("ExitWriteAsOneObject");
+}
+
+bool CProcessingModel::ExitWriteAsOne(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ExitWriteAsOne");
+}
+
+std::int32_t CProcessingModel::PutVariableToStore(i_enumDDAccessType, const CDDVariable&)
+{
+    RefuseUntilAvailable("PutVariableToStore");
+}
+
+std::unique_ptr<CDDRecord> CProcessingModel::ReadRecord(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("ReadRecord");
+}
+
+i_enumDDBuiltinResponses CProcessingModel::WriteRecord(i_enumDDAccessType, const CDDDefinition&)
+{
+    RefuseUntilAvailable("WriteRecord");
+}
+
+std::unique_ptr<IProcessingModel> NewProcessingModel()
+{
+    return std::make_unique<CProcessingModel>(std::make_unique<CAttributeCalculation>());
+}

@@ -1,0 +1,337 @@
+#pragma once
+// CProcessingModel: the interpreter of one device description for both
+// access modes (see ProcessingModelInterface.h). It is the component of the
+// library context that every client of the core talks to.
+//
+// Life: constructed (trace settings read), Initialize (bound to the
+// context, options read), InitializeAttributeCalculation (the device
+// library's attribute calculation bound and the description prepared:
+// definition sets, content lists, command indexes, data categories, host
+// variables), Disconnect (context forgotten, both attribute calculations
+// gone). Every operation that needs the context throws error 1001 without it.
+//
+// The objects a getter hands out have their attributes calculated by the
+// device library's attribute calculation and then by the core's; the result
+// goes back into the store with its attributes marked available, so the
+// next getter copies it out without calculating until the store clears the
+// mark. A calculation that read no variable (the read counter did not move)
+// registers the object's dependencies.
+//
+// Operations whose implementation is still to come refuse with
+// ECommonException E_NOTIMPL naming themselves.
+#include "core/model/DDDefinitionSet.h"
+#include "core/model/DDDefinitionSetSet.h"
+#include "core/model/DDDefinitionSetSetSet.h"
+#include "core/processing/DataCategoryTable.h"
+#include "core/processing/DataStoreInterface.h"
+#include "core/processing/DeviceLibraryLoader.h"
+#include "core/processing/EntryStack.h"
+#include "core/processing/KVXAttributeCalculation.h"
+#include "core/processing/ProcessingModelInterface.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDDObjectVariable;
+class CObjectLock;
+
+class CProcessingModel : public IProcessingModel {
+public:
+    static constexpr const char* kErrorSource = "Tessary.DLL";
+    static constexpr std::uint32_t kNotInitialized = 1001;
+    static constexpr std::uint32_t kAlreadyInitialized = 2001;
+    static constexpr std::uint32_t kNoSuchObject = 2002;
+    static constexpr std::uint32_t kTableMissing = 2003;
+    static constexpr std::uint32_t kNoSuchMember = 2004;
+    static constexpr const char* kTracerKey = "SOFTWARE\\Kavex\\PB\\DebugTracer";
+    static constexpr const char* kDTMKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27";
+    // After this value the read counter starts again at 0.
+    static constexpr std::int32_t kReadCounterLimit = 2000000000;
+
+    // The core's own attribute calculation; it runs after the device
+    // library's on every object.
+    explicit CProcessingModel(std::unique_ptr<IKVXAttributeCalculation> coreCalculation);
+    ~CProcessingModel() override;
+    CProcessingModel(const CProcessingModel&) = delete;
+    CProcessingModel& operator=(const CProcessingModel&) = delete;
+
+    void Initialize(ILibraryContext* context) override;
+    bool InitializeAttributeCalculation(const CStrPP& deviceLibrary) override;
+    bool QueryDisconnect() override;
+    void Disconnect() override;
+
+    void AddNewDDObject(const CDDObject& object) override;
+    void AddCommandRequestContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
+    void AddCommandReplyContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
+    void AddAttributeDependencyList(const CDDDefinition& definition, const CDDDefinitionSet& dependents) override;
+
+    bool GetModified() override;
+    void PutModified(bool modified) override;
+    void SerializePersistentData(std::ostream& stream) override;
+    void DeSerializePersistentData(std::istream& stream) override;
+
+    void StopUserEdit() override;
+
+    std::unique_ptr<CDDArray> GetArray(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDArray> ReadArray(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    i_enumDDBuiltinResponses AsyncReadARRAY(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDCommonVariant> GetArrayElement(i_enumDDAccessType access, const CDDArray& array,
+                                                      std::int32_t index) override;
+    void SetArrayElement(i_enumDDAccessType access, const CDDDefinition& definition, std::int32_t index,
+                         const CDDCommonVariant& value) override;
+    std::int32_t WriteArray(i_enumDDAccessType access, const CDDDefinition& definition) override;
+
+    std::unique_ptr<CDDBlock> GetBlock(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDCollection> GetCollection(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDObject> GetCollectionMember(i_enumDDAccessType access, CDDCollection& collection,
+                                                   const CStrPP& ident) override;
+    std::unique_ptr<CDDConnection> GetConnection(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDCommand> GetCommand(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDCommand> GetSafeCommand(i_enumDDAccessType access, const CDDDefinition& definition) override;
+
+    std::unique_ptr<CDDTransactionDef> FindReadCommand(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                       const CDDTransactionDef* previous) override;
+    std::unique_ptr<CDDTransactionDef> FindWriteCommand(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                        const CDDTransactionDef* previous) override;
+    const CDDDefinition* FindCommand(i_enumDDAccessType access, std::int32_t number) override;
+
+    i_enumDDBuiltinResponses ExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef& transaction) override;
+    i_enumDDBuiltinResponses AsyncExecuteTransactionStart(i_enumDDAccessType access,
+                                                          std::unique_ptr<CDDTransactionDef> transaction) override;
+    i_enumDDBuiltinResponses AsyncExecuteTransactionEnd(i_enumDDAccessType access,
+                                                        std::unique_ptr<CDDTransactionDef> transaction) override;
+
+    std::unique_ptr<CDDDomain> GetDomain(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDEditDisplay> GetEditDispaly(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDEditDisplay> StartEditDisplay(i_enumDDAccessType access,
+                                                     const CDDDefinition& definition) override;
+    bool EnterEditDisplayObject(i_enumDDAccessType access, CDDEditDisplay& editDisplay, std::int32_t index) override;
+    bool ExecuteEditDisplayObject(i_enumDDAccessType access, CDDEditDisplay& editDisplay, const CDDObject& item,
+                                  std::int32_t index) override;
+    bool ExitEditDisplayObject(i_enumDDAccessType access, CDDEditDisplay& editDisplay, std::int32_t index) override;
+    bool ExitEditDisplay(i_enumDDAccessType access, const CDDDefinition& definition, bool keepChanges) override;
+
+    std::unique_ptr<CDDItemArray> GetItemArray(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDObject> GetItemArrayElement(i_enumDDAccessType access, CDDItemArray& itemArray,
+                                                   std::int32_t index) override;
+
+    std::unique_ptr<CDDMenu> GetMenu(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDMenu> RecalcMenuObjects(i_enumDDAccessType access, CDDMenu& menu) override;
+    bool GetMenuValidity(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDMenu> StartMenu(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool EnterMenuObject(i_enumDDAccessType access, CDDMenu& menu, std::int32_t index) override;
+    bool ExecuteMenuObject(i_enumDDAccessType access, CDDMenu& menu, const CDDObject& item,
+                           std::int32_t index) override;
+    bool ExitMenuObject(i_enumDDAccessType access, CDDMenu& menu, std::int32_t index) override;
+    bool ExitMenu(i_enumDDAccessType access, const CDDDefinition& definition) override;
+
+    std::unique_ptr<CDDMethod> GetMethod(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool GetMethodValidity(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    i_enumDDBuiltinResponses ExecuteMethod(i_enumDDAccessType access, const CDDDefinition& method, CDDObject* object,
+                                           bool isAbort) override;
+    i_enumDDBuiltinResponses ExecuteActions(i_enumDDAccessType access, const CDDDefinitionList& methods,
+                                            CDDObject* object) override;
+    i_enumDDBuiltinResponses ExecutePreWrites(i_enumDDAccessType access, CDDDataItemList& items) override;
+    i_enumDDBuiltinResponses ExecutePostWrites(i_enumDDAccessType access, CDDDataItemList& items) override;
+    i_enumDDBuiltinResponses ExecutePreReads(i_enumDDAccessType access, CDDDataItemList& items) override;
+    i_enumDDBuiltinResponses ExecutePostReads(i_enumDDAccessType access, CDDDataItemList& items) override;
+
+    std::unique_ptr<CDDProgram> GetProgram(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDRecord> GetRecord(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDObject> GetRecordMember(i_enumDDAccessType access, CDDRecord& record,
+                                               const CStrPP& ident) override;
+    std::unique_ptr<CDDRecord> StartRecord(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool EnterRecordObject(i_enumDDAccessType access, CDDRecord& record, std::int32_t index) override;
+    bool ExecuteRecordObject(i_enumDDAccessType access, CDDRecord& record, const CDDVariable& member,
+                             std::int32_t index) override;
+    bool ExitRecordObject(i_enumDDAccessType access, CDDRecord& record, std::int32_t index) override;
+    bool ExitRecord(i_enumDDAccessType access, const CDDDefinition& definition) override;
+
+    std::unique_ptr<CDDRefresh> GetRefresh(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool ExecuteRefresh(i_enumDDAccessType access, const CDDDefinition& relation, const CDDDefinition& object) override;
+    std::unique_ptr<CDDUnit> GetUnit(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool ExecuteUnit(i_enumDDAccessType access, const CDDDefinition& relation, const CDDDefinition& object) override;
+    bool ExecuteRelations(i_enumDDAccessType access, const CDDDefinition& variable) override;
+
+    std::unique_ptr<CDDVariable> GetVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool GetVariableValidity(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDCommonVariant> ReadVariableValue(i_enumDDAccessType access,
+                                                        const CDDDefinition& definition) override;
+    i_enumDDBuiltinResponses AsyncReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    i_enumDDBuiltinResponses WriteVariableValue(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                const CDDCommonVariant& value) override;
+
+    std::unique_ptr<CDDVariableList> GetVariableList(i_enumDDAccessType access,
+                                                     const CDDDefinition& definition) override;
+    std::unique_ptr<CDDObject> GetVariableListMember(i_enumDDAccessType access, CDDVariableList& list,
+                                                     const CStrPP& ident) override;
+
+    std::unique_ptr<CDDWriteAsOne> GetWriteAsOne(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    std::unique_ptr<CDDWriteAsOne> StartWriteAsOne(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool EnterWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, std::int32_t index) override;
+    bool ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, const CDDObject& item,
+                                 std::int32_t index) override;
+    bool ExitWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, std::int32_t index) override;
+    bool ExitWriteAsOne(i_enumDDAccessType access, const CDDDefinition& definition) override;
+
+    std::unique_ptr<CDDResponseCodes> GetResponseCodes(i_enumDDAccessType access,
+                                                       const CDDDefinition& definition) override;
+
+    bool ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    bool CheckDataCategory(const CDDDefinition& definition, std::int16_t category) override;
+    std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) override;
+
+    // The model's own operations beyond the interface.
+    virtual std::unique_ptr<CDDRecord> ReadRecord(i_enumDDAccessType access, const CDDDefinition& definition);
+    virtual i_enumDDBuiltinResponses WriteRecord(i_enumDDAccessType access, const CDDDefinition& definition);
+    // Writes an object into a store under its lock and fixes the store's
+    // marks: a change of status invalidates every object's attributes but
+    // this one's; a stored local variable or array is no longer to be written.
+    virtual i_enumWriteObjectResult WriteObjectToStore(IDataStore& store, const CObjectLock& lock,
+                                                       const CDDObject& object);
+
+    // Object access shared by the operations.
+    // The object of the definition's kind by its getter; null for a kind
+    // that no getter serves.
+    std::unique_ptr<CDDObject> getObject(i_enumDDAccessType access, const CDDDefinition& definition);
+    // The store's object with its attributes calculated; `lock` receives the
+    // store lock when it was granted (null when the definition was locked).
+    std::unique_ptr<CDDArray> getArrayBody(i_enumDDAccessType access, const CDDDefinition& definition,
+                                           std::unique_ptr<CObjectLock>& lock);
+    std::unique_ptr<CDDVariable> getVariableBody(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                 std::unique_ptr<CObjectLock>& lock);
+    // Sets a variable's value in the store of the access, marks it
+    // available and has the GUI show it.
+    void writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition, const CDDCommonVariant& value);
+    std::unique_ptr<CDDObject> ReadStoreObject(IDataStore& store, const CDDDefinition& definition);
+    // Shows an object error to the user (error 1, a variable that cannot be
+    // read from the device, is not shown) and stores the object.
+    i_enumHandlerResult ReportObjectError(ILibraryContext* context, i_enumDDAccessType access, CDDObject& object,
+                                          std::int32_t code);
+
+    // Dependency registration: which objects' attributes, and which refresh
+    // and unit relations, a variable affects. A relation is held for a
+    // variable as one or the other, never both.
+    void AddAttributeDependency(const CDDDefinition& variable, const CDDDefinition& dependent);
+    void AddRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation);
+    bool IsRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation) const;
+    // Registers an object whose attributes were calculated without reading a
+    // variable, once per store; relations then register what triggers them.
+    void RegisterObject(i_enumDDAccessType access, CDDObject& object);
+
+    // Description preparation.
+    void PrepareDescription(const CStrPP& deviceLibrary);
+    bool InitializeHostVariables();
+    static bool IsGSDHostVariable(const CDDDefinition& definition);
+    void InitUnitTable();
+    void InitUnitRelations();
+    // Per definition ID the commands whose content lists carry it; commands
+    // without content lists go to `fallback`.
+    std::unique_ptr<CDDDefinitionSetSet> BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists,
+                                                           CDDDefinitionSet& fallback) const;
+    // A 32-bit registry value of the device's key, falling back to the
+    // general key only when the device key exists but lacks the value.
+    static std::int32_t ReadDTMOption(const CStrPP& deviceKey, const CStrPP& generalKey, const CStrPP& valueName,
+                                      std::int32_t defaultValue);
+
+    // Every variable read advances the read counter.
+    void CountVariableRead();
+    std::int32_t getReadCounter() const { return m_readCounter; }
+    // The definition whose attributes the device attribute calculation is
+    // computing now, or null.
+    const CDDDefinition* getDefinitionUnderCalculation() const { return m_definitionUnderCalculation; }
+
+    bool IsInitialized() const { return m_context != nullptr; }
+    CEntryStack* getEntryStack() { return m_entryStack.get(); }
+    bool getTraceFlag() const { return m_traceFlag; }
+    std::int32_t getTraceLevel() const { return m_traceLevel; }
+    std::int32_t getDetailLevel() const { return m_detailLevel; }
+    bool getRereadAllItemsInMenu() const { return m_rereadAllItemsInMenu; }
+    bool getRereadAllItemsAfterEnter() const { return m_rereadAllItemsAfterEnter; }
+    bool getUnitRecalculationDisabled() const { return m_unitRecalculationDisabled; }
+    std::int32_t getDynamicAvailabilityId() const { return m_dynamicAvailabilityId; }
+    std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
+    const CDataCategoryTable& getDataCategories() const { return m_categories; }
+    // Null before the description is prepared.
+    const CDDDefinitionSet* getVariableSet() const { return m_variables.get(); }
+    const CDDDefinitionSet* getCommandSet() const { return m_commands.get(); }
+    const CDDDefinitionSetSet* getReadIndex() const { return m_readIndex.get(); }
+    const CDDDefinitionSetSet* getWriteIndex() const { return m_writeIndex.get(); }
+    const CDDDefinitionSet* getReadFallbackSet() const { return m_readFallback.get(); }
+    const CDDDefinitionSet* getWriteFallbackSet() const { return m_writeFallback.get(); }
+    const CDDDefinitionSetSetSet* getRequestContentLists() const { return m_requestContents.get(); }
+    const CDDDefinitionSetSetSet* getReplyContentLists() const { return m_replyContents.get(); }
+    const CDDDefinitionSetSet* getAttributeDependencies() const { return m_attributeDependencies.get(); }
+    const CDDDefinitionSetSet& getRelationDependencies() const { return m_relationDependencies; }
+
+private:
+    class CTrace;
+    class CCalculationScope;
+    struct SGetter;
+
+    void RequireContext(const char* operation) const;
+    IDataStore& Store(i_enumDDAccessType access) const;
+    void ShowObject(i_enumDDAccessType access, CDDObject& object);
+    void ReadTraceSettings();
+    void ReadOptions();
+    void PrepareCategories(const CStrPP& deviceLibrary);
+    void PrepareRefreshRelations();
+    void AddContentList(const char* operation, CDDDefinitionSetSetSet* lists, const CDDTransactionRef& transaction,
+                        const CDDDefinitionSet& contents);
+
+    template <class T>
+    std::unique_ptr<T> CalculateAttributes(i_enumDDAccessType access, const CDDDefinition& definition,
+                                           std::unique_ptr<T> object);
+    template <class T, class Calculate, class AfterWrite>
+    std::unique_ptr<T> GetCalculated(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition,
+                                     Calculate calculate, AfterWrite afterWrite);
+    template <class T>
+    std::unique_ptr<T> GetCalculated(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition);
+    template <class T>
+    bool EvaluateValidity(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition,
+                          bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*));
+    std::unique_ptr<CDDObject> GetMember(const char* operation, const char* containerLabel, i_enumDDAccessType access,
+                                         const CDDObject& container, const char* selectorLabel, const CStrPP& selector,
+                                         const CStrPP& memberName, const CDDDefinition* member);
+    void ResolveUnitText(i_enumDDAccessType access, const CDDDefinition& definition, CDDObjectVariable& object,
+                         bool checkAgainstUnit);
+    void ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable);
+    void ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit& unit);
+
+    std::int32_t m_runningCount = 0;
+    ILibraryContext* m_context = nullptr;
+    // Declared before the device attribute calculation: the library that
+    // holds its code is released only after the object is gone.
+    CDeviceLibraryLoader m_libraries;
+    std::unique_ptr<IKVXAttributeCalculation> m_deviceCalculation;
+    std::unique_ptr<IKVXAttributeCalculation> m_coreCalculation;
+    std::unique_ptr<CDDDefinitionSet> m_variables;
+    std::unique_ptr<CDDDefinitionSet> m_commands;
+    std::unique_ptr<CDDDefinitionSet> m_refreshes;
+    std::unique_ptr<CDDDefinitionSet> m_units;
+    std::unique_ptr<CDDDefinitionSetSet> m_attributeDependencies;
+    std::unique_ptr<CDDDefinitionSetSetSet> m_requestContents;
+    std::unique_ptr<CDDDefinitionSetSetSet> m_replyContents;
+    std::unique_ptr<CDDDefinitionSetSet> m_readIndex;
+    std::unique_ptr<CDDDefinitionSetSet> m_writeIndex;
+    std::unique_ptr<CDDDefinitionSet> m_readFallback;
+    std::unique_ptr<CDDDefinitionSet> m_writeFallback;
+    std::unique_ptr<CEntryStack> m_entryStack;
+    bool m_traceFlag = false;
+    std::int32_t m_dynamicAvailabilityId = 0;
+    std::int32_t m_staticAvailabilityId = 0;
+    std::int32_t m_traceLevel = 1;
+    std::int32_t m_detailLevel = 0;
+    CDataCategoryTable m_categories;
+    bool m_rereadAllItemsInMenu = false;
+    bool m_rereadAllItemsAfterEnter = false;
+    bool m_unitRecalculationDisabled = false;
+    std::int32_t m_readCounter = 0;
+    const CDDDefinition* m_definitionUnderCalculation = nullptr;
+    CDDDefinitionSetSet m_relationDependencies;
+    CDDDefinitionSetSet m_pendingRelations;
+    // Variables whose unit text GetVariable is resolving: a unit variable
+    // that leads back to one of them is not followed again.
+    CDDDefinitionSet m_resolvingUnits;
+};

@@ -373,6 +373,10 @@ bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrar
     CTrace trace(*this, "InitializeAttributeCalculation");
     trace.In("strDeviceLibrary", deviceLibrary);
 
+    // A second binding must not cost the prepared description its tables.
+    if (m_deviceCalculation)
+        throw ECommonException(kAlreadyInitialized, kErrorSource,
+                               "AttributeCalculation object is allready initialized!");
     m_variables.reset();
     m_commands.reset();
     m_refreshes.reset();
@@ -380,9 +384,6 @@ bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrar
     m_attributeDependencies.reset();
     m_requestContents.reset();
     m_replyContents.reset();
-    if (m_deviceCalculation)
-        throw ECommonException(kAlreadyInitialized, kErrorSource,
-                               "AttributeCalculation object is allready initialized!");
 
     const auto factory
         = m_libraries.GetFunction<GetAttributeCalculationFunction>(deviceLibrary + "::" + kGetAttributeCalculationName);

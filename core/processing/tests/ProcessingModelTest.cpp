@@ -382,15 +382,16 @@ TEST_F(ProcessingModelTest, WithoutTheLibraryExportTheModelMarksOnlyTheGSDHostVa
     EXPECT_FALSE(m_model->CheckDataCategory(VariableDef(kPressure), i_osQRSingleStorage));
 }
 
-TEST_F(ProcessingModelTest, BindingASecondTimeThrows2001AfterDroppingTheTables)
+TEST_F(ProcessingModelTest, BindingASecondTimeThrows2001AndKeepsTheTables)
 {
     Prepare();
+    const CDDDefinitionSet* variables = m_model->getVariableSet();
     const ECommonException error = Caught([this] { m_model->InitializeAttributeCalculation(kModelLibrary); });
     EXPECT_EQ(error.getErrorNumber(), 2001u);
     EXPECT_EQ(Text(error.getErrorDescription()), "AttributeCalculation object is allready initialized!");
-    EXPECT_EQ(m_model->getVariableSet(), nullptr);
-    EXPECT_EQ(m_model->getAttributeDependencies(), nullptr);
-    EXPECT_EQ(m_model->getRequestContentLists(), nullptr);
+    EXPECT_EQ(m_model->getVariableSet(), variables);
+    EXPECT_NE(m_model->getAttributeDependencies(), nullptr);
+    EXPECT_NE(m_model->getRequestContentLists(), nullptr);
     EXPECT_EQ(Caught([this] { m_model->Initialize(&m_context); }).getErrorNumber(), 2001u);
 }
 

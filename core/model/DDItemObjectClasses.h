@@ -88,7 +88,7 @@ struct CDDItemObjectClasses {
             dditemobject::ThrowWrongKind(source);
         const enumDDObjectKind kind = myDefinition->getKind();
         bool equal = false;
-        ((kind == ItemClasses::kind && (equal = SameAs<typename ItemClasses::Class>(mine, theirs), true)) || ...);
+        (void)((kind == ItemClasses::kind && (equal = SameAs<typename ItemClasses::Class>(mine, theirs), true)) || ...);
         return equal;
     }
 

@@ -17,7 +17,6 @@ using KindTable = std::array<std::array<Cell, kKinds>, kKinds>;
 
 // Cells of the result tables: the kind of the result, or E for a refused pair.
 constexpr auto E = static_cast<enumVariantType>(0);
-constexpr auto Bo = vtBoolean;
 constexpr auto In = vtInteger;
 constexpr auto Lo = vtLong;
 constexpr auto Fl = vtFloat;

@@ -1,6 +1,10 @@
 #pragma once
 // The core's exported class library: strings, typed values, exceptions,
 // streams, the serialisation frame, the message texts and the object model.
+#include "core/builtins/BuiltinLibrary.h"
+#include "core/builtins/BuiltinSupport.h"
+#include "core/builtins/CommunicationBuiltins.h"
+#include "core/builtins/VariableBuiltins.h"
 #include "core/com/DDPrintF.h"
 #include "core/com/FrameBuffer.h"
 #include "core/com/FrameCodec.h"

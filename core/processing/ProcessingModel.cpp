@@ -28,15 +28,26 @@
 #include "core/model/DDVariableList.h"
 #include "core/model/DDWriteAsOne.h"
 #include "core/processing/AttributeCalculation.h"
+#include "core/processing/CommandSelection.h"
+#include "core/processing/DefinitionInSet.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
 #include "core/processing/DataStore.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
+#include "core/processing/EditDisplaySession.h"
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/LibraryContextInterface.h"
+#include "core/processing/MenuSession.h"
+#include "core/processing/MethodExecution.h"
 #include "core/processing/MethodTrace.h"
+#include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/RecordSession.h"
+#include "core/processing/RelationExecution.h"
+#include "core/processing/TransactionExecution.h"
+#include "core/processing/VariableAccess.h"
+#include "core/processing/WriteAsOneSession.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/DDVariantOperators.h"
@@ -68,13 +79,6 @@ ECommonException NotOfType(const CDDDefinition& definition, const char* kindText
 {
     return ECommonException(CProcessingModel::kNoSuchObject, CProcessingModel::kErrorSource,
                             "\"" + definition.getName() + " is not of type \"" + kindText + "\" or is not existent!");
-}
-
-// The single refusal of the operations whose implementation is still to come.
-[[noreturn]] void RefuseUntilAvailable(const char* operation)
-{
-    throw ECommonException(static_cast<std::uint32_t>(E_NOTIMPL), CProcessingModel::kErrorSource,
-                           CStrPP("The processing model operation \"") + operation + "\" is not available yet!");
 }
 
 std::optional<std::uint32_t> ReadRegistryNumber(const CStrPP& key, const CStrPP& valueName)
@@ -176,71 +180,11 @@ private:
     bool m_wasSilent = false;
 };
 
-// Keeps a definition in a set for its lifetime.
-class CSetMembership {
-public:
-    CSetMembership(CDDDefinitionSet& set, const CDDDefinition& definition) : m_set(set), m_id(definition.getID())
-    {
-        m_set.Insert(definition);
-    }
-    ~CSetMembership() { m_set.Remove(m_id); }
-    CSetMembership(const CSetMembership&) = delete;
-    CSetMembership& operator=(const CSetMembership&) = delete;
-
-private:
-    CDDDefinitionSet& m_set;
-    std::int32_t m_id;
-};
 
 } // namespace
 
 // The trace guard of one traced operation: open only while the model's
 // trace flag is set; renders values only when lines are written.
-class CProcessingModel::CTrace {
-public:
-    CTrace(CProcessingModel& model, const char* operation)
-    {
-        if (model.m_traceFlag)
-            m_guard.emplace(model.m_context, operation, &model.m_runningCount, model.m_traceLevel, model.m_detailLevel);
-    }
-
-    void In(const char* label, std::int32_t number)
-    {
-        if (IsTracing())
-            m_guard->TraceIn(label, CStrPP(static_cast<int>(number)));
-    }
-    void In(const char* label, const CStrPP& text)
-    {
-        if (IsTracing())
-            m_guard->TraceIn(label, text);
-    }
-    void In(const char* label, const CDDPersistent& object)
-    {
-        if (IsTracing())
-            m_guard->TraceIn(label, object.ToString(m_guard->getLevel()));
-    }
-    void Out(const char* label, std::int32_t number)
-    {
-        if (IsTracing())
-            m_guard->TraceOut(label, CStrPP(static_cast<int>(number)));
-    }
-    void Out(const char* label, const CDDPersistent* object)
-    {
-        if (IsTracing())
-            m_guard->TraceOut(label, object ? object->ToString(m_guard->getLevel()) : CStrPP("NULL"));
-    }
-    void Exit(std::int32_t number)
-    {
-        if (m_guard)
-            m_guard->Exit(number);
-    }
-
-private:
-    bool IsTracing() const { return m_guard && m_guard->IsTracing(); }
-
-    std::optional<CMethodTrace> m_guard;
-};
-
 // Makes a definition the definition under calculation for its lifetime.
 class CProcessingModel::CCalculationScope {
 public:
@@ -365,12 +309,13 @@ void CProcessingModel::ReadOptions()
     m_rereadAllItemsInMenu = ReadDTMOption(deviceKey, kDTMKey, "RereadAllItemsInMenu", 0) == 1;
     m_rereadAllItemsAfterEnter = ReadDTMOption(deviceKey, kDTMKey, "RereadAllItemsInMenuAfterENTER", 0) == 1;
     m_unitRecalculationDisabled = ReadDTMOption(deviceKey, kDTMKey, "DisableUnitRecalculation", 0) == 1;
+    m_unitConversion.putRecalculationDisabled(m_unitRecalculationDisabled);
 }
 
 bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrary)
 {
     RequireContext("InitializeAttributeCalculation");
-    CTrace trace(*this, "InitializeAttributeCalculation");
+    CModelTrace trace(*this, "InitializeAttributeCalculation");
     trace.In("strDeviceLibrary", deviceLibrary);
 
     // A second binding must not cost the prepared description its tables.
@@ -493,7 +438,7 @@ bool CProcessingModel::IsGSDHostVariable(const CDDDefinition& definition)
 bool CProcessingModel::InitializeHostVariables()
 {
     RequireContext("InitializeHostVariables");
-    CTrace trace(*this, "InitializeHostVariables");
+    CModelTrace trace(*this, "InitializeHostVariables");
 
     m_coreCalculation->Initialize(m_context);
     m_coreCalculation->AddInternalObjects();
@@ -537,13 +482,14 @@ void CProcessingModel::InitUnitRelations()
     for (auto entry = units.getcBegin(); entry != units.getcEnd(); ++entry) {
         for (const i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
             const std::unique_ptr<CDDUnit> unit = GetUnit(access, entry->second);
-            const CDDDefinition* unitVariable = unit->getUnit();
+            const CDDDefinition* unitVariable = unit ? unit->getUnit() : nullptr;
             if (!unitVariable)
                 continue;
             GetVariable(access, *unitVariable);
+            // A reread set may hold arrays as well as variables.
             if (const CDDVariableDefinitionSet* reread = unit->getReread()) {
-                for (auto variable = reread->getcBegin(); variable != reread->getcEnd(); ++variable)
-                    GetVariable(access, variable->second);
+                for (auto member = reread->getcBegin(); member != reread->getcEnd(); ++member)
+                    getObject(access, member->second);
             }
             ExecuteUnit(access, entry->second, *unitVariable);
         }
@@ -554,7 +500,7 @@ bool CProcessingModel::QueryDisconnect()
 {
     const bool idle = m_runningCount <= 1;
     RequireContext("QueryDisconnect");
-    CTrace trace(*this, "QueryDisconnect");
+    CModelTrace trace(*this, "QueryDisconnect");
 
     bool result = false;
     if (!m_entryStack->HasNoActiveItem()) {
@@ -591,7 +537,7 @@ void CProcessingModel::Disconnect()
 void CProcessingModel::AddNewDDObject(const CDDObject& object)
 {
     RequireContext("AddNewDDObject");
-    CTrace trace(*this, "AddNewDDObject");
+    CModelTrace trace(*this, "AddNewDDObject");
     trace.In("NewObject", object);
     Store(i_ddmaTOffline).AddObject(object);
     Store(i_ddmaTOnline).AddObject(object);
@@ -620,7 +566,7 @@ void CProcessingModel::AddContentList(const char* operation, CDDDefinitionSetSet
     if (!command)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), kErrorSource,
                                CStrPP("The transaction reference given to \"") + operation + "\" names no command!");
-    CTrace trace(*this, operation);
+    CModelTrace trace(*this, operation);
     trace.In("TransactionRef", transaction);
     trace.In("ContentList", contents);
     if (!lists->IsInSet(command->getID()))
@@ -634,7 +580,7 @@ void CProcessingModel::AddAttributeDependencyList(const CDDDefinition& definitio
     RequireContext("AddAttributeDependencyList");
     if (!m_attributeDependencies)
         throw ECommonException(kTableMissing, kErrorSource, NotInitializedText("AddAttributeDependencyList"));
-    CTrace trace(*this, "AddAttributeDependencyList");
+    CModelTrace trace(*this, "AddAttributeDependencyList");
     trace.In("Def", definition);
     trace.In("ContentList", dependents);
     if (!m_attributeDependencies->IsInSet(definition.getID()))
@@ -705,7 +651,7 @@ std::unique_ptr<CDDObject> CProcessingModel::ReadStoreObject(IDataStore& store, 
 std::unique_ptr<CDDObject> CProcessingModel::getObject(i_enumDDAccessType access, const CDDDefinition& definition)
 {
     RequireContext("getObject");
-    CTrace trace(*this, "getObject");
+    CModelTrace trace(*this, "getObject");
     trace.In("Access", access);
     trace.In("*pDef", definition);
 
@@ -799,7 +745,7 @@ std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType acce
 {
     lock.reset();
     RequireContext("getArrayBody");
-    CTrace trace(*this, "getArrayBody");
+    CModelTrace trace(*this, "getArrayBody");
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -829,7 +775,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
 {
     lock.reset();
     RequireContext("getVariableBody");
-    CTrace trace(*this, "getVariableBody");
+    CModelTrace trace(*this, "getVariableBody");
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -863,7 +809,7 @@ void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDe
                                           const CDDCommonVariant& value)
 {
     RequireContext("writeValueToStatus");
-    CTrace trace(*this, "writeValueToStatus");
+    CModelTrace trace(*this, "writeValueToStatus");
     trace.In("Access", access);
     trace.In("*pDef", definition);
     trace.In("Value", value);
@@ -988,7 +934,7 @@ std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enum
                                                    AfterWrite afterWrite)
 {
     RequireContext(getter.name);
-    CTrace trace(*this, getter.name);
+    CModelTrace trace(*this, getter.name);
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -1032,7 +978,7 @@ std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enum
 std::unique_ptr<CDDArray> CProcessingModel::GetArray(i_enumDDAccessType access, const CDDDefinition& definition)
 {
     RequireContext("GetArray");
-    CTrace trace(*this, "GetArray");
+    CModelTrace trace(*this, "GetArray");
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -1051,7 +997,7 @@ std::unique_ptr<CDDArray> CProcessingModel::GetArray(i_enumDDAccessType access, 
 std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType access, const CDDDefinition& definition)
 {
     RequireContext("GetVariable");
-    CTrace trace(*this, "GetVariable");
+    CModelTrace trace(*this, "GetVariable");
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -1079,7 +1025,7 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
     // resolved would have the getters ask for each other without end.
     if (unitDefinition.getID() == definition.getID() || m_resolvingUnits.IsInSet(unitDefinition.getID()))
         return;
-    const CSetMembership resolving(m_resolvingUnits, definition);
+    const CDefinitionInSet resolving(m_resolvingUnits, definition);
 
     const CStrPP unitText = object.getVariableUnit();
     if (unitText.Length() == 0) {
@@ -1249,7 +1195,7 @@ std::unique_ptr<CDDObject> CProcessingModel::GetMember(const char* operation, co
                                                        const CStrPP& memberName, const CDDDefinition* member)
 {
     RequireContext(operation);
-    CTrace trace(*this, operation);
+    CModelTrace trace(*this, operation);
     trace.In("Access", access);
     trace.In(containerLabel, container);
     trace.In(selectorLabel, selector);
@@ -1320,7 +1266,7 @@ bool CProcessingModel::EvaluateValidity(const SGetter& getter, i_enumDDAccessTyp
                                         bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*))
 {
     RequireContext(getter.name);
-    CTrace trace(*this, getter.name);
+    CModelTrace trace(*this, getter.name);
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -1367,7 +1313,7 @@ bool CProcessingModel::GetVariableValidity(i_enumDDAccessType access, const CDDD
 bool CProcessingModel::ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition)
 {
     RequireContext("ExecuteAttributeDependecies");
-    CTrace trace(*this, "ExecuteAttributeDependecies");
+    CModelTrace trace(*this, "ExecuteAttributeDependecies");
     trace.In("Access", access);
     trace.In("Definition", definition);
 
@@ -1394,272 +1340,394 @@ bool CProcessingModel::CheckDataCategory(const CDDDefinition& definition, std::i
     return m_categories.Check(definition, category);
 }
 
-void CProcessingModel::ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable)
+// ---------------------------------------------------------------------------
+// Unit conversion
+
+void CProcessingModel::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object)
 {
-    const CDDDefinitionSet* pending = m_pendingRelations.getcItem(variable.getID());
-    if (!pending)
-        return;
-    const CDDDefinitionSet relations(*pending);
-    for (auto relation = relations.getcBegin(); relation != relations.getcEnd(); ++relation) {
-        if (relation->second.getKind() != ddoKUnitDef)
-            continue;
-        const std::unique_ptr<CDDUnit> unit = GetUnit(access, relation->second);
-        ApplyUnitToRereadSet(access, *unit);
-    }
-    m_pendingRelations.Remove(variable.getID());
+    RequireContext("RecalcToUnit");
+    CModelTrace trace(*this, "RecalcToUnit");
+    trace.In("NewUnit", newUnit);
+    if (object)
+        trace.In("*pObjVariable", *object);
+    m_unitConversion.RecalcToUnit(newUnit, object);
+    trace.Out("NewUnit", newUnit);
+    trace.Exit(3);
 }
 
-void CProcessingModel::ApplyUnitToRereadSet(i_enumDDAccessType, CDDUnit&)
+void CProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+                                         const CStrPP& alternativeName)
 {
-    RefuseUntilAvailable("ApplyUnitToRereadSet");
+    m_unitConversion.AddUnitTableEntry(code, factor, offset, name, alternativeName);
+}
+
+double CProcessingModel::ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const
+{
+    return m_unitConversion.ConvertByUnitMap(value, fromUnit, toUnit);
+}
+
+double CProcessingModel::ConvertByUnitTable(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const
+{
+    return CUnitConversion::ConvertByUnitTable(value, fromUnit, toUnit);
 }
 
 // ---------------------------------------------------------------------------
-// Operations still to come
+// Refresh and unit relations
 
-std::unique_ptr<CDDArray> CProcessingModel::ReadArray(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::ExecuteRefresh(i_enumDDAccessType access, const CDDDefinition& relation,
+                                      const CDDDefinition& object)
 {
-    RefuseUntilAvailable("ReadArray");
+    return CRelationExecution(*this).ExecuteRefresh(access, relation, object);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::AsyncReadARRAY(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::ExecuteUnit(i_enumDDAccessType access, const CDDDefinition& relation,
+                                   const CDDDefinition& object)
 {
-    RefuseUntilAvailable("AsyncReadARRAY");
+    return CRelationExecution(*this).ExecuteUnit(access, relation, object);
 }
 
-std::unique_ptr<CDDCommonVariant> CProcessingModel::GetArrayElement(i_enumDDAccessType, const CDDArray&, std::int32_t)
+bool CProcessingModel::ExecuteRelations(i_enumDDAccessType access, const CDDDefinition& variable)
 {
-    RefuseUntilAvailable("GetArrayElement");
+    return CRelationExecution(*this).ExecuteRelations(access, variable);
 }
 
-void CProcessingModel::SetArrayElement(i_enumDDAccessType, const CDDDefinition&, std::int32_t, const CDDCommonVariant&)
+bool CProcessingModel::ExecuteUnitRelation(i_enumDDAccessType access, const CDDDefinition& unitVariable)
 {
-    RefuseUntilAvailable("SetArrayElement");
+    return CRelationExecution(*this).ExecuteUnitRelation(access, unitVariable);
 }
 
-std::int32_t CProcessingModel::WriteArray(i_enumDDAccessType, const CDDDefinition&)
+void CProcessingModel::ExecuteRelation(i_enumDDAccessType access, const CDDDefinition& relation,
+                                       const CDDDefinition& object)
 {
-    RefuseUntilAvailable("WriteArray");
+    CRelationExecution(*this).ExecuteRelation(access, relation, object);
 }
 
-std::unique_ptr<CDDTransactionDef> CProcessingModel::FindReadCommand(i_enumDDAccessType, const CDDDefinition&,
-                                                                     const CDDTransactionDef*)
+void CProcessingModel::MarkForReread(i_enumDDAccessType access, const CDDDefinition& reread,
+                                     const CDDDefinition& object)
 {
-    RefuseUntilAvailable("FindReadCommand");
+    CRelationExecution(*this).MarkForReread(access, reread, object);
 }
 
-std::unique_ptr<CDDTransactionDef> CProcessingModel::FindWriteCommand(i_enumDDAccessType, const CDDDefinition&,
-                                                                      const CDDTransactionDef*)
+void CProcessingModel::SetUnit(i_enumDDAccessType access, const CDDDefinition& target,
+                               const CDDDefinition& unitVariable)
 {
-    RefuseUntilAvailable("FindWriteCommand");
+    CRelationExecution(*this).SetUnit(access, target, unitVariable);
 }
 
-const CDDDefinition* CProcessingModel::FindCommand(i_enumDDAccessType, std::int32_t)
+void CProcessingModel::ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit& unit)
 {
-    RefuseUntilAvailable("FindCommand");
+    CRelationExecution(*this).ApplyUnitToRereadSet(access, unit);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecuteTransaction(i_enumDDAccessType, CDDTransactionDef&)
+void CProcessingModel::ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable)
 {
-    RefuseUntilAvailable("ExecuteTransaction");
+    CRelationExecution(*this).ApplyPendingUnits(access, variable);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::AsyncExecuteTransactionStart(i_enumDDAccessType,
-                                                                        std::unique_ptr<CDDTransactionDef>)
+void CProcessingModel::AddPending(const CDDDefinition& key, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("AsyncExecuteTransactionStart");
+    if (!m_pendingRelations.IsInSet(key.getID()))
+        m_pendingRelations.Add(key.getID(), CDDDefinitionSet());
+    CDDDefinitionSet& pending = *m_pendingRelations.getItem(key.getID());
+    if (!pending.IsInSet(definition.getID()))
+        pending.Add(definition);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::AsyncExecuteTransactionEnd(i_enumDDAccessType,
-                                                                      std::unique_ptr<CDDTransactionDef>)
+CDDDefinitionSet* CProcessingModel::GetPending(const CDDDefinition& key)
 {
-    RefuseUntilAvailable("AsyncExecuteTransactionEnd");
+    return m_pendingRelations.getItem(key.getID());
 }
 
-std::unique_ptr<CDDEditDisplay> CProcessingModel::StartEditDisplay(i_enumDDAccessType, const CDDDefinition&)
+void CProcessingModel::RemovePending(const CDDDefinition& key)
 {
-    RefuseUntilAvailable("StartEditDisplay");
+    m_pendingRelations.Remove(key.getID());
 }
 
-bool CProcessingModel::EnterEditDisplayObject(i_enumDDAccessType, CDDEditDisplay&, std::int32_t)
+std::unique_ptr<CDDRefresh> CProcessingModel::CalculateRelationAttributes(i_enumDDAccessType access,
+                                                                          const CDDDefinition& definition,
+                                                                          std::unique_ptr<CDDRefresh> refresh)
 {
-    RefuseUntilAvailable("EnterEditDisplayObject");
+    return CalculateAttributes(access, definition, std::move(refresh));
 }
 
-bool CProcessingModel::ExecuteEditDisplayObject(i_enumDDAccessType, CDDEditDisplay&, const CDDObject&, std::int32_t)
+std::unique_ptr<CDDUnit> CProcessingModel::CalculateRelationAttributes(i_enumDDAccessType access,
+                                                                       const CDDDefinition& definition,
+                                                                       std::unique_ptr<CDDUnit> unit)
 {
-    RefuseUntilAvailable("ExecuteEditDisplayObject");
+    return CalculateAttributes(access, definition, std::move(unit));
 }
 
-bool CProcessingModel::ExitEditDisplayObject(i_enumDDAccessType, CDDEditDisplay&, std::int32_t)
+// ---------------------------------------------------------------------------
+// Operations carried out by collaborators
+
+std::unique_ptr<CDDArray> CProcessingModel::ReadArray(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ExitEditDisplayObject");
+    return CVariableAccess(*this).ReadArray(access, definition);
 }
 
-bool CProcessingModel::ExitEditDisplay(i_enumDDAccessType, const CDDDefinition&, bool)
+i_enumDDBuiltinResponses CProcessingModel::AsyncReadARRAY(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ExitEditDisplay");
+    return CVariableAccess(*this).AsyncReadARRAY(access, definition);
 }
 
-std::unique_ptr<CDDMenu> CProcessingModel::RecalcMenuObjects(i_enumDDAccessType, CDDMenu&)
+std::unique_ptr<CDDCommonVariant> CProcessingModel::GetArrayElement(i_enumDDAccessType access, const CDDArray& array,
+                                                                    std::int32_t index)
 {
-    RefuseUntilAvailable("RecalcMenuObjects");
+    return CVariableAccess(*this).GetArrayElement(access, array, index);
 }
 
-std::unique_ptr<CDDMenu> CProcessingModel::StartMenu(i_enumDDAccessType, const CDDDefinition&)
+void CProcessingModel::SetArrayElement(i_enumDDAccessType access, const CDDDefinition& definition, std::int32_t index,
+                                       const CDDCommonVariant& value)
 {
-    RefuseUntilAvailable("StartMenu");
+    CVariableAccess(*this).SetArrayElement(access, definition, index, value);
 }
 
-bool CProcessingModel::EnterMenuObject(i_enumDDAccessType, CDDMenu&, std::int32_t)
+std::int32_t CProcessingModel::WriteArray(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("EnterMenuObject");
+    return CVariableAccess(*this).WriteArray(access, definition);
 }
 
-bool CProcessingModel::ExecuteMenuObject(i_enumDDAccessType, CDDMenu&, const CDDObject&, std::int32_t)
+std::unique_ptr<CDDTransactionDef> CProcessingModel::FindReadCommand(i_enumDDAccessType access,
+                                                                     const CDDDefinition& definition,
+                                                                     const CDDTransactionDef* previous)
 {
-    RefuseUntilAvailable("ExecuteMenuObject");
+    return CCommandSelection(*this).FindReadCommand(access, definition, previous);
 }
 
-bool CProcessingModel::ExitMenuObject(i_enumDDAccessType, CDDMenu&, std::int32_t)
+std::unique_ptr<CDDTransactionDef> CProcessingModel::FindWriteCommand(i_enumDDAccessType access,
+                                                                      const CDDDefinition& definition,
+                                                                      const CDDTransactionDef* previous)
 {
-    RefuseUntilAvailable("ExitMenuObject");
+    return CCommandSelection(*this).FindWriteCommand(access, definition, previous);
 }
 
-bool CProcessingModel::ExitMenu(i_enumDDAccessType, const CDDDefinition&)
+const CDDDefinition* CProcessingModel::FindCommand(i_enumDDAccessType access, std::int32_t number)
 {
-    RefuseUntilAvailable("ExitMenu");
+    return CCommandSelection(*this).FindCommand(access, number);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecuteMethod(i_enumDDAccessType, const CDDDefinition&, CDDObject*, bool)
+i_enumDDBuiltinResponses CProcessingModel::ExecuteTransaction(i_enumDDAccessType access,
+                                                              CDDTransactionDef& transaction)
 {
-    RefuseUntilAvailable("ExecuteMethod");
+    return CTransactionExecution(*this).ExecuteTransaction(access, transaction);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecuteActions(i_enumDDAccessType, const CDDDefinitionList&, CDDObject*)
+i_enumDDBuiltinResponses CProcessingModel::AsyncExecuteTransactionStart(i_enumDDAccessType access,
+                                                                        std::unique_ptr<CDDTransactionDef> transaction)
 {
-    RefuseUntilAvailable("ExecuteActions");
+    return CTransactionExecution(*this).AsyncExecuteTransactionStart(access, std::move(transaction));
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecutePreWrites(i_enumDDAccessType, CDDDataItemList&)
+i_enumDDBuiltinResponses CProcessingModel::AsyncExecuteTransactionEnd(i_enumDDAccessType access,
+                                                                      std::unique_ptr<CDDTransactionDef> transaction)
 {
-    RefuseUntilAvailable("ExecutePreWrites");
+    return CTransactionExecution(*this).AsyncExecuteTransactionEnd(access, std::move(transaction));
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecutePostWrites(i_enumDDAccessType, CDDDataItemList&)
+std::unique_ptr<CDDEditDisplay> CProcessingModel::StartEditDisplay(i_enumDDAccessType access,
+                                                                 const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ExecutePostWrites");
+    RequireContext("StartEditDisplay");
+    return CEditDisplaySession(*this).StartEditDisplay(access, definition);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecutePreReads(i_enumDDAccessType, CDDDataItemList&)
+bool CProcessingModel::EnterEditDisplayObject(i_enumDDAccessType access, CDDEditDisplay& editDisplay,
+                                              std::int32_t index)
 {
-    RefuseUntilAvailable("ExecutePreReads");
+    RequireContext("EnterEditDisplayObject");
+    return CEditDisplaySession(*this).EnterEditDisplayObject(access, editDisplay, index);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::ExecutePostReads(i_enumDDAccessType, CDDDataItemList&)
+bool CProcessingModel::ExecuteEditDisplayObject(i_enumDDAccessType access, CDDEditDisplay& editDisplay,
+                                                const CDDObject& item, std::int32_t index)
 {
-    RefuseUntilAvailable("ExecutePostReads");
+    RequireContext("ExecuteEditDisplayObject");
+    return CEditDisplaySession(*this).ExecuteEditDisplayObject(access, editDisplay, item, index);
 }
 
-std::unique_ptr<CDDRecord> CProcessingModel::StartRecord(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::ExitEditDisplayObject(i_enumDDAccessType access, CDDEditDisplay& editDisplay,
+                                             std::int32_t index)
 {
-    RefuseUntilAvailable("StartRecord");
+    RequireContext("ExitEditDisplayObject");
+    return CEditDisplaySession(*this).ExitEditDisplayObject(access, editDisplay, index);
 }
 
-bool CProcessingModel::EnterRecordObject(i_enumDDAccessType, CDDRecord&, std::int32_t)
+bool CProcessingModel::ExitEditDisplay(i_enumDDAccessType access, const CDDDefinition& definition, bool keepChanges)
 {
-    RefuseUntilAvailable("EnterRecordObject");
+    RequireContext("ExitEditDisplay");
+    return CEditDisplaySession(*this).ExitEditDisplay(access, definition, keepChanges);
 }
 
-bool CProcessingModel::ExecuteRecordObject(i_enumDDAccessType, CDDRecord&, const CDDVariable&, std::int32_t)
+std::unique_ptr<CDDMenu> CProcessingModel::RecalcMenuObjects(i_enumDDAccessType access, CDDMenu& menu)
 {
-    RefuseUntilAvailable("ExecuteRecordObject");
+    RequireContext("RecalcMenuObjects");
+    return CMenuSession(*this).RecalcMenuObjects(access, menu);
 }
 
-bool CProcessingModel::ExitRecordObject(i_enumDDAccessType, CDDRecord&, std::int32_t)
+std::unique_ptr<CDDMenu> CProcessingModel::StartMenu(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ExitRecordObject");
+    RequireContext("StartMenu");
+    return CMenuSession(*this).StartMenu(access, definition);
 }
 
-bool CProcessingModel::ExitRecord(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::EnterMenuObject(i_enumDDAccessType access, CDDMenu& menu, std::int32_t index)
 {
-    RefuseUntilAvailable("ExitRecord");
+    RequireContext("EnterMenuObject");
+    return CMenuSession(*this).EnterMenuObject(access, menu, index);
 }
 
-bool CProcessingModel::ExecuteRefresh(i_enumDDAccessType, const CDDDefinition&, const CDDDefinition&)
+bool CProcessingModel::ExecuteMenuObject(i_enumDDAccessType access, CDDMenu& menu, const CDDObject& item,
+                                         std::int32_t index)
 {
-    RefuseUntilAvailable("ExecuteRefresh");
+    RequireContext("ExecuteMenuObject");
+    return CMenuSession(*this).ExecuteMenuObject(access, menu, item, index);
 }
 
-bool CProcessingModel::ExecuteUnit(i_enumDDAccessType, const CDDDefinition&, const CDDDefinition&)
+bool CProcessingModel::ExitMenuObject(i_enumDDAccessType access, CDDMenu& menu, std::int32_t index)
 {
-    RefuseUntilAvailable("ExecuteUnit");
+    RequireContext("ExitMenuObject");
+    return CMenuSession(*this).ExitMenuObject(access, menu, index);
 }
 
-bool CProcessingModel::ExecuteRelations(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::ExitMenu(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ExecuteRelations");
+    RequireContext("ExitMenu");
+    return CMenuSession(*this).ExitMenu(access, definition);
 }
 
-std::unique_ptr<CDDVariable> CProcessingModel::ReadVariable(i_enumDDAccessType, const CDDDefinition&)
+i_enumDDBuiltinResponses CProcessingModel::ExecuteMethod(i_enumDDAccessType access, const CDDDefinition& method,
+                                                         CDDObject* object, bool isAbort)
 {
-    RefuseUntilAvailable("ReadVariable");
+    return CMethodExecution(*this).ExecuteMethod(access, method, object, isAbort);
 }
 
-std::unique_ptr<CDDCommonVariant> CProcessingModel::ReadVariableValue(i_enumDDAccessType, const CDDDefinition&)
+i_enumDDBuiltinResponses CProcessingModel::ExecuteActions(i_enumDDAccessType access, const CDDDefinitionList& methods,
+                                                          CDDObject* object)
 {
-    RefuseUntilAvailable("ReadVariableValue");
+    return CMethodExecution(*this).ExecuteActions(access, methods, object);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::AsyncReadVariable(i_enumDDAccessType, const CDDDefinition&)
+i_enumDDBuiltinResponses CProcessingModel::ExecutePreWrites(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    RefuseUntilAvailable("AsyncReadVariable");
+    return CMethodExecution(*this).ExecutePreWrites(access, items);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::WriteVariableValue(i_enumDDAccessType, const CDDDefinition&,
-                                                              const CDDCommonVariant&)
+i_enumDDBuiltinResponses CProcessingModel::ExecutePostWrites(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    RefuseUntilAvailable("WriteVariableValue");
+    return CMethodExecution(*this).ExecutePostWrites(access, items);
 }
 
-std::unique_ptr<CDDWriteAsOne> CProcessingModel::StartWriteAsOne(i_enumDDAccessType, const CDDDefinition&)
+i_enumDDBuiltinResponses CProcessingModel::ExecutePreReads(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    RefuseUntilAvailable("StartWriteAsOne");
+    return CMethodExecution(*this).ExecutePreReads(access, items);
 }
 
-bool CProcessingModel::EnterWriteAsOneObject(i_enumDDAccessType, CDDWriteAsOne&, std::int32_t)
+i_enumDDBuiltinResponses CProcessingModel::ExecutePostReads(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    RefuseUntilAvailable("EnterWriteAsOneObject");
+    return CMethodExecution(*this).ExecutePostReads(access, items);
 }
 
-bool CProcessingModel::ExecuteWriteAsOneObject(i_enumDDAccessType, CDDWriteAsOne&, const CDDObject&, std::int32_t)
+std::unique_ptr<CDDRecord> CProcessingModel::StartRecord(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ExecuteWriteAsOneObject");
+    RequireContext("StartRecord");
+    return CRecordSession(*this).StartRecord(access, definition);
 }
 
-bool CProcessingModel::ExitWriteAsOneObject(i_enumDDAccessType, CDDWriteAsOne&, std::int32_t)
+bool CProcessingModel::EnterRecordObject(i_enumDDAccessType access, CDDRecord& record, std::int32_t index)
 {
-    RefuseUntilAvailable("ExitWriteAsOneObject");
+    RequireContext("EnterRecordObject");
+    return CRecordSession(*this).EnterRecordObject(access, record, index);
 }
 
-bool CProcessingModel::ExitWriteAsOne(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::ExecuteRecordObject(i_enumDDAccessType access, CDDRecord& record, const CDDVariable& member,
+                                           std::int32_t index)
 {
-    RefuseUntilAvailable("ExitWriteAsOne");
+    RequireContext("ExecuteRecordObject");
+    return CRecordSession(*this).ExecuteRecordObject(access, record, member, index);
 }
 
-std::int32_t CProcessingModel::PutVariableToStore(i_enumDDAccessType, const CDDVariable&)
+bool CProcessingModel::ExitRecordObject(i_enumDDAccessType access, CDDRecord& record, std::int32_t index)
 {
-    RefuseUntilAvailable("PutVariableToStore");
+    RequireContext("ExitRecordObject");
+    return CRecordSession(*this).ExitRecordObject(access, record, index);
 }
 
-std::unique_ptr<CDDRecord> CProcessingModel::ReadRecord(i_enumDDAccessType, const CDDDefinition&)
+bool CProcessingModel::ExitRecord(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("ReadRecord");
+    RequireContext("ExitRecord");
+    return CRecordSession(*this).ExitRecord(access, definition);
 }
 
-i_enumDDBuiltinResponses CProcessingModel::WriteRecord(i_enumDDAccessType, const CDDDefinition&)
+std::unique_ptr<CDDVariable> CProcessingModel::ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    RefuseUntilAvailable("WriteRecord");
+    return CVariableAccess(*this).ReadVariable(access, definition);
+}
+
+std::unique_ptr<CDDCommonVariant> CProcessingModel::ReadVariableValue(i_enumDDAccessType access,
+                                                                      const CDDDefinition& definition)
+{
+    return CVariableAccess(*this).ReadVariableValue(access, definition);
+}
+
+i_enumDDBuiltinResponses CProcessingModel::AsyncReadVariable(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    return CVariableAccess(*this).AsyncReadVariable(access, definition);
+}
+
+i_enumDDBuiltinResponses CProcessingModel::WriteVariableValue(i_enumDDAccessType access,
+                                                              const CDDDefinition& definition,
+                                                              const CDDCommonVariant& value)
+{
+    return CVariableAccess(*this).WriteVariableValue(access, definition, value);
+}
+
+std::unique_ptr<CDDWriteAsOne> CProcessingModel::StartWriteAsOne(i_enumDDAccessType access,
+                                                                 const CDDDefinition& definition)
+{
+    RequireContext("StartWriteAsOne");
+    return CWriteAsOneSession(*this).StartWriteAsOne(access, definition);
+}
+
+bool CProcessingModel::EnterWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, std::int32_t index)
+{
+    RequireContext("EnterWriteAsOneObject");
+    return CWriteAsOneSession(*this).EnterWriteAsOneObject(access, group, index);
+}
+
+bool CProcessingModel::ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group,
+                                               const CDDObject& item, std::int32_t index)
+{
+    RequireContext("ExecuteWriteAsOneObject");
+    return CWriteAsOneSession(*this).ExecuteWriteAsOneObject(access, group, item, index);
+}
+
+bool CProcessingModel::ExitWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, std::int32_t index)
+{
+    RequireContext("ExitWriteAsOneObject");
+    return CWriteAsOneSession(*this).ExitWriteAsOneObject(access, group, index);
+}
+
+bool CProcessingModel::ExitWriteAsOne(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("ExitWriteAsOne");
+    return CWriteAsOneSession(*this).ExitWriteAsOne(access, definition);
+}
+
+std::int32_t CProcessingModel::PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable)
+{
+    return CVariableAccess(*this).PutVariableToStore(access, variable);
+}
+
+std::unique_ptr<CDDRecord> CProcessingModel::ReadRecord(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("ReadRecord");
+    return CRecordSession(*this).ReadRecord(access, definition);
+}
+
+i_enumDDBuiltinResponses CProcessingModel::WriteRecord(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    RequireContext("WriteRecord");
+    return CRecordSession(*this).WriteRecord(access, definition);
 }
 
 std::unique_ptr<IProcessingModel> NewProcessingModel()

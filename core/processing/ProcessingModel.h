@@ -17,8 +17,9 @@
 // mark. A calculation that read no variable (the read counter did not move)
 // registers the object's dependencies.
 //
-// Operations whose implementation is still to come refuse with
-// ECommonException E_NOTIMPL naming themselves.
+// The reads and writes, commands, transactions, relations and sessions are
+// carried out by collaborators (VariableAccess, CommandSelection, ...) that
+// work on the model; its operations delegate to them.
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDDefinitionSetSet.h"
 #include "core/model/DDDefinitionSetSetSet.h"
@@ -28,6 +29,7 @@
 #include "core/processing/EntryStack.h"
 #include "core/processing/KVXAttributeCalculation.h"
 #include "core/processing/ProcessingModelInterface.h"
+#include "core/processing/UnitConversion.h"
 
 #include <cstdint>
 #include <memory>
@@ -185,6 +187,8 @@ public:
     // The model's own operations beyond the interface.
     virtual std::unique_ptr<CDDRecord> ReadRecord(i_enumDDAccessType access, const CDDDefinition& definition);
     virtual i_enumDDBuiltinResponses WriteRecord(i_enumDDAccessType access, const CDDDefinition& definition);
+    // The unit relations of a variable whose value was confirmed unchanged.
+    virtual bool ExecuteUnitRelation(i_enumDDAccessType access, const CDDDefinition& unitVariable);
     // Writes an object into a store under its lock and fixes the store's
     // marks: a change of status invalidates every object's attributes but
     // this one's; a stored local variable or array is no longer to be written.
@@ -220,6 +224,32 @@ public:
     // variable, once per store; relations then register what triggers them.
     void RegisterObject(i_enumDDAccessType access, CDDObject& object);
 
+    // Unit conversion of a value held by the caller (see UnitConversion.h).
+    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object);
+    void AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+                           const CStrPP& alternativeName);
+    double ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;
+    double ConvertByUnitTable(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;
+    const CUnitConversion& getUnitConversion() const { return m_unitConversion; }
+
+    // Refresh and unit relations (see RelationExecution.h).
+    void ExecuteRelation(i_enumDDAccessType access, const CDDDefinition& relation, const CDDDefinition& object);
+    void MarkForReread(i_enumDDAccessType access, const CDDDefinition& reread, const CDDDefinition& object);
+    void SetUnit(i_enumDDAccessType access, const CDDDefinition& target, const CDDDefinition& unitVariable);
+    void ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit& unit);
+    void ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable);
+    // The pending relations table, by the key's ID: what a locked relation
+    // or variable has still to take up.
+    void AddPending(const CDDDefinition& key, const CDDDefinition& definition);
+    CDDDefinitionSet* GetPending(const CDDDefinition& key);
+    void RemovePending(const CDDDefinition& key);
+    // Both attribute calculations on a relation read from a store, as the
+    // getters run them; the result is not stored.
+    std::unique_ptr<CDDRefresh> CalculateRelationAttributes(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                            std::unique_ptr<CDDRefresh> refresh);
+    std::unique_ptr<CDDUnit> CalculateRelationAttributes(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                         std::unique_ptr<CDDUnit> unit);
+
     // Description preparation.
     void PrepareDescription(const CStrPP& deviceLibrary);
     bool InitializeHostVariables();
@@ -243,7 +273,26 @@ public:
     const CDDDefinition* getDefinitionUnderCalculation() const { return m_definitionUnderCalculation; }
 
     bool IsInitialized() const { return m_context != nullptr; }
+    // For the collaborators that carry out operations of the model: its
+    // context, the running count their trace guards keep, and the
+    // "not yet initialized" error naming an operation.
+    ILibraryContext* getContext() const { return m_context; }
+    std::int32_t* getRunningCount() { return &m_runningCount; }
+    void RequireInitialized(const char* operation) const { RequireContext(operation); }
+    // The store of an access (E_POINTER when the context has none), and the
+    // GUI's showing of an object, when there is a GUI.
+    IDataStore& getStore(i_enumDDAccessType access) const { return Store(access); }
+    void ShowObjectInGUI(i_enumDDAccessType access, CDDObject& object) { ShowObject(access, object); }
     CEntryStack* getEntryStack() { return m_entryStack.get(); }
+    // For the edit sessions and method runs: the two attribute calculations
+    // (the device library's is null until bound) and the re-entry guards.
+    IKVXAttributeCalculation* getDeviceCalculation() const { return m_deviceCalculation.get(); }
+    IKVXAttributeCalculation* getCoreCalculation() const { return m_coreCalculation.get(); }
+    CDDDefinitionSet& getMenusUnderUpdate() { return m_menusUnderUpdate; }
+    CDDDefinitionSet& getRecordsBeingRead() { return m_recordsBeingRead; }
+    // Variables and arrays whose read is running: a nested read of one of
+    // them hands out the stored copy.
+    CDDDefinitionSet& getReadingSet() { return m_readingSet; }
     bool getTraceFlag() const { return m_traceFlag; }
     std::int32_t getTraceLevel() const { return m_traceLevel; }
     std::int32_t getDetailLevel() const { return m_detailLevel; }
@@ -266,7 +315,6 @@ public:
     const CDDDefinitionSetSet& getRelationDependencies() const { return m_relationDependencies; }
 
 private:
-    class CTrace;
     class CCalculationScope;
     struct SGetter;
 
@@ -296,8 +344,6 @@ private:
                                          const CStrPP& memberName, const CDDDefinition* member);
     void ResolveUnitText(i_enumDDAccessType access, const CDDDefinition& definition, CDDObjectVariable& object,
                          bool checkAgainstUnit);
-    void ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable);
-    void ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit& unit);
 
     std::int32_t m_runningCount = 0;
     ILibraryContext* m_context = nullptr;
@@ -331,7 +377,13 @@ private:
     const CDDDefinition* m_definitionUnderCalculation = nullptr;
     CDDDefinitionSetSet m_relationDependencies;
     CDDDefinitionSetSet m_pendingRelations;
+    CUnitConversion m_unitConversion;
     // Variables whose unit text GetVariable is resolving: a unit variable
     // that leads back to one of them is not followed again.
     CDDDefinitionSet m_resolvingUnits;
+    // Menus whose GUI update is running, and records whose read is running:
+    // a sink calling back into the model starts neither a second time.
+    CDDDefinitionSet m_menusUnderUpdate;
+    CDDDefinitionSet m_recordsBeingRead;
+    CDDDefinitionSet m_readingSet;
 };

@@ -796,16 +796,12 @@ TEST_F(ProcessingModelTest, OnlyUnitRelationsAreRecalculatedForAChangedVariable)
     m_model->AddNewDDObject(unit);
     m_model->AddAttributeDependencyList(VariableDef(kFlowUnit),
                                         DefinitionSet({Def(kUnitRelation, "Unit", ddoKUnitDef)}));
-    const ECommonException error
-        = Caught([this] { m_model->ExecuteAttributeDependecies(i_ddmaTOffline, VariableDef(kFlowUnit)); });
+    EXPECT_TRUE(m_model->ExecuteAttributeDependecies(i_ddmaTOffline, VariableDef(kFlowUnit)));
     EXPECT_EQ(Calculations(*m_device, "Unit"), 1u) << "recalculated";
-    // Re-applying the relation is the next step still to come.
-    EXPECT_EQ(error.getErrorNumber(), static_cast<std::uint32_t>(E_NOTIMPL));
-    EXPECT_NE(Text(error.getErrorDescription()).find("ApplyUnitToRereadSet"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
-// Tracing, the core calculation, operations still to come
+// Tracing and the core calculation
 
 TEST_F(ProcessingModelTest, TracedGettersCloseWithTheirExitNumbers)
 {
@@ -853,15 +849,6 @@ TEST_F(ProcessingModelTest, TheCoresHostVariablesSetTheAvailabilityLimits)
         EXPECT_TRUE(object->CastToVariable()->getAvailable());
     }
     EXPECT_TRUE(m_model->CheckDataCategory(*m_offline.GetDefinition("__KVX__DynAvailability"), 6));
-}
-
-TEST_F(ProcessingModelTest, OperationsStillToComeRefuseNamingThemselves)
-{
-    Prepare();
-    const ECommonException error = Caught([this] { m_model->ReadVariable(i_ddmaTOnline, VariableDef(kFlow)); });
-    EXPECT_EQ(error.getErrorNumber(), static_cast<std::uint32_t>(E_NOTIMPL));
-    EXPECT_EQ(Text(error.getErrorDescription()),
-              "The processing model operation \"ReadVariable\" is not available yet!");
 }
 
 TEST(ProcessingModelFactory, MakesAModelWithTheCoresOwnAttributeCalculation)

@@ -1,0 +1,334 @@
+#include "core/builtins/BuiltinLibrary.h"
+
+#include "core/model/DDVariable.h"
+#include "core/processing/CoreGUI.h"
+#include "core/processing/CoreTracer.h"
+#include "core/processing/DataStore.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/StoreAssignments.h"
+#include "platform/base/Clock.h"
+
+#include <new>
+
+CBuiltinLibrary::CBuiltinLibrary() : m_support(*this), m_communication(m_support, *this), m_variables(m_support) { }
+
+CBuiltinLibrary::~CBuiltinLibrary()
+{
+    if (!m_support.getContext())
+        return;
+    try {
+        DiscardMethodChanges();
+    } catch (...) {
+        // A library that ends must not throw; what could not be put back
+        // stays as the method left it.
+    }
+}
+
+void CBuiltinLibrary::DiscardMethodChanges()
+{
+    ILibraryContext& context = *m_support.getContext();
+    const i_enumDDAccessType access = m_support.getAccess();
+    m_support.MethodCache().DiscardMethodValues(&m_support.UsedObjects());
+    CDDObject* object = m_support.getMethodObject();
+    if (!object || !object->getcDefinition() || object->getcDefinition()->getKind() != ddoKVariableDef)
+        return;
+    const std::unique_ptr<CDDObject> stored = m_support.Store().ReadObject(*object->getcDefinition());
+    CDDVariable* storedVariable = stored ? stored->CastToVariable() : nullptr;
+    CDDVariable* ownVariable = object->CastToVariable();
+    if (!storedVariable || !ownVariable)
+        return;
+    if (!(*ownVariable == *storedVariable))
+        InvalidateVariable(context, access, *ownVariable);
+    if (ICoreGUI* gui = context.getGUI())
+        gui->ShowObject(access, storedVariable);
+}
+
+void CBuiltinLibrary::Initialize(i_enumDDAccessType access, ILibraryContext* context, const CDDDefinition& method,
+                                 CDDObject* object)
+{
+    m_support.Bind(access, context);
+    m_support.putMethodObject(nullptr);
+    if (object && object->getcDefinition() && object->getcDefinition()->getKind() == ddoKVariableDef)
+        m_support.putMethodObject(m_support.Store().ReadObject(*object->getcDefinition()));
+    else if (object)
+        m_support.putMethodObject(object->GetObjectCopy());
+    m_support.putMethodDefinition(method);
+    ICoreTracer* tracer = context ? context->getTracer() : nullptr;
+    m_support.putTraceOn(tracer && tracer->IsConnected());
+}
+
+void CBuiltinLibrary::putLocalVariables(std::unique_ptr<CVBCollection> localVariables)
+{
+    m_support.putLocalVariables(std::move(localVariables));
+}
+
+void CBuiltinLibrary::putLastCommunicationResult(i_enumDDBuiltinResponses result)
+{
+    m_support.putLastCommunicationResult(result);
+}
+
+i_enumDDBuiltinHandlingType CBuiltinLibrary::SetAllRespCode2(i_enumDDBuiltinHandlingType handling)
+{
+    return SetAllRespCode(handling);
+}
+
+i_enumDDBuiltinHandlingType CBuiltinLibrary::SetAllRespCode(i_enumDDBuiltinHandlingType handling)
+{
+    CBuiltinScope scope(m_support, "SetAllRespCode");
+    m_support.putAllResponseCodes(handling);
+    scope.Exit(0);
+    return handling;
+}
+
+bool CBuiltinLibrary::AssignDouble(const CStrPP& name, double value)
+{
+    return m_variables.AssignDouble(name, value);
+}
+
+bool CBuiltinLibrary::AssignFloat(const CStrPP& name, float value)
+{
+    return m_variables.AssignFloat(name, value);
+}
+
+bool CBuiltinLibrary::AssignInt(const CStrPP& name, int value)
+{
+    return m_variables.AssignInt(name, value);
+}
+
+bool CBuiltinLibrary::AssignLong(const CStrPP& name, std::int32_t value)
+{
+    return m_variables.AssignLong(name, value);
+}
+
+bool CBuiltinLibrary::AssignStr(const CStrPP& name, const CStrPP& value)
+{
+    return m_variables.AssignStr(name, value);
+}
+
+bool CBuiltinLibrary::AssignVar(const CStrPP& destination, const CStrPP& source)
+{
+    return m_variables.AssignVar(destination, source);
+}
+
+bool CBuiltinLibrary::AssignDouble2(const CStrPP& name, double value)
+{
+    return AssignDouble(name, value);
+}
+
+double CBuiltinLibrary::DvarValue(const CStrPP& name)
+{
+    return m_variables.DvarValue(name);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::ExtSendCommand(std::int32_t command, CStrPP& status, CStrPP& moreStatus1,
+                                                         CStrPP& moreStatus2)
+{
+    return m_communication.ExtSendCommand(command, status, moreStatus1, moreStatus2);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::ExtSendCommandTrans(std::int32_t command, std::int32_t transaction,
+                                                              CStrPP& status, CStrPP& moreStatus1,
+                                                              CStrPP& moreStatus2)
+{
+    return m_communication.ExtSendCommandTrans(command, transaction, status, moreStatus1, moreStatus2);
+}
+
+bool CBuiltinLibrary::AssignFloat2(const CStrPP& name, float value)
+{
+    return AssignFloat(name, value);
+}
+
+double CBuiltinLibrary::Fgetval()
+{
+    return m_variables.Fgetval();
+}
+
+double CBuiltinLibrary::FloatValue(const CStrPP& name)
+{
+    return m_variables.FloatValue(name);
+}
+
+double CBuiltinLibrary::Fsetval(double value)
+{
+    return m_variables.Fsetval(value);
+}
+
+double CBuiltinLibrary::FloatValue2(const CStrPP& name)
+{
+    return FloatValue(name);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::GetDevVarValue(const CStrPP& prompt, const std::int32_t* ids,
+                                                         const CStrPP& name)
+{
+    return m_variables.GetDevVarValue(prompt, ids, name);
+}
+
+int CBuiltinLibrary::GetDouble(double* value)
+{
+    return m_variables.GetDouble(value);
+}
+
+int CBuiltinLibrary::GetFloat(float* value)
+{
+    return m_variables.GetFloat(value);
+}
+
+int CBuiltinLibrary::GetSigned(int* value)
+{
+    return m_variables.GetSigned(value);
+}
+
+int CBuiltinLibrary::GetString(char* buffer, int maximumLength)
+{
+    return m_variables.GetString(buffer, maximumLength);
+}
+
+int CBuiltinLibrary::GetUnsigned(std::uint32_t* value)
+{
+    return m_variables.GetUnsigned(value);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::GetLocalVarValue(const CStrPP& prompt, const std::int32_t* ids,
+                                                           CDDCommonVariant& value)
+{
+    return m_variables.GetLocalVarValue(prompt, ids, value);
+}
+
+std::uint32_t CBuiltinLibrary::GetTickCount()
+{
+    return plat::CClock::TickCount();
+}
+
+bool CBuiltinLibrary::AssignInt2(const CStrPP& name, int value)
+{
+    return AssignInt(name, value);
+}
+
+std::int32_t CBuiltinLibrary::Igetval()
+{
+    return m_variables.Igetval();
+}
+
+std::int32_t CBuiltinLibrary::IntValue(const CStrPP& name)
+{
+    return m_variables.IntValue(name);
+}
+
+int CBuiltinLibrary::Isetval(int value)
+{
+    return m_variables.Isetval(value);
+}
+
+std::int32_t CBuiltinLibrary::IntValue2(const CStrPP& name)
+{
+    return IntValue(name);
+}
+
+bool CBuiltinLibrary::AssignLong2(const CStrPP& name, std::int32_t value)
+{
+    return AssignLong(name, value);
+}
+
+std::int32_t CBuiltinLibrary::Lgetval()
+{
+    return m_variables.Lgetval();
+}
+
+std::int32_t CBuiltinLibrary::LongValue(const CStrPP& name)
+{
+    return m_variables.LongValue(name);
+}
+
+std::int32_t CBuiltinLibrary::Lsetval(std::int32_t value)
+{
+    return m_variables.Lsetval(value);
+}
+
+std::int32_t CBuiltinLibrary::LongValue2(const CStrPP& name)
+{
+    return LongValue(name);
+}
+
+void CBuiltinLibrary::RemoveAllAbortMethods()
+{
+    CBuiltinScope scope(m_support, "RemoveAllAbortMethods");
+    m_support.ClearAbortMethods();
+    scope.Exit(0);
+}
+
+std::int32_t CBuiltinLibrary::SaveValues()
+{
+    CBuiltinScope scope(m_support, "SaveValues");
+    CDataStore& store = m_support.MethodCache();
+    CDDObject* object = m_support.getMethodObject();
+    const CDDDefinition* own = object ? object->getcDefinition() : nullptr;
+    store.SaveMethodValues(&m_support.UsedObjects(), own);
+    m_support.TakeUsedObjects();
+    if (own) {
+        m_support.putMethodObject(store.ReadObject(*own));
+        if (ICoreGUI* gui = m_support.getContext()->getGUI(); gui && m_support.getMethodObject())
+            gui->ShowObject(m_support.getAccess(), m_support.getMethodObject());
+    }
+    scope.Exit(0);
+    return 0;
+}
+
+bool CBuiltinLibrary::AssignStr2(const CStrPP& name, const CStrPP& value)
+{
+    return AssignStr(name, value);
+}
+
+void CBuiltinLibrary::StringValue(const CStrPP& name, char* buffer, int size)
+{
+    m_variables.StringValue(name, buffer, size);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::Send(std::int32_t command, CStrPP& status)
+{
+    return m_communication.Send(command, status);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::SendCommand(std::int32_t command)
+{
+    return m_communication.SendCommand(command);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::SendCommandTrans(std::int32_t command, std::int32_t transaction)
+{
+    return m_communication.SendCommandTrans(command, transaction);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::SendTrans(std::int32_t command, std::int32_t transaction, CStrPP& status)
+{
+    return m_communication.SendTrans(command, transaction, status);
+}
+
+std::int32_t CBuiltinLibrary::SETNUMBEROFRETRIES(std::int32_t retries)
+{
+    return m_communication.SETNUMBEROFRETRIES(retries);
+}
+
+bool CBuiltinLibrary::AssignVar2(const CStrPP& destination, const CStrPP& source)
+{
+    return AssignVar(destination, source);
+}
+
+void CBuiltinLibrary::ReadCommand(const CStrPP& commandName)
+{
+    m_communication.ReadCommand(commandName);
+}
+
+void CBuiltinLibrary::WriteCommand(const CStrPP& commandName)
+{
+    m_communication.WriteCommand(commandName);
+}
+
+IKVXBuiltinLibrary* GetBuiltinLibrary()
+{
+    try {
+        return new CBuiltinLibrary;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// CBuiltinLibrary: the core's builtin function library for one method run.
+// The caller binds it with Initialize, the compiled method calls builtins,
+// SaveValues commits what the method changed, and destroying the library
+// without SaveValues puts back what the method changed. The builtins live
+// in groups (CCommunicationBuiltins, CVariableBuiltins) over the shared
+// state of CBuiltinSupport; the entries of groups that are not offered yet
+// keep the interface's refusal.
+//
+// Every builtin but the second entries and GetTickCount traces itself as
+// "BuiltinMethod <name>" while a trace sink was connected at Initialize.
+#include "core/builtins/BuiltinSupport.h"
+#include "core/builtins/CommunicationBuiltins.h"
+#include "core/builtins/VariableBuiltins.h"
+#include "core/processing/KVXBuiltinLibrary.h"
+
+class CBuiltinLibrary : public IKVXBuiltinLibrary {
+public:
+    CBuiltinLibrary();
+    // Bound to a context: puts back what the method changed and did not
+    // commit, and invalidates the method's own variable when it changed.
+    ~CBuiltinLibrary() override;
+    CBuiltinLibrary(const CBuiltinLibrary&) = delete;
+    CBuiltinLibrary& operator=(const CBuiltinLibrary&) = delete;
+
+    void Initialize(i_enumDDAccessType access, ILibraryContext* context, const CDDDefinition& method,
+                    CDDObject* object) override;
+    bool QueryDisconnect() override { return true; }
+    void Disconnect() override { m_support.Forget(); }
+
+    void putLocalVariables(std::unique_ptr<CVBCollection> localVariables) override;
+    i_enumDDBuiltinResponses getLastCommunicationResult() override { return m_support.getLastCommunicationResult(); }
+    void putLastCommunicationResult(i_enumDDBuiltinResponses result) override;
+    bool getAbortRequested() override { return m_support.getAbortRequested(); }
+    bool getRetryRequested() override { return m_support.getRetryRequested(); }
+    CDDDefinitionList* getAbortMethods() override { return m_support.getAbortMethods(); }
+
+    i_enumDDBuiltinHandlingType SetAllRespCode2(i_enumDDBuiltinHandlingType handling) override;
+    i_enumDDBuiltinHandlingType SetAllRespCode(i_enumDDBuiltinHandlingType handling) override;
+
+    bool AssignDouble(const CStrPP& name, double value) override;
+    bool AssignFloat(const CStrPP& name, float value) override;
+    bool AssignInt(const CStrPP& name, int value) override;
+    bool AssignLong(const CStrPP& name, std::int32_t value) override;
+    bool AssignStr(const CStrPP& name, const CStrPP& value) override;
+    bool AssignVar(const CStrPP& destination, const CStrPP& source) override;
+    bool AssignDouble2(const CStrPP& name, double value) override;
+    double DvarValue(const CStrPP& name) override;
+    i_enumDDBuiltinResponses ExtSendCommand(std::int32_t command, CStrPP& status, CStrPP& moreStatus1,
+                                            CStrPP& moreStatus2) override;
+    i_enumDDBuiltinResponses ExtSendCommandTrans(std::int32_t command, std::int32_t transaction, CStrPP& status,
+                                                 CStrPP& moreStatus1, CStrPP& moreStatus2) override;
+    bool AssignFloat2(const CStrPP& name, float value) override;
+    double Fgetval() override;
+    double FloatValue(const CStrPP& name) override;
+    double Fsetval(double value) override;
+    double FloatValue2(const CStrPP& name) override;
+    i_enumDDBuiltinResponses GetDevVarValue(const CStrPP& prompt, const std::int32_t* ids,
+                                            const CStrPP& name) override;
+    int GetDouble(double* value) override;
+    int GetFloat(float* value) override;
+    int GetSigned(int* value) override;
+    int GetString(char* buffer, int maximumLength) override;
+    int GetUnsigned(std::uint32_t* value) override;
+    i_enumDDBuiltinResponses GetLocalVarValue(const CStrPP& prompt, const std::int32_t* ids,
+                                              CDDCommonVariant& value) override;
+    std::uint32_t GetTickCount() override;
+    bool AssignInt2(const CStrPP& name, int value) override;
+    std::int32_t Igetval() override;
+    std::int32_t IntValue(const CStrPP& name) override;
+    int Isetval(int value) override;
+    std::int32_t IntValue2(const CStrPP& name) override;
+    bool AssignLong2(const CStrPP& name, std::int32_t value) override;
+    std::int32_t Lgetval() override;
+    std::int32_t LongValue(const CStrPP& name) override;
+    std::int32_t Lsetval(std::int32_t value) override;
+    std::int32_t LongValue2(const CStrPP& name) override;
+    void RemoveAllAbortMethods() override;
+    std::int32_t SaveValues() override;
+    bool AssignStr2(const CStrPP& name, const CStrPP& value) override;
+    void StringValue(const CStrPP& name, char* buffer, int size) override;
+    i_enumDDBuiltinResponses Send(std::int32_t command, CStrPP& status) override;
+    i_enumDDBuiltinResponses SendCommand(std::int32_t command) override;
+    i_enumDDBuiltinResponses SendCommandTrans(std::int32_t command, std::int32_t transaction) override;
+    i_enumDDBuiltinResponses SendTrans(std::int32_t command, std::int32_t transaction, CStrPP& status) override;
+    std::int32_t SETNUMBEROFRETRIES(std::int32_t retries) override;
+    bool AssignVar2(const CStrPP& destination, const CStrPP& source) override;
+    void ReadCommand(const CStrPP& commandName) override;
+    void WriteCommand(const CStrPP& commandName) override;
+
+    // The text of a variable kind in error messages; empty for an unknown kind.
+    static CStrPP VariableKindName(std::int32_t kind) { return CBuiltinSupport::VariableKindName(kind); }
+
+private:
+    void DiscardMethodChanges();
+
+    CBuiltinSupport m_support;
+    CCommunicationBuiltins m_communication;
+    CVariableBuiltins m_variables;
+};
+
+// The core module's export: a new builtin library in its initial state,
+// owned by the caller; null when it cannot be allocated.
+extern "C" IKVXBuiltinLibrary* GetBuiltinLibrary();

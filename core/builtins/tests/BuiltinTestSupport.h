@@ -1,0 +1,174 @@
+#pragma once
+// A context for the builtin tests: real online and offline stores, a
+// processing model that reads and writes through them (CStoreModel) and
+// runs commands on a scripted device, and the recording GUI, tracer and
+// error handler. The registry is a store of the test's own, so the trace
+// settings are the defaults unless a test sets them.
+#include "core/builtins/BuiltinLibrary.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/model/DDTransactionSet.h"
+#include "core/processing/tests/StoreTestSupport.h"
+#include "platform/base/CodePage.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/RecordingCoreTracer.h"
+#include "testsupport/RecordingErrorHandler.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The device answers each executed transaction with a communication result
+// and a response code; by default success and 0.
+struct SDeviceAnswer {
+    enumDDBuiltinResponses result = BI_SUCCESS;
+    std::int32_t responseCode = 0;
+};
+
+class CBuiltinModel : public CStoreModel {
+public:
+    void AddCommand(const CDDCommand& command) { m_commands.insert_or_assign(command.getNumber(), command); }
+
+    const CDDDefinition* FindCommand(i_enumDDAccessType access, std::int32_t number) override
+    {
+        CStoreModel::FindCommand(access, number);
+        const auto found = m_commands.find(number);
+        return found == m_commands.end() ? nullptr : found->second.getcDefinition();
+    }
+
+    std::unique_ptr<CDDCommand> GetCommand(i_enumDDAccessType access, const CDDDefinition& definition) override
+    {
+        CStoreModel::GetCommand(access, definition);
+        for (const auto& [number, command] : m_commands)
+            if (command.getcDefinition()->getID() == definition.getID())
+                return std::make_unique<CDDCommand>(command);
+        return nullptr;
+    }
+
+    i_enumDDBuiltinResponses ExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef& transaction) override
+    {
+        CStoreModel::ExecuteTransaction(access, transaction);
+        m_executed.emplace_back(transaction.getNumber(), transaction.getTransNumber());
+        const SDeviceAnswer answer = m_answers.empty() ? m_standing : TakeAnswer();
+        transaction.putCommunicationResult(answer.result);
+        transaction.putCommandResponseCode(answer.responseCode);
+        if (m_onExecute)
+            m_onExecute(transaction);
+        return static_cast<i_enumDDBuiltinResponses>(answer.result);
+    }
+
+    // Answers for the next transactions, then the standing one.
+    void QueueAnswer(SDeviceAnswer answer) { m_answers.push_back(answer); }
+    void AnswerAlways(SDeviceAnswer answer) { m_standing = answer; }
+    void OnExecute(std::function<void(CDDTransactionDef&)> action) { m_onExecute = std::move(action); }
+    // (command number, transaction number) of each execution, in order.
+    const std::vector<std::pair<std::int32_t, std::int32_t>>& Executed() const { return m_executed; }
+
+private:
+    SDeviceAnswer TakeAnswer()
+    {
+        const SDeviceAnswer answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
+    }
+
+    std::map<std::int32_t, CDDCommand> m_commands;
+    std::vector<SDeviceAnswer> m_answers;
+    SDeviceAnswer m_standing;
+    std::function<void(CDDTransactionDef&)> m_onExecute;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_executed;
+};
+
+inline CDDCommand MakeCommand(std::int32_t id, const char* name, std::int32_t number,
+                              enumDDCommandOperationType operation, std::initializer_list<std::int32_t> transactions)
+{
+    CDDCommand command(CDDDefinition(id, name, ddoKCommandDef));
+    command.putNumber(number);
+    command.putOperation(operation);
+    CDDTransactionSet set;
+    for (const std::int32_t transaction : transactions)
+        set.Add(CDDTransaction(transaction));
+    command.putTransactionSet(set);
+    return command;
+}
+
+class CBuiltinBench {
+public:
+    CBuiltinBench()
+    {
+        m_context.putProcessingModel(&m_model);
+        m_context.putDataStore(i_ddmaTOnline, &m_online);
+        m_context.putDataStore(i_ddmaTOffline, &m_offline);
+        m_context.putGUI(&m_gui);
+        m_context.putTracer(&m_tracer);
+        m_context.putErrorHandler(&m_errors);
+        m_model.Initialize(&m_context);
+        m_offline.Initialize(&m_context);
+        m_online.Initialize(&m_context);
+    }
+
+    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }
+
+    // Every object into both stores, as the model adds them; commands also
+    // into the model's command index.
+    void Fill(const std::initializer_list<const CDDObject*>& objects)
+    {
+        for (const CDDObject* object : objects) {
+            m_offline.AddObject(*object);
+            m_online.AddObject(*object);
+        }
+    }
+    void AddCommand(const CDDCommand& command)
+    {
+        Fill({&command});
+        m_model.AddCommand(command);
+    }
+
+    // A library bound to a method of ID 900 ("method") without an object.
+    std::unique_ptr<CBuiltinLibrary> Library(i_enumDDAccessType access = i_ddmaTOnline, CDDObject* object = nullptr,
+                                             const CDDDefinition& method = CDDDefinition(900, "method",
+                                                                                         ddoKMethodDef))
+    {
+        auto library = std::make_unique<CBuiltinLibrary>();
+        library->Initialize(access, &m_context, method, object);
+        return library;
+    }
+
+    CDDVariable Stored(i_enumDDAccessType access, std::int32_t id)
+    {
+        const std::unique_ptr<CDDObject> object = Store(access).ReadObject(CDDDefinition(id, "", ddoKVariableDef));
+        return *object->CastToVariable();
+    }
+
+    // Method tracing on: the registry's trace level and a connected sink.
+    void EnableTracing()
+    {
+        const auto key = plat::Cp1252ToUtf16(CBuiltinSupport::kTracerKey);
+        m_registry.CreateKey(key);
+        m_registry.SetValue(key, plat::Cp1252ToUtf16("TraceLevel"), plat::CRegistryValue::FromDWord(0x40));
+        m_registry.SetValue(key, plat::Cp1252ToUtf16("TraceInfoLevel"), plat::CRegistryValue::FromDWord(1));
+        m_tracer.AnswerAlways("IsConnected", true);
+    }
+
+    // The prompts of the messages shown, in order.
+    std::vector<std::string> Prompts() const
+    {
+        std::vector<std::string> prompts;
+        for (const SRecordedCall& call : m_gui.Calls())
+            if (call.name == "ShowUserMessage")
+                prompts.push_back(call.arguments.at(2));
+        return prompts;
+    }
+
+    plat::CRegistryStore m_registry;
+    plat::CScopedRegistry m_scopedRegistry{m_registry};
+    CLibraryContext m_context;
+    CBuiltinModel m_model;
+    CRecordingCoreGUI m_gui;
+    CRecordingCoreTracer m_tracer;
+    CRecordingErrorHandler m_errors;
+    CDataStore m_online{i_ddmaTOnline};
+    CDataStore m_offline{i_ddmaTOffline};
+};

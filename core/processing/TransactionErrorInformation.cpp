@@ -1,0 +1,232 @@
+#include "core/processing/TransactionErrorInformation.h"
+
+#include "core/com/MessageText.h"
+#include "core/model/DDDataItem.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDObjectSet.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDReference.h"
+#include "core/model/DDResponseCode.h"
+#include "core/model/DDResponseCodeSet.h"
+#include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDResponseCodes.h"
+#include "core/model/DDTransaction.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/model/DDTransactionSet.h"
+#include "core/model/DDVariable.h"
+#include "core/processing/CoreTracer.h"
+#include "core/processing/ErrorHandlerInterface.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ModelTrace.h"
+#include "core/processing/ProcessingModel.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint32_t kWriteErrorText = 22000;
+constexpr std::uint32_t kReadErrorText = 22001;
+constexpr std::uint32_t kCommunicationErrorText = 22002;
+constexpr std::uint32_t kFirstClassWithText = 10;
+constexpr std::uint32_t kLastClassWithText = 12;
+constexpr std::uint32_t kDecodeDPV1 = 0x80;
+constexpr std::uint32_t kDecodeFMS = 0xFE;
+
+CStrPP Text(const CStrPP& language, std::uint32_t id)
+{
+    return FilterLanguageText(LoadStdString(id), language);
+}
+
+CStrPP HexText(std::uint32_t value)
+{
+    char text[16];
+    const unsigned extra = (value >> 24) & 0xFF;
+    const unsigned decode = (value >> 16) & 0xFF;
+    const unsigned classAndCode = (value >> 8) & 0xFF;
+    const unsigned code2 = value & 0xFF;
+    if (extra)
+        std::snprintf(text, sizeof text, "%02X %02X %02X %02X", extra, decode, classAndCode, code2);
+    else
+        std::snprintf(text, sizeof text, "%02X %02X %02X", decode, classAndCode, code2);
+    return text;
+}
+
+CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
+{
+    CDDTransactionSet* transactions = transaction.getTransactionSet();
+    return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
+}
+
+CDDObjectVariable* CarriedVariableOrArray(CDDDataItem& item)
+{
+    const CDDReference* reference = item.getKind() == dddiTReference ? item.getcReference() : nullptr;
+    const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
+    if (!definition || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef))
+        return nullptr;
+    CDDObject* object = item.getReferencedObject();
+    return object ? object->CastToObjectVariable() : nullptr;
+}
+
+CDDRecord* CarriedRecord(CDDDataItem& item)
+{
+    const CDDReference* reference = item.getKind() == dddiTReference ? item.getcReference() : nullptr;
+    const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
+    if (!definition || definition->getKind() != ddoKRecordDef || !item.getReferencedObject())
+        return nullptr;
+    return item.getReferencedObject()->CastToRecord();
+}
+
+bool HasResponseCode(const CDDObjectVariable& object)
+{
+    return object.getcLastResponseCode() && object.getcLastResponseCode()->getValue() != 0;
+}
+
+void GiveFailureCode(CDDObjectVariable& object, const CDDResponseCode& profibus)
+{
+    if (HasResponseCode(object))
+        return;
+    object.putLastResponseCode(profibus);
+    object.putAvailable(true);
+}
+
+} // namespace
+
+void CTransactionErrorInformation::FormatProfibusError(const CStrPP& language, enumDDCommandOperationType operation,
+                                                       CDDResponseCode& code)
+{
+    const auto value = static_cast<std::uint32_t>(code.getValue());
+    CStrPP text = Text(language, operation == ddcoTRead    ? kReadErrorText
+                                 : operation == ddcoTWrite ? kWriteErrorText
+                                                           : kCommunicationErrorText);
+    const std::uint32_t decode = (value >> 16) & 0xFF;
+    text += decode == kDecodeDPV1 ? " (DP/DP E):\n" : decode == kDecodeFMS ? " (PROFIBUS-FMS):\n" : ":\n";
+    const std::uint32_t errorClass = (value >> 12) & 0x0F;
+    const std::uint32_t errorCode = (value >> 8) & 0x0F;
+    if (errorClass >= kFirstClassWithText && errorClass <= kLastClassWithText)
+        text += Text(language, ((0x60 + errorClass) << 8) + errorCode);
+    else
+        text += "User Specific";
+    text += " (" + HexText(value) + ")\"";
+    code.putDescription(text);
+    code.putKind(ddrcTMISC_ERROR);
+}
+
+std::optional<CDDResponseCode> CTransactionErrorInformation::LookUp(std::int32_t value,
+                                                                    const CDDResponseCodeSpecifier* specifier,
+                                                                    const CDDObjectSet* objects)
+{
+    if (!specifier)
+        return std::nullopt;
+    const CDDResponseCodeSet* set = nullptr;
+    if (specifier->getKind() == ddrcsTReference) {
+        const CDDDefinition* definition = specifier->getcDefinition();
+        const CDDObjectPtr* held = definition && objects ? objects->getcItem(definition->getID()) : nullptr;
+        const CDDObject* object = held ? held->getcPtr() : nullptr;
+        const auto* codes = dynamic_cast<const CDDResponseCodes*>(object);
+        set = codes ? codes->getcResponseCodeSet() : nullptr;
+    } else {
+        set = specifier->getcResponseCodeSet();
+    }
+    const CDDResponseCode* code = set ? set->getcItem(value) : nullptr;
+    if (!code)
+        return std::nullopt;
+    return *code;
+}
+
+void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access, CDDTransactionDef& transaction)
+{
+    m_model.RequireInitialized("SetErrorInformation");
+    CModelTrace trace(m_model, "SetErrorInformation");
+    trace.In("Access", access);
+    trace.In("Trans", transaction);
+
+    const std::int32_t result = transaction.getCommunicationResult();
+    const std::int32_t value = transaction.getCommandResponseCode();
+    CDDResponseCode profibus(value);
+    FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(), profibus);
+    CDDTransaction* carried = TransactionOf(transaction);
+
+    if (result != BI_SUCCESS && result != BI_COMM_ERR) {
+        if (carried) {
+            MarkFailure(carried->getReply(), profibus);
+            MarkFailure(carried->getRequest(), profibus);
+        }
+        if (result == BI_ABORT) {
+            if (ICoreTracer* tracer = m_model.getContext()->getTracer())
+                tracer->ResponseCodeError(&transaction, &profibus);
+        } else {
+            ReportSilently(transaction, profibus);
+        }
+    } else {
+        const CDDObjectSet* objects = transaction.getcResponseCodesObjects();
+        std::optional<CDDResponseCode> transactionCode = LookUp(value, transaction.getcResponseCodes(), objects);
+        if (!transactionCode && carried)
+            transactionCode = LookUp(value, carried->getcResponseCodes(), objects);
+        if (!transactionCode && result == BI_COMM_ERR)
+            transactionCode = profibus;
+        std::optional<CDDResponseCode> last;
+        if (carried) {
+            MarkOutcome(carried->getRequest(), transaction, transactionCode, last);
+            MarkOutcome(carried->getReply(), transaction, transactionCode, last);
+        }
+        std::optional<CDDResponseCode>& reported = transactionCode ? transactionCode : last;
+        if (reported && reported->getKind() >= ddrcTDATA_ENTRY_ERROR)
+            ReportSilently(transaction, *reported);
+    }
+    trace.Exit(1);
+}
+
+void CTransactionErrorInformation::MarkFailure(CDDDataItemList* items, const CDDResponseCode& profibus)
+{
+    for (CDDDataItem* item = items ? items->getBegin() : nullptr; items && item != items->getEnd(); ++item) {
+        if (CDDObjectVariable* object = CarriedVariableOrArray(*item)) {
+            GiveFailureCode(*object, profibus);
+        } else if (CDDRecord* record = CarriedRecord(*item)) {
+            CDDMemberList* members = record->getMembers();
+            for (CDDMember* member = members ? members->getBegin() : nullptr; members && member != members->getEnd();
+                 ++member) {
+                if (member->getVariable())
+                    GiveFailureCode(*member->getVariable(), profibus);
+            }
+        }
+    }
+}
+
+void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDDTransactionDef& transaction,
+                                               const std::optional<CDDResponseCode>& transactionCode,
+                                               std::optional<CDDResponseCode>& last)
+{
+    for (CDDDataItem* item = items ? items->getBegin() : nullptr; items && item != items->getEnd(); ++item) {
+        CDDObjectVariable* object = CarriedVariableOrArray(*item);
+        if (!object)
+            continue;
+        last = LookUp(transaction.getCommandResponseCode(), object->getcResponseCodes(),
+                      transaction.getcResponseCodesObjects());
+        if (last) {
+            object->putLastResponseCode(*last);
+        } else if (transactionCode) {
+            object->putLastResponseCode(*transactionCode);
+        } else {
+            object->putLastResponseCode(CDDResponseCode(0));
+            object->putErrorCode(0);
+            object->putErrorText("");
+        }
+        object->putAvailable(true);
+    }
+}
+
+void CTransactionErrorInformation::ReportSilently(CDDTransactionDef& transaction, CDDResponseCode& code)
+{
+    IErrorHandler* handler = m_model.getContext()->getErrorHandler();
+    if (!handler)
+        return;
+    // Restores the mode the handler had, also when the report throws.
+    struct SRestore {
+        IErrorHandler& handler;
+        bool wasSilent;
+        ~SRestore() { handler.putSilentMode(wasSilent); }
+    } restore{*handler, handler->getSilentMode()};
+    handler->putSilentMode(true);
+    handler->ResponseCodeError(&transaction, &code);
+}

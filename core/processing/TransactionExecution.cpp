@@ -1,0 +1,716 @@
+#include "core/processing/TransactionExecution.h"
+
+#include "core/model/DDArray.h"
+#include "core/model/DDDataItem.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDObjectSet.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDReference.h"
+#include "core/model/DDResponseCode.h"
+#include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDResponseCodes.h"
+#include "core/model/DDSlot.h"
+#include "core/model/DDTransaction.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/model/DDTransactionSet.h"
+#include "core/model/DDVariable.h"
+#include "core/processing/CoreCommunication.h"
+#include "core/processing/CoreGUI.h"
+#include "core/processing/DataStoreInterface.h"
+#include "core/processing/ErrorHandlerInterface.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ModelTrace.h"
+#include "core/processing/ObjectLock.h"
+#include "core/processing/ProcessingModel.h"
+#include "core/processing/ValueTextFormatting.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDCommonVariant.h"
+#include "core/values/DDVariantOperators.h"
+#include "platform/base/HResult.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kFDTDTMStateName = "__KVX__FDTDTMState";
+// The values of i_enumFDTDTMState that allow device traffic.
+constexpr std::int32_t i_enFDTGoingOffline = 6;
+constexpr std::int32_t i_enFDTOnline = 7;
+constexpr std::int32_t i_enFDTGoingOnline = 8;
+constexpr std::int32_t i_enFDTCommunicationSet = 10;
+constexpr std::int32_t kExchangeFailedExit = 4;
+constexpr std::int32_t kExecutedExit = 3;
+constexpr std::int32_t kStartExit = 3;
+constexpr std::int32_t kEndExit = 1;
+
+// The definition of a reference item, null for other items.
+const CDDDefinition* Referred(const CDDDataItem& item)
+{
+    if (item.getKind() != dddiTReference || !item.getcReference())
+        return nullptr;
+    return item.getcReference()->getcDefinition();
+}
+
+template <class Visit> void ForEachReference(CDDDataItemList* items, Visit visit)
+{
+    if (!items)
+        return;
+    for (CDDDataItem* item = items->getBegin(); item != items->getEnd(); ++item) {
+        if (const CDDDefinition* definition = Referred(*item))
+            visit(*item, *definition);
+    }
+}
+
+// Reference items that carry data, not information only, and have an object.
+template <class Visit> void ForEachCarried(CDDDataItemList* items, Visit visit)
+{
+    ForEachReference(items, [&](CDDDataItem& item, const CDDDefinition& definition) {
+        if (!item.getInfo() && item.getReferencedObject())
+            visit(item, definition, *item.getReferencedObject());
+    });
+}
+
+template <class Visit> void ForEachMemberVariable(CDDRecord& record, Visit visit)
+{
+    CDDMemberList* members = record.getMembers();
+    if (!members)
+        return;
+    for (CDDMember* member = members->getBegin(); member != members->getEnd(); ++member) {
+        if (CDDVariable* variable = member->getVariable())
+            visit(*member, *variable);
+    }
+}
+
+bool IsVariableOrArray(const CDDDefinition& definition)
+{
+    return definition.getKind() == ddoKVariableDef || definition.getKind() == ddoKArrayDef;
+}
+
+CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
+{
+    CDDTransactionSet* transactions = transaction.getTransactionSet();
+    return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
+}
+
+bool SameText(const CStrPP& left, const CStrPP& right)
+{
+    return CStrPP::Compare()(left, right) == 0;
+}
+
+void AddCopy(CDDObjectSet& set, const CDDObject& object)
+{
+    set.Insert(CDDObjectPtr(object.GetObjectCopy()));
+}
+
+void AddStoreCopy(CDDObjectSet& set, IDataStore& store, const CDDDefinition& definition)
+{
+    if (std::unique_ptr<CDDObject> stored = store.ReadObject(definition))
+        set.Insert(CDDObjectPtr(std::move(stored)));
+}
+
+bool Holds(const CDDObjectSet& set, const CDDDefinition& definition)
+{
+    return set.IsInSet(definition.getID());
+}
+
+void WriteLocked(IDataStore& store, const CDDObject& object)
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
+        return;
+    if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*definition))
+        store.WriteObject(*lock, object);
+}
+
+const CDDCommonVariant* ValueOf(const CDDObject* object)
+{
+    const auto* variable = dynamic_cast<const CDDVariable*>(object);
+    return variable ? variable->getcValue() : nullptr;
+}
+
+enumDDBuiltinResponses AsResult(i_enumDDBuiltinResponses response)
+{
+    return static_cast<enumDDBuiltinResponses>(response);
+}
+
+i_enumDDBuiltinResponses AsResponse(enumDDBuiltinResponses result)
+{
+    return static_cast<i_enumDDBuiltinResponses>(result);
+}
+
+void RequireTransaction(const CDDTransactionDef* transaction, const char* operation)
+{
+    if (!transaction)
+        throw ECommonException(static_cast<std::uint32_t>(E_POINTER), CProcessingModel::kErrorSource,
+                               CStrPP("\"") + operation + "\" was given no transaction!");
+}
+
+// Values that cannot be compared count as changed.
+bool Differ(const CDDCommonVariant* before, const CDDCommonVariant* now)
+{
+    if (!before || !now)
+        return true;
+    try {
+        return *before != *now;
+    } catch (const ECommonException&) {
+        return true;
+    }
+}
+
+} // namespace
+
+bool CTransactionExecution::AllowsTraffic(std::int32_t fdtState)
+{
+    return fdtState == i_enFDTGoingOffline || fdtState == i_enFDTOnline || fdtState == i_enFDTGoingOnline
+        || fdtState == i_enFDTCommunicationSet;
+}
+
+i_enumDDBuiltinResponses CTransactionExecution::ExecuteTransaction(i_enumDDAccessType access,
+                                                                 CDDTransactionDef& transaction)
+{
+    m_model.RequireInitialized("ExecuteTransaction");
+    CModelTrace trace(m_model, "ExecuteTransaction");
+    trace.In("Access", access);
+    trace.In("Trans", transaction);
+
+    PrepareRequest(access, transaction);
+    if (access == i_ddmaTOnline && AllowsTraffic(GetFDTDTMState(i_ddmaTOnline))) {
+        ICoreCommunication* communication = m_model.getContext()->getCommunication();
+        if (!communication)
+            transaction.putCommunicationResult(BI_NO_DEVICE);
+        if (!communication || !communication->ExecuteTransaction(i_ddmaTOnline, &transaction)) {
+            SetCommunicationFailure(i_ddmaTOnline, transaction);
+            trace.Out("Trans.getCommunicationResult()", transaction.getCommunicationResult());
+            trace.Exit(kExchangeFailedExit);
+            return AsResponse(transaction.getCommunicationResult());
+        }
+    }
+    ProcessReply(access, transaction);
+    trace.Out("BI_SUCCESS", BI_SUCCESS);
+    trace.Exit(kExecutedExit);
+    return i_BI_SUCCESS;
+}
+
+i_enumDDBuiltinResponses CTransactionExecution::AsyncExecuteTransactionStart(
+    i_enumDDAccessType access, std::unique_ptr<CDDTransactionDef> transaction)
+{
+    m_model.RequireInitialized("AsyncExecuteTransactionStart");
+    RequireTransaction(transaction.get(), "AsyncExecuteTransactionStart");
+    CModelTrace trace(m_model, "AsyncExecuteTransactionStart");
+    trace.In("Access", access);
+    trace.In("*pTrans", *transaction);
+
+    PrepareRequest(access, *transaction);
+    ICoreCommunication* communication = m_model.getContext()->getCommunication();
+    enumDDBuiltinResponses result = access == i_ddmaTOnline ? BI_NO_DEVICE : BI_COMM_ERR;
+    if (communication && communication->IsOnline()) {
+        result = BI_COMM_ERR;
+        if (access == i_ddmaTOnline) {
+            // The adaptor may end the exchange (and delete the transaction)
+            // before it returns: what is answered is read beforehand.
+            const enumDDBuiltinResponses preActions = transaction->getCommunicationResult();
+            CDDTransactionDef* handedOn = transaction.release();
+            if (communication->AsyncExecuteTransaction(i_ddmaTOnline, handedOn))
+                result = preActions;
+            else
+                transaction.reset(handedOn);
+        }
+    }
+    trace.Out("result", result);
+    trace.Exit(kStartExit);
+    return AsResponse(result);
+}
+
+i_enumDDBuiltinResponses CTransactionExecution::AsyncExecuteTransactionEnd(
+    i_enumDDAccessType access, std::unique_ptr<CDDTransactionDef> transaction)
+{
+    m_model.RequireInitialized("AsyncExecuteTransactionEnd");
+    RequireTransaction(transaction.get(), "AsyncExecuteTransactionEnd");
+    CModelTrace trace(m_model, "AsyncExecuteTransactionEnd");
+    trace.In("Access", access);
+    trace.In("*pTrans", *transaction);
+
+    ProcessReply(access, *transaction);
+    const enumDDBuiltinResponses response = transaction->getCommunicationResult();
+    trace.Out("response", response);
+    trace.Exit(kEndExit);
+    return AsResponse(response);
+}
+
+std::int32_t CTransactionExecution::GetFDTDTMState(i_enumDDAccessType access)
+{
+    IDataStore& store = m_model.getStore(access);
+    const std::unique_ptr<CDDDefinition> definition = store.GetDefinition(kFDTDTMStateName);
+    if (!definition)
+        return 0;
+    std::unique_ptr<CDDObject> stored = store.ReadObject(*definition);
+    const CDDVariable* variable = stored ? stored->CastToVariable() : nullptr;
+    if (!variable)
+        return 0;
+    std::unique_ptr<CDDVariable> read;
+    if (!variable->getAvailable()) {
+        read = m_model.ReadVariable(access, *definition);
+        variable = read.get();
+    }
+    return variable ? variable->getcValue()->getInt() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Request
+
+bool CTransactionExecution::PrepareRequest(i_enumDDAccessType access, CDDTransactionDef& transaction)
+{
+    CDDTransaction* carried = TransactionOf(transaction);
+    CDDDataItemList noItems;
+    CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
+    CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
+
+    WriteIndexValues(access, request);
+    BindRequest(access, request);
+    BindReply(access, reply, request);
+    if (transaction.getOperation() == ddcoTWrite)
+        transaction.putCommunicationResult(AsResult(m_model.ExecutePreWrites(access, request)));
+    else if (transaction.getOperation() == ddcoTRead)
+        transaction.putCommunicationResult(AsResult(m_model.ExecutePreReads(access, reply)));
+    RebindRequest(access, request);
+    BindSlotNumber(access, transaction);
+    if (carried)
+        GatherResponseCodes(access, transaction, *carried);
+    if (ICoreGUI* gui = m_model.getContext()->getGUI())
+        gui->CommunicationSignal(i_kvxSStarted, &transaction);
+    return true;
+}
+
+void CTransactionExecution::WriteIndexValues(i_enumDDAccessType access, CDDDataItemList& request)
+{
+    ForEachReference(&request, [&](CDDDataItem& item, const CDDDefinition&) {
+        const CDDVariable* index = item.getIndex() && item.getReferencedObject()
+            ? item.getReferencedObject()->CastToVariable()
+            : nullptr;
+        if (index && index->getcDefinition())
+            m_model.WriteVariableValue(access, *index->getcDefinition(), *index->getcValue());
+    });
+}
+
+std::unique_ptr<CDDArray> CTransactionExecution::ArrayWithType(i_enumDDAccessType access,
+                                                               const CDDDefinition& definition)
+{
+    std::unique_ptr<CDDArray> array = m_model.GetArray(access, definition);
+    if (array && array->getType())
+        array->setTypeVariable(m_model.GetVariable(access, *array->getType()));
+    return array;
+}
+
+std::unique_ptr<CDDRecord> CTransactionExecution::RecordWithMembers(i_enumDDAccessType access,
+                                                                    const CDDDefinition& definition)
+{
+    std::unique_ptr<CDDRecord> record = m_model.GetRecord(access, definition);
+    if (record)
+        GiveMemberVariables(access, *record);
+    return record;
+}
+
+void CTransactionExecution::GiveMemberVariables(i_enumDDAccessType access, CDDRecord& record)
+{
+    CDDMemberList* members = record.getMembers();
+    for (CDDMember* member = members ? members->getBegin() : nullptr; members && member != members->getEnd();
+         ++member) {
+        if (member->getcDefinition())
+            member->setVariable(m_model.GetVariable(access, *member->getcDefinition()));
+    }
+}
+
+void CTransactionExecution::BindRequest(i_enumDDAccessType access, CDDDataItemList& request)
+{
+    ForEachReference(&request, [&](CDDDataItem& item, const CDDDefinition& definition) {
+        switch (definition.getKind()) {
+        case ddoKRecordDef:
+            if (!item.getReferencedObject())
+                item.setReferencedObject(m_model.GetRecord(access, definition));
+            if (CDDRecord* record = item.getReferencedObject() ? item.getReferencedObject()->CastToRecord() : nullptr)
+                GiveMemberVariables(access, *record);
+            break;
+        case ddoKArrayDef:
+            if (!item.getReferencedObject())
+                item.setReferencedObject(m_model.GetArray(access, definition));
+            if (CDDArray* array = item.getReferencedObject() ? item.getReferencedObject()->CastToArray() : nullptr) {
+                if (array->getType())
+                    array->setTypeVariable(m_model.GetVariable(access, *array->getType()));
+            }
+            RefreshIfUnavailable(access, item);
+            break;
+        case ddoKVariableDef:
+            if (!item.getReferencedObject())
+                item.setReferencedObject(m_model.GetVariable(access, definition));
+            RefreshIfUnavailable(access, item);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void CTransactionExecution::RefreshIfUnavailable(i_enumDDAccessType access, CDDDataItem& item)
+{
+    CDDObject* object = item.getReferencedObject();
+    CDDObjectVariable* value = object ? object->CastToObjectVariable() : nullptr;
+    if (!value || value->getAvailable() || !object->getcDefinition())
+        return;
+    bool keep = item.getInfo();
+    if (const CDDDefinition* unitDefinition = value->getcUnitVariable()) {
+        const std::unique_ptr<CDDVariable> unit = m_model.GetVariable(access, *unitDefinition);
+        keep = unit && unit->getToBeWritten() && SameText(FormatVariableValue(*unit), value->getVariableUnit());
+    }
+    if (keep)
+        return;
+    const CDDDefinition definition = *object->getcDefinition();
+    std::unique_ptr<CDDObject> fresh;
+    if (definition.getKind() == ddoKArrayDef)
+        fresh = m_model.ReadArray(access, definition);
+    else
+        fresh = m_model.ReadVariable(access, definition);
+    if (fresh)
+        item.setReferencedObject(std::move(fresh));
+}
+
+void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDDataItemList& reply,
+                                      const CDDDataItemList& request)
+{
+    ForEachReference(&reply, [&](CDDDataItem& item, const CDDDefinition& definition) {
+        item.setReferencedObject(nullptr);
+        for (const CDDDataItem* sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
+            const CDDDefinition* referred = Referred(*sent);
+            if (referred && *referred == definition) {
+                if (sent->getcReferencedObject())
+                    item.putReferencedObject(*sent->getcReferencedObject());
+                break;
+            }
+        }
+        if (item.getReferencedObject())
+            return;
+        switch (definition.getKind()) {
+        case ddoKVariableDef:
+            item.setReferencedObject(m_model.GetVariable(access, definition));
+            break;
+        case ddoKArrayDef:
+            item.setReferencedObject(ArrayWithType(access, definition));
+            break;
+        case ddoKRecordDef:
+            item.setReferencedObject(RecordWithMembers(access, definition));
+            return;
+        default:
+            return;
+        }
+        CDDObjectVariable* object = item.getReferencedObject() ? item.getReferencedObject()->CastToObjectVariable()
+                                                               : nullptr;
+        if (object && !object->getValidity())
+            m_model.ReportObjectError(m_model.getContext(), access, *object, i_oeVariableIsNotValid);
+    });
+}
+
+void CTransactionExecution::RebindRequest(i_enumDDAccessType access, CDDDataItemList& request)
+{
+    ForEachReference(&request, [&](CDDDataItem& item, const CDDDefinition&) {
+        const CDDObject* object = item.getReferencedObject();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        if (!definition)
+            return;
+        const CDDDefinition bound = *definition;
+        switch (bound.getKind()) {
+        case ddoKRecordDef:
+            item.setReferencedObject(RecordWithMembers(access, bound));
+            break;
+        case ddoKArrayDef:
+            item.setReferencedObject(ArrayWithType(access, bound));
+            break;
+        case ddoKVariableDef:
+            item.setReferencedObject(m_model.GetVariable(access, bound));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void CTransactionExecution::BindSlotNumber(i_enumDDAccessType access, CDDTransactionDef& transaction)
+{
+    if (transaction.getAddressKind() != ddcTSlot)
+        return;
+    CDDSlot* slot = transaction.getSlot();
+    if (!slot || slot->getType() != ddiTName || !slot->getcVariable())
+        return;
+    if (const std::unique_ptr<CDDCommonVariant> value = m_model.ReadVariableValue(access, *slot->getcVariable()))
+        slot->putNumber(static_cast<std::int32_t>(value->getLong()));
+}
+
+void CTransactionExecution::GatherResponseCodes(i_enumDDAccessType access, CDDTransactionDef& transaction,
+                                                const CDDTransaction& carried)
+{
+    if (!transaction.getResponseCodesObjects())
+        transaction.putResponseCodesObjects(CDDObjectSet());
+    CDDObjectSet& objects = *transaction.getResponseCodesObjects();
+    const auto gather = [&](const CDDResponseCodeSpecifier* specifier) {
+        if (!specifier || specifier->getKind() != ddrcsTReference || !specifier->getcDefinition())
+            return;
+        if (std::unique_ptr<CDDResponseCodes> codes = m_model.GetResponseCodes(access, *specifier->getcDefinition()))
+            objects.Insert(CDDObjectPtr(std::move(codes)));
+    };
+    gather(transaction.getcResponseCodes());
+    gather(carried.getcResponseCodes());
+    const CDDDataItemList* request = carried.getcRequest();
+    for (const CDDDataItem* item = request ? request->getcBegin() : nullptr; request && item != request->getcEnd();
+         ++item) {
+        const CDDObject* object = Referred(*item) ? item->getcReferencedObject() : nullptr;
+        if (const auto* value = dynamic_cast<const CDDObjectVariable*>(object))
+            gather(value->getcResponseCodes());
+        else if (const auto* record = dynamic_cast<const CDDRecord*>(object))
+            gather(record->getcResponseCodes());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reply
+
+bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransactionDef& transaction)
+{
+    m_errorInformation.SetErrorInformation(access, transaction);
+
+    IDataStore& store = m_model.getStore(access);
+    CDDTransaction* carried = TransactionOf(transaction);
+    CDDDataItemList noItems;
+    CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
+    CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
+
+    CDDObjectSet newValues;
+    CDDObjectSet oldValues;
+    CollectReplyValues(store, reply, newValues, oldValues);
+    CollectRequestValues(store, request, newValues, oldValues);
+    CommitRequest(store, request);
+    SetReplyUnitTexts(reply);
+    CommitReply(store, reply);
+
+    CDDDataItemList* changed = nullptr;
+    enumDDBuiltinResponses postActions = BI_SUCCESS;
+    if (transaction.getOperation() == ddcoTWrite) {
+        postActions = AsResult(m_model.ExecutePostWrites(access, request));
+        changed = &request;
+    } else if (transaction.getOperation() == ddcoTRead) {
+        postActions = AsResult(m_model.ExecutePostReads(access, reply));
+        changed = &reply;
+    }
+    if (transaction.getCommunicationResult() == BI_SUCCESS)
+        transaction.putCommunicationResult(postActions);
+    if (changed) {
+        RunRelations(access, store, *changed, oldValues);
+        RefreshItems(store, *changed);
+    }
+    ShowNewValues(access, store, newValues);
+    if (ICoreGUI* gui = m_model.getContext()->getGUI())
+        gui->CommunicationSignal(i_kvxSFinished, &transaction);
+    return true;
+}
+
+void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDObjectSet& newValues,
+                                               CDDObjectSet& oldValues)
+{
+    ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
+        AddCopy(newValues, object);
+        AddStoreCopy(oldValues, store, definition);
+        if (CDDRecord* record = object.CastToRecord()) {
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
+                AddCopy(newValues, variable);
+                AddStoreCopy(oldValues, store, *variable.getcDefinition());
+            });
+        }
+    });
+}
+
+void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemList& request,
+                                                 CDDObjectSet& newValues, CDDObjectSet& oldValues)
+{
+    const auto addIfNew = [&](CDDObject& object, const CDDDefinition& definition) {
+        if (Holds(newValues, definition))
+            return;
+        AddCopy(newValues, object);
+        AddStoreCopy(oldValues, store, definition);
+    };
+    ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
+        if (CDDRecord* record = object.CastToRecord()) {
+            addIfNew(object, definition);
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
+                addIfNew(variable, *variable.getcDefinition());
+            });
+            return;
+        }
+        CDDObjectVariable* value = object.CastToObjectVariable();
+        if (!value || !IsVariableOrArray(definition))
+            return;
+        if (CDDObjectPtr* collected = newValues.getItem(definition.getID())) {
+            if (CDDObjectVariable* copy = collected->getPtr()->CastToObjectVariable())
+                copy->putToBeWritten(false);
+            return;
+        }
+        value->putToBeWritten(false);
+        addIfNew(object, definition);
+    });
+}
+
+void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& request)
+{
+    ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
+        if (CDDRecord* record = object.CastToRecord()) {
+            WriteLocked(store, *record);
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
+                variable.putToBeWritten(false);
+                WriteLocked(store, variable);
+            });
+        } else if (CDDObjectVariable* value = object.CastToObjectVariable(); value && IsVariableOrArray(definition)) {
+            value->putToBeWritten(false);
+            WriteLocked(store, object);
+        }
+    });
+}
+
+void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply)
+{
+    ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
+        if (CDDRecord* record = object.CastToRecord()) {
+            WriteLocked(store, *record);
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) { WriteLocked(store, variable); });
+        } else if (IsVariableOrArray(definition)) {
+            WriteLocked(store, object);
+        }
+    });
+}
+
+void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
+{
+    ForEachReference(&reply, [&](CDDDataItem& item, const CDDDefinition&) {
+        CDDObject* object = item.getReferencedObject();
+        CDDObjectVariable* value = object ? object->CastToObjectVariable() : nullptr;
+        const CDDDefinition* unitDefinition = value ? value->getcUnitVariable() : nullptr;
+        if (!unitDefinition)
+            return;
+        for (const CDDDataItem* unitItem = reply.getcBegin(); unitItem != reply.getcEnd(); ++unitItem) {
+            const CDDDefinition* referred = Referred(*unitItem);
+            if (!referred || !(*referred == *unitDefinition))
+                continue;
+            const auto* unit = dynamic_cast<const CDDVariable*>(unitItem->getcReferencedObject());
+            if (unit)
+                value->putVariableUnit(unit->getDisplayString());
+            return;
+        }
+    });
+}
+
+void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
+                                         const CDDObjectSet& oldValues)
+{
+    ForEachReference(&items, [&](CDDDataItem& item, const CDDDefinition& definition) {
+        CDDObject* object = item.getInfo() ? nullptr : item.getReferencedObject();
+        if (!object)
+            return;
+        if (CDDRecord* record = object->CastToRecord()) {
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
+                RunVariableRelations(access, store, *variable.getcDefinition(), oldValues);
+            });
+            return;
+        }
+        const CDDObjectVariable* value = object->CastToObjectVariable();
+        if (!value || !value->getAvailable())
+            return;
+        if (definition.getKind() == ddoKVariableDef)
+            RunVariableRelations(access, store, definition, oldValues);
+        else if (definition.getKind() == ddoKArrayDef)
+            m_model.ExecuteRelations(access, definition);
+    });
+}
+
+void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDataStore& store,
+                                                 const CDDDefinition& variable, const CDDObjectSet& oldValues)
+{
+    const CDDObjectPtr* old = oldValues.getcItem(variable.getID());
+    const std::unique_ptr<CDDObject> current = store.ReadObject(variable);
+    if (Differ(ValueOf(old ? old->getcPtr() : nullptr), ValueOf(current.get())))
+        m_model.ExecuteRelations(access, variable);
+    else
+        m_model.ExecuteUnitRelation(access, variable);
+}
+
+void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items)
+{
+    const auto refreshed = [&](const CDDObjectVariable& value, const CDDDefinition& definition) {
+        store.SetVariableAvailable(value.getAvailable(), &definition);
+        return store.ReadObject(definition);
+    };
+    ForEachCarried(&items, [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
+        if (CDDRecord* record = object.CastToRecord()) {
+            ForEachMemberVariable(*record, [&](CDDMember& member, CDDVariable& variable) {
+                std::unique_ptr<CDDObject> stored = refreshed(variable, *variable.getcDefinition());
+                if (stored && stored->CastToVariable())
+                    member.setVariable(std::unique_ptr<CDDVariable>(stored.release()->CastToVariable()));
+            });
+        } else if (const CDDObjectVariable* value = object.CastToObjectVariable(); value && IsVariableOrArray(definition)) {
+            if (std::unique_ptr<CDDObject> stored = refreshed(*value, definition))
+                item.setReferencedObject(std::move(stored));
+        }
+    });
+}
+
+void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CDDObjectSet& newValues)
+{
+    ICoreGUI* gui = m_model.getContext()->getGUI();
+    if (!gui)
+        return;
+    for (auto entry = newValues.getcBegin(); entry != newValues.getcEnd(); ++entry) {
+        const CDDObject* object = entry->second.getcPtr();
+        if (!object || !object->getcDefinition())
+            continue;
+        if (const std::unique_ptr<CDDObject> stored = store.ReadObject(*object->getcDefinition()))
+            gui->ShowObject(access, stored.get());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Failed exchanges
+
+void CTransactionExecution::SetCommunicationFailure(i_enumDDAccessType access, CDDTransactionDef& transaction)
+{
+    CDDResponseCode code(transaction.getCommandResponseCode());
+    CTransactionErrorInformation::FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(),
+                                                      code);
+    const CStrPP text = code.getDescription();
+    const std::int32_t result = transaction.getCommunicationResult();
+    CDDTransaction* carried = TransactionOf(transaction);
+    if (!carried)
+        return;
+    const auto mark = [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
+        CDDObjectVariable* value = object.CastToObjectVariable();
+        if (value && IsVariableOrArray(definition))
+            SetCommunicationError(access, *value, result, result == BI_COMM_ERR ? &text : nullptr);
+    };
+    ForEachCarried(carried->getReply(), mark);
+    ForEachCarried(carried->getRequest(), mark);
+}
+
+void CTransactionExecution::SetCommunicationError(i_enumDDAccessType access, CDDObjectVariable& object,
+                                                  std::int32_t result, const CStrPP* text)
+{
+    object.putErrorCode(result);
+    if (text)
+        object.putErrorText(*text);
+    else if (result == BI_NO_DEVICE)
+        object.putErrorText("NoDevice");
+    else if (result == BI_ABORT)
+        object.putErrorText("Abort");
+    else if (result == BI_ERROR)
+        object.putErrorText("Error");
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
+        return;
+    IDataStore& store = m_model.getStore(access);
+    if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*definition))
+        m_model.WriteObjectToStore(store, *lock, object);
+    store.SetVariableAvailable(true, definition);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// CTransactionExecution: runs one transaction of a command for the
+// processing model. The request's items are bound to run-time objects
+// (unavailable inputs read first), the pre-actions run, and for online
+// access while the DTM's FDT state allows device traffic (going offline,
+// online, going online, communication set) the communication adaptor
+// exchanges the transaction. The reply is then processed: response codes
+// and errors recorded, request and reply objects committed to the store,
+// post-actions, relations of the values that changed, and the GUI told.
+//
+// Without traffic the objects bound to the items are processed as the reply.
+// A failed synchronous exchange marks every carried variable and array with
+// the communication result and its error text instead.
+//
+// Ownership of the asynchronous path: AsyncExecuteTransactionStart owns the
+// transaction until the adaptor takes it (AsyncExecuteTransaction answers
+// true); it reads what it answers before handing it on, since the adaptor
+// may end the exchange at once, and deletes the transaction when it is not
+// handed on. AsyncExecuteTransactionEnd consumes the transaction it gets.
+#include "core/model/DDBuiltinResponses.h"
+#include "core/processing/CoreEnumerations.h"
+#include "core/processing/TransactionErrorInformation.h"
+#include "core/values/StrPP.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDDArray;
+class CDDDataItem;
+class CDDDataItemList;
+class CDDDefinition;
+class CDDObject;
+class CDDObjectSet;
+class CDDObjectVariable;
+class CDDRecord;
+class CDDTransaction;
+class CDDTransactionDef;
+class CProcessingModel;
+class IDataStore;
+
+class CTransactionExecution {
+public:
+    // The FDT states of "__KVX__FDTDTMState" that allow device traffic.
+    static bool AllowsTraffic(std::int32_t fdtState);
+
+    explicit CTransactionExecution(CProcessingModel& model) : m_model(model), m_errorInformation(model) { }
+
+    i_enumDDBuiltinResponses ExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef& transaction);
+    i_enumDDBuiltinResponses AsyncExecuteTransactionStart(i_enumDDAccessType access,
+                                                        std::unique_ptr<CDDTransactionDef> transaction);
+    i_enumDDBuiltinResponses AsyncExecuteTransactionEnd(i_enumDDAccessType access,
+                                                      std::unique_ptr<CDDTransactionDef> transaction);
+
+    bool PrepareRequest(i_enumDDAccessType access, CDDTransactionDef& transaction);
+    bool ProcessReply(i_enumDDAccessType access, CDDTransactionDef& transaction);
+    // 0 when the host variable or its object is missing.
+    std::int32_t GetFDTDTMState(i_enumDDAccessType access);
+    void SetCommunicationFailure(i_enumDDAccessType access, CDDTransactionDef& transaction);
+    // Without a text the result's own text ("NoDevice", "Abort", "Error").
+    void SetCommunicationError(i_enumDDAccessType access, CDDObjectVariable& object, std::int32_t result,
+                               const CStrPP* text = nullptr);
+
+    CTransactionErrorInformation& ErrorInformation() { return m_errorInformation; }
+
+private:
+    void WriteIndexValues(i_enumDDAccessType access, CDDDataItemList& request);
+    void BindRequest(i_enumDDAccessType access, CDDDataItemList& request);
+    void RefreshIfUnavailable(i_enumDDAccessType access, CDDDataItem& item);
+    void BindReply(i_enumDDAccessType access, CDDDataItemList& reply, const CDDDataItemList& request);
+    void RebindRequest(i_enumDDAccessType access, CDDDataItemList& request);
+    void BindSlotNumber(i_enumDDAccessType access, CDDTransactionDef& transaction);
+    void GatherResponseCodes(i_enumDDAccessType access, CDDTransactionDef& transaction,
+                             const CDDTransaction& carried);
+    std::unique_ptr<CDDArray> ArrayWithType(i_enumDDAccessType access, const CDDDefinition& definition);
+    std::unique_ptr<CDDRecord> RecordWithMembers(i_enumDDAccessType access, const CDDDefinition& definition);
+    void GiveMemberVariables(i_enumDDAccessType access, CDDRecord& record);
+
+    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDObjectSet& newValues,
+                            CDDObjectSet& oldValues);
+    void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CDDObjectSet& newValues,
+                              CDDObjectSet& oldValues);
+    void CommitRequest(IDataStore& store, CDDDataItemList& request);
+    void CommitReply(IDataStore& store, CDDDataItemList& reply);
+    void SetReplyUnitTexts(CDDDataItemList& reply);
+    void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
+                      const CDDObjectSet& oldValues);
+    void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
+                              const CDDObjectSet& oldValues);
+    void RefreshItems(IDataStore& store, CDDDataItemList& items);
+    void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CDDObjectSet& newValues);
+
+    CProcessingModel& m_model;
+    CTransactionErrorInformation m_errorInformation;
+};

@@ -1,0 +1,140 @@
+#include "testsupport/SimulatedDevice.h"
+
+#include "core/com/FrameCodec.h"
+#include "core/com/FrameText.h"
+#include "core/model/DDIndex.h"
+#include "core/model/DDSlot.h"
+#include "core/model/DDTransaction.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/model/DDTransactionSet.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ProcessingModelInterface.h"
+#include "core/values/CommonException.h"
+
+CSimulatedDevice::CSimulatedDevice() = default;
+
+CSimulatedDevice::~CSimulatedDevice() = default;
+
+void CSimulatedDevice::FailNext(std::int32_t count, enumDDBuiltinResponses result)
+{
+    m_failures = count;
+    m_failureResult = result;
+}
+
+void CSimulatedDevice::RespondWithError(std::int32_t slot, std::int32_t index, std::int32_t responseCode)
+{
+    m_errors[{slot, index}] = responseCode;
+}
+
+void CSimulatedDevice::ClearError(std::int32_t slot, std::int32_t index)
+{
+    m_errors.erase({slot, index});
+}
+
+void CSimulatedDevice::SetAddressDescription(const CDDNamedVariantSet& description)
+{
+    m_addressDescription = description;
+}
+
+bool CSimulatedDevice::ExecuteTransaction(i_enumDDAccessType, CDDTransactionDef* transaction)
+{
+    return transaction && Exchange(*transaction);
+}
+
+bool CSimulatedDevice::AsyncExecuteTransaction(i_enumDDAccessType, CDDTransactionDef* transaction)
+{
+    if (!transaction || !m_present)
+        return false;
+    std::unique_ptr<CDDTransactionDef> taken(transaction);
+    if (m_completeAtOnce)
+        End(std::move(taken));
+    else
+        m_pending.push_back(std::move(taken));
+    return true;
+}
+
+void CSimulatedDevice::CompletePending()
+{
+    std::vector<std::unique_ptr<CDDTransactionDef>> pending = std::move(m_pending);
+    m_pending.clear();
+    for (std::unique_ptr<CDDTransactionDef>& transaction : pending)
+        End(std::move(transaction));
+}
+
+void CSimulatedDevice::End(std::unique_ptr<CDDTransactionDef> transaction)
+{
+    Exchange(*transaction);
+    IProcessingModel* model = m_context ? m_context->getProcessingModel() : nullptr;
+    if (model)
+        model->AsyncExecuteTransactionEnd(i_ddmaTOnline, std::move(transaction));
+}
+
+bool CSimulatedDevice::Exchange(CDDTransactionDef& transaction)
+{
+    SExchange exchange;
+    exchange.operation = transaction.getOperation();
+    bool done = false;
+    if (!m_present) {
+        transaction.putCommunicationResult(BI_NO_DEVICE);
+    } else if (m_failures > 0) {
+        --m_failures;
+        transaction.putCommunicationResult(m_failureResult);
+    } else {
+        done = Transfer(transaction, exchange);
+    }
+    exchange.result = transaction.getCommunicationResult();
+    exchange.responseCode = transaction.getCommandResponseCode();
+    m_exchanges.push_back(exchange);
+    return done;
+}
+
+bool CSimulatedDevice::Transfer(CDDTransactionDef& transaction, SExchange& exchange)
+{
+    if (transaction.getAddressKind() != ddcTSlot || !transaction.getcSlot() || !transaction.getcIndex())
+        return Refuse(transaction, kInvalidSlot);
+    exchange.slot = transaction.getcSlot()->getNumber();
+    exchange.index = transaction.getcIndex()->getNumber();
+    if (const auto scripted = m_errors.find({exchange.slot, exchange.index}); scripted != m_errors.end())
+        return Refuse(transaction, scripted->second);
+    CDDTransactionSet* transactions = transaction.getTransactionSet();
+    CDDTransaction* carried = transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
+    if (!carried) {
+        transaction.putCommunicationResult(BI_ERROR);
+        return false;
+    }
+
+    CFrameCodec codec(m_context);
+    const bool reads = transaction.getOperation() != ddcoTWrite;
+    const bool writes = transaction.getOperation() != ddcoTRead;
+    if (writes && carried->getRequest() && carried->getRequest()->getCount()) {
+        if (!codec.BuildFrame(transaction, *carried->getRequest(), exchange.request, true))
+            return false;
+        switch (m_image.Write(exchange.slot, exchange.index, ParseFrameText(exchange.request))) {
+        case CDeviceImage::EWrite::NoRecord:
+            return Refuse(transaction, kInvalidIndex);
+        case CDeviceImage::EWrite::WrongLength:
+            return Refuse(transaction, kWriteLengthError);
+        case CDeviceImage::EWrite::Written:
+            break;
+        }
+    }
+    if (reads && carried->getReply() && carried->getReply()->getCount()) {
+        const CDeviceImage::CBytes* record = m_image.Read(exchange.slot, exchange.index);
+        if (!record)
+            return Refuse(transaction, kInvalidIndex);
+        exchange.reply = FormatFrameText(*record);
+        CStrPP text = exchange.reply;
+        if (!codec.ParseFrame(transaction, *carried->getReply(), text, true))
+            return false;
+    }
+    transaction.putCommandResponseCode(0);
+    transaction.putCommunicationResult(BI_SUCCESS);
+    return true;
+}
+
+bool CSimulatedDevice::Refuse(CDDTransactionDef& transaction, std::int32_t responseCode)
+{
+    transaction.putCommandResponseCode(responseCode);
+    transaction.putCommunicationResult(BI_COMM_ERR);
+    return false;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// CSimulatedDevice: a communication adaptor for tests with a simulated
+// PROFIBUS DP-V1 device behind it. A transaction's slot and index name a
+// record of the device image: a write takes the request frame the frame
+// codec builds from the request items, a read answers the record's bytes,
+// which the codec decodes into the reply items. A DP-V1 error response
+// (an unknown record, a write of the wrong length, or one a test scripts)
+// ends the exchange as failed with i_BI_COMM_ERR and the response code as
+// the command response code, as the host's communication does.
+//
+// A missing device fails every exchange with i_BI_NO_DEVICE and is not
+// online. A test can make the next exchanges fail (lost frames) to see
+// what a retry finds.
+//
+// Asynchronous exchanges are taken over: they end when the test calls
+// CompletePending, or at once inside AsyncExecuteTransaction when asked,
+// by handing the transaction to the context's processing model
+// (AsyncExecuteTransactionEnd). Without a device they are refused and stay
+// the caller's.
+#include "core/model/DDBuiltinResponses.h"
+#include "core/model/DDNamedVariantSet.h"
+#include "core/processing/CoreCommunication.h"
+#include "core/values/StrPP.h"
+#include "testsupport/DeviceImage.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CSimulatedDevice : public ICoreCommunication {
+public:
+    // DP-V1 error responses: error decode 0x80, then class and code.
+    static constexpr std::int32_t kInvalidIndex = 0x0080B000;
+    static constexpr std::int32_t kWriteLengthError = 0x0080B100;
+    static constexpr std::int32_t kInvalidSlot = 0x0080B200;
+    static constexpr std::int32_t kAccessDenied = 0x0080B600;
+
+    // One exchange as the device saw it: frames as frame text.
+    struct SExchange {
+        std::int32_t slot = -1;
+        std::int32_t index = -1;
+        std::int32_t operation = 0;
+        CStrPP request;
+        CStrPP reply;
+        enumDDBuiltinResponses result = BI_SUCCESS;
+        std::int32_t responseCode = 0;
+    };
+
+    CSimulatedDevice();
+    ~CSimulatedDevice() override;
+    CSimulatedDevice(const CSimulatedDevice&) = delete;
+    CSimulatedDevice& operator=(const CSimulatedDevice&) = delete;
+
+    CDeviceImage& Image() { return m_image; }
+    // Present by default.
+    void putPresent(bool present) { m_present = present; }
+    void FailNext(std::int32_t count, enumDDBuiltinResponses result = BI_COMM_ERR);
+    // The record answers with the error response until it is cleared.
+    void RespondWithError(std::int32_t slot, std::int32_t index, std::int32_t responseCode);
+    void ClearError(std::int32_t slot, std::int32_t index);
+    void putCompleteAtOnce(bool atOnce) { m_completeAtOnce = atOnce; }
+    std::size_t PendingCount() const { return m_pending.size(); }
+    // Ends the pending exchanges in the order they were started.
+    void CompletePending();
+    const std::vector<SExchange>& Exchanges() const { return m_exchanges; }
+
+    void Initialize(ILibraryContext* core) override { m_context = core; }
+    bool QueryDisconnect() override { return true; }
+    void Disconnect() override { m_context = nullptr; }
+
+    CDDNamedVariantSet* GetAddressDescription() override { return &m_addressDescription; }
+    void SetAddressDescription(const CDDNamedVariantSet& description) override;
+
+    bool ExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef* transaction) override;
+    bool AsyncExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef* transaction) override;
+
+    bool EstablishConnection() override { return m_present; }
+    bool DisestablishConnection() override { return true; }
+    bool IsOnline() override { return m_present; }
+    void SetCommunicationMode(i_enumCommunicationMode mode) override { m_mode = mode; }
+    i_enumCommunicationMode GetCommunicationMode() override { return m_mode; }
+
+private:
+    bool Exchange(CDDTransactionDef& transaction);
+    bool Transfer(CDDTransactionDef& transaction, SExchange& exchange);
+    bool Refuse(CDDTransactionDef& transaction, std::int32_t responseCode);
+    void End(std::unique_ptr<CDDTransactionDef> transaction);
+
+    ILibraryContext* m_context = nullptr;
+    CDeviceImage m_image;
+    CDDNamedVariantSet m_addressDescription;
+    i_enumCommunicationMode m_mode = i_kvxMCommunicate;
+    bool m_present = true;
+    bool m_completeAtOnce = false;
+    std::int32_t m_failures = 0;
+    enumDDBuiltinResponses m_failureResult = BI_COMM_ERR;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_errors;
+    std::vector<std::unique_ptr<CDDTransactionDef>> m_pending;
+    std::vector<SExchange> m_exchanges;
+};

@@ -4,6 +4,8 @@
 #include "core/builtins/BuiltinLibrary.h"
 #include "core/builtins/BuiltinSupport.h"
 #include "core/builtins/CommunicationBuiltins.h"
+#include "core/builtins/MathBuiltins.h"
+#include "core/builtins/UserInteractionBuiltins.h"
 #include "core/builtins/VariableBuiltins.h"
 #include "core/com/DDPrintF.h"
 #include "core/com/FrameBuffer.h"

@@ -10,7 +10,10 @@
 
 #include <new>
 
-CBuiltinLibrary::CBuiltinLibrary() : m_support(*this), m_communication(m_support, *this), m_variables(m_support) { }
+CBuiltinLibrary::CBuiltinLibrary()
+    : m_support(*this), m_communication(m_support, *this), m_variables(m_support), m_userInteraction(m_support)
+{
+}
 
 CBuiltinLibrary::~CBuiltinLibrary()
 {
@@ -322,6 +325,99 @@ void CBuiltinLibrary::ReadCommand(const CStrPP& commandName)
 void CBuiltinLibrary::WriteCommand(const CStrPP& commandName)
 {
     m_communication.WriteCommand(commandName);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::Acknowledge(const CStrPP& prompt, const std::int32_t* ids)
+{
+    return m_userInteraction.Acknowledge(prompt, ids);
+}
+
+void CBuiltinLibrary::Debug(const CStrPP& text, const std::int32_t* ids)
+{
+    m_userInteraction.Debug(text, ids);
+}
+
+void CBuiltinLibrary::Delay(std::int32_t seconds, const CStrPP& prompt, const std::int32_t* ids)
+{
+    m_userInteraction.Delay(seconds, prompt, ids);
+}
+
+void CBuiltinLibrary::Display(const CStrPP& prompt, const std::int32_t* ids)
+{
+    m_userInteraction.Display(prompt, ids);
+}
+
+bool CBuiltinLibrary::GetDictionaryString(const CStrPP& key, CStrPP& text, std::int32_t maximumLength)
+{
+    return m_userInteraction.GetDictionaryString(key, text, maximumLength);
+}
+
+void CBuiltinLibrary::PutMessage(const CStrPP& prompt, const std::int32_t* ids)
+{
+    m_userInteraction.PutMessage(prompt, ids);
+}
+
+std::int32_t CBuiltinLibrary::SelectFromList(const CStrPP& prompt, const std::int32_t* ids,
+                                             const CStrPP& options)
+{
+    return m_userInteraction.SelectFromList(prompt, ids, options);
+}
+
+std::int32_t CBuiltinLibrary::VARID(const CStrPP& name)
+{
+    return m_userInteraction.VARID(name);
+}
+
+void CBuiltinLibrary::DelayTime(std::int32_t seconds)
+{
+    m_userInteraction.DelayTime(seconds);
+}
+
+double CBuiltinLibrary::Atof(const CStrPP& text)
+{
+    return m_math.Atof(text);
+}
+
+int CBuiltinLibrary::Atoi(const CStrPP& text)
+{
+    return m_math.Atoi(text);
+}
+
+CStrPP CBuiltinLibrary::Ftoa(float value)
+{
+    return m_math.Ftoa(value);
+}
+
+CStrPP CBuiltinLibrary::Itoa(int value)
+{
+    return m_math.Itoa(value);
+}
+
+double CBuiltinLibrary::CallMathFunction(int function, const CDDCommonVariant& value)
+{
+    return m_math.CallMathFunction(function, value);
+}
+
+std::int32_t CBuiltinLibrary::CallMathFunctionLong(int function, const CDDCommonVariant& value)
+{
+    return m_math.CallMathFunctionLong(function, value);
+}
+
+double CBuiltinLibrary::CallMathFunction(int function, const CDDCommonVariant& first, const CDDCommonVariant& second)
+{
+    return m_math.CallMathFunction(function, first, second);
+}
+
+std::int32_t CBuiltinLibrary::CallMathFunctionLong(int function, const CDDCommonVariant& first,
+                                                   const CDDCommonVariant& second)
+{
+    return m_math.CallMathFunctionLong(function, first, second);
+}
+
+void CBuiltinLibrary::AddUnitTableEntry(int unitCode, double factor, double offset, const CStrPP& name,
+                                        const CStrPP& alternativeName)
+{
+    m_math.AddUnitTableEntry(unitCode, factor, offset, name, alternativeName);
 }
 
 IKVXBuiltinLibrary* GetBuiltinLibrary()

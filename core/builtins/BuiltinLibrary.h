@@ -3,7 +3,8 @@
 // The caller binds it with Initialize, the compiled method calls builtins,
 // SaveValues commits what the method changed, and destroying the library
 // without SaveValues puts back what the method changed. The builtins live
-// in groups (CCommunicationBuiltins, CVariableBuiltins) over the shared
+// in groups (CCommunicationBuiltins, CVariableBuiltins, CMathBuiltins,
+// CUserInteractionBuiltins) over the shared
 // state of CBuiltinSupport; the entries of groups that are not offered yet
 // keep the interface's refusal.
 //
@@ -11,6 +12,8 @@
 // "BuiltinMethod <name>" while a trace sink was connected at Initialize.
 #include "core/builtins/BuiltinSupport.h"
 #include "core/builtins/CommunicationBuiltins.h"
+#include "core/builtins/MathBuiltins.h"
+#include "core/builtins/UserInteractionBuiltins.h"
 #include "core/builtins/VariableBuiltins.h"
 #include "core/processing/KVXBuiltinLibrary.h"
 
@@ -88,6 +91,28 @@ public:
     void ReadCommand(const CStrPP& commandName) override;
     void WriteCommand(const CStrPP& commandName) override;
 
+    i_enumDDBuiltinResponses Acknowledge(const CStrPP& prompt, const std::int32_t* ids) override;
+    void Debug(const CStrPP& text, const std::int32_t* ids) override;
+    void Delay(std::int32_t seconds, const CStrPP& prompt, const std::int32_t* ids) override;
+    void Display(const CStrPP& prompt, const std::int32_t* ids) override;
+    bool GetDictionaryString(const CStrPP& key, CStrPP& text, std::int32_t maximumLength) override;
+    void PutMessage(const CStrPP& prompt, const std::int32_t* ids) override;
+    std::int32_t SelectFromList(const CStrPP& prompt, const std::int32_t* ids, const CStrPP& options) override;
+    std::int32_t VARID(const CStrPP& name) override;
+    void DelayTime(std::int32_t seconds) override;
+
+    double Atof(const CStrPP& text) override;
+    int Atoi(const CStrPP& text) override;
+    CStrPP Ftoa(float value) override;
+    CStrPP Itoa(int value) override;
+    double CallMathFunction(int function, const CDDCommonVariant& value) override;
+    std::int32_t CallMathFunctionLong(int function, const CDDCommonVariant& value) override;
+    double CallMathFunction(int function, const CDDCommonVariant& first, const CDDCommonVariant& second) override;
+    std::int32_t CallMathFunctionLong(int function, const CDDCommonVariant& first,
+                                      const CDDCommonVariant& second) override;
+    void AddUnitTableEntry(int unitCode, double factor, double offset, const CStrPP& name,
+                           const CStrPP& alternativeName) override;
+
     // The text of a variable kind in error messages; empty for an unknown kind.
     static CStrPP VariableKindName(std::int32_t kind) { return CBuiltinSupport::VariableKindName(kind); }
 
@@ -97,6 +122,8 @@ private:
     CBuiltinSupport m_support;
     CCommunicationBuiltins m_communication;
     CVariableBuiltins m_variables;
+    CMathBuiltins m_math{m_support};
+    CUserInteractionBuiltins m_userInteraction;
 };
 
 // The core module's export: a new builtin library in its initial state,

@@ -16,7 +16,6 @@
 #include "core/processing/StoreAssignments.h"
 #include "core/processing/ValueTextFormatting.h"
 #include "core/values/CommonException.h"
-#include "platform/base/CodePage.h"
 #include "platform/base/HResult.h"
 #include "platform/registry/Registry.h"
 
@@ -45,16 +44,6 @@ constexpr const char* kVariableKindNames[] = {
     "Float", "Double", "Int", "Unsigned", "Enumerator", "BitEnumerator", "Index", "ASCII", "PackedASCII", "Password",
     "BitString", "EUC", "Octet", "Visible", "Date", "Time", "DateAndTime", "Duration", "TimeValue",
 };
-
-std::optional<std::uint32_t> ReadTracerNumber(const char* valueName)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(plat::Cp1252ToUtf16(CBuiltinSupport::kTracerKey),
-                                            plat::Cp1252ToUtf16(valueName), value)
-        != plat::ERegistryResult::Ok)
-        return std::nullopt;
-    return value.DWord();
-}
 
 ECommonException NotBound()
 {
@@ -130,8 +119,9 @@ CBuiltinSupport::~CBuiltinSupport() = default;
 
 void CBuiltinSupport::ReadTraceSettings()
 {
-    m_traceInfoLevel = static_cast<std::int32_t>(ReadTracerNumber("TraceInfoLevel").value_or(0));
-    m_traceLevel = static_cast<std::int32_t>(ReadTracerNumber("TraceLevel").value_or(1));
+    m_traceInfoLevel
+        = static_cast<std::int32_t>(plat::CRegistry::ReadMachineDWord(kTracerKey, "TraceInfoLevel").value_or(0));
+    m_traceLevel = static_cast<std::int32_t>(plat::CRegistry::ReadMachineDWord(kTracerKey, "TraceLevel").value_or(1));
 }
 
 void CBuiltinSupport::Bind(i_enumDDAccessType access, ILibraryContext* context)

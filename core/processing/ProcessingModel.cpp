@@ -81,16 +81,6 @@ ECommonException NotOfType(const CDDDefinition& definition, const char* kindText
                             "\"" + definition.getName() + " is not of type \"" + kindText + "\" or is not existent!");
 }
 
-std::optional<std::uint32_t> ReadRegistryNumber(const CStrPP& key, const CStrPP& valueName)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(plat::Cp1252ToUtf16(static_cast<const char*>(key)),
-                                            plat::Cp1252ToUtf16(static_cast<const char*>(valueName)), value)
-        != plat::ERegistryResult::Ok)
-        return std::nullopt;
-    return value.DWord();
-}
-
 bool KeyExists(const CStrPP& key)
 {
     return plat::CRegistry::Machine().KeyExists(plat::Cp1252ToUtf16(static_cast<const char*>(key)));
@@ -229,8 +219,10 @@ CProcessingModel::~CProcessingModel()
 void CProcessingModel::ReadTraceSettings()
 {
     m_detailLevel
-        = static_cast<std::int32_t>(ReadRegistryNumber(kTracerKey, "TraceInfoLevel").value_or(kDefaultDetailLevel));
-    m_traceLevel = static_cast<std::int32_t>(ReadRegistryNumber(kTracerKey, "TraceLevel").value_or(kDefaultTraceLevel));
+        = static_cast<std::int32_t>(plat::CRegistry::ReadMachineDWord(kTracerKey, "TraceInfoLevel")
+                                        .value_or(kDefaultDetailLevel));
+    m_traceLevel = static_cast<std::int32_t>(
+        plat::CRegistry::ReadMachineDWord(kTracerKey, "TraceLevel").value_or(kDefaultTraceLevel));
 }
 
 std::int32_t CProcessingModel::ReadDTMOption(const CStrPP& deviceKey, const CStrPP& generalKey, const CStrPP& valueName,

@@ -7,20 +7,37 @@
 #include <iterator>
 
 // Each method's steps are listed where it is defined; they are builtin
-// calls on `builtins` (commands, prompts, assignments, response codes),
-// which the builtin library does not offer yet. Until it does, a method
-// that would change the device or the data set answers i_BI_ERROR rather
-// than report work it has not done, and the confirmation before a unit
-// change lets the write go ahead, as it would without the action.
+// calls on `builtins` (commands, prompts, assignments, response codes).
+// A method whose builtins the library does not offer yet answers
+// i_BI_ERROR rather than report work it has not done, and the confirmation
+// before a unit change lets the write go ahead, as it would without the
+// action.
 
 namespace demo {
 namespace {
 
+constexpr const char* kVentPrompt =
+    "Vent the sensor to atmosphere, then confirm: the transmitter takes the pressure it measures as its zero point.";
+
 // Vent, confirm, write CAL_POINT_LO = 0 through WRITE_CAL_POINT_LO, and
-// abort on any response code but 0.
-i_enumDDBuiltinResponses ZeroPointAdjustment(IKVXBuiltinLibrary&)
+// abort on any response code but 0. A cancelled confirmation leaves the
+// device untouched; a library that refuses one of the builtins ends the
+// method with i_BI_ERROR.
+i_enumDDBuiltinResponses ZeroPointAdjustment(IKVXBuiltinLibrary& builtins)
 {
-    return i_BI_ERROR;
+    try {
+        if (builtins.Acknowledge(kVentPrompt, nullptr) == i_BI_ABORT)
+            return i_BI_ABORT;
+        builtins.SetAllRespCode(i_ddbhT__ABORT__);
+        builtins.AssignFloat("CAL_POINT_LO", 0.0F);
+        builtins.WriteCommand("WRITE_CAL_POINT_LO");
+        if (builtins.getAbortRequested())
+            return i_BI_ABORT;
+        builtins.SaveValues();
+        return i_BI_SUCCESS;
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
 }
 
 // Confirm, then write FACTORY_RESET = 2506 (warm start).

@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/base/CodePage.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,14 @@ CRegistryStore& CRegistry::Machine()
 CRegistryStore* CRegistry::Install(CRegistryStore* store)
 {
     return g_installed.exchange(store);
+}
+
+std::optional<std::uint32_t> CRegistry::ReadMachineDWord(std::string_view path, std::string_view name)
+{
+    CRegistryValue value;
+    if (Machine().GetValue(Cp1252ToUtf16(path), Cp1252ToUtf16(name), value) != ERegistryResult::Ok)
+        return std::nullopt;
+    return value.DWord();
 }
 
 } // namespace plat

@@ -6,6 +6,10 @@
 // install a store of their own.
 #include "platform/registry/RegistryStore.h"
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 namespace plat {
 
 class CRegistry {
@@ -15,6 +19,10 @@ public:
     static CRegistryStore& Machine();
     // Installs a store (nullptr restores the default one); returns the previous one.
     static CRegistryStore* Install(CRegistryStore* store);
+
+    // A 32-bit value of the machine's store, key path and value name given
+    // in Windows-1252; none when the value is missing or not 4 bytes long.
+    static std::optional<std::uint32_t> ReadMachineDWord(std::string_view path, std::string_view name);
 };
 
 // Installs a store for the lifetime of the scope.

@@ -113,4 +113,23 @@ TEST_F(DemoMethodTest, ARefusedWriteRequestsTheAbortAndTheValueIsPutBack)
     EXPECT_EQ(*m_device.Image().Read(kTransducerSlot, kCalPointLoIndex), kFloat1500);
 }
 
+TEST_F(DemoMethodTest, TheZeroPointMethodWritesTheZeroOnlyAfterTheUserConfirmedTheVenting)
+{
+    const std::unique_ptr<CDDDefinition> method = m_online.GetDefinitionById(demo::kZeroPointAdjustment);
+    m_gui.Queue("ShowUserMessage", i_BI_ABORT);
+    EXPECT_EQ(m_model.ExecuteMethod(i_ddmaTOnline, *method, nullptr, false), i_BI_ABORT);
+    EXPECT_EQ(*m_device.Image().Read(kTransducerSlot, kCalPointLoIndex), kFloat1500);
+
+    EXPECT_EQ(m_model.ExecuteMethod(i_ddmaTOnline, *method, nullptr, false), i_BI_SUCCESS);
+    EXPECT_EQ(*m_device.Image().Read(kTransducerSlot, kCalPointLoIndex), kFloat0);
+    const std::unique_ptr<CDDObject> stored = m_online.ReadObject(*m_online.GetDefinitionById(demo::kCalPointLo));
+    EXPECT_FLOAT_EQ(stored->CastToVariable()->getcValue()->getFloat(), 0.0F);
+    ASSERT_EQ(m_gui.Count("ShowUserMessage"), 2u);
+    const std::vector<std::string>& shown = m_gui.Last("ShowUserMessage")->arguments;
+    EXPECT_EQ(shown.at(0), "64");
+    EXPECT_EQ(shown.at(1), "Zero point adjustment");
+    EXPECT_EQ(shown.at(2), "Vent the sensor to atmosphere, then confirm: the transmitter takes the pressure it "
+                           "measures as its zero point.");
+}
+
 } // namespace

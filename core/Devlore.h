@@ -1,10 +1,13 @@
 #pragma once
 // The core's exported class library: strings, typed values, exceptions,
 // streams, the serialisation frame, the message texts and the object model.
+#include "core/builtins/AbortBuiltins.h"
+#include "core/builtins/ArrayBuiltins.h"
 #include "core/builtins/BuiltinLibrary.h"
 #include "core/builtins/BuiltinSupport.h"
 #include "core/builtins/CommunicationBuiltins.h"
 #include "core/builtins/MathBuiltins.h"
+#include "core/builtins/StatusBuiltins.h"
 #include "core/builtins/UserInteractionBuiltins.h"
 #include "core/builtins/VariableBuiltins.h"
 #include "core/com/DDPrintF.h"

@@ -83,6 +83,118 @@ i_enumDDBuiltinHandlingType CBuiltinLibrary::SetAllRespCode(i_enumDDBuiltinHandl
     return handling;
 }
 
+std::int32_t CBuiltinLibrary::SetCommStatus2(std::int32_t mask, std::int32_t handling)
+{
+    return SetCommStatus(mask, handling);
+}
+
+std::int32_t CBuiltinLibrary::SetCommStatus(std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetCommStatus", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetDeviceStatus2(std::int32_t mask, std::int32_t handling)
+{
+    return SetDeviceStatus(mask, handling);
+}
+
+std::int32_t CBuiltinLibrary::SetDeviceStatus(std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetDeviceStatus", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetNoDevice2(std::int32_t handling)
+{
+    return SetNoDevice(handling);
+}
+
+std::int32_t CBuiltinLibrary::SetNoDevice(std::int32_t handling)
+{
+    return m_status.Setter("SetNoDevice", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetRespCode2(std::int32_t code, std::int32_t handling)
+{
+    return SetRespCode(code, handling);
+}
+
+std::int32_t CBuiltinLibrary::SetRespCode(std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetRespCode", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrCommStatus(std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrCommStatus", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrAllData(std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrAllData", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrDeviceStatus(std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrDeviceStatus", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrAllRespCode(std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrAllRespCode", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrData(std::int32_t, std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrData", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrNoDevice(std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrNoDevice", handling);
+}
+
+std::int32_t CBuiltinLibrary::SetXmtrRespCode(std::int32_t, std::int32_t handling)
+{
+    return m_status.Setter("SetXmtrRespCode", handling);
+}
+
+void CBuiltinLibrary::DisplayCommStatus(std::int32_t status)
+{
+    m_status.DisplayCommStatus(status);
+}
+
+void CBuiltinLibrary::DisplayDeviceStatus(std::int32_t status)
+{
+    m_status.DisplayDeviceStatus(status);
+}
+
+void CBuiltinLibrary::DisplayResponseStatus(std::int32_t command, std::int32_t responseCode)
+{
+    m_status.DisplayResponseStatus(command, responseCode);
+}
+
+void CBuiltinLibrary::DisplayXmtrStatus(const CStrPP& name, std::int32_t status)
+{
+    m_status.DisplayXmtrStatus(name, status);
+}
+
+void CBuiltinLibrary::RspcodeString(std::int32_t command, std::int32_t responseCode, CStrPP& text,
+                                    std::int32_t maximumLength)
+{
+    m_status.RspcodeString(command, responseCode, text, maximumLength);
+}
+
+void CBuiltinLibrary::GetStatusCodeString(const CStrPP& name, std::int32_t status, char* buffer,
+                                          std::int32_t maximumLength)
+{
+    m_status.GetStatusCodeString(name, status, buffer, maximumLength);
+}
+
+i_enumDDBuiltinResponses CBuiltinLibrary::GetMoreStatus(CStrPP&, CStrPP&)
+{
+    return m_status.GetMoreStatus();
+}
+
 bool CBuiltinLibrary::AssignDouble(const CStrPP& name, double value)
 {
     return m_variables.AssignDouble(name, value);
@@ -260,6 +372,31 @@ void CBuiltinLibrary::RemoveAllAbortMethods()
     scope.Exit(0);
 }
 
+bool CBuiltinLibrary::AddAbortMethod(const CStrPP& methodName)
+{
+    return m_abort.AddAbortMethod(methodName);
+}
+
+bool CBuiltinLibrary::RemoveAbortMethod(const CStrPP& methodName)
+{
+    return m_abort.RemoveAbortMethod(methodName);
+}
+
+void CBuiltinLibrary::ProcessAbort()
+{
+    m_abort.ProcessAbort();
+}
+
+bool CBuiltinLibrary::Abort(bool showMessage)
+{
+    return m_abort.Abort(showMessage);
+}
+
+bool CBuiltinLibrary::Abort(const CStrPP& message)
+{
+    return m_abort.Abort(message);
+}
+
 std::int32_t CBuiltinLibrary::SaveValues()
 {
     CBuiltinScope scope(m_support, "SaveValues");
@@ -325,6 +462,71 @@ void CBuiltinLibrary::ReadCommand(const CStrPP& commandName)
 void CBuiltinLibrary::WriteCommand(const CStrPP& commandName)
 {
     m_communication.WriteCommand(commandName);
+}
+
+bool CBuiltinLibrary::AssignArrayValue(const CStrPP& name, int index, const CDDCommonVariant& value)
+{
+    return m_arrays.AssignArrayValue(name, index, value);
+}
+
+bool CBuiltinLibrary::AssignArrayValue2(const CStrPP& name, int index, const CDDCommonVariant& value)
+{
+    return AssignArrayValue(name, index, value);
+}
+
+bool CBuiltinLibrary::VAvalue(const CStrPP& name, int index, CDDCommonVariant& value)
+{
+    return m_arrays.VAvalue(name, index, value);
+}
+
+int CBuiltinLibrary::PutDoubleValue(const CStrPP& name, int index, double value)
+{
+    return m_arrays.PutDoubleValue(name, index, value);
+}
+
+int CBuiltinLibrary::GetDoubleValue(const CStrPP& name, int index, double* value)
+{
+    return m_arrays.GetDoubleValue(name, index, value);
+}
+
+int CBuiltinLibrary::PutFloatValue(const CStrPP& name, int index, float value)
+{
+    return m_arrays.PutFloatValue(name, index, value);
+}
+
+int CBuiltinLibrary::GetFloatValue(const CStrPP& name, int index, float* value)
+{
+    return m_arrays.GetFloatValue(name, index, value);
+}
+
+int CBuiltinLibrary::PutSignedValue(const CStrPP& name, int index, std::int32_t value)
+{
+    return m_arrays.PutSignedValue(name, index, value);
+}
+
+int CBuiltinLibrary::GetSignedValue(const CStrPP& name, int index, std::int32_t* value)
+{
+    return m_arrays.GetSignedValue(name, index, value);
+}
+
+int CBuiltinLibrary::PutUnsignedValue(const CStrPP& name, int index, std::uint32_t value)
+{
+    return m_arrays.PutUnsignedValue(name, index, value);
+}
+
+int CBuiltinLibrary::GetUnsignedValue(const CStrPP& name, int index, std::uint32_t* value)
+{
+    return m_arrays.GetUnsignedValue(name, index, value);
+}
+
+int CBuiltinLibrary::PutStringValue(const CStrPP& name, int index, const CStrPP& value, int maximumLength)
+{
+    return m_arrays.PutStringValue(name, index, value, maximumLength);
+}
+
+int CBuiltinLibrary::GetStringValue(const CStrPP& name, int index, CStrPP& value, int* length)
+{
+    return m_arrays.GetStringValue(name, index, value, length);
 }
 
 i_enumDDBuiltinResponses CBuiltinLibrary::Acknowledge(const CStrPP& prompt, const std::int32_t* ids)

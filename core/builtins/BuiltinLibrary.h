@@ -3,16 +3,19 @@
 // The caller binds it with Initialize, the compiled method calls builtins,
 // SaveValues commits what the method changed, and destroying the library
 // without SaveValues puts back what the method changed. The builtins live
-// in groups (CCommunicationBuiltins, CVariableBuiltins, CMathBuiltins,
-// CUserInteractionBuiltins) over the shared
-// state of CBuiltinSupport; the entries of groups that are not offered yet
-// keep the interface's refusal.
+// in groups (CCommunicationBuiltins, CStatusBuiltins, CAbortBuiltins,
+// CUserInteractionBuiltins, CVariableBuiltins, CArrayBuiltins, CMathBuiltins)
+// over the shared state of CBuiltinSupport; an entry that is not offered
+// (ShellExecute, for now) keeps the interface's refusal.
 //
 // Every builtin but the second entries and GetTickCount traces itself as
 // "BuiltinMethod <name>" while a trace sink was connected at Initialize.
+#include "core/builtins/AbortBuiltins.h"
+#include "core/builtins/ArrayBuiltins.h"
 #include "core/builtins/BuiltinSupport.h"
 #include "core/builtins/CommunicationBuiltins.h"
 #include "core/builtins/MathBuiltins.h"
+#include "core/builtins/StatusBuiltins.h"
 #include "core/builtins/UserInteractionBuiltins.h"
 #include "core/builtins/VariableBuiltins.h"
 #include "core/processing/KVXBuiltinLibrary.h"
@@ -40,6 +43,30 @@ public:
 
     i_enumDDBuiltinHandlingType SetAllRespCode2(i_enumDDBuiltinHandlingType handling) override;
     i_enumDDBuiltinHandlingType SetAllRespCode(i_enumDDBuiltinHandlingType handling) override;
+    std::int32_t SetCommStatus2(std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetCommStatus(std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetDeviceStatus2(std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetDeviceStatus(std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetNoDevice2(std::int32_t handling) override;
+    std::int32_t SetNoDevice(std::int32_t handling) override;
+    std::int32_t SetRespCode2(std::int32_t code, std::int32_t handling) override;
+    std::int32_t SetRespCode(std::int32_t code, std::int32_t handling) override;
+    std::int32_t SetXmtrCommStatus(std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetXmtrAllData(std::int32_t handling) override;
+    std::int32_t SetXmtrDeviceStatus(std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetXmtrAllRespCode(std::int32_t handling) override;
+    std::int32_t SetXmtrData(std::int32_t byte, std::int32_t mask, std::int32_t handling) override;
+    std::int32_t SetXmtrNoDevice(std::int32_t handling) override;
+    std::int32_t SetXmtrRespCode(std::int32_t code, std::int32_t handling) override;
+    void DisplayCommStatus(std::int32_t status) override;
+    void DisplayDeviceStatus(std::int32_t status) override;
+    void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) override;
+    void DisplayXmtrStatus(const CStrPP& name, std::int32_t status) override;
+    void RspcodeString(std::int32_t command, std::int32_t responseCode, CStrPP& text,
+                       std::int32_t maximumLength) override;
+    void GetStatusCodeString(const CStrPP& name, std::int32_t status, char* buffer,
+                             std::int32_t maximumLength) override;
+    i_enumDDBuiltinResponses GetMoreStatus(CStrPP& moreStatus1, CStrPP& moreStatus2) override;
 
     bool AssignDouble(const CStrPP& name, double value) override;
     bool AssignFloat(const CStrPP& name, float value) override;
@@ -79,6 +106,12 @@ public:
     std::int32_t Lsetval(std::int32_t value) override;
     std::int32_t LongValue2(const CStrPP& name) override;
     void RemoveAllAbortMethods() override;
+    bool AddAbortMethod(const CStrPP& methodName) override;
+    bool RemoveAbortMethod(const CStrPP& methodName) override;
+    void ProcessAbort() override;
+    bool Abort(bool showMessage) override;
+    bool Abort(const CStrPP& message) override;
+    using IKVXBuiltinLibrary::Abort;
     std::int32_t SaveValues() override;
     bool AssignStr2(const CStrPP& name, const CStrPP& value) override;
     void StringValue(const CStrPP& name, char* buffer, int size) override;
@@ -90,6 +123,20 @@ public:
     bool AssignVar2(const CStrPP& destination, const CStrPP& source) override;
     void ReadCommand(const CStrPP& commandName) override;
     void WriteCommand(const CStrPP& commandName) override;
+
+    bool AssignArrayValue(const CStrPP& name, int index, const CDDCommonVariant& value) override;
+    bool AssignArrayValue2(const CStrPP& name, int index, const CDDCommonVariant& value) override;
+    bool VAvalue(const CStrPP& name, int index, CDDCommonVariant& value) override;
+    int PutDoubleValue(const CStrPP& name, int index, double value) override;
+    int GetDoubleValue(const CStrPP& name, int index, double* value) override;
+    int PutFloatValue(const CStrPP& name, int index, float value) override;
+    int GetFloatValue(const CStrPP& name, int index, float* value) override;
+    int PutSignedValue(const CStrPP& name, int index, std::int32_t value) override;
+    int GetSignedValue(const CStrPP& name, int index, std::int32_t* value) override;
+    int PutStringValue(const CStrPP& name, int index, const CStrPP& value, int maximumLength) override;
+    int GetStringValue(const CStrPP& name, int index, CStrPP& value, int* length) override;
+    int PutUnsignedValue(const CStrPP& name, int index, std::uint32_t value) override;
+    int GetUnsignedValue(const CStrPP& name, int index, std::uint32_t* value) override;
 
     i_enumDDBuiltinResponses Acknowledge(const CStrPP& prompt, const std::int32_t* ids) override;
     void Debug(const CStrPP& text, const std::int32_t* ids) override;
@@ -124,6 +171,9 @@ private:
     CVariableBuiltins m_variables;
     CMathBuiltins m_math{m_support};
     CUserInteractionBuiltins m_userInteraction;
+    CArrayBuiltins m_arrays{m_support};
+    CStatusBuiltins m_status{m_support};
+    CAbortBuiltins m_abort{m_support, *this};
 };
 
 // The core module's export: a new builtin library in its initial state,

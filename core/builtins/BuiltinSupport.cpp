@@ -197,6 +197,11 @@ std::unique_ptr<CDDObject> CBuiltinSupport::AccessObject(const CDDDefinition* de
     return object;
 }
 
+bool CBuiltinSupport::IsAccessError(const ECommonException& error)
+{
+    return CStrPP::Compare()(error.getErrorSource(), kAccessVariableSource) == 0;
+}
+
 void CBuiltinSupport::ReportNotDefined(const CStrPP& name)
 {
     CStrPP text = LoadBuiltinText(kVariableNotDefined);

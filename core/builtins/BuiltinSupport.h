@@ -28,6 +28,7 @@ class CDDCommand;
 class CDDObject;
 class CDDTransactionDef;
 class CDDVariable;
+class ECommonException;
 class IDataStore;
 class IProcessingModel;
 
@@ -94,6 +95,9 @@ public:
     // is no definition), then thrown.
     std::unique_ptr<CDDVariable> AccessVariable(const CDDDefinition* definition, const CStrPP& name = CStrPP());
     std::unique_ptr<CDDArray> AccessArray(const CDDDefinition* definition, const CStrPP& name = CStrPP());
+    // Whether the error is the missing object that AccessVariable or
+    // AccessArray reported and threw.
+    static bool IsAccessError(const ECommonException& error);
     // Whether the running method is an action of the method object's
     // variable; a variable whose action list lacks the method is reported.
     bool IsActionContext();

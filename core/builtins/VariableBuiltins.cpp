@@ -161,7 +161,7 @@ void CVariableBuiltins::StringValue(const CStrPP& name, char* buffer, int size)
     try {
         variable = NamedVariable(name);
     } catch (const ECommonException& error) {
-        if (!IsMissingVariable(error))
+        if (!CBuiltinSupport::IsAccessError(error))
             throw;
         m_support.ReportBuiltinError(CStrPP(kVariableNotFound) + name, 2);
         scope.Exit(1);
@@ -340,7 +340,7 @@ std::int32_t CVariableBuiltins::NamedLong(const char* builtin, const CStrPP& nam
     try {
         variable = NamedVariable(name);
     } catch (const ECommonException& error) {
-        if (reportMissing && !IsMissingVariable(error))
+        if (reportMissing && !CBuiltinSupport::IsAccessError(error))
             throw;
         if (reportMissing)
             m_support.ReportBuiltinError(CStrPP(kVariableNotFound) + name, 2);
@@ -402,11 +402,6 @@ CDDVariable* CVariableBuiltins::ActionVariable()
 {
     CDDObject* object = m_support.getMethodObject();
     return m_support.IsActionContext() ? object->CastToVariable() : nullptr;
-}
-
-bool CVariableBuiltins::IsMissingVariable(const ECommonException& error) const
-{
-    return CStrPP::Compare()(error.getErrorSource(), CBuiltinSupport::kAccessVariableSource) == 0;
 }
 
 i_enumDDBuiltinResponses CVariableBuiltins::AskUser(const CStrPP& prompt, const std::int32_t* ids, CDDVariable& input)

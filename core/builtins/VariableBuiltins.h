@@ -14,7 +14,6 @@
 class CBuiltinScope;
 class CBuiltinSupport;
 class CDDVariable;
-class ECommonException;
 
 class CVariableBuiltins {
 public:
@@ -74,7 +73,6 @@ private:
     template <typename T, typename Convert>
     int ReadActionValue(T* value, const char* builtin, std::optional<T> outside, Convert convert);
     void ReportConversionError(CDDVariable& variable, const char* builtin);
-    bool IsMissingVariable(const ECommonException& error) const;
     i_enumDDBuiltinResponses AskUser(const CStrPP& prompt, const std::int32_t* ids, CDDVariable& input);
 
     CBuiltinSupport& m_support;

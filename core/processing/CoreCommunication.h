@@ -28,7 +28,8 @@ public:
     // True when the exchange went through.
     virtual bool ExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef* transaction) = 0;
     // Asynchronous: the adaptor takes the transaction over. True when it was
-    // handed on; its end reaches the processing model later.
+    // handed on; its end reaches the processing model later. False: nothing
+    // was handed on and the transaction stays the caller's.
     virtual bool AsyncExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef* transaction) = 0;
 
     virtual bool EstablishConnection() = 0;

@@ -66,11 +66,11 @@ TEST(BuiltinLibraryRefusals, AnEntryNotOfferedYetRefusesByName)
 {
     CBuiltinLibrary library;
     try {
-        library.ProcessAbort();
+        library.ShellExecute(CStrPP("notepad.exe"));
         FAIL() << "no refusal";
     } catch (const ECommonException& error) {
         EXPECT_EQ(error.getErrorNumber(), 0x80004001u);
-        EXPECT_NE(std::string(error.getErrorDescription().ptr()).find("\"ProcessAbort\""), std::string::npos);
+        EXPECT_NE(std::string(error.getErrorDescription().ptr()).find("\"ShellExecute\""), std::string::npos);
     }
 }
 

@@ -376,6 +376,18 @@ std::unique_ptr<CDDTransactionDef> CBuiltinSupport::ExecuteTransaction(const CDD
     return definition;
 }
 
+std::int32_t CBuiltinSupport::ExecuteWithRetries(const CDDCommand& command, std::int32_t transaction)
+{
+    std::int32_t attempts = 0;
+    do {
+        ClearRetryRequest();
+        const std::unique_ptr<CDDTransactionDef> executed = ExecuteTransaction(command, transaction);
+        putLastCommunicationResult(static_cast<i_enumDDBuiltinResponses>(executed->getCommunicationResult()));
+        ++attempts;
+    } while (!getAbortRequested() && getRetryRequested() && attempts <= getRetries());
+    return attempts;
+}
+
 void CBuiltinSupport::HandleResponse(std::int32_t responseCode)
 {
     if (responseCode == 0)

@@ -130,6 +130,10 @@ public:
     // One execution of one transaction of the command, with the response
     // handling; the transaction as executed.
     std::unique_ptr<CDDTransactionDef> ExecuteTransaction(const CDDCommand& command, std::int32_t transaction);
+    // Runs one transaction again while the latest response asks for a retry,
+    // no abort is requested and retries are left; keeps the last result as
+    // the last communication result and answers the number of attempts.
+    std::int32_t ExecuteWithRetries(const CDDCommand& command, std::int32_t transaction);
     // What a non-zero response code asks for by the all-response-code setting.
     void HandleResponse(std::int32_t responseCode);
 

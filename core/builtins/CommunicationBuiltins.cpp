@@ -146,13 +146,7 @@ i_enumDDBuiltinResponses CCommunicationBuiltins::SendCommandNumber(CBuiltinScope
 
 i_enumDDBuiltinResponses CCommunicationBuiltins::SendWithRetries(const CDDCommand& command, std::int32_t transaction)
 {
-    std::int32_t attempts = 0;
-    do {
-        m_support.ClearRetryRequest();
-        const std::unique_ptr<CDDTransactionDef> executed = m_support.ExecuteTransaction(command, transaction);
-        m_support.putLastCommunicationResult(static_cast<i_enumDDBuiltinResponses>(executed->getCommunicationResult()));
-        ++attempts;
-    } while (!m_support.getAbortRequested() && m_support.getRetryRequested() && attempts <= m_support.getRetries());
+    m_support.ExecuteWithRetries(command, transaction);
     return m_support.getLastCommunicationResult();
 }
 

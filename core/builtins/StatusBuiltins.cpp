@@ -245,14 +245,7 @@ i_enumDDBuiltinResponses CStatusBuiltins::GetMoreStatus()
         scope.Exit(1);
         return i_BI_ERROR;
     }
-    std::int32_t attempts = 0;
-    do {
-        m_support.ClearRetryRequest();
-        const std::unique_ptr<CDDTransactionDef> executed =
-            m_support.ExecuteTransaction(*command, kMoreStatusTransaction);
-        m_support.putLastCommunicationResult(static_cast<i_enumDDBuiltinResponses>(executed->getCommunicationResult()));
-        ++attempts;
-    } while (!m_support.getAbortRequested() && m_support.getRetryRequested() && attempts <= m_support.getRetries());
+    const std::int32_t attempts = m_support.ExecuteWithRetries(*command, kMoreStatusTransaction);
     if (m_support.getRetryRequested() && attempts > m_support.getRetries() && !m_support.getAbortRequested())
         m_support.RequestAbort();
     scope.Exit(0);

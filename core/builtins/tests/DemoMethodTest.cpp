@@ -14,7 +14,7 @@
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
-#include "testsupport/SimulatedDevice.h"
+#include "frame/simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 

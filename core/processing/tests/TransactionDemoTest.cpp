@@ -16,7 +16,7 @@
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
-#include "testsupport/SimulatedDevice.h"
+#include "frame/simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,27 +1,26 @@
 #pragma once
-// CSimulatedDevice: a communication adaptor for tests with a simulated
-// PROFIBUS DP-V1 device behind it. A transaction's slot and index name a
-// record of the device image: a write takes the request frame the frame
-// codec builds from the request items, a read answers the record's bytes,
-// which the codec decodes into the reply items. A DP-V1 error response
-// (an unknown record, a write of the wrong length, or one a test scripts)
-// ends the exchange as failed with i_BI_COMM_ERR and the response code as
-// the command response code, as the host's communication does.
+// CSimulatedDevice: a communication adaptor with a simulated PROFIBUS DP-V1
+// device behind it, for the demo frame and the tests. A transaction's slot
+// and index name a record of the device image: a write takes the request
+// frame the frame codec builds from the request items, a read answers the
+// record's bytes, which the codec decodes into the reply items. A DP-V1
+// error response (an unknown record, a write of the wrong length, or one
+// scripted) ends the exchange as failed with i_BI_COMM_ERR and the response
+// code as the command response code, as the host's communication does.
 //
 // A missing device fails every exchange with i_BI_NO_DEVICE and is not
-// online. A test can make the next exchanges fail (lost frames) to see
-// what a retry finds.
+// online. The next exchanges can be made to fail (lost frames) to see what
+// a retry finds.
 //
-// Asynchronous exchanges are taken over: they end when the test calls
-// CompletePending, or at once inside AsyncExecuteTransaction when asked,
-// by handing the transaction to the context's processing model
-// (AsyncExecuteTransactionEnd). Without a device they are refused and stay
-// the caller's.
+// Asynchronous exchanges are taken over: they end on CompletePending, or
+// at once inside AsyncExecuteTransaction when asked, by handing the
+// transaction to the context's processing model (AsyncExecuteTransactionEnd).
+// Without a device they are refused and stay the caller's.
 #include "core/model/DDBuiltinResponses.h"
 #include "core/model/DDNamedVariantSet.h"
 #include "core/processing/CoreCommunication.h"
 #include "core/values/StrPP.h"
-#include "testsupport/DeviceImage.h"
+#include "frame/simulator/DeviceImage.h"
 
 #include <cstdint>
 #include <map>

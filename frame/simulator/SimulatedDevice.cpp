@@ -1,4 +1,4 @@
-#include "testsupport/SimulatedDevice.h"
+#include "frame/simulator/SimulatedDevice.h"
 
 #include "core/com/FrameCodec.h"
 #include "core/com/FrameText.h"

@@ -2,9 +2,8 @@
 // The test device libraries (TestDeviceLibrary.cpp) and the folder they are
 // built into, which the tests make the only device-library folder.
 #include "platform/registry/DeviceLibraryFolders.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 inline constexpr const char* kTestDeviceFolder = TEST_DEVICE_FOLDER;
@@ -22,13 +21,10 @@ inline std::string TestLibraryPath(const std::string& name)
 bool IsLoaded(const std::string& path);
 
 // Makes the test device folder the device-library folder for its lifetime.
-class CScopedDeviceFolder {
+class CScopedDeviceFolder : public CScopedEnvironmentVariable {
 public:
-    explicit CScopedDeviceFolder(const char* folder = kTestDeviceFolder);
-    ~CScopedDeviceFolder();
-    CScopedDeviceFolder(const CScopedDeviceFolder&) = delete;
-    CScopedDeviceFolder& operator=(const CScopedDeviceFolder&) = delete;
-
-private:
-    std::optional<std::string> m_previous;
+    explicit CScopedDeviceFolder(const char* folder = kTestDeviceFolder)
+        : CScopedEnvironmentVariable(plat::kDeviceLibraryPathVariable, folder)
+    {
+    }
 };

@@ -575,6 +575,11 @@ void CBuiltinLibrary::DelayTime(std::int32_t seconds)
     m_userInteraction.DelayTime(seconds);
 }
 
+void CBuiltinLibrary::ShellExecute(const CStrPP& commandLine)
+{
+    m_userInteraction.ShellExecute(commandLine);
+}
+
 double CBuiltinLibrary::Atof(const CStrPP& text)
 {
     return m_math.Atof(text);

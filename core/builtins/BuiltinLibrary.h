@@ -5,8 +5,7 @@
 // without SaveValues puts back what the method changed. The builtins live
 // in groups (CCommunicationBuiltins, CStatusBuiltins, CAbortBuiltins,
 // CUserInteractionBuiltins, CVariableBuiltins, CArrayBuiltins, CMathBuiltins)
-// over the shared state of CBuiltinSupport; an entry that is not offered
-// (ShellExecute, for now) keeps the interface's refusal.
+// over the shared state of CBuiltinSupport.
 //
 // Every builtin but the second entries and GetTickCount traces itself as
 // "BuiltinMethod <name>" while a trace sink was connected at Initialize.
@@ -147,6 +146,7 @@ public:
     std::int32_t SelectFromList(const CStrPP& prompt, const std::int32_t* ids, const CStrPP& options) override;
     std::int32_t VARID(const CStrPP& name) override;
     void DelayTime(std::int32_t seconds) override;
+    void ShellExecute(const CStrPP& commandLine) override;
 
     double Atof(const CStrPP& text) override;
     int Atoi(const CStrPP& text) override;

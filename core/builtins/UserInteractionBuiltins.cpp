@@ -8,6 +8,8 @@
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "platform/base/Clock.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Shell.h"
 
 #include <string>
 
@@ -18,6 +20,7 @@ constexpr std::int32_t kDisplayDelay = 2;
 constexpr std::int32_t kDebugTraceLevel = 32;
 constexpr std::uint32_t kPollIntervalMs = 1;
 constexpr char kOptionSeparator = ';';
+constexpr char kCommandLineBlank = ' ';
 
 std::unique_ptr<CDDVariable> ChoiceVariable(const CStrPP& options)
 {
@@ -211,4 +214,16 @@ std::int32_t CUserInteractionBuiltins::VARID(const CStrPP& name)
     }
     scope.Exit(0);
     return definition->getID();
+}
+
+void CUserInteractionBuiltins::ShellExecute(const CStrPP& commandLine)
+{
+    CBuiltinScope scope(m_support, "ShellExecute");
+    const std::string line = plat::Cp1252ToUtf8(static_cast<const char*>(commandLine));
+    const std::size_t blank = line.find(kCommandLineBlank);
+    if (blank == std::string::npos)
+        plat::CShell::Open(line, std::string());
+    else
+        plat::CShell::Open(line.substr(0, blank), line.substr(blank + 1));
+    scope.Exit(0);
 }

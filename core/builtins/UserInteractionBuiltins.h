@@ -2,8 +2,9 @@
 // CUserInteractionBuiltins: the builtins through which a device method talks
 // to the user and the engineer: messages (PutMessage, Display, Delay), the
 // acknowledgement (Acknowledge), the choice from a list (SelectFromList), a
-// wait without a message (DelayTime), a line in the trace (Debug), and the
-// small services GetDictionaryString and VARID.
+// wait without a message (DelayTime), a line in the trace (Debug), opening a
+// file or program (ShellExecute), and the small services GetDictionaryString
+// and VARID.
 //
 // A cancelled dialog marks the method for abort, except for Display, which
 // only informs and ignores the answer.
@@ -26,6 +27,10 @@ public:
     void Debug(const CStrPP& text, const std::int32_t* ids);
     bool GetDictionaryString(const CStrPP& key, CStrPP& text, std::int32_t maximumLength);
     std::int32_t VARID(const CStrPP& name);
+    // The command line up to its first blank names the file, the rest is its
+    // parameter text; the process's shell opens it. Whether anything
+    // started is not the method's business.
+    void ShellExecute(const CStrPP& commandLine);
 
 private:
     // The information message with the method's title and the formatted prompt.

@@ -11,16 +11,10 @@
 // The four numbered-function entries differ only in their result, so the
 // ones that answer a long are called CallMathFunctionLong.
 //
-// The library offers its builtins one group after another: an entry that
-// CBuiltinLibrary does not offer yet refuses with E_NOTIMPL naming it, which
-// is also what a test double answers for the entries it leaves alone.
-//
 // "long" values of device methods are 32 bits wide. Identifier lists are
 // arrays of variable identifiers that end with a 0 entry; they may be null.
 #include "core/processing/CoreEnumerations.h"
-#include "core/values/CommonException.h"
 #include "core/values/StrPP.h"
-#include "platform/base/HResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,251 +55,135 @@ public:
 
     // The named values of the method's local variables (may be null), taken
     // over; they fill the next formatted message.
-    virtual void putLocalVariables(std::unique_ptr<CVBCollection> /*localVariables*/) { Refuse("putLocalVariables"); }
-    virtual i_enumDDBuiltinResponses getLastCommunicationResult() { Refuse("getLastCommunicationResult"); }
-    virtual void putLastCommunicationResult(i_enumDDBuiltinResponses /*result*/)
-    {
-        Refuse("putLastCommunicationResult");
-    }
-    virtual bool getAbortRequested() { Refuse("getAbortRequested"); }
-    virtual bool getRetryRequested() { Refuse("getRetryRequested"); }
+    virtual void putLocalVariables(std::unique_ptr<CVBCollection> localVariables) = 0;
+    virtual i_enumDDBuiltinResponses getLastCommunicationResult() = 0;
+    virtual void putLastCommunicationResult(i_enumDDBuiltinResponses result) = 0;
+    virtual bool getAbortRequested() = 0;
+    virtual bool getRetryRequested() = 0;
     // The library's own list, not a copy.
-    virtual CDDDefinitionList* getAbortMethods() { Refuse("getAbortMethods"); }
+    virtual CDDDefinitionList* getAbortMethods() = 0;
 
     // Status handling settings.
-    virtual std::int32_t SetCommStatus2(std::int32_t /*mask*/, std::int32_t /*handling*/) { Refuse("SetCommStatus2"); }
-    virtual std::int32_t SetCommStatus(std::int32_t /*mask*/, std::int32_t /*handling*/) { Refuse("SetCommStatus"); }
-    virtual std::int32_t SetDeviceStatus2(std::int32_t /*mask*/, std::int32_t /*handling*/)
-    {
-        Refuse("SetDeviceStatus2");
-    }
-    virtual std::int32_t SetDeviceStatus(std::int32_t /*mask*/, std::int32_t /*handling*/)
-    {
-        Refuse("SetDeviceStatus");
-    }
-    virtual i_enumDDBuiltinHandlingType SetAllRespCode2(i_enumDDBuiltinHandlingType /*handling*/)
-    {
-        Refuse("SetAllRespCode2");
-    }
-    virtual i_enumDDBuiltinHandlingType SetAllRespCode(i_enumDDBuiltinHandlingType /*handling*/)
-    {
-        Refuse("SetAllRespCode");
-    }
-    virtual std::int32_t SetNoDevice2(std::int32_t /*handling*/) { Refuse("SetNoDevice2"); }
-    virtual std::int32_t SetNoDevice(std::int32_t /*handling*/) { Refuse("SetNoDevice"); }
-    virtual std::int32_t SetRespCode2(std::int32_t /*code*/, std::int32_t /*handling*/) { Refuse("SetRespCode2"); }
-    virtual std::int32_t SetRespCode(std::int32_t /*code*/, std::int32_t /*handling*/) { Refuse("SetRespCode"); }
-    virtual std::int32_t SetXmtrCommStatus(std::int32_t /*mask*/, std::int32_t /*handling*/)
-    {
-        Refuse("SetXmtrCommStatus");
-    }
-    virtual std::int32_t SetXmtrAllData(std::int32_t /*handling*/) { Refuse("SetXmtrAllData"); }
-    virtual std::int32_t SetXmtrDeviceStatus(std::int32_t /*mask*/, std::int32_t /*handling*/)
-    {
-        Refuse("SetXmtrDeviceStatus");
-    }
-    virtual std::int32_t SetXmtrAllRespCode(std::int32_t /*handling*/) { Refuse("SetXmtrAllRespCode"); }
-    virtual std::int32_t SetXmtrData(std::int32_t /*byte*/, std::int32_t /*mask*/, std::int32_t /*handling*/)
-    {
-        Refuse("SetXmtrData");
-    }
-    virtual std::int32_t SetXmtrNoDevice(std::int32_t /*handling*/) { Refuse("SetXmtrNoDevice"); }
-    virtual std::int32_t SetXmtrRespCode(std::int32_t /*code*/, std::int32_t /*handling*/)
-    {
-        Refuse("SetXmtrRespCode");
-    }
+    virtual std::int32_t SetCommStatus2(std::int32_t mask, std::int32_t handling) = 0;
+    virtual std::int32_t SetCommStatus(std::int32_t mask, std::int32_t handling) = 0;
+    virtual std::int32_t SetDeviceStatus2(std::int32_t mask, std::int32_t handling) = 0;
+    virtual std::int32_t SetDeviceStatus(std::int32_t mask, std::int32_t handling) = 0;
+    virtual i_enumDDBuiltinHandlingType SetAllRespCode2(i_enumDDBuiltinHandlingType handling) = 0;
+    virtual i_enumDDBuiltinHandlingType SetAllRespCode(i_enumDDBuiltinHandlingType handling) = 0;
+    virtual std::int32_t SetNoDevice2(std::int32_t handling) = 0;
+    virtual std::int32_t SetNoDevice(std::int32_t handling) = 0;
+    virtual std::int32_t SetRespCode2(std::int32_t code, std::int32_t handling) = 0;
+    virtual std::int32_t SetRespCode(std::int32_t code, std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrCommStatus(std::int32_t mask, std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrAllData(std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrDeviceStatus(std::int32_t mask, std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrAllRespCode(std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrData(std::int32_t byte, std::int32_t mask, std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrNoDevice(std::int32_t handling) = 0;
+    virtual std::int32_t SetXmtrRespCode(std::int32_t code, std::int32_t handling) = 0;
 
-    virtual bool Abort(const CStrPP& /*message*/) { Refuse("Abort"); }
-    virtual bool Abort(bool /*showMessage*/) { Refuse("Abort"); }
+    virtual bool Abort(const CStrPP& message) = 0;
+    virtual bool Abort(bool showMessage) = 0;
     // A text literal would pick Abort(bool): spell the text as a CStrPP.
     bool Abort(const char* message) = delete;
-    virtual i_enumDDBuiltinResponses Acknowledge(const CStrPP& /*prompt*/, const std::int32_t* /*ids*/)
-    {
-        Refuse("Acknowledge");
-    }
-    virtual bool AddAbortMethod(const CStrPP& /*methodName*/) { Refuse("AddAbortMethod"); }
-    virtual bool AssignDouble(const CStrPP& /*name*/, double /*value*/) { Refuse("AssignDouble"); }
-    virtual bool AssignFloat(const CStrPP& /*name*/, float /*value*/) { Refuse("AssignFloat"); }
-    virtual bool AssignInt(const CStrPP& /*name*/, int /*value*/) { Refuse("AssignInt"); }
-    virtual bool AssignLong(const CStrPP& /*name*/, std::int32_t /*value*/) { Refuse("AssignLong"); }
-    virtual bool AssignStr(const CStrPP& /*name*/, const CStrPP& /*value*/) { Refuse("AssignStr"); }
-    virtual bool AssignVar(const CStrPP& /*destination*/, const CStrPP& /*source*/) { Refuse("AssignVar"); }
-    virtual bool AssignArrayValue(const CStrPP& /*name*/, int /*index*/, const CDDCommonVariant& /*value*/)
-    {
-        Refuse("AssignArrayValue");
-    }
-    virtual bool VAvalue(const CStrPP& /*name*/, int /*index*/, CDDCommonVariant& /*value*/) { Refuse("VAvalue"); }
-    virtual double Atof(const CStrPP& /*text*/) { Refuse("Atof"); }
-    virtual int Atoi(const CStrPP& /*text*/) { Refuse("Atoi"); }
-    virtual bool AssignDouble2(const CStrPP& /*name*/, double /*value*/) { Refuse("AssignDouble2"); }
-    virtual void Debug(const CStrPP& /*text*/, const std::int32_t* /*ids*/) { Refuse("Debug"); }
-    virtual double DvarValue(const CStrPP& /*name*/) { Refuse("DvarValue"); }
-    virtual void Delay(std::int32_t /*seconds*/, const CStrPP& /*prompt*/, const std::int32_t* /*ids*/)
-    {
-        Refuse("Delay");
-    }
-    virtual void Display(const CStrPP& /*prompt*/, const std::int32_t* /*ids*/) { Refuse("Display"); }
-    virtual void DisplayCommStatus(std::int32_t /*status*/) { Refuse("DisplayCommStatus"); }
-    virtual void DisplayDeviceStatus(std::int32_t /*status*/) { Refuse("DisplayDeviceStatus"); }
-    virtual void DisplayResponseStatus(std::int32_t /*command*/, std::int32_t /*responseCode*/)
-    {
-        Refuse("DisplayResponseStatus");
-    }
-    virtual void DisplayXmtrStatus(const CStrPP& /*name*/, std::int32_t /*status*/) { Refuse("DisplayXmtrStatus"); }
-    virtual i_enumDDBuiltinResponses ExtSendCommand(std::int32_t /*command*/, CStrPP& /*status*/,
-                                                    CStrPP& /*moreStatus1*/, CStrPP& /*moreStatus2*/)
-    {
-        Refuse("ExtSendCommand");
-    }
-    virtual i_enumDDBuiltinResponses ExtSendCommandTrans(std::int32_t /*command*/, std::int32_t /*transaction*/,
-                                                         CStrPP& /*status*/, CStrPP& /*moreStatus1*/,
-                                                         CStrPP& /*moreStatus2*/)
-    {
-        Refuse("ExtSendCommandTrans");
-    }
-    virtual bool AssignFloat2(const CStrPP& /*name*/, float /*value*/) { Refuse("AssignFloat2"); }
-    virtual double Fgetval() { Refuse("Fgetval"); }
-    virtual double FloatValue(const CStrPP& /*name*/) { Refuse("FloatValue"); }
-    virtual double Fsetval(double /*value*/) { Refuse("Fsetval"); }
-    virtual double FloatValue2(const CStrPP& /*name*/) { Refuse("FloatValue2"); }
-    virtual CStrPP Ftoa(float /*value*/) { Refuse("Ftoa"); }
-    virtual i_enumDDBuiltinResponses GetDevVarValue(const CStrPP& /*prompt*/, const std::int32_t* /*ids*/,
-                                                    const CStrPP& /*name*/)
-    {
-        Refuse("GetDevVarValue");
-    }
-    virtual int GetDouble(double* /*value*/) { Refuse("GetDouble"); }
-    virtual int GetFloat(float* /*value*/) { Refuse("GetFloat"); }
-    virtual int GetSigned(int* /*value*/) { Refuse("GetSigned"); }
-    virtual int GetString(char* /*buffer*/, int /*maximumLength*/) { Refuse("GetString"); }
-    virtual int GetUnsigned(std::uint32_t* /*value*/) { Refuse("GetUnsigned"); }
-    virtual bool GetDictionaryString(const CStrPP& /*key*/, CStrPP& /*text*/, std::int32_t /*maximumLength*/)
-    {
-        Refuse("GetDictionaryString");
-    }
-    virtual i_enumDDBuiltinResponses GetLocalVarValue(const CStrPP& /*prompt*/, const std::int32_t* /*ids*/,
-                                                      CDDCommonVariant& /*value*/)
-    {
-        Refuse("GetLocalVarValue");
-    }
-    virtual i_enumDDBuiltinResponses GetMoreStatus(CStrPP& /*moreStatus1*/, CStrPP& /*moreStatus2*/)
-    {
-        Refuse("GetMoreStatus");
-    }
-    virtual void GetStatusCodeString(const CStrPP& /*name*/, std::int32_t /*status*/, char* /*buffer*/,
-                                     std::int32_t /*maximumLength*/)
-    {
-        Refuse("GetStatusCodeString");
-    }
+    virtual i_enumDDBuiltinResponses Acknowledge(const CStrPP& prompt, const std::int32_t* ids) = 0;
+    virtual bool AddAbortMethod(const CStrPP& methodName) = 0;
+    virtual bool AssignDouble(const CStrPP& name, double value) = 0;
+    virtual bool AssignFloat(const CStrPP& name, float value) = 0;
+    virtual bool AssignInt(const CStrPP& name, int value) = 0;
+    virtual bool AssignLong(const CStrPP& name, std::int32_t value) = 0;
+    virtual bool AssignStr(const CStrPP& name, const CStrPP& value) = 0;
+    virtual bool AssignVar(const CStrPP& destination, const CStrPP& source) = 0;
+    virtual bool AssignArrayValue(const CStrPP& name, int index, const CDDCommonVariant& value) = 0;
+    virtual bool VAvalue(const CStrPP& name, int index, CDDCommonVariant& value) = 0;
+    virtual double Atof(const CStrPP& text) = 0;
+    virtual int Atoi(const CStrPP& text) = 0;
+    virtual bool AssignDouble2(const CStrPP& name, double value) = 0;
+    virtual void Debug(const CStrPP& text, const std::int32_t* ids) = 0;
+    virtual double DvarValue(const CStrPP& name) = 0;
+    virtual void Delay(std::int32_t seconds, const CStrPP& prompt, const std::int32_t* ids) = 0;
+    virtual void Display(const CStrPP& prompt, const std::int32_t* ids) = 0;
+    virtual void DisplayCommStatus(std::int32_t status) = 0;
+    virtual void DisplayDeviceStatus(std::int32_t status) = 0;
+    virtual void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) = 0;
+    virtual void DisplayXmtrStatus(const CStrPP& name, std::int32_t status) = 0;
+    virtual i_enumDDBuiltinResponses ExtSendCommand(std::int32_t command, CStrPP& status, CStrPP& moreStatus1,
+                                                    CStrPP& moreStatus2) = 0;
+    virtual i_enumDDBuiltinResponses ExtSendCommandTrans(std::int32_t command, std::int32_t transaction,
+                                                         CStrPP& status, CStrPP& moreStatus1, CStrPP& moreStatus2) = 0;
+    virtual bool AssignFloat2(const CStrPP& name, float value) = 0;
+    virtual double Fgetval() = 0;
+    virtual double FloatValue(const CStrPP& name) = 0;
+    virtual double Fsetval(double value) = 0;
+    virtual double FloatValue2(const CStrPP& name) = 0;
+    virtual CStrPP Ftoa(float value) = 0;
+    virtual i_enumDDBuiltinResponses GetDevVarValue(const CStrPP& prompt, const std::int32_t* ids,
+                                                    const CStrPP& name) = 0;
+    virtual int GetDouble(double* value) = 0;
+    virtual int GetFloat(float* value) = 0;
+    virtual int GetSigned(int* value) = 0;
+    virtual int GetString(char* buffer, int maximumLength) = 0;
+    virtual int GetUnsigned(std::uint32_t* value) = 0;
+    virtual bool GetDictionaryString(const CStrPP& key, CStrPP& text, std::int32_t maximumLength) = 0;
+    virtual i_enumDDBuiltinResponses GetLocalVarValue(const CStrPP& prompt, const std::int32_t* ids,
+                                                      CDDCommonVariant& value) = 0;
+    virtual i_enumDDBuiltinResponses GetMoreStatus(CStrPP& moreStatus1, CStrPP& moreStatus2) = 0;
+    virtual void GetStatusCodeString(const CStrPP& name, std::int32_t status, char* buffer,
+                                     std::int32_t maximumLength) = 0;
     // Milliseconds since the system started; writes no trace.
-    virtual std::uint32_t GetTickCount() { Refuse("GetTickCount"); }
-    virtual bool AssignInt2(const CStrPP& /*name*/, int /*value*/) { Refuse("AssignInt2"); }
-    virtual std::int32_t Igetval() { Refuse("Igetval"); }
-    virtual std::int32_t IntValue(const CStrPP& /*name*/) { Refuse("IntValue"); }
-    virtual int Isetval(int /*value*/) { Refuse("Isetval"); }
-    virtual std::int32_t IntValue2(const CStrPP& /*name*/) { Refuse("IntValue2"); }
-    virtual CStrPP Itoa(int /*value*/) { Refuse("Itoa"); }
-    virtual bool AssignLong2(const CStrPP& /*name*/, std::int32_t /*value*/) { Refuse("AssignLong2"); }
-    virtual std::int32_t Lgetval() { Refuse("Lgetval"); }
-    virtual std::int32_t LongValue(const CStrPP& /*name*/) { Refuse("LongValue"); }
-    virtual std::int32_t Lsetval(std::int32_t /*value*/) { Refuse("Lsetval"); }
-    virtual std::int32_t LongValue2(const CStrPP& /*name*/) { Refuse("LongValue2"); }
-    virtual void ProcessAbort() { Refuse("ProcessAbort"); }
-    virtual void PutMessage(const CStrPP& /*prompt*/, const std::int32_t* /*ids*/) { Refuse("PutMessage"); }
-    virtual bool RemoveAbortMethod(const CStrPP& /*methodName*/) { Refuse("RemoveAbortMethod"); }
-    virtual void RemoveAllAbortMethods() { Refuse("RemoveAllAbortMethods"); }
-    virtual void RspcodeString(std::int32_t /*command*/, std::int32_t /*responseCode*/, CStrPP& /*text*/,
-                               std::int32_t /*maximumLength*/)
-    {
-        Refuse("RspcodeString");
-    }
+    virtual std::uint32_t GetTickCount() = 0;
+    virtual bool AssignInt2(const CStrPP& name, int value) = 0;
+    virtual std::int32_t Igetval() = 0;
+    virtual std::int32_t IntValue(const CStrPP& name) = 0;
+    virtual int Isetval(int value) = 0;
+    virtual std::int32_t IntValue2(const CStrPP& name) = 0;
+    virtual CStrPP Itoa(int value) = 0;
+    virtual bool AssignLong2(const CStrPP& name, std::int32_t value) = 0;
+    virtual std::int32_t Lgetval() = 0;
+    virtual std::int32_t LongValue(const CStrPP& name) = 0;
+    virtual std::int32_t Lsetval(std::int32_t value) = 0;
+    virtual std::int32_t LongValue2(const CStrPP& name) = 0;
+    virtual void ProcessAbort() = 0;
+    virtual void PutMessage(const CStrPP& prompt, const std::int32_t* ids) = 0;
+    virtual bool RemoveAbortMethod(const CStrPP& methodName) = 0;
+    virtual void RemoveAllAbortMethods() = 0;
+    virtual void RspcodeString(std::int32_t command, std::int32_t responseCode, CStrPP& text,
+                               std::int32_t maximumLength) = 0;
     // Commits the values the method changed; 0.
-    virtual std::int32_t SaveValues() { Refuse("SaveValues"); }
-    virtual bool AssignStr2(const CStrPP& /*name*/, const CStrPP& /*value*/) { Refuse("AssignStr2"); }
+    virtual std::int32_t SaveValues() = 0;
+    virtual bool AssignStr2(const CStrPP& name, const CStrPP& value) = 0;
     // The buffer holds size + 1 bytes.
-    virtual void StringValue(const CStrPP& /*name*/, char* /*buffer*/, int /*size*/) { Refuse("StringValue"); }
-    virtual std::int32_t SelectFromList(const CStrPP& /*prompt*/, const std::int32_t* /*ids*/,
-                                        const CStrPP& /*options*/)
-    {
-        Refuse("SelectFromList");
-    }
-    virtual void ShellExecute(const CStrPP& /*commandLine*/) { Refuse("ShellExecute"); }
-    virtual i_enumDDBuiltinResponses Send(std::int32_t /*command*/, CStrPP& /*status*/) { Refuse("Send"); }
-    virtual i_enumDDBuiltinResponses SendCommand(std::int32_t /*command*/) { Refuse("SendCommand"); }
-    virtual i_enumDDBuiltinResponses SendCommandTrans(std::int32_t /*command*/, std::int32_t /*transaction*/)
-    {
-        Refuse("SendCommandTrans");
-    }
-    virtual i_enumDDBuiltinResponses SendTrans(std::int32_t /*command*/, std::int32_t /*transaction*/,
-                                               CStrPP& /*status*/)
-    {
-        Refuse("SendTrans");
-    }
-    virtual std::int32_t SETNUMBEROFRETRIES(std::int32_t /*retries*/) { Refuse("SETNUMBEROFRETRIES"); }
-    virtual std::int32_t VARID(const CStrPP& /*name*/) { Refuse("VARID"); }
-    virtual bool AssignVar2(const CStrPP& /*destination*/, const CStrPP& /*source*/) { Refuse("AssignVar2"); }
-    virtual void ReadCommand(const CStrPP& /*commandName*/) { Refuse("ReadCommand"); }
-    virtual void WriteCommand(const CStrPP& /*commandName*/) { Refuse("WriteCommand"); }
-    virtual bool AssignArrayValue2(const CStrPP& /*name*/, int /*index*/, const CDDCommonVariant& /*value*/)
-    {
-        Refuse("AssignArrayValue2");
-    }
-    virtual int PutDoubleValue(const CStrPP& /*name*/, int /*index*/, double /*value*/) { Refuse("PutDoubleValue"); }
-    virtual int GetDoubleValue(const CStrPP& /*name*/, int /*index*/, double* /*value*/) { Refuse("GetDoubleValue"); }
-    virtual int PutFloatValue(const CStrPP& /*name*/, int /*index*/, float /*value*/) { Refuse("PutFloatValue"); }
-    virtual int GetFloatValue(const CStrPP& /*name*/, int /*index*/, float* /*value*/) { Refuse("GetFloatValue"); }
-    virtual int PutSignedValue(const CStrPP& /*name*/, int /*index*/, std::int32_t /*value*/)
-    {
-        Refuse("PutSignedValue");
-    }
-    virtual int GetSignedValue(const CStrPP& /*name*/, int /*index*/, std::int32_t* /*value*/)
-    {
-        Refuse("GetSignedValue");
-    }
-    virtual int PutStringValue(const CStrPP& /*name*/, int /*index*/, const CStrPP& /*value*/, int /*maximumLength*/)
-    {
-        Refuse("PutStringValue");
-    }
-    virtual int GetStringValue(const CStrPP& /*name*/, int /*index*/, CStrPP& /*value*/, int* /*length*/)
-    {
-        Refuse("GetStringValue");
-    }
-    virtual int PutUnsignedValue(const CStrPP& /*name*/, int /*index*/, std::uint32_t /*value*/)
-    {
-        Refuse("PutUnsignedValue");
-    }
-    virtual int GetUnsignedValue(const CStrPP& /*name*/, int /*index*/, std::uint32_t* /*value*/)
-    {
-        Refuse("GetUnsignedValue");
-    }
-    virtual void DelayTime(std::int32_t /*seconds*/) { Refuse("DelayTime"); }
-    virtual double CallMathFunction(int /*function*/, const CDDCommonVariant& /*value*/) { Refuse("CallMathFunction"); }
-    virtual std::int32_t CallMathFunctionLong(int /*function*/, const CDDCommonVariant& /*value*/)
-    {
-        Refuse("CallMathFunctionLong");
-    }
-    virtual double CallMathFunction(int /*function*/, const CDDCommonVariant& /*first*/,
-                                    const CDDCommonVariant& /*second*/)
-    {
-        Refuse("CallMathFunction");
-    }
-    virtual std::int32_t CallMathFunctionLong(int /*function*/, const CDDCommonVariant& /*first*/,
-                                              const CDDCommonVariant& /*second*/)
-    {
-        Refuse("CallMathFunctionLong");
-    }
-    virtual void AddUnitTableEntry(int /*unitCode*/, double /*factor*/, double /*offset*/, const CStrPP& /*name*/,
-                                   const CStrPP& /*alternativeName*/)
-    {
-        Refuse("AddUnitTableEntry");
-    }
-
-protected:
-    [[noreturn]] static void Refuse(const char* builtin)
-    {
-        throw ECommonException(static_cast<std::uint32_t>(E_NOTIMPL), "IKVXBuiltinLibrary",
-                               CStrPP("The builtin \"") + builtin + "\" is not available yet!");
-    }
+    virtual void StringValue(const CStrPP& name, char* buffer, int size) = 0;
+    virtual std::int32_t SelectFromList(const CStrPP& prompt, const std::int32_t* ids, const CStrPP& options) = 0;
+    virtual void ShellExecute(const CStrPP& commandLine) = 0;
+    virtual i_enumDDBuiltinResponses Send(std::int32_t command, CStrPP& status) = 0;
+    virtual i_enumDDBuiltinResponses SendCommand(std::int32_t command) = 0;
+    virtual i_enumDDBuiltinResponses SendCommandTrans(std::int32_t command, std::int32_t transaction) = 0;
+    virtual i_enumDDBuiltinResponses SendTrans(std::int32_t command, std::int32_t transaction, CStrPP& status) = 0;
+    virtual std::int32_t SETNUMBEROFRETRIES(std::int32_t retries) = 0;
+    virtual std::int32_t VARID(const CStrPP& name) = 0;
+    virtual bool AssignVar2(const CStrPP& destination, const CStrPP& source) = 0;
+    virtual void ReadCommand(const CStrPP& commandName) = 0;
+    virtual void WriteCommand(const CStrPP& commandName) = 0;
+    virtual bool AssignArrayValue2(const CStrPP& name, int index, const CDDCommonVariant& value) = 0;
+    virtual int PutDoubleValue(const CStrPP& name, int index, double value) = 0;
+    virtual int GetDoubleValue(const CStrPP& name, int index, double* value) = 0;
+    virtual int PutFloatValue(const CStrPP& name, int index, float value) = 0;
+    virtual int GetFloatValue(const CStrPP& name, int index, float* value) = 0;
+    virtual int PutSignedValue(const CStrPP& name, int index, std::int32_t value) = 0;
+    virtual int GetSignedValue(const CStrPP& name, int index, std::int32_t* value) = 0;
+    virtual int PutStringValue(const CStrPP& name, int index, const CStrPP& value, int maximumLength) = 0;
+    virtual int GetStringValue(const CStrPP& name, int index, CStrPP& value, int* length) = 0;
+    virtual int PutUnsignedValue(const CStrPP& name, int index, std::uint32_t value) = 0;
+    virtual int GetUnsignedValue(const CStrPP& name, int index, std::uint32_t* value) = 0;
+    virtual void DelayTime(std::int32_t seconds) = 0;
+    virtual double CallMathFunction(int function, const CDDCommonVariant& value) = 0;
+    virtual std::int32_t CallMathFunctionLong(int function, const CDDCommonVariant& value) = 0;
+    virtual double CallMathFunction(int function, const CDDCommonVariant& first, const CDDCommonVariant& second) = 0;
+    virtual std::int32_t CallMathFunctionLong(int function, const CDDCommonVariant& first,
+                                              const CDDCommonVariant& second) = 0;
+    virtual void AddUnitTableEntry(int unitCode, double factor, double offset, const CStrPP& name,
+                                   const CStrPP& alternativeName) = 0;
 };
 
 // The core's factory of builtin libraries, exported by name from the core

@@ -1,62 +1,132 @@
 #include "devices/demo/DemoMethods.h"
 
 #include "core/processing/KVXBuiltinLibrary.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDCommonVariant.h"
 #include "devices/demo/DemoObjectIds.h"
 
 #include <algorithm>
 #include <iterator>
 
 // Each method's steps are listed where it is defined; they are builtin
-// calls on `builtins` (commands, prompts, assignments, response codes).
-// A method whose builtins the library does not offer yet answers
-// i_BI_ERROR rather than report work it has not done, and the confirmation
-// before a unit change lets the write go ahead, as it would without the
-// action.
+// calls on `builtins` (commands, prompts, assignments, response codes). A
+// library that refuses a builtin (it throws) ends the method with
+// i_BI_ERROR rather than report work it has not done.
 
 namespace demo {
 namespace {
 
 constexpr const char* kVentPrompt =
     "Vent the sensor to atmosphere, then confirm: the transmitter takes the pressure it measures as its zero point.";
+constexpr const char* kRestartPrompt =
+    "The transmitter restarts with its current parameters and stops measuring for a few seconds. Restart it now?";
+constexpr const char* kUnitChangePrompt =
+    "The transmitter rescales its limits and calibration points to the new pressure unit %{0}. Write the unit?";
+constexpr const char* kUnknownUnitMessage = "The sensor's pressure unit cannot be converted to kPa.";
 
-// Vent, confirm, write CAL_POINT_LO = 0 through WRITE_CAL_POINT_LO, and
-// abort on any response code but 0. A cancelled confirmation leaves the
-// device untouched; a library that refuses one of the builtins ends the
-// method with i_BI_ERROR.
-i_enumDDBuiltinResponses ZeroPointAdjustment(IKVXBuiltinLibrary& builtins)
+constexpr std::int32_t kWarmStart = 2506;
+constexpr std::int32_t kKiloPascal = 1133;
+constexpr int kScaleDecimals = 2;
+// The builtin library's numbered function that rounds a value to a number
+// of decimals.
+constexpr int kRoundToDecimals = 1016;
+
+// The sensor's pressure units and what one of them is in kPa.
+struct SPressureUnit {
+    std::int32_t code;
+    double inKiloPascal;
+};
+constexpr SPressureUnit kPressureUnits[] = {
+    {1130, 0.001}, {1132, 1000.0}, {kKiloPascal, 1.0}, {1137, 100.0}, {1138, 0.1}, {1141, 6.894757293168361},
+};
+
+// What the method changed stays unless a builtin asked for the abort.
+i_enumDDBuiltinResponses CommitUnlessAborted(IKVXBuiltinLibrary& builtins)
+{
+    if (builtins.getAbortRequested())
+        return i_BI_ABORT;
+    builtins.SaveValues();
+    return i_BI_SUCCESS;
+}
+
+// Confirm, assign the value, write it with its command, and abort on any
+// response code but 0. A cancelled confirmation leaves the device
+// untouched.
+template <typename Assign>
+i_enumDDBuiltinResponses WriteAfterConfirmation(IKVXBuiltinLibrary& builtins, const char* prompt, Assign assign,
+                                                const char* command)
 {
     try {
-        if (builtins.Acknowledge(kVentPrompt, nullptr) == i_BI_ABORT)
+        if (builtins.Acknowledge(prompt, nullptr) == i_BI_ABORT)
             return i_BI_ABORT;
         builtins.SetAllRespCode(i_ddbhT__ABORT__);
-        builtins.AssignFloat("CAL_POINT_LO", 0.0F);
-        builtins.WriteCommand("WRITE_CAL_POINT_LO");
-        if (builtins.getAbortRequested())
-            return i_BI_ABORT;
-        builtins.SaveValues();
-        return i_BI_SUCCESS;
+        assign();
+        builtins.WriteCommand(command);
+        return CommitUnlessAborted(builtins);
     } catch (const ECommonException&) {
         return i_BI_ERROR;
     }
 }
 
-// Confirm, then write FACTORY_RESET = 2506 (warm start).
-i_enumDDBuiltinResponses RestartDevice(IKVXBuiltinLibrary&)
+// Vent, confirm, write CAL_POINT_LO = 0 through WRITE_CAL_POINT_LO.
+i_enumDDBuiltinResponses ZeroPointAdjustment(IKVXBuiltinLibrary& builtins)
 {
-    return i_BI_ERROR;
+    return WriteAfterConfirmation(
+        builtins, kVentPrompt, [&builtins] { builtins.AssignFloat("CAL_POINT_LO", 0.0F); }, "WRITE_CAL_POINT_LO");
 }
 
-// Pre-write action of PRIMARY_VALUE_UNIT: the user confirms, or the method
-// answers i_BI_ABORT and the write does not happen.
-i_enumDDBuiltinResponses ConfirmUnitChange(IKVXBuiltinLibrary&)
+// Confirm, then write FACTORY_RESET = 2506 (warm start) through
+// WRITE_FACTORY_RESET.
+i_enumDDBuiltinResponses RestartDevice(IKVXBuiltinLibrary& builtins)
 {
-    return i_BI_SUCCESS;
+    return WriteAfterConfirmation(
+        builtins, kRestartPrompt, [&builtins] { builtins.AssignLong("FACTORY_RESET", kWarmStart); },
+        "WRITE_FACTORY_RESET");
 }
 
-// Offline: AI_OUT_SCALE becomes the sensor range in kPa with two decimals.
-i_enumDDBuiltinResponses DefaultOutScale(IKVXBuiltinLibrary&)
+// Pre-write action of PRIMARY_VALUE_UNIT: the user confirms the new unit,
+// or the method answers i_BI_ABORT, the refusal of the write.
+i_enumDDBuiltinResponses ConfirmUnitChange(IKVXBuiltinLibrary& builtins)
 {
-    return i_BI_ERROR;
+    const std::int32_t unit[] = {kPrimaryValueUnit, 0};
+    try {
+        return builtins.Acknowledge(kUnitChangePrompt, unit) == i_BI_ABORT ? i_BI_ABORT : i_BI_SUCCESS;
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+// The variable's value, given in the sensor's unit, in kPa rounded to the
+// scale's decimals.
+double InKiloPascal(IKVXBuiltinLibrary& builtins, const char* name, const SPressureUnit& unit)
+{
+    const double value = builtins.FloatValue(name) * unit.inKiloPascal;
+    return builtins.CallMathFunction(kRoundToDecimals, CDDCommonVariant(value), CDDCommonVariant(kScaleDecimals));
+}
+
+// Offline: AI_OUT_SCALE becomes the sensor range (SENSOR_HI_LIM and
+// SENSOR_LO_LIM, in PRIMARY_VALUE_UNIT) in kPa with two decimals. A unit
+// without a conversion aborts before anything is assigned.
+i_enumDDBuiltinResponses DefaultOutScale(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        const std::int32_t code = builtins.LongValue("PRIMARY_VALUE_UNIT");
+        const auto unit = std::find_if(std::begin(kPressureUnits), std::end(kPressureUnits),
+                                       [code](const SPressureUnit& known) { return known.code == code; });
+        if (unit == std::end(kPressureUnits)) {
+            builtins.Abort(CStrPP(kUnknownUnitMessage));
+            return i_BI_ABORT;
+        }
+        const double high = InKiloPascal(builtins, "SENSOR_HI_LIM", *unit);
+        const double low = InKiloPascal(builtins, "SENSOR_LO_LIM", *unit);
+        builtins.AssignDouble("AI_OUT_SCALE_EU100", high);
+        builtins.AssignDouble("AI_OUT_SCALE_EU0", low);
+        builtins.AssignLong("AI_OUT_SCALE_UNIT", kKiloPascal);
+        builtins.AssignInt("AI_OUT_SCALE_DECIMALS", kScaleDecimals);
+        return CommitUnlessAborted(builtins);
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
 }
 
 struct SMethod {

@@ -1,3 +1,4 @@
+#include "testsupport/RecordingBuiltinLibrary.h"
 #include "testsupport/RecordingCoreCommunication.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
@@ -109,4 +110,28 @@ TEST(RecordingDoubles, TracerReportsAnswerStandardUnlessScripted)
     EXPECT_EQ(tracer.GetTraceInfoLevel(), 3);
     EXPECT_EQ(tracer.CallTexts(), (Texts{"AddStack(Method)", "RuntimeError(-1, Source, Text)", "StackInformation()",
                                          "PutTraceInfoLevel(3)", "GetTraceInfoLevel()"}));
+}
+
+TEST(RecordingDoubles, BuiltinLibraryRecordsEveryEntryAndAnswersDefaultsUnlessScripted)
+{
+    CRecordingBuiltinLibrary builtins;
+    const std::int32_t ids[] = {10, 12, 0};
+    EXPECT_EQ(builtins.Acknowledge(CStrPP("Sure?"), ids), i_BI_SUCCESS);
+    EXPECT_FALSE(builtins.AssignFloat(CStrPP("CAL_POINT_LO"), 2.5F));
+    EXPECT_DOUBLE_EQ(builtins.FloatValue(CStrPP("SENSOR_HI_LIM")), 0.0);
+    builtins.ShellExecute(CStrPP("viewer file.pdf"));
+    EXPECT_TRUE(builtins.QueryDisconnect());
+    EXPECT_EQ(builtins.CallTexts(), (Texts{"Acknowledge(Sure?, {10,12})", "AssignFloat(CAL_POINT_LO, 2.5)",
+                                           "FloatValue(SENSOR_HI_LIM)", "ShellExecute(viewer file.pdf)",
+                                           "QueryDisconnect()"}));
+
+    builtins.Queue("Acknowledge", static_cast<std::int32_t>(i_BI_ABORT));
+    builtins.Queue("FloatValue", std::string("1000.5"));
+    builtins.Queue("getAbortRequested", true);
+    EXPECT_EQ(builtins.Acknowledge(CStrPP("Sure?"), nullptr), i_BI_ABORT);
+    EXPECT_DOUBLE_EQ(builtins.FloatValue(CStrPP("SENSOR_HI_LIM")), 1000.5);
+    EXPECT_TRUE(builtins.getAbortRequested());
+    EXPECT_EQ(builtins.Last("Acknowledge")->Text(), "Acknowledge(Sure?, null)");
+    ASSERT_NE(builtins.getAbortMethods(), nullptr);
+    EXPECT_EQ(builtins.getAbortMethods()->getCount(), 0);
 }

@@ -62,18 +62,6 @@ TEST(BuiltinLibraryKinds, EveryVariableKindHasItsName)
         EXPECT_STREQ(CBuiltinLibrary::VariableKindName(kind).ptr(), name) << kind;
 }
 
-TEST(BuiltinLibraryRefusals, AnEntryNotOfferedYetRefusesByName)
-{
-    CBuiltinLibrary library;
-    try {
-        library.ShellExecute(CStrPP("notepad.exe"));
-        FAIL() << "no refusal";
-    } catch (const ECommonException& error) {
-        EXPECT_EQ(error.getErrorNumber(), 0x80004001u);
-        EXPECT_NE(std::string(error.getErrorDescription().ptr()).find("\"ShellExecute\""), std::string::npos);
-    }
-}
-
 TEST_F(BuiltinLibraryTest, AVariableObjectIsBoundAsTheStoresCopyAndOtherObjectsAsTheirOwn)
 {
     CDDVariable callers = Pressure(5.0);

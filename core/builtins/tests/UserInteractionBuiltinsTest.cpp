@@ -1,10 +1,12 @@
 #include "core/builtins/tests/BuiltinTestSupport.h"
 #include "core/model/DDEnumeratorSet.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Shell.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -201,6 +203,43 @@ TEST_F(UserInteractionBuiltinsTest, VaridAnswersTheDefinitionsIdentifierOrMinusO
     const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
     EXPECT_EQ(library->VARID("COUNT"), kCountId);
     EXPECT_EQ(library->VARID("NOPE"), -1);
+    EXPECT_TRUE(m_bench.Prompts().empty());
+}
+
+// Records what would be opened, and answers as a shell that could not
+// start anything.
+class CRecordingShell : public plat::IShell {
+public:
+    bool Open(const std::string& file, const std::string& parameters) override
+    {
+        m_opened.push_back({file, parameters});
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> m_opened;
+};
+
+TEST_F(UserInteractionBuiltinsTest, ShellExecuteOpensTheFileBeforeTheFirstBlankWithTheRestAsParameters)
+{
+    using Opened = std::pair<std::string, std::string>;
+    const struct {
+        const char* commandLine;
+        Opened opened;
+    } cases[] = {
+        {"notepad.exe", {"notepad.exe", ""}},
+        {"viewer  -a \"b c\" ", {"viewer", " -a \"b c\" "}},
+        {" leading", {"", "leading"}},
+        {"", {"", ""}},
+        {"caf\xE9.pdf x", {"caf\xC3\xA9.pdf", "x"}},
+    };
+    for (const auto& shell : cases) {
+        SCOPED_TRACE(shell.commandLine);
+        CRecordingShell recording;
+        const plat::CScopedShell scoped(recording);
+        const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
+        library->ShellExecute(shell.commandLine);
+        EXPECT_EQ(recording.m_opened, std::vector<Opened>{shell.opened});
+        EXPECT_FALSE(library->getAbortRequested()) << "the outcome is not reported";
+    }
     EXPECT_TRUE(m_bench.Prompts().empty());
 }
 

@@ -20,6 +20,7 @@
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/values/CommonException.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/RecordingBuiltinLibrary.h"
 #include "testsupport/RecordingCoreCommunication.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
@@ -116,8 +117,8 @@ public:
     std::unique_ptr<CDDVariable> m_read;
 };
 
-// A builtin library that records its binding.
-class CRecordingBuiltins : public IKVXBuiltinLibrary, public CCallRecorder {
+// A builtin library that logs its binding and its end.
+class CRecordingBuiltins : public CRecordingBuiltinLibrary {
 public:
     explicit CRecordingBuiltins(Texts& log) : m_log(log) {}
     ~CRecordingBuiltins() override { m_log.push_back("~Builtins"); }
@@ -127,8 +128,6 @@ public:
         m_log.push_back("Builtins.Initialize(" + std::to_string(access) + ", " + std::string(method.getName()) + ", "
                         + (object ? NameOf(*object) : "null") + ")");
     }
-    bool QueryDisconnect() override { return true; }
-    void Disconnect() override {}
 
 private:
     Texts& m_log;

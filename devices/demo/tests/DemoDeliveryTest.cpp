@@ -18,6 +18,7 @@
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/tests/DemoModules.h"
 #include "platform/base/HResult.h"
+#include "testsupport/RecordingBuiltinLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -419,7 +420,7 @@ TEST(DemoAttributeCalculation, WithoutAProcessingModelDeliversNothing)
 }
 
 // A builtin library that writes how it was bound, and its end, to a log.
-class CLoggingBuiltins : public IKVXBuiltinLibrary {
+class CLoggingBuiltins : public CRecordingBuiltinLibrary {
 public:
     explicit CLoggingBuiltins(std::vector<std::string>& log) : m_log(log) { }
     ~CLoggingBuiltins() override { m_log.push_back("deleted"); }
@@ -430,8 +431,6 @@ public:
         m_log.push_back("Initialize(" + std::to_string(access) + ", " + (context ? "context" : "null") + ", " +
                         Name(method) + ", " + (object ? Name(*object->getcDefinition()) : "null") + ")");
     }
-    bool QueryDisconnect() override { return true; }
-    void Disconnect() override { }
 
 private:
     std::vector<std::string>& m_log;

@@ -136,6 +136,7 @@
 #include "core/processing/PersistentDataSet.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/ProcessingModelInterface.h"
+#include "core/processing/StaticAttributeCalculation.h"
 #include "core/processing/StoreAssignments.h"
 #include "core/processing/UnitConversion.h"
 #include "core/processing/ValueTextFormatting.h"

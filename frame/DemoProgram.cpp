@@ -1,0 +1,60 @@
+#include "frame/DemoProgram.h"
+
+#include "core/values/CommonException.h"
+#include "frame/ConsoleText.h"
+#include "frame/DemoOptions.h"
+#include "frame/DemoRun.h"
+
+#include <exception>
+#include <ostream>
+
+namespace {
+
+constexpr const char* kProgramName = "dtm_frame";
+
+// The core's description, with its error number and source when they say
+// more than the description does.
+std::string CoreErrorText(const ECommonException& error)
+{
+    std::string text = ConsoleText(error.getErrorDescription());
+    const std::string source = ConsoleText(error.getErrorSource());
+    if (text.empty())
+        text = "error " + std::to_string(error.getErrorNumber());
+    return source.empty() ? text : text + " (" + source + ")";
+}
+
+} // namespace
+
+int CDemoProgram::Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        return Run(arguments, out, err);
+    } catch (const EUsageError& error) {
+        return Fail(err, kUsage, error.what());
+    } catch (const ECommonException& error) {
+        return Fail(err, kFailure, CoreErrorText(error));
+    } catch (const std::exception& error) {
+        return Fail(err, kFailure, error.what());
+    } catch (...) {
+        return Fail(err, kFailure, "unexpected error");
+    }
+}
+
+int CDemoProgram::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const CDemoOptions options = CDemoOptions::Parse(arguments);
+    if (options.help) {
+        out << CDemoOptions::Usage();
+        return kSuccess;
+    }
+    CDemoRun run(options, out);
+    if (!run.Execute())
+        return Fail(err, kFailure, "the loaded data set differs from the saved one");
+    return kSuccess;
+}
+
+int CDemoProgram::Fail(std::ostream& err, int code, const std::string& reason)
+{
+    err << kProgramName << ": " << reason << "\n";
+    return code;
+}

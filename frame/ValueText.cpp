@@ -1,0 +1,60 @@
+#include "frame/ValueText.h"
+
+#include "core/com/FrameText.h"
+#include "core/model/DDArray.h"
+#include "core/model/DDVariable.h"
+#include "core/processing/ValueTextFormatting.h"
+#include "core/values/CommonException.h"
+#include "frame/ConsoleText.h"
+
+namespace {
+
+// Text kinds that the core's value text leaves empty; their padding blanks
+// are dropped.
+bool IsPlainText(const CDDVariable& variable)
+{
+    const CDDType* type = variable.getcTypeInfo();
+    const enumDDVariableType kind = type ? type->getKind() : ddvTUndefined;
+    return kind == ddvTVisible || kind == ddvTEUC;
+}
+
+std::string PlainText(const CDDVariable& variable)
+{
+    std::string text = ConsoleText(variable.getcValue()->getString());
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+} // namespace
+
+std::string VariableText(const CDDVariable& variable)
+{
+    if (IsPlainText(variable))
+        return PlainText(variable);
+    try {
+        return ConsoleText(FormatVariableValue(variable));
+    } catch (const ECommonException& error) {
+        return "<" + ConsoleText(error.getErrorDescription()) + ">";
+    }
+}
+
+std::string ElementText(const CDDArray& array, std::int32_t index)
+{
+    const CDDCommonVariant* value = array.getcItem(index);
+    if (!array.getcTypeVariable() || !value)
+        return "<no value>";
+    CDDVariable element(*array.getcTypeVariable());
+    element.putValue(*value);
+    return VariableText(element);
+}
+
+std::string UnitText(const CDDObjectVariable& object)
+{
+    const std::string unit = ConsoleText(object.getVariableUnit());
+    return unit.empty() ? ConsoleText(object.getConstantUnit()) : unit;
+}
+
+std::string RecordText(const CDeviceImage::CBytes* bytes)
+{
+    return bytes ? ConsoleText(FormatFrameText(*bytes)) : "(none)";
+}

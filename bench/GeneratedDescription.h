@@ -1,0 +1,90 @@
+#pragma once
+// CGeneratedDescription: a device description of any number of variables,
+// made up for measuring the core with a large device. The variables take
+// turns among four kinds:
+//   n % 4 == 0  Int, 4 bytes, with a range and the constant unit "mm";
+//   n % 4 == 1  Float with a range and a constant unit ("kPa", "%" or degree
+//               Celsius);
+//   n % 4 == 2  Enumerator, 1 byte, three enumerators;
+//   n % 4 == 3  Visible string of 16 characters.
+// Each has a label and a help text and its own DP-V1 record: slot
+// 1 + n / 200, index 16 + n % 200, with a read command and, but for every
+// fifth variable (read-only), a write command. One connection and one set
+// of response codes serve all commands; the upload menu lists every
+// variable. The description is delivered as the demo device library
+// delivers its own: objects in ID order, then the content lists of the
+// commands' transactions.
+#include "core/model/DDDefinitionSet.h"
+#include "core/model/DDObjectSet.h"
+#include "core/model/DDTransactionRef.h"
+#include "core/values/DDCommonVariant.h"
+#include "core/values/StrPP.h"
+
+#include <cstdint>
+#include <vector>
+
+class IProcessingModel;
+
+namespace generated {
+
+inline constexpr const char* kUploadMenuName = "UPLOAD_MENU";
+
+// Where the device keeps a variable.
+struct SAddress {
+    std::int32_t slot;
+    std::int32_t index;
+};
+
+class CGeneratedDescription {
+public:
+    static constexpr std::int32_t kVariablesPerSlot = 200;
+    static constexpr std::int32_t kFirstIndex = 16;
+    static constexpr std::int32_t kFirstVariableId = 100;
+    // Slots run from 1 to 254, so the description holds at most that many
+    // slots' worth of variables.
+    static constexpr std::int32_t kMaxVariables = 254 * kVariablesPerSlot;
+
+    // 1 to kMaxVariables variables; otherwise std::invalid_argument.
+    explicit CGeneratedDescription(std::int32_t variables);
+
+    std::int32_t VariableCount() const { return m_variableCount; }
+    const CDDObjectSet& Objects() const { return m_objects; }
+
+    // Of variable n, 0 <= n < VariableCount().
+    static std::int32_t VariableId(std::int32_t n) { return kFirstVariableId + n; }
+    static CStrPP VariableName(std::int32_t n);
+    static SAddress AddressOf(std::int32_t n);
+    static bool IsReadOnly(std::int32_t n) { return n % 5 == 4; }
+    // The value the description starts with, and another one of the same
+    // type, for writes.
+    static CDDCommonVariant InitialValue(std::int32_t n);
+    static CDDCommonVariant OtherValue(std::int32_t n);
+    // The record bytes of a device that holds `value` in variable n, as the
+    // frame codec reads them (big-endian numbers, space-padded text).
+    static std::vector<std::uint8_t> RecordOf(std::int32_t n, const CDDCommonVariant& value);
+
+    // Hands the objects in ID order, then the request and the reply content
+    // lists, to the model's description callbacks.
+    void Deliver(IProcessingModel& model) const;
+
+private:
+    struct SContentList {
+        CDDTransactionRef transaction;
+        CDDDefinitionSet contents;
+    };
+
+    void AddShared();
+    void AddVariable(std::int32_t n);
+    void AddCommand(std::int32_t n, bool reads);
+    void AddUploadMenu();
+    std::int32_t ReadCommandId(std::int32_t n) const { return kFirstVariableId + m_variableCount + n; }
+    std::int32_t WriteCommandId(std::int32_t n) const { return kFirstVariableId + 2 * m_variableCount + n; }
+    std::int32_t UploadMenuId() const { return kFirstVariableId + 3 * m_variableCount; }
+
+    std::int32_t m_variableCount;
+    CDDObjectSet m_objects;
+    std::vector<SContentList> m_requestContents;
+    std::vector<SContentList> m_replyContents;
+};
+
+} // namespace generated

@@ -263,10 +263,21 @@ void CPersistentDataSet::Apply(CDDObject& read, bool withUnitText)
     ++m_applied;
 }
 
+// Looked up in place: copying every variable only to find the few with a
+// unit variable made loading a large data set slow.
+bool CPersistentDataSet::HasUnitVariable(const CDDDefinition& definition) const
+{
+    const CDDObjectPtr* stored = m_store.getcObjects().getcItem(definition.getID());
+    const auto* variable = stored ? dynamic_cast<const CDDVariable*>(stored->getcPtr()) : nullptr;
+    return variable && variable->getcUnitVariable();
+}
+
 void CPersistentDataSet::RebuildUnitTexts()
 {
     const std::unique_ptr<CDDDefinitionSet> variables = m_store.GetDefinitionSet(ddoKVariableDef);
     for (auto entry = variables->getcBegin(); entry != variables->getcEnd(); ++entry) {
+        if (!HasUnitVariable(entry->second))
+            continue;
         const std::unique_ptr<CDDObject> object = m_store.ReadObject(entry->second);
         CDDVariable* variable = object ? object->CastToVariable() : nullptr;
         const CDDDefinition* unitDefinition = variable ? variable->getcUnitVariable() : nullptr;

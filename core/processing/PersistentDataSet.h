@@ -26,6 +26,7 @@
 #include <memory>
 
 class CDataStore;
+class CDDDefinition;
 class CDDObject;
 class CDDObjectVariable;
 
@@ -50,6 +51,7 @@ private:
     void ReadObjectPointers(std::istream& stream);
     std::unique_ptr<CDDObjectVariable> ReadRecord(std::istream& stream, std::int32_t signature);
     void Apply(CDDObject& read, bool withUnitText);
+    bool HasUnitVariable(const CDDDefinition& definition) const;
     void RebuildUnitTexts();
 
     CDataStore& m_store;

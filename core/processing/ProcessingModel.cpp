@@ -616,10 +616,13 @@ void CProcessingModel::DeSerializePersistentData(std::istream& stream)
     const std::unique_ptr<CDDDefinitionSet> variables = offline.GetDefinitionSet(ddoKVariableDef);
     if (!variables)
         return;
+    // The category is checked first, so only the variables it names are
+    // copied.
     for (auto entry = variables->getcBegin(); entry != variables->getcEnd(); ++entry) {
+        if (!CheckDataCategory(entry->second, i_osQRSingleStorage))
+            continue;
         const std::unique_ptr<CDDObject> variable = offline.ReadObject(entry->second);
-        if (!variable || !variable->getcDefinition()
-            || !CheckDataCategory(*variable->getcDefinition(), i_osQRSingleStorage))
+        if (!variable)
             continue;
         if (const std::unique_ptr<CObjectLock> lock = online.LockObject(entry->second))
             online.WriteObject(*lock, *variable);

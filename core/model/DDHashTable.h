@@ -104,9 +104,10 @@ public:
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
 
-    CDDHashTable() : m_buckets(ddhash::BucketCountFor(ddhash::kFirstSizeHint), nullptr) {}
+    CDDHashTable() = default;
 
-    CDDHashTable(const CDDHashTable& other) : m_buckets(other.m_buckets.size(), nullptr)
+    CDDHashTable(const CDDHashTable& other)
+        : m_buckets(other.m_buckets.size(), nullptr), m_bucketCount(other.m_bucketCount)
     {
         try {
             CopyChainsOf(other);
@@ -130,12 +131,13 @@ public:
     void swap(CDDHashTable& other) noexcept
     {
         m_buckets.swap(other.m_buckets);
+        std::swap(m_bucketCount, other.m_bucketCount);
         std::swap(m_count, other.m_count);
     }
 
     size_type size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    size_type bucket_count() const { return m_buckets.size(); }
+    size_type bucket_count() const { return m_bucketCount; }
 
     iterator begin() { return FirstEntryFrom(0); }
     const_iterator begin() const { return FirstEntryFrom(0); }
@@ -153,6 +155,7 @@ public:
         if (iterator present = find(key); present != end())
             return {present, false};
         auto node = std::make_unique<Node>(key, std::forward<Args>(args)...);
+        AllocateBuckets();
         GrowFor(m_count + 1);
         const size_type bucket = BucketOf(key);
         node->next = m_buckets[bucket];
@@ -163,6 +166,8 @@ public:
 
     size_type erase(const CStrPP& key)
     {
+        if (m_buckets.empty())
+            return 0;
         for (Node** link = &m_buckets[BucketOf(key)]; *link; link = &(*link)->next) {
             if (cmp_ltstr()((*link)->value.first, key)) {
                 Node* gone = *link;
@@ -199,7 +204,7 @@ private:
         Node* next = nullptr;
     };
 
-    size_type BucketOf(const CStrPP& key) const { return BucketOf(key, m_buckets.size()); }
+    size_type BucketOf(const CStrPP& key) const { return BucketOf(key, m_bucketCount); }
     static size_type BucketOf(const CStrPP& key, size_type bucketCount) { return make_hash_id()(key) % bucketCount; }
 
     // The constant and the plain iterators share these two look-ups; the
@@ -215,12 +220,22 @@ private:
 
     iterator EntryOf(const CStrPP& key) const
     {
+        if (m_buckets.empty())
+            return iterator(this, 0, nullptr);
         const size_type bucket = BucketOf(key);
         for (Node* node = m_buckets[bucket]; node; node = node->next) {
             if (cmp_ltstr()(node->value.first, key))
                 return iterator(this, bucket, node);
         }
         return iterator(this, m_buckets.size(), nullptr);
+    }
+
+    // Many tables stay empty (every type's option sets), so the buckets are
+    // made when the first entry comes.
+    void AllocateBuckets()
+    {
+        if (m_buckets.empty())
+            m_buckets.assign(m_bucketCount, nullptr);
     }
 
     void GrowFor(size_type entries)
@@ -237,6 +252,7 @@ private:
             }
         }
         m_buckets.swap(grown);
+        m_bucketCount = m_buckets.size();
     }
 
     // Each node is linked as soon as it exists, so clear() frees a partial
@@ -253,7 +269,9 @@ private:
         }
     }
 
+    // Empty until the first entry; then m_bucketCount long.
     std::vector<Node*> m_buckets;
+    size_type m_bucketCount = ddhash::BucketCountFor(ddhash::kFirstSizeHint);
     size_type m_count = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Shell.h"
+#include "platform/loop/EventLoop.h"
 
 #include <string>
 
@@ -21,6 +22,18 @@ constexpr std::int32_t kDebugTraceLevel = 32;
 constexpr std::uint32_t kPollIntervalMs = 1;
 constexpr char kOptionSeparator = ';';
 constexpr char kCommandLineBlank = ' ';
+
+// The method's thread keeps running its loop while it waits, so its windows
+// stay responsive and work posted to it goes on.
+void WaitServingTheThread(std::uint64_t milliseconds)
+{
+    plat::CEventLoop& loop = plat::CEventLoop::Current();
+    const std::uint64_t end = plat::CClock::NowMs() + milliseconds;
+    while (plat::CClock::NowMs() < end) {
+        if (loop.PumpOnce() == 0)
+            plat::CClock::Sleep(kPollIntervalMs);
+    }
+}
 
 std::unique_ptr<CDDVariable> ChoiceVariable(const CStrPP& options)
 {
@@ -122,11 +135,8 @@ void CUserInteractionBuiltins::InvalidateListedVariables(const std::int32_t* ids
 void CUserInteractionBuiltins::DelayTime(std::int32_t seconds)
 {
     CBuiltinScope scope(m_support, "DelayTime");
-    if (seconds > 0) {
-        const std::uint64_t end = plat::CClock::NowMs() + static_cast<std::uint64_t>(seconds) * 1000u;
-        while (plat::CClock::NowMs() < end)
-            plat::CClock::Sleep(kPollIntervalMs);
-    }
+    if (seconds > 0)
+        WaitServingTheThread(static_cast<std::uint64_t>(seconds) * 1000u);
     scope.Exit(0);
 }
 

@@ -2,6 +2,7 @@
 #include "core/model/DDEnumeratorSet.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Shell.h"
+#include "platform/loop/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,23 @@ TEST_F(UserInteractionBuiltinsTest, DelayTimeWaitsTheSecondsOnTheClockWithoutAMe
     library->DelayTime(2);
     EXPECT_EQ(clock.NowMs(), 7'500u);
     EXPECT_TRUE(m_bench.Prompts().empty());
+}
+
+TEST_F(UserInteractionBuiltinsTest, DelayTimeKeepsTheThreadsLoopRunningWhileItWaits)
+{
+    plat::CVirtualClock clock(0);
+    const plat::CScopedClock scoped(clock);
+    plat::CEventLoop& loop = plat::CEventLoop::Current();
+    int depthOfPostedWork = -1;
+    loop.Post([&] { depthOfPostedWork = loop.Depth(); });
+    int ticks = 0;
+    const plat::CEventLoop::TimerId timer = loop.SetTimer(100, [&] { ++ticks; });
+    const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
+    library->DelayTime(1);
+    loop.KillTimer(timer);
+    EXPECT_EQ(depthOfPostedWork, 1) << "posted work runs inside the wait";
+    EXPECT_EQ(ticks, 9) << "every tick due before the second is over";
+    EXPECT_EQ(clock.NowMs(), 1'000u);
 }
 
 TEST_F(UserInteractionBuiltinsTest, DebugTracesTheTextWithEachListedObject)

@@ -3,26 +3,15 @@
 // device behind the communication adaptor.
 #include "core/builtins/BuiltinLibrary.h"
 #include "core/model/DDVariable.h"
-#include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
-#include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "platform/registry/DeviceLibraryFolders.h"
-#include "platform/registry/Registry.h"
-#include "testsupport/RecordingCoreGUI.h"
-#include "testsupport/RecordingCoreTracer.h"
-#include "testsupport/RecordingErrorHandler.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
-#include "frame/simulator/SimulatedDevice.h"
+#include "testsupport/SampleDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr std::int32_t kFDTStateId = -20;
-constexpr std::int32_t kStateOnline = 7;
 constexpr std::int32_t kTransducerSlot = 2;
 constexpr std::int32_t kCalPointLoIndex = 28;
 
@@ -37,37 +26,12 @@ constexpr std::int32_t kPsiCode = 1141;
 // A unit of the output, not of the sensor.
 constexpr std::int32_t kPercentCode = 1342;
 
-// The actions of the transactions are compiled methods of their own, not
-// what this test runs.
-class CDemoModel : public CProcessingModel {
-public:
-    CDemoModel() : CProcessingModel(std::make_unique<CAttributeCalculation>()) { }
-
-    i_enumDDBuiltinResponses ExecutePreReads(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-    i_enumDDBuiltinResponses ExecutePostReads(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-    i_enumDDBuiltinResponses ExecutePreWrites(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-    i_enumDDBuiltinResponses ExecutePostWrites(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-};
-
-class DemoMethodTest : public ::testing::Test {
+class DemoMethodTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:
-    DemoMethodTest()
+    DemoMethodTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER)
     {
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putCommunication(&m_device);
-        m_context.putProcessingModel(&m_model);
-        m_context.LoadDeviceLibrary("demo");
-        m_context.InitProcessingModel();
-        m_model.writeValueToStatus(i_ddmaTOnline, *m_online.GetDefinitionById(kFDTStateId),
-                                   CDDCommonVariant(kStateOnline));
         m_device.Image().Put(kTransducerSlot, kCalPointLoIndex, kFloat1500);
     }
-
-    ~DemoMethodTest() override { m_context.Disconnect(); }
 
     std::unique_ptr<IKVXBuiltinLibrary> ZeroPointMethod()
     {
@@ -100,18 +64,6 @@ protected:
     }
 
     std::string LastPrompt() const { return m_gui.Last("ShowUserMessage")->arguments.at(2); }
-
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry{m_registry};
-    CScopedEnvironmentVariable m_folder{plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    CRecordingCoreGUI m_gui;
-    CRecordingCoreTracer m_tracer;
-    CRecordingErrorHandler m_errors;
-    CDataStore m_offline{i_ddmaTOffline};
-    CDataStore m_online{i_ddmaTOnline};
-    CSimulatedDevice m_device;
-    CDemoModel m_model;
-    CLibraryContext m_context;
     std::unique_ptr<CDDObject> m_read;
 };
 

@@ -6,17 +6,11 @@
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
-#include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/processing/tests/TransactionTestModel.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreCommunication.h"
-#include "testsupport/RecordingCoreGUI.h"
-#include "testsupport/RecordingCoreTracer.h"
-#include "testsupport/RecordingErrorHandler.h"
-#include "frame/simulator/SimulatedDevice.h"
+#include "testsupport/SampleDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,39 +22,19 @@ namespace {
 
 using demo::EDemoObjectId;
 
-constexpr std::int32_t kFDTStateId = -20;
-constexpr std::int32_t kStateOnline = 7;
-
 // Float 1500.0 and 250.0 as the device sends them.
 const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
 const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
 
-class DemoTransactionTest : public ::testing::Test {
+class DemoTransactionTest : public CSampleDeviceFixture<CTransactionTestModel> {
 protected:
-    DemoTransactionTest()
+    DemoTransactionTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER)
     {
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putCommunication(&m_device);
-        m_context.putProcessingModel(&m_model);
-        m_context.LoadDeviceLibrary("demo");
-        m_context.InitProcessingModel();
-        SetFDTState(kStateOnline);
         m_gui.ClearCalls();
         m_model.calls.clear();
     }
 
-    ~DemoTransactionTest() override { m_context.Disconnect(); }
-
     CDDDefinition Def(EDemoObjectId id) { return *m_online.GetDefinitionById(id); }
-
-    void SetFDTState(std::int32_t state)
-    {
-        m_model.writeValueToStatus(i_ddmaTOnline, *m_online.GetDefinitionById(kFDTStateId), CDDCommonVariant(state));
-    }
 
     std::unique_ptr<CDDVariable> Stored(EDemoObjectId id, i_enumDDAccessType access = i_ddmaTOnline)
     {
@@ -94,18 +68,6 @@ protected:
         }
         return signals;
     }
-
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedDeviceFolder m_folder {DEMO_DEVICE_FOLDER};
-    CRecordingCoreGUI m_gui;
-    CRecordingCoreTracer m_tracer;
-    CRecordingErrorHandler m_errors;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CSimulatedDevice m_device;
-    CTransactionTestModel m_model;
-    CLibraryContext m_context;
 };
 
 TEST_F(DemoTransactionTest, AReadTakesTheValueFromTheDeviceRecordIntoTheStore)

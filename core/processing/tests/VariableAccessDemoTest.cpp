@@ -3,18 +3,9 @@
 // DP-V1 device.
 #include "core/model/DDArray.h"
 #include "core/model/DDVariable.h"
-#include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
-#include "core/processing/ObjectLock.h"
-#include "core/processing/ProcessingModel.h"
-#include "core/processing/tests/TestDeviceLibraries.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "platform/registry/Registry.h"
-#include "testsupport/RecordingCoreGUI.h"
-#include "testsupport/RecordingCoreTracer.h"
-#include "testsupport/RecordingErrorHandler.h"
-#include "frame/simulator/SimulatedDevice.h"
+#include "testsupport/SampleDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,45 +16,14 @@ namespace {
 
 using demo::EDemoObjectId;
 
-constexpr std::int32_t kFDTStateId = -20;
-constexpr std::int32_t kStateOnline = 7;
-
-// Float 1500.0 and 250.0 as the device sends them.
 const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
 const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
 // Unit code 1137, bar.
 const CDeviceImage::CBytes kUnitBar {0x04, 0x71};
 
-// The device's actions are compiled methods that are not what these tests
-// look at: they succeed without running.
-class CDemoModel : public CProcessingModel {
-public:
-    CDemoModel() : CProcessingModel(std::make_unique<CAttributeCalculation>()) {}
-
-    i_enumDDBuiltinResponses ExecutePreReads(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-    i_enumDDBuiltinResponses ExecutePostReads(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-    i_enumDDBuiltinResponses ExecutePreWrites(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-    i_enumDDBuiltinResponses ExecutePostWrites(i_enumDDAccessType, CDDDataItemList&) override { return i_BI_SUCCESS; }
-};
-
-class VariableAccessDemoTest : public ::testing::Test {
+class VariableAccessDemoTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:
-    VariableAccessDemoTest()
-    {
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putCommunication(&m_device);
-        m_context.putProcessingModel(&m_model);
-        m_context.LoadDeviceLibrary("demo");
-        m_context.InitProcessingModel();
-        m_model.writeValueToStatus(i_ddmaTOnline, *m_online.GetDefinitionById(kFDTStateId),
-                                   CDDCommonVariant(kStateOnline));
-    }
-
-    ~VariableAccessDemoTest() override { m_context.Disconnect(); }
+    VariableAccessDemoTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) {}
 
     CDDDefinition Def(EDemoObjectId id) { return *m_online.GetDefinitionById(id); }
 
@@ -72,18 +32,6 @@ protected:
         std::unique_ptr<CDDObject> object = store.ReadObject(Def(id));
         return std::unique_ptr<CDDVariable>(object ? object.release()->CastToVariable() : nullptr);
     }
-
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedDeviceFolder m_folder {DEMO_DEVICE_FOLDER};
-    CRecordingCoreGUI m_gui;
-    CRecordingCoreTracer m_tracer;
-    CRecordingErrorHandler m_errors;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CSimulatedDevice m_device;
-    CDemoModel m_model;
-    CLibraryContext m_context;
 };
 
 } // namespace

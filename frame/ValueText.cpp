@@ -9,8 +9,8 @@
 
 namespace {
 
-// Text kinds that the core's value text leaves empty; their padding blanks
-// are dropped.
+// Text kinds that the core's value text leaves empty: shown as their string,
+// whose padding blanks the console text drops.
 bool IsPlainText(const CDDVariable& variable)
 {
     const CDDType* type = variable.getcTypeInfo();
@@ -18,19 +18,12 @@ bool IsPlainText(const CDDVariable& variable)
     return kind == ddvTVisible || kind == ddvTEUC;
 }
 
-std::string PlainText(const CDDVariable& variable)
-{
-    std::string text = ConsoleText(variable.getcValue()->getString());
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 } // namespace
 
 std::string VariableText(const CDDVariable& variable)
 {
     if (IsPlainText(variable))
-        return PlainText(variable);
+        return ConsoleText(variable.getcValue()->getString());
     try {
         return ConsoleText(FormatVariableValue(variable));
     } catch (const ECommonException& error) {

@@ -1,6 +1,6 @@
 #include "frame/ConsoleErrorHandler.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDObject.h"
 #include "core/model/DDResponseCode.h"
 #include "core/processing/CoreTracer.h"

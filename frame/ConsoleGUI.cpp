@@ -1,6 +1,6 @@
 #include "frame/ConsoleGUI.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "frame/ConsoleText.h"
 
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "frame/DemoRun.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDMethod.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DeviceInformation.h"

@@ -1,6 +1,6 @@
 #include "frame/MenuValueReader.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDCollection.h"
 #include "core/model/DDMember.h"

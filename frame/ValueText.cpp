@@ -1,6 +1,6 @@
 #include "frame/ValueText.h"
 
-#include "core/com/FrameText.h"
+#include "core/processing/FrameText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/ValueTextFormatting.h"

@@ -1,7 +1,7 @@
 #include "core/builtins/AbortBuiltins.h"
 
 #include "core/builtins/BuiltinSupport.h"
-#include "core/com/StringConstants.h"
+#include "core/text/StringConstants.h"
 #include "core/model/DDObject.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/ProcessingModelInterface.h"

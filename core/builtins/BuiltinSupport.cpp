@@ -1,7 +1,7 @@
 #include "core/builtins/BuiltinSupport.h"
 
-#include "core/com/DDPrintF.h"
-#include "core/com/MessageText.h"
+#include "core/text/DDPrintF.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDMethod.h"

@@ -1,6 +1,6 @@
 #include "core/processing/ErrorHandler.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDBlock.h"
 #include "core/model/DDCollection.h"

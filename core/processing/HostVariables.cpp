@@ -1,6 +1,6 @@
 #include "core/processing/HostVariables.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDEnumerator.h"
 #include "core/model/DDMenu.h"
 #include "core/model/DDMenuItem.h"

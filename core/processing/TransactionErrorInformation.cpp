@@ -1,6 +1,6 @@
 #include "core/processing/TransactionErrorInformation.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDDataItem.h"
 #include "core/model/DDMember.h"
 #include "core/model/DDMemberList.h"

@@ -1,7 +1,7 @@
 #include "frame/simulator/SimulatedDevice.h"
 
-#include "core/com/FrameCodec.h"
-#include "core/com/FrameText.h"
+#include "core/processing/FrameCodec.h"
+#include "core/processing/FrameText.h"
 #include "core/model/DDIndex.h"
 #include "core/model/DDSlot.h"
 #include "core/model/DDTransaction.h"

@@ -1,6 +1,6 @@
 #include "core/processing/AttributeCalculation.h"
 
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDDefinitionSet.h"

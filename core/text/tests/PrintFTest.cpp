@@ -1,4 +1,4 @@
-#include "core/com/PrintF.h"
+#include "core/text/PrintF.h"
 
 #include <gtest/gtest.h>
 

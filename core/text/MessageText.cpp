@@ -1,6 +1,6 @@
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 
-#include "core/com/MessageTable.h"
+#include "core/text/MessageTable.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "core/com/DDPrintF.h"
+#include "core/text/DDPrintF.h"
 
 #include "core/values/PrintfFormat.h"
 

@@ -1,4 +1,4 @@
-#include "core/com/FrameBuffer.h"
+#include "core/processing/FrameBuffer.h"
 
 #include "core/values/CommonException.h"
 

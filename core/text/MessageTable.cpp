@@ -1,4 +1,4 @@
-#include "core/com/MessageTable.h"
+#include "core/text/MessageTable.h"
 
 #include <algorithm>
 #include <iterator>

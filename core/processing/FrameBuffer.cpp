@@ -1,6 +1,6 @@
-#include "core/com/FrameBuffer.h"
+#include "core/processing/FrameBuffer.h"
 
-#include "core/com/FrameText.h"
+#include "core/processing/FrameText.h"
 #include "core/values/CommonException.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/com/FrameText.h"
+#include "core/processing/FrameText.h"
 
 #include "core/values/CommonException.h"
 

@@ -1,6 +1,6 @@
-#include "core/com/MessageText.h"
+#include "core/text/MessageText.h"
 
-#include "core/com/StringConstants.h"
+#include "core/text/StringConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/com/FrameCodec.h"
+#include "core/processing/FrameCodec.h"
 
-#include "core/com/FrameBuffer.h"
-#include "core/com/MessageText.h"
+#include "core/processing/FrameBuffer.h"
+#include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDDataItemList.h"
 #include "core/model/DDRecord.h"

@@ -14,7 +14,7 @@
 #include "core/processing/ErrorHandler.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ProcessingModel.h"
-#include "frame/simulator/SimulatedDevice.h"
+#include "devices/simulator/SimulatedDevice.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // -1 to 10 bar sensor, every record of its parameters filled with a value
 // a real transmitter could hold. Numbers travel big-endian, texts padded
 // with blanks to their record length.
-#include "frame/simulator/DeviceImage.h"
+#include "devices/simulator/DeviceImage.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 #include "frame/DemoOptions.h"
 #include "frame/DemoRecords.h"
 #include "frame/ParameterRow.h"
-#include "frame/simulator/SimulatedDevice.h"
+#include "devices/simulator/SimulatedDevice.h"
 
 #include <iosfwd>
 #include <memory>

@@ -2,7 +2,7 @@
 // The console texts of values: a variable's value in its display format, an
 // array element in its element type's, the unit that goes with them, and a
 // record's bytes in hex.
-#include "frame/simulator/DeviceImage.h"
+#include "devices/simulator/DeviceImage.h"
 
 #include <cstdint>
 #include <string>

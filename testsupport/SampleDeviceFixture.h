@@ -9,7 +9,7 @@
 #include "core/processing/DataStore.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ProcessingModel.h"
-#include "frame/simulator/SimulatedDevice.h"
+#include "devices/simulator/SimulatedDevice.h"
 #include "platform/registry/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreGUI.h"

@@ -1,4 +1,4 @@
-#include "frame/simulator/DeviceImage.h"
+#include "devices/simulator/DeviceImage.h"
 
 void CDeviceImage::Put(std::int32_t slot, std::int32_t index, CBytes bytes)
 {

@@ -1,4 +1,4 @@
-#include "frame/simulator/SimulatedDevice.h"
+#include "devices/simulator/SimulatedDevice.h"
 
 #include "core/processing/FrameCodec.h"
 #include "core/processing/FrameText.h"

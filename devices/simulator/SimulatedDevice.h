@@ -20,7 +20,7 @@
 #include "core/model/DDNamedVariantSet.h"
 #include "core/processing/CoreCommunication.h"
 #include "core/values/StrPP.h"
-#include "frame/simulator/DeviceImage.h"
+#include "devices/simulator/DeviceImage.h"
 
 #include <cstdint>
 #include <map>

@@ -1,36 +1,18 @@
 // Every member of every Joinery interface sits at its slot, and its
 // dispatch entry carries its name and dispatch id.
 #include "platform/joinery/Joinery.h"
-#include "platform/joinery/testing/VtableSlot.h"
+#include "platform/joinery/testing/InterfaceSlots.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-template <typename I>
-bool HasDispatchMember(std::u16string_view name, DISPID dispid)
-{
-    for (const auto& member : joinery::SDispatchOf<I>::Members())
-        if (member.name == name && member.dispid == dispid)
-            return true;
-    return false;
-}
-
-struct SMemberCase {
-    const char* member;
-    int expectedSlot;
-    int slot;
-    bool dispatched;
-};
-
-// A member with its dispatch entry; a placeholder slot has none.
-#define MEMBER(I, fn, slot, name, dispid) \
-    SMemberCase{#I "::" #fn, slot, joinery::VtableSlot(&I::fn), HasDispatchMember<I>(name, dispid)}
-#define PLACEHOLDER(I, fn, slot) SMemberCase{#I "::" #fn, slot, joinery::VtableSlot(&I::fn), true}
+#define MEMBER JOINERY_MEMBER
+#define PLACEHOLDER JOINERY_PLACEHOLDER
 
 TEST(InterfaceSlotTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
 {
-    const SMemberCase cases[] = {
+    const joinery::SMemberCase cases[] = {
         MEMBER(ISDKAsyncStatus, putArgument, 7, u"putArgument", 1),
         MEMBER(ISDKAsyncStatus, getArgument, 8, u"getArgument", 2),
         MEMBER(ISDKAsyncStatus, putStatus, 9, u"putStatus", 3),
@@ -156,7 +138,7 @@ TEST(InterfaceSlotTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
         MEMBER(ICommunicationSDK, CreateCommServer, 7, u"CreateCommServer", 1),
         MEMBER(ISDKRefresh, Refresh, 7, u"Refresh", 1),
     };
-    for (const SMemberCase& c : cases) {
+    for (const joinery::SMemberCase& c : cases) {
         EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
         EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
     }

@@ -1,35 +1,18 @@
 // Every member of the base interfaces sits at its slot, with its dispatch
 // entry.
-#include "platform/joinery/testing/VtableSlot.h"
+#include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/outside/lensroot/Lensroot.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-template <typename I>
-bool HasDispatchMember(std::u16string_view name, DISPID dispid)
-{
-    for (const auto& member : joinery::SDispatchOf<I>::Members())
-        if (member.name == name && member.dispid == dispid)
-            return true;
-    return false;
-}
-
-struct SMemberCase {
-    const char* member;
-    int expectedSlot;
-    int slot;
-    bool dispatched;
-};
-
-// Dispatch ids count from 1 at slot 7.
-#define MEMBER(I, fn, slot) \
-    SMemberCase{#I "::" #fn, slot, joinery::VtableSlot(&I::fn), HasDispatchMember<I>(u## #fn, slot - 6)}
+// Every member is in the dispatch table under its own name; ids count from 1 at slot 7.
+#define MEMBER(I, fn, slot) JOINERY_MEMBER(I, fn, slot, u## #fn, slot - 6)
 
 TEST(LensrootInterfaceSlotTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
 {
-    const SMemberCase cases[] = {
+    const joinery::SMemberCase cases[] = {
         MEMBER(IBaseDisplayCtrl, Initialize, 7),
         MEMBER(IBaseDisplayCtrl, GetLayoutWidths, 8),
         MEMBER(IBaseDisplayCtrl, SetLayout, 9),
@@ -85,7 +68,7 @@ TEST(LensrootInterfaceSlotTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
         MEMBER(IModuleSize, SetSize, 7),
         MEMBER(ITypeConverter, GetControlProgID, 7),
     };
-    for (const SMemberCase& c : cases) {
+    for (const joinery::SMemberCase& c : cases) {
         EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
         EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
     }

@@ -1,0 +1,116 @@
+#include "platform/ui/Rasteriser.h"
+
+#include "platform/ui/PangoFonts.h"
+#include "platform/ui/Windowing.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+namespace plat {
+
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    RECT result{};
+    IntersectRect(&result, &a, &b);
+    return result;
+}
+
+RECT Offset(RECT rect, POINT by)
+{
+    OffsetRect(&rect, by.x, by.y);
+    return rect;
+}
+
+POINT Offset(POINT point, POINT by)
+{
+    return POINT{point.x + by.x, point.y + by.y};
+}
+
+void SetColor(cairo_t* cr, COLORREF color)
+{
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+}
+
+// Glyph edges in one colour: no grey fringes that would differ between machines.
+void TurnOffAntialiasing(cairo_t* cr, PangoContext* context)
+{
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+}
+
+} // namespace
+
+CRasteriser::CRasteriser(std::uint32_t* pixels, int width, int height, int stride)
+    : m_surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
+                                                    width, height, stride)),
+      m_canvas(pixels, width, height, stride)
+{
+}
+
+CRasteriser::~CRasteriser()
+{
+    cairo_surface_finish(m_surface);
+    cairo_surface_destroy(m_surface);
+}
+
+void CRasteriser::Draw(const CPaintRecord& record, POINT origin, const RECT& clip)
+{
+    for (const CDrawOp& op : record.Ops())
+        Draw(op, origin, clip);
+}
+
+void CRasteriser::Draw(const CDrawOp& op, POINT origin, const RECT& clip)
+{
+    m_canvas.SetClip(clip);
+    switch (op.kind) {
+    case EDrawOp::Line:
+        m_canvas.Line(Offset(op.from, origin), Offset(op.to, origin), op.color, op.rop2, op.penWidth, op.penStyle);
+        break;
+    case EDrawOp::Fill:
+        m_canvas.Fill(Offset(op.rect, origin), op.color);
+        break;
+    case EDrawOp::FocusRect:
+        m_canvas.FocusRect(Offset(op.rect, origin));
+        break;
+    case EDrawOp::Picture:
+        if (op.picture)
+            m_canvas.Picture(*op.picture, Offset(op.rect, origin), op.source, op.transparentKey);
+        break;
+    case EDrawOp::Text:
+        Text(op, origin, op.clipped ? Intersect(Offset(op.clip, origin), clip) : clip);
+        break;
+    }
+}
+
+void CRasteriser::Text(const CDrawOp& op, POINT origin, const RECT& clip)
+{
+    if (IsRectEmpty(&clip) || cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_surface_mark_dirty(m_surface);
+    const RECT box = Offset(op.rect, origin);
+    cairo_t* cr = cairo_create(m_surface);
+    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    cairo_clip(cr);
+    if (op.opaque) {
+        SetColor(cr, op.background);
+        cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        cairo_fill(cr);
+    }
+    PangoContext* context = pango_cairo_create_context(cr);
+    TurnOffAntialiasing(cr, context);
+    PangoLayout* layout = CPangoFonts::Layout(context, op.font, op.text);
+    g_object_unref(context);
+    SetColor(cr, op.color);
+    cairo_move_to(cr, box.left, box.top);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_surface);
+}
+
+} // namespace plat

@@ -1,3 +1,4 @@
+#include "platform/base/DynamicLibrary.h"
 #include "platform/ui/Bitmaps.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Icons.h"
@@ -211,4 +212,29 @@ TEST(Icons, DrawIconExKeepsTheMaskedPixelsTransparentAndScales)
     DeleteObject(cyan);
     DeleteDC(dc);
     DestroyIcon(icon);
+}
+
+TEST(ModuleResources, ALoadedModuleBringsItsOwnResourcesAndTakesThemAlongWhenUnloaded)
+{
+    std::string error;
+    auto library = plat::CDynamicLibrary::Open(UI_RESOURCE_TEST_MODULE, error);
+    ASSERT_NE(library, nullptr) << error;
+    const auto instanceOf = library->Function<HINSTANCE (*)()>("ResourceModuleInstance");
+    ASSERT_NE(instanceOf, nullptr);
+    HINSTANCE module = instanceOf();
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(module, ThisModuleInstance()) << "a module handle of its own";
+    EXPECT_LE(reinterpret_cast<std::uintptr_t>(module), 0x7FFFFFFFu) << "fits a long";
+
+    HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(301));
+    EXPECT_NE(bitmap, nullptr);
+    DeleteObject(bitmap);
+    EXPECT_EQ(LoadBitmapW(ThisModuleInstance(), MAKEINTRESOURCEW(301)), nullptr) << "not this program's";
+    WCHAR buffer[32];
+    EXPECT_EQ(LoadStringW(module, 1, buffer, 32), 15);
+    EXPECT_EQ(LoadStringW(ThisModuleInstance(), 1, buffer, 32), 0);
+
+    library.reset();
+    EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(301)), nullptr) << "withdrawn with the module";
+    EXPECT_EQ(LoadStringW(module, 1, buffer, 32), 0);
 }

@@ -6,27 +6,18 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+// Fontconfig keeps its configuration for the life of the process on purpose;
+// the leak checker of a sanitizer build is told so here, where text drawing
+// brings fontconfig into a program, instead of failing every program that
+// draws text. Weak, so that a program with suppressions of its own keeps them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace plat {
 
 namespace {
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT result{};
-    IntersectRect(&result, &a, &b);
-    return result;
-}
-
-RECT Offset(RECT rect, POINT by)
-{
-    OffsetRect(&rect, by.x, by.y);
-    return rect;
-}
-
-POINT Offset(POINT point, POINT by)
-{
-    return POINT{point.x + by.x, point.y + by.y};
-}
 
 void SetColor(cairo_t* cr, COLORREF color)
 {
@@ -82,7 +73,7 @@ void CRasteriser::Draw(const CDrawOp& op, POINT origin, const RECT& clip)
             m_canvas.Picture(*op.picture, Offset(op.rect, origin), op.source, op.transparentKey);
         break;
     case EDrawOp::Text:
-        Text(op, origin, op.clipped ? Intersect(Offset(op.clip, origin), clip) : clip);
+        Text(op, origin, op.clipped ? Intersected(Offset(op.clip, origin), clip) : clip);
         break;
     }
 }

@@ -370,4 +370,9 @@ void SetLastError(DWORD error);
 namespace plat {
 // The window text as a string.
 std::u16string GetWindowTextString(HWND hwnd);
+
+// Value forms of IntersectRect and OffsetRect, for drawing code.
+RECT Intersected(const RECT& a, const RECT& b);
+RECT Offset(RECT rect, POINT by);
+POINT Offset(POINT point, POINT by);
 } // namespace plat

@@ -17,24 +17,6 @@ namespace plat {
 
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT result{};
-    IntersectRect(&result, &a, &b);
-    return result;
-}
-
-RECT Offset(RECT rect, POINT by)
-{
-    OffsetRect(&rect, by.x, by.y);
-    return rect;
-}
-
-POINT Offset(POINT point, POINT by)
-{
-    return POINT{point.x + by.x, point.y + by.y};
-}
-
 class CTreePainter {
 public:
     CTreePainter(cairo_surface_t* surface, POINT origin)
@@ -53,7 +35,7 @@ public:
         RECT outer;
         GetWindowRect(hwnd, &outer);
         outer = Offset(outer, Negated(m_origin));
-        const RECT clip = Intersect(outer, parentClip);
+        const RECT clip = Intersected(outer, parentClip);
         if (IsRectEmpty(&clip))
             return;
         PaintFrame(hwnd, outer, clip);
@@ -63,7 +45,7 @@ public:
         clientOrigin = Offset(clientOrigin, Negated(m_origin));
         RECT client;
         GetClientRect(hwnd, &client);
-        const RECT clientClip = Intersect(Offset(client, clientOrigin), clip);
+        const RECT clientClip = Intersected(Offset(client, clientOrigin), clip);
         if (IsRectEmpty(&clientClip))
             return;
         if (auto record = GetPaintRecord(hwnd))
@@ -170,7 +152,7 @@ private:
         const int frame = CNonClientMetrics::FrameWidth(style, 0);
         caption.rect = RECT{outer.left + frame + 4, outer.top + frame + 2, outer.right - frame,
                             outer.top + frame + CNonClientMetrics::kCaption};
-        m_rasteriser.Draw(caption, POINT{0, 0}, Intersect(caption.rect, clip));
+        m_rasteriser.Draw(caption, POINT{0, 0}, Intersected(caption.rect, clip));
     }
 
     POINT m_origin;

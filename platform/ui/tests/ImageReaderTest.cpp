@@ -137,7 +137,7 @@ TEST(ImageReader, HostileBmpFilesGiveNoPicture)
         {"empty", [](auto& b) { b.clear(); }},
         {"file header only", [](auto& b) { b.resize(14); }},
         {"info header cut", [](auto& b) { b.resize(40); }},
-        {"pixels cut", [](auto& b) { b.resize(b.size() - 1); }},
+        {"pixels cut", [](auto& b) { b.pop_back(); }},
         {"not BM", [](auto& b) { b[0] = 'X'; }},
         {"huge width", [&](auto& b) { putU32(b, 18, 100000); }},
         {"width too large for the pixels", [&](auto& b) { putU32(b, 18, 16384); }},

@@ -15,12 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-// Fontconfig keeps its configuration for the life of the process on purpose;
-// the leak checker is told so instead of failing every test that lays out text.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
 
 namespace {
 

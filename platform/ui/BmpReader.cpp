@@ -18,9 +18,6 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
-// More pixels than this are refused even when the file holds them (1-bit
-// rows would let a small file ask for a huge picture).
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
 
 struct SDibFormat {
     int width = 0;
@@ -103,7 +100,7 @@ std::optional<SDibFormat> ReadFormat(const CByteView& view, int heightDivisor)
     if (format.topDown && heightDivisor != 1)
         return std::nullopt;
     if (format.width <= 0 || height <= 0 || format.width > CBmpReader::kMaxSide || height > CBmpReader::kMaxSide ||
-        static_cast<std::uint64_t>(format.width) * static_cast<std::uint64_t>(height) > kMaxPixels)
+        static_cast<std::uint64_t>(format.width) * static_cast<std::uint64_t>(height) > CBmpReader::kMaxPixels)
         return std::nullopt;
     format.height = static_cast<int>(height);
 

@@ -15,8 +15,10 @@ class CPicture;
 
 class CBmpReader {
 public:
-    // Pictures larger than this on a side are refused.
+    // Pictures larger than this on a side, or with more pixels than this
+    // (1-bit rows would let a small file ask for a huge picture), are refused.
     static constexpr int kMaxSide = 16384;
+    static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
 
     // A whole BMP file ("BM" and the 14-byte file header first). Opaque
     // unless its header gives an alpha mask.

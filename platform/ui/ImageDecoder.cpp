@@ -47,11 +47,13 @@ std::uint32_t Unpremultiply(std::uint32_t pixel)
 
 std::shared_ptr<CPicture> DecodePng(std::span<const std::uint8_t> bytes)
 {
-    // The size in the IHDR chunk is checked before cairo allocates anything.
+    // The size in the IHDR chunk is checked before cairo allocates anything:
+    // a small compressed file could otherwise ask for gigabytes.
     const CByteView view(bytes);
     const std::uint32_t width = view.U32BigEndian(16);
     const std::uint32_t height = view.U32BigEndian(20);
-    if (width == 0 || height == 0 || width > CBmpReader::kMaxSide || height > CBmpReader::kMaxSide)
+    if (width == 0 || height == 0 || width > CBmpReader::kMaxSide || height > CBmpReader::kMaxSide ||
+        std::uint64_t{width} * height > CBmpReader::kMaxPixels)
         return nullptr;
     SPngSource source{bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadPngBytes, &source);

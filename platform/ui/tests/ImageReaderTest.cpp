@@ -259,6 +259,10 @@ TEST(ImageReader, TheDecoderKnowsFilesByTheirBytesAndReadsPngThroughCairo)
     std::vector<std::uint8_t> huge = png;
     huge[16] = 0x7F; // IHDR width
     EXPECT_EQ(CImageDecoder::Decode(huge), nullptr) << "too wide, refused before decoding";
+    std::vector<std::uint8_t> vast = png;
+    vast[18] = 0x3F, vast[19] = 0xFF; // IHDR width 16383
+    vast[22] = 0x3F, vast[23] = 0xFF; // IHDR height 16383
+    EXPECT_EQ(CImageDecoder::Decode(vast), nullptr) << "too many pixels, refused before decoding";
     std::vector<std::uint8_t> cut(png.begin(), png.begin() + 40);
     EXPECT_EQ(CImageDecoder::Decode(cut), nullptr) << "cut short";
 

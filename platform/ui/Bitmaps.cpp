@@ -181,9 +181,9 @@ int GetDeviceCaps(HDC hdc, int index)
     case VERTRES:
         return CNonClientMetrics::kScreenHeight;
     case HORZSIZE:
-        return MulDiv(CNonClientMetrics::kScreenWidth, 254, plat::kScreenDpi * 10);
+        return plat::PixelsToWholeMillimetres(CNonClientMetrics::kScreenWidth);
     case VERTSIZE:
-        return MulDiv(CNonClientMetrics::kScreenHeight, 254, plat::kScreenDpi * 10);
+        return plat::PixelsToWholeMillimetres(CNonClientMetrics::kScreenHeight);
     default:
         return 0;
     }

@@ -24,7 +24,6 @@ constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kVersion = 0x00010000;
 constexpr std::uint32_t kStretchFixedSize = 80;
 constexpr std::uint32_t kEofSize = 20;
-constexpr int kHimetricPerInchWhole = static_cast<int>(kHimetricPerInch);
 
 struct SRecording {
     std::string path;
@@ -54,11 +53,6 @@ void Rect(CByteWriter& out, LONG left, LONG top, LONG right, LONG bottom)
     out.S32(bottom);
 }
 
-int PixelsOfHimetric(LONG himetric)
-{
-    return MulDiv(himetric, kScreenDpi, kHimetricPerInchWhole);
-}
-
 // How far the drawing reaches to the right and down, in pixels.
 POINT Extent(const CPaintRecord& record)
 {
@@ -81,8 +75,8 @@ std::shared_ptr<CPicture> Rasterise(const CPaintRecord& record, const SRecording
 {
     POINT size = Extent(record);
     if (recording.hasFrame) {
-        size.x = std::max<LONG>(size.x, PixelsOfHimetric(recording.frame.right - recording.frame.left));
-        size.y = std::max<LONG>(size.y, PixelsOfHimetric(recording.frame.bottom - recording.frame.top));
+        size.x = std::max<LONG>(size.x, HimetricToWholePixels(recording.frame.right - recording.frame.left));
+        size.y = std::max<LONG>(size.y, HimetricToWholePixels(recording.frame.bottom - recording.frame.top));
     }
     auto surface = CBitmapSurface::CreateCompatible(std::min<LONG>(size.x, CBitmapSurface::kMaxSide),
                                                     std::min<LONG>(size.y, CBitmapSurface::kMaxSide));
@@ -118,8 +112,8 @@ std::vector<std::uint8_t> CEnhMetaFileWriter::Write(const CPicture& picture, con
     const std::uint32_t stretchSize = kStretchFixedSize + static_cast<std::uint32_t>(dib.size());
     const int width = picture.Width();
     const int height = picture.Height();
-    const int deviceWidthMm = MulDiv(CNonClientMetrics::kScreenWidth, 254, kScreenDpi * 10);
-    const int deviceHeightMm = MulDiv(CNonClientMetrics::kScreenHeight, 254, kScreenDpi * 10);
+    const int deviceWidthMm = PixelsToWholeMillimetres(CNonClientMetrics::kScreenWidth);
+    const int deviceHeightMm = PixelsToWholeMillimetres(CNonClientMetrics::kScreenHeight);
 
     CByteWriter out;
     out.U32(kRecordHeader);
@@ -218,8 +212,8 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc)
     if (!picture)
         return nullptr;
     const RECT frame = recording.hasFrame ? recording.frame
-                                          : RECT{0, 0, MulDiv(picture->Width(), plat::kHimetricPerInchWhole, plat::kScreenDpi),
-                                                 MulDiv(picture->Height(), plat::kHimetricPerInchWhole, plat::kScreenDpi)};
+                                          : RECT{0, 0, plat::PixelsToWholeHimetric(picture->Width()),
+                                                 plat::PixelsToWholeHimetric(picture->Height())};
     std::vector<std::uint8_t> bytes = plat::CEnhMetaFileWriter::Write(*picture, frame, recording.description);
     if (!recording.path.empty() && !plat::WriteBytes(recording.path, bytes))
         return nullptr;

@@ -20,18 +20,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kHimetricPerInch = 2540;
 constexpr const char16_t* kSource = u"Picture";
-
-LONG ToHimetric(int pixels)
-{
-    return MulDiv(pixels, kHimetricPerInch, kScreenDpi);
-}
-
-int ToPixels(LONG himetric)
-{
-    return MulDiv(himetric, kScreenDpi, kHimetricPerInch);
-}
 
 class COlePicture final : public CDispatchObject<COlePicture, CAtomicRefCount, IPictureDisp, IPicture> {
 public:
@@ -67,14 +56,14 @@ public:
     {
         if (!width)
             return E_POINTER;
-        *width = m_pixels ? ToHimetric(m_pixels->Width()) : 0;
+        *width = m_pixels ? PixelsToWholeHimetric(m_pixels->Width()) : 0;
         return S_OK;
     }
     HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) override
     {
         if (!height)
             return E_POINTER;
-        *height = m_pixels ? ToHimetric(m_pixels->Height()) : 0;
+        *height = m_pixels ? PixelsToWholeHimetric(m_pixels->Height()) : 0;
         return S_OK;
     }
     HRESULT Render(HDC hdc, LONG x, LONG y, LONG width, LONG height, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
@@ -85,8 +74,8 @@ public:
         if (!m_pixels)
             return S_OK;
         // Source y counts upwards from the bottom edge; pixel rows count downwards.
-        const int top = m_pixels->Height() - ToPixels(ySrc);
-        auto shown = m_pixels->Stretched(ToPixels(xSrc), top, ToPixels(widthSrc), -ToPixels(heightSrc), width, height);
+        const int top = m_pixels->Height() - HimetricToWholePixels(ySrc);
+        auto shown = m_pixels->Stretched(HimetricToWholePixels(xSrc), top, HimetricToWholePixels(widthSrc), -HimetricToWholePixels(heightSrc), width, height);
         return DrawPicture(hdc, x, y, 0, 0, std::move(shown)) ? S_OK : E_INVALIDARG;
     }
     HRESULT SaveAsFile(IStream* stream, BOOL, LONG* size) override

@@ -37,16 +37,24 @@ void TurnOffAntialiasing(cairo_t* cr, PangoContext* context)
 } // namespace
 
 CRasteriser::CRasteriser(std::uint32_t* pixels, int width, int height, int stride)
-    : m_surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
-                                                    width, height, stride)),
-      m_canvas(pixels, width, height, stride)
+    : m_pixels(pixels), m_width(width), m_height(height), m_stride(stride), m_canvas(pixels, width, height, stride)
 {
 }
 
 CRasteriser::~CRasteriser()
 {
+    if (!m_surface)
+        return;
     cairo_surface_finish(m_surface);
     cairo_surface_destroy(m_surface);
+}
+
+cairo_surface_t* CRasteriser::Surface()
+{
+    if (!m_surface)
+        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels),
+                                                        CAIRO_FORMAT_ARGB32, m_width, m_height, m_stride);
+    return m_surface;
 }
 
 void CRasteriser::Draw(const CPaintRecord& record, POINT origin, const RECT& clip)
@@ -80,7 +88,7 @@ void CRasteriser::Draw(const CDrawOp& op, POINT origin, const RECT& clip)
 
 void CRasteriser::Text(const CDrawOp& op, POINT origin, const RECT& clip)
 {
-    if (IsRectEmpty(&clip) || cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
+    if (IsRectEmpty(&clip) || cairo_surface_status(Surface()) != CAIRO_STATUS_SUCCESS)
         return;
     cairo_surface_mark_dirty(m_surface);
     const RECT box = Offset(op.rect, origin);

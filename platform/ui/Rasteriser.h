@@ -30,8 +30,14 @@ public:
 
 private:
     void Text(const CDrawOp& op, POINT origin, const RECT& clip);
+    // Made over the pixels when text is first drawn: lines and boxes need no cairo.
+    cairo_surface_t* Surface();
 
-    cairo_surface_t* m_surface;
+    std::uint32_t* m_pixels;
+    int m_width;
+    int m_height;
+    int m_stride;
+    cairo_surface_t* m_surface = nullptr;
     CPixelCanvas m_canvas;
 };
 

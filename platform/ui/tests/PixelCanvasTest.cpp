@@ -1,4 +1,4 @@
-#include "platform/ui/render/PixelCanvas.h"
+#include "platform/ui/PixelCanvas.h"
 
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"

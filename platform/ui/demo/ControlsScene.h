@@ -1,5 +1,5 @@
 #pragma once
-// A small scene of windows for looking at the renderer's output: a framed
+// The scene "controls", for looking at the renderer's output: a framed
 // top-level window with a caption, a panel that draws an etched title line,
 // a coloured box, a focus rectangle and a close glyph, and a label and a
 // text box as children.
@@ -8,7 +8,7 @@
 namespace plat::demo {
 
 // Places the scene at the top left of the screen; the caller destroys the returned window.
-HWND BuildDemoScene();
+HWND BuildControlsScene();
 
 // Where things are, in the top-level window's own coordinates (its client
 // area starts at (3, 21) inside the dialog frame and caption), for checking

@@ -1,8 +1,9 @@
-#include "platform/ui/render/demo/DemoScene.h"
+#include "platform/ui/demo/ControlsScene.h"
 
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/demo/DemoScenes.h"
 
 #include <memory>
 
@@ -89,9 +90,14 @@ void RegisterPanelClass()
     RegisterClassExW(&panel);
 }
 
+const CDemoSceneRegistration g_controls({std::string(CDemoScenes::kDefault),
+                                         "a framed window with caption, etched title, coloured box, focus rectangle, "
+                                         "glyph, label and text box",
+                                         &BuildControlsScene});
+
 } // namespace
 
-HWND BuildDemoScene()
+HWND BuildControlsScene()
 {
     RegisterPanelClass();
     HWND top = CreateWindowExW(0, kPanelClass, u"Demo", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, kSceneWidth,

@@ -1,4 +1,4 @@
-#include "platform/ui/render/PangoFonts.h"
+#include "platform/ui/PangoFonts.h"
 
 #include "platform/base/CodePage.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // The pango form of a font: the description (family, pixel size, weight,
 // style) and the attributes for underline and strike-out. Shared by the
-// text metrics and the renderer so that measuring and drawing agree.
+// text metrics and the rasteriser so that measuring and drawing agree; only
+// the window layer's own sources and its renderer include it (they alone
+// see pango).
 #include "platform/ui/FontSpec.h"
 
 #include <pango/pango.h>

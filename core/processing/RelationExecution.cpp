@@ -130,10 +130,10 @@ bool CRelationExecution::ExecuteUnitRelation(i_enumDDAccessType access, const CD
 void CRelationExecution::RunTriggered(i_enumDDAccessType access, const CDDDefinition& variable, bool unitsOnly)
 {
     const CDDDefinition trigger(variable);
+    const CDependencyTables& dependencies = m_model.getDependencies();
     for (const bool relationTable : {true, false}) {
-        const CDDDefinitionSetSet* table
-            = relationTable ? &m_model.getRelationDependencies() : m_model.getAttributeDependencies();
-        const CDDDefinitionSet* entry = table ? table->getcItem(trigger.getID()) : nullptr;
+        const CDDDefinitionSet* entry = relationTable ? dependencies.Relations(trigger.getID())
+                                                      : dependencies.AttributeDependents(trigger.getID());
         if (!entry)
             continue;
         const CDDDefinitionSet relations(*entry);

@@ -335,8 +335,9 @@ void CVariableAccess::ReportWriteFailure(CDDTransactionDef& transaction, const C
 // A value that is no number sets none; the write refuses it.
 void CVariableAccess::ApplyAvailabilityLimit(const CDDDefinition& definition, const CDDCommonVariant& value)
 {
+    const CPreparedDescription& description = m_model.getDescription();
     const std::int32_t id = definition.getID();
-    if (id == 0 || (id != m_model.getDynamicAvailabilityId() && id != m_model.getStaticAvailabilityId()))
+    if (id == 0 || (id != description.getDynamicAvailabilityId() && id != description.getStaticAvailabilityId()))
         return;
     std::int32_t milliseconds = 0;
     try {
@@ -345,7 +346,7 @@ void CVariableAccess::ApplyAvailabilityLimit(const CDDDefinition& definition, co
         return;
     }
     IDataStore& online = Store(i_ddmaTOnline);
-    if (id == m_model.getDynamicAvailabilityId())
+    if (id == description.getDynamicAvailabilityId())
         online.SetDynamicAvailability(milliseconds);
     else
         online.SetStaticAvailability(milliseconds);

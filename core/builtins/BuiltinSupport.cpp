@@ -9,7 +9,7 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModelInterface.h"
@@ -146,14 +146,6 @@ IProcessingModel& CBuiltinSupport::Model() const
     return *model;
 }
 
-CDataStore& CBuiltinSupport::MethodCache() const
-{
-    auto* store = dynamic_cast<CDataStore*>(&Store());
-    if (!store)
-        throw NotBound();
-    return *store;
-}
-
 void CBuiltinSupport::putMethodDefinition(const CDDDefinition& definition)
 {
     m_methodDefinition = std::make_unique<CDDDefinition>(definition);
@@ -188,7 +180,7 @@ std::unique_ptr<CDDObject> CBuiltinSupport::AccessObject(const CDDDefinition* de
 {
     std::unique_ptr<CDDObject> object;
     if (definition && m_context)
-        object = MethodCache().GetMethodObject(*definition);
+        object = Store().GetMethodObject(*definition);
     const bool fits = object && (isArray ? object->CastToArray() != nullptr : object->CastToVariable() != nullptr);
     if (!fits)
         ReportNotDefined(definition ? definition->getName() : name);

@@ -32,7 +32,7 @@
 #include "core/processing/DefinitionInSet.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
 #include "core/processing/EditDisplaySession.h"
@@ -844,9 +844,7 @@ void CProcessingModel::RegisterObject(i_enumDDAccessType access, CDDObject& obje
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition)
         return;
-    // Stores other than the core's own keep no registered set: there every
-    // calculation counts as the first.
-    if (auto* store = dynamic_cast<CDataStore*>(&Store(access)); store && store->RegisterDefinition(*definition))
+    if (Store(access).RegisterDefinition(*definition))
         return;
     if (CDDRefresh* refresh = object.CastToRefresh()) {
         if (const CDDVariableDefinitionSet* changed = refresh->getChanged()) {
@@ -1287,10 +1285,11 @@ void CProcessingModel::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* ob
     trace.Exit(3);
 }
 
-void CProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+bool CProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
                                          const CStrPP& alternativeName)
 {
     m_unitConversion.AddUnitTableEntry(code, factor, offset, name, alternativeName);
+    return true;
 }
 
 double CProcessingModel::ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const

@@ -220,8 +220,8 @@ public:
 
     // Unit conversion of a value held by the caller (see UnitConversion.h).
     void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object);
-    void AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
-                           const CStrPP& alternativeName);
+    bool AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+                           const CStrPP& alternativeName) override;
     double ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;
     double ConvertByUnitTable(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;
     const CUnitConversion& getUnitConversion() const { return m_unitConversion; }

@@ -12,7 +12,7 @@
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableClass.h"
 #include "core/processing/CoreGUI.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/KVXAttributeCalculation.h"
 #include "core/processing/LibraryContextInterface.h"
@@ -161,12 +161,11 @@ void CVariableAccess::RecordDependency(IDataStore& store, const CDDDefinition& d
                                        const CDDVariable& variable)
 {
     const CDDDefinition* calculated = m_model.getDefinitionUnderCalculation();
-    auto* dataStore = dynamic_cast<CDataStore*>(&store);
-    if (!calculated || !dataStore)
+    if (!calculated)
         return;
     if (HasClass(variable, ddvCDynamic))
-        dataStore->AddReadDependency(*calculated, definition);
-    dataStore->AddWriteDependency(*calculated, definition);
+        store.AddReadDependency(*calculated, definition);
+    store.AddWriteDependency(*calculated, definition);
 }
 
 // The unit text of an object about to be read: an empty text is taken from

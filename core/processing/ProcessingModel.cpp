@@ -86,11 +86,6 @@ bool KeyExists(const CStrPP& key)
     return plat::CRegistry::Machine().KeyExists(plat::Cp1252ToUtf16(static_cast<const char*>(key)));
 }
 
-bool SameText(const CStrPP& left, const CStrPP& right)
-{
-    return CStrPP::Compare()(left, right) == 0;
-}
-
 // A hook of an attribute calculation takes the object and gives back the
 // one to go on with; a different (or no) object means that the hook has
 // deleted the one it was given.
@@ -967,7 +962,7 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
         object.putVariableUnit(unitVariable->getDisplayString());
     } else if (checkAgainstUnit) {
         const std::unique_ptr<CDDVariable> unitVariable = GetVariable(access, unitDefinition);
-        if (unitVariable->getAvailable() && !SameText(unitVariable->getDisplayString(), unitText)) {
+        if (unitVariable->getAvailable() && unitVariable->getDisplayString() != unitText) {
             IDataStore& store = Store(access);
             store.SetVariableAvailable(false, &unitDefinition);
             store.SetVariableAvailable(false, &definition);
@@ -1172,7 +1167,7 @@ std::unique_ptr<CDDObject> CProcessingModel::GetRecordMember(i_enumDDAccessType 
     CDDMember* found = nullptr;
     if (CDDMemberList* members = record.getMembers()) {
         for (std::int32_t i = 0; i < members->getCount() && !found; ++i) {
-            if (SameText(members->getItem(i)->getIdent(), ident))
+            if (members->getItem(i)->getIdent() == ident)
                 found = members->getItem(i);
         }
     }

@@ -88,11 +88,6 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
     return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
 }
 
-bool SameText(const CStrPP& left, const CStrPP& right)
-{
-    return CStrPP::Compare()(left, right) == 0;
-}
-
 void AddCopy(CDDObjectSet& set, const CDDObject& object)
 {
     set.Insert(CDDObjectPtr(object.GetObjectCopy()));
@@ -141,16 +136,10 @@ void RequireTransaction(const CDDTransactionDef* transaction, const char* operat
                                CStrPP("\"") + operation + "\" was given no transaction!");
 }
 
-// Values that cannot be compared count as changed.
+// A missing value counts as changed.
 bool Differ(const CDDCommonVariant* before, const CDDCommonVariant* now)
 {
-    if (!before || !now)
-        return true;
-    try {
-        return *before != *now;
-    } catch (const ECommonException&) {
-        return true;
-    }
+    return !before || !now || ValuesDiffer(*before, *now);
 }
 
 } // namespace
@@ -355,7 +344,7 @@ void CTransactionExecution::RefreshIfUnavailable(i_enumDDAccessType access, CDDD
     bool keep = item.getInfo();
     if (const CDDDefinition* unitDefinition = value->getcUnitVariable()) {
         const std::unique_ptr<CDDVariable> unit = m_model.GetVariable(access, *unitDefinition);
-        keep = unit && unit->getToBeWritten() && SameText(FormatVariableValue(*unit), value->getVariableUnit());
+        keep = unit && unit->getToBeWritten() && FormatVariableValue(*unit) == value->getVariableUnit();
     }
     if (keep)
         return;

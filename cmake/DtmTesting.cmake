@@ -4,6 +4,16 @@ if(DTM_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
+
+  # GoogleTest and GoogleMock headers, precompiled once and reused by every
+  # test program (they are the heaviest headers of most test sources).
+  if(DTM_PRECOMPILED_HEADERS)
+    set(dtm_pch_source ${PROJECT_BINARY_DIR}/dtm_gtest_pch.cpp)
+    file(CONFIGURE OUTPUT ${dtm_pch_source} CONTENT "int main() { return 0; }\n")
+    add_executable(dtm_gtest_pch EXCLUDE_FROM_ALL ${dtm_pch_source})
+    target_link_libraries(dtm_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(dtm_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
 endif()
 
 function(dtm_add_gtest name)

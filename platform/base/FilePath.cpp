@@ -4,6 +4,13 @@
 
 namespace plat {
 
+std::string NativePath(std::string_view path)
+{
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name)
 {
     std::string path(folder);
@@ -14,8 +21,7 @@ std::string JoinPath(std::string_view folder, std::string_view name)
             path += '/';
     }
     path += name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+    return NativePath(path);
 }
 
 } // namespace plat

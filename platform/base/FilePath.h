@@ -9,6 +9,9 @@ namespace plat {
 
 constexpr bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The path with every "\" turned into "/".
+std::string NativePath(std::string_view path);
+
 // `folder`, one separator and `name`, every "\" turned into "/". An empty
 // folder gives the name alone; a separator at the end of the folder or the
 // start of the name is not doubled.

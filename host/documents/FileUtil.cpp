@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/FilePath.h"
+#include "platform/com/VbConvert.h"
 #include "platform/registry/CaseFold.h"
 
 #include <algorithm>
@@ -19,31 +20,26 @@ std::size_t LastSeparator(std::u16string_view path)
     return backslash != std::u16string_view::npos ? backslash : path.rfind(u'/');
 }
 
+std::u16string Folded(std::u16string_view text)
+{
+    std::u16string folded(text);
+    for (char16_t& c : folded)
+        c = plat::FoldCase(c);
+    return folded;
+}
+
+// A file pattern knows only "*" and "?": the other characters that Like
+// reads as pattern syntax stand for themselves.
 bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern)
 {
-    // Greedy matching with one remembered "*": linear enough for file names.
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starPattern = std::u16string_view::npos;
-    std::size_t starName = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            starPattern = p++;
-            starName = n;
-        } else if (p < pattern.size()
-                   && (pattern[p] == u'?' || plat::FoldCase(pattern[p]) == plat::FoldCase(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starPattern != std::u16string_view::npos) {
-            p = starPattern + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
+    std::u16string likePattern;
+    for (const char16_t c : Folded(pattern)) {
+        if (c == u'#' || c == u'[')
+            likePattern.append(u"[").append(1, c).append(u"]");
+        else
+            likePattern += c;
     }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    return plat::VbLike(Folded(name), likePattern).value_or(false);
 }
 
 bool SortsBefore(const std::u16string& left, const std::u16string& right)

@@ -63,7 +63,7 @@ TEST(FileUtil, FilesAndFoldersExist)
 TEST(FileUtil, FindsTheFirstMatchInSortedOrderWithoutRegardToCase)
 {
     CTempFolder temp;
-    for (const char* name : {"b.GSD", "a2.gsd", "c.txt", "A1.Gsd", "gsd"})
+    for (const char* name : {"b.GSD", "a2.gsd", "c.txt", "A1.Gsd", "gsd", "x#[1].gsd"})
         temp.Write(name, "");
     const std::u16string folder = Utf16(temp.Path()) + u"\\";
     struct Case {
@@ -72,6 +72,7 @@ TEST(FileUtil, FindsTheFirstMatchInSortedOrderWithoutRegardToCase)
     } cases[] = {
         {u"*.gsd", u"A1.Gsd"}, {u"*.GSD", u"A1.Gsd"}, {u"b*", u"b.GSD"}, {u"?.gsd", u"b.GSD"},
         {u"*.xml", u""},       {u"c.txt", u"c.txt"},  {u"*gsd", u"A1.Gsd"}, {u"", u""},
+        {u"X#[?].GSD", u"x#[1].gsd"}, {u"[a]*", u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileUtil_FindFirstFileName(folder + c.pattern), c.found) << Printable(c.pattern);

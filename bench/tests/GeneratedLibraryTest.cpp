@@ -9,7 +9,7 @@
 #include "core/values/DDVariantOperators.h"
 #include "platform/registry/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 

@@ -34,11 +34,6 @@
 namespace {
 
 constexpr const char* kFDTDTMStateName = "__KVX__FDTDTMState";
-// The values of i_enumFDTDTMState that allow device traffic.
-constexpr std::int32_t i_enFDTGoingOffline = 6;
-constexpr std::int32_t i_enFDTOnline = 7;
-constexpr std::int32_t i_enFDTGoingOnline = 8;
-constexpr std::int32_t i_enFDTCommunicationSet = 10;
 constexpr std::int32_t kExchangeFailedExit = 4;
 constexpr std::int32_t kExecutedExit = 3;
 constexpr std::int32_t kStartExit = 3;

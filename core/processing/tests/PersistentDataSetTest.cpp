@@ -4,10 +4,10 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/processing/PersistentDataSet.h"
-#include "core/processing/tests/StoreTestSupport.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/SerializeException.h"
 #include "platform/base/Clock.h"
+#include "testsupport/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

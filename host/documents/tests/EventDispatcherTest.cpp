@@ -7,7 +7,8 @@
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "platform/registry/Registry.h"
+#include "testsupport/platform/TestClock.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,8 @@ protected:
         m_loop.Post([this, what] { m_events.push_back(what); });
     }
 
-    plat::CRegistryStore m_store;
-    plat::CScopedRegistry m_registry{m_store};
-    plat::CLoopVirtualClock m_clock;
-    plat::CScopedClock m_clockScope{m_clock};
+    CTestRegistry m_store;
+    CTestClock<plat::CLoopVirtualClock> m_clock;
     plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     plat::CAsynchronizerClient m_async;
     std::vector<std::string> m_events;
@@ -140,8 +139,7 @@ TEST_F(EventDispatcherTest, AMessageLoopObjectThatCannotPumpIsNeverAskedAgain)
 
 TEST_F(EventDispatcherTest, AMissingMessageLoopObjectFailsTheDispatch)
 {
-    plat::CRegistryStore empty;
-    plat::CScopedRegistry scope(empty);
+    CTestRegistry empty;
     clsEventDispatcher dispatcher;
     try {
         dispatcher.DoDispatch();

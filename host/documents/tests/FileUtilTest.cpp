@@ -1,7 +1,8 @@
 #include "host/documents/FileUtil.h"
 
-#include "host/documents/tests/TempFolder.h"
 #include "platform/base/CodePage.h"
+
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "host/documents/RegitrySettings.h"
 #include "platform/com/SafeArray.h"
-#include "platform/registry/Registry.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ protected:
         return value.lVal;
     }
 
-    plat::CRegistryStore m_store;
-    plat::CScopedRegistry m_scope{m_store};
+    CTestRegistry m_store;
     const plat::CVariant m_default{INT{-7}};
 };
 

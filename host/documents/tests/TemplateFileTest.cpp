@@ -2,9 +2,10 @@
 
 #include "host/documents/HostError.h"
 #include "host/documents/HostModule.h"
-#include "host/documents/tests/TempFolder.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ComErrors.h"
+
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 #include "platform/com/VbConvert.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
-#include "platform/registry/Registry.h"
+#include "testsupport/platform/TestClock.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,8 @@ protected:
     }
     void Signal(const char16_t* data) { ASSERT_EQ(m_async->Signal(plat::CVariant(data)), S_OK); }
 
-    plat::CRegistryStore m_store;
-    plat::CScopedRegistry m_registry{m_store};
-    plat::CLoopVirtualClock m_clock;
-    plat::CScopedClock m_clockScope{m_clock};
+    CTestRegistry m_store;
+    CTestClock<plat::CLoopVirtualClock> m_clock;
     plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     plat::CAsynchronizerClient m_async;
     std::vector<std::string> m_events;

@@ -1,6 +1,7 @@
 #include "platform/base/Clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace plat {
@@ -19,6 +20,21 @@ std::uint64_t CSystemClock::NowMs() const
 void CSystemClock::SleepMs(std::uint32_t ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::int64_t CSystemClock::WallTimeMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int32_t CSystemClock::UtcOffsetSeconds(std::int64_t wallTimeMs) const
+{
+    const std::time_t seconds = static_cast<std::time_t>(wallTimeMs / 1000);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+        return 0;
+    return static_cast<std::int32_t>(local.tm_gmtoff);
 }
 
 IClock& CClock::Current()

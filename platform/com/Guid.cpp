@@ -1,6 +1,8 @@
 #include "platform/com/Guid.h"
 
 #include <cstdio>
+#include <exception>
+#include <random>
 
 namespace plat {
 
@@ -51,4 +53,31 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid)
 HRESULT IIDFromString(LPCOLESTR text, IID* iid)
 {
     return CLSIDFromString(text, iid);
+}
+
+HRESULT CoCreateGuid(GUID* guid)
+{
+    if (!guid)
+        return E_INVALIDARG;
+    std::uint8_t bytes[16];
+    try {
+        std::random_device source;
+        for (std::size_t i = 0; i < sizeof bytes; i += 4) {
+            const std::uint32_t word = source();
+            for (std::size_t k = 0; k < 4; ++k)
+                bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+        }
+    } catch (const std::exception&) {
+        return E_FAIL;
+    }
+    // Version 4 (random) in the high nibble of Data3, variant 10 in Data4[0].
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    guid->Data1 = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8)
+                  | bytes[3];
+    guid->Data2 = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
+    guid->Data3 = static_cast<std::uint16_t>((bytes[6] << 8) | bytes[7]);
+    for (int i = 0; i < 8; ++i)
+        guid->Data4[i] = bytes[8 + i];
+    return S_OK;
 }

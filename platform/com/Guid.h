@@ -60,6 +60,8 @@ int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
 // Reads the braces form; CO_E_CLASSSTRING for any other text.
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 HRESULT IIDFromString(LPCOLESTR text, IID* iid);
+// A new random GUID (version 4); E_INVALIDARG for a null pointer.
+HRESULT CoCreateGuid(GUID* guid);
 
 namespace plat {
 

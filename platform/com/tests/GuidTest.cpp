@@ -25,3 +25,15 @@ TEST(Guid, MalformedTextIsRefused)
         EXPECT_EQ(CLSIDFromString(text, &id), CO_E_CLASSSTRING) << std::string(text, text + std::char_traits<char16_t>::length(text));
     EXPECT_EQ(CLSIDFromString(nullptr, &id), CO_E_CLASSSTRING);
 }
+
+TEST(Guid, CoCreateGuidMakesDistinctRandomGuids)
+{
+    GUID first;
+    GUID second;
+    ASSERT_EQ(CoCreateGuid(&first), S_OK);
+    ASSERT_EQ(CoCreateGuid(&second), S_OK);
+    EXPECT_NE(first, second) << "two new GUIDs";
+    EXPECT_EQ(first.Data3 >> 12, 4) << "version 4";
+    EXPECT_EQ(first.Data4[0] & 0xC0, 0x80) << "variant 10";
+    EXPECT_EQ(CoCreateGuid(nullptr), E_INVALIDARG) << "null pointer";
+}

@@ -1,0 +1,69 @@
+#include "host/documents/HostModule.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/base/DynamicLibrary.h"
+#include "platform/base/FilePath.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// An address inside the library, to ask the loader which file holds it.
+const char g_anchor = 0;
+
+} // namespace
+
+std::string CHostModule::FilePath()
+{
+    return plat::CDynamicLibrary::PathOfAddress(&g_anchor);
+}
+
+std::u16string CHostModule::Folder()
+{
+    return plat::Utf8ToUtf16(std::filesystem::path(FilePath()).parent_path().string());
+}
+
+std::u16string CHostModule::TemplateFolder()
+{
+    return plat::Utf8ToUtf16(plat::JoinPath(plat::Utf16ToUtf8(Folder()), plat::Utf16ToUtf8(kName)));
+}
+
+std::u16string CHostModule::Description()
+{
+    return plat::Utf8ToUtf16(HOSTLINK_DESCRIPTION);
+}
+
+std::u16string CHostModule::CompanyName()
+{
+    return plat::Utf8ToUtf16(HOSTLINK_COMPANY);
+}
+
+int CHostModule::VersionMajor()
+{
+    return HOSTLINK_VERSION_MAJOR;
+}
+
+int CHostModule::VersionMinor()
+{
+    return HOSTLINK_VERSION_MINOR;
+}
+
+int CHostModule::VersionRevision()
+{
+    return HOSTLINK_VERSION_REVISION;
+}
+
+std::u16string CHostModule::VersionText()
+{
+    return plat::Utf8ToUtf16(std::to_string(VersionMajor()) + "." + std::to_string(VersionMinor()) + "."
+                             + std::to_string(VersionRevision()));
+}
+
+std::optional<std::int64_t> CHostModule::FileDateMs()
+{
+    struct stat status {};
+    if (::stat(FilePath().c_str(), &status) != 0)
+        return std::nullopt;
+    return std::int64_t{status.st_mtim.tv_sec} * 1000 + status.st_mtim.tv_nsec / 1000000;
+}

@@ -1,0 +1,43 @@
+#include "host/documents/StringUtil.h"
+
+namespace {
+
+std::u16string ReplaceInOnePass(std::u16string_view text, std::u16string_view search,
+                                std::u16string_view replacement)
+{
+    std::u16string result;
+    std::size_t start = 0;
+    for (std::size_t found = text.find(search); found != std::u16string_view::npos;
+         found = text.find(search, start)) {
+        result.append(text.substr(start, found - start)).append(replacement);
+        start = found + search.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+// Every replacement shortens the text, so this ends. Before the last
+// replacement there was no occurrence, so the next one begins at the
+// earliest where it can reach into the replaced part.
+std::u16string ReplaceUntilNoneIsLeft(std::u16string_view text, std::u16string_view search,
+                                      std::u16string_view replacement)
+{
+    std::u16string result(text);
+    for (std::size_t found = result.find(search); found != std::u16string::npos;) {
+        result.replace(found, search.size(), replacement);
+        found = result.find(search, found >= search.size() ? found - search.size() + 1 : 0);
+    }
+    return result;
+}
+
+} // namespace
+
+std::u16string STRING_UTIL_ReplaceAll(std::u16string_view text, std::u16string_view search,
+                                      std::u16string_view replacement)
+{
+    if (search.empty())
+        return std::u16string(text);
+    if (replacement.size() < search.size())
+        return ReplaceUntilNoneIsLeft(text, search, replacement);
+    return ReplaceInOnePass(text, search, replacement);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// File paths as the system's code writes them: Windows-style with "\" or
+// Linux-style with "/" between the parts. Both count as separators, and the
+// paths handed to the file system use "/".
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+constexpr bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The path with every "\" turned into "/".
+std::string NativePath(std::string_view path);
+
+// `folder`, one separator and `name`, every "\" turned into "/". An empty
+// folder gives the name alone; a separator at the end of the folder or the
+// start of the name is not doubled.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+} // namespace plat

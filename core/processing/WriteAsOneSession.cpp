@@ -106,17 +106,9 @@ void CWriteAsOneSession::BindItem(i_enumDDAccessType access, CDDVariableItem& it
     case ddoKArrayDef:
         item.setObject(m_model.GetArray(access, definition));
         break;
-    case ddoKRecordDef: {
-        std::unique_ptr<CDDRecord> record = m_model.GetRecord(access, definition);
-        CDDMemberList* members = record->getMembers();
-        for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
-            CDDMember& member = *members->getItem(i);
-            if (const CDDDefinition* memberDefinition = member.getcDefinition())
-                member.setVariable(m_model.GetVariable(access, CDDDefinition(*memberDefinition)));
-        }
-        item.setObject(std::move(record));
+    case ddoKRecordDef:
+        item.setObject(RecordWithMemberVariables(access, definition));
         break;
-    }
     default:
         break;
     }

@@ -22,6 +22,7 @@
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -707,6 +708,12 @@ private:
             {{kAiHiLim}, 3, 39, EHandling::ReadWrite},
             {{kAiLoLim}, 3, 41, EHandling::ReadWrite},
         };
+        AddCommands(parameters);
+    }
+
+    // A read command for what is read, a write command for what is written.
+    template <std::size_t N> void AddCommands(const SParameterAccess (&parameters)[N])
+    {
         for (const SParameterAccess& parameter : parameters) {
             if (parameter.handling != EHandling::WriteOnly)
                 AddCommand(parameter, ddcoTRead);
@@ -749,12 +756,7 @@ private:
             {{kServicePassword}, 1, 42, EHandling::WriteOnly},
             {{kTotalizer}, 3, 45, EHandling::ReadOnly},
         };
-        for (const SParameterAccess& parameter : parameters) {
-            if (parameter.handling != EHandling::WriteOnly)
-                AddCommand(parameter, ddcoTRead);
-            if (parameter.handling != EHandling::ReadOnly)
-                AddCommand(parameter, ddcoTWrite);
-        }
+        AddCommands(parameters);
         AddAdditionalStatusCommand();
         AddDiagnosisEventCommand();
         AddPrimaryValueMaxCommand();

@@ -224,8 +224,9 @@ TEST_F(DemoDeliveryTest, ObjectsHaveUniqueIdsAndNamesOutsideTheReservedRange)
         EXPECT_TRUE(names.insert(Name(definition)).second) << "name used twice: " << Name(definition);
         EXPECT_EQ(definition.getKind(), object.getTopObjectType()) << Name(definition);
         // The unit-table method is the one name the engine looks for.
-        if (Name(definition) != "__KVX__init_unit_table")
+        if (Name(definition) != "__KVX__init_unit_table") {
             EXPECT_EQ(Name(definition).rfind("__KVX__", 0), std::string::npos) << Name(definition);
+        }
         EXPECT_FALSE(object.getAttributesAvailable()) << Name(definition);
     });
 }

@@ -189,7 +189,7 @@ bool CWriteAsOneSession::ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDW
         result = true;
         const std::unique_ptr<CDDObject> edited = item.GetObjectCopy();
         const CDDDefinition* definition = edited->getcDefinition();
-        switch (definition ? KindOf(*active.object) : ddoKUndefined) {
+        switch (definition ? active.object->getDefinitionKind() : ddoKUndefined) {
         case ddoKVariableDef:
             if (CDDVariable* variable = edited->CastToVariable()) {
                 RunEditActions(access, variable->getPostEditActions(), variable);
@@ -233,7 +233,7 @@ bool CWriteAsOneSession::ExitWriteAsOneObject(i_enumDDAccessType access, CDDWrit
     const CEntryStack::SFoundItem active = FindActiveItem(access, group, index);
     const bool result = active.object != nullptr;
     if (result) {
-        switch (KindOf(*active.object)) {
+        switch (active.object->getDefinitionKind()) {
         case ddoKVariableDef:
             GiveToItem(group, index, FinishVariableEdit(access, *active.object));
             break;

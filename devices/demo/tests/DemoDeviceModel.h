@@ -10,7 +10,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreTracer.h"
-#include "testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
 
 #include <memory>
 #include <string>

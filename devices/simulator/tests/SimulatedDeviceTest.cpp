@@ -5,7 +5,7 @@
 #include "core/model/DDVariable.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "platform/base/Clock.h"
-#include "testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -151,9 +151,8 @@ int CMathBuiltins::Atoi(const CStrPP& text)
 CStrPP CMathBuiltins::Ftoa(float value)
 {
     CBuiltinScope scope(m_support, "Ftoa");
-    std::string text = CPrintfFormat::Real("%f", value, "%f");
-    if (static_cast<int>(text.size()) > kMaxNumberText)
-        text = CPrintfFormat::Real("%e", value, "%e");
+    // The text grows as long as the value needs: no exponent form.
+    const std::string text = CPrintfFormat::Real("%f", value, "%f");
     scope.Exit(0);
     return CStrPP(text.c_str());
 }

@@ -22,8 +22,6 @@ public:
     static constexpr int kCompareTexts = 3000;
     static constexpr int kShowMessage = 4000;
     static constexpr int kCopyToOffline = 4002;
-    // Number-to-text results are at most this long.
-    static constexpr int kMaxNumberText = 19;
 
     explicit CMathBuiltins(CBuiltinSupport& support);
 

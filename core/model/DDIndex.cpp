@@ -34,7 +34,7 @@ void CDDIndex::FromString(const CStrPP&)
 void CDDIndex::ToXML(std::ostream& stream) const
 {
     if (getType() == ddiTIndex)
-        stream << "<BLOCKINDEX BLOCK_NUMBER=\"" << getNumber() << "\"/>";
+        stream << "<BLOCKINDEX BLOCK_NUMBER =\"" << getNumber() << "\"/>";
     else if (getType() == ddiTName)
-        stream << "<BLOCKINDEX BLOCK_NAME=\"" << VariableName() << "\"/>";
+        stream << "<BLOCKINDEX BLOCK_NAME =\"" << VariableName() << "\"/>";
 }

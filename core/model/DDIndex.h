@@ -34,7 +34,7 @@ public:
     // (ddiTName); empty for another type.
     CStrPP ToString(int level) const override;
     void FromString(const CStrPP& text) override;
-    // <BLOCKINDEX BLOCK_NUMBER="<n>"/> or <BLOCKINDEX BLOCK_NAME="<name>"/>,
+    // <BLOCKINDEX BLOCK_NUMBER ="<n>"/> or <BLOCKINDEX BLOCK_NAME ="<name>"/>,
     // the name unescaped; nothing for another type.
     void ToXML(std::ostream& stream) const override;
 

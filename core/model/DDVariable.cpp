@@ -427,17 +427,16 @@ CStrPP CDDVariable::IndexDisplay(const CDDCommonVariant& value) const
     return element ? element->getDescription() : value.getString();
 }
 
-// Date bytes are shown as the signed numbers they were always shown as; the
-// other kinds show the counts their wire bytes carry, high byte first.
+// Every kind is decoded from its wire bytes; Time and Duration show the counts
+// their bytes carry, high byte first.
 CStrPP CDDVariable::DateTimeDisplay(const CDDCommonVariant& value) const
 {
     const CDateTimeBytes bytes(*CDateTimeBytes::KindOfType(Kind()), value.getDouble());
     char text[kDateTimeDisplaySize] = {};
     switch (bytes.Kind()) {
     case EDateTimeKind::Date: {
-        const auto wire = bytes.Wire();
-        std::snprintf(text, sizeof text, "%02d-%02d-%04d", static_cast<signed char>(wire[0]),
-                      static_cast<signed char>(wire[1]), static_cast<signed char>(wire[2]) + 1900);
+        const CDateTimeBytes::SDate date = bytes.Date();
+        std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.day, date.month, date.year);
         break;
     }
     case EDateTimeKind::Time:

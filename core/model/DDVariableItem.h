@@ -1,11 +1,13 @@
 #pragma once
-// CDDVariableItem: one variable of a write-as-one group: the variable's
-// definition and, when the processing model has resolved it, a copy of the
-// variable itself. Either may be absent; the kind of the definition is not
+// CDDVariableItem: one item of a write-as-one group: the item's definition
+// and, when the processing model has resolved it, a copy of its object.
+// The object is normally a variable; an item may also hold an array or a
+// record. Either part may be absent; the kind of the definition is not
 // checked.
 //
 // Binary form after the frame head: the definition (frame or 4103), then the
-// variable (frame or 4119).
+// object's own frame (a variable's, an array's or a record's), or 4119 when
+// there is none; an item holding a variable keeps the form it always had.
 #include "core/model/DDDefinition.h"
 #include "core/model/DDVariable.h"
 #include "core/values/DDPersistent.h"
@@ -22,7 +24,8 @@ public:
     CDDVariableItem();
     CDDVariableItem(const CDDVariableItem& other);
     // Each part assigned into the held one, a new copy, or absent as in
-    // `other`.
+    // `other`; only a variable is assigned into a held variable, any other
+    // object replaces the held one by a copy.
     CDDVariableItem& operator=(const CDDVariableItem& other);
     ~CDDVariableItem() override;
 
@@ -36,20 +39,28 @@ public:
     void setDefinition(std::unique_ptr<CDDDefinition> definition);
     void putDefinition(const CDDDefinition& definition);
 
-    CDDVariable* getVariable() { return m_variable.get(); }
-    const CDDVariable* getcVariable() const { return m_variable.get(); }
+    // The held object when it is a variable, else null.
+    CDDVariable* getVariable();
+    const CDDVariable* getcVariable() const;
     void setVariable(std::unique_ptr<CDDVariable> variable);
     void putVariable(const CDDVariable& variable);
 
+    // The held object of any kind, or null.
+    CDDObject* getObject() { return m_object.get(); }
+    const CDDObject* getcObject() const { return m_object.get(); }
+    // Takes a variable, an array or a record; anything else:
+    // ECommonException E_INVALIDARG and the held object stays.
+    void setObject(std::unique_ptr<CDDObject> object);
+
     // Below level 1 empty; else "VARIABLEITEM{Definition:" with the
     // definition at the level ("unknown" without one), from level 2 on
-    // ", Variable:" with the held variable at the same level, then "}".
+    // ", Variable:" with the held object at the same level, then "}".
     CStrPP ToString(int level) const override;
     void FromString(const CStrPP& text) override;
     // <VARIABLE_MENU_ITEM idref = "<name>" DISPLAY_VALUE = "<label>"
     // READ_ONLY = "1"/>: idref only with a definition, DISPLAY_VALUE only with
-    // a variable, READ_ONLY only when that variable's handling has its read
-    // flag set.
+    // an object (its label), READ_ONLY only when a variable's handling has
+    // its read flag set.
     void ToXML(std::ostream& stream) const override;
 
     enumSignatureClassType getClassType() const override { return ClassType; }
@@ -61,6 +72,8 @@ protected:
     void Read(std::istream& stream) override;
 
 private:
+    static std::unique_ptr<CDDObject> ReadObject(std::istream& stream);
+
     std::unique_ptr<CDDDefinition> m_definition;
-    std::unique_ptr<CDDVariable> m_variable;
+    std::unique_ptr<CDDObject> m_object;
 };

@@ -3,6 +3,9 @@
 #include "core/model/DDEditDisplay.h"
 #include "core/model/DDEditDisplayItem.h"
 #include "core/model/DDEditDisplayItemList.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDRecord.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableItem.h"
 #include "core/model/DDVariableItemList.h"
@@ -123,10 +126,24 @@ void CEditDisplaySession::EnterWriteAsOne(i_enumDDAccessType access, CDDObject& 
     for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
         CDDVariableItem& item = *items->getItem(i);
         Store(access).SetVariableIsChecked(false, item.getcDefinition());
-        if (CDDVariable* variable = item.getVariable()) {
-            variable->putIsChecked(false);
-            Show(access, *variable);
+        if (auto* value = dynamic_cast<CDDObjectVariable*>(item.getObject())) {
+            value->putIsChecked(false);
+            Show(access, *value);
+        } else if (auto* record = dynamic_cast<CDDRecord*>(item.getObject())) {
+            ClearMemberChecks(access, *record);
         }
+    }
+}
+
+// A record item of a group counts as checked once all its members are.
+void CEditDisplaySession::ClearMemberChecks(i_enumDDAccessType access, CDDRecord& record)
+{
+    CDDMemberList* members = record.getMembers();
+    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
+        CDDMember& member = *members->getItem(i);
+        Store(access).SetVariableIsChecked(false, member.getcDefinition());
+        if (CDDVariable* variable = member.getVariable())
+            variable->putIsChecked(false);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class CDDEditDisplay;
 class CDDEditDisplayItem;
+class CDDRecord;
 
 class CEditDisplaySession : public CSessionProtocol {
 public:
@@ -29,5 +30,6 @@ private:
     std::unique_ptr<CDDObject> CurrentVariable(i_enumDDAccessType access, const CDDDefinition& definition);
     void FillItem(i_enumDDAccessType access, CDDEditDisplay& editDisplay, CDDEditDisplayItem& item, bool editItem);
     void EnterWriteAsOne(i_enumDDAccessType access, CDDObject& group);
+    void ClearMemberChecks(i_enumDDAccessType access, CDDRecord& record);
     void ExitWriteAsOne(i_enumDDAccessType access, CDDObject& group);
 };

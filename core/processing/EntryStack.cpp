@@ -40,7 +40,7 @@ CDDObject* ObjectOf(CDDEditDisplayItem& item)
 }
 CDDObject* ObjectOf(CDDVariableItem& item)
 {
-    return item.getVariable();
+    return item.getObject();
 }
 CDDObject* ObjectOf(CDDMember& item)
 {

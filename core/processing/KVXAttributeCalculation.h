@@ -59,7 +59,8 @@ public:
     virtual CDDMethod* CalculateAttribute(i_enumDDAccessType access, CDDMethod* method) = 0;
     virtual bool CalculateMethodValidity(i_enumDDAccessType access, CDDMethod* method) = 0;
     // Runs a method on an object (may be null); i_BI_ABORT ends the action
-    // list the method belongs to.
+    // list the method belongs to. A device library answers i_BI_CONTINUE
+    // for a method that is not its own, leaving the core's answer.
     virtual i_enumDDBuiltinResponses ExecuteMethod(i_enumDDAccessType access, CDDMethod* method, CDDObject* object,
                                                    bool isAbort) = 0;
     virtual CDDProgram* CalculateAttribute(i_enumDDAccessType access, CDDProgram* program) = 0;

@@ -54,10 +54,15 @@ i_enumDDBuiltinResponses CMethodExecution::ExecuteMethod(i_enumDDAccessType acce
     const std::unique_ptr<CDDMethod> running = m_model.GetMethod(access, method);
     const auto methodAccess = static_cast<i_enumDDAccessType>(running->getAccess());
     if (running->getValidity() && MayRun(access, methodAccess)) {
+        i_enumDDBuiltinResponses coreResult = i_BI_ERROR;
         if (IKVXAttributeCalculation* core = m_model.getCoreCalculation())
-            core->ExecuteMethod(methodAccess, running.get(), object, isAbort);
+            coreResult = core->ExecuteMethod(methodAccess, running.get(), object, isAbort);
         if (IKVXAttributeCalculation* device = m_model.getDeviceCalculation())
             result = device->ExecuteMethod(methodAccess, running.get(), object, isAbort);
+        // A device library answers i_BI_CONTINUE for a method that is not its
+        // own (the core's reserved methods): the core's answer stands.
+        if (result == i_BI_CONTINUE)
+            result = coreResult;
     }
     trace.Out("result", result);
     trace.Exit(1);

@@ -46,13 +46,7 @@ std::unique_ptr<CDDRecord> CRecordSession::StartRecord(i_enumDDAccessType access
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    std::unique_ptr<CDDRecord> record = m_model.GetRecord(access, definition);
-    CDDMemberList* members = record->getMembers();
-    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
-        CDDMember& member = *members->getItem(i);
-        if (const CDDDefinition* memberDefinition = member.getcDefinition())
-            member.setVariable(m_model.GetVariable(access, CDDDefinition(*memberDefinition)));
-    }
+    std::unique_ptr<CDDRecord> record = RecordWithMemberVariables(access, definition);
     Show(access, *record);
     trace.Out("*pRecord", *record);
     trace.Exit(1);

@@ -2,7 +2,11 @@
 
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDDefinitionSet.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDVariable.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
 #include "core/processing/DataStoreInterface.h"
@@ -109,6 +113,19 @@ i_enumDDBuiltinResponses CSessionProtocol::RunEditActions(i_enumDDAccessType acc
                                                           const CDDDefinitionList* actions, CDDObject* object)
 {
     return CMethodExecution(m_model).ExecutePrePostEdits(access, actions, object);
+}
+
+std::unique_ptr<CDDRecord> CSessionProtocol::RecordWithMemberVariables(i_enumDDAccessType access,
+                                                                       const CDDDefinition& definition)
+{
+    std::unique_ptr<CDDRecord> record = m_model.GetRecord(access, definition);
+    CDDMemberList* members = record->getMembers();
+    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
+        CDDMember& member = *members->getItem(i);
+        if (const CDDDefinition* memberDefinition = member.getcDefinition())
+            member.setVariable(m_model.GetVariable(access, CDDDefinition(*memberDefinition)));
+    }
+    return record;
 }
 
 void CSessionProtocol::StoreUnderLock(i_enumDDAccessType access, const CDDObject& object)

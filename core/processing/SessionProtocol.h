@@ -18,6 +18,7 @@ class CDDDefinitionList;
 class CDDDefinitionSet;
 class CDDObject;
 class CDDObjectVariable;
+class CDDRecord;
 class CProcessingModel;
 class IDataStore;
 
@@ -50,6 +51,8 @@ protected:
                                         CDDObject* object);
     i_enumDDBuiltinResponses RunEditActions(i_enumDDAccessType access, const CDDDefinitionList* actions,
                                             CDDObject* object);
+    // The record with each member given its variable (GetVariable).
+    std::unique_ptr<CDDRecord> RecordWithMemberVariables(i_enumDDAccessType access, const CDDDefinition& definition);
     // Writes the object into the store when its lock is granted.
     void StoreUnderLock(i_enumDDAccessType access, const CDDObject& object);
     // Ends the edit of an entered variable: its post-edit actions and

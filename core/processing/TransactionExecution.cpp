@@ -144,6 +144,15 @@ bool Differ(const CDDCommonVariant* before, const CDDCommonVariant* now)
 
 } // namespace
 
+bool CTransactionExecution::RefusedByActions(const CDDTransactionDef& transaction)
+{
+    // Only reads and writes run pre-actions; other operations keep whatever
+    // result the transaction carried in.
+    const bool hasPreActions = transaction.getOperation() == ddcoTWrite || transaction.getOperation() == ddcoTRead;
+    const enumDDBuiltinResponses result = transaction.getCommunicationResult();
+    return hasPreActions && (result == BI_ABORT || result == BI_ERROR);
+}
+
 bool CTransactionExecution::AllowsTraffic(std::int32_t fdtState)
 {
     return fdtState == i_enFDTGoingOffline || fdtState == i_enFDTOnline || fdtState == i_enFDTGoingOnline
@@ -159,6 +168,12 @@ i_enumDDBuiltinResponses CTransactionExecution::ExecuteTransaction(i_enumDDAcces
     trace.In("Trans", transaction);
 
     PrepareRequest(access, transaction);
+    if (RefusedByActions(transaction)) {
+        SignalFinished(transaction);
+        trace.Out("Trans.getCommunicationResult()", transaction.getCommunicationResult());
+        trace.Exit(kExchangeFailedExit);
+        return AsResponse(transaction.getCommunicationResult());
+    }
     if (access == i_ddmaTOnline && AllowsTraffic(GetFDTDTMState(i_ddmaTOnline))) {
         ICoreCommunication* communication = m_model.getContext()->getCommunication();
         if (!communication)
@@ -188,7 +203,10 @@ i_enumDDBuiltinResponses CTransactionExecution::AsyncExecuteTransactionStart(
     PrepareRequest(access, *transaction);
     ICoreCommunication* communication = m_model.getContext()->getCommunication();
     enumDDBuiltinResponses result = access == i_ddmaTOnline ? BI_NO_DEVICE : BI_COMM_ERR;
-    if (communication && communication->IsOnline()) {
+    if (RefusedByActions(*transaction)) {
+        result = transaction->getCommunicationResult();
+        SignalFinished(*transaction);
+    } else if (communication && communication->IsOnline()) {
         result = BI_COMM_ERR;
         if (access == i_ddmaTOnline) {
             // The adaptor may end the exchange (and delete the transaction)
@@ -238,6 +256,12 @@ std::int32_t CTransactionExecution::GetFDTDTMState(i_enumDDAccessType access)
         variable = read.get();
     }
     return variable ? variable->getcValue()->getInt() : 0;
+}
+
+void CTransactionExecution::SignalFinished(CDDTransactionDef& transaction)
+{
+    if (ICoreGUI* gui = m_model.getContext()->getGUI())
+        gui->CommunicationSignal(i_kvxSFinished, &transaction);
 }
 
 // ---------------------------------------------------------------------------
@@ -490,8 +514,7 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
         RefreshItems(store, *changed);
     }
     ShowNewValues(access, store, newValues);
-    if (ICoreGUI* gui = m_model.getContext()->getGUI())
-        gui->CommunicationSignal(i_kvxSFinished, &transaction);
+    SignalFinished(transaction);
     return true;
 }
 

@@ -42,6 +42,9 @@ class CTransactionExecution {
 public:
     // The FDT states of "__KVX__FDTDTMState" that allow device traffic.
     static bool AllowsTraffic(std::int32_t fdtState);
+    // A pre-write or pre-read action answered abort or error: the transaction
+    // ends before any byte goes out and nothing of it reaches the store.
+    static bool RefusedByActions(const CDDTransactionDef& transaction);
 
     explicit CTransactionExecution(CProcessingModel& model) : m_model(model), m_errorInformation(model) { }
 
@@ -88,6 +91,7 @@ private:
                               const CDDObjectSet& oldValues);
     void RefreshItems(IDataStore& store, CDDDataItemList& items);
     void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CDDObjectSet& newValues);
+    void SignalFinished(CDDTransactionDef& transaction);
 
     CProcessingModel& m_model;
     CTransactionErrorInformation m_errorInformation;

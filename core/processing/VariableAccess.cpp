@@ -18,6 +18,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/TransactionExecution.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/DDVariantOperators.h"
@@ -329,6 +330,12 @@ void CVariableAccess::RunRelationsAfterWrite(i_enumDDAccessType access, const CD
 // Shows the error text of every object of the write request that stands for
 // the definition: the variable or array itself, or each member variable of
 // a record.
+void CVariableAccess::PutBack(IDataStore& store, const CDDObject& kept)
+{
+    if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*kept.getcDefinition()))
+        m_model.WriteObjectToStore(store, *lock, kept);
+}
+
 void CVariableAccess::ReportWriteFailure(CDDTransactionDef& transaction, const CDDDefinition& definition)
 {
     IErrorHandler* errorHandler = m_model.getContext()->getErrorHandler();
@@ -523,6 +530,10 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
     const bool deviceVariable = !HasClass(*variable, ddvCLocal) && variable->getHandling(ddvhTWrite);
     if (legal && deviceVariable) {
         const CDDCommonVariant before(*variable->getValue());
+        // A write that its pre-write actions refuse puts this back.
+        std::unique_ptr<CDDObject> kept;
+        if (access == i_ddmaTOnline)
+            kept = m_model.ReadStoreObject(store, definition);
         variable->putValue(value);
         variable->putAvailable(true);
         variable->putToBeWritten(true);
@@ -541,8 +552,11 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
                 return i_BI_ABORT;
             }
             result = m_model.ExecuteTransaction(access, *transaction);
-            if (result != i_BI_SUCCESS)
+            if (result != i_BI_SUCCESS) {
+                if (kept && CTransactionExecution::RefusedByActions(*transaction))
+                    PutBack(store, *kept);
                 ReportWriteFailure(*transaction, definition);
+            }
         }
     } else if (legal) {
         const CDDCommonVariant before(*variable->getValue());

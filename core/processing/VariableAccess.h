@@ -77,6 +77,8 @@ private:
 
     void MarkDataSetChanged(i_enumDDAccessType access, const CDDDefinition& definition);
     void RunRelationsAfterWrite(i_enumDDAccessType access, const CDDDefinition& definition, bool changed);
+    // Writes the store's earlier copy of an object back over a refused write.
+    void PutBack(IDataStore& store, const CDDObject& kept);
     void ReportWriteFailure(CDDTransactionDef& transaction, const CDDDefinition& definition);
     void ApplyAvailabilityLimit(const CDDDefinition& definition, const CDDCommonVariant& value);
 

@@ -1,5 +1,9 @@
 #include "core/processing/WriteAsOneSession.h"
 
+#include "core/model/DDArray.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDRecord.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableItem.h"
 #include "core/model/DDVariableItemList.h"
@@ -27,6 +31,33 @@ void GiveToItem(CDDWriteAsOne& group, std::int32_t index, std::unique_ptr<CDDObj
     item->setVariable(std::unique_ptr<CDDVariable>(variable));
 }
 
+template <class Visit> void ForEachMemberVariable(CDDRecord& record, Visit visit)
+{
+    CDDMemberList* members = record.getMembers();
+    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
+        if (CDDVariable* variable = members->getItem(i)->getVariable())
+            visit(*members->getItem(i), *variable);
+    }
+}
+
+// A variable or an array by its own mark; a record when every member's
+// variable is checked.
+bool IsChecked(const CDDObject* object)
+{
+    if (const auto* value = dynamic_cast<const CDDObjectVariable*>(object))
+        return value->getIsChecked();
+    const auto* record = dynamic_cast<const CDDRecord*>(object);
+    if (!record)
+        return false;
+    const CDDMemberList* members = record->getcMembers();
+    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
+        const CDDVariable* variable = members->getcItem(i)->getcVariable();
+        if (!variable || !variable->getIsChecked())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CWriteAsOneSession::RecomputeCompleteness(CDDWriteAsOne& group)
@@ -34,8 +65,7 @@ void CWriteAsOneSession::RecomputeCompleteness(CDDWriteAsOne& group)
     group.putIsComplete(true);
     CDDVariableItemList* items = group.getModified();
     for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
-        const CDDVariable* variable = items->getItem(i)->getcVariable();
-        if (!variable || !variable->getIsChecked()) {
+        if (!IsChecked(items->getItem(i)->getcObject())) {
             group.putIsComplete(false);
             return;
         }
@@ -51,20 +81,37 @@ std::unique_ptr<CDDWriteAsOne> CWriteAsOneSession::StartWriteAsOne(i_enumDDAcces
 
     std::unique_ptr<CDDWriteAsOne> group = m_model.GetWriteAsOne(access, definition);
     CDDVariableItemList* items = group->getModified();
-    for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
-        CDDVariableItem& item = *items->getItem(i);
-        if (!item.getcDefinition() || item.getcDefinition()->getKind() != ddoKVariableDef)
-            continue;
-        const CDDDefinition variable = *item.getcDefinition();
-        if (m_model.GetVariableValidity(access, variable))
-            item.setVariable(m_model.ReadVariable(access, variable));
-        else
-            item.setVariable(m_model.GetVariable(access, variable));
-    }
+    for (std::int32_t i = 0; items && i < items->getCount(); ++i)
+        BindItem(access, *items->getItem(i));
     Show(access, *group);
     trace.Out("*pWAO", *group);
     trace.Exit(1);
     return group;
+}
+
+// A variable is read when it is valid; arrays and records are read when
+// their item is entered.
+void CWriteAsOneSession::BindItem(i_enumDDAccessType access, CDDVariableItem& item)
+{
+    if (!item.getcDefinition())
+        return;
+    const CDDDefinition definition = *item.getcDefinition();
+    switch (definition.getKind()) {
+    case ddoKVariableDef:
+        if (m_model.GetVariableValidity(access, definition))
+            item.setVariable(m_model.ReadVariable(access, definition));
+        else
+            item.setVariable(m_model.GetVariable(access, definition));
+        break;
+    case ddoKArrayDef:
+        item.setObject(m_model.GetArray(access, definition));
+        break;
+    case ddoKRecordDef:
+        item.setObject(RecordWithMemberVariables(access, definition));
+        break;
+    default:
+        break;
+    }
 }
 
 bool CWriteAsOneSession::EnterWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, std::int32_t index)
@@ -76,23 +123,56 @@ bool CWriteAsOneSession::EnterWriteAsOneObject(i_enumDDAccessType access, CDDWri
 
     StopActiveEdit();
     CDDVariableItem* item = ItemAt(group, index);
-    const bool result = item && item->getVariable();
+    const bool result = item && item->getObject() && item->getObject()->getcDefinition();
     if (!result) {
         RefuseUnknownItem(access, group);
     } else {
-        CDDVariable& variable = *item->getVariable();
-        EnterItem(access, variable, index, group);
-        MarkChecked(access, variable);
-        const CDDDefinition definition = *variable.getcDefinition();
-        if (std::unique_ptr<CDDVariable> read = m_model.ReadVariable(access, definition))
-            item->setVariable(std::move(read));
-        if (CDDVariable* shown = item->getVariable())
-            Show(access, *shown);
+        CDDObject& object = *item->getObject();
+        EnterItem(access, object, index, group);
+        const CDDDefinition definition = *object.getcDefinition();
+        switch (definition.getKind()) {
+        case ddoKVariableDef:
+            EnterVariable(access, *item, definition);
+            break;
+        case ddoKArrayDef:
+            MarkChecked(access, *object.CastToObjectVariable());
+            // The array read is shown; the item keeps the array it holds.
+            if (const std::unique_ptr<CDDArray> read = m_model.ReadArray(access, definition))
+                Show(access, *read);
+            break;
+        case ddoKRecordDef:
+            EnterRecord(access, *object.CastToRecord());
+            break;
+        default:
+            break;
+        }
         RecomputeCompleteness(group);
     }
     trace.Out("result", result ? 1 : 0);
     trace.Exit(1);
     return result;
+}
+
+void CWriteAsOneSession::EnterVariable(i_enumDDAccessType access, CDDVariableItem& item,
+                                       const CDDDefinition& definition)
+{
+    MarkChecked(access, *item.getVariable());
+    if (std::unique_ptr<CDDVariable> read = m_model.ReadVariable(access, definition))
+        item.setVariable(std::move(read));
+    if (CDDVariable* shown = item.getVariable())
+        Show(access, *shown);
+}
+
+void CWriteAsOneSession::EnterRecord(i_enumDDAccessType access, CDDRecord& record)
+{
+    ForEachMemberVariable(record, [&](CDDMember& member, CDDVariable& variable) {
+        MarkChecked(access, variable);
+        const CDDDefinition definition = *variable.getcDefinition();
+        if (std::unique_ptr<CDDVariable> read = m_model.ReadVariable(access, definition)) {
+            Show(access, *read);
+            member.setVariable(std::move(read));
+        }
+    });
 }
 
 bool CWriteAsOneSession::ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group,
@@ -108,13 +188,34 @@ bool CWriteAsOneSession::ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDW
     if (active.object && IsActiveItem(item, *active.object, "ExecuteWriteAsOneObject")) {
         result = true;
         const std::unique_ptr<CDDObject> edited = item.GetObjectCopy();
-        CDDVariable* variable
-            = active.object->getDefinitionKind() == ddoKVariableDef ? edited->CastToVariable() : nullptr;
-        if (variable) {
-            const CDDDefinition definition = *variable->getcDefinition();
-            RunEditActions(access, variable->getPostEditActions(), variable);
-            m_model.writeValueToStatus(access, definition, *variable->getValue());
-            GiveToItem(group, index, ShowStored(access, definition));
+        const CDDDefinition* definition = edited->getcDefinition();
+        switch (definition ? active.object->getDefinitionKind() : ddoKUndefined) {
+        case ddoKVariableDef:
+            if (CDDVariable* variable = edited->CastToVariable()) {
+                RunEditActions(access, variable->getPostEditActions(), variable);
+                m_model.writeValueToStatus(access, *definition, *variable->getValue());
+                GiveToItem(group, index, ShowStored(access, *definition));
+            }
+            break;
+        case ddoKArrayDef:
+            if (CDDArray* array = edited->CastToArray()) {
+                RunEditActions(access, array->getPostEditActions(), array);
+                StoreUnderLock(access, *array);
+                ShowStored(access, *definition);
+            }
+            break;
+        case ddoKRecordDef:
+            if (CDDRecord* record = edited->CastToRecord()) {
+                StoreUnderLock(access, *record);
+                // The members' values live in their own variables.
+                ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& member) {
+                    m_model.writeValueToStatus(access, *member.getcDefinition(), *member.getValue());
+                });
+                m_model.StartRecord(access, *definition);
+            }
+            break;
+        default:
+            break;
         }
     }
     trace.Out("result", result ? 1 : 0);
@@ -132,8 +233,19 @@ bool CWriteAsOneSession::ExitWriteAsOneObject(i_enumDDAccessType access, CDDWrit
     const CEntryStack::SFoundItem active = FindActiveItem(access, group, index);
     const bool result = active.object != nullptr;
     if (result) {
-        if (active.object->getDefinitionKind() == ddoKVariableDef)
+        switch (active.object->getDefinitionKind()) {
+        case ddoKVariableDef:
             GiveToItem(group, index, FinishVariableEdit(access, *active.object));
+            break;
+        case ddoKArrayDef:
+            FinishVariableEdit(access, *active.object);
+            break;
+        case ddoKRecordDef:
+            m_model.ExitRecord(access, CDDDefinition(*active.object->getcDefinition()));
+            break;
+        default:
+            break;
+        }
         ClearActiveItem();
     }
     trace.Out("result", result ? 1 : 0);

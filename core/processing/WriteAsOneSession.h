@@ -6,12 +6,16 @@
 // runs its actions and relations. Nothing is written to the device here:
 // the group is written when its edit display is done.
 //
-// The group's items hold variables only, so only variable items take part.
+// An item may also name an array (entered like a variable, read and shown
+// but kept as held) or a record (entered member by member, executed and
+// exited through the record session).
 #include "core/processing/SessionProtocol.h"
 
 #include <cstdint>
 #include <memory>
 
+class CDDRecord;
+class CDDVariableItem;
 class CDDWriteAsOne;
 
 class CWriteAsOneSession : public CSessionProtocol {
@@ -25,6 +29,12 @@ public:
     bool ExitWriteAsOneObject(i_enumDDAccessType access, CDDWriteAsOne& group, std::int32_t index);
     bool ExitWriteAsOne(i_enumDDAccessType access, const CDDDefinition& definition);
 
-    // Complete when the object of every item is checked.
+    // Complete when the object of every item is checked (a record when all
+    // its members' variables are).
     static void RecomputeCompleteness(CDDWriteAsOne& group);
+
+private:
+    void BindItem(i_enumDDAccessType access, CDDVariableItem& item);
+    void EnterVariable(i_enumDDAccessType access, CDDVariableItem& item, const CDDDefinition& definition);
+    void EnterRecord(i_enumDDAccessType access, CDDRecord& record);
 };

@@ -20,7 +20,9 @@ i_enumDDBuiltinResponses CDemoAttributeCalculation::ExecuteMethod(i_enumDDAccess
 {
     const CDDDefinition* definition = method ? method->getcDefinition() : nullptr;
     const DemoMethodBody body = definition ? FindDemoMethod(definition->getID()) : nullptr;
-    if (!body || !Context())
+    if (!body)
+        return i_BI_CONTINUE;
+    if (!Context())
         return i_BI_ERROR;
     const std::unique_ptr<IKVXBuiltinLibrary> builtins = Context()->getBuiltinLibrary(0);
     if (!builtins)

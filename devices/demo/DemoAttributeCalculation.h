@@ -17,9 +17,10 @@ public:
     // Runs the compiled method of the method's definition ID on a new
     // builtin library from the context, bound to the access, the context,
     // the method's definition and the object, and answers what the method
-    // answers. i_BI_ERROR, and nothing runs, for a method the description
-    // does not compile, without a context, or when the context gives no
-    // builtin library; the context's own failure to make one passes to the
+    // answers. i_BI_CONTINUE, "not mine", for a method the description
+    // does not compile (the core's reserved methods), so that the core's
+    // answer stands. i_BI_ERROR, and nothing runs, without a context, or
+    // when the context gives no builtin library; the context's own failure to make one passes to the
     // caller. No demo method acts differently when run to abort.
     i_enumDDBuiltinResponses ExecuteMethod(i_enumDDAccessType access, CDDMethod* method, CDDObject* object,
                                            bool isAbort) override;

@@ -22,6 +22,7 @@
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -124,6 +125,23 @@ CDDType DateType()
     return type;
 }
 
+// Dates and times travel as their wire bytes.
+CDDType DateTimeType(enumDDVariableType kind, std::int32_t size)
+{
+    CDDType type(kind);
+    type.putSize(size);
+    return type;
+}
+
+CDDType DoubleType()
+{
+    CDDType type(ddvTDouble);
+    type.putSize(8);
+    type.putDefaultValue(CDDCommonVariant(0.0));
+    type.putDisplayFormat("%.2f");
+    return type;
+}
+
 CDDType EnumeratedType(std::int32_t size, std::int32_t defaultValue, std::initializer_list<SEnumerator> enumerators)
 {
     CDDEnumeratorSet set;
@@ -214,16 +232,21 @@ public:
     void Build()
     {
         BuildMethods();
+        BuildServiceMethods();
         BuildPhysicalBlock();
         BuildTransducerBlock();
         BuildAnalogInputBlock();
         BuildHostVariables();
+        BuildServiceParameters();
         BuildCommunication();
         BuildCommands();
         BuildGroupings();
+        BuildServiceCommands();
         BuildRelations();
         BuildEditing();
+        BuildServiceEditing();
         BuildMenus();
+        BuildServiceMenu();
     }
 
 private:
@@ -326,6 +349,29 @@ private:
                   ddmaTOnline, {ddmCInput});
         AddMethod(kDefaultOutScale, "DEFAULT_OUT_SCALE", "Default output scaling",
                   "Sets the output scaling of the data set to the sensor range in kPa.", ddmaTOffline,
+                  {ddmCComputation});
+    }
+
+    void BuildServiceMethods()
+    {
+        AddMethod(kCheckTotalizerMode, "CHECK_TOTALIZER_MODE", "Check totalizer mode",
+                  "Refuses to read the totalizer while the analog input block is out of service.", ddmaTOnline,
+                  {ddmCInput});
+        AddMethod(kNoteOperatingHoursRead, "NOTE_OPERATING_HOURS_READ", "Note operating hours read",
+                  "Notes in the action log that the operating hours were read.", ddmaTOnline, {ddmCService});
+        AddMethod(kNoteClockWritten, "NOTE_CLOCK_WRITTEN", "Note clock written",
+                  "Notes in the action log that the device clock was set.", ddmaTOnline, {ddmCService});
+        AddMethod(kPrepareNoteEdit, "PREPARE_NOTE_EDIT", "Prepare note edit",
+                  "Notes in the action log that the service note is being edited.", ddmaTOnline, {ddmCService});
+        AddMethod(kFinishNoteEdit, "FINISH_NOTE_EDIT", "Finish note edit",
+                  "Notes in the action log that the service note was edited.", ddmaTOnline, {ddmCService});
+        AddMethod(kNoteAbort, "NOTE_ABORT", "Note abort",
+                  "Runs when a sensor trim is aborted: notes it in the action log.", ddmaTOnline, {ddmCService});
+        AddMethod(kTrimSensor, "TRIM_SENSOR", "Sensor trim|de|Sensorabgleich",
+                  "Confirms a sensor trim; a cancelled trim runs the abort method.", ddmaTOnline,
+                  {ddmCSensorCorrection, ddmCService});
+        AddMethod(kInitUnitTable, "__KVX__init_unit_table", "Unit table",
+                  "Tells the engine the pressure units of the device and how they convert.", ddmaTOffline,
                   {ddmCComputation});
     }
 
@@ -550,6 +596,64 @@ private:
                     kSingleStorage);
     }
 
+    // Service parameters: one variable of each date, time and text kind the
+    // engine knows, and the objects that the other addressing forms reach.
+    void BuildServiceParameters()
+    {
+        AddVariable(Variable(kTransducerSlot, "TRANSDUCER_SLOT", "Transducer slot",
+                             "The slot the pressure transducer block lives in.",
+                             IntegerType(ddvTUnsigned, 1, 2, 0, 254, "%u"), EHandling::ReadWrite, {ddvCLocal}),
+                    kSingleStorage);
+        AddMeasured(Variable(kPrimaryValueMax, "PRIMARY_VALUE_MAX", "Highest pressure",
+                             "Highest pressure measured since the last reset.", FloatType(0.0f), EHandling::ReadOnly,
+                             {ddvCDynamic}),
+                    kPrimaryValueUnit, kMeasured);
+        AddVariable(Variable(kDiagnosisExtension, "DIAGNOSIS_EXTENSION", "Extended diagnosis",
+                             "Manufacturer-specific diagnosis bits.", IntegerType(ddvTUnsigned, 4, 0, 0, 0x7FFFFFFF, "%08X"),
+                             EHandling::ReadOnly, {ddvCDiagnostic}),
+                    kMeasured);
+        AddVariable(Variable(kExtensionFlags, "EXTENSION_FLAGS", "Extension flags",
+                             "The high word of the extended diagnosis.", IntegerType(ddvTUnsigned, 2, 0, 0, 0xFFFF, "%04X"),
+                             EHandling::ReadOnly, {ddvCDiagnostic}),
+                    kMeasured);
+        AddVariable(Variable(kExtensionCount, "EXTENSION_COUNT", "Extension count",
+                             "How many extended diagnosis events are stored.",
+                             IntegerType(ddvTUnsigned, 2, 0, 0, 0xFFFF, "%u"), EHandling::ReadOnly, {ddvCDiagnostic}),
+                    kMeasured);
+        AddVariable(Variable(kEventIndex, "EVENT_INDEX", "Event", "Which stored diagnosis event to read.",
+                             IntegerType(ddvTUnsigned, 1, 0, 0, 15, "%u"), EHandling::ReadWrite, {ddvCLocal}));
+        AddVariable(Variable(kEventText, "EVENT_TEXT", "Event text", "The selected diagnosis event.",
+                             TextType(ddvTASCII, 16, ""), EHandling::ReadOnly, {ddvCDiagnostic}),
+                    kMeasured);
+        AddVariable(Variable(kLastCalibrationTime, "LAST_CALIBRATION_TIME", "Last calibration",
+                             "When the sensor was last calibrated.", DateTimeType(ddvTTime, 6), EHandling::ReadWrite,
+                             {ddvCSensorCorrection}));
+        CDDVariable hours = Variable(kOperatingHours, "OPERATING_HOURS", "Operating time",
+                                     "How long the transmitter has been running.", DateTimeType(ddvTDuration, 6),
+                                     EHandling::ReadOnly, {ddvCDevice});
+        hours.putPostReadActions(Actions({kNoteOperatingHoursRead}));
+        AddVariable(hours, kMeasured);
+        CDDVariable clock = Variable(kDeviceClock, "DEVICE_CLOCK", "Device clock", "The transmitter's date and time.",
+                                     DateTimeType(ddvTDateAndTime, 7), EHandling::ReadWrite, {ddvCService});
+        clock.putPostWriteActions(Actions({kNoteClockWritten}));
+        AddVariable(clock);
+        CDDVariable totalizer = Variable(kTotalizer, "TOTALIZER", "Totalizer", "Sum of the output since the reset.",
+                                         DoubleType(), EHandling::ReadOnly, {ddvCDynamic, ddvCOutput});
+        totalizer.putPreReadActions(Actions({kCheckTotalizerMode}));
+        AddVariable(totalizer, kMeasured);
+        CDDVariable note = Variable(kServiceNote, "SERVICE_NOTE", "Service note", "What the last service did.",
+                                    TextType(ddvTASCII, 16, ""), EHandling::ReadWrite, {ddvCService});
+        note.putPreEditActions(Actions({kPrepareNoteEdit}));
+        note.putPostEditActions(Actions({kFinishNoteEdit}));
+        AddVariable(note, kPlantLabel);
+        AddVariable(Variable(kServicePassword, "SERVICE_PASSWORD", "Service password",
+                             "Unlocks the service functions of the device.", TextType(ddvTPassword, 8, ""),
+                             EHandling::WriteOnly, {ddvCService}));
+        AddVariable(Variable(kActionLog, "ACTION_LOG", "Action log", "What the service actions did, in order.",
+                             TextType(ddvTASCII, 120, ""), EHandling::ReadWrite, {ddvCLocal}),
+                    kSingleStorage);
+    }
+
     void BuildCommunication()
     {
         CDDResponseCodes codes(CDDDefinition(kPaResponseCodes, "PA_RESPONSE_CODES", ddoKResponseCodesDef));
@@ -604,6 +708,12 @@ private:
             {{kAiHiLim}, 3, 39, EHandling::ReadWrite},
             {{kAiLoLim}, 3, 41, EHandling::ReadWrite},
         };
+        AddCommands(parameters);
+    }
+
+    // A read command for what is read, a write command for what is written.
+    template <std::size_t N> void AddCommands(const SParameterAccess (&parameters)[N])
+    {
         for (const SParameterAccess& parameter : parameters) {
             if (parameter.handling != EHandling::WriteOnly)
                 AddCommand(parameter, ddcoTRead);
@@ -633,6 +743,81 @@ private:
         CDDTransactionSet transactions;
         transactions.Add(transaction);
         command.putTransactionSet(transactions);
+        Add(command);
+    }
+
+    void BuildServiceCommands()
+    {
+        const SParameterAccess parameters[] = {
+            {{kLastCalibrationTime}, 2, 36, EHandling::ReadWrite},
+            {{kOperatingHours}, 1, 39, EHandling::ReadOnly},
+            {{kDeviceClock}, 1, 40, EHandling::ReadWrite},
+            {{kServiceNote}, 1, 41, EHandling::ReadWrite},
+            {{kServicePassword}, 1, 42, EHandling::WriteOnly},
+            {{kTotalizer}, 3, 45, EHandling::ReadOnly},
+        };
+        AddCommands(parameters);
+        AddAdditionalStatusCommand();
+        AddDiagnosisEventCommand();
+        AddPrimaryValueMaxCommand();
+    }
+
+    CDDCommand ServiceCommand(EDemoObjectId id, const char* name, std::initializer_list<CDDTransaction> transactions)
+    {
+        CDDCommand command(CDDDefinition(id, name, ddoKCommandDef));
+        command.putOperation(ddcoTRead);
+        command.putConnection(Def(kDpv1Connection));
+        command.putResponseCodes(ReferenceTo(Def(kPaResponseCodes)));
+        CDDTransactionSet set;
+        for (const CDDTransaction& transaction : transactions)
+            set.Add(transaction);
+        command.putTransactionSet(set);
+        return command;
+    }
+
+    static CDDTransaction ReadTransaction(std::int32_t number, CDDDataItemList reply)
+    {
+        CDDTransaction transaction(number);
+        transaction.putReply(reply);
+        return transaction;
+    }
+
+    // Command 48, addressed by its number: transaction 0 reads the extended
+    // diagnosis as one word, transaction 1 the same record as flags and
+    // count.
+    void AddAdditionalStatusCommand()
+    {
+        CDDCommand command = ServiceCommand(kReadAdditionalStatus, "READ_ADDITIONAL_STATUS",
+                                            {ReadTransaction(0, Carrying(Defs({kDiagnosisExtension}))),
+                                             ReadTransaction(1, Carrying(Defs({kExtensionFlags, kExtensionCount})))});
+        command.putNumber(kAdditionalStatusCommand);
+        Add(command);
+    }
+
+    // Addressed by block: the physical block's event record, which carries
+    // the event number the request selects with it.
+    void AddDiagnosisEventCommand()
+    {
+        CDDTransaction transaction = ReadTransaction(0, Carrying(Defs({kEventIndex, kEventText})));
+        CDDDataItemList request = Carrying(Defs({kEventIndex}));
+        request.getItem(0)->putIndex(true);
+        transaction.putRequest(request);
+        CDDCommand command = ServiceCommand(kReadDiagnosisEvent, "READ_DIAGNOSIS_EVENT", {transaction});
+        CDDBlock block(Def(kPhysicalBlock), ddbKPB);
+        block.putNumber(1);
+        block.putType(ddbTPhysical);
+        command.putBlock(block);
+        command.putIndex(CDDIndex(30));
+        Add(command);
+    }
+
+    // Addressed by a slot that a variable gives.
+    void AddPrimaryValueMaxCommand()
+    {
+        CDDCommand command = ServiceCommand(kReadPrimaryValueMax, "READ_PRIMARY_VALUE_MAX",
+                                            {ReadTransaction(0, Carrying(Defs({kPrimaryValueMax})))});
+        command.putSlot(CDDSlot(Def(kTransducerSlot)));
+        command.putIndex(CDDIndex(35));
         Add(command);
     }
 
@@ -714,7 +899,8 @@ private:
         Add(refresh);
 
         AddUnitRelation(kUnitPrimaryValue, "UNIT_PRIMARY_VALUE", kPrimaryValueUnit,
-                        {kPrimaryValue, kSensorHiLim, kSensorLoLim, kCalPointHi, kCalPointLo, kCalMinSpan});
+                        {kPrimaryValue, kSensorHiLim, kSensorLoLim, kCalPointHi, kCalPointLo, kCalMinSpan,
+                         kPrimaryValueMax});
         AddUnitRelation(kUnitAiOut, "UNIT_AI_OUT", kAiOutScaleUnit, {kAiOutValue, kAiHiLim, kAiLoLim});
     }
 
@@ -748,6 +934,22 @@ private:
                        {kPrimaryValue, kPrimaryValueUnit}, {kCalPointLo, kCalPointHi});
         AddEditDisplay(kScaleDisplay, "SCALE_DISPLAY", "Output scaling|de|Ausgangsskalierung", {kAiOutValue},
                        {kAiOutScaleGroup});
+    }
+
+    // The input and output scaling and the characteristic change together.
+    void BuildServiceEditing()
+    {
+        CDDWriteAsOne group(CDDDefinition(kAiScalingGroup, "AI_SCALING_GROUP", ddoKWriteAsOneDef));
+        CDDVariableItemList items;
+        for (const CDDDefinition& definition : Defs({kAiPvScale, kAiOutScale, kAiLinType})) {
+            CDDVariableItem item;
+            item.putDefinition(definition);
+            items.Add(item);
+        }
+        group.putModified(items);
+        Add(group);
+        AddEditDisplay(kAiScalingDisplay, "AI_SCALING_DISPLAY", "Scaling|de|Skalierung", {kAiOutValue},
+                       {kAiScalingGroup});
     }
 
     void AddEditDisplay(EDemoObjectId id, const char* name, const char* label,
@@ -837,6 +1039,22 @@ private:
                 Entries({kConfiguration, {kScaleDisplay, kDefaultOutScale}}), ddmaTOffline);
         AddMenu(kUploadMenu, kUploadMenuName, "Upload", ddmsTDialog, Entries({kConfiguration, kReadBackOnly}));
         AddMenu(kDownloadMenu, kDownloadMenuName, "Download", ddmsTDialog, Entries({kConfiguration}));
+    }
+
+    void BuildServiceMenu()
+    {
+        AddMenu(kServiceMenu, "SERVICE_MENU", "Service", ddmsTWindow,
+                {{kServiceNote},
+                 {kServicePassword},
+                 {kDeviceClock},
+                 {kLastCalibrationTime},
+                 {kOperatingHours, true},
+                 {kTotalizer, true},
+                 {kPrimaryValueMax, true},
+                 {kEventIndex},
+                 {kEventText, true},
+                 {kAiScalingDisplay},
+                 {kTrimSensor}});
     }
 
     // What a download writes: the configuration of the measuring point.

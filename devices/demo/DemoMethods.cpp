@@ -35,9 +35,11 @@ constexpr int kRoundToDecimals = 1016;
 struct SPressureUnit {
     std::int32_t code;
     double inKiloPascal;
+    const char* name;
 };
 constexpr SPressureUnit kPressureUnits[] = {
-    {1130, 0.001}, {1132, 1000.0}, {kKiloPascal, 1.0}, {1137, 100.0}, {1138, 0.1}, {1141, 6.894757293168361},
+    {1130, 0.001, "Pa"}, {1132, 1000.0, "MPa"}, {kKiloPascal, 1.0, "kPa"},
+    {1137, 100.0, "bar"}, {1138, 0.1, "mbar"},  {1141, 6.894757293168361, "psi"},
 };
 
 // What the method changed stays unless a builtin asked for the abort.
@@ -129,6 +131,86 @@ i_enumDDBuiltinResponses DefaultOutScale(IKVXBuiltinLibrary& builtins)
     }
 }
 
+constexpr const char* kTrimPrompt = "Apply the reference pressure, then confirm the sensor trim.";
+constexpr std::int32_t kOutOfService = 0x80;
+constexpr int kActionLogSize = 121;
+
+// Adds the entry and a ";" to ACTION_LOG, the service actions' trace.
+i_enumDDBuiltinResponses NoteInActionLog(IKVXBuiltinLibrary& builtins, const char* entry)
+{
+    try {
+        char log[kActionLogSize] = {};
+        builtins.StringValue("ACTION_LOG", log, sizeof log);
+        builtins.AssignStr("ACTION_LOG", CStrPP(log) + entry + ";");
+        return CommitUnlessAborted(builtins);
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+// Pre-read action of TOTALIZER: an analog input block out of service has no
+// totalizer to read, so the read is refused.
+i_enumDDBuiltinResponses CheckTotalizerMode(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        return builtins.LongValue("AI_TARGET_MODE") == kOutOfService ? i_BI_ABORT : i_BI_SUCCESS;
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+i_enumDDBuiltinResponses NoteOperatingHoursRead(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "hours read");
+}
+
+i_enumDDBuiltinResponses NoteClockWritten(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "clock written");
+}
+
+i_enumDDBuiltinResponses PrepareNoteEdit(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "note edit");
+}
+
+i_enumDDBuiltinResponses FinishNoteEdit(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "note edited");
+}
+
+// The abort method of TRIM_SENSOR.
+i_enumDDBuiltinResponses NoteAbort(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "trim aborted");
+}
+
+// Registers NOTE_ABORT, then asks for the trim; a cancelled trim aborts the
+// method, which runs the abort method.
+i_enumDDBuiltinResponses TrimSensor(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        builtins.AddAbortMethod("NOTE_ABORT");
+        if (builtins.Acknowledge(kTrimPrompt, nullptr) == i_BI_ABORT) {
+            builtins.ProcessAbort();
+            return i_BI_ABORT;
+        }
+        builtins.RemoveAllAbortMethods();
+        return NoteInActionLog(builtins, "trimmed");
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+// The engine's unit map: the device's pressure units, each as its count in
+// one pascal.
+i_enumDDBuiltinResponses InitUnitTable(IKVXBuiltinLibrary& builtins)
+{
+    for (const SPressureUnit& unit : kPressureUnits)
+        builtins.AddUnitTableEntry(unit.code, 0.001 / unit.inKiloPascal, 0.0, CStrPP(unit.name), CStrPP());
+    return i_BI_SUCCESS;
+}
+
 struct SMethod {
     EDemoObjectId id;
     DemoMethodBody body;
@@ -139,6 +221,14 @@ constexpr SMethod kMethods[] = {
     {kRestartDevice, RestartDevice},
     {kConfirmUnitChange, ConfirmUnitChange},
     {kDefaultOutScale, DefaultOutScale},
+    {kCheckTotalizerMode, CheckTotalizerMode},
+    {kNoteOperatingHoursRead, NoteOperatingHoursRead},
+    {kNoteClockWritten, NoteClockWritten},
+    {kPrepareNoteEdit, PrepareNoteEdit},
+    {kFinishNoteEdit, FinishNoteEdit},
+    {kNoteAbort, NoteAbort},
+    {kTrimSensor, TrimSensor},
+    {kInitUnitTable, InitUnitTable},
 };
 
 } // namespace

@@ -96,7 +96,47 @@ enum EDemoObjectId : std::int32_t {
     kOfflineMenu = 96,
     kUploadMenu = 97,
     kDownloadMenu = 98,
+
+    // Service parameters, added after the first release: the range goes on
+    // from 100.
+    kTransducerSlot = 100,
+    kPrimaryValueMax = 101,
+    kDiagnosisExtension = 102,
+    kExtensionFlags = 103,
+    kExtensionCount = 104,
+    kEventIndex = 105,
+    kEventText = 106,
+    kLastCalibrationTime = 107,
+    kOperatingHours = 108,
+    kDeviceClock = 109,
+    kTotalizer = 110,
+    kServiceNote = 111,
+    kServicePassword = 112,
+    kActionLog = 113,
+
+    // Service methods.
+    kCheckTotalizerMode = 120,
+    kNoteOperatingHoursRead = 121,
+    kNoteClockWritten = 122,
+    kPrepareNoteEdit = 123,
+    kFinishNoteEdit = 124,
+    kNoteAbort = 125,
+    kTrimSensor = 126,
+    kInitUnitTable = 127,
+
+    // Service commands, menus and groups.
+    kReadAdditionalStatus = 130,
+    kReadDiagnosisEvent = 131,
+    kReadPrimaryValueMax = 132,
+    kServiceMenu = 133,
+    kAiScalingGroup = 134,
+    kAiScalingDisplay = 135,
 };
+
+// The command numbers of the commands addressed by number.
+inline constexpr std::int32_t kAdditionalStatusCommand = 48;
+// Where the device's blocks start when commands address them by block.
+inline constexpr std::int32_t kBlockStartIndex = 16;
 
 inline constexpr std::int32_t kReadCommandBase = 1000;
 inline constexpr std::int32_t kWriteCommandBase = 2000;

@@ -1,15 +1,18 @@
 #include "devices/simulator/SimulatedDevice.h"
 
-#include "core/processing/FrameCodec.h"
-#include "core/processing/FrameText.h"
 #include "core/model/DDIndex.h"
 #include "core/model/DDSlot.h"
 #include "core/model/DDTransaction.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDTransactionSet.h"
+#include "core/processing/FrameCodec.h"
+#include "core/processing/FrameText.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/CommonException.h"
+#include "platform/base/Clock.h"
+
+#include <algorithm>
 
 CSimulatedDevice::CSimulatedDevice() = default;
 
@@ -36,9 +39,25 @@ void CSimulatedDevice::SetAddressDescription(const CDDNamedVariantSet& descripti
     m_addressDescription = description;
 }
 
+void CSimulatedDevice::PlaceBlock(enumDDBlockType type, std::int32_t number, std::int32_t slot,
+                                  std::int32_t startIndex)
+{
+    m_blocks[{type, number}] = {slot, startIndex};
+}
+
+bool CSimulatedDevice::AnswersInTime() const
+{
+    return !m_silent && m_answerDelayMs <= m_timeoutMs;
+}
+
 bool CSimulatedDevice::ExecuteTransaction(i_enumDDAccessType, CDDTransactionDef* transaction)
 {
-    return transaction && Exchange(*transaction);
+    if (!transaction)
+        return false;
+    const bool answered = AnswersInTime();
+    if (m_present)
+        plat::CClock::Sleep(answered ? m_answerDelayMs : m_timeoutMs);
+    return Exchange(*transaction, answered);
 }
 
 bool CSimulatedDevice::AsyncExecuteTransaction(i_enumDDAccessType, CDDTransactionDef* transaction)
@@ -49,27 +68,43 @@ bool CSimulatedDevice::AsyncExecuteTransaction(i_enumDDAccessType, CDDTransactio
     if (m_completeAtOnce)
         End(std::move(taken));
     else
-        m_pending.push_back(std::move(taken));
+        m_pending.push_back({std::move(taken), plat::CClock::NowMs(), AnswersInTime()});
     return true;
 }
 
 void CSimulatedDevice::CompletePending()
 {
-    std::vector<std::unique_ptr<CDDTransactionDef>> pending = std::move(m_pending);
+    std::vector<SPending> pending = std::move(m_pending);
     m_pending.clear();
-    for (std::unique_ptr<CDDTransactionDef>& transaction : pending)
-        End(std::move(transaction));
+    for (SPending& exchange : pending)
+        End(std::move(exchange.transaction));
 }
 
-void CSimulatedDevice::End(std::unique_ptr<CDDTransactionDef> transaction)
+void CSimulatedDevice::CompleteDue()
 {
-    Exchange(*transaction);
+    const std::uint64_t now = plat::CClock::NowMs();
+    std::vector<SPending> due;
+    const auto isDue = [&](const SPending& exchange) {
+        return now - exchange.startedMs >= (exchange.answered ? m_answerDelayMs : m_timeoutMs);
+    };
+    for (SPending& exchange : m_pending) {
+        if (isDue(exchange))
+            due.push_back(std::move(exchange));
+    }
+    std::erase_if(m_pending, [](const SPending& exchange) { return !exchange.transaction; });
+    for (SPending& exchange : due)
+        End(std::move(exchange.transaction), exchange.answered);
+}
+
+void CSimulatedDevice::End(std::unique_ptr<CDDTransactionDef> transaction, bool answered)
+{
+    Exchange(*transaction, answered);
     IProcessingModel* model = m_context ? m_context->getProcessingModel() : nullptr;
     if (model)
         model->AsyncExecuteTransactionEnd(i_ddmaTOnline, std::move(transaction));
 }
 
-bool CSimulatedDevice::Exchange(CDDTransactionDef& transaction)
+bool CSimulatedDevice::Exchange(CDDTransactionDef& transaction, bool answered)
 {
     SExchange exchange;
     exchange.operation = transaction.getOperation();
@@ -79,6 +114,9 @@ bool CSimulatedDevice::Exchange(CDDTransactionDef& transaction)
     } else if (m_failures > 0) {
         --m_failures;
         transaction.putCommunicationResult(m_failureResult);
+    } else if (!answered) {
+        Locate(transaction, exchange);
+        Refuse(transaction, kTimedOut);
     } else {
         done = Transfer(transaction, exchange);
     }
@@ -88,12 +126,38 @@ bool CSimulatedDevice::Exchange(CDDTransactionDef& transaction)
     return done;
 }
 
+bool CSimulatedDevice::Locate(const CDDTransactionDef& transaction, SExchange& exchange) const
+{
+    const CDDIndex* index = transaction.getcIndex();
+    switch (transaction.getAddressKind()) {
+    case ddcTSlot:
+        if (!transaction.getcSlot() || !index)
+            return false;
+        exchange.slot = transaction.getcSlot()->getNumber();
+        exchange.index = index->getNumber();
+        return exchange.slot >= 0 && exchange.index >= 0;
+    case ddcTBlock: {
+        const CDDBlock* block = transaction.getcBlock();
+        const auto placed = block ? m_blocks.find({block->getType(), block->getNumber()}) : m_blocks.end();
+        if (placed == m_blocks.end() || !index || index->getNumber() < 0)
+            return false;
+        exchange.slot = placed->second.first;
+        exchange.index = placed->second.second + index->getNumber();
+        return true;
+    }
+    case ddcTNumber:
+        exchange.slot = 0;
+        exchange.index = transaction.getNumber();
+        return exchange.index >= 0;
+    default:
+        return false;
+    }
+}
+
 bool CSimulatedDevice::Transfer(CDDTransactionDef& transaction, SExchange& exchange)
 {
-    if (transaction.getAddressKind() != ddcTSlot || !transaction.getcSlot() || !transaction.getcIndex())
+    if (!Locate(transaction, exchange))
         return Refuse(transaction, kInvalidSlot);
-    exchange.slot = transaction.getcSlot()->getNumber();
-    exchange.index = transaction.getcIndex()->getNumber();
     if (const auto scripted = m_errors.find({exchange.slot, exchange.index}); scripted != m_errors.end())
         return Refuse(transaction, scripted->second);
     CDDTransactionSet* transactions = transaction.getTransactionSet();

@@ -17,6 +17,7 @@ namespace {
 
 CSystemShell g_systemShell;
 std::atomic<IShell*> g_currentShell{&g_systemShell};
+std::atomic<pid_t> g_lastChild{0};
 
 // Where a bare name is looked for when PATH is not set, as the C library's
 // exec functions do.
@@ -85,6 +86,7 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
     pid_t child = 0;
     if (::posix_spawnp(&child, program.c_str(), nullptr, attributes.Get(), argv.data(), environ) != 0)
         return false;
+    g_lastChild = child;
     ReapInBackground(child);
     return true;
 }
@@ -110,6 +112,11 @@ bool CSystemShell::Open(const std::string& file, const std::string& parameters)
     for (std::string& word : CShell::SplitParameters(parameters))
         arguments.push_back(std::move(word));
     return Start(program, arguments);
+}
+
+int CSystemShell::LastStartedChild()
+{
+    return g_lastChild.load();
 }
 
 IShell& CShell::Current()

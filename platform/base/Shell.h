@@ -31,6 +31,10 @@ public:
 class CSystemShell final : public IShell {
 public:
     bool Open(const std::string& file, const std::string& parameters) override;
+
+    // The process id of the child this process's system shell started last,
+    // 0 before the first: lets a caller follow a child it left to the reaper.
+    static int LastStartedChild();
 };
 
 class CShell {

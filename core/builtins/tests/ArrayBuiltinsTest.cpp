@@ -1,8 +1,10 @@
 #include "core/builtins/tests/BuiltinTestSupport.h"
+#include "core/values/CommonException.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,38 @@ TEST_F(ArrayBuiltinsTest, FailingTypedOperationsRequestAbort)
         EXPECT_EQ(test.call(*library), i_BI_ABORT) << test.what;
         EXPECT_EQ(m_bench.Prompts(), test.prompts) << test.what;
         EXPECT_TRUE(library->getAbortRequested()) << test.what;
+    }
+}
+
+// What fails inside the processing model while an array or its element
+// type is fetched is the builtin's internal error, reported and aborted on.
+TEST_F(ArrayBuiltinsTest, FailuresBelowTheArrayAccessAreInternalErrors)
+{
+    const auto throwsOther = [] { throw std::runtime_error("broken"); };
+    const auto throwsCommon = [] { throw ECommonException(1, "Elsewhere", "broken"); };
+    const struct {
+        const char* what;
+        std::function<void()> arrayReads;
+        std::function<void()> variableReads;
+        const char* prompt;
+    } cases[] = {
+        {"array read throws a foreign exception", throwsOther, nullptr, "GetArrayValue: Internal Error #1."},
+        {"array read throws a model error", throwsCommon, nullptr, "GetArrayValue: Internal Error #1."},
+        {"element type read throws a foreign exception", nullptr, throwsOther, "GetArrayValue: Internal Error #2."},
+    };
+    for (const auto& c : cases) {
+        CBuiltinBench bench;
+        const CDDVariable unitType = TypeVariable(kUnitTypeId, "UNIT_TYPE", 1.0);
+        CDDArray plain = MakeArray(kPlainId, "PLAIN", {7, -1});
+        plain.putType(CDDDefinition(kUnitTypeId, "UNIT_TYPE", ddoKVariableDef));
+        bench.Fill({&plain, &unitType});
+        bench.m_model.FailArrayReads(c.arrayReads);
+        bench.m_model.FailVariableReads(c.variableReads);
+        const std::unique_ptr<CBuiltinLibrary> library = bench.Library();
+        float value = 0.0F;
+        EXPECT_EQ(library->GetFloatValue("PLAIN", 0, &value), i_BI_ABORT) << c.what;
+        EXPECT_EQ(bench.Prompts(), std::vector<std::string>{c.prompt}) << c.what;
+        EXPECT_TRUE(library->getAbortRequested()) << c.what;
     }
 }
 

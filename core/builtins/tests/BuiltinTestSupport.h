@@ -59,6 +59,24 @@ public:
         return static_cast<i_enumDDBuiltinResponses>(answer.result);
     }
 
+    std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override
+    {
+        if (m_failReads)
+            m_failReads();
+        return CStoreModel::ReadVariable(access, definition);
+    }
+
+    std::unique_ptr<CDDArray> ReadArray(i_enumDDAccessType access, const CDDDefinition& definition) override
+    {
+        if (m_failArrayReads)
+            m_failArrayReads();
+        return CStoreModel::ReadArray(access, definition);
+    }
+
+    // Reads of variables (arrays) throw what the action throws.
+    void FailVariableReads(std::function<void()> action) { m_failReads = std::move(action); }
+    void FailArrayReads(std::function<void()> action) { m_failArrayReads = std::move(action); }
+
     // Answers for the next transactions, then the standing one.
     void QueueAnswer(SDeviceAnswer answer) { m_answers.push_back(answer); }
     void AnswerAlways(SDeviceAnswer answer) { m_standing = answer; }
@@ -78,6 +96,8 @@ private:
     std::vector<SDeviceAnswer> m_answers;
     SDeviceAnswer m_standing;
     std::function<void(CDDTransactionDef&)> m_onExecute;
+    std::function<void()> m_failReads;
+    std::function<void()> m_failArrayReads;
     std::vector<std::pair<std::int32_t, std::int32_t>> m_executed;
 };
 

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -259,6 +263,24 @@ TEST_F(UserInteractionBuiltinsTest, ShellExecuteOpensTheFileBeforeTheFirstBlankW
         EXPECT_FALSE(library->getAbortRequested()) << "the outcome is not reported";
     }
     EXPECT_TRUE(m_bench.Prompts().empty());
+}
+
+// An ended child that nobody waited for stays a zombie, which kill still
+// finds; once reaped it is gone. A bound on the wait keeps a child that is
+// never reaped from hanging the test.
+TEST_F(UserInteractionBuiltinsTest, AProgramStartedByAMethodIsReapedWhenItEnds)
+{
+    const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
+    library->ShellExecute("true ignored-word");
+    const pid_t child = plat::CSystemShell::LastStartedChild();
+    ASSERT_GT(child, 0) << "the system shell started the program";
+    bool reaped = false;
+    for (int attempt = 0; attempt < 2000 && !reaped; ++attempt) {
+        reaped = ::kill(child, 0) != 0 && errno == ESRCH;
+        if (!reaped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(reaped);
 }
 
 } // namespace

@@ -118,8 +118,8 @@ TEST(DDSlotIndex, XmlForms)
     EXPECT_EQ(XmlOf(CDDSlot(5)), "<SLOT><SLOT_NUMBER_INDEX SLOT_NUMBER = \"5\"/></SLOT>");
     EXPECT_EQ(XmlOf(CDDSlot(kVariable)), "<SLOT><SLOT_NAME_INDEX SLOT_NAME = \"slotVar\"/></SLOT>");
     EXPECT_EQ(XmlOf(CDDSlot()), "<SLOT></SLOT>");
-    EXPECT_EQ(XmlOf(CDDIndex(-5)), "<BLOCKINDEX BLOCK_NUMBER=\"-5\"/>");
-    EXPECT_EQ(XmlOf(CDDIndex(kVariable)), "<BLOCKINDEX BLOCK_NAME=\"slotVar\"/>");
+    EXPECT_EQ(XmlOf(CDDIndex(-5)), "<BLOCKINDEX BLOCK_NUMBER =\"-5\"/>");
+    EXPECT_EQ(XmlOf(CDDIndex(kVariable)), "<BLOCKINDEX BLOCK_NAME =\"slotVar\"/>");
     EXPECT_EQ(XmlOf(CDDIndex()), "");
 }
 

@@ -1,13 +1,17 @@
 #include "core/model/DDWriteAsOne.h"
 
+#include "core/model/DDArray.h"
 #include "core/model/DDEditDisplay.h"
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableItem.h"
+#include "core/model/DDRecord.h"
 #include "core/model/DDVariableItemList.h"
 #include "core/model/tests/TestElements.h"
+#include "core/values/CommonException.h"
 #include "core/values/SerializeException.h"
+#include "platform/base/HResult.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,56 @@ TEST(DDVariableItem, BinaryForm)
                                       "Deserialize_Object");
     EXPECT_TRUE(kept == target);
     ExpectEveryTruncationThrows(full, target);
+}
+
+TEST(DDVariableItem, HoldsAnArrayOrARecordInTheVariablesPlace)
+{
+    CDDArray array(CDDDefinition(4, "table", ddoKArrayDef));
+    array.putLabel("Table");
+    array.putNumberOfElements(2);
+    array.putItem(1, CDDCommonVariant(2.5));
+    CDDRecord record(CDDDefinition(5, "pair", ddoKRecordDef));
+    record.putLabel("Pair");
+    for (const CDDObject* object : {static_cast<const CDDObject*>(&array), static_cast<const CDDObject*>(&record)}) {
+        const char* label = object == &array ? "Table" : "Pair";
+        CDDVariableItem item;
+        item.putDefinition(*object->getcDefinition());
+        item.setObject(object->GetObjectCopy());
+        EXPECT_EQ(item.getcVariable(), nullptr) << label;
+
+        CBytes expected;
+        expected.Int32(enumDDVariableItemSign).Int32(1).Frame(*object->getcDefinition()).Frame(*object);
+        EXPECT_EQ(BinaryOf(item), expected.text) << label;
+        CDDVariableItem read;
+        ReadFrom(expected.text, read);
+        EXPECT_TRUE(read == item) << label;
+        ASSERT_NE(read.getcObject(), nullptr) << label;
+        EXPECT_EQ(typeid(*read.getcObject()), typeid(*object)) << label;
+
+        const CDDVariableItem copy(item);
+        EXPECT_TRUE(copy == item) << label;
+        EXPECT_NE(copy.getcObject(), item.getcObject()) << label;
+        EXPECT_EQ(XmlOf(item), std::string("<VARIABLE_MENU_ITEM idref = \"") + object->getcDefinition()->getName().ptr()
+                                   + "\" DISPLAY_VALUE = \"" + label + "\"/>")
+            << label;
+        EXPECT_NE(std::string(item.ToString(2).ptr()).find(", Variable:" + std::string(object->ToString(2).ptr())),
+                  std::string::npos)
+            << label;
+    }
+
+    CDDVariableItem variableItem = Item(1, "speed", true);
+    CDDVariableItem arrayItem;
+    arrayItem.setObject(array.GetObjectCopy());
+    EXPECT_FALSE(arrayItem == variableItem);
+    variableItem = arrayItem;
+    EXPECT_TRUE(variableItem == arrayItem) << "assignment takes the array";
+
+    CDDVariableItem refusing = Item(2, "kept", true);
+    ExpectThrows<ECommonException>(
+        [&] { refusing.setObject(std::make_unique<CDDWriteAsOne>(kGroupDefinition)); },
+        static_cast<std::uint32_t>(E_INVALIDARG), "CDDVariableItem.setObject",
+        "An item holds a variable, an array or a record only!");
+    EXPECT_STREQ(refusing.getcVariable()->getLabel(), "Label") << "the held variable stays";
 }
 
 TEST(DDWriteAsOne, NewGroupDefaults)

@@ -1,12 +1,15 @@
 #include "core/model/DDArray.h"
+#include "core/model/DDBlock.h"
 #include "core/model/DDCollection.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDEditDisplay.h"
+#include "core/model/DDIndex.h"
 #include "core/model/DDItemArray.h"
 #include "core/model/DDMenu.h"
 #include "core/model/DDMethod.h"
 #include "core/model/DDRecord.h"
 #include "core/model/DDRefresh.h"
+#include "core/model/DDSlot.h"
 #include "core/model/DDUnit.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableList.h"
@@ -220,7 +223,10 @@ TEST_F(DemoDeliveryTest, ObjectsHaveUniqueIdsAndNamesOutsideTheReservedRange)
         EXPECT_GT(definition.getID(), 0) << Name(definition);
         EXPECT_TRUE(names.insert(Name(definition)).second) << "name used twice: " << Name(definition);
         EXPECT_EQ(definition.getKind(), object.getTopObjectType()) << Name(definition);
-        EXPECT_EQ(Name(definition).rfind("__KVX__", 0), std::string::npos) << Name(definition);
+        // The unit-table method is the one name the engine looks for.
+        if (Name(definition) != "__KVX__init_unit_table") {
+            EXPECT_EQ(Name(definition).rfind("__KVX__", 0), std::string::npos) << Name(definition);
+        }
         EXPECT_FALSE(object.getAttributesAvailable()) << Name(definition);
     });
 }
@@ -246,14 +252,28 @@ TEST_F(DemoDeliveryTest, EveryCommandHasTheContentListOfItsDirection)
             return;
         ++commands;
         const std::string name = Name(*command->getcDefinition());
-        EXPECT_GE(command->getcSlot()->getNumber(), 1) << name;
-        EXPECT_GE(command->getcIndex()->getNumber(), 16) << name;
+        switch (command->getAddressKind()) {
+        case ddcTSlot:
+            EXPECT_TRUE(command->getcSlot()->getNumber() >= 1 || command->getcSlot()->getType() == ddiTName) << name;
+            EXPECT_GE(command->getcIndex()->getNumber(), 16) << name;
+            break;
+        case ddcTBlock:
+            EXPECT_TRUE(IsDelivered(*command->getcBlock()->getcDefinition())) << name;
+            EXPECT_GE(command->getcIndex()->getNumber(), 0) << name;
+            break;
+        case ddcTNumber:
+            EXPECT_GT(command->getNumber(), 0) << name;
+            break;
+        default:
+            ADD_FAILURE() << name << " has no address";
+        }
         const bool read = command->getOperation() == ddcoTRead;
         ASSERT_TRUE(read || command->getOperation() == ddcoTWrite) << name;
         const CDDDefinitionSetSetSet& lists = read ? Model().ReplyContents() : Model().RequestContents();
         const CDDDefinitionSetSetSet& others = read ? Model().RequestContents() : Model().ReplyContents();
         const std::int32_t id = command->getcDefinition()->getID();
-        EXPECT_FALSE(others.IsInSet(id)) << name;
+        // A read's request carries only the index items that select what is read.
+        EXPECT_EQ(others.IsInSet(id), id == demo::kReadDiagnosisEvent) << name;
         const CDDDefinitionSetSet* perTransaction = lists.getcItem(id);
         ASSERT_NE(perTransaction, nullptr) << name;
         const CDDTransactionSet* transactions = command->getcTransactionSet();
@@ -265,7 +285,9 @@ TEST_F(DemoDeliveryTest, EveryCommandHasTheContentListOfItsDirection)
                 EXPECT_TRUE(IsDelivered(carried->second)) << name;
         }
     });
-    EXPECT_EQ(Model().Count("AddCommandRequestContentList") + Model().Count("AddCommandReplyContentList"), commands);
+    EXPECT_EQ(Model().Count("AddCommandRequestContentList") + Model().Count("AddCommandReplyContentList"),
+              commands + 2)
+        << "the numbered command has two transactions, the event read a request with its index";
 }
 
 std::set<std::string> Names(const CDDDefinitionSet& set)
@@ -487,8 +509,9 @@ TEST_F(DemoDeliveryTest, MethodsRunOnABuiltinLibraryBoundToTheirRun)
 
     context.m_log.clear();
     CDDMethod uncompiled(CDDDefinition(999, "NOT_COMPILED", ddoKMethodDef));
-    EXPECT_EQ(calculation.ExecuteMethod(i_ddmaTOffline, &uncompiled, nullptr, false), i_BI_ERROR);
-    EXPECT_EQ(calculation.ExecuteMethod(i_ddmaTOffline, nullptr, nullptr, false), i_BI_ERROR);
+    EXPECT_EQ(calculation.ExecuteMethod(i_ddmaTOffline, &uncompiled, nullptr, false), i_BI_CONTINUE)
+        << "not the library's method";
+    EXPECT_EQ(calculation.ExecuteMethod(i_ddmaTOffline, nullptr, nullptr, false), i_BI_CONTINUE);
     EXPECT_TRUE(context.m_log.empty());
 }
 

@@ -113,17 +113,68 @@ TEST_F(DemoTransactionTest, APostActionAbortIsTheTransactionsResultButNotTheAnsw
     EXPECT_EQ(transaction->getCommunicationResult(), BI_ABORT);
 }
 
-TEST_F(DemoTransactionTest, APreActionThatFailedMarksTheCarriedVariablesAsFailed)
+TEST_F(DemoTransactionTest, APreActionThatRefusesEndsTheTransactionBeforeAnyByteGoesOut)
 {
-    m_model.preActionResult = i_BI_ERROR;
-    const std::unique_ptr<CDDTransactionDef> transaction
-        = m_model.FindWriteCommand(i_ddmaTOffline, Def(demo::kCalPointHi), nullptr);
-    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOffline, *transaction), i_BI_SUCCESS);
-    EXPECT_EQ(transaction->getCommunicationResult(), BI_ERROR);
-    const std::unique_ptr<CDDVariable> stored = Stored(demo::kCalPointHi, i_ddmaTOffline);
-    ASSERT_TRUE(stored->getcLastResponseCode());
-    EXPECT_EQ(stored->getcLastResponseCode()->getKind(), ddrcTMISC_ERROR);
-    EXPECT_EQ(m_errors.Count("ResponseCodeError"), 1u);
+    m_device.Image().Put(2, 25, kFloat1500);
+    m_device.Image().Put(2, 27, kFloat1500);
+    PutValue(demo::kCalPointHi, CDDCommonVariant(250.0f));
+    const struct {
+        const char* label;
+        i_enumDDAccessType access;
+        bool write;
+        i_enumDDBuiltinResponses refusal;
+    } cases[] = {
+        {"online write, abort", i_ddmaTOnline, true, i_BI_ABORT},
+        {"online write, error", i_ddmaTOnline, true, i_BI_ERROR},
+        {"online read, abort", i_ddmaTOnline, false, i_BI_ABORT},
+        {"online read, error", i_ddmaTOnline, false, i_BI_ERROR},
+        {"offline write, error", i_ddmaTOffline, true, i_BI_ERROR},
+    };
+    for (const auto& c : cases) {
+        m_gui.ClearCalls();
+        m_model.calls.clear();
+        m_model.preActionResult = c.refusal;
+        const EDemoObjectId carried = c.write ? demo::kCalPointHi : demo::kSensorHiLim;
+        const std::unique_ptr<CDDVariable> before = Stored(carried, c.access);
+        const std::unique_ptr<CDDTransactionDef> transaction
+            = c.write ? m_model.FindWriteCommand(c.access, Def(carried), nullptr)
+                      : m_model.FindReadCommand(c.access, Def(carried), nullptr);
+
+        EXPECT_EQ(m_model.ExecuteTransaction(c.access, *transaction), c.refusal) << c.label;
+
+        EXPECT_TRUE(m_device.Exchanges().empty()) << c.label;
+        EXPECT_EQ(transaction->getCommunicationResult(), static_cast<enumDDBuiltinResponses>(c.refusal)) << c.label;
+        const std::unique_ptr<CDDVariable> after = Stored(carried, c.access);
+        EXPECT_EQ(*after->getcValue(), *before->getcValue()) << c.label;
+        EXPECT_EQ(after->getToBeWritten(), before->getToBeWritten()) << c.label;
+        EXPECT_EQ(after->getAvailable(), before->getAvailable()) << c.label;
+        EXPECT_EQ(after->getErrorCode(), before->getErrorCode()) << c.label;
+        EXPECT_EQ(m_model.calls.size(), 1u) << c.label << ": no post-actions, no relations";
+        EXPECT_EQ(Signals(), (std::vector<std::string> {"0", "4"})) << c.label;
+        EXPECT_EQ(m_errors.Count("ResponseCodeError"), 0u) << c.label;
+    }
+    EXPECT_EQ(*m_device.Image().Read(2, 27), kFloat1500);
+}
+
+TEST_F(DemoTransactionTest, OtherPreActionResultsLetTheTransactionGoOn)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    for (const i_enumDDBuiltinResponses result : {i_BI_CONTINUE, i_BI_RETRY, i_BI_NO_DEVICE}) {
+        m_model.preActionResult = result;
+        const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+        EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS) << result;
+    }
+    EXPECT_EQ(m_device.Exchanges().size(), 3u);
+}
+
+TEST_F(DemoTransactionTest, ARefusedAsynchronousStartHandsNothingOn)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    m_model.preActionResult = i_BI_ABORT;
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOnline, ReadCommandOf(demo::kSensorHiLim)), i_BI_ABORT);
+    EXPECT_EQ(m_device.PendingCount(), 0u);
+    EXPECT_TRUE(m_device.Exchanges().empty());
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0", "4"}));
 }
 
 TEST_F(DemoTransactionTest, AWriteSendsTheStoredValueAndClearsItsMarks)

@@ -3,7 +3,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/FilePath.h"
 #include "platform/com/VbConvert.h"
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 #include <algorithm>
 #include <cstdio>

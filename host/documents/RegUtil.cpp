@@ -1,7 +1,7 @@
 #include "host/documents/RegUtil.h"
 
 #include "platform/com/SafeArray.h"
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 #include "platform/registry/Registry.h"
 
 #include <cstring>

@@ -30,6 +30,8 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day)
     year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
+} // namespace
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
@@ -37,8 +39,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
         --q;
     return q;
 }
-
-} // namespace
 
 bool IsLeapYear(int year)
 {

@@ -24,4 +24,7 @@ std::int64_t UtcToSeconds(const UtcFields& fields);
 
 bool IsLeapYear(int year);
 
+// Division rounding towards negative infinity (b != 0).
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b);
+
 } // namespace plat

@@ -4,16 +4,6 @@
 
 namespace plat {
 
-namespace {
-
-std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
-{
-    const std::int64_t quotient = value / divisor;
-    return quotient * divisor > value ? quotient - 1 : quotient;
-}
-
-} // namespace
-
 std::int64_t CWallClock::NowMs()
 {
     return CClock::Current().WallTimeMs();

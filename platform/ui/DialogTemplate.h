@@ -4,7 +4,8 @@
 // controls, each with class, id, text, style and place in dialog units.
 // CreateDialogIndirectParamW (Dialogs.h) makes the windows. A dialog unit is
 // a quarter of the font's average character width (6 px) across and an
-// eighth of its height (13 px) down, whatever the font.
+// eighth of its height (13 px) down, whatever the font. A place's left, top,
+// width and height are turned into pixels each on its own.
 #include "platform/ui/WindowTypes.h"
 
 #include <string>

@@ -35,10 +35,28 @@ plat::CControlStates<CDialogState>& States()
 // The dialog procedure of the dialog being made: its window's first messages come before the handle is known.
 thread_local DLGPROC t_pendingProc = nullptr;
 
+int ToPixelsX(LONG units)
+{
+    return MulDiv(units, kBaseUnitX, 4);
+}
+
+int ToPixelsY(LONG units)
+{
+    return MulDiv(units, kBaseUnitY, 8);
+}
+
+// Every edge on its own, as MapDialogRect maps.
 RECT DialogUnitsToPixels(RECT rect)
 {
-    return RECT{MulDiv(rect.left, kBaseUnitX, 4), MulDiv(rect.top, kBaseUnitY, 8), MulDiv(rect.right, kBaseUnitX, 4),
-                MulDiv(rect.bottom, kBaseUnitY, 8)};
+    return RECT{ToPixelsX(rect.left), ToPixelsY(rect.top), ToPixelsX(rect.right), ToPixelsY(rect.bottom)};
+}
+
+// The place and the size on their own, as a template's x, y, width and height are mapped.
+RECT TemplatePlaceToPixels(RECT place)
+{
+    const int x = ToPixelsX(place.left);
+    const int y = ToPixelsY(place.top);
+    return RECT{x, y, x + ToPixelsX(place.right - place.left), y + ToPixelsY(place.bottom - place.top)};
 }
 
 HFONT MakeTemplateFont(const CDialogTemplate& dialogTemplate)
@@ -71,7 +89,7 @@ DWORD ExStyleOf(const CDialogTemplate& dialogTemplate)
 // The dialog's window rectangle: the template's client area grown by the frame, placed on the owner or screen.
 RECT OuterRect(const CDialogTemplate& dialogTemplate, HWND parent)
 {
-    const RECT client = DialogUnitsToPixels(dialogTemplate.place);
+    const RECT client = TemplatePlaceToPixels(dialogTemplate.place);
     RECT outer{0, 0, client.right - client.left, client.bottom - client.top};
     AdjustWindowRectEx(&outer, WindowStyleOf(dialogTemplate), FALSE, ExStyleOf(dialogTemplate));
     OffsetRect(&outer, -outer.left, -outer.top);
@@ -95,7 +113,7 @@ bool IsDefaultPushButton(HWND control)
 bool CreateItems(HWND dialog, HINSTANCE instance, const CDialogTemplate& dialogTemplate, HFONT font)
 {
     for (const SDialogItem& item : dialogTemplate.items) {
-        const RECT place = DialogUnitsToPixels(item.place);
+        const RECT place = TemplatePlaceToPixels(item.place);
         HWND control = CreateWindowExW(item.exStyle, item.className.c_str(), item.text.c_str(), WS_CHILD | item.style,
                                        place.left, place.top, place.right - place.left, place.bottom - place.top,
                                        dialog, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), instance,

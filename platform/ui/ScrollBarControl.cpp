@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlStates.h"
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/ScrollBarGeometry.h"
 #include "platform/ui/WindowManager.h"
@@ -167,6 +168,14 @@ LRESULT CScrollBarControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_NCDESTROY:
         States().Forget(hwnd);
+        return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        (IsVertical(hwnd) ? pos->cx : pos->cy) = CNonClientMetrics::kScrollBar;
+        return 0;
+    }
+    case WM_CREATE:
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -1,6 +1,6 @@
 #pragma once
 // The built-in scroll bar, window class "SCROLLBAR" (SBS_HORZ or
-// SBS_VERT): the scroll functions reach it with SB_CTL. A press on an
+// SBS_VERT), always 17 px thick: the scroll functions reach it with SB_CTL. A press on an
 // arrow sends SB_LINEUP / SB_LINEDOWN, on the track beside the thumb
 // SB_PAGEUP / SB_PAGEDOWN, each followed by SB_ENDSCROLL at the release;
 // dragging the thumb sends SB_THUMBTRACK with the position under it (also

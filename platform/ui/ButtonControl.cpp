@@ -184,19 +184,46 @@ void DrawCheckMark(HDC hdc, const RECT& box)
     DeleteObject(pen);
 }
 
+// A round shape as rows of the given widths, centred on the column `centreX` (between pixels).
+template <std::size_t Rows>
+void FillDisc(HDC hdc, int centreX, int top, const int (&widths)[Rows], int color)
+{
+    for (std::size_t row = 0; row < Rows; ++row) {
+        const int y = top + static_cast<int>(row);
+        const RECT line{centreX - widths[row] / 2, y, centreX + widths[row] / 2, y + 1};
+        FillRect(hdc, &line, GetSysColorBrush(color));
+    }
+}
+
+// The classic round radio button: a shadowed ring, the white inside, a dot when checked.
+void DrawRadio(HDC hdc, const RECT& box, bool checked, int inside)
+{
+    static constexpr int kRing[] = {4, 8, 10, 10, 12, 12, 12, 12, 10, 10, 8, 4};
+    static constexpr int kLitHalf[] = {0, 0, 0, 0, 0, 0, 12, 12, 10, 10, 8, 4};
+    static constexpr int kInside[] = {4, 6, 8, 8, 8, 8, 6, 4};
+    static constexpr int kDot[] = {2, 4, 4, 2};
+    const int centreX = box.left + 6;
+    FillDisc(hdc, centreX, box.top, kRing, COLOR_BTNSHADOW);
+    FillDisc(hdc, centreX, box.top, kLitHalf, COLOR_BTNHIGHLIGHT);
+    FillDisc(hdc, centreX, box.top + 2, kInside, inside);
+    if (checked)
+        FillDisc(hdc, centreX, box.top + 4, kDot, COLOR_WINDOWTEXT);
+}
+
 void PaintCheckOrRadio(HDC hdc, HWND hwnd, const CButtonState& state, RECT client, bool radio)
 {
     const int top = (client.bottom - kBoxSize) / 2;
     RECT box{0, top, kBoxSize, top + kBoxSize};
-    DrawEdge(hdc, &box, EDGE_SUNKEN, BF_RECT);
-    RECT inside = box;
-    InflateRect(&inside, -2, -2);
-    FillRect(hdc, &inside, GetSysColorBrush(state.pushed || !IsWindowEnabled(hwnd) ? COLOR_BTNFACE : COLOR_WINDOW));
-    if (state.check == BST_CHECKED && radio) {
-        const RECT dot{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4};
-        FillRect(hdc, &dot, GetSysColorBrush(COLOR_WINDOWTEXT));
-    } else if (state.check != BST_UNCHECKED) {
-        DrawCheckMark(hdc, box);
+    const int inside = state.pushed || !IsWindowEnabled(hwnd) ? COLOR_BTNFACE : COLOR_WINDOW;
+    if (radio) {
+        DrawRadio(hdc, box, state.check == BST_CHECKED, inside);
+    } else {
+        DrawEdge(hdc, &box, EDGE_SUNKEN, BF_RECT);
+        RECT well = box;
+        InflateRect(&well, -2, -2);
+        FillRect(hdc, &well, GetSysColorBrush(inside));
+        if (state.check != BST_UNCHECKED)
+            DrawCheckMark(hdc, box);
     }
     RECT text{kBoxSize + kTextGap, client.top, client.right, client.bottom};
     DrawText(hdc, hwnd, text, DT_LEFT | DT_VCENTER);

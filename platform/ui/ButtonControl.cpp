@@ -287,12 +287,9 @@ LRESULT State(HWND hwnd)
 LRESULT CButtonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (States().HandleFontMessage(hwnd, message, wParam, lParam, result))
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result))
         return result;
     switch (message) {
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
-        return 0;
     case WM_SETTEXT: {
         const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -344,9 +341,6 @@ LRESULT CButtonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         SetPushed(hwnd, false);
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifyFocus(hwnd, BN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case BM_GETCHECK:
         return static_cast<LRESULT>(States().Of(hwnd).check);

@@ -8,6 +8,7 @@
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -111,38 +112,12 @@ void Click(HWND hwnd, LPARAM lParam)
 void PressKey(HWND hwnd, int key)
 {
     const CComboState& state = States().Of(hwnd);
-    const LRESULT current = state.items.Selection();
-    switch (key) {
-    case VK_F4:
+    if (key == VK_F4)
         ShowDropDown(hwnd, !state.dropped);
-        break;
-    case VK_RETURN:
-    case VK_ESCAPE:
+    else if (key == VK_RETURN || key == VK_ESCAPE)
         ShowDropDown(hwnd, false);
-        break;
-    case VK_UP:
-    case VK_LEFT:
-        Choose(hwnd, current - 1);
-        break;
-    case VK_DOWN:
-    case VK_RIGHT:
-        Choose(hwnd, current + 1);
-        break;
-    case VK_PRIOR:
-        Choose(hwnd, current - kPageStep);
-        break;
-    case VK_NEXT:
-        Choose(hwnd, current + kPageStep);
-        break;
-    case VK_HOME:
-        Choose(hwnd, 0);
-        break;
-    case VK_END:
-        Choose(hwnd, state.items.Count() - 1);
-        break;
-    default:
-        break;
-    }
+    else if (const auto index = state.items.IndexForKey(key, kPageStep))
+        Choose(hwnd, *index);
 }
 
 void TypeLetter(HWND hwnd, char16_t typed)
@@ -234,44 +209,48 @@ void Paint(HWND hwnd)
     EndPaint(hwnd, &paint);
 }
 
+std::optional<EListRequest> RequestOf(UINT message)
+{
+    switch (message) {
+    case CB_DELETESTRING:
+        return EListRequest::Erase;
+    case CB_RESETCONTENT:
+        return EListRequest::Clear;
+    case CB_GETCOUNT:
+        return EListRequest::Count;
+    case CB_GETCURSEL:
+        return EListRequest::Selection;
+    case CB_SETCURSEL:
+        return EListRequest::Select;
+    case CB_GETLBTEXT:
+        return EListRequest::Text;
+    case CB_GETLBTEXTLEN:
+        return EListRequest::TextLength;
+    case CB_GETITEMDATA:
+        return EListRequest::Data;
+    case CB_SETITEMDATA:
+        return EListRequest::SetData;
+    default:
+        return std::nullopt;
+    }
+}
+
 LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CListItems& items = States().Of(hwnd).items;
+    if (const auto request = RequestOf(message)) {
+        const LRESULT answer = States().Of(hwnd).items.Answer(*request, wParam, lParam);
+        if (CListItems::Changes(*request)) {
+            ShowSelection(hwnd);
+            if (States().Of(hwnd).dropped)
+                FitHeight(hwnd);
+        }
+        return answer;
+    }
     switch (message) {
     case CB_ADDSTRING:
         return AddEntry(hwnd, static_cast<WPARAM>(-1), lParam);
     case CB_INSERTSTRING:
         return AddEntry(hwnd, wParam, lParam);
-    case CB_DELETESTRING: {
-        const LRESULT left = items.Erase(wParam);
-        ShowSelection(hwnd);
-        if (States().Of(hwnd).dropped)
-            FitHeight(hwnd);
-        return left;
-    }
-    case CB_RESETCONTENT:
-        items.Clear();
-        ShowSelection(hwnd);
-        if (States().Of(hwnd).dropped)
-            FitHeight(hwnd);
-        return 0;
-    case CB_GETCOUNT:
-        return items.Count();
-    case CB_GETCURSEL:
-        return items.Selection();
-    case CB_SETCURSEL: {
-        const LRESULT selected = items.Select(wParam);
-        ShowSelection(hwnd);
-        return selected;
-    }
-    case CB_GETLBTEXT:
-        return items.CopyText(wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return items.TextLength(wParam);
-    case CB_GETITEMDATA:
-        return items.Data(wParam);
-    case CB_SETITEMDATA:
-        return items.SetData(wParam, lParam);
     case CB_GETITEMHEIGHT:
         return static_cast<LONG_PTR>(wParam) == -1 ? FieldHeight(hwnd) : LineHeight(hwnd);
     case CB_GETDROPPEDSTATE:
@@ -289,7 +268,7 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (States().HandleFontMessage(hwnd, message, wParam, lParam, result)) {
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result)) {
         if (message == WM_SETFONT)
             FitHeight(hwnd);
         return result;
@@ -297,9 +276,6 @@ LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_CREATE:
         FitHeight(hwnd);
-        return 0;
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
         return 0;
     case WM_WINDOWPOSCHANGING:
         reinterpret_cast<WINDOWPOS*>(lParam)->cy = WantedHeight(hwnd);
@@ -331,9 +307,6 @@ LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         ShowDropDown(hwnd, false);
         InvalidateRect(hwnd, nullptr, TRUE);
         CControlSupport::NotifyParent(hwnd, CBN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_PAINT:
         Paint(hwnd);

@@ -177,12 +177,9 @@ void Paint(HWND hwnd)
 LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (States().HandleFontMessage(hwnd, message, wParam, lParam, result))
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result))
         return result;
     switch (message) {
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
-        return 0;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         CEditState& state = States().Of(hwnd);
@@ -210,9 +207,6 @@ LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, FALSE);
         Notify(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case EM_GETSEL:
         return GetSelection(hwnd, wParam, lParam);

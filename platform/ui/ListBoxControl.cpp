@@ -7,6 +7,7 @@
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -98,32 +99,8 @@ void Click(HWND hwnd, LPARAM lParam)
 
 void PressKey(HWND hwnd, int key)
 {
-    const CListBoxState& state = States().Of(hwnd);
-    const LRESULT current = state.items.Selection();
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-        Choose(hwnd, current - 1);
-        break;
-    case VK_DOWN:
-    case VK_RIGHT:
-        Choose(hwnd, current + 1);
-        break;
-    case VK_PRIOR:
-        Choose(hwnd, current - VisibleRows(hwnd));
-        break;
-    case VK_NEXT:
-        Choose(hwnd, current + VisibleRows(hwnd));
-        break;
-    case VK_HOME:
-        Choose(hwnd, 0);
-        break;
-    case VK_END:
-        Choose(hwnd, state.items.Count() - 1);
-        break;
-    default:
-        break;
-    }
+    if (const auto index = States().Of(hwnd).items.IndexForKey(key, VisibleRows(hwnd)))
+        Choose(hwnd, *index);
 }
 
 void Scroll(HWND hwnd, WPARAM request)
@@ -185,9 +162,44 @@ void Paint(HWND hwnd)
     EndPaint(hwnd, &paint);
 }
 
+std::optional<EListRequest> RequestOf(UINT message)
+{
+    switch (message) {
+    case LB_DELETESTRING:
+        return EListRequest::Erase;
+    case LB_RESETCONTENT:
+        return EListRequest::Clear;
+    case LB_GETCOUNT:
+        return EListRequest::Count;
+    case LB_GETCURSEL:
+        return EListRequest::Selection;
+    case LB_SETCURSEL:
+        return EListRequest::Select;
+    case LB_GETTEXT:
+        return EListRequest::Text;
+    case LB_GETTEXTLEN:
+        return EListRequest::TextLength;
+    case LB_GETITEMDATA:
+        return EListRequest::Data;
+    case LB_SETITEMDATA:
+        return EListRequest::SetData;
+    default:
+        return std::nullopt;
+    }
+}
+
 LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CListItems& items = States().Of(hwnd).items;
+    if (const auto request = RequestOf(message)) {
+        const LRESULT answer = items.Answer(*request, wParam, lParam);
+        if (CListItems::Changes(*request)) {
+            Changed(hwnd);
+            if (items.Selection() >= 0)
+                ShowRow(hwnd, items.Selection());
+        }
+        return answer;
+    }
     switch (message) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
@@ -196,34 +208,6 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return index;
     }
-    case LB_DELETESTRING: {
-        const LRESULT left = items.Erase(wParam);
-        Changed(hwnd);
-        return left;
-    }
-    case LB_RESETCONTENT:
-        items.Clear();
-        SetTop(hwnd, 0);
-        return 0;
-    case LB_GETCOUNT:
-        return items.Count();
-    case LB_GETCURSEL:
-        return items.Selection();
-    case LB_SETCURSEL: {
-        const LRESULT selected = items.Select(wParam);
-        if (selected >= 0)
-            ShowRow(hwnd, selected);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return selected;
-    }
-    case LB_GETTEXT:
-        return items.CopyText(wParam, lParam);
-    case LB_GETTEXTLEN:
-        return items.TextLength(wParam);
-    case LB_GETITEMDATA:
-        return items.Data(wParam);
-    case LB_SETITEMDATA:
-        return items.SetData(wParam, lParam);
     case LB_GETTOPINDEX:
         return States().Of(hwnd).top;
     case LB_SETTOPINDEX:
@@ -243,15 +227,12 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CListBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (States().HandleFontMessage(hwnd, message, wParam, lParam, result)) {
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result)) {
         if (message == WM_SETFONT)
             Changed(hwnd);
         return result;
     }
     switch (message) {
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
-        return 0;
     case WM_SIZE:
         Changed(hwnd);
         return 0;
@@ -277,9 +258,6 @@ LRESULT CListBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, TRUE);
         CControlSupport::NotifyParent(hwnd, LBN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_PAINT:
         Paint(hwnd);

@@ -1,6 +1,7 @@
 #include "platform/ui/ListItems.h"
 
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/WindowMessages.h"
 
 #include <algorithm>
 
@@ -70,6 +71,54 @@ LRESULT CListItems::SetData(WPARAM index, LPARAM data)
         return kError;
     m_items[index].data = data;
     return 0;
+}
+
+LRESULT CListItems::Answer(EListRequest request, WPARAM wParam, LPARAM lParam)
+{
+    switch (request) {
+    case EListRequest::Erase:
+        return Erase(wParam);
+    case EListRequest::Clear:
+        Clear();
+        return 0;
+    case EListRequest::Count:
+        return Count();
+    case EListRequest::Selection:
+        return Selection();
+    case EListRequest::Select:
+        return Select(wParam);
+    case EListRequest::Text:
+        return CopyText(wParam, lParam);
+    case EListRequest::TextLength:
+        return TextLength(wParam);
+    case EListRequest::Data:
+        return Data(wParam);
+    case EListRequest::SetData:
+        return SetData(wParam, lParam);
+    }
+    return kError;
+}
+
+std::optional<LRESULT> CListItems::IndexForKey(int key, LRESULT pageRows) const
+{
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+        return m_selection - 1;
+    case VK_DOWN:
+    case VK_RIGHT:
+        return m_selection + 1;
+    case VK_PRIOR:
+        return m_selection - pageRows;
+    case VK_NEXT:
+        return m_selection + pageRows;
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return Count() - 1;
+    default:
+        return std::nullopt;
+    }
 }
 
 LRESULT CListItems::FindByFirstLetter(LRESULT from, char16_t letter) const

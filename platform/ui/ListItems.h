@@ -4,10 +4,15 @@
 // messages' answers (index, count, LB_ERR/CB_ERR as -1) come from here.
 #include "platform/ui/WindowTypes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+// The requests on entries that list boxes and combo boxes share, each
+// control naming them by its own LB_ or CB_ message.
+enum class EListRequest { Erase, Clear, Count, Selection, Select, Text, TextLength, Data, SetData };
 
 class CListItems {
 public:
@@ -31,6 +36,15 @@ public:
     const std::u16string& Text(WPARAM index) const { return m_items[index].text; }
     LRESULT Data(WPARAM index) const;
     LRESULT SetData(WPARAM index, LPARAM data);
+    // Answers a request as the message does (wParam an index, lParam a text buffer or item data).
+    LRESULT Answer(EListRequest request, WPARAM wParam, LPARAM lParam);
+    static bool Changes(EListRequest request)
+    {
+        return request == EListRequest::Erase || request == EListRequest::Clear || request == EListRequest::Select;
+    }
+    // The entry an arrow key, Home, End, Page Up or Page Down (`pageRows` at a time) chooses, before
+    // clamping to the entries; none for other keys.
+    std::optional<LRESULT> IndexForKey(int key, LRESULT pageRows) const;
     // The first entry after `from` (wrapping) whose text starts with the letter, ignoring ASCII case; -1 for none.
     LRESULT FindByFirstLetter(LRESULT from, char16_t letter) const;
 

@@ -13,6 +13,7 @@ namespace plat {
 namespace {
 
 struct CScrollBarControlState {
+    HFONT font = nullptr;
     bool pressed = false;
     bool draggingThumb = false;
     // Where in the thumb the mouse took it.
@@ -165,10 +166,10 @@ void Paint(HWND hwnd)
 
 LRESULT CScrollBarControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result))
+        return result;
     switch (message) {
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
-        return 0;
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         (IsVertical(hwnd) ? pos->cx : pos->cy) = CNonClientMetrics::kScrollBar;
@@ -188,10 +189,7 @@ LRESULT CScrollBarControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
         Release(hwnd, lParam);
         return 0;
     case WM_CAPTURECHANGED:
-        States().Of(hwnd) = CScrollBarControlState{};
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
+        States().Of(hwnd) = CScrollBarControlState{States().Of(hwnd).font};
         return 0;
     case WM_PAINT:
         Paint(hwnd);

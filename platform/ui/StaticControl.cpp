@@ -103,7 +103,7 @@ HBITMAP SetImage(HWND hwnd, WPARAM type, LPARAM image)
 LRESULT CStaticControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (States().HandleFontMessage(hwnd, message, wParam, lParam, result))
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result))
         return result;
     switch (message) {
     case WM_NCCREATE:
@@ -111,9 +111,6 @@ LRESULT CStaticControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         if (StyleOf(hwnd) & SS_SUNKEN)
             SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_STATICEDGE));
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
-        return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case STM_SETIMAGE:
@@ -129,9 +126,6 @@ LRESULT CStaticControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         if (!(GetWindowLongW(hwnd, GWL_STYLE) & SS_NOTIFY))
             return HTTRANSPARENT;
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case WM_PAINT:
         Paint(hwnd);
         return 0;

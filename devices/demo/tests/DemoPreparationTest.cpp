@@ -1,12 +1,12 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/HostVariables.h"
-#include "core/processing/LibraryContext.h"
-#include "core/processing/ProcessingModel.h"
-#include "core/processing/tests/TestDeviceLibraries.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "platform/registry/Registry.h"
+#include "platform/registry/DeviceLibraryFolders.h"
 #include "testsupport/RecordingCoreGUI.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,11 @@
 
 namespace {
 
-// The sample device prepared as the automation layer does it: a library
-// context with real stores and the model that NewProcessingModel makes.
+// The sample device prepared as the automation layer does it: a device
+// session with the core's processing model.
 class DemoPreparationTest : public ::testing::Test {
 protected:
-    DemoPreparationTest() : m_model(NewProcessingModel())
-    {
-        m_context.putGUI(&m_gui);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putProcessingModel(m_model.get());
-        m_context.LoadDeviceLibrary("demo");
-    }
-
-    ~DemoPreparationTest() override { m_context.Disconnect(); }
+    DemoPreparationTest() { m_context.LoadDeviceLibrary("demo"); }
 
     std::unique_ptr<CDDVariable> Stored(CDataStore& store, const CDDDefinition& definition)
     {
@@ -39,14 +30,14 @@ protected:
         return std::unique_ptr<CDDVariable>(variable);
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedDeviceFolder m_folder {DEMO_DEVICE_FOLDER};
+    CTestRegistry m_registry;
+    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     CRecordingCoreGUI m_gui;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    std::unique_ptr<IProcessingModel> m_model;
-    CLibraryContext m_context;
+    CDeviceSession m_session {{.gui = &m_gui}};
+    CLibraryContext& m_context {m_session.Context()};
+    CProcessingModel& m_model {m_session.Model()};
+    CDataStore& m_offline {m_session.Offline()};
+    CDataStore& m_online {m_session.Online()};
 };
 
 } // namespace
@@ -61,7 +52,7 @@ TEST_F(DemoPreparationTest, TheDemoIsPreparedWithItsUnitRelationsAndTheReservedD
             continue;
         for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
             const std::unique_ptr<CDDVariable> variable
-                = m_model->GetVariable(access, CDDDefinition(id, host->name, ddoKVariableDef));
+                = m_model.GetVariable(access, CDDDefinition(id, host->name, ddoKVariableDef));
             if (host->defaultText)
                 EXPECT_EQ(std::string(variable->getValue()->getString()), host->defaultText) << host->name;
             else

@@ -6,7 +6,7 @@
 #include "core/processing/DataStore.h"
 #include "core/processing/ObjectLock.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "core/model/DDTransactionDef.h"
 #include "core/processing/DataStore.h"
 #include "core/processing/ObjectLock.h"
-#include "core/processing/tests/TransactionTestModel.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
 #include "testsupport/RecordingCoreCommunication.h"
-#include "testsupport/SampleDeviceFixture.h"
+#include "testsupport/TransactionTestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -214,13 +214,17 @@ TEST_F(DemoTransactionTest, ALostFrameFailsOnceAndTheRetryGoesThrough)
 TEST_F(DemoTransactionTest, TrafficOnlyInTheFDTStatesThatAllowIt)
 {
     m_device.Image().Put(2, 25, kFloat1500);
-    for (const std::int32_t state : {0, 5, 6, 7, 8, 9, 10, 11}) {
+    for (const i_enumFDTDTMState state : {i_enFDTUp, i_enFDTConfigured, i_enFDTGoingOffline, i_enFDTOnline,
+                                          i_enFDTGoingOnline, i_enFDTDestroyed, i_enFDTCommunicationSet,
+                                          i_enFDTZombie}) {
         SetFDTState(state);
         const std::size_t before = m_device.Exchanges().size();
         const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
         EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS) << state;
         const bool exchanged = m_device.Exchanges().size() > before;
-        EXPECT_EQ(exchanged, state == 6 || state == 7 || state == 8 || state == 10) << state;
+        EXPECT_EQ(exchanged, state == i_enFDTGoingOffline || state == i_enFDTOnline || state == i_enFDTGoingOnline
+                                 || state == i_enFDTCommunicationSet)
+            << state;
     }
 }
 

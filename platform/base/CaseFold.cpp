@@ -1,4 +1,4 @@
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 namespace plat {
 

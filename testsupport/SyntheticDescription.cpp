@@ -1,4 +1,4 @@
-#include "core/model/tests/SyntheticDescription.h"
+#include "testsupport/SyntheticDescription.h"
 
 #include "core/model/DDArray.h"
 #include "core/model/DDBlock.h"

@@ -1,14 +1,19 @@
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <cstdlib>
 #include <utility>
 
 CScopedEnvironmentVariable::CScopedEnvironmentVariable(std::string name, const std::string& value)
-    : m_name(std::move(name))
+    : CScopedEnvironmentVariable(std::move(name))
+{
+    ::setenv(m_name.c_str(), value.c_str(), 1);
+}
+
+CScopedEnvironmentVariable::CScopedEnvironmentVariable(std::string name) : m_name(std::move(name))
 {
     if (const char* previous = std::getenv(m_name.c_str()))
         m_previous = previous;
-    ::setenv(m_name.c_str(), value.c_str(), 1);
+    ::unsetenv(m_name.c_str());
 }
 
 CScopedEnvironmentVariable::~CScopedEnvironmentVariable()

@@ -5,7 +5,7 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
 
 #include <gtest/gtest.h>
 

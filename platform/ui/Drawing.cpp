@@ -408,12 +408,14 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
     RECT ring = *rect;
     if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
         const bool raised = (edge & BDR_RAISEDOUTER) != 0;
-        DrawEdgeRing(hdc, ring, raised ? COLOR_3DLIGHT : COLOR_BTNSHADOW, raised ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
+        DrawEdgeRing(hdc, ring, raised ? COLOR_3DLIGHT : COLOR_BTNSHADOW,
+                     raised ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
         InflateRect(&ring, -1, -1);
     }
     if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
         const bool raised = (edge & BDR_RAISEDINNER) != 0;
-        DrawEdgeRing(hdc, ring, raised ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW, raised ? COLOR_BTNSHADOW : COLOR_3DLIGHT);
+        DrawEdgeRing(hdc, ring, raised ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW,
+                     raised ? COLOR_BTNSHADOW : COLOR_3DLIGHT);
         InflateRect(&ring, -1, -1);
     }
     if (flags & BF_MIDDLE)

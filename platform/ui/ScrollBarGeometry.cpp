@@ -6,21 +6,39 @@
 
 namespace plat {
 
+namespace {
+
+// The last position the thumb can show: max − page + 1 (max without a page), never below min.
+int LastPosition(const SCROLLINFO& info)
+{
+    const long long max = std::max(info.nMin, info.nMax);
+    const long long last = info.nPage > 0 ? max - info.nPage + 1 : max;
+    return static_cast<int>(std::clamp<long long>(last, info.nMin, max));
+}
+
+// part × numerator ÷ whole without overflow, truncated (rounded with `round`).
+long long Scaled(long long part, long long numerator, long long whole, bool round = false)
+{
+    const double exact = static_cast<double>(part) * static_cast<double>(numerator) / static_cast<double>(whole);
+    return static_cast<long long>(round ? exact + 0.5 : exact);
+}
+
+} // namespace
+
 CScrollBarGeometry::CScrollBarGeometry(int length, int thickness, const SCROLLINFO& info)
     : m_length(std::max(0, length)),
-      m_arrow(std::min(thickness, m_length / 2)),
+      m_arrow(std::clamp(thickness, 0, m_length / 2)),
       m_min(info.nMin),
-      m_last(std::max(info.nMin, info.nPage > 0 ? info.nMax - static_cast<int>(info.nPage) + 1 : info.nMax))
+      m_last(LastPosition(info))
 {
     const int track = m_length - 2 * m_arrow;
-    const long long range = static_cast<long long>(info.nMax) - info.nMin + 1;
-    const int wanted = info.nPage > 0 ? static_cast<int>(track * std::min<long long>(info.nPage, range) / range)
-                                      : thickness;
-    m_thumbLength = std::clamp(wanted, std::min(kMinThumb, track), std::max(0, track));
-    const int span = m_last - m_min;
-    const int room = track - m_thumbLength;
-    const int offset = span > 0 ? static_cast<int>(static_cast<long long>(room) * (std::clamp(info.nPos, m_min, m_last) - m_min) / span) : 0;
-    m_thumbStart = m_arrow + offset;
+    const long long range = std::max<long long>(1, static_cast<long long>(info.nMax) - info.nMin + 1);
+    const int wanted =
+        info.nPage > 0 ? static_cast<int>(Scaled(track, std::min<long long>(info.nPage, range), range)) : thickness;
+    m_thumbLength = std::clamp(wanted, std::min(kMinThumb, track), track);
+    const long long span = static_cast<long long>(m_last) - m_min;
+    const long long along = static_cast<long long>(std::clamp(info.nPos, m_min, m_last)) - m_min;
+    m_thumbStart = m_arrow + (span > 0 ? static_cast<int>(Scaled(track - m_thumbLength, along, span)) : 0);
 }
 
 EScrollBarPart CScrollBarGeometry::PartAt(int offset) const
@@ -45,8 +63,7 @@ int CScrollBarGeometry::PositionAt(int thumbStart) const
         return m_min;
     const int along = std::clamp(thumbStart - m_arrow, 0, room);
     // Rounded to the nearest position, so that the thumb lands where it was dropped.
-    const long long span = static_cast<long long>(m_last) - m_min;
-    return m_min + static_cast<int>((span * along + room / 2) / room);
+    return static_cast<int>(m_min + Scaled(static_cast<long long>(m_last) - m_min, along, room, true));
 }
 
 } // namespace plat

@@ -7,8 +7,10 @@
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/PaintRecord.h"
+#include "platform/ui/ScrollBarGeometry.h"
 #include "platform/ui/Painting.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -351,4 +353,32 @@ TEST_F(DialogControlsTest, ControlsPaintInTheColoursTheirParentAnswers)
     DestroyWindow(parent);
     DeleteObject(g_parentBrush);
     UnregisterClassW(u"ColoringParent", nullptr);
+}
+
+TEST(ScrollBarGeometry, ExtremeRangesKeepTheThumbOnTheTrack)
+{
+    SCROLLINFO info;
+    info.nMin = std::numeric_limits<int>::min();
+    info.nMax = std::numeric_limits<int>::max();
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    const struct {
+        const char* label;
+        UINT page;
+        int pos;
+        int last;
+    } cases[] = {
+        {"a page of all but one", std::numeric_limits<UINT>::max(), kHighest, kLowest + 1},
+        {"no page, last position", 0, kHighest, kHighest},
+        {"no page, first position", 0, kLowest, kHighest},
+    };
+    for (const auto& c : cases) {
+        info.nPage = c.page;
+        info.nPos = c.pos;
+        const plat::CScrollBarGeometry geometry(200, 17, info);
+        EXPECT_GE(geometry.ThumbStart(), 17) << c.label;
+        EXPECT_LE(geometry.ThumbStart() + geometry.ThumbLength(), 200 - 17) << c.label;
+        EXPECT_EQ(geometry.PositionAt(1000), c.last) << c.label << ": past the track's end";
+        EXPECT_EQ(geometry.PositionAt(0), kLowest) << c.label << ": the track's start";
+    }
 }

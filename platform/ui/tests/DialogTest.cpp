@@ -316,7 +316,8 @@ std::vector<WPARAM> KeysReaching(HWND hwnd)
 TEST_F(DialogTest, AComboThatWantsAllKeysReceivesEnterAndTab)
 {
     plat::CDialogTemplate dialogTemplate = ChoicesTemplate();
-    dialogTemplate.Add(MakeItem(u"COMBOBOX", kComboId, u"", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, {90, 30, 200, 90}));
+    dialogTemplate.Add(
+        MakeItem(u"COMBOBOX", kComboId, u"", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, {90, 30, 200, 90}));
     const struct {
         const char* label;
         WNDPROC subclass;

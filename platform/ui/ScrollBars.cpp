@@ -38,8 +38,8 @@ void Redraw(HWND hwnd, int bar, BOOL redraw)
 // The position stays within min … max − page + 1 (max when there is no page).
 void ClampPosition(CScrollBarState& state)
 {
-    const int last = state.page > 0 ? state.max - static_cast<int>(state.page) + 1 : state.max;
-    state.pos = std::clamp(state.pos, state.min, std::max(state.min, last));
+    const long long last = state.page > 0 ? static_cast<long long>(state.max) - state.page + 1 : state.max;
+    state.pos = static_cast<int>(std::clamp<long long>(state.pos, state.min, std::max<long long>(state.min, last)));
 }
 
 void ShowBar(HWND hwnd, DWORD styleBit, bool show)

@@ -260,6 +260,12 @@ TEST_F(DialogControlsTest, TheScrollFunctionsReachAScrollBarControlThroughSbCtl)
     info.nPos = 200;
     EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), 90) << "clamped to max - page + 1";
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 90);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = std::numeric_limits<int>::min();
+    info.nMax = std::numeric_limits<int>::max();
+    info.nPage = std::numeric_limits<UINT>::max();
+    info.nPos = 0;
+    EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), std::numeric_limits<int>::min() + 1) << "a page of all but one";
     EXPECT_EQ(SetScrollInfo(m_top, SB_CTL, &info, TRUE), 0) << "a window that is no scroll bar";
     EXPECT_FALSE(GetScrollInfo(m_top, SB_CTL, &info));
 }

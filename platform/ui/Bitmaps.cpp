@@ -177,13 +177,13 @@ int GetDeviceCaps(HDC hdc, int index)
     case PLANES:
         return 1;
     case HORZRES:
-        return CNonClientMetrics::kScreenWidth;
+        return CNonClientMetrics::ScreenWidth();
     case VERTRES:
-        return CNonClientMetrics::kScreenHeight;
+        return CNonClientMetrics::ScreenHeight();
     case HORZSIZE:
-        return plat::PixelsToWholeMillimetres(CNonClientMetrics::kScreenWidth);
+        return plat::PixelsToWholeMillimetres(CNonClientMetrics::ScreenWidth());
     case VERTSIZE:
-        return plat::PixelsToWholeMillimetres(CNonClientMetrics::kScreenHeight);
+        return plat::PixelsToWholeMillimetres(CNonClientMetrics::ScreenHeight());
     default:
         return 0;
     }

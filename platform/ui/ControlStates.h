@@ -25,6 +25,25 @@ public:
         m_states.erase(hwnd);
     }
 
+    // What every built-in control answers alike, for a state with a `font`
+    // member: WM_SETFONT, WM_GETFONT, WM_ENABLE (a repaint) and WM_NCDESTROY
+    // (the state goes); false for other messages.
+    bool HandleCommonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+    {
+        if (message == WM_NCDESTROY) {
+            Forget(hwnd);
+            result = 0;
+            return true;
+        }
+        if (message == WM_ENABLE) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            result = 0;
+            return true;
+        }
+        return HandleFontMessage(hwnd, message, wParam, lParam, result);
+    }
+
+private:
     // WM_SETFONT and WM_GETFONT for a state with a `font` member; false for other messages.
     bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     {
@@ -41,8 +60,6 @@ public:
         }
         return false;
     }
-
-private:
     std::mutex m_mutex;
     std::map<HWND, State> m_states;
 };

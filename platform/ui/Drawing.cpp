@@ -384,6 +384,47 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     return 1;
 }
 
+namespace {
+
+// One ring of a 3-D edge: top and left in one colour, bottom and right in the other.
+void DrawEdgeRing(HDC hdc, const RECT& ring, int topLeft, int bottomRight)
+{
+    const RECT top{ring.left, ring.top, ring.right - 1, ring.top + 1};
+    const RECT left{ring.left, ring.top, ring.left + 1, ring.bottom - 1};
+    const RECT bottom{ring.left, ring.bottom - 1, ring.right, ring.bottom};
+    const RECT right{ring.right - 1, ring.top, ring.right, ring.bottom};
+    FillRect(hdc, &top, GetSysColorBrush(topLeft));
+    FillRect(hdc, &left, GetSysColorBrush(topLeft));
+    FillRect(hdc, &bottom, GetSysColorBrush(bottomRight));
+    FillRect(hdc, &right, GetSysColorBrush(bottomRight));
+}
+
+} // namespace
+
+BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
+{
+    if (!CDeviceContext::Find(hdc) || !rect)
+        return FALSE;
+    RECT ring = *rect;
+    if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+        const bool raised = (edge & BDR_RAISEDOUTER) != 0;
+        DrawEdgeRing(hdc, ring, raised ? COLOR_3DLIGHT : COLOR_BTNSHADOW,
+                     raised ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
+        InflateRect(&ring, -1, -1);
+    }
+    if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+        const bool raised = (edge & BDR_RAISEDINNER) != 0;
+        DrawEdgeRing(hdc, ring, raised ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW,
+                     raised ? COLOR_BTNSHADOW : COLOR_3DLIGHT);
+        InflateRect(&ring, -1, -1);
+    }
+    if (flags & BF_MIDDLE)
+        FillRect(hdc, &ring, GetSysColorBrush(COLOR_BTNFACE));
+    if (flags & BF_ADJUST)
+        *rect = ring;
+    return TRUE;
+}
+
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     CDeviceContext* context = CDeviceContext::Find(hdc);

@@ -1,6 +1,7 @@
 #include "platform/ui/EditControl.h"
 
 #include "platform/ui/ControlStates.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 
@@ -17,6 +18,8 @@ struct CEditState {
     std::size_t selStart = 0;
     std::size_t selEnd = 0;
     std::size_t limit = kDefaultLimit;
+    // Shown for each character while the box has ES_PASSWORD.
+    char16_t passwordChar = u'*';
     HFONT font = nullptr;
 };
 
@@ -33,23 +36,7 @@ DWORD StyleOf(HWND hwnd)
 
 void Notify(HWND hwnd, WORD code)
 {
-    if (HWND parent = GetParent(hwnd))
-        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code),
-                     reinterpret_cast<LPARAM>(hwnd));
-}
-
-char16_t ToUpper(char16_t c)
-{
-    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return static_cast<char16_t>(c - 0x20);
-    return c;
-}
-
-char16_t ToLower(char16_t c)
-{
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char16_t>(c + 0x20);
-    return c;
+    CControlSupport::NotifyParent(hwnd, code);
 }
 
 // Replaces the selection with `insert`; false (nothing changed) when the text would pass its limit.
@@ -92,9 +79,9 @@ void TypeCharacter(HWND hwnd, char16_t typed)
     }
     char16_t shown = typed;
     if (style & ES_UPPERCASE)
-        shown = ToUpper(typed);
+        shown = CControlSupport::UpperCase(typed);
     else if (style & ES_LOWERCASE)
-        shown = ToLower(typed);
+        shown = CControlSupport::LowerCase(typed);
     if (!ReplaceSelection(hwnd, state, std::u16string(1, shown)))
         MessageBeep(0);
 }
@@ -158,15 +145,25 @@ LRESULT GetSelection(HWND hwnd, WPARAM startOut, LPARAM endOut)
     return MAKELRESULT(static_cast<WORD>(state.selStart), static_cast<WORD>(state.selEnd));
 }
 
+// A character shows the text as that character repeated; 0 shows the text.
+void SetPasswordChar(HWND hwnd, char16_t shown)
+{
+    const DWORD style = StyleOf(hwnd);
+    if (shown)
+        States().Of(hwnd).passwordChar = shown;
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(shown ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void Paint(HWND hwnd)
 {
     PAINTSTRUCT paint;
     HDC hdc = BeginPaint(hwnd, &paint);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     std::u16string text = GetWindowTextString(hwnd);
-    if (StyleOf(hwnd) & ES_PASSWORD)
-        text.assign(text.size(), u'*');
     const CEditState& state = States().Of(hwnd);
+    if (StyleOf(hwnd) & ES_PASSWORD)
+        text.assign(text.size(), state.passwordChar);
     HGDIOBJ previous = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
@@ -180,12 +177,9 @@ void Paint(HWND hwnd)
 LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (States().HandleFontMessage(hwnd, message, wParam, lParam, result))
+    if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result))
         return result;
     switch (message) {
-    case WM_NCDESTROY:
-        States().Forget(hwnd);
-        return 0;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         CEditState& state = States().Of(hwnd);
@@ -214,9 +208,6 @@ LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         InvalidateRect(hwnd, nullptr, FALSE);
         Notify(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case EM_GETSEL:
         return GetSelection(hwnd, wParam, lParam);
     case EM_SETSEL:
@@ -228,6 +219,11 @@ LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case EM_LIMITTEXT:
         States().Of(hwnd).limit = wParam == 0 ? kDefaultLimit : static_cast<std::size_t>(wParam);
         return 0;
+    case EM_SETPASSWORDCHAR:
+        SetPasswordChar(hwnd, static_cast<char16_t>(wParam));
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return (StyleOf(hwnd) & ES_PASSWORD) ? States().Of(hwnd).passwordChar : 0;
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(States().Of(hwnd).limit);
     case EM_SETREADONLY: {

@@ -6,7 +6,8 @@
 // ES_NUMBER refuses non-digits and ES_READONLY every change, each with a
 // beep. The parent hears EN_CHANGE, EN_SETFOCUS and EN_KILLFOCUS through
 // WM_COMMAND. EM_GETSEL, EM_SETSEL, EM_REPLACESEL, EM_LIMITTEXT,
-// EM_GETLIMITTEXT, EM_SETREADONLY, WM_SETFONT and WM_GETFONT work as usual.
+// EM_GETLIMITTEXT, EM_SETREADONLY, EM_SETPASSWORDCHAR, EM_GETPASSWORDCHAR,
+// WM_SETFONT and WM_GETFONT work as usual.
 #include "platform/ui/WindowTypes.h"
 
 namespace plat {

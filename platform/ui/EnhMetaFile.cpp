@@ -112,8 +112,8 @@ std::vector<std::uint8_t> CEnhMetaFileWriter::Write(const CPicture& picture, con
     const std::uint32_t stretchSize = kStretchFixedSize + static_cast<std::uint32_t>(dib.size());
     const int width = picture.Width();
     const int height = picture.Height();
-    const int deviceWidthMm = PixelsToWholeMillimetres(CNonClientMetrics::kScreenWidth);
-    const int deviceHeightMm = PixelsToWholeMillimetres(CNonClientMetrics::kScreenHeight);
+    const int deviceWidthMm = PixelsToWholeMillimetres(CNonClientMetrics::ScreenWidth());
+    const int deviceHeightMm = PixelsToWholeMillimetres(CNonClientMetrics::ScreenHeight());
 
     CByteWriter out;
     out.U32(kRecordHeader);
@@ -129,8 +129,8 @@ std::vector<std::uint8_t> CEnhMetaFileWriter::Write(const CPicture& picture, con
     out.U32(descriptionChars);
     out.U32(descriptionChars ? kHeaderSize : 0);
     out.U32(0); // palette entries
-    out.S32(CNonClientMetrics::kScreenWidth);
-    out.S32(CNonClientMetrics::kScreenHeight);
+    out.S32(CNonClientMetrics::ScreenWidth());
+    out.S32(CNonClientMetrics::ScreenHeight());
     out.S32(deviceWidthMm);
     out.S32(deviceHeightMm);
     out.U32(0); // pixel format size

@@ -2,7 +2,32 @@
 
 #include "platform/ui/Windowing.h"
 
+#include <atomic>
+
 namespace plat {
+
+namespace {
+
+std::atomic<int> g_screenWidth{CNonClientMetrics::kDefaultScreenWidth};
+std::atomic<int> g_screenHeight{CNonClientMetrics::kDefaultScreenHeight};
+
+} // namespace
+
+int CNonClientMetrics::ScreenWidth()
+{
+    return g_screenWidth;
+}
+
+int CNonClientMetrics::ScreenHeight()
+{
+    return g_screenHeight;
+}
+
+void CNonClientMetrics::SetScreenSize(int width, int height)
+{
+    g_screenWidth = width;
+    g_screenHeight = height;
+}
 
 int CNonClientMetrics::FrameWidth(DWORD style, DWORD exStyle)
 {
@@ -42,14 +67,17 @@ int CNonClientMetrics::SystemMetric(int index)
 {
     switch (index) {
     case SM_CXSCREEN:
-        return kScreenWidth;
+        return ScreenWidth();
     case SM_CYSCREEN:
-        return kScreenHeight;
+        return ScreenHeight();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
         return kScrollBar;
     case SM_CYCAPTION:
         return kCaption;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+        return kCaptionButton;
     case SM_CXBORDER:
     case SM_CYBORDER:
         return kBorder;

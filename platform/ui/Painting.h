@@ -160,6 +160,18 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
 
+// DrawEdge: the outer and inner ring of a 3-D edge, and what else it does.
+constexpr UINT BDR_RAISEDOUTER = 0x0001;
+constexpr UINT BDR_SUNKENOUTER = 0x0002;
+constexpr UINT BDR_RAISEDINNER = 0x0004;
+constexpr UINT BDR_SUNKENINNER = 0x0008;
+constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr UINT BF_RECT = 0x000F;
+constexpr UINT BF_MIDDLE = 0x0800;
+constexpr UINT BF_ADJUST = 0x2000;
+
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
 
@@ -204,6 +216,10 @@ BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
+// A 3-D edge of up to two one-pixel rings in the system colours, always on
+// all four sides; BF_MIDDLE fills the inside with the button face,
+// BF_ADJUST leaves `rect` as the inside.
+BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // The dotted focus rectangle, drawn with XOR: drawing it twice removes it.
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 

@@ -1,6 +1,8 @@
-// The scroll bars a window has through WS_HSCROLL and WS_VSCROLL.
+// The scroll bars a window has through WS_HSCROLL and WS_VSCROLL, and the
+// one a scroll-bar control is (SB_CTL).
 #include "platform/ui/Windowing.h"
 
+#include "platform/ui/ScrollBarControl.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowManager.h"
 
@@ -11,19 +13,33 @@ using plat::CWindowManager;
 
 namespace {
 
+bool IsScrollBarControl(const plat::CWindow& window)
+{
+    return window.windowClass->name == plat::CScrollBarControl::kClassName;
+}
+
 CScrollBarState* BarOf(HWND hwnd, int bar)
 {
-    if (bar != SB_HORZ && bar != SB_VERT)
+    if (bar != SB_HORZ && bar != SB_VERT && bar != SB_CTL)
         return nullptr;
     auto window = CWindowManager::Instance().FindOwned(hwnd);
-    return window ? &window->scroll[bar] : nullptr;
+    if (!window || (bar == SB_CTL && !IsScrollBarControl(*window)))
+        return nullptr;
+    return &window->scroll[bar];
+}
+
+// A scroll-bar control shows its new state; a window's own bars are drawn with its frame.
+void Redraw(HWND hwnd, int bar, BOOL redraw)
+{
+    if (bar == SB_CTL && redraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // The position stays within min … max − page + 1 (max when there is no page).
 void ClampPosition(CScrollBarState& state)
 {
-    const int last = state.page > 0 ? state.max - static_cast<int>(state.page) + 1 : state.max;
-    state.pos = std::clamp(state.pos, state.min, std::max(state.min, last));
+    const long long last = state.page > 0 ? static_cast<long long>(state.max) - state.page + 1 : state.max;
+    state.pos = static_cast<int>(std::clamp<long long>(state.pos, state.min, std::max<long long>(state.min, last)));
 }
 
 void ShowBar(HWND hwnd, DWORD styleBit, bool show)
@@ -39,7 +55,7 @@ void ShowBar(HWND hwnd, DWORD styleBit, bool show)
 
 } // namespace
 
-int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL)
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
 {
     CScrollBarState* state = BarOf(hwnd, bar);
     if (!state || !info)
@@ -53,6 +69,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL)
     if (info->fMask & SIF_POS)
         state->pos = info->nPos;
     ClampPosition(*state);
+    Redraw(hwnd, bar, redraw);
     return state->pos;
 }
 
@@ -74,7 +91,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
     return TRUE;
 }
 
-int SetScrollPos(HWND hwnd, int bar, int pos, BOOL)
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
 {
     CScrollBarState* state = BarOf(hwnd, bar);
     if (!state)
@@ -82,6 +99,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL)
     const int previous = state->pos;
     state->pos = pos;
     ClampPosition(*state);
+    Redraw(hwnd, bar, redraw);
     return previous;
 }
 
@@ -91,7 +109,7 @@ int GetScrollPos(HWND hwnd, int bar)
     return state ? state->pos : 0;
 }
 
-BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL)
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
 {
     CScrollBarState* state = BarOf(hwnd, bar);
     if (!state)
@@ -99,6 +117,7 @@ BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL)
     state->min = minPos;
     state->max = std::max(minPos, maxPos);
     ClampPosition(*state);
+    Redraw(hwnd, bar, redraw);
     return TRUE;
 }
 
@@ -116,6 +135,8 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
 {
     if (!CWindowManager::Instance().FindOwned(hwnd))
         return FALSE;
+    if (bar == SB_CTL)
+        return BarOf(hwnd, SB_CTL) && ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE) >= 0 ? TRUE : FALSE;
     if (bar == SB_HORZ || bar == SB_BOTH)
         ShowBar(hwnd, WS_HSCROLL, show != FALSE);
     if (bar == SB_VERT || bar == SB_BOTH)

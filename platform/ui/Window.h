@@ -79,7 +79,12 @@ public:
     bool internalPaint = false;
     std::shared_ptr<CPaintRecord> record = std::make_shared<CPaintRecord>();
 
-    CScrollBarState scroll[2];
+    // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control.
+    CScrollBarState scroll[3];
+    // WM_SETREDRAW turned painting off.
+    bool redrawOff = false;
+    // Not 0: the process GetWindowThreadProcessId names instead of this one (a test's stand-in).
+    DWORD foreignProcessId = 0;
     std::unique_ptr<CMessageTarget> target;
     bool destroying = false;
     std::atomic<bool> destroyed{false};

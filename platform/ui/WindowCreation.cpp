@@ -44,7 +44,8 @@ void LinkIntoTree(CWindow& window, CWindow* parent, CThreadUiState& thread)
         parent->children.push_back(&window); // a new child starts at the bottom of the z-order
     } else {
         window.owner = parent ? parent->Root() : nullptr;
-        thread.topLevel.insert(thread.topLevel.begin(), &window); // a new top-level window starts on top
+        // A new top-level window starts on top of its band (topmost windows, or the others).
+        thread.topLevel.insert(plat::detail::TopOfBand(thread.topLevel, window), &window);
     }
 }
 

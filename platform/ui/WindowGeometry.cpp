@@ -30,6 +30,23 @@ void ActivateAnotherWindow(const CWindow& leaving)
     SetActiveWindow(nullptr);
 }
 
+bool IsTopmost(const CWindow* window)
+{
+    return (window->exStyle & WS_EX_TOPMOST) != 0;
+}
+
+// HWND_TOPMOST and HWND_NOTOPMOST move a top-level window into or out of the
+// topmost band; HWND_BOTTOM leaves it too. Other places stay within the band.
+void ChangeBand(CWindow& window, HWND insertAfter)
+{
+    if (window.IsChild())
+        return;
+    if (insertAfter == HWND_TOPMOST)
+        window.exStyle |= WS_EX_TOPMOST;
+    else if (insertAfter == HWND_NOTOPMOST || insertAfter == HWND_BOTTOM)
+        window.exStyle &= ~WS_EX_TOPMOST;
+}
+
 void MoveInZOrder(CWindow& window, HWND insertAfter)
 {
     std::vector<CWindow*>& siblings = plat::detail::Siblings(window);
@@ -37,16 +54,24 @@ void MoveInZOrder(CWindow& window, HWND insertAfter)
     if (it == siblings.end())
         return;
     siblings.erase(it);
+    ChangeBand(window, insertAfter);
+    // Children have one band; top-level windows stay within theirs.
+    auto bandBegin = siblings.begin();
+    auto bandEnd = siblings.end();
+    if (!window.IsChild()) {
+        auto firstOther = std::find_if(siblings.begin(), siblings.end(), [](CWindow* w) { return !IsTopmost(w); });
+        (IsTopmost(&window) ? bandEnd : bandBegin) = firstOther;
+    }
     if (insertAfter == HWND_BOTTOM) {
-        siblings.push_back(&window);
+        siblings.insert(bandEnd, &window);
         return;
     }
     auto after = std::find_if(siblings.begin(), siblings.end(), [&](CWindow* w) { return w->handle == insertAfter; });
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST ||
         after == siblings.end())
-        siblings.insert(siblings.begin(), &window);
+        siblings.insert(bandBegin, &window);
     else
-        siblings.insert(after + 1, &window);
+        siblings.insert(std::clamp(after + 1, bandBegin, bandEnd), &window);
 }
 
 UINT ChangeFlags(const CWindow& window, const RECT& oldRect, const RECT& oldClient, POINT oldOrigin, UINT flags)
@@ -108,6 +133,13 @@ HWND DescendAt(const std::shared_ptr<CWindow>& window, POINT screen, LRESULT* hi
 } // namespace
 
 namespace plat::detail {
+
+std::vector<CWindow*>::iterator TopOfBand(std::vector<CWindow*>& topLevel, const CWindow& window)
+{
+    if (IsTopmost(&window))
+        return topLevel.begin();
+    return std::find_if(topLevel.begin(), topLevel.end(), [](CWindow* w) { return !IsTopmost(w); });
+}
 
 HWND HitTest(POINT screen, LRESULT* hitCode)
 {
@@ -189,7 +221,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
     if (!rect)
         return FALSE;
     if (hwnd == GetDesktopWindow()) {
-        *rect = RECT{0, 0, CNonClientMetrics::kScreenWidth, CNonClientMetrics::kScreenHeight};
+        *rect = RECT{0, 0, CNonClientMetrics::ScreenWidth(), CNonClientMetrics::ScreenHeight()};
         return TRUE;
     }
     auto window = CWindowManager::Instance().Find(hwnd);

@@ -117,6 +117,24 @@ LRESULT SetCursorDefault(CWindow& window, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+void SetRedraw(CWindow& window, bool on)
+{
+    window.redrawOff = !on;
+    if (on)
+        RedrawWindow(window.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+// The colours a control draws with unless its parent chooses others: text
+// on the button face, the window colour for text boxes and lists.
+LRESULT DefaultControlColor(UINT message, WPARAM hdc)
+{
+    const bool windowGround = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    const int ground = windowGround ? COLOR_WINDOW : COLOR_BTNFACE;
+    SetTextColor(reinterpret_cast<HDC>(hdc), GetSysColor(windowGround ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+    SetBkColor(reinterpret_cast<HDC>(hdc), GetSysColor(ground));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(ground));
+}
+
 LRESULT PassToParent(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window.IsChild() && window.parent)
@@ -190,6 +208,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
         return PassToParent(*window, message, wParam, lParam);
+    case WM_SETREDRAW:
+        SetRedraw(*window, wParam != 0);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return DefaultControlColor(message, wParam);
     case WM_WINDOWPOSCHANGED:
         SendSizeAndMoveAfterPositionChange(*window, *reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;

@@ -90,7 +90,7 @@ void InvalidateCoveredArea(CWindow& window)
 
 void PaintTree(const std::shared_ptr<CWindow>& window, bool descendants)
 {
-    if (window->destroyed || !window->EffectivelyVisible())
+    if (window->destroyed || window->redrawOff || !window->EffectivelyVisible())
         return;
     if (NeedsPaint(*window))
         Deliver(window, WM_PAINT, 0, 0);

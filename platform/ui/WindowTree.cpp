@@ -220,9 +220,22 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
     if (!window)
         return 0;
     if (processId)
-        *processId = GetCurrentProcessId();
+        *processId = window->foreignProcessId ? window->foreignProcessId : GetCurrentProcessId();
     return window->threadId;
 }
+
+namespace plat {
+
+BOOL SetWindowProcessIdForTesting(HWND hwnd, DWORD processId)
+{
+    auto window = CWindowManager::Instance().Find(hwnd);
+    if (!window)
+        return FALSE;
+    window->foreignProcessId = processId;
+    return TRUE;
+}
+
+} // namespace plat
 
 DWORD GetCurrentThreadId()
 {

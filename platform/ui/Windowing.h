@@ -175,6 +175,8 @@ constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXCURSOR = 13;
 constexpr int SM_CYCURSOR = 14;
+constexpr int SM_CXSIZE = 30;
+constexpr int SM_CYSIZE = 31;
 constexpr int SM_CXFRAME = 32;
 constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXDOUBLECLK = 36;
@@ -308,11 +310,18 @@ LRESULT DispatchMessageW(const MSG* msg);
 // Ends the calling thread's main loop (Run of platform/loop).
 void PostQuitMessage(int exitCode);
 
-// Dialog keys: Tab and Shift+Tab move the focus among WS_TABSTOP windows,
-// Enter and Escape become IDOK and IDCANCEL commands, unless the focus
-// window's WM_GETDLGCODE asks for the key. Other messages are dispatched.
+// Dialog keys, each unless the focus window's WM_GETDLGCODE asks for it:
+// Tab and Shift+Tab move the focus among WS_TABSTOP windows; the arrow keys
+// move it within the focus window's WS_GROUP group (an auto radio button
+// reached so takes the check); Enter clicks the focused push button, else
+// the default button (DM_GETDEFID, else IDOK); Escape is IDCANCEL; a
+// character (or Alt with it) that a control's text marks with "&" clicks
+// that button, or focuses the control after that label. Other messages are
+// dispatched.
 BOOL IsDialogMessageW(HWND dialog, MSG* msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) visible, enabled control of the control's group, wrapping within it.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 // Painting (the drawing functions are in Painting.h).
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
@@ -351,7 +360,8 @@ DWORD GetTickCount();
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// The window's own scroll bars (WS_HSCROLL, WS_VSCROLL).
+// The window's own scroll bars (SB_HORZ for WS_HSCROLL, SB_VERT for
+// WS_VSCROLL), or with SB_CTL the bar a "SCROLLBAR" control is.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
@@ -368,6 +378,10 @@ DWORD GetLastError();
 void SetLastError(DWORD error);
 
 namespace plat {
+// For tests: the window answers GetWindowThreadProcessId with this process
+// id as if another process had made it; 0 gives it back to this process.
+BOOL SetWindowProcessIdForTesting(HWND hwnd, DWORD processId);
+
 // The window text as a string.
 std::u16string GetWindowTextString(HWND hwnd);
 

@@ -103,7 +103,10 @@ private:
                 Edge(ring, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
                 InflateRect(&ring, -1, -1);
                 Edge(ring, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+                InflateRect(&ring, -1, -1);
             }
+            if (exStyle & WS_EX_STATICEDGE)
+                Edge(ring, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
             PaintScrollBars(hwnd, style);
         }
         if (CNonClientMetrics::HasCaption(style))

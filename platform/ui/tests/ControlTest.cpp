@@ -130,3 +130,27 @@ TEST_F(ControlTest, MessageBoxesAreRecordedAndAnsweredAtOnce)
     EXPECT_EQ(boxes[2].answer, IDCANCEL);
     EXPECT_EQ(m_boxes.Beeps(), std::vector<UINT>{MB_ICONEXCLAMATION});
 }
+
+TEST_F(ControlTest, ThePasswordCharacterHidesTheTextUntilItIsTakenAway)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND edit = CreateEdit(top, 0);
+    SetWindowTextW(edit, u"secret");
+    const auto shownText = [&] {
+        UpdateWindow(edit);
+        for (const plat::CDrawOp& op : plat::GetPaintRecord(edit)->Ops())
+            if (op.kind == plat::EDrawOp::Text)
+                return op.text;
+        return std::u16string();
+    };
+    SendMessageW(edit, EM_SETPASSWORDCHAR, u'#', 0);
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD);
+    EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), u'#');
+    EXPECT_EQ(shownText(), u"######");
+    EXPECT_EQ(plat::GetWindowTextString(edit), u"secret") << "the text itself stays";
+
+    SendMessageW(edit, EM_SETPASSWORDCHAR, 0, 0);
+    EXPECT_FALSE(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD);
+    EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), 0);
+    EXPECT_EQ(shownText(), u"secret");
+}

@@ -214,3 +214,23 @@ TEST_F(PaintTest, TextAlignmentAndDrawTextUseTheMetrics)
     EXPECT_TRUE(texts[0].clipped);
     EXPECT_EQ(texts[1].rect, (RECT{44, 40, 50, 53}));
 }
+
+TEST_F(PaintTest, SetRedrawHoldsPaintingBackAndRepaintsEverythingWhenOn)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    Log().clear();
+
+    SendMessageW(top, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(sample, nullptr, TRUE);
+    Pump();
+    UpdateWindow(top);
+    EXPECT_TRUE(Trace({WM_PAINT}).empty()) << "neither the window nor its children paint";
+    EXPECT_TRUE(GetUpdateRect(sample, nullptr, FALSE)) << "the update waits";
+
+    SendMessageW(top, WM_SETREDRAW, TRUE, 0);
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"top:WM_PAINT", "sample:WM_PAINT"}))
+        << "turned on again, the window and its children repaint";
+}

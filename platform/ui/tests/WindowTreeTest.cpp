@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/WindowTreeDump.h"
 
 #include <string>
@@ -249,4 +250,53 @@ TEST_F(WindowTreeTest, CreationFailuresAreReported)
     duplicate.lpszClassName = u"uitestlogging";
     EXPECT_EQ(RegisterClassExW(&duplicate), 0);
     EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+TEST_F(WindowTreeTest, TopmostWindowsStayAboveTheOthers)
+{
+    HWND plain = Create("plain", nullptr, {0, 0, 100, 100});
+    HWND pinned = Create("pinned", nullptr, {0, 0, 100, 100});
+    SetWindowPos(pinned, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLongW(pinned, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    HWND later = Create("later", nullptr, {0, 0, 100, 100});
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), pinned) << "a new window starts below the topmost band";
+    BringWindowToTop(plain);
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), pinned) << "HWND_TOP stays in the band";
+    EXPECT_EQ(GetWindow(pinned, GW_HWNDNEXT), plain);
+
+    SetWindowPos(pinned, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLongW(pinned, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), pinned) << "it heads the other windows";
+    BringWindowToTop(later);
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), later) << "and no longer stays above them";
+}
+
+TEST_F(WindowTreeTest, AWindowCanStandInForAnotherProcesssWindow)
+{
+    HWND top = Create("top", nullptr, {0, 0, 100, 100});
+    DWORD process = 0;
+    GetWindowThreadProcessId(top, &process);
+    EXPECT_EQ(process, GetCurrentProcessId());
+    ASSERT_TRUE(plat::SetWindowProcessIdForTesting(top, GetCurrentProcessId() + 1));
+    EXPECT_EQ(GetWindowThreadProcessId(top, &process), GetCurrentThreadId());
+    EXPECT_EQ(process, GetCurrentProcessId() + 1);
+    plat::SetWindowProcessIdForTesting(top, 0);
+    GetWindowThreadProcessId(top, &process);
+    EXPECT_EQ(process, GetCurrentProcessId());
+}
+
+TEST_F(WindowTreeTest, TheScreenIsSettableForTestsAndCaptionButtonsHaveTheirWidth)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSIZE), 18);
+    plat::CNonClientMetrics::SetScreenSize(800, 600);
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop, (RECT{0, 0, 800, 600}));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    plat::CNonClientMetrics::SetScreenSize(plat::CNonClientMetrics::kDefaultScreenWidth,
+                                           plat::CNonClientMetrics::kDefaultScreenHeight);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
 }

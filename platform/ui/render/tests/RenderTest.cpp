@@ -1,3 +1,4 @@
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TextMetrics.h"
@@ -5,6 +6,7 @@
 #include "platform/ui/demo/BitmapsScene.h"
 #include "platform/ui/demo/ControlsScene.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/DialogScene.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
 
@@ -83,6 +85,76 @@ TEST(Render, TheBitmapsSceneShowsTheBlittedDiagonalAndTheIconOverCyan)
     EXPECT_EQ(PixelAt(png, plat::demo::kBesideDiagonalPoint), RGB(255, 255, 255)) << "beside it";
     EXPECT_EQ(PixelAt(png, plat::demo::kIconCornerPoint), plat::demo::kPanelColor) << "through the icon's corner";
     EXPECT_EQ(PixelAt(png, plat::demo::kIconCentrePoint), RGB(255, 0, 0)) << "the icon's red centre";
+    cairo_surface_destroy(png);
+}
+
+namespace {
+
+// A point of a control, in its window coordinates, on the picture of a scene placed at the screen's top left.
+POINT OnControl(HWND dialog, int id, int x, int y)
+{
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    return POINT{rect.left + x, rect.top + y};
+}
+
+} // namespace
+
+TEST(Render, TheDialogSceneShowsItsTemplateSizeSelectionDefaultButtonAndThumb)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    const auto* scene = plat::demo::CDemoScenes::Find("dialog");
+    ASSERT_NE(scene, nullptr);
+    HWND dialog = scene->build();
+    ASSERT_NE(dialog, nullptr);
+
+    RECT fromTemplate{0, 0, plat::demo::kDialogSceneUnitsWide, plat::demo::kDialogSceneUnitsHigh};
+    MapDialogRect(dialog, &fromTemplate);
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 300, 211})) << "200 x 130 dialog units";
+    EXPECT_EQ(client, fromTemplate);
+    RECT outer;
+    GetWindowRect(dialog, &outer);
+
+    using namespace plat::demo;
+    HWND list = GetDlgItem(dialog, kDialogSceneList);
+    const int row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT listClient;
+    GetClientRect(list, &listClient);
+    POINT selected{listClient.right - 3, kDialogSceneSelectedRow * row + row / 2};
+    ClientToScreen(list, &selected);
+    POINT unselected{listClient.right - 3, row / 2};
+    ClientToScreen(list, &unselected);
+
+    RECT ok;
+    GetWindowRect(GetDlgItem(dialog, kDialogSceneOk), &ok);
+    const int buttonMiddle = (ok.bottom - ok.top) / 2;
+    const POINT okFrame = OnControl(dialog, kDialogSceneOk, 0, buttonMiddle);
+    const POINT okInside = OnControl(dialog, kDialogSceneOk, 1, buttonMiddle);
+    const POINT cancelEdge = OnControl(dialog, kDialogSceneCancel, 0, buttonMiddle);
+    // The bar is 17 x 122 px: arrows of 17, an 88 px track; page 20 of 101 gives a 17 px thumb, and
+    // position 40 of the 81 it can show puts it 35 px down the track's 71 px of room: rows 52 to 68.
+    const POINT thumbTop = OnControl(dialog, kDialogSceneScrollBar, 8, 52 + 1);
+    const POINT thumbBottom = OnControl(dialog, kDialogSceneScrollBar, 8, 68);
+    const POINT trackAbove = OnControl(dialog, kDialogSceneScrollBar, 8, 51);
+    const POINT trackBelow = OnControl(dialog, kDialogSceneScrollBar, 8, 70);
+
+    cairo_surface_t* png = RenderScene(dialog);
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), outer.right - outer.left);
+    EXPECT_EQ(cairo_image_surface_get_height(png), outer.bottom - outer.top);
+    using plat::CSystemColors;
+    EXPECT_EQ(PixelAt(png, selected), CSystemColors::Get(COLOR_HIGHLIGHT)) << "the selected row";
+    EXPECT_EQ(PixelAt(png, unselected), CSystemColors::Get(COLOR_WINDOW)) << "another row";
+    EXPECT_EQ(PixelAt(png, okFrame), CSystemColors::Get(COLOR_WINDOWFRAME)) << "the default button's outer frame";
+    EXPECT_EQ(PixelAt(png, okInside), CSystemColors::Get(COLOR_3DLIGHT)) << "its raised edge inside the frame";
+    EXPECT_EQ(PixelAt(png, cancelEdge), CSystemColors::Get(COLOR_3DLIGHT)) << "another button has no frame";
+    EXPECT_EQ(PixelAt(png, thumbTop), CSystemColors::Get(COLOR_BTNHIGHLIGHT)) << "the thumb's lit top";
+    EXPECT_EQ(PixelAt(png, thumbBottom), CSystemColors::Get(COLOR_3DDKSHADOW)) << "the thumb's dark bottom";
+    EXPECT_EQ(PixelAt(png, trackAbove), CSystemColors::Get(COLOR_SCROLLBAR)) << "the track above the thumb";
+    EXPECT_EQ(PixelAt(png, trackBelow), CSystemColors::Get(COLOR_SCROLLBAR)) << "the track below it";
     cairo_surface_destroy(png);
 }
 

@@ -3,7 +3,8 @@
 // library: a library context with its offline and online stores, the
 // processing model with the core's attribute calculation, the core's error
 // handler and a simulated DP-V1 device behind the communication interface.
-// No GUI and no tracer: the benchmarks measure the core alone.
+// No tracer, and no GUI unless one is attached: the benchmarks measure the
+// core alone, or the core with a GUI on the road of every value shown.
 //
 // Construction loads the device library by name from the device-library
 // folders and prepares its description (InitProcessingModel); destruction
@@ -27,6 +28,8 @@ public:
 
     // The host's FDT state becomes "online", which lets transactions pass.
     void GoOnline();
+    // The GUI must outlive the instance.
+    void AttachGUI(ICoreGUI& gui) { m_context.putGUI(&gui); }
 
     CProcessingModel& Model() { return m_model; }
     CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }

@@ -48,6 +48,7 @@ public:
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
+    std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
@@ -125,8 +126,10 @@ private:
     bool IsSingleStorage(const CDDDefinition& definition);
 
     i_enumWriteObjectResult CompareWithStored(CDDObject& object, CDDObject& stored);
+    void InvalidateWriteDependents(CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
-    void CheckReadDependencies(const CDDDefinition& definition, CDDObject& copy);
+    // False when the object read must show its attributes unavailable.
+    bool CheckReadDependencies(const CDDDefinition& definition);
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
     void AddToNameIndex(const CDDDefinition& definition);

@@ -840,7 +840,10 @@ i_enumWriteObjectResult CProcessingModel::WriteObjectToStore(IDataStore& store, 
     const i_enumWriteObjectResult result = store.WriteObject(lock, object);
     const CDDDefinition* definition = object.getcDefinition();
     if (result == i_kvxwoRStatusChanged) {
-        store.SetAttributesAvailable(false, nullptr);
+        // The core's store has marked the objects calculated from this one;
+        // another store knows no dependencies, so every object is marked.
+        if (!dynamic_cast<CDataStore*>(&store))
+            store.SetAttributesAvailable(false, nullptr);
         store.SetAttributesAvailable(true, definition);
         return result;
     }

@@ -5,6 +5,7 @@
 #include "platform/com/tests/ComTest.h"
 #include "platform/com/tests/TestInterfaces.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,8 +36,7 @@ protected:
         CComTest::TearDown();
     }
 
-    plat::CRegistryStore m_store;
-    plat::CScopedRegistry m_scope{m_store};
+    CTestRegistry m_store;
 };
 
 } // namespace

@@ -1,0 +1,338 @@
+#pragma once
+// Dispatch tables for declared interfaces. An interface lists its members
+// once, as pointers to its member functions:
+//
+//   template <> struct joinery::SDispatchOf<ISDKObserver> {
+//       static constexpr std::u16string_view kName = u"ISDKObserver";
+//       static joinery::CMemberList<ISDKObserver> Members()
+//       {
+//           return {joinery::Method<ISDKObserver, &ISDKObserver::Attach>(u"Attach", 1), ...};
+//       }
+//   };
+//
+// and any class implementing it gets its plat::CDispatchTable with
+// joinery::DispatchTableOf<CMyClass, ISDKObserver>(). Parameter types and
+// the thunks come from the member function's signature: LONG, SHORT, BSTR,
+// VARIANT, HWND and interface pointers are inputs; LONG*, SHORT*, BSTR*,
+// VARIANT* and interface out pointers (I**) are outputs. A last output
+// that is the member's only one is its result; other outputs are
+// by-reference parameters.
+//
+// Dispatch ids number an interface's members from 1 in slot order; the get
+// and put of a property share one id, and a placeholder slot keeps its
+// number although it has no entry.
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/ui/WindowTypes.h"
+
+#include <concepts>
+#include <functional>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace joinery {
+
+// One member of interface I; its thunk is called on the interface itself.
+template <typename I>
+struct SInterfaceMember {
+    std::u16string name;
+    DISPID dispid = DISPID_UNKNOWN;
+    plat::EDispKind kind = plat::EDispKind::Method;
+    std::vector<plat::SDispParam> params = {};
+    VARTYPE resultType = VT_EMPTY;
+    std::function<HRESULT(I& self, plat::CDispArgs& args, VARIANT* result)> invoke = {};
+};
+
+template <typename I>
+using CMemberList = std::vector<SInterfaceMember<I>>;
+
+// Specialised beside each interface's declaration: kName and Members().
+template <typename I>
+struct SDispatchOf;
+
+namespace detail {
+
+template <typename T>
+concept Interface = std::derived_from<T, IUnknown>;
+
+// How one C++ parameter type crosses IDispatch. Inputs: Take reads the
+// coerced argument into a holder that lives through the call. Outputs:
+// Bind points the holder at the caller's by-reference storage, BindResult
+// at the member's result.
+template <typename T>
+struct SParam;
+
+template <typename T, VARTYPE Vt, T VARIANT::*Field>
+struct SScalarIn {
+    static constexpr bool kOut = false;
+    static constexpr VARTYPE kVt = Vt;
+    using Holder = T;
+    static HRESULT Take(VARIANT& argument, Holder& holder)
+    {
+        holder = argument.*Field;
+        return S_OK;
+    }
+    static T Pass(Holder& holder) { return holder; }
+};
+
+template <>
+struct SParam<LONG> : SScalarIn<LONG, VT_I4, &VARIANT::lVal> {};
+template <>
+struct SParam<SHORT> : SScalarIn<SHORT, VT_I2, &VARIANT::iVal> {};
+template <>
+struct SParam<BSTR> : SScalarIn<BSTR, VT_BSTR, &VARIANT::bstrVal> {};
+
+template <>
+struct SParam<VARIANT> {
+    static constexpr bool kOut = false;
+    static constexpr VARTYPE kVt = VT_VARIANT;
+    using Holder = VARIANT;
+    // The arguments own the value; the member copies what it keeps.
+    static HRESULT Take(VARIANT& argument, Holder& holder)
+    {
+        holder = argument;
+        return S_OK;
+    }
+    static VARIANT Pass(Holder& holder) { return holder; }
+};
+
+// Window handles are pointer-sized: they cross as 64-bit integers.
+template <>
+struct SParam<HWND> {
+    static constexpr bool kOut = false;
+    static constexpr VARTYPE kVt = VT_I8;
+    using Holder = HWND;
+    static HRESULT Take(VARIANT& argument, Holder& holder)
+    {
+        holder = reinterpret_cast<HWND>(static_cast<INT_PTR>(argument.llVal));
+        return S_OK;
+    }
+    static HWND Pass(Holder& holder) { return holder; }
+};
+
+template <Interface I>
+struct SParam<I*> {
+    static constexpr bool kOut = false;
+    static constexpr VARTYPE kVt = VT_UNKNOWN;
+    using Holder = plat::CComPtr<I>;
+    // A null object passes as null; an object without I is a type mismatch.
+    static HRESULT Take(VARIANT& argument, Holder& holder)
+    {
+        if (!argument.punkVal)
+            return S_OK;
+        return FAILED(argument.punkVal->QueryInterface(I::kIid, holder.OutVoid())) ? DISP_E_TYPEMISMATCH : S_OK;
+    }
+    static I* Pass(Holder& holder) { return holder.Get(); }
+};
+
+template <typename T, VARTYPE Vt, T* VARIANT::*RefField, T VARIANT::*ValueField>
+struct SScalarOut {
+    static constexpr bool kOut = true;
+    static constexpr VARTYPE kVt = Vt;
+    using Holder = T*;
+    static void Bind(VARIANT& argument, Holder& holder) { holder = argument.*RefField; }
+    static void BindResult(VARIANT* result, Holder& holder)
+    {
+        result->vt = Vt;
+        result->*ValueField = T{};
+        holder = &(result->*ValueField);
+    }
+    static void Finish(Holder&, VARIANT*) {}
+    static T* Pass(Holder& holder) { return holder; }
+};
+
+template <>
+struct SParam<LONG*> : SScalarOut<LONG, VT_I4, &VARIANT::plVal, &VARIANT::lVal> {};
+template <>
+struct SParam<SHORT*> : SScalarOut<SHORT, VT_I2, &VARIANT::piVal, &VARIANT::iVal> {};
+template <>
+struct SParam<BSTR*> : SScalarOut<BSTR, VT_BSTR, &VARIANT::pbstrVal, &VARIANT::bstrVal> {};
+
+template <>
+struct SParam<VARIANT*> {
+    static constexpr bool kOut = true;
+    static constexpr VARTYPE kVt = VT_VARIANT;
+    using Holder = VARIANT*;
+    static void Bind(VARIANT& argument, Holder& holder) { holder = argument.pvarVal; }
+    static void BindResult(VARIANT* result, Holder& holder) { holder = result; }
+    static void Finish(Holder&, VARIANT*) {}
+    static VARIANT* Pass(Holder& holder) { return holder; }
+};
+
+// Only as a member's result: the reference the member hands out goes into it.
+template <Interface I>
+struct SParam<I**> {
+    static constexpr bool kOut = true;
+    static constexpr bool kResultOnly = true;
+    static constexpr VARTYPE kVt = std::derived_from<I, IDispatch> ? VT_DISPATCH : VT_UNKNOWN;
+    using Holder = I*;
+    static void BindResult(VARIANT*, Holder& holder) { holder = nullptr; }
+    static void Finish(Holder& holder, VARIANT* result)
+    {
+        result->vt = kVt;
+        if constexpr (kVt == VT_DISPATCH)
+            result->pdispVal = holder;
+        else
+            result->punkVal = holder;
+    }
+    static I** Pass(Holder& holder) { return &holder; }
+};
+
+template <typename T>
+concept ResultOnly = requires { SParam<T>::kResultOnly; };
+
+template <typename Pmf>
+struct SMemberTraits;
+
+template <typename C, typename... Args>
+struct SMemberTraits<HRESULT (C::*)(Args...)> {
+    using Class = C;
+    using Params = std::tuple<Args...>;
+};
+
+template <typename... Args>
+constexpr std::size_t OutCount()
+{
+    return (std::size_t{0} + ... + (SParam<Args>::kOut ? 1 : 0));
+}
+
+template <typename... Args>
+constexpr bool LastIsResult()
+{
+    if constexpr (sizeof...(Args) == 0)
+        return false;
+    else
+        return SParam<std::tuple_element_t<sizeof...(Args) - 1, std::tuple<Args...>>>::kOut && OutCount<Args...>() == 1;
+}
+
+template <typename I, auto Pmf, typename... Args>
+struct SThunk {
+    static constexpr bool kHasResult = LastIsResult<Args...>();
+    static constexpr std::size_t kLast = sizeof...(Args) - 1;
+
+    template <std::size_t N, typename T>
+    static HRESULT Prepare(plat::CDispArgs& args, VARIANT* result, typename SParam<T>::Holder& holder)
+    {
+        if constexpr (kHasResult && N == kLast) {
+            SParam<T>::BindResult(result, holder);
+            return S_OK;
+        } else if constexpr (SParam<T>::kOut) {
+            static_assert(!ResultOnly<T>, "an interface out pointer must be the member's only output");
+            SParam<T>::Bind(args[N], holder);
+            return S_OK;
+        } else {
+            return SParam<T>::Take(args[N], holder);
+        }
+    }
+
+    template <std::size_t... N>
+    static HRESULT Call(I& self, plat::CDispArgs& args, VARIANT* result, std::index_sequence<N...>)
+    {
+        std::tuple<typename SParam<Args>::Holder...> holders{};
+        HRESULT hr = S_OK;
+        ((hr = SUCCEEDED(hr) ? Prepare<N, Args>(args, result, std::get<N>(holders)) : hr), ...);
+        if (FAILED(hr))
+            return hr;
+        hr = (self.*Pmf)(SParam<Args>::Pass(std::get<N>(holders))...);
+        if constexpr (kHasResult) {
+            using Last = std::tuple_element_t<kLast, std::tuple<Args...>>;
+            if (SUCCEEDED(hr))
+                SParam<Last>::Finish(std::get<kLast>(holders), result);
+        }
+        return hr;
+    }
+
+    static HRESULT Invoke(I& self, plat::CDispArgs& args, VARIANT* result)
+    {
+        return Call(self, args, result, std::index_sequence_for<Args...>{});
+    }
+
+    static std::vector<plat::SDispParam> Params()
+    {
+        std::vector<plat::SDispParam> params;
+        std::size_t index = 0;
+        ((kHasResult && index++ == kLast
+              ? void()
+              : params.push_back({.name = {}, .vt = SParam<Args>::kVt, .byRef = SParam<Args>::kOut, .optional = false})),
+         ...);
+        return params;
+    }
+
+    static VARTYPE ResultType()
+    {
+        if constexpr (kHasResult)
+            return SParam<std::tuple_element_t<kLast, std::tuple<Args...>>>::kVt;
+        else
+            return VT_EMPTY;
+    }
+};
+
+template <typename I, auto Pmf, typename... Args>
+SInterfaceMember<I> MakeMember(std::u16string name, DISPID dispid, plat::EDispKind kind, std::tuple<Args...>*)
+{
+    using Thunk = SThunk<I, Pmf, Args...>;
+    return {.name = std::move(name),
+            .dispid = dispid,
+            .kind = kind,
+            .params = Thunk::Params(),
+            .resultType = Thunk::ResultType(),
+            .invoke = &Thunk::Invoke};
+}
+
+template <typename I, auto Pmf>
+SInterfaceMember<I> MakeMember(std::u16string name, DISPID dispid, plat::EDispKind kind)
+{
+    using Traits = SMemberTraits<decltype(Pmf)>;
+    static_assert(std::derived_from<I, typename Traits::Class>, "the member must belong to the interface");
+    return MakeMember<I, Pmf>(std::move(name), dispid, kind, static_cast<typename Traits::Params*>(nullptr));
+}
+
+} // namespace detail
+
+template <typename I, auto Pmf>
+SInterfaceMember<I> Method(std::u16string name, DISPID dispid)
+{
+    return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::Method);
+}
+
+// A property's get: one output, its result.
+template <typename I, auto Pmf>
+SInterfaceMember<I> PropertyGet(std::u16string name, DISPID dispid)
+{
+    return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyGet);
+}
+
+// A property's put: the new value is its last parameter.
+template <typename I, auto Pmf>
+SInterfaceMember<I> PropertyPut(std::u16string name, DISPID dispid)
+{
+    return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPut);
+}
+
+// The table of interface I for implementing class T (T derives from I): the
+// dispatch object hands the thunks its T*, which they see as the I inside.
+template <typename T, typename I>
+const plat::CDispatchTable& DispatchTableOf()
+{
+    static_assert(std::derived_from<T, I>, "the class must implement the interface");
+    static const plat::CDispatchTable table = [] {
+        std::vector<plat::SDispMember> members;
+        for (SInterfaceMember<I>& member : SDispatchOf<I>::Members()) {
+            auto invoke = std::move(member.invoke);
+            members.push_back({.name = std::move(member.name),
+                               .dispid = member.dispid,
+                               .kind = member.kind,
+                               .params = std::move(member.params),
+                               .resultType = member.resultType,
+                               .invoke = [invoke](void* self, plat::CDispArgs& args, VARIANT* result) {
+                                   return invoke(static_cast<I&>(*static_cast<T*>(self)), args, result);
+                               }});
+        }
+        return plat::CDispatchTable(I::kIid, std::u16string(SDispatchOf<I>::kName), std::move(members));
+    }();
+    return table;
+}
+
+} // namespace joinery

@@ -1,0 +1,47 @@
+#pragma once
+// An extension module's description of one DP-V1 access: protocol type
+// (0 read, 1 write, 2 to 8 reserved), slot and index, the bytes to write,
+// and the response and error bytes the communication server puts back.
+#include "platform/joinery/InterfaceDispatch.h"
+
+struct ISDKProtocolData : IDispatch {
+    static constexpr IID kIid = plat::MakeGuid("9D3855B8-F58B-43C0-B837-5DAFFA8499C8");
+    using Base = IDispatch;
+
+    virtual HRESULT get_ProtocolType(LONG* type) = 0;       // slot 7
+    virtual HRESULT put_ProtocolType(LONG type) = 0;        // slot 8
+    virtual HRESULT get_Slot(LONG* slot) = 0;               // slot 9
+    virtual HRESULT put_Slot(LONG slot) = 0;                // slot 10
+    virtual HRESULT get_Index(LONG* index) = 0;             // slot 11
+    virtual HRESULT put_Index(LONG index) = 0;              // slot 12
+    virtual HRESULT get_WriteData(VARIANT* data) = 0;       // slot 13
+    virtual HRESULT put_WriteData(VARIANT data) = 0;        // slot 14
+    virtual HRESULT get_ResponseData(VARIANT* bytes) = 0;   // slot 15
+    virtual HRESULT put_ResponseData(VARIANT bytes) = 0;    // slot 16
+    virtual HRESULT get_ErrorData(VARIANT* bytes) = 0;      // slot 17
+    virtual HRESULT put_ErrorData(VARIANT bytes) = 0;       // slot 18
+
+protected:
+    ~ISDKProtocolData() = default;
+};
+
+template <>
+struct joinery::SDispatchOf<ISDKProtocolData> {
+    static constexpr std::u16string_view kName = u"ISDKProtocolData";
+    static CMemberList<ISDKProtocolData> Members()
+    {
+        using I = ISDKProtocolData;
+        return {PropertyGet<I, &I::get_ProtocolType>(u"ProtocolType", 1),
+                PropertyPut<I, &I::put_ProtocolType>(u"ProtocolType", 1),
+                PropertyGet<I, &I::get_Slot>(u"Slot", 2),
+                PropertyPut<I, &I::put_Slot>(u"Slot", 2),
+                PropertyGet<I, &I::get_Index>(u"Index", 3),
+                PropertyPut<I, &I::put_Index>(u"Index", 3),
+                PropertyGet<I, &I::get_WriteData>(u"WriteData", 4),
+                PropertyPut<I, &I::put_WriteData>(u"WriteData", 4),
+                PropertyGet<I, &I::get_ResponseData>(u"ResponseData", 5),
+                PropertyPut<I, &I::put_ResponseData>(u"ResponseData", 5),
+                PropertyGet<I, &I::get_ErrorData>(u"ErrorData", 6),
+                PropertyPut<I, &I::put_ErrorData>(u"ErrorData", 6)};
+    }
+};

@@ -1,0 +1,248 @@
+// Dispatch tables built from member-function pointers: inputs coerced to
+// the declared types, a lone last output as the result, other outputs by
+// reference, properties, window handles and interface pointers.
+#include "platform/com/tests/ComTest.h"
+#include "platform/joinery/testing/DispatchCall.h"
+#include "platform/joinery/testing/RecordingObserverCallback.h"
+#include "platform/joinery/testing/ScriptableModule.h"
+
+namespace {
+
+using joinery::InvokeByDispid;
+
+struct ITestMembers : IDispatch {
+    static constexpr IID kIid = plat::MakeGuid("3B0F5C61-8E2A-4C55-9D3E-7A1B2C3D4E5F");
+    using Base = IDispatch;
+
+    virtual HRESULT Scale(LONG factor, SHORT offset, BSTR label, LONG* scaled) = 0;
+    virtual HRESULT GetPair(LONG* first, BSTR* second) = 0;
+    virtual HRESULT get_Count(LONG* count) = 0;
+    virtual HRESULT put_Count(LONG count) = 0;
+    virtual HRESULT SetWindow(HWND window) = 0;
+    virtual HRESULT Echo(VARIANT value, VARIANT* echoed) = 0;
+    virtual HRESULT GetSink(ISDKObserverCallback** sink) = 0;
+    virtual HRESULT TakeSink(ISDKObserverCallback* sink) = 0;
+
+protected:
+    ~ITestMembers() = default;
+};
+
+} // namespace
+
+template <>
+struct joinery::SDispatchOf<ITestMembers> {
+    static constexpr std::u16string_view kName = u"ITestMembers";
+    static CMemberList<ITestMembers> Members()
+    {
+        using I = ITestMembers;
+        return {Method<I, &I::Scale>(u"Scale", 1),          Method<I, &I::GetPair>(u"GetPair", 2),
+                PropertyGet<I, &I::get_Count>(u"Count", 3), PropertyPut<I, &I::put_Count>(u"Count", 3),
+                Method<I, &I::SetWindow>(u"SetWindow", 4),  Method<I, &I::Echo>(u"Echo", 5),
+                Method<I, &I::GetSink>(u"GetSink", 6),      Method<I, &I::TakeSink>(u"TakeSink", 7)};
+    }
+};
+
+namespace {
+
+class CTestMembers final : public plat::CDispatchObject<CTestMembers, plat::CPlainRefCount, ITestMembers> {
+public:
+    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CTestMembers, ITestMembers>(); }
+
+    HRESULT Scale(LONG factor, SHORT offset, BSTR label, LONG* scaled) override
+    {
+        if (factor == 0)
+            return E_INVALIDARG;
+        lastLabel = plat::BstrView(label);
+        *scaled = factor * 10 + offset;
+        return S_OK;
+    }
+    HRESULT GetPair(LONG* first, BSTR* second) override
+    {
+        *first = 7;
+        *second = plat::AllocBstr(u"seven");
+        return S_OK;
+    }
+    HRESULT get_Count(LONG* count) override
+    {
+        *count = m_count;
+        return S_OK;
+    }
+    HRESULT put_Count(LONG count) override
+    {
+        m_count = count;
+        return S_OK;
+    }
+    HRESULT SetWindow(HWND window) override
+    {
+        lastWindow = window;
+        return S_OK;
+    }
+    HRESULT Echo(VARIANT value, VARIANT* echoed) override { return VariantCopy(echoed, &value); }
+    HRESULT GetSink(ISDKObserverCallback** sink) override { return sinkToGive.CopyTo(sink); }
+    HRESULT TakeSink(ISDKObserverCallback* sink) override
+    {
+        sinkTaken = sink;
+        ++sinksTaken;
+        return S_OK;
+    }
+
+    std::u16string lastLabel;
+    HWND lastWindow = nullptr;
+    plat::CComPtr<ISDKObserverCallback> sinkToGive;
+    plat::CComPtr<ISDKObserverCallback> sinkTaken;
+    int sinksTaken = 0;
+
+private:
+    LONG m_count = 0;
+};
+
+class InterfaceDispatchTest : public CComTest {
+protected:
+    plat::CComPtr<CTestMembers> m_object = plat::CreateComObject<CTestMembers>();
+};
+
+TEST_F(InterfaceDispatchTest, InputsAreCoercedAndALoneLastOutputIsTheResult)
+{
+    plat::CVariant scaled;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 1, DISPATCH_METHOD,
+                             {plat::CVariant(u"4"), plat::CVariant(INT{2}), plat::CVariant(u"label")}, &scaled),
+              S_OK);
+    EXPECT_EQ(scaled.vt, VT_I4);
+    EXPECT_EQ(scaled.lVal, 42);
+    EXPECT_EQ(m_object->lastLabel, u"label");
+
+    const auto& scale = *CTestMembers::DispatchTable().Find(1, plat::EDispKind::Method);
+    ASSERT_EQ(scale.params.size(), 3u) << "the result is no parameter";
+    EXPECT_EQ(scale.params[1].vt, VT_I2);
+    EXPECT_EQ(scale.resultType, VT_I4);
+
+    plat::CVariant failed;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 1, DISPATCH_METHOD,
+                             {plat::CVariant(INT{0}), plat::CVariant(INT{0}), plat::CVariant(u"")}, &failed),
+              E_INVALIDARG);
+    EXPECT_EQ(failed.vt, VT_EMPTY) << "a failed member hands out no result";
+}
+
+TEST_F(InterfaceDispatchTest, SeveralOutputsArePassedByReference)
+{
+    LONG first = 0;
+    BSTR second = nullptr;
+    VARIANT firstRef;
+    firstRef.vt = VT_BYREF | VT_I4;
+    firstRef.plVal = &first;
+    VARIANT secondRef;
+    secondRef.vt = VT_BYREF | VT_BSTR;
+    secondRef.pbstrVal = &second;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 2, DISPATCH_METHOD, {plat::CVariant(firstRef), plat::CVariant(secondRef)}),
+              S_OK);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(plat::BstrView(second), u"seven");
+    SysFreeString(second);
+
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 2, DISPATCH_METHOD, {plat::CVariant(INT{1}), plat::CVariant(u"x")}),
+              DISP_E_TYPEMISMATCH)
+        << "an output needs the caller's storage";
+}
+
+TEST_F(InterfaceDispatchTest, PropertiesShareTheirDispidForGetAndPut)
+{
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 3, DISPATCH_PROPERTYPUT, {plat::CVariant(INT{12})}), S_OK);
+    plat::CVariant count;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 3, DISPATCH_PROPERTYGET, {}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 12);
+}
+
+TEST_F(InterfaceDispatchTest, WindowHandlesCrossAsPointerSizedIntegers)
+{
+    const auto window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7F0012345678));
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 4, DISPATCH_METHOD,
+                             {plat::CVariant(LONGLONG{reinterpret_cast<INT_PTR>(window)})}),
+              S_OK);
+    EXPECT_EQ(m_object->lastWindow, window);
+}
+
+TEST_F(InterfaceDispatchTest, VariantsPassThroughAndComeBackAsTheResult)
+{
+    plat::CVariant echoed;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 5, DISPATCH_METHOD, {plat::CVariant(u"text")}, &echoed), S_OK);
+    EXPECT_EQ(echoed.vt, VT_BSTR);
+    EXPECT_EQ(plat::BstrView(echoed.bstrVal), u"text");
+}
+
+TEST_F(InterfaceDispatchTest, InterfacePointersAreQueriedAndCounted)
+{
+    auto sink = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    m_object->sinkToGive = sink.Get();
+    plat::CVariant given;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 6, DISPATCH_METHOD, {}, &given), S_OK);
+    EXPECT_EQ(given.vt, VT_DISPATCH) << "a dual interface comes back as VT_DISPATCH";
+    EXPECT_EQ(given.pdispVal, static_cast<IDispatch*>(sink.Get()));
+    EXPECT_EQ(sink->RefCount(), 3) << "ours, the object's and the result's";
+
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 7, DISPATCH_METHOD, {plat::CVariant(static_cast<IDispatch*>(sink.Get()))}),
+              S_OK);
+    EXPECT_EQ(m_object->sinkTaken.Get(), static_cast<ISDKObserverCallback*>(sink.Get()));
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 7, DISPATCH_METHOD, {plat::CVariant(static_cast<IDispatch*>(nullptr))}),
+              S_OK);
+    EXPECT_EQ(m_object->sinkTaken.Get(), nullptr) << "Nothing passes as null";
+
+    // An object without the interface is refused before the member runs.
+    auto module = plat::CreateComObject<joinery::CScriptableModule>();
+    EXPECT_EQ(
+        InvokeByDispid(m_object.Get(), 7, DISPATCH_METHOD, {plat::CVariant(static_cast<IDispatch*>(static_cast<ISDKModule*>(module.Get())))}),
+        DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(m_object->sinksTaken, 2);
+}
+
+TEST_F(InterfaceDispatchTest, ScriptableModuleAnswersItsScriptThroughDispatch)
+{
+    auto module = plat::CreateComObject<joinery::CScriptableModule>();
+    module->AnswerQueryDisconnect({1, 3, 0});
+    module->FailWith("Disconnect", E_FAIL);
+
+    ASSERT_EQ(InvokeByDispid(static_cast<ISDKModule*>(module.Get()), 1, DISPATCH_METHOD,
+                             {plat::CVariant(u"A"), plat::CVariant(INT{-1}), plat::CVariant(u"init"),
+                              plat::CVariant(static_cast<IDispatch*>(nullptr))}),
+              S_OK);
+    std::vector<LONG> answers;
+    for (int i = 0; i < 4; ++i) {
+        plat::CVariant answer;
+        ASSERT_EQ(InvokeByDispid(static_cast<ISDKModule*>(module.Get()), 5, DISPATCH_METHOD, {}, &answer), S_OK);
+        answers.push_back(answer.lVal);
+    }
+    EXPECT_EQ(answers, (std::vector<LONG>{1, 3, 0, 0})) << "the last answer repeats";
+    EXPECT_EQ(InvokeByDispid(static_cast<ISDKModule*>(module.Get()), 6, DISPATCH_METHOD, {}), E_FAIL);
+    EXPECT_EQ(module->Calls().front(), "Initialize(A, -1, init)");
+    EXPECT_EQ(module->CallNames().back(), "Disconnect");
+}
+
+TEST_F(InterfaceDispatchTest, ScriptableModuleOffersItsOtherFacesOnlyWhenScripted)
+{
+    auto module = plat::CreateComObject<joinery::CScriptableModule>();
+    EXPECT_FALSE(module.As<ISDKRefresh>());
+    EXPECT_FALSE(module.As<ISDKPrintModule>());
+    module->OfferRefresh(true);
+    auto refresh = module.As<ISDKRefresh>();
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->Refresh(), S_OK);
+    EXPECT_EQ(module->CallNames(), (std::vector<std::string>{"Refresh"}));
+}
+
+TEST_F(InterfaceDispatchTest, ObserverCallbackRecordsCopiesAndAnswersItsScript)
+{
+    auto sink = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    sink->AnswerUpdate(S_FALSE);
+    std::vector<LONG> seenInHook;
+    sink->OnUpdate([&](const joinery::SObserverUpdate& update) { seenInHook.push_back(update.callbackId); });
+    {
+        plat::CVariant value(u"kg");
+        EXPECT_EQ(sink->Update(3, value), S_FALSE);
+    }
+    EXPECT_EQ(InvokeByDispid(sink.Get(), 1, DISPATCH_METHOD, {plat::CVariant(INT{4}), plat::CVariant(INT{13})}),
+              S_FALSE);
+    EXPECT_EQ(sink->CallbackIds(), (std::vector<LONG>{3, 4}));
+    EXPECT_EQ(seenInHook, (std::vector<LONG>{3, 4}));
+    EXPECT_EQ(plat::BstrView(sink->Updates()[0].value.bstrVal), u"kg") << "the sink keeps its own copy";
+}
+
+} // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // CCoreInstance: one device instance as a host assembles it for a device
 // library: the core's device session with the core's error handler and a
-// simulated DP-V1 device behind the communication interface. No GUI and no
-// tracer: the benchmarks measure the core alone.
+// simulated DP-V1 device behind the communication interface. No tracer, and
+// no GUI unless one is attached: the benchmarks measure the core alone, or
+// the core with a GUI on the road of every value shown.
 //
 // Construction loads the device library by name from the device-library
 // folders and prepares its description; destruction disconnects the
@@ -23,6 +24,8 @@ public:
 
     // The host's FDT state becomes "online", which lets transactions pass.
     void GoOnline();
+    // The GUI must outlive the instance.
+    void AttachGUI(ICoreGUI& gui) { m_session.Context().putGUI(&gui); }
 
     CProcessingModel& Model() { return m_session.Model(); }
     CDataStore& Store(i_enumDDAccessType access) { return m_session.Store(access); }

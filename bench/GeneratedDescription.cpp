@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::int32_t kConnectionId = 1;
 constexpr std::int32_t kResponseCodesId = 2;
+constexpr std::int32_t kBlockCommandId = 3;
+constexpr std::int32_t kRichCommandId = 5;
+constexpr std::int32_t kRichBits = 32;
 constexpr std::int32_t kTextSize = 16;
 
 enum class EKind { Int, Float, Enumerator, Text };
@@ -131,13 +134,44 @@ void AppendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, std:
         bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-CDDDataItemList Carrying(const CDDDefinition& variable)
+void AddCarried(CDDDataItemList& items, const CDDDefinition& variable)
 {
     CDDDataItem item;
     item.putReference(CDDReference(variable));
+    items.Add(std::move(item));
+}
+
+CDDDataItemList Carrying(const CDDDefinition& variable)
+{
     CDDDataItemList items;
-    items.Add(item);
+    AddCarried(items, variable);
     return items;
+}
+
+// Some 1,500 characters of help, as a rich description has.
+CStrPP LongHelp()
+{
+    CStrPP help;
+    for (int sentence = 0; sentence < 20; ++sentence)
+        help << "Sentence " << sentence << " of a long help text that explains every bit of the status word. ";
+    return help;
+}
+
+CDDType RichType()
+{
+    CDDBitEnumeratorSet bits;
+    for (std::int32_t bit = 0; bit < kRichBits; ++bit) {
+        CDDBitEnumerator enumerator(static_cast<std::int32_t>(1u << bit));
+        const CStrPP number(static_cast<long>(bit));
+        enumerator.putDescription("Status bit " + number + ": condition reported by the device");
+        enumerator.putHelp("Set while the device reports condition " + number
+                           + "; cleared once the condition is gone.");
+        bits.Add(std::move(enumerator));
+    }
+    CDDType type(ddvTBitEnumerator);
+    type.putBitEnumeratorSet(bits);
+    type.putSize(4);
+    return type;
 }
 
 CDDResponseCode ResponseCode(std::int32_t value, enumDDResponseCodeType kind, const char* description)
@@ -164,6 +198,9 @@ CGeneratedDescription::CGeneratedDescription(std::int32_t variables) : m_variabl
             AddCommand(n, false);
     }
     AddUploadMenu();
+    if (HasBlock())
+        AddBlockCommand();
+    AddRichVariable();
 }
 
 CStrPP CGeneratedDescription::VariableName(std::int32_t n)
@@ -229,6 +266,26 @@ std::vector<std::uint8_t> CGeneratedDescription::RecordOf(std::int32_t n, const 
     return bytes;
 }
 
+std::vector<std::int32_t> CGeneratedDescription::BlockMembers()
+{
+    std::vector<std::int32_t> members;
+    for (std::int32_t n = kFirstBlockMember; static_cast<std::int32_t>(members.size()) < kBlockMembers; ++n) {
+        if (KindOf(n) == EKind::Int || KindOf(n) == EKind::Float)
+            members.push_back(n);
+    }
+    return members;
+}
+
+std::vector<std::uint8_t> CGeneratedDescription::BlockRecord()
+{
+    std::vector<std::uint8_t> bytes;
+    for (const std::int32_t n : BlockMembers()) {
+        const std::vector<std::uint8_t> member = RecordOf(n, OtherValue(n));
+        bytes.insert(bytes.end(), member.begin(), member.end());
+    }
+    return bytes;
+}
+
 void CGeneratedDescription::AddShared()
 {
     CDDConnection connection(Definition(kConnectionId, "DPV1_CONNECTION", ddoKConnectionDef));
@@ -264,30 +321,11 @@ void CGeneratedDescription::AddVariable(std::int32_t n)
 void CGeneratedDescription::AddCommand(std::int32_t n, bool reads)
 {
     const CDDDefinition variable = *m_objects.getcItem(VariableId(n))->getcPtr()->getcDefinition();
-    const CDDDefinition definition(reads ? ReadCommandId(n) : WriteCommandId(n),
-                                   CStrPP(reads ? "READ_" : "WRITE_") + VariableName(n), ddoKCommandDef);
-    CDDCommand command(definition);
-    command.putOperation(reads ? ddcoTRead : ddcoTWrite);
-    const SAddress address = AddressOf(n);
-    command.putSlot(CDDSlot(address.slot));
-    command.putIndex(CDDIndex(address.index));
-    command.putConnection(*m_objects.getcItem(kConnectionId)->getcPtr()->getcDefinition());
-    CDDResponseCodeSpecifier codes;
-    codes.putDefinition(*m_objects.getcItem(kResponseCodesId)->getcPtr()->getcDefinition());
-    command.putResponseCodes(codes);
-    CDDTransaction transaction(0);
-    if (reads)
-        transaction.putReply(Carrying(variable));
-    else
-        transaction.putRequest(Carrying(variable));
-    CDDTransactionSet transactions;
-    transactions.Add(transaction);
-    command.putTransactionSet(transactions);
-    m_objects.Add(CDDObjectPtr(command.GetObjectCopy()));
-
     CDDDefinitionSet contents;
     contents.Insert(variable);
-    (reads ? m_replyContents : m_requestContents).push_back({CDDTransactionRef(0, definition), contents});
+    AddTransferCommand(CDDDefinition(reads ? ReadCommandId(n) : WriteCommandId(n),
+                                     CStrPP(reads ? "READ_" : "WRITE_") + VariableName(n), ddoKCommandDef),
+                       reads, AddressOf(n), Carrying(variable), contents);
 }
 
 void CGeneratedDescription::AddUploadMenu()
@@ -301,6 +339,58 @@ void CGeneratedDescription::AddUploadMenu()
         items.Add(CDDMenuItem(*m_objects.getcItem(VariableId(n))->getcPtr()->getcDefinition()));
     menu.putMenuItems(items);
     m_objects.Add(CDDObjectPtr(menu.GetObjectCopy()));
+}
+
+void CGeneratedDescription::AddTransferCommand(const CDDDefinition& definition, bool reads, SAddress address,
+                                               const CDDDataItemList& items, const CDDDefinitionSet& contents)
+{
+    CDDCommand command(definition);
+    command.putOperation(reads ? ddcoTRead : ddcoTWrite);
+    command.putSlot(CDDSlot(address.slot));
+    command.putIndex(CDDIndex(address.index));
+    command.putConnection(*m_objects.getcItem(kConnectionId)->getcPtr()->getcDefinition());
+    CDDResponseCodeSpecifier codes;
+    codes.putDefinition(*m_objects.getcItem(kResponseCodesId)->getcPtr()->getcDefinition());
+    command.putResponseCodes(codes);
+    CDDTransaction transaction(0);
+    if (reads)
+        transaction.putReply(items);
+    else
+        transaction.putRequest(items);
+    CDDTransactionSet transactions;
+    transactions.Add(std::move(transaction));
+    command.putTransactionSet(transactions);
+    m_objects.Add(CDDObjectPtr(command.GetObjectCopy()));
+    (reads ? m_replyContents : m_requestContents).push_back({CDDTransactionRef(0, definition), contents});
+}
+
+void CGeneratedDescription::AddBlockCommand()
+{
+    CDDDataItemList reply;
+    CDDDefinitionSet contents;
+    for (const std::int32_t n : BlockMembers()) {
+        const CDDDefinition& variable = *m_objects.getcItem(VariableId(n))->getcPtr()->getcDefinition();
+        AddCarried(reply, variable);
+        contents.Insert(variable);
+    }
+    AddTransferCommand(CDDDefinition(kBlockCommandId, "READ_BLOCK", ddoKCommandDef), true, kBlockAddress, reply,
+                       contents);
+}
+
+void CGeneratedDescription::AddRichVariable()
+{
+    const CDDDefinition definition(kRichVariableId, "RICH_STATUS", ddoKVariableDef);
+    CDDVariable variable(definition);
+    variable.putLabel("Extended device status with every condition the device reports");
+    variable.putHelp(LongHelp());
+    variable.putTypeInfo(RichType());
+    variable.putHandling(ddvhTRead, true);
+    variable.getClass()->putClassInfo(ddvCDevice, true);
+    m_objects.Add(CDDObjectPtr(variable.GetObjectCopy()));
+    CDDDefinitionSet contents;
+    contents.Insert(definition);
+    AddTransferCommand(CDDDefinition(kRichCommandId, "READ_RICH_STATUS", ddoKCommandDef), true, kRichAddress,
+                       Carrying(definition), contents);
 }
 
 void CGeneratedDescription::Deliver(IProcessingModel& model) const

@@ -14,6 +14,16 @@
 // variable. The description is delivered as the demo device library
 // delivers its own: objects in ID order, then the content lists of the
 // commands' transactions.
+//
+// Two more objects serve the read-path benchmarks:
+//   the block record: one read command (ID 3, below every other command, so
+//   it is chosen first) whose reply carries the 60 four-byte variables
+//   (the Ints and Floats) of n = 200 to 319, 240 bytes at slot 254, index
+//   16; it exists when the description has at least 320 variables;
+//   the rich variable "RICH_STATUS" (ID 4): a 4-byte BitEnumerator of 32
+//   bits, each with a description and a help text, a long label and a long
+//   help, read by its own command (ID 5) at slot 254, index 17.
+#include "core/model/DDDataItemList.h"
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDObjectSet.h"
 #include "core/model/DDTransactionRef.h"
@@ -63,6 +73,17 @@ public:
     // frame codec reads them (big-endian numbers, space-padded text).
     static std::vector<std::uint8_t> RecordOf(std::int32_t n, const CDDCommonVariant& value);
 
+    static constexpr std::int32_t kBlockMembers = 60;
+    static constexpr std::int32_t kFirstBlockMember = 200;
+    static constexpr SAddress kBlockAddress {254, 16};
+    static constexpr std::int32_t kRichVariableId = 4;
+    static constexpr SAddress kRichAddress {254, 17};
+    bool HasBlock() const { return m_variableCount >= kFirstBlockMember + 2 * kBlockMembers; }
+    // The variables the block record carries, in record order.
+    static std::vector<std::int32_t> BlockMembers();
+    // The block record of a device that holds OtherValue in every member.
+    static std::vector<std::uint8_t> BlockRecord();
+
     // Hands the objects in ID order, then the request and the reply content
     // lists, to the model's description callbacks.
     void Deliver(IProcessingModel& model) const;
@@ -77,6 +98,12 @@ private:
     void AddVariable(std::int32_t n);
     void AddCommand(std::int32_t n, bool reads);
     void AddUploadMenu();
+    void AddBlockCommand();
+    void AddRichVariable();
+    // A read command carries `items` in its reply, a write command in its
+    // request.
+    void AddTransferCommand(const CDDDefinition& definition, bool reads, SAddress address,
+                            const CDDDataItemList& items, const CDDDefinitionSet& contents);
     std::int32_t ReadCommandId(std::int32_t n) const { return kFirstVariableId + m_variableCount + n; }
     std::int32_t WriteCommandId(std::int32_t n) const { return kFirstVariableId + 2 * m_variableCount + n; }
     std::int32_t UploadMenuId() const { return kFirstVariableId + 3 * m_variableCount; }

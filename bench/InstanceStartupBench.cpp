@@ -17,12 +17,19 @@
 // It runs for the demo and the 1,000-variable description only: 100
 // instances of 5,000 variables would hold some 9 GB (BM_StartInstance gives
 // the heap of one).
+// BM_ManyDemoInstances starts 1,000 and 10,000 instances of the sample
+// device in one process, all alive together, then tears them down: the
+// time is the start (per instance in start_per_instance), the teardown is
+// timed apart (teardown_per_instance); peak_rss_growth is the growth of
+// the process's peak resident set over the start, in total and per
+// instance.
 #include "bench/CoreInstance.h"
 #include "bench/GeneratedLibrary.h"
 #include "bench/MemoryProbe.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -84,5 +91,37 @@ BENCHMARK_CAPTURE(BM_HundredInstances, demo, kDemoLibrary)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_HundredInstances, generated_1000, generated::kSmallLibraryName)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ManyDemoInstances(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    double teardown = 0;
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        const CMemoryProbe probe;
+        std::vector<std::unique_ptr<CCoreInstance>> instances;
+        instances.reserve(count);
+        const auto started = std::chrono::steady_clock::now();
+        for (std::size_t n = 0; n < count; ++n)
+            instances.push_back(std::make_unique<CCoreInstance>(kDemoLibrary));
+        state.SetIterationTime(SecondsSince(started));
+        peak = probe.PeakResidentGrowth();
+        const auto tearingDown = std::chrono::steady_clock::now();
+        instances.clear();
+        teardown = SecondsSince(tearingDown);
+    }
+    const double instances = static_cast<double>(count);
+    state.counters["start_per_instance"] = benchmark::Counter(
+        instances, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["teardown_per_instance"] = teardown / instances;
+    state.counters["peak_rss_growth"] = Bytes(static_cast<double>(peak));
+    state.counters["peak_rss_per_instance"] = Bytes(static_cast<double>(peak) / instances);
+}
+BENCHMARK(BM_ManyDemoInstances)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

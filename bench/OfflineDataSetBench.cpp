@@ -1,30 +1,33 @@
-// Saving and loading the offline data set of the generated device of 5,000
-// variables, each of which holds a value other than its default (written
-// through the processing model before the timing starts). The data set
-// goes through the processing model's SerializePersistentData and
-// DeSerializePersistentData as a host saves and loads it, into and out of
-// memory.
+// Saving and loading the offline data set of the generated devices of 1,000,
+// 5,000 and 20,000 variables, each of which holds a value other than its
+// default (written through the processing model before the timing starts).
+// The data set goes through the processing model's SerializePersistentData
+// and DeSerializePersistentData as a host saves and loads it, into and out
+// of memory.
 //
 // BM_SaveDataSet writes the whole data set per iteration.
-// BM_LoadDataSet reads it into the stores of a fresh device instance; later
-// iterations read the same data set into the same stores again, which does
-// the same work (every record is matched by name and applied). A run whose
-// loaded values differ from the saved ones ends with an error.
-// Counters: bytes_per_second and the data set's size in bytes.
+// BM_LoadDataSet reads it into the stores of one device instance again and
+// again (every record is matched by name and applied);
+// BM_LoadDataSetFresh reads it into a new device instance per iteration,
+// as a host opens a saved project (the instance's start is not timed).
+// A run whose loaded values differ from the saved ones ends with an error.
+// Counters: bytes_per_second, the data set's size in bytes and the time per
+// variable (us_per_variable).
 //
 // BM_WriteOfflineValue changes one float of the data set per iteration, the
-// value taking turns between two others, for the demo and the generated
-// devices of 1,000 and 5,000 variables: what editing one parameter costs
-// as the description grows.
+// value taking turns between two others, for the demo and the three
+// generated devices: what editing one parameter costs as the description
+// grows.
 #include "bench/CoreInstance.h"
 #include "bench/GeneratedDescription.h"
 #include "bench/GeneratedLibrary.h"
 #include "core/model/DDVariable.h"
-#include "devices/demo/DemoObjectIds.h"
 #include "core/values/DDVariantOperators.h"
+#include "devices/demo/DemoObjectIds.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,22 +36,32 @@ namespace {
 
 using generated::CGeneratedDescription;
 
+struct SGeneratedDevice {
+    const char* library;
+    std::int32_t variables;
+};
+
+const SGeneratedDevice kSmall {generated::kSmallLibraryName, 1000};
+const SGeneratedDevice kMedium {generated::kLibraryName, generated::kLibraryVariables};
+const SGeneratedDevice kLarge {generated::kLargeLibraryName, 20000};
+
 CDDDefinition VariableOf(CCoreInstance& instance, std::int32_t n)
 {
     return instance.Definition(CGeneratedDescription::VariableId(n));
 }
 
 // The generated device with the other value in every variable of its data
-// set; built once, kept until the program ends.
-CCoreInstance& FilledInstance()
+// set; built once per device, kept until the program ends.
+CCoreInstance& FilledInstance(const SGeneratedDevice& device)
 {
-    static const std::unique_ptr<CCoreInstance> instance = [] {
-        auto filled = std::make_unique<CCoreInstance>(generated::kLibraryName);
-        for (std::int32_t n = 0; n < generated::kLibraryVariables; ++n)
-            filled->Model().WriteVariableValue(i_ddmaTOffline, VariableOf(*filled, n),
-                                               CGeneratedDescription::OtherValue(n));
-        return filled;
-    }();
+    static std::map<std::string, std::unique_ptr<CCoreInstance>> filled;
+    std::unique_ptr<CCoreInstance>& instance = filled[device.library];
+    if (!instance) {
+        instance = std::make_unique<CCoreInstance>(device.library);
+        for (std::int32_t n = 0; n < device.variables; ++n)
+            instance->Model().WriteVariableValue(i_ddmaTOffline, VariableOf(*instance, n),
+                                                 CGeneratedDescription::OtherValue(n));
+    }
     return *instance;
 }
 
@@ -59,9 +72,15 @@ std::string Save(CCoreInstance& instance)
     return out.str();
 }
 
-bool HoldsTheSavedValues(CCoreInstance& instance)
+void Load(CCoreInstance& instance, const std::string& saved)
 {
-    for (std::int32_t n = 0; n < generated::kLibraryVariables; n += 997) {
+    std::istringstream in(saved);
+    instance.Model().DeSerializePersistentData(in);
+}
+
+bool HoldsTheSavedValues(CCoreInstance& instance, const SGeneratedDevice& device)
+{
+    for (std::int32_t n = 0; n < device.variables; n += 997) {
         const std::unique_ptr<CDDObject> stored = instance.Store(i_ddmaTOffline).ReadObject(VariableOf(instance, n));
         const CDDVariable* variable = stored ? stored->CastToVariable() : nullptr;
         if (!variable || *variable->getcValue() != CGeneratedDescription::OtherValue(n))
@@ -70,38 +89,64 @@ bool HoldsTheSavedValues(CCoreInstance& instance)
     return true;
 }
 
-void CountBytes(benchmark::State& state, std::size_t bytes)
+void CountBytes(benchmark::State& state, std::size_t bytes, std::int32_t variables)
 {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["us_per_variable"] = benchmark::Counter(
+        1e-6 * variables, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SaveDataSet(benchmark::State& state)
+void BM_SaveDataSet(benchmark::State& state, const SGeneratedDevice& device)
 {
-    CCoreInstance& instance = FilledInstance();
+    CCoreInstance& instance = FilledInstance(device);
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string saved = Save(instance);
         bytes = saved.size();
         benchmark::DoNotOptimize(saved.data());
     }
-    CountBytes(state, bytes);
+    CountBytes(state, bytes, device.variables);
 }
-BENCHMARK(BM_SaveDataSet)->Unit(benchmark::kMillisecond);
 
-void BM_LoadDataSet(benchmark::State& state)
+void BM_LoadDataSet(benchmark::State& state, const SGeneratedDevice& device)
 {
-    const std::string saved = Save(FilledInstance());
-    CCoreInstance fresh(generated::kLibraryName);
-    for (auto _ : state) {
-        std::istringstream in(saved);
-        fresh.Model().DeSerializePersistentData(in);
-    }
-    if (!HoldsTheSavedValues(fresh))
+    const std::string saved = Save(FilledInstance(device));
+    CCoreInstance again(device.library);
+    for (auto _ : state)
+        Load(again, saved);
+    if (!HoldsTheSavedValues(again, device))
         state.SkipWithError("the loaded data set differs from the saved one");
-    CountBytes(state, saved.size());
+    CountBytes(state, saved.size(), device.variables);
 }
-BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDataSetFresh(benchmark::State& state, const SGeneratedDevice& device)
+{
+    const std::string saved = Save(FilledInstance(device));
+    bool sameValues = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<CCoreInstance>(device.library);
+        state.ResumeTiming();
+        Load(*fresh, saved);
+        state.PauseTiming();
+        sameValues = sameValues && HoldsTheSavedValues(*fresh, device);
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    if (!sameValues)
+        state.SkipWithError("the loaded data set differs from the saved one");
+    CountBytes(state, saved.size(), device.variables);
+}
+
+#define DATA_SET_BENCHMARKS(function)                                                       \
+    BENCHMARK_CAPTURE(function, generated_1000, kSmall)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(function, generated_5000, kMedium)->Unit(benchmark::kMillisecond);    \
+    BENCHMARK_CAPTURE(function, generated_20000, kLarge)->Unit(benchmark::kMillisecond)
+
+DATA_SET_BENCHMARKS(BM_SaveDataSet);
+DATA_SET_BENCHMARKS(BM_LoadDataSet);
+DATA_SET_BENCHMARKS(BM_LoadDataSetFresh);
 
 struct SOfflineWrite {
     const char* library;
@@ -122,13 +167,20 @@ void BM_WriteOfflineValue(benchmark::State& state, const SOfflineWrite& write)
         turn = 1 - turn;
     }
 }
+
+SOfflineWrite GeneratedWrite(const SGeneratedDevice& device)
+{
+    return {device.library, CGeneratedDescription::VariableId(1),
+            {CGeneratedDescription::InitialValue(1), CGeneratedDescription::OtherValue(1)}};
+}
+
 const SOfflineWrite kDemoWrite {"demo", demo::kCalPointHi, {CDDCommonVariant(250.0f), CDDCommonVariant(750.0f)}};
-const SOfflineWrite kSmallGeneratedWrite {generated::kSmallLibraryName, CGeneratedDescription::VariableId(1),
-                                          {CGeneratedDescription::InitialValue(1), CGeneratedDescription::OtherValue(1)}};
-const SOfflineWrite kGeneratedWrite {generated::kLibraryName, CGeneratedDescription::VariableId(1),
-                                     {CGeneratedDescription::InitialValue(1), CGeneratedDescription::OtherValue(1)}};
+const SOfflineWrite kSmallGeneratedWrite = GeneratedWrite(kSmall);
+const SOfflineWrite kGeneratedWrite = GeneratedWrite(kMedium);
+const SOfflineWrite kLargeGeneratedWrite = GeneratedWrite(kLarge);
 BENCHMARK_CAPTURE(BM_WriteOfflineValue, demo, kDemoWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WriteOfflineValue, generated_1000, kSmallGeneratedWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WriteOfflineValue, generated_5000, kGeneratedWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WriteOfflineValue, generated_20000, kLargeGeneratedWrite)->Unit(benchmark::kMicrosecond);
 
 } // namespace

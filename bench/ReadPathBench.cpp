@@ -17,20 +17,32 @@
 // BM_ReadStaleGeneratedVariable reads a float of the generated device of
 // 5,000 variables the same way: whether a read costs more in a large
 // description.
+// BM_ReadBlockRecord reads one variable of the generated device's 240-byte
+// block record the same way: the reply carries 60 variables, all decoded
+// and stored; BM_ReadStaleRichVariable reads its rich variable (a 32-bit
+// BitEnumerator with texts for every bit and a long help). Both run with the
+// frame's console GUI attached, as a frame holds the instance.
+// Every stale read counts the heap allocations per read.
 // A run whose device saw fewer exchanges than reads ends with an error.
 // BM_ReadCachedVariable reads a value that is still available: the model's
 // cost without a transaction, for comparison.
+#include "bench/AllocationCounter.h"
 #include "bench/CoreInstance.h"
 #include "bench/GeneratedDescription.h"
 #include "bench/GeneratedLibrary.h"
 #include "core/model/DDVariable.h"
+#include "core/values/DDVariantOperators.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "frame/ConsoleGUI.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,10 +102,13 @@ void ReadStale(benchmark::State& state, CCoreInstance& instance, const CDDDefini
     if (!FirstReadSucceeds(state, instance, definition))
         return;
     const std::size_t before = Exchanges(instance);
+    const std::uint64_t allocationsBefore = bench::HeapAllocations();
     for (auto _ : state) {
         MarkStale(instance, definition);
         benchmark::DoNotOptimize(Read(instance, definition));
     }
+    state.counters["allocations_per_read"] = benchmark::Counter(
+        static_cast<double>(bench::HeapAllocations() - allocationsBefore), benchmark::Counter::kAvgIterations);
     RequireExchangePerRead(state, Exchanges(instance) - before);
 }
 
@@ -131,6 +146,48 @@ void BM_ReadStaleGeneratedVariable(benchmark::State& state)
     ReadStale(state, instance, instance.Definition(CGeneratedDescription::VariableId(kFloat)));
 }
 BENCHMARK(BM_ReadStaleGeneratedVariable)->Unit(benchmark::kMicrosecond);
+
+// The generated device of 5,000 variables, online, with the frame's console
+// GUI attached and one more record in its device.
+class CGeneratedWithGUI {
+public:
+    CGeneratedWithGUI(generated::SAddress address, CDeviceImage::CBytes record) : m_gui(m_printed)
+    {
+        m_instance.AttachGUI(m_gui);
+        m_instance.Device().Image().Put(address.slot, address.index, std::move(record));
+        m_instance.GoOnline();
+    }
+
+    CCoreInstance& Instance() { return m_instance; }
+
+private:
+    // The GUI outlives the instance that holds it.
+    std::ostringstream m_printed;
+    CConsoleGUI m_gui;
+    CCoreInstance m_instance {generated::kLibraryName};
+};
+
+void BM_ReadBlockRecord(benchmark::State& state)
+{
+    using generated::CGeneratedDescription;
+    CGeneratedWithGUI generated(CGeneratedDescription::kBlockAddress, CGeneratedDescription::BlockRecord());
+    CCoreInstance& instance = generated.Instance();
+    const std::vector<std::int32_t> members = CGeneratedDescription::BlockMembers();
+    ReadStale(state, instance, instance.Definition(CGeneratedDescription::VariableId(members.front())));
+    const std::int32_t last = members.back();
+    const std::unique_ptr<CDDVariable> stored = Read(instance, instance.Definition(CGeneratedDescription::VariableId(last)));
+    if (!stored || *stored->getcValue() != CGeneratedDescription::OtherValue(last))
+        state.SkipWithError("the block read did not store its last member");
+}
+BENCHMARK(BM_ReadBlockRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadStaleRichVariable(benchmark::State& state)
+{
+    using generated::CGeneratedDescription;
+    CGeneratedWithGUI generated(CGeneratedDescription::kRichAddress, {0x80, 0x01, 0x40, 0x02});
+    ReadStale(state, generated.Instance(), generated.Instance().Definition(CGeneratedDescription::kRichVariableId));
+}
+BENCHMARK(BM_ReadStaleRichVariable)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCachedVariable(benchmark::State& state)
 {

@@ -50,7 +50,9 @@ TEST_F(GeneratedLibraryTest, TheLibraryDeliversEveryVariableWithItsCommands)
             << n;
         writable += CGeneratedDescription::IsReadOnly(n) ? 0 : 1;
     }
-    EXPECT_EQ(offline.GetDefinitionSet(ddoKCommandDef)->getCount(), generated::kLibraryVariables + writable);
+    EXPECT_EQ(offline.GetDefinitionSet(ddoKCommandDef)->getCount(),
+              generated::kLibraryVariables + writable + 2)
+        << "the variables' commands, the block record's and the rich variable's";
 }
 
 TEST_F(GeneratedLibraryTest, EveryKindIsReadAndWrittenOverItsRecord)

@@ -42,9 +42,11 @@ public:
     // are -1.
     void Add(const T& element, std::int32_t before = -1, std::int32_t after = -1)
     {
-        const std::int64_t index = before != -1 ? std::int64_t{before} - 1 : after != -1 ? after : getCount();
-        CheckPosition(index, getCount() + 1);
-        m_elements.insert(m_elements.begin() + index, element);
+        m_elements.insert(m_elements.begin() + AddPosition(before, after), element);
+    }
+    void Add(T&& element, std::int32_t before = -1, std::int32_t after = -1)
+    {
+        m_elements.insert(m_elements.begin() + AddPosition(before, after), std::move(element));
     }
 
     void Remove(std::int32_t index)
@@ -160,6 +162,13 @@ private:
     static constexpr const char* kReadError = "CDDCommonList::Read(istream& stream)";
 
     bool IsPosition(std::int32_t index) const { return index >= 0 && index < getCount(); }
+
+    std::int64_t AddPosition(std::int32_t before, std::int32_t after) const
+    {
+        const std::int64_t index = before != -1 ? std::int64_t{before} - 1 : after != -1 ? after : getCount();
+        CheckPosition(index, getCount() + 1);
+        return index;
+    }
 
     // A position outside [0, end) raises the standard range error "vector".
     static void CheckPosition(std::int64_t index, std::int64_t end)

@@ -64,21 +64,29 @@ public:
     }
 
     void Add(const T& element) { Add(KeyOf(element), element); }
-    void Add(const K& key, const T& element)
+    void Add(T&& element)
     {
-        if (!m_table.try_emplace(key, element).second)
-            ddcollection::ThrowDuplicateKey();
+        const K key = KeyOf(element);
+        Add(key, std::move(element));
     }
+    void Add(const K& key, const T& element) { Emplace(key, element); }
+    void Add(const K& key, T&& element) { Emplace(key, std::move(element)); }
 
     // The copies are taken first: `key` and `element` may belong to the very
     // entry replaced.
     void Insert(const T& element) { Insert(KeyOf(element), element); }
-    void Insert(const K& key, const T& element)
+    void Insert(T&& element)
+    {
+        const K key = KeyOf(element);
+        Insert(key, std::move(element));
+    }
+    void Insert(const K& key, const T& element) { Insert(key, T(element)); }
+    void Insert(const K& key, T&& element)
     {
         const K keyCopy(key);
-        T copy(element);
+        T moved(std::move(element));
         m_table.erase(keyCopy);
-        m_table.try_emplace(keyCopy, std::move(copy));
+        m_table.try_emplace(keyCopy, std::move(moved));
     }
 
     void Remove(const K& key) { m_table.erase(key); }
@@ -185,6 +193,13 @@ private:
     static constexpr const char* kReadError = "CDDCommonSet::Read(istream& stream)";
 
     K KeyOf(const T& element) const { return K(m_makeKey(element)); }
+
+    template <class Element>
+    void Emplace(const K& key, Element&& element)
+    {
+        if (!m_table.try_emplace(key, std::forward<Element>(element)).second)
+            ddcollection::ThrowDuplicateKey();
+    }
 
     void InsertAll(const Table& entries)
     {

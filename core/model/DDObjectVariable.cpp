@@ -11,7 +11,7 @@
 
 namespace {
 
-using CListPtr = std::unique_ptr<CDDDefinitionList>;
+using CListPtr = CDDSharedMember<CDDDefinitionList>;
 
 CStrPP ReadText(std::istream& stream)
 {
@@ -58,13 +58,13 @@ CDDObjectVariable::CDDObjectVariable(enumDDObjectKind kind)
 
 CDDObjectVariable::CDDObjectVariable(const CDDDefinition& definition)
     : CDDObject(definition),
-      m_class(std::make_unique<CDDVariableClass>()),
-      m_responseCodes(std::make_unique<CDDResponseCodeSpecifier>()),
+      m_class(CDDSharedMember<CDDVariableClass>::SharedDefault()),
+      m_responseCodes(CDDSharedMember<CDDResponseCodeSpecifier>::SharedDefault()),
       m_lastResponseCode(std::make_unique<CDDResponseCode>()),
-      m_relations(std::make_unique<CDDVariableDefinitionSet>())
+      m_relations(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault())
 {
     for (const CActionList& list : kActionLists)
-        this->*list.member = std::make_unique<CDDDefinitionList>();
+        this->*list.member = CListPtr::SharedDefault();
 }
 
 CDDObjectVariable::CDDObjectVariable(const CDDObjectVariable& other)

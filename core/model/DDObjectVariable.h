@@ -39,6 +39,7 @@
 #include "core/model/DDObject.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDSharedMember.h"
 #include "core/model/DDVariableClass.h"
 #include "core/model/DDVariableDefinitionSet.h"
 #include "core/values/StrPP.h"
@@ -211,7 +212,7 @@ protected:
 
 private:
     struct CActionList {
-        std::unique_ptr<CDDDefinitionList> CDDObjectVariable::*member;
+        CDDSharedMember<CDDDefinitionList> CDDObjectVariable::*member;
         // The element of one list entry; the list's element adds an S.
         const char* xmlName;
     };
@@ -222,17 +223,17 @@ private:
     // The error text and code of a response code of an error kind.
     void TakeErrorOf(const CDDResponseCode& responseCode);
 
-    std::unique_ptr<CDDVariableClass> m_class;
-    std::unique_ptr<CDDDefinition> m_unitVariable;
-    std::unique_ptr<CDDResponseCodeSpecifier> m_responseCodes;
+    CDDSharedMember<CDDVariableClass> m_class;
+    CDDSharedMember<CDDDefinition> m_unitVariable;
+    CDDSharedMember<CDDResponseCodeSpecifier> m_responseCodes;
     std::unique_ptr<CDDResponseCode> m_lastResponseCode;
-    std::unique_ptr<CDDDefinitionList> m_preEditActions;
-    std::unique_ptr<CDDDefinitionList> m_postEditActions;
-    std::unique_ptr<CDDDefinitionList> m_preReadActions;
-    std::unique_ptr<CDDDefinitionList> m_postReadActions;
-    std::unique_ptr<CDDDefinitionList> m_preWriteActions;
-    std::unique_ptr<CDDDefinitionList> m_postWriteActions;
-    std::unique_ptr<CDDVariableDefinitionSet> m_relations;
+    CDDSharedMember<CDDDefinitionList> m_preEditActions;
+    CDDSharedMember<CDDDefinitionList> m_postEditActions;
+    CDDSharedMember<CDDDefinitionList> m_preReadActions;
+    CDDSharedMember<CDDDefinitionList> m_postReadActions;
+    CDDSharedMember<CDDDefinitionList> m_preWriteActions;
+    CDDSharedMember<CDDDefinitionList> m_postWriteActions;
+    CDDSharedMember<CDDVariableDefinitionSet> m_relations;
     CStrPP m_constantUnit;
     CStrPP m_variableUnit;
     CStrPP m_help;

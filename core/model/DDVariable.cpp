@@ -92,12 +92,12 @@ bool IsEnumeratorValue(const CDDCommonVariant& value, const CDDType& type)
 } // namespace
 
 CDDVariable::CDDVariable()
-    : CDDObjectVariable(ddoKVariableDef), m_type(std::make_unique<CDDType>()), m_handling(BothHandlings())
+    : CDDObjectVariable(ddoKVariableDef), m_type(CDDSharedMember<CDDType>::SharedDefault()), m_handling(BothHandlings())
 {
 }
 
 CDDVariable::CDDVariable(const CDDDefinition& definition)
-    : CDDObjectVariable(definition), m_type(std::make_unique<CDDType>()), m_handling(BothHandlings())
+    : CDDObjectVariable(definition), m_type(CDDSharedMember<CDDType>::SharedDefault()), m_handling(BothHandlings())
 {
 }
 

@@ -15,6 +15,7 @@
 #include "core/model/DDBitArray.h"
 #include "core/model/DDDefinition.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/model/DDSharedMember.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariableHandlingType.h"
 #include "core/values/DDCommonVariant.h"
@@ -139,7 +140,7 @@ private:
     // The display format with its leading "%" (added when it has none).
     CStrPP FullDisplayFormat() const;
 
-    std::unique_ptr<CDDType> m_type;
+    CDDSharedMember<CDDType> m_type;
     CDDBitArray m_handling;
     // Worked out again on each call while the type gives no default.
     mutable CDDCommonVariant m_computedDefault;

@@ -1,6 +1,8 @@
 #include "core/processing/DataStore.h"
 
 #include "core/model/DDArray.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
 #include "core/model/DDObjectVariable.h"
 #include "core/model/DDRecord.h"
 #include "core/model/DDVariable.h"
@@ -191,8 +193,26 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
     if (!stored)
         return nullptr;
     std::unique_ptr<CDDObject> copy = stored->GetObjectCopy();
-    CheckReadDependencies(definition, *copy);
+    if (!CheckReadDependencies(definition))
+        copy->putAttributesAvailable(false);
     return copy;
+}
+
+std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& definition)
+{
+    const std::unique_ptr<CDDObject> copy = ReadObject(definition);
+    const auto* variable = dynamic_cast<const CDDVariable*>(copy.get());
+    return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
+}
+
+std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& definition)
+{
+    CDDObject* stored = StoredObject(definition.getID());
+    if (!stored)
+        return std::nullopt;
+    CheckReadDependencies(definition);
+    const auto* variable = dynamic_cast<const CDDVariable*>(stored);
+    return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC
@@ -201,27 +221,26 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
 // out, and its entry is dropped until the next calculation records it anew.
 // Before any dependency is recorded, an object not yet registered after a
 // calculation has none to show.
-void CDataStore::CheckReadDependencies(const CDDDefinition& definition, CDDObject& copy)
+bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 {
     if (!m_readDependencies) {
-        if (!IsDefinitionRegistered(definition)) {
-            SetAttributesAvailable(false, &definition);
-            copy.putAttributesAvailable(false);
-        }
-        return;
+        if (IsDefinitionRegistered(definition))
+            return true;
+        SetAttributesAvailable(false, &definition);
+        return false;
     }
     const CDDDefinitionSet* dependencies = m_readDependencies->getcItem(definition.getID());
     if (!dependencies)
-        return;
+        return true;
     for (auto entry = dependencies->getcBegin(); entry != dependencies->getcEnd(); ++entry) {
         const CDDObjectVariable* variable = StoredVariable(entry->first);
         if (variable && !variable->getAvailable()) {
             m_readDependencies->Remove(definition.getID());
             SetAttributesAvailable(false, &definition);
-            copy.putAttributesAvailable(false);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definition)
@@ -252,8 +271,8 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
     const CDDVariable* storedVariable = stored->CastToVariable();
     const bool writeCleared = newVariable && storedVariable && storedVariable->getToBeWritten()
                            && !newVariable->getToBeWritten();
-    if (newVariable && (result == i_kvxwoRStatusChanged || writeCleared))
-        InvalidateWriteDependents(definition->getID());
+    if (result == i_kvxwoRStatusChanged || writeCleared)
+        InvalidateWriteDependents(*copy);
 
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
@@ -297,6 +316,22 @@ i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObje
         return i_kvxwoROk;
     m_modified = true;
     return i_kvxwoRStatusChanged;
+}
+
+// The objects whose attributes were calculated from the changed object, or
+// from a member variable of a changed record.
+void CDataStore::InvalidateWriteDependents(CDDObject& changed)
+{
+    InvalidateWriteDependents(changed.getcDefinition()->getID());
+    CDDRecord* record = changed.CastToRecord();
+    CDDMemberList* members = record ? record->getMembers() : nullptr;
+    if (!members)
+        return;
+    for (CDDMember* member = members->getBegin(); member != members->getEnd(); ++member) {
+        const CDDVariable* variable = member->getVariable();
+        if (variable && variable->getcDefinition())
+            InvalidateWriteDependents(variable->getcDefinition()->getID());
+    }
 }
 
 void CDataStore::InvalidateWriteDependents(std::int32_t id)

@@ -48,6 +48,7 @@ public:
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
+    std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
@@ -90,6 +91,7 @@ public:
     bool RegisterDefinition(const CDDDefinition& definition) override;
     void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable) override;
     void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable) override;
+    bool MarksWriteDependents() const override { return true; }
 
     // The stored object of that name itself (name index, else the walk in ID
     // order), or null: the persistence reader changes it in place.
@@ -118,8 +120,10 @@ private:
     bool IsSingleStorage(const CDDDefinition& definition);
 
     i_enumWriteObjectResult CompareWithStored(CDDObject& object, CDDObject& stored);
+    void InvalidateWriteDependents(CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
-    void CheckReadDependencies(const CDDDefinition& definition, CDDObject& copy);
+    // False when the object read must show its attributes unavailable.
+    bool CheckReadDependencies(const CDDDefinition& definition);
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
     void AddToNameIndex(const CDDDefinition& definition);

@@ -8,11 +8,13 @@
 // Ownership: the store keeps deep copies of what it is given and hands out
 // new copies; the caller owns every object it gets back.
 #include "core/processing/CoreEnumerations.h"
+#include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 class CDDDefinition;
 class CDDDefinitionSet;
@@ -47,6 +49,10 @@ public:
     // Definitions of one object kind, or of every object for -1.
     virtual std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) = 0;
     virtual std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) = 0;
+    // The value ReadObject's copy would hold, without the copy: none when
+    // the store holds no variable of that definition. The base reads the
+    // copy; the core's store reads in place.
+    virtual std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition);
 
     // Null when the definition is locked already. Destroying the token
     // releases the lock; it must not outlive the store.
@@ -89,6 +95,9 @@ public:
     virtual bool RegisterDefinition(const CDDDefinition& definition) = 0;
     virtual void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable) = 0;
     virtual void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable) = 0;
+    // True when WriteObject itself marks the objects calculated from a
+    // changed object (the core's store); otherwise a writer marks them all.
+    virtual bool MarksWriteDependents() const { return false; }
     // The method cache: the variables and arrays a running method reads,
     // each with a snapshot of the first state it saw. GetMethodObject reads
     // the object through the processing model; SaveMethodValues shows the

@@ -5,6 +5,8 @@
 #include "platform/base/RuntimeText.h"
 #include "platform/registry/DeviceLibraryFolders.h"
 
+#include <map>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -48,6 +50,30 @@ std::unique_ptr<plat::CDynamicLibrary> OpenDeviceLibrary(const CStrPP& library, 
     return plat::CLibraryLocator(plat::DeviceLibraryFolders()).Open(ToStd(library), error);
 }
 
+std::unique_ptr<plat::CDynamicLibrary> OpenModule(const CStrPP& library, std::string& error)
+{
+    return NamesCoreModule(library) ? OpenCoreModule(error) : OpenDeviceLibrary(library, error);
+}
+
+// The modules loaded in the process, by name: every loader that asks for a
+// name while its module is loaded gets that module; the last loader to let
+// go of it unloads it. Null when the module cannot be loaded.
+std::shared_ptr<plat::CDynamicLibrary> SharedModule(const std::string& key, const CStrPP& library)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<plat::CDynamicLibrary>> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (std::shared_ptr<plat::CDynamicLibrary> module = loaded[key].lock())
+        return module;
+    std::string error;
+    std::shared_ptr<plat::CDynamicLibrary> module = OpenModule(library, error);
+    if (module)
+        loaded[key] = module;
+    else
+        loaded.erase(key);
+    return module;
+}
+
 } // namespace
 
 CDeviceLibraryLoader::CDeviceLibraryLoader() = default;
@@ -88,9 +114,7 @@ plat::CDynamicLibrary& CDeviceLibraryLoader::Library(const CStrPP& library)
     const std::string key = ToStd(library);
     if (const auto found = m_libraries.find(key); found != m_libraries.end())
         return *found->second;
-    std::string error;
-    std::unique_ptr<plat::CDynamicLibrary> module =
-        NamesCoreModule(library) ? OpenCoreModule(error) : OpenDeviceLibrary(library, error);
+    std::shared_ptr<plat::CDynamicLibrary> module = SharedModule(key, library);
     if (!module)
         throw ECommonException(kLibraryNotFound, kErrorSource, "Library \"" + library + "\" not found!");
     return *m_libraries.emplace(key, std::move(module)).first->second;

@@ -1,11 +1,13 @@
 #pragma once
 // CDeviceLibraryLoader: turns a library function identifier, "Library::Function"
 // such as "demo::GetInformation", into the address of that exported function.
-// Each owner (the library context, the processing model) has its own loader:
-// a library is loaded once per loader, kept under the library part exactly as
-// written, and released when the loader is destroyed. The owner must delete
-// every object it got from a library's functions before that, since their
-// code lies in the library.
+// Each owner (the library context, the processing model) has its own loader,
+// which keeps each library under the library part exactly as written until
+// it is destroyed. A library is loaded once per name for the whole process:
+// every loader that names it while it is loaded shares it, and the last one
+// destroyed unloads it. An owner must delete every object it got from a
+// library's functions before its loader goes, since their code may lie in
+// the library.
 //
 // Library names are looked for only in the device-library folders
 // (platform/registry/DeviceLibraryFolders.h, rules in
@@ -61,5 +63,5 @@ public:
 private:
     plat::CDynamicLibrary& Library(const CStrPP& library);
 
-    std::map<std::string, std::unique_ptr<plat::CDynamicLibrary>> m_libraries;
+    std::map<std::string, std::shared_ptr<plat::CDynamicLibrary>> m_libraries;
 };

@@ -15,9 +15,12 @@
 #include "core/values/CommonException.h"
 #include "core/values/DateTimeBytes.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +239,36 @@ public:
     // The definition of the object of the last reference item decoded.
     const CDDDefinition* LastDefinition() const { return m_lastDefinition; }
 
+    // A whole reply: the decoded values go into the items' objects, in the
+    // order they were decoded.
+    void ApplyDecoded()
+    {
+        for (SDecodedValue& decoded : m_decoded) {
+            if (decoded.constantItem) {
+                decoded.constantItem->putConstantValue(decoded.value);
+            } else if (decoded.array && decoded.index < 0) {
+                decoded.array->putAvailable(true);
+            } else if (decoded.array) {
+                decoded.array->putItem(decoded.index, decoded.value);
+            } else {
+                decoded.variable->putValue(std::move(decoded.value));
+                decoded.variable->putAvailable(true);
+            }
+        }
+        m_decoded.clear();
+    }
+
+    // A reply that failed leaves the objects as they were: the error texts
+    // and codes that decoding changed are put back.
+    void RestoreErrorStates()
+    {
+        for (auto state = m_errorStates.rbegin(); state != m_errorStates.rend(); ++state) {
+            state->variable->putErrorText(state->text);
+            state->variable->putErrorCode(state->code);
+        }
+        m_decoded.clear();
+    }
+
 private:
     // An unmasked item ends an open group that is not complete: an error,
     // after which the group's bytes are skipped. False when it did.
@@ -406,7 +439,7 @@ private:
         const std::uint32_t bits = m_frame.GetMasked(m_pos, m_group.Length(), mask);
         bool goOn = true;
         if (!IsReference(item)) {
-            item.putConstantValue(CDDCommonVariant(static_cast<unsigned long>(bits)));
+            m_decoded.push_back({nullptr, nullptr, 0, &item, CDDCommonVariant(static_cast<unsigned long>(bits))});
         } else if (!m_variable) {
             Fail(m_report, idErrVarNameNotDefined, ReferenceDefinition(item));
             goOn = false;
@@ -457,10 +490,10 @@ private:
                 return false;
             }
             if (store)
-                m_array->putItem(i, element);
+                m_decoded.push_back({nullptr, m_array, i, nullptr, std::move(element)});
         }
         if (store)
-            m_array->putAvailable(true);
+            m_decoded.push_back({nullptr, m_array, -1, nullptr, CDDCommonVariant()});
         return true;
     }
 
@@ -491,6 +524,7 @@ private:
 
     bool DecodeOne(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant& value)
     {
+        KeepErrorState(variable);
         std::int32_t size = 0;
         return m_codec.DecodeValue(m_transaction, item, variable, size, m_pos, m_frame, value, m_report);
     }
@@ -502,12 +536,18 @@ private:
         return !item.getInfo() && !target.getToBeWritten();
     }
 
-    static void StoreValue(const CDDDataItem& item, CDDVariable& variable, const CDDCommonVariant& value)
+    void StoreValue(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant value)
     {
-        if (!ShouldStore(item, variable))
-            return;
-        variable.putValue(value);
-        variable.putAvailable(true);
+        if (ShouldStore(item, variable))
+            m_decoded.push_back({&variable, nullptr, 0, nullptr, std::move(value)});
+    }
+
+    void KeepErrorState(CDDVariable& variable)
+    {
+        const bool kept = std::any_of(m_errorStates.begin(), m_errorStates.end(),
+                                      [&variable](const SErrorState& state) { return state.variable == &variable; });
+        if (!kept)
+            m_errorStates.push_back({&variable, variable.getErrorText(), variable.getErrorCode()});
     }
 
     void RefuseUnusedBytes()
@@ -534,6 +574,23 @@ private:
     std::int32_t m_pos = 0;
     CMaskGroup m_group;
     bool m_failed = false;
+    // What the reply sets: a variable's value (and availability), an array
+    // element (index -1: the array's availability) or a masked constant.
+    struct SDecodedValue {
+        CDDVariable* variable;
+        CDDArray* array;
+        std::int32_t index;
+        CDDDataItem* constantItem;
+        CDDCommonVariant value;
+    };
+    struct SErrorState {
+        CDDVariable* variable;
+        CStrPP text;
+        std::int32_t code;
+    };
+
+    std::vector<SDecodedValue> m_decoded;
+    std::vector<SErrorState> m_errorStates;
     CDDVariable* m_variable = nullptr;
     CDDArray* m_array = nullptr;
     CDDRecord* m_record = nullptr;
@@ -563,16 +620,17 @@ bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& it
         run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
         return false;
     }
-    CDDDataItemList decoded(items);
     try {
-        run.Decode(decoded);
+        run.Decode(items);
     } catch (...) {
         run.Fail(true, idErrReponseData, run.LastDefinition());
     }
     text = run.Frame().ToHex(0, -1);
-    if (run.Failed())
+    if (run.Failed()) {
+        run.RestoreErrorStates();
         return false;
-    items = decoded;
+    }
+    run.ApplyDecoded();
     return true;
 }
 

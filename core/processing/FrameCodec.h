@@ -12,10 +12,10 @@
 // the date and time kinds 3, 6, 7, 6 and 8 wire bytes). Consecutive items
 // with a mask share 1 to 4 bytes, which end once every bit of them is taken.
 //
-// A reply is decoded into a copy of the items and taken over only when all
-// of it decoded: a short frame, a frame longer than the items take, bad
-// frame text, an unsupported type or a missing object leaves the items as
-// they were. Every failure is reported (error handler or tracer of the
+// A reply is decoded into a list of values that goes into the items'
+// objects only when all of it decoded: a short frame, a frame longer than
+// the items take, bad frame text, an unsupported type or a missing object
+// leaves the items as they were. Every failure is reported (error handler or tracer of the
 // context), sets the transaction's communication result to i_BI_ERROR
 // (i_BI_ABORT for a variable without a type) and makes the call answer false.
 #include "core/values/StrPP.h"

@@ -8,13 +8,16 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ValueTextFormatting.h"
 #include "core/values/BinaryIO.h"
+#include "core/values/DDMemoryStreamBuf.h"
 #include "core/values/SerializeException.h"
 
 #include <exception>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,22 @@ void TakeState(CDDObject& stored, const SRecordState& state)
     variable.putLastSetTime(state.lastSetTime);
 }
 
+constexpr std::int32_t kFirstBufferSize = 256 * 1024;
+constexpr std::int32_t kBufferIncrement = 256 * 1024;
+constexpr std::size_t kReadStep = 256 * 1024;
+
+std::string ReadToEnd(std::istream& stream)
+{
+    std::string bytes;
+    while (stream.good()) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kReadStep);
+        stream.read(bytes.data() + at, static_cast<std::streamsize>(kReadStep));
+        bytes.resize(at + static_cast<std::size_t>(stream.gcount()));
+    }
+    return bytes;
+}
+
 CStrPP DescriptionOf(const std::exception_ptr& failure)
 {
     try {
@@ -129,7 +148,16 @@ bool CPersistentDataSet::IsOnline() const
     return m_store.getAccess() == i_ddmaTOnline;
 }
 
+// The part is written into one buffer and handed to the stream at once.
 void CPersistentDataSet::Write(std::ostream& stream)
+{
+    CDDMemoryStreamBuf buffer(kFirstBufferSize, kBufferIncrement);
+    std::ostream part(&buffer);
+    WritePart(part);
+    binio::WriteBytes(stream, buffer.str(), static_cast<std::size_t>(buffer.pcount()));
+}
+
+void CPersistentDataSet::WritePart(std::ostream& stream)
 {
     binio::WriteInt32(stream, m_store.getPersistenceVersion());
     if (IsOnline()) {
@@ -157,10 +185,18 @@ void CPersistentDataSet::Read(std::istream& stream)
     } catch (const ESerializeException& error) {
         throw ESerializeException(error.getErrorNumber(), kReadSource, "The data set ends before its version");
     }
-    if (IsOnline())
+    if (IsOnline()) {
         ReadOnlinePart(stream, version);
-    else
-        ReadOfflinePart(stream, version);
+        return;
+    }
+    // The offline part runs to the stream's end: its records are parsed
+    // from one buffer.
+    std::string rest = ReadToEnd(stream);
+    if (rest.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw ESerializeException(kSerializeWrongSignature, kReadSource, "The offline data set is too large");
+    CDDMemoryStreamBuf buffer(rest.data(), static_cast<std::int32_t>(rest.size()), 0, true);
+    std::istream part(&buffer);
+    ReadOfflinePart(part, version);
 }
 
 void CPersistentDataSet::ReadOnlinePart(std::istream& stream, std::int32_t version)
@@ -263,22 +299,26 @@ void CPersistentDataSet::Apply(CDDObject& read, bool withUnitText)
     ++m_applied;
 }
 
-// Looked up in place: copying every variable only to find the few with a
-// unit variable made loading a large data set slow.
-bool CPersistentDataSet::HasUnitVariable(const CDDDefinition& definition) const
+// The variables with a unit variable are found in place: copying every
+// definition or variable only to find the few made loading slow. They are
+// collected first, since writing one replaces its stored object.
+std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
-    const CDDObjectPtr* stored = m_store.getcObjects().getcItem(definition.getID());
-    const auto* variable = stored ? dynamic_cast<const CDDVariable*>(stored->getcPtr()) : nullptr;
-    return variable && variable->getcUnitVariable();
+    std::vector<CDDDefinition> found;
+    const CDDObjectSet& objects = m_store.getcObjects();
+    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
+        const auto* variable = dynamic_cast<const CDDVariable*>(entry->second.getcPtr());
+        const CDDDefinition* definition = variable ? variable->getcDefinition() : nullptr;
+        if (definition && definition->getKind() == ddoKVariableDef && variable->getcUnitVariable())
+            found.push_back(*definition);
+    }
+    return found;
 }
 
 void CPersistentDataSet::RebuildUnitTexts()
 {
-    const std::unique_ptr<CDDDefinitionSet> variables = m_store.GetDefinitionSet(ddoKVariableDef);
-    for (auto entry = variables->getcBegin(); entry != variables->getcEnd(); ++entry) {
-        if (!HasUnitVariable(entry->second))
-            continue;
-        const std::unique_ptr<CDDObject> object = m_store.ReadObject(entry->second);
+    for (const CDDDefinition& definition : VariablesWithUnitVariable()) {
+        const std::unique_ptr<CDDObject> object = m_store.ReadObject(definition);
         CDDVariable* variable = object ? object->CastToVariable() : nullptr;
         const CDDDefinition* unitDefinition = variable ? variable->getcUnitVariable() : nullptr;
         if (!unitDefinition)
@@ -288,7 +328,7 @@ void CPersistentDataSet::RebuildUnitTexts()
         if (!unit)
             continue;
         variable->putVariableUnit(IsUnitTextKind(*unit) ? unit->getcValue()->getString() : FormatVariableValue(*unit));
-        const std::unique_ptr<CObjectLock> lock = m_store.LockObject(entry->second);
+        const std::unique_ptr<CObjectLock> lock = m_store.LockObject(definition);
         if (lock)
             m_store.WriteObject(*lock, *variable);
     }

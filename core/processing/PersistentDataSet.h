@@ -19,14 +19,15 @@
 // damaged, an offline part that lacks its closing record) throws
 // ESerializeException after the records read before stay applied; an
 // offline part of a newer or unknown version (0 or less) is left unread.
+#include "core/model/DDDefinition.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 class CDataStore;
-class CDDDefinition;
 class CDDObject;
 class CDDObjectVariable;
 
@@ -43,6 +44,7 @@ public:
 
 private:
     bool IsOnline() const;
+    void WritePart(std::ostream& stream);
     void ReadOnlinePart(std::istream& stream, std::int32_t version);
     void ReadOfflinePart(std::istream& stream, std::int32_t version);
     // Reads records until the stream ends; throws when the part lacks its
@@ -51,7 +53,7 @@ private:
     void ReadObjectPointers(std::istream& stream);
     std::unique_ptr<CDDObjectVariable> ReadRecord(std::istream& stream, std::int32_t signature);
     void Apply(CDDObject& read, bool withUnitText);
-    bool HasUnitVariable(const CDDDefinition& definition) const;
+    std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();
 
     CDataStore& m_store;

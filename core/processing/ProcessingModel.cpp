@@ -801,7 +801,8 @@ i_enumWriteObjectResult CProcessingModel::WriteObjectToStore(IDataStore& store, 
     const i_enumWriteObjectResult result = store.WriteObject(lock, object);
     const CDDDefinition* definition = object.getcDefinition();
     if (result == i_kvxwoRStatusChanged) {
-        store.SetAttributesAvailable(false, nullptr);
+        if (!store.MarksWriteDependents())
+            store.SetAttributesAvailable(false, nullptr);
         store.SetAttributesAvailable(true, definition);
         return result;
     }

@@ -88,21 +88,6 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
     return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
 }
 
-void AddCopy(CDDObjectSet& set, const CDDObject& object)
-{
-    set.Insert(CDDObjectPtr(object.GetObjectCopy()));
-}
-
-void AddStoreCopy(CDDObjectSet& set, IDataStore& store, const CDDDefinition& definition)
-{
-    if (std::unique_ptr<CDDObject> stored = store.ReadObject(definition))
-        set.Insert(CDDObjectPtr(std::move(stored)));
-}
-
-bool Holds(const CDDObjectSet& set, const CDDDefinition& definition)
-{
-    return set.IsInSet(definition.getID());
-}
 
 void WriteLocked(IDataStore& store, const CDDObject& object)
 {
@@ -111,12 +96,6 @@ void WriteLocked(IDataStore& store, const CDDObject& object)
         return;
     if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*definition))
         store.WriteObject(*lock, object);
-}
-
-const CDDCommonVariant* ValueOf(const CDDObject* object)
-{
-    const auto* variable = dynamic_cast<const CDDVariable*>(object);
-    return variable ? variable->getcValue() : nullptr;
 }
 
 enumDDBuiltinResponses AsResult(i_enumDDBuiltinResponses response)
@@ -490,10 +469,9 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
     CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
 
-    CDDObjectSet newValues;
-    CDDObjectSet oldValues;
-    CollectReplyValues(store, reply, newValues, oldValues);
-    CollectRequestValues(store, request, newValues, oldValues);
+    SCarriedValues values;
+    CollectReplyValues(store, reply, values);
+    CollectRequestValues(store, request, values);
     CommitRequest(store, request);
     SetReplyUnitTexts(reply);
     CommitReply(store, reply);
@@ -510,56 +488,46 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     if (transaction.getCommunicationResult() == BI_SUCCESS)
         transaction.putCommunicationResult(postActions);
     if (changed) {
-        RunRelations(access, store, *changed, oldValues);
+        RunRelations(access, store, *changed, values);
         RefreshItems(store, *changed);
     }
-    ShowNewValues(access, store, newValues);
+    ShowNewValues(access, store, values);
     SignalFinished(transaction);
     return true;
 }
 
-void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDObjectSet& newValues,
-                                               CDDObjectSet& oldValues)
+// The store's values are taken as the objects' old values before anything
+// is committed; a store that does not hold an object has no old value.
+void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, SCarriedValues& values)
 {
+    const auto add = [&](const CDDDefinition& definition) {
+        values.carried.insert(definition.getID());
+        values.oldValues.insert_or_assign(definition.getID(), store.ReadValue(definition));
+    };
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
-        AddCopy(newValues, object);
-        AddStoreCopy(oldValues, store, definition);
-        if (CDDRecord* record = object.CastToRecord()) {
-            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
-                AddCopy(newValues, variable);
-                AddStoreCopy(oldValues, store, *variable.getcDefinition());
-            });
-        }
+        add(definition);
+        if (CDDRecord* record = object.CastToRecord())
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) { add(*variable.getcDefinition()); });
     });
 }
 
-void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemList& request,
-                                                 CDDObjectSet& newValues, CDDObjectSet& oldValues)
+void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemList& request, SCarriedValues& values)
 {
-    const auto addIfNew = [&](CDDObject& object, const CDDDefinition& definition) {
-        if (Holds(newValues, definition))
-            return;
-        AddCopy(newValues, object);
-        AddStoreCopy(oldValues, store, definition);
+    const auto addIfNew = [&](const CDDDefinition& definition) {
+        if (values.carried.insert(definition.getID()).second)
+            values.oldValues.insert_or_assign(definition.getID(), store.ReadValue(definition));
     };
     ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
-            addIfNew(object, definition);
-            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
-                addIfNew(variable, *variable.getcDefinition());
-            });
+            addIfNew(definition);
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) { addIfNew(*variable.getcDefinition()); });
             return;
         }
         CDDObjectVariable* value = object.CastToObjectVariable();
-        if (!value || !IsVariableOrArray(definition))
+        if (!value || !IsVariableOrArray(definition) || values.carried.count(definition.getID()))
             return;
-        if (CDDObjectPtr* collected = newValues.getItem(definition.getID())) {
-            if (CDDObjectVariable* copy = collected->getPtr()->CastToObjectVariable())
-                copy->putToBeWritten(false);
-            return;
-        }
         value->putToBeWritten(false);
-        addIfNew(object, definition);
+        addIfNew(definition);
     });
 }
 
@@ -612,7 +580,7 @@ void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
 }
 
 void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                                         const CDDObjectSet& oldValues)
+                                         const SCarriedValues& values)
 {
     ForEachReference(&items, [&](CDDDataItem& item, const CDDDefinition& definition) {
         CDDObject* object = item.getInfo() ? nullptr : item.getReferencedObject();
@@ -620,7 +588,7 @@ void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& 
             return;
         if (CDDRecord* record = object->CastToRecord()) {
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
-                RunVariableRelations(access, store, *variable.getcDefinition(), oldValues);
+                RunVariableRelations(access, store, *variable.getcDefinition(), values);
             });
             return;
         }
@@ -628,18 +596,19 @@ void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& 
         if (!value || !value->getAvailable())
             return;
         if (definition.getKind() == ddoKVariableDef)
-            RunVariableRelations(access, store, definition, oldValues);
+            RunVariableRelations(access, store, definition, values);
         else if (definition.getKind() == ddoKArrayDef)
             m_model.ExecuteRelations(access, definition);
     });
 }
 
 void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDataStore& store,
-                                                 const CDDDefinition& variable, const CDDObjectSet& oldValues)
+                                                 const CDDDefinition& variable, const SCarriedValues& values)
 {
-    const CDDObjectPtr* old = oldValues.getcItem(variable.getID());
-    const std::unique_ptr<CDDObject> current = store.ReadObject(variable);
-    if (Differ(ValueOf(old ? old->getcPtr() : nullptr), ValueOf(current.get())))
+    const auto old = values.oldValues.find(variable.getID());
+    const std::optional<CDDCommonVariant> current = store.ReadValue(variable);
+    if (Differ(old != values.oldValues.end() && old->second ? &*old->second : nullptr,
+               current ? &*current : nullptr))
         m_model.ExecuteRelations(access, variable);
     else
         m_model.ExecuteUnitRelation(access, variable);
@@ -665,16 +634,16 @@ void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& ite
     });
 }
 
-void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CDDObjectSet& newValues)
+void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore& store, const SCarriedValues& values)
 {
     ICoreGUI* gui = m_model.getContext()->getGUI();
     if (!gui)
         return;
-    for (auto entry = newValues.getcBegin(); entry != newValues.getcEnd(); ++entry) {
-        const CDDObject* object = entry->second.getcPtr();
-        if (!object || !object->getcDefinition())
+    for (const std::int32_t id : values.carried) {
+        const std::unique_ptr<CDDDefinition> definition = store.GetDefinitionById(id);
+        if (!definition)
             continue;
-        if (const std::unique_ptr<CDDObject> stored = store.ReadObject(*object->getcDefinition()))
+        if (const std::unique_ptr<CDDObject> stored = store.ReadObject(*definition))
             gui->ShowObject(access, stored.get());
     }
 }

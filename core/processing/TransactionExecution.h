@@ -20,10 +20,14 @@
 #include "core/model/DDBuiltinResponses.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/processing/TransactionErrorInformation.h"
+#include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 class CDDArray;
 class CDDDataItem;
@@ -78,19 +82,24 @@ private:
     std::unique_ptr<CDDRecord> RecordWithMembers(i_enumDDAccessType access, const CDDDefinition& definition);
     void GiveMemberVariables(i_enumDDAccessType access, CDDRecord& record);
 
-    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDObjectSet& newValues,
-                            CDDObjectSet& oldValues);
-    void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CDDObjectSet& newValues,
-                              CDDObjectSet& oldValues);
+    // The objects an exchange carries (by ID, in ascending order) and the
+    // values the store held for them before the exchange was committed.
+    struct SCarriedValues {
+        std::set<std::int32_t> carried;
+        std::map<std::int32_t, std::optional<CDDCommonVariant>> oldValues;
+    };
+
+    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, SCarriedValues& values);
+    void CollectRequestValues(IDataStore& store, CDDDataItemList& request, SCarriedValues& values);
     void CommitRequest(IDataStore& store, CDDDataItemList& request);
     void CommitReply(IDataStore& store, CDDDataItemList& reply);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                      const CDDObjectSet& oldValues);
+                      const SCarriedValues& values);
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
-                              const CDDObjectSet& oldValues);
+                              const SCarriedValues& values);
     void RefreshItems(IDataStore& store, CDDDataItemList& items);
-    void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CDDObjectSet& newValues);
+    void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const SCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);
 
     CProcessingModel& m_model;

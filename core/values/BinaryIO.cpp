@@ -14,6 +14,19 @@ namespace {
 
 constexpr std::size_t kReadStep = 64 * 1024;
 
+// Fields go straight to the stream's buffer: the sentry of ostream::write
+// (a tie to flush, the state to check) costs more than the few bytes of a
+// field. The stream's state follows write's rules: a stream not good takes
+// nothing and fails, a short write makes it bad.
+void Put(std::ostream& stream, const char* bytes, std::streamsize count)
+{
+    std::streambuf* buffer = stream.rdbuf();
+    if (!stream.good() || !buffer)
+        stream.setstate(std::ios_base::failbit);
+    else if (buffer->sputn(bytes, count) != count)
+        stream.setstate(std::ios_base::badbit);
+}
+
 template <typename T>
 void WriteLittleEndian(std::ostream& stream, T value)
 {
@@ -24,7 +37,7 @@ void WriteLittleEndian(std::ostream& stream, T value)
         bytes[i] = static_cast<unsigned char>(bits & 0xFF);
         bits = static_cast<U>(bits >> 8);
     }
-    stream.write(reinterpret_cast<const char*>(bytes), sizeof(T));
+    Put(stream, reinterpret_cast<const char*>(bytes), sizeof(T));
 }
 
 template <typename T>
@@ -58,7 +71,7 @@ void WriteDouble(std::ostream& stream, double value)
 
 void WriteBytes(std::ostream& stream, const void* bytes, std::size_t count)
 {
-    stream.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+    Put(stream, static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
 }
 
 std::int32_t ReadInt32(std::istream& stream) { return ReadLittleEndian<std::int32_t>(stream); }

@@ -85,6 +85,11 @@ CStrPP::CStrPP(const CStrPP& other)
     SetStr(other);
 }
 
+CStrPP::CStrPP(CStrPP&& other) noexcept
+{
+    TakeFrom(other);
+}
+
 CStrPP::CStrPP(const CStrPP& other, int start, int count)
 {
     Init();
@@ -142,6 +147,38 @@ void CStrPP::Init()
 
 // ---- buffer management ------------------------------------------------------
 
+void CStrPP::ResetToInline() noexcept
+{
+    m_buffer = m_inline;
+    m_inline[0] = '\0';
+    m_length = 0;
+    m_capacity = kInlineSize;
+    m_mode = ddsmOwnBuffer;
+}
+
+// Leaves `other` empty; a heap or borrowed buffer changes hands, an inline
+// text is copied.
+void CStrPP::TakeFrom(CStrPP& other) noexcept
+{
+    m_length = other.m_length;
+    m_capacity = other.m_capacity;
+    m_mode = other.m_mode;
+    if (other.m_buffer == other.m_inline) {
+        std::memcpy(m_inline, other.m_inline, static_cast<std::size_t>(other.m_length) + 1);
+        m_buffer = m_inline;
+    } else {
+        m_buffer = other.m_buffer;
+    }
+    other.ResetToInline();
+}
+
+char* CStrPP::Storage(int size)
+{
+    if (size <= kInlineSize)
+        return m_inline;
+    return new char[static_cast<std::size_t>(size)];
+}
+
 int CStrPP::GetSize(int needed)
 {
     int capacity = strMinLength;
@@ -155,7 +192,7 @@ int CStrPP::GetSize(int needed)
 
 void CStrPP::FreeBuffer()
 {
-    if (m_mode == ddsmOwnBuffer)
+    if (OwnsHeapBuffer())
         delete[] m_buffer;
     m_buffer = nullptr;
     m_capacity = 0;
@@ -163,7 +200,8 @@ void CStrPP::FreeBuffer()
 
 void CStrPP::ReplaceBuffer(char* buffer, int capacity)
 {
-    FreeBuffer();
+    if (buffer != m_buffer)
+        FreeBuffer();
     m_buffer = buffer;
     m_capacity = capacity;
     m_mode = ddsmOwnBuffer;
@@ -175,8 +213,8 @@ void CStrPP::Assign(const char* text, int count)
         std::memmove(m_buffer, text, static_cast<std::size_t>(count));
     } else {
         const int size = GetSize(count);
-        char* fresh = new char[static_cast<std::size_t>(size)];
-        std::memcpy(fresh, text, static_cast<std::size_t>(count));
+        char* fresh = Storage(size);
+        std::memmove(fresh, text, static_cast<std::size_t>(count));
         ReplaceBuffer(fresh, size);
     }
     m_length = count;
@@ -190,9 +228,13 @@ void CStrPP::Append(const char* text, int count)
         std::memmove(m_buffer + m_length, text, static_cast<std::size_t>(count));
     } else {
         const int size = GetSize(total);
-        char* fresh = new char[static_cast<std::size_t>(size)];
-        std::memcpy(fresh, m_buffer, static_cast<std::size_t>(m_length));
-        std::memcpy(fresh + m_length, text, static_cast<std::size_t>(count));
+        char* fresh = Storage(size);
+        if (fresh == m_buffer) {
+            std::memmove(fresh + m_length, text, static_cast<std::size_t>(count));
+        } else {
+            std::memmove(fresh, m_buffer, static_cast<std::size_t>(m_length));
+            std::memmove(fresh + m_length, text, static_cast<std::size_t>(count));
+        }
         ReplaceBuffer(fresh, size);
     }
     m_length = total;
@@ -203,8 +245,8 @@ void CStrPP::MakeOwned()
 {
     if (m_mode == ddsmOwnBuffer)
         return;
-    char* fresh = new char[static_cast<std::size_t>(m_length) + 1];
-    std::memcpy(fresh, m_buffer, static_cast<std::size_t>(m_length) + 1);
+    char* fresh = Storage(m_length + 1);
+    std::memmove(fresh, m_buffer, static_cast<std::size_t>(m_length) + 1);
     m_buffer = fresh;
     m_capacity = m_length + 1;
     m_mode = ddsmOwnBuffer;
@@ -267,7 +309,7 @@ void CStrPP::SetStr(char c, int count)
     count = ClampCount(count);
     if (count >= m_capacity) {
         const int size = GetSize(count);
-        ReplaceBuffer(new char[static_cast<std::size_t>(size)], size);
+        ReplaceBuffer(Storage(size), size);
     }
     std::memset(m_buffer, c, static_cast<std::size_t>(count));
     m_length = count;
@@ -410,6 +452,15 @@ CStrPP& CStrPP::operator=(const CStrPP& other)
     return *this;
 }
 
+CStrPP& CStrPP::operator=(CStrPP&& other) noexcept
+{
+    if (&other != this) {
+        FreeBuffer();
+        TakeFrom(other);
+    }
+    return *this;
+}
+
 CStrPP& CStrPP::operator=(const char* text)
 {
     SetStr(text);
@@ -485,8 +536,8 @@ CStrPP& CStrPP::operator*=(int times)
     const int total = static_cast<int>(std::min<std::int64_t>(total64, INT32_MAX - 1));
     if (total >= m_capacity) {
         const int size = GetSize(total);
-        char* fresh = new char[static_cast<std::size_t>(size)];
-        std::memcpy(fresh, m_buffer, static_cast<std::size_t>(piece));
+        char* fresh = Storage(size);
+        std::memmove(fresh, m_buffer, static_cast<std::size_t>(piece));
         ReplaceBuffer(fresh, size);
     }
     for (int at = piece; at < total; at += piece)
@@ -502,7 +553,7 @@ void CStrPP::Serialize(std::ostream& stream) const
 {
     binio::WriteInt32(stream, m_length);
     if (m_length > 0)
-        stream.write(m_buffer, m_length + 1);
+        binio::WriteBytes(stream, m_buffer, static_cast<std::size_t>(m_length) + 1);
 }
 
 std::ostream& CStrPP::ToXML(std::ostream& stream) const
@@ -675,8 +726,8 @@ int CStrPP::SetSize(int size)
 {
     size = ClampCount(size);
     const int kept = std::min(size, m_length);
-    char* fresh = new char[static_cast<std::size_t>(size) + 1];
-    std::memcpy(fresh, m_buffer, static_cast<std::size_t>(kept));
+    char* fresh = Storage(size + 1);
+    std::memmove(fresh, m_buffer, static_cast<std::size_t>(kept));
     // The bytes after the kept text are the caller's to fill; zero them so
     // that the text never reads uninitialised memory.
     std::memset(fresh + kept, 0, static_cast<std::size_t>(size - kept) + 1);

@@ -1,7 +1,10 @@
 #pragma once
 // CStrPP: the 8-bit string of the whole system. The text is Windows-1252
-// bytes in a heap buffer that always ends with a zero byte; the buffer grows
-// in steps fixed by class-wide settings, and the binary form (int32 length,
+// bytes in a buffer that always ends with a zero byte; the buffer grows in
+// steps fixed by class-wide settings. A buffer of the first step (short texts,
+// the empty one included) lives inside the string itself, so most strings
+// never touch the heap; longer ones move their heap buffer when the string is
+// moved. The binary form (int32 length,
 // then length + 1 bytes when the length is positive) is embedded by every
 // persistent class.
 //
@@ -27,6 +30,7 @@ public:
     CStrPP(const char* text);
     CStrPP(const char* text, int start, int count);
     CStrPP(const CStrPP& other);
+    CStrPP(CStrPP&& other) noexcept;
     CStrPP(const CStrPP& other, int start, int count);
     explicit CStrPP(int value);
     explicit CStrPP(long value);
@@ -71,6 +75,7 @@ public:
     CStrPP& operator=(unsigned int value);
     CStrPP& operator=(int value);
     CStrPP& operator=(const CStrPP& other);
+    CStrPP& operator=(CStrPP&& other) noexcept;
     CStrPP& operator=(const char* text);
     CStrPP& operator=(char c);
 
@@ -135,8 +140,10 @@ public:
     void putMode(enumDDStringMode mode);
     enumDDStringMode getMode() const { return m_mode; }
 
-    // Test and diagnostics access to the allocation size.
+    // Test and diagnostics access to the allocation size (the step rule's
+    // size, wherever the buffer lives).
     int Capacity() const { return m_capacity; }
+    bool IsInline() const { return m_buffer == m_inline; }
 
 protected:
     static int strMinLength;
@@ -169,15 +176,23 @@ private:
     void Append(const char* text, int count);
     // A borrowed buffer is replaced by an owned copy before it is changed.
     void MakeOwned();
+    // The inline buffer when `size` bytes fit in it, else a fresh heap one.
+    char* Storage(int size);
     void ReplaceBuffer(char* buffer, int capacity);
     void FreeBuffer();
+    bool OwnsHeapBuffer() const { return m_mode == ddsmOwnBuffer && m_buffer && m_buffer != m_inline; }
+    void TakeFrom(CStrPP& other) noexcept;
+    void ResetToInline() noexcept;
     bool MatchesAt(int pos, const CStrPP& pattern) const;
     static void ForgetSearch();
 
-    int m_length = 0;
+    static constexpr int kInlineSize = 20;
+
     char* m_buffer = nullptr;
+    int m_length = 0;
     int m_capacity = 0;
     enumDDStringMode m_mode = ddsmOwnBuffer;
+    char m_inline[kInlineSize];
 };
 
 CStrPP operator+(const CStrPP& left, const CStrPP& right);

@@ -181,13 +181,12 @@ TYPED_TEST(DDObjectVariable, AssignmentKeepsTheChangeLevelsAndTheAttributesFlag)
     target.putChangeLevel(4);
     target.putLastChangeLevel(5);
     target.putAttributesAvailable(true);
-    const CDDDefinitionList* preEdit = target.getcPreEditActions();
     target = source;
     EXPECT_TRUE(target == source);
     EXPECT_EQ(target.getChangeLevel(), 4);
     EXPECT_EQ(target.getLastChangeLevel(), 5);
     EXPECT_TRUE(target.getAttributesAvailable());
-    EXPECT_EQ(target.getcPreEditActions(), preEdit) << "assigned into the present list";
+    EXPECT_EQ(target.getcPreEditActions(), source.getcPreEditActions()) << "assignment shares the source's list";
     EXPECT_EQ(target.getcRelations()->getCount(), 2) << "relations are assigned too";
 
     TypeParam absent(source);
@@ -212,7 +211,7 @@ TYPED_TEST(DDObjectVariable, AssignmentKeepsTheChangeLevelsAndTheAttributesFlag)
 
     TypeParam copy(source);
     EXPECT_TRUE(copy == source);
-    EXPECT_NE(copy.getcClass(), source.getcClass());
+    EXPECT_EQ(copy.getcClass(), source.getcClass()) << "a copy shares the class until it changes it";
     EXPECT_EQ(BinaryOf(copy), BinaryOf(source));
 }
 
@@ -368,4 +367,46 @@ TYPED_TEST(DDObjectVariable, EveryTruncationThrowsAndChangesNothing)
     target.putLabel("target");
     ExpectEveryTruncationThrows(Filled<TypeParam>(), target);
     ExpectEveryRunTimeTruncationThrows(Filled<TypeParam>(), target);
+}
+
+// Copies share the parts a description fixes (type, class, action lists,
+// relations) until one of them changes its own; a change never shows in the
+// other copy.
+TEST(DDSharedParts, ACopySharesUntilItChangesAPart)
+{
+    const CDDVariable original = FilledVariable();
+    CDDVariable copy(original);
+    EXPECT_EQ(copy.getcTypeInfo(), original.getcTypeInfo()) << "type shared";
+    EXPECT_EQ(copy.getcClass(), original.getcClass()) << "class shared";
+    EXPECT_EQ(copy.getcPreReadActions(), original.getcPreReadActions()) << "action list shared";
+
+    const std::int32_t sizeBefore = original.getcTypeInfo()->getSize();
+    copy.getTypeInfo()->putSize(sizeBefore + 7);
+    EXPECT_NE(copy.getcTypeInfo(), original.getcTypeInfo()) << "a change gives the copy its own type";
+    EXPECT_EQ(original.getcTypeInfo()->getSize(), sizeBefore) << "original type";
+    EXPECT_EQ(copy.getcTypeInfo()->getSize(), sizeBefore + 7) << "changed type";
+
+    const bool dynamicBefore = original.getcClass()->getClassInfo(ddvCDynamic);
+    copy.getClass()->putClassInfo(ddvCDynamic, !dynamicBefore);
+    EXPECT_EQ(original.getcClass()->getClassInfo(ddvCDynamic), dynamicBefore) << "original class";
+
+    const std::int32_t actionsBefore = original.getcPreReadActions()->getCount();
+    copy.getPreReadActions()->Add(CDDDefinition(999, "AddedAction", ddoKMethodDef));
+    EXPECT_EQ(original.getcPreReadActions()->getCount(), actionsBefore) << "original action list";
+    EXPECT_FALSE(copy == original);
+
+    CDDVariable assigned;
+    assigned = original;
+    EXPECT_EQ(assigned.getcTypeInfo(), original.getcTypeInfo()) << "assignment shares too";
+    EXPECT_TRUE(assigned == original);
+}
+
+TEST(DDSharedParts, NewObjectsShareOneDefaultUntilTheyChangeIt)
+{
+    CDDVariable first;
+    const CDDVariable second;
+    EXPECT_EQ(first.getcTypeInfo(), second.getcTypeInfo()) << "default type";
+    first.getTypeInfo()->putSize(3);
+    EXPECT_NE(second.getcTypeInfo()->getSize(), 3) << "the shared default stays as it was";
+    EXPECT_NE(CDDVariable().getcTypeInfo()->getSize(), 3) << "for later objects too";
 }

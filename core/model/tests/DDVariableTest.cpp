@@ -509,10 +509,9 @@ TEST_F(DDVariable, EqualityCopiesAndAssignment)
     EXPECT_FALSE(other == variable);
 
     CDDVariable assigned;
-    const CDDType* type = assigned.getcTypeInfo();
     assigned = variable;
     EXPECT_TRUE(assigned == variable);
-    EXPECT_EQ(assigned.getcTypeInfo(), type) << "assigned into the present type";
+    EXPECT_EQ(assigned.getcTypeInfo(), variable.getcTypeInfo()) << "assignment shares the type";
     assigned = other;
     EXPECT_EQ(assigned.getcTypeInfo(), nullptr);
 

@@ -763,6 +763,24 @@ TEST_F(ProcessingModelTest, WriteObjectToStoreFixesTheStoresMarks)
     EXPECT_EQ(store.Last("SetVariableToBeWritten")->arguments.at(0), BoolArg(false));
 }
 
+// Filling a data set writes every variable once: marking every object at
+// each write made the fill quadratic, so the core's store marks only what
+// was calculated from the changed value.
+TEST_F(ProcessingModelTest, AChangedValueMarksOnlyTheObjectsCalculatedFromIt)
+{
+    Prepare();
+    m_offline.SetAttributesAvailable(true, nullptr);
+    m_offline.AddWriteDependency(VariableDef(kLoopA), VariableDef(kFlow));
+    const std::unique_ptr<CObjectLock> lock = m_offline.LockObject(VariableDef(kFlow));
+    CDDVariable variable = *Stored(m_offline, kFlow);
+    variable.putValue(CDDCommonVariant(42));
+
+    EXPECT_EQ(m_model->WriteObjectToStore(m_offline, *lock, variable), i_kvxwoRStatusChanged);
+    EXPECT_FALSE(m_offline.GetAttributesAvailable(VariableDef(kLoopA))) << "calculated from the value";
+    EXPECT_TRUE(m_offline.GetAttributesAvailable(VariableDef(kPressure))) << "independent of it";
+    EXPECT_TRUE(m_offline.GetAttributesAvailable(VariableDef(kFlow))) << "the written object";
+}
+
 TEST_F(ProcessingModelTest, AnObjectErrorIsShownUnlessItIsAnUnreadableVariableAndTheObjectIsStored)
 {
     Prepare();

@@ -360,3 +360,32 @@ TEST_F(StrPPTest, BorrowedBufferIsNeverFreedOrOverwritten)
     owner = "reassigned";
     EXPECT_STREQ(owner, "reassigned");
 }
+
+TEST_F(StrPPTest, MovesHandOverTheBufferAndShortTextsStayInline)
+{
+    CStrPP longText('x', 40);
+    const char* heapBuffer = longText.ptr();
+    CStrPP moved(std::move(longText));
+    EXPECT_EQ(moved.ptr(), heapBuffer) << "a heap buffer changes hands";
+    EXPECT_EQ(moved.Len(), 40);
+    EXPECT_EQ(longText.Len(), 0) << "the moved-from string is empty";
+    EXPECT_STREQ(longText, "");
+
+    CStrPP shortText("short");
+    EXPECT_TRUE(shortText.IsInline()) << "a short text";
+    CStrPP assigned("to be replaced by a text longer than inline");
+    assigned = std::move(shortText);
+    EXPECT_STREQ(assigned, "short");
+    EXPECT_TRUE(assigned.IsInline()) << "an inline text is copied into the target";
+    EXPECT_STREQ(shortText, "");
+
+    EXPECT_TRUE(CStrPP().IsInline()) << "the empty string";
+    CStrPP grown("0123456789");
+    grown << "0123456789";
+    EXPECT_FALSE(grown.IsInline()) << "beyond the first step";
+    EXPECT_STREQ(grown, "01234567890123456789");
+    CStrPP copy(grown);
+    copy = "back to short";
+    EXPECT_STREQ(copy, "back to short");
+    EXPECT_STREQ(grown, "01234567890123456789") << "the copy has a buffer of its own";
+}

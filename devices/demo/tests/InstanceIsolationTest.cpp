@@ -1,0 +1,203 @@
+// Two instances of the sample device library in one process, each over its
+// own simulated DP-V1 device holding other bytes: what one instance reads,
+// writes, runs, marks or loads never shows in the other, and releasing one
+// while the other goes on leaves the other whole. The instances share the
+// loaded library and whatever parts of the description they only read.
+// Both live on the test's thread, as every instance lives on its context's.
+#include "core/model/DDVariable.h"
+#include "core/processing/AttributeCalculation.h"
+#include "core/processing/DataStore.h"
+#include "core/processing/LibraryContext.h"
+#include "core/processing/ObjectLock.h"
+#include "core/processing/ProcessingModel.h"
+#include "devices/demo/DemoObjectIds.h"
+#include "devices/simulator/SimulatedDevice.h"
+#include "platform/registry/DeviceLibraryFolders.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/RecordingCoreGUI.h"
+#include "testsupport/RecordingCoreTracer.h"
+#include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kFDTStateId = -20;
+constexpr std::int32_t kStateOnline = 7;
+constexpr const char* kMethod = "ZERO_POINT_ADJUSTMENT";
+
+const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
+const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
+const CDeviceImage::CBytes kFloat75 {0x42, 0x96, 0x00, 0x00};
+const CDeviceImage::CBytes kUnitBar {0x04, 0x71};
+
+// One device instance as a host assembles it: its own stores, model,
+// context and device.
+class CSampleInstance {
+public:
+    explicit CSampleInstance(const CDeviceImage::CBytes& sensorHiLim)
+        : m_model(std::make_unique<CAttributeCalculation>())
+    {
+        m_device.Image().Put(2, 34, kUnitBar);
+        m_device.Image().Put(2, 25, sensorHiLim);
+        m_device.Image().Put(2, 28, kFloat75);
+        m_context.putGUI(&m_gui);
+        m_context.putTracer(&m_tracer);
+        m_context.putErrorHandler(&m_errors);
+        m_context.putDataStore(i_ddmaTOffline, &m_offline);
+        m_context.putDataStore(i_ddmaTOnline, &m_online);
+        m_context.putCommunication(&m_device);
+        m_context.putProcessingModel(&m_model);
+        m_context.LoadDeviceLibrary("demo");
+        m_context.InitProcessingModel();
+        m_model.writeValueToStatus(i_ddmaTOnline, *m_online.GetDefinitionById(kFDTStateId),
+                                   CDDCommonVariant(kStateOnline));
+    }
+    ~CSampleInstance() { m_context.Disconnect(); }
+    CSampleInstance(const CSampleInstance&) = delete;
+    CSampleInstance& operator=(const CSampleInstance&) = delete;
+
+    CDDDefinition Def(std::int32_t id) { return *m_online.GetDefinitionById(id); }
+    CDDDefinition Def(const char* name) { return *m_online.GetDefinition(name); }
+
+    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }
+
+    // The value in the store, without reading the device.
+    float Stored(i_enumDDAccessType access, std::int32_t id)
+    {
+        const std::unique_ptr<CDDObject> object = Store(access).ReadObject(Def(id));
+        return object->CastToVariable()->getcValue()->getFloat();
+    }
+
+    std::string Label(std::int32_t id)
+    {
+        const std::unique_ptr<CDDObject> object = m_offline.ReadObject(Def(id));
+        return object->CastToVariable()->getLabel().ptr();
+    }
+
+    std::string SaveDataSet()
+    {
+        std::ostringstream out;
+        m_model.SerializePersistentData(out);
+        return out.str();
+    }
+
+    void LoadDataSet(const std::string& saved)
+    {
+        std::istringstream in(saved);
+        m_model.DeSerializePersistentData(in);
+    }
+
+    CProcessingModel& Model() { return m_model; }
+    CSimulatedDevice& Device() { return m_device; }
+
+private:
+    CRecordingCoreGUI m_gui;
+    CRecordingCoreTracer m_tracer;
+    CRecordingErrorHandler m_errors;
+    CDataStore m_offline {i_ddmaTOffline};
+    CDataStore m_online {i_ddmaTOnline};
+    CSimulatedDevice m_device;
+    CProcessingModel m_model;
+    CLibraryContext m_context;
+};
+
+class InstanceIsolationTest : public ::testing::Test {
+protected:
+    plat::CRegistryStore m_registry;
+    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    std::unique_ptr<CSampleInstance> m_first = std::make_unique<CSampleInstance>(kFloat1500);
+    std::unique_ptr<CSampleInstance> m_second = std::make_unique<CSampleInstance>(kFloat250);
+};
+
+} // namespace
+
+TEST_F(InstanceIsolationTest, EachInstanceReadsItsOwnDevice)
+{
+    const std::unique_ptr<CDDVariable> first = m_first->Model().ReadVariable(i_ddmaTOnline, m_first->Def(demo::kSensorHiLim));
+    const std::unique_ptr<CDDVariable> second =
+        m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kSensorHiLim));
+    EXPECT_FLOAT_EQ(first->getcValue()->getFloat(), 1500.0f) << "first";
+    EXPECT_FLOAT_EQ(second->getcValue()->getFloat(), 250.0f) << "second";
+    EXPECT_FLOAT_EQ(m_first->Stored(i_ddmaTOnline, demo::kSensorHiLim), 1500.0f) << "first, stored";
+    EXPECT_FLOAT_EQ(m_second->Stored(i_ddmaTOnline, demo::kSensorHiLim), 250.0f) << "second, stored";
+}
+
+TEST_F(InstanceIsolationTest, WritesStayInTheirInstance)
+{
+    const float before = m_second->Stored(i_ddmaTOffline, demo::kCalPointHi);
+    const bool modifiedBefore = m_second->Store(i_ddmaTOffline).GetModified();
+    ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kCalPointHi),
+                                                  CDDCommonVariant(123.5f)),
+              i_BI_SUCCESS);
+    EXPECT_FLOAT_EQ(m_first->Stored(i_ddmaTOffline, demo::kCalPointHi), 123.5f) << "written";
+    EXPECT_FLOAT_EQ(m_second->Stored(i_ddmaTOffline, demo::kCalPointHi), before) << "the other instance";
+    EXPECT_TRUE(m_first->Store(i_ddmaTOffline).GetModified()) << "written store";
+    EXPECT_EQ(m_second->Store(i_ddmaTOffline).GetModified(), modifiedBefore) << "other store";
+}
+
+TEST_F(InstanceIsolationTest, AMethodChangesOnlyItsInstanceAndItsDevice)
+{
+    m_first->Model().ReadVariable(i_ddmaTOnline, m_first->Def(demo::kCalPointLo));
+    m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kCalPointLo));
+    ASSERT_EQ(m_first->Model().ExecuteMethod(i_ddmaTOnline, m_first->Def(kMethod), nullptr, false), i_BI_SUCCESS);
+    EXPECT_FLOAT_EQ(m_first->Stored(i_ddmaTOnline, demo::kCalPointLo), 0.0f) << "the method's instance";
+    EXPECT_FLOAT_EQ(m_second->Stored(i_ddmaTOnline, demo::kCalPointLo), 75.0f) << "the other instance";
+    EXPECT_EQ(*m_first->Device().Image().Read(2, 28), CDeviceImage::CBytes(4, 0)) << "the method's device";
+    EXPECT_EQ(*m_second->Device().Image().Read(2, 28), kFloat75) << "the other device";
+}
+
+TEST_F(InstanceIsolationTest, RunTimeMarksAndAvailabilitiesStayInTheirInstance)
+{
+    const CDDDefinition first = m_first->Def(demo::kSensorHiLim);
+    const CDDDefinition second = m_second->Def(demo::kSensorHiLim);
+    m_first->Model().ReadVariable(i_ddmaTOnline, first);
+    m_second->Model().ReadVariable(i_ddmaTOnline, second);
+    const std::int32_t dynamicBefore = m_second->Store(i_ddmaTOnline).GetDynamicAvailability();
+    m_first->Store(i_ddmaTOnline).SetVariableAvailable(false, &first);
+    m_first->Store(i_ddmaTOnline).SetAttributesAvailable(false, &first);
+    m_first->Store(i_ddmaTOnline).SetDynamicAvailability(5);
+    EXPECT_FALSE(m_first->Store(i_ddmaTOnline).GetVariableAvailable(first)) << "marked";
+    EXPECT_TRUE(m_second->Store(i_ddmaTOnline).GetVariableAvailable(second)) << "other, variable";
+    EXPECT_TRUE(m_second->Store(i_ddmaTOnline).GetAttributesAvailable(second)) << "other, attributes";
+    EXPECT_EQ(m_second->Store(i_ddmaTOnline).GetDynamicAvailability(), dynamicBefore) << "other, dynamic availability";
+    const std::unique_ptr<CObjectLock> lock = m_first->Store(i_ddmaTOnline).LockObject(first);
+    EXPECT_TRUE(m_first->Store(i_ddmaTOnline).IsLocked(first)) << "locked";
+    EXPECT_FALSE(m_second->Store(i_ddmaTOnline).IsLocked(second)) << "other, lock";
+}
+
+TEST_F(InstanceIsolationTest, ADataSetLoadsIntoOneInstanceOnly)
+{
+    ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kCalPointHi),
+                                                  CDDCommonVariant(321.0f)),
+              i_BI_SUCCESS);
+    const std::string saved = m_first->SaveDataSet();
+    const std::string untouched = m_second->SaveDataSet();
+    CSampleInstance third(kFloat250);
+    third.LoadDataSet(saved);
+    EXPECT_FLOAT_EQ(third.Stored(i_ddmaTOffline, demo::kCalPointHi), 321.0f) << "loaded";
+    EXPECT_EQ(m_second->SaveDataSet(), untouched) << "the other instance's data set";
+}
+
+TEST_F(InstanceIsolationTest, AnInstanceReleasedWhileAnotherRunsLeavesItWhole)
+{
+    const std::string labelBefore = m_second->Label(demo::kSensorHiLim);
+    const std::string dataSetBefore = m_second->SaveDataSet();
+    m_first->Model().ReadVariable(i_ddmaTOnline, m_first->Def(demo::kSensorHiLim));
+    m_first.reset();
+    EXPECT_EQ(m_second->Label(demo::kSensorHiLim), labelBefore) << "description";
+    EXPECT_EQ(m_second->SaveDataSet(), dataSetBefore) << "data set";
+    const std::unique_ptr<CDDVariable> read =
+        m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kSensorHiLim));
+    EXPECT_FLOAT_EQ(read->getcValue()->getFloat(), 250.0f) << "read after the release";
+    EXPECT_EQ(m_second->Model().ExecuteMethod(i_ddmaTOnline, m_second->Def(kMethod), nullptr, false), i_BI_SUCCESS)
+        << "a method after the release";
+    CSampleInstance again(kFloat1500);
+    EXPECT_EQ(again.Label(demo::kSensorHiLim), labelBefore) << "a new instance after the release";
+}

@@ -50,3 +50,8 @@ const CWrapperCore* CWrapperCore::Find(const void* identity)
 }
 
 } // namespace dtm::detail
+
+LONG dtm::ModuleLockCount()
+{
+    return plat::ThisModuleLock().Count();
+}

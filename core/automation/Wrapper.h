@@ -169,6 +169,9 @@ typename SWrappedClass<I>::Type* Unwrap(I* pointer)
 
 namespace dtm {
 
+// The lock count of this module: its live automation objects.
+LONG ModuleLockCount();
+
 // Runs a member's body: every exception becomes E_FAIL.
 template <typename Body>
 HRESULT Guarded(Body&& body) noexcept

@@ -1,11 +1,13 @@
 // The 23 collection wrappers: lists, sets keyed by a number and sets keyed
 // by a name share the seven collection members. Elements come back wrapped
-// with the collection wrapper's registry and owner; elements handed in are
-// unwrapped, and the container keeps its own copy.
+// with the collection wrapper's registry and owner (a list element's wrapper
+// also holds its node, so the element outlives its removal); elements handed
+// in are unwrapped, and the container keeps its own copy.
 #include "core/automation/AutomationConversions.h"
 #include "core/automation/Wrappers.h"
 #include "platform/com/EnumVariant.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,10 +25,10 @@ public:
         return dtm::Guarded([&] {
             std::vector<plat::CVariant> elements;
             elements.reserve(static_cast<std::size_t>(this->Wrapped()->getCount()));
-            Impl::ForEach(*this->Wrapped(), [&](ElementObject& element) {
+            Impl::ForEach(*this->Wrapped(), [&](ElementObject& element, std::shared_ptr<const void> node) {
                 plat::CVariant value;
                 value.vt = VT_DISPATCH;
-                value.pdispVal = WrapAs<Element>(&element, this->Binding());
+                value.pdispVal = WrapAs<Element>(&element, ElementBinding(std::move(node)));
                 elements.push_back(std::move(value));
             });
             return plat::CEnumVariant::Create(elements, result);
@@ -81,9 +83,19 @@ protected:
         });
     }
 
-    HRESULT Hand(ElementObject* element, Element** result)
+    // The element's wrapper counts the collection's owner, and holds the
+    // element's list node when there is one.
+    SWrapBinding ElementBinding(std::shared_ptr<const void> node) const
     {
-        *result = WrapAs<Element>(element, this->Binding());
+        SWrapBinding binding = this->Binding();
+        if (node)
+            binding.node = std::move(node);
+        return binding;
+    }
+
+    HRESULT Hand(ElementObject* element, Element** result, std::shared_ptr<const void> node = nullptr)
+    {
+        *result = WrapAs<Element>(element, ElementBinding(std::move(node)));
         return S_OK;
     }
 };
@@ -98,14 +110,16 @@ public:
     static void ForEach(typename Base::Container& list, Fn&& fn)
     {
         for (std::int32_t i = 0; i < list.getCount(); ++i)
-            fn(*list.getItem(i));
+            fn(*list.getItem(i), list.getNode(i));
     }
 
     HRESULT get_Item(LONG index, Element** result) override
     {
         if (!result)
             return E_FAIL;
-        return dtm::Guarded([&] { return this->Hand(this->Wrapped()->getItem(index), result); });
+        return dtm::Guarded([&] {
+            return this->Hand(this->Wrapped()->getItem(index), result, this->Wrapped()->getNode(index));
+        });
     }
 
     static void InsertInto(typename Base::Container& list, const typename Base::ElementObject& element)
@@ -140,7 +154,7 @@ public:
     static void ForEach(typename Base::Container& set, Fn&& fn)
     {
         for (auto entry = set.getBegin(); entry != set.getEnd(); ++entry)
-            fn(entry->second);
+            fn(entry->second, nullptr);
     }
 
     static void InsertInto(typename Base::Container& set, const typename Base::ElementObject& element)
@@ -182,7 +196,7 @@ public:
     static void ForEach(typename Base::Container& set, Fn&& fn)
     {
         for (auto entry = set.getBegin(); entry != set.getEnd(); ++entry)
-            fn(entry->second);
+            fn(entry->second, nullptr);
     }
 
     static void InsertInto(typename Base::Container& set, const typename Base::ElementObject& element)
@@ -255,8 +269,8 @@ protected:
         }                                                                                                         \
     };                                                                                                            \
     }                                                                                                             \
-    ICDD##Collection* WrapCDD##Collection(CDD##Collection* object, CObjectRegistry* registry, CDDPersistent* owner) \
+    ICDD##Collection* WrapCDD##Collection(CDD##Collection* object, const SWrapBinding& binding)               \
     {                                                                                                             \
-        return MakeWrapper<C##Collection##Wrapper>(object, {registry, owner});                                    \
+        return MakeWrapper<C##Collection##Wrapper>(object, binding);                                    \
     }
 DTM_COLLECTION_WRAPPERS(DTM_DEFINE_COLLECTION_WRAPPER)

@@ -88,9 +88,9 @@ public:
 #define DTM_SHELL_WRAPPER_PLAIN CShellPlainWrapper
 #define DTM_SHELL_WRAPPER_OBJECT CShellObjectWrapper
 #define DTM_DEFINE_SHELL_WRAP(Class, BaseInterface, shape)                                         \
-    ICDD##Class* WrapCDD##Class(CDD##Class* object, CObjectRegistry* registry, CDDPersistent* owner) \
+    ICDD##Class* WrapCDD##Class(CDD##Class* object, const SWrapBinding& binding)                    \
     {                                                                                              \
-        return MakeWrapper<DTM_SHELL_WRAPPER_##shape<ICDD##Class>>(object, {registry, owner});     \
+        return MakeWrapper<DTM_SHELL_WRAPPER_##shape<ICDD##Class>>(object, binding);     \
     }
 DTM_SHELL_WRAPPERS(DTM_DEFINE_SHELL_WRAP)
 

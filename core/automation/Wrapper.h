@@ -20,6 +20,7 @@
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
 
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -32,11 +33,15 @@ public:
     virtual ~IWrappedObject() = default;
 };
 
-// What a wrapper is bound to: the registry that counts its owner, and the
-// owner. A sub-object's wrapper takes both from the wrapper that made it.
+// What a wrapper is bound to: the registry that counts its owner, the
+// owner, and the node of a list element that the wrapped object lives in
+// (null for anything else), held so that the element outlives its removal
+// from the list. A sub-object's wrapper takes all three from the wrapper
+// that made it.
 struct SWrapBinding {
     CObjectRegistry* registry = nullptr;
     CDDPersistent* owner = nullptr;
+    std::shared_ptr<const void> node = {};
 };
 
 namespace dtm::detail {

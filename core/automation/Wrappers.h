@@ -5,6 +5,9 @@
 // made and nothing counted. WrapAs<I> reaches the same function by
 // interface, for templates.
 //
+// A binding may also hold the node of a list element (CDDCommonList::
+// getNode), which keeps the element alive after its list lets go of it.
+//
 // The owner rule: a fresh object (a factory's, a copy, a result of the
 // processing model) is its own owner; a sub-object (an attribute, an
 // element, a cast, a definition) takes the registry and owner of the
@@ -95,11 +98,11 @@
     };
 DTM_WRAPPER_CLASSES(DTM_WRAPPED_CLASS)
 
-#define DTM_DECLARE_WRAP_FUNCTION(Class, BaseInterface, iid, shape)                                   \
-    ICDD##Class* WrapCDD##Class(CDD##Class* object, CObjectRegistry* registry, CDDPersistent* owner); \
-    inline ICDD##Class* WrapCDD##Class(CDD##Class* object, const SWrapBinding& binding)               \
-    {                                                                                                 \
-        return WrapCDD##Class(object, binding.registry, binding.owner);                               \
+#define DTM_DECLARE_WRAP_FUNCTION(Class, BaseInterface, iid, shape)                                          \
+    ICDD##Class* WrapCDD##Class(CDD##Class* object, const SWrapBinding& binding);                            \
+    inline ICDD##Class* WrapCDD##Class(CDD##Class* object, CObjectRegistry* registry, CDDPersistent* owner)   \
+    {                                                                                                        \
+        return WrapCDD##Class(object, SWrapBinding{.registry = registry, .owner = owner});                   \
     }
 DTM_WRAPPER_CLASSES(DTM_DECLARE_WRAP_FUNCTION)
 

@@ -154,6 +154,27 @@ TEST_F(CollectionWrapperTest, NewEnumOfAnEmptyCollectionFetchesNothing)
     EXPECT_EQ(fetched, 0u);
 }
 
+TEST_F(CollectionWrapperTest, ElementWrappersOutliveTheirListsGrowthShrinkingAndTheirRemoval)
+{
+    auto list = Fresh<ICDDDefinitionList>();
+    ASSERT_EQ(list->Insert(Element<ICDDDefinition>(CDDDefinition(1, "first", ddoKVariableDef)).Get()), S_OK);
+    plat::CComPtr<ICDDDefinition> held;
+    ASSERT_EQ(list->get_Item(0, held.Out()), S_OK);
+    plat::CComPtr<IUnknown> enumerator;
+    ASSERT_EQ(list->get__NewEnum(enumerator.Out()), S_OK);
+
+    auto extra = Element<ICDDDefinition>(CDDDefinition(2, "extra", ddoKVariableDef));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(list->Insert(extra.Get()), S_OK);
+    EXPECT_EQ(Unwrap(held.Get())->getID(), 1) << "after the list grew";
+
+    ASSERT_EQ(list->Remove(held.Get()), S_OK);
+    EXPECT_EQ(Unwrap(held.Get())->getID(), 1) << "after its removal";
+    Unwrap(list.Get())->resize(0);
+    EXPECT_STREQ(static_cast<const char*>(Unwrap(held.Get())->getName()), "first") << "after the list shrank";
+    EXPECT_EQ(Identifiers(enumerator.Get()), (std::vector<LONG>{1})) << "the enumeration begun before";
+}
+
 // A creatable class for the script client: a new definition set holding the
 // definitions 5 and 8, bound to a registry of its own that goes with it.
 HRESULT CreateDefinitionSet(REFIID iid, void** object)

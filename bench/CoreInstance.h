@@ -1,19 +1,16 @@
 #pragma once
 // CCoreInstance: one device instance as a host assembles it for a device
-// library: a library context with its offline and online stores, the
-// processing model with the core's attribute calculation, the core's error
-// handler and a simulated DP-V1 device behind the communication interface.
-// No GUI and no tracer: the benchmarks measure the core alone.
+// library: the core's device session with the core's error handler and a
+// simulated DP-V1 device behind the communication interface. No GUI and no
+// tracer: the benchmarks measure the core alone.
 //
 // Construction loads the device library by name from the device-library
-// folders and prepares its description (InitProcessingModel); destruction
-// disconnects the context. Nothing else is done: GoOnline lets transactions
-// reach the device.
+// folders and prepares its description; destruction disconnects the
+// session. Nothing else is done: GoOnline lets transactions reach the
+// device.
 #include "core/model/DDDefinition.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/ErrorHandler.h"
-#include "core/processing/LibraryContext.h"
-#include "core/processing/ProcessingModel.h"
 #include "devices/simulator/SimulatedDevice.h"
 
 #include <cstdint>
@@ -21,15 +18,14 @@
 class CCoreInstance {
 public:
     explicit CCoreInstance(const CStrPP& deviceLibrary);
-    ~CCoreInstance();
     CCoreInstance(const CCoreInstance&) = delete;
     CCoreInstance& operator=(const CCoreInstance&) = delete;
 
     // The host's FDT state becomes "online", which lets transactions pass.
     void GoOnline();
 
-    CProcessingModel& Model() { return m_model; }
-    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }
+    CProcessingModel& Model() { return m_session.Model(); }
+    CDataStore& Store(i_enumDDAccessType access) { return m_session.Store(access); }
     CSimulatedDevice& Device() { return m_device; }
     // The definition of a stored object; ECommonException when there is
     // none.
@@ -38,9 +34,6 @@ public:
 
 private:
     CErrorHandler m_errors;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
     CSimulatedDevice m_device;
-    CProcessingModel m_model;
-    CLibraryContext m_context;
+    CDeviceSession m_session;
 };

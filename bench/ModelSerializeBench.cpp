@@ -4,8 +4,8 @@
 // Counters: bytes_per_second of the binary form, objects_per_second of top
 // objects.
 #include "core/model/DDObjectSet.h"
-#include "core/model/tests/SyntheticDescription.h"
 #include "core/values/DDPersistent.h"
+#include "testsupport/SyntheticDescription.h"
 
 #include <benchmark/benchmark.h>
 

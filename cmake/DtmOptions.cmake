@@ -20,3 +20,23 @@ if(DTM_SANITIZE)
                       -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Build-time means for the builds from scratch that CI runs.
+# Unity builds: a target whose sources are marked with dtm_unity_build()
+# compiles them in batches, so the headers they share are read once a batch.
+option(DTM_UNITY_BUILD "Compile the sources of the large libraries in batches" ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+function(dtm_unity_build)
+  if(DTM_UNITY_BUILD)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+# GoogleTest's headers precompiled once for every test program. Off by
+# default under a compiler launcher (ccache), which does not cache sources
+# that use a precompiled header unless told to be sloppy about it.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(dtm_pch_default OFF)
+else()
+  set(dtm_pch_default ON)
+endif()
+option(DTM_PRECOMPILED_HEADERS "Precompile GoogleTest's headers for the test programs" ${dtm_pch_default})

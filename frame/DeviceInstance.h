@@ -1,14 +1,10 @@
 #pragma once
-// CDeviceInstance: one device instance of the console frame, assembled as
-// the frame's automation context will assemble it: a library context with
-// the device library loaded, the core's processing model with its attribute
-// calculation, online and offline stores, and the console GUI, tracer and
-// error handler. The communication adaptor stays the caller's; without one
-// the instance works on its data set only.
+// CDeviceInstance: one device instance of the console frame: the core's
+// device session with the device library loaded, and the console GUI,
+// tracer and error handler. The communication adaptor stays the caller's;
+// without one the instance works on its data set only.
 #include "core/model/DDDefinition.h"
-#include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
-#include "core/processing/ProcessingModel.h"
+#include "core/processing/DeviceSession.h"
 #include "frame/ConsoleErrorHandler.h"
 #include "frame/ConsoleGUI.h"
 #include "frame/ConsoleTracer.h"
@@ -24,7 +20,6 @@ public:
     // Throws what loading the device library throws (ECommonException).
     CDeviceInstance(const CStrPP& deviceLibrary, ICoreCommunication* communication, std::ostream& out,
                     bool verbose);
-    ~CDeviceInstance();
     CDeviceInstance(const CDeviceInstance&) = delete;
     CDeviceInstance& operator=(const CDeviceInstance&) = delete;
 
@@ -42,19 +37,13 @@ public:
     // as an upload does.
     void TakeIntoDataSet(const CDDDefinition& definition);
 
-    CProcessingModel& Model() { return m_model; }
-    CLibraryContext& Context() { return m_context; }
+    CProcessingModel& Model() { return m_session.Model(); }
+    CLibraryContext& Context() { return m_session.Context(); }
 
 private:
-    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }
-
     CConsoleGUI m_gui;
     CConsoleTracer m_tracer;
     CConsoleErrorHandler m_errors;
-    CDataStore m_offline{i_ddmaTOffline};
-    CDataStore m_online{i_ddmaTOnline};
-    CProcessingModel m_model;
-    ICoreCommunication* m_communication;
-    // Declared last: it is disconnected and gone before its components.
-    CLibraryContext m_context;
+    // Declared last: it is disconnected and gone before the console parts.
+    CDeviceSession m_session;
 };

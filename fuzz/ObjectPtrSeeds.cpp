@@ -3,7 +3,7 @@
 // one file per object, and an empty pointer.
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDObjectSet.h"
-#include "core/model/tests/SyntheticDescription.h"
+#include "testsupport/SyntheticDescription.h"
 
 #include <cstdio>
 #include <fstream>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -109,6 +110,13 @@ std::string BoolArg(bool value)
 std::string NumberArg(std::int64_t value)
 {
     return std::to_string(value);
+}
+
+std::string DoubleArg(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 std::string TextArg(const CStrPP& text)

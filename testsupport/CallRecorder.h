@@ -67,6 +67,7 @@ private:
 // Argument texts as the doubles record them.
 std::string BoolArg(bool value);
 std::string NumberArg(std::int64_t value);
+std::string DoubleArg(double value);
 std::string TextArg(const CStrPP& text);
 // "null", or the address as printf's %p writes it.
 std::string ObjectArg(const void* object);

@@ -3,16 +3,7 @@
 #include "core/values/DDCommonVariant.h"
 #include "core/model/VBCollection.h"
 
-#include <sstream>
-
 namespace {
-
-std::string DoubleArg(double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::string IdsArg(const std::int32_t* ids)
 {

@@ -195,3 +195,35 @@ void CRecordingDataStore::ReadState(std::istream& stream)
 {
     Record("ReadState", {ObjectArg(&stream)}, {&stream});
 }
+
+bool CRecordingDataStore::RegisterDefinition(const CDDDefinition& definition)
+{
+    Record("RegisterDefinition", {ObjectArg(&definition)}, {Object(&definition)});
+    return NextBool("RegisterDefinition", false);
+}
+
+void CRecordingDataStore::AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable)
+{
+    Record("AddReadDependency", {ObjectArg(&object), ObjectArg(&variable)}, {Object(&object), Object(&variable)});
+}
+
+void CRecordingDataStore::AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable)
+{
+    Record("AddWriteDependency", {ObjectArg(&object), ObjectArg(&variable)}, {Object(&object), Object(&variable)});
+}
+
+std::unique_ptr<CDDObject> CRecordingDataStore::GetMethodObject(const CDDDefinition& definition)
+{
+    Record("GetMethodObject", {ObjectArg(&definition)}, {Object(&definition)});
+    return nullptr;
+}
+
+void CRecordingDataStore::SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip)
+{
+    Record("SaveMethodValues", {ObjectArg(definitions), ObjectArg(skip)}, {Object(definitions), Object(skip)});
+}
+
+void CRecordingDataStore::DiscardMethodValues(const CDDDefinitionSet* definitions)
+{
+    Record("DiscardMethodValues", {ObjectArg(definitions)}, {Object(definitions)});
+}

@@ -1,8 +1,9 @@
 #pragma once
 // CRecordingDataStore: a data store for tests. It records every call and
 // answers from its script (CCallRecorder), by default: QueryDisconnect true;
-// no objects and no definitions; every lock granted (its release is recorded
-// as "ReleaseLock"); WriteObject i_kvxwoROk; the flag getters false; the
+// no objects and no definitions (none in the method cache either, none
+// registered); every lock granted (its release is recorded as
+// "ReleaseLock"); WriteObject i_kvxwoROk; the flag getters false; the
 // modified flag, access and availability limits as last put (false, 0,
 // -1000).
 #include "core/processing/DataStoreInterface.h"
@@ -47,6 +48,13 @@ public:
     void ReadPersistentData(std::istream& stream) override;
     void WriteState(std::ostream& stream) override;
     void ReadState(std::istream& stream) override;
+
+    bool RegisterDefinition(const CDDDefinition& definition) override;
+    void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable) override;
+    void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable) override;
+    std::unique_ptr<CDDObject> GetMethodObject(const CDDDefinition& definition) override;
+    void SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip) override;
+    void DiscardMethodValues(const CDDDefinitionSet* definitions) override;
 
 private:
     bool m_modified = false;

@@ -124,6 +124,14 @@ std::int32_t CRecordingProcessingModel::PutVariableToStore(i_enumDDAccessType ac
     return NextInt("PutVariableToStore", 0);
 }
 
+bool CRecordingProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+                                                  const CStrPP& alternativeName)
+{
+    Record("AddUnitTableEntry",
+           {NumberArg(code), DoubleArg(factor), DoubleArg(offset), TextArg(name), TextArg(alternativeName)});
+    return NextBool("AddUnitTableEntry", false);
+}
+
 std::unique_ptr<CDDArray> CRecordingProcessingModel::GetArray(i_enumDDAccessType access,
                                                               const CDDDefinition& definition)
 {

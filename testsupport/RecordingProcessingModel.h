@@ -4,7 +4,8 @@
 // InitializeAttributeCalculation and QueryDisconnect true; GetModified the
 // flag last put (false at first); every object null; WriteArray,
 // PutVariableToStore and the builtin responses 0 (i_BI_SUCCESS); the other
-// bool operations true, except CheckDataCategory false.
+// bool operations true, except CheckDataCategory and AddUnitTableEntry (no
+// unit table) false.
 #include "core/processing/ProcessingModelInterface.h"
 #include "testsupport/CallRecorder.h"
 
@@ -118,6 +119,8 @@ public:
     bool ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition) override;
     bool CheckDataCategory(const CDDDefinition& definition, std::int16_t category) override;
     std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) override;
+    bool AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+                           const CStrPP& alternativeName) override;
 
 private:
     bool m_modified = false;

@@ -9,7 +9,7 @@
 #include "core/values/DDVariantOperators.h"
 #include "platform/registry/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ TEST_F(GeneratedLibraryTest, TheLibraryDeliversEveryVariableWithItsCommands)
         const std::unique_ptr<CDDDefinition> definition = offline.GetDefinition(CGeneratedDescription::VariableName(n));
         ASSERT_TRUE(definition) << n;
         EXPECT_EQ(definition->getID(), CGeneratedDescription::VariableId(n));
-        EXPECT_TRUE(instance.Model().getReadIndex()->IsInSet(definition->getID())) << n;
-        EXPECT_EQ(instance.Model().getWriteIndex()->IsInSet(definition->getID()), !CGeneratedDescription::IsReadOnly(n))
+        const CPreparedDescription& description = instance.Model().getDescription();
+        EXPECT_TRUE(description.getReadIndex().IsInSet(definition->getID())) << n;
+        EXPECT_EQ(description.getWriteIndex().IsInSet(definition->getID()), !CGeneratedDescription::IsReadOnly(n))
             << n;
         writable += CGeneratedDescription::IsReadOnly(n) ? 0 : 1;
     }

@@ -3,7 +3,7 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/StoreAssignments.h"
 #include "platform/base/Clock.h"
@@ -31,7 +31,7 @@ void CBuiltinLibrary::DiscardMethodChanges()
 {
     ILibraryContext& context = *m_support.getContext();
     const i_enumDDAccessType access = m_support.getAccess();
-    m_support.MethodCache().DiscardMethodValues(&m_support.UsedObjects());
+    m_support.Store().DiscardMethodValues(&m_support.UsedObjects());
     CDDObject* object = m_support.getMethodObject();
     if (!object || !object->getcDefinition() || object->getcDefinition()->getKind() != ddoKVariableDef)
         return;
@@ -400,7 +400,7 @@ bool CBuiltinLibrary::Abort(const CStrPP& message)
 std::int32_t CBuiltinLibrary::SaveValues()
 {
     CBuiltinScope scope(m_support, "SaveValues");
-    CDataStore& store = m_support.MethodCache();
+    IDataStore& store = m_support.Store();
     CDDObject* object = m_support.getMethodObject();
     const CDDDefinition* own = object ? object->getcDefinition() : nullptr;
     store.SaveMethodValues(&m_support.UsedObjects(), own);

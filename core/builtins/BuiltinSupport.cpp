@@ -9,12 +9,13 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/processing/StoreAssignments.h"
 #include "core/processing/ValueTextFormatting.h"
+#include "core/text/StringConstants.h"
 #include "core/values/CommonException.h"
 #include "platform/base/HResult.h"
 #include "platform/registry/Registry.h"
@@ -25,14 +26,6 @@
 
 namespace {
 
-constexpr std::uint32_t kVariableNotDefined = 1000;
-constexpr std::uint32_t kWrongContext = 1001;
-constexpr std::uint32_t kErrorTitle = 11001;
-constexpr std::uint32_t kErrorHelp = 11002;
-constexpr std::uint32_t kMessageTitle = 11005;
-constexpr std::uint32_t kVariableWrongType = 1002;
-constexpr std::uint32_t kWrongMessageFormat = 1014;
-constexpr std::uint32_t kInvalidVarId = 1015;
 constexpr std::int32_t kSevereReportDelay = 600;
 constexpr std::int32_t kNoTimeLimit = -1;
 constexpr std::uint32_t kNaNBits = 0xFFF00000u;
@@ -146,14 +139,6 @@ IProcessingModel& CBuiltinSupport::Model() const
     return *model;
 }
 
-CDataStore& CBuiltinSupport::MethodCache() const
-{
-    auto* store = dynamic_cast<CDataStore*>(&Store());
-    if (!store)
-        throw NotBound();
-    return *store;
-}
-
 void CBuiltinSupport::putMethodDefinition(const CDDDefinition& definition)
 {
     m_methodDefinition = std::make_unique<CDDDefinition>(definition);
@@ -171,7 +156,7 @@ void CBuiltinSupport::putLocalVariables(std::unique_ptr<CVBCollection> localVari
 
 std::unique_ptr<CDDVariable> CBuiltinSupport::AccessVariable(const CDDDefinition* definition, const CStrPP& name)
 {
-    if (definition && CStrPP::Compare()(definition->getName(), kNaNVariableName) == 0)
+    if (definition && definition->getName() == kNaNVariableName)
         return NaNVariable();
     std::unique_ptr<CDDObject> object = AccessObject(definition, false, name);
     return std::unique_ptr<CDDVariable>(object.release()->CastToVariable());
@@ -188,7 +173,7 @@ std::unique_ptr<CDDObject> CBuiltinSupport::AccessObject(const CDDDefinition* de
 {
     std::unique_ptr<CDDObject> object;
     if (definition && m_context)
-        object = MethodCache().GetMethodObject(*definition);
+        object = Store().GetMethodObject(*definition);
     const bool fits = object && (isArray ? object->CastToArray() != nullptr : object->CastToVariable() != nullptr);
     if (!fits)
         ReportNotDefined(definition ? definition->getName() : name);
@@ -199,12 +184,12 @@ std::unique_ptr<CDDObject> CBuiltinSupport::AccessObject(const CDDDefinition* de
 
 bool CBuiltinSupport::IsAccessError(const ECommonException& error)
 {
-    return CStrPP::Compare()(error.getErrorSource(), kAccessVariableSource) == 0;
+    return error.getErrorSource() == kAccessVariableSource;
 }
 
 void CBuiltinSupport::ReportNotDefined(const CStrPP& name)
 {
-    CStrPP text = LoadBuiltinText(kVariableNotDefined);
+    CStrPP text = LoadBuiltinText(idErrVarNameNotDefined);
     if (text.Length() == 0)
         text = kVariableNotDefinedText;
     const CVBCollection values = NamedValue("s", name);
@@ -226,7 +211,7 @@ bool CBuiltinSupport::IsActionContext()
     for (const CDDDefinitionList* list : lists)
         if (ListHolds(list, method))
             return true;
-    ReportBuiltinError(LoadBuiltinText(kWrongContext), 2);
+    ReportBuiltinError(LoadBuiltinText(idErrWrongContext), 2);
     return false;
 }
 
@@ -262,8 +247,8 @@ void CBuiltinSupport::ReportBuiltinError(const CStrPP& text, std::int32_t severi
 {
     const bool severe = severity >= 2;
     const std::int32_t delay = severe ? kSevereReportDelay : kNoTimeLimit;
-    const std::int32_t answer = ShowUserMessage(i_ddmICritical, LoadBuiltinText(kErrorTitle), text, nullptr,
-                                                LoadBuiltinText(kErrorHelp), delay);
+    const std::int32_t answer = ShowUserMessage(i_ddmICritical, LoadBuiltinText(idTitleSyntaxError), text, nullptr,
+                                                LoadBuiltinText(idHelpSyntaxError), delay);
     if (severe) {
         RequestAbort();
         m_library.RemoveAllAbortMethods();
@@ -311,7 +296,7 @@ CStrPP CBuiltinSupport::MessageTitle()
         method = Model().GetMethod(m_access, *m_methodDefinition);
     if (method && method->getLabel().Length() > 0)
         return FilterBuiltinText(method->getLabel());
-    return LoadBuiltinText(kMessageTitle);
+    return LoadBuiltinText(idTitleMessage);
 }
 
 CStrPP CBuiltinSupport::FormatPrompt(const CStrPP& prompt, const std::int32_t* ids)
@@ -328,7 +313,7 @@ CStrPP CBuiltinSupport::FormatPrompt(const CStrPP& prompt, const std::int32_t* i
         output += text.substr(position, open - position);
         const std::size_t close = text.find('}', open + 2);
         if (close == std::string::npos) {
-            ReportMessage(kWrongMessageFormat, prompt, 2);
+            ReportMessage(idErrWrongMessageFormat, prompt, 2);
             output += text.substr(open);
             break;
         }
@@ -339,7 +324,7 @@ CStrPP CBuiltinSupport::FormatPrompt(const CStrPP& prompt, const std::int32_t* i
         if (index >= 0 && index < count)
             output += static_cast<const char*>(PlaceholderText(ids[index]));
         else
-            ReportMessage(kWrongMessageFormat, prompt, 2);
+            ReportMessage(idErrWrongMessageFormat, prompt, 2);
         position = close + 1;
     }
     CStrPP result;
@@ -355,14 +340,14 @@ CStrPP CBuiltinSupport::PlaceholderText(std::int32_t id)
 {
     const std::unique_ptr<CDDDefinition> definition = Store().GetDefinitionById(id);
     if (!definition) {
-        ReportMessage(kInvalidVarId, CDDCommonVariant(static_cast<long>(id)), 2);
+        ReportMessage(idErrInvalidVarId, CDDCommonVariant(static_cast<long>(id)), 2);
         return CStrPP();
     }
     try {
         const std::unique_ptr<CDDVariable> variable = AccessVariable(definition.get());
         return FilterBuiltinText(FormatVariableValue(*variable));
     } catch (const ECommonException&) {
-        ReportMessage(kVariableWrongType, definition->getName(), 2);
+        ReportMessage(idErrWrongVarType, definition->getName(), 2);
         return CStrPP();
     }
 }

@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <memory>
 
-class CDataStore;
 class CDDArray;
 class CDDCommand;
 class CDDObject;
@@ -54,7 +53,6 @@ public:
     // The store and the model of the bound context; ECommonException without one.
     IDataStore& Store() const;
     IProcessingModel& Model() const;
-    CDataStore& MethodCache() const;
 
     // The method run.
     CDDObject* getMethodObject() const { return m_methodObject.get(); }

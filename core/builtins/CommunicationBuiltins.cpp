@@ -6,12 +6,11 @@
 #include "core/model/DDTransactionSet.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/ProcessingModelInterface.h"
+#include "core/text/StringConstants.h"
 #include "core/values/CommonException.h"
 
 namespace {
 
-constexpr std::uint32_t kCommandNotFound = 1006;
-constexpr std::uint32_t kMethodNotInList = 1013;
 constexpr int kDeviceStatusPosition = i_ddbsTSTATUS_DEVICE_STATUS;
 constexpr unsigned char kMoreStatusAvailable = 0x10;
 constexpr const char* kWriteCommandNotFound = "Command not found.";
@@ -110,7 +109,7 @@ i_enumDDBuiltinResponses CCommunicationBuiltins::CompleteExtSend(CBuiltinScope& 
 
 void CCommunicationBuiltins::ReadCommand(const CStrPP& name)
 {
-    RunCommandTransactions("ReadCommand", name, i_ddcoTRead, m_support.LoadBuiltinText(kMethodNotInList));
+    RunCommandTransactions("ReadCommand", name, i_ddcoTRead, m_support.LoadBuiltinText(idErrMethodNotInList));
 }
 
 void CCommunicationBuiltins::WriteCommand(const CStrPP& name)
@@ -135,7 +134,7 @@ i_enumDDBuiltinResponses CCommunicationBuiltins::SendCommandNumber(CBuiltinScope
     if (copy && !transaction)
         transaction = DefaultTransaction(*copy);
     if (!copy || !transaction) {
-        m_support.ReportMessage(kCommandNotFound, CDDCommonVariant(static_cast<int>(command)), 2);
+        m_support.ReportMessage(idErrCommand, CDDCommonVariant(static_cast<int>(command)), 2);
         scope.Exit(1);
         return i_BI_ERROR;
     }
@@ -162,7 +161,7 @@ void CCommunicationBuiltins::RunCommandTransactions(const char* builtin, const C
     }
     const std::unique_ptr<CDDCommand> command = CommandOf(*definition);
     if (!command) {
-        m_support.ReportMessage(kMethodNotInList, definition->getName(), 0);
+        m_support.ReportMessage(idErrMethodNotInList, definition->getName(), 0);
         scope.Exit(2);
         return;
     }

@@ -3,11 +3,10 @@
 #include "core/builtins/BuiltinSupport.h"
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDVariable.h"
-#include "core/processing/DataStore.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
-#include "core/processing/ProcessingModel.h"
+#include "core/processing/ProcessingModelInterface.h"
 #include "core/values/CommonException.h"
 #include "core/values/PrintfFormat.h"
 
@@ -103,7 +102,7 @@ std::vector<std::int32_t> ZeroEndedIds(const T* values)
     return ids;
 }
 
-void WriteOffline(CDataStore& offline, const CDDDefinition& definition, CDDObject* copy, CDDVariable& source)
+void WriteOffline(IDataStore& offline, const CDDDefinition& definition, CDDObject* copy, CDDVariable& source)
 {
     CDDVariable* target = copy ? copy->CastToVariable() : nullptr;
     if (!target)
@@ -117,7 +116,7 @@ void WriteOffline(CDataStore& offline, const CDDDefinition& definition, CDDObjec
 // keeps a snapshot of it. This library commits and discards only its own
 // store's cache, so the snapshot is dropped here: left behind, a later
 // offline method that discards its changes would put the old value back.
-void ForgetSnapshot(CDataStore& offline, const CDDDefinition& definition)
+void ForgetSnapshot(IDataStore& offline, const CDDDefinition& definition)
 {
     CDDDefinitionSet only;
     only.Add(definition);
@@ -218,12 +217,8 @@ void CMathBuiltins::AddUnitTableEntry(int unitCode, double factor, double offset
                                       const CStrPP& alternativeName)
 {
     try {
-        auto* model = dynamic_cast<CProcessingModel*>(&m_support.Model());
-        if (!model) {
+        if (!m_support.Model().AddUnitTableEntry(unitCode, factor, offset, name, alternativeName))
             m_support.ReportBuiltinError(kNoUnitTable, 2);
-            return;
-        }
-        model->AddUnitTableEntry(unitCode, factor, offset, name, alternativeName);
     } catch (const ECommonException&) {
         m_support.RequestAbort();
     }
@@ -322,7 +317,7 @@ void CMathBuiltins::CopyToOffline(const CDDCommonVariant& name)
     const CStrPP variableName = name.getString();
     ILibraryContext* context = m_support.getContext();
     IDataStore* online = context ? context->getDataStore(i_ddmaTOnline) : nullptr;
-    auto* offline = context ? dynamic_cast<CDataStore*>(context->getDataStore(i_ddmaTOffline)) : nullptr;
+    IDataStore* offline = context ? context->getDataStore(i_ddmaTOffline) : nullptr;
     if (!online || !offline)
         throw EMathFunction("no online and offline data store");
     const std::unique_ptr<CDDDefinition> onlineDefinition = online->GetDefinition(variableName);

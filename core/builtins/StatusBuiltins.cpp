@@ -9,6 +9,7 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/ProcessingModelInterface.h"
+#include "core/text/StringConstants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,18 +17,9 @@
 
 namespace {
 
-constexpr std::uint32_t kVariableWrongType = 1002;
-constexpr std::uint32_t kCommStatusNotFound = 1004;
-constexpr std::uint32_t kDeviceStatusNotFound = 1005;
-constexpr std::uint32_t kCommandNotFound = 1006;
-constexpr std::uint32_t kResponseCodeNotFound = 1007;
-constexpr std::uint32_t kStatusNotFound = 1008;
-constexpr std::uint32_t kStatusResponseCodeNotFound = 1009;
-constexpr std::uint32_t kCommunicationErrorTitle = 1100;
-constexpr std::uint32_t kFirstCommStatusText = 1101;
-constexpr std::uint32_t kHardwareStatusTitle = 1154;
-constexpr std::uint32_t kFirstDeviceStatusText = 1155;
-constexpr std::uint32_t kResponseCodesTitle = 1700;
+// Each status bit has its text: the first bit's, and the next bits' after it.
+constexpr std::uint32_t kFirstCommStatusText = idBufferOverflow;
+constexpr std::uint32_t kFirstDeviceStatusText = idPVOutOfLimits;
 constexpr std::int32_t kStatusBits = 8;
 constexpr std::int32_t kMoreStatusCommand = 48;
 constexpr std::int32_t kMoreStatusTransaction = 1;
@@ -77,12 +69,12 @@ std::int32_t CStatusBuiltins::Setter(const char* builtin, std::int32_t value)
 
 void CStatusBuiltins::DisplayCommStatus(std::int32_t status)
 {
-    DisplayStatusBits("DisplayCommStatus", status, kFirstCommStatusText, kCommStatusNotFound);
+    DisplayStatusBits("DisplayCommStatus", status, kFirstCommStatusText, idErrCommStatus);
 }
 
 void CStatusBuiltins::DisplayDeviceStatus(std::int32_t status)
 {
-    DisplayStatusBits("DisplayDeviceStatus", status, kFirstDeviceStatusText, kDeviceStatusNotFound);
+    DisplayStatusBits("DisplayDeviceStatus", status, kFirstDeviceStatusText, idErrDeviceStatus);
 }
 
 void CStatusBuiltins::DisplayStatusBits(const char* builtin, std::int32_t status, std::uint32_t firstText,
@@ -101,7 +93,7 @@ void CStatusBuiltins::DisplayStatusBits(const char* builtin, std::int32_t status
         scope.Exit(1);
         return;
     }
-    Show(i_ddmIExclamation, kCommunicationErrorTitle, joined);
+    Show(i_ddmIExclamation, idCommStatusEntry, joined);
     scope.Exit(0);
 }
 
@@ -114,7 +106,7 @@ void CStatusBuiltins::DisplayResponseStatus(std::int32_t command, std::int32_t r
         scope.Exit(1);
         return;
     }
-    Show(i_ddmIInformation, kResponseCodesTitle, code->getDescription());
+    Show(i_ddmIInformation, idResponseCodeEntry, code->getDescription());
     scope.Exit(0);
 }
 
@@ -140,7 +132,7 @@ std::unique_ptr<CDDResponseCode> CStatusBuiltins::FindResponseCode(std::int32_t 
     const CDDDefinition* definition = m_support.Model().FindCommand(m_support.getAccess(), command);
     commandFound = definition != nullptr;
     if (!definition) {
-        m_support.ReportMessage(kCommandNotFound, CDDCommonVariant(static_cast<int>(command)), 1);
+        m_support.ReportMessage(idErrCommand, CDDCommonVariant(static_cast<int>(command)), 1);
         return nullptr;
     }
     const std::unique_ptr<CDDCommand> copy = CommandCopy(m_support, *definition);
@@ -155,7 +147,7 @@ std::unique_ptr<CDDResponseCode> CStatusBuiltins::FindResponseCode(std::int32_t 
     }
     const CDDResponseCode* code = set ? set->getcItem(responseCode) : nullptr;
     if (!code) {
-        ReportTwo(kResponseCodeNotFound, CDDCommonVariant(static_cast<int>(responseCode)),
+        ReportTwo(idErrCommandResp, CDDCommonVariant(static_cast<int>(responseCode)),
                   CDDCommonVariant(static_cast<int>(command)), 1);
         return nullptr;
     }
@@ -173,18 +165,18 @@ void CStatusBuiltins::DisplayXmtrStatus(const CStrPP& name, std::int32_t status)
         return;
     }
     if (!IsBitEnumerated(*variable)) {
-        m_support.ReportMessage(kVariableWrongType, name, 1);
-        ReportTwo(kStatusNotFound, name, CDDCommonVariant(static_cast<int>(status)), 1);
+        m_support.ReportMessage(idErrWrongVarType, name, 1);
+        ReportTwo(idErrXmtrStatus, name, CDDCommonVariant(static_cast<int>(status)), 1);
         scope.Exit(1);
         return;
     }
     const CStrPP joined = MatchingBitTexts(*variable, status);
     if (joined.Length() == 0) {
-        ReportTwo(kStatusNotFound, name, CDDCommonVariant(static_cast<int>(status)), 1);
+        ReportTwo(idErrXmtrStatus, name, CDDCommonVariant(static_cast<int>(status)), 1);
         scope.Exit(2);
         return;
     }
-    Show(i_ddmIInformation, kHardwareStatusTitle, joined);
+    Show(i_ddmIInformation, idDeviceStatusEntry, joined);
     scope.Exit(0);
 }
 
@@ -196,13 +188,13 @@ void CStatusBuiltins::GetStatusCodeString(const CStrPP& name, std::int32_t statu
     try {
         const std::unique_ptr<CDDVariable> variable = StatusVariable(name);
         if (!IsBitEnumerated(*variable)) {
-            m_support.ReportMessage(kVariableWrongType, name, 2);
+            m_support.ReportMessage(idErrWrongVarType, name, 2);
             scope.Exit(1);
             return;
         }
         joined = MatchingBitTexts(*variable, status);
     } catch (const ECommonException&) {
-        ReportTwo(kStatusResponseCodeNotFound, name, CDDCommonVariant(static_cast<int>(status)), 1);
+        ReportTwo(idErrXmtrResp, name, CDDCommonVariant(static_cast<int>(status)), 1);
     }
     const CStrPP text = CutTo(joined, maximumLength);
     if (buffer)
@@ -241,7 +233,7 @@ i_enumDDBuiltinResponses CStatusBuiltins::GetMoreStatus()
     const CDDDefinition* definition = m_support.Model().FindCommand(m_support.getAccess(), kMoreStatusCommand);
     const std::unique_ptr<CDDCommand> command = definition ? CommandCopy(m_support, *definition) : nullptr;
     if (!command) {
-        m_support.ReportMessage(kCommandNotFound, CDDCommonVariant(static_cast<int>(kMoreStatusCommand)), 2);
+        m_support.ReportMessage(idErrCommand, CDDCommonVariant(static_cast<int>(kMoreStatusCommand)), 2);
         scope.Exit(1);
         return i_BI_ERROR;
     }

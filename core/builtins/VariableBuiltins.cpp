@@ -314,7 +314,7 @@ i_enumDDBuiltinResponses CVariableBuiltins::GetLocalVarValue(const CStrPP& promp
 std::unique_ptr<CDDVariable> CVariableBuiltins::NamedVariable(const CStrPP& name)
 {
     std::unique_ptr<CDDDefinition> definition = m_support.Store().GetDefinition(name);
-    if (!definition && CStrPP::Compare()(name, CBuiltinSupport::kNaNVariableName) == 0)
+    if (!definition && name == CBuiltinSupport::kNaNVariableName)
         definition = std::make_unique<CDDDefinition>(-1, name, ddoKVariableDef);
     return m_support.AccessVariable(definition.get(), name);
 }

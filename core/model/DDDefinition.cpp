@@ -44,7 +44,7 @@ bool CDDDefinition::operator==(const CDDDefinition& other) const
         return true;
     if (m_id == other.m_id && m_id != 0)
         return true;
-    return CStrPP::Compare()(m_name, other.m_name) == 0;
+    return m_name == other.m_name;
 }
 
 void CDDDefinition::putNamedParameters(const CDDNamedVariantList& parameters)

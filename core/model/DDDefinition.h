@@ -39,6 +39,11 @@ public:
     bool operator<(const CDDDefinition&) const { return true; }
 
     enumDDObjectKind getKind() const { return m_kind; }
+    // The kind of a definition that may be absent: Undefined without one.
+    static enumDDObjectKind KindOf(const CDDDefinition* definition)
+    {
+        return definition ? definition->getKind() : ddoKUndefined;
+    }
     CStrPP getName() const { return m_name; }
     std::int32_t getID() const { return m_id; }
 

@@ -53,6 +53,11 @@ void CDDObject::AssignDefinition(const CDDObject& other)
         ddmember::Assign(m_definition, other.m_definition);
 }
 
+enumDDObjectKind CDDObject::getDefinitionKind() const
+{
+    return CDDDefinition::KindOf(m_definition.get());
+}
+
 bool CDDObject::HasKind(enumDDObjectKind kind) const
 {
     return m_definition && m_definition->getKind() == kind;

@@ -98,6 +98,8 @@ public:
     // The owned definition, or null when the object has none.
     CDDDefinition* getDefinition() { return m_definition.get(); }
     const CDDDefinition* getcDefinition() const { return m_definition.get(); }
+    // The kind of the definition; Undefined for an object without one.
+    enumDDObjectKind getDefinitionKind() const;
     void putDefinition(const CDDDefinition& definition);
     void setDefinition(std::unique_ptr<CDDDefinition> definition);
 

@@ -1,8 +1,8 @@
 #include "core/model/DDRecord.h"
 
 #include "core/model/DDCollectionSupport.h"
+#include "core/model/DDLabelledMembers.h"
 #include "core/model/DDOwnedMember.h"
-#include "core/model/XmlHelpers.h"
 
 #include <ostream>
 #include <utility>
@@ -107,37 +107,15 @@ void CDDRecord::FromString(const CStrPP&)
 
 void CDDRecord::ToXML(std::ostream& stream) const
 {
-    stream << "<RECORD";
-    ConvertAttribute(stream, "LABEL", m_label);
-    if (m_help.Len() > 0)
-        ConvertAttribute(stream, "HELP", m_help);
-    stream << '>';
-    if (m_members)
-        m_members->ToXML(stream);
-    if (m_responseCodes)
-        m_responseCodes->ToXML(stream);
-    stream << "</RECORD>";
+    ddlabelled::ToXML(stream, "RECORD", m_label, m_help, m_members, m_responseCodes);
 }
 
 void CDDRecord::WriteObject(std::ostream& stream) const
 {
-    m_label.Serialize(stream);
-    m_help.Serialize(stream);
-    ddmember::Write(stream, m_members);
-    ddmember::Write(stream, m_responseCodes);
+    ddlabelled::Write(stream, m_label, m_help, m_members, m_responseCodes);
 }
 
 void CDDRecord::ReadObject(std::istream& stream)
 {
-    CStrPP label;
-    label.Deserialize(stream);
-    CStrPP help;
-    help.Deserialize(stream);
-    std::unique_ptr<CDDMemberList> members = ddmember::Read<CDDMemberList>(stream);
-    std::unique_ptr<CDDResponseCodeSpecifier> responseCodes = ddmember::Read<CDDResponseCodeSpecifier>(stream);
-
-    m_label = label;
-    m_help = help;
-    m_members = std::move(members);
-    m_responseCodes = std::move(responseCodes);
+    ddlabelled::Read(stream, m_label, m_help, m_members, m_responseCodes);
 }

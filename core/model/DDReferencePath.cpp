@@ -86,7 +86,7 @@ bool CDDReferencePath::operator==(const CDDReferencePath& other) const
         return false;
     switch (m_kind) {
     case ddrpKCollectionMember:
-        return CStrPP::Compare()(m_collectionMember, other.m_collectionMember) == 0;
+        return m_collectionMember == other.m_collectionMember;
     case ddrpKArrayRefByDefinition:
         return ddmember::Equal(m_arrayItemDefinition, other.m_arrayItemDefinition);
     case ddrpKArrayRefByIndex:

@@ -12,12 +12,6 @@
 
 namespace {
 
-// Float, Double, Int and Unsigned: ranges, scaling, formats, dedicated values.
-bool IsArithmetic(enumDDVariableType kind)
-{
-    return kind >= ddvTFloat && kind <= ddvTUnsigned;
-}
-
 bool IsIntegral(enumDDVariableType kind)
 {
     return kind == ddvTInt || kind == ddvTUnsigned;
@@ -28,13 +22,6 @@ bool IsEnumerated(enumDDVariableType kind)
     return kind == ddvTEnumerator || kind == ddvTBitEnumerator;
 }
 
-// ASCII .. Visible: the text kinds, whose binary form carries a size and
-// dedicated values.
-bool IsTextLike(enumDDVariableType kind)
-{
-    return kind >= ddvTASCII && kind <= ddvTVisible;
-}
-
 bool IsDateTime(enumDDVariableType kind)
 {
     return kind >= ddvTDate && kind <= ddvTTimeValue;
@@ -43,12 +30,12 @@ bool IsDateTime(enumDDVariableType kind)
 // The kinds whose binary form has the size row after the arithmetic block.
 bool HasSizeRow(enumDDVariableType kind)
 {
-    return IsEnumerated(kind) || kind == ddvTIndex || IsTextLike(kind);
+    return IsEnumerated(kind) || kind == ddvTIndex || IsTextKind(kind);
 }
 
 bool UsesDedicatedValues(enumDDVariableType kind)
 {
-    return IsArithmetic(kind) || IsTextLike(kind);
+    return IsArithmeticKind(kind) || IsTextKind(kind);
 }
 
 // Whether copies and assignments carry kind-dependent parts for the kind.
@@ -119,7 +106,7 @@ CDDType::CDDType(const CDDType& other)
       m_maxEnumIndex(other.m_maxEnumIndex),
       m_stringOptionSet(ddmember::CopyOf(other.m_stringOptionSet))
 {
-    if (IsArithmetic(m_kind))
+    if (IsArithmeticKind(m_kind))
         CopyRangesFrom(other);
     if (HasOwnParts(m_kind))
         AssignPartsOf(other);
@@ -138,7 +125,7 @@ CDDType& CDDType::operator=(const CDDType& other)
     m_defaultValue = other.m_defaultValue;
     m_initialValue = other.m_initialValue;
     m_kind = other.m_kind;
-    if (IsArithmetic(m_kind))
+    if (IsArithmeticKind(m_kind))
         CopyRangesFrom(other);
     if (HasOwnParts(m_kind))
         AssignPartsOf(other);
@@ -179,7 +166,7 @@ bool CDDType::operator==(const CDDType& other) const
 bool CDDType::KindPartsEqual(const CDDType& other) const
 {
     const bool sameSize = m_size == other.m_size;
-    if (IsArithmetic(m_kind)) {
+    if (IsArithmeticKind(m_kind)) {
         return (!IsIntegral(m_kind) || sameSize) && RangesEqual(other) && m_scalingFactor == other.m_scalingFactor
             && m_displayFormat == other.m_displayFormat && m_editFormat == other.m_editFormat
             && ddmember::Equal(m_dedicatedValues, other.m_dedicatedValues);
@@ -226,7 +213,7 @@ void CDDType::putKind(enumDDVariableType kind)
     m_objectReference.reset();
     m_dedicatedValues.reset();
 
-    if (IsArithmetic(kind)) {
+    if (IsArithmeticKind(kind)) {
         putMaxRangeNo(-1);
         m_dedicatedValues = std::make_unique<CDDDedicatedValueSet>();
         if (IsIntegral(kind))
@@ -431,7 +418,7 @@ CStrPP CDDType::ToString(int level) const
 
 void CDDType::AppendKindText(CStrPP& text, int level) const
 {
-    if (IsArithmetic(m_kind)) {
+    if (IsArithmeticKind(m_kind)) {
         // Int and Unsigned name their dedicated values twice, as the
         // binary form writes them.
         if (IsIntegral(m_kind)) {
@@ -503,7 +490,7 @@ void CDDType::ToXML(std::ostream& stream) const
 
 void CDDType::KindToXML(std::ostream& stream) const
 {
-    if (IsArithmetic(m_kind)) {
+    if (IsArithmeticKind(m_kind)) {
         ArithmeticToXML(stream);
     } else if (IsEnumerated(m_kind)) {
         stream << "<TYPE_ENUMERATED ENUMERATED_TYPE = \""
@@ -524,7 +511,7 @@ void CDDType::KindToXML(std::ostream& stream) const
     } else if (m_kind == ddvTBitString) {
         stream << "<TYPE_BITSTRING BIT_LENGTH = \"" << m_size << "\"/>";
         DedicatedValuesToXML(stream);
-    } else if (IsTextLike(m_kind)) {
+    } else if (IsTextKind(m_kind)) {
         stream << "<TYPE_STRING STRING_TYPE = \"" << StringName(m_kind) << '"';
         if (m_size > 0)
             stream << " BYTE_LENGTH = \"" << m_size << '"';
@@ -587,7 +574,7 @@ void CDDType::Write(std::ostream& stream) const
         binio::WriteInt32(stream, m_size);
         ddmember::Write(stream, m_dedicatedValues);
     }
-    if (IsArithmetic(m_kind)) {
+    if (IsArithmeticKind(m_kind)) {
         binio::WriteInt32(stream, m_maxRangeNo);
         for (std::int32_t i = 0; i <= m_maxRangeNo; ++i) {
             ddmember::Write(stream, m_minValues[i]);
@@ -608,7 +595,7 @@ void CDDType::Write(std::ostream& stream) const
         ddmember::Write(stream, m_bitEnumeratorSet);
     if (m_kind == ddvTIndex)
         ddmember::Write(stream, m_itemArray);
-    if (IsTextLike(m_kind))
+    if (IsTextKind(m_kind))
         ddmember::Write(stream, m_dedicatedValues);
     if (m_kind == ddvTObjectRef)
         ddmember::Write(stream, m_objectReference);
@@ -627,7 +614,7 @@ void CDDType::Read(std::istream& stream)
         stored.m_size = binio::ReadInt32(stream);
         stored.m_dedicatedValues = ddmember::Read<CDDDedicatedValueSet>(stream);
     }
-    if (IsArithmetic(kind)) {
+    if (IsArithmeticKind(kind)) {
         stored.ReadRanges(stream);
         stored.m_scalingFactor = binio::ReadDouble(stream);
         stored.m_displayFormat.Deserialize(stream);
@@ -644,7 +631,7 @@ void CDDType::Read(std::istream& stream)
         stored.m_bitEnumeratorSet = ddmember::Read<CDDBitEnumeratorSet>(stream);
     if (kind == ddvTIndex)
         stored.m_itemArray = ddmember::Read<CDDItemArray>(stream);
-    if (IsTextLike(kind))
+    if (IsTextKind(kind))
         stored.m_dedicatedValues = ddmember::Read<CDDDedicatedValueSet>(stream);
     if (kind == ddvTObjectRef)
         stored.m_objectReference = ddmember::Read<CDDReference>(stream);
@@ -678,7 +665,7 @@ void CDDType::TakeOverRead(enumDDVariableType kind, bool checkForExactKind, CDDT
         m_size = stored.m_size;
     if (IsEnumerated(kind))
         m_maxEnumIndex = stored.m_maxEnumIndex;
-    if (IsArithmetic(kind)) {
+    if (IsArithmeticKind(kind)) {
         m_maxRangeNo = stored.m_maxRangeNo;
         m_minValues.swap(stored.m_minValues);
         m_maxValues.swap(stored.m_maxValues);

@@ -61,6 +61,20 @@ enum enumDDVariableType : std::int32_t {
     ddvTMax = 19,
 };
 
+// Float, Double, Int and Unsigned: the kinds with ranges, scaling, formats
+// and dedicated values.
+constexpr bool IsArithmeticKind(enumDDVariableType kind)
+{
+    return kind >= ddvTFloat && kind <= ddvTUnsigned;
+}
+
+// ASCII .. Visible: the text kinds, whose binary form carries a size and
+// dedicated values.
+constexpr bool IsTextKind(enumDDVariableType kind)
+{
+    return kind >= ddvTASCII && kind <= ddvTVisible;
+}
+
 enum i_enumDDVariableType : std::int32_t {
     i_ddvTUndefined = ddvTUndefined,
     i_ddvTFloat = ddvTFloat,

@@ -38,16 +38,6 @@ CDDBitArray BothHandlings()
     return handling;
 }
 
-bool IsArithmetic(enumDDVariableType kind)
-{
-    return kind >= ddvTFloat && kind <= ddvTUnsigned;
-}
-
-bool IsText(enumDDVariableType kind)
-{
-    return kind >= ddvTASCII && kind <= ddvTVisible;
-}
-
 bool IsReal(const CDDCommonVariant& value)
 {
     const enumVariantType type = value.getVariantType();
@@ -180,7 +170,7 @@ CDDCommonVariant CDDVariable::FilledValue() const
     case ddvTUnsigned:
         return CDDCommonVariant(byDefault.getUnsignedLong());
     default:
-        return IsText(kind) ? CDDCommonVariant(byDefault.getString()) : byDefault;
+        return IsTextKind(kind) ? CDDCommonVariant(byDefault.getString()) : byDefault;
     }
 }
 
@@ -242,7 +232,7 @@ const CDDCommonVariant& CDDVariable::ComputedDefault() const
         m_computedDefault = CDDCommonVariant(std::bit_cast<double>(kDefaultDateAndTimeBits));
         break;
     default:
-        if (IsText(Kind()))
+        if (IsTextKind(Kind()))
             m_computedDefault = CDDCommonVariant("");
         break;
     }
@@ -293,7 +283,7 @@ bool CDDVariable::IsLegalValueAccordingType(const CDDCommonVariant* value, const
             value->getDouble();
             return true;
         default:
-            if (IsText(kind))
+            if (IsTextKind(kind))
                 value->getString();
             return true;
         }
@@ -304,7 +294,7 @@ bool CDDVariable::IsLegalValueAccordingType(const CDDCommonVariant* value, const
 
 CDDVariable::EIeee CDDVariable::IsIEEE() const
 {
-    if (!IsArithmetic(Kind()))
+    if (!IsArithmeticKind(Kind()))
         return EIeee::Ordinary;
     const CDDCommonVariant& value = *getcValue();
     if (IsReal(value)) {
@@ -327,7 +317,7 @@ CDDVariable::EIeee CDDVariable::IsIEEE() const
 CStrPP CDDVariable::getDisplayString() const
 {
     const enumDDVariableType kind = Kind();
-    if (IsArithmetic(kind))
+    if (IsArithmeticKind(kind))
         return ArithmeticDisplay(*getcValue());
     switch (kind) {
     case ddvTEnumerator:

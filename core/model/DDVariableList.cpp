@@ -1,8 +1,8 @@
 #include "core/model/DDVariableList.h"
 
 #include "core/model/DDCollectionSupport.h"
+#include "core/model/DDLabelledMembers.h"
 #include "core/model/DDOwnedMember.h"
-#include "core/model/XmlHelpers.h"
 
 #include <ostream>
 #include <utility>
@@ -105,37 +105,15 @@ void CDDVariableList::FromString(const CStrPP&)
 
 void CDDVariableList::ToXML(std::ostream& stream) const
 {
-    stream << "<VARIABLE_LIST";
-    ConvertAttribute(stream, "LABEL", m_label);
-    if (m_help.Len() > 0)
-        ConvertAttribute(stream, "HELP", m_help);
-    stream << '>';
-    if (m_members)
-        m_members->ToXML(stream);
-    if (m_responseCodes)
-        m_responseCodes->ToXML(stream);
-    stream << "</VARIABLE_LIST>";
+    ddlabelled::ToXML(stream, "VARIABLE_LIST", m_label, m_help, m_members, m_responseCodes);
 }
 
 void CDDVariableList::WriteObject(std::ostream& stream) const
 {
-    m_label.Serialize(stream);
-    m_help.Serialize(stream);
-    ddmember::Write(stream, m_members);
-    ddmember::Write(stream, m_responseCodes);
+    ddlabelled::Write(stream, m_label, m_help, m_members, m_responseCodes);
 }
 
 void CDDVariableList::ReadObject(std::istream& stream)
 {
-    CStrPP label;
-    label.Deserialize(stream);
-    CStrPP help;
-    help.Deserialize(stream);
-    std::unique_ptr<CDDMemberSet> members = ddmember::Read<CDDMemberSet>(stream);
-    std::unique_ptr<CDDResponseCodeSpecifier> responseCodes = ddmember::Read<CDDResponseCodeSpecifier>(stream);
-
-    m_label = label;
-    m_help = help;
-    m_members = std::move(members);
-    m_responseCodes = std::move(responseCodes);
+    ddlabelled::Read(stream, m_label, m_help, m_members, m_responseCodes);
 }

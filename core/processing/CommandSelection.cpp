@@ -40,16 +40,17 @@ std::unique_ptr<CDDTransactionDef> CCommandSelection::Find(const char* operation
     trace.In("Access", access);
     trace.In("Definition", definition);
 
+    const CPreparedDescription& description = m_model.getDescription();
     std::optional<CCommandSelector> selector;
     switch (definition.getKind()) {
     case ddoKVariableDef:
     case ddoKRecordDef:
-        selector.emplace(m_model, access, m_model.getReadIndex(), m_model.getWriteIndex(),
-                         m_model.getReadFallbackSet(), m_model.getWriteFallbackSet());
+        selector.emplace(m_model, access, &description.getReadIndex(), &description.getWriteIndex(),
+                         &description.getReadFallback(), &description.getWriteFallback());
         break;
     case ddoKArrayDef:
-        selector.emplace(m_model, access, m_model.getReadIndex(), m_model.getWriteIndex(), m_model.getCommandSet(),
-                         m_model.getCommandSet());
+        selector.emplace(m_model, access, &description.getReadIndex(), &description.getWriteIndex(),
+                         &description.getCommands(), &description.getCommands());
         break;
     default:
         break;
@@ -71,14 +72,13 @@ const CDDDefinition* CCommandSelection::FindCommand(i_enumDDAccessType access, s
     trace.In("Access", access);
     trace.In("CommandNo", number);
 
-    if (const CDDDefinitionSet* commands = m_model.getCommandSet()) {
-        for (auto entry = commands->getcBegin(); entry != commands->getcEnd(); ++entry) {
-            const std::unique_ptr<CDDCommand> command = m_model.GetSafeCommand(access, entry->second);
-            if (command && command->getAddressKind() == ddcTNumber && command->getNumber() == number) {
-                trace.Out("(PAIR_SECOND(comdef))", entry->second);
-                trace.Exit(kCommandFoundExit);
-                return &entry->second;
-            }
+    const CDDDefinitionSet& commands = m_model.getDescription().getCommands();
+    for (auto entry = commands.getcBegin(); entry != commands.getcEnd(); ++entry) {
+        const std::unique_ptr<CDDCommand> command = m_model.GetSafeCommand(access, entry->second);
+        if (command && command->getAddressKind() == ddcTNumber && command->getNumber() == number) {
+            trace.Out("(PAIR_SECOND(comdef))", entry->second);
+            trace.Exit(kCommandFoundExit);
+            return &entry->second;
         }
     }
     trace.Out("NULL", 0);

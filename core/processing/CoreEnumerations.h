@@ -62,3 +62,21 @@ enum i_enumDataCategories : std::int16_t {
     i_osQRIgnoreSetDefault = 2,
     i_osQRUnsynchronizedStorages = 4,
 };
+
+// The FDT state of a DTM instance, mirrored by the host into the reserved
+// variable "__KVX__FDTDTMState"; the core exchanges with the device only in
+// the states going offline, online, going online and communication set.
+enum i_enumFDTDTMState : std::int32_t {
+    i_enFDTUp = 0,
+    i_enFDTNewCreated = 1,
+    i_enFDTNewEnabled = 2,
+    i_enFDTExistingCreated = 3,
+    i_enFDTRunning = 4,
+    i_enFDTConfigured = 5,
+    i_enFDTGoingOffline = 6,
+    i_enFDTOnline = 7,
+    i_enFDTGoingOnline = 8,
+    i_enFDTDestroyed = 9,
+    i_enFDTCommunicationSet = 10,
+    i_enFDTZombie = 11,
+};

@@ -46,7 +46,7 @@ constexpr const char* kGSDHostVariablePrefixes[] = {"_KVXGSD_ChannelSetup", "_KV
 bool StartsWith(const CStrPP& text, const char* prefix)
 {
     const CStrPP head(prefix);
-    return text.Length() >= head.Length() && CStrPP::Compare()(text.Left(head.Length()), prefix) == 0;
+    return text.Length() >= head.Length() && text.Left(head.Length()) == prefix;
 }
 
 } // namespace
@@ -94,7 +94,7 @@ bool CDataCategoryTable::IsGSDHostVariable(const CDDDefinition& definition)
 {
     const CStrPP name = definition.getName();
     const bool named = std::any_of(std::begin(kGSDHostVariables), std::end(kGSDHostVariables),
-                                   [&name](const char* host) { return CStrPP::Compare()(name, host) == 0; });
+                                   [&name](const char* host) { return name == host; });
     return named
         || std::any_of(std::begin(kGSDHostVariablePrefixes), std::end(kGSDHostVariablePrefixes),
                        [&name](const char* prefix) { return StartsWith(name, prefix); });

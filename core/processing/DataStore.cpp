@@ -30,16 +30,6 @@ bool IsVariableKind(enumDDObjectKind kind)
     return kind == ddoKVariableDef || kind == ddoKArrayDef;
 }
 
-// Values that cannot be compared count as different: the new one is stored.
-bool Differ(const CDDCommonVariant& left, const CDDCommonVariant& right)
-{
-    try {
-        return left != right;
-    } catch (const ECommonException&) {
-        return true;
-    }
-}
-
 template <typename T>
 bool Equal(const T& left, const T& right)
 {
@@ -56,7 +46,7 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
     if (count != right.getNumberOfElements())
         return true;
     for (std::int32_t index = 0; index < count; ++index) {
-        if (Differ(*left.getcItem(index), *right.getcItem(index)))
+        if (ValuesDiffer(*left.getcItem(index), *right.getcItem(index)))
             return true;
     }
     return false;
@@ -163,7 +153,7 @@ CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
         CDDObject* object = entry->second.getPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-        if (definition && CStrPP::Compare()(definition->getName(), name) == 0)
+        if (definition && definition->getName() == name)
             return object;
     }
     return nullptr;
@@ -285,7 +275,7 @@ i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObje
             if (IsOfClass(*variable, ddvCLocal))
                 variable->putAvailable(true);
             const CDDVariable* theirs = stored.CastToVariable();
-            changed = !theirs || Differ(*variable->getcValuePlain(), *theirs->getcValuePlain());
+            changed = !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
         }
         break;
     case ddoKArrayDef: {

@@ -82,21 +82,14 @@ public:
     void WriteState(std::ostream& stream) override;
     void ReadState(std::istream& stream) override;
 
-    // The method cache. GetMethodObject reads the variable or array through
-    // the processing model and keeps a snapshot of the first state it saw.
-    std::unique_ptr<CDDObject> GetMethodObject(const CDDDefinition& definition);
-    // Shows the cached objects' current state and forgets their snapshots;
-    // the skip definition's snapshot is forgotten without being shown.
-    void SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip);
-    // Puts back every snapshot that differs from the stored object.
-    void DiscardMethodValues(const CDDDefinitionSet* definitions);
+    std::unique_ptr<CDDObject> GetMethodObject(const CDDDefinition& definition) override;
+    void SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip) override;
+    void DiscardMethodValues(const CDDDefinitionSet* definitions) override;
 
     bool IsDefinitionRegistered(const CDDDefinition& definition) const;
-    // True when it was registered already.
-    bool RegisterDefinition(const CDDDefinition& definition);
-    // The calculation of `object`'s attributes read `variable`.
-    void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable);
-    void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable);
+    bool RegisterDefinition(const CDDDefinition& definition) override;
+    void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable) override;
+    void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable) override;
 
     // The stored object of that name itself (name index, else the walk in ID
     // order), or null: the persistence reader changes it in place.

@@ -80,6 +80,25 @@ public:
     virtual void ReadPersistentData(std::istream& stream) = 0;
     virtual void WriteState(std::ostream& stream) = 0;
     virtual void ReadState(std::istream& stream) = 0;
+
+    // Not operations of the binding order; the core's own calls.
+    // The attribute calculations' bookkeeping: RegisterDefinition is true
+    // when the definition's object was registered already (its attributes
+    // were calculated once); the two dependencies say that the calculation
+    // of `object`'s attributes read `variable`, a DYNAMIC one or any one.
+    virtual bool RegisterDefinition(const CDDDefinition& definition) = 0;
+    virtual void AddReadDependency(const CDDDefinition& object, const CDDDefinition& variable) = 0;
+    virtual void AddWriteDependency(const CDDDefinition& object, const CDDDefinition& variable) = 0;
+    // The method cache: the variables and arrays a running method reads,
+    // each with a snapshot of the first state it saw. GetMethodObject reads
+    // the object through the processing model; SaveMethodValues shows the
+    // objects' current state and forgets their snapshots (the skip
+    // definition's snapshot is forgotten without being shown);
+    // DiscardMethodValues puts back every snapshot that differs from the
+    // stored object. Null definitions: every cached object.
+    virtual std::unique_ptr<CDDObject> GetMethodObject(const CDDDefinition& definition) = 0;
+    virtual void SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip) = 0;
+    virtual void DiscardMethodValues(const CDDDefinitionSet* definitions) = 0;
 };
 
 // The two stores of a context, made with their access mode set.

@@ -103,7 +103,7 @@ bool CEditDisplaySession::EnterEditDisplayObject(i_enumDDAccessType access, CDDE
             RunActions(access, variable->getPreEditActions(), variable);
             if (std::unique_ptr<CDDVariable> read = m_model.ReadVariable(access, *variable->getcDefinition()))
                 item->setObject(std::move(read));
-        } else if (KindOf(object) == ddoKWriteAsOneDef) {
+        } else if (object.getDefinitionKind() == ddoKWriteAsOneDef) {
             EnterWriteAsOne(access, object);
         }
     }
@@ -142,7 +142,7 @@ bool CEditDisplaySession::ExecuteEditDisplayObject(i_enumDDAccessType access, CD
     const CEntryStack::SFoundItem active = FindActiveItem(access, editDisplay, index);
     if (active.object && IsActiveItem(item, *active.object, "ExecuteEditDisplayObject")) {
         result = true;
-        if (KindOf(*active.object) == ddoKVariableDef && item.getcDefinition()) {
+        if (active.object->getDefinitionKind() == ddoKVariableDef && item.getcDefinition()) {
             const CDDDefinition definition = *item.getcDefinition();
             const std::unique_ptr<CDDObject> edited = item.GetObjectCopy();
             if (CDDVariable* variable = edited->CastToVariable()) {
@@ -167,9 +167,9 @@ bool CEditDisplaySession::ExitEditDisplayObject(i_enumDDAccessType access, CDDEd
     const CEntryStack::SFoundItem active = FindActiveItem(access, editDisplay, index);
     const bool result = active.object != nullptr;
     if (result) {
-        if (KindOf(*active.object) == ddoKVariableDef)
+        if (active.object->getDefinitionKind() == ddoKVariableDef)
             PutIntoEditItem(editDisplay, index, FinishVariableEdit(access, *active.object));
-        else if (KindOf(*active.object) == ddoKWriteAsOneDef)
+        else if (active.object->getDefinitionKind() == ddoKWriteAsOneDef)
             ExitWriteAsOne(access, *active.object);
         ClearActiveItem();
     }

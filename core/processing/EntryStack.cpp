@@ -86,12 +86,6 @@ std::vector<SItemView> ItemsOf(CDDObject& container, enumDDObjectKind kind)
     return {};
 }
 
-enumDDObjectKind KindOf(const CDDObject& object)
-{
-    const CDDDefinition* definition = object.getcDefinition();
-    return definition ? definition->getKind() : ddoKUndefined;
-}
-
 bool HasId(const CDDDefinition* definition, std::int32_t id)
 {
     return definition && definition->getID() == id;
@@ -137,7 +131,7 @@ CEntryStack::SFoundItem CEntryStack::FindActiveItem(i_enumDDAccessType access, C
 CEntryStack::SFoundItem CEntryStack::FindHeldItem(CDDObject& container, std::int32_t& index)
 {
     const std::int32_t id = m_item->getcDefinition() ? m_item->getcDefinition()->getID() : 0;
-    const enumDDObjectKind heldKind = KindOf(*m_container);
+    const enumDDObjectKind heldKind = m_container->getDefinitionKind();
     const std::vector<SItemView> items = ItemsOf(container, heldKind);
 
     if (IsInRange(items, index) && items[index].object && HasId(items[index].object->getcDefinition(), id))
@@ -161,10 +155,11 @@ CEntryStack::SFoundItem CEntryStack::FindHeldItem(CDDObject& container, std::int
 CEntryStack::SFoundItem CEntryStack::EnterContainerItem(i_enumDDAccessType access, CDDObject& container,
                                                         std::int32_t index)
 {
-    const enumDDObjectKind kind = KindOf(container);
+    const enumDDObjectKind kind = container.getDefinitionKind();
     if (kind == ddoKMenuDef || kind == ddoKEditDisplayDef) {
         const std::vector<SItemView> items = ItemsOf(container, kind);
-        if (IsInRange(items, index) && items[index].object && IsContainerKind(KindOf(*items[index].object))) {
+        if (IsInRange(items, index) && items[index].object
+            && IsContainerKind(items[index].object->getDefinitionKind())) {
             EnterItem(access, *items[index].object, index, container);
             return {items[index].object, nullptr};
         }

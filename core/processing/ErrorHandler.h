@@ -20,6 +20,7 @@
 // Without a context (before Initialize, after Disconnect) reports still
 // answer, but nothing is traced or shown.
 #include "core/processing/ErrorHandlerInterface.h"
+#include "core/text/StringConstants.h"
 
 #include <memory>
 
@@ -28,10 +29,10 @@ class ICoreTracer;
 
 class CErrorHandler final : public IErrorHandler {
 public:
-    static constexpr std::uint32_t kEvaluationErrorCaption = 11007;
-    static constexpr std::uint32_t kRuntimeErrorCaption = 11008;
-    static constexpr std::uint32_t kObjectErrorCaption = 11009;
-    static constexpr std::uint32_t kResponseCodeErrorCaption = 11010;
+    static constexpr std::uint32_t kEvaluationErrorCaption = idTitleEvalError;
+    static constexpr std::uint32_t kRuntimeErrorCaption = idTitleRTError;
+    static constexpr std::uint32_t kObjectErrorCaption = idTitleObjectErr;
+    static constexpr std::uint32_t kResponseCodeErrorCaption = idTitleRespErr;
 
     void Initialize(ILibraryContext* context) override { m_context = context; }
     bool QueryDisconnect() override { return true; }

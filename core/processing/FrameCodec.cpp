@@ -50,8 +50,7 @@ const CDDDefinition* ObjectDefinition(CDDDataItem& item)
 
 enumDDObjectKind ReferencedKind(CDDDataItem& item)
 {
-    const CDDDefinition* definition = ObjectDefinition(item);
-    return definition ? definition->getKind() : ddoKUndefined;
+    return CDDDefinition::KindOf(ObjectDefinition(item));
 }
 
 // Variables, arrays and records travel in frames; references to other

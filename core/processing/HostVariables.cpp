@@ -12,6 +12,7 @@
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/LibraryContextInterface.h"
+#include "core/text/StringConstants.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,8 +44,15 @@ constexpr SHostEnumerator kStaticRefresh[] = {
 };
 // The values of i_enumDTMOnlineStates.
 constexpr SHostEnumerator kOnlineStates[] = {
-    {0, CoreText(1811)},  {1, CoreText(1812)},  {2, CoreText(1813)},  {3, CoreText(1814)},  {20, CoreText(1815)},
-    {21, CoreText(1816)}, {10, CoreText(1817)}, {11, CoreText(1818)}, {100, CoreText(1819)},
+    {0, CoreText(idVarOnlineStateNoConnection)},
+    {1, CoreText(idVarOnlineStateNotConnected)},
+    {2, CoreText(idVarOnlineStateNoDevice)},
+    {3, CoreText(idVarOnlineStateWrongDevice)},
+    {20, CoreText(idVarOnlineStateConnecting)},
+    {21, CoreText(idVarOnlineStateCheckConnection)},
+    {10, CoreText(idVarOnlineStatePrepareDisconnect)},
+    {11, CoreText(idVarOnlineStateDisconnecting)},
+    {100, CoreText(idVarOnlineStateConnected)},
 };
 constexpr SHostEnumerator kRefreshOnConnect[] = {
     {0, Literal("Don't Refresh Connection")},
@@ -140,15 +148,19 @@ SHostObject Choice(std::int32_t id, const char* name, SHostText label, SHostText
 std::vector<SHostObject> BuildTable()
 {
     SHostObject dynamic = WithDefault(
-        Variable(-1, CHostVariables::kDynAvailabilityName, ddvTEnumerator, 3, CoreText(1601), CoreText(1602)), 5000);
+        Variable(-1, CHostVariables::kDynAvailabilityName, ddvTEnumerator, 3, CoreText(idDynRefreshTime),
+                 CoreText(idDynRefreshTimeHelp)),
+        5000);
     dynamic.enumerators = kDynamicRefresh;
 
     SHostObject busAddress = WithDefault(
-        Variable(-3, CHostVariables::kBusAddressName, ddvTUnsigned, 1, CoreText(1617), CoreText(1618)), 0);
+        Variable(-3, CHostVariables::kBusAddressName, ddvTUnsigned, 1, CoreText(idBusAddress),
+                 CoreText(idBusAddressHelp)),
+        0);
     busAddress.format = "%u";
     busAddress.rangeMaximum = 126;
 
-    SHostObject progress = Variable(-5, "__KVX__ProgressValue", ddvTDouble, std::nullopt, CoreText(1800),
+    SHostObject progress = Variable(-5, "__KVX__ProgressValue", ddvTDouble, std::nullopt, CoreText(idVarProgressValue),
                                     Literal("Help"));
     progress.format = "%G";
     progress.plainScaling = true;
@@ -160,16 +172,16 @@ std::vector<SHostObject> BuildTable()
     return {
         dynamic,
         Enumerated(WithDefault(Variable(-2, CHostVariables::kStaticAvailabilityName, ddvTEnumerator, 2,
-                                        CoreText(1615), CoreText(1616)),
+                                        CoreText(idStaticRefreshTime), CoreText(idStaticRefreshTimeHelp)),
                                -1000),
                    1, kStaticRefresh, nullptr),
         busAddress,
         SHostObject{.id = CHostVariables::kCommunicationMenuId, .name = CHostVariables::kCommunicationMenuName,
-                    .kind = ddoKMenuDef, .label = CoreText(1500), .help = Literal("Help")},
+                    .kind = ddoKMenuDef, .label = CoreText(idMenuCommunication), .help = Literal("Help")},
         progress,
-        Text(-6, "__KVX__ProgressTitle", 30, CoreText(1801), Literal("Help")),
-        Text(-7, "__KVX__ProgressSubtitle", 30, CoreText(1802), Literal("Help")),
-        Choice(-8, "__KVX__DTMOnlineState", CoreText(1807), kUnset, 1, 100, kOnlineStates),
+        Text(-6, "__KVX__ProgressTitle", 30, CoreText(idVarProgressTitle), Literal("Help")),
+        Text(-7, "__KVX__ProgressSubtitle", 30, CoreText(idVarProgressSubTitle), Literal("Help")),
+        Choice(-8, "__KVX__DTMOnlineState", CoreText(idVarOnlineMode), kUnset, 1, 100, kOnlineStates),
         Choice(CHostVariables::kRefreshOnConnectId, "__KVX__RefreshOnConnect", Literal("Refresh Connect"),
                Literal("Help for Refresh Connect"), 1, 1, kRefreshOnConnect),
         Choice(-13, "__KVX__FDTUserLevel", Literal("FDT User Role"), Literal("Help for FDT User Role"), 0, 1,

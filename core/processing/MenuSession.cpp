@@ -20,6 +20,7 @@
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/values/DDCommonVariant.h"
+#include "core/values/DDVariantOperators.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ void CMenuSession::RereadMenuItems(i_enumDDAccessType access, CDDMenu& menu)
     IDataStore& store = Store(access);
     for (std::int32_t i = 0; i < ItemCount(menu); ++i) {
         const CDDDefinition* definition = ItemAt(menu, i)->getcDefinition();
-        const enumDDObjectKind kind = definition ? definition->getKind() : ddoKUndefined;
+        const enumDDObjectKind kind = CDDDefinition::KindOf(definition);
         if (kind != ddoKVariableDef && kind != ddoKArrayDef)
             continue;
         const CDDDefinition item = *definition;

@@ -27,12 +27,6 @@ struct CMethodExecution::SPass {
 
 namespace {
 
-enumDDObjectKind KindOf(const CDDObject& object)
-{
-    const CDDDefinition* definition = object.getcDefinition();
-    return definition ? definition->getKind() : ddoKUndefined;
-}
-
 } // namespace
 
 bool CMethodExecution::MayRun(i_enumDDAccessType requested, i_enumDDAccessType methodAccess)
@@ -135,7 +129,7 @@ i_enumDDBuiltinResponses CMethodExecution::RunPass(const SPass& pass, i_enumDDAc
         CDDObject* object = item.getKind() == dddiTReference ? item.getReferencedObject() : nullptr;
         if (!object)
             continue;
-        const enumDDObjectKind kind = KindOf(*object);
+        const enumDDObjectKind kind = object->getDefinitionKind();
         if ((kind == ddoKVariableDef || kind == ddoKArrayDef) && object->CastToObjectVariable()) {
             result = RunListOf(pass, access, *object->CastToObjectVariable());
         } else if (CDDRecord* record = kind == ddoKRecordDef ? object->CastToRecord() : nullptr) {

@@ -32,7 +32,7 @@
 #include "core/processing/DefinitionInSet.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
 #include "core/processing/EditDisplaySession.h"
@@ -84,11 +84,6 @@ ECommonException NotOfType(const CDDDefinition& definition, const char* kindText
 bool KeyExists(const CStrPP& key)
 {
     return plat::CRegistry::Machine().KeyExists(plat::Cp1252ToUtf16(static_cast<const char*>(key)));
-}
-
-bool SameText(const CStrPP& left, const CStrPP& right)
-{
-    return CStrPP::Compare()(left, right) == 0;
 }
 
 // A hook of an attribute calculation takes the object and gives back the
@@ -314,13 +309,9 @@ bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrar
     if (m_deviceCalculation)
         throw ECommonException(kAlreadyInitialized, kErrorSource,
                                "AttributeCalculation object is allready initialized!");
-    m_variables.reset();
-    m_commands.reset();
-    m_refreshes.reset();
-    m_units.reset();
-    m_attributeDependencies.reset();
-    m_requestContents.reset();
-    m_replyContents.reset();
+    m_description = std::make_shared<const CPreparedDescription>();
+    m_deliveryOpen = false;
+    m_dependencies.ClearAttributeDependencies();
 
     const auto factory
         = m_libraries.GetFunction<GetAttributeCalculationFunction>(deviceLibrary + "::" + kGetAttributeCalculationName);
@@ -337,39 +328,40 @@ bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrar
     return true;
 }
 
+// The collaborators read the description while it is prepared: the host
+// variables, the unit table and the relations are set up by getters and
+// methods that already see the definition sets and the command indexes.
 void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
 {
-    m_attributeDependencies = std::make_unique<CDDDefinitionSetSet>();
-    m_requestContents = std::make_unique<CDDDefinitionSetSetSet>();
-    m_replyContents = std::make_unique<CDDDefinitionSetSetSet>();
+    const auto description = std::make_shared<CPreparedDescription>();
+    m_description = description;
+    m_preparing = description;
+    m_deliveryOpen = true;
     m_deviceCalculation->AddInternalObjects();
 
     IDataStore& offline = Store(i_ddmaTOffline);
-    const auto definitionsOf = [&offline](enumDDObjectKind kind) {
-        std::unique_ptr<CDDDefinitionSet> definitions = offline.GetDefinitionSet(kind);
-        return definitions ? std::move(definitions) : std::make_unique<CDDDefinitionSet>();
-    };
-    m_variables = definitionsOf(ddoKVariableDef);
-    m_commands = definitionsOf(ddoKCommandDef);
-    m_refreshes = definitionsOf(ddoKRefreshDef);
-    m_units = definitionsOf(ddoKUnitDef);
-
-    PrepareCategories(deviceLibrary);
+    description->TakeDefinitions(offline);
+    PrepareCategories(deviceLibrary, *description);
     InitializeHostVariables();
     offline.SetVariableAvailable(true, nullptr);
-
-    m_readFallback = std::make_unique<CDDDefinitionSet>();
-    m_writeFallback = std::make_unique<CDDDefinitionSet>();
-    m_writeIndex = BuildCommandIndex(*m_requestContents, *m_writeFallback);
-    m_readIndex = BuildCommandIndex(*m_replyContents, *m_readFallback);
+    description->BuildCommandIndexes();
 
     InitUnitTable();
     InitUnitRelations();
     PrepareRefreshRelations();
+    description->Complete();
+    m_preparing.reset();
     offline.PutModified(false);
 }
 
-void CProcessingModel::PrepareCategories(const CStrPP& deviceLibrary)
+CPreparedDescription& CProcessingModel::Preparing(const char* operation)
+{
+    if (!m_preparing)
+        throw ECommonException(kTableMissing, kErrorSource, NotInitializedText(operation));
+    return *m_preparing;
+}
+
+void CProcessingModel::PrepareCategories(const CStrPP& deviceLibrary, CPreparedDescription& description)
 {
     GetAttributeCalcDataCategoryFunction libraryCategories = nullptr;
     try {
@@ -382,49 +374,18 @@ void CProcessingModel::PrepareCategories(const CStrPP& deviceLibrary)
         std::int16_t* masks = nullptr;
         std::int32_t count = 0;
         libraryCategories(&masks, &count);
-        m_categories.UseLibraryMasks(masks, count);
+        description.Categories().UseLibraryMasks(masks, count);
         return;
     }
     const std::unique_ptr<CDDDefinitionSet> all = Store(i_ddmaTOffline).GetDefinitionSet(ddoKUndefined);
-    m_categories.Build(all ? all->getCount() : 0, *m_variables);
+    description.Categories().Build(all ? all->getCount() : 0, description.getVariables());
 }
 
 void CProcessingModel::PrepareRefreshRelations()
 {
-    const CDDDefinitionSet refreshes(*m_refreshes);
+    const CDDDefinitionSet& refreshes = m_description->getRefreshes();
     for (auto entry = refreshes.getcBegin(); entry != refreshes.getcEnd(); ++entry)
         GetRefresh(i_ddmaTOffline, entry->second);
-}
-
-std::unique_ptr<CDDDefinitionSetSet> CProcessingModel::BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists,
-                                                                         CDDDefinitionSet& fallback) const
-{
-    auto index = std::make_unique<CDDDefinitionSetSet>();
-    if (!m_commands)
-        return index;
-    for (auto command = m_commands->getcBegin(); command != m_commands->getcEnd(); ++command) {
-        const CDDDefinition& commandDefinition = command->second;
-        const CDDDefinitionSetSet* transactions = contentLists.getcItem(commandDefinition.getID());
-        if (!transactions) {
-            fallback.Insert(commandDefinition);
-            continue;
-        }
-        for (auto transaction = transactions->getcBegin(); transaction != transactions->getcEnd(); ++transaction) {
-            const CDDDefinitionSet& carried = transaction->second;
-            for (auto item = carried.getcBegin(); item != carried.getcEnd(); ++item) {
-                const std::int32_t id = item->second.getID();
-                if (!index->IsInSet(id))
-                    index->Add(id, CDDDefinitionSet());
-                index->getItem(id)->Insert(commandDefinition);
-            }
-        }
-    }
-    return index;
-}
-
-bool CProcessingModel::IsGSDHostVariable(const CDDDefinition& definition)
-{
-    return CDataCategoryTable::IsGSDHostVariable(definition);
 }
 
 bool CProcessingModel::InitializeHostVariables()
@@ -437,14 +398,15 @@ bool CProcessingModel::InitializeHostVariables()
 
     IDataStore& offline = Store(i_ddmaTOffline);
     IDataStore& online = Store(i_ddmaTOnline);
+    CPreparedDescription& description = Preparing("InitializeHostVariables");
     if (const std::unique_ptr<CDDDefinition> dynamic = offline.GetDefinition(kDynAvailabilityName)) {
-        m_dynamicAvailabilityId = dynamic->getID();
+        description.putDynamicAvailabilityId(dynamic->getID());
         const std::unique_ptr<CDDVariable> variable = GetVariable(i_ddmaTOffline, *dynamic);
         online.SetDynamicAvailability(static_cast<std::int32_t>(variable->getValue()->getLong()));
         offline.SetDynamicAvailability(kUnsetAvailability);
     }
     if (const std::unique_ptr<CDDDefinition> fixed = offline.GetDefinition(kStaticAvailabilityName)) {
-        m_staticAvailabilityId = fixed->getID();
+        description.putStaticAvailabilityId(fixed->getID());
         const std::unique_ptr<CDDVariable> variable = GetVariable(i_ddmaTOffline, *fixed);
         online.SetStaticAvailability(static_cast<std::int32_t>(variable->getValue()->getLong()));
         offline.SetStaticAvailability(kUnsetAvailability);
@@ -470,7 +432,7 @@ void CProcessingModel::InitUnitTable()
 
 void CProcessingModel::InitUnitRelations()
 {
-    const CDDDefinitionSet units(*m_units);
+    const CDDDefinitionSet& units = m_description->getUnits();
     for (auto entry = units.getcBegin(); entry != units.getcEnd(); ++entry) {
         for (const i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
             const std::unique_ptr<CDDUnit> unit = GetUnit(access, entry->second);
@@ -539,20 +501,24 @@ void CProcessingModel::AddNewDDObject(const CDDObject& object)
 void CProcessingModel::AddCommandRequestContentList(const CDDTransactionRef& transaction,
                                                     const CDDDefinitionSet& contents)
 {
-    AddContentList("AddCommandRequestContentList", m_requestContents.get(), transaction, contents);
+    AddContentList("AddCommandRequestContentList", transaction, contents, &CPreparedDescription::AddRequestContentList);
 }
 
 void CProcessingModel::AddCommandReplyContentList(const CDDTransactionRef& transaction,
                                                   const CDDDefinitionSet& contents)
 {
-    AddContentList("AddCommandReplyContentList", m_replyContents.get(), transaction, contents);
+    AddContentList("AddCommandReplyContentList", transaction, contents, &CPreparedDescription::AddReplyContentList);
 }
 
-void CProcessingModel::AddContentList(const char* operation, CDDDefinitionSetSetSet* lists,
-                                      const CDDTransactionRef& transaction, const CDDDefinitionSet& contents)
+// A list delivered after the preparation comes too late for the command
+// indexes built from the lists: it is traced and has no effect.
+void CProcessingModel::AddContentList(const char* operation, const CDDTransactionRef& transaction,
+                                      const CDDDefinitionSet& contents,
+                                      void (CPreparedDescription::*add)(const CDDTransactionRef&,
+                                                                        const CDDDefinitionSet&))
 {
     RequireContext(operation);
-    if (!lists)
+    if (!m_deliveryOpen)
         throw ECommonException(kTableMissing, kErrorSource, NotInitializedText(operation));
     const CDDDefinition* command = transaction.getcCommandDef();
     if (!command)
@@ -561,25 +527,20 @@ void CProcessingModel::AddContentList(const char* operation, CDDDefinitionSetSet
     CModelTrace trace(*this, operation);
     trace.In("TransactionRef", transaction);
     trace.In("ContentList", contents);
-    if (!lists->IsInSet(command->getID()))
-        lists->Add(command->getID(), CDDDefinitionSetSet());
-    lists->getItem(command->getID())->Insert(transaction.getNumber(), contents);
+    if (m_preparing)
+        ((*m_preparing).*add)(transaction, contents);
     trace.Exit(1);
 }
 
 void CProcessingModel::AddAttributeDependencyList(const CDDDefinition& definition, const CDDDefinitionSet& dependents)
 {
     RequireContext("AddAttributeDependencyList");
-    if (!m_attributeDependencies)
+    if (!m_deliveryOpen)
         throw ECommonException(kTableMissing, kErrorSource, NotInitializedText("AddAttributeDependencyList"));
     CModelTrace trace(*this, "AddAttributeDependencyList");
     trace.In("Def", definition);
     trace.In("ContentList", dependents);
-    if (!m_attributeDependencies->IsInSet(definition.getID()))
-        m_attributeDependencies->Add(definition.getID(), CDDDefinitionSet());
-    CDDDefinitionSet& entry = *m_attributeDependencies->getItem(definition.getID());
-    for (auto dependent = dependents.getcBegin(); dependent != dependents.getcEnd(); ++dependent)
-        entry.Insert(dependent->second);
+    m_dependencies.AddAttributeDependencies(definition, dependents);
     trace.Exit(1);
 }
 
@@ -873,50 +834,21 @@ i_enumHandlerResult CProcessingModel::ReportObjectError(ILibraryContext* context
 // ---------------------------------------------------------------------------
 // Dependency registration
 
-bool CProcessingModel::IsRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation) const
-{
-    const CDDDefinitionSet* relations = m_relationDependencies.getcItem(variable.getID());
-    return relations && relations->IsInSet(relation.getID());
-}
-
-void CProcessingModel::AddAttributeDependency(const CDDDefinition& variable, const CDDDefinition& dependent)
-{
-    if (IsRelationDependency(variable, dependent))
-        return;
-    if (!m_attributeDependencies)
-        m_attributeDependencies = std::make_unique<CDDDefinitionSetSet>();
-    if (!m_attributeDependencies->IsInSet(variable.getID()))
-        m_attributeDependencies->Add(variable.getID(), CDDDefinitionSet());
-    m_attributeDependencies->getItem(variable.getID())->Insert(dependent);
-}
-
-void CProcessingModel::AddRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation)
-{
-    if (!m_relationDependencies.IsInSet(variable.getID()))
-        m_relationDependencies.Add(variable.getID(), CDDDefinitionSet());
-    m_relationDependencies.getItem(variable.getID())->Insert(relation);
-    if (CDDDefinitionSet* dependents
-        = m_attributeDependencies ? m_attributeDependencies->getItem(variable.getID()) : nullptr)
-        dependents->Remove(relation.getID());
-}
-
 void CProcessingModel::RegisterObject(i_enumDDAccessType access, CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition)
         return;
-    // Stores other than the core's own keep no registered set: there every
-    // calculation counts as the first.
-    if (auto* store = dynamic_cast<CDataStore*>(&Store(access)); store && store->RegisterDefinition(*definition))
+    if (Store(access).RegisterDefinition(*definition))
         return;
     if (CDDRefresh* refresh = object.CastToRefresh()) {
         if (const CDDVariableDefinitionSet* changed = refresh->getChanged()) {
             for (auto variable = changed->getcBegin(); variable != changed->getcEnd(); ++variable)
-                AddRelationDependency(variable->second, *definition);
+                m_dependencies.AddRelationDependency(variable->second, *definition);
         }
     } else if (CDDUnit* unit = object.CastToUnit()) {
         if (const CDDDefinition* unitVariable = unit->getUnit())
-            AddRelationDependency(*unitVariable, *definition);
+            m_dependencies.AddRelationDependency(*unitVariable, *definition);
     }
 }
 
@@ -1030,7 +962,7 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
         object.putVariableUnit(unitVariable->getDisplayString());
     } else if (checkAgainstUnit) {
         const std::unique_ptr<CDDVariable> unitVariable = GetVariable(access, unitDefinition);
-        if (unitVariable->getAvailable() && !SameText(unitVariable->getDisplayString(), unitText)) {
+        if (unitVariable->getAvailable() && unitVariable->getDisplayString() != unitText) {
             IDataStore& store = Store(access);
             store.SetVariableAvailable(false, &unitDefinition);
             store.SetVariableAvailable(false, &definition);
@@ -1150,7 +1082,7 @@ std::unique_ptr<CDDRefresh> CProcessingModel::GetRefresh(i_enumDDAccessType acce
         [&](CDDRefresh& refresh) {
             if (const CDDVariableDefinitionSet* changed = refresh.getChanged()) {
                 for (auto variable = changed->getcBegin(); variable != changed->getcEnd(); ++variable)
-                    AddAttributeDependency(variable->second, definition);
+                    m_dependencies.AddAttributeDependency(variable->second, definition);
             }
         });
 }
@@ -1162,7 +1094,7 @@ std::unique_ptr<CDDUnit> CProcessingModel::GetUnit(i_enumDDAccessType access, co
         [&](std::unique_ptr<CDDUnit> unit) { return CalculateAttributes(access, definition, std::move(unit)); },
         [&](CDDUnit& unit) {
             if (const CDDDefinition* unitVariable = unit.getUnit())
-                AddAttributeDependency(*unitVariable, definition);
+                m_dependencies.AddAttributeDependency(*unitVariable, definition);
         });
 }
 
@@ -1235,7 +1167,7 @@ std::unique_ptr<CDDObject> CProcessingModel::GetRecordMember(i_enumDDAccessType 
     CDDMember* found = nullptr;
     if (CDDMemberList* members = record.getMembers()) {
         for (std::int32_t i = 0; i < members->getCount() && !found; ++i) {
-            if (SameText(members->getItem(i)->getIdent(), ident))
+            if (members->getItem(i)->getIdent() == ident)
                 found = members->getItem(i);
         }
     }
@@ -1312,9 +1244,7 @@ bool CProcessingModel::ExecuteAttributeDependecies(i_enumDDAccessType access, co
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    const CDDDefinitionSet* entry
-        = m_attributeDependencies ? m_attributeDependencies->getcItem(definition.getID()) : nullptr;
-    if (entry) {
+    if (const CDDDefinitionSet* entry = m_dependencies.AttributeDependents(definition.getID())) {
         // A copy: recalculating a relation registers its dependencies anew.
         const CDDDefinitionSet dependents(*entry);
         for (auto dependent = dependents.getcBegin(); dependent != dependents.getcEnd(); ++dependent) {
@@ -1332,7 +1262,7 @@ bool CProcessingModel::ExecuteAttributeDependecies(i_enumDDAccessType access, co
 
 bool CProcessingModel::CheckDataCategory(const CDDDefinition& definition, std::int16_t category)
 {
-    return m_categories.Check(definition, category);
+    return m_description->getCategories().Check(definition, category);
 }
 
 // ---------------------------------------------------------------------------
@@ -1350,10 +1280,11 @@ void CProcessingModel::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* ob
     trace.Exit(3);
 }
 
-void CProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+bool CProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
                                          const CStrPP& alternativeName)
 {
     m_unitConversion.AddUnitTableEntry(code, factor, offset, name, alternativeName);
+    return true;
 }
 
 double CProcessingModel::ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const

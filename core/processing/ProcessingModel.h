@@ -5,9 +5,9 @@
 //
 // Life: constructed (trace settings read), Initialize (bound to the
 // context, options read), InitializeAttributeCalculation (the device
-// library's attribute calculation bound and the description prepared:
-// definition sets, content lists, command indexes, data categories, host
-// variables), Disconnect (context forgotten, both attribute calculations
+// library's attribute calculation bound and the description prepared into a
+// CPreparedDescription, host variables, unit table and relations set up),
+// Disconnect (context forgotten, both attribute calculations
 // gone). Every operation that needs the context throws error 1001 without it.
 //
 // The objects a getter hands out have their attributes calculated by the
@@ -22,12 +22,12 @@
 // work on the model; its operations delegate to them.
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDDefinitionSetSet.h"
-#include "core/model/DDDefinitionSetSetSet.h"
-#include "core/processing/DataCategoryTable.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/DependencyTables.h"
 #include "core/processing/DeviceLibraryLoader.h"
 #include "core/processing/EntryStack.h"
 #include "core/processing/KVXAttributeCalculation.h"
+#include "core/processing/PreparedDescription.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/processing/UnitConversion.h"
 
@@ -214,20 +214,14 @@ public:
     i_enumHandlerResult ReportObjectError(ILibraryContext* context, i_enumDDAccessType access, CDDObject& object,
                                           std::int32_t code);
 
-    // Dependency registration: which objects' attributes, and which refresh
-    // and unit relations, a variable affects. A relation is held for a
-    // variable as one or the other, never both.
-    void AddAttributeDependency(const CDDDefinition& variable, const CDDDefinition& dependent);
-    void AddRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation);
-    bool IsRelationDependency(const CDDDefinition& variable, const CDDDefinition& relation) const;
     // Registers an object whose attributes were calculated without reading a
     // variable, once per store; relations then register what triggers them.
     void RegisterObject(i_enumDDAccessType access, CDDObject& object);
 
     // Unit conversion of a value held by the caller (see UnitConversion.h).
     void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object);
-    void AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
-                           const CStrPP& alternativeName);
+    bool AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
+                           const CStrPP& alternativeName) override;
     double ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;
     double ConvertByUnitTable(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;
     const CUnitConversion& getUnitConversion() const { return m_unitConversion; }
@@ -253,13 +247,8 @@ public:
     // Description preparation.
     void PrepareDescription(const CStrPP& deviceLibrary);
     bool InitializeHostVariables();
-    static bool IsGSDHostVariable(const CDDDefinition& definition);
     void InitUnitTable();
     void InitUnitRelations();
-    // Per definition ID the commands whose content lists carry it; commands
-    // without content lists go to `fallback`.
-    std::unique_ptr<CDDDefinitionSetSet> BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists,
-                                                           CDDDefinitionSet& fallback) const;
     // A 32-bit registry value of the device's key, falling back to the
     // general key only when the device key exists but lacks the value.
     static std::int32_t ReadDTMOption(const CStrPP& deviceKey, const CStrPP& generalKey, const CStrPP& valueName,
@@ -299,20 +288,10 @@ public:
     bool getRereadAllItemsInMenu() const { return m_rereadAllItemsInMenu; }
     bool getRereadAllItemsAfterEnter() const { return m_rereadAllItemsAfterEnter; }
     bool getUnitRecalculationDisabled() const { return m_unitRecalculationDisabled; }
-    std::int32_t getDynamicAvailabilityId() const { return m_dynamicAvailabilityId; }
-    std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
-    const CDataCategoryTable& getDataCategories() const { return m_categories; }
-    // Null before the description is prepared.
-    const CDDDefinitionSet* getVariableSet() const { return m_variables.get(); }
-    const CDDDefinitionSet* getCommandSet() const { return m_commands.get(); }
-    const CDDDefinitionSetSet* getReadIndex() const { return m_readIndex.get(); }
-    const CDDDefinitionSetSet* getWriteIndex() const { return m_writeIndex.get(); }
-    const CDDDefinitionSet* getReadFallbackSet() const { return m_readFallback.get(); }
-    const CDDDefinitionSet* getWriteFallbackSet() const { return m_writeFallback.get(); }
-    const CDDDefinitionSetSetSet* getRequestContentLists() const { return m_requestContents.get(); }
-    const CDDDefinitionSetSetSet* getReplyContentLists() const { return m_replyContents.get(); }
-    const CDDDefinitionSetSet* getAttributeDependencies() const { return m_attributeDependencies.get(); }
-    const CDDDefinitionSetSet& getRelationDependencies() const { return m_relationDependencies; }
+    // The prepared description (empty before the preparation starts; it
+    // fills while it runs) and the instance's dependency tables.
+    const CPreparedDescription& getDescription() const { return *m_description; }
+    const CDependencyTables& getDependencies() const { return m_dependencies; }
 
 private:
     class CCalculationScope;
@@ -323,10 +302,13 @@ private:
     void ShowObject(i_enumDDAccessType access, CDDObject& object);
     void ReadTraceSettings();
     void ReadOptions();
-    void PrepareCategories(const CStrPP& deviceLibrary);
+    // The description under preparation; error 2003 naming the operation
+    // outside the preparation.
+    CPreparedDescription& Preparing(const char* operation);
+    void PrepareCategories(const CStrPP& deviceLibrary, CPreparedDescription& description);
     void PrepareRefreshRelations();
-    void AddContentList(const char* operation, CDDDefinitionSetSetSet* lists, const CDDTransactionRef& transaction,
-                        const CDDDefinitionSet& contents);
+    void AddContentList(const char* operation, const CDDTransactionRef& transaction, const CDDDefinitionSet& contents,
+                        void (CPreparedDescription::*add)(const CDDTransactionRef&, const CDDDefinitionSet&));
 
     template <class T>
     std::unique_ptr<T> CalculateAttributes(i_enumDDAccessType access, const CDDDefinition& definition,
@@ -352,30 +334,23 @@ private:
     CDeviceLibraryLoader m_libraries;
     std::unique_ptr<IKVXAttributeCalculation> m_deviceCalculation;
     std::unique_ptr<IKVXAttributeCalculation> m_coreCalculation;
-    std::unique_ptr<CDDDefinitionSet> m_variables;
-    std::unique_ptr<CDDDefinitionSet> m_commands;
-    std::unique_ptr<CDDDefinitionSet> m_refreshes;
-    std::unique_ptr<CDDDefinitionSet> m_units;
-    std::unique_ptr<CDDDefinitionSetSet> m_attributeDependencies;
-    std::unique_ptr<CDDDefinitionSetSetSet> m_requestContents;
-    std::unique_ptr<CDDDefinitionSetSetSet> m_replyContents;
-    std::unique_ptr<CDDDefinitionSetSet> m_readIndex;
-    std::unique_ptr<CDDDefinitionSetSet> m_writeIndex;
-    std::unique_ptr<CDDDefinitionSet> m_readFallback;
-    std::unique_ptr<CDDDefinitionSet> m_writeFallback;
+    // Read by every collaborator; written only through m_preparing, which
+    // points at it while the preparation runs.
+    std::shared_ptr<const CPreparedDescription> m_description = std::make_shared<const CPreparedDescription>();
+    std::shared_ptr<CPreparedDescription> m_preparing;
+    // Whether the device library may deliver its lists: from the start of the
+    // preparation on.
+    bool m_deliveryOpen = false;
+    CDependencyTables m_dependencies;
     std::unique_ptr<CEntryStack> m_entryStack;
     bool m_traceFlag = false;
-    std::int32_t m_dynamicAvailabilityId = 0;
-    std::int32_t m_staticAvailabilityId = 0;
     std::int32_t m_traceLevel = 1;
     std::int32_t m_detailLevel = 0;
-    CDataCategoryTable m_categories;
     bool m_rereadAllItemsInMenu = false;
     bool m_rereadAllItemsAfterEnter = false;
     bool m_unitRecalculationDisabled = false;
     std::int32_t m_readCounter = 0;
     const CDDDefinition* m_definitionUnderCalculation = nullptr;
-    CDDDefinitionSetSet m_relationDependencies;
     CDDDefinitionSetSet m_pendingRelations;
     CUnitConversion m_unitConversion;
     // Variables whose unit text GetVariable is resolving: a unit variable

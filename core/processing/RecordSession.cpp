@@ -118,7 +118,7 @@ bool CRecordSession::ExitRecordObject(i_enumDDAccessType access, CDDRecord& reco
     trace.In("Index", index);
 
     const CEntryStack::SFoundItem active = FindActiveItem(access, record, index);
-    const bool result = active.object && KindOf(*active.object) == ddoKVariableDef;
+    const bool result = active.object && active.object->getDefinitionKind() == ddoKVariableDef;
     if (result) {
         const CDDDefinition definition = *active.object->getcDefinition();
         GiveToMember(record, index, AsVariable(ShowStored(access, definition)));

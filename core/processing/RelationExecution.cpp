@@ -45,11 +45,6 @@ std::optional<CDDDefinitionSet> TakePending(CProcessingModel& model, const CDDDe
     return taken;
 }
 
-bool SameText(const CStrPP& left, const CStrPP& right)
-{
-    return CStrPP::Compare()(left, right) == 0;
-}
-
 // Text variables name their unit by their value as it stands; every other
 // type by its display text.
 CStrPP UnitTextOf(CDDVariable& unitVariable)
@@ -130,10 +125,10 @@ bool CRelationExecution::ExecuteUnitRelation(i_enumDDAccessType access, const CD
 void CRelationExecution::RunTriggered(i_enumDDAccessType access, const CDDDefinition& variable, bool unitsOnly)
 {
     const CDDDefinition trigger(variable);
+    const CDependencyTables& dependencies = m_model.getDependencies();
     for (const bool relationTable : {true, false}) {
-        const CDDDefinitionSetSet* table
-            = relationTable ? &m_model.getRelationDependencies() : m_model.getAttributeDependencies();
-        const CDDDefinitionSet* entry = table ? table->getcItem(trigger.getID()) : nullptr;
+        const CDDDefinitionSet* entry = relationTable ? dependencies.Relations(trigger.getID())
+                                                      : dependencies.AttributeDependents(trigger.getID());
         if (!entry)
             continue;
         const CDDDefinitionSet relations(*entry);
@@ -373,7 +368,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
         dependent->putVariableUnit(unitText);
     } else {
         if (unitObject->getAvailable()) {
-            if (SameText(dependent->getVariableUnit(), unitText))
+            if (dependent->getVariableUnit() == unitText)
                 return;
             if (access == i_ddmaTOnline)
                 dependent->putAvailable(false);

@@ -129,18 +129,4 @@ std::unique_ptr<CDDObject> CSessionProtocol::FinishVariableEdit(i_enumDDAccessTy
     return ShowStored(access, definition);
 }
 
-enumDDObjectKind CSessionProtocol::KindOf(const CDDObject& object)
-{
-    const CDDDefinition* definition = object.getcDefinition();
-    return definition ? definition->getKind() : ddoKUndefined;
-}
-
-bool CSessionProtocol::ValuesDiffer(const CDDCommonVariant& left, const CDDCommonVariant& right)
-{
-    try {
-        return left != right;
-    } catch (const ECommonException&) {
-        return true;
-    }
-}
 

@@ -57,9 +57,6 @@ protected:
     // container's item.
     std::unique_ptr<CDDObject> FinishVariableEdit(i_enumDDAccessType access, CDDObject& variable);
 
-    static enumDDObjectKind KindOf(const CDDObject& object);
-    // Values that cannot be compared count as different.
-    static bool ValuesDiffer(const CDDCommonVariant& left, const CDDCommonVariant& right);
 
     CProcessingModel& m_model;
 };

@@ -20,14 +20,12 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ProcessingModel.h"
+#include "core/text/StringConstants.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr std::uint32_t kWriteErrorText = 22000;
-constexpr std::uint32_t kReadErrorText = 22001;
-constexpr std::uint32_t kCommunicationErrorText = 22002;
 constexpr std::uint32_t kFirstClassWithText = 10;
 constexpr std::uint32_t kLastClassWithText = 12;
 constexpr std::uint32_t kDecodeDPV1 = 0x80;
@@ -96,9 +94,9 @@ void CTransactionErrorInformation::FormatProfibusError(const CStrPP& language, e
                                                        CDDResponseCode& code)
 {
     const auto value = static_cast<std::uint32_t>(code.getValue());
-    CStrPP text = Text(language, operation == ddcoTRead    ? kReadErrorText
-                                 : operation == ddcoTWrite ? kWriteErrorText
-                                                           : kCommunicationErrorText);
+    CStrPP text = Text(language, operation == ddcoTRead    ? idReadError
+                                 : operation == ddcoTWrite ? idWriteError
+                                                           : idCommunicationError);
     const std::uint32_t decode = (value >> 16) & 0xFF;
     text += decode == kDecodeDPV1 ? " (DP/DP E):\n" : decode == kDecodeFMS ? " (PROFIBUS-FMS):\n" : ":\n";
     const std::uint32_t errorClass = (value >> 12) & 0x0F;

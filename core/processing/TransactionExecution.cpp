@@ -34,11 +34,6 @@
 namespace {
 
 constexpr const char* kFDTDTMStateName = "__KVX__FDTDTMState";
-// The values of i_enumFDTDTMState that allow device traffic.
-constexpr std::int32_t i_enFDTGoingOffline = 6;
-constexpr std::int32_t i_enFDTOnline = 7;
-constexpr std::int32_t i_enFDTGoingOnline = 8;
-constexpr std::int32_t i_enFDTCommunicationSet = 10;
 constexpr std::int32_t kExchangeFailedExit = 4;
 constexpr std::int32_t kExecutedExit = 3;
 constexpr std::int32_t kStartExit = 3;
@@ -93,11 +88,6 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
     return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
 }
 
-bool SameText(const CStrPP& left, const CStrPP& right)
-{
-    return CStrPP::Compare()(left, right) == 0;
-}
-
 void AddCopy(CDDObjectSet& set, const CDDObject& object)
 {
     set.Insert(CDDObjectPtr(object.GetObjectCopy()));
@@ -146,16 +136,10 @@ void RequireTransaction(const CDDTransactionDef* transaction, const char* operat
                                CStrPP("\"") + operation + "\" was given no transaction!");
 }
 
-// Values that cannot be compared count as changed.
+// A missing value counts as changed.
 bool Differ(const CDDCommonVariant* before, const CDDCommonVariant* now)
 {
-    if (!before || !now)
-        return true;
-    try {
-        return *before != *now;
-    } catch (const ECommonException&) {
-        return true;
-    }
+    return !before || !now || ValuesDiffer(*before, *now);
 }
 
 } // namespace
@@ -360,7 +344,7 @@ void CTransactionExecution::RefreshIfUnavailable(i_enumDDAccessType access, CDDD
     bool keep = item.getInfo();
     if (const CDDDefinition* unitDefinition = value->getcUnitVariable()) {
         const std::unique_ptr<CDDVariable> unit = m_model.GetVariable(access, *unitDefinition);
-        keep = unit && unit->getToBeWritten() && SameText(FormatVariableValue(*unit), value->getVariableUnit());
+        keep = unit && unit->getToBeWritten() && FormatVariableValue(*unit) == value->getVariableUnit();
     }
     if (keep)
         return;

@@ -42,7 +42,7 @@ const CEngineeringUnit* FindRowByName(const CStrPP& candidate)
     for (std::size_t i = 0; i < kEngineeringUnitCount; ++i) {
         CStrPP name(kEngineeringUnits[i].name);
         name.toUpper();
-        if (CStrPP::Compare()(name, candidate) == 0)
+        if (name == candidate)
             return &kEngineeringUnits[i];
     }
     return nullptr;

@@ -29,6 +29,8 @@ CStrPP ConvertDatePattern(const CStrPP& picture);
 CStrPP ConvertTimePattern(const CStrPP& picture);
 
 // The date and time in the user's short-date and time pictures, separated by
-// one blank. The pictures default to "MM/dd/yyyy" and "hh:mm:ss".
+// one blank. The pictures default to "MM/dd/yyyy" and "HH:mm:ss": 24-hour,
+// since a 12-hour picture without its "tt" marker shows an afternoon as a
+// morning.
 CStrPP FormatLocaleDateTime(const std::tm& fields, const CStrPP& datePicture = "MM/dd/yyyy",
-                            const CStrPP& timePicture = "hh:mm:ss");
+                            const CStrPP& timePicture = "HH:mm:ss");

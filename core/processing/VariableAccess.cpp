@@ -12,7 +12,7 @@
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableClass.h"
 #include "core/processing/CoreGUI.h"
-#include "core/processing/DataStore.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/KVXAttributeCalculation.h"
 #include "core/processing/LibraryContextInterface.h"
@@ -24,6 +24,7 @@
 #include "core/values/VariantException.h"
 #include "platform/base/HResult.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -33,11 +34,6 @@ constexpr int kReservedPrefixLength = 7;
 constexpr const char* kBusAddressName = "__KVX__BusAddress";
 constexpr const char* kStorageStateName = "__KVX__STORAGESTATE";
 constexpr const char* kDataSetStateName = "__KVX__DATASETSTATE";
-
-bool SameText(const CStrPP& left, const CStrPP& right)
-{
-    return CStrPP::Compare()(left, right) == 0;
-}
 
 bool HasClass(const CDDObjectVariable& object, enumDDVariableClassType type)
 {
@@ -67,13 +63,7 @@ bool NeedsDeviceValue(const CDDObjectVariable& object)
 // compared count as changed.
 bool ValueChanged(const CDDCommonVariant& before, const CDDCommonVariant& after)
 {
-    if (before.getVariantType() != after.getVariantType())
-        return true;
-    try {
-        return before != after;
-    } catch (const ECommonException&) {
-        return true;
-    }
+    return before.getVariantType() != after.getVariantType() || ValuesDiffer(before, after);
 }
 
 ECommonException NotStored(const CDDDefinition& definition)
@@ -161,12 +151,11 @@ void CVariableAccess::RecordDependency(IDataStore& store, const CDDDefinition& d
                                        const CDDVariable& variable)
 {
     const CDDDefinition* calculated = m_model.getDefinitionUnderCalculation();
-    auto* dataStore = dynamic_cast<CDataStore*>(&store);
-    if (!calculated || !dataStore)
+    if (!calculated)
         return;
     if (HasClass(variable, ddvCDynamic))
-        dataStore->AddReadDependency(*calculated, definition);
-    dataStore->AddWriteDependency(*calculated, definition);
+        store.AddReadDependency(*calculated, definition);
+    store.AddWriteDependency(*calculated, definition);
 }
 
 // The unit text of an object about to be read: an empty text is taken from
@@ -194,7 +183,7 @@ void CVariableAccess::ResolveUnitForRead(i_enumDDAccessType access, IDataStore& 
     if (!unitVariable->getAvailable())
         unitVariable = m_model.ReadVariable(access, unit);
     const CStrPP newUnit = unitVariable->getDisplayString();
-    if (!SameText(newUnit, object.getVariableUnit()))
+    if (newUnit != object.getVariableUnit())
         m_model.RecalcToUnit(newUnit, &object);
 }
 
@@ -276,6 +265,40 @@ template <class T> std::unique_ptr<T> CVariableAccess::Recalculate(i_enumDDAcces
     return object;
 }
 
+// The read of a variable or array from the device: its read commands, then
+// the object as its getter calculates it; one the device left unavailable is
+// reported and calculated once more. False when no command could read it;
+// `object` is then the stored copy.
+template <class T>
+bool CVariableAccess::ReadFromDevice(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                                     std::unique_ptr<T>& object)
+{
+    if (!RunReadTransactions(access, store, definition, object))
+        return false;
+    if constexpr (std::is_same_v<T, CDDArray>)
+        object = m_model.GetArray(access, definition);
+    else
+        object = m_model.GetVariable(access, definition);
+    if (!object->getAvailablePlain()) {
+        ReportObjectError(access, *object, i_oeImpossibleToReadVariableFromDevice);
+        object = Recalculate(access, std::move(object));
+    }
+    return true;
+}
+
+// Before an asynchronous read: an invalid object is reported, and one that
+// is not DIAGNOSTIC is marked unavailable until the read brings its value.
+void CVariableAccess::PrepareAsyncRead(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                                       CDDObjectVariable& object)
+{
+    if (!object.getValidity())
+        ReportObjectError(access, object, i_oeVariableIsNotValid);
+    if (!HasClass(object, ddvCDiagnostic)) {
+        object.putAvailable(false);
+        store.SetVariableAvailable(false, &definition);
+    }
+}
+
 // A changed data value of the offline data set makes the data set modified
 // and no longer the stored one; the core's own reserved variables do not
 // count, the bus address does.
@@ -284,7 +307,7 @@ void CVariableAccess::MarkDataSetChanged(i_enumDDAccessType access, const CDDDef
     if (access != i_ddmaTOffline)
         return;
     const CStrPP name = definition.getName();
-    if (!SameText(name, kBusAddressName) && SameText(name.Left(kReservedPrefixLength), kReservedPrefix))
+    if (name != kBusAddressName && name.Left(kReservedPrefixLength) == kReservedPrefix)
         return;
     IDataStore& offline = Store(i_ddmaTOffline);
     if (const std::unique_ptr<CDDDefinition> storageState = offline.GetDefinition(kStorageStateName))
@@ -335,8 +358,9 @@ void CVariableAccess::ReportWriteFailure(CDDTransactionDef& transaction, const C
 // A value that is no number sets none; the write refuses it.
 void CVariableAccess::ApplyAvailabilityLimit(const CDDDefinition& definition, const CDDCommonVariant& value)
 {
+    const CPreparedDescription& description = m_model.getDescription();
     const std::int32_t id = definition.getID();
-    if (id == 0 || (id != m_model.getDynamicAvailabilityId() && id != m_model.getStaticAvailabilityId()))
+    if (id == 0 || (id != description.getDynamicAvailabilityId() && id != description.getStaticAvailabilityId()))
         return;
     std::int32_t milliseconds = 0;
     try {
@@ -345,7 +369,7 @@ void CVariableAccess::ApplyAvailabilityLimit(const CDDDefinition& definition, co
         return;
     }
     IDataStore& online = Store(i_ddmaTOnline);
-    if (id == m_model.getDynamicAvailabilityId())
+    if (id == description.getDynamicAvailabilityId())
         online.SetDynamicAvailability(milliseconds);
     else
         online.SetStaticAvailability(milliseconds);
@@ -397,17 +421,11 @@ std::unique_ptr<CDDVariable> CVariableAccess::ReadVariable(i_enumDDAccessType ac
     store.WriteObject(*lock, *variable);
     lock.reset();
 
-    if (variable->getHandling(ddvhTRead) && NeedsDeviceValue(*variable)) {
-        if (!RunReadTransactions(access, store, definition, variable)) {
-            reading.End();
-            Show(access, *variable);
-            return finish(2);
-        }
-        variable = m_model.GetVariable(access, definition);
-        if (!variable->getAvailablePlain()) {
-            ReportObjectError(access, *variable, i_oeImpossibleToReadVariableFromDevice);
-            variable = Recalculate(access, std::move(variable));
-        }
+    if (variable->getHandling(ddvhTRead) && NeedsDeviceValue(*variable)
+        && !ReadFromDevice(access, store, definition, variable)) {
+        reading.End();
+        Show(access, *variable);
+        return finish(2);
     }
     reading.End();
     m_model.ApplyPendingUnits(access, definition);
@@ -456,12 +474,7 @@ i_enumDDBuiltinResponses CVariableAccess::AsyncReadVariable(i_enumDDAccessType a
     if (IsBeingRead(definition))
         return notStarted(2);
 
-    if (!variable->getValidity())
-        ReportObjectError(access, *variable, i_oeVariableIsNotValid);
-    if (!HasClass(*variable, ddvCDiagnostic)) {
-        variable->putAvailable(false);
-        store.SetVariableAvailable(false, &definition);
-    }
+    PrepareAsyncRead(access, store, definition, *variable);
     if (HasClass(*variable, ddvCLocal) || !variable->getHandling(ddvhTRead) || variable->getAvailable()
         || variable->getToBeWritten())
         return notStarted(5);
@@ -614,17 +627,10 @@ std::unique_ptr<CDDArray> CVariableAccess::ReadArray(i_enumDDAccessType access, 
     store.WriteObject(*lock, *array);
     lock.reset();
 
-    if (NeedsDeviceValue(*array)) {
-        if (!RunReadTransactions(access, store, definition, array)) {
-            reading.End();
-            Show(access, *array);
-            return finish(2);
-        }
-        array = m_model.GetArray(access, definition);
-        if (!array->getAvailablePlain()) {
-            ReportObjectError(access, *array, i_oeImpossibleToReadVariableFromDevice);
-            array = Recalculate(access, std::move(array));
-        }
+    if (NeedsDeviceValue(*array) && !ReadFromDevice(access, store, definition, array)) {
+        reading.End();
+        Show(access, *array);
+        return finish(2);
     }
     reading.End();
     Show(access, *array);
@@ -651,12 +657,7 @@ i_enumDDBuiltinResponses CVariableAccess::AsyncReadARRAY(i_enumDDAccessType acce
         return notStarted(2);
 
     IDataStore& store = Store(access);
-    if (!array->getValidity())
-        ReportObjectError(access, *array, i_oeVariableIsNotValid);
-    if (!HasClass(*array, ddvCDiagnostic)) {
-        array->putAvailable(false);
-        store.SetVariableAvailable(false, &definition);
-    }
+    PrepareAsyncRead(access, store, definition, *array);
     if (HasClass(*array, ddvCLocal) || array->getAvailable() || array->getToBeWritten())
         return notStarted(6);
 

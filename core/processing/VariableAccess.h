@@ -69,6 +69,11 @@ private:
     bool RunReadTransactions(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
                              std::unique_ptr<T>& object);
     template <class T> std::unique_ptr<T> Recalculate(i_enumDDAccessType access, std::unique_ptr<T> object);
+    template <class T>
+    bool ReadFromDevice(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                        std::unique_ptr<T>& object);
+    void PrepareAsyncRead(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                          CDDObjectVariable& object);
 
     void MarkDataSetChanged(i_enumDDAccessType access, const CDDDefinition& definition);
     void RunRelationsAfterWrite(i_enumDDAccessType access, const CDDDefinition& definition, bool changed);

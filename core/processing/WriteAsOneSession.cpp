@@ -108,7 +108,9 @@ bool CWriteAsOneSession::ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDW
     if (active.object && IsActiveItem(item, *active.object, "ExecuteWriteAsOneObject")) {
         result = true;
         const std::unique_ptr<CDDObject> edited = item.GetObjectCopy();
-        if (CDDVariable* variable = KindOf(*active.object) == ddoKVariableDef ? edited->CastToVariable() : nullptr) {
+        CDDVariable* variable
+            = active.object->getDefinitionKind() == ddoKVariableDef ? edited->CastToVariable() : nullptr;
+        if (variable) {
             const CDDDefinition definition = *variable->getcDefinition();
             RunEditActions(access, variable->getPostEditActions(), variable);
             m_model.writeValueToStatus(access, definition, *variable->getValue());
@@ -130,7 +132,7 @@ bool CWriteAsOneSession::ExitWriteAsOneObject(i_enumDDAccessType access, CDDWrit
     const CEntryStack::SFoundItem active = FindActiveItem(access, group, index);
     const bool result = active.object != nullptr;
     if (result) {
-        if (KindOf(*active.object) == ddoKVariableDef)
+        if (active.object->getDefinitionKind() == ddoKVariableDef)
             GiveToItem(group, index, FinishVariableEdit(access, *active.object));
         ClearActiveItem();
     }

@@ -495,6 +495,15 @@ bool operator!=(const CDDCommonVariant& left, const CDDCommonVariant& right)
     return !(left == right);
 }
 
+bool ValuesDiffer(const CDDCommonVariant& left, const CDDCommonVariant& right)
+{
+    try {
+        return left != right;
+    } catch (const ECommonException&) {
+        return true;
+    }
+}
+
 bool operator<(const CDDCommonVariant& left, const CDDCommonVariant& right)
 {
     return Order(left, right, "operator<(Value1, Value2)", "CDDCommonVariant::operator<()",

@@ -38,6 +38,9 @@ CDDCommonVariant operator^(const CDDCommonVariant& left, const CDDCommonVariant&
 // The comparison the whole object model uses for values.
 bool operator==(const CDDCommonVariant& left, const CDDCommonVariant& right);
 bool operator!=(const CDDCommonVariant& left, const CDDCommonVariant& right);
+// Whether two values differ, where values that cannot be compared (the
+// comparison refuses their kinds) count as different.
+bool ValuesDiffer(const CDDCommonVariant& left, const CDDCommonVariant& right);
 bool operator<(const CDDCommonVariant& left, const CDDCommonVariant& right);
 bool operator<=(const CDDCommonVariant& left, const CDDCommonVariant& right);
 bool operator>(const CDDCommonVariant& left, const CDDCommonVariant& right);

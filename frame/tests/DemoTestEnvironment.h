@@ -3,24 +3,19 @@
 // sample device's folder as the only device-library folder, and a folder of
 // their own for data set files, removed with everything in it.
 #include "platform/registry/DeviceLibraryFolders.h"
-#include "platform/registry/Registry.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TempFolder.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <filesystem>
 #include <string>
 
 class CDemoTestEnvironment {
 public:
-    CDemoTestEnvironment();
-    ~CDemoTestEnvironment();
-    CDemoTestEnvironment(const CDemoTestEnvironment&) = delete;
-    CDemoTestEnvironment& operator=(const CDemoTestEnvironment&) = delete;
-
-    std::filesystem::path File(const std::string& name) const { return m_folder / name; }
+    std::filesystem::path File(const std::string& name) const { return m_folder.File(name); }
 
 private:
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry{m_registry};
+    CTestRegistry m_registry;
     CScopedEnvironmentVariable m_deviceFolder{plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    std::filesystem::path m_folder;
+    CTempFolder m_folder{"dtm_frame_test"};
 };

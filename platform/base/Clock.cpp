@@ -7,7 +7,7 @@ namespace plat {
 
 namespace {
 CSystemClock g_systemClock;
-std::atomic<IClock*> g_current{&g_systemClock};
+std::atomic<IClock*> g_currentClock{&g_systemClock};
 } // namespace
 
 std::uint64_t CSystemClock::NowMs() const
@@ -23,12 +23,12 @@ void CSystemClock::SleepMs(std::uint32_t ms)
 
 IClock& CClock::Current()
 {
-    return *g_current.load();
+    return *g_currentClock.load();
 }
 
 IClock* CClock::Install(IClock* clock)
 {
-    IClock* previous = g_current.exchange(clock ? clock : &g_systemClock);
+    IClock* previous = g_currentClock.exchange(clock ? clock : &g_systemClock);
     return previous == &g_systemClock ? nullptr : previous;
 }
 

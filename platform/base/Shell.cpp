@@ -16,7 +16,7 @@ namespace plat {
 namespace {
 
 CSystemShell g_systemShell;
-std::atomic<IShell*> g_current{&g_systemShell};
+std::atomic<IShell*> g_currentShell{&g_systemShell};
 
 // Where a bare name is looked for when PATH is not set, as the C library's
 // exec functions do.
@@ -114,12 +114,12 @@ bool CSystemShell::Open(const std::string& file, const std::string& parameters)
 
 IShell& CShell::Current()
 {
-    return *g_current.load();
+    return *g_currentShell.load();
 }
 
 IShell* CShell::Install(IShell* shell)
 {
-    IShell* previous = g_current.exchange(shell ? shell : &g_systemShell);
+    IShell* previous = g_currentShell.exchange(shell ? shell : &g_systemShell);
     return previous == &g_systemShell ? nullptr : previous;
 }
 

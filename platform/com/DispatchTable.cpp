@@ -2,7 +2,7 @@
 
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeInfo.h"
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 #include "platform/com/OleDate.h"
 
 #include "platform/base/UtcTime.h"
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 #include <cmath>
 #include <cstdio>

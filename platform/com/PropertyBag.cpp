@@ -1,6 +1,6 @@
 #include "platform/com/PropertyBag.h"
 
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include "platform/com/ExactNumber.h"
 #include "platform/com/OleDate.h"
 #include "platform/com/Variant.h"
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 #include <cfloat>
 #include <cmath>

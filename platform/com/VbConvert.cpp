@@ -3,7 +3,7 @@
 #include "platform/com/ComLocale.h"
 #include "platform/com/ExactNumber.h"
 #include "platform/com/OleDate.h"
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // joined with "\" and compared without regard to case; sub-keys and values
 // enumerate in that same sorted order. A store lives in memory; it can be
 // read from and saved to a file in the .reg text format (CRegFile).
-#include "platform/registry/CaseFold.h"
+#include "platform/base/CaseFold.h"
 #include "platform/registry/RegistryValue.h"
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "platform/ui/DeviceContext.h"
 
+#include "platform/ui/BitmapSurface.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Painting.h"
 
 namespace plat {
@@ -28,6 +30,31 @@ HDC CDeviceContext::Open(HWND window, std::shared_ptr<CPaintRecord> record)
     context->pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
     context->brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     context->font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return Add(std::move(context));
+}
+
+HDC CDeviceContext::OpenMemory()
+{
+    static const HGDIOBJ defaultBitmap =
+        CGdiObjectTable::Instance().AddPermanent(CBitmapObject{CBitmapSurface::CreateCompatible(1, 1)});
+    HDC hdc = Open(nullptr, nullptr);
+    CDeviceContext* context = Find(hdc);
+    context->memory = true;
+    context->bitmap = static_cast<HBITMAP>(defaultBitmap);
+    context->surface = CGdiObjectTable::Instance().Bitmap(defaultBitmap);
+    return hdc;
+}
+
+void CDeviceContext::Draw(CDrawOp op)
+{
+    if (surface)
+        surface->Draw(op);
+    else if (record)
+        record->Add(std::move(op));
+}
+
+HDC CDeviceContext::Add(std::unique_ptr<CDeviceContext> context)
+{
     std::lock_guard<std::mutex> lock(TableMutex());
     const std::uintptr_t value = g_nextContext;
     g_nextContext += 4;

@@ -2,6 +2,8 @@
 // operations to its recording.
 #include "platform/ui/Painting.h"
 
+#include "platform/ui/BitmapSurface.h"
+#include "platform/ui/Bitmaps.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Picture.h"
@@ -52,7 +54,7 @@ void AddLine(CDeviceContext& context, POINT from, POINT to)
     op.rop2 = context.rop2;
     op.penWidth = std::max(1, pen->width);
     op.penStyle = pen->style;
-    context.record->Add(op);
+    context.Draw(std::move(op));
 }
 
 void AddFill(CDeviceContext& context, const RECT& rect, const CBrushObject& brush)
@@ -64,7 +66,7 @@ void AddFill(CDeviceContext& context, const RECT& rect, const CBrushObject& brus
     op.rect = rect;
     op.color = brush.color;
     op.sysColor = brush.sysColor;
-    context.record->Add(op);
+    context.Draw(std::move(op));
 }
 
 // The box of a text run whose reference point is (x, y) under the text alignment.
@@ -99,7 +101,7 @@ void AddText(CDeviceContext& context, std::u16string_view text, const RECT& box,
         op.clipped = true;
         op.clip = *clip;
     }
-    context.record->Add(op);
+    context.Draw(std::move(op));
 }
 
 // "&x" marks a mnemonic and shows as "x"; "&&" shows as "&".
@@ -132,6 +134,23 @@ std::vector<std::u16string> SplitLines(const std::u16string& text, bool singleLi
     return lines;
 }
 
+int BitmapObjectInfo(plat::CBitmapSurface& surface, int size, void* buffer)
+{
+    if (!buffer)
+        return static_cast<int>(sizeof(BITMAP));
+    if (size < static_cast<int>(sizeof(BITMAP)))
+        return 0;
+    BITMAP bitmap;
+    bitmap.bmWidth = surface.Width();
+    bitmap.bmHeight = surface.Height();
+    bitmap.bmWidthBytes = surface.RowBytes();
+    bitmap.bmPlanes = 1;
+    bitmap.bmBitsPixel = static_cast<WORD>(surface.BitsPerPixel());
+    bitmap.bmBits = surface.Bits();
+    std::memcpy(buffer, &bitmap, sizeof(bitmap));
+    return static_cast<int>(sizeof(BITMAP));
+}
+
 } // namespace
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
@@ -150,6 +169,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
     } else if (table.Font(object)) {
         previous = context->font;
         context->font = static_cast<HFONT>(object);
+    } else if (auto surface = table.Bitmap(object); surface && context->IsMemory()) {
+        previous = context->bitmap;
+        context->bitmap = static_cast<HBITMAP>(object);
+        context->surface = std::move(surface);
     }
     return previous;
 }
@@ -203,6 +226,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* font)
 
 int GetObjectW(HGDIOBJ object, int size, void* buffer)
 {
+    if (const auto surface = CGdiObjectTable::Instance().Bitmap(object))
+        return BitmapObjectInfo(*surface, size, buffer);
     const auto spec = CGdiObjectTable::Instance().Font(object);
     if (!spec || !buffer || size < static_cast<int>(sizeof(LOGFONTW)))
         return 0;
@@ -381,7 +406,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect)
     op.kind = EDrawOp::FocusRect;
     op.rect = *rect;
     op.rop2 = R2_XORPEN;
-    context->record->Add(op);
+    context->Draw(std::move(op));
     return TRUE;
 }
 
@@ -500,7 +525,7 @@ BOOL DrawPicture(HDC hdc, int x, int y, int width, int height, std::shared_ptr<c
     op.picture = std::move(picture);
     op.source = POINT{xSrc, ySrc};
     op.transparentKey = transparentKey;
-    context->record->Add(op);
+    context->Draw(std::move(op));
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Windowing.h"
 
 #include "platform/ui/InputState.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/ThreadUiState.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowManager.h"
@@ -249,11 +250,15 @@ BOOL SetCursorPos(int x, int y)
     return TRUE;
 }
 
-HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name)
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
 {
+    const auto number = plat::ResourceNumber(name);
+    if (!number || *number == 0)
+        return nullptr;
     // Standard cursors are named by number; the handle is that number.
-    const auto value = reinterpret_cast<std::uintptr_t>(name);
-    return value <= 0xFFFF && value != 0 ? reinterpret_cast<HCURSOR>(value) : nullptr;
+    if (!instance)
+        return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(*number));
+    return static_cast<HCURSOR>(LoadImageW(instance, name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
 HCURSOR SetCursor(HCURSOR cursor)

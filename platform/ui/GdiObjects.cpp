@@ -33,6 +33,7 @@ CGdiObjectTable::CGdiObjectTable()
 HGDIOBJ CGdiObjectTable::AddPermanent(const CGdiObject& object)
 {
     HGDIOBJ handle = Add(object);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_permanent[reinterpret_cast<std::uintptr_t>(handle)] = true;
     return handle;
 }
@@ -102,6 +103,22 @@ std::optional<CFontSpec> CGdiObjectTable::Font(HGDIOBJ handle) const
     if (!object || !std::holds_alternative<CFontObject>(*object))
         return std::nullopt;
     return std::get<CFontObject>(*object).spec;
+}
+
+std::shared_ptr<CBitmapSurface> CGdiObjectTable::Bitmap(HGDIOBJ handle) const
+{
+    auto object = Find(handle);
+    if (!object || !std::holds_alternative<CBitmapObject>(*object))
+        return nullptr;
+    return std::get<CBitmapObject>(*object).surface;
+}
+
+std::optional<CIconObject> CGdiObjectTable::Icon(HGDIOBJ handle) const
+{
+    auto object = Find(handle);
+    if (!object || !std::holds_alternative<CIconObject>(*object))
+        return std::nullopt;
+    return std::get<CIconObject>(*object);
 }
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
-// The process's pens, brushes and fonts by handle, with the stock objects.
+// The process's pens, brushes, fonts, bitmaps and icons by handle, with the
+// stock objects.
 // A brush handle with a small value (1 to 31) stands for system colour
 // value − 1, as class backgrounds such as COLOR_WINDOW + 1 are written.
 #include "platform/ui/FontSpec.h"
@@ -7,11 +8,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
 
 namespace plat {
+
+class CBitmapSurface;
+class CPicture;
 
 struct CPenObject {
     int style = 0;
@@ -29,13 +34,26 @@ struct CFontObject {
     CFontSpec spec;
 };
 
-using CGdiObject = std::variant<CPenObject, CBrushObject, CFontObject>;
+struct CBitmapObject {
+    std::shared_ptr<CBitmapSurface> surface;
+};
+
+// An icon or cursor: its picture, transparent where the AND mask is set.
+struct CIconObject {
+    std::shared_ptr<const CPicture> picture;
+    bool cursor = false;
+    POINT hotSpot;
+};
+
+using CGdiObject = std::variant<CPenObject, CBrushObject, CFontObject, CBitmapObject, CIconObject>;
 
 class CGdiObjectTable {
 public:
     static CGdiObjectTable& Instance();
 
     HGDIOBJ Add(const CGdiObject& object);
+    // An object that Delete leaves alone (icons shared by their loader).
+    HGDIOBJ AddPermanent(const CGdiObject& object);
     std::optional<CGdiObject> Find(HGDIOBJ handle) const;
     // Stock objects and system colour brushes are never deleted.
     bool Delete(HGDIOBJ handle);
@@ -45,10 +63,11 @@ public:
     std::optional<CPenObject> Pen(HGDIOBJ handle) const;
     std::optional<CBrushObject> Brush(HGDIOBJ handle) const;
     std::optional<CFontSpec> Font(HGDIOBJ handle) const;
+    std::shared_ptr<CBitmapSurface> Bitmap(HGDIOBJ handle) const;
+    std::optional<CIconObject> Icon(HGDIOBJ handle) const;
 
 private:
     CGdiObjectTable();
-    HGDIOBJ AddPermanent(const CGdiObject& object);
 
     mutable std::mutex m_mutex;
     std::map<std::uintptr_t, CGdiObject> m_objects;

@@ -1,10 +1,12 @@
 #pragma once
-// The drawing functions, as Win32 code calls them. Every device context
-// draws into a recording (platform/ui/PaintRecord.h) instead of pixels: a
-// paint cycle (BeginPaint … EndPaint) starts a new recording of the window,
-// GetDC adds to the current one. Tests assert on the recorded lines, boxes,
-// focus rectangles, pictures and text runs; the renderer replays them.
-// Coordinates are the window's client coordinates in pixels.
+// The drawing functions, as Win32 code calls them. A window's device
+// context draws into a recording (platform/ui/PaintRecord.h) instead of
+// pixels: a paint cycle (BeginPaint … EndPaint) starts a new recording of the
+// window, GetDC adds to the current one. Tests assert on the recorded lines,
+// boxes, focus rectangles, pictures and text runs; the renderer replays
+// them. A memory device context (Bitmaps.h) draws the same operations into
+// the pixels of its bitmap at once. Coordinates are the window's client
+// coordinates in pixels.
 #include "platform/ui/FontSpec.h"
 #include "platform/ui/WindowTypes.h"
 
@@ -180,7 +182,7 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH GetSysColorBrush(int index);
 DWORD GetSysColor(int index);
 HFONT CreateFontIndirectW(const LOGFONTW* font);
-// Fills a LOGFONTW for a font handle.
+// Fills a LOGFONTW for a font handle, a BITMAP for a bitmap handle.
 int GetObjectW(HGDIOBJ object, int size, void* buffer);
 BOOL SystemParametersInfoW(UINT action, UINT param, void* buffer, UINT winIni);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -23,6 +24,12 @@ public:
     void SetPixel(int x, int y, std::uint32_t argb);
     void SetColor(int x, int y, COLORREF color) { SetPixel(x, y, Opaque(color)); }
     void Fill(int left, int top, int right, int bottom, std::uint32_t argb);
+
+    // The part from (x, y), width × height pixels, scaled to destinationWidth
+    // × destinationHeight by taking the nearest pixel. A negative width or
+    // height runs that way from (x, y) and so mirrors the picture.
+    std::shared_ptr<CPicture> Stretched(int x, int y, int width, int height, int destinationWidth,
+                                        int destinationHeight) const;
 
     static constexpr std::uint32_t Opaque(COLORREF color)
     {

@@ -424,3 +424,25 @@ BOOL EqualRect(const RECT* a, const RECT* b)
 {
     return a && b && *a == *b ? TRUE : FALSE;
 }
+
+namespace plat {
+
+RECT Intersected(const RECT& a, const RECT& b)
+{
+    RECT result{};
+    IntersectRect(&result, &a, &b);
+    return result;
+}
+
+RECT Offset(RECT rect, POINT by)
+{
+    OffsetRect(&rect, by.x, by.y);
+    return rect;
+}
+
+POINT Offset(POINT point, POINT by)
+{
+    return POINT{point.x + by.x, point.y + by.y};
+}
+
+} // namespace plat

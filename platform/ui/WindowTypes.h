@@ -34,7 +34,8 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
-
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

@@ -337,6 +337,8 @@ SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
+// A standard cursor (IDC_…) without a module, else the module's cursor resource
+// (shared, 32 × 32); null when the module has no such cursor.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
@@ -368,4 +370,9 @@ void SetLastError(DWORD error);
 namespace plat {
 // The window text as a string.
 std::u16string GetWindowTextString(HWND hwnd);
+
+// Value forms of IntersectRect and OffsetRect, for drawing code.
+RECT Intersected(const RECT& a, const RECT& b);
+RECT Offset(RECT rect, POINT by);
+POINT Offset(POINT point, POINT by);
 } // namespace plat

@@ -1,5 +1,5 @@
 #include "core/automation/AutomationConversions.h"
-#include "testsupport/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 #include <gtest/gtest.h>
 

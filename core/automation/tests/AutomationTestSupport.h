@@ -2,7 +2,7 @@
 // The fixture of the wrapper tests: besides the leak check of COM values,
 // every test must leave the module lock count as it found it.
 #include "core/automation/Wrappers.h"
-#include "testsupport/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "platform/com/ClassTable.h"
-#include "testsupport/ScriptClient.h"
+#include "testsupport/platform/ScriptClient.h"
 
 #include <string>
 

@@ -8,11 +8,11 @@
 #include "core/model/DDCommand.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDTransactionSet.h"
-#include "core/processing/tests/StoreTestSupport.h"
 #include "platform/base/CodePage.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/StoreTestSupport.h"
 
 #include <functional>
 #include <map>

@@ -4,10 +4,10 @@
 
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDVariable.h"
-#include "core/model/tests/SyntheticDescription.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/CommonException.h"
 #include "core/values/SerializeException.h"
+#include "testsupport/SyntheticDescription.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

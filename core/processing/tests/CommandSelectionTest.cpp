@@ -17,14 +17,14 @@
 #include "core/model/DDTransactionRef.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/tests/ModelTestProbe.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
-#include "core/processing/tests/TransactionTestModel.h"
 #include "core/values/CommonException.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingAttributeCalculation.h"
 #include "testsupport/RecordingCoreGUI.h"
+#include "testsupport/TransactionTestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -128,19 +128,11 @@ protected:
             calculation->OnCall("AddInternalObjects", [this](const SRecordedCall&) { Deliver(); });
             return calculation.release();
         };
-        m_context.putGUI(&m_gui);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putProcessingModel(&m_model);
         m_context.LoadDeviceLibrary(kGoodLibrary);
         m_model.InitializeAttributeCalculation("test_model_device");
     }
 
-    ~CommandSelectionTest() override
-    {
-        m_context.Disconnect();
-        ModelTestCalculationFactory() = nullptr;
-    }
+    ~CommandSelectionTest() override { ModelTestCalculationFactory() = nullptr; }
 
     void Deliver()
     {
@@ -226,10 +218,10 @@ protected:
     plat::CScopedRegistry m_scopedRegistry {m_registry};
     CScopedDeviceFolder m_folder;
     CRecordingCoreGUI m_gui;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CTransactionTestModel m_model;
-    CLibraryContext m_context;
+    CDeviceSession m_session {{.gui = &m_gui}, std::make_unique<CTransactionTestModel>()};
+    CTransactionTestModel& m_model {static_cast<CTransactionTestModel&>(m_session.Model())};
+    CDataStore& m_offline {m_session.Offline()};
+    CLibraryContext& m_context {m_session.Context()};
 };
 
 TEST_F(CommandSelectionTest, TheLowestCommandAndTransactionWinAndPreviousMovesOnWithinItsCommand)

@@ -1,11 +1,11 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDRecord.h"
 #include "core/processing/StoreAssignments.h"
-#include "core/processing/tests/StoreTestSupport.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
 #include "core/values/SerializeException.h"
 #include "platform/base/Clock.h"
+#include "testsupport/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,15 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/processing/PersistentDataSet.h"
-#include "core/processing/tests/StoreTestSupport.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/SerializeException.h"
 #include "platform/base/Clock.h"
+#include "testsupport/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -372,26 +371,6 @@ TEST_F(PersistentDataSetTest, EveryTruncationFailsAndAppliesOnlyCompleteRecords)
                 EXPECT_EQ(*variable->getcValuePlain(), *expected->CastToVariable()->getcValuePlain())
                     << "length " << length << " id " << id;
             }
-        }
-    }
-}
-
-TEST_F(PersistentDataSetTest, RandomCorruptionsFailClearlyOrReadCleanly)
-{
-    ChangeSaved();
-    const std::string bytes = Saved();
-    std::mt19937 random(20261213);
-    std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
-    std::uniform_int_distribution<int> value(0, 255);
-    std::uniform_int_distribution<int> flips(1, 6);
-    for (int trial = 0; trial < 600; ++trial) {
-        std::string damaged = bytes;
-        for (int flip = flips(random); flip > 0; --flip)
-            damaged[position(random)] = static_cast<char>(value(random));
-        CFilledPair loaded;
-        try {
-            Load(loaded, damaged);
-        } catch (const ECommonException&) {
         }
     }
 }

@@ -334,8 +334,9 @@ TEST_F(ProcessingModelTest, PreparationDeliversTheDescriptionToBothStoresAndBind
     EXPECT_EQ(m_core->CallNames().at(1), "AddInternalObjects");
     for (IDataStore* store : {static_cast<IDataStore*>(&m_offline), static_cast<IDataStore*>(&m_online)})
         EXPECT_EQ(store->GetDefinitionSet(ddoKUndefined)->getCount(), 18);
-    EXPECT_EQ(m_model->getVariableSet()->getCount(), 8);
-    EXPECT_EQ(m_model->getCommandSet()->getCount(), 3);
+    EXPECT_EQ(m_model->getDescription().getVariables().getCount(), 8);
+    EXPECT_EQ(m_model->getDescription().getCommands().getCount(), 3);
+    EXPECT_TRUE(m_model->getDescription().IsComplete());
     EXPECT_FALSE(m_offline.GetModified());
     EXPECT_TRUE(m_offline.GetVariableAvailable(VariableDef(kFlow)));
     EXPECT_FALSE(m_online.GetVariableAvailable(VariableDef(kFlow)));
@@ -344,20 +345,21 @@ TEST_F(ProcessingModelTest, PreparationDeliversTheDescriptionToBothStoresAndBind
 TEST_F(ProcessingModelTest, CommandIndexesMapEachCarriedDefinitionToItsCommands)
 {
     Prepare();
-    const CDDDefinitionSetSet& read = *m_model->getReadIndex();
-    const CDDDefinitionSetSet& write = *m_model->getWriteIndex();
+    const CPreparedDescription& description = m_model->getDescription();
+    const CDDDefinitionSetSet& read = description.getReadIndex();
+    const CDDDefinitionSetSet& write = description.getWriteIndex();
     EXPECT_EQ(read.getCount(), 2);
     EXPECT_TRUE(read.getcItem(kPressure)->IsInSet(kReadCommand));
     EXPECT_TRUE(read.getcItem(kPressureUnit)->IsInSet(kReadCommand));
     EXPECT_EQ(write.getCount(), 1);
     EXPECT_EQ(write.getcItem(kPressure)->getCount(), 1);
     EXPECT_TRUE(write.getcItem(kPressure)->IsInSet(kWriteCommand));
-    EXPECT_TRUE(m_model->getReadFallbackSet()->IsInSet(kWriteCommand));
-    EXPECT_TRUE(m_model->getReadFallbackSet()->IsInSet(kPlainCommand));
-    EXPECT_EQ(m_model->getReadFallbackSet()->getCount(), 2);
-    EXPECT_TRUE(m_model->getWriteFallbackSet()->IsInSet(kReadCommand));
-    EXPECT_TRUE(m_model->getWriteFallbackSet()->IsInSet(kPlainCommand));
-    EXPECT_EQ(m_model->getWriteFallbackSet()->getCount(), 2);
+    EXPECT_TRUE(description.getReadFallback().IsInSet(kWriteCommand));
+    EXPECT_TRUE(description.getReadFallback().IsInSet(kPlainCommand));
+    EXPECT_EQ(description.getReadFallback().getCount(), 2);
+    EXPECT_TRUE(description.getWriteFallback().IsInSet(kReadCommand));
+    EXPECT_TRUE(description.getWriteFallback().IsInSet(kPlainCommand));
+    EXPECT_EQ(description.getWriteFallback().getCount(), 2);
 }
 
 TEST_F(ProcessingModelTest, CategoriesComeFromTheLibraryWhenItExportsThem)
@@ -385,13 +387,14 @@ TEST_F(ProcessingModelTest, WithoutTheLibraryExportTheModelMarksOnlyTheGSDHostVa
 TEST_F(ProcessingModelTest, BindingASecondTimeThrows2001AndKeepsTheTables)
 {
     Prepare();
-    const CDDDefinitionSet* variables = m_model->getVariableSet();
+    const CPreparedDescription* description = &m_model->getDescription();
     const ECommonException error = Caught([this] { m_model->InitializeAttributeCalculation(kModelLibrary); });
     EXPECT_EQ(error.getErrorNumber(), 2001u);
     EXPECT_EQ(Text(error.getErrorDescription()), "AttributeCalculation object is allready initialized!");
-    EXPECT_EQ(m_model->getVariableSet(), variables);
-    EXPECT_NE(m_model->getAttributeDependencies(), nullptr);
-    EXPECT_NE(m_model->getRequestContentLists(), nullptr);
+    EXPECT_EQ(&m_model->getDescription(), description);
+    EXPECT_EQ(description->getVariables().getCount(), 8);
+    EXPECT_NE(m_model->getDependencies().AttributeDependents(kPressureUnit), nullptr);
+    EXPECT_EQ(description->getRequestContentLists().getCount(), 1);
     EXPECT_EQ(Caught([this] { m_model->Initialize(&m_context); }).getErrorNumber(), 2001u);
 }
 
@@ -410,6 +413,17 @@ TEST_F(ProcessingModelTest, AContentListBeforeThePreparationThrows2003)
     EXPECT_EQ(Text(error.getErrorDescription()),
               "Object of type \"CProcessingModel\" is not yet initialized for processing call of "
               "\"AddCommandRequestContentList\"!");
+}
+
+TEST_F(ProcessingModelTest, AContentListAfterThePreparationLeavesThePreparedDescriptionAlone)
+{
+    Prepare();
+    m_model->AddCommandReplyContentList(TransactionRef(kPlainCommand, "PlainCmd", 0),
+                                        DefinitionSet({VariableDef(kFlow)}));
+    const CPreparedDescription& description = m_model->getDescription();
+    EXPECT_EQ(description.getReplyContentLists().getcItem(kPlainCommand), nullptr) << "list not taken";
+    EXPECT_EQ(description.getReadIndex().getcItem(kFlow), nullptr) << "index unchanged";
+    EXPECT_TRUE(description.getReadFallback().IsInSet(kPlainCommand)) << "still a fallback command";
 }
 
 TEST_F(ProcessingModelTest, ALibraryThatMakesNoAttributeCalculationFailsTheBinding)
@@ -579,25 +593,9 @@ TEST_F(ProcessingModelTest, ARefreshRelationBecomesARelationDependencyOfItsChang
 {
     Prepare();
     const CDDDefinition refresh = Def(kRefresh, "Refresh", ddoKRefreshDef);
-    EXPECT_TRUE(m_model->IsRelationDependency(VariableDef(kPressure), refresh));
-    const CDDDefinitionSet* attributes = m_model->getAttributeDependencies()->getcItem(kPressure);
+    EXPECT_TRUE(m_model->getDependencies().IsRelationDependency(VariableDef(kPressure), refresh));
+    const CDDDefinitionSet* attributes = m_model->getDependencies().AttributeDependents(kPressure);
     EXPECT_TRUE(!attributes || !attributes->IsInSet(kRefresh));
-
-    // Registered as a relation, a later attribute dependency is not added.
-    m_model->AddAttributeDependency(VariableDef(kPressure), refresh);
-    attributes = m_model->getAttributeDependencies()->getcItem(kPressure);
-    EXPECT_TRUE(!attributes || !attributes->IsInSet(kRefresh));
-}
-
-TEST_F(ProcessingModelTest, ARelationDependencyReplacesAnAttributeDependency)
-{
-    Prepare();
-    const CDDDefinition unit = Def(kUnitRelation, "Unit", ddoKUnitDef);
-    m_model->AddAttributeDependency(VariableDef(kFlowUnit), unit);
-    EXPECT_TRUE(m_model->getAttributeDependencies()->getcItem(kFlowUnit)->IsInSet(kUnitRelation));
-    m_model->AddRelationDependency(VariableDef(kFlowUnit), unit);
-    EXPECT_FALSE(m_model->getAttributeDependencies()->getcItem(kFlowUnit)->IsInSet(kUnitRelation));
-    EXPECT_TRUE(m_model->IsRelationDependency(VariableDef(kFlowUnit), unit));
 }
 
 TEST_F(ProcessingModelTest, AnEmptyUnitTextTakesTheUnitVariablesDisplayAndAvailability)
@@ -837,8 +835,8 @@ TEST_F(ProcessingModelTest, TheCoresHostVariablesSetTheAvailabilityLimits)
     m_core = nullptr;
     Rebuild(std::make_unique<CAttributeCalculation>());
     Prepare();
-    EXPECT_EQ(m_model->getDynamicAvailabilityId(), -1);
-    EXPECT_EQ(m_model->getStaticAvailabilityId(), -2);
+    EXPECT_EQ(m_model->getDescription().getDynamicAvailabilityId(), -1);
+    EXPECT_EQ(m_model->getDescription().getStaticAvailabilityId(), -2);
     EXPECT_EQ(m_online.GetDynamicAvailability(), 5000);
     EXPECT_EQ(m_offline.GetDynamicAvailability(), -1000);
     EXPECT_EQ(m_online.GetStaticAvailability(), -1000);

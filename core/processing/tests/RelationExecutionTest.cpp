@@ -141,6 +141,13 @@ public:
     std::vector<std::int32_t> reads;
 };
 
+CDDDefinitionSet UnitRelationOnly()
+{
+    CDDDefinitionSet relations;
+    relations.Insert(Def(kUnit));
+    return relations;
+}
+
 class RelationExecutionTest : public ::testing::Test {
 protected:
     RelationExecutionTest()
@@ -280,8 +287,8 @@ TEST_F(RelationExecutionTest, PreparationBindsEveryDependentToItsUnitVariableInB
         EXPECT_EQ(Stored(access, kD1)->getValue()->getDouble(), 2.0) << "the same unit converts nothing";
     }
     EXPECT_TRUE(Stored(i_ddmaTOffline, kD2)->getcRelations()->IsInSet(kUnitVariable));
-    EXPECT_TRUE(m_model->getRelationDependencies().getcItem(kUnitVariable)->IsInSet(kUnit));
-    EXPECT_TRUE(m_model->getRelationDependencies().getcItem(kP)->IsInSet(kRefresh));
+    EXPECT_TRUE(m_model->getDependencies().Relations(kUnitVariable)->IsInSet(kUnit));
+    EXPECT_TRUE(m_model->getDependencies().Relations(kP)->IsInSet(kRefresh));
 }
 
 // ---------------------------------------------------------------------------
@@ -525,7 +532,7 @@ TEST_F(RelationExecutionTest, OnlyUnitRelationsRunForAnUnchangedVariable)
 {
     Prepare();
     MakeAvailable(i_ddmaTOnline, {kP, kQ1});
-    m_model->AddAttributeDependency(Def(kP), Def(kUnit));
+    m_model->AddAttributeDependencyList(Def(kP), UnitRelationOnly());
     m_model->writeValueToStatus(i_ddmaTOnline, Def(kUnitVariable), CDDCommonVariant("mbar"));
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kP)));
     EXPECT_TRUE(m_online.GetVariableAvailable(Def(kQ1))) << "the refresh did not run";
@@ -537,7 +544,7 @@ TEST_F(RelationExecutionTest, OnlyUnitRelationsRunForAnUnchangedVariable)
 TEST_F(RelationExecutionTest, AWrittenUnitVariableReappliesTheRelationsThatDependOnIt)
 {
     Prepare();
-    m_model->AddAttributeDependency(Def(kOtherUnitVariable), Def(kUnit));
+    m_model->AddAttributeDependencyList(Def(kOtherUnitVariable), UnitRelationOnly());
     m_model->writeValueToStatus(i_ddmaTOffline, Def(kUnitVariable), CDDCommonVariant("mbar"));
     EXPECT_TRUE(m_model->ExecuteAttributeDependecies(i_ddmaTOffline, Def(kOtherUnitVariable)));
     EXPECT_EQ(Text(Stored(i_ddmaTOffline, kD2)->getVariableUnit()), "mbar");

@@ -23,7 +23,7 @@
 #include "core/model/DDVariableItemList.h"
 #include "core/model/DDWriteAsOne.h"
 #include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
@@ -264,25 +264,6 @@ protected:
         m_errors.OnCall("ObjectError", [this](const SRecordedCall& call) {
             m_objectErrors.push_back(Name(static_cast<CDDObject*>(call.objects[0])) + " " + call.arguments[1]);
         });
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putCommunication(&m_communication);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        auto core = std::make_unique<CRecordingAttributeCalculation>();
-        m_core = core.get();
-        m_core->OnCall("ExecuteMethod", [this](const SRecordedCall& call) {
-            m_transcript.push_back("core.ExecuteMethod(" + call.arguments[0] + ", "
-                                   + Name(static_cast<CDDMethod*>(call.objects[0])) + ")");
-        });
-        // Both re-read options on: they act on online menus only.
-        m_registry.CreateKey(plat::Cp1252ToUtf16(kDeviceKey));
-        for (const char* option : {"RereadAllItemsInMenu", "RereadAllItemsInMenuAfterENTER"})
-            m_registry.SetValue(plat::Cp1252ToUtf16(kDeviceKey), plat::Cp1252ToUtf16(option),
-                                plat::CRegistryValue::FromDWord(1));
-        m_model = std::make_unique<CScriptedModel>(std::move(core), m_transcript);
-        m_context.putProcessingModel(m_model.get());
         m_context.LoadDeviceLibrary(kGoodLibrary);
         m_model->InitializeAttributeCalculation("test_model_device");
         WarmUp();
@@ -301,10 +282,24 @@ protected:
         m_transcript.clear();
     }
 
-    ~SessionTest() override
+    ~SessionTest() override { ModelTestCalculationFactory() = nullptr; }
+
+    // The model reads the re-read options when it is made: both are on
+    // (they act on online menus only). Its core calculation is recorded
+    // into the transcript.
+    std::unique_ptr<CScriptedModel> MakeModel()
     {
-        m_model.reset();
-        ModelTestCalculationFactory() = nullptr;
+        m_registry.CreateKey(plat::Cp1252ToUtf16(kDeviceKey));
+        for (const char* option : {"RereadAllItemsInMenu", "RereadAllItemsInMenuAfterENTER"})
+            m_registry.SetValue(plat::Cp1252ToUtf16(kDeviceKey), plat::Cp1252ToUtf16(option),
+                                plat::CRegistryValue::FromDWord(1));
+        auto core = std::make_unique<CRecordingAttributeCalculation>();
+        m_core = core.get();
+        m_core->OnCall("ExecuteMethod", [this](const SRecordedCall& call) {
+            m_transcript.push_back("core.ExecuteMethod(" + call.arguments[0] + ", "
+                                   + Name(static_cast<CDDMethod*>(call.objects[0])) + ")");
+        });
+        return std::make_unique<CScriptedModel>(std::move(core), m_transcript);
     }
 
     static CDDVariable Variable(std::int32_t id, int value)
@@ -448,12 +443,15 @@ protected:
     CRecordingCoreTracer m_tracer;
     CRecordingErrorHandler m_errors;
     CRecordingCoreCommunication m_communication;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CLibraryContext m_context;
     CRecordingAttributeCalculation* m_device = nullptr;
     CRecordingAttributeCalculation* m_core = nullptr;
-    std::unique_ptr<CScriptedModel> m_model;
+    CDeviceSession m_session {
+        {.gui = &m_gui, .tracer = &m_tracer, .errorHandler = &m_errors, .communication = &m_communication},
+        MakeModel()};
+    CScriptedModel* m_model {static_cast<CScriptedModel*>(&m_session.Model())};
+    CDataStore& m_offline {m_session.Offline()};
+    CDataStore& m_online {m_session.Online()};
+    CLibraryContext& m_context {m_session.Context()};
 };
 
 } // namespace sessiontest

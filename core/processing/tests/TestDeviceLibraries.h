@@ -2,7 +2,7 @@
 // The test device libraries (TestDeviceLibrary.cpp) and the folder they are
 // built into, which the tests make the only device-library folder.
 #include "platform/registry/DeviceLibraryFolders.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <string>
 

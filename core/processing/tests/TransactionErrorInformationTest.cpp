@@ -13,10 +13,10 @@
 #include "core/model/DDTransactionSet.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/TransactionErrorInformation.h"
-#include "core/processing/tests/TransactionTestModel.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/TransactionTestModel.h"
 
 #include <gtest/gtest.h>
 

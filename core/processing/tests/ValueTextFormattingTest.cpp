@@ -193,7 +193,8 @@ TEST(ValueTextFormatting, LocaleTextUsesThePictures)
     fields.tm_hour = 14;
     fields.tm_min = 7;
     fields.tm_sec = 9;
-    EXPECT_EQ(std::string(FormatLocaleDateTime(fields)), "06/05/2003 02:07:09");
+    EXPECT_EQ(std::string(FormatLocaleDateTime(fields)), "06/05/2003 14:07:09") << "default pictures, afternoon";
+    EXPECT_EQ(std::string(FormatLocaleDateTime(fields, "MM/dd/yyyy", "hh:mm:ss tt")), "06/05/2003 02:07:09 PM");
     EXPECT_EQ(std::string(FormatLocaleDateTime(fields, "d.M.yyyy", "H:mm")), "5.6.2003 14:07");
     EXPECT_EQ(std::string(FormatLocaleDateTime(fields, "dddd 100%", "")), "Thursday 100% ");
 }

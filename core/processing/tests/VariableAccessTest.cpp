@@ -12,7 +12,7 @@
 #include "core/model/DDVariableClass.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
-#include "core/processing/LibraryContext.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
@@ -208,12 +208,6 @@ protected:
             m_device->OnCall("AddInternalObjects", [this](const SRecordedCall&) { DeliverDescription(); });
             return calculation.release();
         };
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putProcessingModel(&m_model);
         m_context.LoadDeviceLibrary(kGoodLibrary);
         m_model.InitializeAttributeCalculation(kModelLibrary);
         m_errors.OnCall("ObjectError", [this](const SRecordedCall& call) {
@@ -275,10 +269,12 @@ protected:
     CRecordingCoreGUI m_gui;
     CRecordingCoreTracer m_tracer;
     CRecordingErrorHandler m_errors;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CLibraryContext m_context;
-    CScriptedModel m_model;
+    CDeviceSession m_session {{.gui = &m_gui, .tracer = &m_tracer, .errorHandler = &m_errors},
+                              std::make_unique<CScriptedModel>()};
+    CScriptedModel& m_model {static_cast<CScriptedModel&>(m_session.Model())};
+    CDataStore& m_offline {m_session.Offline()};
+    CDataStore& m_online {m_session.Online()};
+    CLibraryContext& m_context {m_session.Context()};
     CRecordingAttributeCalculation* m_device = nullptr;
     std::vector<std::string> m_objectErrors;
 };

@@ -7,7 +7,7 @@
 #include "platform/base/DynamicLibrary.h"
 #include "platform/registry/DeviceLibraryFolders.h"
 #include "testsupport/RecordingProcessingModel.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/processing/KVXAttributeCalculation.h"
 #include "core/processing/LibraryContext.h"
 #include "testsupport/CollectingProcessingModel.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <cstdint>
 #include <functional>

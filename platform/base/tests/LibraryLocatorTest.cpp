@@ -1,10 +1,11 @@
 #include "platform/base/LibraryLocator.h"
 
+#include "testsupport/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using plat::CLibraryLocator;
@@ -18,15 +19,12 @@ class LibraryLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("library_locator_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
         Place("first/dev.so");
         Place("first/vendor/sub.so");
         Place("second/dev.so");
         Place("second/other.so");
         Place("outside/evil.so");
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     void Place(const std::string& file)
     {
@@ -38,7 +36,8 @@ protected:
     std::string In(const std::string& file) const { return (m_root / file).string(); }
     CLibraryLocator Locator() const { return CLibraryLocator({In("first"), In("second")}); }
 
-    fs::path m_root;
+    CTempFolder m_temp {"library_locator"};
+    const fs::path& m_root = m_temp.Path();
 };
 
 } // namespace

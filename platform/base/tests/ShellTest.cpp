@@ -1,6 +1,7 @@
 #include "platform/base/Shell.h"
 
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using plat::CShell;
@@ -44,16 +44,12 @@ class SystemShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("system_shell_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         std::ofstream(m_folder / "recorder") << "#!/bin/sh\n"
                                                 "out=\"${0%/*}/arguments\"\n"
                                                 "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
         fs::permissions(m_folder / "recorder", fs::perms::owner_all);
         std::ofstream(m_folder / "document.txt") << "text\n";
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     std::string In(const std::string& file) const { return (m_folder / file).string(); }
 
@@ -70,7 +66,8 @@ protected:
         return text.str();
     }
 
-    fs::path m_folder;
+    CTempFolder m_temp {"system_shell"};
+    const fs::path& m_folder = m_temp.Path();
     CSystemShell m_shell;
 };
 

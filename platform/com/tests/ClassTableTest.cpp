@@ -2,9 +2,10 @@
 
 #include "platform/base/DynamicLibrary.h"
 #include "platform/com/ClassFactory.h"
-#include "testsupport/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 #include "platform/com/tests/TestInterfaces.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,8 +36,7 @@ protected:
         CComTest::TearDown();
     }
 
-    plat::CRegistryStore m_store;
-    plat::CScopedRegistry m_scope{m_store};
+    CTestRegistry m_store;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/com/EnumVariant.h"
 #include "platform/com/ErrorInfo.h"
-#include "testsupport/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 #include <vector>
 

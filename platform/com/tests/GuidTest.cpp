@@ -1,6 +1,6 @@
 #include "platform/com/Guid.h"
 
-#include "testsupport/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 TEST(Guid, BracesTextRoundTrips)
 {

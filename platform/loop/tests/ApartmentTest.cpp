@@ -1,6 +1,7 @@
 #include "platform/loop/Apartment.h"
 
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ TEST(Apartment, ExceptionsTravelBackToTheCaller)
 
 TEST(Apartment, ACallTimesOutOnVirtualTimeAndNeverStartsLater)
 {
-    plat::CLoopVirtualClock clock;
-    plat::CScopedClock scope(clock);
+    CTestClock<plat::CLoopVirtualClock> clock;
     CApartment apartment;
     ASSERT_EQ(apartment.Start(), EStartResult::Started);
     std::promise<void> release;
@@ -99,8 +99,7 @@ TEST(Apartment, StartAndStopAnswers)
 
 TEST(Apartment, AWorkerThatDoesNotEndInTimeIsAbandoned)
 {
-    plat::CLoopVirtualClock clock;
-    plat::CScopedClock scope(clock);
+    CTestClock<plat::CLoopVirtualClock> clock;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::promise<void> ended;

@@ -1,6 +1,7 @@
 #include "platform/loop/EventLoop.h"
 
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,7 @@ TEST(EventLoop, NestedPassesShowTheirDepth)
 
 TEST(EventLoop, PassHandlersRunBetweenPostedWorkAndTimers)
 {
-    plat::CLoopVirtualClock clock;
-    plat::CScopedClock scope(clock);
+    CTestClock<plat::CLoopVirtualClock> clock;
     CEventLoop& loop = CEventLoop::Current();
     std::vector<std::string> log;
     const auto handler = loop.AddPassHandler([&] { log.push_back("handler"); });
@@ -89,8 +89,7 @@ TEST(EventLoop, AnExceptionLeavesThePassAndTheDepthIsRestored)
 
 TEST(EventLoop, WaitLoopSleepsOnVirtualTimeUntilItsTimeOut)
 {
-    plat::CLoopVirtualClock clock(1000);
-    plat::CScopedClock scope(clock);
+    CTestClock<plat::CLoopVirtualClock> clock(1000);
     CEventLoop& loop = CEventLoop::Current();
     std::vector<std::uint64_t> ticks;
     const auto timer = loop.SetTimer(25, [&] { ticks.push_back(plat::CClock::NowMs()); });

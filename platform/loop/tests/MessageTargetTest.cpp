@@ -1,6 +1,7 @@
 #include "platform/loop/MessageTarget.h"
 
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ TEST(MessageTarget, PostedMessagesArriveInOrderWhenTheLoopRuns)
 
 TEST(MessageTarget, TimersByIdAndTheEndOfTheTarget)
 {
-    plat::CLoopVirtualClock clock;
-    plat::CScopedClock scope(clock);
+    CTestClock<plat::CLoopVirtualClock> clock;
     std::vector<Message> got;
     auto target = std::make_unique<CMessageTarget>([&](std::uint32_t m, std::uintptr_t w, std::intptr_t l) {
         got.emplace_back(m, w, l, plat::CClock::NowMs());

@@ -1,6 +1,7 @@
 #include "platform/loop/SignalSource.h"
 
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,7 @@ TEST(SignalSource, SignalsArriveInOrderLaterAndNeverNested)
 
 TEST(SignalSource, TimerTicksThatFallInsideAHandlerAreDropped)
 {
-    plat::CLoopVirtualClock clock;
-    plat::CScopedClock scope(clock);
+    CTestClock<plat::CLoopVirtualClock> clock;
     CEventLoop& loop = CEventLoop::Current();
     std::vector<std::uint64_t> ticks;
     std::vector<std::uint64_t> signals;

@@ -1,5 +1,6 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@ namespace {
 
 class TimerTest : public ::testing::Test {
 protected:
-    plat::CLoopVirtualClock m_clock{0};
-    plat::CScopedClock m_scope{m_clock};
+    CTestClock<plat::CLoopVirtualClock> m_clock;
     CEventLoop& m_loop = CEventLoop::Current();
     std::vector<std::pair<std::string, std::uint64_t>> m_ticks;
 

@@ -1,11 +1,11 @@
 #include "platform/registry/DeviceLibraryFolders.h"
 
-#include "platform/registry/Registry.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,20 +17,6 @@ namespace {
 // A registry of the test's own and no DTM_DEVICE_PATH, both put back after.
 class DeviceLibraryFoldersTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* value = std::getenv(plat::kDeviceLibraryPathVariable))
-            m_savedVariable = value;
-        ::unsetenv(plat::kDeviceLibraryPathVariable);
-    }
-    void TearDown() override
-    {
-        if (m_savedVariable)
-            ::setenv(plat::kDeviceLibraryPathVariable, m_savedVariable->c_str(), 1);
-        else
-            ::unsetenv(plat::kDeviceLibraryPathVariable);
-    }
-
     void SetRegistryPath(const plat::CRegistryValue& value)
     {
         m_store.CreateKey(plat::kDeviceLibraryPathKey);
@@ -38,9 +24,8 @@ protected:
                   plat::ERegistryResult::Ok);
     }
 
-    plat::CRegistryStore m_store;
-    plat::CScopedRegistry m_scope{m_store};
-    std::optional<std::string> m_savedVariable;
+    CTestRegistry m_store;
+    CScopedEnvironmentVariable m_noFolders {plat::kDeviceLibraryPathVariable};
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/ui/render/PangoTextMetrics.h"
 
-#include "platform/ui/render/PangoFonts.h"
+#include "platform/ui/PangoFonts.h"
 
 #include <pango/pangocairo.h>
 

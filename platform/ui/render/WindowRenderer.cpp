@@ -4,13 +4,11 @@
 #include "platform/ui/PaintRecord.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Rasteriser.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
-#include "platform/ui/render/PangoFonts.h"
-#include "platform/ui/render/PixelCanvas.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <vector>
@@ -19,31 +17,14 @@ namespace plat {
 
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT result{};
-    IntersectRect(&result, &a, &b);
-    return result;
-}
-
-RECT Offset(RECT rect, POINT by)
-{
-    OffsetRect(&rect, by.x, by.y);
-    return rect;
-}
-
-POINT Offset(POINT point, POINT by)
-{
-    return POINT{point.x + by.x, point.y + by.y};
-}
-
 class CTreePainter {
 public:
     CTreePainter(cairo_surface_t* surface, POINT origin)
-        : m_surface(surface), m_origin(origin),
-          m_canvas(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
-                   cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-                   cairo_image_surface_get_stride(surface))
+        : m_origin(origin),
+          m_rasteriser(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                       cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                       cairo_image_surface_get_stride(surface)),
+          m_canvas(m_rasteriser.Canvas())
     {
     }
 
@@ -54,7 +35,7 @@ public:
         RECT outer;
         GetWindowRect(hwnd, &outer);
         outer = Offset(outer, Negated(m_origin));
-        const RECT clip = Intersect(outer, parentClip);
+        const RECT clip = Intersected(outer, parentClip);
         if (IsRectEmpty(&clip))
             return;
         PaintFrame(hwnd, outer, clip);
@@ -64,11 +45,11 @@ public:
         clientOrigin = Offset(clientOrigin, Negated(m_origin));
         RECT client;
         GetClientRect(hwnd, &client);
-        const RECT clientClip = Intersect(Offset(client, clientOrigin), clip);
+        const RECT clientClip = Intersected(Offset(client, clientOrigin), clip);
         if (IsRectEmpty(&clientClip))
             return;
         if (auto record = GetPaintRecord(hwnd))
-            Replay(*record, clientOrigin, clientClip);
+            m_rasteriser.Draw(*record, clientOrigin, clientClip);
 
         std::vector<HWND> children;
         for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -79,70 +60,6 @@ public:
 
 private:
     static POINT Negated(POINT point) { return POINT{-point.x, -point.y}; }
-
-    void Replay(const CPaintRecord& record, POINT origin, const RECT& clip)
-    {
-        for (const CDrawOp& op : record.Ops()) {
-            m_canvas.SetClip(clip);
-            switch (op.kind) {
-            case EDrawOp::Line:
-                Pixels([&] {
-                    m_canvas.Line(Offset(op.from, origin), Offset(op.to, origin), op.color, op.rop2, op.penWidth,
-                                  op.penStyle);
-                });
-                break;
-            case EDrawOp::Fill:
-                Pixels([&] { m_canvas.Fill(Offset(op.rect, origin), op.color); });
-                break;
-            case EDrawOp::FocusRect:
-                Pixels([&] { m_canvas.FocusRect(Offset(op.rect, origin)); });
-                break;
-            case EDrawOp::Picture:
-                if (op.picture)
-                    Pixels([&] { m_canvas.Picture(*op.picture, Offset(op.rect, origin), op.source, op.transparentKey); });
-                break;
-            case EDrawOp::Text:
-                Text(op, origin, op.clipped ? Intersect(Offset(op.clip, origin), clip) : clip);
-                break;
-            }
-        }
-    }
-
-    template <typename Draw>
-    void Pixels(Draw&& draw)
-    {
-        cairo_surface_flush(m_surface);
-        draw();
-        cairo_surface_mark_dirty(m_surface);
-    }
-
-    void Text(const CDrawOp& op, POINT origin, const RECT& clip)
-    {
-        if (IsRectEmpty(&clip))
-            return;
-        const RECT box = Offset(op.rect, origin);
-        cairo_t* cr = cairo_create(m_surface);
-        cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-        cairo_clip(cr);
-        if (op.opaque) {
-            SetColor(cr, op.background);
-            cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-            cairo_fill(cr);
-        }
-        PangoContext* context = pango_cairo_create_context(cr);
-        PangoLayout* layout = CPangoFonts::Layout(context, op.font, op.text);
-        g_object_unref(context);
-        SetColor(cr, op.color);
-        cairo_move_to(cr, box.left, box.top);
-        pango_cairo_show_layout(cr, layout);
-        g_object_unref(layout);
-        cairo_destroy(cr);
-    }
-
-    static void SetColor(cairo_t* cr, COLORREF color)
-    {
-        cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-    }
 
     void Edge(const RECT& rect, int topLeft, int bottomRight)
     {
@@ -163,7 +80,7 @@ private:
         if (insets == RECT{})
             return;
         m_canvas.SetClip(clip);
-        Pixels([&] {
+        {
             m_canvas.Fill(outer, CSystemColors::Get(COLOR_BTNFACE));
             RECT ring = outer;
             if (style & (WS_THICKFRAME | WS_DLGFRAME)) {
@@ -188,7 +105,7 @@ private:
                 Edge(ring, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
             }
             PaintScrollBars(hwnd, style);
-        });
+        }
         if (CNonClientMetrics::HasCaption(style))
             CaptionText(hwnd, outer, style, clip);
     }
@@ -235,12 +152,12 @@ private:
         const int frame = CNonClientMetrics::FrameWidth(style, 0);
         caption.rect = RECT{outer.left + frame + 4, outer.top + frame + 2, outer.right - frame,
                             outer.top + frame + CNonClientMetrics::kCaption};
-        Text(caption, POINT{0, 0}, Intersect(caption.rect, clip));
+        m_rasteriser.Draw(caption, POINT{0, 0}, Intersected(caption.rect, clip));
     }
 
-    cairo_surface_t* m_surface;
     POINT m_origin;
-    CPixelCanvas m_canvas;
+    CRasteriser m_rasteriser;
+    CPixelCanvas& m_canvas;
 };
 
 } // namespace
@@ -267,9 +184,12 @@ bool CWindowRenderer::RenderToPng(HWND root, const std::string& path, std::strin
         cairo_paint(cr);
         cairo_destroy(cr);
     }
-    CTreePainter painter(surface, POINT{outer.left, outer.top});
-    painter.PaintWindow(root, RECT{0, 0, width, height});
     cairo_surface_flush(surface);
+    {
+        CTreePainter painter(surface, POINT{outer.left, outer.top});
+        painter.PaintWindow(root, RECT{0, 0, width, height});
+    }
+    cairo_surface_mark_dirty(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {

@@ -5,7 +5,7 @@
 #include "platform/xml/XmlResults.h"
 #include "platform/xml/XmlSchemaCollection.h"
 
-#include "TempFolder.h"
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
         return element ? element.GetAttribute(item.substr(slash + 1)) : std::nullopt;
     }
 
-    xmltest::CTempFolder m_schemaFolder;
+    CTempFolder m_schemaFolder;
     std::shared_ptr<CXmlSchemaCollection> m_schemas = std::make_shared<CXmlSchemaCollection>();
     CXmlDocument m_doc;
 };

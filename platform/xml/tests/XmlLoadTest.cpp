@@ -2,7 +2,7 @@
 #include "platform/xml/XmlException.h"
 #include "platform/xml/XmlResults.h"
 
-#include "TempFolder.h"
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST(XmlLoad, EightBitTextIsWindows1252)
 
 TEST(XmlLoad, FilesAreDecodedByTheirOwnEncoding)
 {
-    const xmltest::CTempFolder folder;
+    const CTempFolder folder;
     const struct {
         const char* name;
         std::string bytes;
@@ -106,7 +106,7 @@ TEST(XmlLoad, FilesAreDecodedByTheirOwnEncoding)
 
 TEST(XmlLoad, UndecodableFilesFailWithAReason)
 {
-    const xmltest::CTempFolder folder;
+    const CTempFolder folder;
     const std::string files[] = {
         "<?xml version=\"1.0\" encoding=\"x-no-such-encoding\"?><a/>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\x28</a>",
@@ -126,7 +126,7 @@ TEST(XmlLoad, UndecodableFilesFailWithAReason)
 
 TEST(XmlLoad, MissingFileIsReportedWithItsPath)
 {
-    const xmltest::CTempFolder folder;
+    const CTempFolder folder;
     for (const auto& path : {folder.Path() / "missing.xml", folder.Path()}) {
         CXmlDocument doc;
         EXPECT_FALSE(doc.Load(path));
@@ -181,7 +181,7 @@ TEST(XmlLoad, ErrorPositionCountsFromTheStartOfTheText)
 
 TEST(XmlLoad, MalformedFileNamesTheFileAndItsLine)
 {
-    const xmltest::CTempFolder folder;
+    const CTempFolder folder;
     const auto path = folder.Write("bad.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n<b>\xC3\xA4</a>\n");
     CXmlDocument doc;
     ASSERT_FALSE(doc.Load(path));
@@ -218,7 +218,7 @@ TEST(XmlLoad, InternalEntitiesAndCharacterReferencesAreExpanded)
 
 TEST(XmlLoad, NothingOutsideTheTextIsEverOpened)
 {
-    const xmltest::CTempFolder folder;
+    const CTempFolder folder;
     const auto secret = folder.Write("secret.txt", "secret");
     const std::u16string secretUri = u"file://" + secret.u16string();
     const std::u16string refused[] = {

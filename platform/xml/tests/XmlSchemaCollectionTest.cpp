@@ -2,7 +2,7 @@
 #include "platform/xml/XmlResults.h"
 #include "platform/xml/XmlSchemaCollection.h"
 
-#include "TempFolder.h"
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
         return loads;
     }
 
-    xmltest::CTempFolder m_folder;
+    CTempFolder m_folder;
 };
 
 } // namespace

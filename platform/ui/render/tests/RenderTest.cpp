@@ -2,9 +2,11 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/demo/BitmapsScene.h"
+#include "platform/ui/demo/ControlsScene.h"
+#include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
-#include "platform/ui/render/demo/DemoScene.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -13,12 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-// Fontconfig keeps its configuration for the life of the process on purpose;
-// the leak checker is told so instead of failing every test that lays out text.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
 
 namespace {
 
@@ -36,13 +32,25 @@ std::string TemporaryPng()
     return testing::TempDir() + "ui-demo-" + std::to_string(getpid()) + ".png";
 }
 
+// The scene drawn by the renderer and read back; the caller destroys the surface.
+cairo_surface_t* RenderScene(HWND scene)
+{
+    const std::string path = TemporaryPng();
+    std::string error;
+    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
+    DestroyWindow(scene);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    std::remove(path.c_str());
+    return png;
+}
+
 } // namespace
 
 TEST(Render, TheDemoSceneBecomesAPngWithItsColours)
 {
     plat::CPangoTextMetrics metrics;
     plat::CScopedTextMetrics scope(metrics);
-    HWND scene = plat::demo::BuildDemoScene();
+    HWND scene = plat::demo::BuildControlsScene();
     ASSERT_NE(scene, nullptr);
     const std::string path = TemporaryPng();
     std::string error;
@@ -60,6 +68,34 @@ TEST(Render, TheDemoSceneBecomesAPngWithItsColours)
     EXPECT_EQ(PixelAt(png, plat::demo::kPanelPoint), plat::CSystemColors::Get(COLOR_BTNFACE));
     cairo_surface_destroy(png);
     std::remove(path.c_str());
+}
+
+TEST(Render, TheBitmapsSceneShowsTheBlittedDiagonalAndTheIconOverCyan)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    const auto* scene = plat::demo::CDemoScenes::Find("bitmaps");
+    ASSERT_NE(scene, nullptr);
+    cairo_surface_t* png = RenderScene(scene->build());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), plat::demo::kBitmapsSceneWidth);
+    EXPECT_EQ(PixelAt(png, plat::demo::kDiagonalPoint), plat::demo::kDiagonalColor) << "on the diagonal";
+    EXPECT_EQ(PixelAt(png, plat::demo::kBesideDiagonalPoint), RGB(255, 255, 255)) << "beside it";
+    EXPECT_EQ(PixelAt(png, plat::demo::kIconCornerPoint), plat::demo::kPanelColor) << "through the icon's corner";
+    EXPECT_EQ(PixelAt(png, plat::demo::kIconCentrePoint), RGB(255, 0, 0)) << "the icon's red centre";
+    cairo_surface_destroy(png);
+}
+
+TEST(Render, EveryRegisteredSceneBuilds)
+{
+    const auto scenes = plat::demo::CDemoScenes::All();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_NE(plat::demo::CDemoScenes::Find(plat::demo::CDemoScenes::kDefault), nullptr) << "the default scene";
+    for (const auto& scene : scenes) {
+        HWND window = scene.build();
+        EXPECT_TRUE(IsWindow(window)) << scene.name;
+        DestroyWindow(window);
+    }
 }
 
 TEST(Render, PangoMetricsMeasureRealText)

@@ -1,0 +1,183 @@
+# cmake -DSOURCE_DIR=<tree> [-DTABLE=<file>] -P CheckIncludeEdges.cmake
+#
+# Reads every #include "..." line of the tree's sources and fails, naming
+# file and line, for each one the allowed-edges table (IncludeEdges.txt)
+# does not allow. An include is looked up beside the including file, then
+# from the tree's root, then from core/ (the umbrella header's folder);
+# one found nowhere (a system or generated header) is not ours to judge.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> [-DTABLE=<file>] -P CheckIncludeEdges.cmake")
+endif()
+if(NOT TABLE)
+  set(TABLE "${CMAKE_CURRENT_LIST_DIR}/IncludeEdges.txt")
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+# --- The table -------------------------------------------------------------
+# Variables per folder F: edges_F (folders named on its line) and
+# test_edges_F (folders its tests may also include); folders lists them all.
+set(folders "")
+file(STRINGS "${TABLE}" table_lines)
+foreach(line IN LISTS table_lines)
+  string(REGEX REPLACE "#.*" "" line "${line}")
+  string(STRIP "${line}" line)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([^: ]+)( tests)?:(.*)$")
+    message(FATAL_ERROR "${TABLE}: cannot read the line \"${line}\"")
+  endif()
+  set(folder "${CMAKE_MATCH_1}")
+  set(for_tests "${CMAKE_MATCH_2}")
+  string(STRIP "${CMAKE_MATCH_3}" targets)
+  separate_arguments(targets UNIX_COMMAND "${targets}")
+  if(for_tests)
+    list(APPEND test_edges_${folder} ${targets})
+  else()
+    list(APPEND folders "${folder}")
+    list(APPEND edges_${folder} ${targets})
+  endif()
+endforeach()
+
+# The folder that holds a path: the longest folder of the table that is
+# the path itself or one of its parents; empty if none is.
+function(owning_folder path out)
+  set(best "")
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${best}" best_length)
+    if(length GREATER best_length AND (path STREQUAL folder OR path MATCHES "^${folder}/"))
+      set(best "${folder}")
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# Every folder a folder may include: its own and, transitively, those its
+# table line names.
+foreach(folder IN LISTS folders)
+  set(reach "${folder}")
+  set(pending ${edges_${folder}})
+  while(pending)
+    list(POP_FRONT pending next)
+    if(NOT next IN_LIST reach)
+      list(APPEND reach "${next}")
+      list(APPEND pending ${edges_${next}})
+    endif()
+  endwhile()
+  set(reach_${folder} ${reach})
+endforeach()
+
+# The tests rows that apply to a folder: its own and its parents'.
+function(test_extras folder out)
+  set(extras "")
+  set(path "${folder}")
+  while(NOT path STREQUAL "")
+    list(APPEND extras ${test_edges_${path}})
+    if(path MATCHES "/")
+      string(REGEX REPLACE "/[^/]*$" "" path "${path}")
+    else()
+      set(path "")
+    endif()
+  endwhile()
+  set(${out} ${extras} PARENT_SCOPE)
+endfunction()
+
+# --- The tree ----------------------------------------------------------------
+# Build folders (build*, or the one named by BINARY_DIR) and hidden ones are
+# not the tree.
+file(GLOB top_entries RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(sources "")
+foreach(entry IN LISTS top_entries)
+  if(entry MATCHES "^(\\.|build)" OR NOT IS_DIRECTORY "${SOURCE_DIR}/${entry}")
+    continue()
+  endif()
+  if(BINARY_DIR AND "${SOURCE_DIR}/${entry}" STREQUAL BINARY_DIR)
+    continue()
+  endif()
+  file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}"
+       "${SOURCE_DIR}/${entry}/*.h" "${SOURCE_DIR}/${entry}/*.hpp"
+       "${SOURCE_DIR}/${entry}/*.cpp" "${SOURCE_DIR}/${entry}/*.cc"
+       "${SOURCE_DIR}/${entry}/*.c" "${SOURCE_DIR}/${entry}/*.inl")
+  list(APPEND sources ${found})
+endforeach()
+list(SORT sources)
+
+# The line number of the first line of file that is text.
+function(line_number file text out)
+  file(READ "${SOURCE_DIR}/${file}" content)
+  string(FIND "${content}" "${text}" position)
+  string(SUBSTRING "${content}" 0 ${position} before)
+  string(REGEX REPLACE "[^\n]" "" newlines "${before}")
+  string(LENGTH "${newlines}" count)
+  math(EXPR count "${count} + 1")
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+set(failures 0)
+function(report file text message)
+  line_number("${file}" "${text}" line)
+  message("${file}:${line}: ${message}")
+  math(EXPR count "${failures} + 1")
+  set(failures ${count} PARENT_SCOPE)
+endfunction()
+
+set(unowned "")
+foreach(file IN LISTS sources)
+  get_filename_component(dir "${file}" DIRECTORY)
+  owning_folder("${file}" folder)
+  if(folder STREQUAL "")
+    list(APPEND unowned "${dir}")
+    continue()
+  endif()
+  set(in_tests FALSE)
+  if(file MATCHES "(^|/)tests/")
+    set(in_tests TRUE)
+    test_extras("${folder}" extras)
+  endif()
+
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(include_line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" name "${include_line}")
+    if(EXISTS "${SOURCE_DIR}/${dir}/${name}")
+      get_filename_component(target "${dir}/${name}" ABSOLUTE BASE_DIR "/")
+      string(REGEX REPLACE "^/" "" target "${target}")
+    elseif(EXISTS "${SOURCE_DIR}/${name}")
+      set(target "${name}")
+    elseif(EXISTS "${SOURCE_DIR}/core/${name}")
+      set(target "core/${name}")
+    else()
+      continue()
+    endif()
+
+    if(target MATCHES "(^|/)tests/" AND NOT in_tests)
+      report("${file}" "${include_line}" "library code includes test code: \"${name}\"")
+      continue()
+    endif()
+    owning_folder("${target}" target_folder)
+    if(target_folder STREQUAL "")
+      continue()  # reported below as a folder the table does not name
+    endif()
+    if(target_folder IN_LIST reach_${folder})
+      continue()
+    endif()
+    if(in_tests AND target_folder IN_LIST extras)
+      continue()
+    endif()
+    report("${file}" "${include_line}" "${folder} may not include ${target_folder} (\"${name}\")")
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES unowned)
+foreach(dir IN LISTS unowned)
+  message("${dir}: a source folder that ${TABLE} does not name")
+  math(EXPR failures "${failures} + 1")
+endforeach()
+
+list(LENGTH sources checked)
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} finding(s) against ${TABLE} (${checked} files checked)")
+endif()
+message(STATUS "Include edges: ${checked} files checked, all allowed")

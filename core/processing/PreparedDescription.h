@@ -1,0 +1,81 @@
+#pragma once
+// CPreparedDescription: what the processing model computes once from the
+// description a device library delivered: the definition sets of the
+// variables, commands, refresh and unit relations, the command content lists
+// the library handed over, the read and write command indexes built from
+// them, the data categories and the IDs of the two availability variables.
+//
+// The model fills it while it prepares the description and from then on
+// only reads it; every collaborator sees it const. Nothing in it belongs to
+// one device instance (no store, no dependency learnt while running), so the
+// instances of one device library may later share one prepared description.
+// Library masks adopted by the data categories stay the library's: whoever
+// shares the description keeps that library loaded.
+#include "core/model/DDDefinitionSet.h"
+#include "core/model/DDDefinitionSetSet.h"
+#include "core/model/DDDefinitionSetSetSet.h"
+#include "core/processing/DataCategoryTable.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDDTransactionRef;
+class IDataStore;
+
+class CPreparedDescription {
+public:
+    // Delivery: a content list of a command's transaction, as the request
+    // (written) or the reply (read) carries it.
+    void AddRequestContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents);
+    void AddReplyContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents);
+
+    // Preparation, in this order once the library delivered: the definition
+    // sets read from the offline store, the data categories, the command
+    // indexes, the availability variables.
+    void TakeDefinitions(IDataStore& offline);
+    CDataCategoryTable& Categories() { return m_categories; }
+    void BuildCommandIndexes();
+    void putDynamicAvailabilityId(std::int32_t id) { m_dynamicAvailabilityId = id; }
+    void putStaticAvailabilityId(std::int32_t id) { m_staticAvailabilityId = id; }
+    // Marks the end of the preparation.
+    void Complete() { m_complete = true; }
+
+    bool IsComplete() const { return m_complete; }
+    const CDDDefinitionSet& getVariables() const { return *m_variables; }
+    const CDDDefinitionSet& getCommands() const { return *m_commands; }
+    const CDDDefinitionSet& getRefreshes() const { return *m_refreshes; }
+    const CDDDefinitionSet& getUnits() const { return *m_units; }
+    const CDDDefinitionSetSetSet& getRequestContentLists() const { return m_requestContents; }
+    const CDDDefinitionSetSetSet& getReplyContentLists() const { return m_replyContents; }
+    // Per definition ID the commands whose content lists carry it; the
+    // commands without content lists are the fallback of the direction.
+    const CDDDefinitionSetSet& getReadIndex() const { return m_readIndex; }
+    const CDDDefinitionSetSet& getWriteIndex() const { return m_writeIndex; }
+    const CDDDefinitionSet& getReadFallback() const { return m_readFallback; }
+    const CDDDefinitionSet& getWriteFallback() const { return m_writeFallback; }
+    const CDataCategoryTable& getCategories() const { return m_categories; }
+    // 0 when the description has no such variable.
+    std::int32_t getDynamicAvailabilityId() const { return m_dynamicAvailabilityId; }
+    std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
+
+private:
+    static void AddContentList(CDDDefinitionSetSetSet& lists, const CDDTransactionRef& transaction,
+                               const CDDDefinitionSet& contents);
+    void BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists, CDDDefinitionSetSet& index,
+                           CDDDefinitionSet& fallback) const;
+
+    std::unique_ptr<CDDDefinitionSet> m_variables = std::make_unique<CDDDefinitionSet>();
+    std::unique_ptr<CDDDefinitionSet> m_commands = std::make_unique<CDDDefinitionSet>();
+    std::unique_ptr<CDDDefinitionSet> m_refreshes = std::make_unique<CDDDefinitionSet>();
+    std::unique_ptr<CDDDefinitionSet> m_units = std::make_unique<CDDDefinitionSet>();
+    CDDDefinitionSetSetSet m_requestContents;
+    CDDDefinitionSetSetSet m_replyContents;
+    CDDDefinitionSetSet m_readIndex;
+    CDDDefinitionSetSet m_writeIndex;
+    CDDDefinitionSet m_readFallback;
+    CDDDefinitionSet m_writeFallback;
+    CDataCategoryTable m_categories;
+    std::int32_t m_dynamicAvailabilityId = 0;
+    std::int32_t m_staticAvailabilityId = 0;
+    bool m_complete = false;
+};

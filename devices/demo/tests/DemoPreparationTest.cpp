@@ -1,0 +1,75 @@
+#include "core/model/DDVariable.h"
+#include "core/processing/DataStore.h"
+#include "core/processing/DeviceSession.h"
+#include "core/processing/HostVariables.h"
+#include "devices/demo/DemoObjectIds.h"
+#include "platform/registry/DeviceLibraryFolders.h"
+#include "testsupport/RecordingCoreGUI.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The sample device prepared as the automation layer does it: a device
+// session with the core's processing model.
+class DemoPreparationTest : public ::testing::Test {
+protected:
+    DemoPreparationTest() { m_context.LoadDeviceLibrary("demo"); }
+
+    std::unique_ptr<CDDVariable> Stored(CDataStore& store, const CDDDefinition& definition)
+    {
+        std::unique_ptr<CDDObject> object = store.ReadObject(definition);
+        CDDVariable* variable = object ? object->CastToVariable() : nullptr;
+        if (variable)
+            object.release();
+        return std::unique_ptr<CDDVariable>(variable);
+    }
+
+    CTestRegistry m_registry;
+    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CRecordingCoreGUI m_gui;
+    CDeviceSession m_session {{.gui = &m_gui}};
+    CLibraryContext& m_context {m_session.Context()};
+    CProcessingModel& m_model {m_session.Model()};
+    CDataStore& m_offline {m_session.Offline()};
+    CDataStore& m_online {m_session.Online()};
+};
+
+} // namespace
+
+TEST_F(DemoPreparationTest, TheDemoIsPreparedWithItsUnitRelationsAndTheReservedDefaults)
+{
+    ASSERT_TRUE(m_context.InitProcessingModel());
+
+    for (const std::int32_t id : CHostVariables::CreationOrder()) {
+        const SHostObject* host = CHostVariables::Find(id);
+        if (host->kind != ddoKVariableDef || !(host->defaultNumber || host->defaultText))
+            continue;
+        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+            const std::unique_ptr<CDDVariable> variable
+                = m_model.GetVariable(access, CDDDefinition(id, host->name, ddoKVariableDef));
+            if (host->defaultText)
+                EXPECT_EQ(std::string(variable->getValue()->getString()), host->defaultText) << host->name;
+            else
+                EXPECT_EQ(variable->getValue()->getLong(), *host->defaultNumber) << host->name;
+        }
+    }
+
+    // Every dependent of a unit relation names its unit by the unit
+    // variable's display text, in both stores.
+    for (CDataStore* store : {&m_offline, &m_online}) {
+        const std::unique_ptr<CDDDefinition> unitVariable = store->GetDefinitionById(demo::kPrimaryValueUnit);
+        const std::unique_ptr<CDDVariable> unit = Stored(*store, *unitVariable);
+        const std::unique_ptr<CDDDefinition> dependent = store->GetDefinitionById(demo::kSensorHiLim);
+        const std::unique_ptr<CDDVariable> limit = Stored(*store, *dependent);
+        ASSERT_NE(limit->getcUnitVariable(), nullptr);
+        EXPECT_EQ(limit->getcUnitVariable()->getID(), demo::kPrimaryValueUnit);
+        EXPECT_FALSE(std::string(limit->getVariableUnit()).empty());
+        EXPECT_EQ(std::string(limit->getVariableUnit()), std::string(unit->getDisplayString()));
+    }
+}

@@ -1,0 +1,281 @@
+// The sample device read and written end to end: command selection, the
+// transaction road and the frame codec against a simulated DP-V1 device.
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDRecord.h"
+#include "core/model/DDResponseCode.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/processing/DataStore.h"
+#include "core/processing/ObjectLock.h"
+#include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
+#include "testsupport/RecordingCoreCommunication.h"
+#include "testsupport/TransactionTestModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using demo::EDemoObjectId;
+
+// Float 1500.0 and 250.0 as the device sends them.
+const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
+const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
+
+class DemoTransactionTest : public CSampleDeviceFixture<CTransactionTestModel> {
+protected:
+    DemoTransactionTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER)
+    {
+        m_gui.ClearCalls();
+        m_model.calls.clear();
+    }
+
+    CDDDefinition Def(EDemoObjectId id) { return *m_online.GetDefinitionById(id); }
+
+    std::unique_ptr<CDDVariable> Stored(EDemoObjectId id, i_enumDDAccessType access = i_ddmaTOnline)
+    {
+        std::unique_ptr<CDDObject> object = (access == i_ddmaTOnline ? m_online : m_offline).ReadObject(Def(id));
+        CDDVariable* variable = object ? object->CastToVariable() : nullptr;
+        if (variable)
+            object.release();
+        return std::unique_ptr<CDDVariable>(variable);
+    }
+
+    void PutValue(EDemoObjectId id, const CDDCommonVariant& value)
+    {
+        std::unique_ptr<CDDVariable> variable = Stored(id);
+        variable->putValue(value);
+        variable->putAvailable(true);
+        const std::unique_ptr<CObjectLock> lock = m_online.LockObject(Def(id));
+        m_online.WriteObject(*lock, *variable);
+    }
+
+    std::unique_ptr<CDDTransactionDef> ReadCommandOf(EDemoObjectId id)
+    {
+        return m_model.FindReadCommand(i_ddmaTOnline, Def(id), nullptr);
+    }
+
+    std::vector<std::string> Signals() const
+    {
+        std::vector<std::string> signals;
+        for (const SRecordedCall& call : m_gui.Calls()) {
+            if (call.name == "CommunicationSignal")
+                signals.push_back(call.arguments.at(0));
+        }
+        return signals;
+    }
+};
+
+TEST_F(DemoTransactionTest, AReadTakesTheValueFromTheDeviceRecordIntoTheStore)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+    ASSERT_TRUE(transaction);
+    EXPECT_EQ(transaction->getcDefinition()->getID(), demo::ReadCommandId(demo::kSensorHiLim));
+    EXPECT_EQ(transaction->getTransNumber(), 0);
+
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS);
+
+    const std::unique_ptr<CDDVariable> stored = Stored(demo::kSensorHiLim);
+    EXPECT_FLOAT_EQ(stored->getcValue()->getFloat(), 1500.0f);
+    EXPECT_TRUE(stored->getAvailable());
+    EXPECT_EQ(stored->getErrorCode(), 0);
+    ASSERT_TRUE(stored->getcLastResponseCode());
+    EXPECT_EQ(stored->getcLastResponseCode()->getDescription(), CStrPP("Success"));
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0", "4"}));
+    ASSERT_EQ(m_device.Exchanges().size(), 1u);
+    EXPECT_EQ(m_device.Exchanges()[0].reply, CStrPP("44 BB 80 00"));
+    EXPECT_EQ(m_model.calls, (std::vector<std::string> {"PreReads SENSOR_HI_LIM", "PostReads SENSOR_HI_LIM",
+                                                         "Relations SENSOR_HI_LIM"}));
+}
+
+TEST_F(DemoTransactionTest, AnUnchangedValueRunsOnlyTheUnitRelation)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    for (int read = 0; read < 2; ++read) {
+        const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+        m_model.ExecuteTransaction(i_ddmaTOnline, *transaction);
+    }
+    EXPECT_EQ(m_model.Count("Relations SENSOR_HI_LIM"), 1u);
+    EXPECT_EQ(m_model.Count("UnitRelation SENSOR_HI_LIM"), 1u);
+}
+
+TEST_F(DemoTransactionTest, APostActionAbortIsTheTransactionsResultButNotTheAnswer)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    m_model.postActionResult = i_BI_ABORT;
+    const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS);
+    EXPECT_EQ(transaction->getCommunicationResult(), BI_ABORT);
+}
+
+TEST_F(DemoTransactionTest, APreActionThatFailedMarksTheCarriedVariablesAsFailed)
+{
+    m_model.preActionResult = i_BI_ERROR;
+    const std::unique_ptr<CDDTransactionDef> transaction
+        = m_model.FindWriteCommand(i_ddmaTOffline, Def(demo::kCalPointHi), nullptr);
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOffline, *transaction), i_BI_SUCCESS);
+    EXPECT_EQ(transaction->getCommunicationResult(), BI_ERROR);
+    const std::unique_ptr<CDDVariable> stored = Stored(demo::kCalPointHi, i_ddmaTOffline);
+    ASSERT_TRUE(stored->getcLastResponseCode());
+    EXPECT_EQ(stored->getcLastResponseCode()->getKind(), ddrcTMISC_ERROR);
+    EXPECT_EQ(m_errors.Count("ResponseCodeError"), 1u);
+}
+
+TEST_F(DemoTransactionTest, AWriteSendsTheStoredValueAndClearsItsMarks)
+{
+    m_device.Image().Put(2, 27, kFloat1500);
+    PutValue(demo::kCalPointHi, CDDCommonVariant(250.0f));
+    const std::unique_ptr<CDDTransactionDef> transaction
+        = m_model.FindWriteCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+    ASSERT_TRUE(transaction);
+    EXPECT_EQ(transaction->getcDefinition()->getID(), demo::WriteCommandId(demo::kCalPointHi));
+
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS);
+
+    EXPECT_EQ(*m_device.Image().Read(2, 27), kFloat250);
+    const std::unique_ptr<CDDVariable> stored = Stored(demo::kCalPointHi);
+    EXPECT_FALSE(stored->getToBeWritten());
+    EXPECT_TRUE(stored->getAvailable());
+    EXPECT_EQ(m_model.Count("PreWrites CAL_POINT_HI"), 1u);
+    EXPECT_EQ(m_model.Count("PostWrites CAL_POINT_HI"), 1u);
+}
+
+TEST_F(DemoTransactionTest, RecordsFindTheirCommandsAndTravelAsOneFrame)
+{
+    // EU_100 1500, EU_0 250, unit 1137 (bar), 2 decimals.
+    m_device.Image().Put(3, 28, {0x44, 0xBB, 0x80, 0x00, 0x43, 0x7A, 0x00, 0x00, 0x04, 0x71, 0x02});
+    const std::unique_ptr<CDDTransactionDef> read = ReadCommandOf(demo::kAiOutScale);
+    ASSERT_TRUE(read) << "a record finds its read command";
+    EXPECT_EQ(read->getcDefinition()->getID(), demo::ReadCommandId(demo::kAiOutScale));
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *read), i_BI_SUCCESS);
+    EXPECT_FLOAT_EQ(Stored(demo::kAiOutScaleEu100)->getcValue()->getFloat(), 1500.0f);
+    EXPECT_FLOAT_EQ(Stored(demo::kAiOutScaleEu0)->getcValue()->getFloat(), 250.0f);
+    EXPECT_EQ(Stored(demo::kAiOutScaleUnit)->getcValue()->getInt(), 1137);
+    EXPECT_EQ(Stored(demo::kAiOutScaleDecimals)->getcValue()->getInt(), 2);
+
+    PutValue(demo::kAiOutScaleDecimals, CDDCommonVariant(3L));
+    const std::unique_ptr<CDDTransactionDef> write
+        = m_model.FindWriteCommand(i_ddmaTOnline, Def(demo::kAiOutScale), nullptr);
+    ASSERT_TRUE(write) << "a record finds its write command";
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *write), i_BI_SUCCESS);
+    EXPECT_EQ(m_device.Image().Read(3, 28)->back(), 0x03);
+}
+
+TEST_F(DemoTransactionTest, AnErrorResponseMarksTheVariableWithThePROFIBUSText)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    m_device.RespondWithError(2, 25, CSimulatedDevice::kAccessDenied);
+    const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_COMM_ERR);
+
+    const std::unique_ptr<CDDVariable> stored = Stored(demo::kSensorHiLim);
+    EXPECT_EQ(stored->getErrorCode(), i_BI_COMM_ERR);
+    EXPECT_EQ(std::string(stored->getErrorText().ptr()),
+              "Read Error (DP/DP E):\nResponse from Device: \"Access Error - Access Denied (80 B6 00)\"");
+    EXPECT_TRUE(stored->getAvailable());
+    EXPECT_EQ(m_model.Count("PostReads SENSOR_HI_LIM"), 0u) << "no reply processing after a failed exchange";
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0"}));
+}
+
+TEST_F(DemoTransactionTest, AMissingDeviceGivesNoDeviceOnEveryCarriedVariable)
+{
+    m_device.putPresent(false);
+    const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kPrimaryValue);
+    ASSERT_TRUE(transaction);
+
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_NO_DEVICE);
+
+    for (const EDemoObjectId id : {demo::kPrimaryValue, demo::kPrimaryValueStatus}) {
+        const std::unique_ptr<CDDVariable> stored = Stored(id);
+        EXPECT_EQ(stored->getErrorCode(), i_BI_NO_DEVICE) << id;
+        EXPECT_EQ(stored->getErrorText(), CStrPP("NoDevice")) << id;
+        EXPECT_TRUE(stored->getAvailable()) << id;
+    }
+}
+
+TEST_F(DemoTransactionTest, ALostFrameFailsOnceAndTheRetryGoesThrough)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    m_device.FailNext(1);
+    const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_COMM_ERR);
+    const std::unique_ptr<CDDTransactionDef> retry = ReadCommandOf(demo::kSensorHiLim);
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *retry), i_BI_SUCCESS);
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 1500.0f);
+    EXPECT_EQ(Stored(demo::kSensorHiLim)->getErrorCode(), 0);
+}
+
+TEST_F(DemoTransactionTest, TrafficOnlyInTheFDTStatesThatAllowIt)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    for (const i_enumFDTDTMState state : {i_enFDTUp, i_enFDTConfigured, i_enFDTGoingOffline, i_enFDTOnline,
+                                          i_enFDTGoingOnline, i_enFDTDestroyed, i_enFDTCommunicationSet,
+                                          i_enFDTZombie}) {
+        SetFDTState(state);
+        const std::size_t before = m_device.Exchanges().size();
+        const std::unique_ptr<CDDTransactionDef> transaction = ReadCommandOf(demo::kSensorHiLim);
+        EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS) << state;
+        const bool exchanged = m_device.Exchanges().size() > before;
+        EXPECT_EQ(exchanged, state == i_enFDTGoingOffline || state == i_enFDTOnline || state == i_enFDTGoingOnline
+                                 || state == i_enFDTCommunicationSet)
+            << state;
+    }
+}
+
+TEST_F(DemoTransactionTest, OfflineAccessProcessesTheBoundObjectsWithoutTraffic)
+{
+    const std::unique_ptr<CDDTransactionDef> transaction
+        = m_model.FindReadCommand(i_ddmaTOffline, Def(demo::kSensorHiLim), nullptr);
+    EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOffline, *transaction), i_BI_SUCCESS);
+    EXPECT_TRUE(m_device.Exchanges().empty());
+    EXPECT_TRUE(Stored(demo::kSensorHiLim, i_ddmaTOffline)->getAvailable());
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0", "4"}));
+}
+
+TEST_F(DemoTransactionTest, AnAsynchronousReadEndsWhenTheDeviceAnswers)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOnline, ReadCommandOf(demo::kSensorHiLim)), i_BI_SUCCESS);
+    EXPECT_EQ(m_device.PendingCount(), 1u);
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0"}));
+
+    m_device.CompletePending();
+
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 1500.0f);
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0", "4"}));
+}
+
+TEST_F(DemoTransactionTest, AnExchangeThatEndsInsideTheStartIsNotReadAgain)
+{
+    m_device.Image().Put(2, 25, kFloat1500);
+    m_device.putCompleteAtOnce(true);
+    m_model.preActionResult = i_BI_CONTINUE;
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOnline, ReadCommandOf(demo::kSensorHiLim)), i_BI_CONTINUE);
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 1500.0f);
+}
+
+TEST_F(DemoTransactionTest, AsynchronousStartsThatAreNotHandedOnAnswerAndFreeTheTransaction)
+{
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOffline, ReadCommandOf(demo::kSensorHiLim)), i_BI_COMM_ERR);
+    m_device.putPresent(false);
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOnline, ReadCommandOf(demo::kSensorHiLim)), i_BI_NO_DEVICE);
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOffline, ReadCommandOf(demo::kSensorHiLim)), i_BI_COMM_ERR);
+
+    // Online, but the adaptor refuses the hand-over: the model keeps and frees it.
+    CRecordingCoreCommunication refusing;
+    refusing.AnswerAlways("IsOnline", true);
+    refusing.AnswerAlways("AsyncExecuteTransaction", false);
+    m_context.putCommunication(&refusing);
+    EXPECT_EQ(m_model.AsyncExecuteTransactionStart(i_ddmaTOnline, ReadCommandOf(demo::kSensorHiLim)), i_BI_COMM_ERR);
+    EXPECT_EQ(refusing.Count("AsyncExecuteTransaction"), 1u);
+    m_context.putCommunication(&m_device);
+    EXPECT_EQ(Signals(), (std::vector<std::string> {"0", "0", "0", "0"})) << "each request was prepared";
+}
+
+} // namespace

@@ -83,7 +83,8 @@ TEST_F(CollectionWrapperTest, NumberKeyedSetReachesElementsByKeyInAscendingOrder
     ASSERT_EQ(set->IsInSet(Element<ICDDDefinition>(CDDDefinition(7, "other name", ddoKVariableDef)).Get(), &inSet), S_OK);
     EXPECT_EQ(inSet, VARIANT_TRUE) << "only the key counts";
     ASSERT_EQ(set->Remove(found.Get()), S_OK);
-    ASSERT_EQ(set->IsInSet(found.Get(), &inSet), S_OK);
+    found.Reset();
+    ASSERT_EQ(set->IsInSet(Element<ICDDDefinition>(CDDDefinition(5, "d", ddoKVariableDef)).Get(), &inSet), S_OK);
     EXPECT_EQ(inSet, VARIANT_FALSE);
     plat::CComPtr<IUnknown> enumerator;
     ASSERT_EQ(set->get__NewEnum(enumerator.Out()), S_OK);

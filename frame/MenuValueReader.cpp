@@ -70,7 +70,7 @@ void CMenuValueReader::ReadMenuItems(const CDDMenu& menu, std::int32_t depth)
     const CDDMenuItemList* items = menu.getcMenuItems();
     if (!items)
         return;
-    for (const CDDMenuItem* item = items->getcBegin(); item != items->getcEnd(); ++item)
+    for (auto item = items->getcBegin(); item != items->getcEnd(); ++item)
         if (item->getcDefinition())
             ReadItem(*item->getcDefinition(), depth);
 }
@@ -80,7 +80,7 @@ void CMenuValueReader::ReadRecord(const CDDDefinition& record, std::int32_t dept
     const std::unique_ptr<CDDRecord> object = m_model.GetRecord(m_access, record);
     AddHeading(Label(object->getLabel(), record), depth);
     const CDDMemberList* members = object->getcMembers();
-    for (const CDDMember* member = members ? members->getcBegin() : nullptr;
+    for (auto member = members ? members->getcBegin() : decltype(members->getcBegin())();
          members && member != members->getcEnd(); ++member)
         ReadItem(*member->getcDefinition(), depth + 1);
 }

@@ -85,7 +85,7 @@ private:
     i_enumDDBuiltinResponses Action(const char* name, const CDDDataItemList& items, i_enumDDBuiltinResponses result)
     {
         std::string call = name;
-        for (const CDDDataItem* item = items.getcBegin(); item != items.getcEnd(); ++item) {
+        for (auto item = items.getcBegin(); item != items.getcEnd(); ++item) {
             if (const CDDObject* object = item->getcReferencedObject())
                 call += " " + Name(*object->getcDefinition());
         }

@@ -91,7 +91,7 @@ bool ListHolds(const CDDDefinitionList* list, std::int32_t id)
 {
     if (!list)
         return false;
-    for (const CDDDefinition* entry = list->getcBegin(); entry != list->getcEnd(); ++entry)
+    for (auto entry = list->getcBegin(); entry != list->getcEnd(); ++entry)
         if (entry->getID() == id)
             return true;
     return false;

@@ -26,6 +26,7 @@ enum i_enumDDArgumentType : std::int32_t {
     i_ddaTUnknown = ddaTUnknown,
     i_ddaTValue = ddaTValue,
     i_ddaTVariable = ddaTVariable,
+    i_ddaTMax = ddaTVariable,
 };
 
 class CDDArgument : public CDDPersistent {

@@ -40,6 +40,13 @@ enum i_enumDDCommandOperationType : std::int32_t {
     i_ddcoTDataExchange = ddcoTDataExchange,
     i_ddcoTRead = ddcoTRead,
     i_ddcoTWrite = ddcoTWrite,
+    i_ddcoTMax = ddcoTWrite,
+    // The type library's names of the same values.
+    i_kvxoTCommand = ddcoTCommand,
+    i_kvxoTDataExchange = ddcoTDataExchange,
+    i_kvxoTRead = ddcoTRead,
+    i_kvxoTWrite = ddcoTWrite,
+    i_kvxoTMax = ddcoTWrite,
 };
 
 // The address kind of a command.
@@ -55,6 +62,13 @@ enum i_enumDDCommandClassType : std::int32_t {
     i_ddcTSlot = ddcTSlot,
     i_ddcTBlock = ddcTBlock,
     i_ddcTNumber = ddcTNumber,
+    i_ddcTMax = ddcTNumber,
+    // The type library's names of the same values.
+    i_kvxTUnknown = ddcTUnknown,
+    i_kvxTSlot = ddcTSlot,
+    i_kvxTBlock = ddcTBlock,
+    i_kvxTNumber = ddcTNumber,
+    i_kvxTMax = ddcTNumber,
 };
 
 class CDDCommand : public CDDObject {

@@ -2,7 +2,10 @@
 // CDDCommonList: the list behind the ordered collections of the object model.
 // It holds copies of its elements in order and reaches them by position
 // (counted from 0, except the positions `Add` takes, which count from 1).
-// Pointers into the list stay valid only until the next insertion or removal.
+// Each element lives in a node of its own, which no insertion or removal
+// moves: a pointer to an element stays valid while the element is in the
+// list, and a node handle (getNode) keeps a removed or replaced element
+// alive for whoever holds it (the automation wrappers of elements).
 //
 // Binary form after the frame head: int32 count, then each element's own
 // frame in list order. Reading replaces the content; a read that fails keeps
@@ -17,20 +20,81 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <ostream>
+#include <type_traits>
 #include <vector>
+
+// Walks list nodes as their elements.
+template <class T, class NodeIterator>
+class CDDNodeIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::remove_const_t<T>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T*;
+    using reference = T&;
+
+    CDDNodeIterator() = default;
+    explicit CDDNodeIterator(NodeIterator node) : m_node(node) {}
+
+    T& operator*() const { return **m_node; }
+    T* operator->() const { return m_node->get(); }
+    T& operator[](difference_type offset) const { return *m_node[offset]; }
+    CDDNodeIterator& operator++()
+    {
+        ++m_node;
+        return *this;
+    }
+    CDDNodeIterator operator++(int) { return CDDNodeIterator(m_node++); }
+    CDDNodeIterator& operator--()
+    {
+        --m_node;
+        return *this;
+    }
+    CDDNodeIterator operator--(int) { return CDDNodeIterator(m_node--); }
+    CDDNodeIterator& operator+=(difference_type offset)
+    {
+        m_node += offset;
+        return *this;
+    }
+    CDDNodeIterator& operator-=(difference_type offset)
+    {
+        m_node -= offset;
+        return *this;
+    }
+    friend CDDNodeIterator operator+(CDDNodeIterator it, difference_type offset) { return it += offset; }
+    friend CDDNodeIterator operator+(difference_type offset, CDDNodeIterator it) { return it += offset; }
+    friend CDDNodeIterator operator-(CDDNodeIterator it, difference_type offset) { return it -= offset; }
+    friend difference_type operator-(const CDDNodeIterator& left, const CDDNodeIterator& right)
+    {
+        return left.m_node - right.m_node;
+    }
+    friend bool operator==(const CDDNodeIterator& left, const CDDNodeIterator& right) = default;
+    friend auto operator<=>(const CDDNodeIterator& left, const CDDNodeIterator& right) = default;
+
+private:
+    NodeIterator m_node{};
+};
 
 template <class T>
 class CDDCommonList : public CDDPersistent {
+    using Node = std::shared_ptr<T>;
+    using Nodes = std::vector<Node>;
+
 public:
+    using iterator = CDDNodeIterator<T, typename Nodes::iterator>;
+    using const_iterator = CDDNodeIterator<const T, typename Nodes::const_iterator>;
+
     CDDCommonList() = default;
-    CDDCommonList(const CDDCommonList& other) = default;
+    CDDCommonList(const CDDCommonList& other) : CDDPersistent(other), m_elements(CopyOf(other.m_elements)) {}
     ~CDDCommonList() override = default;
 
     CDDCommonList& operator=(const CDDCommonList& other)
     {
         if (this != &other) {
-            std::vector<T> copy(other.m_elements);
+            Nodes copy = CopyOf(other.m_elements);
             CDDPersistent::operator=(other);
             m_elements.swap(copy);
         }
@@ -42,11 +106,11 @@ public:
     // are -1.
     void Add(const T& element, std::int32_t before = -1, std::int32_t after = -1)
     {
-        m_elements.insert(m_elements.begin() + AddPosition(before, after), element);
+        m_elements.insert(m_elements.begin() + AddPosition(before, after), std::make_shared<T>(element));
     }
     void Add(T&& element, std::int32_t before = -1, std::int32_t after = -1)
     {
-        m_elements.insert(m_elements.begin() + AddPosition(before, after), std::move(element));
+        m_elements.insert(m_elements.begin() + AddPosition(before, after), std::make_shared<T>(std::move(element)));
     }
 
     void Remove(std::int32_t index)
@@ -69,7 +133,7 @@ public:
     {
         try {
             for (std::int32_t i = std::max(start, 0); i < getCount(); ++i) {
-                if (m_elements[i] == element)
+                if (*m_elements[i] == element)
                     return i;
             }
         } catch (const ECommonException&) {
@@ -84,33 +148,40 @@ public:
     {
         if (count < 0)
             ddcollection::ThrowOutOfRange();
-        m_elements.resize(static_cast<std::size_t>(count));
+        while (getCount() > count)
+            m_elements.pop_back();
+        while (getCount() < count)
+            m_elements.push_back(std::make_shared<T>());
     }
 
-    T* getItem(std::int32_t index) { return IsPosition(index) ? &m_elements[index] : nullptr; }
-    const T* getcItem(std::int32_t index) const { return IsPosition(index) ? &m_elements[index] : nullptr; }
+    T* getItem(std::int32_t index) { return IsPosition(index) ? m_elements[index].get() : nullptr; }
+    const T* getcItem(std::int32_t index) const { return IsPosition(index) ? m_elements[index].get() : nullptr; }
+    // The node of the element at `index`, null outside the list: holding it
+    // keeps the element alive after the list removes or replaces it.
+    std::shared_ptr<T> getNode(std::int32_t index) const { return IsPosition(index) ? m_elements[index] : nullptr; }
 
+    // Replaces the element with a copy of `element` in a node of its own.
     void putItem(std::int32_t index, const T& element)
     {
         if (IsPosition(index))
-            m_elements[index] = element;
+            m_elements[index] = std::make_shared<T>(element);
     }
 
     T* operator[](std::int32_t index)
     {
         CheckPosition(index, getCount());
-        return &m_elements[index];
+        return m_elements[index].get();
     }
     const T* operator[](std::int32_t index) const
     {
         CheckPosition(index, getCount());
-        return &m_elements[index];
+        return m_elements[index].get();
     }
 
-    T* getBegin() { return m_elements.data(); }
-    const T* getcBegin() const { return m_elements.data(); }
-    T* getEnd() { return m_elements.data() + m_elements.size(); }
-    const T* getcEnd() const { return m_elements.data() + m_elements.size(); }
+    iterator getBegin() { return iterator(m_elements.begin()); }
+    const_iterator getcBegin() const { return const_iterator(m_elements.cbegin()); }
+    iterator getEnd() { return iterator(m_elements.end()); }
+    const_iterator getcEnd() const { return const_iterator(m_elements.cend()); }
 
     // Equal counts and equal elements position by position, this list's
     // element on the left of ==.
@@ -133,16 +204,16 @@ public:
     // The elements' XML in list order.
     virtual void ListToXML(std::ostream& stream) const
     {
-        for (const T& element : m_elements)
-            element.ToXML(stream);
+        for (const Node& element : m_elements)
+            element->ToXML(stream);
     }
 
 protected:
     void Write(std::ostream& stream) const override
     {
         binio::WriteInt32(stream, getCount());
-        for (const T& element : m_elements)
-            element.Serialize(stream);
+        for (const Node& element : m_elements)
+            element->Serialize(stream);
     }
 
     void Read(std::istream& stream) override
@@ -152,14 +223,23 @@ protected:
         if (count < 0)
             ddcollection::ThrowNegativeCount(kReadError);
         for (std::int32_t i = 0; i < count; ++i) {
-            T element;
-            CDDPersistent::ReadExpected(stream, element, "Deserialize", kReadError);
+            auto element = std::make_shared<T>();
+            CDDPersistent::ReadExpected(stream, *element, "Deserialize", kReadError);
             m_elements.push_back(std::move(element));
         }
     }
 
 private:
     static constexpr const char* kReadError = "CDDCommonList::Read(istream& stream)";
+
+    static Nodes CopyOf(const Nodes& nodes)
+    {
+        Nodes copy;
+        copy.reserve(nodes.size());
+        for (const Node& node : nodes)
+            copy.push_back(std::make_shared<T>(*node));
+        return copy;
+    }
 
     bool IsPosition(std::int32_t index) const { return index >= 0 && index < getCount(); }
 
@@ -177,7 +257,7 @@ private:
             ddcollection::ThrowOutOfRange();
     }
 
-    std::vector<T> m_elements;
+    Nodes m_elements;
 };
 
 // A concrete list: the template with its class signature and the XML element

@@ -37,6 +37,7 @@ enum i_enumDDDataItemType : std::int32_t {
     i_dddiTUndefined = dddiTUndefined,
     i_dddiTConstant = dddiTConstant,
     i_dddiTReference = dddiTReference,
+    i_dddiTMax = dddiTReference,
 };
 
 class CDDDataItem : public CDDPersistent {

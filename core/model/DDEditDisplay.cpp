@@ -153,7 +153,7 @@ void CDDEditDisplay::ToXML(std::ostream& stream) const
         m_displayItems->ListToXML(stream);
     stream << "</DISPLAY_ITEMS><EDIT_ITEMS>";
     if (m_editItems) {
-        for (const CDDEditDisplayItem* item = m_editItems->getcBegin(); item != m_editItems->getcEnd(); ++item) {
+        for (auto item = m_editItems->getcBegin(); item != m_editItems->getcEnd(); ++item) {
             stream << "<EDIT_ITEM>";
             item->ToXML(stream);
             stream << "</EDIT_ITEM>";

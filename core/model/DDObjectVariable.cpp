@@ -307,7 +307,7 @@ void CDDObjectVariable::ActionListsToXML(std::ostream& stream) const
         if (!actions)
             continue;
         stream << '<' << list.xmlName << "S>";
-        for (const CDDDefinition* action = actions->getcBegin(); action != actions->getcEnd(); ++action)
+        for (auto action = actions->getcBegin(); action != actions->getcEnd(); ++action)
             stream << '<' << list.xmlName << " id = \"" << action->getName() << "\"/>";
         stream << "</" << list.xmlName << "S>";
     }

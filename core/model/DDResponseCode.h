@@ -32,6 +32,7 @@ enum i_enumDDResponseCodeType : std::int32_t {
     i_ddrcTMODE_ERROR = ddrcTMODE_ERROR,
     i_ddrcTPROCESS_ERROR = ddrcTPROCESS_ERROR,
     i_ddrcTMISC_ERROR = ddrcTMISC_ERROR,
+    i_ddrcTMax = ddrcTMISC_ERROR,
 };
 
 class CDDResponseCode : public CDDPersistent {

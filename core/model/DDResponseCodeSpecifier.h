@@ -26,6 +26,7 @@ enum i_enumDDResponseCodeSpecifierType : std::int32_t {
     i_ddrcsTUndefined = ddrcsTUndefined,
     i_ddrcsTEmbedded = ddrcsTEmbedded,
     i_ddrcsTReference = ddrcsTReference,
+    i_ddrcsTMax = ddrcsTReference,
 };
 
 class CDDResponseCodeSpecifier : public CDDPersistent {

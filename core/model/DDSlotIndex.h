@@ -24,6 +24,7 @@ enum i_enumDDSlotIndexType : std::int32_t {
     i_ddiTUnknown = ddiTUnknown,
     i_ddiTIndex = ddiTIndex,
     i_ddiTName = ddiTName,
+    i_ddiTMax = ddiTName,
 };
 
 class CDDSlotIndex : public CDDPersistent {

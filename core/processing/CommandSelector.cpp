@@ -151,7 +151,7 @@ std::unique_ptr<CDDTransactionDef> CCommandSelector::MatchTransaction(const CDDC
     if (!request)
         return nullptr;
     bool hasIndexItem = false;
-    for (const CDDDataItem* item = request->getcBegin(); item != request->getcEnd() && !hasIndexItem; ++item)
+    for (auto item = request->getcBegin(); item != request->getcEnd() && !hasIndexItem; ++item)
         hasIndexItem = item->getIndex();
     if (!hasIndexItem || !items || !ReachesByReference(*items, wanted))
         return nullptr;
@@ -160,7 +160,7 @@ std::unique_ptr<CDDTransactionDef> CCommandSelector::MatchTransaction(const CDDC
 
 bool CCommandSelector::RefersDirectly(const CDDDataItemList& items, const CDDDefinition& wanted)
 {
-    for (const CDDDataItem* item = items.getcBegin(); item != items.getcEnd(); ++item) {
+    for (auto item = items.getcBegin(); item != items.getcEnd(); ++item) {
         const CDDDefinition* referred = ReferenceDefinition(*item);
         if (!referred)
             continue;
@@ -187,7 +187,7 @@ bool CCommandSelector::RecordHasMember(const CDDDefinition& record, const CDDDef
     const CDDMemberList* members = object ? object->getcMembers() : nullptr;
     if (!members)
         return false;
-    for (const CDDMember* member = members->getcBegin(); member != members->getcEnd(); ++member) {
+    for (auto member = members->getcBegin(); member != members->getcEnd(); ++member) {
         if (member->getcDefinition() && *member->getcDefinition() == wanted)
             return true;
     }
@@ -196,7 +196,7 @@ bool CCommandSelector::RecordHasMember(const CDDDefinition& record, const CDDDef
 
 bool CCommandSelector::ReachesByReference(const CDDDataItemList& items, const CDDDefinition& wanted)
 {
-    for (const CDDDataItem* item = items.getcBegin(); item != items.getcEnd(); ++item) {
+    for (auto item = items.getcBegin(); item != items.getcEnd(); ++item) {
         if (item->getKind() != dddiTReference || !item->getcReference() || item->getIndex() || item->getInfo())
             continue;
         const std::unique_ptr<CDDReferencePath> chain = ReversedChain(item->getcReference()->getcReferencePath());
@@ -300,7 +300,7 @@ std::unique_ptr<CDDTransactionDef> CCommandSelector::IndexedResult(const CDDComm
     CDDTransaction* transaction = transactions ? transactions->getItem(transactionNumber) : nullptr;
     CDDDataItemList* request = transaction ? transaction->getRequest() : nullptr;
     IDataStore* store = m_model.getContext()->getDataStore(m_access);
-    for (CDDDataItem* item = request ? request->getBegin() : nullptr; request && item != request->getEnd(); ++item) {
+    for (auto item = request ? request->getBegin() : decltype(request->getBegin())(); request && item != request->getEnd(); ++item) {
         const CDDDefinition* referred = item->getIndex() ? ReferenceDefinition(*item) : nullptr;
         if (!referred)
             continue;

@@ -220,7 +220,7 @@ public:
     void Encode(CDDDataItemList& items)
     {
         CDDCommonVariant value;
-        for (CDDDataItem* item = items.getBegin(); item != items.getEnd(); ++item) {
+        for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
             if (!EncodeItem(*item, value))
                 return;
         }
@@ -228,7 +228,7 @@ public:
 
     void Decode(CDDDataItemList& items)
     {
-        for (CDDDataItem* item = items.getBegin(); item != items.getEnd(); ++item) {
+        for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
             if (!DecodeItem(*item))
                 return;
         }
@@ -378,7 +378,7 @@ private:
         }
         bool outcome = true;
         CDDMemberList& members = *record->getMembers();
-        for (CDDMember* member = members.getBegin(); member != members.getEnd(); ++member) {
+        for (auto member = members.getBegin(); member != members.getEnd(); ++member) {
             CDDVariable* variable = member->getVariable();
             if (!variable) {
                 Fail(m_report, idErrVarNameNotDefined, member->getDefinition());
@@ -505,7 +505,7 @@ private:
         }
         bool outcome = true;
         CDDMemberList& members = *m_record->getMembers();
-        for (CDDMember* member = members.getBegin(); member != members.getEnd(); ++member) {
+        for (auto member = members.getBegin(); member != members.getEnd(); ++member) {
             CDDVariable* variable = member->getVariable();
             if (!variable) {
                 Fail(m_report, idErrVarNameNotDefined, member->getDefinition());

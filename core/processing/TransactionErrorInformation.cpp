@@ -177,12 +177,12 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
 
 void CTransactionErrorInformation::MarkFailure(CDDDataItemList* items, const CDDResponseCode& profibus)
 {
-    for (CDDDataItem* item = items ? items->getBegin() : nullptr; items && item != items->getEnd(); ++item) {
+    for (auto item = items ? items->getBegin() : decltype(items->getBegin())(); items && item != items->getEnd(); ++item) {
         if (CDDObjectVariable* object = CarriedVariableOrArray(*item)) {
             GiveFailureCode(*object, profibus);
         } else if (CDDRecord* record = CarriedRecord(*item)) {
             CDDMemberList* members = record->getMembers();
-            for (CDDMember* member = members ? members->getBegin() : nullptr; members && member != members->getEnd();
+            for (auto member = members ? members->getBegin() : decltype(members->getBegin())(); members && member != members->getEnd();
                  ++member) {
                 if (member->getVariable())
                     GiveFailureCode(*member->getVariable(), profibus);
@@ -195,7 +195,7 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
                                                const std::optional<CDDResponseCode>& transactionCode,
                                                std::optional<CDDResponseCode>& last)
 {
-    for (CDDDataItem* item = items ? items->getBegin() : nullptr; items && item != items->getEnd(); ++item) {
+    for (auto item = items ? items->getBegin() : decltype(items->getBegin())(); items && item != items->getEnd(); ++item) {
         CDDObjectVariable* object = CarriedVariableOrArray(*item);
         if (!object)
             continue;

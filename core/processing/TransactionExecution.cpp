@@ -51,7 +51,7 @@ template <class Visit> void ForEachReference(CDDDataItemList* items, Visit visit
 {
     if (!items)
         return;
-    for (CDDDataItem* item = items->getBegin(); item != items->getEnd(); ++item) {
+    for (auto item = items->getBegin(); item != items->getEnd(); ++item) {
         if (const CDDDefinition* definition = Referred(*item))
             visit(*item, *definition);
     }
@@ -71,7 +71,7 @@ template <class Visit> void ForEachMemberVariable(CDDRecord& record, Visit visit
     CDDMemberList* members = record.getMembers();
     if (!members)
         return;
-    for (CDDMember* member = members->getBegin(); member != members->getEnd(); ++member) {
+    for (auto member = members->getBegin(); member != members->getEnd(); ++member) {
         if (CDDVariable* variable = member->getVariable())
             visit(*member, *variable);
     }
@@ -301,7 +301,7 @@ std::unique_ptr<CDDRecord> CTransactionExecution::RecordWithMembers(i_enumDDAcce
 void CTransactionExecution::GiveMemberVariables(i_enumDDAccessType access, CDDRecord& record)
 {
     CDDMemberList* members = record.getMembers();
-    for (CDDMember* member = members ? members->getBegin() : nullptr; members && member != members->getEnd();
+    for (auto member = members ? members->getBegin() : decltype(members->getBegin())(); members && member != members->getEnd();
          ++member) {
         if (member->getcDefinition())
             member->setVariable(m_model.GetVariable(access, *member->getcDefinition()));
@@ -366,7 +366,7 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDDataItemList
 {
     ForEachReference(&reply, [&](CDDDataItem& item, const CDDDefinition& definition) {
         item.setReferencedObject(nullptr);
-        for (const CDDDataItem* sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
+        for (auto sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
             const CDDDefinition* referred = Referred(*sent);
             if (referred && *referred == definition) {
                 if (sent->getcReferencedObject())
@@ -446,7 +446,7 @@ void CTransactionExecution::GatherResponseCodes(i_enumDDAccessType access, CDDTr
     gather(transaction.getcResponseCodes());
     gather(carried.getcResponseCodes());
     const CDDDataItemList* request = carried.getcRequest();
-    for (const CDDDataItem* item = request ? request->getcBegin() : nullptr; request && item != request->getcEnd();
+    for (auto item = request ? request->getcBegin() : decltype(request->getcBegin())(); request && item != request->getcEnd();
          ++item) {
         const CDDObject* object = Referred(*item) ? item->getcReferencedObject() : nullptr;
         if (const auto* value = dynamic_cast<const CDDObjectVariable*>(object))
@@ -567,7 +567,7 @@ void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
         const CDDDefinition* unitDefinition = value ? value->getcUnitVariable() : nullptr;
         if (!unitDefinition)
             return;
-        for (const CDDDataItem* unitItem = reply.getcBegin(); unitItem != reply.getcEnd(); ++unitItem) {
+        for (auto unitItem = reply.getcBegin(); unitItem != reply.getcEnd(); ++unitItem) {
             const CDDDefinition* referred = Referred(*unitItem);
             if (!referred || !(*referred == *unitDefinition))
                 continue;

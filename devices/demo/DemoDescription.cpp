@@ -1087,13 +1087,13 @@ private:
 CDDDefinitionSet CarriedDefinitions(const CDDDataItemList& items, CDDObjectSet& objects)
 {
     CDDDefinitionSet carried;
-    for (const CDDDataItem* item = items.getcBegin(); item != items.getcEnd(); ++item) {
+    for (auto item = items.getcBegin(); item != items.getcEnd(); ++item) {
         const CDDDefinition* definition = item->getcReference()->getcDefinition();
         carried.Insert(*definition);
         if (definition->getKind() != ddoKRecordDef)
             continue;
         const CDDMemberList* members = objects.getItem(definition->getID())->getPtr()->CastToRecord()->getcMembers();
-        for (const CDDMember* member = members->getcBegin(); member != members->getcEnd(); ++member)
+        for (auto member = members->getcBegin(); member != members->getcEnd(); ++member)
             carried.Insert(*member->getcDefinition());
     }
     return carried;

@@ -14,7 +14,9 @@
 // joinery::DispatchTableOf<CMyClass, ISDKObserver>(). Parameter types and
 // the thunks come from the member function's signature: LONG, SHORT, BSTR,
 // VARIANT, HWND and interface pointers are inputs; LONG*, SHORT*, BSTR*,
-// VARIANT* and interface out pointers (I**) are outputs. A last output
+// VARIANT* and interface out pointers (I**) are outputs; so are BYTE,
+// ULONG, FLOAT, DOUBLE and enumerations (crossing as 32-bit integers), and
+// their pointers. A last output
 // that is the member's only one is its result; other outputs are
 // by-reference parameters.
 //
@@ -29,6 +31,7 @@
 #include <functional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,6 +82,28 @@ struct SScalarIn {
 
 template <>
 struct SParam<LONG> : SScalarIn<LONG, VT_I4, &VARIANT::lVal> {};
+template <>
+struct SParam<ULONG> : SScalarIn<ULONG, VT_UI4, &VARIANT::ulVal> {};
+template <>
+struct SParam<BYTE> : SScalarIn<BYTE, VT_UI1, &VARIANT::bVal> {};
+template <>
+struct SParam<FLOAT> : SScalarIn<FLOAT, VT_R4, &VARIANT::fltVal> {};
+template <>
+struct SParam<DOUBLE> : SScalarIn<DOUBLE, VT_R8, &VARIANT::dblVal> {};
+
+template <typename E>
+    requires std::is_enum_v<E>
+struct SParam<E> {
+    static constexpr bool kOut = false;
+    static constexpr VARTYPE kVt = VT_I4;
+    using Holder = E;
+    static HRESULT Take(VARIANT& argument, Holder& holder)
+    {
+        holder = static_cast<E>(argument.lVal);
+        return S_OK;
+    }
+    static E Pass(Holder& holder) { return holder; }
+};
 template <>
 struct SParam<SHORT> : SScalarIn<SHORT, VT_I2, &VARIANT::iVal> {};
 template <>
@@ -147,6 +172,43 @@ template <>
 struct SParam<LONG*> : SScalarOut<LONG, VT_I4, &VARIANT::plVal, &VARIANT::lVal> {};
 template <>
 struct SParam<SHORT*> : SScalarOut<SHORT, VT_I2, &VARIANT::piVal, &VARIANT::iVal> {};
+template <>
+struct SParam<ULONG*> : SScalarOut<ULONG, VT_UI4, &VARIANT::pulVal, &VARIANT::ulVal> {};
+template <>
+struct SParam<BYTE*> : SScalarOut<BYTE, VT_UI1, &VARIANT::pbVal, &VARIANT::bVal> {};
+template <>
+struct SParam<FLOAT*> : SScalarOut<FLOAT, VT_R4, &VARIANT::pfltVal, &VARIANT::fltVal> {};
+template <>
+struct SParam<DOUBLE*> : SScalarOut<DOUBLE, VT_R8, &VARIANT::pdblVal, &VARIANT::dblVal> {};
+
+// An enumeration crosses as a 32-bit integer: by reference it must be
+// passed as VT_BYREF | VT_I4. The member writes into its own enumeration
+// value, which is copied out after the call.
+template <typename E>
+    requires std::is_enum_v<E>
+struct SParam<E*> {
+    static constexpr bool kOut = true;
+    static constexpr VARTYPE kVt = VT_I4;
+    struct Holder {
+        E value{};
+        LONG* target = nullptr;
+    };
+    static void Bind(VARIANT& argument, Holder& holder)
+    {
+        holder.target = argument.plVal;
+        holder.value = static_cast<E>(*holder.target);
+    }
+    static void BindResult(VARIANT* result, Holder& holder)
+    {
+        result->vt = VT_I4;
+        result->lVal = 0;
+        holder.target = &result->lVal;
+    }
+    static void Finish(Holder& holder, VARIANT*) { *holder.target = static_cast<LONG>(holder.value); }
+    static void Settle(Holder& holder) { *holder.target = static_cast<LONG>(holder.value); }
+    static E* Pass(Holder& holder) { return &holder.value; }
+};
+
 template <>
 struct SParam<BSTR*> : SScalarOut<BSTR, VT_BSTR, &VARIANT::pbstrVal, &VARIANT::bstrVal> {};
 
@@ -227,6 +289,15 @@ struct SThunk {
         }
     }
 
+    // By-reference outputs that the member fills in a holder of their own
+    // are copied to the caller's storage.
+    template <std::size_t N, typename T>
+    static void Settle(typename SParam<T>::Holder& holder)
+    {
+        if constexpr (SParam<T>::kOut && !(kHasResult && N == kLast) && requires { SParam<T>::Settle(holder); })
+            SParam<T>::Settle(holder);
+    }
+
     template <std::size_t... N>
     static HRESULT Call(I& self, plat::CDispArgs& args, VARIANT* result, std::index_sequence<N...>)
     {
@@ -236,6 +307,7 @@ struct SThunk {
         if (FAILED(hr))
             return hr;
         hr = (self.*Pmf)(SParam<Args>::Pass(std::get<N>(holders))...);
+        (Settle<N, Args>(std::get<N>(holders)), ...);
         if constexpr (kHasResult) {
             using Last = std::tuple_element_t<kLast, std::tuple<Args...>>;
             if (SUCCEEDED(hr))
@@ -309,6 +381,27 @@ template <typename I, auto Pmf>
 SInterfaceMember<I> PropertyPut(std::u16string name, DISPID dispid)
 {
     return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPut);
+}
+
+// The members of Base as members of the interface D that extends it, for
+// the start of D's list.
+template <typename D, typename Base>
+CMemberList<D> InheritedMembers()
+{
+    static_assert(std::derived_from<D, Base>, "the interface must extend its base");
+    CMemberList<D> members;
+    for (SInterfaceMember<Base>& member : SDispatchOf<Base>::Members()) {
+        auto invoke = std::move(member.invoke);
+        members.push_back({.name = std::move(member.name),
+                           .dispid = member.dispid,
+                           .kind = member.kind,
+                           .params = std::move(member.params),
+                           .resultType = member.resultType,
+                           .invoke = [invoke](D& self, plat::CDispArgs& args, VARIANT* result) {
+                               return invoke(static_cast<Base&>(self), args, result);
+                           }});
+    }
+    return members;
 }
 
 // The table of interface I for implementing class T (T derives from I): the

@@ -19,7 +19,7 @@ using Names = std::vector<std::string>;
 Names NamesOf(const CTestList& list)
 {
     Names names;
-    for (const CTestItem* item = list.getcBegin(); item != list.getcEnd(); ++item)
+    for (auto item = list.getcBegin(); item != list.getcEnd(); ++item)
         names.emplace_back(static_cast<const char*>(item->m_name));
     return names;
 }

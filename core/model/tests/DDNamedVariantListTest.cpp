@@ -30,7 +30,7 @@ TEST(DDNamedVariantList, FormsOfTheList)
 
     CBytes expected;
     expected.Int32(enumDDNamedVariantListSign).Int32(1).Int32(3);
-    for (const CDDNamedVariant* value = list.getcBegin(); value != list.getcEnd(); ++value)
+    for (auto value = list.getcBegin(); value != list.getcEnd(); ++value)
         expected.text += BinaryOf(*value);
     EXPECT_EQ(BinaryOf(list), expected.text);
     EXPECT_EQ(BinaryOf(list).substr(12, 4), std::string("\x51\0\0\0", 4)) << "elements in named-value frames";

@@ -29,7 +29,7 @@ TEST(DDValueList, FormsOfTheList)
 
     CBytes expected;
     expected.Int32(enumDDValueListSign).Int32(1).Int32(3);
-    for (const CDDCommonVariant* value = list.getcBegin(); value != list.getcEnd(); ++value)
+    for (auto value = list.getcBegin(); value != list.getcEnd(); ++value)
         expected.text += BinaryOf(*value);
     EXPECT_EQ(BinaryOf(list), expected.text);
 

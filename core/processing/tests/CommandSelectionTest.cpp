@@ -254,7 +254,7 @@ TEST_F(CommandSelectionTest, TheFirstElementLeadingToTheVariableIsSelectedAndCar
     const std::unique_ptr<CDDTransactionDef> found = Read(VariableDef(kElement));
     ASSERT_EQ(CommandOf(found), kIndexed);
     EXPECT_EQ(Value(kSelector), 3) << "the index variable is written";
-    const CDDDataItem* index = found->getcTransactionSet()->getcItem(0)->getcRequest()->getcBegin();
+    const CDDDataItem* index = found->getcTransactionSet()->getcItem(0)->getcRequest()->getcItem(0);
     ASSERT_TRUE(index->getcReferencedObject());
     EXPECT_EQ(const_cast<CDDObject*>(index->getcReferencedObject())->CastToVariable()->getcValue()->getInt(), 3);
 }

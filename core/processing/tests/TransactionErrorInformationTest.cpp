@@ -113,7 +113,7 @@ protected:
 
     CDDObjectVariable& Carried(std::int32_t position)
     {
-        CDDDataItem* item = m_transaction->getTransactionSet()->getItem(0)->getReply()->getBegin() + position;
+        CDDDataItem* item = m_transaction->getTransactionSet()->getItem(0)->getReply()->getItem(position);
         return *item->getReferencedObject()->CastToObjectVariable();
     }
 

@@ -61,7 +61,7 @@ public:
     void AddList(const CDDDefinitionList* list, const char* role)
     {
         if (list)
-            for (const CDDDefinition* definition = list->getcBegin(); definition != list->getcEnd(); ++definition)
+            for (auto definition = list->getcBegin(); definition != list->getcEnd(); ++definition)
                 Add(definition, role);
     }
     template <typename Set>
@@ -88,7 +88,7 @@ public:
     void AddDataItems(const CDDDataItemList* items, const char* role)
     {
         if (items)
-            for (const CDDDataItem* item = items->getcBegin(); item != items->getcEnd(); ++item)
+            for (auto item = items->getcBegin(); item != items->getcEnd(); ++item)
                 Add(item->getcReference() ? item->getcReference()->getcDefinition() : nullptr, role);
     }
     // A specifier holds either its own codes or the definition of shared ones.

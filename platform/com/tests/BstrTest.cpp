@@ -1,6 +1,6 @@
 #include "platform/com/Bstr.h"
 
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 using BstrTest = CComTest;
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/DynamicLibrary.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 #include "platform/com/tests/TestInterfaces.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/platform/TestRegistry.h"

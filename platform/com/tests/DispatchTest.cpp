@@ -2,7 +2,7 @@
 
 #include "platform/com/EnumVariant.h"
 #include "platform/com/ErrorInfo.h"
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 #include <vector>
 

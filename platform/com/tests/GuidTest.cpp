@@ -1,6 +1,6 @@
 #include "platform/com/Guid.h"
 
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 TEST(Guid, BracesTextRoundTrips)
 {

@@ -1,7 +1,7 @@
 #include "platform/com/SafeArray.h"
 
 #include "platform/com/Variant.h"
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 using SafeArrayTest = CComTest;
 

@@ -1,7 +1,7 @@
 #include "platform/com/PropertyBag.h"
 #include "platform/com/Stream.h"
 
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 using StreamAndBagTest = CComTest;
 

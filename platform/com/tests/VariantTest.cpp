@@ -2,7 +2,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 using VariantTest = CComTest;
 

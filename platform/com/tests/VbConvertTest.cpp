@@ -1,6 +1,6 @@
 #include "platform/com/VbConvert.h"
 
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 
 #include <cmath>
 

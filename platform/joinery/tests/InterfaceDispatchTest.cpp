@@ -1,7 +1,7 @@
 // Dispatch tables built from member-function pointers: inputs coerced to
 // the declared types, a lone last output as the result, other outputs by
 // reference, properties, window handles and interface pointers.
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 #include "platform/joinery/testing/DispatchCall.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
 #include "platform/joinery/testing/ScriptableModule.h"

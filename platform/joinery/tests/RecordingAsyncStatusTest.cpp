@@ -1,6 +1,6 @@
 // The recording status object keeps the order of puts, answers by slot and
 // by dispatch id, and gives back what was put last.
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 #include "platform/joinery/testing/DispatchCall.h"
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
 

@@ -1,5 +1,5 @@
 // Not-a-number and infinity texts, and the shared status-icon width.
-#include "platform/com/tests/ComTest.h"
+#include "testsupport/platform/ComTest.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// Base fixture of the COM tests: every test must give back every BSTR,
-// task-memory block and safe array it took.
+// Base fixture of the tests of COM objects, shared by every module: every
+// test must give back every BSTR, task-memory block and safe array it took.
+// Header-only over platform_com, so that platform tests use it too.
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/TaskMemory.h"

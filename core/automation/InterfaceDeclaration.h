@@ -1,0 +1,115 @@
+#pragma once
+// One declarative list per automation interface. A list names each member
+// with its kind, dispatch id and parameters, in slot order:
+//
+//   #define ICDDDefinition_MEMBERS(X)
+//       X(CALL, CompareToCDDDefinition, 1, (ICDDDefinition* other, VARIANT_BOOL* result))
+//       X(GET, Name, 2, (BSTR* result))
+//
+// (each line of the list ending in a backslash)
+//
+// and three macros make everything else of it:
+//
+//   DTM_DECLARE_INTERFACE(ICDDDefinition, IDispatch, "AD85E048-…", ICDDDefinition_MEMBERS)
+//       the C++ abstract class: kIid, Base, one pure virtual member per
+//       entry (CALL keeps the name, GET and PUT become get_Name / put_Name);
+//   DTM_DECLARE_DISPATCH(ICDDDefinition, IDispatch, ICDDDefinition_MEMBERS)
+//       its dispatch list (joinery::SDispatchOf, the base's own members
+//       first), from which every implementer's plat::CDispatchTable comes;
+//       it must follow the declarations of every interface the members name;
+//   DTM_DECLARE_SHELL(ICDDDefinition, ICDDDefinition_MEMBERS)
+//       dtm::CInterfaceShell<ICDDDefinition>: every member answers
+//       E_NOTIMPL. An interface that extends another lists both:
+//       DTM_DECLARE_SHELL2(ICDDVariable, ICDDObject_MEMBERS, ICDDVariable_MEMBERS).
+//
+// Results are the last parameter (a pointer); see joinery::SDispatchOf for
+// the parameter types that cross IDispatch.
+#include "platform/joinery/InterfaceDispatch.h"
+
+#define DTM_SLOT_CALL(name) name
+#define DTM_SLOT_GET(name) get_##name
+#define DTM_SLOT_PUT(name) put_##name
+#define DTM_SLOT(kind, name) DTM_SLOT_##kind(name)
+
+#define DTM_ENTRY_CALL Method
+#define DTM_ENTRY_GET PropertyGet
+#define DTM_ENTRY_PUT PropertyPut
+#define DTM_ENTRY(kind) DTM_ENTRY_##kind
+
+#define DTM_PURE_SLOT(kind, name, dispid, params) virtual HRESULT DTM_SLOT(kind, name) params = 0;
+#define DTM_DISPATCH_ENTRY(kind, name, dispid, params) \
+    joinery::DTM_ENTRY(kind)<I, &I::DTM_SLOT(kind, name)>(u"" #name, dispid),
+#define DTM_SHELL_SLOT(kind, name, dispid, params) \
+    HRESULT DTM_SLOT(kind, name) params override { return E_NOTIMPL; }
+
+#define DTM_DECLARE_INTERFACE(Name, BaseInterface, iid, MEMBERS) \
+    struct Name : BaseInterface {                                \
+        static constexpr IID kIid = plat::MakeGuid(iid);         \
+        using Base = BaseInterface;                              \
+        MEMBERS(DTM_PURE_SLOT)                                   \
+    protected:                                                   \
+        ~Name() = default;                                       \
+    };
+
+namespace dtm::detail {
+
+// The members of an interface's base, when the base is one of ours.
+template <typename I, typename Base>
+joinery::CMemberList<I> BaseMembers()
+{
+    if constexpr (std::is_same_v<Base, IDispatch> || std::is_same_v<Base, IUnknown>)
+        return {};
+    else
+        return joinery::InheritedMembers<I, Base>();
+}
+
+} // namespace dtm::detail
+
+#define DTM_DECLARE_DISPATCH(Name, BaseInterface, MEMBERS)                         \
+    template <>                                                                    \
+    struct joinery::SDispatchOf<Name> {                                            \
+        static constexpr std::u16string_view kName = u"" #Name;                    \
+        static joinery::CMemberList<Name> Members()                                \
+        {                                                                          \
+            using I = Name;                                                        \
+            joinery::CMemberList<I> members = dtm::detail::BaseMembers<I, BaseInterface>(); \
+            joinery::CMemberList<I> own = {MEMBERS(DTM_DISPATCH_ENTRY)};           \
+            for (joinery::SInterfaceMember<I>& member : own)                       \
+                members.push_back(std::move(member));                              \
+            return members;                                                        \
+        }                                                                          \
+    };
+
+namespace dtm {
+
+// Specialised by DTM_DECLARE_SHELL: an implementation of I whose members
+// all answer E_NOTIMPL, the mark of a class not implemented yet.
+template <typename I>
+class CInterfaceShell;
+
+} // namespace dtm
+
+#define DTM_DECLARE_SHELL(Name, MEMBERS)                              \
+    template <>                                                       \
+    class dtm::CInterfaceShell<Name> : public Name {                  \
+    public:                                                           \
+        _Pragma("GCC diagnostic push")                                \
+        _Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")      \
+        MEMBERS(DTM_SHELL_SLOT)                                       \
+        _Pragma("GCC diagnostic pop")                                 \
+    protected:                                                        \
+        ~CInterfaceShell() = default;                                 \
+    };
+
+#define DTM_DECLARE_SHELL2(Name, BASE_MEMBERS, MEMBERS)               \
+    template <>                                                       \
+    class dtm::CInterfaceShell<Name> : public Name {                  \
+    public:                                                           \
+        _Pragma("GCC diagnostic push")                                \
+        _Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")      \
+        BASE_MEMBERS(DTM_SHELL_SLOT)                                  \
+        MEMBERS(DTM_SHELL_SLOT)                                       \
+        _Pragma("GCC diagnostic pop")                                 \
+    protected:                                                        \
+        ~CInterfaceShell() = default;                                 \
+    };

@@ -1,0 +1,102 @@
+// The wrapper classes not implemented yet: each answers E_NOTIMPL from
+// every member of its interface, and is listed here and nowhere else. A
+// class that gets its members leaves the list and defines its own
+// WrapCDD<Class>; ShellWrapperNames() tells which are left.
+#include "core/automation/Wrappers.h"
+
+// X(Class, base interface, shape)
+#define DTM_SHELL_WRAPPERS(X) \
+    X(Object, IDispatch, OBJECT) \
+    X(Argument, IDispatch, PLAIN) \
+    X(Array, ICDDObject, OBJECT) \
+    X(BitArray, IDispatch, PLAIN) \
+    X(BitEnumerator, IDispatch, PLAIN) \
+    X(Block, ICDDObject, OBJECT) \
+    X(Collection, ICDDObject, OBJECT) \
+    X(Command, ICDDObject, OBJECT) \
+    X(CommonVariant, IDispatch, PLAIN) \
+    X(Connection, ICDDObject, OBJECT) \
+    X(DataItem, IDispatch, PLAIN) \
+    X(DedicatedValue, IDispatch, PLAIN) \
+    X(Definition, IDispatch, PLAIN) \
+    X(Domain, ICDDObject, OBJECT) \
+    X(EditDisplay, ICDDObject, OBJECT) \
+    X(EditDisplayItem, IDispatch, PLAIN) \
+    X(Element, IDispatch, PLAIN) \
+    X(Enumerator, IDispatch, PLAIN) \
+    X(Index, IDispatch, PLAIN) \
+    X(ItemArray, ICDDObject, OBJECT) \
+    X(Member, IDispatch, PLAIN) \
+    X(Menu, ICDDObject, OBJECT) \
+    X(MenuItem, IDispatch, PLAIN) \
+    X(Method, ICDDObject, OBJECT) \
+    X(MethodClass, IDispatch, PLAIN) \
+    X(NamedVariant, IDispatch, PLAIN) \
+    X(ObjectPtr, IDispatch, PLAIN) \
+    X(ObjectVariable, IDispatch, PLAIN) \
+    X(OutputStatusClass, IDispatch, PLAIN) \
+    X(Parameter, IDispatch, PLAIN) \
+    X(Program, ICDDObject, OBJECT) \
+    X(Record, ICDDObject, OBJECT) \
+    X(Reference, IDispatch, PLAIN) \
+    X(ReferencePath, IDispatch, PLAIN) \
+    X(Refresh, IDispatch, PLAIN) \
+    X(ResponseCode, IDispatch, PLAIN) \
+    X(ResponseCodeSpecifier, IDispatch, PLAIN) \
+    X(ResponseCodes, IDispatch, PLAIN) \
+    X(Slot, IDispatch, PLAIN) \
+    X(StatusClass, IDispatch, PLAIN) \
+    X(StringOption, IDispatch, PLAIN) \
+    X(SubType, IDispatch, PLAIN) \
+    X(Transaction, IDispatch, PLAIN) \
+    X(TransactionDef, IDispatch, PLAIN) \
+    X(Type, IDispatch, PLAIN) \
+    X(Unit, ICDDObject, OBJECT) \
+    X(Variable, ICDDObject, OBJECT) \
+    X(VariableClass, IDispatch, PLAIN) \
+    X(VariableItem, IDispatch, PLAIN) \
+    X(VariableList, ICDDObject, OBJECT) \
+    X(WriteAsOne, ICDDObject, OBJECT)
+
+#define DTM_SHELL_OF_IDispatch(Class) DTM_DECLARE_SHELL(ICDD##Class, ICDD##Class##_MEMBERS)
+#define DTM_SHELL_OF_ICDDObject(Class) DTM_DECLARE_SHELL2(ICDD##Class, ICDDObject_MEMBERS, ICDD##Class##_MEMBERS)
+#define DTM_DECLARE_WRAPPER_SHELL(Class, BaseInterface, shape) DTM_SHELL_OF_##BaseInterface(Class)
+DTM_SHELL_WRAPPERS(DTM_DECLARE_WRAPPER_SHELL)
+
+namespace {
+
+template <typename I>
+class CShellPlainWrapper final : public CPlainWrapper<CShellPlainWrapper<I>, I, dtm::CInterfaceShell<I>> {
+public:
+    explicit CShellPlainWrapper(typename SWrappedClass<I>::Type* object)
+        : CPlainWrapper<CShellPlainWrapper<I>, I, dtm::CInterfaceShell<I>>(object)
+    {
+    }
+};
+
+template <typename I>
+class CShellObjectWrapper final : public CObjectWrapper<CShellObjectWrapper<I>, I, dtm::CInterfaceShell<I>> {
+public:
+    explicit CShellObjectWrapper(typename SWrappedClass<I>::Type* object)
+        : CObjectWrapper<CShellObjectWrapper<I>, I, dtm::CInterfaceShell<I>>(object)
+    {
+    }
+};
+
+} // namespace
+
+#define DTM_SHELL_WRAPPER_PLAIN CShellPlainWrapper
+#define DTM_SHELL_WRAPPER_OBJECT CShellObjectWrapper
+#define DTM_DEFINE_SHELL_WRAP(Class, BaseInterface, shape)                                         \
+    ICDD##Class* WrapCDD##Class(CDD##Class* object, const SWrapBinding& binding)                    \
+    {                                                                                              \
+        return MakeWrapper<DTM_SHELL_WRAPPER_##shape<ICDD##Class>>(object, binding);     \
+    }
+DTM_SHELL_WRAPPERS(DTM_DEFINE_SHELL_WRAP)
+
+std::vector<std::u16string> ShellWrapperNames()
+{
+#define DTM_SHELL_NAME(Class, BaseInterface, shape) u"ICDD" #Class,
+    return {DTM_SHELL_WRAPPERS(DTM_SHELL_NAME)};
+#undef DTM_SHELL_NAME
+}

@@ -327,7 +327,7 @@ void CDataStore::InvalidateWriteDependents(CDDObject& changed)
     CDDMemberList* members = record ? record->getMembers() : nullptr;
     if (!members)
         return;
-    for (CDDMember* member = members->getBegin(); member != members->getEnd(); ++member) {
+    for (auto member = members->getBegin(); member != members->getEnd(); ++member) {
         const CDDVariable* variable = member->getVariable();
         if (variable && variable->getcDefinition())
             InvalidateWriteDependents(variable->getcDefinition()->getID());

@@ -62,7 +62,7 @@ public:
     {
         if (list)
             for (auto definition = list->getcBegin(); definition != list->getcEnd(); ++definition)
-                Add(definition, role);
+                Add(&*definition, role);
     }
     template <typename Set>
     void AddSet(const Set* set, const char* role)

@@ -13,7 +13,6 @@
 // named-parameter list in its own frame or its null marker 4370.
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectKind.h"
-#include "core/model/DDSharedMember.h"
 #include "core/values/DDPersistent.h"
 #include "core/values/StrPP.h"
 
@@ -75,9 +74,7 @@ private:
     enumDDObjectKind m_kind = ddoKUndefined;
     CStrPP m_name;
     std::int32_t m_id = 0;
-    // Copies share the list until one changes it: definitions are copied
-    // into every reference, set and store, and their lists are mostly empty.
-    CDDSharedMember<CDDNamedVariantList> m_namedParameters;
+    std::unique_ptr<CDDNamedVariantList> m_namedParameters;
 };
 
 // Key functor of the definition sets: the definition's ID.

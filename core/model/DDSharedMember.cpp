@@ -2,7 +2,6 @@
 
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
-#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariableClass.h"
@@ -42,7 +41,6 @@ void CDDSharedMember<T>::Unshare()
 // The kinds of sub-object that description objects share.
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
-template class CDDSharedMember<CDDNamedVariantList>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
 template class CDDSharedMember<CDDType>;
 template class CDDSharedMember<CDDVariableClass>;

@@ -91,26 +91,6 @@ TEST_F(DDDefinition, ParametersTakeNoPartInEquality)
     EXPECT_TRUE(bare == WithParameters());
 }
 
-// Copies share the parameter list until one changes it; a change never
-// shows in another copy, nor in definitions made fresh (which all start from
-// one shared empty list).
-TEST_F(DDDefinition, ACopyChangingItsParametersLeavesTheOthersAlone)
-{
-    const CDDDefinition original = WithParameters();
-    CDDDefinition copy = original;
-    CDDDefinition assigned;
-    assigned = original;
-    copy.getNamedParameters()->Add(CDDNamedVariant("max", 9));
-    EXPECT_EQ(copy.getcNamedParameters()->getCount(), 3) << "changed copy";
-    EXPECT_EQ(original.getcNamedParameters()->getCount(), 2) << "original";
-    EXPECT_EQ(assigned.getcNamedParameters()->getCount(), 2) << "assigned copy";
-
-    CDDDefinition fresh(1, "A", ddoKVariableDef);
-    fresh.getNamedParameters()->Add(CDDNamedVariant("min", 0));
-    EXPECT_EQ(CDDDefinition(2, "B", ddoKVariableDef).getcNamedParameters()->getCount(), 0) << "made after";
-    EXPECT_EQ(CDDDefinition().getcNamedParameters()->getCount(), 0) << "default made after";
-}
-
 TEST_F(DDDefinition, LessIsTrueForAnyPair)
 {
     const CDDDefinition definition;

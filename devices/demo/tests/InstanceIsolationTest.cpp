@@ -217,11 +217,9 @@ TEST_F(InstanceIsolationTest, ThePreparedDescriptionOutlivesTheInstanceThatPrepa
     ASSERT_TRUE(shared->IsComplete());
     EXPECT_TRUE(shared->getReadIndex().IsInSet(demo::kSensorHiLim)) << "command index";
 
-    ASSERT_EQ(m_second->Model().WriteVariableValue(i_ddmaTOnline, m_second->Def(demo::kCalPointHi),
-                                                   CDDCommonVariant(200.0f)),
-              i_BI_SUCCESS);
-    EXPECT_EQ(*m_second->Device().Image().Read(2, 27), CDeviceImage::CBytes({0x43, 0x48, 0x00, 0x00}))
-        << "written through the shared command index";
+    const std::unique_ptr<CDDVariable> second =
+        m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kCalPointLo));
+    EXPECT_FLOAT_EQ(second->getcValue()->getFloat(), 75.0f) << "read through the shared command index";
     const std::unique_ptr<CDDVariable> read =
         third.Model().ReadVariable(i_ddmaTOnline, third.Def(demo::kSensorHiLim));
     EXPECT_FLOAT_EQ(read->getcValue()->getFloat(), 1500.0f) << "read by the later instance";

@@ -86,12 +86,12 @@ plat::CXmlElement AsElementOrNull(const plat::CXmlNode& node)
     return element;
 }
 
-// The element path of an item: the part before its last separator, without
-// that separator.
+// The element path of an item: the part up to its last separator, without
+// a "/" at its end.
 std::u16string ElementPath(std::u16string_view item)
 {
     std::u16string folder = FileUtil_GetFolder(item);
-    if (!folder.empty() && (folder.back() == u'/' || folder.back() == u'\\'))
+    if (!folder.empty() && folder.back() == u'/')
         folder.pop_back();
     return folder;
 }

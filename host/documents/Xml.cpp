@@ -27,14 +27,9 @@ constexpr char16_t kCrLf[] = u"\r\n";
     throw EHostError(VbError(kVbTypeMismatch), clsXml::kErrorSource, std::move(description));
 }
 
-std::u16string Ascii(const char* text)
-{
-    return plat::Utf8ToUtf16(text);
-}
-
 std::u16string Decimal(std::int32_t value)
 {
-    return Ascii(std::to_string(value).c_str());
+    return plat::Utf8ToUtf16(std::to_string(value));
 }
 
 // "Hostlink_Err_yymmdd_hhmmss.XML" at the local time now.
@@ -44,7 +39,7 @@ std::u16string ReportFileName()
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "_Err_%02d%02d%02d_%02d%02d%02d.XML", now.year % 100, now.month, now.day,
                   now.hour, now.minute, now.second);
-    return CHostModule::kName + Ascii(stamp);
+    return CHostModule::kName + plat::Utf8ToUtf16(stamp);
 }
 
 std::u16string ReportMessage(const plat::CXmlParseError& error, std::u16string_view reportFile)
@@ -53,7 +48,7 @@ std::u16string ReportMessage(const plat::CXmlParseError& error, std::u16string_v
     std::snprintf(code, sizeof code, "%X", static_cast<unsigned>(error.errorCode));
     std::u16string message = u"XML Parser Error";
     message.append(kCrLf).append(kCrLf).append(kCrLf);
-    message.append(u"Error: ").append(Ascii(code)).append(kCrLf);
+    message.append(u"Error: ").append(plat::Utf8ToUtf16(code)).append(kCrLf);
     message.append(u"Desc: ").append(error.reason).append(kCrLf);
     message.append(u"near:").append(error.srcText).append(kCrLf);
     message.append(u"line:").append(Decimal(error.line)).append(kCrLf);

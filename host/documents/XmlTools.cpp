@@ -67,41 +67,28 @@ bool IsSingleByteText(std::u16string_view text)
     return plat::Cp1252ToUtf16(plat::Utf16ToCp1252(text)) == text;
 }
 
+struct SEntity {
+    char16_t character;
+    const char16_t* text;
+};
+
+constexpr SEntity kEntities[] = {
+    {u'"', u"&quot;"}, {u'&', u"&amp;"}, {u'\'', u"&apos;"}, {u'/', u"&#47;"},
+    {u'<', u"&lt;"},   {u'=', u"&#61;"}, {u'>', u"&gt;"},
+};
+
 void AppendEscaped(std::u16string& out, char16_t c)
 {
-    switch (c) {
-    case u'\n':
-    case u'\r':
-        out += c;
-        return;
-    case u'"':
-        out += u"&quot;";
-        return;
-    case u'&':
-        out += u"&amp;";
-        return;
-    case u'\'':
-        out += u"&apos;";
-        return;
-    case u'/':
-        out += u"&#47;";
-        return;
-    case u'<':
-        out += u"&lt;";
-        return;
-    case u'=':
-        out += u"&#61;";
-        return;
-    case u'>':
-        out += u"&gt;";
-        return;
-    default:
-        break;
+    for (const SEntity& entity : kEntities) {
+        if (entity.character == c) {
+            out += entity.text;
+            return;
+        }
     }
-    if (c < kBlank)
-        out += kBlank;
-    else if (c < 128)
+    if (c == u'\n' || c == u'\r' || (c >= kBlank && c < 128))
         out += c;
+    else if (c < kBlank)
+        out += kBlank;
     else
         out.append(u"&#").append(Ascii(std::to_string(static_cast<unsigned>(c)))).append(u";");
 }

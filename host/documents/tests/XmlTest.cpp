@@ -51,14 +51,7 @@ std::string FileBytes(const fs::path& file)
 
 std::int64_t WallTimeMs(int year, int month, int day, int hour, int minute, int second)
 {
-    plat::UtcFields fields;
-    fields.year = year;
-    fields.month = month;
-    fields.day = day;
-    fields.hour = hour;
-    fields.minute = minute;
-    fields.second = second;
-    return plat::UtcToSeconds(fields) * 1000;
+    return plat::UtcToSeconds(plat::UtcFields{year, month, day, hour, minute, second}) * 1000;
 }
 
 // Each thread has its own schema collection, which only grows: a test that

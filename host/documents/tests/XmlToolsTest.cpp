@@ -20,15 +20,8 @@ namespace {
 
 DATE MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    plat::SDateFields fields;
-    fields.year = year;
-    fields.month = month;
-    fields.day = day;
-    fields.hour = hour;
-    fields.minute = minute;
-    fields.second = second;
     DATE date = 0;
-    EXPECT_TRUE(plat::FieldsToDate(fields, date));
+    EXPECT_TRUE(plat::FieldsToDate(plat::SDateFields{year, month, day, hour, minute, second}, date));
     return date;
 }
 

@@ -39,9 +39,8 @@ public:
         RECT client;
         GetClientRect(m_host, &client);
         HWND window = nullptr;
-        if (FAILED(m_hosted->InitNew()) ||
-            FAILED(m_hosted->CreateControlWindow(m_host, client, (GetWindowLongW(m_host, GWL_STYLE) & WS_VISIBLE) != 0,
-                                                 &window))) {
+        // Visible within the host: the host's own visibility decides whether it shows.
+        if (FAILED(m_hosted->InitNew()) || FAILED(m_hosted->CreateControlWindow(m_host, client, TRUE, &window))) {
             Release();
             return false;
         }

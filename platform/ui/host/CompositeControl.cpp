@@ -4,6 +4,8 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/UserControl.h"
 
+#include <utility>
+
 namespace plat {
 
 namespace {
@@ -56,9 +58,11 @@ HRESULT CCompositeControlCore::CreateDialogIn(HWND parent, const RECT& place, BO
 
 HRESULT CCompositeControlCore::CloseControl()
 {
-    if (m_window)
-        DestroyWindow(m_window);
-    m_window = nullptr;
+    HWND window = std::exchange(m_window, nullptr);
+    if (window) {
+        RemovePropW(window, kCompositeProp);
+        DestroyWindow(window);
+    }
     return S_OK;
 }
 

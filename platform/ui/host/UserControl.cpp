@@ -8,6 +8,7 @@
 #include "platform/ui/ole/OleFont.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -230,6 +231,7 @@ HRESULT CUserControlCore::CreateWindowIn(HWND parent, const RECT& place, BOOL vi
                     place.bottom - place.top, parent, nullptr, nullptr, this);
     if (!m_window)
         return E_FAIL;
+    OnWindowCreated();
     UpdateShown(IsWindowVisible(m_window) != FALSE);
     *window = m_window;
     return S_OK;
@@ -248,8 +250,9 @@ HRESULT CUserControlCore::CloseControl()
     if (m_terminated)
         return S_OK;
     m_controls.RemoveAll();
-    if (m_window)
-        DestroyWindow(m_window);
+    // The window may be going down with its parent already: it lets go of the control either way.
+    if (HWND window = DetachWindow())
+        DestroyWindow(window);
     if (m_initialized)
         OnTerminate();
     m_terminated = true;
@@ -354,6 +357,29 @@ bool CUserControlCore::KeyEvent(UINT message, WPARAM& key)
     return value != 0;
 }
 
+HWND CUserControlCore::DetachWindow()
+{
+    HWND window = std::exchange(m_window, nullptr);
+    if (!window)
+        return nullptr;
+    UpdateShown(false);
+    if (m_focusWithin) {
+        m_focusWithin = false;
+        OnExitFocus();
+    }
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM core) -> BOOL {
+            if (GetPropW(child, kPreviewerProp) == reinterpret_cast<HANDLE>(core))
+                RemovePropW(child, kPreviewerProp);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    RemovePropW(window, kCoreProp);
+    m_scale.Attach(nullptr);
+    return window;
+}
+
 void CUserControlCore::WatchConstituent(HWND child)
 {
     if (GetPropW(child, kPreviewerProp))
@@ -451,11 +477,7 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
             WatchConstituent(reinterpret_cast<HWND>(lParam));
         return false;
     case WM_DESTROY:
-        UpdateShown(false);
-        FocusLeaving(nullptr);
-        m_scale.Attach(nullptr);
-        RemovePropW(m_window, kCoreProp);
-        m_window = nullptr;
+        DetachWindow();
         return false;
     default:
         return false;

@@ -108,6 +108,8 @@ protected:
     virtual void OnInitProperties() {}
     virtual HRESULT OnReadProperties(const CPropertyBagFace&) { return S_OK; }
     virtual HRESULT OnWriteProperties(const CPropertyBagFace&) { return S_OK; }
+    // The window exists (hidden or not): the place to make constituent windows.
+    virtual void OnWindowCreated() {}
     virtual void OnResize() {}
     virtual void OnShow() {}
     // Inside the paint cycle: Scale() draws into it.
@@ -148,6 +150,8 @@ private:
     // The key events of a key message; false when a handler swallowed the key.
     bool KeyEvent(UINT message, WPARAM& key);
     void WatchConstituent(HWND child);
+    // Ends the control's hold on its window (Hide, ExitFocus, no more messages); the window it had.
+    HWND DetachWindow();
 
     IControlSite* m_site = nullptr;
     HWND m_window = nullptr;

@@ -22,7 +22,7 @@ plat::CDialogTemplate PanelTemplate()
 {
     plat::CDialogTemplate panel;
     panel.place = RECT{0, 0, kPanelUnitsWide, kPanelUnitsHigh};
-    panel.Add({.className = u"STATIC", .id = 10, .text = u"Inside", .place = RECT{4, 4, 60, 14}});
+    panel.Add({.className = u"STATIC", .id = 10, .text = u"Inside", .style = WS_VISIBLE, .place = RECT{4, 4, 60, 14}});
     return panel;
 }
 

@@ -1,9 +1,15 @@
-#include "platform/ui/demo/ControlsScene.h"
+#include "platform/ui/host/demo/ControlsScene.h"
 
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassTable.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/host/CompositeControl.h"
+#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/UserControl.h"
 
 #include <memory>
 
@@ -90,9 +96,82 @@ void RegisterPanelClass()
     RegisterClassExW(&panel);
 }
 
+// A user control that serves a teal back colour to what it holds, paints
+// itself white and holds a picture box.
+class CHostPanel final : public CUserControl<CHostPanel> {
+public:
+    static const CDispatchTable& DispatchTable()
+    {
+        static const CDispatchTable table(GUID_NULL, u"HostPanel", {});
+        return table;
+    }
+
+protected:
+    void OnInitProperties() override { SetBackColor(kUserControlBackColor); }
+    void OnWindowCreated() override
+    {
+        CExtender* picture = nullptr;
+        if (SUCCEEDED(Controls().Add(CPictureBox::kKind, kPictureBoxName, nullptr, &picture))) {
+            picture->Move(kPictureBoxLeft, kPictureBoxTop, kPictureBoxWidth, kPictureBoxHeight);
+            picture->SetVisible(true);
+        }
+    }
+    void OnPaint() override
+    {
+        Scale().Line(0, 0, Scale().ScaleWidth(), Scale().ScaleHeight(), static_cast<LONG>(kUserControlPaint),
+                     ELineShape::FilledBox);
+    }
+};
+
+CDialogTemplate CompositeTemplate()
+{
+    CDialogTemplate composite;
+    composite.place = RECT{0, 0, kCompositeUnitsWide, kCompositeUnitsHigh};
+    composite.Add({.className = u"STATIC", .id = 100, .text = u"Composite control", .style = WS_VISIBLE, .place = RECT{4, 4, 90, 14}});
+    return composite;
+}
+
+class CDemoComposite final : public CCompositeControl<CDemoComposite> {
+public:
+    CDemoComposite() : CCompositeControl(CompositeTemplate()) {}
+    static const CDispatchTable& DispatchTable()
+    {
+        static const CDispatchTable table(GUID_NULL, u"DemoComposite", {});
+        return table;
+    }
+
+protected:
+    // The info-tip background shows where the dialog is.
+    bool OnDialogMessage(UINT message, WPARAM, LPARAM, LONG_PTR& result) override
+    {
+        if (message != WM_CTLCOLORDLG && message != WM_CTLCOLORSTATIC)
+            return false;
+        result = reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_INFOBK));
+        return true;
+    }
+};
+
+void RegisterHostedControls()
+{
+    static const bool registered = [] {
+        SClassEntry panel;
+        panel.clsid = MakeGuid("6E0F3A80-2C4B-4D8E-9A17-3B5C7D9E0F21");
+        panel.progId = kUserControlProgId;
+        panel.create = &CreateInstanceOf<CHostPanel>;
+        CClassTable::RegisterInProcess(panel);
+        SClassEntry composite;
+        composite.clsid = MakeGuid("6E0F3A81-2C4B-4D8E-9A17-3B5C7D9E0F21");
+        composite.progId = kCompositeProgId;
+        composite.create = &CreateInstanceOf<CDemoComposite>;
+        CClassTable::RegisterInProcess(composite);
+        return AtlAxWinInit() != FALSE;
+    }();
+    (void)registered;
+}
+
 const CDemoSceneRegistration g_controls({std::string(CDemoScenes::kDefault),
                                          "a framed window with caption, etched title, coloured box, focus rectangle, "
-                                         "glyph, label and text box",
+                                         "glyph, label and text box, a user control holding a picture box and a composite control",
                                          &BuildControlsScene});
 
 } // namespace
@@ -108,6 +187,13 @@ HWND BuildControlsScene()
                                 22, top, nullptr, nullptr, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+
+    RegisterHostedControls();
+    const RECT& place = kUserControlPlace;
+    CreateWindowExW(0, CAxHostWindow::kClassName, kUserControlProgId, WS_CHILD | WS_VISIBLE, place.left, place.top,
+                    place.right - place.left, place.bottom - place.top, top, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, CAxHostWindow::kClassName, kCompositeProgId, WS_CHILD | WS_VISIBLE, kCompositeOrigin.x,
+                    kCompositeOrigin.y, 0, 0, top, nullptr, nullptr, nullptr);
     return top;
 }
 

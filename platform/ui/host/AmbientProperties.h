@@ -19,7 +19,10 @@ struct SAmbientProperties {
 };
 
 // The OLE colour that names a system colour (COLOR_BTNFACE …).
-constexpr OLE_COLOR SystemOleColor(int index) { return 0x80000000u + static_cast<OLE_COLOR>(index); }
+constexpr OLE_COLOR SystemOleColor(int index)
+{
+    return 0x80000000u + static_cast<OLE_COLOR>(index);
+}
 
 // Reads an ambient property from a site; `fallback` when the site is null or does not serve it.
 CVariant AmbientOf(IControlSite* site, DISPID id, const CVariant& fallback);

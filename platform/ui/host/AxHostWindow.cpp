@@ -7,7 +7,6 @@
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/UserControl.h"
 
-
 namespace plat {
 
 namespace {
@@ -73,8 +72,8 @@ public:
     IUnknown* Control() const { return m_control.Get(); }
 
     HRESULT GetAmbient(DISPID id, VARIANT* value) override { return m_ambient.Answer(id, value); }
-    void OnPropertyChanged(DISPID) override {}
-    void OnEvent(CEventInfo&) override {}
+    void OnPropertyChanged(DISPID) override { }
+    void OnEvent(CEventInfo&) override { }
     IDispatch* Extender() override { return nullptr; }
     IDispatch* ContainerObject() override { return nullptr; }
 

@@ -12,7 +12,6 @@
 
 namespace plat {
 
-
 class CAxHostWindow {
 public:
     static constexpr const char16_t* kClassName = u"AtlAxWin";

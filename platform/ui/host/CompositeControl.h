@@ -34,7 +34,7 @@ public:
 
 protected:
     // After the dialog and its controls exist.
-    virtual void OnInitDialog() {}
+    virtual void OnInitDialog() { }
     // A dialog message; true when handled, with the procedure's answer in `result`.
     virtual bool OnDialogMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LONG_PTR& /*result*/)
     {
@@ -53,7 +53,7 @@ template <typename T, typename... Extra>
 class CCompositeControl : public CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, Extra...>,
                           public CCompositeControlCore {
 public:
-    explicit CCompositeControl(CDialogTemplate dialogTemplate) : CCompositeControlCore(std::move(dialogTemplate)) {}
+    explicit CCompositeControl(CDialogTemplate dialogTemplate) : CCompositeControlCore(std::move(dialogTemplate)) { }
 
     HRESULT SetSite(IControlSite* site) override { return SiteControl(site); }
     HRESULT InitNew() override { return S_OK; }

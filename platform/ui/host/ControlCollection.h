@@ -16,7 +16,7 @@ class CUserControlCore;
 
 class CControlCollection {
 public:
-    explicit CControlCollection(CUserControlCore& owner) : m_owner(owner) {}
+    explicit CControlCollection(CUserControlCore& owner) : m_owner(owner) { }
     ~CControlCollection();
     CControlCollection(const CControlCollection&) = delete;
     CControlCollection& operator=(const CControlCollection&) = delete;
@@ -26,8 +26,7 @@ public:
     // 380 for an empty name, 91 without a window to place it in, 13 for a
     // container that holds no controls; a class that cannot be made gives
     // its creation error. On failure nothing is left behind.
-    HRESULT Add(std::u16string_view progIdOrKind, std::u16string_view name, IUnknown* container,
-                CExtender** added);
+    HRESULT Add(std::u16string_view progIdOrKind, std::u16string_view name, IUnknown* container, CExtender** added);
     // Closes the control and the controls placed in it, then forgets them. 9 for an unknown name.
     HRESULT Remove(std::u16string_view name);
     void RemoveAll();

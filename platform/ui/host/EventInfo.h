@@ -12,7 +12,7 @@ namespace plat {
 
 class CEventInfo {
 public:
-    CEventInfo(std::u16string name, DISPID dispid) : m_name(std::move(name)), m_dispid(dispid) {}
+    CEventInfo(std::u16string name, DISPID dispid) : m_name(std::move(name)), m_dispid(dispid) { }
 
     const std::u16string& Name() const { return m_name; }
     DISPID Dispid() const { return m_dispid; }

@@ -46,18 +46,24 @@ HRESULT AnswerObject(VARIANT* result, IDispatch* object)
     return Answer(result, CVariant(object));
 }
 
-SDispMember Get(const char16_t* name, DISPID id, VARTYPE type,
-                std::function<HRESULT(CExtender&, VARIANT*)> get)
+SDispMember Get(const char16_t* name, DISPID id, VARTYPE type, std::function<HRESULT(CExtender&, VARIANT*)> get)
 {
-    return {.name = name, .dispid = id, .kind = EDispKind::PropertyGet, .resultType = type,
-            .invoke = Thunk<CExtender>([get](CExtender& self, CDispArgs&, VARIANT* result) { return get(self, result); })};
+    return {.name = name,
+            .dispid = id,
+            .kind = EDispKind::PropertyGet,
+            .resultType = type,
+            .invoke =
+                Thunk<CExtender>([get](CExtender& self, CDispArgs&, VARIANT* result) { return get(self, result); })};
 }
 
-SDispMember Put(const char16_t* name, DISPID id, VARTYPE type,
-                std::function<HRESULT(CExtender&, VARIANT&)> put)
+SDispMember Put(const char16_t* name, DISPID id, VARTYPE type, std::function<HRESULT(CExtender&, VARIANT&)> put)
 {
-    return {.name = name, .dispid = id, .kind = EDispKind::PropertyPut, .params = {{u"value", type}},
-            .invoke = Thunk<CExtender>([put](CExtender& self, CDispArgs& args, VARIANT*) { return put(self, args[0]); })};
+    return {.name = name,
+            .dispid = id,
+            .kind = EDispKind::PropertyPut,
+            .params = {{u"value", type}},
+            .invoke =
+                Thunk<CExtender>([put](CExtender& self, CDispArgs& args, VARIANT*) { return put(self, args[0]); })};
 }
 
 // The argument an event sink receives for one parameter: a typed reference
@@ -92,13 +98,16 @@ const CDispatchTable& CExtender::DispatchTable()
     static const CDispatchTable table(
         GUID_NULL, u"Extender",
         {Get(u"Name", kName, VT_BSTR, [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.Name())); }),
-         Get(u"Visible", kVisible, VT_BOOL, [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.Visible())); }),
+         Get(u"Visible", kVisible, VT_BOOL,
+             [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.Visible())); }),
          Put(u"Visible", kVisible, VT_BOOL,
              [](CExtender& self, VARIANT& v) { return self.SetVisible(v.boolVal != VARIANT_FALSE), S_OK; }),
-         Get(u"Enabled", kEnabled, VT_BOOL, [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.Enabled())); }),
+         Get(u"Enabled", kEnabled, VT_BOOL,
+             [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.Enabled())); }),
          Put(u"Enabled", kEnabled, VT_BOOL,
              [](CExtender& self, VARIANT& v) { return self.SetEnabled(v.boolVal != VARIANT_FALSE), S_OK; }),
-         Get(u"TabStop", kTabStop, VT_BOOL, [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.TabStop())); }),
+         Get(u"TabStop", kTabStop, VT_BOOL,
+             [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(self.TabStop())); }),
          Put(u"TabStop", kTabStop, VT_BOOL,
              [](CExtender& self, VARIANT& v) { return self.SetTabStop(v.boolVal != VARIANT_FALSE), S_OK; }),
          Get(u"TabIndex", kTabIndex, VT_I2,
@@ -114,10 +123,14 @@ const CDispatchTable& CExtender::DispatchTable()
          Put(u"Height", kHeight, VT_R8, [](CExtender& self, VARIANT& v) { return self.SetHeight(v.dblVal); }),
          {.name = u"Move",
           .dispid = kMove,
-          .params = {{u"Left", VT_R8}, {u"Top", VT_R8, false, true}, {u"Width", VT_R8, false, true},
+          .params = {{u"Left", VT_R8},
+                     {u"Top", VT_R8, false, true},
+                     {u"Width", VT_R8, false, true},
                      {u"Height", VT_R8, false, true}},
           .invoke = Thunk<CExtender>([](CExtender& self, CDispArgs& args, VARIANT*) {
-              auto given = [&](UINT index, double current) { return args.IsMissing(index) ? current : args[index].dblVal; };
+              auto given = [&](UINT index, double current) {
+                  return args.IsMissing(index) ? current : args[index].dblVal;
+              };
               return self.Move(args[0].dblVal, given(1, self.Top()), given(2, self.Width()), given(3, self.Height()));
           })},
          {.name = u"ZOrder",
@@ -126,7 +139,8 @@ const CDispatchTable& CExtender::DispatchTable()
           .invoke = Thunk<CExtender>([](CExtender& self, CDispArgs& args, VARIANT*) {
               return self.ZOrder(args.IsMissing(0) ? 0 : args[0].iVal);
           })},
-         Get(u"Parent", kParent, VT_DISPATCH, [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Parent()); }),
+         Get(u"Parent", kParent, VT_DISPATCH,
+             [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Parent()); }),
          Get(u"Container", kContainer, VT_DISPATCH,
              [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Container()); }),
          Get(u"hWnd", kHwnd, VT_I8,
@@ -139,9 +153,9 @@ const CDispatchTable& CExtender::DispatchTable()
              [](CExtender& self, VARIANT& v) {
                  return self.SetToolTipText(std::u16string(v.bstrVal ? v.bstrVal : u"")), S_OK;
              }),
-         {.name = u"SetFocus", .dispid = kSetFocus, .invoke = Thunk<CExtender>([](CExtender& self, CDispArgs&, VARIANT*) {
-              return self.SetFocus(), S_OK;
-          })},
+         {.name = u"SetFocus",
+          .dispid = kSetFocus,
+          .invoke = Thunk<CExtender>([](CExtender& self, CDispArgs&, VARIANT*) { return self.SetFocus(), S_OK; })},
          Get(u"object", kObject, VT_DISPATCH,
              [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Object()); })});
     return table;
@@ -211,7 +225,8 @@ void CExtender::SetTabStop(bool tabStop)
     if (!window)
         return;
     const LONG style = GetWindowLongW(window, GWL_STYLE);
-    SetWindowLongW(window, GWL_STYLE, tabStop ? (style | static_cast<LONG>(WS_TABSTOP)) : (style & ~static_cast<LONG>(WS_TABSTOP)));
+    SetWindowLongW(window, GWL_STYLE,
+                   tabStop ? (style | static_cast<LONG>(WS_TABSTOP)) : (style & ~static_cast<LONG>(WS_TABSTOP)));
 }
 
 int CExtender::TabIndex() const

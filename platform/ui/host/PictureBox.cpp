@@ -27,12 +27,18 @@ using ScalePut = HRESULT (CScaleFace::*)(double);
 
 std::vector<SDispMember> ColorMembers(const char16_t* name, DISPID id, ColorGet get, ColorPut put)
 {
-    return {{.name = name, .dispid = id, .kind = EDispKind::PropertyGet, .resultType = VT_I4,
+    return {{.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyGet,
+             .resultType = VT_I4,
              .invoke = Thunk<CPictureBox>([get](CPictureBox& self, CDispArgs&, VARIANT* result) {
                  CVariant(static_cast<INT>((self.*get)())).Detach(result);
                  return S_OK;
              })},
-            {.name = name, .dispid = id, .kind = EDispKind::PropertyPut, .params = {{u"value", VT_I4}},
+            {.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyPut,
+             .params = {{u"value", VT_I4}},
              .invoke = Thunk<CPictureBox>([put, name](CPictureBox& self, CDispArgs& args, VARIANT*) {
                  (self.*put)(static_cast<OLE_COLOR>(args[0].lVal));
                  self.PropertyChanged(name);
@@ -42,15 +48,20 @@ std::vector<SDispMember> ColorMembers(const char16_t* name, DISPID id, ColorGet 
 
 std::vector<SDispMember> ScaleMembers(const char16_t* name, DISPID id, ScaleGet get, ScalePut put)
 {
-    return {{.name = name, .dispid = id, .kind = EDispKind::PropertyGet, .resultType = VT_R8,
+    return {{.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyGet,
+             .resultType = VT_R8,
              .invoke = Thunk<CPictureBox>([get](CPictureBox& self, CDispArgs&, VARIANT* result) {
                  CVariant((self.Scale().*get)()).Detach(result);
                  return S_OK;
              })},
-            {.name = name, .dispid = id, .kind = EDispKind::PropertyPut, .params = {{u"value", VT_R8}},
-             .invoke = Thunk<CPictureBox>([put](CPictureBox& self, CDispArgs& args, VARIANT*) {
-                 return (self.Scale().*put)(args[0].dblVal);
-             })}};
+            {.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyPut,
+             .params = {{u"value", VT_R8}},
+             .invoke = Thunk<CPictureBox>(
+                 [put](CPictureBox& self, CDispArgs& args, VARIANT*) { return (self.Scale().*put)(args[0].dblVal); })}};
 }
 
 } // namespace
@@ -59,34 +70,36 @@ const CDispatchTable& CPictureBox::DispatchTable()
 {
     static const CDispatchTable table = [] {
         std::vector<SDispMember> members;
-        for (auto&& group : {ColorMembers(u"BackColor", kBackColor, &CUserControlCore::BackColor,
-                                          &CUserControlCore::SetBackColor),
-                             ColorMembers(u"ForeColor", kForeColor, &CUserControlCore::ForeColor,
-                                          &CUserControlCore::SetForeColor)})
+        for (auto&& group :
+             {ColorMembers(u"BackColor", kBackColor, &CUserControlCore::BackColor, &CUserControlCore::SetBackColor),
+              ColorMembers(u"ForeColor", kForeColor, &CUserControlCore::ForeColor, &CUserControlCore::SetForeColor)})
             members.insert(members.end(), group.begin(), group.end());
-        members.push_back({.name = u"ScaleMode", .dispid = kScaleMode, .kind = EDispKind::PropertyGet,
+        members.push_back({.name = u"ScaleMode",
+                           .dispid = kScaleMode,
+                           .kind = EDispKind::PropertyGet,
                            .resultType = VT_I2,
                            .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs&, VARIANT* result) {
                                CVariant(static_cast<SHORT>(self.Scale().ScaleMode())).Detach(result);
                                return S_OK;
                            })});
-        members.push_back({.name = u"ScaleMode", .dispid = kScaleMode, .kind = EDispKind::PropertyPut,
+        members.push_back({.name = u"ScaleMode",
+                           .dispid = kScaleMode,
+                           .kind = EDispKind::PropertyPut,
                            .params = {{u"value", VT_I2}},
                            .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs& args, VARIANT*) {
                                return self.Scale().SetScaleMode(args[0].iVal);
                            })});
-        for (auto&& group : {ScaleMembers(u"ScaleLeft", kScaleLeft, &CScaleFace::ScaleLeft, &CScaleFace::SetScaleLeft),
-                             ScaleMembers(u"ScaleTop", kScaleTop, &CScaleFace::ScaleTop, &CScaleFace::SetScaleTop),
-                             ScaleMembers(u"ScaleWidth", kScaleWidth, &CScaleFace::ScaleWidth,
-                                          &CScaleFace::SetScaleWidth),
-                             ScaleMembers(u"ScaleHeight", kScaleHeight, &CScaleFace::ScaleHeight,
-                                          &CScaleFace::SetScaleHeight)})
+        for (auto&& group :
+             {ScaleMembers(u"ScaleLeft", kScaleLeft, &CScaleFace::ScaleLeft, &CScaleFace::SetScaleLeft),
+              ScaleMembers(u"ScaleTop", kScaleTop, &CScaleFace::ScaleTop, &CScaleFace::SetScaleTop),
+              ScaleMembers(u"ScaleWidth", kScaleWidth, &CScaleFace::ScaleWidth, &CScaleFace::SetScaleWidth),
+              ScaleMembers(u"ScaleHeight", kScaleHeight, &CScaleFace::ScaleHeight, &CScaleFace::SetScaleHeight)})
             members.insert(members.end(), group.begin(), group.end());
-        members.push_back({.name = u"Cls", .dispid = kCls,
-                           .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs&, VARIANT*) {
-                               self.Scale().Cls();
-                               return S_OK;
-                           })});
+        members.push_back(
+            {.name = u"Cls", .dispid = kCls, .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs&, VARIANT*) {
+                                                 self.Scale().Cls();
+                                                 return S_OK;
+                                             })});
         return CDispatchTable(kPictureBoxIid, u"PictureBox", std::move(members));
     }();
     return table;

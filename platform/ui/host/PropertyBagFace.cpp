@@ -103,8 +103,8 @@ std::optional<CFontSpec> CPropertyBagFace::FontFromText(std::u16string_view text
         text.remove_prefix(end + 1);
     }
     CFontSpec font;
-    if (!ParseNumber(fields[0], font.pointSize) || !(font.pointSize > 0) || !ParseNumber(fields[1], font.weight) ||
-        fields[2].size() != 3 || text.empty())
+    if (!ParseNumber(fields[0], font.pointSize) || !(font.pointSize > 0) || !ParseNumber(fields[1], font.weight)
+        || fields[2].size() != 3 || text.empty())
         return std::nullopt;
     font.italic = fields[2][0] == u'i';
     font.underline = fields[2][1] == u'u';
@@ -151,8 +151,8 @@ HRESULT CPropertyBagFace::WritePicture(const char16_t* name, IPictureDisp* pictu
 {
     CComPtr<IPicture> pixels;
     SHORT type = PICTYPE_NONE;
-    if (!picture || FAILED(CComPtr<IPictureDisp>(picture).QueryInterface(pixels)) ||
-        FAILED(pixels->get_Type(&type)) || type == PICTYPE_NONE)
+    if (!picture || FAILED(CComPtr<IPictureDisp>(picture).QueryInterface(pixels)) || FAILED(pixels->get_Type(&type))
+        || type == PICTYPE_NONE)
         return S_OK;
     CComPtr<IStream> stream = CMemoryStream::Create();
     LONG size = 0;

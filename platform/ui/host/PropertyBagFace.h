@@ -19,7 +19,7 @@ namespace plat {
 
 class CPropertyBagFace {
 public:
-    explicit CPropertyBagFace(IPropertyBag* bag) : m_bag(bag) {}
+    explicit CPropertyBagFace(IPropertyBag* bag) : m_bag(bag) { }
 
     // Failures (a stored value that does not convert) are the bag's, with error information.
     HRESULT Read(const char16_t* name, const VARIANT& defaultValue, VARIANT* value) const;

@@ -64,7 +64,10 @@ std::vector<std::u16string_view> Lines(std::u16string_view text)
     return lines;
 }
 
-COLORREF Shown(OLE_COLOR color) { return CSystemColors::FromOleColor(color); }
+COLORREF Shown(OLE_COLOR color)
+{
+    return CSystemColors::FromOleColor(color);
+}
 
 } // namespace
 
@@ -192,14 +195,38 @@ HRESULT CScaleFace::ScaleY(double value, int from, int to, double* result) const
     return S_OK;
 }
 
-int CScaleFace::XToPixels(double x) const { return RoundToPixel((x - m_left) / UnitsPerPixelX(m_mode)); }
-int CScaleFace::YToPixels(double y) const { return RoundToPixel((y - m_top) / UnitsPerPixelY(m_mode)); }
-int CScaleFace::WidthToPixels(double width) const { return RoundToPixel(width / UnitsPerPixelX(m_mode)); }
-int CScaleFace::HeightToPixels(double height) const { return RoundToPixel(height / UnitsPerPixelY(m_mode)); }
-double CScaleFace::XFromPixels(int x) const { return m_left + x * UnitsPerPixelX(m_mode); }
-double CScaleFace::YFromPixels(int y) const { return m_top + y * UnitsPerPixelY(m_mode); }
-double CScaleFace::WidthFromPixels(int width) const { return width * UnitsPerPixelX(m_mode); }
-double CScaleFace::HeightFromPixels(int height) const { return height * UnitsPerPixelY(m_mode); }
+int CScaleFace::XToPixels(double x) const
+{
+    return RoundToPixel((x - m_left) / UnitsPerPixelX(m_mode));
+}
+int CScaleFace::YToPixels(double y) const
+{
+    return RoundToPixel((y - m_top) / UnitsPerPixelY(m_mode));
+}
+int CScaleFace::WidthToPixels(double width) const
+{
+    return RoundToPixel(width / UnitsPerPixelX(m_mode));
+}
+int CScaleFace::HeightToPixels(double height) const
+{
+    return RoundToPixel(height / UnitsPerPixelY(m_mode));
+}
+double CScaleFace::XFromPixels(int x) const
+{
+    return m_left + x * UnitsPerPixelX(m_mode);
+}
+double CScaleFace::YFromPixels(int y) const
+{
+    return m_top + y * UnitsPerPixelY(m_mode);
+}
+double CScaleFace::WidthFromPixels(int width) const
+{
+    return width * UnitsPerPixelX(m_mode);
+}
+double CScaleFace::HeightFromPixels(int height) const
+{
+    return height * UnitsPerPixelY(m_mode);
+}
 
 HRESULT CScaleFace::SetDrawMode(int mode)
 {

@@ -32,8 +32,8 @@ bool WillBeVisible(HWND window, HWND changing, bool changingVisible)
 
 SHORT ShiftState()
 {
-    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-                              (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0)
+                              | (GetKeyState(VK_MENU) < 0 ? 4 : 0));
 }
 
 OLE_COLOR ColorOf(CVariant value, OLE_COLOR fallback)
@@ -80,8 +80,8 @@ CFontSpec CUserControlCore::AmbientFont() const
 {
     const CVariant value = Ambient(DISPID_AMBIENT_FONT, CVariant());
     CComPtr<IFont> font;
-    if (value.vt == VT_DISPATCH && value.pdispVal &&
-        SUCCEEDED(value.pdispVal->QueryInterface(IFont::kIid, font.OutVoid())))
+    if (value.vt == VT_DISPATCH && value.pdispVal
+        && SUCCEEDED(value.pdispVal->QueryInterface(IFont::kIid, font.OutVoid())))
         return font->Spec();
     return CFontSpec{};
 }

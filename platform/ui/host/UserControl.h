@@ -98,34 +98,34 @@ public:
     void DetachChild(IContainedChild* child);
 
     // --- IContainedChild: the container of this control changed.
-    void ContainerScaleChanged() override {}
+    void ContainerScaleChanged() override { }
     void ContainerAmbientChanged(DISPID id) override { AmbientChangedControl(id); }
 
 protected:
     // The events of a user control, in the order they come.
-    virtual void OnInitialize() {}
+    virtual void OnInitialize() { }
     // A new control: the font and colours have been taken from the ambient ones already.
-    virtual void OnInitProperties() {}
+    virtual void OnInitProperties() { }
     virtual HRESULT OnReadProperties(const CPropertyBagFace&) { return S_OK; }
     virtual HRESULT OnWriteProperties(const CPropertyBagFace&) { return S_OK; }
     // The window exists (hidden or not): the place to make constituent windows.
-    virtual void OnWindowCreated() {}
-    virtual void OnResize() {}
-    virtual void OnShow() {}
+    virtual void OnWindowCreated() { }
+    virtual void OnResize() { }
+    virtual void OnShow() { }
     // Inside the paint cycle: Scale() draws into it.
-    virtual void OnPaint() {}
-    virtual void OnHide() {}
-    virtual void OnTerminate() {}
-    virtual void OnEnterFocus() {}
-    virtual void OnExitFocus() {}
+    virtual void OnPaint() { }
+    virtual void OnHide() { }
+    virtual void OnTerminate() { }
+    virtual void OnEnterFocus() { }
+    virtual void OnExitFocus() { }
     // The container's ambient property `id` changed (DISPID_UNKNOWN: several).
-    virtual void OnAmbientPropertyChanged(DISPID) {}
+    virtual void OnAmbientPropertyChanged(DISPID) { }
     // Keys of the control, and with KeyPreview those of its constituent
     // windows first: a KeyCode or KeyAscii set to 0 swallows the key.
-    virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) {}
-    virtual void OnKeyPress(SHORT& /*keyAscii*/) {}
-    virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) {}
-    virtual void OnChildPropertyChanged(CExtender& /*child*/, DISPID /*id*/) {}
+    virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
+    virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
+    virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
+    virtual void OnChildPropertyChanged(CExtender& /*child*/, DISPID /*id*/) { }
 
     // The control's member table, for PropertyChanged.
     virtual const CDispatchTable& MemberTable() const = 0;

@@ -127,13 +127,17 @@ CDialogTemplate CompositeTemplate()
 {
     CDialogTemplate composite;
     composite.place = RECT{0, 0, kCompositeUnitsWide, kCompositeUnitsHigh};
-    composite.Add({.className = u"STATIC", .id = 100, .text = u"Composite control", .style = WS_VISIBLE, .place = RECT{4, 4, 90, 14}});
+    composite.Add({.className = u"STATIC",
+                   .id = 100,
+                   .text = u"Composite control",
+                   .style = WS_VISIBLE,
+                   .place = RECT{4, 4, 90, 14}});
     return composite;
 }
 
 class CDemoComposite final : public CCompositeControl<CDemoComposite> {
 public:
-    CDemoComposite() : CCompositeControl(CompositeTemplate()) {}
+    CDemoComposite() : CCompositeControl(CompositeTemplate()) { }
     static const CDispatchTable& DispatchTable()
     {
         static const CDispatchTable table(GUID_NULL, u"DemoComposite", {});
@@ -169,10 +173,11 @@ void RegisterHostedControls()
     (void)registered;
 }
 
-const CDemoSceneRegistration g_controls({std::string(CDemoScenes::kDefault),
-                                         "a framed window with caption, etched title, coloured box, focus rectangle, "
-                                         "glyph, label and text box, a user control holding a picture box and a composite control",
-                                         &BuildControlsScene});
+const CDemoSceneRegistration
+    g_controls({std::string(CDemoScenes::kDefault),
+                "a framed window with caption, etched title, coloured box, focus rectangle, "
+                "glyph, label and text box, a user control holding a picture box and a composite control",
+                &BuildControlsScene});
 
 } // namespace
 

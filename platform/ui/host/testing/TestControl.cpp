@@ -41,35 +41,50 @@ const CDispatchTable& CTestX::DispatchTable()
 {
     static const CDispatchTable table(
         kTestXIid, u"ITestX",
-        {{.name = u"Caption", .dispid = kCaption, .kind = EDispKind::PropertyGet, .resultType = VT_BSTR,
+        {{.name = u"Caption",
+          .dispid = kCaption,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_BSTR,
           .invoke = Thunk<CTestX>([](CTestX& self, CDispArgs&, VARIANT* result) {
               CVariant(std::u16string_view(self.Caption())).Detach(result);
               return S_OK;
           })},
-         {.name = u"Caption", .dispid = kCaption, .kind = EDispKind::PropertyPut, .params = {{u"value", VT_BSTR}},
+         {.name = u"Caption",
+          .dispid = kCaption,
+          .kind = EDispKind::PropertyPut,
+          .params = {{u"value", VT_BSTR}},
           .invoke = Thunk<CTestX>([](CTestX& self, CDispArgs& args, VARIANT*) {
               self.SetCaption(args[0].bstrVal ? args[0].bstrVal : u"");
               return S_OK;
           })},
-         {.name = u"Value", .dispid = kValue, .kind = EDispKind::PropertyGet, .resultType = VT_I4,
+         {.name = u"Value",
+          .dispid = kValue,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_I4,
           .invoke = Thunk<CTestX>([](CTestX& self, CDispArgs&, VARIANT* result) {
               CVariant(static_cast<INT>(self.Value())).Detach(result);
               return S_OK;
           })},
-         {.name = u"Value", .dispid = kValue, .kind = EDispKind::PropertyPut, .params = {{u"value", VT_I4}},
+         {.name = u"Value",
+          .dispid = kValue,
+          .kind = EDispKind::PropertyPut,
+          .params = {{u"value", VT_I4}},
           .invoke = Thunk<CTestX>([](CTestX& self, CDispArgs& args, VARIANT*) {
               self.SetValue(args[0].lVal);
               return S_OK;
           })},
-         {.name = u"BackColor", .dispid = kBackColor, .kind = EDispKind::PropertyGet, .resultType = VT_I4,
+         {.name = u"BackColor",
+          .dispid = kBackColor,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_I4,
           .invoke = Thunk<CTestX>([](CTestX& self, CDispArgs&, VARIANT* result) {
               CVariant(static_cast<INT>(self.BackColor())).Detach(result);
               return S_OK;
           })},
          {.name = u"Bump", .dispid = kBump, .invoke = Thunk<CTestX>([](CTestX& self, CDispArgs&, VARIANT*) {
-              self.Bump();
-              return S_OK;
-          })}});
+                                                self.Bump();
+                                                return S_OK;
+                                            })}});
     return table;
 }
 

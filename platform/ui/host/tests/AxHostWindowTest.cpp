@@ -1,13 +1,13 @@
+#include "platform/ui/host/AxHostWindow.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
+#include "platform/loop/LoopVirtualClock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
-#include "platform/ui/host/AxHostWindow.h"
 #include "platform/ui/host/CompositeControl.h"
 #include "platform/ui/host/testing/TestControl.h"
-#include "platform/loop/LoopVirtualClock.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
@@ -28,7 +28,7 @@ plat::CDialogTemplate PanelTemplate()
 
 class CTestPanel final : public plat::CCompositeControl<CTestPanel> {
 public:
-    CTestPanel() : CCompositeControl(PanelTemplate()) {}
+    CTestPanel() : CCompositeControl(PanelTemplate()) { }
     static const plat::CDispatchTable& DispatchTable()
     {
         static const plat::CDispatchTable table(GUID_NULL, u"ITestPanel", {});
@@ -48,8 +48,8 @@ protected:
         panel.progId = u"Test.Panel";
         panel.create = &plat::CreateInstanceOf<CTestPanel>;
         m_cookies.push_back(plat::CClassTable::RegisterInProcess(panel));
-        m_parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                                   nullptr, nullptr);
+        m_parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                                   nullptr);
     }
     void TearDown() override
     {
@@ -62,8 +62,8 @@ protected:
 
     HWND Host(const char16_t* progId, int width, int height)
     {
-        return CreateWindowExW(0, u"AtlAxWin", progId, WS_CHILD | WS_VISIBLE, 10, 10, width, height, m_parent,
-                               nullptr, nullptr, nullptr);
+        return CreateWindowExW(0, u"AtlAxWin", progId, WS_CHILD | WS_VISIBLE, 10, 10, width, height, m_parent, nullptr,
+                               nullptr, nullptr);
     }
 
     CTestRegistry m_registry;

@@ -26,7 +26,8 @@ void CHostTest::TearDown()
 plat::CExtender* CHostTest::AddShown(const std::u16string& name)
 {
     plat::CExtender* child = nullptr;
-    EXPECT_EQ(Form().Controls().Add(plat::testing::CTestX::kProgId, name, nullptr, &child), S_OK) << "adding " << name.size();
+    EXPECT_EQ(Form().Controls().Add(plat::testing::CTestX::kProgId, name, nullptr, &child), S_OK)
+        << "adding " << name.size();
     if (child)
         child->SetVisible(true);
     return child;

@@ -115,7 +115,8 @@ TEST_F(CPersistenceTest, FontsTravelAsOneTextOfOurOwn)
     ASSERT_EQ(bag.WriteFont(u"Same", plat::CFontSpec{}, plat::CFontSpec{}), S_OK);
     EXPECT_EQ(m_container.Entries().size(), 1u) << "a default font is not written";
 
-    const char16_t* bad[] = {u"", u"8;400;---", u"x;400;---;Arial", u"8;400;--;Arial", u"-1;400;---;Arial", u"8;;---;Arial"};
+    const char16_t* bad[] = {
+        u"", u"8;400;---", u"x;400;---;Arial", u"8;400;--;Arial", u"-1;400;---;Arial", u"8;;---;Arial"};
     for (const char16_t* text : bad) {
         plat::CVariant value(text);
         m_container.Bag()->Write(u"Bad", &value);

@@ -1,9 +1,9 @@
+#include "platform/ui/host/ScaleFace.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/PaintRecord.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
-#include "platform/ui/host/ScaleFace.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,13 @@ TEST_F(CScaleFaceTest, EachModeMeasuresTheClientAreaInItsUnit)
         double width;
         double height;
     } cases[] = {
-        {plat::vbTwips, 4500, 3000},        {plat::vbPoints, 225, 150},    {plat::vbPixels, 300, 200},
-        {plat::vbCharacters, 37.5, 12.5},   {plat::vbInches, 3.125, 2.0833333333333335},
-        {plat::vbMillimeters, 79.375, 52.916666666666664}, {plat::vbCentimeters, 7.9375, 5.2916666666666661},
+        {plat::vbTwips, 4500, 3000},
+        {plat::vbPoints, 225, 150},
+        {plat::vbPixels, 300, 200},
+        {plat::vbCharacters, 37.5, 12.5},
+        {plat::vbInches, 3.125, 2.0833333333333335},
+        {plat::vbMillimeters, 79.375, 52.916666666666664},
+        {plat::vbCentimeters, 7.9375, 5.2916666666666661},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(m_scale.SetScaleMode(c.mode), S_OK) << c.mode;

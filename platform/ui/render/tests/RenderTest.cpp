@@ -19,7 +19,6 @@
 #include <string>
 #include <unistd.h>
 
-
 namespace {
 
 COLORREF PixelAt(cairo_surface_t* surface, POINT point)
@@ -95,7 +94,8 @@ TEST(Render, TheControlsSceneFillsTheHostedChildInItsContainersAmbientColourAndS
     EXPECT_EQ(ambient, kUserControlBackColor);
     // The middle of the child where its extender puts it, and a point of the container beside it.
     const plat::CScaleFace& scale = container->Scale();
-    POINT inChild{scale.XToPixels(child->Left() + child->Width() / 2), scale.YToPixels(child->Top() + child->Height() / 2)};
+    POINT inChild{scale.XToPixels(child->Left() + child->Width() / 2),
+                  scale.YToPixels(child->Top() + child->Height() / 2)};
     ClientToScreen(container->hWnd(), &inChild);
     POINT besideChild{scale.XToPixels(child->Left() + child->Width()) + 5, scale.YToPixels(child->Top())};
     ClientToScreen(container->hWnd(), &besideChild);

@@ -309,3 +309,24 @@ TEST(RuntimeErrors, StandardTextsOfTheRunTime)
     EXPECT_EQ(details.source, u"KVXEdit");
     EXPECT_EQ(details.description, u"Get not supported at design time.") << "a given description stays";
 }
+
+TEST_F(CHostTest, ATopLevelSiteSizesItsControlInTwipsAndEndsItWhenDestroyed)
+{
+    CTestX::Journal().clear();
+    plat::CTopLevelSite site;
+    // 100.47 and 1.53 pixels, rounded.
+    ASSERT_EQ(site.Create(CTestX::kProgId, 1507, 23), S_OK);
+    RECT client;
+    GetClientRect(site.Control()->ControlWindow(), &client);
+    EXPECT_EQ(client, (RECT{0, 0, 100, 2}));
+    EXPECT_EQ(site.Create(CTestX::kProgId, 15, 15), E_UNEXPECTED) << "one control per site";
+    EXPECT_EQ(Count(CTestX::Journal(), u"Show"), 0) << "hidden until shown";
+    site.Show();
+    EXPECT_EQ(Count(CTestX::Journal(), u"Show"), 1);
+    site.Hide();
+    EXPECT_EQ(Count(CTestX::Journal(), u"Hide"), 1);
+    site.Destroy();
+    EXPECT_EQ(CTestX::Journal().back(), u"Terminate");
+    EXPECT_EQ(CTestX::LiveInstances(), 0);
+    EXPECT_EQ(site.Window(), nullptr);
+}

@@ -6,7 +6,8 @@
 // serves the button-face and window-text colours, the dialog font (its
 // parent's, else the default GUI font) and UserMode True as ambient
 // properties, hands out the control's IUnknown (AtlAxGetControl) and
-// closes and releases it when it is destroyed.
+// closes and releases it when it is destroyed. The host has no extender
+// and takes no events: its users advise the control itself.
 #include "platform/com/Unknown.h"
 #include "platform/ui/WindowTypes.h"
 

@@ -48,6 +48,8 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     IUnknown* holder = container ? container : m_owner.AsDispatch();
     if (FAILED(holder->QueryInterface(IControlContainer::kIid, placeIn.OutVoid())))
         return CRuntimeErrors::Raise(kVbTypeMismatch, kSource);
+    if (!HoldsOrIs(placeIn.Get()))
+        return CRuntimeErrors::Raise(kVbInvalidProcedureCall, kSource);
     if (!placeIn->ContainerWindow())
         return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
 
@@ -56,7 +58,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     if (const HRESULT hr = CreateInstanceByName(progIdOrKind, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
         return RaiseError(hr, kSource, u"Cannot create the control " + std::u16string(progIdOrKind));
 
-    CComPtr<CExtender> extender = CreateComObject<CExtender>(m_owner, std::u16string(name), control, placeIn);
+    CComPtr<CExtender> extender = CreateComObject<CExtender>(m_owner, std::u16string(name), control, placeIn.Get());
     control->SetSite(extender.Get());
     HRESULT hr = control->InitNew();
     SIZE size = kDefaultSize;
@@ -107,6 +109,15 @@ void CControlCollection::RemoveAll()
         std::erase(m_tabOrder, last.Get());
         last->Close();
     }
+}
+
+bool CControlCollection::HoldsOrIs(IUnknown* container) const
+{
+    IUnknown* identity = IdentityOf(container);
+    if (identity == IdentityOf(m_owner.AsDispatch()))
+        return true;
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const CComPtr<CExtender>& item) { return IdentityOf(item->Control()) == identity; });
 }
 
 CExtender* CControlCollection::Item(std::u16string_view name) const

@@ -21,10 +21,11 @@ public:
     CControlCollection(const CControlCollection&) = delete;
     CControlCollection& operator=(const CControlCollection&) = delete;
 
-    // Creates the control hidden, at (0, 0) in its natural size (else 100 ×
+    // Creates the control hidden, at the container's top left in its natural size (else 100 ×
     // 25 pixels), in `container` (null: the owner). 360 for a name in use,
     // 380 for an empty name, 91 without a window to place it in, 13 for a
-    // container that holds no controls; a class that cannot be made gives
+    // container that holds no controls, 5 for one that is neither the owner
+    // nor one of its controls; a class that cannot be made gives
     // its creation error. On failure nothing is left behind.
     HRESULT Add(std::u16string_view progIdOrKind, std::u16string_view name, IUnknown* container, CExtender** added);
     // Closes the control and the controls placed in it, then forgets them. 9 for an unknown name.
@@ -46,6 +47,8 @@ public:
     HRESULT SetTabIndex(CExtender* child, int index);
 
 private:
+    bool HoldsOrIs(IUnknown* container) const;
+
     CUserControlCore& m_owner;
     std::vector<CComPtr<CExtender>> m_items;
     std::vector<CExtender*> m_tabOrder;

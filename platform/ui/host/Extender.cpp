@@ -87,8 +87,8 @@ VARIANT ReferenceTo(CVariant& value)
 } // namespace
 
 CExtender::CExtender(CUserControlCore& owner, std::u16string name, CComPtr<IHostedControl> control,
-                     CComPtr<IControlContainer> container)
-    : m_owner(owner), m_name(std::move(name)), m_control(std::move(control)), m_container(std::move(container))
+                     IControlContainer* container)
+    : m_owner(owner), m_name(std::move(name)), m_control(std::move(control)), m_container(container)
 {
     m_control.QueryInterface(m_controlDispatch);
 }
@@ -329,7 +329,7 @@ IDispatch* CExtender::Parent() const
 IDispatch* CExtender::Container() const
 {
     CComPtr<IDispatch> container;
-    m_container.QueryInterface(container);
+    m_container->QueryInterface(IDispatch::kIid, container.OutVoid());
     return container.Get();
 }
 

@@ -28,8 +28,12 @@ class CExtender final : public CDispatchObject<CExtender, CPlainRefCount, IDispa
 public:
     using EventHandler = std::function<void(CExtender& child, CEventInfo& event)>;
 
+    // `container` is the owner or a control of the owner's collection: it
+    // outlives the extender's siting (a container's children go first), so
+    // it is not counted, and a control never keeps itself alive through the
+    // children placed in it.
     CExtender(CUserControlCore& owner, std::u16string name, CComPtr<IHostedControl> control,
-              CComPtr<IControlContainer> container);
+              IControlContainer* container);
 
     static const CDispatchTable& DispatchTable();
 
@@ -70,7 +74,7 @@ public:
     // The control itself (its IDispatch; null when it has none). Not counted.
     IDispatch* Object() const { return m_controlDispatch.Get(); }
     IHostedControl* Control() const { return m_control.Get(); }
-    IControlContainer* PlacedIn() const { return m_container.Get(); }
+    IControlContainer* PlacedIn() const { return m_container; }
 
     // Typed event sinks, called with IDispatch::Invoke by the event's dispatch id.
     DWORD AdviseEvents(IDispatch* sink);
@@ -106,7 +110,7 @@ private:
     std::u16string m_name;
     CComPtr<IHostedControl> m_control;
     CComPtr<IDispatch> m_controlDispatch;
-    CComPtr<IControlContainer> m_container;
+    IControlContainer* m_container;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     std::u16string m_toolTipText;
     std::map<DWORD, CComPtr<IDispatch>> m_sinks;

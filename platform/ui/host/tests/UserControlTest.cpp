@@ -1,3 +1,4 @@
+#include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/Painting.h"
@@ -329,4 +330,26 @@ TEST_F(CHostTest, ATopLevelSiteSizesItsControlInTwipsAndEndsItWhenDestroyed)
     EXPECT_EQ(CTestX::Journal().back(), u"Terminate");
     EXPECT_EQ(CTestX::LiveInstances(), 0);
     EXPECT_EQ(site.Window(), nullptr);
+}
+
+TEST_F(CHostTest, AUserControlLetGoWithoutCloseEndsWithTheControlsItHolds)
+{
+    plat::CComPtr<IHostedControl> box;
+    ASSERT_EQ(plat::CreateInstanceByName(plat::CPictureBox::kKind, IHostedControl::kIid, box.OutVoid()), S_OK);
+    plat::testing::CRecordingContainer container;
+    box->SetSite(&container);
+    box->InitNew();
+    HWND window = nullptr;
+    ASSERT_EQ(box->CreateControlWindow(m_site.Window(), RECT{0, 0, 100, 100}, TRUE, &window), S_OK);
+    auto& holder = *dynamic_cast<plat::CPictureBox*>(box.Get());
+    CExtender* outside = nullptr;
+    EXPECT_EQ(Form().Controls().Add(CTestX::kProgId, u"elsewhere", box.Get(), &outside), VbError(5))
+        << "a container that is not the form's";
+    TakeDescription();
+    ASSERT_EQ(holder.Controls().Add(CTestX::kProgId, u"held", nullptr, nullptr), S_OK);
+    ASSERT_EQ(CTestX::LiveInstances(), 1);
+    box = nullptr;
+    EXPECT_EQ(CTestX::LiveInstances(), 0) << "the children placed in it do not keep it alive";
+    EXPECT_EQ(CTestX::Journal().back(), u"Terminate");
+    EXPECT_FALSE(IsWindow(window));
 }

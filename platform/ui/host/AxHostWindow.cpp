@@ -6,6 +6,7 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/UserControl.h"
+#include "platform/ui/host/WindowClass.h"
 
 namespace plat {
 
@@ -127,14 +128,7 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void CAxHostWindow::RegisterClass()
 {
-    WNDCLASSEXW existing;
-    if (GetClassInfoExW(nullptr, kClassName, &existing))
-        return;
-    WNDCLASSEXW host;
-    host.lpfnWndProc = &HostProc;
-    host.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    host.lpszClassName = kClassName;
-    RegisterClassExW(&host);
+    EnsureWindowClass(kClassName, &HostProc, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 } // namespace plat

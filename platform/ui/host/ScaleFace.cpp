@@ -177,21 +177,22 @@ HRESULT CScaleFace::SetScaleHeight(double height)
 
 HRESULT CScaleFace::ScaleX(double value, int from, int to, double* result) const
 {
-    if (!result)
-        return E_POINTER;
-    if (from < vbUser || from > vbHimetric || to < vbUser || to > vbHimetric)
-        return CRuntimeErrors::Raise(kVbInvalidProcedureCall, kSource);
-    *result = value / UnitsPerPixelX(from) * UnitsPerPixelX(to);
-    return S_OK;
+    return Convert(value, from, to, true, result);
 }
 
 HRESULT CScaleFace::ScaleY(double value, int from, int to, double* result) const
+{
+    return Convert(value, from, to, false, result);
+}
+
+HRESULT CScaleFace::Convert(double value, int from, int to, bool across, double* result) const
 {
     if (!result)
         return E_POINTER;
     if (from < vbUser || from > vbHimetric || to < vbUser || to > vbHimetric)
         return CRuntimeErrors::Raise(kVbInvalidProcedureCall, kSource);
-    *result = value / UnitsPerPixelY(from) * UnitsPerPixelY(to);
+    *result =
+        across ? value / UnitsPerPixelX(from) * UnitsPerPixelX(to) : value / UnitsPerPixelY(from) * UnitsPerPixelY(to);
     return S_OK;
 }
 

@@ -110,6 +110,7 @@ private:
     // How many units of `mode` make one pixel across (or down).
     double UnitsPerPixelX(int mode) const;
     double UnitsPerPixelY(int mode) const;
+    HRESULT Convert(double value, int from, int to, bool across, double* result) const;
     void Changed();
     void ReleaseKeptDC();
     template <typename Draw>

@@ -3,6 +3,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/UserControl.h"
+#include "platform/ui/host/WindowClass.h"
 
 #include <cmath>
 
@@ -48,13 +49,7 @@ HRESULT CTopLevelSite::Create(std::u16string_view progId, int widthTwips, int he
         return E_UNEXPECTED;
     if (widthTwips < 0 || heightTwips < 0)
         return E_INVALIDARG;
-    WNDCLASSEXW existing;
-    if (!GetClassInfoExW(nullptr, kClassName, &existing)) {
-        WNDCLASSEXW site;
-        site.lpfnWndProc = &CTopLevelSite::WindowProc;
-        site.lpszClassName = kClassName;
-        RegisterClassExW(&site);
-    }
+    EnsureWindowClass(kClassName, &CTopLevelSite::WindowProc);
     CComPtr<IHostedControl> control;
     if (const HRESULT hr = CreateInstanceByName(progId, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
         return hr;

@@ -5,6 +5,7 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
+#include "platform/ui/host/WindowClass.h"
 #include "platform/ui/ole/OleFont.h"
 
 #include <algorithm>
@@ -218,13 +219,7 @@ HRESULT CUserControlCore::CreateWindowIn(HWND parent, const RECT& place, BOOL vi
         return E_INVALIDARG;
     if (m_window || m_terminated)
         return E_UNEXPECTED;
-    WNDCLASSEXW existing;
-    if (!GetClassInfoExW(nullptr, kClassName, &existing)) {
-        WNDCLASSEXW userControl;
-        userControl.lpfnWndProc = &CUserControlCore::WindowProc;
-        userControl.lpszClassName = kClassName;
-        RegisterClassExW(&userControl);
-    }
+    EnsureWindowClass(kClassName, &CUserControlCore::WindowProc);
     EnsureInitialized();
     const DWORD style = WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, u"", style, place.left, place.top, place.right - place.left,

@@ -17,9 +17,9 @@ namespace {
 
 using demo::EDemoObjectId;
 
-class SampleDeviceWrapperTest : public CSampleDeviceFixture<CActionlessModel> {
+class WrapperDemoTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:
-    SampleDeviceWrapperTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) {}
+    WrapperDemoTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) {}
 
     CDDDefinition Def(EDemoObjectId id) { return *m_offline.GetDefinitionById(id); }
 
@@ -32,7 +32,7 @@ protected:
     CObjectRegistry m_wrappers;
 };
 
-TEST_F(SampleDeviceWrapperTest, ObjectsAnswerTheirOwnCastAndDefinition)
+TEST_F(WrapperDemoTest, ObjectsAnswerTheirOwnCastAndDefinition)
 {
     struct SCase {
         const char* label;
@@ -62,7 +62,7 @@ TEST_F(SampleDeviceWrapperTest, ObjectsAnswerTheirOwnCastAndDefinition)
     }
 }
 
-TEST_F(SampleDeviceWrapperTest, AVariableLeadsThroughItsObjectVariableBackToItself)
+TEST_F(WrapperDemoTest, AVariableLeadsThroughItsObjectVariableBackToItself)
 {
     const plat::CComPtr<ICDDObject> object = Offline(demo::kPrimaryValueUnit);
     plat::CComPtr<ICDDObjectVariable> part;
@@ -78,7 +78,7 @@ TEST_F(SampleDeviceWrapperTest, AVariableLeadsThroughItsObjectVariableBackToItse
     EXPECT_EQ(fromVariable.Text(), u"Pressure unit|de|Druckeinheit");
 }
 
-TEST_F(SampleDeviceWrapperTest, TheUnitRelationNamesItsUnitVariableAndItsDependents)
+TEST_F(WrapperDemoTest, TheUnitRelationNamesItsUnitVariableAndItsDependents)
 {
     const plat::CComPtr<ICDDObject> object = Offline(demo::kUnitPrimaryValue);
     plat::CComPtr<ICDDUnit> unit;
@@ -99,7 +99,7 @@ TEST_F(SampleDeviceWrapperTest, TheUnitRelationNamesItsUnitVariableAndItsDepende
     EXPECT_EQ(refreshScript.Get(u"Reread").Object().Get(u"Count").value.lVal, 2);
 }
 
-TEST_F(SampleDeviceWrapperTest, ThePackedDateKeepsItsBitsThroughTheScriptLevelClient)
+TEST_F(WrapperDemoTest, ThePackedDateKeepsItsBitsThroughTheScriptLevelClient)
 {
     m_device.Image().Put(1, 38, {0x1F, 0x0C, 0x63});
     std::unique_ptr<CDDVariable> read = m_model.ReadVariable(i_ddmaTOnline, Def(demo::kDeviceInstalDate));

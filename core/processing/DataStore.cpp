@@ -149,7 +149,7 @@ void CDataStore::ForEachVariable(Apply apply)
 
 CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
 {
-    const auto indexed = m_nameIndex.find(std::string(name));
+    const auto indexed = m_nameIndex.find(std::string_view(name.ptr()));
     if (indexed != m_nameIndex.end())
         return StoredObject(indexed->second);
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {

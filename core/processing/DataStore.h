@@ -18,8 +18,10 @@
 #include "core/processing/DataStoreInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class CDDObjectVariable;
@@ -141,7 +143,12 @@ private:
     CDDDefinitionSet m_registered;
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
-    std::unordered_map<std::string, std::int32_t> m_nameIndex;
+    // Looked up by the name's characters, without a string made per lookup.
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::int32_t, SNameHash, std::equal_to<>> m_nameIndex;
     CDDObjectSet m_methodCache;
     bool m_mirroring = false;
 };

@@ -18,6 +18,7 @@
 #include "core/values/SerializeException.h"
 #include "platform/base/HResult.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <utility>
@@ -92,7 +93,7 @@ void CDataStore::Initialize(ILibraryContext* context)
 
 bool CDataStore::QueryDisconnect()
 {
-    return m_locks.getCount() == 0;
+    return m_locks.empty();
 }
 
 void CDataStore::Disconnect()
@@ -215,6 +216,25 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
     return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
+void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
+{
+    const std::unique_ptr<CDDDefinition> definition = GetDefinitionById(id);
+    if (const std::unique_ptr<CDDObject> copy = definition ? ReadObject(*definition) : nullptr)
+        visit(*copy);
+}
+
+// The checks of ReadObject mark the stored object itself, so it shows what
+// the copy would.
+void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
+{
+    CDDObject* stored = StoredObject(id);
+    const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
+    if (!definition)
+        return;
+    CheckReadDependencies(*definition);
+    visit(*stored);
+}
+
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC
 // variable that has since expired needs its attributes calculated again: it
 // is the object read that is marked, in the store and in the copy handed
@@ -245,15 +265,15 @@ bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 
 std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definition)
 {
-    if (m_locks.IsInSet(definition.getID()))
+    if (IsLocked(definition))
         return nullptr;
-    m_locks.Add(definition);
-    return std::make_unique<CObjectLock>(definition, [this](std::int32_t id) { m_locks.Remove(id); });
+    m_locks.push_back(definition.getID());
+    return std::make_unique<CObjectLock>(definition, [this](std::int32_t id) { std::erase(m_locks, id); });
 }
 
 bool CDataStore::IsLocked(const CDDDefinition& definition)
 {
-    return m_locks.IsInSet(definition.getID());
+    return std::find(m_locks.begin(), m_locks.end(), definition.getID()) != m_locks.end();
 }
 
 i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const CDDObject& object)

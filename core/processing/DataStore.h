@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class CDDObjectVariable;
 class IProcessingModel;
@@ -51,6 +52,7 @@ public:
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
     std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
+    void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit) override;
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
@@ -132,7 +134,8 @@ private:
 
     ILibraryContext* m_context = nullptr;
     CDDObjectSet m_objects;
-    CDDDefinitionSet m_locks;
+    // The IDs locked now: a few at a time.
+    std::vector<std::int32_t> m_locks;
     bool m_modified = false;
     std::int32_t m_dynamicAvailability = kInitialAvailability;
     std::int32_t m_staticAvailability = kInitialAvailability;

@@ -12,6 +12,7 @@
 #include "core/values/StrPP.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     // the store holds no variable of that definition. The base reads the
     // copy; the core's store reads in place.
     virtual std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition);
+    // Hands `visit` the object ReadObject would copy for the definition of
+    // that ID, nothing when the store holds none. The base hands a copy; the
+    // core's store hands its own object, which lives for the call only: the
+    // visitor neither keeps it nor writes the store.
+    virtual void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit);
 
     // Null when the definition is locked already. Destroying the token
     // releases the lock; it must not outlive the store.

@@ -639,13 +639,8 @@ void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore&
     ICoreGUI* gui = m_model.getContext()->getGUI();
     if (!gui)
         return;
-    for (const std::int32_t id : values.carried) {
-        const std::unique_ptr<CDDDefinition> definition = store.GetDefinitionById(id);
-        if (!definition)
-            continue;
-        if (const std::unique_ptr<CDDObject> stored = store.ReadObject(*definition))
-            gui->ShowObject(access, stored.get());
-    }
+    for (const std::int32_t id : values.carried)
+        store.VisitObject(id, [&](CDDObject& stored) { gui->ShowObject(access, &stored); });
 }
 
 // ---------------------------------------------------------------------------

@@ -176,6 +176,25 @@ std::unique_ptr<CDDDefinition> CDataStore::GetDefinition(const CStrPP& name)
     return definition ? std::make_unique<CDDDefinition>(*definition) : nullptr;
 }
 
+void IDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit)
+{
+    const std::unique_ptr<CDDDefinitionSet> definitions = GetDefinitionSet(kind);
+    if (!definitions)
+        return;
+    for (auto entry = definitions->getcBegin(); entry != definitions->getcEnd(); ++entry)
+        visit(entry->second);
+}
+
+void CDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit)
+{
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+        const CDDObject* object = entry->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        if (definition && (kind == -1 || definition->getKind() == kind))
+            visit(*definition);
+    }
+}
+
 std::unique_ptr<CDDDefinitionSet> CDataStore::GetDefinitionSet(std::int32_t kind)
 {
     auto definitions = std::make_unique<CDDDefinitionSet>();
@@ -297,10 +316,19 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
     std::unique_ptr<CDDObject> mirrored = IsSingleStorage(*definition) ? copy->GetObjectCopy() : nullptr;
-    m_objects.Insert(CDDObjectPtr(std::move(copy)));
+    Replace(definition->getID(), std::move(copy));
     if (mirrored)
         MirrorObject(*mirrored);
     return result;
+}
+
+// The entry keeps its place: no entry of the set is made or dropped.
+void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
+{
+    if (CDDObjectPtr* entry = m_objects.getItem(id))
+        *entry = CDDObjectPtr(std::move(object));
+    else
+        m_objects.Insert(CDDObjectPtr(std::move(object)));
 }
 
 i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObject& stored)

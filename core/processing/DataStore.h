@@ -50,6 +50,7 @@ public:
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
+    void VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
     std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
     void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit) override;
@@ -123,6 +124,7 @@ private:
     void MirrorObject(const CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
 
+    void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     i_enumWriteObjectResult CompareWithStored(CDDObject& object, CDDObject& stored);
     void InvalidateWriteDependents(CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);

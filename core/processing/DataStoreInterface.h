@@ -49,6 +49,9 @@ public:
     virtual std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) = 0;
     // Definitions of one object kind, or of every object for -1.
     virtual std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) = 0;
+    // The definitions GetDefinitionSet would copy, in the same order; the
+    // core's store hands its own, and the visitor does not change the store.
+    virtual void VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit);
     virtual std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) = 0;
     // The value ReadObject's copy would hold, without the copy: none when
     // the store holds no variable of that definition. The base reads the

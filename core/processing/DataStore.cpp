@@ -18,6 +18,7 @@
 #include "core/values/SerializeException.h"
 #include "platform/base/HResult.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <utility>
@@ -92,7 +93,7 @@ void CDataStore::Initialize(ILibraryContext* context)
 
 bool CDataStore::QueryDisconnect()
 {
-    return m_locks.getCount() == 0;
+    return m_locks.empty();
 }
 
 void CDataStore::Disconnect()
@@ -149,7 +150,7 @@ void CDataStore::ForEachVariable(Apply apply)
 
 CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
 {
-    const auto indexed = m_nameIndex.find(std::string(name));
+    const auto indexed = m_nameIndex.find(std::string_view(name.ptr()));
     if (indexed != m_nameIndex.end())
         return StoredObject(indexed->second);
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
@@ -173,6 +174,25 @@ std::unique_ptr<CDDDefinition> CDataStore::GetDefinition(const CStrPP& name)
     const CDDObject* object = FindStoredObject(name);
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
     return definition ? std::make_unique<CDDDefinition>(*definition) : nullptr;
+}
+
+void IDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit)
+{
+    const std::unique_ptr<CDDDefinitionSet> definitions = GetDefinitionSet(kind);
+    if (!definitions)
+        return;
+    for (auto entry = definitions->getcBegin(); entry != definitions->getcEnd(); ++entry)
+        visit(entry->second);
+}
+
+void CDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit)
+{
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+        const CDDObject* object = entry->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        if (definition && (kind == -1 || definition->getKind() == kind))
+            visit(*definition);
+    }
 }
 
 std::unique_ptr<CDDDefinitionSet> CDataStore::GetDefinitionSet(std::int32_t kind)
@@ -215,6 +235,25 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
     return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
+void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
+{
+    const std::unique_ptr<CDDDefinition> definition = GetDefinitionById(id);
+    if (const std::unique_ptr<CDDObject> copy = definition ? ReadObject(*definition) : nullptr)
+        visit(*copy);
+}
+
+// The checks of ReadObject mark the stored object itself, so it shows what
+// the copy would.
+void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
+{
+    CDDObject* stored = StoredObject(id);
+    const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
+    if (!definition)
+        return;
+    CheckReadDependencies(*definition);
+    visit(*stored);
+}
+
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC
 // variable that has since expired needs its attributes calculated again: it
 // is the object read that is marked, in the store and in the copy handed
@@ -245,15 +284,15 @@ bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 
 std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definition)
 {
-    if (m_locks.IsInSet(definition.getID()))
+    if (IsLocked(definition))
         return nullptr;
-    m_locks.Add(definition);
-    return std::make_unique<CObjectLock>(definition, [this](std::int32_t id) { m_locks.Remove(id); });
+    m_locks.push_back(definition.getID());
+    return std::make_unique<CObjectLock>(definition, [this](std::int32_t id) { std::erase(m_locks, id); });
 }
 
 bool CDataStore::IsLocked(const CDDDefinition& definition)
 {
-    return m_locks.IsInSet(definition.getID());
+    return std::find(m_locks.begin(), m_locks.end(), definition.getID()) != m_locks.end();
 }
 
 i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const CDDObject& object)
@@ -277,10 +316,19 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
     std::unique_ptr<CDDObject> mirrored = IsSingleStorage(*definition) ? copy->GetObjectCopy() : nullptr;
-    m_objects.Insert(CDDObjectPtr(std::move(copy)));
+    Replace(definition->getID(), std::move(copy));
     if (mirrored)
         MirrorObject(*mirrored);
     return result;
+}
+
+// The entry keeps its place: no entry of the set is made or dropped.
+void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
+{
+    if (CDDObjectPtr* entry = m_objects.getItem(id))
+        *entry = CDDObjectPtr(std::move(object));
+    else
+        m_objects.Insert(CDDObjectPtr(std::move(object)));
 }
 
 i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObject& stored)

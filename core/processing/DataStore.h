@@ -18,9 +18,12 @@
 #include "core/processing/DataStoreInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class CDDObjectVariable;
 class IProcessingModel;
@@ -47,8 +50,10 @@ public:
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
+    void VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
     std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
+    void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit) override;
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
@@ -119,6 +124,7 @@ private:
     void MirrorObject(const CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
 
+    void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     i_enumWriteObjectResult CompareWithStored(CDDObject& object, CDDObject& stored);
     void InvalidateWriteDependents(CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
@@ -130,7 +136,8 @@ private:
 
     ILibraryContext* m_context = nullptr;
     CDDObjectSet m_objects;
-    CDDDefinitionSet m_locks;
+    // The IDs locked now: a few at a time.
+    std::vector<std::int32_t> m_locks;
     bool m_modified = false;
     std::int32_t m_dynamicAvailability = kInitialAvailability;
     std::int32_t m_staticAvailability = kInitialAvailability;
@@ -141,7 +148,12 @@ private:
     CDDDefinitionSet m_registered;
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
-    std::unordered_map<std::string, std::int32_t> m_nameIndex;
+    // Looked up by the name's characters, without a string made per lookup.
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::int32_t, SNameHash, std::equal_to<>> m_nameIndex;
     CDDObjectSet m_methodCache;
     bool m_mirroring = false;
 };

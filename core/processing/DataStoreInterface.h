@@ -12,6 +12,7 @@
 #include "core/values/StrPP.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -48,11 +49,19 @@ public:
     virtual std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) = 0;
     // Definitions of one object kind, or of every object for -1.
     virtual std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) = 0;
+    // The definitions GetDefinitionSet would copy, in the same order; the
+    // core's store hands its own, and the visitor does not change the store.
+    virtual void VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit);
     virtual std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) = 0;
     // The value ReadObject's copy would hold, without the copy: none when
     // the store holds no variable of that definition. The base reads the
     // copy; the core's store reads in place.
     virtual std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition);
+    // Hands `visit` the object ReadObject would copy for the definition of
+    // that ID, nothing when the store holds none. The base hands a copy; the
+    // core's store hands its own object, which lives for the call only: the
+    // visitor neither keeps it nor writes the store.
+    virtual void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit);
 
     // Null when the definition is locked already. Destroying the token
     // releases the lock; it must not outlive the store.

@@ -3,6 +3,7 @@
 #include "core/model/DDArray.h"
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/DDType.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
 #include "core/processing/ObjectLock.h"
@@ -76,11 +77,11 @@ SRecordState StateOf(CDDObject& record, bool withUnitText)
     return state;
 }
 
-void TakeState(CDDObject& stored, const SRecordState& state)
+void TakeState(CDDObject& stored, SRecordState& state)
 {
     CDDObjectVariable& variable = *stored.CastToObjectVariable();
     variable.putToBeWritten(state.toBeWritten);
-    variable.putVariableUnit(state.unitText);
+    variable.putVariableUnit(std::move(state.unitText));
     variable.putErrorCode(state.errorCode);
     if (CDDArray* array = stored.CastToArray(); array && state.elements) {
         array->putNumberOfElements(state.elements->getCount());
@@ -91,6 +92,41 @@ void TakeState(CDDObject& stored, const SRecordState& state)
     }
     variable.putAvailablePlain(state.available);
     variable.putLastSetTime(state.lastSetTime);
+}
+
+// Numbers for the numeric kinds, texts for the text kinds; an empty value
+// (a variable never filled when it was saved) fits every kind, and the other
+// kinds take what they are given.
+bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
+{
+    const enumVariantType type = value.getVariantType();
+    if (type == vtNull)
+        return true;
+    if (IsTextKind(kind))
+        return type == vtString;
+    const bool numeric = IsArithmeticKind(kind) || kind == ddvTEnumerator || kind == ddvTBitEnumerator
+                      || kind == ddvTIndex;
+    return !numeric || type != vtString;
+}
+
+// A record whose value does not fit its variable: the whole part is refused
+// before anything of it is applied.
+class EDataSetValueMismatch : public ESerializeException {
+public:
+    using ESerializeException::ESerializeException;
+};
+
+void RequireFittingValue(CDDObject& stored, const SRecordState& state)
+{
+    const CDDVariable* variable = stored.CastToVariable();
+    const CDDType* type = variable ? variable->getcTypeInfo() : nullptr;
+    if (!type || !state.value || ValueFitsKind(*state.value, type->getKind()))
+        return;
+    CStrPP description("The offline data set holds a value of variant type ");
+    description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
+                << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
+                << "; nothing of the data set was applied";
+    throw EDataSetValueMismatch(kSerializeWrongSignature, kReadSource, description);
 }
 
 constexpr std::int32_t kFirstBufferSize = 256 * 1024;
@@ -132,6 +168,17 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 }
 
 } // namespace
+
+struct CPersistentDataSet::SMatchedRecord {
+    CDDObject* stored;
+    SRecordState state;
+};
+
+CPersistentDataSet::CPersistentDataSet(CDataStore& store) : m_store(store)
+{
+}
+
+CPersistentDataSet::~CPersistentDataSet() = default;
 
 bool CPersistentDataSet::IsSkippedName(const CStrPP& name)
 {
@@ -228,11 +275,14 @@ void CPersistentDataSet::ReadOfflinePart(std::istream& stream, std::int32_t vers
             ReadObjectPointers(stream);
         else
             ReadRecords(stream);
+    } catch (const EDataSetValueMismatch&) {
+        throw;
     } catch (const ECommonException&) {
         failure = std::current_exception();
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    ApplyMatched();
     if (version == m_store.getPersistenceVersion())
         RebuildUnitTexts();
     m_store.PutModified(false);
@@ -243,34 +293,29 @@ void CPersistentDataSet::ReadOfflinePart(std::istream& stream, std::int32_t vers
     }
 }
 
+// One scratch variable and one scratch array take every record in turn:
+// nothing of a record but its state outlives the next one.
 void CPersistentDataSet::ReadRecords(std::istream& stream)
 {
+    CDDVariable variableRecord;
+    CDDArray arrayRecord;
     bool closed = false;
     while (stream.peek() != std::char_traits<char>::eof()) {
         const std::int32_t signature = binio::ReadInt32(stream);
         closed = false;
         if (signature != enumDDArraySign && signature != enumDDVariableSign)
             continue;
-        const std::unique_ptr<CDDObjectVariable> record = ReadRecord(stream, signature);
-        if (IsTrailer(*record)) {
+        CDDObjectVariable& record = signature == enumDDArraySign ? static_cast<CDDObjectVariable&>(arrayRecord)
+                                                                 : variableRecord;
+        record.ReadObjectData(stream);
+        if (IsTrailer(record)) {
             closed = true;
             continue;
         }
-        Apply(*record, false);
+        Match(record, false);
     }
     if (!closed)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
-}
-
-std::unique_ptr<CDDObjectVariable> CPersistentDataSet::ReadRecord(std::istream& stream, std::int32_t signature)
-{
-    std::unique_ptr<CDDObjectVariable> record;
-    if (signature == enumDDArraySign)
-        record = std::make_unique<CDDArray>();
-    else
-        record = std::make_unique<CDDVariable>();
-    record->ReadObjectData(stream);
-    return record;
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::istream& stream)
@@ -282,11 +327,12 @@ void CPersistentDataSet::ReadObjectPointers(std::istream& stream)
         pointer.Deserialize(stream);
         CDDObject* object = pointer.getPtr();
         if (object && object->CastToObjectVariable())
-            Apply(*object, true);
+            Match(*object, true);
     }
 }
 
-void CPersistentDataSet::Apply(CDDObject& read, bool withUnitText)
+// Stored objects are only found here; they change once the part is read.
+void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
 {
     const CDDDefinition* definition = read.getcDefinition();
     if (!definition || !read.CastToObjectVariable() || IsSkippedName(definition->getName()))
@@ -295,8 +341,18 @@ void CPersistentDataSet::Apply(CDDObject& read, bool withUnitText)
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
-    TakeState(*stored, StateOf(read, withUnitText));
-    ++m_applied;
+    SRecordState state = StateOf(read, withUnitText);
+    RequireFittingValue(*stored, state);
+    m_matched.push_back({stored, std::move(state)});
+}
+
+void CPersistentDataSet::ApplyMatched()
+{
+    for (SMatchedRecord& matched : m_matched) {
+        TakeState(*matched.stored, matched.state);
+        ++m_applied;
+    }
+    m_matched.clear();
 }
 
 // The variables with a unit variable are found in place: copying every

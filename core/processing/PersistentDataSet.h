@@ -19,21 +19,25 @@
 // damaged, an offline part that lacks its closing record) throws
 // ESerializeException after the records read before stay applied; an
 // offline part of a newer or unknown version (0 or less) is left unread.
+// Records are applied once the part is read: a record whose value does not
+// fit its variable (a text for a numeric variable, a number for a text one)
+// throws ESerializeException with nothing of the part applied.
 #include "core/model/DDDefinition.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <vector>
 
 class CDataStore;
 class CDDObject;
-class CDDObjectVariable;
 
 class CPersistentDataSet {
 public:
-    explicit CPersistentDataSet(CDataStore& store) : m_store(store) {}
+    explicit CPersistentDataSet(CDataStore& store);
+    ~CPersistentDataSet();
+    CPersistentDataSet(const CPersistentDataSet&) = delete;
+    CPersistentDataSet& operator=(const CPersistentDataSet&) = delete;
 
     void Write(std::ostream& stream);
     void Read(std::istream& stream);
@@ -43,6 +47,9 @@ public:
     static bool IsSkippedName(const CStrPP& name);
 
 private:
+    // A record read and the stored object it is applied to.
+    struct SMatchedRecord;
+
     bool IsOnline() const;
     void WritePart(std::ostream& stream);
     void ReadOnlinePart(std::istream& stream, std::int32_t version);
@@ -51,11 +58,14 @@ private:
     // closing record.
     void ReadRecords(std::istream& stream);
     void ReadObjectPointers(std::istream& stream);
-    std::unique_ptr<CDDObjectVariable> ReadRecord(std::istream& stream, std::int32_t signature);
-    void Apply(CDDObject& read, bool withUnitText);
+    // Keeps what the record hands over for its stored object; throws when
+    // its value does not fit the stored variable.
+    void Match(CDDObject& read, bool withUnitText);
+    void ApplyMatched();
     std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();
 
     CDataStore& m_store;
+    std::vector<SMatchedRecord> m_matched;
     std::int32_t m_applied = 0;
 };

@@ -59,6 +59,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -598,18 +599,18 @@ void CProcessingModel::DeSerializePersistentData(std::istream& stream)
     online.ReadPersistentData(stream);
     offline.ReadPersistentData(stream);
 
-    const std::unique_ptr<CDDDefinitionSet> variables = offline.GetDefinitionSet(ddoKVariableDef);
-    if (!variables)
-        return;
-    // The category is checked first, so only the variables it names are
-    // copied.
-    for (auto entry = variables->getcBegin(); entry != variables->getcEnd(); ++entry) {
-        if (!CheckDataCategory(entry->second, i_osQRSingleStorage))
-            continue;
-        const std::unique_ptr<CDDObject> variable = offline.ReadObject(entry->second);
+    // Only the variables of the category are copied, and all are found
+    // before the first is written.
+    std::vector<CDDDefinition> singleStorage;
+    offline.VisitDefinitions(ddoKVariableDef, [&](const CDDDefinition& definition) {
+        if (CheckDataCategory(definition, i_osQRSingleStorage))
+            singleStorage.push_back(definition);
+    });
+    for (const CDDDefinition& definition : singleStorage) {
+        const std::unique_ptr<CDDObject> variable = offline.ReadObject(definition);
         if (!variable)
             continue;
-        if (const std::unique_ptr<CObjectLock> lock = online.LockObject(entry->second))
+        if (const std::unique_ptr<CObjectLock> lock = online.LockObject(definition))
             online.WriteObject(*lock, *variable);
     }
 }

@@ -225,16 +225,13 @@ std::int32_t CTransactionExecution::GetFDTDTMState(i_enumDDAccessType access)
     const std::unique_ptr<CDDDefinition> definition = store.GetDefinition(kFDTDTMStateName);
     if (!definition)
         return 0;
-    std::unique_ptr<CDDObject> stored = store.ReadObject(*definition);
-    const CDDVariable* variable = stored ? stored->CastToVariable() : nullptr;
-    if (!variable)
+    const std::optional<CDDCommonVariant> stored = store.ReadValue(*definition);
+    if (!stored)
         return 0;
-    std::unique_ptr<CDDVariable> read;
-    if (!variable->getAvailable()) {
-        read = m_model.ReadVariable(access, *definition);
-        variable = read.get();
-    }
-    return variable ? variable->getcValue()->getInt() : 0;
+    if (store.GetVariableAvailable(*definition))
+        return stored->getInt();
+    const std::unique_ptr<CDDVariable> read = m_model.ReadVariable(access, *definition);
+    return read ? read->getcValue()->getInt() : 0;
 }
 
 void CTransactionExecution::SignalFinished(CDDTransactionDef& transaction)
@@ -639,13 +636,8 @@ void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore&
     ICoreGUI* gui = m_model.getContext()->getGUI();
     if (!gui)
         return;
-    for (const std::int32_t id : values.carried) {
-        const std::unique_ptr<CDDDefinition> definition = store.GetDefinitionById(id);
-        if (!definition)
-            continue;
-        if (const std::unique_ptr<CDDObject> stored = store.ReadObject(*definition))
-            gui->ShowObject(access, stored.get());
-    }
+    for (const std::int32_t id : values.carried)
+        store.VisitObject(id, [&](CDDObject& stored) { gui->ShowObject(access, &stored); });
 }
 
 // ---------------------------------------------------------------------------

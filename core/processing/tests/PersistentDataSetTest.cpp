@@ -414,3 +414,69 @@ TEST_F(PersistentDataSetTest, VersionOneObjectPointersAreRead)
     EXPECT_EQ(restored.getErrorCode(), 3);
     EXPECT_EQ(loaded.Array(i_ddmaTOffline, kTable).getNumberOfElements(), 2);
 }
+
+// A record whose value does not fit its variable's type would put a text into
+// a numeric variable (or the reverse) and make the data set unreadable later:
+// the part is refused and none of its records is applied, not even the ones
+// before it.
+TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeIsRefusedAndNothingIsApplied)
+{
+    struct SCase {
+        const char* label;
+        CDDVariable record;
+    };
+    const SCase cases[] = {
+        {"text for a float", MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant("2.5"))},
+        {"text for an enumeration", MakeVariable(kUnit, "unit", ddvTEnumerator, CDDCommonVariant("bar"))},
+        {"number for a text", MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant(3))},
+    };
+    for (const SCase& item : cases) {
+        std::stringstream stream;
+        binio::WriteInt32(stream, 2);
+        MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77)).WriteObjectData(stream);
+        item.record.WriteObjectData(stream);
+        stream << TrailerBytes();
+
+        CFilledPair loaded;
+        loaded.m_offline.PutModified(true);
+        try {
+            loaded.m_offline.ReadPersistentData(stream);
+            ADD_FAILURE() << item.label << ": the record is refused";
+        } catch (const ESerializeException& error) {
+            EXPECT_EQ(error.getErrorSource(), CStrPP("CDataStore::ReadPersistentData")) << item.label;
+            EXPECT_NE(std::string(error.getErrorDescription()).find(item.record.getcDefinition()->getName().ptr()),
+                      std::string::npos)
+                << item.label << ": " << error.getErrorDescription().ptr();
+        }
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPlain).getcValuePlain()->getInt(), 0)
+            << item.label << ": the record before is not applied either";
+        const std::int32_t id = item.record.getcDefinition()->getID();
+        EXPECT_EQ(*loaded.Variable(i_ddmaTOffline, id).getcValuePlain(), *CFilledPair().Variable(i_ddmaTOffline, id).getcValuePlain())
+            << item.label;
+        EXPECT_TRUE(loaded.m_offline.GetModified()) << item.label << ": the store is left as it was";
+    }
+}
+
+TEST_F(PersistentDataSetTest, EmptyAndFittingValuesOfEveryKindAreTaken)
+{
+    struct SCase {
+        const char* label;
+        CDDVariable record;
+    };
+    const SCase cases[] = {
+        {"empty value for a float", MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant())},
+        {"long for an enumeration", MakeVariable(kUnit, "unit", ddvTEnumerator, CDDCommonVariant(1L))},
+        {"integer for a float", MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant(3))},
+        {"text for a text", MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("l/s"))},
+    };
+    for (const SCase& item : cases) {
+        std::stringstream stream;
+        binio::WriteInt32(stream, 2);
+        item.record.WriteObjectData(stream);
+        stream << TrailerBytes();
+        CFilledPair loaded;
+        EXPECT_NO_THROW(loaded.m_offline.ReadPersistentData(stream)) << item.label;
+        const std::int32_t id = item.record.getcDefinition()->getID();
+        EXPECT_EQ(*loaded.Variable(i_ddmaTOffline, id).getcValuePlain(), *item.record.getcValuePlain()) << item.label;
+    }
+}

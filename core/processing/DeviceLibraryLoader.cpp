@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "::";
+constexpr std::string_view kIdentifierSeparator = "::";
 
 // Any object of the core module tells where the module lies.
 const char kCoreModuleAnchor = 0;
@@ -23,7 +23,7 @@ std::string ToStd(const CStrPP& text)
 
 std::size_t SeparatorPosition(const CStrPP& identifier)
 {
-    const std::size_t position = std::string_view(identifier.ptr(), identifier.Length()).find(kSeparator);
+    const std::size_t position = std::string_view(identifier.ptr(), identifier.Length()).find(kIdentifierSeparator);
     if (position == std::string_view::npos)
         throw ECommonException(CDeviceLibraryLoader::kWrongIdentifier, CDeviceLibraryLoader::kErrorSource,
                                "Wrong library identifier \"" + identifier + "\"!");
@@ -87,7 +87,7 @@ CStrPP CDeviceLibraryLoader::GetLibraryName(const CStrPP& identifier)
 
 CStrPP CDeviceLibraryLoader::GetFunctionName(const CStrPP& identifier)
 {
-    const int start = static_cast<int>(SeparatorPosition(identifier) + kSeparator.size());
+    const int start = static_cast<int>(SeparatorPosition(identifier) + kIdentifierSeparator.size());
     return identifier.Right(identifier.Length() - start);
 }
 

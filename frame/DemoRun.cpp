@@ -13,7 +13,7 @@
 #include "frame/MenuValueReader.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 
 #include <filesystem>
 #include <ostream>
@@ -64,7 +64,7 @@ std::set<std::int32_t> FailedObjects(const std::vector<SParameterRow>& rows)
 std::string SearchedFolders()
 {
     std::string folders;
-    for (const std::string& folder : plat::DeviceLibraryFolders())
+    for (const std::string& folder : DeviceLibraryFolders())
         folders += (folders.empty() ? "" : ":") + folder;
     return folders.empty() ? "no device-library folder is configured: set DTM_DEVICE_PATH or the "
                              "registry's DeviceLibraryPath"

@@ -7,7 +7,7 @@
 #include "bench/GeneratedLibrary.h"
 #include "core/model/DDVariable.h"
 #include "core/values/DDVariantOperators.h"
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 
@@ -32,7 +32,7 @@ protected:
 
     plat::CRegistryStore m_registry;
     plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, GENERATED_DEVICE_FOLDER};
+    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, GENERATED_DEVICE_FOLDER};
 };
 
 TEST_F(GeneratedLibraryTest, TheLibraryDeliversEveryVariableWithItsCommands)

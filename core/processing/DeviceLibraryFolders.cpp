@@ -1,24 +1,22 @@
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/FilePath.h"
 #include "platform/registry/Registry.h"
 
 #include <cstdlib>
 
-namespace plat {
-
 namespace {
-
-constexpr char kListSeparator = ':';
 
 std::string RegistryFolderList()
 {
-    CRegistryValue value;
-    if (CRegistry::Machine().GetValue(kDeviceLibraryPathKey, kDeviceLibraryPathValue, value) != ERegistryResult::Ok)
+    plat::CRegistryValue value;
+    if (plat::CRegistry::Machine().GetValue(kDeviceLibraryPathKey, kDeviceLibraryPathValue, value)
+        != plat::ERegistryResult::Ok)
         return {};
-    if (value.Type() != ERegistryType::String && value.Type() != ERegistryType::ExpandString)
+    if (value.Type() != plat::ERegistryType::String && value.Type() != plat::ERegistryType::ExpandString)
         return {};
-    return Utf16ToUtf8(value.Text());
+    return plat::Utf16ToUtf8(value.Text());
 }
 
 } // namespace
@@ -27,23 +25,6 @@ std::vector<std::string> DeviceLibraryFolders()
 {
     const char* environment = std::getenv(kDeviceLibraryPathVariable);
     if (environment && *environment)
-        return SplitFolderList(environment);
-    return SplitFolderList(RegistryFolderList());
+        return plat::SplitFolderList(environment);
+    return plat::SplitFolderList(RegistryFolderList());
 }
-
-std::vector<std::string> SplitFolderList(std::string_view list)
-{
-    std::vector<std::string> folders;
-    while (!list.empty()) {
-        const std::size_t end = list.find(kListSeparator);
-        const std::string_view folder = list.substr(0, end);
-        if (!folder.empty())
-            folders.emplace_back(folder);
-        if (end == std::string_view::npos)
-            break;
-        list.remove_prefix(end + 1);
-    }
-    return folders;
-}
-
-} // namespace plat

@@ -1,9 +1,9 @@
 #include "core/processing/DeviceLibraryLoader.h"
 
+#include "core/processing/DeviceLibraryFolders.h"
+#include "core/processing/LibraryLocator.h"
 #include "core/values/CommonException.h"
-#include "platform/base/LibraryLocator.h"
 #include "platform/base/RuntimeText.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 
 #include <map>
 #include <mutex>
@@ -47,7 +47,7 @@ std::unique_ptr<plat::CDynamicLibrary> OpenCoreModule(std::string& error)
 // refuses names that lead anywhere else.
 std::unique_ptr<plat::CDynamicLibrary> OpenDeviceLibrary(const CStrPP& library, std::string& error)
 {
-    return plat::CLibraryLocator(plat::DeviceLibraryFolders()).Open(ToStd(library), error);
+    return CLibraryLocator(DeviceLibraryFolders()).Open(ToStd(library), error);
 }
 
 std::unique_ptr<plat::CDynamicLibrary> OpenModule(const CStrPP& library, std::string& error)

@@ -2,7 +2,7 @@
 
 #include "core/processing/DeviceLibrary.h"
 #include "core/values/CommonException.h"
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 
 std::string ModulePath(const char* folder, const char* library)
 {
@@ -10,7 +10,7 @@ std::string ModulePath(const char* folder, const char* library)
 }
 
 CDemoDeviceFolders::CDemoDeviceFolders()
-    : m_path(plat::kDeviceLibraryPathVariable, std::string(kDemoDeviceFolder) + ":" + kDemoVariantFolder)
+    : m_path(kDeviceLibraryPathVariable, std::string(kDemoDeviceFolder) + ":" + kDemoVariantFolder)
 {
 }
 

@@ -12,7 +12,7 @@
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/simulator/SimulatedDevice.h"
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
@@ -111,7 +111,7 @@ class InstanceIsolationTest : public ::testing::Test {
 protected:
     plat::CRegistryStore m_registry;
     plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     std::unique_ptr<CSampleInstance> m_first = std::make_unique<CSampleInstance>(kFloat1500);
     std::unique_ptr<CSampleInstance> m_second = std::make_unique<CSampleInstance>(kFloat250);
 };

@@ -1,9 +1,10 @@
 #include "frame/DemoRun.h"
 
-#include "core/text/MessageText.h"
 #include "core/model/DDMethod.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DeviceInformation.h"
+#include "core/processing/DeviceLibraryFolders.h"
+#include "core/text/MessageText.h"
 #include "core/values/CommonException.h"
 #include "frame/ConsoleText.h"
 #include "frame/DataSetComparison.h"
@@ -13,7 +14,6 @@
 #include "frame/MenuValueReader.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
-#include "core/processing/DeviceLibraryFolders.h"
 
 #include <filesystem>
 #include <ostream>

@@ -6,10 +6,10 @@
 #include "bench/GeneratedDescription.h"
 #include "bench/GeneratedLibrary.h"
 #include "core/model/DDVariable.h"
-#include "core/values/DDVariantOperators.h"
 #include "core/processing/DeviceLibraryFolders.h"
-#include "platform/registry/Registry.h"
+#include "core/values/DDVariantOperators.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ protected:
         return *object->CastToVariable()->getcValue();
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, GENERATED_DEVICE_FOLDER};
 };
 

@@ -1,11 +1,11 @@
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/DeviceLibraryLoader.h"
 #include "core/processing/LibraryContext.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/tests/DemoModules.h"
 #include "platform/base/DynamicLibrary.h"
-#include "core/processing/DeviceLibraryFolders.h"
 #include "testsupport/RecordingProcessingModel.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 

@@ -1,8 +1,8 @@
 #include "devices/demo/tests/DemoModules.h"
 
 #include "core/processing/DeviceLibrary.h"
-#include "core/values/CommonException.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "core/values/CommonException.h"
 
 std::string ModulePath(const char* folder, const char* library)
 {

@@ -5,10 +5,10 @@
 // "online", so that transactions reach the device. The model type decides
 // what the actions of the transactions do; CActionlessModel skips them.
 #include "core/processing/AttributeCalculation.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/DeviceSession.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/simulator/SimulatedDevice.h"
-#include "core/processing/DeviceLibraryFolders.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"

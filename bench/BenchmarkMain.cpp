@@ -2,7 +2,7 @@
 // from the folders the build put them in (DEVICE_LIBRARY_FOLDERS), and the
 // registry is an empty store of the process's own, so that no tracing or
 // option of the machine's registry changes what is measured.
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    setenv(plat::kDeviceLibraryPathVariable, DEVICE_LIBRARY_FOLDERS, 1);
+    setenv(kDeviceLibraryPathVariable, DEVICE_LIBRARY_FOLDERS, 1);
     plat::CRegistryStore registry;
     const plat::CScopedRegistry scopedRegistry(registry);
     benchmark::Initialize(&argc, argv);

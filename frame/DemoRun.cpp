@@ -1,9 +1,10 @@
 #include "frame/DemoRun.h"
 
-#include "core/text/MessageText.h"
 #include "core/model/DDMethod.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DeviceInformation.h"
+#include "core/processing/DeviceLibraryFolders.h"
+#include "core/text/MessageText.h"
 #include "core/values/CommonException.h"
 #include "frame/ConsoleText.h"
 #include "frame/DataSetComparison.h"
@@ -13,7 +14,6 @@
 #include "frame/MenuValueReader.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 
 #include <filesystem>
 #include <ostream>
@@ -64,7 +64,7 @@ std::set<std::int32_t> FailedObjects(const std::vector<SParameterRow>& rows)
 std::string SearchedFolders()
 {
     std::string folders;
-    for (const std::string& folder : plat::DeviceLibraryFolders())
+    for (const std::string& folder : DeviceLibraryFolders())
         folders += (folders.empty() ? "" : ":") + folder;
     return folders.empty() ? "no device-library folder is configured: set DTM_DEVICE_PATH or the "
                              "registry's DeviceLibraryPath"

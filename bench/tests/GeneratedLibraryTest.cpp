@@ -6,10 +6,10 @@
 #include "bench/GeneratedDescription.h"
 #include "bench/GeneratedLibrary.h"
 #include "core/model/DDVariable.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/values/DDVariantOperators.h"
-#include "platform/registry/DeviceLibraryFolders.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,8 @@ protected:
         return *object->CastToVariable()->getcValue();
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, GENERATED_DEVICE_FOLDER};
+    CTestRegistry m_registry;
+    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, GENERATED_DEVICE_FOLDER};
 };
 
 TEST_F(GeneratedLibraryTest, TheLibraryDeliversEveryVariableWithItsCommands)

@@ -7,12 +7,6 @@
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/CommonException.h"
 
-namespace {
-
-constexpr std::int32_t kNoTimeLimit = -1;
-
-} // namespace
-
 CAbortBuiltins::CAbortBuiltins(CBuiltinSupport& support, IKVXBuiltinLibrary& library)
     : m_support(support), m_library(library)
 {
@@ -75,7 +69,7 @@ bool CAbortBuiltins::RunAbortMethods()
 void CAbortBuiltins::ShowAbortMessage(const CStrPP& text)
 {
     const CStrPP title = m_support.MessageTitle();
-    m_support.ShowUserMessage(i_ddmICritical, title, text, nullptr, CStrPP(), kNoTimeLimit);
+    m_support.ShowUserMessage(i_ddmICritical, title, text, nullptr, CStrPP(), CBuiltinSupport::kNoTimeLimit);
 }
 
 void CAbortBuiltins::ProcessAbort()

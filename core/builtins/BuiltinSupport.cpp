@@ -27,7 +27,6 @@
 namespace {
 
 constexpr std::int32_t kSevereReportDelay = 600;
-constexpr std::int32_t kNoTimeLimit = -1;
 constexpr std::uint32_t kNaNBits = 0xFFF00000u;
 
 // The message table has no text for a variable that is not defined.

@@ -37,6 +37,8 @@ public:
     static constexpr const char* kNaNVariableName = "___KVX___NaN";
     static constexpr const char* kTracerKey = "SOFTWARE\\Kavex\\PB\\DebugTracer";
     static constexpr std::int32_t kDefaultRetries = 3;
+    // The delay of a user message that waits for its answer without a time limit.
+    static constexpr std::int32_t kNoTimeLimit = -1;
 
     // `library` is the interface the shared operations call back through
     // (RemoveAllAbortMethods). Reads the trace settings.

@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kNoUnitTable = "The processing model keeps no unit table.";
 constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0, 10000000.0};
 constexpr int kMaxRoundedDecimals = 7;
-constexpr std::int32_t kNoTimeLimit = -1;
 
 // A numbered function that cannot produce its value.
 class EMathFunction : public std::runtime_error {
@@ -306,7 +305,7 @@ void CMathBuiltins::ShowMessage(const CDDCommonVariant& prompt, const CDDCommonV
     }
     const std::int32_t* placeholders = list.empty() ? nullptr : list.data();
     m_support.ShowUserMessage(i_ddmICritical, m_support.MessageTitle(), m_support.FormatPrompt(text, placeholders),
-                              nullptr, CStrPP(), kNoTimeLimit);
+                              nullptr, CStrPP(), CBuiltinSupport::kNoTimeLimit);
 }
 
 void CMathBuiltins::CopyToOffline(const CDDCommonVariant& name)

@@ -23,7 +23,6 @@ constexpr std::uint32_t kFirstDeviceStatusText = idPVOutOfLimits;
 constexpr std::int32_t kStatusBits = 8;
 constexpr std::int32_t kMoreStatusCommand = 48;
 constexpr std::int32_t kMoreStatusTransaction = 1;
-constexpr std::int32_t kNoTimeLimit = -1;
 
 void AppendLine(CStrPP& joined, const CStrPP& text)
 {
@@ -257,7 +256,7 @@ void CStatusBuiltins::ReportTwo(std::uint32_t number, const CDDCommonVariant& s1
 void CStatusBuiltins::Show(i_enumDDMessageIcons icon, std::uint32_t title, const CStrPP& text)
 {
     if (m_support.ShowUserMessage(icon, m_support.LoadBuiltinText(title), m_support.FilterBuiltinText(text), nullptr,
-                                  CStrPP(), kNoTimeLimit)
+                                  CStrPP(), CBuiltinSupport::kNoTimeLimit)
         == i_BI_ABORT)
         m_support.RequestAbort();
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t kNoTimeLimit = -1;
 constexpr std::int32_t kDisplayDelay = 2;
 constexpr std::int32_t kDebugTraceLevel = 32;
 constexpr std::uint32_t kPollIntervalMs = 1;
@@ -84,13 +83,13 @@ void CUserInteractionBuiltins::ShowCancellable(const char* builtin, const CStrPP
 
 void CUserInteractionBuiltins::PutMessage(const CStrPP& prompt, const std::int32_t* ids)
 {
-    ShowCancellable("PutMessage", prompt, ids, kNoTimeLimit);
+    ShowCancellable("PutMessage", prompt, ids, CBuiltinSupport::kNoTimeLimit);
 }
 
 i_enumDDBuiltinResponses CUserInteractionBuiltins::Acknowledge(const CStrPP& prompt, const std::int32_t* ids)
 {
     CBuiltinScope scope(m_support, "Acknowledge");
-    if (ShowInformation(prompt, ids, kNoTimeLimit) == i_BI_ABORT) {
+    if (ShowInformation(prompt, ids, CBuiltinSupport::kNoTimeLimit) == i_BI_ABORT) {
         m_support.RequestAbort();
         scope.Exit(1);
         return i_BI_ABORT;
@@ -147,7 +146,7 @@ std::int32_t CUserInteractionBuiltins::SelectFromList(const CStrPP& prompt, cons
     const std::unique_ptr<CDDVariable> choice = ChoiceVariable(m_support.FilterBuiltinText(options));
     const CStrPP title = m_support.MessageTitle();
     const CStrPP text = m_support.FormatPrompt(prompt, ids);
-    if (m_support.ShowUserMessage(i_ddmIQuestion, title, text, choice.get(), CStrPP(), kNoTimeLimit)
+    if (m_support.ShowUserMessage(i_ddmIQuestion, title, text, choice.get(), CStrPP(), CBuiltinSupport::kNoTimeLimit)
         == i_BI_ABORT) {
         m_support.RequestAbort();
         scope.Exit(1);

@@ -16,7 +16,6 @@ constexpr const char* kValueTooLong = "Value length more then VARIABLE size.";
 constexpr const char* kVariableNotFound = "Variable not found, ";
 constexpr const char* kWrongSize = "Wrong VARIABLE(size).";
 constexpr std::int32_t kLocalIntegerSize = 4;
-constexpr std::int32_t kNoTimeLimit = -1;
 
 enumDDVariableType LocalKindOf(enumVariantType type)
 {
@@ -409,5 +408,5 @@ i_enumDDBuiltinResponses CVariableBuiltins::AskUser(const CStrPP& prompt, const 
     const CStrPP title = m_support.MessageTitle();
     const CStrPP text = m_support.FormatPrompt(prompt, ids);
     return static_cast<i_enumDDBuiltinResponses>(
-        m_support.ShowUserMessage(i_ddmIInput, title, text, &input, CStrPP(), kNoTimeLimit));
+        m_support.ShowUserMessage(i_ddmIInput, title, text, &input, CStrPP(), CBuiltinSupport::kNoTimeLimit));
 }

@@ -9,3 +9,16 @@ enum enumDDAccessType : std::int32_t {
     ddmaTOffline = 1,
     ddmaTMax = 1,
 };
+
+// The word of the text form: "ONLINE", "OFFLINE", or null for any other value.
+inline const char* AccessWord(enumDDAccessType access)
+{
+    switch (access) {
+    case ddmaTOnline:
+        return "ONLINE";
+    case ddmaTOffline:
+        return "OFFLINE";
+    default:
+        return nullptr;
+    }
+}

@@ -17,7 +17,7 @@ using CEditObjects = CDDItemObjectClasses<CDDItemClass<CDDVariable, ddoKVariable
                                           CDDItemClass<CDDWriteAsOne, ddoKWriteAsOneDef>,
                                           CDDItemClass<CDDBlock, ddoKBlockDef>>;
 
-constexpr const char* kObjectSource = "CEditDisplayItem.Obj";
+constexpr const char* kEditObjectSource = "CEditDisplayItem.Obj";
 
 // <element><name></element>, the name escaped.
 void WriteNameElement(std::ostream& stream, const char* element, const CStrPP& name)
@@ -91,13 +91,13 @@ void CDDEditDisplayItem::putDefinition(const CDDDefinition& definition)
 void CDDEditDisplayItem::setObject(std::unique_ptr<CDDObject> object)
 {
     if (object)
-        CEditObjects::CheckTaken(m_definition.get(), *object, kObjectSource);
+        CEditObjects::CheckTaken(m_definition.get(), *object, kEditObjectSource);
     TakeObject(std::move(object));
 }
 
 void CDDEditDisplayItem::putObject(const CDDObject& object)
 {
-    CEditObjects::CheckTaken(m_definition.get(), object, kObjectSource);
+    CEditObjects::CheckTaken(m_definition.get(), object, kEditObjectSource);
     TakeObject(object.GetObjectCopy());
 }
 

@@ -23,18 +23,6 @@ const char* StyleWord(enumDDMenuStyleType style)
     }
 }
 
-const char* AccessWord(enumDDAccessType access)
-{
-    switch (access) {
-    case ddmaTOnline:
-        return "ONLINE";
-    case ddmaTOffline:
-        return "OFFLINE";
-    default:
-        return nullptr;
-    }
-}
-
 // ` name = "word"`, nothing without a word.
 void WriteWord(std::ostream& stream, const char* name, const char* word)
 {

@@ -21,8 +21,8 @@ using CMenuObjects = CDDItemObjectClasses<
     CDDItemClass<CDDEditDisplay, ddoKEditDisplayDef>, CDDItemClass<CDDMethod, ddoKMethodDef>,
     CDDItemClass<CDDArray, ddoKArrayDef>, CDDItemClass<CDDRecord, ddoKRecordDef>>;
 
-constexpr const char* kObjectSource = "CMenuItem.Object";
-constexpr const char* kReadSource = "CDDObjectPtr::Read()";
+constexpr const char* kMenuObjectSource = "CMenuItem.Object";
+constexpr const char* kMenuReadSource = "CDDObjectPtr::Read()";
 constexpr std::int32_t kQualificationCount = ddmiqTMax + 1;
 
 std::unique_ptr<CDDBitArray> ClearQualification()
@@ -41,7 +41,7 @@ bool SameObjects(const CDDObject* mine, const CDDObject* theirs)
 {
     if (!mine || !theirs)
         return !mine && !theirs;
-    return CMenuObjects::Equal(*mine, *theirs, kReadSource);
+    return CMenuObjects::Equal(*mine, *theirs, kMenuReadSource);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ CDDMenuItem& CDDMenuItem::operator=(const CDDMenuItem& other)
     m_object.reset();
     if (other.m_object && m_definition) {
         if (!CMenuObjects::Fits(*other.m_object))
-            dditemobject::ThrowWrongKind(kReadSource);
+            dditemobject::ThrowWrongKind(kMenuReadSource);
         m_object = other.m_object->GetObjectCopy();
     }
     return *this;
@@ -119,7 +119,7 @@ void CDDMenuItem::putDefinition(const CDDDefinition& definition)
 void CDDMenuItem::setObject(std::unique_ptr<CDDObject> object)
 {
     if (object) {
-        CMenuObjects::CheckTaken(m_definition.get(), *object, kObjectSource);
+        CMenuObjects::CheckTaken(m_definition.get(), *object, kMenuObjectSource);
         m_definition = std::make_unique<CDDDefinition>(*object->getcDefinition());
     }
     m_object = std::move(object);
@@ -127,7 +127,7 @@ void CDDMenuItem::setObject(std::unique_ptr<CDDObject> object)
 
 void CDDMenuItem::putObject(const CDDObject& object)
 {
-    CMenuObjects::CheckTaken(m_definition.get(), object, kObjectSource);
+    CMenuObjects::CheckTaken(m_definition.get(), object, kMenuObjectSource);
     setObject(object.GetObjectCopy());
 }
 
@@ -204,5 +204,5 @@ void CDDMenuItem::Read(std::istream& stream)
 void CDDMenuItem::CheckKind() const
 {
     if (m_definition && !IsItemKind(m_definition->getKind()))
-        dditemobject::ThrowWrongKind(kReadSource);
+        dditemobject::ThrowWrongKind(kMenuReadSource);
 }

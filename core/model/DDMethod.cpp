@@ -8,22 +8,6 @@
 #include <ostream>
 #include <utility>
 
-namespace {
-
-const char* AccessWord(enumDDAccessType access)
-{
-    switch (access) {
-    case ddmaTOnline:
-        return "ONLINE";
-    case ddmaTOffline:
-        return "OFFLINE";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 CDDMethod::CDDMethod() : CDDObject(ddoKMethodDef), m_class(std::make_unique<CDDMethodClass>()) {}
 
 CDDMethod::CDDMethod(const CDDDefinition& definition)

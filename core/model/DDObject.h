@@ -98,6 +98,8 @@ public:
     // The owned definition, or null when the object has none.
     CDDDefinition* getDefinition() { return m_definition.get(); }
     const CDDDefinition* getcDefinition() const { return m_definition.get(); }
+    // The identifier of the definition, 0 without one.
+    std::int32_t getDefinitionID() const { return m_definition ? m_definition->getID() : 0; }
     // The kind of the definition; Undefined for an object without one.
     enumDDObjectKind getDefinitionKind() const;
     void putDefinition(const CDDDefinition& definition);
@@ -157,3 +159,18 @@ private:
     std::int32_t m_lastChangeLevel = 0;
     bool m_attributesAvailable = false;
 };
+
+namespace ddobject {
+
+// The object as a T (through one of the Cast members), taking it over; null,
+// and the object deleted, when it is not one.
+template <class T> std::unique_ptr<T> TakeAs(std::unique_ptr<CDDObject> object, T* (CDDObject::*cast)())
+{
+    T* typed = object ? ((*object).*cast)() : nullptr;
+    if (!typed)
+        return nullptr;
+    object.release();
+    return std::unique_ptr<T>(typed);
+}
+
+} // namespace ddobject

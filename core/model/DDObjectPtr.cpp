@@ -1,6 +1,7 @@
 #include "core/model/DDObjectPtr.h"
 
 #include "core/model/DDCollectionSupport.h"
+#include "core/model/DDItemObjectClasses.h"
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDOwnedMember.h"
 #include "core/values/BinaryIO.h"
@@ -10,20 +11,14 @@
 #include <ostream>
 #include <utility>
 
-namespace {
-
-std::unique_ptr<CDDObject> CopyOf(const std::unique_ptr<CDDObject>& object)
-{
-    return object ? object->GetObjectCopy() : nullptr;
-}
-
-} // namespace
-
 CDDObjectPtr::CDDObjectPtr() = default;
 
 CDDObjectPtr::CDDObjectPtr(std::unique_ptr<CDDObject> object) : m_object(std::move(object)) {}
 
-CDDObjectPtr::CDDObjectPtr(const CDDObjectPtr& other) : CDDPersistent(other), m_object(CopyOf(other.m_object)) {}
+CDDObjectPtr::CDDObjectPtr(const CDDObjectPtr& other)
+    : CDDPersistent(other), m_object(dditemobject::CopyOf(other.m_object.get()))
+{
+}
 
 CDDObjectPtr::CDDObjectPtr(CDDObjectPtr&& other) noexcept : CDDPersistent(other), m_object(std::move(other.m_object))
 {
@@ -32,7 +27,7 @@ CDDObjectPtr::CDDObjectPtr(CDDObjectPtr&& other) noexcept : CDDPersistent(other)
 CDDObjectPtr& CDDObjectPtr::operator=(const CDDObjectPtr& other)
 {
     if (this != &other)
-        m_object = CopyOf(other.m_object);
+        m_object = dditemobject::CopyOf(other.m_object.get());
     return *this;
 }
 
@@ -62,8 +57,7 @@ CStrPP CDDObjectPtr::getName() const
 
 std::int32_t CDDObjectPtr::getID() const
 {
-    const CDDDefinition* definition = m_object ? m_object->getcDefinition() : nullptr;
-    return definition ? definition->getID() : 0;
+    return m_object ? m_object->getDefinitionID() : 0;
 }
 
 CStrPP CDDObjectPtr::ToString(int) const

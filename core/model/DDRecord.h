@@ -50,6 +50,14 @@ public:
     const CDDMemberList* getcMembers() const { return m_members.get(); }
     void setMembers(std::unique_ptr<CDDMemberList> members);
     void putMembers(const CDDMemberList& members);
+    // Calls visit(member, variable) for each member that holds a variable.
+    template <class Visit> void ForEachMemberVariable(Visit visit)
+    {
+        for (std::int32_t i = 0; m_members && i < m_members->getCount(); ++i) {
+            if (CDDVariable* variable = m_members->getItem(i)->getVariable())
+                visit(*m_members->getItem(i), *variable);
+        }
+    }
 
     // The owned specifier, or null when it is absent.
     CDDResponseCodeSpecifier* getResponseCodes() { return m_responseCodes.get(); }

@@ -46,6 +46,12 @@ CDDTransactionDef& CDDTransactionDef::operator=(const CDDTransactionDef& other)
 
 CDDTransactionDef::~CDDTransactionDef() = default;
 
+CDDTransaction* CDDTransactionDef::getTransaction()
+{
+    CDDTransactionSet* transactions = getTransactionSet();
+    return transactions ? transactions->getItem(m_transNumber) : nullptr;
+}
+
 bool CDDTransactionDef::operator==(const CDDTransactionDef& other) const
 {
     return ddmember::Equal(m_responseCodesObjects, other.m_responseCodesObjects)

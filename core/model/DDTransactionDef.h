@@ -50,6 +50,8 @@ public:
     CDDTransactionDef* CastToTransactionDef() override { return HasKind(ddoKTransactionDefDef) ? this : nullptr; }
 
     std::int32_t getTransNumber() const { return m_transNumber; }
+    // The command's transaction of that number, null when it has none.
+    CDDTransaction* getTransaction();
     enumDDBuiltinResponses getCommunicationResult() const { return m_communicationResult; }
     void putCommunicationResult(enumDDBuiltinResponses result) { m_communicationResult = result; }
     std::int32_t getCommandResponseCode() const { return m_commandResponseCode; }

@@ -2,6 +2,7 @@
 
 #include "core/model/DDArray.h"
 #include "core/model/DDCollectionSupport.h"
+#include "core/model/DDItemObjectClasses.h"
 #include "core/model/DDOwnedMember.h"
 #include "core/model/DDRecord.h"
 #include "core/model/XmlHelpers.h"
@@ -18,11 +19,6 @@ bool IsHeldClass(const CDDObject& object)
 {
     return dynamic_cast<const CDDVariable*>(&object) || dynamic_cast<const CDDArray*>(&object)
         || dynamic_cast<const CDDRecord*>(&object);
-}
-
-std::unique_ptr<CDDObject> CopyOf(const std::unique_ptr<CDDObject>& object)
-{
-    return object ? object->GetObjectCopy() : nullptr;
 }
 
 template <class T> bool SameAs(const CDDObject& mine, const CDDObject& theirs)
@@ -56,7 +52,7 @@ CDDVariableItem::CDDVariableItem() = default;
 CDDVariableItem::CDDVariableItem(const CDDVariableItem& other)
     : CDDPersistent(other),
       m_definition(ddmember::CopyOf(other.m_definition)),
-      m_object(CopyOf(other.m_object))
+      m_object(dditemobject::CopyOf(other.m_object.get()))
 {
 }
 
@@ -68,7 +64,7 @@ CDDVariableItem& CDDVariableItem::operator=(const CDDVariableItem& other)
         if (held && other.getcVariable())
             *held = *other.getcVariable();
         else
-            m_object = CopyOf(other.m_object);
+            m_object = dditemobject::CopyOf(other.m_object.get());
     }
     return *this;
 }

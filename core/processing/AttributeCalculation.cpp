@@ -73,11 +73,6 @@ T& Required(T* component, const char* operation)
     return *component;
 }
 
-std::int32_t IdOf(const CDDObject& object)
-{
-    const CDDDefinition* definition = object.getcDefinition();
-    return definition ? definition->getID() : 0;
-}
 
 bool IsReservedId(std::int32_t id)
 {
@@ -185,7 +180,7 @@ void CAttributeCalculation::CalculateReserved(i_enumDDAccessType access, CDDObje
 {
     if (!object || IsDescriptionSupplied(*object))
         return;
-    const std::int32_t id = IdOf(*object);
+    const std::int32_t id = object->getDefinitionID();
     if (!IsReservedId(id))
         return;
     if (const AttributeRoutine routine = m_routines[-id])
@@ -197,7 +192,7 @@ void CAttributeCalculation::CalculateReserved(i_enumDDAccessType access, CDDObje
 void CAttributeCalculation::CalculateHostVariable(i_enumDDAccessType, CDDObject& object)
 {
     if (CDDVariable* variable = object.CastToVariable())
-        CHostVariables::ApplyVariable(*CHostVariables::Find(IdOf(object)), *variable, m_availabilityReadOnly);
+        CHostVariables::ApplyVariable(*CHostVariables::Find(object.getDefinitionID()), *variable, m_availabilityReadOnly);
 }
 
 void CAttributeCalculation::CalculateCommunicationMenu(i_enumDDAccessType, CDDObject& object)
@@ -272,7 +267,7 @@ bool CAttributeCalculation::CalculateMenuValidity(i_enumDDAccessType, CDDMenu* m
 {
     if (!menu)
         return false;
-    if (IsDescriptionSupplied(*menu) || IdOf(*menu) > 0)
+    if (IsDescriptionSupplied(*menu) || menu->getDefinitionID() > 0)
         return menu->getValidity();
     return true;
 }
@@ -287,7 +282,7 @@ bool CAttributeCalculation::CalculateMethodValidity(i_enumDDAccessType, CDDMetho
 {
     if (!method)
         return false;
-    if (IsDescriptionSupplied(*method) || IdOf(*method) > 0)
+    if (IsDescriptionSupplied(*method) || method->getDefinitionID() > 0)
         return method->getValidity();
     return true;
 }
@@ -326,7 +321,7 @@ bool CAttributeCalculation::CalculateVariableValidity(i_enumDDAccessType access,
 {
     if (!variable)
         return false;
-    const std::int32_t id = IdOf(*variable);
+    const std::int32_t id = variable->getDefinitionID();
     if (IsDescriptionSupplied(*variable) || !IsReservedId(id) || id == CHostVariables::kCommunicationMenuId
         || id == CHostVariables::kRefreshDatasetMethodId)
         return variable->getValidity();

@@ -1,9 +1,9 @@
 #include "core/processing/DeviceLibraryLoader.h"
 
+#include "core/processing/DeviceLibraryFolders.h"
+#include "core/processing/LibraryLocator.h"
 #include "core/values/CommonException.h"
-#include "platform/base/LibraryLocator.h"
 #include "platform/base/RuntimeText.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 
 #include <map>
 #include <mutex>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "::";
+constexpr std::string_view kIdentifierSeparator = "::";
 
 // Any object of the core module tells where the module lies.
 const char kCoreModuleAnchor = 0;
@@ -23,7 +23,7 @@ std::string ToStd(const CStrPP& text)
 
 std::size_t SeparatorPosition(const CStrPP& identifier)
 {
-    const std::size_t position = std::string_view(identifier.ptr(), identifier.Length()).find(kSeparator);
+    const std::size_t position = std::string_view(identifier.ptr(), identifier.Length()).find(kIdentifierSeparator);
     if (position == std::string_view::npos)
         throw ECommonException(CDeviceLibraryLoader::kWrongIdentifier, CDeviceLibraryLoader::kErrorSource,
                                "Wrong library identifier \"" + identifier + "\"!");
@@ -47,7 +47,7 @@ std::unique_ptr<plat::CDynamicLibrary> OpenCoreModule(std::string& error)
 // refuses names that lead anywhere else.
 std::unique_ptr<plat::CDynamicLibrary> OpenDeviceLibrary(const CStrPP& library, std::string& error)
 {
-    return plat::CLibraryLocator(plat::DeviceLibraryFolders()).Open(ToStd(library), error);
+    return CLibraryLocator(DeviceLibraryFolders()).Open(ToStd(library), error);
 }
 
 std::unique_ptr<plat::CDynamicLibrary> OpenModule(const CStrPP& library, std::string& error)
@@ -87,7 +87,7 @@ CStrPP CDeviceLibraryLoader::GetLibraryName(const CStrPP& identifier)
 
 CStrPP CDeviceLibraryLoader::GetFunctionName(const CStrPP& identifier)
 {
-    const int start = static_cast<int>(SeparatorPosition(identifier) + kSeparator.size());
+    const int start = static_cast<int>(SeparatorPosition(identifier) + kIdentifierSeparator.size());
     return identifier.Right(identifier.Length() - start);
 }
 

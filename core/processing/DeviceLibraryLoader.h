@@ -10,8 +10,7 @@
 // the library.
 //
 // Library names are looked for only in the device-library folders
-// (platform/registry/DeviceLibraryFolders.h, rules in
-// platform/base/LibraryLocator.h); a name that points outside them is
+// (DeviceLibraryFolders.h, rules in LibraryLocator.h); a name that points outside them is
 // refused, since loading a library runs its code. The name "Tessary.DLL"
 // (letter case aside, as the Windows loader compares module names) is the
 // core module itself, wherever it lies, and is never looked for in the

@@ -142,6 +142,11 @@ CStrPP ReplacePlaceholder(const CStrPP& message, const CStrPP& name)
     return CStrPP(text.c_str());
 }
 
+} // namespace
+
+// Named, not anonymous: the codec's run holds one.
+namespace framecodec {
+
 // The bits of a masked group: which of its bytes are taken, and how many
 // bytes it has (fixed by its first item's highest byte with a set bit).
 class CMaskGroup {
@@ -185,7 +190,7 @@ private:
     std::int32_t m_length = 0;
 };
 
-} // namespace
+} // namespace framecodec
 
 // The state of one BuildFrame or ParseFrame call: the frame, the position,
 // the open masked group and whether anything failed.
@@ -572,7 +577,7 @@ private:
     const bool m_report;
     CFrameBuffer m_frame;
     std::int32_t m_pos = 0;
-    CMaskGroup m_group;
+    framecodec::CMaskGroup m_group;
     bool m_failed = false;
     // What the reply sets: a variable's value (and availability), an array
     // element (index -1: the array's availability) or a masked constant.

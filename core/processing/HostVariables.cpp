@@ -226,7 +226,7 @@ std::vector<SHostObject> BuildTable()
     };
 }
 
-const std::vector<SHostObject>& Table()
+const std::vector<SHostObject>& HostObjectTable()
 {
     static const std::vector<SHostObject> table = BuildTable();
     return table;
@@ -315,7 +315,7 @@ CStrPP SHostText::Text() const
 
 const SHostObject* CHostVariables::Find(std::int32_t id)
 {
-    const auto& table = Table();
+    const auto& table = HostObjectTable();
     const auto found =
         std::find_if(table.begin(), table.end(), [id](const SHostObject& host) { return host.id == id; });
     return found == table.end() ? nullptr : &*found;

@@ -108,17 +108,6 @@ ECommonException NoObjectFromCalculation(const CDDDefinition& definition)
                             "The attribute calculation returned no object for \"" + definition.getName() + "\"!");
 }
 
-// A new copy of what `object` is, as a T, taking it over; null (and
-// `object` deleted) when it is not one.
-template <class T> std::unique_ptr<T> TakeAs(std::unique_ptr<CDDObject> object, T* (CDDObject::*cast)())
-{
-    T* typed = object ? ((*object).*cast)() : nullptr;
-    if (!typed)
-        return nullptr;
-    object.release();
-    return std::unique_ptr<T>(typed);
-}
-
 // The cast of the object model that views an object as T.
 template <class T> struct SCast;
 #define DTM_MODEL_CAST(Class, Cast)                                                                                    \
@@ -731,7 +720,7 @@ std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType acce
     trace.In("Definition", definition);
 
     IDataStore& store = Store(access);
-    std::unique_ptr<CDDArray> array = TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToArray);
+    std::unique_ptr<CDDArray> array = ddobject::TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToArray);
     if (!array)
         throw NotOfType(definition, "ARRAY");
     lock = store.LockObject(definition);
@@ -761,7 +750,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
     trace.In("Definition", definition);
 
     IDataStore& store = Store(access);
-    std::unique_ptr<CDDVariable> variable = TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
+    std::unique_ptr<CDDVariable> variable = ddobject::TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
     if (!variable)
         throw NotOfType(definition, "VARIABLE");
     lock = store.LockObject(definition);
@@ -797,7 +786,7 @@ void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDe
 
     IDataStore& store = Store(access);
     const std::unique_ptr<CDDVariable> variable
-        = TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
+        = ddobject::TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
     if (variable) {
         variable->putIsChecked(true);
         bool differs = true;
@@ -892,7 +881,7 @@ std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enum
     trace.In("Definition", definition);
 
     IDataStore& store = Store(access);
-    std::unique_ptr<T> object = TakeAs(ReadStoreObject(store, definition), SCast<T>::cast);
+    std::unique_ptr<T> object = ddobject::TakeAs(ReadStoreObject(store, definition), SCast<T>::cast);
     if (!object)
         throw NotOfType(definition, getter.kindText);
     if (object->getAttributesAvailable()) {
@@ -1223,7 +1212,7 @@ bool CProcessingModel::EvaluateValidity(const SGetter& getter, i_enumDDAccessTyp
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    const std::unique_ptr<T> object = TakeAs(ReadStoreObject(Store(access), definition), SCast<T>::cast);
+    const std::unique_ptr<T> object = ddobject::TakeAs(ReadStoreObject(Store(access), definition), SCast<T>::cast);
     if (!object)
         throw NotOfType(definition, getter.kindText);
     bool answer = object->getValidity();

@@ -22,17 +22,6 @@
 
 namespace {
 
-// The object as a T, taking it over; null (and the object deleted) when it
-// is not one.
-template <class T> std::unique_ptr<T> TakeAs(std::unique_ptr<CDDObject> object, T* (CDDObject::*cast)())
-{
-    T* typed = object ? ((*object).*cast)() : nullptr;
-    if (!typed)
-        return nullptr;
-    object.release();
-    return std::unique_ptr<T>(typed);
-}
-
 // Takes the pending entry of a key out of the table: what a re-entered
 // relation adds while the entry is worked on then waits for the next run.
 std::optional<CDDDefinitionSet> TakePending(CProcessingModel& model, const CDDDefinition& key)
@@ -167,7 +156,7 @@ bool CRelationExecution::ExecuteRefresh(i_enumDDAccessType access, const CDDDefi
     if (!lock)
         return Refused(trace);
     std::unique_ptr<CDDRefresh> refresh
-        = TakeAs(m_model.ReadStoreObject(store, relation), &CDDObject::CastToRefresh);
+        = ddobject::TakeAs(m_model.ReadStoreObject(store, relation), &CDDObject::CastToRefresh);
     if (!refresh)
         return Refused(trace);
     if (!refresh->getAttributesAvailable())
@@ -245,7 +234,7 @@ bool CRelationExecution::ExecuteUnit(i_enumDDAccessType access, const CDDDefinit
         m_model.AddPending(relation, object);
         return Refused(trace);
     }
-    std::unique_ptr<CDDUnit> unit = TakeAs(m_model.ReadStoreObject(store, relation), &CDDObject::CastToUnit);
+    std::unique_ptr<CDDUnit> unit = ddobject::TakeAs(m_model.ReadStoreObject(store, relation), &CDDObject::CastToUnit);
     if (!unit)
         return Refused(trace);
     // The calculation may name another unit variable; a change of either
@@ -279,7 +268,7 @@ void CRelationExecution::TakeUpPendingUnitVariable(i_enumDDAccessType access, CD
                                                    const CDDDefinition& unitVariable)
 {
     std::unique_ptr<CDDVariable> stored
-        = TakeAs(m_model.ReadStoreObject(m_model.getStore(access), unitVariable), &CDDObject::CastToVariable);
+        = ddobject::TakeAs(m_model.ReadStoreObject(m_model.getStore(access), unitVariable), &CDDObject::CastToVariable);
     if (!stored)
         return;
     if (stored->getAvailable()) {
@@ -332,7 +321,7 @@ std::unique_ptr<CDDVariable> CRelationExecution::UnitVariableForUse(i_enumDDAcce
                                                                    const CDDDefinition& unitVariable)
 {
     std::unique_ptr<CDDVariable> stored
-        = TakeAs(m_model.ReadStoreObject(m_model.getStore(access), unitVariable), &CDDObject::CastToVariable);
+        = ddobject::TakeAs(m_model.ReadStoreObject(m_model.getStore(access), unitVariable), &CDDObject::CastToVariable);
     if (stored && stored->getAttributesAvailable() && stored->getAvailable())
         return stored;
     return m_model.GetVariable(access, unitVariable);
@@ -350,7 +339,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
     IDataStore& store = m_model.getStore(access);
     const std::unique_ptr<CDDVariable> unitObject = UnitVariableForUse(access, unitVariable);
     const std::unique_ptr<CDDObjectVariable> dependent
-        = TakeAs(m_model.ReadStoreObject(store, target), &CDDObject::CastToObjectVariable);
+        = ddobject::TakeAs(m_model.ReadStoreObject(store, target), &CDDObject::CastToObjectVariable);
     if (!dependent)
         throw NotInStore(target);
     const CDDDefinition unitDefinition = unitObject->getcDefinition() ? *unitObject->getcDefinition() : unitVariable;

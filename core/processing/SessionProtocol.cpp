@@ -28,11 +28,6 @@ CStrPP NameOf(const CDDObject& object)
     return definition ? definition->getName() : CStrPP();
 }
 
-std::int32_t IdOf(const CDDObject& object)
-{
-    const CDDDefinition* definition = object.getcDefinition();
-    return definition ? definition->getID() : 0;
-}
 
 } // namespace
 
@@ -61,7 +56,7 @@ CEntryStack::SFoundItem CSessionProtocol::FindActiveItem(i_enumDDAccessType acce
 
 bool CSessionProtocol::IsActiveItem(const CDDObject& executed, const CDDObject& active, const char* operation)
 {
-    if (IdOf(executed) == IdOf(active))
+    if (executed.getDefinitionID() == active.getDefinitionID())
         return true;
     if (ICoreTracer* tracer = m_model.getContext()->getTracer())
         tracer->RuntimeError(kNotTheActiveItem, CStrPP(CProcessingModel::kErrorSource) + ": CProcesingModel::" + operation,

@@ -50,12 +50,6 @@ CStrPP HexText(std::uint32_t value)
     return text;
 }
 
-CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
-{
-    CDDTransactionSet* transactions = transaction.getTransactionSet();
-    return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
-}
-
 CDDObjectVariable* CarriedVariableOrArray(CDDDataItem& item)
 {
     const CDDReference* reference = item.getKind() == dddiTReference ? item.getcReference() : nullptr;
@@ -143,7 +137,7 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
     const std::int32_t value = transaction.getCommandResponseCode();
     CDDResponseCode profibus(value);
     FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(), profibus);
-    CDDTransaction* carried = TransactionOf(transaction);
+    CDDTransaction* carried = transaction.getTransaction();
 
     if (result != BI_SUCCESS && result != BI_COMM_ERR) {
         if (carried) {

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr std::uint32_t kUnsupportedType = 2100;
-constexpr const char* kErrorSource = "Tessary.DLL";
+constexpr const char* kFormattingErrorSource = "Tessary.DLL";
 constexpr std::int64_t kMillisecondsPerDay = 86400000;
 
 // A product truncated toward zero into the range of T; NaN gives 0.
@@ -164,7 +164,7 @@ CStrPP DurationText(const CDDCommonVariant& value)
     CStrPP description("Variable \"");
     description << variable.ToString(1) << "\" is of unsupported type \"" << (type ? type->ToString(1) : CStrPP())
                 << "\"!";
-    throw ECommonException(kUnsupportedType, kErrorSource, description);
+    throw ECommonException(kUnsupportedType, kFormattingErrorSource, description);
 }
 
 struct SPictureLetter {

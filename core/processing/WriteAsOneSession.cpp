@@ -31,15 +31,6 @@ void GiveToItem(CDDWriteAsOne& group, std::int32_t index, std::unique_ptr<CDDObj
     item->setVariable(std::unique_ptr<CDDVariable>(variable));
 }
 
-template <class Visit> void ForEachMemberVariable(CDDRecord& record, Visit visit)
-{
-    CDDMemberList* members = record.getMembers();
-    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
-        if (CDDVariable* variable = members->getItem(i)->getVariable())
-            visit(*members->getItem(i), *variable);
-    }
-}
-
 // A variable or an array by its own mark; a record when every member's
 // variable is checked.
 bool IsChecked(const CDDObject* object)
@@ -165,7 +156,7 @@ void CWriteAsOneSession::EnterVariable(i_enumDDAccessType access, CDDVariableIte
 
 void CWriteAsOneSession::EnterRecord(i_enumDDAccessType access, CDDRecord& record)
 {
-    ForEachMemberVariable(record, [&](CDDMember& member, CDDVariable& variable) {
+    record.ForEachMemberVariable([&](CDDMember& member, CDDVariable& variable) {
         MarkChecked(access, variable);
         const CDDDefinition definition = *variable.getcDefinition();
         if (std::unique_ptr<CDDVariable> read = m_model.ReadVariable(access, definition)) {
@@ -208,7 +199,7 @@ bool CWriteAsOneSession::ExecuteWriteAsOneObject(i_enumDDAccessType access, CDDW
             if (CDDRecord* record = edited->CastToRecord()) {
                 StoreUnderLock(access, *record);
                 // The members' values live in their own variables.
-                ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& member) {
+                record->ForEachMemberVariable([&](CDDMember&, CDDVariable& member) {
                     m_model.writeValueToStatus(access, *member.getcDefinition(), *member.getValue());
                 });
                 m_model.StartRecord(access, *definition);

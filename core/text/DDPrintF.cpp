@@ -1,5 +1,6 @@
 #include "core/text/DDPrintF.h"
 
+#include "core/text/TextView.h"
 #include "core/values/PrintfFormat.h"
 
 #include <cstddef>
@@ -14,11 +15,6 @@ constexpr std::string_view kBadValueClose = ">}";
 // Place numbers with more digits than this are beyond any collection.
 constexpr std::size_t kMaxPlaceDigits = 9;
 
-std::string_view View(const CStrPP& text)
-{
-    return std::string_view(text.ptr(), static_cast<std::size_t>(text.Len()));
-}
-
 std::string Clip(std::string text)
 {
     if (text.size() > static_cast<std::size_t>(kMaxFormattedLength))
@@ -28,7 +24,7 @@ std::string Clip(std::string text)
 
 std::string TextForm(const CDDCommonVariant& value)
 {
-    return std::string(View(value.ToString(1)));
+    return std::string(TextView(value.ToString(1)));
 }
 
 // The value passed the way its kind asks for; nothing when the format does
@@ -59,11 +55,6 @@ std::optional<std::string> FormatByKind(const char* format, const CDDCommonVaria
     }
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 struct SSelection {
     const CDDCommonVariant* value = nullptr;
     std::string label; // what a missing value shows
@@ -73,13 +64,13 @@ struct SSelection {
 SSelection Select(const CVBCollection& values, std::string_view selector)
 {
     SSelection result;
-    if (selector.empty() || !IsDigit(selector.front())) {
+    if (selector.empty() || !IsDecimalDigit(selector.front())) {
         result.label = std::string(selector);
         result.value = values.getcItem(CStrPP(result.label.c_str()));
         return result;
     }
     std::size_t digits = 0;
-    while (digits < selector.size() && IsDigit(selector[digits]))
+    while (digits < selector.size() && IsDecimalDigit(selector[digits]))
         ++digits;
     std::string_view number = selector.substr(0, digits);
     while (number.size() > 1 && number.front() == '0')
@@ -98,7 +89,7 @@ std::string Piece(const CVBCollection& values, std::string_view printfSpec, std:
     if (printfSpec.empty())
         return TextForm(*selection.value);
     const std::string format = "%" + std::string(printfSpec);
-    return std::string(View(DDFormatString(CStrPP(format.c_str()), *selection.value)));
+    return std::string(TextView(DDFormatString(CStrPP(format.c_str()), *selection.value)));
 }
 
 } // namespace
@@ -115,7 +106,7 @@ CStrPP DDFormatString(const CStrPP& format, const CDDCommonVariant& value)
 CStrPP DDPrintF(const CStrPP& format, const CVBCollection& values)
 {
     std::string out;
-    std::string_view rest = View(format);
+    std::string_view rest = TextView(format);
     for (;;) {
         const std::size_t percent = rest.find('%');
         if (percent == std::string_view::npos) {

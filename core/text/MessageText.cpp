@@ -1,6 +1,7 @@
 #include "core/text/MessageText.h"
 
 #include "core/text/MessageTable.h"
+#include "core/text/TextView.h"
 
 #include <string>
 #include <string_view>
@@ -16,11 +17,6 @@ constexpr std::size_t kMaxCodeDigits = 3;
 CStrPP ToStrPP(const std::string& text)
 {
     return CStrPP(text.c_str());
-}
-
-std::string_view View(const CStrPP& text)
-{
-    return std::string_view(text.ptr(), static_cast<std::size_t>(text.Len()));
 }
 
 // A lone LF, a lone CR and CR LF all become CR LF.
@@ -39,11 +35,6 @@ std::string NormalizeLineEnds(std::string_view text)
         }
     }
     return out;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // Numbers without a language give two blanks, which match no language.
@@ -77,7 +68,7 @@ std::string RewriteNumericCodes(std::string_view text)
         const std::size_t first = bar + 1;
         std::size_t digits = 0;
         int number = 0;
-        while (digits < kMaxCodeDigits && first + digits < text.size() && IsDigit(text[first + digits])) {
+        while (digits < kMaxCodeDigits && first + digits < text.size() && IsDecimalDigit(text[first + digits])) {
             number = number * 10 + (text[first + digits] - '0');
             ++digits;
         }
@@ -171,6 +162,6 @@ CStrPP FilterLanguageText(const CStrPP& text, const CStrPP& language)
 {
     if (text.Len() == 0)
         return CStrPP();
-    const std::string rewritten = RewriteNumericCodes(View(text));
-    return ToStrPP(NormalizeLineEnds(PickLanguage(rewritten, View(language))));
+    const std::string rewritten = RewriteNumericCodes(TextView(text));
+    return ToStrPP(NormalizeLineEnds(PickLanguage(rewritten, TextView(language))));
 }

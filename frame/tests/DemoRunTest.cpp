@@ -190,7 +190,7 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
 
 TEST_F(DemoRunTest, WithoutADeviceLibraryFolderTheMessageSaysHowToNameOne)
 {
-    CScopedEnvironmentVariable noFolder(plat::kDeviceLibraryPathVariable, "");
+    CScopedEnvironmentVariable noFolder(kDeviceLibraryPathVariable, "");
     const SRunResult result = RunProgram({"--data-set", m_dataSet.string()});
     EXPECT_EQ(result.code, CDemoProgram::kFailure);
     EXPECT_THAT(result.err, HasSubstr("set DTM_DEVICE_PATH"));

@@ -4,6 +4,7 @@
 // paths handed to the file system use "/".
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -16,5 +17,9 @@ std::string NativePath(std::string_view path);
 // folder gives the name alone; a separator at the end of the folder or the
 // start of the name is not doubled.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The folders of a ":"-separated list such as PATH, without empty entries
+// (which would stand for the current directory).
+std::vector<std::string> SplitFolderList(std::string_view list);
 
 } // namespace plat

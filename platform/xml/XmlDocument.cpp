@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/HResult.h"
 #include "platform/xml/XmlDomGuard.h"
+#include "platform/xml/XmlDomHandle.h"
 #include "platform/xml/XmlException.h"
 #include "platform/xml/XmlParser.h"
 #include "platform/xml/XmlQuery.h"
@@ -58,13 +59,13 @@ bool CXmlDocument::Load(const std::filesystem::path& file)
 
 CXmlNode CXmlDocument::AsNode() const
 {
-    return CXmlNode(Tree(), Tree()->Dom());
+    return CXmlNode(Tree(), DomHandle(Tree()->Dom()));
 }
 
 CXmlElement CXmlDocument::DocumentElement() const
 {
     xercesc::DOMElement* root = Tree()->Dom()->getDocumentElement();
-    return root ? CXmlElement(m_tree, root) : CXmlElement();
+    return root ? CXmlElement(m_tree, DomHandle(root)) : CXmlElement();
 }
 
 CXmlNodeList CXmlDocument::GetElementsByTagName(std::u16string_view name) const
@@ -77,14 +78,14 @@ CXmlElement CXmlDocument::CreateElement(std::u16string_view tagName) const
 {
     RequireQualifiedName(tagName);
     xercesc::DOMDocument* dom = Tree()->Dom();
-    return CXmlElement(m_tree, GuardDom([&] { return dom->createElement(std::u16string(tagName).c_str()); }));
+    return CXmlElement(m_tree, DomHandle(GuardDom([&] { return dom->createElement(std::u16string(tagName).c_str()); })));
 }
 
 CXmlNode CXmlDocument::CreateTextNode(std::u16string_view text) const
 {
     RequireXmlText(text);
     xercesc::DOMDocument* dom = Tree()->Dom();
-    return CXmlNode(m_tree, GuardDom([&] { return dom->createTextNode(std::u16string(text).c_str()); }));
+    return CXmlNode(m_tree, DomHandle(GuardDom([&] { return dom->createTextNode(std::u16string(text).c_str()); })));
 }
 
 CXmlNode CXmlDocument::CreateProcessingInstruction(std::u16string_view target, std::u16string_view data) const
@@ -94,10 +95,10 @@ CXmlNode CXmlDocument::CreateProcessingInstruction(std::u16string_view target, s
     if (data.find(u"?>") != std::u16string_view::npos)
         throw CXmlException(E_INVALIDARG, "processing instruction data cannot hold \"?>\"");
     xercesc::DOMDocument* dom = Tree()->Dom();
-    return CXmlNode(m_tree, GuardDom([&] {
+    return CXmlNode(m_tree, DomHandle(GuardDom([&] {
                         return dom->createProcessingInstruction(std::u16string(target).c_str(),
                                                                 std::u16string(data).c_str());
-                    }));
+                    })));
 }
 
 } // namespace plat

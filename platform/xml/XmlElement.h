@@ -7,10 +7,6 @@
 #include <string>
 #include <string_view>
 
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
-
 namespace plat {
 
 class CXmlElement : public CXmlNode {
@@ -35,9 +31,8 @@ private:
     friend class CXmlNode;
     friend class CXmlDocument;
 
-    CXmlElement(std::shared_ptr<CXmlTree> tree, xercesc::DOMElement* element);
-
-    xercesc::DOMElement* Element() const;
+    // `element` is an element node.
+    CXmlElement(std::shared_ptr<CXmlTree> tree, CXmlDomNode* element);
 };
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/base/HResult.h"
 #include "platform/xml/XmlDomGuard.h"
+#include "platform/xml/XmlDomHandle.h"
 #include "platform/xml/XmlElement.h"
 #include "platform/xml/XmlException.h"
 #include "platform/xml/XmlNodeList.h"
@@ -52,7 +53,7 @@ void RequireWritableData(const xercesc::DOMNode* node, std::u16string_view text)
 
 } // namespace
 
-xercesc::DOMNode* CXmlNode::Dom() const
+CXmlDomNode* CXmlNode::Node() const
 {
     if (!m_node)
         throw CXmlException(E_POINTER, "null XML node");
@@ -61,17 +62,17 @@ xercesc::DOMNode* CXmlNode::Dom() const
 
 EXmlNodeType CXmlNode::NodeType() const
 {
-    return static_cast<EXmlNodeType>(Dom()->getNodeType());
+    return static_cast<EXmlNodeType>(DomNode(Node())->getNodeType());
 }
 
 std::u16string CXmlNode::NodeName() const
 {
-    return FromXerces(Dom()->getNodeName());
+    return FromXerces(DomNode(Node())->getNodeName());
 }
 
 std::u16string CXmlNode::Prefix() const
 {
-    if (!HasQualifiedName(Dom()))
+    if (!HasQualifiedName(DomNode(Node())))
         return {};
     const std::u16string name = NodeName();
     const std::size_t colon = name.find(u':');
@@ -80,7 +81,7 @@ std::u16string CXmlNode::Prefix() const
 
 std::u16string CXmlNode::BaseName() const
 {
-    if (!HasQualifiedName(Dom()))
+    if (!HasQualifiedName(DomNode(Node())))
         return {};
     const std::u16string name = NodeName();
     return name.substr(name.find(u':') + 1);
@@ -88,12 +89,12 @@ std::u16string CXmlNode::BaseName() const
 
 std::u16string CXmlNode::NamespaceURI() const
 {
-    return FromXerces(Dom()->getNamespaceURI());
+    return FromXerces(DomNode(Node())->getNamespaceURI());
 }
 
 std::u16string CXmlNode::Text() const
 {
-    xercesc::DOMNode* node = Dom();
+    xercesc::DOMNode* node = DomNode(Node());
     const auto type = node->getNodeType();
     if (type == xercesc::DOMNode::ELEMENT_NODE || type == xercesc::DOMNode::DOCUMENT_NODE ||
         type == xercesc::DOMNode::DOCUMENT_FRAGMENT_NODE)
@@ -103,7 +104,7 @@ std::u16string CXmlNode::Text() const
 
 void CXmlNode::SetText(std::u16string_view text) const
 {
-    xercesc::DOMNode* node = Dom();
+    xercesc::DOMNode* node = DomNode(Node());
     RequireXmlText(text);
     const std::u16string value(text);
     switch (node->getNodeType()) {
@@ -128,56 +129,56 @@ void CXmlNode::SetText(std::u16string_view text) const
 std::u16string CXmlNode::Xml() const
 {
     std::u16string xml;
-    CXmlWriter::Write(Dom(), xml);
+    CXmlWriter::Write(DomNode(Node()), xml);
     return xml;
 }
 
 CXmlNode CXmlNode::ParentNode() const
 {
-    return Wrap(Dom()->getParentNode());
+    return Wrap(DomHandle(DomNode(Node())->getParentNode()));
 }
 
 CXmlNode CXmlNode::FirstChild() const
 {
-    return Wrap(Dom()->getFirstChild());
+    return Wrap(DomHandle(DomNode(Node())->getFirstChild()));
 }
 
 CXmlNode CXmlNode::LastChild() const
 {
-    return Wrap(Dom()->getLastChild());
+    return Wrap(DomHandle(DomNode(Node())->getLastChild()));
 }
 
 CXmlNode CXmlNode::PreviousSibling() const
 {
-    return Wrap(Dom()->getPreviousSibling());
+    return Wrap(DomHandle(DomNode(Node())->getPreviousSibling()));
 }
 
 CXmlNode CXmlNode::NextSibling() const
 {
-    return Wrap(Dom()->getNextSibling());
+    return Wrap(DomHandle(DomNode(Node())->getNextSibling()));
 }
 
 CXmlNodeList CXmlNode::ChildNodes() const
 {
-    std::vector<xercesc::DOMNode*> children;
-    for (xercesc::DOMNode* child = Dom()->getFirstChild(); child; child = child->getNextSibling())
-        children.push_back(child);
+    std::vector<CXmlDomNode*> children;
+    for (xercesc::DOMNode* child = DomNode(Node())->getFirstChild(); child; child = child->getNextSibling())
+        children.push_back(DomHandle(child));
     return CXmlNodeList(m_tree, std::move(children));
 }
 
 bool CXmlNode::HasChildNodes() const
 {
-    return Dom()->hasChildNodes();
+    return DomNode(Node())->hasChildNodes();
 }
 
 CXmlNode CXmlNode::OwnerDocument() const
 {
-    return Wrap(Dom()->getOwnerDocument());
+    return Wrap(DomHandle(DomNode(Node())->getOwnerDocument()));
 }
 
-xercesc::DOMNode* CXmlNode::DomOfSameTree(const CXmlNode& node) const
+CXmlDomNode* CXmlNode::NodeOfSameTree(const CXmlNode& node) const
 {
-    xercesc::DOMNode* dom = node.Dom();
+    CXmlDomNode* dom = node.Node();
     if (node.m_tree != m_tree)
         throw CXmlException(E_INVALIDARG, "the node belongs to another document");
     return dom;
@@ -190,24 +191,24 @@ CXmlNode CXmlNode::AppendChild(const CXmlNode& child) const
 
 CXmlNode CXmlNode::InsertBefore(const CXmlNode& child, const CXmlNode& before) const
 {
-    xercesc::DOMNode* parent = Dom();
-    xercesc::DOMNode* newChild = DomOfSameTree(child);
-    xercesc::DOMNode* reference = before ? DomOfSameTree(before) : nullptr;
-    return Wrap(GuardDom([&] { return parent->insertBefore(newChild, reference); }));
+    xercesc::DOMNode* parent = DomNode(Node());
+    xercesc::DOMNode* newChild = DomNode(NodeOfSameTree(child));
+    xercesc::DOMNode* reference = before ? DomNode(NodeOfSameTree(before)) : nullptr;
+    return Wrap(DomHandle(GuardDom([&] { return parent->insertBefore(newChild, reference); })));
 }
 
 CXmlNode CXmlNode::RemoveChild(const CXmlNode& child) const
 {
-    xercesc::DOMNode* parent = Dom();
-    xercesc::DOMNode* oldChild = DomOfSameTree(child);
-    return Wrap(GuardDom([&] { return parent->removeChild(oldChild); }));
+    xercesc::DOMNode* parent = DomNode(Node());
+    xercesc::DOMNode* oldChild = DomNode(NodeOfSameTree(child));
+    return Wrap(DomHandle(GuardDom([&] { return parent->removeChild(oldChild); })));
 }
 
-CXmlNodeList CXmlNode::Collect(xercesc::DOMNode* context, const CXmlQuery& query) const
+CXmlNodeList CXmlNode::Collect(CXmlDomNode* context, const CXmlQuery& query) const
 {
-    std::vector<xercesc::DOMNode*> nodes;
-    query.Run(context, [&](xercesc::DOMNode* node) {
-        nodes.push_back(node);
+    std::vector<CXmlDomNode*> nodes;
+    query.Run(DomNode(context), [&](xercesc::DOMNode* node) {
+        nodes.push_back(DomHandle(node));
         return true;
     });
     return CXmlNodeList(m_tree, std::move(nodes));
@@ -215,25 +216,25 @@ CXmlNodeList CXmlNode::Collect(xercesc::DOMNode* context, const CXmlQuery& query
 
 CXmlNodeList CXmlNode::SelectNodes(std::u16string_view query) const
 {
-    return Collect(Dom(), CXmlQuery::Parse(query));
+    return Collect(Node(), CXmlQuery::Parse(query));
 }
 
 CXmlNode CXmlNode::SelectSingleNode(std::u16string_view query) const
 {
-    xercesc::DOMNode* context = Dom();
+    xercesc::DOMNode* context = DomNode(Node());
     xercesc::DOMNode* found = nullptr;
     CXmlQuery::Parse(query).Run(context, [&](xercesc::DOMNode* node) {
         found = node;
         return false;
     });
-    return Wrap(found);
+    return Wrap(DomHandle(found));
 }
 
 CXmlElement CXmlNode::AsElement() const
 {
-    if (!m_node || m_node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
+    if (!m_node || DomNode(m_node)->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
         return CXmlElement();
-    return CXmlElement(m_tree, static_cast<xercesc::DOMElement*>(m_node));
+    return CXmlElement(m_tree, m_node);
 }
 
 } // namespace plat

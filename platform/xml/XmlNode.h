@@ -6,19 +6,16 @@
 // texts are UTF-16. Calls that cannot be carried out (on a null handle, with
 // an invalid name or character, an unsupported query, a node that cannot go
 // where it is put) throw CXmlException.
-#include <xercesc/util/XercesDefs.hpp>
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMNode;
-XERCES_CPP_NAMESPACE_END
-
 namespace plat {
 
+// The DOM library's node behind a handle: opaque outside the XML layer's
+// sources (XmlDomHandle.h).
+class CXmlDomNode;
 class CXmlElement;
 class CXmlNodeList;
 class CXmlQuery;
@@ -95,21 +92,21 @@ public:
     CXmlElement AsElement() const;
 
 protected:
-    CXmlNode(std::shared_ptr<CXmlTree> tree, xercesc::DOMNode* node) : m_tree(std::move(tree)), m_node(node) {}
+    CXmlNode(std::shared_ptr<CXmlTree> tree, CXmlDomNode* node) : m_tree(std::move(tree)), m_node(node) {}
 
     // The node; throws for a null handle.
-    xercesc::DOMNode* Dom() const;
+    CXmlDomNode* Node() const;
     // A handle to another node of the same tree (null for null).
-    CXmlNode Wrap(xercesc::DOMNode* node) const { return node ? CXmlNode(m_tree, node) : CXmlNode(); }
-    CXmlNodeList Collect(xercesc::DOMNode* context, const CXmlQuery& query) const;
+    CXmlNode Wrap(CXmlDomNode* node) const { return node ? CXmlNode(m_tree, node) : CXmlNode(); }
+    CXmlNodeList Collect(CXmlDomNode* context, const CXmlQuery& query) const;
     // Throws unless `node` is a node of this handle's tree.
-    xercesc::DOMNode* DomOfSameTree(const CXmlNode& node) const;
+    CXmlDomNode* NodeOfSameTree(const CXmlNode& node) const;
 
     friend class CXmlDocument;
     friend class CXmlNodeList;
 
     std::shared_ptr<CXmlTree> m_tree;
-    xercesc::DOMNode* m_node = nullptr;
+    CXmlDomNode* m_node = nullptr;
 };
 
 } // namespace plat

@@ -40,13 +40,13 @@ private:
     friend class CXmlNode;
     friend class CXmlElement;
 
-    CXmlNodeList(std::shared_ptr<CXmlTree> tree, std::vector<xercesc::DOMNode*> nodes)
+    CXmlNodeList(std::shared_ptr<CXmlTree> tree, std::vector<CXmlDomNode*> nodes)
         : m_tree(std::move(tree)), m_nodes(std::move(nodes))
     {
     }
 
     std::shared_ptr<CXmlTree> m_tree;
-    std::vector<xercesc::DOMNode*> m_nodes;
+    std::vector<CXmlDomNode*> m_nodes;
 };
 
 } // namespace plat

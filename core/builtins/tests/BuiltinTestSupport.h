@@ -13,6 +13,7 @@
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/StoreTestSupport.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <functional>
 #include <map>
@@ -182,8 +183,7 @@ public:
         return prompts;
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry{m_registry};
+    CTestRegistry m_registry;
     CLibraryContext m_context;
     CBuiltinModel m_model;
     CRecordingCoreGUI m_gui;

@@ -1,6 +1,5 @@
 #include "core/processing/AttributeCalculation.h"
 
-#include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDDefinitionSet.h"
@@ -18,6 +17,7 @@
 #include "core/processing/HostVariables.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
+#include "core/text/MessageText.h"
 #include "core/values/CommonException.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingBuiltinLibrary.h"
@@ -27,6 +27,7 @@
 #include "testsupport/RecordingDataStore.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/RecordingProcessingModel.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -219,8 +220,7 @@ protected:
         return names;
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry{m_registry};
+    CTestRegistry m_registry;
     Texts m_log;
     CRecordingCoreTracer m_tracer;
     CRecordingErrorHandler m_errorHandler;

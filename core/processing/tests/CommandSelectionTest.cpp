@@ -21,10 +21,10 @@
 #include "core/processing/tests/ModelTestProbe.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/values/CommonException.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/RecordingAttributeCalculation.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/TransactionTestModel.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +214,7 @@ protected:
         return object->CastToVariable()->getcValue()->getInt();
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     CScopedDeviceFolder m_folder;
     CRecordingCoreGUI m_gui;
     CDeviceSession m_session {{.gui = &m_gui}, std::make_unique<CTransactionTestModel>()};

@@ -15,6 +15,7 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
@@ -29,6 +30,7 @@
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingDataStore.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -157,11 +159,6 @@ protected:
             m_device->OnCall("AddInternalObjects", [this](const SRecordedCall&) { DeliverDescription(); });
             return calculation.release();
         };
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
         auto core = std::make_unique<CRecordingAttributeCalculation>();
         m_core = core.get();
         Rebuild(std::move(core));
@@ -169,19 +166,28 @@ protected:
 
     ~ProcessingModelTest() override
     {
-        m_model.reset();
+        m_session.reset();
         ModelTestCalculationFactory() = nullptr;
         ModelTestCategories().clear();
     }
 
+    // A new session whose model has that core calculation; tests that need
+    // another one rebuild before they load anything.
     void Rebuild(std::unique_ptr<IKVXAttributeCalculation> core)
     {
-        m_model = std::make_unique<CProcessingModel>(std::move(core));
-        m_context.putProcessingModel(m_model.get());
+        m_session.reset();
+        auto model = std::make_unique<CProcessingModel>(std::move(core));
+        m_model = model.get();
+        m_session = std::make_unique<CDeviceSession>(SDeviceSessionComponents {&m_gui, &m_tracer, &m_errors, nullptr},
+                                                     std::move(model));
     }
 
+    CLibraryContext& Context() { return m_session->Context(); }
+    CDataStore& Offline() { return m_session->Offline(); }
+    CDataStore& Online() { return m_session->Online(); }
+
     // Initialises every component of the context, the model included.
-    void Load() { m_context.LoadDeviceLibrary(kGoodLibrary); }
+    void Load() { Context().LoadDeviceLibrary(kGoodLibrary); }
 
     void Prepare(const char* library = kModelLibrary)
     {
@@ -247,18 +253,15 @@ protected:
         return std::unique_ptr<CDDVariable>(object ? object.release()->CastToVariable() : nullptr);
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     CScopedDeviceFolder m_folder;
     CRecordingCoreGUI m_gui;
     CRecordingCoreTracer m_tracer;
     CRecordingErrorHandler m_errors;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CLibraryContext m_context;
     CRecordingAttributeCalculation* m_device = nullptr;
     CRecordingAttributeCalculation* m_core = nullptr;
-    std::unique_ptr<CProcessingModel> m_model;
+    std::unique_ptr<CDeviceSession> m_session;
+    CProcessingModel* m_model = nullptr;
 };
 
 } // namespace
@@ -349,14 +352,14 @@ TEST_F(ProcessingModelTest, PreparationDeliversTheDescriptionToBothStoresAndBind
     EXPECT_EQ(m_device->CallNames().at(1), "AddInternalObjects");
     EXPECT_EQ(m_core->CallNames().at(0), "Initialize");
     EXPECT_EQ(m_core->CallNames().at(1), "AddInternalObjects");
-    for (IDataStore* store : {static_cast<IDataStore*>(&m_offline), static_cast<IDataStore*>(&m_online)})
+    for (IDataStore* store : {static_cast<IDataStore*>(&Offline()), static_cast<IDataStore*>(&Online())})
         EXPECT_EQ(store->GetDefinitionSet(ddoKUndefined)->getCount(), 18);
     EXPECT_EQ(m_model->getDescription().getVariables().getCount(), 8);
     EXPECT_EQ(m_model->getDescription().getCommands().getCount(), 3);
     EXPECT_TRUE(m_model->getDescription().IsComplete());
-    EXPECT_FALSE(m_offline.GetModified());
-    EXPECT_TRUE(m_offline.GetVariableAvailable(VariableDef(kFlow)));
-    EXPECT_FALSE(m_online.GetVariableAvailable(VariableDef(kFlow)));
+    EXPECT_FALSE(Offline().GetModified());
+    EXPECT_TRUE(Offline().GetVariableAvailable(VariableDef(kFlow)));
+    EXPECT_FALSE(Online().GetVariableAvailable(VariableDef(kFlow)));
 }
 
 TEST_F(ProcessingModelTest, CommandIndexesMapEachCarriedDefinitionToItsCommands)
@@ -412,7 +415,7 @@ TEST_F(ProcessingModelTest, BindingASecondTimeThrows2001AndKeepsTheTables)
     EXPECT_EQ(description->getVariables().getCount(), 8);
     EXPECT_NE(m_model->getDependencies().AttributeDependents(kPressureUnit), nullptr);
     EXPECT_EQ(description->getRequestContentLists().getCount(), 1);
-    EXPECT_EQ(Caught([this] { m_model->Initialize(&m_context); }).getErrorNumber(), 2001u);
+    EXPECT_EQ(Caught([this] { m_model->Initialize(&Context()); }).getErrorNumber(), 2001u);
 }
 
 TEST_F(ProcessingModelTest, AContentListBeforeThePreparationThrows2003)
@@ -502,8 +505,8 @@ TEST_F(ProcessingModelTest, AGetterCalculatesOnceWithTheDeviceCalculationFirstAn
     EXPECT_EQ(order, (std::vector<std::string> {"device", "core"}));
     EXPECT_TRUE(first->getAttributesAvailable());
     EXPECT_EQ(Text(first->getLabel()), "calculated");
-    EXPECT_TRUE(m_online.GetAttributesAvailable(block));
-    EXPECT_FALSE(m_offline.GetAttributesAvailable(block));
+    EXPECT_TRUE(Online().GetAttributesAvailable(block));
+    EXPECT_FALSE(Offline().GetAttributesAvailable(block));
     EXPECT_EQ(m_gui.Count("ShowObject"), 1u);
 
     const std::unique_ptr<CDDBlock> second = m_model->GetBlock(i_ddmaTOnline, block);
@@ -522,7 +525,7 @@ TEST_F(ProcessingModelTest, AGetterForAnotherKindOrAMissingObjectThrows2002)
     EXPECT_EQ(Text(error.getErrorDescription()), "\"Nothing is not of type \"VARIABLE\" or is not existent!");
     error = Caught([this] { m_model->GetArray(i_ddmaTOffline, VariableDef(kFlow)); });
     EXPECT_EQ(Text(error.getErrorDescription()), "\"Flow is not of type \"ARRAY\" or is not existent!");
-    EXPECT_FALSE(m_offline.IsLocked(VariableDef(kFlow)));
+    EXPECT_FALSE(Offline().IsLocked(VariableDef(kFlow)));
 }
 
 TEST_F(ProcessingModelTest, ALockedDefinitionIsHandedOutAsStoredWithoutCalculation)
@@ -530,7 +533,7 @@ TEST_F(ProcessingModelTest, ALockedDefinitionIsHandedOutAsStoredWithoutCalculati
     Prepare();
     const CDDDefinition block = Def(kBlock, "Block", ddoKBlockDef);
     {
-        const std::unique_ptr<CObjectLock> lock = m_offline.LockObject(block);
+        const std::unique_ptr<CObjectLock> lock = Offline().LockObject(block);
         const std::unique_ptr<CDDBlock> stored = m_model->GetBlock(i_ddmaTOffline, block);
         EXPECT_FALSE(stored->getAttributesAvailable());
         EXPECT_EQ(Calculations(*m_device, "Block"), 0u);
@@ -553,7 +556,7 @@ TEST_F(ProcessingModelTest, ACalculationThatReadAVariableIsNotRegisteredAndRunsA
     EXPECT_EQ(m_model->getDefinitionUnderCalculation(), nullptr);
     m_model->GetBlock(i_ddmaTOffline, block);
     EXPECT_EQ(Calculations(*m_device, "Block"), 2u);
-    EXPECT_FALSE(m_offline.IsDefinitionRegistered(block));
+    EXPECT_FALSE(Offline().IsDefinitionRegistered(block));
 }
 
 TEST_F(ProcessingModelTest, AnInvalidMenuIsStoredInvalidWithoutAttributeCalculation)
@@ -565,7 +568,7 @@ TEST_F(ProcessingModelTest, AnInvalidMenuIsStoredInvalidWithoutAttributeCalculat
     EXPECT_EQ(menu->getAccess(), ddmaTOnline);
     EXPECT_TRUE(menu->getAttributesAvailable());
     EXPECT_EQ(Calculations(*m_device, "Menu") + Calculations(*m_core, "Menu"), 0u);
-    EXPECT_TRUE(m_online.GetAttributesAvailable(Def(kMenu, "Menu", ddoKMenuDef)));
+    EXPECT_TRUE(Online().GetAttributesAvailable(Def(kMenu, "Menu", ddoKMenuDef)));
 }
 
 TEST_F(ProcessingModelTest, AMethodCarriesTheCallersNamedParametersButTheStoredOneDoesNot)
@@ -578,7 +581,7 @@ TEST_F(ProcessingModelTest, AMethodCarriesTheCallersNamedParametersButTheStoredO
     const std::unique_ptr<CDDMethod> method = m_model->GetMethod(i_ddmaTOffline, definition);
     EXPECT_EQ(method->getDefinition()->getNamedParameters()->getCount(), 1);
     EXPECT_TRUE(method->getValidity());
-    const std::unique_ptr<CDDObject> stored = m_offline.ReadObject(definition);
+    const std::unique_ptr<CDDObject> stored = Offline().ReadObject(definition);
     const CDDNamedVariantList* storedParameters = stored->getcDefinition()->getcNamedParameters();
     EXPECT_TRUE(!storedParameters || storedParameters->getCount() == 0);
 }
@@ -591,7 +594,7 @@ TEST_F(ProcessingModelTest, GetSafeCommandSilencesTheErrorHandlerAndRestoresItsM
                      [&](const SRecordedCall&) { silentDuringCalculation.push_back(m_errors.getSilentMode()); });
     for (const bool initially : {false, true}) {
         m_errors.putSilentMode(initially);
-        m_offline.SetAttributesAvailable(false, nullptr);
+        Offline().SetAttributesAvailable(false, nullptr);
         m_model->GetSafeCommand(i_ddmaTOffline, Def(kReadCommand, "ReadCmd", ddoKCommandDef));
         EXPECT_EQ(m_errors.getSilentMode(), initially);
     }
@@ -602,7 +605,7 @@ TEST_F(ProcessingModelTest, GetRecordStoresTheRecordWithoutShowingIt)
 {
     Prepare();
     const std::unique_ptr<CDDRecord> record = m_model->GetRecord(i_ddmaTOffline, Def(kRecord, "Rec", ddoKRecordDef));
-    EXPECT_TRUE(m_offline.GetAttributesAvailable(Def(kRecord, "Rec", ddoKRecordDef)));
+    EXPECT_TRUE(Offline().GetAttributesAvailable(Def(kRecord, "Rec", ddoKRecordDef)));
     EXPECT_EQ(m_gui.Count("ShowObject"), 0u);
 }
 
@@ -634,8 +637,8 @@ TEST_F(ProcessingModelTest, AUnitTextThatNoLongerMatchesItsUnitVariableMakesBoth
     Prepare();
     const std::unique_ptr<CDDVariable> pressure = m_model->GetVariable(i_ddmaTOffline, VariableDef(kPressure));
     EXPECT_FALSE(pressure->getAvailable());
-    EXPECT_FALSE(m_offline.GetVariableAvailable(VariableDef(kPressure)));
-    EXPECT_FALSE(m_offline.GetVariableAvailable(VariableDef(kPressureUnit)));
+    EXPECT_FALSE(Offline().GetVariableAvailable(VariableDef(kPressure)));
+    EXPECT_FALSE(Offline().GetVariableAvailable(VariableDef(kPressureUnit)));
     EXPECT_EQ(Text(pressure->getVariableUnit()), "bar");
 }
 
@@ -656,7 +659,7 @@ TEST_F(ProcessingModelTest, AnInvalidVariableIsStoredInvalidWithoutAttributeCalc
     const std::unique_ptr<CDDVariable> variable = m_model->GetVariable(i_ddmaTOffline, VariableDef(kGsdFlag));
     EXPECT_FALSE(variable->getValidity());
     EXPECT_EQ(Calculations(*m_device, "Variable") + Calculations(*m_core, "Variable"), 0u);
-    const std::unique_ptr<CDDVariable> stored = Stored(m_offline, kGsdFlag);
+    const std::unique_ptr<CDDVariable> stored = Stored(Offline(), kGsdFlag);
     EXPECT_FALSE(stored->getValidity());
     EXPECT_TRUE(stored->getAttributesAvailable());
 }
@@ -697,7 +700,7 @@ TEST_F(ProcessingModelTest, ValidityAsksTheCalculationsUntilTheAttributesAreStor
     EXPECT_TRUE(m_model->GetMethodValidity(i_ddmaTOffline, method));
     EXPECT_TRUE(m_model->GetMethodValidity(i_ddmaTOffline, method));
     EXPECT_EQ(m_device->Count("CalculateMethodValidity"), 2u);
-    EXPECT_FALSE(m_offline.GetAttributesAvailable(method)) << "the answer is not stored";
+    EXPECT_FALSE(Offline().GetAttributesAvailable(method)) << "the answer is not stored";
 
     m_model->GetMethod(i_ddmaTOffline, method);
     const std::size_t asked = m_device->Count("CalculateMethodValidity");
@@ -722,11 +725,11 @@ TEST_F(ProcessingModelTest, WriteValueToStatusStoresOnlyAChangeButAlwaysShowsThe
     const CDDDefinition flow = VariableDef(kFlow);
     m_model->writeValueToStatus(i_ddmaTOffline, flow, CDDCommonVariant(3));
     EXPECT_EQ(m_gui.Count("ShowObject"), 1u);
-    EXPECT_EQ(Stored(m_offline, kFlow)->getValue()->getLong(), 3);
+    EXPECT_EQ(Stored(Offline(), kFlow)->getValue()->getLong(), 3);
 
     m_model->writeValueToStatus(i_ddmaTOffline, flow, CDDCommonVariant(4));
     EXPECT_EQ(m_gui.Count("ShowObject"), 2u);
-    const std::unique_ptr<CDDVariable> stored = Stored(m_offline, kFlow);
+    const std::unique_ptr<CDDVariable> stored = Stored(Offline(), kFlow);
     EXPECT_EQ(stored->getValue()->getLong(), 4);
     EXPECT_TRUE(stored->getIsChecked());
     EXPECT_TRUE(stored->getToBeWritten());
@@ -769,30 +772,30 @@ TEST_F(ProcessingModelTest, WriteObjectToStoreFixesTheStoresMarks)
 TEST_F(ProcessingModelTest, AChangedValueMarksOnlyTheObjectsCalculatedFromIt)
 {
     Prepare();
-    m_offline.SetAttributesAvailable(true, nullptr);
-    m_offline.AddWriteDependency(VariableDef(kLoopA), VariableDef(kFlow));
-    const std::unique_ptr<CObjectLock> lock = m_offline.LockObject(VariableDef(kFlow));
-    CDDVariable variable = *Stored(m_offline, kFlow);
+    Offline().SetAttributesAvailable(true, nullptr);
+    Offline().AddWriteDependency(VariableDef(kLoopA), VariableDef(kFlow));
+    const std::unique_ptr<CObjectLock> lock = Offline().LockObject(VariableDef(kFlow));
+    CDDVariable variable = *Stored(Offline(), kFlow);
     variable.putValue(CDDCommonVariant(42));
 
-    EXPECT_EQ(m_model->WriteObjectToStore(m_offline, *lock, variable), i_kvxwoRStatusChanged);
-    EXPECT_FALSE(m_offline.GetAttributesAvailable(VariableDef(kLoopA))) << "calculated from the value";
-    EXPECT_TRUE(m_offline.GetAttributesAvailable(VariableDef(kPressure))) << "independent of it";
-    EXPECT_TRUE(m_offline.GetAttributesAvailable(VariableDef(kFlow))) << "the written object";
+    EXPECT_EQ(m_model->WriteObjectToStore(Offline(), *lock, variable), i_kvxwoRStatusChanged);
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDef(kLoopA))) << "calculated from the value";
+    EXPECT_TRUE(Offline().GetAttributesAvailable(VariableDef(kPressure))) << "independent of it";
+    EXPECT_TRUE(Offline().GetAttributesAvailable(VariableDef(kFlow))) << "the written object";
 }
 
 TEST_F(ProcessingModelTest, AnObjectErrorIsShownUnlessItIsAnUnreadableVariableAndTheObjectIsStored)
 {
     Prepare();
-    CDDVariable variable = *Stored(m_offline, kFlow);
+    CDDVariable variable = *Stored(Offline(), kFlow);
     variable.putErrorCode(77);
-    EXPECT_EQ(m_model->ReportObjectError(&m_context, i_ddmaTOffline, variable, i_oeImpossibleToReadVariableFromDevice),
+    EXPECT_EQ(m_model->ReportObjectError(&Context(), i_ddmaTOffline, variable, i_oeImpossibleToReadVariableFromDevice),
               i_ddhrDoNotDisplay);
     EXPECT_EQ(m_errors.Count("ObjectError"), 0u);
-    EXPECT_EQ(Stored(m_offline, kFlow)->getErrorCode(), 77);
+    EXPECT_EQ(Stored(Offline(), kFlow)->getErrorCode(), 77);
 
     m_errors.Queue("ObjectError", static_cast<std::int32_t>(i_ddhrAbort));
-    EXPECT_EQ(m_model->ReportObjectError(&m_context, i_ddmaTOffline, variable, i_oeVariableIsNotValid), i_ddhrAbort);
+    EXPECT_EQ(m_model->ReportObjectError(&Context(), i_ddmaTOffline, variable, i_oeVariableIsNotValid), i_ddhrAbort);
     ASSERT_EQ(m_errors.Count("ObjectError"), 1u);
     EXPECT_EQ(m_errors.Last("ObjectError")->arguments.at(2), TextArg(LoadObjectErrorCode(i_oeVariableIsNotValid)));
 }
@@ -809,9 +812,9 @@ TEST_F(ProcessingModelTest, RestoringADataSetCopiesItsSingleStorageVariablesOnli
     m_model->writeValueToStatus(i_ddmaTOnline, VariableDef(kFlow), CDDCommonVariant(8));
 
     m_model->DeSerializePersistentData(dataSet);
-    EXPECT_EQ(Stored(m_online, kPressure)->getValue()->getLong(), 42);
-    EXPECT_EQ(Stored(m_online, kFlow)->getValue()->getLong(), 8);
-    EXPECT_EQ(Stored(m_offline, kFlow)->getValue()->getLong(), 43);
+    EXPECT_EQ(Stored(Online(), kPressure)->getValue()->getLong(), 42);
+    EXPECT_EQ(Stored(Online(), kFlow)->getValue()->getLong(), 8);
+    EXPECT_EQ(Stored(Offline(), kFlow)->getValue()->getLong(), 43);
 }
 
 // ---------------------------------------------------------------------------
@@ -851,7 +854,7 @@ TEST_F(ProcessingModelTest, TracedGettersCloseWithTheirExitNumbers)
     m_model->GetBlock(i_ddmaTOffline, block);
     m_model->GetBlock(i_ddmaTOffline, block);
     {
-        const std::unique_ptr<CObjectLock> lock = m_offline.LockObject(Def(kItemArray, "Items", ddoKItemArrayDef));
+        const std::unique_ptr<CObjectLock> lock = Offline().LockObject(Def(kItemArray, "Items", ddoKItemArrayDef));
         m_model->GetItemArray(i_ddmaTOffline, Def(kItemArray, "Items", ddoKItemArrayDef));
     }
     std::vector<std::string> closed;
@@ -872,16 +875,16 @@ TEST_F(ProcessingModelTest, TheCoresHostVariablesSetTheAvailabilityLimits)
     Prepare();
     EXPECT_EQ(m_model->getDescription().getDynamicAvailabilityId(), -1);
     EXPECT_EQ(m_model->getDescription().getStaticAvailabilityId(), -2);
-    EXPECT_EQ(m_online.GetDynamicAvailability(), 5000);
-    EXPECT_EQ(m_offline.GetDynamicAvailability(), -1000);
-    EXPECT_EQ(m_online.GetStaticAvailability(), -1000);
-    const CDDDefinition lockState = *m_offline.GetDefinition("__KVX__DATASETLOCKSTATE");
-    for (CDataStore* store : {&m_offline, &m_online}) {
+    EXPECT_EQ(Online().GetDynamicAvailability(), 5000);
+    EXPECT_EQ(Offline().GetDynamicAvailability(), -1000);
+    EXPECT_EQ(Online().GetStaticAvailability(), -1000);
+    const CDDDefinition lockState = *Offline().GetDefinition("__KVX__DATASETLOCKSTATE");
+    for (CDataStore* store : {&Offline(), &Online()}) {
         const std::unique_ptr<CDDObject> object = store->ReadObject(lockState);
         EXPECT_EQ(object->CastToVariable()->getValue()->getLong(), 0);
         EXPECT_TRUE(object->CastToVariable()->getAvailable());
     }
-    EXPECT_TRUE(m_model->CheckDataCategory(*m_offline.GetDefinition("__KVX__DynAvailability"), 6));
+    EXPECT_TRUE(m_model->CheckDataCategory(*Offline().GetDefinition("__KVX__DynAvailability"), 6));
 }
 
 TEST(ProcessingModelFactory, MakesAModelWithTheCoresOwnAttributeCalculation)

@@ -4,6 +4,7 @@
 #include "core/model/DDUnit.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
+#include "core/processing/DeviceSession.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
@@ -17,6 +18,7 @@
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -162,30 +164,33 @@ protected:
             const auto* object = static_cast<const CDDObject*>(call.objects.at(0));
             m_shown.push_back(object && object->getcDefinition() ? object->getcDefinition()->getID() : 0);
         });
-        m_context.putGUI(&m_gui);
-        m_context.putTracer(&m_tracer);
-        m_context.putErrorHandler(&m_errors);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
         Rebuild();
     }
 
     ~RelationExecutionTest() override
     {
-        m_model.reset();
+        m_session.reset();
         ModelTestCalculationFactory() = nullptr;
         DeliverWithArrayDependent() = false;
     }
 
+    // A new session with a new model; tests rebuild before they load anything.
     void Rebuild()
     {
-        m_model = std::make_unique<CRelationTestModel>(std::make_unique<CRecordingAttributeCalculation>());
-        m_context.putProcessingModel(m_model.get());
+        m_session.reset();
+        auto model = std::make_unique<CRelationTestModel>(std::make_unique<CRecordingAttributeCalculation>());
+        m_model = model.get();
+        m_session = std::make_unique<CDeviceSession>(SDeviceSessionComponents {&m_gui, &m_tracer, &m_errors, nullptr},
+                                                     std::move(model));
     }
+
+    CLibraryContext& Context() { return m_session->Context(); }
+    CDataStore& Offline() { return m_session->Offline(); }
+    CDataStore& Online() { return m_session->Online(); }
 
     void Prepare()
     {
-        m_context.LoadDeviceLibrary(kGoodLibrary);
+        Context().LoadDeviceLibrary(kGoodLibrary);
         m_model->InitializeAttributeCalculation(kModelLibrary);
         ForgetShown();
         m_model->reads.clear();
@@ -222,7 +227,7 @@ protected:
         m_model->AddNewDDObject(unit);
     }
 
-    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }
+    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? Online() : Offline(); }
 
     std::unique_ptr<CDDVariable> Stored(i_enumDDAccessType access, std::int32_t id)
     {
@@ -256,16 +261,13 @@ protected:
         m_shown.clear();
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     CScopedDeviceFolder m_folder;
     CRecordingCoreGUI m_gui;
     CRecordingCoreTracer m_tracer;
     CRecordingErrorHandler m_errors;
-    CDataStore m_offline {i_ddmaTOffline};
-    CDataStore m_online {i_ddmaTOnline};
-    CLibraryContext m_context;
-    std::unique_ptr<CRelationTestModel> m_model;
+    std::unique_ptr<CDeviceSession> m_session;
+    CRelationTestModel* m_model = nullptr;
     std::vector<std::int32_t> m_shown;
 };
 
@@ -309,7 +311,7 @@ TEST_F(RelationExecutionTest, AVariableThatTriggersNothingChangesNothing)
     Prepare();
     MakeAvailable(i_ddmaTOnline, {kQ1, kQ2});
     EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOnline, Def(kQ1)));
-    EXPECT_TRUE(m_online.GetVariableAvailable(Def(kQ2)));
+    EXPECT_TRUE(Online().GetVariableAvailable(Def(kQ2)));
     EXPECT_EQ(m_gui.Count("ShowObject"), 0u);
 }
 
@@ -337,8 +339,8 @@ TEST_P(RefreshCaseTest, AChangedVariableMarksTheValidAvailableRereadVariables)
         });
 
     EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOnline, Def(kP)));
-    EXPECT_EQ(m_online.GetVariableAvailable(Def(kQ1)), !test.q1Marked);
-    EXPECT_EQ(m_online.GetVariableAvailable(Def(kQ2)), !test.q2Marked);
+    EXPECT_EQ(Online().GetVariableAvailable(Def(kQ1)), !test.q1Marked);
+    EXPECT_EQ(Online().GetVariableAvailable(Def(kQ2)), !test.q2Marked);
     EXPECT_TRUE(m_model->reads.empty()) << "a refresh reads nothing itself";
 }
 
@@ -353,13 +355,13 @@ TEST_F(RelationExecutionTest, ALockedRefreshAnswersFalseAndKeepsNothingPending)
     Prepare();
     MakeAvailable(i_ddmaTOnline, {kP, kQ1});
     {
-        const std::unique_ptr<CObjectLock> lock = m_online.LockObject(Def(kRefresh));
+        const std::unique_ptr<CObjectLock> lock = Online().LockObject(Def(kRefresh));
         EXPECT_FALSE(m_model->ExecuteRefresh(i_ddmaTOnline, Def(kRefresh), Def(kP)));
     }
-    EXPECT_TRUE(m_online.GetVariableAvailable(Def(kQ1)));
+    EXPECT_TRUE(Online().GetVariableAvailable(Def(kQ1)));
     EXPECT_EQ(m_model->GetPending(Def(kRefresh)), nullptr);
     EXPECT_FALSE(m_model->ExecuteRefresh(i_ddmaTOnline, Def(kUnit), Def(kP))) << "not a refresh relation";
-    EXPECT_FALSE(m_online.IsLocked(Def(kUnit)));
+    EXPECT_FALSE(Online().IsLocked(Def(kUnit)));
 }
 
 TEST_F(RelationExecutionTest, APendingChangedVariableTriggersTheRefreshOfAnotherObject)
@@ -368,7 +370,7 @@ TEST_F(RelationExecutionTest, APendingChangedVariableTriggersTheRefreshOfAnother
     MakeAvailable(i_ddmaTOnline, {kP, kQ1, kD2});
     m_model->AddPending(Def(kRefresh), Def(kP));
     EXPECT_TRUE(m_model->ExecuteRefresh(i_ddmaTOnline, Def(kRefresh), Def(kD2)));
-    EXPECT_FALSE(m_online.GetVariableAvailable(Def(kQ1))) << "marked for the call's object";
+    EXPECT_FALSE(Online().GetVariableAvailable(Def(kQ1))) << "marked for the call's object";
     EXPECT_EQ(m_model->GetPending(Def(kRefresh)), nullptr);
 }
 
@@ -460,7 +462,7 @@ TEST_F(RelationExecutionTest, SetUnitConvertsEveryElementOfAnArray)
     Prepare();
     m_model->writeValueToStatus(i_ddmaTOffline, Def(kUnitVariable), CDDCommonVariant("mbar"));
     m_model->SetUnit(i_ddmaTOffline, Def(kValues), Def(kUnitVariable));
-    const std::unique_ptr<CDDArray> values = Take<CDDArray>(m_offline.ReadObject(Def(kValues)));
+    const std::unique_ptr<CDDArray> values = Take<CDDArray>(Offline().ReadObject(Def(kValues)));
     EXPECT_DOUBLE_EQ(values->getcItem(0)->getDouble(), 1000.0);
     EXPECT_DOUBLE_EQ(values->getcItem(1)->getDouble(), 2000.0);
     EXPECT_EQ(Text(values->getVariableUnit()), "mbar");
@@ -487,10 +489,10 @@ TEST_P(PendingUnitTest, ALockedUnitRelationKeepsTheObjectPendingForItsNextRun)
     m_model->writeValueToStatus(i_ddmaTOnline, Def(kUnitVariable), CDDCommonVariant("mbar"));
     if (!unitVariableAvailable) {
         const CDDDefinition unitVariable = Def(kUnitVariable);
-        m_online.SetVariableAvailable(false, &unitVariable);
+        Online().SetVariableAvailable(false, &unitVariable);
     }
     {
-        const std::unique_ptr<CObjectLock> lock = m_online.LockObject(Def(kUnit));
+        const std::unique_ptr<CObjectLock> lock = Online().LockObject(Def(kUnit));
         EXPECT_FALSE(m_model->ExecuteUnit(i_ddmaTOnline, Def(kUnit), Def(kUnitVariable)));
     }
     ASSERT_NE(m_model->GetPending(Def(kUnit)), nullptr);
@@ -514,14 +516,14 @@ TEST_F(RelationExecutionTest, ALockedDependentTakesItsUnitAtTheNextFetch)
     Prepare();
     m_model->writeValueToStatus(i_ddmaTOffline, Def(kUnitVariable), CDDCommonVariant("mbar"));
     {
-        const std::unique_ptr<CObjectLock> editing = m_offline.LockObject(Def(kD1));
+        const std::unique_ptr<CObjectLock> editing = Offline().LockObject(Def(kD1));
         EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOffline, Def(kUnitVariable)));
         EXPECT_TRUE(m_model->GetPending(Def(kD1))->IsInSet(kUnit));
         EXPECT_EQ(Text(Stored(i_ddmaTOffline, kD1)->getVariableUnit()), "bar");
         EXPECT_EQ(Text(Stored(i_ddmaTOffline, kD2)->getVariableUnit()), "mbar");
     }
     const CDDDefinition d1Definition = Def(kD1);
-    m_offline.SetAttributesAvailable(false, &d1Definition);
+    Offline().SetAttributesAvailable(false, &d1Definition);
     EXPECT_EQ(Text(m_model->GetVariable(i_ddmaTOffline, Def(kD1))->getVariableUnit()), "bar")
         << "read before the pending unit was applied";
     EXPECT_EQ(m_model->GetPending(Def(kD1)), nullptr);
@@ -535,7 +537,7 @@ TEST_F(RelationExecutionTest, OnlyUnitRelationsRunForAnUnchangedVariable)
     m_model->AddAttributeDependencyList(Def(kP), UnitRelationOnly());
     m_model->writeValueToStatus(i_ddmaTOnline, Def(kUnitVariable), CDDCommonVariant("mbar"));
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kP)));
-    EXPECT_TRUE(m_online.GetVariableAvailable(Def(kQ1))) << "the refresh did not run";
+    EXPECT_TRUE(Online().GetVariableAvailable(Def(kQ1))) << "the refresh did not run";
     EXPECT_EQ(Text(Stored(i_ddmaTOnline, kD2)->getVariableUnit()), "bar") << "P is not the unit variable";
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kUnitVariable)));
     EXPECT_EQ(Text(Stored(i_ddmaTOnline, kD2)->getVariableUnit()), "mbar");
@@ -614,7 +616,7 @@ TEST_F(RelationExecutionTest, TracedOperationsWriteTheirLinesAndExitNumbers)
     variable.putVariableUnit("bar");
     m_model->RecalcToUnit("mbar", &variable);
     {
-        const std::unique_ptr<CObjectLock> lock = m_online.LockObject(Def(kUnit));
+        const std::unique_ptr<CObjectLock> lock = Online().LockObject(Def(kUnit));
         m_model->ExecuteUnit(i_ddmaTOnline, Def(kUnit), Def(kP));
     }
     std::vector<std::string> lines;

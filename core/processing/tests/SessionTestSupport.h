@@ -35,6 +35,7 @@
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -434,8 +435,7 @@ protected:
     const std::vector<std::string>& ObjectErrors() const { return m_objectErrors; }
     void ClearObjectErrors() { m_objectErrors.clear(); }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     CScopedDeviceFolder m_folder;
     std::vector<std::string> m_transcript;
     std::vector<std::string> m_objectErrors;

@@ -1,7 +1,7 @@
 #pragma once
 // The test device libraries (TestDeviceLibrary.cpp) and the folder they are
 // built into, which the tests make the only device-library folder.
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <string>
@@ -24,7 +24,7 @@ bool IsLoaded(const std::string& path);
 class CScopedDeviceFolder : public CScopedEnvironmentVariable {
 public:
     explicit CScopedDeviceFolder(const char* folder = kTestDeviceFolder)
-        : CScopedEnvironmentVariable(plat::kDeviceLibraryPathVariable, folder)
+        : CScopedEnvironmentVariable(kDeviceLibraryPathVariable, folder)
     {
     }
 };

@@ -13,10 +13,10 @@
 #include "core/model/DDTransactionSet.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/TransactionErrorInformation.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/TransactionTestModel.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +123,7 @@ protected:
         CTransactionErrorInformation(m_model).SetErrorInformation(i_ddmaTOnline, *m_transaction);
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     CRecordingErrorHandler m_errors;
     CRecordingCoreTracer m_tracer;
     CTransactionTestModel m_model;

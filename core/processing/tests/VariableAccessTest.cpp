@@ -26,6 +26,7 @@
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -261,8 +262,7 @@ protected:
         store.SetVariableAvailable(true, &definition);
     }
 
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
+    CTestRegistry m_registry;
     plat::CVirtualClock m_clock {1000};
     plat::CScopedClock m_scopedClock {m_clock};
     CScopedDeviceFolder m_folder;

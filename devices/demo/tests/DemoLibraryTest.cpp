@@ -1,11 +1,11 @@
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/DeviceLibraryLoader.h"
 #include "core/processing/LibraryContext.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/tests/DemoModules.h"
 #include "platform/base/DynamicLibrary.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 #include "testsupport/RecordingProcessingModel.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 
@@ -31,7 +31,7 @@ TEST_F(DemoLibraryTest, LoadsByNameFromTheDeviceLibraryFolders)
 
 TEST(DemoLibraryFolders, IsNotFoundWhenItsFolderIsNotADeviceLibraryFolder)
 {
-    CScopedEnvironmentVariable path(plat::kDeviceLibraryPathVariable, kDemoVariantFolder);
+    CScopedEnvironmentVariable path(kDeviceLibraryPathVariable, kDemoVariantFolder);
     CDeviceLibraryLoader loader;
     const SThrownError error =
         ErrorOf([&] { loader.GetLibraryFunction(EntryPoint(kDemoLibrary, kGetInformationName)); });

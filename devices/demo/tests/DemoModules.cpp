@@ -1,8 +1,8 @@
 #include "devices/demo/tests/DemoModules.h"
 
 #include "core/processing/DeviceLibrary.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/values/CommonException.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 
 std::string ModulePath(const char* folder, const char* library)
 {
@@ -10,7 +10,7 @@ std::string ModulePath(const char* folder, const char* library)
 }
 
 CDemoDeviceFolders::CDemoDeviceFolders()
-    : m_path(plat::kDeviceLibraryPathVariable, std::string(kDemoDeviceFolder) + ":" + kDemoVariantFolder)
+    : m_path(kDeviceLibraryPathVariable, std::string(kDemoDeviceFolder) + ":" + kDemoVariantFolder)
 {
 }
 

@@ -1,9 +1,9 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/DeviceSession.h"
 #include "core/processing/HostVariables.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TestRegistry.h"
@@ -31,7 +31,7 @@ protected:
     }
 
     CTestRegistry m_registry;
-    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     CRecordingCoreGUI m_gui;
     CDeviceSession m_session {{.gui = &m_gui}};
     CLibraryContext& m_context {m_session.Context()};

@@ -7,18 +7,18 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/PreparedDescription.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/simulator/SimulatedDevice.h"
-#include "platform/registry/DeviceLibraryFolders.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +110,8 @@ private:
 
 class InstanceIsolationTest : public ::testing::Test {
 protected:
-    plat::CRegistryStore m_registry;
-    plat::CScopedRegistry m_scopedRegistry {m_registry};
-    CScopedEnvironmentVariable m_folder {plat::kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CTestRegistry m_registry;
+    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     std::unique_ptr<CSampleInstance> m_first = std::make_unique<CSampleInstance>(kFloat1500);
     std::unique_ptr<CSampleInstance> m_second = std::make_unique<CSampleInstance>(kFloat250);
 };

@@ -5,10 +5,10 @@
 // "online", so that transactions reach the device. The model type decides
 // what the actions of the transactions do; CActionlessModel skips them.
 #include "core/processing/AttributeCalculation.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/DeviceSession.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/simulator/SimulatedDevice.h"
-#include "platform/registry/DeviceLibraryFolders.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
@@ -36,7 +36,7 @@ template <class Model>
 class CSampleDeviceFixture : public ::testing::Test {
 protected:
     // `deviceFolder` holds the sample device library.
-    explicit CSampleDeviceFixture(const char* deviceFolder) : m_folder(plat::kDeviceLibraryPathVariable, deviceFolder)
+    explicit CSampleDeviceFixture(const char* deviceFolder) : m_folder(kDeviceLibraryPathVariable, deviceFolder)
     {
         m_session.LoadDeviceLibrary("demo");
         m_session.SetFDTState(i_enFDTOnline);

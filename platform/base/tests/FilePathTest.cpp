@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(FilePath, JoinsWithOneSeparatorAndWritesLinuxSeparators)
 {
     struct Case {
@@ -20,4 +23,11 @@ TEST(FilePath, JoinsWithOneSeparatorAndWritesLinuxSeparators)
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::JoinPath(c.folder, c.name), c.joined) << c.label;
+}
+
+TEST(FilePath, SplitsFolderListsAtColonsAndSkipsEmptyEntries)
+{
+    EXPECT_EQ(plat::SplitFolderList("/a::/b/:"), (std::vector<std::string>{"/a", "/b/"}));
+    EXPECT_EQ(plat::SplitFolderList(":"), std::vector<std::string>{});
+    EXPECT_EQ(plat::SplitFolderList("relative"), std::vector<std::string>{"relative"});
 }

@@ -1,10 +1,10 @@
-#include "platform/base/LibraryLocator.h"
+#include "core/processing/LibraryLocator.h"
+
+#include "platform/base/FilePath.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-
-namespace plat {
 
 namespace fs = std::filesystem;
 
@@ -46,10 +46,9 @@ bool IsFile(const fs::path& path)
 
 // Windows names may separate their parts with "\"; a name without an
 // extension gets the default one.
-fs::path FileName(std::string name)
+fs::path FileName(const std::string& name)
 {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    fs::path path(name);
+    fs::path path(plat::NativePath(name));
     if (path.has_filename() && path.filename().string().find('.') == std::string::npos)
         path += kDefaultExtension;
     return path;
@@ -111,12 +110,10 @@ std::string CLibraryLocator::Locate(const std::string& name, std::string& error)
     return {};
 }
 
-std::unique_ptr<CDynamicLibrary> CLibraryLocator::Open(const std::string& name, std::string& error) const
+std::unique_ptr<plat::CDynamicLibrary> CLibraryLocator::Open(const std::string& name, std::string& error) const
 {
     const std::string path = Locate(name, error);
     if (path.empty())
         return nullptr;
-    return CDynamicLibrary::Open(path, error);
+    return plat::CDynamicLibrary::Open(path, error);
 }
-
-} // namespace plat

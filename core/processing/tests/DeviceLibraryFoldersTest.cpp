@@ -1,4 +1,4 @@
-#include "platform/registry/DeviceLibraryFolders.h"
+#include "core/processing/DeviceLibraryFolders.h"
 
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TestRegistry.h"
@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-using plat::DeviceLibraryFolders;
-using plat::SplitFolderList;
-
 namespace {
 
 // A registry of the test's own and no DTM_DEVICE_PATH, both put back after.
@@ -19,13 +16,13 @@ class DeviceLibraryFoldersTest : public ::testing::Test {
 protected:
     void SetRegistryPath(const plat::CRegistryValue& value)
     {
-        m_store.CreateKey(plat::kDeviceLibraryPathKey);
-        ASSERT_EQ(m_store.SetValue(plat::kDeviceLibraryPathKey, plat::kDeviceLibraryPathValue, value),
+        m_store.CreateKey(kDeviceLibraryPathKey);
+        ASSERT_EQ(m_store.SetValue(kDeviceLibraryPathKey, kDeviceLibraryPathValue, value),
                   plat::ERegistryResult::Ok);
     }
 
     CTestRegistry m_store;
-    CScopedEnvironmentVariable m_noFolders {plat::kDeviceLibraryPathVariable};
+    CScopedEnvironmentVariable m_noFolders {kDeviceLibraryPathVariable};
 };
 
 } // namespace
@@ -42,15 +39,8 @@ TEST_F(DeviceLibraryFoldersTest, ReadsTheRegistryValue)
 TEST_F(DeviceLibraryFoldersTest, TheEnvironmentVariableTakesPrecedence)
 {
     SetRegistryPath(plat::CRegistryValue::FromString(u"/opt/devices"));
-    ::setenv(plat::kDeviceLibraryPathVariable, "/home/dev/libs", 1);
+    ::setenv(kDeviceLibraryPathVariable, "/home/dev/libs", 1);
     EXPECT_EQ(DeviceLibraryFolders(), std::vector<std::string>{"/home/dev/libs"});
-    ::setenv(plat::kDeviceLibraryPathVariable, "", 1);
+    ::setenv(kDeviceLibraryPathVariable, "", 1);
     EXPECT_EQ(DeviceLibraryFolders(), std::vector<std::string>{"/opt/devices"}) << "an empty variable counts as unset";
-}
-
-TEST(DeviceLibraryFolders, SplitsAtColonsAndSkipsEmptyEntries)
-{
-    EXPECT_EQ(SplitFolderList("/a::/b/:"), (std::vector<std::string>{"/a", "/b/"}));
-    EXPECT_EQ(SplitFolderList(":"), std::vector<std::string>{});
-    EXPECT_EQ(SplitFolderList("relative"), std::vector<std::string>{"relative"});
 }

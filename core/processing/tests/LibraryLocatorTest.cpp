@@ -1,5 +1,7 @@
-#include "platform/base/LibraryLocator.h"
+#include "core/processing/LibraryLocator.h"
 
+#include "core/processing/DeviceLibrary.h"
+#include "core/processing/tests/TestDeviceLibraries.h"
 #include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +10,11 @@
 #include <string>
 
 namespace fs = std::filesystem;
-using plat::CLibraryLocator;
 
 namespace {
 
 // Two device-library folders and one folder beside them, each holding copies
-// of the test module:
+// of a test device library:
 //   first/dev.so  first/vendor/sub.so  second/dev.so  second/other.so  outside/evil.so
 class LibraryLocatorTest : public ::testing::Test {
 protected:
@@ -30,7 +31,7 @@ protected:
     {
         const fs::path target = m_root / file;
         fs::create_directories(target.parent_path());
-        fs::copy_file(BASE_TEST_MODULE, target);
+        fs::copy_file(TestLibraryPath(kGoodLibrary), target);
     }
 
     std::string In(const std::string& file) const { return (m_root / file).string(); }
@@ -48,9 +49,7 @@ TEST_F(LibraryLocatorTest, LoadsABareNameFromTheFoldersWithTheDefaultExtension)
     auto module = Locator().Open("other", error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->Path(), In("second/other.so"));
-    auto answer = module->Function<int (*)()>("TestModuleAnswer");
-    ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(answer(), 42);
+    EXPECT_NE(module->Function<void (*)()>(kGetInformationName), nullptr);
 }
 
 TEST_F(LibraryLocatorTest, AcceptsNamesThatStayInsideAFolder)

@@ -1,6 +1,6 @@
 #pragma once
-// Finds device libraries by name inside a given list of folders, following
-// the Windows loader's rules as far as they matter here:
+// CLibraryLocator: finds device libraries by name inside a given list of
+// folders, following the Windows loader's rules as far as they matter here:
 // - a name whose last part has no extension gets ".so";
 // - a bare name is searched in the folders in their order;
 // - a name with path parts ("/" or "\") is accepted only when it lies inside
@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace plat {
-
 class CLibraryLocator {
 public:
     // Relative folders count from the current directory; empty ones are skipped.
@@ -30,10 +28,8 @@ public:
     // name is refused or no folder holds it.
     std::string Locate(const std::string& name, std::string& error) const;
     // Loads the library that Locate finds.
-    std::unique_ptr<CDynamicLibrary> Open(const std::string& name, std::string& error) const;
+    std::unique_ptr<plat::CDynamicLibrary> Open(const std::string& name, std::string& error) const;
 
 private:
     std::vector<std::string> m_folders;
 };
-
-} // namespace plat

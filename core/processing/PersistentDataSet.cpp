@@ -46,6 +46,11 @@ bool IsUnitTextKind(const CDDVariable& unit)
     return kind == ddvTASCII || kind == ddvTPackedASCII || kind == ddvTPassword;
 }
 
+} // namespace
+
+// Named, not anonymous: a matched record of the data set holds one.
+namespace persistentdataset {
+
 // What a record hands over, taken from the record before anything changes.
 struct SRecordState {
     bool toBeWritten = false;
@@ -56,6 +61,12 @@ struct SRecordState {
     bool available = false;
     std::uint32_t lastSetTime = 0;
 };
+
+} // namespace persistentdataset
+
+namespace {
+
+using persistentdataset::SRecordState;
 
 SRecordState StateOf(CDDObject& record, bool withUnitText)
 {
@@ -171,7 +182,7 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 
 struct CPersistentDataSet::SMatchedRecord {
     CDDObject* stored;
-    SRecordState state;
+    persistentdataset::SRecordState state;
 };
 
 CPersistentDataSet::CPersistentDataSet(CDataStore& store) : m_store(store)

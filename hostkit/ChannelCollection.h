@@ -15,20 +15,8 @@ namespace detail {
 template <typename T, typename I>
 class CSecondDispatch : public I {
 public:
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 1;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override
-    {
-        if (!typeInfo)
-            return E_POINTER;
-        *typeInfo = nullptr;
-        return index == 0 ? Table().GetTypeInfo(typeInfo) : DISP_E_BADINDEX;
-    }
+    HRESULT GetTypeInfoCount(UINT* count) override { return plat::CDispatchTable::GetTypeInfoCount(count); }
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override { return Table().GetTypeInfo(index, typeInfo); }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
         return Table().GetIDsOfNames(names, count, ids);

@@ -7,9 +7,9 @@
 #include "platform/com/Stream.h"
 #include "platform/fdt/Fdt.h"
 
-// The core's context and communication callback: declared with the core's
-// Context object. The interfaces that name them get their dispatch lists
-// there too (the lists need the complete types).
+// The core's context and communication callback, declared with the core's
+// Context object. IKVXPBXMLProcessor and IFDTCommWrapper name them, so their
+// dispatch lists (which need the complete types) follow those declarations.
 struct IDDContext;
 struct IDDCommunicationCallBack;
 

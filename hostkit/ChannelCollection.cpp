@@ -18,7 +18,7 @@ HRESULT CChannelCollection::CreateInstance(REFIID iid, void** object)
     return collection->QueryInterface(iid, object);
 }
 
-CChannelCollection::CChannelCollection() : m_store(plat::CreateComObject<CVariantCollection>()) {}
+CChannelCollection::CChannelCollection() : m_store(plat::CreateComObject<CVariantCollection>()) { }
 
 void* CChannelCollection::FindInterface(REFIID iid)
 {

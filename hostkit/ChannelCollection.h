@@ -16,7 +16,10 @@ template <typename T, typename I>
 class CSecondDispatch : public I {
 public:
     HRESULT GetTypeInfoCount(UINT* count) override { return plat::CDispatchTable::GetTypeInfoCount(count); }
-    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override { return Table().GetTypeInfo(index, typeInfo); }
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override
+    {
+        return Table().GetTypeInfo(index, typeInfo);
+    }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
         return Table().GetIDsOfNames(names, count, ids);

@@ -25,8 +25,8 @@ CUInt32Bytes LittleEndian(ULONG value)
 
 ULONG FromLittleEndian(const CUInt32Bytes& bytes)
 {
-    return static_cast<ULONG>(bytes[0]) | (static_cast<ULONG>(bytes[1]) << 8) | (static_cast<ULONG>(bytes[2]) << 16) |
-           (static_cast<ULONG>(bytes[3]) << 24);
+    return static_cast<ULONG>(bytes[0]) | (static_cast<ULONG>(bytes[1]) << 8) | (static_cast<ULONG>(bytes[2]) << 16)
+           | (static_cast<ULONG>(bytes[3]) << 24);
 }
 
 std::vector<BYTE> HeaderTextBytes()
@@ -97,8 +97,8 @@ bool ReadHeader(IStream& stream)
     if (!ReadExactly(stream, length.data(), length.size()) || FromLittleEndian(length) != kHeaderLength)
         return false;
     std::array<BYTE, kHeaderLength> text{};
-    return ReadExactly(stream, text.data(), kHeaderLength) &&
-           std::memcmp(text.data(), HeaderTextBytes().data(), kHeaderLength) == 0;
+    return ReadExactly(stream, text.data(), kHeaderLength)
+           && std::memcmp(text.data(), HeaderTextBytes().data(), kHeaderLength) == 0;
 }
 
 bool SeekTo(IStream& stream, LONGLONG offset, DWORD origin, ULONGLONG& position)
@@ -116,8 +116,8 @@ bool BytesLeft(IStream& stream, ULONGLONG& left)
     ULONGLONG here = 0;
     ULONGLONG end = 0;
     ULONGLONG back = 0;
-    if (!SeekTo(stream, 0, STREAM_SEEK_CUR, here) || !SeekTo(stream, 0, STREAM_SEEK_END, end) ||
-        !SeekTo(stream, static_cast<LONGLONG>(here), STREAM_SEEK_SET, back))
+    if (!SeekTo(stream, 0, STREAM_SEEK_CUR, here) || !SeekTo(stream, 0, STREAM_SEEK_END, end)
+        || !SeekTo(stream, static_cast<LONGLONG>(here), STREAM_SEEK_SET, back))
         return false;
     left = end > here ? end - here : 0;
     return true;
@@ -134,8 +134,8 @@ bool DataLength(IStream& stream, bool headed, ULONG& length)
     }
     ULONGLONG position = 0;
     ULONGLONG size = 0;
-    if (!SeekTo(stream, 0, STREAM_SEEK_SET, position) || !SeekTo(stream, 0, STREAM_SEEK_END, size) ||
-        !SeekTo(stream, 0, STREAM_SEEK_SET, position))
+    if (!SeekTo(stream, 0, STREAM_SEEK_SET, position) || !SeekTo(stream, 0, STREAM_SEEK_END, size)
+        || !SeekTo(stream, 0, STREAM_SEEK_SET, position))
         return false;
     length = static_cast<ULONG>(size);
     return true;

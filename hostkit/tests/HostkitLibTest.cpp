@@ -11,10 +11,14 @@ namespace {
 const char* KindName(plat::EDispKind kind)
 {
     switch (kind) {
-    case plat::EDispKind::Method: return "call";
-    case plat::EDispKind::PropertyGet: return "get";
-    case plat::EDispKind::PropertyPut: return "put";
-    case plat::EDispKind::PropertyPutRef: return "putref";
+    case plat::EDispKind::Method:
+        return "call";
+    case plat::EDispKind::PropertyGet:
+        return "get";
+    case plat::EDispKind::PropertyPut:
+        return "put";
+    case plat::EDispKind::PropertyPutRef:
+        return "putref";
     }
     return "?";
 }
@@ -47,10 +51,10 @@ protected:
 
 TEST(HostkitLibDeclarations, TheInterfacesOfOtherDeliverablesKeepTheirDispatchIds)
 {
-    EXPECT_EQ(MembersOf<IFdtModelProvider>(),
-              (std::vector<std::string>{"systemTag get 68030004", "ParentContainer get 68030003",
-                                        "ParentComm get 68030002", "SchemaPath get 68030001",
-                                        "PrivateDialogsEnabled get 68030000"}));
+    EXPECT_EQ(
+        MembersOf<IFdtModelProvider>(),
+        (std::vector<std::string>{"systemTag get 68030004", "ParentContainer get 68030003", "ParentComm get 68030002",
+                                  "SchemaPath get 68030001", "PrivateDialogsEnabled get 68030000"}));
     EXPECT_EQ(MembersOf<IFdtDialogProvider>(),
               (std::vector<std::string>{"Initialize call 60030002", "ModelProvider get 68030001",
                                         "PrivateDialogsEnabled get 68030000"}));
@@ -64,9 +68,9 @@ TEST(HostkitLibDeclarations, TheInterfacesOfOtherDeliverablesKeepTheirDispatchId
                                         "Exists call 4"}));
     EXPECT_EQ(MembersOf<ReadOnlyChannelCollection>(),
               (std::vector<std::string>{"Item get 0", "Count get 1", "NewEnum get FFFFFFFC"}));
-    EXPECT_EQ(MembersOf<IFdtChannel>(), (std::vector<std::string>{"GetChannelParameters call 1",
-                                                                  "GetChannelPath call 2",
-                                                                  "SetChannelParameters call 3"}));
+    EXPECT_EQ(MembersOf<IFdtChannel>(),
+              (std::vector<std::string>{"GetChannelParameters call 1", "GetChannelPath call 2",
+                                        "SetChannelParameters call 3"}));
 }
 
 TEST_F(HostkitLibTest, EveryClassIsRegisteredWithBothProgIdsAndTheTypeLibrary)

@@ -43,15 +43,15 @@ std::vector<std::string> ForEach(const CScriptObject& object)
     return texts;
 }
 
-class HostkitScriptTest : public CHostkitTest {};
+class HostkitScriptTest : public CHostkitTest { };
 
 } // namespace
 
 TEST_F(HostkitScriptTest, EveryClassIsMadeByEitherProgId)
 {
-    for (const char16_t* progId : {u"Hostkit.VariantCollection", u"Hostkit.VariantCollection.1",
-                                   u"Hostkit.ChannelCollection", u"Hostkit.ChannelCollection.1",
-                                   u"Hostkit.VBIStream", u"Hostkit.VBIStream.1"}) {
+    for (const char16_t* progId :
+         {u"Hostkit.VariantCollection", u"Hostkit.VariantCollection.1", u"Hostkit.ChannelCollection",
+          u"Hostkit.ChannelCollection.1", u"Hostkit.VBIStream", u"Hostkit.VBIStream.1"}) {
         HRESULT hr = E_FAIL;
         EXPECT_FALSE(CScriptObject::Create(progId, &hr).IsEmpty()) << plat::Utf16ToUtf8(progId) << " hr " << hr;
     }

@@ -8,7 +8,7 @@
 
 class CTestChannel final : public plat::CDispatchObject<CTestChannel, plat::CPlainRefCount, IFdtChannel> {
 public:
-    explicit CTestChannel(std::u16string path) : m_path(std::move(path)) {}
+    explicit CTestChannel(std::u16string path) : m_path(std::move(path)) { }
 
     static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CTestChannel, IFdtChannel>(); }
 

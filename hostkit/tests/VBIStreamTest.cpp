@@ -16,10 +16,10 @@ using CBytes = std::vector<BYTE>;
 // seek, and records the largest read it was asked for.
 class CScriptedStream final : public plat::CComObject<plat::CPlainRefCount, IStream> {
 public:
-    explicit CScriptedStream(CBytes bytes = {}) : m_inner(plat::CMemoryStream::Create(std::move(bytes))) {}
+    explicit CScriptedStream(CBytes bytes = {}) : m_inner(plat::CMemoryStream::Create(std::move(bytes))) { }
 
     int failingWrite = 0; // 1-based; 0: none
-    int shortWrite = 0;   // 1-based; 0: none
+    int shortWrite = 0; // 1-based; 0: none
     bool seekFails = false;
     ULONG largestRead = 0;
 
@@ -190,12 +190,8 @@ TEST_F(VBIStreamTest, AStreamThatRefusesOrShortensAWriteGivesEFail)
         std::size_t kept;
     };
     const SCase cases[] = {
-        {"header length refused", 1, 0, 0},
-        {"header text refused", 2, 0, 4},
-        {"data length refused", 3, 0, 44},
-        {"data refused", 4, 0, 48},
-        {"header text shortened", 0, 2, 43},
-        {"data shortened", 0, 4, 50},
+        {"header length refused", 1, 0, 0}, {"header text refused", 2, 0, 4},    {"data length refused", 3, 0, 44},
+        {"data refused", 4, 0, 48},         {"header text shortened", 0, 2, 43}, {"data shortened", 0, 4, 50},
     };
     for (const SCase& c : cases) {
         plat::CComPtr<CScriptedStream> stream = plat::CreateComObject<CScriptedStream>();

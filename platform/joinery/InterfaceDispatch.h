@@ -13,9 +13,9 @@
 // and any class implementing it gets its plat::CDispatchTable with
 // joinery::DispatchTableOf<CMyClass, ISDKObserver>(). Parameter types and
 // the thunks come from the member function's signature: LONG, SHORT, BSTR,
-// VARIANT, const VARIANT* (an [in] VARIANT*), COptionalVariant, HWND and
-// interface pointers are inputs; LONG*, SHORT*, BSTR*,
-// VARIANT* and interface out pointers (I**) are outputs; so are BYTE,
+// VARIANT, const VARIANT* (an [in] VARIANT*), COptionalVariant (an [in,
+// optional] one), HWND and interface pointers are inputs; LONG*, SHORT*,
+// BSTR*, VARIANT* and interface out pointers (I**) are outputs; so are BYTE,
 // ULONG, FLOAT, DOUBLE and enumerations (crossing as 32-bit integers), and
 // their pointers. A last output
 // that is the member's only one is its result; other outputs are
@@ -372,7 +372,10 @@ struct SThunk {
         std::size_t index = 0;
         ((kHasResult && index++ == kLast
               ? void()
-              : params.push_back({.name = {}, .vt = SParam<Args>::kVt, .byRef = SParam<Args>::kOut, .optional = IsOptional<Args>()})),
+              : params.push_back({.name = {},
+                                  .vt = SParam<Args>::kVt,
+                                  .byRef = SParam<Args>::kOut,
+                                  .optional = IsOptional<Args>()})),
          ...);
         return params;
     }

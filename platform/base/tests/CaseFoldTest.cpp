@@ -8,7 +8,7 @@ TEST(CaseFoldTest, EveryLetterOfWindows1252LowersAndFoldsBack)
         char16_t capital;
         char16_t small;
     };
-    const SCase letters[] = {{u'A', u'a'}, {u'Z', u'z'}, {0xC0, 0xE0}, {0xC4, 0xE4}, {0xDE, 0xFE},
+    const SCase letters[] = {{u'A', u'a'},   {u'Z', u'z'},   {0xC0, 0xE0},   {0xC4, 0xE4}, {0xDE, 0xFE},
                              {0x160, 0x161}, {0x152, 0x153}, {0x17D, 0x17E}, {0x178, 0xFF}};
     for (const SCase& letter : letters) {
         EXPECT_EQ(plat::LowerCase(letter.capital), letter.small) << "lower of U+" << std::hex << int(letter.capital);

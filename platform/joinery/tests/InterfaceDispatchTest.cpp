@@ -277,7 +277,10 @@ namespace {
 
 class CKeyedMembers final : public plat::CDispatchObject<CKeyedMembers, plat::CPlainRefCount, IKeyedMembers> {
 public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CKeyedMembers, IKeyedMembers>(); }
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CKeyedMembers, IKeyedMembers>();
+    }
 
     HRESULT Add(const VARIANT* value, joinery::COptionalVariant key) override
     {
@@ -314,7 +317,8 @@ TEST(InterfaceDispatchKeyedTest, InVariantPointersOptionalArgumentsAndPutByRefer
     EXPECT_EQ(object->lastKey.vt, VT_ERROR);
     EXPECT_EQ(object->lastKey.scode, DISP_E_PARAMNOTFOUND);
 
-    ASSERT_EQ(InvokeByDispid(object.Get(), 2, DISPATCH_PROPERTYPUTREF, {plat::CVariant(u"k"), plat::CVariant(3)}), S_OK);
+    ASSERT_EQ(InvokeByDispid(object.Get(), 2, DISPATCH_PROPERTYPUTREF, {plat::CVariant(u"k"), plat::CVariant(3)}),
+              S_OK);
     EXPECT_EQ(object->lastKey.vt, VT_BSTR);
     EXPECT_EQ(object->lastValue.lVal, 3);
     EXPECT_EQ(InvokeByDispid(object.Get(), 2, DISPATCH_PROPERTYPUT, {plat::CVariant(u"k"), plat::CVariant(3)}),

@@ -6,13 +6,15 @@
 //       X(CALL, CompareToCDDDefinition, 1, (ICDDDefinition* other, VARIANT_BOOL* result))
 //       X(GET, Name, 2, (BSTR* result))
 //
-// (each line of the list ending in a backslash)
+// (each line of the list ending in a backslash; the kinds are CALL, GET,
+// PUT and PUTREF, the put by reference of an object)
 //
 // and three macros make everything else of it:
 //
 //   DTM_DECLARE_INTERFACE(ICDDDefinition, IDispatch, "AD85E048-…", ICDDDefinition_MEMBERS)
 //       the C++ abstract class: kIid, Base, one pure virtual member per
-//       entry (CALL keeps the name, GET and PUT become get_Name / put_Name);
+//       entry (CALL keeps the name, GET, PUT and PUTREF become get_Name,
+//       put_Name and putref_Name);
 //   DTM_DECLARE_DISPATCH(ICDDDefinition, IDispatch, ICDDDefinition_MEMBERS)
 //       its dispatch list (joinery::SDispatchOf, the base's own members
 //       first), from which every implementer's plat::CDispatchTable comes;
@@ -29,11 +31,13 @@
 #define DTM_SLOT_CALL(name) name
 #define DTM_SLOT_GET(name) get_##name
 #define DTM_SLOT_PUT(name) put_##name
+#define DTM_SLOT_PUTREF(name) putref_##name
 #define DTM_SLOT(kind, name) DTM_SLOT_##kind(name)
 
 #define DTM_ENTRY_CALL Method
 #define DTM_ENTRY_GET PropertyGet
 #define DTM_ENTRY_PUT PropertyPut
+#define DTM_ENTRY_PUTREF PropertyPutRef
 #define DTM_ENTRY(kind) DTM_ENTRY_##kind
 
 #define DTM_PURE_SLOT(kind, name, dispid, params) virtual HRESULT DTM_SLOT(kind, name) params = 0;

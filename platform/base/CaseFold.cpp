@@ -2,23 +2,47 @@
 
 namespace plat {
 
+namespace {
+
+// The Windows-1252 letters outside Latin-1, capital first.
+struct SCasePair {
+    char16_t upper;
+    char16_t lower;
+};
+constexpr SCasePair kOutsideLatin1[] = {{0x178, 0xFF}, {0x152, 0x153}, {0x160, 0x161}, {0x17D, 0x17E}};
+
+// Latin-1 letters sit 0x20 apart, capitals from 0xC0 to 0xDE, except the
+// multiplication sign (and the division sign among the lower-case ones).
+bool IsLatin1Capital(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
+
+bool IsLatin1Small(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+}
+
+} // namespace
+
 char16_t FoldCase(char16_t c)
 {
-    if (c >= u'a' && c <= u'z')
+    if (IsLatin1Small(c))
         return static_cast<char16_t>(c - 0x20);
-    if (c < 0xE0)
-        return c;
-    // Latin-1 lower-case letters sit 0x20 above their capitals, except the
-    // division sign; the few Windows-1252 letters outside Latin-1 pair up.
-    if (c <= 0xFE && c != 0xF7)
-        return static_cast<char16_t>(c - 0x20);
-    switch (c) {
-    case 0xFF: return 0x178;
-    case 0x153: return 0x152;
-    case 0x161: return 0x160;
-    case 0x17E: return 0x17D;
-    default: return c;
-    }
+    for (const SCasePair& pair : kOutsideLatin1)
+        if (c == pair.lower)
+            return pair.upper;
+    return c;
+}
+
+char16_t LowerCase(char16_t c)
+{
+    if (IsLatin1Capital(c))
+        return static_cast<char16_t>(c + 0x20);
+    for (const SCasePair& pair : kOutsideLatin1)
+        if (c == pair.upper)
+            return pair.lower;
+    return c;
 }
 
 int CompareNoCase(std::u16string_view left, std::u16string_view right)

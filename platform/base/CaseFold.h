@@ -7,7 +7,11 @@
 
 namespace plat {
 
+// To the capital letter (the form names are compared in).
 char16_t FoldCase(char16_t c);
+// The other direction, with the same letters: Windows-1252's lower-case
+// conversion of the system's ANSI code page.
+char16_t LowerCase(char16_t c);
 
 // <0, 0 or >0 like strcmp, after folding both sides.
 int CompareNoCase(std::u16string_view left, std::u16string_view right);

@@ -214,6 +214,24 @@ HRESULT CDispatchTable::Invoke(void* self, DISPID id, WORD flags, DISPPARAMS* pa
     return hr;
 }
 
+HRESULT CDispatchTable::GetTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT CDispatchTable::GetTypeInfo(UINT index, ITypeInfo** typeInfo) const
+{
+    if (!typeInfo)
+        return E_POINTER;
+    *typeInfo = nullptr;
+    if (index != 0)
+        return DISP_E_BADINDEX;
+    return GetTypeInfo(typeInfo);
+}
+
 HRESULT CDispatchTable::GetTypeInfo(ITypeInfo** typeInfo) const
 {
     if (!typeInfo)

@@ -87,6 +87,9 @@ public:
                    UINT* argError) const;
     // Type information over this table (which must outlive it: tables are statics).
     HRESULT GetTypeInfo(ITypeInfo** typeInfo) const;
+    // IDispatch's two members on type information: one ITypeInfo, index 0.
+    static HRESULT GetTypeInfoCount(UINT* count);
+    HRESULT GetTypeInfo(UINT index, ITypeInfo** typeInfo) const;
 
 private:
     IID m_iid;
@@ -98,21 +101,10 @@ private:
 template <typename T, typename Counter, typename... Interfaces>
 class CDispatchObject : public CComObject<Counter, Interfaces...> {
 public:
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 1;
-        return S_OK;
-    }
+    HRESULT GetTypeInfoCount(UINT* count) override { return CDispatchTable::GetTypeInfoCount(count); }
     HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override
     {
-        if (!typeInfo)
-            return E_POINTER;
-        *typeInfo = nullptr;
-        if (index != 0)
-            return DISP_E_BADINDEX;
-        return T::DispatchTable().GetTypeInfo(typeInfo);
+        return T::DispatchTable().GetTypeInfo(index, typeInfo);
     }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {

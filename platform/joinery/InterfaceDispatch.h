@@ -13,8 +13,9 @@
 // and any class implementing it gets its plat::CDispatchTable with
 // joinery::DispatchTableOf<CMyClass, ISDKObserver>(). Parameter types and
 // the thunks come from the member function's signature: LONG, SHORT, BSTR,
-// VARIANT, HWND and interface pointers are inputs; LONG*, SHORT*, BSTR*,
-// VARIANT* and interface out pointers (I**) are outputs; so are BYTE,
+// VARIANT, const VARIANT* (an [in] VARIANT*), COptionalVariant (an [in,
+// optional] one), HWND and interface pointers are inputs; LONG*, SHORT*,
+// BSTR*, VARIANT* and interface out pointers (I**) are outputs; so are BYTE,
 // ULONG, FLOAT, DOUBLE and enumerations (crossing as 32-bit integers), and
 // their pointers. A last output
 // that is the member's only one is its result; other outputs are
@@ -36,6 +37,20 @@
 #include <vector>
 
 namespace joinery {
+
+// An optional argument passed by reference ([in, optional] VARIANT*). A
+// caller that leaves it out passes VT_ERROR DISP_E_PARAMNOTFOUND
+// (plat::CVariant::Missing()), as automation clients do; IDispatch passes
+// the same for an argument left out of a call.
+class COptionalVariant {
+public:
+    // Implicit, so that direct callers pass a VARIANT* as for any [in] VARIANT*.
+    COptionalVariant(const VARIANT* value) : m_value(value) {}
+    const VARIANT* Get() const { return m_value; }
+
+private:
+    const VARIANT* m_value;
+};
 
 // One member of interface I; its thunk is called on the interface itself.
 template <typename I>
@@ -121,6 +136,27 @@ struct SParam<VARIANT> {
         return S_OK;
     }
     static VARIANT Pass(Holder& holder) { return holder; }
+};
+
+// An [in] VARIANT*: the member reads the caller's value (IDispatch hands it
+// over with a by-reference value already taken through its reference).
+template <>
+struct SParam<const VARIANT*> {
+    static constexpr bool kOut = false;
+    static constexpr VARTYPE kVt = VT_VARIANT;
+    using Holder = const VARIANT*;
+    static HRESULT Take(VARIANT& argument, Holder& holder)
+    {
+        holder = &argument;
+        return S_OK;
+    }
+    static const VARIANT* Pass(Holder& holder) { return holder; }
+};
+
+template <>
+struct SParam<COptionalVariant> : SParam<const VARIANT*> {
+    static constexpr bool kOptional = true;
+    static COptionalVariant Pass(Holder& holder) { return holder; }
 };
 
 // Window handles are pointer-sized: they cross as 64-bit integers.
@@ -245,6 +281,15 @@ struct SParam<I**> {
 template <typename T>
 concept ResultOnly = requires { SParam<T>::kResultOnly; };
 
+template <typename T>
+constexpr bool IsOptional()
+{
+    if constexpr (requires { SParam<T>::kOptional; })
+        return SParam<T>::kOptional;
+    else
+        return false;
+}
+
 template <typename Pmf>
 struct SMemberTraits;
 
@@ -327,7 +372,10 @@ struct SThunk {
         std::size_t index = 0;
         ((kHasResult && index++ == kLast
               ? void()
-              : params.push_back({.name = {}, .vt = SParam<Args>::kVt, .byRef = SParam<Args>::kOut, .optional = false})),
+              : params.push_back({.name = {},
+                                  .vt = SParam<Args>::kVt,
+                                  .byRef = SParam<Args>::kOut,
+                                  .optional = IsOptional<Args>()})),
          ...);
         return params;
     }
@@ -381,6 +429,13 @@ template <typename I, auto Pmf>
 SInterfaceMember<I> PropertyPut(std::u16string name, DISPID dispid)
 {
     return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPut);
+}
+
+// A property's put by reference (an object assigned with Set).
+template <typename I, auto Pmf>
+SInterfaceMember<I> PropertyPutRef(std::u16string name, DISPID dispid)
+{
+    return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPutRef);
 }
 
 // The members of Base as members of the interface D that extends it, for

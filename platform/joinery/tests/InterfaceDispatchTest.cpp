@@ -246,3 +246,84 @@ TEST_F(InterfaceDispatchTest, ObserverCallbackRecordsCopiesAndAnswersItsScript)
 }
 
 } // namespace
+
+namespace {
+
+// [in] VARIANT* parameters, an optional one, and a put by reference.
+struct IKeyedMembers : IDispatch {
+    static constexpr IID kIid = plat::MakeGuid("6A4C1E2B-5D3F-4B8A-9C7E-0F1D2A3B4C5D");
+    using Base = IDispatch;
+
+    virtual HRESULT Add(const VARIANT* value, joinery::COptionalVariant key) = 0;
+    virtual HRESULT putref_Item(const VARIANT* key, const VARIANT* value) = 0;
+
+protected:
+    ~IKeyedMembers() = default;
+};
+
+} // namespace
+
+template <>
+struct joinery::SDispatchOf<IKeyedMembers> {
+    static constexpr std::u16string_view kName = u"IKeyedMembers";
+    static CMemberList<IKeyedMembers> Members()
+    {
+        using I = IKeyedMembers;
+        return {Method<I, &I::Add>(u"Add", 1), PropertyPutRef<I, &I::putref_Item>(u"Item", 2)};
+    }
+};
+
+namespace {
+
+class CKeyedMembers final : public plat::CDispatchObject<CKeyedMembers, plat::CPlainRefCount, IKeyedMembers> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CKeyedMembers, IKeyedMembers>();
+    }
+
+    HRESULT Add(const VARIANT* value, joinery::COptionalVariant key) override
+    {
+        lastValue = *value;
+        lastKey = *key.Get();
+        return S_OK;
+    }
+    HRESULT putref_Item(const VARIANT* key, const VARIANT* value) override
+    {
+        lastKey = *key;
+        lastValue = *value;
+        return S_OK;
+    }
+
+    plat::CVariant lastKey;
+    plat::CVariant lastValue;
+};
+
+TEST(InterfaceDispatchKeyedTest, InVariantPointersOptionalArgumentsAndPutByReference)
+{
+    plat::CComPtr<CKeyedMembers> object = plat::CreateComObject<CKeyedMembers>();
+    const auto& add = *CKeyedMembers::DispatchTable().Find(1, plat::EDispKind::Method);
+    ASSERT_EQ(add.params.size(), 2u);
+    EXPECT_FALSE(add.params[0].byRef) << "an [in] VARIANT* is an input";
+    EXPECT_FALSE(add.params[0].optional);
+    EXPECT_TRUE(add.params[1].optional);
+
+    LONG number = 5;
+    VARIANT byReference;
+    byReference.vt = VT_I4 | VT_BYREF;
+    byReference.plVal = &number;
+    ASSERT_EQ(InvokeByDispid(object.Get(), 1, DISPATCH_METHOD, {plat::CVariant(byReference)}), S_OK) << "key left out";
+    EXPECT_EQ(object->lastValue.vt, VT_I4) << "a by-reference argument arrives as its value";
+    EXPECT_EQ(object->lastKey.vt, VT_ERROR);
+    EXPECT_EQ(object->lastKey.scode, DISP_E_PARAMNOTFOUND);
+
+    ASSERT_EQ(InvokeByDispid(object.Get(), 2, DISPATCH_PROPERTYPUTREF, {plat::CVariant(u"k"), plat::CVariant(3)}),
+              S_OK);
+    EXPECT_EQ(object->lastKey.vt, VT_BSTR);
+    EXPECT_EQ(object->lastValue.lVal, 3);
+    EXPECT_EQ(InvokeByDispid(object.Get(), 2, DISPATCH_PROPERTYPUT, {plat::CVariant(u"k"), plat::CVariant(3)}),
+              DISP_E_MEMBERNOTFOUND)
+        << "a put is not a put by reference";
+}
+
+} // namespace

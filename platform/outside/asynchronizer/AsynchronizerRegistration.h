@@ -1,25 +1,13 @@
 #pragma once
 // Registers the KVXAsynchronizer server module in the process's registry
-// store, as an installation would: the module's own DllRegisterServer
-// writes its class ids and ProgIDs with the module's path.
-#include "platform/base/DynamicLibrary.h"
-#include "platform/com/ClassTable.h"
-
-#include <string>
+// store, as an installation would (plat::RegisterServerModule).
+#include "platform/com/ServerRegistration.h"
 
 namespace plat {
 
 inline HRESULT RegisterAsynchronizerModule(const std::string& modulePath, std::string& error)
 {
-    const std::unique_ptr<CDynamicLibrary> module = CDynamicLibrary::Open(modulePath, error);
-    if (!module)
-        return CO_E_DLLNOTFOUND;
-    const auto registerServer = module->Function<HRESULT (*)()>("DllRegisterServer");
-    if (!registerServer) {
-        error = modulePath + " has no DllRegisterServer";
-        return CO_E_ERRORINDLL;
-    }
-    return registerServer();
+    return RegisterServerModule(modulePath, error);
 }
 
 } // namespace plat

@@ -1,0 +1,40 @@
+// The server module Hostkit: the four classes of HOSTKITLib.
+#include "hostkit/ChannelCollection.h"
+#include "hostkit/VBIStream.h"
+#include "hostkit/VariantCollection.h"
+#include "platform/com/ServerModule.h"
+
+namespace {
+
+// The XML processor joins with its document writers; until then the class
+// is registered and making one answers E_NOTIMPL.
+HRESULT CreateXmlProcessor(REFIID, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    return E_NOTIMPL;
+}
+
+plat::SClassEntry HostkitClass(const CLSID& clsid, std::u16string_view name, plat::CreateInstanceFn create)
+{
+    const std::u16string progId = u"Hostkit." + std::u16string(name);
+    return {.clsid = clsid,
+            .progId = progId,
+            .versionedProgId = progId + u".1",
+            .description = std::u16string(name) + u" Class",
+            .typeLib = hostkit::LIBID_HOSTKITLib,
+            .create = create};
+}
+
+plat::CServerModule g_module({
+    HostkitClass(hostkit::CLSID_VariantCollection, u"VariantCollection",
+                 &plat::CreateInstanceOf<hostkit::CVariantCollection>),
+    HostkitClass(hostkit::CLSID_ChannelCollection, u"ChannelCollection", &hostkit::CChannelCollection::CreateInstance),
+    HostkitClass(hostkit::CLSID_VBIStream, u"VBIStream", &plat::CreateInstanceOf<hostkit::CVBIStream>),
+    HostkitClass(hostkit::CLSID_KVXPBXMLProcessor, u"KVXPBXMLProcessor", &CreateXmlProcessor),
+});
+
+} // namespace
+
+DTM_DEFINE_SERVER_EXPORTS(g_module)

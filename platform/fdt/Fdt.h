@@ -1,0 +1,13 @@
+#pragma once
+// The FDT 1.2 type library: every face declared so far, and its identifier.
+#include "platform/fdt/FdtChannel.h"
+#include "platform/fdt/FdtCommunication.h"
+#include "platform/fdt/FdtContainer.h"
+#include "platform/fdt/ReadOnlyChannelCollection.h"
+
+namespace fdt {
+
+// Version 1.0; the type information of every face above comes from it.
+constexpr GUID LIBID_FDT = plat::MakeGuid("036D1471-387B-11D4-86E1-00E0987270B9");
+
+} // namespace fdt

@@ -383,6 +383,13 @@ SInterfaceMember<I> PropertyPut(std::u16string name, DISPID dispid)
     return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPut);
 }
 
+// A property's put by reference: the new object is its last parameter.
+template <typename I, auto Pmf>
+SInterfaceMember<I> PropertyPutRef(std::u16string name, DISPID dispid)
+{
+    return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPutRef);
+}
+
 // The members of Base as members of the interface D that extends it, for
 // the start of D's list.
 template <typename D, typename Base>

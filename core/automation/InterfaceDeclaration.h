@@ -23,9 +23,9 @@
 //       first), from which every implementer's plat::CDispatchTable comes;
 //       it must follow the declarations of every interface the members name;
 //   DTM_DECLARE_SHELL(ICDDDefinition, ICDDDefinition_MEMBERS)
-//       dtm::CInterfaceShell<ICDDDefinition>: every member answers
-//       E_NOTIMPL. An interface that extends another lists both:
-//       DTM_DECLARE_SHELL2(ICDDVariable, ICDDObject_MEMBERS, ICDDVariable_MEMBERS).
+//       dtm::CInterfaceShell<ICDDDefinition>: every member of the list
+//       answers E_NOTIMPL (a base interface's members are left to the
+//       class that derives from the shell).
 //
 // Results are the last parameter (a pointer); see joinery::SDispatchOf for
 // the parameter types that cross IDispatch.
@@ -102,19 +102,6 @@ class CInterfaceShell;
     public:                                                           \
         _Pragma("GCC diagnostic push")                                \
         _Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")      \
-        MEMBERS(DTM_SHELL_SLOT)                                       \
-        _Pragma("GCC diagnostic pop")                                 \
-    protected:                                                        \
-        ~CInterfaceShell() = default;                                 \
-    };
-
-#define DTM_DECLARE_SHELL2(Name, BASE_MEMBERS, MEMBERS)               \
-    template <>                                                       \
-    class dtm::CInterfaceShell<Name> : public Name {                  \
-    public:                                                           \
-        _Pragma("GCC diagnostic push")                                \
-        _Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")      \
-        BASE_MEMBERS(DTM_SHELL_SLOT)                                  \
         MEMBERS(DTM_SHELL_SLOT)                                       \
         _Pragma("GCC diagnostic pop")                                 \
     protected:                                                        \

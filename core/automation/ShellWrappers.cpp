@@ -1,12 +1,12 @@
 // The wrapper classes not implemented yet: each answers E_NOTIMPL from
-// every member of its interface, and is listed here and nowhere else. A
+// every member of its own interface (an object-shape shell answers the
+// members of ICDDObject), and is listed here and nowhere else. A
 // class that gets its members leaves the list and defines its own
 // WrapCDD<Class>; ShellWrapperNames() tells which are left.
-#include "core/automation/Wrappers.h"
+#include "core/automation/ObjectMembers.h"
 
 // X(Class, base interface, shape)
 #define DTM_SHELL_WRAPPERS(X) \
-    X(Object, IDispatch, OBJECT) \
     X(Argument, IDispatch, PLAIN) \
     X(Array, ICDDObject, OBJECT) \
     X(BitArray, IDispatch, PLAIN) \
@@ -14,11 +14,9 @@
     X(Block, ICDDObject, OBJECT) \
     X(Collection, ICDDObject, OBJECT) \
     X(Command, ICDDObject, OBJECT) \
-    X(CommonVariant, IDispatch, PLAIN) \
     X(Connection, ICDDObject, OBJECT) \
     X(DataItem, IDispatch, PLAIN) \
     X(DedicatedValue, IDispatch, PLAIN) \
-    X(Definition, IDispatch, PLAIN) \
     X(Domain, ICDDObject, OBJECT) \
     X(EditDisplay, ICDDObject, OBJECT) \
     X(EditDisplayItem, IDispatch, PLAIN) \
@@ -31,16 +29,12 @@
     X(MenuItem, IDispatch, PLAIN) \
     X(Method, ICDDObject, OBJECT) \
     X(MethodClass, IDispatch, PLAIN) \
-    X(NamedVariant, IDispatch, PLAIN) \
-    X(ObjectPtr, IDispatch, PLAIN) \
-    X(ObjectVariable, IDispatch, PLAIN) \
     X(OutputStatusClass, IDispatch, PLAIN) \
     X(Parameter, IDispatch, PLAIN) \
     X(Program, ICDDObject, OBJECT) \
     X(Record, ICDDObject, OBJECT) \
     X(Reference, IDispatch, PLAIN) \
     X(ReferencePath, IDispatch, PLAIN) \
-    X(Refresh, IDispatch, PLAIN) \
     X(ResponseCode, IDispatch, PLAIN) \
     X(ResponseCodeSpecifier, IDispatch, PLAIN) \
     X(ResponseCodes, IDispatch, PLAIN) \
@@ -51,16 +45,14 @@
     X(Transaction, IDispatch, PLAIN) \
     X(TransactionDef, IDispatch, PLAIN) \
     X(Type, IDispatch, PLAIN) \
-    X(Unit, ICDDObject, OBJECT) \
-    X(Variable, ICDDObject, OBJECT) \
     X(VariableClass, IDispatch, PLAIN) \
     X(VariableItem, IDispatch, PLAIN) \
     X(VariableList, ICDDObject, OBJECT) \
     X(WriteAsOne, ICDDObject, OBJECT)
 
-#define DTM_SHELL_OF_IDispatch(Class) DTM_DECLARE_SHELL(ICDD##Class, ICDD##Class##_MEMBERS)
-#define DTM_SHELL_OF_ICDDObject(Class) DTM_DECLARE_SHELL2(ICDD##Class, ICDDObject_MEMBERS, ICDD##Class##_MEMBERS)
-#define DTM_DECLARE_WRAPPER_SHELL(Class, BaseInterface, shape) DTM_SHELL_OF_##BaseInterface(Class)
+// An object-shape shell answers ICDDObject's members (CObjectMembers): only
+// its own members are left to answer E_NOTIMPL.
+#define DTM_DECLARE_WRAPPER_SHELL(Class, BaseInterface, shape) DTM_DECLARE_SHELL(ICDD##Class, ICDD##Class##_MEMBERS)
 DTM_SHELL_WRAPPERS(DTM_DECLARE_WRAPPER_SHELL)
 
 namespace {
@@ -75,10 +67,10 @@ public:
 };
 
 template <typename I>
-class CShellObjectWrapper final : public CObjectWrapper<CShellObjectWrapper<I>, I, dtm::CInterfaceShell<I>> {
+class CShellObjectWrapper final : public CObjectMembers<CShellObjectWrapper<I>, I, dtm::CInterfaceShell<I>> {
 public:
     explicit CShellObjectWrapper(typename SWrappedClass<I>::Type* object)
-        : CObjectWrapper<CShellObjectWrapper<I>, I, dtm::CInterfaceShell<I>>(object)
+        : CObjectMembers<CShellObjectWrapper<I>, I, dtm::CInterfaceShell<I>>(object)
     {
     }
 };

@@ -33,3 +33,10 @@ public:
 private:
     int& m_deletions;
 };
+
+// A wrapper by interface I of a new object that is its own owner in `registry`.
+template <typename I>
+plat::CComPtr<I> WrapFresh(CObjectRegistry& registry, typename SWrappedClass<I>::Type* object)
+{
+    return plat::CComPtr<I>::Adopt(WrapAs<I>(object, {.registry = &registry, .owner = object}));
+}

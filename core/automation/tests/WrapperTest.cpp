@@ -146,30 +146,36 @@ TEST_F(WrapperTest, UnwrapAcceptsOnlyThisModulesWrappersOfTheInterface)
     EXPECT_EQ(list->getCount(), 0);
 }
 
+// A new object of the class; a variable stands in for the abstract bases of
+// the object model (CDDObject, CDDObjectVariable).
+template <typename Object>
+Object* NewProbe()
+{
+    if constexpr (std::is_abstract_v<Object>)
+        return new CDDVariable;
+    else
+        return new Object;
+}
+
 // Whether the comparison member of a wrapper of a new object of the class
-// answers E_NOTIMPL through IDispatch (abstract classes cannot be probed and
-// count as shells).
+// answers E_NOTIMPL through IDispatch.
 template <typename I>
 bool AnswersNotImplemented(std::u16string_view compareName)
 {
     using Object = typename SWrappedClass<I>::Type;
-    if constexpr (std::is_abstract_v<Object>) {
-        return true;
-    } else {
-        CObjectRegistry registry;
-        auto* object = new Object;
-        auto wrapper = plat::CComPtr<I>::Adopt(WrapAs<I>(object, {&registry, object}));
-        const auto members = joinery::SDispatchOf<I>::Members();
-        const auto compare = std::find_if(members.begin(), members.end(),
-                                          [&](const auto& member) { return member.name == compareName; });
-        plat::CVariant self(static_cast<IDispatch*>(wrapper.Get()));
-        DISPPARAMS params;
-        params.rgvarg = &self;
-        params.cArgs = 1;
-        plat::CVariant result;
-        return wrapper->Invoke(compare->dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr)
-            == E_NOTIMPL;
-    }
+    CObjectRegistry registry;
+    Object* object = NewProbe<Object>();
+    auto wrapper = plat::CComPtr<I>::Adopt(WrapAs<I>(object, {&registry, object}));
+    const auto members = joinery::SDispatchOf<I>::Members();
+    const auto compare = std::find_if(members.begin(), members.end(),
+                                      [&](const auto& member) { return member.name == compareName; });
+    plat::CVariant self(static_cast<IDispatch*>(wrapper.Get()));
+    DISPPARAMS params;
+    params.rgvarg = &self;
+    params.cArgs = 1;
+    plat::CVariant result;
+    return wrapper->Invoke(compare->dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr)
+        == E_NOTIMPL;
 }
 
 std::vector<std::u16string> ClassesAnsweringNotImplemented()

@@ -1,6 +1,5 @@
 // A loadable module with resources of its own, for the tests of module
-// resources. It links nothing: the window layer's functions come from the
-// test program that loads it.
+// resources. It links the shared window layer, as the test program does.
 #include "platform/ui/ModuleResources.h"
 
 extern "C" __attribute__((visibility("default"))) HINSTANCE ResourceModuleInstance()

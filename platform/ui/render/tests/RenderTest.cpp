@@ -4,9 +4,11 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/BitmapsScene.h"
-#include "platform/ui/demo/ControlsScene.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/demo/DialogScene.h"
+#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/host/UserControl.h"
+#include "platform/ui/host/demo/ControlsScene.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
 
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
-
 
 namespace {
 
@@ -70,6 +71,62 @@ TEST(Render, TheDemoSceneBecomesAPngWithItsColours)
     EXPECT_EQ(PixelAt(png, plat::demo::kPanelPoint), plat::CSystemColors::Get(COLOR_BTNFACE));
     cairo_surface_destroy(png);
     std::remove(path.c_str());
+}
+
+TEST(Render, TheControlsSceneFillsTheHostedChildInItsContainersAmbientColourAndSizesTheCompositeFromItsTemplate)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    using namespace plat::demo;
+    HWND scene = BuildControlsScene();
+    ASSERT_NE(scene, nullptr);
+
+    HWND userControlHost = FindWindowExW(scene, nullptr, plat::CAxHostWindow::kClassName, kUserControlProgId);
+    plat::CComPtr<IUnknown> userControl;
+    ASSERT_EQ(AtlAxGetControl(userControlHost, userControl.Out()), S_OK);
+    auto* container = dynamic_cast<plat::CUserControlCore*>(static_cast<IDispatch*>(userControl.Get()));
+    ASSERT_NE(container, nullptr);
+    const plat::CExtender* child = container->Controls().Item(kPictureBoxName);
+    ASSERT_NE(child, nullptr);
+    plat::CVariant ambientBack;
+    ASSERT_EQ(container->ServeAmbient(DISPID_AMBIENT_BACKCOLOR, &ambientBack), S_OK);
+    const COLORREF ambient = plat::CSystemColors::FromOleColor(static_cast<OLE_COLOR>(ambientBack.lVal));
+    EXPECT_EQ(ambient, kUserControlBackColor);
+    // The middle of the child where its extender puts it, and a point of the container beside it.
+    const plat::CScaleFace& scale = container->Scale();
+    POINT inChild{scale.XToPixels(child->Left() + child->Width() / 2),
+                  scale.YToPixels(child->Top() + child->Height() / 2)};
+    ClientToScreen(container->hWnd(), &inChild);
+    POINT besideChild{scale.XToPixels(child->Left() + child->Width()) + 5, scale.YToPixels(child->Top())};
+    ClientToScreen(container->hWnd(), &besideChild);
+    userControl = nullptr;
+
+    HWND compositeHost = FindWindowExW(scene, nullptr, plat::CAxHostWindow::kClassName, kCompositeProgId);
+    plat::CComPtr<IUnknown> composite;
+    ASSERT_EQ(AtlAxGetControl(compositeHost, composite.Out()), S_OK);
+    plat::CComPtr<IHostedControl> hosted;
+    ASSERT_EQ(composite.QueryInterface(hosted), S_OK);
+    RECT fromTemplate{0, 0, kCompositeUnitsWide, kCompositeUnitsHigh};
+    MapDialogRect(hosted->ControlWindow(), &fromTemplate);
+    RECT compositeClient, hostClient;
+    GetClientRect(hosted->ControlWindow(), &compositeClient);
+    GetClientRect(compositeHost, &hostClient);
+    EXPECT_EQ(compositeClient, fromTemplate) << "the composite control's window";
+    EXPECT_EQ(hostClient, fromTemplate) << "its host, made 0 x 0";
+    // The composite paints the info-tip background: its last pixel inside, and the panel's just beyond.
+    POINT compositeCorner{fromTemplate.right - 1, fromTemplate.bottom - 1};
+    ClientToScreen(hosted->ControlWindow(), &compositeCorner);
+    const POINT beyondComposite{compositeCorner.x + 1, compositeCorner.y + 1};
+    hosted = nullptr;
+    composite = nullptr;
+
+    cairo_surface_t* png = RenderScene(scene);
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(PixelAt(png, inChild), ambient) << "the child fills itself in its container's ambient back colour";
+    EXPECT_EQ(PixelAt(png, besideChild), kUserControlPaint) << "the container paints itself otherwise";
+    EXPECT_EQ(PixelAt(png, compositeCorner), plat::CSystemColors::Get(COLOR_INFOBK)) << "the composite's corner";
+    EXPECT_EQ(PixelAt(png, beyondComposite), plat::CSystemColors::Get(COLOR_BTNFACE)) << "the panel beyond it";
+    cairo_surface_destroy(png);
 }
 
 TEST(Render, TheBitmapsSceneShowsTheBlittedDiagonalAndTheIconOverCyan)

@@ -1,0 +1,135 @@
+// Every member of the object, value, definition, variable and relation
+// interfaces answers through IDispatch, and the members of ICDDObject
+// answer on every object-shape wrapper: none answers E_NOTIMPL.
+#include "core/automation/tests/AutomationTestSupport.h"
+#include "testsupport/platform/ScriptClient.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An argument of the parameter's type: the wrapper itself for an
+// interface, a number or a numeral text otherwise.
+plat::CVariant ArgumentFor(const plat::SDispParam& param, IDispatch* self)
+{
+    switch (param.vt) {
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        return plat::CVariant(self);
+    case VT_BSTR:
+        return plat::CVariant(u"1");
+    default:
+        return plat::CVariant(INT {1});
+    }
+}
+
+WORD FlagsOf(plat::EDispKind kind)
+{
+    switch (kind) {
+    case plat::EDispKind::PropertyGet:
+        return DISPATCH_PROPERTYGET;
+    case plat::EDispKind::PropertyPut:
+    case plat::EDispKind::PropertyPutRef:
+        return DISPATCH_PROPERTYPUT;
+    default:
+        return DISPATCH_METHOD;
+    }
+}
+
+// The members of interface M that `wrapper` answers with E_NOTIMPL, as
+// "ICDDUnit.Reread"; `called` counts the members called.
+template <typename M>
+std::vector<std::string> NotImplemented(M* wrapper, const char* label, int& called)
+{
+    std::vector<std::string> found;
+    CScriptObject script {plat::CComPtr<IDispatch>(wrapper)};
+    for (const joinery::SInterfaceMember<M>& member : joinery::SDispatchOf<M>::Members()) {
+        std::vector<plat::CVariant> arguments;
+        for (const plat::SDispParam& param : member.params)
+            arguments.push_back(ArgumentFor(param, wrapper));
+        ++called;
+        if (script.Invoke(member.dispid, FlagsOf(member.kind), std::move(arguments)).hr == E_NOTIMPL)
+            found.push_back(std::string(label) + "." + std::string(member.name.begin(), member.name.end()));
+    }
+    return found;
+}
+
+class WrapperMembersTest : public CWrapperTest {
+protected:
+    // Calls every member of I on a wrapper of `object` (its own owner).
+    template <typename I>
+    void CallAll(typename SWrappedClass<I>::Type* object, const char* label)
+    {
+        auto wrapper = WrapFresh<I>(m_registry, object);
+        ASSERT_NE(wrapper.Get(), nullptr) << label;
+        for (std::string& name : NotImplemented<I>(wrapper.Get(), label, m_called))
+            m_notImplemented.push_back(std::move(name));
+    }
+
+    // Calls ICDDObject's members on a wrapper of I, an object-shape class.
+    template <typename I>
+    void CallObjectMembers(const char* label)
+    {
+        auto* object = new typename SWrappedClass<I>::Type;
+        auto wrapper = WrapFresh<I>(m_registry, object);
+        for (std::string& name : NotImplemented<ICDDObject>(wrapper.Get(), label, m_called))
+            m_notImplemented.push_back(std::move(name));
+    }
+
+    static CDDVariable* Variable()
+    {
+        auto* variable = new CDDVariable(CDDDefinition(3, "v", ddoKVariableDef));
+        variable->putTypeInfo(CDDType(ddvTInt));
+        variable->putValue(CDDCommonVariant(5L));
+        return variable;
+    }
+
+    CObjectRegistry m_registry;
+    std::vector<std::string> m_notImplemented;
+    int m_called = 0;
+};
+
+TEST_F(WrapperMembersTest, NoMemberOfTheseInterfacesAnswersNotImplemented)
+{
+    CallAll<ICDDObject>(Variable(), "ICDDObject");
+    CallAll<ICDDCommonVariant>(new CDDCommonVariant(5L), "ICDDCommonVariant");
+    CallAll<ICDDNamedVariant>(new CDDNamedVariant("n", CDDCommonVariant(5L)), "ICDDNamedVariant");
+    CallAll<ICDDObjectPtr>(new CDDObjectPtr(std::unique_ptr<CDDObject>(Variable())), "ICDDObjectPtr");
+    CallAll<ICDDDefinition>(new CDDDefinition(3, "d", ddoKVariableDef), "ICDDDefinition");
+    CallAll<ICDDVariable>(Variable(), "ICDDVariable");
+    CallAll<ICDDObjectVariable>(Variable(), "ICDDObjectVariable");
+    CallAll<ICDDUnit>(new CDDUnit, "ICDDUnit");
+    CallAll<ICDDRefresh>(new CDDRefresh, "ICDDRefresh");
+    CallAll<ICDDNamedVariantSet>(new CDDNamedVariantSet, "ICDDNamedVariantSet");
+    CallAll<ICDDObjectSet>(new CDDObjectSet, "ICDDObjectSet");
+    CallAll<ICDDDefinitionList>(new CDDDefinitionList, "ICDDDefinitionList");
+    CallAll<ICDDDefinitionSet>(new CDDDefinitionSet, "ICDDDefinitionSet");
+    CallAll<ICDDVariableDefinitionSet>(new CDDVariableDefinitionSet, "ICDDVariableDefinitionSet");
+    EXPECT_EQ(m_notImplemented, std::vector<std::string>());
+    EXPECT_EQ(m_called, 25 + 13 + 4 + 2 + 4 + (25 + 45) + 41 + (25 + 4) + 3 + 5 * 7) << "members called";
+}
+
+TEST_F(WrapperMembersTest, EveryObjectShapeWrapperAnswersTheMembersOfICDDObject)
+{
+    CallObjectMembers<ICDDArray>("ICDDArray");
+    CallObjectMembers<ICDDBlock>("ICDDBlock");
+    CallObjectMembers<ICDDCollection>("ICDDCollection");
+    CallObjectMembers<ICDDCommand>("ICDDCommand");
+    CallObjectMembers<ICDDConnection>("ICDDConnection");
+    CallObjectMembers<ICDDDomain>("ICDDDomain");
+    CallObjectMembers<ICDDEditDisplay>("ICDDEditDisplay");
+    CallObjectMembers<ICDDItemArray>("ICDDItemArray");
+    CallObjectMembers<ICDDMenu>("ICDDMenu");
+    CallObjectMembers<ICDDMethod>("ICDDMethod");
+    CallObjectMembers<ICDDProgram>("ICDDProgram");
+    CallObjectMembers<ICDDRecord>("ICDDRecord");
+    CallObjectMembers<ICDDUnit>("ICDDUnit");
+    CallObjectMembers<ICDDVariable>("ICDDVariable");
+    CallObjectMembers<ICDDVariableList>("ICDDVariableList");
+    CallObjectMembers<ICDDWriteAsOne>("ICDDWriteAsOne");
+    EXPECT_EQ(m_notImplemented, std::vector<std::string>());
+    EXPECT_EQ(m_called, 16 * 25);
+}
+
+} // namespace

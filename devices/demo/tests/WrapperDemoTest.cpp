@@ -1,0 +1,123 @@
+// The wrappers over objects of the sample device, read from its data sets
+// and, for the packed date, from the simulated device: casts and
+// definitions, the unit and refresh relations, and the date's bits through
+// the script-level client.
+#include "core/automation/tests/AutomationTestSupport.h"
+#include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/SampleDeviceFixture.h"
+#include "platform/com/Bstr.h"
+#include "testsupport/platform/ScriptClient.h"
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+using demo::EDemoObjectId;
+
+class WrapperDemoTest : public CSampleDeviceFixture<CActionlessModel> {
+protected:
+    WrapperDemoTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) {}
+
+    CDDDefinition Def(EDemoObjectId id) { return *m_offline.GetDefinitionById(id); }
+
+    // The object from the offline data set, its own owner, as ICDDObject.
+    plat::CComPtr<ICDDObject> Offline(EDemoObjectId id)
+    {
+        return WrapFresh<ICDDObject>(m_wrappers, m_offline.ReadObject(Def(id)).release());
+    }
+
+    CObjectRegistry m_wrappers;
+};
+
+TEST_F(WrapperDemoTest, ObjectsAnswerTheirOwnCastAndDefinition)
+{
+    struct SCase {
+        const char* label;
+        EDemoObjectId id;
+        std::u16string ownCast;
+        std::u16string name;
+    };
+    const SCase cases[] = {
+        {"date variable", demo::kDeviceInstalDate, u"CastToVariable", u"DEVICE_INSTAL_DATE"},
+        {"unit variable", demo::kPrimaryValueUnit, u"CastToVariable", u"PRIMARY_VALUE_UNIT"},
+        {"measured variable", demo::kSensorHiLim, u"CastToVariable", u"SENSOR_HI_LIM"},
+        {"unit relation", demo::kUnitPrimaryValue, u"CastToUnit", u"UNIT_PRIMARY_VALUE"},
+        {"refresh relation", demo::kRefreshAiOut, u"CastToRefresh", u"REFRESH_AI_OUT"},
+    };
+    for (const SCase& c : cases) {
+        CScriptObject object {plat::CComPtr<IDispatch>(Offline(c.id).Get())};
+        ASSERT_FALSE(object.IsEmpty()) << c.label;
+        const CScriptObject definition = object.Get(u"Definition").Object();
+        EXPECT_EQ(definition.Get(u"ID").value.lVal, c.id) << c.label;
+        EXPECT_EQ(plat::BstrView(definition.Get(u"Name").value.bstrVal), c.name) << c.label;
+        const SScriptResult own = object.Get(c.ownCast);
+        EXPECT_EQ(own.hr, S_OK) << c.label;
+        EXPECT_FALSE(own.Object().IsEmpty()) << c.label << ": its own cast";
+        const SScriptResult command = object.Get(u"CastToCommand");
+        EXPECT_EQ(command.hr, S_OK) << c.label;
+        EXPECT_TRUE(command.Object().IsEmpty()) << c.label << ": no command";
+    }
+}
+
+TEST_F(WrapperDemoTest, AVariableLeadsThroughItsObjectVariableBackToItself)
+{
+    const plat::CComPtr<ICDDObject> object = Offline(demo::kPrimaryValueUnit);
+    plat::CComPtr<ICDDObjectVariable> part;
+    ASSERT_EQ(object->get_CastToObjectVariable(part.Out()), S_OK);
+    plat::CComPtr<ICDDVariable> variable;
+    ASSERT_EQ(part->get_CastToVariable(variable.Out()), S_OK);
+    EXPECT_EQ(static_cast<CDDObject*>(Unwrap(variable.Get())), Unwrap(object.Get()));
+    plat::CBstr fromVariable;
+    plat::CBstr fromPart;
+    ASSERT_EQ(variable->get_Label(fromVariable.Out()), S_OK);
+    ASSERT_EQ(part->get_Label(fromPart.Out()), S_OK);
+    EXPECT_EQ(fromVariable.Text(), fromPart.Text());
+    EXPECT_EQ(fromVariable.Text(), u"Pressure unit|de|Druckeinheit");
+}
+
+TEST_F(WrapperDemoTest, TheUnitRelationNamesItsUnitVariableAndItsDependents)
+{
+    const plat::CComPtr<ICDDObject> object = Offline(demo::kUnitPrimaryValue);
+    plat::CComPtr<ICDDUnit> unit;
+    ASSERT_EQ(object->get_CastToUnit(unit.Out()), S_OK);
+    CScriptObject script {plat::CComPtr<IDispatch>(unit.Get())};
+    EXPECT_EQ(script.Get(u"Unit").Object().Get(u"ID").value.lVal, demo::kPrimaryValueUnit);
+    const CScriptObject reread = script.Get(u"Reread").Object();
+    EXPECT_EQ(reread.Get(u"Count").value.lVal, 7);
+    EXPECT_EQ(script.Get(u"Modified").Object().Get(u"Count").value.lVal, 0);
+    const SScriptResult sensorLimit = reread.Get(u"Item", {plat::CVariant(INT {demo::kSensorHiLim})});
+    EXPECT_FALSE(sensorLimit.Object().IsEmpty()) << "by identifier";
+
+    const plat::CComPtr<ICDDObject> refreshObject = Offline(demo::kRefreshAiOut);
+    plat::CComPtr<ICDDRefresh> refresh;
+    ASSERT_EQ(refreshObject->get_CastToRefresh(refresh.Out()), S_OK);
+    CScriptObject refreshScript {plat::CComPtr<IDispatch>(refresh.Get())};
+    EXPECT_EQ(refreshScript.Get(u"Changed").Object().Get(u"Count").value.lVal, 4);
+    EXPECT_EQ(refreshScript.Get(u"Reread").Object().Get(u"Count").value.lVal, 2);
+}
+
+TEST_F(WrapperDemoTest, ThePackedDateKeepsItsBitsThroughTheScriptLevelClient)
+{
+    m_device.Image().Put(1, 38, {0x1F, 0x0C, 0x63});
+    std::unique_ptr<CDDVariable> read = m_model.ReadVariable(i_ddmaTOnline, Def(demo::kDeviceInstalDate));
+    ASSERT_NE(read, nullptr);
+    CDDVariable* variable = read.get();
+    CScriptObject script {plat::CComPtr<IDispatch>(WrapFresh<ICDDVariable>(m_wrappers, read.release()).Get())};
+    const std::u16string shown(plat::BstrView(script.Get(u"DisplayString").value.bstrVal));
+
+    const SScriptResult value = script.Get(u"Value").Object().Get(u"ValueAsVariant");
+    ASSERT_EQ(value.hr, S_OK);
+    ASSERT_EQ(value.value.vt, VT_R8);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value.value.dblVal), 0x630C1Fu) << "read";
+
+    variable->putValue(CDDCommonVariant(1.0));
+    ASSERT_EQ(script.Put(u"ValueAsVariant", value.value), S_OK);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(variable->getcValuePlain()->getDouble()), 0x630C1Fu) << "put back";
+    EXPECT_EQ(plat::BstrView(script.Get(u"DisplayString").value.bstrVal), shown) << "the same date";
+    EXPECT_NE(shown.find(u"1999"), std::u16string::npos) << std::string(shown.begin(), shown.end());
+}
+
+} // namespace

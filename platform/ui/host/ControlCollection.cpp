@@ -1,0 +1,169 @@
+#include "platform/ui/host/ControlCollection.h"
+
+#include "platform/base/CaseFold.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/ScaleFace.h"
+#include "platform/ui/host/UserControl.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+constexpr char16_t kSource[] = u"Controls";
+constexpr SIZE kDefaultSize{100, 25};
+
+// The object behind an interface pointer, for comparing identities.
+IUnknown* IdentityOf(IUnknown* object)
+{
+    CComPtr<IUnknown> identity;
+    if (object)
+        object->QueryInterface(IUnknown::kIid, identity.OutVoid());
+    return identity.Get();
+}
+
+} // namespace
+
+CControlCollection::~CControlCollection()
+{
+    RemoveAll();
+}
+
+HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string_view name, IUnknown* container,
+                                CExtender** added)
+{
+    if (added)
+        *added = nullptr;
+    if (name.empty())
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
+    if (Item(name))
+        return CRuntimeErrors::Raise(kVbObjectAlreadyLoaded, kSource);
+    CComPtr<IControlContainer> placeIn;
+    IUnknown* holder = container ? container : m_owner.AsDispatch();
+    if (FAILED(holder->QueryInterface(IControlContainer::kIid, placeIn.OutVoid())))
+        return CRuntimeErrors::Raise(kVbTypeMismatch, kSource);
+    if (!HoldsOrIs(placeIn.Get()))
+        return CRuntimeErrors::Raise(kVbInvalidProcedureCall, kSource);
+    if (!placeIn->ContainerWindow())
+        return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
+
+    CPictureBox::RegisterKind();
+    CComPtr<IHostedControl> control;
+    if (const HRESULT hr = CreateInstanceByName(progIdOrKind, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
+        return RaiseError(hr, kSource, u"Cannot create the control " + std::u16string(progIdOrKind));
+
+    CComPtr<CExtender> extender = CreateComObject<CExtender>(m_owner, std::u16string(name), control, placeIn.Get());
+    control->SetSite(extender.Get());
+    HRESULT hr = control->InitNew();
+    SIZE size = kDefaultSize;
+    if (control->NaturalSize(&size) != S_OK)
+        size = kDefaultSize;
+    const CScaleFace& scale = placeIn->ContainerScale();
+    extender->Move(scale.XFromPixels(0), scale.YFromPixels(0), scale.WidthFromPixels(size.cx),
+                   scale.HeightFromPixels(size.cy));
+    HWND window = nullptr;
+    if (SUCCEEDED(hr))
+        hr = control->CreateControlWindow(placeIn->ContainerWindow(), RECT{0, 0, size.cx, size.cy}, FALSE, &window);
+    if (FAILED(hr)) {
+        extender->Close();
+        return hr;
+    }
+    extender->Place();
+    placeIn->AttachChild(extender.Get());
+    m_items.push_back(extender);
+    m_tabOrder.push_back(extender.Get());
+    if (added)
+        *added = extender.Get();
+    return S_OK;
+}
+
+HRESULT CControlCollection::Remove(std::u16string_view name)
+{
+    CComPtr<CExtender> removed(Item(name));
+    if (!removed)
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    IUnknown* removedControl = IdentityOf(removed->Control());
+    std::vector<std::u16string> placedInIt;
+    for (const auto& item : m_items)
+        if (IdentityOf(item->PlacedIn()) == removedControl)
+            placedInIt.push_back(item->Name());
+    for (const auto& child : placedInIt)
+        Remove(child);
+    std::erase(m_tabOrder, removed.Get());
+    std::erase_if(m_items, [&](const CComPtr<CExtender>& item) { return item.Get() == removed.Get(); });
+    removed->Close();
+    return S_OK;
+}
+
+void CControlCollection::RemoveAll()
+{
+    while (!m_items.empty()) {
+        CComPtr<CExtender> last = m_items.back();
+        m_items.pop_back();
+        std::erase(m_tabOrder, last.Get());
+        last->Close();
+    }
+}
+
+bool CControlCollection::HoldsOrIs(IUnknown* container) const
+{
+    IUnknown* identity = IdentityOf(container);
+    if (identity == IdentityOf(m_owner.AsDispatch()))
+        return true;
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const CComPtr<CExtender>& item) { return IdentityOf(item->Control()) == identity; });
+}
+
+CExtender* CControlCollection::Item(std::u16string_view name) const
+{
+    for (const auto& item : m_items)
+        if (EqualNoCase(item->Name(), name))
+            return item.Get();
+    return nullptr;
+}
+
+CExtender* CControlCollection::Item(std::size_t index) const
+{
+    return index < m_items.size() ? m_items[index].Get() : nullptr;
+}
+
+CExtender* CControlCollection::ActiveControl() const
+{
+    HWND focus = GetFocus();
+    CExtender* innermost = nullptr;
+    for (const auto& item : m_items) {
+        HWND window = item->hWnd();
+        if (!focus || !window || (window != focus && !IsChild(window, focus)))
+            continue;
+        if (!innermost || IsChild(innermost->hWnd(), window))
+            innermost = item.Get();
+    }
+    return innermost;
+}
+
+int CControlCollection::TabIndexOf(const CExtender* child) const
+{
+    const auto found = std::find(m_tabOrder.begin(), m_tabOrder.end(), child);
+    return found == m_tabOrder.end() ? -1 : static_cast<int>(found - m_tabOrder.begin());
+}
+
+HRESULT CControlCollection::SetTabIndex(CExtender* child, int index)
+{
+    if (index < 0)
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
+    const auto found = std::find(m_tabOrder.begin(), m_tabOrder.end(), child);
+    if (found == m_tabOrder.end())
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    m_tabOrder.erase(found);
+    const auto at = std::min<std::size_t>(static_cast<std::size_t>(index), m_tabOrder.size());
+    m_tabOrder.insert(m_tabOrder.begin() + static_cast<std::ptrdiff_t>(at), child);
+    return S_OK;
+}
+
+} // namespace plat

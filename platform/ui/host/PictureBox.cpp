@@ -1,0 +1,141 @@
+#include "platform/ui/host/PictureBox.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassTable.h"
+
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+constexpr CLSID kPictureBoxClsid = MakeGuid("6E0F3A60-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kPictureBoxIid = MakeGuid("6E0F3A61-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr DISPID kBackColor = -501;
+constexpr DISPID kForeColor = -513;
+constexpr DISPID kScaleMode = 1;
+constexpr DISPID kScaleLeft = 2;
+constexpr DISPID kScaleTop = 3;
+constexpr DISPID kScaleWidth = 4;
+constexpr DISPID kScaleHeight = 5;
+constexpr DISPID kCls = 6;
+
+using ColorGet = OLE_COLOR (CUserControlCore::*)() const;
+using ColorPut = void (CUserControlCore::*)(OLE_COLOR);
+using ScaleGet = double (CScaleFace::*)() const;
+using ScalePut = HRESULT (CScaleFace::*)(double);
+
+std::vector<SDispMember> ColorMembers(const char16_t* name, DISPID id, ColorGet get, ColorPut put)
+{
+    return {{.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyGet,
+             .resultType = VT_I4,
+             .invoke = Thunk<CPictureBox>([get](CPictureBox& self, CDispArgs&, VARIANT* result) {
+                 CVariant(static_cast<INT>((self.*get)())).Detach(result);
+                 return S_OK;
+             })},
+            {.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyPut,
+             .params = {{u"value", VT_I4}},
+             .invoke = Thunk<CPictureBox>([put, name](CPictureBox& self, CDispArgs& args, VARIANT*) {
+                 (self.*put)(static_cast<OLE_COLOR>(args[0].lVal));
+                 self.PropertyChanged(name);
+                 return S_OK;
+             })}};
+}
+
+std::vector<SDispMember> ScaleMembers(const char16_t* name, DISPID id, ScaleGet get, ScalePut put)
+{
+    return {{.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyGet,
+             .resultType = VT_R8,
+             .invoke = Thunk<CPictureBox>([get](CPictureBox& self, CDispArgs&, VARIANT* result) {
+                 CVariant((self.Scale().*get)()).Detach(result);
+                 return S_OK;
+             })},
+            {.name = name,
+             .dispid = id,
+             .kind = EDispKind::PropertyPut,
+             .params = {{u"value", VT_R8}},
+             .invoke = Thunk<CPictureBox>(
+                 [put](CPictureBox& self, CDispArgs& args, VARIANT*) { return (self.Scale().*put)(args[0].dblVal); })}};
+}
+
+} // namespace
+
+const CDispatchTable& CPictureBox::DispatchTable()
+{
+    static const CDispatchTable table = [] {
+        std::vector<SDispMember> members;
+        for (auto&& group :
+             {ColorMembers(u"BackColor", kBackColor, &CUserControlCore::BackColor, &CUserControlCore::SetBackColor),
+              ColorMembers(u"ForeColor", kForeColor, &CUserControlCore::ForeColor, &CUserControlCore::SetForeColor)})
+            members.insert(members.end(), group.begin(), group.end());
+        members.push_back({.name = u"ScaleMode",
+                           .dispid = kScaleMode,
+                           .kind = EDispKind::PropertyGet,
+                           .resultType = VT_I2,
+                           .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs&, VARIANT* result) {
+                               CVariant(static_cast<SHORT>(self.Scale().ScaleMode())).Detach(result);
+                               return S_OK;
+                           })});
+        members.push_back({.name = u"ScaleMode",
+                           .dispid = kScaleMode,
+                           .kind = EDispKind::PropertyPut,
+                           .params = {{u"value", VT_I2}},
+                           .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs& args, VARIANT*) {
+                               return self.Scale().SetScaleMode(args[0].iVal);
+                           })});
+        for (auto&& group :
+             {ScaleMembers(u"ScaleLeft", kScaleLeft, &CScaleFace::ScaleLeft, &CScaleFace::SetScaleLeft),
+              ScaleMembers(u"ScaleTop", kScaleTop, &CScaleFace::ScaleTop, &CScaleFace::SetScaleTop),
+              ScaleMembers(u"ScaleWidth", kScaleWidth, &CScaleFace::ScaleWidth, &CScaleFace::SetScaleWidth),
+              ScaleMembers(u"ScaleHeight", kScaleHeight, &CScaleFace::ScaleHeight, &CScaleFace::SetScaleHeight)})
+            members.insert(members.end(), group.begin(), group.end());
+        members.push_back(
+            {.name = u"Cls", .dispid = kCls, .invoke = Thunk<CPictureBox>([](CPictureBox& self, CDispArgs&, VARIANT*) {
+                                                 self.Scale().Cls();
+                                                 return S_OK;
+                                             })});
+        return CDispatchTable(kPictureBoxIid, u"PictureBox", std::move(members));
+    }();
+    return table;
+}
+
+void CPictureBox::RegisterKind()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SClassEntry entry;
+        entry.clsid = kPictureBoxClsid;
+        entry.progId = kKind;
+        entry.versionedProgId = std::u16string(kKind) + u".1";
+        entry.description = u"Picture box";
+        entry.create = &CreateInstanceOf<CPictureBox>;
+        CClassTable::RegisterInProcess(entry);
+    });
+}
+
+HRESULT CPictureBox::OnReadProperties(const CPropertyBagFace& bag)
+{
+    OLE_COLOR back = BackColor(), fore = ForeColor();
+    if (const HRESULT hr = bag.ReadColor(u"BackColor", AmbientBackColor(), &back); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = bag.ReadColor(u"ForeColor", AmbientForeColor(), &fore); FAILED(hr))
+        return hr;
+    SetBackColor(back);
+    SetForeColor(fore);
+    return S_OK;
+}
+
+HRESULT CPictureBox::OnWriteProperties(const CPropertyBagFace& bag)
+{
+    if (const HRESULT hr = bag.WriteColor(u"BackColor", BackColor(), AmbientBackColor()); FAILED(hr))
+        return hr;
+    return bag.WriteColor(u"ForeColor", ForeColor(), AmbientForeColor());
+}
+
+} // namespace plat

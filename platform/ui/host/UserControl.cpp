@@ -1,0 +1,505 @@
+#include "platform/ui/host/UserControl.h"
+
+#include "platform/base/CaseFold.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/AmbientProperties.h"
+#include "platform/ui/host/WindowClass.h"
+#include "platform/ui/ole/OleFont.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+constexpr char16_t kClassName[] = u"UserControl";
+constexpr char16_t kCoreProp[] = u"plat.host.UserControl";
+constexpr char16_t kPreviewerProp[] = u"plat.host.KeyPreviewer";
+constexpr char16_t kPreviousProcProp[] = u"plat.host.PreviousProc";
+
+// Whether `window` will be visible once `changing` has been shown or hidden.
+bool WillBeVisible(HWND window, HWND changing, bool changingVisible)
+{
+    for (HWND w = window; w; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        const bool visible = w == changing ? changingVisible : (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (!visible)
+            return false;
+    }
+    return true;
+}
+
+SHORT ShiftState()
+{
+    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0)
+                              | (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+}
+
+OLE_COLOR ColorOf(CVariant value, OLE_COLOR fallback)
+{
+    return SUCCEEDED(value.ChangeType(VT_I4)) ? static_cast<OLE_COLOR>(value.lVal) : fallback;
+}
+
+} // namespace
+
+CUserControlCore::CUserControlCore() : m_controls(*this)
+{
+    m_scale.SetOnChanged([this] { TellChildrenScale(); });
+}
+
+CUserControlCore::~CUserControlCore() = default;
+
+CUserControlCore* CUserControlCore::Of(HWND window)
+{
+    return static_cast<CUserControlCore*>(GetPropW(window, kCoreProp));
+}
+
+CVariant CUserControlCore::Ambient(DISPID id, const CVariant& fallback) const
+{
+    return AmbientOf(m_site, id, fallback);
+}
+
+bool CUserControlCore::AmbientUserMode() const
+{
+    CVariant value = Ambient(DISPID_AMBIENT_USERMODE, CVariant(true));
+    return FAILED(value.ChangeType(VT_BOOL)) || value.boolVal != VARIANT_FALSE;
+}
+
+OLE_COLOR CUserControlCore::AmbientBackColor() const
+{
+    return ColorOf(Ambient(DISPID_AMBIENT_BACKCOLOR, CVariant()), SAmbientProperties{}.backColor);
+}
+
+OLE_COLOR CUserControlCore::AmbientForeColor() const
+{
+    return ColorOf(Ambient(DISPID_AMBIENT_FORECOLOR, CVariant()), SAmbientProperties{}.foreColor);
+}
+
+CFontSpec CUserControlCore::AmbientFont() const
+{
+    const CVariant value = Ambient(DISPID_AMBIENT_FONT, CVariant());
+    CComPtr<IFont> font;
+    if (value.vt == VT_DISPATCH && value.pdispVal
+        && SUCCEEDED(value.pdispVal->QueryInterface(IFont::kIid, font.OutVoid())))
+        return font->Spec();
+    return CFontSpec{};
+}
+
+IDispatch* CUserControlCore::Parent() const
+{
+    return m_site ? m_site->ContainerObject() : nullptr;
+}
+
+IDispatch* CUserControlCore::Extender() const
+{
+    return m_site ? m_site->Extender() : nullptr;
+}
+
+void CUserControlCore::SetBackColor(OLE_COLOR color)
+{
+    m_scale.backColor = color;
+    Repaint();
+    TellChildrenAmbient(DISPID_AMBIENT_BACKCOLOR);
+}
+
+void CUserControlCore::SetForeColor(OLE_COLOR color)
+{
+    m_scale.foreColor = color;
+    Repaint();
+    TellChildrenAmbient(DISPID_AMBIENT_FORECOLOR);
+}
+
+void CUserControlCore::SetFont(const CFontSpec& font)
+{
+    m_scale.font = font;
+    Repaint();
+    TellChildrenAmbient(DISPID_AMBIENT_FONT);
+}
+
+void CUserControlCore::Repaint()
+{
+    if (m_window)
+        InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void CUserControlCore::TellChildrenScale()
+{
+    const auto children = m_placedChildren;
+    for (IContainedChild* child : children)
+        child->ContainerScaleChanged();
+}
+
+void CUserControlCore::TellChildrenAmbient(DISPID id)
+{
+    const auto children = m_placedChildren;
+    for (IContainedChild* child : children)
+        child->ContainerAmbientChanged(id);
+}
+
+void CUserControlCore::PropertyChanged(std::u16string_view name)
+{
+    m_dirty = true;
+    DISPID id = DISPID_UNKNOWN;
+    for (const SDispMember& member : MemberTable().Members())
+        if (EqualNoCase(member.name, name)) {
+            id = member.dispid;
+            break;
+        }
+    if (m_site)
+        m_site->OnPropertyChanged(id);
+}
+
+void CUserControlCore::RaiseEvent(CEventInfo& event)
+{
+    if (m_site)
+        m_site->OnEvent(event);
+}
+
+void CUserControlCore::EnsureInitialized()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    OnInitialize();
+}
+
+void CUserControlCore::TakeAmbientAppearance()
+{
+    m_scale.backColor = AmbientBackColor();
+    m_scale.foreColor = AmbientForeColor();
+    m_scale.font = AmbientFont();
+}
+
+HRESULT CUserControlCore::SiteControl(IControlSite* site)
+{
+    m_site = site;
+    if (site)
+        EnsureInitialized();
+    return S_OK;
+}
+
+HRESULT CUserControlCore::InitNewControl()
+{
+    EnsureInitialized();
+    TakeAmbientAppearance();
+    OnInitProperties();
+    m_dirty = false;
+    return S_OK;
+}
+
+HRESULT CUserControlCore::LoadControl(IPropertyBag* bag)
+{
+    if (!bag)
+        return E_POINTER;
+    EnsureInitialized();
+    TakeAmbientAppearance();
+    const HRESULT hr = OnReadProperties(CPropertyBagFace(bag));
+    m_dirty = false;
+    return hr;
+}
+
+HRESULT CUserControlCore::SaveControl(IPropertyBag* bag, BOOL clearDirty)
+{
+    if (!bag)
+        return E_POINTER;
+    const HRESULT hr = OnWriteProperties(CPropertyBagFace(bag));
+    if (SUCCEEDED(hr) && clearDirty)
+        m_dirty = false;
+    return hr;
+}
+
+HRESULT CUserControlCore::CreateWindowIn(HWND parent, const RECT& place, BOOL visible, HWND* window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = nullptr;
+    if (!parent)
+        return E_INVALIDARG;
+    if (m_window || m_terminated)
+        return E_UNEXPECTED;
+    EnsureWindowClass(kClassName, &CUserControlCore::WindowProc);
+    EnsureInitialized();
+    const DWORD style = WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
+    CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, u"", style, place.left, place.top, place.right - place.left,
+                    place.bottom - place.top, parent, nullptr, nullptr, this);
+    if (!m_window)
+        return E_FAIL;
+    OnWindowCreated();
+    UpdateShown(IsWindowVisible(m_window) != FALSE);
+    *window = m_window;
+    return S_OK;
+}
+
+HRESULT CUserControlCore::AmbientChangedControl(DISPID id)
+{
+    OnAmbientPropertyChanged(id);
+    if (id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN)
+        TellChildrenAmbient(id);
+    return S_OK;
+}
+
+HRESULT CUserControlCore::CloseControl()
+{
+    if (m_terminated)
+        return S_OK;
+    m_controls.RemoveAll();
+    // The window may be going down with its parent already: it lets go of the control either way.
+    if (HWND window = DetachWindow())
+        DestroyWindow(window);
+    if (m_initialized)
+        OnTerminate();
+    m_terminated = true;
+    return S_OK;
+}
+
+void CUserControlCore::EndWithoutClose()
+{
+    CloseControl();
+    m_site = nullptr;
+}
+
+HRESULT CUserControlCore::ServeAmbient(DISPID id, VARIANT* value) const
+{
+    SAmbientProperties ambient;
+    ambient.userMode = AmbientUserMode();
+    ambient.font = Font();
+    ambient.backColor = BackColor();
+    ambient.foreColor = ForeColor();
+    return ambient.Answer(id, value);
+}
+
+void CUserControlCore::AttachChild(IContainedChild* child)
+{
+    m_placedChildren.push_back(child);
+}
+
+void CUserControlCore::DetachChild(IContainedChild* child)
+{
+    std::erase(m_placedChildren, child);
+}
+
+void CUserControlCore::UpdateShown(bool visible)
+{
+    if (visible == m_shown)
+        return;
+    m_shown = visible;
+    visible ? OnShow() : OnHide();
+}
+
+void CUserControlCore::WindowShowing(HWND window, bool visible)
+{
+    if (CUserControlCore* core = Of(window))
+        core->UpdateShown(WillBeVisible(window, window, visible));
+    const std::pair<HWND, bool> change(window, visible);
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM changing) -> BOOL {
+            if (CUserControlCore* core = Of(child)) {
+                const auto* change = reinterpret_cast<const std::pair<HWND, bool>*>(changing);
+                core->UpdateShown(WillBeVisible(child, change->first, change->second));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&change));
+}
+
+void CUserControlCore::Paint()
+{
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(m_window, &paint);
+    UpdateShown(true);
+    m_scale.SetPaintDC(hdc);
+    OnPaint();
+    m_scale.SetPaintDC(nullptr);
+    EndPaint(m_window, &paint);
+}
+
+std::vector<CUserControlCore*> CUserControlCore::EnclosingControls(HWND window)
+{
+    std::vector<CUserControlCore*> controls;
+    for (HWND w = window; w; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        if (CUserControlCore* core = Of(w))
+            controls.push_back(core);
+    }
+    return controls;
+}
+
+void CUserControlCore::FocusArrivedIn(HWND window)
+{
+    const auto controls = EnclosingControls(window);
+    for (auto core = controls.rbegin(); core != controls.rend(); ++core)
+        (*core)->FocusArrived();
+}
+
+void CUserControlCore::FocusLeavingFrom(HWND window, HWND next)
+{
+    for (CUserControlCore* core : EnclosingControls(window))
+        core->FocusLeaving(next);
+}
+
+void CUserControlCore::FocusArrived()
+{
+    if (m_focusWithin)
+        return;
+    m_focusWithin = true;
+    OnEnterFocus();
+}
+
+void CUserControlCore::FocusLeaving(HWND next)
+{
+    if (!m_focusWithin || (next && m_window && (next == m_window || IsChild(m_window, next))))
+        return;
+    m_focusWithin = false;
+    OnExitFocus();
+}
+
+bool CUserControlCore::KeyEvent(UINT message, WPARAM& key)
+{
+    SHORT value = static_cast<SHORT>(key);
+    switch (message) {
+    case WM_KEYDOWN:
+        OnKeyDown(value, ShiftState());
+        break;
+    case WM_CHAR:
+        OnKeyPress(value);
+        break;
+    case WM_KEYUP:
+        OnKeyUp(value, ShiftState());
+        break;
+    default:
+        return true;
+    }
+    key = static_cast<WPARAM>(static_cast<USHORT>(value));
+    return value != 0;
+}
+
+HWND CUserControlCore::DetachWindow()
+{
+    HWND window = std::exchange(m_window, nullptr);
+    if (!window)
+        return nullptr;
+    UpdateShown(false);
+    if (m_focusWithin) {
+        m_focusWithin = false;
+        OnExitFocus();
+    }
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM core) -> BOOL {
+            if (GetPropW(child, kPreviewerProp) == reinterpret_cast<HANDLE>(core))
+                RemovePropW(child, kPreviewerProp);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    RemovePropW(window, kCoreProp);
+    m_scale.Attach(nullptr);
+    return window;
+}
+
+void CUserControlCore::WatchConstituent(HWND child)
+{
+    if (GetPropW(child, kPreviewerProp))
+        return;
+    SetPropW(child, kPreviewerProp, this);
+    const LONG_PTR previous =
+        SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CUserControlCore::ConstituentProc));
+    SetPropW(child, kPreviousProcProp, reinterpret_cast<HANDLE>(previous));
+}
+
+LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* core = static_cast<CUserControlCore*>(GetPropW(hwnd, kPreviewerProp));
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kPreviousProcProp));
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP:
+        if (core && core->m_keyPreview && !core->KeyEvent(message, wParam))
+            return 0;
+        break;
+    case WM_SETFOCUS:
+        if (core)
+            FocusArrivedIn(core->m_window);
+        break;
+    case WM_KILLFOCUS:
+        if (core)
+            FocusLeavingFrom(core->m_window, reinterpret_cast<HWND>(wParam));
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(hwnd, kPreviewerProp);
+        RemovePropW(hwnd, kPreviousProcProp);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+}
+
+LRESULT CUserControlCore::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CUserControlCore* core = Of(hwnd);
+    if (message == WM_NCCREATE) {
+        core = static_cast<CUserControlCore*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetPropW(hwnd, kCoreProp, core);
+        core->m_window = hwnd;
+        core->m_scale.Attach(hwnd);
+    }
+    LRESULT result = 0;
+    if (core && core->HandleMessage(message, wParam, lParam, result))
+        return result;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_SIZE:
+        // A user scale stretches over the client area, so the children move with it.
+        if (m_scale.ScaleMode() == vbUser)
+            TellChildrenScale();
+        OnResize();
+        return false;
+    case WM_SHOWWINDOW:
+        WindowShowing(m_window, wParam != FALSE);
+        return false;
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(m_window, &client);
+        HBRUSH brush = CreateSolidBrush(CSystemColors::FromOleColor(BackColor()));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        DeleteObject(brush);
+        result = 1;
+        return true;
+    }
+    case WM_PAINT:
+        Paint();
+        return true;
+    case WM_SETFOCUS:
+        FocusArrivedIn(m_window);
+        return false;
+    case WM_KILLFOCUS:
+        FocusLeavingFrom(m_window, reinterpret_cast<HWND>(wParam));
+        return false;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP: {
+        WPARAM key = wParam;
+        KeyEvent(message, key);
+        return true;
+    }
+    case WM_PARENTNOTIFY:
+        if (LOWORD(wParam) == WM_CREATE)
+            WatchConstituent(reinterpret_cast<HWND>(lParam));
+        return false;
+    case WM_DESTROY:
+        DetachWindow();
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace plat

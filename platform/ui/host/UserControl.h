@@ -1,0 +1,206 @@
+#pragma once
+// The user-control model: a control written as a C++ class gets a window,
+// the life-cycle events (Initialize, InitProperties or ReadProperties,
+// Resize, Show, Paint, Hide, Terminate), focus events for itself and its
+// constituent windows (EnterFocus, ExitFocus), key events with key preview,
+// ambient properties from its container, its own font and colours (served
+// as ambient to the controls it holds), a collection of child controls and
+// the scale and drawing face.
+//
+//   class CGauge : public plat::CUserControl<CGauge> {
+//   public:
+//       static const plat::CDispatchTable& DispatchTable();
+//   protected:
+//       void OnPaint() override { Scale().Print(u"42"); }
+//   };
+//
+// Register it by ProgID (plat::CClassTable) and create it through a
+// container: a collection's Add, a top-level site or an "AtlAxWin" window.
+#include "platform/com/DispatchTable.h"
+#include "platform/ui/host/ControlCollection.h"
+#include "platform/ui/host/ControlInterfaces.h"
+#include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/PropertyBagFace.h"
+#include "platform/ui/host/ScaleFace.h"
+
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// The logic behind every user control; CUserControl<T> adds the COM object around it.
+class CUserControlCore : public IContainedChild {
+public:
+    CUserControlCore();
+    virtual ~CUserControlCore();
+    CUserControlCore(const CUserControlCore&) = delete;
+    CUserControlCore& operator=(const CUserControlCore&) = delete;
+
+    // --- What its users and its own code see.
+    IControlSite* Site() const { return m_site; }
+    // The container's ambient property; `fallback` when it serves none.
+    CVariant Ambient(DISPID id, const CVariant& fallback) const;
+    bool AmbientUserMode() const;
+    OLE_COLOR AmbientBackColor() const;
+    OLE_COLOR AmbientForeColor() const;
+    CFontSpec AmbientFont() const;
+    // The object that holds the control (its container's object); null when there is none. Not counted.
+    IDispatch* Parent() const;
+    // The control as its users see it (the site's extender); null without one. Not counted.
+    IDispatch* Extender() const;
+
+    HWND hWnd() const { return m_window; }
+    // The control as an object, for the controls it holds. Not counted.
+    IDispatch* AsDispatch() { return Self(); }
+    CControlCollection& Controls() { return m_controls; }
+    CScaleFace& Scale() { return m_scale; }
+
+    OLE_COLOR BackColor() const { return m_scale.backColor; }
+    OLE_COLOR ForeColor() const { return m_scale.foreColor; }
+    const CFontSpec& Font() const { return m_scale.font; }
+    // Each repaints the control and tells the controls placed in it that their ambient changed.
+    void SetBackColor(OLE_COLOR color);
+    void SetForeColor(OLE_COLOR color);
+    void SetFont(const CFontSpec& font);
+
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool preview) { m_keyPreview = preview; }
+    bool IsShown() const { return m_shown; }
+    bool HasFocusWithin() const { return m_focusWithin; }
+
+    // Marks the control changed and tells the container the member's
+    // dispatch id (DISPID_UNKNOWN for a name the control does not have).
+    void PropertyChanged(std::u16string_view name);
+    // Hands the event to the container; afterwards `event` holds what its handlers changed.
+    void RaiseEvent(CEventInfo& event);
+    // A child control's PropertyChanged.
+    void ChildPropertyChanged(CExtender& child, DISPID id) { OnChildPropertyChanged(child, id); }
+
+    // --- IHostedControl, for CUserControl<T>.
+    HRESULT SiteControl(IControlSite* site);
+    HRESULT InitNewControl();
+    HRESULT LoadControl(IPropertyBag* bag);
+    HRESULT SaveControl(IPropertyBag* bag, BOOL clearDirty);
+    HRESULT IsDirtyControl() const { return m_dirty ? S_OK : S_FALSE; }
+    HRESULT CreateWindowIn(HWND parent, const RECT& place, BOOL visible, HWND* window);
+    HRESULT AmbientChangedControl(DISPID id);
+    HRESULT CloseControl();
+    // Ends the control if nobody closed it (the object goes).
+    void EndWithoutClose();
+
+    // A window is about to be shown or hidden: the user controls in it (and
+    // it, when it is one) show or hide with it. Hosts call it for their windows.
+    static void WindowShowing(HWND window, bool visible);
+
+    // --- IControlContainer, for CUserControl<T>.
+    HRESULT ServeAmbient(DISPID id, VARIANT* value) const;
+    void AttachChild(IContainedChild* child);
+    void DetachChild(IContainedChild* child);
+
+    // --- IContainedChild: the container of this control changed.
+    void ContainerScaleChanged() override { }
+    void ContainerAmbientChanged(DISPID id) override { AmbientChangedControl(id); }
+
+protected:
+    // The events of a user control, in the order they come.
+    virtual void OnInitialize() { }
+    // A new control: the font and colours have been taken from the ambient ones already.
+    virtual void OnInitProperties() { }
+    virtual HRESULT OnReadProperties(const CPropertyBagFace&) { return S_OK; }
+    virtual HRESULT OnWriteProperties(const CPropertyBagFace&) { return S_OK; }
+    // The window exists (hidden or not): the place to make constituent windows.
+    virtual void OnWindowCreated() { }
+    virtual void OnResize() { }
+    virtual void OnShow() { }
+    // Inside the paint cycle: Scale() draws into it.
+    virtual void OnPaint() { }
+    virtual void OnHide() { }
+    virtual void OnTerminate() { }
+    virtual void OnEnterFocus() { }
+    virtual void OnExitFocus() { }
+    // The container's ambient property `id` changed (DISPID_UNKNOWN: several).
+    virtual void OnAmbientPropertyChanged(DISPID) { }
+    // Keys of the control, and with KeyPreview those of its constituent
+    // windows first: a KeyCode or KeyAscii set to 0 swallows the key.
+    virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
+    virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
+    virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
+    virtual void OnChildPropertyChanged(CExtender& /*child*/, DISPID /*id*/) { }
+
+    // The control's member table, for PropertyChanged.
+    virtual const CDispatchTable& MemberTable() const = 0;
+    // The control as an object (its IDispatch), for the controls it holds. Not counted.
+    virtual IDispatch* Self() = 0;
+
+private:
+    static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT ConstituentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static CUserControlCore* Of(HWND window);
+    void EnsureInitialized();
+    void TakeAmbientAppearance();
+    void UpdateShown(bool visible);
+    void Repaint();
+    void TellChildrenScale();
+    void TellChildrenAmbient(DISPID id);
+    // The window procedure's work; false for messages it leaves to the default.
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void Paint();
+    // Focus entered or is leaving `window`: every user control that holds it
+    // hears EnterFocus outermost first, ExitFocus innermost first.
+    static void FocusArrivedIn(HWND window);
+    static void FocusLeavingFrom(HWND window, HWND next);
+    // The user controls whose windows are or hold `window`, innermost first.
+    static std::vector<CUserControlCore*> EnclosingControls(HWND window);
+    void FocusArrived();
+    void FocusLeaving(HWND next);
+    // The key events of a key message; false when a handler swallowed the key.
+    bool KeyEvent(UINT message, WPARAM& key);
+    void WatchConstituent(HWND child);
+    // Ends the control's hold on its window (Hide, ExitFocus, no more messages); the window it had.
+    HWND DetachWindow();
+
+    IControlSite* m_site = nullptr;
+    HWND m_window = nullptr;
+    CScaleFace m_scale;
+    CControlCollection m_controls;
+    std::vector<IContainedChild*> m_placedChildren;
+    bool m_initialized = false;
+    bool m_terminated = false;
+    bool m_propertiesReady = false;
+    bool m_dirty = false;
+    bool m_shown = false;
+    bool m_focusWithin = false;
+    bool m_keyPreview = false;
+};
+
+template <typename T, typename... Extra>
+class CUserControl : public CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, IControlContainer, Extra...>,
+                     public CUserControlCore {
+public:
+    HRESULT SetSite(IControlSite* site) override { return SiteControl(site); }
+    HRESULT InitNew() override { return InitNewControl(); }
+    HRESULT Load(IPropertyBag* bag) override { return LoadControl(bag); }
+    HRESULT Save(IPropertyBag* bag, BOOL clearDirty) override { return SaveControl(bag, clearDirty); }
+    HRESULT IsDirty() override { return IsDirtyControl(); }
+    HRESULT CreateControlWindow(HWND parent, const RECT& place, BOOL visible, HWND* window) override
+    {
+        return CreateWindowIn(parent, place, visible, window);
+    }
+    HWND ControlWindow() override { return hWnd(); }
+    HRESULT NaturalSize(SIZE*) override { return S_FALSE; }
+    HRESULT AmbientChanged(DISPID id) override { return AmbientChangedControl(id); }
+    HRESULT Close() override { return CloseControl(); }
+
+    HWND ContainerWindow() override { return hWnd(); }
+    CScaleFace& ContainerScale() override { return Scale(); }
+    HRESULT ServeAmbient(DISPID id, VARIANT* value) override { return CUserControlCore::ServeAmbient(id, value); }
+    void AttachChild(IContainedChild* child) override { CUserControlCore::AttachChild(child); }
+    void DetachChild(IContainedChild* child) override { CUserControlCore::DetachChild(child); }
+
+protected:
+    const CDispatchTable& MemberTable() const override { return T::DispatchTable(); }
+    IDispatch* Self() override { return static_cast<IDispatch*>(this); }
+    void FinalRelease() override { EndWithoutClose(); }
+};
+
+} // namespace plat

@@ -1,0 +1,39 @@
+#include "platform/ui/host/tests/HostTestSupport.h"
+
+#include "platform/com/ClassTable.h"
+#include "platform/ui/host/Extender.h"
+
+void CHostTest::SetUp()
+{
+    CComTest::SetUp();
+    plat::testing::CTestX::Journal().clear();
+    m_cookie = plat::testing::CTestX::Register();
+    plat::CPictureBox::RegisterKind();
+    // 300 × 200 pixels.
+    ASSERT_EQ(m_site.Create(plat::CPictureBox::kKind, 4500, 3000), S_OK);
+    m_form = dynamic_cast<plat::CPictureBox*>(m_site.Control());
+    ASSERT_NE(m_form, nullptr);
+}
+
+void CHostTest::TearDown()
+{
+    m_site.Destroy();
+    plat::CClassTable::RevokeInProcess(m_cookie);
+    EXPECT_EQ(plat::testing::CTestX::LiveInstances(), 0) << "Test.X instances left";
+    CComTest::TearDown();
+}
+
+plat::CExtender* CHostTest::AddShown(const std::u16string& name)
+{
+    plat::CExtender* child = nullptr;
+    EXPECT_EQ(Form().Controls().Add(plat::testing::CTestX::kProgId, name, nullptr, &child), S_OK)
+        << "adding " << name.size();
+    if (child)
+        child->SetVisible(true);
+    return child;
+}
+
+plat::testing::CTestX& CHostTest::TestXOf(plat::CExtender* child)
+{
+    return *dynamic_cast<plat::testing::CTestX*>(child->Control());
+}

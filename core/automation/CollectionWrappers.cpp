@@ -4,6 +4,7 @@
 // also holds its node, so the element outlives its removal); elements handed
 // in are unwrapped, and the container keeps its own copy.
 #include "core/automation/AutomationConversions.h"
+#include "core/automation/WrapperMembers.h"
 #include "core/automation/Wrappers.h"
 #include "platform/com/EnumVariant.h"
 
@@ -88,10 +89,7 @@ public:
 
     HRESULT get_Count(LONG* result) override
     {
-        return Answer(result, [&] {
-            *result = this->Wrapped()->getCount();
-            return S_OK;
-        });
+        return dtm::GetScalar(result, [&] { return this->Wrapped()->getCount(); });
     }
 
     HRESULT get_Item(typename Kind::ItemKey key, Element** result) override
@@ -123,13 +121,7 @@ protected:
 
     HRESULT CompareWith(I* other, VARIANT_BOOL* result)
     {
-        return Answer(result, [&] {
-            const Container* theirs = Unwrap(other);
-            if (!theirs)
-                return E_FAIL;
-            *result = dtm::ToVariantBool(*this->Wrapped() == *theirs);
-            return S_OK;
-        });
+        return dtm::CompareWrapped(other, result, [&](const Container& theirs) { return *this->Wrapped() == theirs; });
     }
 
     // A member with a result slot: E_FAIL without one, else the guarded body.
@@ -208,10 +200,7 @@ class CNameSetWrapper : public CCollectionWrapper<Impl, I, Element, SNameSetKind
 public:
     HRESULT IsInSet(BSTR name, VARIANT_BOOL* result) override
     {
-        return Base::Answer(result, [&] {
-            *result = dtm::ToVariantBool(this->Wrapped()->IsInSet(SNameSetKind::KeyOf(name)));
-            return S_OK;
-        });
+        return dtm::GetFlag(result, [&] { return this->Wrapped()->IsInSet(SNameSetKind::KeyOf(name)); });
     }
 
 protected:

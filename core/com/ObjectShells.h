@@ -8,6 +8,7 @@
 // Native faces (ICoreGUI, the adaptor's ICoreCommunication) come with the
 // classes themselves.
 #include "core/com/ContextInterfaces.h"
+#include "core/com/ObjectShellNames.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
 
@@ -101,8 +102,5 @@ public:
 
     static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CObjectShell, Dual>(); }
 };
-
-// The names of the listed classes ("CContext" ...), in the list's order.
-std::vector<std::u16string> ObjectShellNames();
 
 } // namespace dtm

@@ -26,18 +26,18 @@
     X(GET, Connection, 13, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDConnection** result)) \
     X(GET, Command, 14, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDCommand** result)) \
     X(GET, SafeCommand, 15, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDCommand** result)) \
-    X(CALL, FindReadCommand, 16, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDTransactionDef* def, ICDDTransactionDef** result)) \
-    X(CALL, FindWriteCommand, 17, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDTransactionDef* def, ICDDTransactionDef** result)) \
+    X(CALL, FindReadCommand, 16, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDTransactionDef* transaction, ICDDTransactionDef** result)) \
+    X(CALL, FindWriteCommand, 17, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDTransactionDef* transaction, ICDDTransactionDef** result)) \
     X(CALL, FindCommand, 18, (i_enumDDAccessType access, LONG commandNo, ICDDDefinition** result)) \
-    X(CALL, ExecuteTransaction, 19, (i_enumDDAccessType access, ICDDTransactionDef* trans, i_enumDDBuiltinResponses* result)) \
-    X(CALL, AsyncExecuteTransactionStart, 20, (i_enumDDAccessType access, ICDDTransactionDef* trans, i_enumDDBuiltinResponses* result)) \
-    X(CALL, AsyncExecuteTransactionEnd, 21, (i_enumDDAccessType access, ICDDTransactionDef* trans, i_enumDDBuiltinResponses* result)) \
+    X(CALL, ExecuteTransaction, 19, (i_enumDDAccessType access, ICDDTransactionDef* transaction, i_enumDDBuiltinResponses* result)) \
+    X(CALL, AsyncExecuteTransactionStart, 20, (i_enumDDAccessType access, ICDDTransactionDef* transaction, i_enumDDBuiltinResponses* result)) \
+    X(CALL, AsyncExecuteTransactionEnd, 21, (i_enumDDAccessType access, ICDDTransactionDef* transaction, i_enumDDBuiltinResponses* result)) \
     X(GET, Domain, 22, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDDomain** result)) \
     X(GET, EditDisplay, 23, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDEditDisplay** result)) \
     X(CALL, StartEditDisplay, 24, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDEditDisplay** result)) \
-    X(CALL, EnterEditDisplayObject, 25, (i_enumDDAccessType access, ICDDEditDisplay* edDis, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExecuteEditDisplayObject, 26, (i_enumDDAccessType access, ICDDEditDisplay* edDis, ICDDObject* itemObject, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExitEditDisplayObject, 27, (i_enumDDAccessType access, ICDDEditDisplay* edDis, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, EnterEditDisplayObject, 25, (i_enumDDAccessType access, ICDDEditDisplay* editDisplay, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExecuteEditDisplayObject, 26, (i_enumDDAccessType access, ICDDEditDisplay* editDisplay, ICDDObject* itemObject, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExitEditDisplayObject, 27, (i_enumDDAccessType access, ICDDEditDisplay* editDisplay, LONG index, VARIANT_BOOL* result)) \
     X(CALL, ExitEditDisplay, 28, (i_enumDDAccessType access, ICDDDefinition* definition, VARIANT_BOOL keepChanges, VARIANT_BOOL* result)) \
     X(GET, ItemArray, 29, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDItemArray** result)) \
     X(GET, ItemArrayElement, 30, (i_enumDDAccessType access, ICDDItemArray* definition, LONG index, ICDDObject** result)) \
@@ -75,9 +75,9 @@
     X(GET, VariableListMember, 76, (i_enumDDAccessType access, ICDDVariableList* definition, BSTR ident, ICDDObject** result)) \
     X(GET, WriteAsOne, 77, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDWriteAsOne** result)) \
     X(CALL, StartWriteAsOne, 78, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDWriteAsOne** result)) \
-    X(CALL, EnterWriteAsOneObject, 79, (i_enumDDAccessType access, ICDDWriteAsOne* wAOne, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExecuteWriteAsOneObject, 80, (i_enumDDAccessType access, ICDDWriteAsOne* wAOne, ICDDObject* itemObject, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExitWriteAsOneObject, 81, (i_enumDDAccessType access, ICDDWriteAsOne* wAOne, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, EnterWriteAsOneObject, 79, (i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExecuteWriteAsOneObject, 80, (i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne, ICDDObject* itemObject, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExitWriteAsOneObject, 81, (i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne, LONG index, VARIANT_BOOL* result)) \
     X(CALL, ExitWriteAsOne, 82, (i_enumDDAccessType access, ICDDDefinition* definition, VARIANT_BOOL* result)) \
     X(CALL, StartRecord, 96, (i_enumDDAccessType access, ICDDDefinition* definition, ICDDRecord** result)) \
     X(CALL, EnterRecordObject, 97, (i_enumDDAccessType access, ICDDRecord* record, LONG index, VARIANT_BOOL* result)) \
@@ -103,12 +103,12 @@
     X(CALL, Connection, 9, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, Command, 10, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, SafeCommand, 11, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
-    X(CALL, FindReadCommand, 12, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG defBytes, BYTE* def, LONG* resultBytes, BYTE** result)) \
-    X(CALL, FindWriteCommand, 13, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG defBytes, BYTE* def, LONG* resultBytes, BYTE** result)) \
+    X(CALL, FindReadCommand, 12, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG transactionBytes, BYTE* transaction, LONG* resultBytes, BYTE** result)) \
+    X(CALL, FindWriteCommand, 13, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG transactionBytes, BYTE* transaction, LONG* resultBytes, BYTE** result)) \
     X(CALL, FindCommand, 14, (i_enumDDAccessType access, LONG commandNo, LONG* resultBytes, BYTE** result)) \
-    X(CALL, ExecuteTransaction, 15, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, i_enumDDBuiltinResponses* result)) \
-    X(CALL, AsyncExecuteTransactionStart, 16, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, i_enumDDBuiltinResponses* result)) \
-    X(CALL, AsyncExecuteTransactionEnd, 17, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, i_enumDDBuiltinResponses* result)) \
+    X(CALL, ExecuteTransaction, 15, (i_enumDDAccessType access, LONG transactionBytes, BYTE* transaction, i_enumDDBuiltinResponses* result)) \
+    X(CALL, AsyncExecuteTransactionStart, 16, (i_enumDDAccessType access, LONG transactionBytes, BYTE* transaction, i_enumDDBuiltinResponses* result)) \
+    X(CALL, AsyncExecuteTransactionEnd, 17, (i_enumDDAccessType access, LONG transactionBytes, BYTE* transaction, i_enumDDBuiltinResponses* result)) \
     X(CALL, Domain, 18, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, EditDisplay, 19, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, StartEditDisplay, 20, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
@@ -136,7 +136,7 @@
     X(CALL, ExecutePostReads, 42, (i_enumDDAccessType access, LONG requestBytes, BYTE* request, i_enumDDBuiltinResponses* result)) \
     X(CALL, Program, 43, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, Record, 44, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
-    X(CALL, RecordMember, 45, (i_enumDDAccessType access, LONG recordobjBytes, BYTE* recordobj, BSTR ident, LONG* resultBytes, BYTE** result)) \
+    X(CALL, RecordMember, 45, (i_enumDDAccessType access, LONG recordBytes, BYTE* record, BSTR ident, LONG* resultBytes, BYTE** result)) \
     X(CALL, StartRecord, 46, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, EnterRecordObject, 47, (i_enumDDAccessType access, LONG recordBytes, BYTE* record, LONG index, VARIANT_BOOL* result)) \
     X(CALL, ExecuteRecordObject, 48, (i_enumDDAccessType access, LONG recordBytes, BYTE* record, LONG objectBytes, BYTE* object, LONG index, VARIANT_BOOL* result)) \
@@ -145,7 +145,7 @@
     X(CALL, Refresh, 51, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, ExecuteRefresh, 52, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG objectDefBytes, BYTE* objectDef, VARIANT_BOOL* result)) \
     X(CALL, Unit, 53, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
-    X(CALL, ExecuteUnit, 54, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG definition2Bytes, BYTE* definition2, VARIANT_BOOL* result)) \
+    X(CALL, ExecuteUnit, 54, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG objectDefBytes, BYTE* objectDef, VARIANT_BOOL* result)) \
     X(CALL, ExecuteRelations, 55, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, VARIANT_BOOL* result)) \
     X(CALL, Variable, 56, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, VariableValidity, 57, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, VARIANT_BOOL* result)) \
@@ -157,11 +157,11 @@
     X(CALL, VariableListMember, 63, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, BSTR ident, LONG* resultBytes, BYTE** result)) \
     X(CALL, WriteAsOne, 64, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
     X(CALL, StartWriteAsOne, 65, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, LONG* resultBytes, BYTE** result)) \
-    X(CALL, EnterWriteAsOneObject, 66, (i_enumDDAccessType access, LONG wAOneBytes, BYTE* wAOne, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExecuteWriteAsOneObject, 67, (i_enumDDAccessType access, LONG wAOneBytes, BYTE* wAOne, LONG objBytes, BYTE* obj, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExitWriteAsOneObject, 68, (i_enumDDAccessType access, LONG wAOneBytes, BYTE* wAOne, LONG index, VARIANT_BOOL* result)) \
-    X(CALL, ExitWriteAsOne, 69, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, VARIANT_BOOL* result))
-
+    X(CALL, EnterWriteAsOneObject, 66, (i_enumDDAccessType access, LONG writeAsOneBytes, BYTE* writeAsOne, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExecuteWriteAsOneObject, 67, (i_enumDDAccessType access, LONG writeAsOneBytes, BYTE* writeAsOne, LONG objectBytes, BYTE* object, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExitWriteAsOneObject, 68, (i_enumDDAccessType access, LONG writeAsOneBytes, BYTE* writeAsOne, LONG index, VARIANT_BOOL* result)) \
+    X(CALL, ExitWriteAsOne, 69, (i_enumDDAccessType access, LONG definitionBytes, BYTE* definition, VARIANT_BOOL* result)) \
+    X(CALL, CheckDataCategory, 70, (LONG definitionBytes, BYTE* definition, SHORT category, VARIANT_BOOL* result))
 
 DTM_DECLARE_INTERFACE(IDDProcessingModel, IDispatch, "DFAC4D3B-1BDE-4BD5-97A5-5F8163155357", IDDProcessingModel_MEMBERS)
 DTM_DECLARE_INTERFACE(IDDProcessingModelMarshal, IUnknown, "8B98F1B7-9497-42B0-A930-82139BC318E1", IDDProcessingModelMarshal_MEMBERS)

@@ -1,5 +1,5 @@
 #include "core/automation/tests/AutomationTestSupport.h"
-#include "core/com/ObjectShells.h"
+#include "core/com/ObjectShellNames.h"
 #include "platform/com/TypeInfo.h"
 
 #include <algorithm>

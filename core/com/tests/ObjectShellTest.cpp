@@ -1,6 +1,7 @@
 #include "core/com/ObjectShells.h"
 
 #include "platform/com/Variant.h"
+#include "platform/joinery/testing/InterfaceSlots.h"
 #include "testsupport/platform/ComTest.h"
 
 #include <gtest/gtest.h>
@@ -71,38 +72,68 @@ TEST_F(ObjectShellTest, ListedClassesAnswerNotImplementedFromEveryMember)
     EXPECT_EQ(shells, dtm::ObjectShellNames());
 }
 
-template <typename I>
-DISPID DispatchIdOf(std::u16string_view name)
+// Members at the ends of the lists and around the gaps of their dispatch ids.
+TEST(CoreTypeLibrary, MembersSitAtTheirSlotsWithTheirDispatchIds)
 {
-    for (const auto& member : joinery::SDispatchOf<I>::Members()) {
-        if (member.name == name)
-            return member.dispid;
+    const joinery::SMemberCase cases[] = {
+        JOINERY_MEMBER(IDDProcessingModel, get_Modified, 7, u"Modified", 1),
+        JOINERY_MEMBER(IDDProcessingModel, get_ArrayElement, 14, u"ArrayElement", 7),
+        JOINERY_MEMBER(IDDProcessingModel, WriteArray, 15, u"WriteArray", 9),
+        JOINERY_MEMBER(IDDProcessingModel, get_MenuValidity, 43, u"MenuValidity", 84),
+        JOINERY_MEMBER(IDDProcessingModel, get_Method, 45, u"Method", 37),
+        JOINERY_MEMBER(IDDProcessingModel, StartRecord, 75, u"StartRecord", 96),
+        JOINERY_MEMBER(IDDProcessingModel, CheckDataCategory, 80, u"CheckDataCategory", 101),
+        JOINERY_MEMBER(IDDProcessingModel, StopUserEdit, 81, u"StopUserEdit", 83),
+        JOINERY_MEMBER(IDDStatus, GetAttributesAvailable, 15, u"GetAttributesAvailable", 9),
+        JOINERY_MEMBER(IDDStatus, SetVariableIsChecked, 16, u"SetVariableIsChecked", 16),
+        JOINERY_MEMBER(IDDStatus, put_IsDirty, 21, u"IsDirty", 20),
+        JOINERY_MEMBER(IDDError, put_SilentMode, 11, u"SilentMode", 5),
+        JOINERY_MEMBER(IDDError, get_SilentMode, 12, u"SilentMode", 5),
+        JOINERY_MEMBER(IDDInformation, get_CompilationTime, 28, u"CompilationTime", 22),
+        JOINERY_MEMBER(IDDInformation, get_TechnicalDescription, 29, u"TechnicalDescription", 23),
+        JOINERY_MEMBER(IDDGUI, ShowUserMessage, 15, u"ShowUserMessage", 9),
+        JOINERY_MEMBER(IDDGUI, CommunicationSignal, 16, u"CommunicationSignal", 11),
+        JOINERY_MEMBER(IDDGUI, OnUnlockDataSet, 28, u"OnUnlockDataSet", 22),
+        JOINERY_MEMBER(IDDContext, put_LanguageIdentifier, 20, u"LanguageIdentifier", 14),
+        JOINERY_MEMBER(IDDContext, get_SDKManager, 22, u"SDKManager", 15),
+        JOINERY_MEMBER(IDDCommunication, put_CommunicationMode, 18, u"CommunicationMode", 11),
+        JOINERY_MEMBER(IEDDCommSilmulatorData, putref_Callback, 20, u"Callback", 7),
+        JOINERY_MEMBER(IKVXPBTypesFactory, NewCDDMemberSet, 37, u"NewCDDMemberSet", 31),
+        JOINERY_MEMBER(IKVXPBTypesFactory, NewCDDWriteAsOne, 78, u"NewCDDWriteAsOne", 72),
+        JOINERY_MEMBER(IDDTracer, get_StackInformation, 17, u"StackInformation", 10),
+        JOINERY_MEMBER(ISDK2StdCode, Disconnecting, 14, u"Disconnecting", 8),
+        JOINERY_MEMBER(IGUICtrl, get_IsOnline, 13, u"IsOnline", 5),
+    };
+    for (const joinery::SMemberCase& c : cases) {
+        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
+        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
     }
-    return DISPID{-1};
 }
 
-TEST(CoreTypeLibrary, DispatchIdsKeepTheirGapsAndByReferenceMembersHaveNone)
+// Interfaces based on IUnknown have slots only; members taking objects by
+// reference, and the context's address, are reached through the vtable.
+TEST(CoreTypeLibrary, VtableOnlyMembersKeepTheirSlotsWithoutDispatchEntries)
 {
     const struct {
-        const char* label;
-        DISPID found;
-        DISPID expected;
+        const char* member;
+        int expectedSlot;
+        int slot;
+        bool dispatched;
     } cases[] = {
-        {"IDDProcessingModel::WriteArray, after 8", DispatchIdOf<IDDProcessingModel>(u"WriteArray"), 9},
-        {"IDDProcessingModel::MenuValidity", DispatchIdOf<IDDProcessingModel>(u"MenuValidity"), 84},
-        {"IDDProcessingModel::StartRecord", DispatchIdOf<IDDProcessingModel>(u"StartRecord"), 96},
-        {"IDDProcessingModel::CheckDataCategory", DispatchIdOf<IDDProcessingModel>(u"CheckDataCategory"), 101},
-        {"IDDProcessingModel::StopUserEdit, the last slot", DispatchIdOf<IDDProcessingModel>(u"StopUserEdit"), 83},
-        {"IDDStatus::GetAttributesAvailable", DispatchIdOf<IDDStatus>(u"GetAttributesAvailable"), 9},
-        {"IDDStatus::SetVariableIsChecked, after 9", DispatchIdOf<IDDStatus>(u"SetVariableIsChecked"), 16},
-        {"IDDGUI::CommunicationSignal, after 9", DispatchIdOf<IDDGUI>(u"CommunicationSignal"), 11},
-        {"IKVXPBTypesFactory::NewCDDMemberSet before MemberList", DispatchIdOf<IKVXPBTypesFactory>(u"NewCDDMemberSet"), 31},
-        {"IKVXPBTypesFactory::NewCDDWriteAsOne, the last", DispatchIdOf<IKVXPBTypesFactory>(u"NewCDDWriteAsOne"), 72},
-        {"IDDCommunication::ExecuteTransaction, by reference", DispatchIdOf<IDDCommunication>(u"ExecuteTransaction"), -1},
-        {"IDDContextPointer::GetContextPtr, an address", DispatchIdOf<IDDContextPointer>(u"GetContextPtr"), -1},
+        {"IDDProcessingModelMarshal::CheckDataCategory", 72, joinery::VtableSlot(&IDDProcessingModelMarshal::CheckDataCategory), false},
+        {"IDDGUIMarshal::OnUnlockDataSet", 23, joinery::VtableSlot(&IDDGUIMarshal::OnUnlockDataSet), false},
+        {"IDDCommunication::ExecuteTransaction", 12, joinery::VtableSlot(&IDDCommunication::ExecuteTransaction),
+         joinery::HasDispatchMember<IDDCommunication>(u"ExecuteTransaction", 6)},
+        {"IDDContextPointer::GetContextPtr", 7, joinery::VtableSlot(&IDDContextPointer::GetContextPtr),
+         joinery::HasDispatchMember<IDDContextPointer>(u"GetContextPtr", 1)},
     };
-    for (const auto& entry : cases)
-        EXPECT_EQ(entry.found, entry.expected) << entry.label;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
+        EXPECT_FALSE(c.dispatched) << c.member;
+    }
+    EXPECT_EQ(joinery::VtableSlot(&IEDDCommSilmulatorData::put_CommandCallType), 26);
+    EXPECT_EQ(joinery::SDispatchOf<IEDDCommSilmulatorData>::Members().size(), 18u)
+        << "the two puts by reference have no entries";
     EXPECT_EQ(joinery::SDispatchOf<IDDProcessingModel>::Members().size(), 75u);
     EXPECT_EQ(joinery::SDispatchOf<IKVXPBTypesFactory>::Members().size(), 72u);
 }

@@ -1,18 +1,72 @@
 // The 23 collection wrappers: lists, sets keyed by a number and sets keyed
 // by a name share the seven collection members. Elements come back wrapped
-// with the collection wrapper's registry and owner (a list element's wrapper
+// with the collection wrapper's registry and owner (an element's wrapper
 // also holds its node, so the element outlives its removal); elements handed
 // in are unwrapped, and the container keeps its own copy.
 #include "core/automation/AutomationConversions.h"
+#include "core/automation/WrapperMembers.h"
 #include "core/automation/Wrappers.h"
 #include "platform/com/EnumVariant.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-template <typename Impl, typename I, typename Element>
+// What tells the collection kinds apart: how an element is reached by the
+// argument of Item, how a handed-in element goes in, and how the elements
+// are walked (each with the node that keeps it alive).
+// Lists: elements by 0-based position, null beyond the ends; Insert appends.
+struct SListKind {
+    using ItemKey = LONG;
+    static std::int32_t KeyOf(LONG index) { return index; }
+
+    template <typename List, typename Element>
+    static void InsertInto(List& list, const Element& element)
+    {
+        list.Add(element);
+    }
+
+    template <typename List, typename Fn>
+    static void ForEach(List& list, Fn&& fn)
+    {
+        for (std::int32_t i = 0; i < list.getCount(); ++i)
+            fn(list.getNode(i));
+    }
+};
+
+// Sets: elements by key, in the set's visiting order (ascending numbers, or
+// the hash table's order of names); Insert replaces an entry of the same key.
+struct SSetKind {
+    template <typename Set, typename Element>
+    static void InsertInto(Set& set, const Element& element)
+    {
+        set.Insert(element);
+    }
+
+    template <typename Set, typename Fn>
+    static void ForEach(Set& set, Fn&& fn)
+    {
+        for (auto entry = set.getBegin(); entry != set.getEnd(); ++entry)
+            fn(entry.getNode());
+    }
+};
+
+struct SNumberSetKind : SSetKind {
+    using ItemKey = LONG;
+    static std::int32_t KeyOf(LONG key) { return key; }
+};
+
+struct SNameSetKind : SSetKind {
+    using ItemKey = BSTR;
+    static CStrPP KeyOf(BSTR name) { return BSTRToText(name); }
+};
+
+// The members every collection has; Impl adds its CompareTo member, and the
+// kind's own search member comes from the class below that names the kind.
+template <typename Impl, typename I, typename Element, typename Kind>
 class CCollectionWrapper : public CPlainWrapper<Impl, I> {
 public:
     using Container = typename CPlainWrapper<Impl, I>::Object;
@@ -20,15 +74,13 @@ public:
 
     HRESULT get__NewEnum(IUnknown** result) override
     {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] {
+        return Answer(result, [&] {
             std::vector<plat::CVariant> elements;
             elements.reserve(static_cast<std::size_t>(this->Wrapped()->getCount()));
-            Impl::ForEach(*this->Wrapped(), [&](ElementObject& element, std::shared_ptr<const void> node) {
+            Kind::ForEach(*this->Wrapped(), [&](std::shared_ptr<ElementObject> node) {
                 plat::CVariant value;
                 value.vt = VT_DISPATCH;
-                value.pdispVal = WrapAs<Element>(&element, ElementBinding(std::move(node)));
+                value.pdispVal = Wrap(std::move(node));
                 elements.push_back(std::move(value));
             });
             return plat::CEnumVariant::Create(elements, result);
@@ -37,32 +89,29 @@ public:
 
     HRESULT get_Count(LONG* result) override
     {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] {
-            *result = this->Wrapped()->getCount();
+        return dtm::GetScalar(result, [&] { return this->Wrapped()->getCount(); });
+    }
+
+    HRESULT get_Item(typename Kind::ItemKey key, Element** result) override
+    {
+        return Answer(result, [&] {
+            *result = Wrap(this->Wrapped()->getNode(Kind::KeyOf(key)));
             return S_OK;
         });
     }
 
     HRESULT Insert(Element* element) override
     {
-        return dtm::Guarded([&] {
-            const ElementObject* object = Unwrap(element);
-            if (!object)
-                return E_FAIL;
-            Impl::InsertInto(*this->Wrapped(), *object);
+        return WithElement(element, [&](const ElementObject& object) {
+            Kind::InsertInto(*this->Wrapped(), object);
             return S_OK;
         });
     }
 
     HRESULT Remove(Element* element) override
     {
-        return dtm::Guarded([&] {
-            const ElementObject* object = Unwrap(element);
-            if (!object)
-                return E_FAIL;
-            this->Wrapped()->Remove(*object);
+        return WithElement(element, [&](const ElementObject& object) {
+            this->Wrapped()->Remove(object);
             return S_OK;
         });
     }
@@ -72,71 +121,52 @@ protected:
 
     HRESULT CompareWith(I* other, VARIANT_BOOL* result)
     {
+        return dtm::CompareWrapped(other, result, [&](const Container& theirs) { return *this->Wrapped() == theirs; });
+    }
+
+    // A member with a result slot: E_FAIL without one, else the guarded body.
+    template <typename Result, typename Body>
+    static HRESULT Answer(Result* result, Body&& body)
+    {
         if (!result)
             return E_FAIL;
+        return dtm::Guarded(std::forward<Body>(body));
+    }
+
+    // A member given an element: E_FAIL unless it is one of our wrappers.
+    template <typename Body>
+    static HRESULT WithElement(Element* element, Body&& body)
+    {
         return dtm::Guarded([&] {
-            const Container* theirs = Unwrap(other);
-            if (!theirs)
-                return E_FAIL;
-            *result = dtm::ToVariantBool(*this->Wrapped() == *theirs);
-            return S_OK;
+            const ElementObject* object = Unwrap(element);
+            return object ? body(*object) : E_FAIL;
         });
     }
 
-    // The element's wrapper counts the collection's owner, and holds the
-    // element's list node when there is one.
-    SWrapBinding ElementBinding(std::shared_ptr<const void> node) const
+    // The element's wrapper counts the collection's owner and holds the
+    // element's node, so the element outlives its removal.
+    Element* Wrap(std::shared_ptr<ElementObject> node) const
     {
+        ElementObject* element = node.get();
         SWrapBinding binding = this->Binding();
         if (node)
             binding.node = std::move(node);
-        return binding;
-    }
-
-    HRESULT Hand(ElementObject* element, Element** result, std::shared_ptr<const void> node = nullptr)
-    {
-        *result = WrapAs<Element>(element, ElementBinding(std::move(node)));
-        return S_OK;
+        return WrapAs<Element>(element, binding);
     }
 };
 
-// Lists: elements by 0-based position, null beyond the ends; Insert appends.
 template <typename Impl, typename I, typename Element>
-class CListWrapper : public CCollectionWrapper<Impl, I, Element> {
-    using Base = CCollectionWrapper<Impl, I, Element>;
+class CListWrapper : public CCollectionWrapper<Impl, I, Element, SListKind> {
+    using Base = CCollectionWrapper<Impl, I, Element, SListKind>;
 
 public:
-    template <typename Fn>
-    static void ForEach(typename Base::Container& list, Fn&& fn)
-    {
-        for (std::int32_t i = 0; i < list.getCount(); ++i)
-            fn(*list.getItem(i), list.getNode(i));
-    }
-
-    HRESULT get_Item(LONG index, Element** result) override
-    {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] {
-            return this->Hand(this->Wrapped()->getItem(index), result, this->Wrapped()->getNode(index));
-        });
-    }
-
-    static void InsertInto(typename Base::Container& list, const typename Base::ElementObject& element)
-    {
-        list.Add(element);
-    }
-
     HRESULT FindFirst(Element* element, LONG* result) override
     {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] {
-            const auto* object = Unwrap(element);
-            if (!object)
-                return E_FAIL;
-            *result = this->Wrapped()->FindFirst(*object);
-            return S_OK;
+        return Base::Answer(result, [&] {
+            return Base::WithElement(element, [&](const typename Base::ElementObject& object) {
+                *result = this->Wrapped()->FindFirst(object);
+                return S_OK;
+            });
         });
     }
 
@@ -144,41 +174,18 @@ protected:
     using Base::Base;
 };
 
-// Sets keyed by a number: elements by key, in ascending key order.
 template <typename Impl, typename I, typename Element>
-class CNumberSetWrapper : public CCollectionWrapper<Impl, I, Element> {
-    using Base = CCollectionWrapper<Impl, I, Element>;
+class CNumberSetWrapper : public CCollectionWrapper<Impl, I, Element, SNumberSetKind> {
+    using Base = CCollectionWrapper<Impl, I, Element, SNumberSetKind>;
 
 public:
-    template <typename Fn>
-    static void ForEach(typename Base::Container& set, Fn&& fn)
-    {
-        for (auto entry = set.getBegin(); entry != set.getEnd(); ++entry)
-            fn(entry->second, nullptr);
-    }
-
-    static void InsertInto(typename Base::Container& set, const typename Base::ElementObject& element)
-    {
-        set.Insert(element);
-    }
-
-    HRESULT get_Item(LONG key, Element** result) override
-    {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] { return this->Hand(this->Wrapped()->getItem(key), result); });
-    }
-
     HRESULT IsInSet(Element* element, VARIANT_BOOL* result) override
     {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] {
-            const auto* object = Unwrap(element);
-            if (!object)
-                return E_FAIL;
-            *result = dtm::ToVariantBool(this->Wrapped()->IsInSet(*object));
-            return S_OK;
+        return Base::Answer(result, [&] {
+            return Base::WithElement(element, [&](const typename Base::ElementObject& object) {
+                *result = dtm::ToVariantBool(this->Wrapped()->IsInSet(object));
+                return S_OK;
+            });
         });
     }
 
@@ -186,39 +193,14 @@ protected:
     using Base::Base;
 };
 
-// Sets keyed by a name: elements by name, in the order of the hash table.
 template <typename Impl, typename I, typename Element>
-class CNameSetWrapper : public CCollectionWrapper<Impl, I, Element> {
-    using Base = CCollectionWrapper<Impl, I, Element>;
+class CNameSetWrapper : public CCollectionWrapper<Impl, I, Element, SNameSetKind> {
+    using Base = CCollectionWrapper<Impl, I, Element, SNameSetKind>;
 
 public:
-    template <typename Fn>
-    static void ForEach(typename Base::Container& set, Fn&& fn)
-    {
-        for (auto entry = set.getBegin(); entry != set.getEnd(); ++entry)
-            fn(entry->second, nullptr);
-    }
-
-    static void InsertInto(typename Base::Container& set, const typename Base::ElementObject& element)
-    {
-        set.Insert(element);
-    }
-
-    HRESULT get_Item(BSTR name, Element** result) override
-    {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] { return this->Hand(this->Wrapped()->getItem(BSTRToText(name)), result); });
-    }
-
     HRESULT IsInSet(BSTR name, VARIANT_BOOL* result) override
     {
-        if (!result)
-            return E_FAIL;
-        return dtm::Guarded([&] {
-            *result = dtm::ToVariantBool(this->Wrapped()->IsInSet(BSTRToText(name)));
-            return S_OK;
-        });
+        return dtm::GetFlag(result, [&] { return this->Wrapped()->IsInSet(SNameSetKind::KeyOf(name)); });
     }
 
 protected:

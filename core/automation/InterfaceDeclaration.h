@@ -6,8 +6,12 @@
 //       X(CALL, CompareToCDDDefinition, 1, (ICDDDefinition* other, VARIANT_BOOL* result))
 //       X(GET, Name, 2, (BSTR* result))
 //
-// (each line of the list ending in a backslash; the kinds are CALL, GET,
-// PUT and PUTREF, the put by reference of an object)
+// (each line of the list ending in a backslash). The kinds are CALL, GET,
+// PUT, PUTREF (put_Name / putref_Name) and VTBL: a method reached through
+// the vtable only, for arguments that do not cross IDispatch (objects
+// passed by reference); it keeps its slot but has no dispatch entry.
+// Interfaces based on IUnknown have no dispatch list; the number in their
+// entries is the slot.
 //
 // and three macros make everything else of it:
 //
@@ -32,17 +36,17 @@
 #define DTM_SLOT_GET(name) get_##name
 #define DTM_SLOT_PUT(name) put_##name
 #define DTM_SLOT_PUTREF(name) putref_##name
+#define DTM_SLOT_VTBL(name) name
 #define DTM_SLOT(kind, name) DTM_SLOT_##kind(name)
 
-#define DTM_ENTRY_CALL Method
-#define DTM_ENTRY_GET PropertyGet
-#define DTM_ENTRY_PUT PropertyPut
-#define DTM_ENTRY_PUTREF PropertyPutRef
-#define DTM_ENTRY(kind) DTM_ENTRY_##kind
+#define DTM_ENTRY_CALL(I, slot, name, dispid) joinery::Method<I, &I::slot>(name, dispid),
+#define DTM_ENTRY_GET(I, slot, name, dispid) joinery::PropertyGet<I, &I::slot>(name, dispid),
+#define DTM_ENTRY_PUT(I, slot, name, dispid) joinery::PropertyPut<I, &I::slot>(name, dispid),
+#define DTM_ENTRY_PUTREF(I, slot, name, dispid) joinery::PropertyPutRef<I, &I::slot>(name, dispid),
+#define DTM_ENTRY_VTBL(I, slot, name, dispid)
 
 #define DTM_PURE_SLOT(kind, name, dispid, params) virtual HRESULT DTM_SLOT(kind, name) params = 0;
-#define DTM_DISPATCH_ENTRY(kind, name, dispid, params) \
-    joinery::DTM_ENTRY(kind)<I, &I::DTM_SLOT(kind, name)>(u"" #name, dispid),
+#define DTM_DISPATCH_ENTRY(kind, name, dispid, params) DTM_ENTRY_##kind(I, DTM_SLOT(kind, name), u"" #name, dispid)
 #define DTM_SHELL_SLOT(kind, name, dispid, params) \
     HRESULT DTM_SLOT(kind, name) params override { return E_NOTIMPL; }
 

@@ -12,6 +12,12 @@
 // own frame. Reading an ordered set replaces its content; reading a hash set
 // adds to it. A read that fails keeps the entries read before the failure.
 //
+// Each element lives in a node of its own (the table maps keys to shared
+// nodes): a pointer to an element stays valid while the element is in the
+// set, and a node handle (getNode) keeps a removed or replaced element alive
+// for whoever holds it (the automation wrappers of elements). Iterators show
+// each entry as `first` (the key) and `second` (the element), as a map's do.
+//
 // CDDSetInstance below turns the template into a concrete collection class by
 // fixing its class signature and its enclosing XML element.
 #include "core/model/DDCollectionSupport.h"
@@ -22,7 +28,11 @@
 
 #include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <type_traits>
 #include <utility>
@@ -39,23 +49,91 @@ struct CDDKeyFromCaller {
     [[noreturn]] K operator()(const T&) const { ddcollection::ThrowNoElementKey(); }
 };
 
+namespace ddset {
+
+// The same kind of table holding `Node`s in place of its elements.
+template <class Table, class Node>
+struct SRebind;
+template <template <class> class Table, class T, class Node>
+struct SRebind<Table<T>, Node> {
+    using Type = Table<Node>;
+};
+template <class K, class T, class Less, class Allocator, class Node>
+struct SRebind<std::map<K, T, Less, Allocator>, Node> {
+    using Type = std::map<K, Node, Less>;
+};
+
+} // namespace ddset
+
+// An entry of a set as its iterators show it.
+template <class K, class T>
+struct CDDSetEntry {
+    const K& first;
+    T& second;
+};
+
+// Walks a table of nodes as entries of keys and elements.
+template <class K, class T, class TableIterator>
+class CDDSetIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CDDSetEntry<K, T>;
+    using difference_type = std::ptrdiff_t;
+    using reference = CDDSetEntry<K, T>;
+    struct pointer {
+        CDDSetEntry<K, T> entry;
+        const CDDSetEntry<K, T>* operator->() const { return &entry; }
+    };
+
+    CDDSetIterator() = default;
+    explicit CDDSetIterator(TableIterator entry) : m_entry(entry) {}
+    template <class Mutable, class MutableIterator>
+        requires(std::is_const_v<T> && std::is_convertible_v<MutableIterator, TableIterator>)
+    CDDSetIterator(const CDDSetIterator<K, Mutable, MutableIterator>& other) : m_entry(other.getTableIterator())
+    {
+    }
+
+    reference operator*() const { return {m_entry->first, *m_entry->second}; }
+    pointer operator->() const { return {**this}; }
+
+    // The node of the element: holding it keeps the element alive after its
+    // set removes or replaces it.
+    std::shared_ptr<T> getNode() const { return m_entry->second; }
+    TableIterator getTableIterator() const { return m_entry; }
+
+    CDDSetIterator& operator++()
+    {
+        ++m_entry;
+        return *this;
+    }
+    CDDSetIterator operator++(int) { return CDDSetIterator(m_entry++); }
+
+    friend bool operator==(const CDDSetIterator& left, const CDDSetIterator& right) { return left.m_entry == right.m_entry; }
+
+private:
+    TableIterator m_entry{};
+};
+
 template <class K, class T, class KeyFn, class Table = CDDDefaultTable<K, T>>
 class CDDCommonSet : public CDDPersistent {
     static_assert((std::integral<K> && sizeof(K) == 4) || std::is_same_v<K, CStrPP>, "set keys are 32-bit integers or texts");
 
+    using Node = std::shared_ptr<T>;
+    using Nodes = typename ddset::SRebind<Table, Node>::Type;
+
 public:
-    using iterator = typename Table::iterator;
-    using const_iterator = typename Table::const_iterator;
+    using iterator = CDDSetIterator<K, T, typename Nodes::iterator>;
+    using const_iterator = CDDSetIterator<K, const T, typename Nodes::const_iterator>;
     static constexpr bool IsHashed = ddhash::IsHashTable<Table>;
 
     CDDCommonSet() = default;
-    CDDCommonSet(const CDDCommonSet& other) = default;
+    CDDCommonSet(const CDDCommonSet& other) : CDDPersistent(other), m_table(CopyOf(other.m_table)), m_makeKey(other.m_makeKey) {}
     ~CDDCommonSet() override = default;
 
     CDDCommonSet& operator=(const CDDCommonSet& other)
     {
         if (this != &other) {
-            Table copy(other.m_table);
+            Nodes copy = CopyOf(other.m_table);
             CDDPersistent::operator=(other);
             m_table.swap(copy);
             m_makeKey = other.m_makeKey;
@@ -84,9 +162,9 @@ public:
     void Insert(const K& key, T&& element)
     {
         const K keyCopy(key);
-        T moved(std::move(element));
+        Node node = std::make_shared<T>(std::move(element));
         m_table.erase(keyCopy);
-        m_table.try_emplace(keyCopy, std::move(moved));
+        m_table.try_emplace(keyCopy, std::move(node));
     }
 
     void Remove(const K& key) { m_table.erase(key); }
@@ -102,20 +180,27 @@ public:
     T* getItem(const K& key)
     {
         const auto found = m_table.find(key);
-        return found == m_table.end() ? nullptr : &found->second;
+        return found == m_table.end() ? nullptr : found->second.get();
     }
     const T* getcItem(const K& key) const
     {
         const auto found = m_table.find(key);
-        return found == m_table.end() ? nullptr : &found->second;
+        return found == m_table.end() ? nullptr : found->second.get();
+    }
+    // The node of the element under `key`, null when there is none: holding
+    // it keeps the element alive after the set removes or replaces it.
+    std::shared_ptr<T> getNode(const K& key) const
+    {
+        const auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : found->second;
     }
 
     std::int32_t getCount() const { return static_cast<std::int32_t>(m_table.size()); }
 
-    iterator getBegin() { return m_table.begin(); }
-    const_iterator getcBegin() const { return m_table.begin(); }
-    iterator getEnd() { return m_table.end(); }
-    const_iterator getcEnd() const { return m_table.end(); }
+    iterator getBegin() { return iterator(m_table.begin()); }
+    const_iterator getcBegin() const { return const_iterator(m_table.begin()); }
+    iterator getEnd() { return iterator(m_table.end()); }
+    const_iterator getcEnd() const { return const_iterator(m_table.end()); }
 
     // The first entry in visiting order whose element `element` equals, the
     // argument on the left of ==.
@@ -127,7 +212,7 @@ public:
         requires IsHashed
     {
         if (&other == this) {
-            const Table snapshot(m_table);
+            const Nodes snapshot(m_table);
             InsertAll(snapshot);
         } else {
             InsertAll(other.m_table);
@@ -148,7 +233,7 @@ public:
     void SetToXML(std::ostream& stream, int) const
     {
         for (const auto& entry : m_table)
-            entry.second.ToXML(stream);
+            entry.second->ToXML(stream);
     }
 
     CStrPP ToString(int level) const override
@@ -160,16 +245,17 @@ public:
     void FromString(const CStrPP&) override { ddcollection::ThrowNotImplemented("CDDCommonSet.FromString"); }
 
 protected:
-    // For instances whose table offers more than the set passes on.
-    Table& getTable() { return m_table; }
-    const Table& getcTable() const { return m_table; }
+    // For instances whose table offers more than the set passes on; the
+    // table holds the elements' nodes.
+    Nodes& getTable() { return m_table; }
+    const Nodes& getcTable() const { return m_table; }
 
     void Write(std::ostream& stream) const override
     {
         binio::WriteInt32(stream, getCount());
         for (const auto& entry : m_table) {
             WriteKey(stream, entry.first);
-            entry.second.Serialize(stream);
+            entry.second->Serialize(stream);
         }
     }
 
@@ -182,8 +268,8 @@ protected:
             ddcollection::ThrowNegativeCount(kReadError);
         for (std::int32_t i = 0; i < count; ++i) {
             const K key = ReadKey(stream);
-            T element;
-            CDDPersistent::ReadExpected(stream, element, "Deserialize", kReadError);
+            Node element = std::make_shared<T>();
+            CDDPersistent::ReadExpected(stream, *element, "Deserialize", kReadError);
             if (!m_table.try_emplace(key, std::move(element)).second)
                 ddcollection::ThrowDuplicateKey();
         }
@@ -197,14 +283,25 @@ private:
     template <class Element>
     void Emplace(const K& key, Element&& element)
     {
-        if (!m_table.try_emplace(key, std::forward<Element>(element)).second)
+        if (IsInSet(key))
             ddcollection::ThrowDuplicateKey();
+        m_table.try_emplace(key, std::make_shared<T>(std::forward<Element>(element)));
     }
 
-    void InsertAll(const Table& entries)
+    void InsertAll(const Nodes& entries)
     {
         for (const auto& entry : entries)
-            Insert(entry.second);
+            Insert(*entry.second);
+    }
+
+    // A copy of the same shape (a hash table keeps its buckets and chain
+    // order) whose nodes hold copies of the elements.
+    static Nodes CopyOf(const Nodes& nodes)
+    {
+        Nodes copy(nodes);
+        for (auto& entry : copy)
+            entry.second = std::make_shared<T>(std::as_const(*entry.second));
+        return copy;
     }
 
     static auto EqualTo(const T& element)
@@ -231,7 +328,7 @@ private:
         }
     }
 
-    Table m_table;
+    Nodes m_table;
     // A key functor may keep state of its own (a counter), even in a const set.
     mutable KeyFn m_makeKey;
 };

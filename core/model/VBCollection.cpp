@@ -11,11 +11,11 @@ std::int32_t CVBCollection_makeKey::make_key(const CDDCommonVariant&)
 CDDCommonVariant* CVBCollection::getItemAt(std::int32_t position)
 {
     auto* entry = position < 0 ? nullptr : getTable().EntryAt(static_cast<std::size_t>(position));
-    return entry ? &entry->second : nullptr;
+    return entry ? entry->second.get() : nullptr;
 }
 
 const CDDCommonVariant* CVBCollection::getcItemAt(std::int32_t position) const
 {
     const auto* entry = position < 0 ? nullptr : getcTable().EntryAt(static_cast<std::size_t>(position));
-    return entry ? &entry->second : nullptr;
+    return entry ? entry->second.get() : nullptr;
 }

@@ -431,7 +431,7 @@ SInterfaceMember<I> PropertyPut(std::u16string name, DISPID dispid)
     return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::PropertyPut);
 }
 
-// A property's put by reference (an object assigned with Set).
+// A property's put by reference: the new object is its last parameter.
 template <typename I, auto Pmf>
 SInterfaceMember<I> PropertyPutRef(std::u16string name, DISPID dispid)
 {

@@ -176,6 +176,37 @@ TEST_F(CollectionWrapperTest, ElementWrappersOutliveTheirListsGrowthShrinkingAnd
     EXPECT_EQ(Identifiers(enumerator.Get()), (std::vector<LONG>{1})) << "the enumeration begun before";
 }
 
+TEST_F(CollectionWrapperTest, SetElementWrappersOutliveGrowthReplacementAndRemoval)
+{
+    auto numbers = Fresh<ICDDDefinitionSet>();
+    ASSERT_EQ(numbers->Insert(Element<ICDDDefinition>(CDDDefinition(1, "first", ddoKVariableDef)).Get()), S_OK);
+    plat::CComPtr<ICDDDefinition> removed;
+    ASSERT_EQ(numbers->get_Item(1, removed.Out()), S_OK);
+    plat::CComPtr<IUnknown> enumerator;
+    ASSERT_EQ(numbers->get__NewEnum(enumerator.Out()), S_OK);
+    for (LONG id = 2; id < 300; ++id)
+        ASSERT_EQ(numbers->Insert(Element<ICDDDefinition>(CDDDefinition(id, "more", ddoKVariableDef)).Get()), S_OK);
+    ASSERT_EQ(numbers->Remove(removed.Get()), S_OK) << "the set removes the very element the wrapper shows";
+
+    auto names = Fresh<ICDDNamedVariantSet>();
+    ASSERT_EQ(names->Insert(Element<ICDDNamedVariant>(CDDNamedVariant("A", 1)).Get()), S_OK);
+    plat::CComPtr<ICDDNamedVariant> replaced;
+    plat::CBstr name(u"A");
+    ASSERT_EQ(names->get_Item(name.Get(), replaced.Out()), S_OK);
+    ASSERT_EQ(names->Insert(replaced.Get()), S_OK) << "an element replacing itself";
+    ASSERT_EQ(names->Insert(Element<ICDDNamedVariant>(CDDNamedVariant("A", 2)).Get()), S_OK);
+    for (int i = 0; i < 300; ++i) {
+        const CStrPP key = CStrPP("grown") << i;
+        ASSERT_EQ(names->Insert(Element<ICDDNamedVariant>(CDDNamedVariant(key, i)).Get()), S_OK);
+    }
+
+    EXPECT_EQ(Unwrap(removed.Get())->getID(), 1) << "after its removal";
+    EXPECT_EQ(Unwrap(replaced.Get())->getInt(), 1) << "after its replacement and the set's growth";
+    Unwrap(names.Get())->Remove(CStrPP("A"));
+    EXPECT_EQ(Unwrap(replaced.Get())->getInt(), 1) << "after the set removed it";
+    EXPECT_EQ(Identifiers(enumerator.Get()), (std::vector<LONG>{1})) << "the enumeration begun before";
+}
+
 // A creatable class for the script client: a new definition set holding the
 // definitions 5 and 8, bound to a registry of its own that goes with it.
 HRESULT CreateDefinitionSet(REFIID iid, void** object)

@@ -1,4 +1,5 @@
 #include "core/automation/tests/AutomationTestSupport.h"
+#include "core/com/ObjectShellNames.h"
 #include "platform/com/TypeInfo.h"
 
 #include <algorithm>
@@ -197,6 +198,14 @@ TEST_F(WrapperTest, ShellsAreListedAndAnswerNotImplemented)
         left += std::string(name.begin(), name.end()) + " ";
     RecordProperty("ShellWrappersLeft", left);
     std::cout << listed.size() << " wrapper classes are shells: " << left << '\n';
+
+    // The core's other automation classes not implemented yet (their own
+    // test probes them).
+    std::string objects;
+    for (const std::u16string& name : dtm::ObjectShellNames())
+        objects += std::string(name.begin(), name.end()) + " ";
+    RecordProperty("ObjectShellsLeft", objects);
+    std::cout << dtm::ObjectShellNames().size() << " automation classes are shells: " << objects << '\n';
 }
 
 } // namespace

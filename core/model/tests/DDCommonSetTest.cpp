@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -396,4 +397,74 @@ TEST(DDCommonSet, TextKeyedOrderedSetKeepsTheComparisonItWasMadeWith)
     CTestTextOrderedSet read;
     ReadFrom(BinaryOf(set), read);
     EXPECT_EQ(NamesOf(read), NamesOf(set));
+}
+
+// Element pointers and node handles taken from a set, in both containers:
+// the set grows (a hash table rehashes), replaces and removes entries, and
+// goes; each held element stays as it was. The sanitizer build checks that
+// nothing reads freed memory.
+TEST(DDCommonSet, NodesKeepElementsAliveThroughGrowthReplacementAndRemoval)
+{
+    auto hashed = std::make_unique<CTestHashSet>(CollidingSet());
+    auto ordered = std::make_unique<CTestOrderedSet>();
+    ordered->Add(CTestItem(1, "one"));
+    ordered->Add(CTestItem(2, "two"));
+
+    const CTestItem* pointer = hashed->getItem("AF");
+    const std::shared_ptr<CTestItem> replaced = hashed->getNode("AF");
+    const std::shared_ptr<CTestItem> removed = hashed->getNode("b");
+    const std::shared_ptr<CTestItem> fromIterator = hashed->getBegin().getNode();
+    const std::shared_ptr<CTestItem> orderedRemoved = ordered->getNode(1);
+    const std::shared_ptr<CTestItem> orderedReplaced = ordered->getNode(2);
+    ASSERT_TRUE(replaced && removed && fromIterator && orderedRemoved && orderedReplaced);
+    EXPECT_EQ(hashed->getNode("missing"), nullptr);
+
+    for (int i = 0; i < 500; ++i)
+        hashed->Add(CTestItem(i, CStrPP("grown") << i));
+    EXPECT_EQ(hashed->getItem("AF"), pointer) << "growing the hash table moves no element";
+
+    hashed->Insert(CTestItem(7, "AF"));
+    hashed->Remove(CStrPP("b"));
+    ordered->Remove(1);
+    ordered->Insert(CTestItem(2, "TWO"));
+    EXPECT_EQ(hashed->getItem("AF")->m_value, 7);
+    EXPECT_STREQ(ordered->getItem(2)->m_name, "TWO");
+
+    const struct {
+        const char* label;
+        const std::shared_ptr<CTestItem>& node;
+        const char* name;
+    } cases[] = {
+        {"replaced in the hash set", replaced, "AF"},
+        {"removed from the hash set", removed, "b"},
+        {"taken through an iterator", fromIterator, "C<"},
+        {"removed from the ordered set", orderedRemoved, "one"},
+        {"replaced in the ordered set", orderedReplaced, "two"},
+    };
+    hashed.reset();
+    ordered.reset();
+    for (const auto& held : cases)
+        EXPECT_STREQ(held.node->m_name, held.name) << held.label;
+}
+
+TEST(DDCommonSet, CopiesHoldElementsOfTheirOwn)
+{
+    CTestHashSet set = CollidingSet();
+    CTestHashSet copy(set);
+    CTestHashSet assigned;
+    assigned = set;
+    set.getItem("AF")->m_value = 9;
+    EXPECT_EQ(copy.getItem("AF")->m_value, 0) << "copied";
+    EXPECT_EQ(assigned.getItem("AF")->m_value, 0) << "assigned";
+    EXPECT_NE(copy.getNode("AF"), set.getNode("AF"));
+}
+
+TEST(DDCommonSet, InsertTakesItsCopyBeforeReplacingTheElementItWasGiven)
+{
+    CTestOrderedSet set;
+    set.Add(CTestItem(3, "three"));
+    set.Insert(*set.getItem(3));
+    ASSERT_NE(set.getItem(3), nullptr);
+    EXPECT_STREQ(set.getItem(3)->m_name, "three");
+    EXPECT_EQ(set.getCount(), 1);
 }

@@ -1,0 +1,106 @@
+#pragma once
+// The core's automation classes not implemented yet: each is listed in
+// DTM_OBJECT_SHELLS with the interfaces it serves, in the order of its
+// faces, and is made as a dtm::CObjectShell, whose members all answer
+// E_NOTIMPL (the faces are dtm::CInterfaceShell, the mark of a class not
+// implemented yet). A class that gets its members leaves the list and is
+// made by a class of its own; ObjectShellNames() tells which are left.
+// Native faces (ICoreGUI, the adaptor's ICoreCommunication) come with the
+// classes themselves.
+#include "core/com/ContextInterfaces.h"
+#include "core/com/ObjectShellNames.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/RefCount.h"
+
+#include <concepts>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// X(Class, interfaces...)
+#define DTM_OBJECT_SHELLS(X) \
+    X(CContext, IDDContext, IDDContextMarshal, IDDContextPointer) \
+    X(ComCommunication, IDDCommunication, IDDCommunicationMarshal, IDDCommunicationManage) \
+    X(AsyncCallBack, IDDCommunicationCallBack) \
+    X(CommSimConnector, IDDCommunication, IEDDCommSilmulatorCallBack) \
+    X(ComProcessingModel, IDDProcessingModel, IDDProcessingModelMarshal) \
+    X(ComInformation, IDDInformation) \
+    X(ComError, IDDError) \
+    X(ComStatus, IDDStatus) \
+    X(ComGUI, IDDGUI, IDDGUIManage, IDDGUIMarshal, IDDPrint) \
+    X(ComGUILock, IKVXLockObj) \
+    X(ComGUIProxy, IDDGUI) \
+    X(ComCommunicationProxy, IDDCommunication) \
+    X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
+    X(CTraceConnector, ITraceSinkCallBack, IDDTracer) \
+    X(ResourceProvider, IResourceProvider) \
+    X(KVXPBTypesFactory, IKVXPBTypesFactory)
+
+// The shell of every interface that a listed class serves.
+DTM_DECLARE_SHELL(IDDContext, IDDContext_MEMBERS)
+DTM_DECLARE_SHELL(IDDContextMarshal, IDDContextMarshal_MEMBERS)
+DTM_DECLARE_SHELL(IDDContextPointer, IDDContextPointer_MEMBERS)
+DTM_DECLARE_SHELL(IDDCommunication, IDDCommunication_MEMBERS)
+DTM_DECLARE_SHELL(IDDCommunicationCallBack, IDDCommunicationCallBack_MEMBERS)
+DTM_DECLARE_SHELL(IDDCommunicationManage, IDDCommunicationManage_MEMBERS)
+DTM_DECLARE_SHELL(IDDCommunicationMarshal, IDDCommunicationMarshal_MEMBERS)
+DTM_DECLARE_SHELL(IEDDCommSilmulatorCallBack, IEDDCommSilmulatorCallBack_MEMBERS)
+DTM_DECLARE_SHELL(IDDProcessingModel, IDDProcessingModel_MEMBERS)
+DTM_DECLARE_SHELL(IDDProcessingModelMarshal, IDDProcessingModelMarshal_MEMBERS)
+DTM_DECLARE_SHELL(IDDInformation, IDDInformation_MEMBERS)
+DTM_DECLARE_SHELL(IDDError, IDDError_MEMBERS)
+DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
+DTM_DECLARE_SHELL(IDDGUI, IDDGUI_MEMBERS)
+DTM_DECLARE_SHELL(IDDGUIManage, IDDGUIManage_MEMBERS)
+DTM_DECLARE_SHELL(IDDGUIMarshal, IDDGUIMarshal_MEMBERS)
+DTM_DECLARE_SHELL(IDDGUIMarshalManage, IDDGUIMarshalManage_MEMBERS)
+DTM_DECLARE_SHELL(IDDPrint, IDDPrint_MEMBERS)
+DTM_DECLARE_SHELL(IKVXLockObj, IKVXLockObj_MEMBERS)
+DTM_DECLARE_SHELL(IDDTracer, IDDTracer_MEMBERS)
+DTM_DECLARE_SHELL(IResourceProvider, IResourceProvider_MEMBERS)
+DTM_DECLARE_SHELL(IKVXPBTypesFactory, IKVXPBTypesFactory_MEMBERS)
+
+// The trace sink's callback is declared beside the sink, not by member list.
+template <>
+class dtm::CInterfaceShell<ITraceSinkCallBack> : public ITraceSinkCallBack {
+public:
+    HRESULT get_SinkValue(LONG*) override { return E_NOTIMPL; }
+    HRESULT put_SinkValue(LONG) override { return E_NOTIMPL; }
+    HRESULT get_StackForwardLimit(LONG*) override { return E_NOTIMPL; }
+    HRESULT put_StackForwardLimit(LONG) override { return E_NOTIMPL; }
+    HRESULT get_TraceLevel(LONG*) override { return E_NOTIMPL; }
+    HRESULT put_TraceLevel(LONG) override { return E_NOTIMPL; }
+    HRESULT Disconnect() override { return E_NOTIMPL; }
+
+protected:
+    ~CInterfaceShell() = default;
+};
+
+namespace dtm {
+
+namespace detail {
+
+// The first interface of the list that derives from IDispatch: the one
+// whose dispatch table the object serves.
+template <typename... Interfaces>
+struct SFirstDual;
+
+template <typename First, typename... Rest>
+struct SFirstDual<First, Rest...> {
+    using type = typename std::conditional_t<std::derived_from<First, IDispatch>, std::type_identity<First>,
+                                             SFirstDual<Rest...>>::type;
+};
+
+} // namespace detail
+
+// An object serving the shells of its interfaces; IUnknown is the first one.
+template <typename... Interfaces>
+class CObjectShell final
+    : public plat::CDispatchObject<CObjectShell<Interfaces...>, plat::CPlainRefCount, CInterfaceShell<Interfaces>...> {
+public:
+    using Dual = typename detail::SFirstDual<Interfaces...>::type;
+
+    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CObjectShell, Dual>(); }
+};
+
+} // namespace dtm

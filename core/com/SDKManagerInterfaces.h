@@ -1,0 +1,33 @@
+#pragma once
+// The SDK manager's faces that the core's type library declares:
+// ISDK2StdCode, under which the Context keeps the manager and hands it out
+// (the core and the host call it), and ISDKManagerCfg, through which the
+// host gives it its communication module and the DTM. The DTM's SDK face
+// and the extension panel's container are passed as IDispatch until their
+// own interfaces are declared.
+//
+// ISDK2StdCode names the Context (Initialize): its dispatch list is declared
+// after IDDContext, in ContextInterfaces.h.
+#include "core/automation/InterfaceDeclaration.h"
+#include "platform/joinery/CommunicationSDK.h"
+
+struct IDDContext;
+
+#define ISDK2StdCode_MEMBERS(X) \
+    X(CALL, GetFunctions, 1, (BSTR* result, VARIANT_BOOL* done)) \
+    X(CALL, GetDocumentation, 2, (LONG functionId, BSTR* printData, VARIANT_BOOL* done)) \
+    X(CALL, GetPersistentData, 3, (VARIANT* data)) \
+    X(CALL, SetPersistentData, 4, (VARIANT data)) \
+    X(CALL, Initialize, 5, (IDDContext* context, VARIANT_BOOL* done)) \
+    X(CALL, StartActiveX, 6, (BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container)) \
+    X(CALL, CloseActiveX, 7, (LONG functionId, BSTR invokeId)) \
+    X(CALL, Disconnecting, 8, ())
+
+#define ISDKManagerCfg_MEMBERS(X) \
+    X(CALL, SetCommModule, 1, (ICommunicationSDK* module)) \
+    X(CALL, SetDtm, 2, (IDispatch* dtm))
+
+DTM_DECLARE_INTERFACE(ISDK2StdCode, IDispatch, "76CAF7DD-1173-4789-B3D7-88B6EC1B19F2", ISDK2StdCode_MEMBERS)
+DTM_DECLARE_INTERFACE(ISDKManagerCfg, IDispatch, "63AC519A-A1AA-412C-9CAD-458FDF72BDDF", ISDKManagerCfg_MEMBERS)
+
+DTM_DECLARE_DISPATCH(ISDKManagerCfg, IDispatch, ISDKManagerCfg_MEMBERS)

@@ -8,44 +8,21 @@
 // X(Class, base interface, shape)
 #define DTM_SHELL_WRAPPERS(X) \
     X(Argument, IDispatch, PLAIN) \
-    X(Array, ICDDObject, OBJECT) \
     X(BitArray, IDispatch, PLAIN) \
-    X(BitEnumerator, IDispatch, PLAIN) \
     X(Block, ICDDObject, OBJECT) \
     X(Collection, ICDDObject, OBJECT) \
-    X(Command, ICDDObject, OBJECT) \
-    X(Connection, ICDDObject, OBJECT) \
-    X(DataItem, IDispatch, PLAIN) \
-    X(DedicatedValue, IDispatch, PLAIN) \
-    X(Domain, ICDDObject, OBJECT) \
     X(EditDisplay, ICDDObject, OBJECT) \
     X(EditDisplayItem, IDispatch, PLAIN) \
-    X(Element, IDispatch, PLAIN) \
-    X(Enumerator, IDispatch, PLAIN) \
     X(Index, IDispatch, PLAIN) \
-    X(ItemArray, ICDDObject, OBJECT) \
     X(Member, IDispatch, PLAIN) \
     X(Menu, ICDDObject, OBJECT) \
     X(MenuItem, IDispatch, PLAIN) \
     X(Method, ICDDObject, OBJECT) \
     X(MethodClass, IDispatch, PLAIN) \
-    X(OutputStatusClass, IDispatch, PLAIN) \
     X(Parameter, IDispatch, PLAIN) \
-    X(Program, ICDDObject, OBJECT) \
     X(Record, ICDDObject, OBJECT) \
     X(Reference, IDispatch, PLAIN) \
     X(ReferencePath, IDispatch, PLAIN) \
-    X(ResponseCode, IDispatch, PLAIN) \
-    X(ResponseCodeSpecifier, IDispatch, PLAIN) \
-    X(ResponseCodes, IDispatch, PLAIN) \
-    X(Slot, IDispatch, PLAIN) \
-    X(StatusClass, IDispatch, PLAIN) \
-    X(StringOption, IDispatch, PLAIN) \
-    X(SubType, IDispatch, PLAIN) \
-    X(Transaction, IDispatch, PLAIN) \
-    X(TransactionDef, IDispatch, PLAIN) \
-    X(Type, IDispatch, PLAIN) \
-    X(VariableClass, IDispatch, PLAIN) \
     X(VariableItem, IDispatch, PLAIN) \
     X(VariableList, ICDDObject, OBJECT) \
     X(WriteAsOne, ICDDObject, OBJECT)

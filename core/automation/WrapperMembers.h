@@ -11,6 +11,7 @@
 #include "core/automation/AutomationConversions.h"
 #include "core/automation/Wrappers.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace dtm {
@@ -85,6 +86,15 @@ HRESULT CompareWrapped(I* other, VARIANT_BOOL* result, Equal&& equal)
         *result = ToVariantBool(equal(*theirs));
         return S_OK;
     });
+}
+
+// Whether the bit of an enumeration value is set: `read` runs only for a
+// value from 0 to `max`, so that no bit beyond the enumeration is read; any
+// other value answers clear.
+template <typename Read>
+bool EnumeratedBit(std::int32_t value, std::int32_t max, Read&& read)
+{
+    return value >= 0 && value <= max && read();
 }
 
 } // namespace dtm

@@ -77,6 +77,11 @@ const CDDCommonVariant* CDDArray::getcItem(std::int32_t index) const
     return m_values ? m_values->getcItem(index) : nullptr;
 }
 
+std::shared_ptr<CDDCommonVariant> CDDArray::getItemNode(std::int32_t index) const
+{
+    return m_values ? m_values->getNode(index) : nullptr;
+}
+
 void CDDArray::putItem(std::int32_t index, const CDDCommonVariant& value)
 {
     if (m_values)

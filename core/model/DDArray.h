@@ -51,6 +51,9 @@ public:
     // The element, or null outside 0 .. count - 1.
     CDDCommonVariant* getItem(std::int32_t index);
     const CDDCommonVariant* getcItem(std::int32_t index) const;
+    // The node of that element, null outside 0 .. count - 1: holding it keeps
+    // the element alive after a new count or value replaces it.
+    std::shared_ptr<CDDCommonVariant> getItemNode(std::int32_t index) const;
     // Outside 0 .. count - 1 nothing changes.
     void putItem(std::int32_t index, const CDDCommonVariant& value);
 

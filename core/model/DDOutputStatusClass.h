@@ -26,6 +26,7 @@ enum i_enumDDOutputStatusClass : std::int32_t {
     i_ddosCTV = ddosCTV,
     i_ddosCAO = ddosCAO,
     i_ddosCALL = ddosCALL,
+    i_ddosCMax = ddosCALL,
 };
 
 enum enumDDOutputStatusClassMode : std::int32_t {
@@ -36,6 +37,7 @@ enum enumDDOutputStatusClassMode : std::int32_t {
 enum i_enumDDOutputStatusClassMode : std::int32_t {
     i_ddosGood = ddosGood,
     i_ddosBad = ddosBad,
+    i_ddosMMax = ddosBad,
 };
 
 enum enumDDOutputStatusReliability : std::int32_t {
@@ -46,6 +48,8 @@ enum enumDDOutputStatusReliability : std::int32_t {
 enum i_enumDDOutputStatusReliability : std::int32_t {
     i_ddosrAuto = ddosrAuto,
     i_ddosrManual = ddosrManual,
+    // The type library's value: 3, although no reliability above 1 exists.
+    i_ddosrCMax = 3,
 };
 
 class CDDOutputStatusClass : public CDDPersistent {

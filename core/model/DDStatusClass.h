@@ -54,6 +54,7 @@ enum i_enumDDStatusOtherType : std::int32_t {
     i_ddsoTMore = ddsoTMore,
     i_ddsoTCommError = ddsoTCommError,
     i_ddsoTIgnoreInHandheld = ddsoTIgnoreInHandheld,
+    i_ddsoTMax = ddsoTIgnoreInHandheld,
 };
 
 class CDDStatusClass : public CDDPersistent {

@@ -53,6 +53,7 @@ enum i_enumDDVariableClassType : std::int32_t {
     i_ddvCOperate = ddvCOperate,
     i_ddvCSensorCorrection = ddvCSensorCorrection,
     i_ddvCTune = ddvCTune,
+    i_ddvCMax = ddvCTune,
 };
 
 // Writes <CLASS_TYPES CLASS_TYPE = "<word>"/> for each of the 19 classes set

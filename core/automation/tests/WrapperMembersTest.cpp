@@ -1,5 +1,6 @@
 // Every member of the object, value, definition, variable and relation
-// interfaces answers through IDispatch, and the members of ICDDObject
+// interfaces, and of the command, array, type and status interfaces,
+// answers through IDispatch, and the members of ICDDObject
 // answer on every object-shape wrapper: none answers E_NOTIMPL.
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -130,6 +131,47 @@ TEST_F(WrapperMembersTest, EveryObjectShapeWrapperAnswersTheMembersOfICDDObject)
     CallObjectMembers<ICDDWriteAsOne>("ICDDWriteAsOne");
     EXPECT_EQ(m_notImplemented, std::vector<std::string>());
     EXPECT_EQ(m_called, 16 * 25);
+}
+
+TEST_F(WrapperMembersTest, NoMemberOfTheCommandArrayAndTypeInterfacesAnswersNotImplemented)
+{
+    CallAll<ICDDCommand>(new CDDCommand, "ICDDCommand");
+    CallAll<ICDDTransaction>(new CDDTransaction, "ICDDTransaction");
+    CallAll<ICDDTransactionSet>(new CDDTransactionSet, "ICDDTransactionSet");
+    CallAll<ICDDTransactionDef>(new CDDTransactionDef, "ICDDTransactionDef");
+    CallAll<ICDDTransactionDefSet>(new CDDTransactionDefSet, "ICDDTransactionDefSet");
+    CallAll<ICDDDataItem>(new CDDDataItem, "ICDDDataItem");
+    CallAll<ICDDDataItemList>(new CDDDataItemList, "ICDDDataItemList");
+    CallAll<ICDDResponseCode>(new CDDResponseCode, "ICDDResponseCode");
+    CallAll<ICDDResponseCodes>(new CDDResponseCodes, "ICDDResponseCodes");
+    CallAll<ICDDResponseCodeSet>(new CDDResponseCodeSet, "ICDDResponseCodeSet");
+    CallAll<ICDDResponseCodeSpecifier>(new CDDResponseCodeSpecifier, "ICDDResponseCodeSpecifier");
+    CallAll<ICDDSlot>(new CDDSlot, "ICDDSlot");
+    CallAll<ICDDConnection>(new CDDConnection, "ICDDConnection");
+    CallAll<ICDDDomain>(new CDDDomain, "ICDDDomain");
+    CallAll<ICDDProgram>(new CDDProgram, "ICDDProgram");
+    CallAll<ICDDArray>(new CDDArray, "ICDDArray");
+    CallAll<ICDDItemArray>(new CDDItemArray, "ICDDItemArray");
+    CallAll<ICDDElement>(new CDDElement, "ICDDElement");
+    CallAll<ICDDElementList>(new CDDElementList, "ICDDElementList");
+    CallAll<ICDDElementSet>(new CDDElementSet, "ICDDElementSet");
+    CallAll<ICDDType>(new CDDType(ddvTInt), "ICDDType");
+    CallAll<ICDDSubType>(new CDDSubType, "ICDDSubType");
+    CallAll<ICDDEnumerator>(new CDDEnumerator, "ICDDEnumerator");
+    CallAll<ICDDEnumeratorSet>(new CDDEnumeratorSet, "ICDDEnumeratorSet");
+    CallAll<ICDDBitEnumerator>(new CDDBitEnumerator, "ICDDBitEnumerator");
+    CallAll<ICDDBitEnumeratorSet>(new CDDBitEnumeratorSet, "ICDDBitEnumeratorSet");
+    CallAll<ICDDStringOption>(new CDDStringOption, "ICDDStringOption");
+    CallAll<ICDDStringOptionSet>(new CDDStringOptionSet, "ICDDStringOptionSet");
+    CallAll<ICDDDedicatedValue>(new CDDDedicatedValue, "ICDDDedicatedValue");
+    CallAll<ICDDDedicatedValueSet>(new CDDDedicatedValueSet, "ICDDDedicatedValueSet");
+    CallAll<ICDDVariableClass>(new CDDVariableClass, "ICDDVariableClass");
+    CallAll<ICDDOutputStatusClass>(new CDDOutputStatusClass, "ICDDOutputStatusClass");
+    CallAll<ICDDOutputStatusClassSet>(new CDDOutputStatusClassSet, "ICDDOutputStatusClassSet");
+    CallAll<ICDDStatusClass>(new CDDStatusClass, "ICDDStatusClass");
+    EXPECT_EQ(m_notImplemented, std::vector<std::string>());
+    // The 23 element and object interfaces, then the 11 collections.
+    EXPECT_EQ(m_called, 314 + 11 * 7) << "members called";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The wrappers over objects of the sample device, read from its data sets
 // and, for the packed date, from the simulated device: casts and
-// definitions, the unit and refresh relations, and the date's bits through
-// the script-level client.
+// definitions, the unit and refresh relations, the date's bits through the
+// script-level client, the addressing of commands and the keyed lookups of
+// transactions and response codes.
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
@@ -118,6 +119,85 @@ TEST_F(WrapperDemoTest, ThePackedDateKeepsItsBitsThroughTheScriptLevelClient)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(variable->getcValuePlain()->getDouble()), 0x630C1Fu) << "put back";
     EXPECT_EQ(plat::BstrView(script.Get(u"DisplayString").value.bstrVal), shown) << "the same date";
     EXPECT_NE(shown.find(u"1999"), std::u16string::npos) << std::string(shown.begin(), shown.end());
+}
+
+TEST_F(WrapperDemoTest, CommandsAnswerSlotBlockAndNumberByTheirAddressKind)
+{
+    struct SCase {
+        const char* label;
+        std::int32_t id;
+        LONG kind;
+        HRESULT slot;
+        HRESULT block;
+        LONG number; // -1: not addressed by number
+    };
+    const SCase cases[] = {
+        {"slot by number", demo::ReadCommandId(demo::kPrimaryValueUnit), i_kvxTSlot, S_OK, E_FAIL, -1},
+        {"slot through a variable", demo::kReadPrimaryValueMax, i_kvxTSlot, S_OK, E_FAIL, -1},
+        {"block", demo::kReadDiagnosisEvent, i_kvxTBlock, E_FAIL, S_OK, -1},
+        {"number", demo::kReadAdditionalStatus, i_kvxTNumber, E_FAIL, E_FAIL, demo::kAdditionalStatusCommand},
+    };
+    for (const SCase& c : cases) {
+        CScriptObject object {plat::CComPtr<IDispatch>(Offline(static_cast<EDemoObjectId>(c.id)).Get())};
+        const CScriptObject command = object.Get(u"CastToCommand").Object();
+        ASSERT_FALSE(command.IsEmpty()) << c.label;
+        EXPECT_EQ(command.Get(u"AddressKind").value.lVal, c.kind) << c.label;
+        const SScriptResult slot = command.Get(u"Slot");
+        EXPECT_EQ(slot.hr, c.slot) << c.label;
+        EXPECT_EQ(slot.Object().IsEmpty(), c.slot != S_OK) << c.label << ": a slot only with S_OK";
+        const SScriptResult block = command.Get(u"Block");
+        EXPECT_EQ(block.hr, c.block) << c.label;
+        EXPECT_EQ(block.Object().IsEmpty(), c.block != S_OK) << c.label << ": a block only with S_OK";
+        if (c.number != -1) {
+            EXPECT_EQ(command.Get(u"Number").value.lVal, c.number) << c.label;
+        }
+    }
+}
+
+TEST_F(WrapperDemoTest, TheSlotThroughAVariableNamesTheVariable)
+{
+    CScriptObject object {plat::CComPtr<IDispatch>(Offline(demo::kReadPrimaryValueMax).Get())};
+    const CScriptObject slot = object.Get(u"CastToCommand").Object().Get(u"Slot").Object();
+    ASSERT_FALSE(slot.IsEmpty());
+    EXPECT_EQ(slot.Get(u"Type").value.lVal, i_ddiTName);
+    EXPECT_EQ(slot.Get(u"Variable").Object().Get(u"ID").value.lVal, demo::kTransducerSlot);
+}
+
+TEST_F(WrapperDemoTest, TransactionsAndResponseCodesAreFoundByTheirNumbersAndValues)
+{
+    CScriptObject command {plat::CComPtr<IDispatch>(Offline(demo::kReadAdditionalStatus).Get())};
+    const CScriptObject transactions = command.Get(u"CastToCommand").Object().Get(u"TransactionSet").Object();
+    CScriptObject codes {plat::CComPtr<IDispatch>(Offline(demo::kPaResponseCodes).Get())};
+    const CScriptObject responseCodes = codes.Get(u"CastToResponseCodes").Object();
+    ASSERT_FALSE(transactions.IsEmpty());
+    ASSERT_FALSE(responseCodes.IsEmpty());
+    struct SCase {
+        const char* label;
+        const CScriptObject& holder;
+        const char16_t* member;
+        const char16_t* keyMember;
+        LONG key;
+        bool found;
+    };
+    const SCase cases[] = {
+        {"transaction 0", transactions, u"Item", u"TNo", 0, true},
+        {"transaction 1", transactions, u"Item", u"TNo", 1, true},
+        {"transaction 2", transactions, u"Item", u"TNo", 2, false},
+        {"code 0xB7", responseCodes, u"ResponseCode", u"Value", 0xB7, true},
+        {"code 0xB9", responseCodes, u"ResponseCode", u"Value", 0xB9, true},
+        {"code 0xB1", responseCodes, u"ResponseCode", u"Value", 0xB1, false},
+        {"code 1 (a position)", responseCodes, u"ResponseCode", u"Value", 1, false},
+    };
+    for (const SCase& c : cases) {
+        const LONG countBefore = c.holder.Get(u"Count").value.lVal;
+        const SScriptResult found = c.holder.Get(c.member, {plat::CVariant(c.key)});
+        EXPECT_EQ(found.hr, S_OK) << c.label;
+        ASSERT_EQ(!found.Object().IsEmpty(), c.found) << c.label;
+        if (c.found) {
+            EXPECT_EQ(found.Object().Get(c.keyMember).value.lVal, c.key) << c.label;
+        }
+        EXPECT_EQ(c.holder.Get(u"Count").value.lVal, countBefore) << c.label << ": the lookup leaves the count";
+    }
 }
 
 } // namespace

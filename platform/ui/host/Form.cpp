@@ -247,6 +247,19 @@ void CForm::ActivateAnother()
         }
 }
 
+POINT CForm::PopupMenu(CMenuArray& menu, std::optional<double> x, std::optional<double> y)
+{
+    POINT where{};
+    GetCursorPos(&where);
+    if (x && y) {
+        where = POINT{Face().Scale().XToPixels(*x), Face().Scale().YToPixels(*y)};
+        ClientToScreen(m_window, &where);
+    }
+    if (const std::optional<int> chosen = CModalDriver::ChoosePopupEntry())
+        menu.Click(*chosen);
+    return where;
+}
+
 CPictureBox& CForm::Face()
 {
     Load();

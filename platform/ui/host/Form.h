@@ -21,9 +21,11 @@
 // once as by its close box.
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ControlInterfaces.h"
+#include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/PictureBox.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -75,6 +77,12 @@ public:
     void SetCaption(std::u16string caption);
     OLE_COLOR BackColor() const { return m_ambient.backColor; }
     void SetBackColor(OLE_COLOR color);
+
+    // Pops the menu's visible entries up at `x`, `y` in the form's scale, or
+    // at the cursor, and raises Click(Index) for the entry chosen (the modal
+    // driver's choice: none without one). Answers where it popped up, in
+    // screen pixels.
+    POINT PopupMenu(CMenuArray& menu, std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
 
     // The form that is active on this thread; null when none is shown.
     static CForm* ActiveForm();

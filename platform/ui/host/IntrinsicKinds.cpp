@@ -1,7 +1,10 @@
 #include "platform/ui/host/IntrinsicKinds.h"
 
+#include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/TextBox.h"
 #include "platform/ui/host/TimerControl.h"
+#include "platform/ui/host/VScrollBar.h"
 
 #include <mutex>
 
@@ -13,6 +16,9 @@ void CIntrinsicKinds::RegisterAll()
     std::call_once(once, [] {
         CPictureBox::RegisterKind();
         Register<CTimerControl>(MakeGuid("6E0F3A80-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Timer");
+        Register<CTextBox>(MakeGuid("6E0F3A82-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Text box");
+        Register<CComboBox>(MakeGuid("6E0F3A86-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Combo box");
+        Register<CVScrollBar>(MakeGuid("6E0F3A87-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Vertical scroll bar");
     });
 }
 

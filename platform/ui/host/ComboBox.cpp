@@ -4,6 +4,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ConstituentWindow.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
@@ -172,19 +173,12 @@ void CComboBox::Clear()
         ChoiceChanged(previousText);
 }
 
-void CComboBox::Raise(const char16_t* name, DISPID id)
-{
-    CEventInfo event(name, id);
-    RaiseEvent(event);
-}
-
 void CComboBox::ChoiceChanged(const std::u16string& previousText)
 {
-    CComPtr<IDispatch> keepAlive(AsDispatch());
     m_shownIndex = ListIndex();
-    Raise(u"Click", kClickEvent);
+    CControlEvents::Raise(*this, u"Click", kClickEvent);
     if (Text() != previousText)
-        Raise(u"Change", kChangeEvent);
+        CControlEvents::Raise(*this, u"Change", kChangeEvent);
 }
 
 bool CComboBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -194,7 +188,7 @@ bool CComboBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     result = 0;
     switch (HIWORD(wParam)) {
     case CBN_DROPDOWN:
-        Raise(u"DropDown", kDropDownEvent);
+        CControlEvents::Raise(*this, u"DropDown", kDropDownEvent);
         break;
     case CBN_SELCHANGE: {
         std::u16string previousText;

@@ -49,7 +49,6 @@ private:
     bool IsEntry(LONG index) const { return index >= 0 && index < ListCount(); }
     // Click, then Change when the text is not `previousText`.
     void ChoiceChanged(const std::u16string& previousText);
-    void Raise(const char16_t* name, DISPID id);
 
     HWND m_combo = nullptr;
     bool m_locked = false;

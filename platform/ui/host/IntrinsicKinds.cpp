@@ -1,7 +1,13 @@
 #include "platform/ui/host/IntrinsicKinds.h"
 
+#include "platform/ui/host/CheckBox.h"
+#include "platform/ui/host/CheckListBox.h"
 #include "platform/ui/host/ComboBox.h"
+#include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/Label.h"
+#include "platform/ui/host/LineControl.h"
 #include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/Shape.h"
 #include "platform/ui/host/TextBox.h"
 #include "platform/ui/host/TimerControl.h"
 #include "platform/ui/host/VScrollBar.h"
@@ -19,6 +25,12 @@ void CIntrinsicKinds::RegisterAll()
         Register<CTextBox>(MakeGuid("6E0F3A82-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Text box");
         Register<CComboBox>(MakeGuid("6E0F3A86-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Combo box");
         Register<CVScrollBar>(MakeGuid("6E0F3A87-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Vertical scroll bar");
+        Register<CLabel>(MakeGuid("6E0F3A8E-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Label");
+        Register<CCheckBox>(MakeGuid("6E0F3A8F-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Check box");
+        Register<CCheckListBox>(MakeGuid("6E0F3A90-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Check list box");
+        Register<CCommandButton>(MakeGuid("6E0F3A91-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Command button");
+        Register<CLineControl>(MakeGuid("6E0F3A92-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Line");
+        Register<CShape>(MakeGuid("6E0F3A93-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Shape");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ConstituentWindow.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
@@ -52,9 +53,7 @@ bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 {
     if (message != WM_COMMAND || reinterpret_cast<HWND>(lParam) != m_edit || HIWORD(wParam) != EN_CHANGE)
         return false;
-    CComPtr<IDispatch> keepAlive(AsDispatch());
-    CEventInfo change(u"Change", kChangeEvent);
-    RaiseEvent(change);
+    CControlEvents::Raise(*this, u"Change", kChangeEvent);
     result = 0;
     return true;
 }

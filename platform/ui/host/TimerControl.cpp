@@ -1,5 +1,6 @@
 #include "platform/ui/host/TimerControl.h"
 
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
@@ -64,10 +65,7 @@ void CTimerControl::Stop()
 
 void CTimerControl::Tick()
 {
-    // A handler may unload the form and with it this timer.
-    CComPtr<IDispatch> keepAlive(AsDispatch());
-    CEventInfo event(u"Timer", kTimerEvent);
-    RaiseEvent(event);
+    CControlEvents::Raise(*this, u"Timer", kTimerEvent);
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ConstituentWindow.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
@@ -89,13 +90,6 @@ void CVScrollBar::ShowRange()
     SetScrollInfo(m_bar, SB_CTL, &info, TRUE);
 }
 
-void CVScrollBar::Raise(const char16_t* name, DISPID id)
-{
-    CComPtr<IDispatch> keepAlive(AsDispatch());
-    CEventInfo event(name, id);
-    RaiseEvent(event);
-}
-
 void CVScrollBar::Move(LONG value, bool tracking)
 {
     if (value == m_value && !tracking)
@@ -103,9 +97,9 @@ void CVScrollBar::Move(LONG value, bool tracking)
     m_value = value;
     ShowRange();
     if (tracking)
-        Raise(u"Scroll", kScrollEvent);
+        CControlEvents::Raise(*this, u"Scroll", kScrollEvent);
     else
-        Raise(u"Change", kChangeEvent);
+        CControlEvents::Raise(*this, u"Change", kChangeEvent);
 }
 
 HRESULT CVScrollBar::SetValue(LONG value)
@@ -179,7 +173,7 @@ bool CVScrollBar::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         // The drag has moved Value already; its end is the change.
         m_value = Clamped(ValueAt(static_cast<SHORT>(HIWORD(wParam))));
         ShowRange();
-        Raise(u"Change", kChangeEvent);
+        CControlEvents::Raise(*this, u"Change", kChangeEvent);
         break;
     default:
         break;

@@ -46,7 +46,6 @@ private:
     LONG ValueAt(int position) const;
     void ShowRange();
     void Move(LONG value, bool tracking);
-    void Raise(const char16_t* name, DISPID id);
 
     HWND m_bar = nullptr;
     LONG m_min = 0;

@@ -4,7 +4,11 @@
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/CheckBox.h"
+#include "platform/ui/host/CheckListBox.h"
 #include "platform/ui/host/ComboBox.h"
+#include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/Label.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Form.h"
 #include "platform/ui/host/MenuArray.h"
@@ -206,6 +210,71 @@ TEST_F(IntrinsicControlsTest, MenuArrayLoadsAndUnloadsEntriesByIndex)
     ASSERT_EQ(menu.Unload(3), S_OK);
     EXPECT_EQ(menu.UBound(), 1);
     EXPECT_EQ(menu.Item(3), nullptr);
+}
+
+TEST_F(IntrinsicControlsTest, CheckBoxClicksForEveryChangeOfValue)
+{
+    auto& check = Add<plat::CCheckBox>(plat::CCheckBox::kKind, u"chkAuto");
+    ASSERT_EQ(check.SetValue(1), S_OK);
+    ASSERT_EQ(check.SetValue(1), S_OK);
+    EXPECT_EQ(m_events, (Events{u"Click"})) << "set in code, once per change";
+    EXPECT_EQ(check.SetValue(3), VbError(plat::kVbInvalidPropertyValue));
+    ASSERT_EQ(check.SetValue(2), S_OK);
+    SendMessageW(check.ButtonWindow(), BM_CLICK, 0, 0);
+    EXPECT_EQ(check.Value(), 1) << "a click on a grayed box checks it";
+    SendMessageW(check.ButtonWindow(), BM_CLICK, 0, 0);
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(m_events.size(), 4u);
+}
+
+TEST_F(IntrinsicControlsTest, CheckListBoxRaisesItemCheckAlsoForChecksSetInCode)
+{
+    auto& list = Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"lstBits");
+    for (const char16_t* entry : {u"Bit 0", u"Bit 1", u"Bit 2"})
+        list.AddItem(entry);
+    ASSERT_EQ(list.SetSelected(2, true), S_OK);
+    EXPECT_EQ(m_events, (Events{u"ItemCheck 2"}));
+    EXPECT_EQ(list.SetSelected(3, true), VbError(381));
+
+    m_events.clear();
+    const int row = plat::CCheckListBox::RowHeight();
+    SendMessageW(m_child->hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, row + row / 2));
+    bool checked = false;
+    ASSERT_EQ(list.Selected(1, &checked), S_OK);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(m_events, (Events{u"ItemCheck 1", u"Click"})) << "the user's click";
+}
+
+TEST_F(IntrinsicControlsTest, CommandButtonAccessKeyDefaultAndClick)
+{
+    auto& button = Add<plat::CCommandButton>(plat::CCommandButton::kKind, u"cmdApply");
+    struct Case {
+        const char16_t* caption;
+        char16_t key;
+    } cases[] = {{u"&Apply", u'A'}, {u"Save && e&xit", u'X'}, {u"Plain", 0}, {u"Trailing&", 0}};
+    for (const auto& c : cases) {
+        button.SetCaption(c.caption);
+        EXPECT_EQ(button.AccessKey(), c.key) << std::string(c.caption, c.caption + std::char_traits<char16_t>::length(c.caption));
+    }
+    button.SetDefault(true);
+    EXPECT_EQ(GetWindowLongW(button.ButtonWindow(), GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_DEFPUSHBUTTON));
+    SendMessageW(button.ButtonWindow(), BM_CLICK, 0, 0);
+    button.SetValue(true);
+    EXPECT_EQ(m_events, (Events{u"Click", u"Click"}));
+}
+
+TEST_F(IntrinsicControlsTest, LabelChecksItsAlignmentAndSizesItselfToTheCaption)
+{
+    auto& label = Add<plat::CLabel>(plat::CLabel::kKind, u"lblName");
+    EXPECT_EQ(label.SetAlignment(3), VbError(plat::kVbInvalidPropertyValue));
+    EXPECT_EQ(label.SetBackStyle(2), VbError(plat::kVbInvalidPropertyValue));
+    label.SetCaption(u"A rather long caption");
+    label.SetAutoSize(true);
+    RECT place{};
+    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"A rather long caption")));
+    EXPECT_EQ(place.bottom - place.top, label.Scale().HeightToPixels(label.Scale().TextHeight(u"X")));
 }
 
 class CMenuForm : public plat::CForm {

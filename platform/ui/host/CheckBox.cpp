@@ -10,7 +10,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kCheckBoxIid = MakeGuid("6E0F3A89-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kCheckBoxIid = MakeGuid("6E0F3C89-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr LONG kGrayed = 2;
 
 } // namespace

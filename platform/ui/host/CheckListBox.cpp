@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kCheckListBoxIid = MakeGuid("6E0F3A8B-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kCheckListBoxIid = MakeGuid("6E0F3C8B-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr int kBoxSize = 13;
 constexpr int kBoxLeft = 2;
 constexpr int kTextLeft = kBoxLeft + kBoxSize + 4;

@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kComboBoxIid = MakeGuid("6E0F3A85-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kComboBoxIid = MakeGuid("6E0F3C85-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr std::uint32_t kVbInvalidArrayIndex = 381;
 constexpr int kNaturalWidth = 120;
 constexpr int kLinePadding = 8;

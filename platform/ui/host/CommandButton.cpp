@@ -1,17 +1,16 @@
 #include "platform/ui/host/CommandButton.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 
-#include <cwctype>
-
 namespace plat {
 
 namespace {
 
-constexpr IID kCommandButtonIid = MakeGuid("6E0F3A8A-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kCommandButtonIid = MakeGuid("6E0F3C8A-2C4B-4D8E-9A17-3B5C7D9E0F21");
 
 } // namespace
 
@@ -49,13 +48,7 @@ void CCommandButton::SetCaption(std::u16string caption)
 
 char16_t CCommandButton::AccessKey() const
 {
-    for (std::size_t at = m_caption.find(u'&'); at != std::u16string::npos; at = m_caption.find(u'&', at + 2)) {
-        if (at + 1 >= m_caption.size())
-            break;
-        if (m_caption[at + 1] != u'&')
-            return static_cast<char16_t>(std::towupper(m_caption[at + 1]));
-    }
-    return 0;
+    return CControlSupport::Mnemonic(m_caption);
 }
 
 void CCommandButton::SetDefault(bool isDefault)

@@ -18,7 +18,7 @@ public:
 
     std::u16string Caption() const { return m_caption; }
     void SetCaption(std::u16string caption);
-    // The character after the single "&" of the caption, upper case; 0 for none.
+    // The letter the caption marks with "&" (upper case); 0 for none.
     char16_t AccessKey() const;
     bool Default() const { return m_default; }
     void SetDefault(bool isDefault);

@@ -91,6 +91,14 @@ LRESULT CForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SHOWWINDOW:
         CUserControlCore::WindowShowing(hwnd, wParam != FALSE);
         break;
+    case WM_DESTROY:
+        // Destroyed from outside: the form is unloaded without its events.
+        if (form && !form->m_unloading) {
+            form->m_unloading = true;
+            form->ForgetWindow();
+            form->m_unloading = false;
+        }
+        break;
     case WM_SIZE:
         if (form && form->m_face)
             MoveWindow(form->m_face->hWnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -209,19 +217,25 @@ bool CForm::UnloadFor(int reason)
 
 void CForm::Discard()
 {
+    HWND window = m_window;
     m_unloading = true;
+    ShowWindow(window, SW_HIDE);
+    ForgetWindow();
+    DestroyWindow(window);
+    m_unloading = false;
+}
+
+void CForm::ForgetWindow()
+{
     std::erase(t_loadedForms, this);
     if (t_activeForm == this)
         ActivateAnother();
-    ShowWindow(m_window, SW_HIDE);
     m_faceControl->Close();
     m_faceControl->SetSite(nullptr);
     m_face = nullptr;
     m_faceControl = nullptr;
     RemovePropW(m_window, kFormProp);
-    DestroyWindow(m_window);
     m_window = nullptr;
-    m_unloading = false;
 }
 
 void CForm::Activate()

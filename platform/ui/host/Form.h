@@ -115,6 +115,8 @@ private:
     bool UnloadFor(int reason);
     // Ends the loaded form: controls closed, window destroyed.
     void Discard();
+    // Lets go of the window and what lives in it (the window itself is going).
+    void ForgetWindow();
     HRESULT CreateFormWindow();
     void Activate();
     void ActivateAnother();

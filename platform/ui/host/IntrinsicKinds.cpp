@@ -21,16 +21,16 @@ void CIntrinsicKinds::RegisterAll()
     static std::once_flag once;
     std::call_once(once, [] {
         CPictureBox::RegisterKind();
-        Register<CTimerControl>(MakeGuid("6E0F3A80-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Timer");
-        Register<CTextBox>(MakeGuid("6E0F3A82-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Text box");
-        Register<CComboBox>(MakeGuid("6E0F3A86-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Combo box");
-        Register<CVScrollBar>(MakeGuid("6E0F3A87-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Vertical scroll bar");
-        Register<CLabel>(MakeGuid("6E0F3A8E-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Label");
-        Register<CCheckBox>(MakeGuid("6E0F3A8F-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Check box");
-        Register<CCheckListBox>(MakeGuid("6E0F3A90-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Check list box");
-        Register<CCommandButton>(MakeGuid("6E0F3A91-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Command button");
-        Register<CLineControl>(MakeGuid("6E0F3A92-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Line");
-        Register<CShape>(MakeGuid("6E0F3A93-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Shape");
+        Register<CTimerControl>(MakeGuid("6E0F3C80-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Timer");
+        Register<CTextBox>(MakeGuid("6E0F3C82-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Text box");
+        Register<CComboBox>(MakeGuid("6E0F3C86-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Combo box");
+        Register<CVScrollBar>(MakeGuid("6E0F3C87-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Vertical scroll bar");
+        Register<CLabel>(MakeGuid("6E0F3C8E-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Label");
+        Register<CCheckBox>(MakeGuid("6E0F3C8F-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Check box");
+        Register<CCheckListBox>(MakeGuid("6E0F3C90-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Check list box");
+        Register<CCommandButton>(MakeGuid("6E0F3C91-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Command button");
+        Register<CLineControl>(MakeGuid("6E0F3C92-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Line");
+        Register<CShape>(MakeGuid("6E0F3C93-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Shape");
     });
 }
 

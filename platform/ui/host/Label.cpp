@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kLabelIid = MakeGuid("6E0F3A88-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kLabelIid = MakeGuid("6E0F3C88-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr LONG kTransparent = 0;
 
 std::vector<std::u16string> SplitAtLineBreaks(const std::u16string& text)
@@ -23,6 +23,18 @@ std::vector<std::u16string> SplitAtLineBreaks(const std::u16string& text)
         lines.push_back(text.substr(start, end - start));
     lines.push_back(text.substr(start));
     return lines;
+}
+
+// The caption as shown: "&" marks the access key and is not drawn, "&&" draws one "&".
+std::u16string WithoutMarks(std::u16string_view caption)
+{
+    std::u16string shown;
+    for (std::size_t at = 0; at < caption.size(); ++at) {
+        if (caption[at] == u'&' && at + 1 < caption.size())
+            ++at;
+        shown += caption[at];
+    }
+    return shown;
 }
 
 } // namespace
@@ -102,7 +114,7 @@ std::vector<std::u16string> CLabel::Lines()
 {
     std::vector<std::u16string> lines;
     const CScaleFace& scale = Scale();
-    for (const auto& paragraph : SplitAtLineBreaks(m_caption)) {
+    for (const auto& paragraph : SplitAtLineBreaks(WithoutMarks(m_caption))) {
         if (!m_wordWrap) {
             lines.push_back(paragraph);
             continue;
@@ -131,7 +143,7 @@ void CLabel::FitToText()
     if (!extender || !extender->PlacedIn())
         return;
     double width = 0;
-    const auto lines = SplitAtLineBreaks(m_caption);
+    const auto lines = SplitAtLineBreaks(WithoutMarks(m_caption));
     for (const auto& line : lines)
         width = std::max(width, Scale().TextWidth(line));
     const double height = Scale().TextHeight(u"X") * static_cast<double>(lines.size());

@@ -1,5 +1,6 @@
 #pragma once
-// The label, kind "VB.Label": a Caption painted in the fore colour, left,
+// The label, kind "VB.Label": a Caption ("&" marks its access key and is
+// not drawn) painted in the fore colour, left,
 // right or centred (Alignment), broken at spaces to the width with
 // WordWrap, the control sized to the text with AutoSize. BackStyle 0
 // (transparent) shows the container's back colour behind the text.

@@ -13,7 +13,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kLineIid = MakeGuid("6E0F3A8C-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kLineIid = MakeGuid("6E0F3C8C-2C4B-4D8E-9A17-3B5C7D9E0F21");
 
 } // namespace
 

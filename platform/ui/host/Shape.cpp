@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kShapeIid = MakeGuid("6E0F3A8D-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kShapeIid = MakeGuid("6E0F3C8D-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr LONG vbShapeSquare = 1;
 
 } // namespace

@@ -10,7 +10,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kTextBoxIid = MakeGuid("6E0F3A83-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kTextBoxIid = MakeGuid("6E0F3C83-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr LONG kMaxTextLength = 65535;
 
 HRESULT Invalid()

@@ -8,7 +8,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kTimerIid = MakeGuid("6E0F3A81-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kTimerIid = MakeGuid("6E0F3C81-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr DISPID kInterval = 1;
 constexpr DISPID kEnabled = 2;
 constexpr LONG kMaxInterval = 65535;

@@ -13,7 +13,7 @@ namespace plat {
 
 namespace {
 
-constexpr IID kVScrollBarIid = MakeGuid("6E0F3A84-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr IID kVScrollBarIid = MakeGuid("6E0F3C84-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr SIZE kNaturalSize{CVScrollBar::kWidth, 100};
 
 // 6 for a value that does not fit a signed 16-bit number.

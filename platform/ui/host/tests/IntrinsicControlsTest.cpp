@@ -275,6 +275,11 @@ TEST_F(IntrinsicControlsTest, LabelChecksItsAlignmentAndSizesItselfToTheCaption)
     GetWindowRect(m_child->hWnd(), &place);
     EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"A rather long caption")));
     EXPECT_EQ(place.bottom - place.top, label.Scale().HeightToPixels(label.Scale().TextHeight(u"X")));
+
+    label.SetCaption(u"&Save && exit");
+    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"Save & exit")))
+        << "the access key's mark takes no room";
 }
 
 class CMenuForm : public plat::CForm {

@@ -112,39 +112,20 @@ HRESULT CVScrollBar::SetValue(LONG value)
     return S_OK;
 }
 
-HRESULT CVScrollBar::SetMin(LONG min)
+HRESULT CVScrollBar::SetNumber(LONG CVScrollBar::*number, LONG value)
 {
-    if (const HRESULT hr = CheckInteger(min); FAILED(hr))
+    if (const HRESULT hr = CheckInteger(value); FAILED(hr))
         return hr;
-    m_min = min;
+    this->*number = value;
+    return S_OK;
+}
+
+HRESULT CVScrollBar::SetRangeEnd(LONG CVScrollBar::*end, LONG value)
+{
+    if (const HRESULT hr = SetNumber(end, value); FAILED(hr))
+        return hr;
     ShowRange();
     Move(Clamped(m_value), false);
-    return S_OK;
-}
-
-HRESULT CVScrollBar::SetMax(LONG max)
-{
-    if (const HRESULT hr = CheckInteger(max); FAILED(hr))
-        return hr;
-    m_max = max;
-    ShowRange();
-    Move(Clamped(m_value), false);
-    return S_OK;
-}
-
-HRESULT CVScrollBar::SetSmallChange(LONG change)
-{
-    if (const HRESULT hr = CheckInteger(change); FAILED(hr))
-        return hr;
-    m_smallChange = change;
-    return S_OK;
-}
-
-HRESULT CVScrollBar::SetLargeChange(LONG change)
-{
-    if (const HRESULT hr = CheckInteger(change); FAILED(hr))
-        return hr;
-    m_largeChange = change;
     return S_OK;
 }
 

@@ -18,16 +18,16 @@ public:
     static const CDispatchTable& DispatchTable();
 
     LONG Min() const { return m_min; }
-    HRESULT SetMin(LONG min);
+    HRESULT SetMin(LONG min) { return SetRangeEnd(&CVScrollBar::m_min, min); }
     LONG Max() const { return m_max; }
-    HRESULT SetMax(LONG max);
+    HRESULT SetMax(LONG max) { return SetRangeEnd(&CVScrollBar::m_max, max); }
     LONG Value() const { return m_value; }
     // 380 outside the range between Min and Max.
     HRESULT SetValue(LONG value);
     LONG SmallChange() const { return m_smallChange; }
-    HRESULT SetSmallChange(LONG change);
+    HRESULT SetSmallChange(LONG change) { return SetNumber(&CVScrollBar::m_smallChange, change); }
     LONG LargeChange() const { return m_largeChange; }
-    HRESULT SetLargeChange(LONG change);
+    HRESULT SetLargeChange(LONG change) { return SetNumber(&CVScrollBar::m_largeChange, change); }
 
     HWND BarWindow() const { return m_bar; }
     HRESULT NaturalSize(SIZE* size) override;
@@ -38,6 +38,10 @@ protected:
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // 6 for a value outside a signed 16-bit number.
+    HRESULT SetNumber(LONG CVScrollBar::*number, LONG value);
+    // A new Min or Max: Value is clamped into the range (Change when it moves).
+    HRESULT SetRangeEnd(LONG CVScrollBar::*end, LONG value);
     LONG Clamped(LONG value) const;
     // Value a step toward Max (positive) or toward Min (negative), clamped.
     LONG Stepped(LONG step) const;

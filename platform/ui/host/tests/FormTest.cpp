@@ -127,6 +127,21 @@ TEST_F(FormTest, QueryUnloadCancelsAndTheCloseBoxGivesItsReason)
     EXPECT_EQ(m_journal[4], u"A QueryUnload 0");
 }
 
+TEST_F(FormTest, AWindowDestroyedFromOutsideLeavesTheFormUnloadedWithoutItsEvents)
+{
+    auto form = CForm::New<CJournalForm>(m_journal, u"A");
+    form->Show();
+    form->Controls().Add(plat::CTimerControl::kKind, u"tmrPoll", nullptr, nullptr);
+    DestroyWindow(form->hWnd());
+    EXPECT_FALSE(form->IsLoaded());
+    EXPECT_EQ(CForm::LoadedCount(), 0u);
+    EXPECT_EQ(CForm::ActiveForm(), nullptr);
+    EXPECT_EQ(m_journal.back(), u"A Activate");
+    ASSERT_EQ(form->Show(), S_OK) << "loads again";
+    EXPECT_EQ(form->Controls().Count(), 0u);
+    form->Unload();
+}
+
 TEST_F(FormTest, ModalFormReturnsWhenItsTimerUnloadsItOnTheThirdTick)
 {
     CModalDriver driver;

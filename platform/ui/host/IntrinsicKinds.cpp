@@ -4,6 +4,7 @@
 #include "platform/ui/host/CheckListBox.h"
 #include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/Frame.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/LineControl.h"
 #include "platform/ui/host/PictureBox.h"
@@ -31,6 +32,7 @@ void CIntrinsicKinds::RegisterAll()
         Register<CCommandButton>(MakeGuid("6E0F3C91-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Command button");
         Register<CLineControl>(MakeGuid("6E0F3C92-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Line");
         Register<CShape>(MakeGuid("6E0F3C93-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Shape");
+        Register<CFrame>(MakeGuid("6E0F3C95-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Frame");
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/host/CheckListBox.h"
 #include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/Frame.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Form.h"
@@ -280,6 +281,17 @@ TEST_F(IntrinsicControlsTest, LabelChecksItsAlignmentAndSizesItselfToTheCaption)
     GetWindowRect(m_child->hWnd(), &place);
     EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"Save & exit")))
         << "the access key's mark takes no room";
+}
+
+TEST_F(IntrinsicControlsTest, FrameHoldsControlsPlacedInIt)
+{
+    auto& frame = Add<plat::CFrame>(plat::CFrame::kKind, u"fraLimits");
+    frame.SetCaption(u"Limits");
+    plat::CExtender* inFrame = nullptr;
+    ASSERT_EQ(Form().Controls().Add(plat::CTextBox::kKind, u"txtLow", frame.AsDispatch(), &inFrame), S_OK);
+    EXPECT_EQ(GetParent(inFrame->hWnd()), frame.hWnd());
+    ASSERT_EQ(Form().Controls().Remove(u"fraLimits"), S_OK);
+    EXPECT_EQ(Form().Controls().Item(u"txtLow"), nullptr) << "removed with its frame";
 }
 
 class CMenuForm : public plat::CForm {

@@ -62,7 +62,7 @@ HRESULT CCheckListBox::SetSelected(LONG index, bool checked)
         return S_OK;
     entry.checked = checked;
     Repaint();
-    CControlEvents::Raise(*this, u"ItemCheck", kItemCheckEvent, index);
+    CControlEvents::Raise(*this, u"ItemCheck", kItemCheckEvent, u"Item", index);
     return S_OK;
 }
 

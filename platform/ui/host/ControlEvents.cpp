@@ -2,13 +2,28 @@
 
 namespace plat {
 
-void CControlEvents::Raise(CUserControlCore& control, const char16_t* name, DISPID id, std::optional<LONG> parameter)
+namespace {
+
+void RaiseKept(CUserControlCore& control, CEventInfo& event)
 {
     CComPtr<IDispatch> keepAlive(control.AsDispatch());
-    CEventInfo event(name, id);
-    if (parameter)
-        event.Add(u"Index", CVariant(static_cast<INT>(*parameter)));
     control.RaiseEvent(event);
+}
+
+} // namespace
+
+void CControlEvents::Raise(CUserControlCore& control, const char16_t* name, DISPID id)
+{
+    CEventInfo event(name, id);
+    RaiseKept(control, event);
+}
+
+void CControlEvents::Raise(CUserControlCore& control, const char16_t* name, DISPID id, const char16_t* parameterName,
+                           LONG value)
+{
+    CEventInfo event(name, id);
+    event.Add(parameterName, CVariant(static_cast<INT>(value)));
+    RaiseKept(control, event);
 }
 
 } // namespace plat

@@ -3,15 +3,15 @@
 // handlers run, since a handler may unload the form that holds it.
 #include "platform/ui/host/UserControl.h"
 
-#include <optional>
 
 namespace plat {
 
 class CControlEvents {
 public:
-    // The event with no parameter, or with one (Index, Item) when `parameter` is given.
-    static void Raise(CUserControlCore& control, const char16_t* name, DISPID id,
-                      std::optional<LONG> parameter = std::nullopt);
+    static void Raise(CUserControlCore& control, const char16_t* name, DISPID id);
+    // The event with one parameter (ItemCheck's Item, Click's Index).
+    static void Raise(CUserControlCore& control, const char16_t* name, DISPID id, const char16_t* parameterName,
+                      LONG value);
 };
 
 } // namespace plat

@@ -38,12 +38,14 @@ protected:
             if (event.Count() > 0)
                 entry += u" " + std::u16string(1, static_cast<char16_t>(u'0' + event.Parameter(0).lVal));
             m_events.push_back(entry);
+            m_lastEvent = event;
         });
         m_child = child;
         return *dynamic_cast<T*>(child->Control());
     }
 
     std::vector<std::u16string> m_events;
+    plat::CEventInfo m_lastEvent{u"", 0};
     plat::CExtender* m_child = nullptr;
 };
 
@@ -235,6 +237,7 @@ TEST_F(IntrinsicControlsTest, CheckListBoxRaisesItemCheckAlsoForChecksSetInCode)
         list.AddItem(entry);
     ASSERT_EQ(list.SetSelected(2, true), S_OK);
     EXPECT_EQ(m_events, (Events{u"ItemCheck 2"}));
+    EXPECT_EQ(m_lastEvent.ParameterName(0), u"Item");
     EXPECT_EQ(list.SetSelected(3, true), VbError(381));
 
     m_events.clear();

@@ -5,7 +5,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
-#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/IntrinsicKinds.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
 #include "platform/ui/host/UserControl.h"
@@ -53,7 +53,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     if (!placeIn->ContainerWindow())
         return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
 
-    CPictureBox::RegisterKind();
+    CIntrinsicKinds::RegisterAll();
     CComPtr<IHostedControl> control;
     if (const HRESULT hr = CreateInstanceByName(progIdOrKind, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
         return RaiseError(hr, kSource, u"Cannot create the control " + std::u16string(progIdOrKind));

@@ -1,7 +1,6 @@
 #include "platform/ui/host/PictureBox.h"
 
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ClassTable.h"
+#include "platform/ui/host/IntrinsicKinds.h"
 
 #include <mutex>
 
@@ -108,15 +107,7 @@ const CDispatchTable& CPictureBox::DispatchTable()
 void CPictureBox::RegisterKind()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        SClassEntry entry;
-        entry.clsid = kPictureBoxClsid;
-        entry.progId = kKind;
-        entry.versionedProgId = std::u16string(kKind) + u".1";
-        entry.description = u"Picture box";
-        entry.create = &CreateInstanceOf<CPictureBox>;
-        CClassTable::RegisterInProcess(entry);
-    });
+    std::call_once(once, [] { CIntrinsicKinds::Register<CPictureBox>(kPictureBoxClsid, u"Picture box"); });
 }
 
 HRESULT CPictureBox::OnReadProperties(const CPropertyBagFace& bag)

@@ -498,7 +498,7 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         DetachWindow();
         return false;
     default:
-        return false;
+        return OnWindowMessage(message, wParam, lParam, result);
     }
 }
 

@@ -126,6 +126,12 @@ protected:
     virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
     virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
     virtual void OnChildPropertyChanged(CExtender& /*child*/, DISPID /*id*/) { }
+    // A message the core leaves to the default (a constituent window's
+    // WM_COMMAND or WM_VSCROLL); true when the control handled it.
+    virtual bool OnWindowMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/)
+    {
+        return false;
+    }
 
     // The control's member table, for PropertyChanged.
     virtual const CDispatchTable& MemberTable() const = 0;

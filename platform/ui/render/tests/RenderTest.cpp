@@ -9,6 +9,7 @@
 #include "platform/ui/host/AxHostWindow.h"
 #include "platform/ui/host/UserControl.h"
 #include "platform/ui/host/demo/ControlsScene.h"
+#include "platform/ui/host/demo/FormScene.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
 
@@ -212,6 +213,46 @@ TEST(Render, TheDialogSceneShowsItsTemplateSizeSelectionDefaultButtonAndThumb)
     EXPECT_EQ(PixelAt(png, thumbBottom), CSystemColors::Get(COLOR_3DDKSHADOW)) << "the thumb's dark bottom";
     EXPECT_EQ(PixelAt(png, trackAbove), CSystemColors::Get(COLOR_SCROLLBAR)) << "the track above the thumb";
     EXPECT_EQ(PixelAt(png, trackBelow), CSystemColors::Get(COLOR_SCROLLBAR)) << "the track below it";
+    cairo_surface_destroy(png);
+}
+
+TEST(Render, TheFormSceneShowsThePictureBoxWithItsLineAndShapeAndTheScrollBar)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    using namespace plat::demo;
+    HWND form = BuildFormScene();
+    ASSERT_NE(form, nullptr);
+    RECT client{};
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, kFormSceneWidth);
+    EXPECT_EQ(client.bottom, kFormSceneHeight);
+    // Points of the client area as the picture of the whole window has them.
+    RECT frame{};
+    GetWindowRect(form, &frame);
+    auto inForm = [&](int x, int y) {
+        POINT point{x, y};
+        ClientToScreen(form, &point);
+        return POINT{point.x - frame.left, point.y - frame.top};
+    };
+    const RECT& picture = kFormScenePicture;
+    const POINT pictureBack = inForm(picture.right - 5, picture.bottom - 5);
+    const POINT onLine = inForm(picture.left + (kFormSceneLineFrom.x + kFormSceneLineTo.x) / 2,
+                                picture.top + kFormSceneLineFrom.y);
+    const POINT inShape = inForm(picture.left + (kFormSceneShape.left + kFormSceneShape.right) / 2,
+                                 picture.top + (kFormSceneShape.top + kFormSceneShape.bottom) / 2);
+    const RECT& bar = kFormSceneScrollBar;
+    // The top arrow button's raised edge ends the bar's 17th column; the form shows beyond it.
+    const POINT barEdge = inForm(bar.right - 1, bar.top + 8);
+    const POINT beyondBar = inForm(bar.right, bar.top + 8);
+
+    cairo_surface_t* png = RenderScene(form);
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(PixelAt(png, pictureBack), kFormScenePictureColor) << "the picture box's back colour";
+    EXPECT_EQ(PixelAt(png, onLine), kFormSceneLineColor) << "a pixel on the line";
+    EXPECT_EQ(PixelAt(png, inShape), kFormSceneShapeFill) << "the shape's fill";
+    EXPECT_EQ(PixelAt(png, barEdge), plat::CSystemColors::Get(COLOR_3DDKSHADOW)) << "the scroll bar's last column";
+    EXPECT_EQ(PixelAt(png, beyondBar), plat::CSystemColors::Get(COLOR_BTNFACE)) << "the form beside the bar";
     cairo_surface_destroy(png);
 }
 

@@ -1,0 +1,210 @@
+#include "platform/ui/host/ComboBox.h"
+
+#include "platform/ui/ControlSupport.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/ConstituentWindow.h"
+#include "platform/ui/host/ControlEvents.h"
+#include "platform/ui/host/DispatchProperties.h"
+#include "platform/ui/host/RuntimeErrors.h"
+
+namespace plat {
+
+namespace {
+
+constexpr IID kComboBoxIid = MakeGuid("6E0F3C85-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr std::uint32_t kVbInvalidArrayIndex = 381;
+constexpr int kNaturalWidth = 120;
+constexpr int kLinePadding = 8;
+
+HRESULT BadArrayIndex()
+{
+    return CRuntimeErrors::Raise(kVbInvalidArrayIndex, CComboBox::kKind, u"Invalid property array index");
+}
+
+HRESULT BadCall()
+{
+    return CRuntimeErrors::Raise(kVbInvalidProcedureCall, CComboBox::kKind);
+}
+
+} // namespace
+
+const CDispatchTable& CComboBox::DispatchTable()
+{
+    static const CDispatchTable table = [] {
+        std::vector<SDispMember> members;
+        CDispatchProperties<CComboBox>(members)
+            .Long(u"ListIndex", 1, &CComboBox::ListIndex, &CComboBox::SetListIndex)
+            .Bool(u"Locked", 2, &CComboBox::Locked, &CComboBox::SetLocked);
+        members.push_back({.name = u"ListCount",
+                           .dispid = 3,
+                           .kind = EDispKind::PropertyGet,
+                           .resultType = VT_I4,
+                           .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs&, VARIANT* result) {
+                               CVariant(static_cast<INT>(self.ListCount())).Detach(result);
+                               return S_OK;
+                           })});
+        members.push_back({.name = u"AddItem",
+                           .dispid = 4,
+                           .params = {{u"Item", VT_BSTR}},
+                           .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs& args, VARIANT*) {
+                               return self.AddItem(args[0].bstrVal ? args[0].bstrVal : u"");
+                           })});
+        members.push_back({.name = u"RemoveItem",
+                           .dispid = 5,
+                           .params = {{u"Index", VT_I4}},
+                           .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs& args, VARIANT*) {
+                               return self.RemoveItem(args[0].lVal);
+                           })});
+        members.push_back({.name = u"Clear", .dispid = 6, .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs&, VARIANT*) {
+                                                                  self.Clear();
+                                                                  return S_OK;
+                                                              })});
+        return CDispatchTable(kComboBoxIid, u"ComboBox", std::move(members));
+    }();
+    return table;
+}
+
+HRESULT CComboBox::NaturalSize(SIZE* size)
+{
+    const int line = CControlSupport::LineHeight(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    *size = SIZE{kNaturalWidth, line + kLinePadding};
+    return S_OK;
+}
+
+void CComboBox::OnWindowCreated()
+{
+    m_combo = CConstituentWindow::Create(hWnd(), u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP);
+}
+
+void CComboBox::OnResize()
+{
+    CConstituentWindow::Fill(hWnd(), m_combo);
+}
+
+LONG CComboBox::ListCount() const
+{
+    return m_combo ? static_cast<LONG>(SendMessageW(m_combo, CB_GETCOUNT, 0, 0)) : 0;
+}
+
+HRESULT CComboBox::List(LONG index, std::u16string* text) const
+{
+    if (!IsEntry(index))
+        return BadArrayIndex();
+    std::u16string entry(static_cast<std::size_t>(SendMessageW(m_combo, CB_GETLBTEXTLEN, index, 0)) + 1, u'\0');
+    entry.resize(static_cast<std::size_t>(
+        SendMessageW(m_combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry.data()))));
+    *text = std::move(entry);
+    return S_OK;
+}
+
+LONG CComboBox::ListIndex() const
+{
+    return m_combo ? static_cast<LONG>(SendMessageW(m_combo, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+std::u16string CComboBox::Text() const
+{
+    std::u16string text;
+    if (IsEntry(ListIndex()))
+        List(ListIndex(), &text);
+    return text;
+}
+
+HRESULT CComboBox::SetListIndex(LONG index)
+{
+    if (index < -1 || index >= ListCount())
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kKind);
+    if (index == ListIndex())
+        return S_OK;
+    const std::u16string previousText = Text();
+    SendMessageW(m_combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ChoiceChanged(previousText);
+    return S_OK;
+}
+
+HRESULT CComboBox::ItemData(LONG index, LONG* data) const
+{
+    if (!IsEntry(index))
+        return BadArrayIndex();
+    *data = static_cast<LONG>(SendMessageW(m_combo, CB_GETITEMDATA, index, 0));
+    return S_OK;
+}
+
+HRESULT CComboBox::SetItemData(LONG index, LONG data)
+{
+    if (!IsEntry(index))
+        return BadArrayIndex();
+    SendMessageW(m_combo, CB_SETITEMDATA, index, data);
+    return S_OK;
+}
+
+HRESULT CComboBox::AddItem(const std::u16string& text, LONG index)
+{
+    if (!m_combo || index < -1 || index > ListCount())
+        return BadCall();
+    if (index == -1)
+        SendMessageW(m_combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    else
+        SendMessageW(m_combo, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
+    m_shownIndex = ListIndex();
+    return S_OK;
+}
+
+HRESULT CComboBox::RemoveItem(LONG index)
+{
+    if (!IsEntry(index))
+        return BadCall();
+    const std::u16string previousText = Text();
+    const bool wasChosen = index == ListIndex();
+    SendMessageW(m_combo, CB_DELETESTRING, index, 0);
+    if (wasChosen)
+        ChoiceChanged(previousText);
+    m_shownIndex = ListIndex();
+    return S_OK;
+}
+
+void CComboBox::Clear()
+{
+    const std::u16string previousText = Text();
+    const bool hadChoice = ListIndex() != -1;
+    SendMessageW(m_combo, CB_RESETCONTENT, 0, 0);
+    if (hadChoice)
+        ChoiceChanged(previousText);
+}
+
+void CComboBox::ChoiceChanged(const std::u16string& previousText)
+{
+    m_shownIndex = ListIndex();
+    CControlEvents::Raise(*this, u"Click", kClickEvent);
+    if (Text() != previousText)
+        CControlEvents::Raise(*this, u"Change", kChangeEvent);
+}
+
+bool CComboBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message != WM_COMMAND || reinterpret_cast<HWND>(lParam) != m_combo)
+        return false;
+    result = 0;
+    switch (HIWORD(wParam)) {
+    case CBN_DROPDOWN:
+        CControlEvents::Raise(*this, u"DropDown", kDropDownEvent);
+        break;
+    case CBN_SELCHANGE: {
+        std::u16string previousText;
+        if (IsEntry(m_shownIndex))
+            List(m_shownIndex, &previousText);
+        if (m_locked) {
+            SendMessageW(m_combo, CB_SETCURSEL, static_cast<WPARAM>(m_shownIndex), 0);
+            break;
+        }
+        ChoiceChanged(previousText);
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace plat

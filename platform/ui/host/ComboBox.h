@@ -1,0 +1,58 @@
+#pragma once
+// The combo box as a drop-down list, kind "VB.ComboBox", over a "COMBOBOX"
+// window: the entries (List, ListCount, AddItem, RemoveItem, Clear) with
+// their ItemData, ListIndex (-1 for none, 380 past the entries) and Locked
+// (the user cannot change the choice). A change of ListIndex, by the user
+// or in code, raises Click, then Change when the shown text changed;
+// opening the list raises DropDown. The control is as high as a line of
+// the list plus 8 pixels.
+#include "platform/ui/host/UserControl.h"
+
+#include <string>
+
+namespace plat {
+
+class CComboBox final : public CUserControl<CComboBox> {
+public:
+    static constexpr char16_t kKind[] = u"VB.ComboBox";
+    static constexpr DISPID kClickEvent = 1;
+    static constexpr DISPID kChangeEvent = 2;
+    static constexpr DISPID kDropDownEvent = 3;
+
+    static const CDispatchTable& DispatchTable();
+
+    // 381 for an index outside the entries.
+    HRESULT List(LONG index, std::u16string* text) const;
+    LONG ListCount() const;
+    LONG ListIndex() const;
+    HRESULT SetListIndex(LONG index);
+    HRESULT ItemData(LONG index, LONG* data) const;
+    HRESULT SetItemData(LONG index, LONG data);
+    // At the end, or before `index` (0 to ListCount; 5 otherwise).
+    HRESULT AddItem(const std::u16string& text, LONG index = -1);
+    // 5 for an index outside the entries.
+    HRESULT RemoveItem(LONG index);
+    void Clear();
+    std::u16string Text() const;
+    bool Locked() const { return m_locked; }
+    void SetLocked(bool locked) { m_locked = locked; }
+
+    HWND ComboWindow() const { return m_combo; }
+    HRESULT NaturalSize(SIZE* size) override;
+
+protected:
+    void OnWindowCreated() override;
+    void OnResize() override;
+    bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    bool IsEntry(LONG index) const { return index >= 0 && index < ListCount(); }
+    // Click, then Change when the text is not `previousText`.
+    void ChoiceChanged(const std::u16string& previousText);
+
+    HWND m_combo = nullptr;
+    bool m_locked = false;
+    LONG m_shownIndex = -1;
+};
+
+} // namespace plat

@@ -1,0 +1,51 @@
+#pragma once
+// The label, kind "VB.Label": a Caption ("&" marks its access key and is
+// not drawn) painted in the fore colour, left,
+// right or centred (Alignment), broken at spaces to the width with
+// WordWrap, the control sized to the text with AutoSize. BackStyle 0
+// (transparent) shows the container's back colour behind the text.
+#include "platform/ui/host/UserControl.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class CLabel final : public CUserControl<CLabel> {
+public:
+    static constexpr char16_t kKind[] = u"VB.Label";
+
+    static const CDispatchTable& DispatchTable();
+
+    std::u16string Caption() const { return m_caption; }
+    void SetCaption(std::u16string caption);
+    LONG Alignment() const { return m_alignment; }
+    // 380 outside 0 to 2.
+    HRESULT SetAlignment(LONG alignment);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool autoSize);
+    bool WordWrap() const { return m_wordWrap; }
+    void SetWordWrap(bool wordWrap);
+    LONG BackStyle() const { return m_backStyle; }
+    // 0 transparent, 1 opaque; 380 otherwise.
+    HRESULT SetBackStyle(LONG style);
+
+protected:
+    void OnInitProperties() override;
+    void OnPaint() override;
+    void OnAmbientPropertyChanged(DISPID id) override;
+
+private:
+    // The caption in lines as painted: at CR LF, and with WordWrap at spaces within the width.
+    std::vector<std::u16string> Lines();
+    void Changed();
+    void FitToText();
+
+    std::u16string m_caption;
+    LONG m_alignment = 0;
+    bool m_autoSize = false;
+    bool m_wordWrap = false;
+    LONG m_backStyle = 1;
+};
+
+} // namespace plat

@@ -1,0 +1,62 @@
+#include "platform/ui/host/Screen.h"
+
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/Form.h"
+#include "platform/ui/host/RuntimeErrors.h"
+
+#include <atomic>
+
+namespace plat {
+
+namespace {
+
+constexpr int vbCustom = 99;
+constexpr int kLastStandardPointer = 15;
+
+std::atomic<int> g_mousePointer{vbDefault};
+
+// The standard cursor a pointer value shows; the arrow for those the window layer does not draw.
+LPCWSTR CursorOf(int pointer)
+{
+    switch (pointer) {
+    case vbIbeam:
+        return IDC_IBEAM;
+    case vbHourglass:
+        return IDC_WAIT;
+    default:
+        return IDC_ARROW;
+    }
+}
+
+} // namespace
+
+int CScreen::MousePointer()
+{
+    return g_mousePointer.load();
+}
+
+HRESULT CScreen::SetMousePointer(int pointer)
+{
+    if ((pointer < vbDefault || pointer > kLastStandardPointer) && pointer != vbCustom)
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, u"Screen");
+    g_mousePointer.store(pointer);
+    SetCursor(LoadCursorW(nullptr, CursorOf(pointer)));
+    return S_OK;
+}
+
+int CScreen::Width()
+{
+    return GetSystemMetrics(SM_CXSCREEN) * kTwipsPerPixel;
+}
+
+int CScreen::Height()
+{
+    return GetSystemMetrics(SM_CYSCREEN) * kTwipsPerPixel;
+}
+
+CForm* CScreen::ActiveForm()
+{
+    return CForm::ActiveForm();
+}
+
+} // namespace plat

@@ -1,0 +1,330 @@
+// The intrinsic controls created by kind through Controls.Add: text box,
+// combo box, vertical scroll bar, timer, and the menu arrays with popup menus.
+#include "platform/ui/ControlSupport.h"
+#include "platform/ui/InputSimulator.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/CheckBox.h"
+#include "platform/ui/host/CheckListBox.h"
+#include "platform/ui/host/ComboBox.h"
+#include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/Frame.h"
+#include "platform/ui/host/Label.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/host/Form.h"
+#include "platform/ui/host/MenuArray.h"
+#include "platform/ui/host/ModalDriver.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/TextBox.h"
+#include "platform/ui/host/TimerControl.h"
+#include "platform/ui/host/VScrollBar.h"
+#include "platform/ui/host/tests/HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IntrinsicControlsTest : public CHostTest {
+protected:
+    // Adds a control of `kind`, shows it and journals its events ("Change", "Click 2" with a first parameter).
+    template <typename T>
+    T& Add(const char16_t* kind, const char16_t* name)
+    {
+        plat::CExtender* child = nullptr;
+        EXPECT_EQ(Form().Controls().Add(kind, name, nullptr, &child), S_OK);
+        child->SetVisible(true);
+        child->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+            std::u16string entry = event.Name();
+            if (event.Count() > 0)
+                entry += u" " + std::u16string(1, static_cast<char16_t>(u'0' + event.Parameter(0).lVal));
+            m_events.push_back(entry);
+            m_lastEvent = event;
+        });
+        m_child = child;
+        return *dynamic_cast<T*>(child->Control());
+    }
+
+    std::vector<std::u16string> m_events;
+    plat::CEventInfo m_lastEvent{u"", 0};
+    plat::CExtender* m_child = nullptr;
+};
+
+using Events = std::vector<std::u16string>;
+
+TEST_F(IntrinsicControlsTest, TextTypedIntoAnUpperCaseTextBoxComesOutUpperCaseWithAChangeForEachKey)
+{
+    auto& text = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtName");
+    HWND edit = text.EditWindow();
+    SetWindowLongW(edit, GWL_STYLE, GetWindowLongW(edit, GWL_STYLE) | ES_UPPERCASE);
+    SetFocus(edit);
+    plat::CInputSimulator().TypeText(u"ab");
+    EXPECT_EQ(text.Text(), u"AB");
+    EXPECT_EQ(m_events, (Events{u"Change", u"Change"}));
+
+    text.SetText(u"xyz");
+    EXPECT_EQ(m_events.size(), 3u) << "Change for text set in code";
+    text.SetText(u"xyz");
+    EXPECT_EQ(m_events.size(), 3u) << "no Change when the text stays";
+}
+
+TEST_F(IntrinsicControlsTest, TextBoxSelectionLimitsAndRefusals)
+{
+    auto& text = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtName");
+    text.SetText(u"hello world");
+    EXPECT_EQ(text.SetSelStart(6), S_OK);
+    EXPECT_EQ(text.SetSelLength(5), S_OK);
+    EXPECT_EQ(text.SelText(), u"world");
+    text.SetSelText(u"there");
+    EXPECT_EQ(text.Text(), u"hello there");
+
+    struct Case {
+        const char* label;
+        HRESULT hr;
+    } cases[] = {
+        {"MaxLength -1", text.SetMaxLength(-1)},
+        {"MaxLength 65536", text.SetMaxLength(65536)},
+        {"SelStart -1", text.SetSelStart(-1)},
+        {"PasswordChar of two", text.SetPasswordChar(u"**")},
+        {"Alignment 3", text.SetAlignment(3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.hr, VbError(plat::kVbInvalidPropertyValue)) << c.label;
+    EXPECT_EQ(text.SetMaxLength(65535), S_OK);
+
+    text.SetLocked(true);
+    SetFocus(text.EditWindow());
+    plat::CInputSimulator().TypeText(u"!");
+    EXPECT_EQ(text.Text(), u"hello there") << "locked";
+}
+
+TEST_F(IntrinsicControlsTest, ComboBoxListIndexClicksAndRefusesIndexesPastTheEntries)
+{
+    auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboUnit");
+    for (const char16_t* entry : {u"mm", u"cm", u"m"})
+        ASSERT_EQ(combo.AddItem(entry), S_OK);
+    EXPECT_EQ(combo.ListCount(), 3);
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.SetListIndex(5), VbError(plat::kVbInvalidPropertyValue)) << "5 of 3 entries";
+    EXPECT_EQ(combo.SetListIndex(-2), VbError(plat::kVbInvalidPropertyValue)) << "-2";
+    EXPECT_TRUE(m_events.empty());
+
+    ASSERT_EQ(combo.SetListIndex(1), S_OK);
+    EXPECT_EQ(combo.Text(), u"cm");
+    EXPECT_EQ(m_events, (Events{u"Click", u"Change"})) << "set in code";
+
+    ASSERT_EQ(combo.SetItemData(2, 1000), S_OK);
+    LONG data = 0;
+    ASSERT_EQ(combo.ItemData(2, &data), S_OK);
+    EXPECT_EQ(data, 1000);
+    EXPECT_EQ(combo.ItemData(3, &data), VbError(381));
+
+    m_events.clear();
+    ASSERT_EQ(combo.RemoveItem(1), S_OK) << "the chosen entry";
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(m_events, (Events{u"Click", u"Change"}));
+    EXPECT_EQ(combo.RemoveItem(7), VbError(kVbInvalidProcedureCall));
+    combo.Clear();
+    EXPECT_EQ(combo.ListCount(), 0);
+}
+
+TEST_F(IntrinsicControlsTest, ComboBoxIsALineHighPlusEight)
+{
+    Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboUnit");
+    RECT place{};
+    GetWindowRect(m_child->hWnd(), &place);
+    const int line =
+        plat::CControlSupport::LineHeight(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    EXPECT_EQ(place.bottom - place.top, line + 8);
+}
+
+TEST_F(IntrinsicControlsTest, ScrollBarRangeClampsValueAndChecksItsNumbers)
+{
+    auto& bar = Add<plat::CVScrollBar>(plat::CVScrollBar::kKind, u"vsbLevel");
+    RECT place{};
+    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(place.right - place.left, 17) << "width";
+    ASSERT_EQ(bar.SetMax(100), S_OK);
+    ASSERT_EQ(bar.SetValue(80), S_OK);
+    m_events.clear();
+    ASSERT_EQ(bar.SetMax(50), S_OK);
+    EXPECT_EQ(bar.Value(), 50);
+    EXPECT_EQ(m_events, (Events{u"Change"})) << "the new range clamps Value";
+
+    struct Case {
+        const char* label;
+        HRESULT hr;
+        HRESULT expected;
+    } cases[] = {
+        {"Max 32768", bar.SetMax(32768), VbError(kVbOverflow)},
+        {"Min -32769", bar.SetMin(-32769), VbError(kVbOverflow)},
+        {"SmallChange 40000", bar.SetSmallChange(40000), VbError(kVbOverflow)},
+        {"Value outside the range", bar.SetValue(51), VbError(plat::kVbInvalidPropertyValue)},
+        {"LargeChange -32768", bar.SetLargeChange(-32768), S_OK},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.hr, c.expected) << c.label;
+    EXPECT_EQ(bar.Max(), 50) << "unchanged after the error";
+}
+
+TEST_F(IntrinsicControlsTest, ScrollBarStepsAndRaisesScrollWhileTheThumbIsDragged)
+{
+    auto& bar = Add<plat::CVScrollBar>(plat::CVScrollBar::kKind, u"vsbLevel");
+    ASSERT_EQ(bar.SetMax(10), S_OK);
+    ASSERT_EQ(bar.SetSmallChange(3), S_OK);
+    HWND self = m_child->hWnd();
+    auto scroll = [&](WORD code, WORD position = 0) {
+        SendMessageW(self, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar.BarWindow()));
+    };
+    scroll(SB_LINEDOWN);
+    EXPECT_EQ(bar.Value(), 3);
+    scroll(SB_THUMBTRACK, 7);
+    EXPECT_EQ(bar.Value(), 7);
+    scroll(SB_THUMBPOSITION, 7);
+    scroll(SB_LINEUP);
+    scroll(SB_LINEUP);
+    scroll(SB_LINEUP);
+    EXPECT_EQ(bar.Value(), 0) << "clamped at Min";
+    EXPECT_EQ(m_events, (Events{u"Change", u"Scroll", u"Change", u"Change", u"Change", u"Change"}));
+}
+
+TEST_F(IntrinsicControlsTest, TimerTicksOnTheClockWhileEnabled)
+{
+    auto& timer = Add<plat::CTimerControl>(plat::CTimerControl::kKind, u"tmrPoll");
+    EXPECT_EQ(timer.SetInterval(65536), VbError(plat::kVbInvalidPropertyValue));
+    ASSERT_EQ(timer.SetInterval(100), S_OK);
+    m_clock.Advance(250);
+    EXPECT_EQ(m_events.size(), 2u);
+    timer.SetEnabled(false);
+    m_clock.Advance(300);
+    EXPECT_EQ(m_events.size(), 2u) << "disabled";
+}
+
+TEST_F(IntrinsicControlsTest, MenuArrayLoadsAndUnloadsEntriesByIndex)
+{
+    plat::CMenuArray menu(u"mnuItem", u"Item");
+    ASSERT_EQ(menu.Load(1), S_OK);
+    EXPECT_EQ(menu.Load(1), VbError(plat::kVbObjectAlreadyLoaded)) << "second Load of 1";
+    ASSERT_EQ(menu.Load(3), S_OK);
+    EXPECT_EQ(menu.Count(), 3);
+    EXPECT_EQ(menu.UBound(), 3);
+    EXPECT_EQ(menu.Item(3)->caption, u"Item");
+    EXPECT_EQ(menu.Unload(2), VbError(340)) << "not loaded";
+    EXPECT_EQ(menu.Unload(0), VbError(365)) << "entry 0";
+    ASSERT_EQ(menu.Unload(3), S_OK);
+    EXPECT_EQ(menu.UBound(), 1);
+    EXPECT_EQ(menu.Item(3), nullptr);
+}
+
+TEST_F(IntrinsicControlsTest, CheckBoxClicksForEveryChangeOfValue)
+{
+    auto& check = Add<plat::CCheckBox>(plat::CCheckBox::kKind, u"chkAuto");
+    ASSERT_EQ(check.SetValue(1), S_OK);
+    ASSERT_EQ(check.SetValue(1), S_OK);
+    EXPECT_EQ(m_events, (Events{u"Click"})) << "set in code, once per change";
+    EXPECT_EQ(check.SetValue(3), VbError(plat::kVbInvalidPropertyValue));
+    ASSERT_EQ(check.SetValue(2), S_OK);
+    SendMessageW(check.ButtonWindow(), BM_CLICK, 0, 0);
+    EXPECT_EQ(check.Value(), 1) << "a click on a grayed box checks it";
+    SendMessageW(check.ButtonWindow(), BM_CLICK, 0, 0);
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(m_events.size(), 4u);
+}
+
+TEST_F(IntrinsicControlsTest, CheckListBoxRaisesItemCheckAlsoForChecksSetInCode)
+{
+    auto& list = Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"lstBits");
+    for (const char16_t* entry : {u"Bit 0", u"Bit 1", u"Bit 2"})
+        list.AddItem(entry);
+    ASSERT_EQ(list.SetSelected(2, true), S_OK);
+    EXPECT_EQ(m_events, (Events{u"ItemCheck 2"}));
+    EXPECT_EQ(m_lastEvent.ParameterName(0), u"Item");
+    EXPECT_EQ(list.SetSelected(3, true), VbError(381));
+
+    m_events.clear();
+    const int row = plat::CCheckListBox::RowHeight();
+    SendMessageW(m_child->hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, row + row / 2));
+    bool checked = false;
+    ASSERT_EQ(list.Selected(1, &checked), S_OK);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(m_events, (Events{u"ItemCheck 1", u"Click"})) << "the user's click";
+}
+
+TEST_F(IntrinsicControlsTest, CommandButtonAccessKeyDefaultAndClick)
+{
+    auto& button = Add<plat::CCommandButton>(plat::CCommandButton::kKind, u"cmdApply");
+    struct Case {
+        const char16_t* caption;
+        char16_t key;
+    } cases[] = {{u"&Apply", u'A'}, {u"Save && e&xit", u'X'}, {u"Plain", 0}, {u"Trailing&", 0}};
+    for (const auto& c : cases) {
+        button.SetCaption(c.caption);
+        EXPECT_EQ(button.AccessKey(), c.key) << std::string(c.caption, c.caption + std::char_traits<char16_t>::length(c.caption));
+    }
+    button.SetDefault(true);
+    EXPECT_EQ(GetWindowLongW(button.ButtonWindow(), GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_DEFPUSHBUTTON));
+    SendMessageW(button.ButtonWindow(), BM_CLICK, 0, 0);
+    button.SetValue(true);
+    EXPECT_EQ(m_events, (Events{u"Click", u"Click"}));
+}
+
+TEST_F(IntrinsicControlsTest, LabelChecksItsAlignmentAndSizesItselfToTheCaption)
+{
+    auto& label = Add<plat::CLabel>(plat::CLabel::kKind, u"lblName");
+    EXPECT_EQ(label.SetAlignment(3), VbError(plat::kVbInvalidPropertyValue));
+    EXPECT_EQ(label.SetBackStyle(2), VbError(plat::kVbInvalidPropertyValue));
+    label.SetCaption(u"A rather long caption");
+    label.SetAutoSize(true);
+    RECT place{};
+    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"A rather long caption")));
+    EXPECT_EQ(place.bottom - place.top, label.Scale().HeightToPixels(label.Scale().TextHeight(u"X")));
+
+    label.SetCaption(u"&Save && exit");
+    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"Save & exit")))
+        << "the access key's mark takes no room";
+}
+
+TEST_F(IntrinsicControlsTest, FrameHoldsControlsPlacedInIt)
+{
+    auto& frame = Add<plat::CFrame>(plat::CFrame::kKind, u"fraLimits");
+    frame.SetCaption(u"Limits");
+    plat::CExtender* inFrame = nullptr;
+    ASSERT_EQ(Form().Controls().Add(plat::CTextBox::kKind, u"txtLow", frame.AsDispatch(), &inFrame), S_OK);
+    EXPECT_EQ(GetParent(inFrame->hWnd()), frame.hWnd());
+    ASSERT_EQ(Form().Controls().Remove(u"fraLimits"), S_OK);
+    EXPECT_EQ(Form().Controls().Item(u"txtLow"), nullptr) << "removed with its frame";
+}
+
+class CMenuForm : public plat::CForm {
+public:
+    CMenuForm() : CForm(u"Menu", 3000, 3000) { }
+};
+
+TEST_F(IntrinsicControlsTest, PopupMenuRaisesClickForTheScriptedChoice)
+{
+    plat::CMenuArray menu(u"mnuItem", u"Item");
+    menu.Load(1);
+    menu.Load(2);
+    std::vector<int> clicked;
+    menu.OnClick([&](int index) { clicked.push_back(index); });
+    auto form = plat::CForm::New<CMenuForm>();
+    form->Show();
+
+    plat::CModalDriver driver;
+    driver.Choose(2);
+    const POINT at = form->PopupMenu(menu, 150.0, 300.0);
+    POINT expected{10, 20};
+    ClientToScreen(form->hWnd(), &expected);
+    EXPECT_EQ(at.x, expected.x);
+    EXPECT_EQ(at.y, expected.y);
+    menu.Item(1)->enabled = false;
+    driver.Choose(1).Close();
+    form->PopupMenu(menu);
+    form->PopupMenu(menu);
+    EXPECT_EQ(clicked, (std::vector<int>{2})) << "a disabled entry and a dismissed menu raise nothing";
+    form->Unload();
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/ListViewFace.h"
 #include "platform/ui/host/PictureBox.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
@@ -54,6 +55,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
         return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
 
     CPictureBox::RegisterKind();
+    CListViewFace::RegisterKind();
     CComPtr<IHostedControl> control;
     if (const HRESULT hr = CreateInstanceByName(progIdOrKind, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
         return RaiseError(hr, kSource, u"Cannot create the control " + std::u16string(progIdOrKind));

@@ -9,6 +9,7 @@
 #include "platform/ui/host/PictureBox.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
+#include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
 
     CPictureBox::RegisterKind();
     CListViewFace::RegisterKind();
+    CTabStripFace::RegisterKind();
     CComPtr<IHostedControl> control;
     if (const HRESULT hr = CreateInstanceByName(progIdOrKind, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
         return RaiseError(hr, kSource, u"Cannot create the control " + std::u16string(progIdOrKind));

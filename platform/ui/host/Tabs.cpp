@@ -1,0 +1,188 @@
+#include "platform/ui/host/Tabs.h"
+
+#include "platform/ui/host/RuntimeErrors.h"
+
+#include <string>
+
+namespace plat {
+
+namespace {
+
+constexpr IID kTabIid = MakeGuid("7A3C1E28-5B8D-4F61-9C2A-1D4E6F8A0B31");
+constexpr IID kTabsIid = MakeGuid("7A3C1E29-5B8D-4F61-9C2A-1D4E6F8A0B31");
+constexpr std::uint32_t kElementNotFound = 35601;
+constexpr const char16_t* kSource = u"Tabs";
+
+std::u16string TextOf(const VARIANT& value)
+{
+    return value.vt == VT_BSTR && value.bstrVal ? std::u16string(value.bstrVal) : std::u16string();
+}
+
+HRESULT AnswerTab(CTabStripFace& strip, int at, VARIANT* result)
+{
+    CComPtr<CTab> tab = CreateComObject<CTab>(CComPtr<CTabStripFace>(&strip), at);
+    CVariant(static_cast<IDispatch*>(tab.Get())).Detach(result);
+    return S_OK;
+}
+
+// A tab member that works on a live tab: 9 once the tab is gone.
+template <typename Fn>
+DispThunk OnTab(Fn fn)
+{
+    return Thunk<CTab>([fn](CTab& self, CDispArgs& args, VARIANT* result) -> HRESULT {
+        if (const HRESULT hr = self.Check(); FAILED(hr))
+            return hr;
+        return fn(self.Strip(), self.Position(), args, result);
+    });
+}
+
+} // namespace
+
+HRESULT CTab::Check() const
+{
+    return m_at >= 0 && m_at < m_strip->Count() ? S_OK : CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+}
+
+const CDispatchTable& CTab::DispatchTable()
+{
+    static const CDispatchTable table(
+        kTabIid, u"Tab",
+        {{.name = u"Index",
+          .dispid = 1,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_I4,
+          .invoke = OnTab([](CTabStripFace&, int at, CDispArgs&, VARIANT* result) {
+              CVariant(static_cast<INT>(at + 1)).Detach(result);
+              return S_OK;
+          })},
+         {.name = u"Key",
+          .dispid = 2,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_BSTR,
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs&, VARIANT* result) {
+              CVariant(std::u16string_view(strip.Key(at))).Detach(result);
+              return S_OK;
+          })},
+         {.name = u"Caption",
+          .dispid = 0,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_BSTR,
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs&, VARIANT* result) {
+              CVariant(std::u16string_view(strip.Caption(at))).Detach(result);
+              return S_OK;
+          })},
+         {.name = u"Caption",
+          .dispid = 0,
+          .kind = EDispKind::PropertyPut,
+          .params = {{u"value", VT_BSTR}},
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs& args, VARIANT*) {
+              strip.SetCaption(at, TextOf(args[0]));
+              return S_OK;
+          })},
+         {.name = u"Tag",
+          .dispid = 3,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_BSTR,
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs&, VARIANT* result) {
+              CVariant(std::u16string_view(strip.Tag(at))).Detach(result);
+              return S_OK;
+          })},
+         {.name = u"Tag",
+          .dispid = 3,
+          .kind = EDispKind::PropertyPut,
+          .params = {{u"value", VT_BSTR}},
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs& args, VARIANT*) {
+              strip.SetTag(at, TextOf(args[0]));
+              return S_OK;
+          })},
+         {.name = u"Selected",
+          .dispid = 4,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_BOOL,
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs&, VARIANT* result) {
+              CVariant(strip.Selected() == at).Detach(result);
+              return S_OK;
+          })},
+         {.name = u"Selected",
+          .dispid = 4,
+          .kind = EDispKind::PropertyPut,
+          .params = {{u"value", VT_BOOL}},
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs& args, VARIANT*) {
+              if (args[0].boolVal != VARIANT_FALSE)
+                  strip.Select(at);
+              return S_OK;
+          })}});
+    return table;
+}
+
+HRESULT CTabs::Position(const VARIANT& indexOrKey, int* at) const
+{
+    if (indexOrKey.vt == VT_BSTR) {
+        const auto found = m_strip->FindKey(TextOf(indexOrKey));
+        if (!found)
+            return CRuntimeErrors::Raise(kElementNotFound, kSource, u"Element not found");
+        *at = *found;
+        return S_OK;
+    }
+    CVariant index(indexOrKey);
+    if (FAILED(index.ChangeType(VT_I4)) || index.lVal < 1 || index.lVal > m_strip->Count())
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    *at = index.lVal - 1;
+    return S_OK;
+}
+
+const CDispatchTable& CTabs::DispatchTable()
+{
+    static const CDispatchTable table(
+        kTabsIid, u"Tabs",
+        {{.name = u"Add",
+          .dispid = 1,
+          .params = {{u"Index", VT_I4, false, true},
+                     {u"Key", VT_BSTR, false, true},
+                     {u"Caption", VT_BSTR, false, true},
+                     {u"Image", VT_VARIANT, false, true}},
+          .resultType = VT_DISPATCH,
+          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs& args, VARIANT* result) {
+              const int at = args.IsMissing(0) ? self.Strip().Count() : args[0].lVal - 1;
+              if (const HRESULT hr = self.Strip().Insert(at, TextOf(args[1]), TextOf(args[2])); FAILED(hr))
+                  return hr;
+              return AnswerTab(self.Strip(), at, result);
+          })},
+         {.name = u"Count",
+          .dispid = 2,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_I4,
+          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs&, VARIANT* result) {
+              CVariant(static_cast<INT>(self.Strip().Count())).Detach(result);
+              return S_OK;
+          })},
+         {.name = u"Item",
+          .dispid = 0,
+          .kind = EDispKind::PropertyGet,
+          .params = {{u"Index", VT_VARIANT}},
+          .resultType = VT_DISPATCH,
+          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs& args, VARIANT* result) {
+              int at = 0;
+              if (const HRESULT hr = self.Position(args[0], &at); FAILED(hr))
+                  return hr;
+              return AnswerTab(self.Strip(), at, result);
+          })},
+         {.name = u"Remove",
+          .dispid = 3,
+          .params = {{u"Index", VT_VARIANT}},
+          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs& args, VARIANT*) {
+              int at = 0;
+              if (const HRESULT hr = self.Position(args[0], &at); FAILED(hr))
+                  return hr;
+              return self.Strip().Remove(at);
+          })},
+         {.name = u"Clear",
+          .dispid = 4,
+          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs&, VARIANT*) {
+              self.Strip().Clear();
+              return S_OK;
+          })}});
+    return table;
+}
+
+} // namespace plat

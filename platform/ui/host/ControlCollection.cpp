@@ -5,6 +5,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/ImageListFace.h"
 #include "platform/ui/host/ListViewFace.h"
 #include "platform/ui/host/PictureBox.h"
 #include "platform/ui/host/RuntimeErrors.h"
@@ -56,6 +57,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
         return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
 
     CPictureBox::RegisterKind();
+    CImageListFace::RegisterKind();
     CListViewFace::RegisterKind();
     CTabStripFace::RegisterKind();
     CComPtr<IHostedControl> control;

@@ -22,7 +22,6 @@ constexpr DISPID kClientLeft = 3;
 constexpr DISPID kClientTop = 4;
 constexpr DISPID kClientWidth = 5;
 constexpr DISPID kClientHeight = 6;
-constexpr std::uint32_t kKeyNotUnique = 35602;
 constexpr const char16_t* kSource = u"TabStrip";
 
 // The faces by their windows, for the window procedure that hears the tab
@@ -106,26 +105,15 @@ void CTabStripFace::RaiseClick()
     RaiseEvent(click);
 }
 
-std::optional<int> CTabStripFace::FindKey(std::u16string_view key) const
-{
-    for (std::size_t i = 0; i < m_keys.size(); ++i)
-        if (m_keys[i] == key)
-            return static_cast<int>(i);
-    return std::nullopt;
-}
-
 HRESULT CTabStripFace::Insert(int at, std::u16string key, std::u16string_view caption)
 {
-    if (at < 0 || at > Count())
-        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-    if (!key.empty() && FindKey(key))
-        return CRuntimeErrors::Raise(kKeyNotUnique, kSource, u"Key is not unique in collection");
+    if (const HRESULT hr = m_keys.Insert(at, std::move(key), kSource); FAILED(hr))
+        return hr;
     std::u16string text(caption);
     TCITEMW item;
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     SendMessageW(m_tabs, TCM_INSERTITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
-    m_keys.insert(m_keys.begin() + at, std::move(key));
     m_tags.insert(m_tags.begin() + at, std::u16string());
     return S_OK;
 }
@@ -135,7 +123,7 @@ HRESULT CTabStripFace::Remove(int at)
     if (at < 0 || at >= Count())
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
     SendMessageW(m_tabs, TCM_DELETEITEM, static_cast<WPARAM>(at), 0);
-    m_keys.erase(m_keys.begin() + at);
+    m_keys.Erase(at);
     m_tags.erase(m_tags.begin() + at);
     return S_OK;
 }
@@ -143,7 +131,7 @@ HRESULT CTabStripFace::Remove(int at)
 void CTabStripFace::Clear()
 {
     SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
-    m_keys.clear();
+    m_keys.Clear();
     m_tags.clear();
 }
 

@@ -6,9 +6,9 @@
 // in the container's scale and coordinates. Click comes when a user picks
 // another tab and also whenever code sets SelectedItem. Each tab carries a
 // Key (unique, may be empty) and a Tag beside its Caption.
+#include "platform/ui/host/KeyedItems.h"
 #include "platform/ui/host/UserControl.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +24,12 @@ public:
     static void RegisterKind();
 
     HWND TabWindow() const { return m_tabs; }
-    int Count() const { return static_cast<int>(m_keys.size()); }
-    // The 0-based position of the tab with that key; nullopt for none.
-    std::optional<int> FindKey(std::u16string_view key) const;
+    int Count() const { return m_keys.Count(); }
+    const CKeyedItems& Keys() const { return m_keys; }
     // Inserts before the 0-based `at`; 35602 for a key in use, 9 for a position out of range.
     HRESULT Insert(int at, std::u16string key, std::u16string_view caption);
     HRESULT Remove(int at);
     void Clear();
-    const std::u16string& Key(int at) const { return m_keys.at(static_cast<std::size_t>(at)); }
     const std::u16string& Tag(int at) const { return m_tags.at(static_cast<std::size_t>(at)); }
     void SetTag(int at, std::u16string tag) { m_tags.at(static_cast<std::size_t>(at)) = std::move(tag); }
     std::u16string Caption(int at) const;
@@ -54,7 +52,7 @@ private:
     double ClientMeasure(int which) const;
 
     HWND m_tabs = nullptr;
-    std::vector<std::u16string> m_keys;
+    CKeyedItems m_keys;
     std::vector<std::u16string> m_tags;
 };
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr IID kTabIid = MakeGuid("7A3C1E28-5B8D-4F61-9C2A-1D4E6F8A0B31");
 constexpr IID kTabsIid = MakeGuid("7A3C1E29-5B8D-4F61-9C2A-1D4E6F8A0B31");
-constexpr std::uint32_t kElementNotFound = 35601;
 constexpr const char16_t* kSource = u"Tabs";
 
 std::u16string TextOf(const VARIANT& value)
@@ -60,7 +59,7 @@ const CDispatchTable& CTab::DispatchTable()
           .kind = EDispKind::PropertyGet,
           .resultType = VT_BSTR,
           .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs&, VARIANT* result) {
-              CVariant(std::u16string_view(strip.Key(at))).Detach(result);
+              CVariant(std::u16string_view(strip.Keys().Key(at))).Detach(result);
               return S_OK;
           })},
          {.name = u"Caption",
@@ -115,22 +114,6 @@ const CDispatchTable& CTab::DispatchTable()
     return table;
 }
 
-HRESULT CTabs::Position(const VARIANT& indexOrKey, int* at) const
-{
-    if (indexOrKey.vt == VT_BSTR) {
-        const auto found = m_strip->FindKey(TextOf(indexOrKey));
-        if (!found)
-            return CRuntimeErrors::Raise(kElementNotFound, kSource, u"Element not found");
-        *at = *found;
-        return S_OK;
-    }
-    CVariant index(indexOrKey);
-    if (FAILED(index.ChangeType(VT_I4)) || index.lVal < 1 || index.lVal > m_strip->Count())
-        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-    *at = index.lVal - 1;
-    return S_OK;
-}
-
 const CDispatchTable& CTabs::DispatchTable()
 {
     static const CDispatchTable table(
@@ -163,7 +146,7 @@ const CDispatchTable& CTabs::DispatchTable()
           .resultType = VT_DISPATCH,
           .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs& args, VARIANT* result) {
               int at = 0;
-              if (const HRESULT hr = self.Position(args[0], &at); FAILED(hr))
+              if (const HRESULT hr = self.Strip().Keys().Position(args[0], kSource, &at); FAILED(hr))
                   return hr;
               return AnswerTab(self.Strip(), at, result);
           })},
@@ -172,7 +155,7 @@ const CDispatchTable& CTabs::DispatchTable()
           .params = {{u"Index", VT_VARIANT}},
           .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs& args, VARIANT*) {
               int at = 0;
-              if (const HRESULT hr = self.Position(args[0], &at); FAILED(hr))
+              if (const HRESULT hr = self.Strip().Keys().Position(args[0], kSource, &at); FAILED(hr))
                   return hr;
               return self.Strip().Remove(at);
           })},

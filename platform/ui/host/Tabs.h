@@ -29,8 +29,6 @@ public:
     explicit CTabs(CComPtr<CTabStripFace> strip) : m_strip(std::move(strip)) { }
     static const CDispatchTable& DispatchTable();
 
-    // The 0-based position a 1-based index or a key names; 9 (35601 for an unknown key) otherwise.
-    HRESULT Position(const VARIANT& indexOrKey, int* at) const;
     CTabStripFace& Strip() const { return *m_strip; }
 
 private:

@@ -316,6 +316,29 @@ void CUserControlCore::Paint()
     EndPaint(m_window, &paint);
 }
 
+std::vector<CUserControlCore*> CUserControlCore::EnclosingControls(HWND window)
+{
+    std::vector<CUserControlCore*> controls;
+    for (HWND w = window; w; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        if (CUserControlCore* core = Of(w))
+            controls.push_back(core);
+    }
+    return controls;
+}
+
+void CUserControlCore::FocusArrivedIn(HWND window)
+{
+    const auto controls = EnclosingControls(window);
+    for (auto core = controls.rbegin(); core != controls.rend(); ++core)
+        (*core)->FocusArrived();
+}
+
+void CUserControlCore::FocusLeavingFrom(HWND window, HWND next)
+{
+    for (CUserControlCore* core : EnclosingControls(window))
+        core->FocusLeaving(next);
+}
+
 void CUserControlCore::FocusArrived()
 {
     if (m_focusWithin)
@@ -398,11 +421,11 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
         break;
     case WM_SETFOCUS:
         if (core)
-            core->FocusArrived();
+            FocusArrivedIn(core->m_window);
         break;
     case WM_KILLFOCUS:
         if (core)
-            core->FocusLeaving(reinterpret_cast<HWND>(wParam));
+            FocusLeavingFrom(core->m_window, reinterpret_cast<HWND>(wParam));
         break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
@@ -455,10 +478,10 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         Paint();
         return true;
     case WM_SETFOCUS:
-        FocusArrived();
+        FocusArrivedIn(m_window);
         return false;
     case WM_KILLFOCUS:
-        FocusLeaving(reinterpret_cast<HWND>(wParam));
+        FocusLeavingFrom(m_window, reinterpret_cast<HWND>(wParam));
         return false;
     case WM_KEYDOWN:
     case WM_CHAR:

@@ -145,6 +145,12 @@ private:
     // The window procedure's work; false for messages it leaves to the default.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void Paint();
+    // Focus entered or is leaving `window`: every user control that holds it
+    // hears EnterFocus outermost first, ExitFocus innermost first.
+    static void FocusArrivedIn(HWND window);
+    static void FocusLeavingFrom(HWND window, HWND next);
+    // The user controls whose windows are or hold `window`, innermost first.
+    static std::vector<CUserControlCore*> EnclosingControls(HWND window);
     void FocusArrived();
     void FocusLeaving(HWND next);
     // The key events of a key message; false when a handler swallowed the key.

@@ -262,6 +262,27 @@ TEST_F(CHostTest, FocusEntersAndLeavesTheControlAndItsConstituentsOnce)
     EXPECT_EQ(Form().Controls().ActiveControl(), second);
 }
 
+TEST_F(CHostTest, FocusDeepInsideAControlReachesEveryControlThatHoldsIt)
+{
+    m_site.Show();
+    CExtender* outer = AddShown(u"outer");
+    CExtender* other = AddShown(u"other");
+    other->Move(0, 1500, 1500, 450);
+    CExtender* inner = nullptr;
+    ASSERT_EQ(Form().Controls().Add(CTestX::kProgId, u"inner", outer->Object(), &inner), S_OK);
+    inner->SetVisible(true);
+    CTestX::Journal().clear();
+
+    SetFocus(TestXOf(inner).Edit());
+    EXPECT_EQ(Count(CTestX::Journal(), u"EnterFocus"), 2) << "the inner control and the one holding it";
+    SetFocus(TestXOf(outer).Edit());
+    EXPECT_EQ(Count(CTestX::Journal(), u"ExitFocus"), 1) << "only the inner control lost the focus";
+    EXPECT_EQ(Count(CTestX::Journal(), u"EnterFocus"), 2) << "the outer control had it already";
+    SetFocus(TestXOf(inner).Edit());
+    SetFocus(TestXOf(other).Edit());
+    EXPECT_EQ(Count(CTestX::Journal(), u"ExitFocus"), 3) << "both left when the focus went to another control";
+}
+
 TEST_F(CHostTest, TheTabOrderMovesOneControlAndKeepsTheOthersInOrder)
 {
     CExtender* a = AddShown(u"a");

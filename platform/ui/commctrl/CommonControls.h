@@ -210,15 +210,8 @@ struct NMLISTVIEW {
     LPARAM lParam = 0;
 };
 
-struct NMITEMACTIVATE {
-    NMHDR hdr;
-    int iItem = -1;
-    int iSubItem = 0;
-    UINT uNewState = 0;
-    UINT uOldState = 0;
-    UINT uChanged = 0;
-    POINT ptAction;
-    LPARAM lParam = 0;
+// NM_CLICK and NM_DBLCLK: the list view's item notification with the keys held.
+struct NMITEMACTIVATE : NMLISTVIEW {
     UINT uKeyFlags = 0;
 };
 

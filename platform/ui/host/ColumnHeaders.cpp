@@ -1,6 +1,7 @@
 #include "platform/ui/host/ColumnHeaders.h"
 
 #include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/FaceMembers.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ constexpr IID kColumnHeaderIid = MakeGuid("7A3C1E20-5B8D-4F61-9C2A-1D4E6F8A0B31"
 constexpr IID kColumnHeadersIid = MakeGuid("7A3C1E21-5B8D-4F61-9C2A-1D4E6F8A0B31");
 constexpr int kTwipsPerPixel = 15;
 constexpr const char16_t* kSource = u"ColumnHeaders";
-
-std::u16string OptionalText(CDispArgs& args, UINT index)
-{
-    return args.IsMissing(index) || !args[index].bstrVal ? std::u16string() : std::u16string(args[index].bstrVal);
-}
 
 } // namespace
 
@@ -58,30 +54,13 @@ const CDispatchTable& CColumnHeader::DispatchTable()
 {
     static const CDispatchTable table(
         kColumnHeaderIid, u"ColumnHeader",
-        {{.name = u"Index",
-          .dispid = 1,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_I4,
-          .invoke = Thunk<CColumnHeader>([](CColumnHeader& self, CDispArgs&, VARIANT* result) {
-              CVariant(static_cast<INT>(self.Index())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Text",
-          .dispid = 0,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_BSTR,
-          .invoke = Thunk<CColumnHeader>([](CColumnHeader& self, CDispArgs&, VARIANT* result) {
-              CVariant(std::u16string_view(self.Text())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Text",
-          .dispid = 0,
-          .kind = EDispKind::PropertyPut,
-          .params = {{u"value", VT_BSTR}},
-          .invoke = Thunk<CColumnHeader>([](CColumnHeader& self, CDispArgs& args, VARIANT*) {
-              self.SetText(args[0].bstrVal ? args[0].bstrVal : u"");
-              return S_OK;
-          })},
+        {face::IntGet<CColumnHeader>(u"Index", 1, [](CColumnHeader& self) { return self.Index(); }),
+         face::TextGet<CColumnHeader>(u"Text", 0, [](CColumnHeader& self, HRESULT&) { return self.Text(); }),
+         face::TextPut<CColumnHeader>(u"Text", 0,
+                                      [](CColumnHeader& self, const std::u16string& text) {
+                                          self.SetText(text);
+                                          return S_OK;
+                                      }),
          {.name = u"Width",
           .dispid = 2,
           .kind = EDispKind::PropertyGet,
@@ -153,34 +132,18 @@ const CDispatchTable& CColumnHeaders::DispatchTable()
               const int index = args.IsMissing(0) ? self.Count() + 1 : args[0].lVal;
               const int width = args.IsMissing(3) ? 1440 : args[3].lVal;
               const int alignment = args.IsMissing(4) ? LVCFMT_LEFT : args[4].lVal;
-              IDispatch* header = nullptr;
-              if (const HRESULT hr = self.Add(index, OptionalText(args, 2), width, alignment, &header); FAILED(hr))
+              CComPtr<IDispatch> header;
+              if (const HRESULT hr = self.Add(index, face::TextOf(args[2]), width, alignment, header.Out()); FAILED(hr))
                   return hr;
-              result->vt = VT_DISPATCH;
-              result->pdispVal = header;
-              return S_OK;
+              return face::AnswerObject(header.Get(), result);
           })},
-         {.name = u"Count",
-          .dispid = 2,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_I4,
-          .invoke = Thunk<CColumnHeaders>([](CColumnHeaders& self, CDispArgs&, VARIANT* result) {
-              CVariant(static_cast<INT>(self.Count())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Item",
-          .dispid = 0,
-          .kind = EDispKind::PropertyGet,
-          .params = {{u"Index", VT_I4}},
-          .resultType = VT_DISPATCH,
-          .invoke = Thunk<CColumnHeaders>([](CColumnHeaders& self, CDispArgs& args, VARIANT* result) {
-              IDispatch* header = nullptr;
-              if (const HRESULT hr = self.Item(args[0].lVal, &header); FAILED(hr))
-                  return hr;
-              result->vt = VT_DISPATCH;
-              result->pdispVal = header;
-              return S_OK;
-          })}});
+         face::IntGet<CColumnHeaders>(u"Count", 2, [](CColumnHeaders& self) { return self.Count(); }),
+         face::ItemGet<CColumnHeaders>(VT_I4, [](CColumnHeaders& self, VARIANT& index, VARIANT* result) {
+             CComPtr<IDispatch> header;
+             if (const HRESULT hr = self.Item(index.lVal, header.Out()); FAILED(hr))
+                 return hr;
+             return face::AnswerObject(header.Get(), result);
+         })});
     return table;
 }
 

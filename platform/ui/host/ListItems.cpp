@@ -1,6 +1,7 @@
 #include "platform/ui/host/ListItems.h"
 
 #include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/FaceMembers.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
 #include <string>
@@ -13,15 +14,6 @@ constexpr IID kListItemIid = MakeGuid("7A3C1E22-5B8D-4F61-9C2A-1D4E6F8A0B31");
 constexpr IID kListItemsIid = MakeGuid("7A3C1E23-5B8D-4F61-9C2A-1D4E6F8A0B31");
 constexpr const char16_t* kSource = u"ListItems";
 constexpr int kLongestText = 1024;
-
-HRESULT ReturnObject(HRESULT hr, IDispatch* object, VARIANT* result)
-{
-    if (FAILED(hr))
-        return hr;
-    result->vt = VT_DISPATCH;
-    result->pdispVal = object;
-    return S_OK;
-}
 
 } // namespace
 
@@ -49,30 +41,13 @@ const CDispatchTable& CListItem::DispatchTable()
 {
     static const CDispatchTable table(
         kListItemIid, u"ListItem",
-        {{.name = u"Index",
-          .dispid = 1,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_I4,
-          .invoke = Thunk<CListItem>([](CListItem& self, CDispArgs&, VARIANT* result) {
-              CVariant(static_cast<INT>(self.Index())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Text",
-          .dispid = 0,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_BSTR,
-          .invoke = Thunk<CListItem>([](CListItem& self, CDispArgs&, VARIANT* result) {
-              CVariant(std::u16string_view(self.Text(0))).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Text",
-          .dispid = 0,
-          .kind = EDispKind::PropertyPut,
-          .params = {{u"value", VT_BSTR}},
-          .invoke = Thunk<CListItem>([](CListItem& self, CDispArgs& args, VARIANT*) {
-              self.SetText(0, args[0].bstrVal ? args[0].bstrVal : u"");
-              return S_OK;
-          })},
+        {face::IntGet<CListItem>(u"Index", 1, [](CListItem& self) { return self.Index(); }),
+         face::TextGet<CListItem>(u"Text", 0, [](CListItem& self, HRESULT&) { return self.Text(0); }),
+         face::TextPut<CListItem>(u"Text", 0,
+                                  [](CListItem& self, const std::u16string& text) {
+                                      self.SetText(0, text);
+                                      return S_OK;
+                                  }),
          {.name = u"SubItems",
           .dispid = 2,
           .kind = EDispKind::PropertyGet,
@@ -91,7 +66,7 @@ const CDispatchTable& CListItem::DispatchTable()
           .invoke = Thunk<CListItem>([](CListItem& self, CDispArgs& args, VARIANT*) {
               if (args[0].lVal < 1)
                   return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-              self.SetText(args[0].lVal, args[1].bstrVal ? args[1].bstrVal : u"");
+              self.SetText(args[0].lVal, face::TextOf(args[1]));
               return S_OK;
           })}});
     return table;
@@ -141,30 +116,19 @@ const CDispatchTable& CListItems::DispatchTable()
           .resultType = VT_DISPATCH,
           .invoke = Thunk<CListItems>([](CListItems& self, CDispArgs& args, VARIANT* result) {
               const int index = args.IsMissing(0) ? self.Count() + 1 : args[0].lVal;
-              const std::u16string text =
-                  args.IsMissing(2) || !args[2].bstrVal ? std::u16string() : std::u16string(args[2].bstrVal);
-              IDispatch* item = nullptr;
-              const HRESULT hr = self.Add(index, text, &item);
-              return ReturnObject(hr, item, result);
+              CComPtr<IDispatch> item;
+              if (const HRESULT hr = self.Add(index, face::TextOf(args[2]), item.Out()); FAILED(hr))
+                  return hr;
+              return face::AnswerObject(item.Get(), result);
           })},
-         {.name = u"Count",
-          .dispid = 2,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_I4,
-          .invoke = Thunk<CListItems>([](CListItems& self, CDispArgs&, VARIANT* result) {
-              CVariant(static_cast<INT>(self.Count())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Item",
-          .dispid = 0,
-          .kind = EDispKind::PropertyGet,
-          .params = {{u"Index", VT_I4}},
-          .resultType = VT_DISPATCH,
-          .invoke = Thunk<CListItems>([](CListItems& self, CDispArgs& args, VARIANT* result) {
-              IDispatch* item = nullptr;
-              const HRESULT hr = self.Item(args[0].lVal, &item);
-              return ReturnObject(hr, item, result);
-          })},
+         face::IntGet<CListItems>(u"Count", 2, [](CListItems& self) { return self.Count(); }),
+         face::ItemGet<CListItems>(VT_I4,
+                                   [](CListItems& self, VARIANT& index, VARIANT* result) {
+                                       CComPtr<IDispatch> item;
+                                       if (const HRESULT hr = self.Item(index.lVal, item.Out()); FAILED(hr))
+                                           return hr;
+                                       return face::AnswerObject(item.Get(), result);
+                                   }),
          {.name = u"Clear",
           .dispid = 3,
           .invoke = Thunk<CListItems>([](CListItems& self, CDispArgs&, VARIANT*) {

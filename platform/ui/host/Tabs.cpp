@@ -1,5 +1,6 @@
 #include "platform/ui/host/Tabs.h"
 
+#include "platform/ui/host/FaceMembers.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
 #include <string>
@@ -12,16 +13,11 @@ constexpr IID kTabIid = MakeGuid("7A3C1E28-5B8D-4F61-9C2A-1D4E6F8A0B31");
 constexpr IID kTabsIid = MakeGuid("7A3C1E29-5B8D-4F61-9C2A-1D4E6F8A0B31");
 constexpr const char16_t* kSource = u"Tabs";
 
-std::u16string TextOf(const VARIANT& value)
-{
-    return value.vt == VT_BSTR && value.bstrVal ? std::u16string(value.bstrVal) : std::u16string();
-}
+using face::TextOf;
 
 HRESULT AnswerTab(CTabStripFace& strip, int at, VARIANT* result)
 {
-    CComPtr<CTab> tab = CreateComObject<CTab>(CComPtr<CTabStripFace>(&strip), at);
-    CVariant(static_cast<IDispatch*>(tab.Get())).Detach(result);
-    return S_OK;
+    return face::AnswerObject(CreateComObject<CTab>(CComPtr<CTabStripFace>(&strip), at).Get(), result);
 }
 
 // A tab member that works on a live tab: 9 once the tab is gone.
@@ -131,25 +127,14 @@ const CDispatchTable& CTabs::DispatchTable()
                   return hr;
               return AnswerTab(self.Strip(), at, result);
           })},
-         {.name = u"Count",
-          .dispid = 2,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_I4,
-          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs&, VARIANT* result) {
-              CVariant(static_cast<INT>(self.Strip().Count())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Item",
-          .dispid = 0,
-          .kind = EDispKind::PropertyGet,
-          .params = {{u"Index", VT_VARIANT}},
-          .resultType = VT_DISPATCH,
-          .invoke = Thunk<CTabs>([](CTabs& self, CDispArgs& args, VARIANT* result) {
-              int at = 0;
-              if (const HRESULT hr = self.Strip().Keys().Position(args[0], kSource, &at); FAILED(hr))
-                  return hr;
-              return AnswerTab(self.Strip(), at, result);
-          })},
+         face::IntGet<CTabs>(u"Count", 2, [](CTabs& self) { return self.Strip().Count(); }),
+         face::ItemGet<CTabs>(VT_VARIANT,
+                              [](CTabs& self, VARIANT& index, VARIANT* result) {
+                                  int at = 0;
+                                  if (const HRESULT hr = self.Strip().Keys().Position(index, kSource, &at); FAILED(hr))
+                                      return hr;
+                                  return AnswerTab(self.Strip(), at, result);
+                              }),
          {.name = u"Remove",
           .dispid = 3,
           .params = {{u"Index", VT_VARIANT}},

@@ -6,7 +6,10 @@ namespace generated {
 
 void CGeneratedAttributeCalculation::AddInternalObjects()
 {
-    CGeneratedDescription(m_variables).Deliver(DeliveryTarget("generated"));
+    // A module holds the description of one size: it is built for the first
+    // instance and delivered to every other one while the module is loaded.
+    static const CGeneratedDescription description(m_variables);
+    description.Delivered().Deliver(DeliveryTarget("generated"));
 }
 
 } // namespace generated

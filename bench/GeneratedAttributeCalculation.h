@@ -1,7 +1,7 @@
 #pragma once
 // CGeneratedAttributeCalculation: the generated device library's attribute
-// calculation. It delivers a generated description of its number of
-// variables (CGeneratedDescription) to the processing model; the
+// calculation. It delivers the module's generated description of its
+// number of variables (CGeneratedDescription) to the processing model; the
 // description's attributes are static and it has no methods to run.
 #include "core/processing/StaticAttributeCalculation.h"
 

@@ -5,7 +5,6 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDResponseCodes.h"
 #include "core/model/DDVariable.h"
-#include "core/processing/ProcessingModelInterface.h"
 
 #include <algorithm>
 #include <array>
@@ -201,6 +200,7 @@ CGeneratedDescription::CGeneratedDescription(std::int32_t variables) : m_variabl
     if (HasBlock())
         AddBlockCommand();
     AddRichVariable();
+    m_delivered.CollectContentLists();
 }
 
 CStrPP CGeneratedDescription::VariableName(std::int32_t n)
@@ -294,14 +294,14 @@ void CGeneratedDescription::AddShared()
     acyclicMaster.putValue(CDDCommonVariant("MS2"));
     instances.Add(acyclicMaster);
     connection.putAppInstances(instances);
-    m_objects.Add(CDDObjectPtr(connection.GetObjectCopy()));
+    m_delivered.AddObject(connection);
 
     CDDResponseCodes codes(Definition(kResponseCodesId, "RESPONSE_CODES", ddoKResponseCodesDef));
     codes.AddResponseCode(ResponseCode(0x00, ddrcTSUCCESS, "Success"));
     codes.AddResponseCode(ResponseCode(0xB0, ddrcTMISC_ERROR, "Invalid index"));
     codes.AddResponseCode(ResponseCode(0xB6, ddrcTMODE_ERROR, "Access denied"));
     codes.AddResponseCode(ResponseCode(0xB7, ddrcTDATA_ENTRY_ERROR, "Invalid range"));
-    m_objects.Add(CDDObjectPtr(codes.GetObjectCopy()));
+    m_delivered.AddObject(codes);
 }
 
 void CGeneratedDescription::AddVariable(std::int32_t n)
@@ -315,17 +315,15 @@ void CGeneratedDescription::AddVariable(std::int32_t n)
     variable.putHandling(ddvhTRead, true);
     variable.putHandling(ddvhTWrite, !IsReadOnly(n));
     variable.getClass()->putClassInfo(IsReadOnly(n) ? ddvCDevice : ddvCContained, true);
-    m_objects.Add(CDDObjectPtr(variable.GetObjectCopy()));
+    m_delivered.AddObject(variable);
 }
 
 void CGeneratedDescription::AddCommand(std::int32_t n, bool reads)
 {
-    const CDDDefinition variable = *m_objects.getcItem(VariableId(n))->getcPtr()->getcDefinition();
-    CDDDefinitionSet contents;
-    contents.Insert(variable);
+    const CDDDefinition variable = *Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition();
     AddTransferCommand(CDDDefinition(reads ? ReadCommandId(n) : WriteCommandId(n),
                                      CStrPP(reads ? "READ_" : "WRITE_") + VariableName(n), ddoKCommandDef),
-                       reads, AddressOf(n), Carrying(variable), contents);
+                       reads, AddressOf(n), Carrying(variable));
 }
 
 void CGeneratedDescription::AddUploadMenu()
@@ -336,21 +334,21 @@ void CGeneratedDescription::AddUploadMenu()
     menu.putAccess(ddmaTOnline);
     CDDMenuItemList items;
     for (std::int32_t n = 0; n < m_variableCount; ++n)
-        items.Add(CDDMenuItem(*m_objects.getcItem(VariableId(n))->getcPtr()->getcDefinition()));
+        items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));
     menu.putMenuItems(items);
-    m_objects.Add(CDDObjectPtr(menu.GetObjectCopy()));
+    m_delivered.AddObject(menu);
 }
 
 void CGeneratedDescription::AddTransferCommand(const CDDDefinition& definition, bool reads, SAddress address,
-                                               const CDDDataItemList& items, const CDDDefinitionSet& contents)
+                                               const CDDDataItemList& items)
 {
     CDDCommand command(definition);
     command.putOperation(reads ? ddcoTRead : ddcoTWrite);
     command.putSlot(CDDSlot(address.slot));
     command.putIndex(CDDIndex(address.index));
-    command.putConnection(*m_objects.getcItem(kConnectionId)->getcPtr()->getcDefinition());
+    command.putConnection(*Objects().getcItem(kConnectionId)->getcPtr()->getcDefinition());
     CDDResponseCodeSpecifier codes;
-    codes.putDefinition(*m_objects.getcItem(kResponseCodesId)->getcPtr()->getcDefinition());
+    codes.putDefinition(*Objects().getcItem(kResponseCodesId)->getcPtr()->getcDefinition());
     command.putResponseCodes(codes);
     CDDTransaction transaction(0);
     if (reads)
@@ -360,21 +358,15 @@ void CGeneratedDescription::AddTransferCommand(const CDDDefinition& definition, 
     CDDTransactionSet transactions;
     transactions.Add(std::move(transaction));
     command.putTransactionSet(transactions);
-    m_objects.Add(CDDObjectPtr(command.GetObjectCopy()));
-    (reads ? m_replyContents : m_requestContents).push_back({CDDTransactionRef(0, definition), contents});
+    m_delivered.AddObject(command);
 }
 
 void CGeneratedDescription::AddBlockCommand()
 {
     CDDDataItemList reply;
-    CDDDefinitionSet contents;
-    for (const std::int32_t n : BlockMembers()) {
-        const CDDDefinition& variable = *m_objects.getcItem(VariableId(n))->getcPtr()->getcDefinition();
-        AddCarried(reply, variable);
-        contents.Insert(variable);
-    }
-    AddTransferCommand(CDDDefinition(kBlockCommandId, "READ_BLOCK", ddoKCommandDef), true, kBlockAddress, reply,
-                       contents);
+    for (const std::int32_t n : BlockMembers())
+        AddCarried(reply, *Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition());
+    AddTransferCommand(CDDDefinition(kBlockCommandId, "READ_BLOCK", ddoKCommandDef), true, kBlockAddress, reply);
 }
 
 void CGeneratedDescription::AddRichVariable()
@@ -386,21 +378,9 @@ void CGeneratedDescription::AddRichVariable()
     variable.putTypeInfo(RichType());
     variable.putHandling(ddvhTRead, true);
     variable.getClass()->putClassInfo(ddvCDevice, true);
-    m_objects.Add(CDDObjectPtr(variable.GetObjectCopy()));
-    CDDDefinitionSet contents;
-    contents.Insert(definition);
+    m_delivered.AddObject(variable);
     AddTransferCommand(CDDDefinition(kRichCommandId, "READ_RICH_STATUS", ddoKCommandDef), true, kRichAddress,
-                       Carrying(definition), contents);
-}
-
-void CGeneratedDescription::Deliver(IProcessingModel& model) const
-{
-    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry)
-        model.AddNewDDObject(*entry->second.getcPtr());
-    for (const SContentList& list : m_requestContents)
-        model.AddCommandRequestContentList(list.transaction, list.contents);
-    for (const SContentList& list : m_replyContents)
-        model.AddCommandReplyContentList(list.transaction, list.contents);
+                       Carrying(definition));
 }
 
 } // namespace generated

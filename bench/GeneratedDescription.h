@@ -12,8 +12,7 @@
 // fifth variable (read-only), a write command. One connection and one set
 // of response codes serve all commands; the upload menu lists every
 // variable. The description is delivered as the demo device library
-// delivers its own: objects in ID order, then the content lists of the
-// commands' transactions.
+// delivers its own (CDeliveredDescription).
 //
 // Two more objects serve the read-path benchmarks:
 //   the block record: one read command (ID 3, below every other command, so
@@ -24,16 +23,12 @@
 //   bits, each with a description and a help text, a long label and a long
 //   help, read by its own command (ID 5) at slot 254, index 17.
 #include "core/model/DDDataItemList.h"
-#include "core/model/DDDefinitionSet.h"
-#include "core/model/DDObjectSet.h"
-#include "core/model/DDTransactionRef.h"
+#include "core/processing/DeliveredDescription.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <vector>
-
-class IProcessingModel;
 
 namespace generated {
 
@@ -58,7 +53,7 @@ public:
     explicit CGeneratedDescription(std::int32_t variables);
 
     std::int32_t VariableCount() const { return m_variableCount; }
-    const CDDObjectSet& Objects() const { return m_objects; }
+    const CDDObjectSet& Objects() const { return m_delivered.Objects(); }
 
     // Of variable n, 0 <= n < VariableCount().
     static std::int32_t VariableId(std::int32_t n) { return kFirstVariableId + n; }
@@ -84,16 +79,11 @@ public:
     // The block record of a device that holds OtherValue in every member.
     static std::vector<std::uint8_t> BlockRecord();
 
-    // Hands the objects in ID order, then the request and the reply content
-    // lists, to the model's description callbacks.
-    void Deliver(IProcessingModel& model) const;
+    // The objects and the commands' content lists, as the model's
+    // description callbacks take them.
+    const CDeliveredDescription& Delivered() const { return m_delivered; }
 
 private:
-    struct SContentList {
-        CDDTransactionRef transaction;
-        CDDDefinitionSet contents;
-    };
-
     void AddShared();
     void AddVariable(std::int32_t n);
     void AddCommand(std::int32_t n, bool reads);
@@ -103,15 +93,13 @@ private:
     // A read command carries `items` in its reply, a write command in its
     // request.
     void AddTransferCommand(const CDDDefinition& definition, bool reads, SAddress address,
-                            const CDDDataItemList& items, const CDDDefinitionSet& contents);
+                            const CDDDataItemList& items);
     std::int32_t ReadCommandId(std::int32_t n) const { return kFirstVariableId + m_variableCount + n; }
     std::int32_t WriteCommandId(std::int32_t n) const { return kFirstVariableId + 2 * m_variableCount + n; }
     std::int32_t UploadMenuId() const { return kFirstVariableId + 3 * m_variableCount; }
 
     std::int32_t m_variableCount;
-    CDDObjectSet m_objects;
-    std::vector<SContentList> m_requestContents;
-    std::vector<SContentList> m_replyContents;
+    CDeliveredDescription m_delivered;
 };
 
 } // namespace generated

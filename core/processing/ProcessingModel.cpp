@@ -43,6 +43,7 @@
 #include "core/processing/MethodTrace.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/PreparedDescriptionCache.h"
 #include "core/processing/RecordSession.h"
 #include "core/processing/RelationExecution.h"
 #include "core/processing/TransactionExecution.h"
@@ -56,6 +57,7 @@
 #include "platform/registry/Registry.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -331,34 +333,54 @@ bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrar
 // The collaborators read the description while it is prepared: the host
 // variables, the unit table and the relations are set up by getters and
 // methods that already see the definition sets and the command indexes.
+// An instance whose library has a prepared description in use by another
+// instance takes that one: its library still delivers, which fills the
+// instance's stores, and the rest of the preparation sets up the instance's
+// own values; only the description's tables are not built again.
 void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
 {
-    const auto description = std::make_shared<CPreparedDescription>();
-    m_description = description;
-    m_preparing = description;
+    const std::string libraryFile = m_libraries.LibraryPath(deviceLibrary);
+    std::shared_ptr<const CPreparedDescription> shared;
+    if (!libraryFile.empty())
+        shared = CPreparedDescriptionCache::Process().Find(libraryFile);
+    if (shared) {
+        m_description = std::move(shared);
+    } else {
+        m_preparing = std::make_shared<CPreparedDescription>();
+        m_description = m_preparing;
+    }
+    m_preparationRunning = true;
     m_deliveryOpen = true;
     m_deviceCalculation->AddInternalObjects();
 
     IDataStore& offline = Store(i_ddmaTOffline);
-    description->TakeDefinitions(offline);
-    PrepareCategories(deviceLibrary, *description);
+    if (m_preparing) {
+        m_preparing->TakeDefinitions(offline);
+        PrepareCategories(deviceLibrary, *m_preparing);
+    }
     InitializeHostVariables();
     offline.SetVariableAvailable(true, nullptr);
-    description->BuildCommandIndexes();
+    if (m_preparing)
+        m_preparing->BuildCommandIndexes();
 
     InitUnitTable();
     InitUnitRelations();
     PrepareRefreshRelations();
-    description->Complete();
-    m_preparing.reset();
+    if (m_preparing) {
+        m_preparing->Complete();
+        if (!libraryFile.empty())
+            m_description = CPreparedDescriptionCache::Process().Keep(libraryFile, std::move(m_preparing));
+        m_preparing.reset();
+    }
+    m_preparationRunning = false;
     offline.PutModified(false);
 }
 
-CPreparedDescription& CProcessingModel::Preparing(const char* operation)
+CPreparedDescription* CProcessingModel::Preparing(const char* operation)
 {
-    if (!m_preparing)
+    if (!m_preparationRunning)
         throw ECommonException(kTableMissing, kErrorSource, NotInitializedText(operation));
-    return *m_preparing;
+    return m_preparing.get();
 }
 
 void CProcessingModel::PrepareCategories(const CStrPP& deviceLibrary, CPreparedDescription& description)
@@ -398,15 +420,17 @@ bool CProcessingModel::InitializeHostVariables()
 
     IDataStore& offline = Store(i_ddmaTOffline);
     IDataStore& online = Store(i_ddmaTOnline);
-    CPreparedDescription& description = Preparing("InitializeHostVariables");
+    CPreparedDescription* description = Preparing("InitializeHostVariables");
     if (const std::unique_ptr<CDDDefinition> dynamic = offline.GetDefinition(kDynAvailabilityName)) {
-        description.putDynamicAvailabilityId(dynamic->getID());
+        if (description)
+            description->putDynamicAvailabilityId(dynamic->getID());
         const std::unique_ptr<CDDVariable> variable = GetVariable(i_ddmaTOffline, *dynamic);
         online.SetDynamicAvailability(static_cast<std::int32_t>(variable->getValue()->getLong()));
         offline.SetDynamicAvailability(kUnsetAvailability);
     }
     if (const std::unique_ptr<CDDDefinition> fixed = offline.GetDefinition(kStaticAvailabilityName)) {
-        description.putStaticAvailabilityId(fixed->getID());
+        if (description)
+            description->putStaticAvailabilityId(fixed->getID());
         const std::unique_ptr<CDDVariable> variable = GetVariable(i_ddmaTOffline, *fixed);
         online.SetStaticAvailability(static_cast<std::int32_t>(variable->getValue()->getLong()));
         offline.SetStaticAvailability(kUnsetAvailability);

@@ -302,9 +302,10 @@ private:
     void ShowObject(i_enumDDAccessType access, CDDObject& object);
     void ReadTraceSettings();
     void ReadOptions();
-    // The description under preparation; error 2003 naming the operation
-    // outside the preparation.
-    CPreparedDescription& Preparing(const char* operation);
+    // The description under preparation, null while the instance takes one
+    // that another instance of its library prepared; error 2003 naming the
+    // operation outside the preparation.
+    CPreparedDescription* Preparing(const char* operation);
     void PrepareCategories(const CStrPP& deviceLibrary, CPreparedDescription& description);
     void PrepareRefreshRelations();
     void AddContentList(const char* operation, const CDDTransactionRef& transaction, const CDDDefinitionSet& contents,
@@ -335,9 +336,12 @@ private:
     std::unique_ptr<IKVXAttributeCalculation> m_deviceCalculation;
     std::unique_ptr<IKVXAttributeCalculation> m_coreCalculation;
     // Read by every collaborator; written only through m_preparing, which
-    // points at it while the preparation runs.
+    // points at it while this instance prepares it. Once complete it may be
+    // shared with the other instances of the library
+    // (CPreparedDescriptionCache).
     std::shared_ptr<const CPreparedDescription> m_description = std::make_shared<const CPreparedDescription>();
     std::shared_ptr<CPreparedDescription> m_preparing;
+    bool m_preparationRunning = false;
     // Whether the device library may deliver its lists: from the start of the
     // preparation on.
     bool m_deliveryOpen = false;

@@ -12,7 +12,7 @@ namespace demo {
 
 void CDemoAttributeCalculation::AddInternalObjects()
 {
-    CDemoDescription().Deliver(DeliveryTarget("demo"));
+    CDemoDescription::Shared().Delivered().Deliver(DeliveryTarget("demo"));
 }
 
 i_enumDDBuiltinResponses CDemoAttributeCalculation::ExecuteMethod(i_enumDDAccessType access, CDDMethod* method,

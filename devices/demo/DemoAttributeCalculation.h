@@ -1,8 +1,9 @@
 #pragma once
 // CDemoAttributeCalculation: the demo device library's attribute
-// calculation. It delivers the demo description (CDemoDescription) to the
-// processing model and runs the description's compiled methods
-// (DemoMethods.h). The demo's attributes are all static.
+// calculation. It delivers the module's one demo description
+// (CDemoDescription::Shared) to the processing model and runs the
+// description's compiled methods (DemoMethods.h). The demo's attributes are
+// all static.
 #include "core/processing/StaticAttributeCalculation.h"
 
 namespace demo {

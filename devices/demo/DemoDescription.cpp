@@ -18,7 +18,6 @@
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableList.h"
 #include "core/model/DDWriteAsOne.h"
-#include "core/processing/ProcessingModelInterface.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 
@@ -223,9 +222,8 @@ CDDDataItemList Carrying(const std::vector<CDDDefinition>& carried)
 // their definitions, which it takes from objects built before it.
 class CDescriptionBuilder {
 public:
-    CDescriptionBuilder(CDDObjectSet& objects, std::map<std::int32_t, std::int16_t>& categories,
-                        std::vector<SDependencyList>& dependencies)
-        : m_objects(objects), m_categories(categories), m_dependencies(dependencies)
+    CDescriptionBuilder(CDeliveredDescription& description, std::map<std::int32_t, std::int16_t>& categories)
+        : m_description(description), m_categories(categories)
     {
     }
 
@@ -252,7 +250,7 @@ public:
 private:
     CDDDefinition Def(EDemoObjectId id) const
     {
-        const CDDObjectPtr* object = m_objects.getcItem(id);
+        const CDDObjectPtr* object = m_description.Objects().getcItem(id);
         if (!object)
             throw std::logic_error("demo description: object " + std::to_string(id) + " used before it is built");
         return *object->getcPtr()->getcDefinition();
@@ -282,7 +280,7 @@ private:
         return list;
     }
 
-    void Add(const CDDObject& object) { m_objects.Add(CDDObjectPtr(object.GetObjectCopy())); }
+    void Add(const CDDObject& object) { m_description.AddObject(object); }
 
     // Built variables stay open for the finishing touches of their block
     // until the block adds them.
@@ -914,7 +912,7 @@ private:
         Add(relation);
         CDDDefinitionSet dependent;
         dependent.Add(Def(id));
-        m_dependencies.push_back({Def(unitVariable), dependent});
+        m_description.AddAttributeDependencies(Def(unitVariable), dependent);
     }
 
     void BuildEditing()
@@ -1077,75 +1075,32 @@ private:
         return entries;
     }
 
-    CDDObjectSet& m_objects;
+    CDeliveredDescription& m_description;
     std::map<std::int32_t, std::int16_t>& m_categories;
-    std::vector<SDependencyList>& m_dependencies;
 };
-
-// The definitions a data item list carries: its referenced objects and the
-// members of the records among them.
-CDDDefinitionSet CarriedDefinitions(const CDDDataItemList& items, CDDObjectSet& objects)
-{
-    CDDDefinitionSet carried;
-    for (auto item = items.getcBegin(); item != items.getcEnd(); ++item) {
-        const CDDDefinition* definition = item->getcReference()->getcDefinition();
-        carried.Insert(*definition);
-        if (definition->getKind() != ddoKRecordDef)
-            continue;
-        const CDDMemberList* members = objects.getItem(definition->getID())->getPtr()->CastToRecord()->getcMembers();
-        for (auto member = members->getcBegin(); member != members->getcEnd(); ++member)
-            carried.Insert(*member->getcDefinition());
-    }
-    return carried;
-}
 
 } // namespace
 
 CDemoDescription::CDemoDescription()
 {
-    CDescriptionBuilder(m_objects, m_categories, m_dependencies).Build();
-    CollectContentLists();
+    CDescriptionBuilder(m_delivered, m_categories).Build();
+    m_delivered.CollectContentLists();
 }
 
-void CDemoDescription::CollectContentLists()
+const CDemoDescription& CDemoDescription::Shared()
 {
-    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
-        CDDObject* object = entry->second.getPtr();
-        const CDDCommand* command = object->CastToCommand();
-        if (!command)
-            continue;
-        const CDDTransactionSet* transactions = command->getcTransactionSet();
-        for (auto transaction = transactions->getcBegin(); transaction != transactions->getcEnd(); ++transaction) {
-            const CDDTransactionRef reference(transaction->first, *object->getcDefinition());
-            const CDDDefinitionSet request = CarriedDefinitions(*transaction->second.getcRequest(), m_objects);
-            const CDDDefinitionSet reply = CarriedDefinitions(*transaction->second.getcReply(), m_objects);
-            if (request.getCount())
-                m_requestContents.push_back({reference, request});
-            if (reply.getCount())
-                m_replyContents.push_back({reference, reply});
-        }
-    }
+    static const CDemoDescription description;
+    return description;
 }
 
 std::vector<std::int16_t> CDemoDescription::DataCategories() const
 {
-    const std::int32_t highestId = m_objects.getCount() ? std::prev(m_objects.getcEnd())->first : 0;
+    const CDDObjectSet& objects = m_delivered.Objects();
+    const std::int32_t highestId = objects.getCount() ? std::prev(objects.getcEnd())->first : 0;
     std::vector<std::int16_t> categories(static_cast<std::size_t>(highestId) + 1, 0);
     for (const auto& [id, category] : m_categories)
         categories[static_cast<std::size_t>(id)] = category;
     return categories;
-}
-
-void CDemoDescription::Deliver(IProcessingModel& model) const
-{
-    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry)
-        model.AddNewDDObject(*entry->second.getcPtr());
-    for (const SContentList& list : m_requestContents)
-        model.AddCommandRequestContentList(list.transaction, list.contents);
-    for (const SContentList& list : m_replyContents)
-        model.AddCommandReplyContentList(list.transaction, list.contents);
-    for (const SDependencyList& list : m_dependencies)
-        model.AddAttributeDependencyList(list.definition, list.dependents);
 }
 
 } // namespace demo

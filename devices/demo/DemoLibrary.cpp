@@ -29,7 +29,7 @@ static_assert(std::is_same_v<decltype(&GetAttributeCalculation), GetAttributeCal
 // caller relies on.
 DTM_DEVICE_LIBRARY_EXPORT void GetAttributeCalcDataCategory(std::int16_t** categories, std::int32_t* count)
 {
-    static std::vector<std::int16_t> table = demo::CDemoDescription().DataCategories();
+    static std::vector<std::int16_t> table = demo::CDemoDescription::Shared().DataCategories();
     if (categories)
         *categories = table.data();
     if (count)

@@ -9,6 +9,7 @@
 #include "core/processing/DataStore.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/PreparedDescription.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/simulator/SimulatedDevice.h"
@@ -200,4 +201,39 @@ TEST_F(InstanceIsolationTest, AnInstanceReleasedWhileAnotherRunsLeavesItWhole)
         << "a method after the release";
     CSampleInstance again(kFloat1500);
     EXPECT_EQ(again.Label(demo::kSensorHiLim), labelBefore) << "a new instance after the release";
+}
+
+// The instances of one library share the prepared description (command
+// indexes, definition sets, categories) that the first one prepared; it
+// stays with the others when that one is released, and instances started
+// later take it as well.
+TEST_F(InstanceIsolationTest, ThePreparedDescriptionOutlivesTheInstanceThatPreparedIt)
+{
+    const CPreparedDescription* shared = &m_first->Model().getDescription();
+    EXPECT_EQ(&m_second->Model().getDescription(), shared) << "second instance";
+    m_first.reset();
+    CSampleInstance third(kFloat1500);
+    EXPECT_EQ(&third.Model().getDescription(), shared) << "instance started after the release";
+    ASSERT_TRUE(shared->IsComplete());
+    EXPECT_TRUE(shared->getReadIndex().IsInSet(demo::kSensorHiLim)) << "command index";
+
+    const std::unique_ptr<CDDVariable> second =
+        m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kCalPointLo));
+    EXPECT_FLOAT_EQ(second->getcValue()->getFloat(), 75.0f) << "read through the shared command index";
+    const std::unique_ptr<CDDVariable> read =
+        third.Model().ReadVariable(i_ddmaTOnline, third.Def(demo::kSensorHiLim));
+    EXPECT_FLOAT_EQ(read->getcValue()->getFloat(), 1500.0f) << "read by the later instance";
+}
+
+// Once no instance holds it, the next instance prepares the description
+// again from what the library delivers.
+TEST_F(InstanceIsolationTest, AnInstanceAfterAllAreReleasedPreparesAgain)
+{
+    m_first.reset();
+    m_second.reset();
+    CSampleInstance fresh(kFloat250);
+    EXPECT_TRUE(fresh.Model().getDescription().IsComplete()) << "prepared";
+    const std::unique_ptr<CDDVariable> read =
+        fresh.Model().ReadVariable(i_ddmaTOnline, fresh.Def(demo::kSensorHiLim));
+    EXPECT_FLOAT_EQ(read->getcValue()->getFloat(), 250.0f) << "read";
 }

@@ -6,8 +6,11 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/IntrinsicKinds.h"
+#include "platform/ui/host/ImageListFace.h"
+#include "platform/ui/host/ListViewFace.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
+#include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <algorithm>
@@ -54,6 +57,9 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
         return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
 
     CIntrinsicKinds::RegisterAll();
+    CImageListFace::RegisterKind();
+    CListViewFace::RegisterKind();
+    CTabStripFace::RegisterKind();
     CComPtr<IHostedControl> control;
     if (const HRESULT hr = CreateInstanceByName(progIdOrKind, IHostedControl::kIid, control.OutVoid()); FAILED(hr))
         return RaiseError(hr, kSource, u"Cannot create the control " + std::u16string(progIdOrKind));

@@ -1,0 +1,270 @@
+#include "platform/ui/host/TabStripFace.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassTable.h"
+#include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/Tabs.h"
+
+#include <map>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+constexpr CLSID kTabStripClsid = MakeGuid("7A3C1E26-5B8D-4F61-9C2A-1D4E6F8A0B31");
+constexpr IID kTabStripIid = MakeGuid("7A3C1E27-5B8D-4F61-9C2A-1D4E6F8A0B31");
+constexpr DISPID kTabs = 1;
+constexpr DISPID kSelectedItem = 2;
+constexpr DISPID kClientLeft = 3;
+constexpr DISPID kClientTop = 4;
+constexpr DISPID kClientWidth = 5;
+constexpr DISPID kClientHeight = 6;
+constexpr const char16_t* kSource = u"TabStrip";
+
+// The faces by their windows, for the window procedure that hears the tab
+// control's notifications, and the procedure it passes on to (kept after
+// the face has ended, until the window goes).
+struct SSubclass {
+    CTabStripFace* face = nullptr;
+    WNDPROC previous = nullptr;
+};
+
+struct SFaceTable {
+    std::mutex mutex;
+    std::map<HWND, SSubclass> windows;
+};
+
+SFaceTable& Faces()
+{
+    static auto* table = new SFaceTable();
+    return *table;
+}
+
+SSubclass SubclassOf(HWND hwnd)
+{
+    std::lock_guard<std::mutex> lock(Faces().mutex);
+    auto it = Faces().windows.find(hwnd);
+    return it == Faces().windows.end() ? SSubclass{} : it->second;
+}
+
+} // namespace
+
+void CTabStripFace::OnWindowCreated()
+{
+    InitCommonControls();
+    RECT client;
+    GetClientRect(hWnd(), &client);
+    m_tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, client.right,
+                             client.bottom, hWnd(), nullptr, nullptr, nullptr);
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTabStripFace::FaceProc)));
+    std::lock_guard<std::mutex> lock(Faces().mutex);
+    Faces().windows[hWnd()] = SSubclass{this, previous};
+}
+
+void CTabStripFace::OnTerminate()
+{
+    std::lock_guard<std::mutex> lock(Faces().mutex);
+    for (auto& entry : Faces().windows)
+        if (entry.second.face == this)
+            entry.second.face = nullptr;
+}
+
+LRESULT CTabStripFace::FaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const SSubclass subclass = SubclassOf(hwnd);
+    if (!subclass.previous)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NOTIFY && lParam && subclass.face) {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (header.hwndFrom == subclass.face->m_tabs && header.code == TCN_SELCHANGE)
+            subclass.face->RaiseClick();
+    }
+    if (message == WM_NCDESTROY) {
+        std::lock_guard<std::mutex> lock(Faces().mutex);
+        Faces().windows.erase(hwnd);
+    }
+    return CallWindowProcW(subclass.previous, hwnd, message, wParam, lParam);
+}
+
+void CTabStripFace::OnResize()
+{
+    if (!m_tabs)
+        return;
+    RECT client;
+    GetClientRect(hWnd(), &client);
+    SetWindowPos(m_tabs, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CTabStripFace::RaiseClick()
+{
+    CEventInfo click(u"Click", kClickEvent);
+    RaiseEvent(click);
+}
+
+HRESULT CTabStripFace::Insert(int at, std::u16string key, std::u16string_view caption)
+{
+    if (const HRESULT hr = m_keys.Insert(at, std::move(key), kSource); FAILED(hr))
+        return hr;
+    std::u16string text(caption);
+    TCITEMW item;
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(m_tabs, TCM_INSERTITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+    m_tags.insert(m_tags.begin() + at, std::u16string());
+    return S_OK;
+}
+
+HRESULT CTabStripFace::Remove(int at)
+{
+    if (at < 0 || at >= Count())
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    SendMessageW(m_tabs, TCM_DELETEITEM, static_cast<WPARAM>(at), 0);
+    m_keys.Erase(at);
+    m_tags.erase(m_tags.begin() + at);
+    return S_OK;
+}
+
+void CTabStripFace::Clear()
+{
+    SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
+    m_keys.Clear();
+    m_tags.clear();
+}
+
+std::u16string CTabStripFace::Caption(int at) const
+{
+    char16_t buffer[260] = {};
+    TCITEMW item;
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = 260;
+    SendMessageW(m_tabs, TCM_GETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+void CTabStripFace::SetCaption(int at, std::u16string_view caption)
+{
+    std::u16string text(caption);
+    TCITEMW item;
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(m_tabs, TCM_SETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+}
+
+int CTabStripFace::Selected() const
+{
+    return static_cast<int>(SendMessageW(m_tabs, TCM_GETCURSEL, 0, 0));
+}
+
+void CTabStripFace::Select(int at)
+{
+    SendMessageW(m_tabs, TCM_SETCURSEL, static_cast<WPARAM>(at), 0);
+    RaiseClick();
+}
+
+RECT CTabStripFace::ClientPixels() const
+{
+    RECT display;
+    GetClientRect(m_tabs, &display);
+    SendMessageW(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    MapWindowPoints(m_tabs, GetParent(hWnd()), reinterpret_cast<POINT*>(&display), 2);
+    return display;
+}
+
+// 0 left, 1 top, 2 width, 3 height, in the scale of the container the strip is placed in.
+double CTabStripFace::ClientMeasure(int which) const
+{
+    const RECT display = ClientPixels();
+    auto* extender = dynamic_cast<CExtender*>(Site());
+    if (!extender || !extender->PlacedIn())
+        return 0;
+    const CScaleFace& scale = extender->PlacedIn()->ContainerScale();
+    switch (which) {
+    case 0:
+        return scale.XFromPixels(display.left);
+    case 1:
+        return scale.YFromPixels(display.top);
+    case 2:
+        return scale.WidthFromPixels(display.right - display.left);
+    default:
+        return scale.HeightFromPixels(display.bottom - display.top);
+    }
+}
+
+const CDispatchTable& CTabStripFace::DispatchTable()
+{
+    static const CDispatchTable table = [] {
+        std::vector<SDispMember> members{
+            {.name = u"Tabs",
+             .dispid = kTabs,
+             .kind = EDispKind::PropertyGet,
+             .resultType = VT_DISPATCH,
+             .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs&, VARIANT* result) {
+                 CComPtr<CTabs> tabs = CreateComObject<CTabs>(CComPtr<CTabStripFace>(&self));
+                 CVariant(static_cast<IDispatch*>(tabs.Get())).Detach(result);
+                 return S_OK;
+             })},
+            {.name = u"SelectedItem",
+             .dispid = kSelectedItem,
+             .kind = EDispKind::PropertyGet,
+             .resultType = VT_DISPATCH,
+             .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs&, VARIANT* result) {
+                 if (self.Selected() < 0) {
+                     CVariant(static_cast<IDispatch*>(nullptr)).Detach(result);
+                     return S_OK;
+                 }
+                 CComPtr<CTab> tab = CreateComObject<CTab>(CComPtr<CTabStripFace>(&self), self.Selected());
+                 CVariant(static_cast<IDispatch*>(tab.Get())).Detach(result);
+                 return S_OK;
+             })}};
+        for (EDispKind kind : {EDispKind::PropertyPut, EDispKind::PropertyPutRef})
+            members.push_back({.name = u"SelectedItem",
+                               .dispid = kSelectedItem,
+                               .kind = kind,
+                               .params = {{u"value", VT_DISPATCH}},
+                               .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs& args, VARIANT*) {
+                                   auto* tab = dynamic_cast<CTab*>(args[0].pdispVal);
+                                   if (!tab || &tab->Strip() != &self)
+                                       return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
+                                   if (const HRESULT hr = tab->Check(); FAILED(hr))
+                                       return hr;
+                                   self.Select(tab->Position());
+                                   return S_OK;
+                               })});
+        const std::pair<const char16_t*, DISPID> client[] = {{u"ClientLeft", kClientLeft},
+                                                             {u"ClientTop", kClientTop},
+                                                             {u"ClientWidth", kClientWidth},
+                                                             {u"ClientHeight", kClientHeight}};
+        for (int which = 0; which < 4; ++which)
+            members.push_back({.name = client[which].first,
+                               .dispid = client[which].second,
+                               .kind = EDispKind::PropertyGet,
+                               .resultType = VT_R4,
+                               .invoke = Thunk<CTabStripFace>([which](CTabStripFace& self, CDispArgs&, VARIANT* result) {
+                                   CVariant(static_cast<FLOAT>(self.ClientMeasure(which))).Detach(result);
+                                   return S_OK;
+                               })});
+        return CDispatchTable(kTabStripIid, u"TabStrip", std::move(members));
+    }();
+    return table;
+}
+
+void CTabStripFace::RegisterKind()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SClassEntry entry;
+        entry.clsid = kTabStripClsid;
+        entry.progId = kKind;
+        entry.versionedProgId = std::u16string(kKind) + u".2";
+        entry.description = u"Tab strip";
+        entry.create = &CreateInstanceOf<CTabStripFace>;
+        CClassTable::RegisterInProcess(entry);
+    });
+}
+
+} // namespace plat

@@ -1,0 +1,59 @@
+#pragma once
+// The tab control as a control of Controls.Add, kind "MSComctlLib.TabStrip":
+// a user control whose client area is one "SysTabControl32" window. Scripts
+// reach its Tabs, the SelectedItem (a Tab; setting it selects that tab),
+// and ClientLeft, ClientTop, ClientWidth and ClientHeight: the display area
+// in the container's scale and coordinates. Click comes when a user picks
+// another tab and also whenever code sets SelectedItem. Each tab carries a
+// Key (unique, may be empty) and a Tag beside its Caption.
+#include "platform/ui/host/KeyedItems.h"
+#include "platform/ui/host/UserControl.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class CTabStripFace final : public CUserControl<CTabStripFace> {
+public:
+    static constexpr char16_t kKind[] = u"MSComctlLib.TabStrip";
+    static constexpr DISPID kClickEvent = -600;
+
+    static const CDispatchTable& DispatchTable();
+    // Makes the kind creatable by name (once per process).
+    static void RegisterKind();
+
+    HWND TabWindow() const { return m_tabs; }
+    int Count() const { return m_keys.Count(); }
+    const CKeyedItems& Keys() const { return m_keys; }
+    // Inserts before the 0-based `at`; 35602 for a key in use, 9 for a position out of range.
+    HRESULT Insert(int at, std::u16string key, std::u16string_view caption);
+    HRESULT Remove(int at);
+    void Clear();
+    const std::u16string& Tag(int at) const { return m_tags.at(static_cast<std::size_t>(at)); }
+    void SetTag(int at, std::u16string tag) { m_tags.at(static_cast<std::size_t>(at)) = std::move(tag); }
+    std::u16string Caption(int at) const;
+    void SetCaption(int at, std::u16string_view caption);
+    // -1 for none.
+    int Selected() const;
+    // Selects the tab and raises Click, as a script's SelectedItem does.
+    void Select(int at);
+
+protected:
+    void OnWindowCreated() override;
+    void OnResize() override;
+    void OnTerminate() override;
+
+private:
+    static LRESULT FaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void RaiseClick();
+    // The display area in the container's client pixels.
+    RECT ClientPixels() const;
+    double ClientMeasure(int which) const;
+
+    HWND m_tabs = nullptr;
+    CKeyedItems m_keys;
+    std::vector<std::u16string> m_tags;
+};
+
+} // namespace plat

@@ -76,7 +76,9 @@ struct CDDSetEntry {
 template <class K, class T, class TableIterator>
 class CDDSetIterator {
 public:
-    using iterator_category = std::forward_iterator_tag;
+    // Ordered tables walk both ways (std::prev of the end is the last entry); hashed ones forward only.
+    using iterator_category =
+        std::conditional_t<std::bidirectional_iterator<TableIterator>, std::bidirectional_iterator_tag, std::forward_iterator_tag>;
     using value_type = CDDSetEntry<K, T>;
     using difference_type = std::ptrdiff_t;
     using reference = CDDSetEntry<K, T>;
@@ -107,6 +109,17 @@ public:
         return *this;
     }
     CDDSetIterator operator++(int) { return CDDSetIterator(m_entry++); }
+    CDDSetIterator& operator--()
+        requires std::bidirectional_iterator<TableIterator>
+    {
+        --m_entry;
+        return *this;
+    }
+    CDDSetIterator operator--(int)
+        requires std::bidirectional_iterator<TableIterator>
+    {
+        return CDDSetIterator(m_entry--);
+    }
 
     friend bool operator==(const CDDSetIterator& left, const CDDSetIterator& right) { return left.m_entry == right.m_entry; }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -40,6 +41,7 @@ TEST(DDCommonSet, OrderedSetVisitsAscendingSignedKeys)
     EXPECT_TRUE(set.IsInSet(-5));
     EXPECT_TRUE(set.IsInSet(CTestItem(2, "any name")));
     EXPECT_FALSE(set.IsInSet(CTestItem(0, "seven")));
+    EXPECT_EQ(std::prev(set.getcEnd())->first, 7) << "an ordered set walks back from its end";
 }
 
 TEST(DDCommonSet, HashSetVisitsBucketsInOrderAndCollisionsNewestFirst)

@@ -4,7 +4,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/host/ColumnHeaders.h"
-#include "platform/ui/host/ListItems.h"
+#include "platform/ui/host/ListViewItems.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
 #include <mutex>
@@ -70,7 +70,7 @@ const CDispatchTable& CListViewFace::DispatchTable()
               return S_OK;
           })},
          CollectionMember<CColumnHeaders>(u"ColumnHeaders", kColumnHeaders),
-         CollectionMember<CListItems>(u"ListItems", kListItems)});
+         CollectionMember<CListViewItems>(u"ListItems", kListItems)});
     return table;
 }
 

@@ -9,9 +9,9 @@
 
 namespace plat {
 
-class CListItem final : public CDispatchObject<CListItem, CPlainRefCount, IDispatch> {
+class CListViewItem final : public CDispatchObject<CListViewItem, CPlainRefCount, IDispatch> {
 public:
-    CListItem(HWND list, int row) : m_list(list), m_row(row) { }
+    CListViewItem(HWND list, int row) : m_list(list), m_row(row) { }
     static const CDispatchTable& DispatchTable();
 
     int Index() const { return m_row + 1; }
@@ -23,9 +23,9 @@ private:
     int m_row;
 };
 
-class CListItems final : public CDispatchObject<CListItems, CPlainRefCount, IDispatch> {
+class CListViewItems final : public CDispatchObject<CListViewItems, CPlainRefCount, IDispatch> {
 public:
-    explicit CListItems(HWND list) : m_list(list) { }
+    explicit CListViewItems(HWND list) : m_list(list) { }
     static const CDispatchTable& DispatchTable();
 
     int Count() const;

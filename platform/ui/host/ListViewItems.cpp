@@ -1,4 +1,4 @@
-#include "platform/ui/host/ListItems.h"
+#include "platform/ui/host/ListViewItems.h"
 
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/host/FaceMembers.h"
@@ -17,7 +17,7 @@ constexpr int kLongestText = 1024;
 
 } // namespace
 
-std::u16string CListItem::Text(int column) const
+std::u16string CListViewItem::Text(int column) const
 {
     char16_t buffer[kLongestText] = {};
     LVITEMW item;
@@ -28,7 +28,7 @@ std::u16string CListItem::Text(int column) const
     return buffer;
 }
 
-void CListItem::SetText(int column, std::u16string_view text)
+void CListViewItem::SetText(int column, std::u16string_view text)
 {
     std::u16string copy(text);
     LVITEMW item;
@@ -37,23 +37,23 @@ void CListItem::SetText(int column, std::u16string_view text)
     SendMessageW(m_list, LVM_SETITEMTEXTW, static_cast<WPARAM>(m_row), reinterpret_cast<LPARAM>(&item));
 }
 
-const CDispatchTable& CListItem::DispatchTable()
+const CDispatchTable& CListViewItem::DispatchTable()
 {
     static const CDispatchTable table(
         kListItemIid, u"ListItem",
-        {face::IntGet<CListItem>(u"Index", 1, [](CListItem& self) { return self.Index(); }),
-         face::TextGet<CListItem>(u"Text", 0, [](CListItem& self, HRESULT&) { return self.Text(0); }),
-         face::TextPut<CListItem>(u"Text", 0,
-                                  [](CListItem& self, const std::u16string& text) {
-                                      self.SetText(0, text);
-                                      return S_OK;
-                                  }),
+        {face::IntGet<CListViewItem>(u"Index", 1, [](CListViewItem& self) { return self.Index(); }),
+         face::TextGet<CListViewItem>(u"Text", 0, [](CListViewItem& self, HRESULT&) { return self.Text(0); }),
+         face::TextPut<CListViewItem>(u"Text", 0,
+                                      [](CListViewItem& self, const std::u16string& text) {
+                                          self.SetText(0, text);
+                                          return S_OK;
+                                      }),
          {.name = u"SubItems",
           .dispid = 2,
           .kind = EDispKind::PropertyGet,
           .params = {{u"Index", VT_I4}},
           .resultType = VT_BSTR,
-          .invoke = Thunk<CListItem>([](CListItem& self, CDispArgs& args, VARIANT* result) {
+          .invoke = Thunk<CListViewItem>([](CListViewItem& self, CDispArgs& args, VARIANT* result) {
               if (args[0].lVal < 1)
                   return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
               CVariant(std::u16string_view(self.Text(args[0].lVal))).Detach(result);
@@ -63,7 +63,7 @@ const CDispatchTable& CListItem::DispatchTable()
           .dispid = 2,
           .kind = EDispKind::PropertyPut,
           .params = {{u"Index", VT_I4}, {u"value", VT_BSTR}},
-          .invoke = Thunk<CListItem>([](CListItem& self, CDispArgs& args, VARIANT*) {
+          .invoke = Thunk<CListViewItem>([](CListViewItem& self, CDispArgs& args, VARIANT*) {
               if (args[0].lVal < 1)
                   return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
               self.SetText(args[0].lVal, face::TextOf(args[1]));
@@ -72,12 +72,12 @@ const CDispatchTable& CListItem::DispatchTable()
     return table;
 }
 
-int CListItems::Count() const
+int CListViewItems::Count() const
 {
     return static_cast<int>(SendMessageW(m_list, LVM_GETITEMCOUNT, 0, 0));
 }
 
-HRESULT CListItems::Add(int index, std::u16string_view text, IDispatch** added)
+HRESULT CListViewItems::Add(int index, std::u16string_view text, IDispatch** added)
 {
     if (index < 1 || index > Count() + 1)
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
@@ -89,24 +89,24 @@ HRESULT CListItems::Add(int index, std::u16string_view text, IDispatch** added)
     const LRESULT at = SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     if (at < 0)
         return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
-    *added = CreateComObject<CListItem>(m_list, static_cast<int>(at)).Detach();
+    *added = CreateComObject<CListViewItem>(m_list, static_cast<int>(at)).Detach();
     return S_OK;
 }
 
-HRESULT CListItems::Item(int index, IDispatch** item)
+HRESULT CListViewItems::Item(int index, IDispatch** item)
 {
     if (index < 1 || index > Count())
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-    *item = CreateComObject<CListItem>(m_list, index - 1).Detach();
+    *item = CreateComObject<CListViewItem>(m_list, index - 1).Detach();
     return S_OK;
 }
 
-void CListItems::Clear()
+void CListViewItems::Clear()
 {
     SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
 }
 
-const CDispatchTable& CListItems::DispatchTable()
+const CDispatchTable& CListViewItems::DispatchTable()
 {
     static const CDispatchTable table(
         kListItemsIid, u"ListItems",
@@ -114,24 +114,24 @@ const CDispatchTable& CListItems::DispatchTable()
           .dispid = 1,
           .params = {{u"Index", VT_I4, false, true}, {u"Key", VT_BSTR, false, true}, {u"Text", VT_BSTR, false, true}},
           .resultType = VT_DISPATCH,
-          .invoke = Thunk<CListItems>([](CListItems& self, CDispArgs& args, VARIANT* result) {
+          .invoke = Thunk<CListViewItems>([](CListViewItems& self, CDispArgs& args, VARIANT* result) {
               const int index = args.IsMissing(0) ? self.Count() + 1 : args[0].lVal;
               CComPtr<IDispatch> item;
               if (const HRESULT hr = self.Add(index, face::TextOf(args[2]), item.Out()); FAILED(hr))
                   return hr;
               return face::AnswerObject(item.Get(), result);
           })},
-         face::IntGet<CListItems>(u"Count", 2, [](CListItems& self) { return self.Count(); }),
-         face::ItemGet<CListItems>(VT_I4,
-                                   [](CListItems& self, VARIANT& index, VARIANT* result) {
-                                       CComPtr<IDispatch> item;
-                                       if (const HRESULT hr = self.Item(index.lVal, item.Out()); FAILED(hr))
-                                           return hr;
-                                       return face::AnswerObject(item.Get(), result);
-                                   }),
+         face::IntGet<CListViewItems>(u"Count", 2, [](CListViewItems& self) { return self.Count(); }),
+         face::ItemGet<CListViewItems>(VT_I4,
+                                       [](CListViewItems& self, VARIANT& index, VARIANT* result) {
+                                           CComPtr<IDispatch> item;
+                                           if (const HRESULT hr = self.Item(index.lVal, item.Out()); FAILED(hr))
+                                               return hr;
+                                           return face::AnswerObject(item.Get(), result);
+                                       }),
          {.name = u"Clear",
           .dispid = 3,
-          .invoke = Thunk<CListItems>([](CListItems& self, CDispArgs&, VARIANT*) {
+          .invoke = Thunk<CListViewItems>([](CListViewItems& self, CDispArgs&, VARIANT*) {
               self.Clear();
               return S_OK;
           })}});

@@ -20,10 +20,16 @@ constexpr char16_t kCoreProp[] = u"plat.host.UserControl";
 constexpr char16_t kPreviewerProp[] = u"plat.host.KeyPreviewer";
 constexpr char16_t kPreviousProcProp[] = u"plat.host.PreviousProc";
 
+// The window that holds `window` as a child; none for a top-level window.
+HWND ContainingWindow(HWND window)
+{
+    return (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
+}
+
 // Whether `window` will be visible once `changing` has been shown or hidden.
 bool WillBeVisible(HWND window, HWND changing, bool changingVisible)
 {
-    for (HWND w = window; w; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+    for (HWND w = window; w; w = ContainingWindow(w)) {
         const bool visible = w == changing ? changingVisible : (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
         if (!visible)
             return false;
@@ -319,7 +325,7 @@ void CUserControlCore::Paint()
 std::vector<CUserControlCore*> CUserControlCore::EnclosingControls(HWND window)
 {
     std::vector<CUserControlCore*> controls;
-    for (HWND w = window; w; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+    for (HWND w = window; w; w = ContainingWindow(w)) {
         if (CUserControlCore* core = Of(w))
             controls.push_back(core);
     }

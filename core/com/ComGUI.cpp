@@ -90,6 +90,8 @@ private:
     ComGUI* m_gui;
 };
 
+ComGUI::ComGUI() = default;
+
 ComGUI::~ComGUI()
 {
     for (CLockToken* token : m_tokens)

@@ -61,7 +61,8 @@ class ComGUI final : public dtm::detail::CComGUIFaces<ComGUI>,
 public:
     static const plat::CDispatchTable& DispatchTable();
 
-    ComGUI() = default;
+    // Out of line, so that the module lock counted is always the core's.
+    ComGUI();
     ~ComGUI() override;
 
     // Every face's IUnknown is the object's one.

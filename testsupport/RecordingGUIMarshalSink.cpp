@@ -5,15 +5,8 @@
 #include <utility>
 
 CRecordingGUIMarshalSink::CRecordingGUIMarshalSink(std::string label, CCallRecorder* journal)
-    : m_label(std::move(label)), m_journal(journal)
+    : CGUISinkRecorder(std::move(label), journal)
 {
-}
-
-void CRecordingGUIMarshalSink::Log(const char* name, std::vector<std::string> arguments, std::vector<void*> objects)
-{
-    if (m_journal)
-        m_journal->Record(m_label + "." + name, arguments, objects);
-    Record(name, std::move(arguments), std::move(objects));
 }
 
 std::string CRecordingGUIMarshalSink::Keep(LONG nbytes, const BYTE* bytes)
@@ -24,32 +17,23 @@ std::string CRecordingGUIMarshalSink::Keep(LONG nbytes, const BYTE* bytes)
     return NumberArg(nbytes);
 }
 
-template <typename T>
-void CRecordingGUIMarshalSink::Answer(const std::string& name, T* slot, T answer)
-{
-    if (slot && NextBool(name + " writes", true))
-        *slot = answer;
-}
-
 HRESULT CRecordingGUIMarshalSink::BufferCall(const char* name, i_enumDDAccessType access, LONG nbytes, BYTE* bytes)
 {
-    Log(name, {NumberArg(access), Keep(nbytes, bytes)}, {bytes});
-    return m_result;
+    return Log(name, {NumberArg(access), Keep(nbytes, bytes)}, {bytes});
 }
 
 HRESULT CRecordingGUIMarshalSink::QueryGUIDisconnect(VARIANT_BOOL* result)
 {
     Log("QueryGUIDisconnect", {});
-    Answer<VARIANT_BOOL>("QueryGUIDisconnect", result,
-                         NextBool("QueryGUIDisconnect", true) ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    AnswerTrue("QueryGUIDisconnect", result);
+    return Result();
 }
 
 HRESULT CRecordingGUIMarshalSink::GUIDisconnect(VARIANT_BOOL* result)
 {
     Log("GUIDisconnect", {});
-    Answer<VARIANT_BOOL>("GUIDisconnect", result, NextBool("GUIDisconnect", true) ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    AnswerTrue("GUIDisconnect", result);
+    return Result();
 }
 
 HRESULT CRecordingGUIMarshalSink::ShowObject(i_enumDDAccessType access, LONG objectBytes, BYTE* object)
@@ -72,14 +56,13 @@ HRESULT CRecordingGUIMarshalSink::ShowUserMessage(i_enumDDMessageIcons icon, BST
         {variable});
     Answer("ShowUserMessage", result,
            static_cast<i_enumDDBuiltinResponses>(NextInt("ShowUserMessage", i_BI_SUCCESS)));
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUIMarshalSink::CommunicationSignal(i_enumCommunicationSignal signalType, LONG transactionBytes,
                                                       BYTE* transaction)
 {
-    Log("CommunicationSignal", {NumberArg(signalType), Keep(transactionBytes, transaction)}, {transaction});
-    return m_result;
+    return Log("CommunicationSignal", {NumberArg(signalType), Keep(transactionBytes, transaction)}, {transaction});
 }
 
 HRESULT CRecordingGUIMarshalSink::StartEditDisplay(i_enumDDAccessType access, LONG editBytes, BYTE* edit)
@@ -109,65 +92,58 @@ HRESULT CRecordingGUIMarshalSink::UpdateEditDisplay(i_enumDDAccessType access, L
 
 HRESULT CRecordingGUIMarshalSink::LockGUI()
 {
-    Log("LockGUI", {});
-    return m_result;
+    return Log("LockGUI", {});
 }
 
 HRESULT CRecordingGUIMarshalSink::UnlockGUI()
 {
-    Log("UnlockGUI", {});
-    return m_result;
+    return Log("UnlockGUI", {});
 }
 
 HRESULT CRecordingGUIMarshalSink::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
 {
-    Log("NotifyConnectionStatusChange", {NumberArg(deviceOnline)});
-    return m_result;
+    return Log("NotifyConnectionStatusChange", {NumberArg(deviceOnline)});
 }
 
 HRESULT CRecordingGUIMarshalSink::put_GUILanguageIdentifier(BSTR value)
 {
-    Log("GUILanguageIdentifier", {TextArg(BSTRToText(value))});
-    return m_result;
+    return Log("GUILanguageIdentifier", {TextArg(BSTRToText(value))});
 }
 
 HRESULT CRecordingGUIMarshalSink::StopEditItem(LONG contextBytes, BYTE* contextDefinition, LONG item,
                                                LONG itemBytes, BYTE* itemDefinition)
 {
-    Log("StopEditItem", {Keep(contextBytes, contextDefinition), NumberArg(item), Keep(itemBytes, itemDefinition)},
+    return Log("StopEditItem", {Keep(contextBytes, contextDefinition), NumberArg(item), Keep(itemBytes, itemDefinition)},
         {contextDefinition, itemDefinition});
-    return m_result;
 }
 
 HRESULT CRecordingGUIMarshalSink::put_LockUpdate(VARIANT_BOOL value)
 {
     Log("LockUpdate", {NumberArg(value)});
     m_lockUpdate = value != VARIANT_FALSE;
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUIMarshalSink::get_LockUpdate(VARIANT_BOOL* result)
 {
     Log("get_LockUpdate", {});
     Answer<VARIANT_BOOL>("get_LockUpdate", result, m_lockUpdate ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUIMarshalSink::RefreshView(VARIANT_BOOL* result)
 {
     Log("RefreshView", {});
     Answer<VARIANT_BOOL>("RefreshView", result, VARIANT_TRUE);
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUIMarshalSink::OnLockDataSet(BSTR userName)
 {
-    Log("OnLockDataSet", {TextArg(BSTRToText(userName))});
-    return m_result;
+    return Log("OnLockDataSet", {TextArg(BSTRToText(userName))});
 }
 
 HRESULT CRecordingGUIMarshalSink::OnUnlockDataSet(BSTR userName)
 {
-    Log("OnUnlockDataSet", {TextArg(BSTRToText(userName))});
-    return m_result;
+    return Log("OnUnlockDataSet", {TextArg(BSTRToText(userName))});
 }

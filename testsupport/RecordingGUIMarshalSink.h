@@ -1,29 +1,27 @@
 #pragma once
 // CRecordingGUIMarshalSink: a marshal GUI sink (IDDGUIMarshal) for tests,
 // standing in for a GUI marshaler. It records every call (CCallRecorder)
-// with each buffer as its byte count among the arguments and its pointer
-// among the objects, keeps a copy of every buffer's bytes (the caller frees
-// the buffers after the call), and records into a journal shared by
-// several sinks as "<label>.<call>".
+// (CGUISinkRecorder: its own record and the shared journal) with each
+// buffer as its byte count among the arguments and its pointer among the
+// objects, and keeps a copy of every buffer's bytes (the caller frees the
+// buffers after the call).
 //
 // Answers from its script, by default: QueryGUIDisconnect and GUIDisconnect
 // TRUE, ShowUserMessage i_BI_SUCCESS, RefreshView TRUE, LockUpdate the flag
-// last put. A member's answer is left unwritten when "<member> writes" is
-// scripted false. Every member returns Result().
+// last put.
 #include "core/com/GUIInterfaces.h"
 #include "platform/com/DispatchTable.h"
-#include "testsupport/CallRecorder.h"
+#include "testsupport/GUISinkRecorder.h"
 
 #include <string>
 #include <vector>
 
 class CRecordingGUIMarshalSink final
     : public plat::CComObject<plat::CPlainRefCount, IDDGUIMarshal>,
-      public CCallRecorder {
+      public CGUISinkRecorder {
 public:
     explicit CRecordingGUIMarshalSink(std::string label = "marshal", CCallRecorder* journal = nullptr);
 
-    void SetResult(HRESULT result) { m_result = result; }
     // The bytes of every buffer received, in order.
     const std::vector<std::string>& Buffers() const { return m_buffers; }
 
@@ -53,16 +51,9 @@ public:
     HRESULT OnUnlockDataSet(BSTR userName) override;
 
 private:
-    void Log(const char* name, std::vector<std::string> arguments, std::vector<void*> objects = {});
     HRESULT BufferCall(const char* name, i_enumDDAccessType access, LONG nbytes, BYTE* bytes);
     // The buffer's byte count as text; its bytes are kept.
     std::string Keep(LONG nbytes, const BYTE* bytes);
-    template <typename T>
-    void Answer(const std::string& name, T* slot, T answer);
-
-    std::string m_label;
-    CCallRecorder* m_journal;
-    HRESULT m_result = S_OK;
     bool m_lockUpdate = false;
     std::vector<std::string> m_buffers;
 };

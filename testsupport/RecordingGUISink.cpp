@@ -10,7 +10,7 @@ const plat::CDispatchTable& CRecordingGUISink::DispatchTable()
 }
 
 CRecordingGUISink::CRecordingGUISink(std::string label, CCallRecorder* journal)
-    : m_label(std::move(label)), m_journal(journal)
+    : CGUISinkRecorder(std::move(label), journal)
 {
 }
 
@@ -21,44 +21,28 @@ void* CRecordingGUISink::FindInterface(REFIID iid)
     return CObject::FindInterface(iid);
 }
 
-void CRecordingGUISink::Log(const char* name, std::vector<std::string> arguments, std::vector<void*> objects)
-{
-    if (m_journal)
-        m_journal->Record(m_label + "." + name, arguments, objects);
-    Record(name, std::move(arguments), std::move(objects));
-}
-
-template <typename T>
-void CRecordingGUISink::Answer(const std::string& name, T* slot, T answer)
-{
-    if (slot && NextBool(name + " writes", true))
-        *slot = answer;
-}
-
 HRESULT CRecordingGUISink::ObjectCall(const char* name, i_enumDDAccessType access, void* object)
 {
-    Log(name, {NumberArg(access), ObjectArg(object)}, {object});
-    return m_result;
+    return Log(name, {NumberArg(access), ObjectArg(object)}, {object});
 }
 
 HRESULT CRecordingGUISink::Initialize(IDDContext* context)
 {
-    Log("Initialize", {ObjectArg(context)}, {context});
-    return m_result;
+    return Log("Initialize", {ObjectArg(context)}, {context});
 }
 
 HRESULT CRecordingGUISink::QueryDisconnect(VARIANT_BOOL* result)
 {
     Log("QueryDisconnect", {});
-    Answer<VARIANT_BOOL>("QueryDisconnect", result, NextBool("QueryDisconnect", true) ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    AnswerTrue("QueryDisconnect", result);
+    return Result();
 }
 
 HRESULT CRecordingGUISink::Disconnect(VARIANT_BOOL* result)
 {
     Log("Disconnect", {});
-    Answer<VARIANT_BOOL>("Disconnect", result, NextBool("Disconnect", true) ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    AnswerTrue("Disconnect", result);
+    return Result();
 }
 
 HRESULT CRecordingGUISink::ShowObject(i_enumDDAccessType access, ICDDObject* object)
@@ -78,14 +62,12 @@ HRESULT CRecordingGUISink::StartEditDisplay(i_enumDDAccessType access, ICDDEditD
 
 HRESULT CRecordingGUISink::LockGUI()
 {
-    Log("LockGUI", {});
-    return m_result;
+    return Log("LockGUI", {});
 }
 
 HRESULT CRecordingGUISink::UnlockGUI()
 {
-    Log("UnlockGUI", {});
-    return m_result;
+    return Log("UnlockGUI", {});
 }
 
 HRESULT CRecordingGUISink::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt,
@@ -98,53 +80,49 @@ HRESULT CRecordingGUISink::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title
         {inputVariable});
     Answer("ShowUserMessage", result,
            static_cast<i_enumDDBuiltinResponses>(NextInt("ShowUserMessage", i_BI_SUCCESS)));
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUISink::CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction)
 {
-    Log("CommunicationSignal", {NumberArg(signalType), ObjectArg(transaction)}, {transaction});
-    return m_result;
+    return Log("CommunicationSignal", {NumberArg(signalType), ObjectArg(transaction)}, {transaction});
 }
 
 HRESULT CRecordingGUISink::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
 {
-    Log("NotifyConnectionStatusChange", {NumberArg(deviceOnline)});
-    return m_result;
+    return Log("NotifyConnectionStatusChange", {NumberArg(deviceOnline)});
 }
 
 HRESULT CRecordingGUISink::put_LanguageIdentifier(BSTR value)
 {
-    Log("LanguageIdentifier", {TextArg(BSTRToText(value))});
-    return m_result;
+    return Log("LanguageIdentifier", {TextArg(BSTRToText(value))});
 }
 
 HRESULT CRecordingGUISink::StopEditItem(ICDDDefinition* contextDefinition, LONG item, ICDDDefinition* itemDefinition)
 {
-    Log("StopEditItem", {ObjectArg(contextDefinition), NumberArg(item), ObjectArg(itemDefinition)},
+    return Log("StopEditItem", {ObjectArg(contextDefinition), NumberArg(item), ObjectArg(itemDefinition)},
         {contextDefinition, itemDefinition});
-    return m_result;
 }
 
 HRESULT CRecordingGUISink::put_LockUpdate(VARIANT_BOOL value)
 {
     Log("LockUpdate", {NumberArg(value)});
     m_lockUpdate = value != VARIANT_FALSE;
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUISink::get_LockUpdate(VARIANT_BOOL* result)
 {
     Log("get_LockUpdate", {});
     Answer<VARIANT_BOOL>("get_LockUpdate", result, m_lockUpdate ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUISink::RefreshView(VARIANT_BOOL* result)
 {
     Log("RefreshView", {});
     Answer<VARIANT_BOOL>("RefreshView", result, VARIANT_TRUE);
-    return m_result;
+    return Result();
 }
 
 HRESULT CRecordingGUISink::StartRecord(i_enumDDAccessType access, ICDDRecord* record)
@@ -169,14 +147,12 @@ HRESULT CRecordingGUISink::UpdateEditDisplay(i_enumDDAccessType access, ICDDEdit
 
 HRESULT CRecordingGUISink::OnLockDataSet(BSTR userName)
 {
-    Log("OnLockDataSet", {TextArg(BSTRToText(userName))});
-    return m_result;
+    return Log("OnLockDataSet", {TextArg(BSTRToText(userName))});
 }
 
 HRESULT CRecordingGUISink::OnUnlockDataSet(BSTR userName)
 {
-    Log("OnUnlockDataSet", {TextArg(BSTRToText(userName))});
-    return m_result;
+    return Log("OnUnlockDataSet", {TextArg(BSTRToText(userName))});
 }
 
 HRESULT CRecordingGUISink::GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result)
@@ -187,5 +163,5 @@ HRESULT CRecordingGUISink::GetDocumentation(LONG functionId, BSTR printType, BST
         StoreText(printData, CStrPP(text.c_str()));
     Answer<VARIANT_BOOL>("GetDocumentation", result,
                          NextBool("GetDocumentation", false) ? VARIANT_TRUE : VARIANT_FALSE);
-    return m_result;
+    return Result();
 }

@@ -1,24 +1,21 @@
 #pragma once
 // CRecordingGUISink: a direct GUI sink (IDDGUI, with IDDPrint) for tests.
-// It records every call (CCallRecorder) with its object arguments as given
-// (the wrappers), and also into a journal shared by several sinks, named by
-// its label, so that a test sees the order in which sinks were called.
+// It records every call (CGUISinkRecorder: its own record and the shared
+// journal) with its object arguments as given (the wrappers).
 //
 // Answers from its script, by default: QueryDisconnect and Disconnect TRUE,
 // ShowUserMessage i_BI_SUCCESS, RefreshView TRUE, LockUpdate the flag last
 // put, GetDocumentation FALSE with the text scripted as "printData" (none:
-// the argument untouched). A member's answer is left unwritten when
-// "<member> writes" is scripted false. Every member returns Result().
-// With Printing(false) the sink has no IDDPrint.
+// the argument untouched). With Printing(false) the sink has no IDDPrint.
 #include "core/com/ContextInterfaces.h"
 #include "platform/joinery/SecondDispatch.h"
-#include "testsupport/CallRecorder.h"
+#include "testsupport/GUISinkRecorder.h"
 
 #include <string>
 
 class CRecordingGUISink final : public plat::CDispatchObject<CRecordingGUISink, plat::CPlainRefCount, IDDGUI>,
                                 public joinery::CSecondDispatch<CRecordingGUISink, IDDPrint>,
-                                public CCallRecorder {
+                                public CGUISinkRecorder {
     using CObject = plat::CDispatchObject<CRecordingGUISink, plat::CPlainRefCount, IDDGUI>;
 
 public:
@@ -31,8 +28,6 @@ public:
     ULONG AddRef() override { return CObject::AddRef(); }
     ULONG Release() override { return CObject::Release(); }
 
-    void SetResult(HRESULT result) { m_result = result; }
-    HRESULT Result() const { return m_result; }
     void Printing(bool printing) { m_printing = printing; }
 
     HRESULT Initialize(IDDContext* context) override;
@@ -63,15 +58,8 @@ public:
 
 private:
     void* FindInterface(REFIID iid) override;
-    void Log(const char* name, std::vector<std::string> arguments, std::vector<void*> objects = {});
     HRESULT ObjectCall(const char* name, i_enumDDAccessType access, void* object);
-    // Writes `answer` unless "<name> writes" is scripted false.
-    template <typename T>
-    void Answer(const std::string& name, T* slot, T answer);
 
-    std::string m_label;
-    CCallRecorder* m_journal;
-    HRESULT m_result = S_OK;
     bool m_printing = true;
     bool m_lockUpdate = false;
 };

@@ -88,8 +88,8 @@ void CRecordingTrendChart::FailNext(std::string_view member, HRESULT failure)
     m_failures[std::string(member)] = failure;
 }
 
-HRESULT CRecordingTrendChart::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* argError)
+HRESULT CRecordingTrendChart::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argError)
 {
     const plat::CDispatchTable& table = DispatchTable();
     const plat::SDispMember* member = table.FindAny(id);

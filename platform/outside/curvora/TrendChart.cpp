@@ -11,6 +11,7 @@
 #include "platform/ui/Windowing.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -20,7 +21,7 @@ namespace plat::curvora {
 
 namespace {
 
-using TrendIndexedFn = HRESULT (*)(CTrendChart& self, LONG index, CDispArgs& args, VARIANT* result);
+using TrendIndexedFn = std::function<HRESULT(CTrendChart& self, LONG index, CDispArgs& args, VARIANT* result)>;
 
 HRESULT TrendAnswer(VARIANT* result, CVariant value)
 {
@@ -49,8 +50,7 @@ SDispMember TrendViewFlag(const char16_t* name, DISPID id, bool STrendView::*fla
 }
 
 // A member whose first argument is a curve (0 to 11) or scale (1 to 6) number; a put's value comes second.
-SDispMember TrendIndexed(const char16_t* name, DISPID id, EDispKind kind, VARTYPE type, bool curves,
-                         TrendIndexedFn fn)
+SDispMember TrendIndexed(const char16_t* name, DISPID id, EDispKind kind, VARTYPE type, bool curves, TrendIndexedFn fn)
 {
     std::vector<SDispParam> params{{curves ? u"Curve" : u"Scale", VT_I4}};
     if (kind == EDispKind::PropertyPut)
@@ -84,8 +84,8 @@ SDispMember TrendTimeRange(const char16_t* name, DISPID id, EDispKind kind, doub
     return {.name = name,
             .dispid = id,
             .kind = kind,
-            .params = kind == EDispKind::PropertyPut ? std::vector<SDispParam>{{u"value", VT_R8}}
-                                                     : std::vector<SDispParam>{},
+            .params =
+                kind == EDispKind::PropertyPut ? std::vector<SDispParam>{{u"value", VT_R8}} : std::vector<SDispParam>{},
             .resultType = kind == EDispKind::PropertyGet ? static_cast<VARTYPE>(VT_R8) : static_cast<VARTYPE>(VT_EMPTY),
             .invoke = Thunk<CTrendChart>([kind, end, data](CTrendChart& self, CDispArgs& args, VARIANT* result) {
                 CTrendData& chart = self.Data();
@@ -95,6 +95,21 @@ SDispMember TrendTimeRange(const char16_t* name, DISPID id, EDispKind kind, doub
                 self.Changed();
                 return S_OK;
             })};
+}
+
+// A get or put of one end of a scale's allowed or shown range.
+SDispMember TrendScaleRange(const char16_t* name, DISPID id, EDispKind kind, STrendRange STrendScale::*range,
+                            double STrendRange::*end)
+{
+    return TrendScaleMember(name, id, kind, VT_R8,
+                            [kind, range, end](CTrendChart& self, LONG scale, CDispArgs& args, VARIANT* result) {
+                                STrendRange& target = self.Data().Scale(scale).*range;
+                                if (kind == EDispKind::PropertyGet)
+                                    return TrendAnswer(result, CVariant(target.*end));
+                                target.*end = args[1].dblVal;
+                                self.Changed();
+                                return S_OK;
+                            });
 }
 
 std::vector<SDispMember> TrendSettingMembers()
@@ -171,36 +186,16 @@ std::vector<SDispMember> TrendAxisMembers()
                              self.Changed();
                              return S_OK;
                          }),
-        TrendScaleMember(u"YScRangeMin", kYScRangeMin, EDispKind::PropertyPut, VT_R8,
-                         [](CTrendChart& self, LONG scale, CDispArgs& args, VARIANT*) {
-                             self.Data().Scale(scale).allowed.min = args[1].dblVal;
-                             return S_OK;
-                         }),
-        TrendScaleMember(u"YScRangeMax", kYScRangeMax, EDispKind::PropertyPut, VT_R8,
-                         [](CTrendChart& self, LONG scale, CDispArgs& args, VARIANT*) {
-                             self.Data().Scale(scale).allowed.max = args[1].dblVal;
-                             return S_OK;
-                         }),
-        TrendScaleMember(u"YScActualRangeMin", kYScActualRangeMin, EDispKind::PropertyGet, VT_R8,
-                         [](CTrendChart& self, LONG scale, CDispArgs&, VARIANT* result) {
-                             return TrendAnswer(result, CVariant(self.Data().Scale(scale).shown.min));
-                         }),
-        TrendScaleMember(u"YScActualRangeMin", kYScActualRangeMin, EDispKind::PropertyPut, VT_R8,
-                         [](CTrendChart& self, LONG scale, CDispArgs& args, VARIANT*) {
-                             self.Data().Scale(scale).shown.min = args[1].dblVal;
-                             self.Changed();
-                             return S_OK;
-                         }),
-        TrendScaleMember(u"YScActualRangeMax", kYScActualRangeMax, EDispKind::PropertyGet, VT_R8,
-                         [](CTrendChart& self, LONG scale, CDispArgs&, VARIANT* result) {
-                             return TrendAnswer(result, CVariant(self.Data().Scale(scale).shown.max));
-                         }),
-        TrendScaleMember(u"YScActualRangeMax", kYScActualRangeMax, EDispKind::PropertyPut, VT_R8,
-                         [](CTrendChart& self, LONG scale, CDispArgs& args, VARIANT*) {
-                             self.Data().Scale(scale).shown.max = args[1].dblVal;
-                             self.Changed();
-                             return S_OK;
-                         }),
+        TrendScaleRange(u"YScRangeMin", kYScRangeMin, EDispKind::PropertyPut, &STrendScale::allowed, &STrendRange::min),
+        TrendScaleRange(u"YScRangeMax", kYScRangeMax, EDispKind::PropertyPut, &STrendScale::allowed, &STrendRange::max),
+        TrendScaleRange(u"YScActualRangeMin", kYScActualRangeMin, EDispKind::PropertyGet, &STrendScale::shown,
+                        &STrendRange::min),
+        TrendScaleRange(u"YScActualRangeMin", kYScActualRangeMin, EDispKind::PropertyPut, &STrendScale::shown,
+                        &STrendRange::min),
+        TrendScaleRange(u"YScActualRangeMax", kYScActualRangeMax, EDispKind::PropertyGet, &STrendScale::shown,
+                        &STrendRange::max),
+        TrendScaleRange(u"YScActualRangeMax", kYScActualRangeMax, EDispKind::PropertyPut, &STrendScale::shown,
+                        &STrendRange::max),
         TrendScaleMember(u"YScDataRangeMin", kYScDataRangeMin, EDispKind::PropertyGet, VT_R8,
                          [](CTrendChart& self, LONG scale, CDispArgs&, VARIANT* result) {
                              return TrendAnswer(result, CVariant(self.Data().ScaleDataRange(scale).min));
@@ -352,13 +347,15 @@ std::vector<SDispMember> TrendMethodMembers()
              CVariant handle(args[0]);
              if (FAILED(handle.ChangeType(VT_I4)))
                  return E_INVALIDARG;
-             const auto hdc = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(handle.lVal)));
+             const auto hdc =
+                 reinterpret_cast<HDC>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(handle.lVal)));
              return self.DrawTo(hdc, args[1].lVal, args[2].lVal, args[3].lVal, args[4].lVal, args[5].lVal,
                                 args[6].lVal);
          })},
         {.name = u"ShowSettingsDialog",
          .dispid = kShowSettingsDialog,
-         .invoke = Thunk<CTrendChart>([](CTrendChart& self, CDispArgs&, VARIANT*) { return self.ShowSettingsDialog(); })},
+         .invoke =
+             Thunk<CTrendChart>([](CTrendChart& self, CDispArgs&, VARIANT*) { return self.ShowSettingsDialog(); })},
     };
 }
 

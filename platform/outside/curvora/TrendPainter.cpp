@@ -26,8 +26,11 @@ constexpr double kSecondsPerDay = 86400;
 class CTrendDcState {
 public:
     CTrendDcState(HDC hdc, HFONT font)
-        : m_hdc(hdc), m_font(SelectObject(hdc, font ? font : GetStockObject(DEFAULT_GUI_FONT))),
-          m_textColor(GetTextColor(hdc)), m_bkMode(SetBkMode(hdc, TRANSPARENT)), m_align(SetTextAlign(hdc, TA_LEFT))
+        : m_hdc(hdc),
+          m_font(SelectObject(hdc, font ? font : GetStockObject(DEFAULT_GUI_FONT))),
+          m_textColor(GetTextColor(hdc)),
+          m_bkMode(SetBkMode(hdc, TRANSPARENT)),
+          m_align(SetTextAlign(hdc, TA_LEFT))
     {
     }
     ~CTrendDcState()
@@ -100,8 +103,8 @@ std::vector<double> TrendTimeTicks(const STrendRange& range, int count)
     if (count < 1 || !OrderedTrendRange(range, low, high))
         return {};
     const double raw = (high - low) * kSecondsPerDay / count;
-    constexpr std::array<double, 18> kClockSteps{1,   2,    5,    10,   15,   30,    60,    120,   300,
-                                                 600, 900,  1800, 3600, 7200, 10800, 21600, 43200, 86400};
+    constexpr std::array<double, 18> kClockSteps{1,   2,   5,    10,   15,   30,    60,    120,   300,
+                                                 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
     for (const double seconds : kClockSteps)
         if (seconds >= raw)
             return TrendTicksOf(low, high, seconds / kSecondsPerDay);
@@ -186,13 +189,13 @@ int TrendPixel(double value)
 
 } // namespace
 
-CTrendPainter::CTrendPainter(const CTrendData& data, HDC hdc, HFONT font) : m_data(data), m_hdc(hdc), m_font(font) {}
+CTrendPainter::CTrendPainter(const CTrendData& data, HDC hdc, HFONT font) : m_data(data), m_hdc(hdc), m_font(font) { }
 
 COLORREF CTrendPainter::CurveColor(LONG curve)
 {
     static constexpr std::array<COLORREF, kCurveCount> kColors{
-        RGB(220, 0, 0),   RGB(0, 0, 220),   RGB(0, 150, 0),   RGB(200, 0, 200), RGB(0, 150, 150), RGB(230, 120, 0),
-        RGB(120, 60, 0),  RGB(90, 90, 90),  RGB(120, 0, 60),  RGB(0, 90, 160),  RGB(110, 150, 0), RGB(150, 0, 220)};
+        RGB(220, 0, 0),  RGB(0, 0, 220),  RGB(0, 150, 0),  RGB(200, 0, 200), RGB(0, 150, 150), RGB(230, 120, 0),
+        RGB(120, 60, 0), RGB(90, 90, 90), RGB(120, 0, 60), RGB(0, 90, 160),  RGB(110, 150, 0), RGB(150, 0, 220)};
     return kColors[static_cast<std::size_t>(curve) % kColors.size()];
 }
 
@@ -272,7 +275,8 @@ STrendLayout CTrendPainter::Layout(const RECT& area) const
     const std::vector<LONG> scales = ScalesShown();
     for (auto scale = scales.rbegin(); scale != scales.rend(); ++scale) {
         const int width = ScaleBarWidth(*scale);
-        layout.scales.push_back({.scale = *scale, .bar = {left, captionRow.bottom, left + width, layout.timeLabels.top},
+        layout.scales.push_back({.scale = *scale,
+                                 .bar = {left, captionRow.bottom, left + width, layout.timeLabels.top},
                                  .caption = {left, captionRow.top, inner.right, captionRow.bottom}});
         left += width;
     }
@@ -282,8 +286,8 @@ STrendLayout CTrendPainter::Layout(const RECT& area) const
     const int labelHalf = TextWidth(TrendTimeText(0, false)) / 2 + 2;
     layout.plot = {left, captionRow.bottom + line / 2, inner.right - labelHalf, layout.timeLabels.top - 1};
     if (view.followModeButton)
-        layout.followButton = {inner.right - kTrendFollowButtonSize, inner.bottom - kTrendFollowButtonSize,
-                               inner.right, inner.bottom};
+        layout.followButton = {inner.right - kTrendFollowButtonSize, inner.bottom - kTrendFollowButtonSize, inner.right,
+                               inner.bottom};
     layout.timeCaption.left = layout.plot.left;
     layout.timeCaption.right = std::max(layout.plot.right, layout.plot.left);
     return layout;
@@ -378,7 +382,8 @@ void CTrendPainter::DrawScaleBar(const STrendScaleBar& bar, const RECT& plot) co
         if (row < plot.top || row >= plot.bottom)
             continue;
         DrawLine(axis - kTrendTickLength, row, axis, row, kTrendAxisColor);
-        DrawText(TrendNumberText(tick), RECT{bar.bar.left + 1, row - line / 2, axis - kTrendTickLength - 1, row + line - line / 2},
+        DrawText(TrendNumberText(tick),
+                 RECT{bar.bar.left + 1, row - line / 2, axis - kTrendTickLength - 1, row + line - line / 2},
                  DT_RIGHT | DT_VCENTER);
     }
 }
@@ -431,8 +436,8 @@ void CTrendPainter::DrawCurve(LONG curve, const RECT& plot) const
         return;
     STrendRange values;
     STrendRange times;
-    if (!OrderedTrendRange(m_data.Scale(shown.scale).shown, values.min, values.max) ||
-        !OrderedTrendRange(m_data.timeShown, times.min, times.max))
+    if (!OrderedTrendRange(m_data.Scale(shown.scale).shown, values.min, values.max)
+        || !OrderedTrendRange(m_data.timeShown, times.min, times.max))
         return;
     HPEN pen = CreatePen(PS_SOLID, 1, CurveColor(curve));
     HGDIOBJ previousPen = SelectObject(m_hdc, pen);

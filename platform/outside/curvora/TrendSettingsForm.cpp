@@ -34,17 +34,30 @@ struct CTrendSettingsForm::STexts {
 
 const CTrendSettingsForm::STexts& CTrendSettingsForm::TextsFor(LONG userLanguage)
 {
-    static const STexts english{u"Trend Settings",       u"Show ruler",         u"Show curve buttons",
-                                u"Docking scales",       u"Show follow-mode button", u"Magnifier zoom",
-                                u"Border",               u"OK",                 u"Cancel"};
-    static const STexts german{u"Trend-Einstellungen",   u"Lineal anzeigen",    u"Kurvenschaltflächen anzeigen",
-                               u"Angedockte Skalen",     u"Folgemodus-Schaltfläche anzeigen", u"Lupen-Zoom",
-                               u"Rahmen",                u"OK",                 u"Abbrechen"};
+    static const STexts english{u"Trend Settings",
+                                u"Show ruler",
+                                u"Show curve buttons",
+                                u"Docking scales",
+                                u"Show follow-mode button",
+                                u"Magnifier zoom",
+                                u"Border",
+                                u"OK",
+                                u"Cancel"};
+    static const STexts german{u"Trend-Einstellungen",
+                               u"Lineal anzeigen",
+                               u"Kurvenschaltflächen anzeigen",
+                               u"Angedockte Skalen",
+                               u"Folgemodus-Schaltfläche anzeigen",
+                               u"Lupen-Zoom",
+                               u"Rahmen",
+                               u"OK",
+                               u"Abbrechen"};
     return userLanguage == kGermanLanguage ? german : english;
 }
 
 CTrendSettingsForm::CTrendSettingsForm(LONG userLanguage, const STrendView& view)
-    : CForm(TextsFor(userLanguage).caption, kSettingsWidth, kSettingsHeight), m_texts(TextsFor(userLanguage)),
+    : CForm(TextsFor(userLanguage).caption, kSettingsWidth, kSettingsHeight),
+      m_texts(TextsFor(userLanguage)),
       m_view(view)
 {
 }

@@ -79,10 +79,10 @@ HWND BuildChartScene()
                                  kChartSceneHeight, nullptr, nullptr, nullptr, nullptr);
     // Registered only while the host makes the chart, so that the scene leaves no class behind.
     const DWORD cookie = curvora::CTrendChart::RegisterInProcess();
-    HWND host = CreateWindowExW(0, CAxHostWindow::kClassName, curvora::kTrendProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                                kChartSceneWidth, kChartSceneHeight, scene,
-                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kChartSceneHostId)), nullptr,
-                                nullptr);
+    HWND host =
+        CreateWindowExW(0, CAxHostWindow::kClassName, curvora::kTrendProgId, WS_CHILD | WS_VISIBLE, 0, 0,
+                        kChartSceneWidth, kChartSceneHeight, scene,
+                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kChartSceneHostId)), nullptr, nullptr);
     CClassTable::RevokeInProcess(cookie);
     if (curvora::CTrendChart* chart = HostedChart(host)) {
         FillChartScene(chart->Data());

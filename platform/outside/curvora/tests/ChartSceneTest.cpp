@@ -1,8 +1,10 @@
+#include "platform/outside/curvora/demo/ChartScene.h"
 #include "platform/com/ComPtr.h"
 #include "platform/outside/curvora/TrendChart.h"
 #include "platform/outside/curvora/TrendPainter.h"
-#include "platform/outside/curvora/demo/ChartScene.h"
+#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
@@ -10,7 +12,6 @@
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,24 +23,15 @@ namespace {
 
 using namespace plat::curvora;
 
-COLORREF ScenePixel(cairo_surface_t* surface, POINT point)
-{
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + point.y * stride + point.x * 4);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
-// Pixels of `color` in the chart's columns [left, right) and rows [top, bottom).
-int CountInScene(cairo_surface_t* surface, HWND chart, HWND scene, COLORREF color, const RECT& box)
+// Pixels of `color` in the chart's columns [left, right) and rows [top, bottom) on the scene's picture.
+int CountInScene(const plat::CPicture& picture, HWND chart, HWND scene, COLORREF color, const RECT& box)
 {
     int count = 0;
     for (int x = box.left; x < box.right; ++x)
         for (int y = box.top; y < box.bottom; ++y) {
             POINT point{x, y};
             MapWindowPoints(chart, scene, &point, 1);
-            count += ScenePixel(surface, point) == color;
+            count += picture.Pixel(point.x, point.y) == plat::CPicture::Opaque(color);
         }
     return count;
 }
@@ -77,7 +69,9 @@ TEST(ChartScene, ShowsTheFirstCurveWithItsGapAndTheAxesWhereItsScalePutsThem)
     ASSERT_TRUE(layout.HasPlot());
     const RECT& plot = layout.plot;
     const STrendRange minute{plat::demo::kChartSceneStart, plat::demo::kChartSceneEnd};
-    const auto column = [&](DATE time) { return static_cast<int>(std::lround(CTrendPainter::ColumnOf(minute, plot, time))); };
+    const auto column = [&](DATE time) {
+        return static_cast<int>(std::lround(CTrendPainter::ColumnOf(minute, plot, time)));
+    };
     const STrendScaleBar* first = nullptr;
     for (const STrendScaleBar& bar : layout.scales)
         if (bar.scale == 1)
@@ -90,25 +84,28 @@ TEST(ChartScene, ShowsTheFirstCurveWithItsGapAndTheAxesWhereItsScalePutsThem)
     const std::string path = testing::TempDir() + "chart-scene-" + std::to_string(getpid()) + ".png";
     std::string error;
     ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    const auto bytes = plat::CImageDecoder::ReadFile(path);
     std::remove(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    ASSERT_TRUE(bytes);
+    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    ASSERT_NE(shown, nullptr);
+    const plat::CPicture& png = *shown;
 
-    const COLORREF first_curve = CTrendPainter::CurveColor(0);
+    const COLORREF firstCurve = CTrendPainter::CurveColor(0);
     const COLORREF black = RGB(0, 0, 0);
-    EXPECT_GT(CountInScene(png, window, scene, first_curve, plot), 50) << "the first curve in the plot area";
+    EXPECT_GT(CountInScene(png, window, scene, firstCurve, plot), 50) << "the first curve in the plot area";
     EXPECT_GT(CountInScene(png, window, scene, CTrendPainter::CurveColor(1), plot), 50) << "and the second";
     const RECT gap{column(plat::demo::kChartSceneGapFrom) + 2, plot.top, column(plat::demo::kChartSceneGapTo) - 1,
                    plot.bottom};
     ASSERT_GT(gap.right - gap.left, 20);
-    EXPECT_EQ(CountInScene(png, window, scene, first_curve, gap), 0) << "none of it in the gap's columns";
+    EXPECT_EQ(CountInScene(png, window, scene, firstCurve, gap), 0) << "none of it in the gap's columns";
     EXPECT_EQ(CountInScene(png, window, scene, black, RECT{plot.left, plot.bottom, plot.right, plot.bottom + 1}),
               plot.right - plot.left)
         << "the time axis along the plot's lower edge";
-    EXPECT_EQ(CountInScene(png, window, scene, black, RECT{axis, plot.top, axis + 1, plot.bottom}), plot.bottom - plot.top)
+    EXPECT_EQ(CountInScene(png, window, scene, black, RECT{axis, plot.top, axis + 1, plot.bottom}),
+              plot.bottom - plot.top)
         << "scale 1's axis at its bar's right edge";
     EXPECT_EQ(CountInScene(png, window, scene, black, RECT{axis - 3, top, axis, top + 1}), 3) << "the tick of 100";
     EXPECT_EQ(CountInScene(png, window, scene, black, RECT{axis - 3, zero, axis, zero + 1}), 3) << "the tick of 0";
-    cairo_surface_destroy(png);
     DestroyWindow(scene);
 }

@@ -1,8 +1,8 @@
 // The recording double of the chart: it stands in under the chart's class,
 // logs every dispatch call in order with its arguments and answers, answers
 // as the chart does, and fails a member's next call when told to.
-#include "platform/outside/curvora/tests/TrendTestSupport.h"
 #include "testsupport/platform/RecordingTrendChart.h"
+#include "platform/outside/curvora/tests/TrendTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,17 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/OleDate.h"
 #include "platform/com/ServerRegistration.h"
+#include "platform/outside/curvora/TrendSettingsForm.h"
+#include "platform/outside/curvora/tests/TrendTestSupport.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CheckBox.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/ModalDriver.h"
-#include "platform/outside/curvora/TrendSettingsForm.h"
-#include "platform/outside/curvora/tests/TrendTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,24 +53,38 @@ TEST_F(TrendChartTest, OffersExactlyTheMembersOfTheChartTable)
     };
     using enum EDispKind;
     const std::vector<SMember> members{
-        {u"LockUpdate", 1, {PropertyPut}},         {u"CurveButtons", 17, {PropertyPut}},
-        {u"FollowModeButton", 18, {PropertyPut}},  {u"DockingScales", 19, {PropertyPut}},
-        {u"ZoomEnabled", 20, {PropertyPut}},       {u"Ruler", 22, {PropertyPut}},
-        {u"UserDialogEnabled", 27, {PropertyPut}}, {u"XScText", 42, {PropertyPut}},
+        {u"LockUpdate", 1, {PropertyPut}},
+        {u"CurveButtons", 17, {PropertyPut}},
+        {u"FollowModeButton", 18, {PropertyPut}},
+        {u"DockingScales", 19, {PropertyPut}},
+        {u"ZoomEnabled", 20, {PropertyPut}},
+        {u"Ruler", 22, {PropertyPut}},
+        {u"UserDialogEnabled", 27, {PropertyPut}},
+        {u"XScText", 42, {PropertyPut}},
         {u"XScActualRangeMin", 47, {PropertyGet, PropertyPut}},
         {u"XScActualRangeMax", 48, {PropertyGet, PropertyPut}},
-        {u"XScDataRangeMin", 49, {PropertyGet}},   {u"XScDataRangeMax", 50, {PropertyGet}},
-        {u"UserLanguage", 61, {PropertyPut}},      {u"BorderStyle", -504, {PropertyPut}},
-        {u"ClearCurve", 67, {Method}},             {u"GetCurveBounds", 78, {Method}},
-        {u"MakeTime", 87, {Method}},               {u"SaveView", 93, {Method}},
-        {u"RestoreView", 94, {Method}},            {u"DrawTo", 95, {Method}},
-        {u"ShowSettingsDialog", 96, {Method}},     {u"YScText", 98, {PropertyGet, PropertyPut}},
-        {u"YScRangeMin", 100, {PropertyPut}},      {u"YScRangeMax", 101, {PropertyPut}},
+        {u"XScDataRangeMin", 49, {PropertyGet}},
+        {u"XScDataRangeMax", 50, {PropertyGet}},
+        {u"UserLanguage", 61, {PropertyPut}},
+        {u"BorderStyle", -504, {PropertyPut}},
+        {u"ClearCurve", 67, {Method}},
+        {u"GetCurveBounds", 78, {Method}},
+        {u"MakeTime", 87, {Method}},
+        {u"SaveView", 93, {Method}},
+        {u"RestoreView", 94, {Method}},
+        {u"DrawTo", 95, {Method}},
+        {u"ShowSettingsDialog", 96, {Method}},
+        {u"YScText", 98, {PropertyGet, PropertyPut}},
+        {u"YScRangeMin", 100, {PropertyPut}},
+        {u"YScRangeMax", 101, {PropertyPut}},
         {u"YScActualRangeMin", 103, {PropertyGet, PropertyPut}},
         {u"YScActualRangeMax", 104, {PropertyGet, PropertyPut}},
-        {u"YScDataRangeMin", 105, {PropertyGet}},  {u"YScDataRangeMax", 106, {PropertyGet}},
-        {u"YScInUse", 111, {PropertyGet}},         {u"CurveText", 119, {PropertyPut}},
-        {u"CurveTime", 125, {PropertyPut}},        {u"CurveValue", 126, {PropertyPut}},
+        {u"YScDataRangeMin", 105, {PropertyGet}},
+        {u"YScDataRangeMax", 106, {PropertyGet}},
+        {u"YScInUse", 111, {PropertyGet}},
+        {u"CurveText", 119, {PropertyPut}},
+        {u"CurveTime", 125, {PropertyPut}},
+        {u"CurveValue", 126, {PropertyPut}},
         {u"CurveInvalid", 127, {PropertyGet, PropertyPut}},
         {u"CurveScale", 130, {PropertyGet, PropertyPut}},
         {u"CurvePrintIndex", 132, {PropertyGet, PropertyPut}},
@@ -185,7 +200,8 @@ TEST_F(TrendChartTest, MakeTimeGivesTheAutomationDate)
         return Script().Call(u"MakeTime", std::move(arguments));
     };
     DATE expected = 0;
-    ASSERT_TRUE(plat::FieldsToDate({.year = 2026, .month = 12, .day = 14, .hour = 7, .minute = 5, .second = 9}, expected));
+    ASSERT_TRUE(
+        plat::FieldsToDate({.year = 2026, .month = 12, .day = 14, .hour = 7, .minute = 5, .second = 9}, expected));
     const SScriptResult time = make({2026, 12, 14, 7, 5, 9, 0});
     ASSERT_EQ(time.hr, S_OK);
     EXPECT_EQ(time.value.vt, VT_R8);
@@ -204,15 +220,21 @@ TEST_F(TrendChartTest, NumbersOutsideTheCurvesAndScalesAreRefused)
         HRESULT expected;
     };
     const std::vector<SCase> cases{
-        {u"CurveScale", -1, CVariant(1), DISP_E_BADINDEX},      {u"CurveScale", 12, CVariant(1), DISP_E_BADINDEX},
-        {u"CurveTime", 12, CVariant(kStart), DISP_E_BADINDEX},  {u"YScText", 0, CVariant(u"x"), DISP_E_BADINDEX},
-        {u"YScText", 7, CVariant(u"x"), DISP_E_BADINDEX},       {u"YScRangeMin", 0, CVariant(1.0), DISP_E_BADINDEX},
-        {u"CurveScale", 0, CVariant(7), E_INVALIDARG},          {u"CurveScale", 0, CVariant(-1), E_INVALIDARG},
-        {u"CurveScale", 11, CVariant(6), S_OK},                 {u"YScText", 6, CVariant(u"x"), S_OK},
+        {u"CurveScale", -1, CVariant(1), DISP_E_BADINDEX},
+        {u"CurveScale", 12, CVariant(1), DISP_E_BADINDEX},
+        {u"CurveTime", 12, CVariant(kStart), DISP_E_BADINDEX},
+        {u"YScText", 0, CVariant(u"x"), DISP_E_BADINDEX},
+        {u"YScText", 7, CVariant(u"x"), DISP_E_BADINDEX},
+        {u"YScRangeMin", 0, CVariant(1.0), DISP_E_BADINDEX},
+        {u"CurveScale", 0, CVariant(7), E_INVALIDARG},
+        {u"CurveScale", 0, CVariant(-1), E_INVALIDARG},
+        {u"CurveScale", 11, CVariant(6), S_OK},
+        {u"YScText", 6, CVariant(u"x"), S_OK},
     };
     for (const SCase& test : cases) {
-        const std::string label = std::string(test.member, test.member + std::char_traits<char16_t>::length(test.member)) +
-                                  "(" + std::to_string(test.index) + ")";
+        const std::string label =
+            std::string(test.member, test.member + std::char_traits<char16_t>::length(test.member)) + "("
+            + std::to_string(test.index) + ")";
         const HRESULT hr = Put(test.member, test.value, test.index);
         if (test.expected == S_OK)
             EXPECT_EQ(hr, S_OK) << label;
@@ -332,10 +354,11 @@ TEST(CurvoraModule, ServesTheChartByItsProgIdOnceRegistered)
                   S_OK);
         CScriptObject chart = CScriptObject::Create(kTrendProgId);
         ASSERT_FALSE(chart.IsEmpty());
-        const SScriptResult time = chart.Call(u"MakeTime", {CVariant(static_cast<SHORT>(2000)), CVariant(static_cast<SHORT>(1)),
-                                                            CVariant(static_cast<SHORT>(1)), CVariant(static_cast<SHORT>(0)),
-                                                            CVariant(static_cast<SHORT>(0)), CVariant(static_cast<SHORT>(0)),
-                                                            CVariant(static_cast<SHORT>(0))});
+        const SScriptResult time =
+            chart.Call(u"MakeTime", {CVariant(static_cast<SHORT>(2000)), CVariant(static_cast<SHORT>(1)),
+                                     CVariant(static_cast<SHORT>(1)), CVariant(static_cast<SHORT>(0)),
+                                     CVariant(static_cast<SHORT>(0)), CVariant(static_cast<SHORT>(0)),
+                                     CVariant(static_cast<SHORT>(0))});
         EXPECT_EQ(time.value.dblVal, 36526.0);
     }
     CoFreeUnusedLibraries();

@@ -102,12 +102,9 @@ TEST(TrendData, FollowingMovesOnlyAForwardRangeAndOnlyForLaterPoints)
         STrendRange expected;
     };
     const SCase cases[] = {
-        {"beyond the end", {10, 20}, true, 25, {15, 25}},
-        {"inside", {10, 20}, true, 15, {10, 20}},
-        {"before the start", {10, 20}, true, 5, {10, 20}},
-        {"following off", {10, 20}, false, 25, {10, 20}},
-        {"backward range", {20, 10}, true, 25, {20, 10}},
-        {"empty range", {20, 20}, true, 25, {20, 20}},
+        {"beyond the end", {10, 20}, true, 25, {15, 25}},         {"inside", {10, 20}, true, 15, {10, 20}},
+        {"before the start", {10, 20}, true, 5, {10, 20}},        {"following off", {10, 20}, false, 25, {10, 20}},
+        {"backward range", {20, 10}, true, 25, {20, 10}},         {"empty range", {20, 20}, true, 25, {20, 20}},
         {"time not finite", {10, 20}, true, kInfinity, {10, 20}},
     };
     for (const SCase& test : cases) {
@@ -125,8 +122,12 @@ TEST(TrendData, SavedViewsComeBackByTokenUntilForgotten)
     SHORT first = 0;
     ASSERT_TRUE(data.SaveView(first));
     const STrendView saved = data.view;
-    data.view = {.ruler = false, .curveButtons = false, .dockingScales = false, .followModeButton = false,
-                 .zoomEnabled = true, .borderStyle = 0};
+    data.view = {.ruler = false,
+                 .curveButtons = false,
+                 .dockingScales = false,
+                 .followModeButton = false,
+                 .zoomEnabled = true,
+                 .borderStyle = 0};
     SHORT second = 0;
     ASSERT_TRUE(data.SaveView(second));
     EXPECT_NE(first, second);

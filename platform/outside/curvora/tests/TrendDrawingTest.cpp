@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -28,8 +29,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 class CMemoryCanvas {
 public:
     CMemoryCanvas(int width, int height, COLORREF fill)
-        : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateCompatibleBitmap(m_dc, width, height)),
-          m_previous(SelectObject(m_dc, m_bitmap)), m_width(width), m_height(height)
+        : m_dc(CreateCompatibleDC(nullptr)),
+          m_bitmap(CreateCompatibleBitmap(m_dc, width, height)),
+          m_previous(SelectObject(m_dc, m_bitmap)),
+          m_width(width),
+          m_height(height)
     {
         const RECT all{0, 0, width, height};
         HBRUSH brush = CreateSolidBrush(fill);
@@ -99,8 +103,8 @@ protected:
 
     int Column(const RECT& plot, double seconds) const
     {
-        return static_cast<int>(std::lround(
-            CTrendPainter::ColumnOf({kStart, kStart + 60 * kSecond}, plot, kStart + seconds * kSecond)));
+        return static_cast<int>(
+            std::lround(CTrendPainter::ColumnOf({kStart, kStart + 60 * kSecond}, plot, kStart + seconds * kSecond)));
     }
 };
 
@@ -233,11 +237,11 @@ TEST_F(TrendDrawingTest, AMetafileGetsTheChartAndPaintRecordsTheCurve)
     HDC metafileDc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
     ASSERT_NE(metafileDc, nullptr);
     const CVariant handle(static_cast<INT>(reinterpret_cast<std::uintptr_t>(metafileDc)));
-    EXPECT_EQ(Script()
-                  .Call(u"DrawTo", {handle, CVariant(0), CVariant(0), CVariant(800), CVariant(600), CVariant(0),
-                                    CVariant(3)})
-                  .hr,
-              S_OK);
+    EXPECT_EQ(
+        Script()
+            .Call(u"DrawTo", {handle, CVariant(0), CVariant(0), CVariant(800), CVariant(600), CVariant(0), CVariant(3)})
+            .hr,
+        S_OK);
     HENHMETAFILE metafile = CloseEnhMetaFile(metafileDc);
     ASSERT_NE(metafile, nullptr);
     EXPECT_GT(GetEnhMetaFileBits(metafile, 0, nullptr), plat::CEnhMetaFileWriter::kHeaderSize);

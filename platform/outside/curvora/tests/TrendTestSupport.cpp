@@ -37,7 +37,9 @@ HRESULT CTrendTest::Put(std::u16string_view member, plat::CVariant value, std::o
 {
     if (!index)
         return m_script.Put(member, std::move(value));
-    return m_script.Invoke(m_script.IdOf(member), DISPATCH_PROPERTYPUT, {plat::CVariant(static_cast<INT>(*index)), std::move(value)})
+    return m_script
+        .Invoke(m_script.IdOf(member), DISPATCH_PROPERTYPUT,
+                {plat::CVariant(static_cast<INT>(*index)), std::move(value)})
         .hr;
 }
 

@@ -125,6 +125,22 @@ TEST_F(TrendDrawingTest, DrawToPaintsInsideItsRectangleOnly)
     EXPECT_GT(canvas.Count(CTrendPainter::CurveColor(0), 40, 680, 30, 510), 20) << "and shows the curve";
 }
 
+TEST_F(TrendDrawingTest, SmallRectanglesStayInsideToo)
+{
+    AddPoint(0, -50.0, 0);
+    AddPoint(0, 50.0, 30);
+    const SIZE sizes[] = {{1, 1}, {3, 300}, {300, 3}, {40, 40}, {90, 70}, {160, 120}};
+    for (const SIZE& size : sizes) {
+        const std::string label = std::to_string(size.cx) + " x " + std::to_string(size.cy);
+        CMemoryCanvas canvas(size.cx + 20, size.cy + 20, kMarker);
+        ASSERT_EQ(DrawTo(canvas, 10, 10, size.cx, size.cy), S_OK) << label;
+        EXPECT_EQ(canvas.Count(kMarker, 10, 10 + size.cx, 10, 10 + size.cy), 0) << label << ": filled";
+        const int outside =
+            canvas.Count(kMarker, 0, size.cx + 20) - canvas.Count(kMarker, 10, 10 + size.cx, 10, 10 + size.cy);
+        EXPECT_EQ(outside, (size.cx + 20) * (size.cy + 20) - size.cx * size.cy) << label << ": nothing outside";
+    }
+}
+
 TEST_F(TrendDrawingTest, AnInvalidPointLeavesAGap)
 {
     const COLORREF color = CTrendPainter::CurveColor(0);
@@ -246,6 +262,21 @@ TEST_F(TrendDrawingTest, AMetafileGetsTheChartAndPaintRecordsTheCurve)
     ASSERT_NE(metafile, nullptr);
     EXPECT_GT(GetEnhMetaFileBits(metafile, 0, nullptr), plat::CEnhMetaFileWriter::kHeaderSize);
     DeleteEnhMetaFile(metafile);
+
+    HDC windowDc = GetDC(Chart().hWnd());
+    const CVariant windowHandle(static_cast<INT>(reinterpret_cast<std::uintptr_t>(windowDc)));
+    EXPECT_EQ(Script()
+                  .Call(u"DrawTo", {windowHandle, CVariant(0), CVariant(0), CVariant(200), CVariant(150), CVariant(0),
+                                    CVariant(3)})
+                  .hr,
+              S_OK);
+    ReleaseDC(Chart().hWnd(), windowDc);
+    const auto drawn = plat::GetPaintRecord(Chart().hWnd());
+    ASSERT_NE(drawn, nullptr);
+    for (const plat::CDrawOp& op : drawn->OfKind(plat::EDrawOp::Line))
+        EXPECT_TRUE(op.from.x < 200 && op.to.x <= 200 && op.from.y < 150 && op.to.y <= 150)
+            << "a line from " << op.from.x << ", " << op.from.y << " inside the window's 200 x 150";
+    EXPECT_FALSE(drawn->OfKind(plat::EDrawOp::Line).empty()) << "into the window's device context";
 
     m_site.Show();
     UpdateWindow(Chart().hWnd());

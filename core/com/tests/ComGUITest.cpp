@@ -18,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -199,9 +200,15 @@ TEST_F(ComGUITest, AnEventIsSerialisedOnceAndWrappedOnceForAllSinks)
         sink->OnCall("StartMenu", [&](const SRecordedCall& call) {
             unwrapped.push_back(Unwrap(static_cast<ICDDMenu*>(call.objects[0])));
         });
+    // Marshal sinks are called on the thread that raised the event, the
+    // Context's (as with MarshalMode 2).
+    std::vector<std::thread::id> threads;
+    for (const MarshalSink& sink : marshal)
+        sink->OnCall("StartMenu", [&](const SRecordedCall&) { threads.push_back(std::this_thread::get_id()); });
     const long blocks = plat::LiveTaskMemoryBlocks();
     Core().StartMenu(i_ddmaTOffline, m_menu);
     EXPECT_EQ(plat::LiveTaskMemoryBlocks(), blocks) << "the buffer is freed after the last sink";
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
     EXPECT_EQ(m_registry.getSize(), 0u) << "wrappers count no owner";
 
     for (const MarshalSink& sink : marshal) {

@@ -20,6 +20,8 @@ constexpr int kMaxControlWordLength = 32;
 constexpr int kMaxParameterDigits = 10;
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kTwipsPerHalfPoint = 10;
+// Longer face names are cut: no installed face has one.
+constexpr std::size_t kMaxFaceLength = 255;
 
 enum class ERtfDestination { Text, FontTable, ColorTable, Bullet, Skipped };
 
@@ -377,7 +379,7 @@ private:
         case ERtfDestination::FontTable:
             if (literal && c == u';')
                 CommitFontName(true);
-            else
+            else if (m_fontName.size() < kMaxFaceLength)
                 m_fontName += c;
             break;
         case ERtfDestination::ColorTable:

@@ -1,11 +1,10 @@
 #include "platform/ui/richtext/RichTextBox.h"
 
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ClassTable.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/DispatchProperties.h"
+#include "platform/ui/host/IntrinsicKinds.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/richtext/RtfReader.h"
 #include "platform/ui/richtext/RtfWriter.h"
@@ -240,18 +239,21 @@ const CDispatchTable& CRichTextBox::DispatchTable()
 void CRichTextBox::RegisterKind()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        SClassEntry entry;
-        entry.clsid = kRichTextBoxClsid;
-        entry.progId = kKind;
-        entry.versionedProgId = std::u16string(kKind) + u".1";
-        entry.description = u"Rich-text box";
-        entry.create = &CreateInstanceOf<CRichTextBox>;
-        CClassTable::RegisterInProcess(entry);
-    });
+    std::call_once(once, [] { CIntrinsicKinds::Register<CRichTextBox>(kRichTextBoxClsid, u"Rich-text box"); });
 }
 
 void CRichTextBox::OnInitProperties()
+{
+    TakeDefaults();
+}
+
+HRESULT CRichTextBox::OnReadProperties(const CPropertyBagFace&)
+{
+    TakeDefaults();
+    return S_OK;
+}
+
+void CRichTextBox::TakeDefaults()
 {
     SetBackColor(kWindowBackground);
     m_default = SRichCharFormat{Font(), 0, CSystemColors::Get(COLOR_WINDOWTEXT)};

@@ -85,6 +85,7 @@ public:
 
 protected:
     void OnInitProperties() override;
+    HRESULT OnReadProperties(const CPropertyBagFace& bag) override;
     void OnAmbientPropertyChanged(DISPID id) override;
     void OnResize() override;
     void OnPaint() override;
@@ -93,6 +94,8 @@ protected:
     void OnKeyUp(SHORT& keyCode, SHORT shift) override;
 
 private:
+    // The window's background and the box's own text format, from its font.
+    void TakeDefaults();
     // Moves the selection; the insertion point takes the format there when it moved.
     void Select(int start, int length);
     SRichCharFormat SelectionFormat() const;

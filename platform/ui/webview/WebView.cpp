@@ -1,10 +1,9 @@
 #include "platform/ui/webview/WebView.h"
 
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ClassTable.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/DispatchProperties.h"
+#include "platform/ui/host/IntrinsicKinds.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/WindowClass.h"
 
@@ -78,15 +77,7 @@ const CDispatchTable& CWebView::DispatchTable()
 void CWebView::RegisterKind()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        SClassEntry entry;
-        entry.clsid = kWebViewClsid;
-        entry.progId = kKind;
-        entry.versionedProgId = std::u16string(kKind) + u".1";
-        entry.description = u"Web view";
-        entry.create = &CreateInstanceOf<CWebView>;
-        CClassTable::RegisterInProcess(entry);
-    });
+    std::call_once(once, [] { CIntrinsicKinds::Register<CWebView>(kWebViewClsid, u"Web view"); });
 }
 
 HRESULT CWebView::SetSite(IControlSite* site)

@@ -1,5 +1,6 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/PaintRecord.h"
@@ -343,4 +344,21 @@ TEST_F(CRichTextBoxTest, KeysPassTheOwnersKeyPreviewFirstAndTypedCharactersEditT
 
     ownerSite.Destroy();
     plat::CClassTable::RevokeInProcess(cookie);
+}
+
+TEST_F(CRichTextBoxTest, ALoadedBoxTakesItsFontAndWindowBackgroundAsANewOneDoes)
+{
+    const plat::SRichCharFormat fresh = m_box->DefaultFormat();
+    EXPECT_EQ(fresh.font, m_site.Ambient().font) << "the container's font";
+    EXPECT_EQ(fresh.color, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(m_box->BackColor(), 0x80000000u + COLOR_WINDOW);
+
+    auto bag = plat::CreateComObject<plat::CPropertyBag>();
+    plat::CTopLevelSite loadedSite;
+    ASSERT_EQ(loadedSite.Create(CRichTextBox::kKind, 3000, 1500, bag.Get()), S_OK);
+    auto* loaded = dynamic_cast<CRichTextBox*>(loadedSite.Control());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->DefaultFormat(), fresh);
+    EXPECT_EQ(loaded->BackColor(), m_box->BackColor());
+    loadedSite.Destroy();
 }

@@ -190,8 +190,8 @@ void ApplyPara(ERichAttribute which, const CVariant& value, SRichParaFormat& for
 }
 
 constexpr std::array<const char16_t*, 13> kAttributeNames{
-    u"SelFontName",  u"SelFontSize",  u"SelBold",         u"SelItalic",         u"SelUnderline",
-    u"SelStrikeThru", u"SelCharOffset", u"SelColor",      u"SelAlignment",      u"SelIndent",
+    u"SelFontName",      u"SelFontSize",    u"SelBold",  u"SelItalic",    u"SelUnderline",
+    u"SelStrikeThru",    u"SelCharOffset",  u"SelColor", u"SelAlignment", u"SelIndent",
     u"SelHangingIndent", u"SelRightIndent", u"SelBullet"};
 
 void AddAttributeMembers(std::vector<SDispMember>& members)

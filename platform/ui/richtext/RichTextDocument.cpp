@@ -35,9 +35,7 @@ int SRichParagraph::Length() const
     return length;
 }
 
-CRichTextDocument::CRichTextDocument() : m_paragraphs(1)
-{
-}
+CRichTextDocument::CRichTextDocument() : m_paragraphs(1) { }
 
 std::u16string CRichTextDocument::Text() const
 {
@@ -151,7 +149,8 @@ void CRichTextDocument::Erase(int start, int end)
         SRichParagraph& final = m_paragraphs[to.paragraph];
         const std::size_t kept = SplitAt(final, to.offset);
         first.runs.resize(SplitAt(first, from.offset));
-        first.runs.insert(first.runs.end(), std::make_move_iterator(final.runs.begin() + static_cast<std::ptrdiff_t>(kept)),
+        first.runs.insert(first.runs.end(),
+                          std::make_move_iterator(final.runs.begin() + static_cast<std::ptrdiff_t>(kept)),
                           std::make_move_iterator(final.runs.end()));
         m_paragraphs.erase(m_paragraphs.begin() + static_cast<std::ptrdiff_t>(from.paragraph) + 1,
                            m_paragraphs.begin() + static_cast<std::ptrdiff_t>(to.paragraph) + 1);

@@ -101,10 +101,7 @@ private:
     };
 
     const SRichCharFormat& FormatOf(std::size_t run) const { return m_paragraph.runs[run].format; }
-    int Width(std::size_t run, std::u16string_view text) const
-    {
-        return m_metrics.TextWidth(FormatOf(run).font, text);
-    }
+    int Width(std::size_t run, std::u16string_view text) const { return m_metrics.TextWidth(FormatOf(run).font, text); }
     bool HasContent() const
     {
         return std::any_of(m_items.begin(), m_items.end(), [](const SItem& item) { return !item.blank; });

@@ -47,9 +47,10 @@ struct SRtfGroupState {
 bool IsSkippedDestination(std::u16string_view word)
 {
     static constexpr std::array<std::u16string_view, 21> kSkipped{
-        u"stylesheet", u"info",     u"pict",       u"object",    u"header",    u"headerl",  u"headerr",
-        u"headerf",    u"footer",   u"footerl",    u"footerr",   u"footerf",   u"footnote", u"fldinst",
-        u"pntext",     u"pntxta",   u"pntxtb",     u"listtable", u"listoverridetable", u"revtbl", u"rsidtbl"};
+        u"stylesheet",        u"info",    u"pict",   u"object",  u"header",  u"headerl",
+        u"headerr",           u"headerf", u"footer", u"footerl", u"footerr", u"footerf",
+        u"footnote",          u"fldinst", u"pntext", u"pntxta",  u"pntxtb",  u"listtable",
+        u"listoverridetable", u"revtbl",  u"rsidtbl"};
     return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
 }
 

@@ -82,8 +82,8 @@ public:
             header += u"{" + Word("f", static_cast<int>(index)) + u"\\fnil " + Escaped(m_faces[index]) + u";}";
         header += u"}{\\colortbl ;";
         for (COLORREF color : m_colors)
-            header += Word("red", GetRValue(color)) + Word("green", GetGValue(color)) + Word("blue", GetBValue(color))
-                      + u";";
+            header +=
+                Word("red", GetRValue(color)) + Word("green", GetGValue(color)) + Word("blue", GetBValue(color)) + u";";
         return header + u"}\r\n";
     }
 
@@ -109,9 +109,7 @@ std::u16string ParagraphControls(const SRichParaFormat& format)
     std::u16string out = u"\\pard";
     if (format.bullet)
         out += u"{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
-    out += format.alignment == kRichAlignRight    ? u"\\qr"
-           : format.alignment == kRichAlignCenter ? u"\\qc"
-                                                   : u"\\ql";
+    out += format.alignment == kRichAlignRight ? u"\\qr" : format.alignment == kRichAlignCenter ? u"\\qc" : u"\\ql";
     // RTF indents the following lines by \li and the first line \fi from there.
     return out + Word("li", format.indent + format.hanging) + Word("fi", -format.hanging)
            + Word("ri", format.rightIndent);

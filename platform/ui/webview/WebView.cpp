@@ -3,8 +3,8 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/DispatchProperties.h"
-#include "platform/ui/host/IntrinsicKinds.h"
 #include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/IntrinsicKinds.h"
 #include "platform/ui/host/WindowClass.h"
 
 #include <mutex>
@@ -64,11 +64,10 @@ const CDispatchTable& CWebView::DispatchTable()
                            .invoke = Thunk<CWebView>([](CWebView& self, CDispArgs& args, VARIANT*) {
                                return self.Navigate(args[0].bstrVal ? args[0].bstrVal : u"");
                            })});
-        members.push_back({.name = u"Refresh",
-                           .dispid = -550,
-                           .invoke = Thunk<CWebView>([](CWebView& self, CDispArgs&, VARIANT*) {
-                               return self.Refresh();
-                           })});
+        members.push_back(
+            {.name = u"Refresh", .dispid = -550, .invoke = Thunk<CWebView>([](CWebView& self, CDispArgs&, VARIANT*) {
+                                                     return self.Refresh();
+                                                 })});
         return CDispatchTable(kWebViewIid, u"WebBrowser", std::move(members));
     }();
     return table;
@@ -250,7 +249,8 @@ void CWebView::PaintPlaceholder(HWND server)
     SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     RECT text = frame;
     InflateRect(&text, -kPlaceholderInset, -kPlaceholderInset);
-    DrawTextW(hdc, name.c_str(), static_cast<int>(name.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(hdc, name.c_str(), static_cast<int>(name.size()), &text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(hdc, previous);
     EndPaint(server, &paint);
 }

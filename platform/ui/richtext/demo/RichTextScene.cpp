@@ -55,8 +55,7 @@ void FillBox(CRichTextBox& box)
                  {ERichAttribute::HangingIndent, CVariant(240)}},
                 u"The pressure sensor reports an ");
     AddInFormat(box, {{ERichAttribute::Color, CVariant(static_cast<INT>(RGB(255, 0, 0)))}}, kRichTextSceneRedRun);
-    AddInFormat(box, {{ERichAttribute::Color, CVariant(static_cast<INT>(RGB(0, 0, 0)))}},
-                u" on its upper limit.");
+    AddInFormat(box, {{ERichAttribute::Color, CVariant(static_cast<INT>(RGB(0, 0, 0)))}}, u" on its upper limit.");
 }
 
 const CDemoSceneRegistration g_richText({"richtext",
@@ -76,13 +75,13 @@ HWND BuildRichTextScene()
     sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     sceneClass.lpszClassName = kRichTextSceneClass;
     RegisterClassExW(&sceneClass);
-    HWND scene = CreateWindowExW(0, kRichTextSceneClass, u"Rich text", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 kRichTextSceneWidth, kRichTextSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    if (auto* box = HostedIn<CRichTextBox>(CreateHost(scene, CRichTextBox::kKind, kRichTextScenePlaceOfBox,
-                                                      kRichTextSceneBox)))
+    HWND scene = CreateWindowExW(0, kRichTextSceneClass, u"Rich text", WS_POPUP | WS_VISIBLE, 0, 0, kRichTextSceneWidth,
+                                 kRichTextSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    if (auto* box =
+            HostedIn<CRichTextBox>(CreateHost(scene, CRichTextBox::kKind, kRichTextScenePlaceOfBox, kRichTextSceneBox)))
         FillBox(*box);
-    if (auto* view = HostedIn<CWebView>(CreateHost(scene, CWebView::kKind, kRichTextScenePlaceOfWebView,
-                                                   kRichTextSceneWebView)))
+    if (auto* view =
+            HostedIn<CWebView>(CreateHost(scene, CWebView::kKind, kRichTextScenePlaceOfWebView, kRichTextSceneWebView)))
         view->Navigate(kRichTextScenePage);
     return scene;
 }

@@ -1,8 +1,8 @@
+#include "platform/ui/richtext/RichEditWindow.h"
 #include "platform/ui/FixedTextMetrics.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
-#include "platform/ui/richtext/RichEditWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,8 @@ TEST(RichEditWindow, ThePositionAfterTheLastCharacterIsTheTextsWidthInTheWindows
         const char16_t* line;
         int lines;
     } cases[] = {
-        {u"Pressure", 8, u"Pressure", 0},
-        {u"Pressure", 3, u"Pre", 0},
-        {u"Pressure", 99, u"Pressure", 0},
-        {u"", 0, u"", 0},
+        {u"Pressure", 8, u"Pressure", 0},  {u"Pressure", 3, u"Pre", 0},
+        {u"Pressure", 99, u"Pressure", 0}, {u"", 0, u"", 0},
         {u"ab\r\ncde", 7, u"cde", 1},
     };
     plat::ITextMetrics& metrics = plat::CTextMetrics::Current();

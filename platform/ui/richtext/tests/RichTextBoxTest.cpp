@@ -1,3 +1,4 @@
+#include "platform/ui/richtext/RichTextBox.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/PropertyBag.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TopLevelSite.h"
-#include "platform/ui/richtext/RichTextBox.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
@@ -201,12 +201,9 @@ TEST_F(CRichTextBoxTest, ValuesOfTheWrongTypeOrOutOfRangeAreRefusedAndChangeNoth
         CVariant value;
         std::uint32_t error;
     } cases[] = {
-        {u"SelAlignment", CVariant(3), 380},
-        {u"SelFontSize", CVariant(u"big"), 13},
-        {u"SelFontSize", CVariant(0), 380},
-        {u"SelFontName", CVariant(u""), 380},
-        {u"SelIndent", CVariant(100000), 380},
-        {u"SelBold", CVariant::Null(), 94},
+        {u"SelAlignment", CVariant(3), 380},   {u"SelFontSize", CVariant(u"big"), 13},
+        {u"SelFontSize", CVariant(0), 380},    {u"SelFontName", CVariant(u""), 380},
+        {u"SelIndent", CVariant(100000), 380}, {u"SelBold", CVariant::Null(), 94},
     };
     for (const auto& bad : cases)
         EXPECT_EQ(RichPut(box, bad.member, bad.value), VbError(bad.error))
@@ -325,9 +322,9 @@ TEST_F(CRichTextBoxTest, KeysPassTheOwnersKeyPreviewFirstAndTypedCharactersEditT
     plat::CInputSimulator user;
     user.PressKey(VK_ESCAPE);
     EXPECT_EQ(owner->closes, 1) << "plain Escape closes";
-    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
-                             [](const std::u16string& event) { return event == u"KeyDown \x1b"; }))
-        << "the box never sees it";
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const std::u16string& event) {
+        return event == u"KeyDown \x1b";
+    })) << "the box never sees it";
     user.TypeText(u"hi");
     EXPECT_EQ(box->Text(), u"hi");
     EXPECT_NE(std::find(events.begin(), events.end(), u"KeyPress h"), events.end());

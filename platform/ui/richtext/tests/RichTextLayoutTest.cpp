@@ -1,5 +1,5 @@
-#include "platform/ui/FixedTextMetrics.h"
 #include "platform/ui/richtext/RichTextLayout.h"
+#include "platform/ui/FixedTextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@ using plat::SRichPiece;
 // the base line, lower case 6 px wide, blanks 3, capitals 8.
 class CRichTextLayoutTest : public testing::Test {
 protected:
-    std::vector<SRichPiece> Lay(int width) { return CRichTextLayout::Lay(m_document, width, m_format, m_metrics).pieces; }
+    std::vector<SRichPiece> Lay(int width)
+    {
+        return CRichTextLayout::Lay(m_document, width, m_format, m_metrics).pieces;
+    }
     void Add(std::u16string_view text) { m_document.Replace(m_document.Length(), 0, text, m_format); }
     void Paragraph(const std::function<void(plat::SRichParaFormat&)>& change)
     {
@@ -71,15 +74,11 @@ TEST_F(CRichTextLayoutTest, IndentsHangingIndentsBulletsAndTabsPlaceTheText)
     Add(u"c\r\n");
     Paragraph([](plat::SRichParaFormat& format) { format = plat::SRichParaFormat{}; });
     Add(u"a\tb");
-    ExpectPieces(Lay(2 * CRichTextLayout::kMargin + 60),
-                 {{u"aaa bbb", 12, 2},
-                  {u"ccc", 32, 15},
-                  {u"\u2022", 2, 28},
-                  {u"c", 18, 28},
-                  {u"a", 2, 41},
-                  {u"b", 50, 41}},
-                 "first line at the indent, the next at the hanging indent; the bullet's text at the hanging indent; "
-                 "tabs every 48 px");
+    ExpectPieces(
+        Lay(2 * CRichTextLayout::kMargin + 60),
+        {{u"aaa bbb", 12, 2}, {u"ccc", 32, 15}, {u"\u2022", 2, 28}, {u"c", 18, 28}, {u"a", 2, 41}, {u"b", 50, 41}},
+        "first line at the indent, the next at the hanging indent; the bullet's text at the hanging indent; "
+        "tabs every 48 px");
 }
 
 TEST_F(CRichTextLayoutTest, AlignmentMovesTheLineAndAnOffsetRaisesItsRun)

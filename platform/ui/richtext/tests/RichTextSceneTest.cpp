@@ -1,3 +1,4 @@
+#include "platform/ui/richtext/demo/RichTextScene.h"
 #include "platform/ui/PaintRecord.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/SystemColors.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
-#include "platform/ui/richtext/demo/RichTextScene.h"
 #include "platform/ui/webview/WebView.h"
 
 #include <cairo.h>
@@ -76,8 +76,8 @@ TEST(RichTextScene, RedPixelsLieOnlyInTheRedRunsBoxAndThePlaceholderIsFramed)
     RECT serverClient;
     GetClientRect(server, &serverClient);
     const int inset = plat::CWebView::kPlaceholderInset;
-    const RECT frame = InSceneOf(scene, server,
-                                 RECT{inset, inset, serverClient.right - inset, serverClient.bottom - inset});
+    const RECT frame =
+        InSceneOf(scene, server, RECT{inset, inset, serverClient.right - inset, serverClient.bottom - inset});
     DestroyWindow(scene);
 
     cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());

@@ -92,8 +92,8 @@ TEST(Rtf, UnknownWordsAndDestinationsAreSkippedAndTheKnownTextKept)
         {u"{\\rtf1 a\\~b\\'zz}", u"a\u00a0bzz"},
     };
     for (const auto& rtfCase : cases)
-        EXPECT_EQ(CRtfReader::Read(rtfCase.rtf, RtfPlain()).Text(), rtfCase.text) << std::string(
-            rtfCase.rtf, rtfCase.rtf + std::char_traits<char16_t>::length(rtfCase.rtf));
+        EXPECT_EQ(CRtfReader::Read(rtfCase.rtf, RtfPlain()).Text(), rtfCase.text)
+            << std::string(rtfCase.rtf, rtfCase.rtf + std::char_traits<char16_t>::length(rtfCase.rtf));
 }
 
 TEST(Rtf, MalformedInputReadsAsFarAsItGoes)

@@ -1,3 +1,4 @@
+#include "platform/ui/webview/WebView.h"
 #include "platform/base/CodePage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/TopLevelSite.h"
-#include "platform/ui/webview/WebView.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestRegistry.h"

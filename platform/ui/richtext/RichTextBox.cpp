@@ -74,7 +74,7 @@ CVariant ParaValue(ERichAttribute which, const SRichParaFormat& format)
     }
 }
 
-VARTYPE TypeOf(ERichAttribute which)
+VARTYPE RichAttributeType(ERichAttribute which)
 {
     switch (which) {
     case ERichAttribute::FontName:
@@ -92,7 +92,7 @@ VARTYPE TypeOf(ERichAttribute which)
     }
 }
 
-bool SameValue(const CVariant& a, const CVariant& b)
+bool SameRichValue(const CVariant& a, const CVariant& b)
 {
     if (a.vt != b.vt)
         return false;
@@ -109,29 +109,29 @@ bool SameValue(const CVariant& a, const CVariant& b)
 }
 
 // The value the attribute's values have in common; Null when they differ.
-CVariant Common(const std::vector<CVariant>& values)
+CVariant CommonRichValue(const std::vector<CVariant>& values)
 {
     for (const CVariant& value : values)
-        if (!SameValue(value, values.front()))
+        if (!SameRichValue(value, values.front()))
             return CVariant::Null();
     return values.empty() ? CVariant::Null() : values.front();
 }
 
 // Whether a converted value is one the attribute takes.
-bool InRange(ERichAttribute which, const CVariant& value)
+bool RichValueInRange(ERichAttribute which, const CVariant& value)
 {
     switch (which) {
     case ERichAttribute::FontName:
         return value.bstrVal && value.bstrVal[0] != u'\0';
     case ERichAttribute::FontSize:
-        return value.fltVal > 0 && value.fltVal <= CRichTextBox::kMaxPointSize;
+        return value.fltVal > 0 && value.fltVal <= kRichMaxPointSize;
     case ERichAttribute::Alignment:
         return value.lVal >= kRichAlignLeft && value.lVal <= kRichAlignCenter;
     case ERichAttribute::CharOffset:
     case ERichAttribute::Indent:
     case ERichAttribute::HangingIndent:
     case ERichAttribute::RightIndent:
-        return value.lVal >= -CRichTextBox::kMaxTwips && value.lVal <= CRichTextBox::kMaxTwips;
+        return value.lVal >= -kRichMaxTwips && value.lVal <= kRichMaxTwips;
     default:
         return true;
     }
@@ -361,7 +361,7 @@ CVariant CRichTextBox::SelAttribute(ERichAttribute which) const
         if (values.empty())
             values.push_back(CharValue(which, m_insertion));
     }
-    return Common(values);
+    return CommonRichValue(values);
 }
 
 HRESULT CRichTextBox::SetSelAttribute(ERichAttribute which, const VARIANT& value)
@@ -369,9 +369,9 @@ HRESULT CRichTextBox::SetSelAttribute(ERichAttribute which, const VARIANT& value
     if (value.vt == VT_NULL)
         return RaiseRichTextError(kVbInvalidUseOfNull);
     CVariant converted;
-    if (FAILED(converted.ChangeType(TypeOf(which), &value)))
+    if (FAILED(converted.ChangeType(RichAttributeType(which), &value)))
         return RaiseRichTextError(kVbTypeMismatch);
-    if (!InRange(which, converted))
+    if (!RichValueInRange(which, converted))
         return RaiseRichTextError(kVbInvalidPropertyValue);
     const int start = m_selStart;
     const int end = m_selStart + m_selLength;

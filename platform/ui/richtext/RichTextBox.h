@@ -48,9 +48,6 @@ public:
     static constexpr DISPID kKeyDownEvent = -602;
     static constexpr DISPID kKeyPressEvent = -603;
     static constexpr DISPID kKeyUpEvent = -604;
-    // Indents and offsets beyond this many twips are refused (380).
-    static constexpr LONG kMaxTwips = 31680;
-    static constexpr float kMaxPointSize = 1638;
 
     static const CDispatchTable& DispatchTable();
     // Makes the kind creatable by name (once per process).
@@ -75,7 +72,10 @@ public:
     void SetLocked(bool locked) { m_locked = locked; }
 
     CVariant SelAttribute(ERichAttribute which) const;
-    // 13 for a value of the wrong type, 94 for Null, 380 for a value out of range.
+    // 13 for a value of the wrong type, 94 for Null, 380 for a value out of
+    // range: an empty face name, a size not above 0 or above
+    // kRichMaxPointSize, an alignment other than 0 to 2, an indent or offset
+    // beyond kRichMaxTwips either way.
     HRESULT SetSelAttribute(ERichAttribute which, const VARIANT& value);
 
     // The format the box's own text takes (its font and the window-text colour).

@@ -9,7 +9,7 @@ namespace {
 constexpr int kBreakLength = 2;
 
 // `text` cut at its CR LF, lone CR and lone LF breaks.
-std::vector<std::u16string_view> LinesOf(std::u16string_view text)
+std::vector<std::u16string_view> RichLinesOf(std::u16string_view text)
 {
     std::vector<std::u16string_view> lines;
     std::size_t from = 0;
@@ -160,7 +160,7 @@ void CRichTextDocument::Erase(int start, int end)
 
 void CRichTextDocument::Insert(SPlace at, std::u16string_view text, const SRichCharFormat& format)
 {
-    const std::vector<std::u16string_view> lines = LinesOf(text);
+    const std::vector<std::u16string_view> lines = RichLinesOf(text);
     SRichParagraph& broken = m_paragraphs[at.paragraph];
     const std::size_t split = SplitAt(broken, at.offset);
     std::vector<SRichRun> tail(std::make_move_iterator(broken.runs.begin() + static_cast<std::ptrdiff_t>(split)),

@@ -15,6 +15,11 @@
 
 namespace plat {
 
+// The largest font size, and the largest indent or character offset either
+// way, that a document holds (sums of them stay in range).
+constexpr float kRichMaxPointSize = 1638;
+constexpr int kRichMaxTwips = 31680;
+
 // Paragraph alignments.
 constexpr int kRichAlignLeft = 0;
 constexpr int kRichAlignRight = 1;

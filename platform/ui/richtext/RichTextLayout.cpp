@@ -11,7 +11,7 @@ namespace plat {
 
 namespace {
 
-int TwipsToWholePixels(int twips)
+int RichTwipsToPixels(int twips)
 {
     return static_cast<int>(std::lround(TwipsToPixels(twips)));
 }
@@ -55,9 +55,9 @@ public:
     {
         const SRichParaFormat& format = paragraph.format;
         const int areaLeft = CRichTextLayout::kMargin;
-        m_right = std::max(areaLeft, width - CRichTextLayout::kMargin - TwipsToWholePixels(format.rightIndent));
-        m_firstLeft = std::clamp(areaLeft + TwipsToWholePixels(format.indent), areaLeft, m_right);
-        m_restLeft = std::clamp(m_firstLeft + TwipsToWholePixels(format.hanging), areaLeft, m_right);
+        m_right = std::max(areaLeft, width - CRichTextLayout::kMargin - RichTwipsToPixels(format.rightIndent));
+        m_firstLeft = std::clamp(areaLeft + RichTwipsToPixels(format.indent), areaLeft, m_right);
+        m_restLeft = std::clamp(m_firstLeft + RichTwipsToPixels(format.hanging), areaLeft, m_right);
         m_right = std::max(m_right, std::max(m_firstLeft, m_restLeft) + 1);
         m_x = m_firstLeft;
         m_tabOrigin = areaLeft;
@@ -118,7 +118,7 @@ private:
 
     void Tab()
     {
-        const int step = TwipsToWholePixels(CRichTextLayout::kTabTwips);
+        const int step = RichTwipsToPixels(CRichTextLayout::kTabTwips);
         int stop = m_tabOrigin + ((m_x - m_tabOrigin) / step + 1) * step;
         if (m_restLeft > m_x)
             stop = std::min(stop, m_restLeft);
@@ -175,7 +175,7 @@ private:
         int ascent = 0;
         int descent = 0;
         const auto measure = [&](const SRichCharFormat& format) {
-            const int raise = TwipsToWholePixels(format.offset);
+            const int raise = RichTwipsToPixels(format.offset);
             const int fontAscent = m_metrics.Ascent(format.font);
             ascent = std::max(ascent, fontAscent + raise);
             descent = std::max(descent, m_metrics.LineHeight(format.font) - fontAscent - raise);
@@ -192,7 +192,7 @@ private:
         const auto place = [&](SRichPiece piece, int x) {
             const int height = m_metrics.LineHeight(piece.format.font);
             const int pieceTop =
-                top + ascent - m_metrics.Ascent(piece.format.font) - TwipsToWholePixels(piece.format.offset);
+                top + ascent - m_metrics.Ascent(piece.format.font) - RichTwipsToPixels(piece.format.offset);
             const int width = m_metrics.TextWidth(piece.format.font, piece.text);
             piece.box = RECT{x, pieceTop, x + width, pieceTop + height};
             m_layout.pieces.push_back(std::move(piece));

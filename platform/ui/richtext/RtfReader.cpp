@@ -14,12 +14,11 @@ namespace plat {
 namespace {
 
 // Bounds of the numbers a document may carry, so that sums of them stay in range.
-constexpr int kMaxHalfPoints = 3276;
-constexpr int kMaxIndentTwips = 31680;
+constexpr int kMaxHalfPoints = static_cast<int>(kRichMaxPointSize * 2);
+constexpr int kMaxOffsetHalfPoints = kRichMaxTwips / CRtfReader::kTwipsPerHalfPoint;
 constexpr int kMaxControlWordLength = 32;
 constexpr int kMaxParameterDigits = 10;
 constexpr int kDefaultHalfPoints = 24;
-constexpr int kTwipsPerHalfPoint = 10;
 // Longer face names are cut: no installed face has one.
 constexpr std::size_t kMaxFaceLength = 255;
 
@@ -54,7 +53,7 @@ bool IsSkippedDestination(std::u16string_view word)
     return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
 }
 
-int HexDigit(char16_t c)
+int RtfHexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -65,12 +64,12 @@ int HexDigit(char16_t c)
     return -1;
 }
 
-bool IsLetter(char16_t c)
+bool IsRtfLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool IsDigit(char16_t c)
+bool IsRtfDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -141,13 +140,13 @@ private:
         if (m_at >= m_rtf.size())
             return;
         const char16_t c = m_rtf[m_at];
-        if (!IsLetter(c)) {
+        if (!IsRtfLetter(c)) {
             ++m_at;
             ControlSymbol(c);
             return;
         }
         const std::size_t start = m_at;
-        while (m_at < m_rtf.size() && IsLetter(m_rtf[m_at]) && m_at - start < kMaxControlWordLength)
+        while (m_at < m_rtf.size() && IsRtfLetter(m_rtf[m_at]) && m_at - start < kMaxControlWordLength)
             ++m_at;
         const std::u16string_view word = m_rtf.substr(start, m_at - start);
         std::optional<int> parameter = Parameter();
@@ -159,14 +158,14 @@ private:
     std::optional<int> Parameter()
     {
         bool negative = false;
-        if (m_at < m_rtf.size() && m_rtf[m_at] == u'-' && m_at + 1 < m_rtf.size() && IsDigit(m_rtf[m_at + 1])) {
+        if (m_at < m_rtf.size() && m_rtf[m_at] == u'-' && m_at + 1 < m_rtf.size() && IsRtfDigit(m_rtf[m_at + 1])) {
             negative = true;
             ++m_at;
         }
-        if (m_at >= m_rtf.size() || !IsDigit(m_rtf[m_at]))
+        if (m_at >= m_rtf.size() || !IsRtfDigit(m_rtf[m_at]))
             return std::nullopt;
         std::int64_t value = 0;
-        for (int digits = 0; m_at < m_rtf.size() && IsDigit(m_rtf[m_at]); ++m_at, ++digits)
+        for (int digits = 0; m_at < m_rtf.size() && IsRtfDigit(m_rtf[m_at]); ++m_at, ++digits)
             if (digits < kMaxParameterDigits)
                 value = value * 10 + (m_rtf[m_at] - u'0');
         value = std::clamp<std::int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX);
@@ -201,8 +200,8 @@ private:
 
     void HexByte()
     {
-        const int high = m_at < m_rtf.size() ? HexDigit(m_rtf[m_at]) : -1;
-        const int low = m_at + 1 < m_rtf.size() ? HexDigit(m_rtf[m_at + 1]) : -1;
+        const int high = m_at < m_rtf.size() ? RtfHexDigit(m_rtf[m_at]) : -1;
+        const int low = m_at + 1 < m_rtf.size() ? RtfHexDigit(m_rtf[m_at + 1]) : -1;
         if (high < 0 || low < 0)
             return;
         m_at += 2;
@@ -279,9 +278,9 @@ private:
         } else if (word == u"fs") {
             state.halfPoints = std::clamp(parameter.value_or(kDefaultHalfPoints), 1, kMaxHalfPoints);
         } else if (word == u"up") {
-            state.offset = std::clamp(parameter.value_or(6), 0, kMaxHalfPoints);
+            state.offset = std::clamp(parameter.value_or(6), 0, kMaxOffsetHalfPoints);
         } else if (word == u"dn") {
-            state.offset = -std::clamp(parameter.value_or(6), 0, kMaxHalfPoints);
+            state.offset = -std::clamp(parameter.value_or(6), 0, kMaxOffsetHalfPoints);
         } else if (word == u"cf") {
             state.colorIndex = parameter.value_or(0);
         } else if (word == u"f") {
@@ -301,7 +300,7 @@ private:
     {
         SRtfGroupState& state = State();
         SRichParaFormat& paragraph = state.paragraph;
-        const int twips = std::clamp(parameter.value_or(0), -kMaxIndentTwips, kMaxIndentTwips);
+        const int twips = std::clamp(parameter.value_or(0), -kRichMaxTwips, kRichMaxTwips);
         if (word == u"pnlvlblt") {
             paragraph.bullet = true;
             return true;
@@ -417,7 +416,7 @@ private:
         format.font.italic = state.italic;
         format.font.underline = state.underline;
         format.font.strikeout = state.strikeout;
-        format.offset = state.offset * kTwipsPerHalfPoint;
+        format.offset = state.offset * CRtfReader::kTwipsPerHalfPoint;
         if (state.colorIndex >= 0 && static_cast<std::size_t>(state.colorIndex) < m_colors.size()
             && m_colors[static_cast<std::size_t>(state.colorIndex)])
             format.color = *m_colors[static_cast<std::size_t>(state.colorIndex)];

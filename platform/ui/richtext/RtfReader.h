@@ -17,6 +17,8 @@ namespace plat {
 class CRtfReader {
 public:
     static constexpr int kMaxDepth = 100;
+    // \up and \dn count half points.
+    static constexpr int kTwipsPerHalfPoint = 10;
 
     // Whether `text` is RTF (starts with "{\rtf"); other text is plain.
     static bool IsRtf(std::u16string_view text);

@@ -1,6 +1,7 @@
 #include "platform/ui/richtext/RtfWriter.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/ui/richtext/RtfReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +12,14 @@ namespace plat {
 
 namespace {
 
-constexpr int kTwipsPerHalfPoint = 10;
-
-std::u16string Ascii(const std::string& text)
+std::u16string RtfAscii(const std::string& text)
 {
     return std::u16string(text.begin(), text.end());
 }
 
-std::u16string Word(const char* word, int parameter)
+std::u16string RtfWord(const char* word, int parameter)
 {
-    return Ascii(std::string("\\") + word + std::to_string(parameter));
+    return RtfAscii(std::string("\\") + word + std::to_string(parameter));
 }
 
 // One character in RTF: escaped, as \'hh, or as \uN with "?" for readers without Unicode.
@@ -49,7 +48,7 @@ void AppendEscaped(std::u16string& out, char16_t c)
         return;
     }
     const int code = c > 0x7FFF ? static_cast<int>(c) - 0x10000 : static_cast<int>(c);
-    out += Word("u", code) + u"?";
+    out += RtfWord("u", code) + u"?";
 }
 
 std::u16string Escaped(std::u16string_view text)
@@ -79,11 +78,11 @@ public:
     {
         std::u16string header = u"{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
         for (std::size_t index = 0; index < m_faces.size(); ++index)
-            header += u"{" + Word("f", static_cast<int>(index)) + u"\\fnil " + Escaped(m_faces[index]) + u";}";
+            header += u"{" + RtfWord("f", static_cast<int>(index)) + u"\\fnil " + Escaped(m_faces[index]) + u";}";
         header += u"}{\\colortbl ;";
         for (COLORREF color : m_colors)
-            header +=
-                Word("red", GetRValue(color)) + Word("green", GetGValue(color)) + Word("blue", GetBValue(color)) + u";";
+            header += RtfWord("red", GetRValue(color)) + RtfWord("green", GetGValue(color))
+                      + RtfWord("blue", GetBValue(color)) + u";";
         return header + u"}\r\n";
     }
 
@@ -111,15 +110,15 @@ std::u16string ParagraphControls(const SRichParaFormat& format)
         out += u"{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
     out += format.alignment == kRichAlignRight ? u"\\qr" : format.alignment == kRichAlignCenter ? u"\\qc" : u"\\ql";
     // RTF indents the following lines by \li and the first line \fi from there.
-    return out + Word("li", format.indent + format.hanging) + Word("fi", -format.hanging)
-           + Word("ri", format.rightIndent);
+    return out + RtfWord("li", format.indent + format.hanging) + RtfWord("fi", -format.hanging)
+           + RtfWord("ri", format.rightIndent);
 }
 
 std::u16string RunControls(const SRichCharFormat& format, const CRtfTables& tables)
 {
-    std::u16string out = u"\\plain" + Word("f", tables.FontIndex(format.font.face))
-                         + Word("fs", static_cast<int>(std::lround(format.font.pointSize * 2)))
-                         + Word("cf", tables.ColorIndex(format.color));
+    std::u16string out = u"\\plain" + RtfWord("f", tables.FontIndex(format.font.face))
+                         + RtfWord("fs", static_cast<int>(std::lround(format.font.pointSize * 2)))
+                         + RtfWord("cf", tables.ColorIndex(format.color));
     if (format.font.Bold())
         out += u"\\b";
     if (format.font.italic)
@@ -128,11 +127,12 @@ std::u16string RunControls(const SRichCharFormat& format, const CRtfTables& tabl
         out += u"\\ul";
     if (format.font.strikeout)
         out += u"\\strike";
-    const int halfPoints = static_cast<int>(std::lround(static_cast<double>(format.offset) / kTwipsPerHalfPoint));
+    const int halfPoints =
+        static_cast<int>(std::lround(static_cast<double>(format.offset) / CRtfReader::kTwipsPerHalfPoint));
     if (halfPoints > 0)
-        out += Word("up", halfPoints);
+        out += RtfWord("up", halfPoints);
     else if (halfPoints < 0)
-        out += Word("dn", -halfPoints);
+        out += RtfWord("dn", -halfPoints);
     return out + u" ";
 }
 

@@ -10,18 +10,18 @@ namespace plat {
 
 namespace {
 
-char LowerAscii(char c)
+char LowerHtmlChar(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Whether the tag `name` (lower case, after its "<") starts at `at`, followed by a blank, "/" or ">".
-bool TagAt(std::string_view html, std::size_t at, std::string_view name)
+bool HtmlTagAt(std::string_view html, std::size_t at, std::string_view name)
 {
     if (html.size() - at < name.size())
         return false;
     for (std::size_t index = 0; index < name.size(); ++index)
-        if (LowerAscii(html[at + index]) != name[index])
+        if (LowerHtmlChar(html[at + index]) != name[index])
             return false;
     if (at + name.size() == html.size())
         return true;
@@ -48,7 +48,7 @@ int CWebPage::CountFrames(std::string_view html)
     int frames = 0;
     for (std::size_t at = html.find('<'); at != std::string_view::npos && frames < kMaxFrames;
          at = html.find('<', at + 1))
-        if (TagAt(html, at + 1, "frame") || TagAt(html, at + 1, "iframe"))
+        if (HtmlTagAt(html, at + 1, "frame") || HtmlTagAt(html, at + 1, "iframe"))
             ++frames;
     return frames;
 }

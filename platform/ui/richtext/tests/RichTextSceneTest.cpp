@@ -1,6 +1,8 @@
 #include "platform/ui/richtext/demo/RichTextScene.h"
+#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/PaintRecord.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
@@ -9,7 +11,6 @@
 #include "platform/ui/render/WindowRenderer.h"
 #include "platform/ui/webview/WebView.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,11 +19,9 @@
 
 namespace {
 
-COLORREF ScenePixel(cairo_surface_t* surface, int x, int y)
+COLORREF ScenePixel(const plat::CPicture& picture, int x, int y)
 {
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    const std::uint32_t pixel = picture.Pixel(x, y);
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
@@ -80,10 +79,12 @@ TEST(RichTextScene, RedPixelsLieOnlyInTheRedRunsBoxAndThePlaceholderIsFramed)
         InSceneOf(scene, server, RECT{inset, inset, serverClient.right - inset, serverClient.bottom - inset});
     DestroyWindow(scene);
 
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    const auto bytes = plat::CImageDecoder::ReadFile(path);
     std::remove(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(png);
+    ASSERT_TRUE(bytes);
+    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    ASSERT_NE(shown, nullptr);
+    const plat::CPicture& png = *shown;
     int redInside = 0;
     int redOutside = 0;
     for (int y = 0; y < kRichTextSceneHeight; ++y)
@@ -102,5 +103,4 @@ TEST(RichTextScene, RedPixelsLieOnlyInTheRedRunsBoxAndThePlaceholderIsFramed)
     EXPECT_EQ(ScenePixel(png, frame.right - 1, middle), CSystemColors::Get(COLOR_BTNSHADOW)) << "its right edge";
     EXPECT_EQ(ScenePixel(png, frame.left + 2, frame.top + 2), CSystemColors::Get(COLOR_WINDOW)) << "inside it";
     EXPECT_EQ(ScenePixel(png, frame.left - 2, middle), CSystemColors::Get(COLOR_WINDOW)) << "the page around it";
-    cairo_surface_destroy(png);
 }

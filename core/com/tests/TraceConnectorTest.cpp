@@ -1,21 +1,26 @@
 // The tracer: its trace stack, the sink it creates by the class name in the
 // registry (the recording sink, registered in-process), what it forwards
 // and filters, the texts of the four error reports, a sink that throws or
-// disconnects itself, the automation faces and the stand-alone tracer.
+// disconnects itself, the automation faces and the stand-alone tracer; one
+// run against the file sink module.
 #include "core/com/StandaloneTracer.h"
 #include "core/com/TraceConnector.h"
 
 #include "core/processing/LibraryContext.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ServerRegistration.h"
+#include "platform/outside/tracesink/FileTraceSink.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingTraceSink.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/ScriptClient.h"
+#include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -319,6 +324,45 @@ TEST_F(TraceConnectorTest, TheStandaloneTracerLetsGoOfItsSinkWithoutTellingIt)
     told->Disconnect();
     EXPECT_EQ(Sink().CallNames().back(), "Disconnect");
     EXPECT_FALSE(told->IsConnected());
+}
+
+} // namespace
+
+namespace {
+
+// One short run against the runnable file sink, switched on as the README
+// says: its module registered, its class and file named in the registry.
+TEST(TraceConnectorWithFileSink, ARunLeavesOneLinePerCallInTheFile)
+{
+    CTestRegistry registry;
+    CTempFolder folder {"tracer"};
+    std::string error;
+    ASSERT_EQ(plat::RegisterServerModule(TRACE_SINK_MODULE, error), S_OK) << error;
+    registry.CreateKey(CTraceConnector::kRegistryKey);
+    registry.SetValue(CTraceConnector::kRegistryKey, CTraceConnector::kClassNameValue,
+                      plat::CRegistryValue::FromString(kFileTraceSinkProgId));
+    registry.CreateKey(CFileTraceSink::kRegistryKey);
+    const std::string path = folder.File("trace.log").string();
+    registry.SetValue(CFileTraceSink::kRegistryKey, CFileTraceSink::kFileValue,
+                      plat::CRegistryValue::FromString(std::u16string(path.begin(), path.end())));
+    {
+        std::unique_ptr<ICoreTracer> tracer(GetTracer());
+        tracer->Initialize(nullptr);
+        ASSERT_TRUE(tracer->IsConnected());
+        tracer->AddStack("Upload");
+        tracer->RuntimeError(-1, "S", "D");
+        tracer->ReleaseStack("Upload");
+        tracer->Disconnect();
+    }
+    CoFreeUnusedLibraries();
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "SetCallBack", "StackOpened 1 [Upload",
+                         "LeveledText -1 Runtime Error #4294967295 in S:\\nD\\n Stack Information \\n[Upload\\n",
+                         "StackReleased 1 ]Upload", "Disconnect"}));
 }
 
 } // namespace

@@ -87,6 +87,8 @@ CScopedTraceSinkClass::CScopedTraceSinkClass()
 
 CScopedTraceSinkClass::~CScopedTraceSinkClass()
 {
+    for (const plat::CComPtr<CRecordingTraceSink>& sink : m_made)
+        sink->DropCallBack();
     plat::CClassTable::RevokeInProcess(m_cookie);
     g_activeSinkClass = nullptr;
 }

@@ -6,7 +6,9 @@
 //
 // CScopedTraceSinkClass registers the class in-process under a class name
 // for its lifetime, so that a tracer creates the sink by that name; it keeps
-// every sink the class made.
+// every sink the class made. When it goes, its sinks let go of their
+// callbacks, so that a tracer still connected at the end of a test does not
+// keep itself and its sink alive.
 #include "platform/com/ClassTable.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
@@ -34,6 +36,9 @@ public:
     HRESULT SetCallBack(ITraceSinkCallBack* callBack) override;
     // Lets go of the callback.
     HRESULT Disconnect() override;
+
+    // Lets go of the callback without a call, as a sink going away would.
+    void DropCallBack() { m_callBack.Reset(); }
 
 private:
     plat::CComPtr<ITraceSinkCallBack> m_callBack;

@@ -295,3 +295,16 @@ TEST_F(JobDispatcherTest, WhileAModuleHoldsExclusiveCommunicationOnlyItsRequests
     Settle();
     EXPECT_EQ(m_channel->RequestedIds(), (Ids{"M1", "T1"})) << "parked jobs resume after the release";
 }
+
+TEST_F(JobDispatcherTest, TheTransactionRequestModeIsReadAndLimitedAndChangesNothing)
+{
+    EXPECT_EQ(m_proxy->TransactionRequestMode(), 0) << "missing";
+    SetSetting(u"SOFTWARE\\Kavex\\PB\\FDT12", u"TransactionRequestMode", 7);
+    Renew();
+    EXPECT_EQ(m_proxy->TransactionRequestMode(), 3);
+    Connected();
+    Transaction(u"T1");
+    Transaction(u"T2");
+    Settle();
+    EXPECT_EQ(m_channel->RequestedIds(), (Ids{"T1"})) << "still one request at a time";
+}

@@ -3,6 +3,7 @@
 #include "host/documents/XmlTools.h"
 #include "platform/com/OleDate.h"
 
+#include <array>
 #include <cstddef>
 
 namespace {
@@ -58,19 +59,28 @@ struct SParsed {
     int millisecond = 0;
 };
 
+// Three numbers of the given widths joined by `separator` ("yyyy-mm-dd",
+// "HH:mm:ss").
+std::optional<std::array<int, 3>> ThreeNumbers(std::u16string_view text, std::size_t& position,
+                                               std::array<std::size_t, 3> widths, char16_t separator)
+{
+    std::array<int, 3> numbers {};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0 && !Skip(text, position, separator))
+            return std::nullopt;
+        const std::optional<int> number = Digits(text, position, widths[i]);
+        if (!number)
+            return std::nullopt;
+        numbers[i] = *number;
+    }
+    return numbers;
+}
+
 std::optional<SParsed> Parse(std::u16string_view text)
 {
     std::size_t position = 0;
-    const std::optional<int> year = Digits(text, position, 4);
-    std::optional<int> month;
-    std::optional<int> day;
-    if (year && Skip(text, position, u'-'))
-        month = Digits(text, position, 2);
-    if (month && Skip(text, position, u'-'))
-        day = Digits(text, position, 2);
-    if (!day)
-        return std::nullopt;
-    const std::optional<plat::SDateFields> date = CalendarDay(*year, *month, *day);
+    const std::optional<std::array<int, 3>> day = ThreeNumbers(text, position, {4, 2, 2}, u'-');
+    const std::optional<plat::SDateFields> date = day ? CalendarDay((*day)[0], (*day)[1], (*day)[2]) : std::nullopt;
     if (!date)
         return std::nullopt;
     SParsed parsed {.date = *date};
@@ -78,23 +88,17 @@ std::optional<SParsed> Parse(std::u16string_view text)
         return parsed;
     if (!Skip(text, position, u'T'))
         return std::nullopt;
-    std::optional<int> hour = Digits(text, position, 2);
-    std::optional<int> minute;
-    std::optional<int> second;
-    if (hour && Skip(text, position, u':'))
-        minute = Digits(text, position, 2);
-    if (minute && Skip(text, position, u':'))
-        second = Digits(text, position, 2);
-    if (!second || *hour > 23 || *minute > 59 || *second > 59)
+    const std::optional<std::array<int, 3>> time = ThreeNumbers(text, position, {2, 2, 2}, u':');
+    if (!time || (*time)[0] > 23 || (*time)[1] > 59 || (*time)[2] > 59)
         return std::nullopt;
     std::optional<int> millisecond = 0;
     if (Skip(text, position, u'.'))
         millisecond = Digits(text, position, 3);
     if (!millisecond || position != text.size())
         return std::nullopt;
-    parsed.hour = *hour;
-    parsed.minute = *minute;
-    parsed.second = *second;
+    parsed.hour = (*time)[0];
+    parsed.minute = (*time)[1];
+    parsed.second = (*time)[2];
     parsed.millisecond = *millisecond;
     return parsed;
 }

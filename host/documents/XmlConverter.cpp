@@ -196,6 +196,23 @@ bool IsOneOf(std::u16string_view text, std::initializer_list<std::u16string_view
     return false;
 }
 
+// CR LF TAB and the entry of each member of an enumerator or bit-enumerator
+// set whose value `take` accepts, in the set's order.
+template <typename Element, typename Set, typename Take = bool (*)(LONG)>
+std::u16string EntryLines(const clsXmlConverter& converter, Set* set, Take take = [](LONG) { return true; })
+{
+    std::u16string lines;
+    ForEachWrapperElement<Element>(set, [&](Element* element) {
+        const LONG value = WrapperRead(element, &Element::get_Value);
+        if (!take(value))
+            return;
+        lines += kCrLfTab;
+        lines += converter.xmlConvertEnumeratorEntry(value, WrapperRead(element, &Element::get_Description).Text(),
+                                                     WrapperRead(element, &Element::get_Help).Text());
+    });
+    return lines;
+}
+
 } // namespace
 
 std::u16string clsXmlConverter::xmlConvertAttribute(std::u16string_view name, const VARIANT& value) const
@@ -406,26 +423,14 @@ std::u16string clsXmlConverter::xmlConvertBitEnumeratorEntry(std::int32_t index,
 
 std::u16string clsXmlConverter::xmlConvertEnumeratorEntries(ICDDEnumeratorSet* enumerators) const
 {
-    std::u16string entries = u"<fdt:EnumeratorEntries>";
-    ForEachWrapperElement<ICDDEnumerator>(enumerators, [&](ICDDEnumerator* enumerator) {
-        entries += kCrLfTab;
-        entries += xmlConvertEnumeratorEntry(WrapperRead(enumerator, &ICDDEnumerator::get_Value),
-                                             WrapperRead(enumerator, &ICDDEnumerator::get_Description).Text(),
-                                             WrapperRead(enumerator, &ICDDEnumerator::get_Help).Text());
-    });
-    return entries + kCrLf + u"</fdt:EnumeratorEntries>";
+    return u"<fdt:EnumeratorEntries>" + EntryLines<ICDDEnumerator>(*this, enumerators) + kCrLf
+         + u"</fdt:EnumeratorEntries>";
 }
 
 std::u16string clsXmlConverter::xmlConvertBitEnumeratorEntries(ICDDBitEnumeratorSet* bitEnumerators) const
 {
-    std::u16string entries = u"<fdt:BitEnumeratorEntries>";
-    ForEachWrapperElement<ICDDBitEnumerator>(bitEnumerators, [&](ICDDBitEnumerator* bit) {
-        entries += kCrLfTab;
-        entries += xmlConvertEnumeratorEntry(WrapperRead(bit, &ICDDBitEnumerator::get_Value),
-                                             WrapperRead(bit, &ICDDBitEnumerator::get_Description).Text(),
-                                             WrapperRead(bit, &ICDDBitEnumerator::get_Help).Text());
-    });
-    return entries + kCrLf + u"</fdt:BitEnumeratorEntries>";
+    return u"<fdt:BitEnumeratorEntries>" + EntryLines<ICDDBitEnumerator>(*this, bitEnumerators) + kCrLf
+         + u"</fdt:BitEnumeratorEntries>";
 }
 
 std::u16string clsXmlConverter::xmlConvertVariable(std::int32_t index, std::u16string_view name,
@@ -439,19 +444,12 @@ std::u16string clsXmlConverter::xmlConvertBitVariable(ICDDVariable* variable) co
 {
     const plat::CComPtr<ICDDBitEnumeratorSet> bits = WrapperRead(TypeOf(variable).Get(), &ICDDType::get_BitEnumeratorSet);
     const auto entriesOf = [&](std::uint32_t value) {
-        std::u16string entries;
         if (!bits)
-            return entries;
-        ForEachWrapperElement<ICDDBitEnumerator>(bits.Get(), [&](ICDDBitEnumerator* bit) {
-            const auto mask = static_cast<std::uint32_t>(WrapperRead(bit, &ICDDBitEnumerator::get_Value));
-            if ((mask & value) != mask)
-                return;
-            entries += kCrLfTab;
-            entries += xmlConvertEnumeratorEntry(static_cast<std::int32_t>(mask),
-                                                 WrapperRead(bit, &ICDDBitEnumerator::get_Description).Text(),
-                                                 WrapperRead(bit, &ICDDBitEnumerator::get_Help).Text());
+            return std::u16string();
+        return EntryLines<ICDDBitEnumerator>(*this, bits.Get(), [&](LONG bit) {
+            const auto mask = static_cast<std::uint32_t>(bit);
+            return (mask & value) == mask;
         });
-        return entries;
     };
     const std::optional<plat::CComPtr<ICDDCommonVariant>> current = TryWrapperRead(variable, &ICDDVariable::get_Value);
     if (const std::optional<LONG> value = current ? TryLong(current->Get()) : std::nullopt) {

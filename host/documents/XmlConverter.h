@@ -27,7 +27,6 @@ class clsXmlConverter {
 public:
     // Keeps the context of the device instance that the converter serves.
     void putComponentModel(IDDContext* context) { m_context = context; }
-    IDDContext* getComponentModel() const { return m_context.Get(); }
 
     // ` name="value"`, the value as xmlTools_ToXmlValue writes it (escaped).
     std::u16string xmlConvertAttribute(std::u16string_view name, const VARIANT& value) const;

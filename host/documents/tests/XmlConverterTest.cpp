@@ -54,16 +54,22 @@ double StoredBits(std::uint64_t bits)
 // 2003-06-15 12:31:00 as the DateAndTime wire bytes carry it.
 constexpr std::uint64_t kJune2003 = 0x00EA601E0C2F0667u;
 
-TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
+// 2010-03-02 13:05, which a 12-hour picture would show as 01:05.
+double Afternoon()
 {
-    const clsXmlConverter converter;
-    const CLanguageScope language(u"de");
     CDateTimeBytes::SDateAndTime afternoon;
     afternoon.hour = 13;
     afternoon.minute = 5;
     afternoon.day = 2;
     afternoon.month = 3;
     afternoon.year = 2010;
+    return CDateTimeBytes::FromDateAndTime(afternoon).Stored();
+}
+
+TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
+{
+    const clsXmlConverter converter;
+    const CLanguageScope language(u"de");
     struct SCase {
         const char* label;
         std::u16string text;
@@ -92,7 +98,7 @@ TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
         {"translated display", converter.xmlConvertDisplay(u"Text|de|Wort"), u"<fdt:Display string=\"Wort\"/>"},
         {"date and time", converter.xmlConvertDateAndTimeData(StoredBits(kJune2003)),
          u"<fdt:TimeData time=\"2003-06-15T12:31:00\"/>"},
-        {"an afternoon in 24 hours", converter.xmlConvertDateAndTimeData(CDateTimeBytes::FromDateAndTime(afternoon).Stored()),
+        {"an afternoon in 24 hours", converter.xmlConvertDateAndTimeData(Afternoon()),
          u"<fdt:TimeData time=\"2010-03-02T13:05:00\"/>"},
         {"date of a DATE", converter.xmlConvertTimeData(36526.75), u"<fdt:TimeData time=\"2000-01-01\"/>"},
     };
@@ -219,12 +225,6 @@ struct SVariableCase {
 
 TEST_F(XmlConverterDeviceTest, ValueElementsCarryAccessAndTheTypedValue)
 {
-    CDateTimeBytes::SDateAndTime afternoon;
-    afternoon.hour = 13;
-    afternoon.minute = 5;
-    afternoon.day = 2;
-    afternoon.month = 3;
-    afternoon.year = 2010;
     const auto put = [](CDDCommonVariant value) { return [=](CDDVariable& v) { v.putValue(value); }; };
     const SVariableCase cases[] = {
         {"readable and writable float", "CAL_POINT_HI", put(CDDCommonVariant(12.5f)),
@@ -261,7 +261,7 @@ TEST_F(XmlConverterDeviceTest, ValueElementsCarryAccessAndTheTypedValue)
         {"date and time", "DEVICE_CLOCK", put(CDDCommonVariant(StoredBits(kJune2003))),
          u"<fdt:Value  writeAccess=\"1\"><fdt:Variant dataType=\"dateAndTime\">"
          u"<fdt:TimeData time=\"2003-06-15T12:31:00\"/></fdt:Variant></fdt:Value>"},
-        {"an afternoon", "DEVICE_CLOCK", put(CDDCommonVariant(CDateTimeBytes::FromDateAndTime(afternoon).Stored())),
+        {"an afternoon", "DEVICE_CLOCK", put(CDDCommonVariant(Afternoon())),
          u"<fdt:Value  writeAccess=\"1\"><fdt:Variant dataType=\"dateAndTime\">"
          u"<fdt:TimeData time=\"2010-03-02T13:05:00\"/></fdt:Variant></fdt:Value>"},
     };

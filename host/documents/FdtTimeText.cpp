@@ -64,7 +64,7 @@ struct SParsed {
 std::optional<std::array<int, 3>> ThreeNumbers(std::u16string_view text, std::size_t& position,
                                                std::array<std::size_t, 3> widths, char16_t separator)
 {
-    std::array<int, 3> numbers {};
+    std::array<int, 3> numbers{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0 && !Skip(text, position, separator))
             return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<SParsed> Parse(std::u16string_view text)
     const std::optional<plat::SDateFields> date = day ? CalendarDay((*day)[0], (*day)[1], (*day)[2]) : std::nullopt;
     if (!date)
         return std::nullopt;
-    SParsed parsed {.date = *date};
+    SParsed parsed{.date = *date};
     if (position == text.size())
         return parsed;
     if (!Skip(text, position, u'T'))

@@ -54,7 +54,7 @@ inline void Check(HRESULT result)
 template <typename Object, typename I, typename R>
 typename wrapper_read::SResult<R>::Type WrapperRead(Object* object, HRESULT (I::*member)(R*))
 {
-    typename wrapper_read::SResult<R>::Type result {};
+    typename wrapper_read::SResult<R>::Type result{};
     wrapper_read::Check(object ? (object->*member)(wrapper_read::SResult<R>::Slot(result)) : E_POINTER);
     return result;
 }
@@ -62,7 +62,7 @@ typename wrapper_read::SResult<R>::Type WrapperRead(Object* object, HRESULT (I::
 template <typename Object, typename I, typename A, typename R, typename Argument>
 typename wrapper_read::SResult<R>::Type WrapperRead(Object* object, HRESULT (I::*member)(A, R*), Argument argument)
 {
-    typename wrapper_read::SResult<R>::Type result {};
+    typename wrapper_read::SResult<R>::Type result{};
     wrapper_read::Check(object ? (object->*member)(static_cast<A>(argument), wrapper_read::SResult<R>::Slot(result))
                                : E_POINTER);
     return result;
@@ -71,7 +71,7 @@ typename wrapper_read::SResult<R>::Type WrapperRead(Object* object, HRESULT (I::
 template <typename Object, typename I, typename R>
 std::optional<typename wrapper_read::SResult<R>::Type> TryWrapperRead(Object* object, HRESULT (I::*member)(R*))
 {
-    typename wrapper_read::SResult<R>::Type result {};
+    typename wrapper_read::SResult<R>::Type result{};
     if (!object || FAILED((object->*member)(wrapper_read::SResult<R>::Slot(result))))
         return std::nullopt;
     return result;
@@ -81,7 +81,7 @@ template <typename Object, typename I, typename A, typename R, typename Argument
 std::optional<typename wrapper_read::SResult<R>::Type> TryWrapperRead(Object* object, HRESULT (I::*member)(A, R*),
                                                                       Argument argument)
 {
-    typename wrapper_read::SResult<R>::Type result {};
+    typename wrapper_read::SResult<R>::Type result{};
     if (!object || FAILED((object->*member)(static_cast<A>(argument), wrapper_read::SResult<R>::Slot(result))))
         return std::nullopt;
     return result;

@@ -30,9 +30,9 @@ constexpr std::int32_t kUnitIndex = 251;
 constexpr char kLongTimePicture[] = "HH:mm:ss";
 
 constexpr std::array<const char16_t*, 18> kTypeNames = {
-    u"float",         u"double",      u"int",      u"unsigned", u"enumerator", u"bitEnumerator",
-    u"index",         u"ascii",       u"packedAscii", u"password", u"bitString", u"",
-    u"",              u"",            u"date",     u"time",     u"dateAndTime", u"duration",
+    u"float", u"double", u"int",         u"unsigned", u"enumerator",  u"bitEnumerator",
+    u"index", u"ascii",  u"packedAscii", u"password", u"bitString",   u"",
+    u"",      u"",       u"date",        u"time",     u"dateAndTime", u"duration",
 };
 
 std::u16string Ascii(const std::string& text)
@@ -67,7 +67,7 @@ std::u16string DefinitionName(ICDDVariable* variable)
 bool HasUnit(ICDDVariable* variable)
 {
     return !WrapperRead(variable, &ICDDVariable::get_ConstantUnit).Text().empty()
-        || WrapperRead(variable, &ICDDVariable::get_UnitVariable);
+           || WrapperRead(variable, &ICDDVariable::get_UnitVariable);
 }
 
 std::optional<LONG> TryLong(ICDDCommonVariant* value)
@@ -196,10 +196,15 @@ bool IsOneOf(std::u16string_view text, std::initializer_list<std::u16string_view
     return false;
 }
 
+bool AnyValue(LONG)
+{
+    return true;
+}
+
 // CR LF TAB and the entry of each member of an enumerator or bit-enumerator
 // set whose value `take` accepts, in the set's order.
-template <typename Element, typename Set, typename Take = bool (*)(LONG)>
-std::u16string EntryLines(const clsXmlConverter& converter, Set* set, Take take = [](LONG) { return true; })
+template <typename Element, typename Set, typename Take>
+std::u16string EntryLines(const clsXmlConverter& converter, Set* set, Take take)
 {
     std::u16string lines;
     ForEachWrapperElement<Element>(set, [&](Element* element) {
@@ -240,7 +245,7 @@ std::u16string clsXmlConverter::FormatDateAndTime(double packed) const
     plat::SDateFields fields;
     if (!plat::DateToFields(xmlTools_DecodeProfibusDate(packed), fields))
         return {};
-    std::tm time {};
+    std::tm time{};
     time.tm_hour = fields.hour;
     time.tm_min = fields.minute;
     time.tm_sec = fields.second;
@@ -314,7 +319,7 @@ std::u16string clsXmlConverter::VariantOfKind(ICDDVariable* variable, std::int32
     case i_ddvTBitString: {
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable, &ICDDVariable::get_Value);
         return Opening(kind) + xmlConvertStringData(WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text())
-             + kVariantEnd;
+               + kVariantEnd;
     }
     // Without its set an enumerated value has no typed form.
     case i_ddvTEnumerator:
@@ -330,8 +335,9 @@ std::u16string clsXmlConverter::VariantOfKind(ICDDVariable* variable, std::int32
     case i_ddvTDuration: {
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable, &ICDDVariable::get_Value);
         const double stored = WrapperRead(value.Get(), &ICDDCommonVariant::get_Double);
-        return Opening(kind) + xmlConvertTimeData(FdtTimeText_DateOfStoredValue(static_cast<EDateTimeKind>(kind), stored))
-             + kVariantEnd;
+        return Opening(kind)
+               + xmlConvertTimeData(FdtTimeText_DateOfStoredValue(static_cast<EDateTimeKind>(kind), stored))
+               + kVariantEnd;
     }
     case i_ddvTDateAndTime: {
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable, &ICDDVariable::get_Value);
@@ -408,7 +414,7 @@ std::u16string clsXmlConverter::xmlConvertEnumeratorEntry(std::int32_t index, st
                                                           std::u16string_view descriptor) const
 {
     std::u16string entry = u"<fdt:EnumeratorEntry" + xmlConvertAttributeSimple(u"index", xmlTools_UnsignedToText(index))
-                         + xmlConvertAttribute(u"name", TranslateText(name));
+                           + xmlConvertAttribute(u"name", TranslateText(name));
     if (!descriptor.empty())
         entry += xmlConvertAttribute(u"descriptor", TranslateText(descriptor));
     return entry + u"/>";
@@ -423,26 +429,27 @@ std::u16string clsXmlConverter::xmlConvertBitEnumeratorEntry(std::int32_t index,
 
 std::u16string clsXmlConverter::xmlConvertEnumeratorEntries(ICDDEnumeratorSet* enumerators) const
 {
-    return u"<fdt:EnumeratorEntries>" + EntryLines<ICDDEnumerator>(*this, enumerators) + kCrLf
-         + u"</fdt:EnumeratorEntries>";
+    return u"<fdt:EnumeratorEntries>" + EntryLines<ICDDEnumerator>(*this, enumerators, AnyValue) + kCrLf
+           + u"</fdt:EnumeratorEntries>";
 }
 
 std::u16string clsXmlConverter::xmlConvertBitEnumeratorEntries(ICDDBitEnumeratorSet* bitEnumerators) const
 {
-    return u"<fdt:BitEnumeratorEntries>" + EntryLines<ICDDBitEnumerator>(*this, bitEnumerators) + kCrLf
-         + u"</fdt:BitEnumeratorEntries>";
+    return u"<fdt:BitEnumeratorEntries>" + EntryLines<ICDDBitEnumerator>(*this, bitEnumerators, AnyValue) + kCrLf
+           + u"</fdt:BitEnumeratorEntries>";
 }
 
 std::u16string clsXmlConverter::xmlConvertVariable(std::int32_t index, std::u16string_view name,
                                                    std::u16string_view descriptor) const
 {
     return u"<fdt:Variable>" + std::u16string(kCrLfTab) + xmlConvertEnumeratorEntry(index, name, descriptor)
-         + u"</fdt:Variable>";
+           + u"</fdt:Variable>";
 }
 
 std::u16string clsXmlConverter::xmlConvertBitVariable(ICDDVariable* variable) const
 {
-    const plat::CComPtr<ICDDBitEnumeratorSet> bits = WrapperRead(TypeOf(variable).Get(), &ICDDType::get_BitEnumeratorSet);
+    const plat::CComPtr<ICDDBitEnumeratorSet> bits =
+        WrapperRead(TypeOf(variable).Get(), &ICDDType::get_BitEnumeratorSet);
     const auto entriesOf = [&](std::uint32_t value) {
         if (!bits)
             return std::u16string();
@@ -466,7 +473,8 @@ std::u16string clsXmlConverter::xmlConvertBitVariable(ICDDVariable* variable) co
 std::u16string clsXmlConverter::xmlConvertBitEnumeratorVariable(ICDDVariable* variable) const
 {
     std::u16string element = u"<fdt:BitEnumeratorVariable>" + xmlConvertBitVariable(variable);
-    const plat::CComPtr<ICDDBitEnumeratorSet> bits = WrapperRead(TypeOf(variable).Get(), &ICDDType::get_BitEnumeratorSet);
+    const plat::CComPtr<ICDDBitEnumeratorSet> bits =
+        WrapperRead(TypeOf(variable).Get(), &ICDDType::get_BitEnumeratorSet);
     if (bits && WrapperRead(bits.Get(), &ICDDBitEnumeratorSet::get_Count) > 0)
         element += kCrLfTab + xmlConvertBitEnumeratorEntries(bits.Get());
     return element + kCrLf + u"</fdt:BitEnumeratorVariable>";
@@ -486,14 +494,15 @@ std::u16string clsXmlConverter::xmlConvertEnumeratorVariable(ICDDVariable* varia
         const plat::CComPtr<ICDDCommonVariant> fallback = WrapperRead(variable, &ICDDVariable::get_DefaultValue);
         const std::optional<LONG> byDefault = TryLong(fallback.Get());
         const bool fitsInteger = byDefault && *byDefault >= std::numeric_limits<SHORT>::min()
-                              && *byDefault <= std::numeric_limits<SHORT>::max();
+                                 && *byDefault <= std::numeric_limits<SHORT>::max();
         const plat::CComPtr<ICDDEnumerator> defaultEntry =
             fitsInteger ? TryItem<ICDDEnumerator>(enumerators.Get(), *byDefault) : plat::CComPtr<ICDDEnumerator>();
         part = kCrLfTab;
-        part += defaultEntry ? xmlConvertVariable(*byDefault,
-                                                  WrapperRead(defaultEntry.Get(), &ICDDEnumerator::get_Description).Text(),
-                                                  WrapperRead(variable, &ICDDVariable::get_Help).Text())
-                             : xmlConvertVariable(0, u"unknown", u"undefine");
+        part += defaultEntry
+                    ? xmlConvertVariable(*byDefault,
+                                         WrapperRead(defaultEntry.Get(), &ICDDEnumerator::get_Description).Text(),
+                                         WrapperRead(variable, &ICDDVariable::get_Help).Text())
+                    : xmlConvertVariable(0, u"unknown", u"undefine");
     }
     if (enumerators && WrapperRead(enumerators.Get(), &ICDDEnumeratorSet::get_Count) > 0)
         part += kCrLfTab + xmlConvertEnumeratorEntries(enumerators.Get());
@@ -505,11 +514,11 @@ std::u16string clsXmlConverter::xmlConvertUnit(ICDDVariable* variable) const
     std::u16string unitText = WrapperRead(variable, &ICDDVariable::get_ConstantUnit).Text();
     if (unitText.empty())
         unitText = WrapperRead(variable, &ICDDVariable::get_VariableUnit).Text();
-    const std::u16string entry = unitText.empty()
-                                   ? std::u16string(u"<fdt:EnumeratorEntry index=\"0\" name=\"unknown\" descriptor=\"\"/>")
-                                   : xmlConvertEnumeratorEntry(kUnitIndex, unitText, u"");
+    const std::u16string entry =
+        unitText.empty() ? std::u16string(u"<fdt:EnumeratorEntry index=\"0\" name=\"unknown\" descriptor=\"\"/>")
+                         : xmlConvertEnumeratorEntry(kUnitIndex, unitText, u"");
     return u"<fdt:Unit " + AccessAttributes(variable) + u"><fdt:EnumeratorVariable><fdt:Variable>" + entry
-         + u"</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
+           + u"</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
 }
 
 std::u16string clsXmlConverter::xmlConvertLowerRange(const VARIANT& number) const
@@ -606,7 +615,8 @@ std::u16string clsXmlConverter::StatusInformationText(ICDDVariable* variable) co
         entry = xmlConvertEnumeratorEntry(0, u"Invalid", u"");
     } else if (const LONG error = WrapperRead(variable, &ICDDVariable::get_ErrorCode); error != 0) {
         const LONG code = written(error);
-        const plat::CComPtr<ICDDResponseCodeSpecifier> specifier = WrapperRead(variable, &ICDDVariable::get_ResponseCodes);
+        const plat::CComPtr<ICDDResponseCodeSpecifier> specifier =
+            WrapperRead(variable, &ICDDVariable::get_ResponseCodes);
         plat::CComPtr<ICDDResponseCode> response;
         if (std::optional<plat::CComPtr<ICDDResponseCodeSet>> set =
                 TryWrapperRead(specifier.Get(), &ICDDResponseCodeSpecifier::get_ResponseCodeSet))

@@ -35,12 +35,12 @@ TEST(FdtTimeTextTest, StoredValuesGiveTheDateTheDocumentCarries)
         std::string expected;
     };
     const SCase cases[] = {
-        {"date", EDateTimeKind::Date, std::bit_cast<double>(std::uint64_t {0x630C1F}), "1999-12-31"},
+        {"date", EDateTimeKind::Date, std::bit_cast<double>(std::uint64_t{0x630C1F}), "1999-12-31"},
         {"date of zero bytes", EDateTimeKind::Date, 0.0, "1900-01-01"},
-        {"day beyond the month", EDateTimeKind::Date, CDateTimeBytes::FromDate({.day = 31, .month = 2, .year = 2001}).Stored(),
-         "2001-03-03"},
-        {"time of day", EDateTimeKind::Time, CDateTimeBytes::FromTime({.milliseconds = 86399999, .days = 7305}).Stored(),
-         "2004-01-01"},
+        {"day beyond the month", EDateTimeKind::Date,
+         CDateTimeBytes::FromDate({.day = 31, .month = 2, .year = 2001}).Stored(), "2001-03-03"},
+        {"time of day", EDateTimeKind::Time,
+         CDateTimeBytes::FromTime({.milliseconds = 86399999, .days = 7305}).Stored(), "2004-01-01"},
         {"duration", EDateTimeKind::Duration, CDateTimeBytes::FromDuration({.milliseconds = 5, .days = 0}).Stored(),
          "1984-01-01"},
     };
@@ -61,7 +61,8 @@ TEST(FdtTimeTextTest, TimeTextsBecomeStoredValues)
     ASSERT_TRUE(monday);
     EXPECT_EQ(Bits(*monday), 0x210100u) << "Monday 1 January 1900";
 
-    const std::optional<double> june = FdtTimeText_ToStoredValue(EDateTimeKind::DateAndTime, u"2003-06-15T12:31:07.250");
+    const std::optional<double> june =
+        FdtTimeText_ToStoredValue(EDateTimeKind::DateAndTime, u"2003-06-15T12:31:07.250");
     ASSERT_TRUE(june);
     const CDateTimeBytes::SDateAndTime fields = CDateTimeBytes(EDateTimeKind::DateAndTime, *june).DateAndTime();
     EXPECT_EQ(fields.year, 2003);

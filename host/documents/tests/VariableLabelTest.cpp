@@ -22,7 +22,7 @@ namespace {
 class CReadCommandModel final
     : public plat::CDispatchObject<CReadCommandModel, plat::CPlainRefCount, dtm::CInterfaceShell<IDDProcessingModel>> {
 public:
-    CReadCommandModel(CProcessingModel& model, CObjectRegistry& wrappers) : m_model(model), m_wrappers(wrappers) {}
+    CReadCommandModel(CProcessingModel& model, CObjectRegistry& wrappers) : m_model(model), m_wrappers(wrappers) { }
 
     static const plat::CDispatchTable& DispatchTable()
     {
@@ -38,9 +38,8 @@ public:
         const CDDDefinition* wanted = Unwrap(definition);
         if (!wanted || previous || !result)
             return E_FAIL;
-        std::unique_ptr<CDDTransactionDef> found = m_substitute
-                                                     ? std::make_unique<CDDTransactionDef>(*m_substitute)
-                                                     : m_model.FindReadCommand(access, *wanted, nullptr);
+        std::unique_ptr<CDDTransactionDef> found = m_substitute ? std::make_unique<CDDTransactionDef>(*m_substitute)
+                                                                : m_model.FindReadCommand(access, *wanted, nullptr);
         CDDTransactionDef* fresh = found.release();
         *result = WrapCDDTransactionDef(fresh, &m_wrappers, fresh);
         return S_OK;
@@ -55,7 +54,7 @@ private:
 class CModelContext final
     : public plat::CDispatchObject<CModelContext, plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>> {
 public:
-    explicit CModelContext(IDDProcessingModel* model) : m_model(model) {}
+    explicit CModelContext(IDDProcessingModel* model) : m_model(model) { }
 
     static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CModelContext, IDDContext>(); }
 
@@ -73,7 +72,7 @@ private:
 
 class VariableLabelTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:
-    VariableLabelTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) {}
+    VariableLabelTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) { }
 
     std::u16string Label(const char* name, const std::function<void(CDDVariable&)>& change = {})
     {
@@ -102,8 +101,8 @@ protected:
     }
 
     CObjectRegistry m_wrappers;
-    plat::CComPtr<CReadCommandModel> m_readCommands {plat::CreateComObject<CReadCommandModel>(m_model, m_wrappers)};
-    plat::CComPtr<CModelContext> m_context {
+    plat::CComPtr<CReadCommandModel> m_readCommands{plat::CreateComObject<CReadCommandModel>(m_model, m_wrappers)};
+    plat::CComPtr<CModelContext> m_context{
         plat::CreateComObject<CModelContext>(static_cast<IDDProcessingModel*>(m_readCommands.Get()))};
 };
 

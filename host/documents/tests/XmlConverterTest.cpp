@@ -78,16 +78,17 @@ TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
     const SCase cases[] = {
         {"escaped attribute", converter.xmlConvertAttribute(u"name", u"a<b&c\"d"), u" name=\"a&lt;b&amp;c&quot;d\""},
         {"simple attribute", converter.xmlConvertAttributeSimple(u"index", u"<raw>"), u" index=\"<raw>\""},
-        {"binary", converter.xmlConvertBinaryVariable(u"\x01\u00AB\u00FF"), u"<fdt:BinaryVariable binData=\"01ABFF\"/>"},
+        {"binary", converter.xmlConvertBinaryVariable(u"\x01\u00AB\u00FF"),
+         u"<fdt:BinaryVariable binData=\"01ABFF\"/>"},
         {"empty binary", converter.xmlConvertBinaryVariable(u""), u"<fdt:BinaryVariable binData=\"\"/>"},
         {"number", converter.xmlConvertNumberData(plat::CVariant(12.5f)), u"<fdt:NumberData number=\"12.5\"/>"},
         {"not a number", converter.xmlConvertNumberData(plat::CVariant(std::numeric_limits<double>::quiet_NaN())), u""},
         {"empty lower range", converter.xmlConvertLowerRange(plat::CVariant()), u"<fdt:LowerRange></fdt:LowerRange>"},
-        {"upper range", converter.xmlConvertUpperRange(plat::CVariant(INT {-3})),
+        {"upper range", converter.xmlConvertUpperRange(plat::CVariant(INT{-3})),
          u"<fdt:UpperRange><fdt:NumberData number=\"-3\"/></fdt:UpperRange>"},
         {"substitute type", converter.xmlConvertSubstituteType(u"lastValue"),
          u"<fdt:SubstituteType  substituteType=\"lastValue\"/>"},
-        {"static value", converter.xmlConvertStaticValue(plat::CVariant(INT {7})), u"<StaticValue staticValue=\"7\"/>"},
+        {"static value", converter.xmlConvertStaticValue(plat::CVariant(INT{7})), u"<StaticValue staticValue=\"7\"/>"},
         {"entry of -1", converter.xmlConvertEnumeratorEntry(-1, u"n", u""),
          u"<fdt:EnumeratorEntry index=\"4294967295\" name=\"n\"/>"},
         {"translated bit entry", converter.xmlConvertBitEnumeratorEntry(4, u"Bit|de|Stelle", u"Help|de|Hilfe"),
@@ -108,10 +109,11 @@ TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
 
 TEST(XmlConverterTest, TypeNamesFollowTheVariableTypes)
 {
-    const std::u16string expected[] = {u"float",    u"double",    u"int",  u"unsigned", u"enumerator", u"bitEnumerator",
-                                       u"index",    u"ascii",     u"packedAscii", u"password", u"bitString", u"",
-                                       u"",         u"",          u"date", u"time",     u"dateAndTime", u"duration",
-                                       u"",         u""};
+    const std::u16string expected[] = {
+        u"float", u"double", u"int",         u"unsigned", u"enumerator",  u"bitEnumerator",
+        u"index", u"ascii",  u"packedAscii", u"password", u"bitString",   u"",
+        u"",      u"",       u"date",        u"time",     u"dateAndTime", u"duration",
+        u"",      u""};
     for (std::int32_t kind = 0; kind < 20; ++kind)
         EXPECT_EQ(Narrow(clsXmlConverter::ConvertTypeToString(kind)), Narrow(expected[kind])) << "kind " << kind;
     EXPECT_EQ(clsXmlConverter::ConvertTypeToString(-1), u"") << "undefined";
@@ -125,7 +127,8 @@ TEST(XmlConverterTest, ValuesAreReadBackOutOfTheirVariant)
     xml.putXmlStream(
         u"<FDT xmlns:fdt=\"urn:test\">"
         u"<V l=\"int\"><fdt:Variant dataType=\"int\"><fdt:NumberData number=\"12\"/></fdt:Variant></V>"
-        u"<V l=\"int beyond 16 bits\"><fdt:Variant dataType=\"int\"><fdt:NumberData number=\"70000\"/></fdt:Variant></V>"
+        u"<V l=\"int beyond 16 bits\"><fdt:Variant dataType=\"int\"><fdt:NumberData "
+        u"number=\"70000\"/></fdt:Variant></V>"
         u"<V l=\"float\"><fdt:Variant dataType=\"float\"><fdt:NumberData number=\"12.5\"/></fdt:Variant></V>"
         u"<V l=\"double with text after\"><fdt:Variant dataType=\"double\"><fdt:NumberData number=\"-2.5e3x\"/>"
         u"</fdt:Variant></V>"
@@ -134,7 +137,8 @@ TEST(XmlConverterTest, ValuesAreReadBackOutOfTheirVariant)
         u"</fdt:Variant></V>"
         u"<V l=\"binary\"><fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\" 01ABFF \"/></fdt:Variant></V>"
         u"<V l=\"odd binary\"><fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\"414\"/></fdt:Variant></V>"
-        u"<V l=\"no hexadecimal\"><fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\"4G\"/></fdt:Variant></V>"
+        u"<V l=\"no hexadecimal\"><fdt:Variant dataType=\"binary\"><fdt:BinaryVariable "
+        u"binData=\"4G\"/></fdt:Variant></V>"
         u"<V l=\"enumerator\"><fdt:Variant dataType=\"enumerator\"><fdt:EnumeratorVariable><fdt:Variable>"
         u"<fdt:EnumeratorEntry index=\"2457\" name=\"Unlocked\"/></fdt:Variable></fdt:EnumeratorVariable>"
         u"</fdt:Variant></V>"
@@ -157,7 +161,7 @@ TEST(XmlConverterTest, ValuesAreReadBackOutOfTheirVariant)
         std::function<bool(const VARIANT&)> matches;
     };
     const auto text = [](std::u16string_view expected) {
-        return SCase {VT_BSTR, [=](const VARIANT& v) { return plat::BstrView(v.bstrVal) == expected; }};
+        return SCase{VT_BSTR, [=](const VARIANT& v) { return plat::BstrView(v.bstrVal) == expected; }};
     };
     const std::map<std::u16string, SCase> cases = {
         {u"int", {VT_I2, [](const VARIANT& v) { return v.iVal == 12; }}},
@@ -195,7 +199,7 @@ TEST(XmlConverterTest, ValuesAreReadBackOutOfTheirVariant)
 
 class XmlConverterDeviceTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:
-    XmlConverterDeviceTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) {}
+    XmlConverterDeviceTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) { }
 
     // A copy of the named variable from the offline data set, changed by
     // `change`, behind its wrapper.
@@ -282,25 +286,28 @@ TEST_F(XmlConverterDeviceTest, EnumeratedValuesFallBackToTheDefaultAndThenToUnkn
     const SVariableCase cases[] = {
         {"a value of the set", "WRITE_LOCKING", put(0),
          u"<fdt:EnumeratorVariable><fdt:Variable>\r\n\t<fdt:EnumeratorEntry index=\"0\" name=\"Locked\"/>"
-         u"</fdt:Variable>" + list + u"\r\n</fdt:EnumeratorVariable>"},
+         u"</fdt:Variable>"
+             + list + u"\r\n</fdt:EnumeratorVariable>"},
         {"the default with the variable's help", "WRITE_LOCKING", put(9),
          u"<fdt:EnumeratorVariable>\r\n\t<fdt:Variable>\r\n\t<fdt:EnumeratorEntry index=\"2457\" name=\"Unlocked\""
-         u" descriptor=\"Locked, the device refuses every write over the bus.\"/></fdt:Variable>" + list
-             + u"\r\n</fdt:EnumeratorVariable>"},
+         u" descriptor=\"Locked, the device refuses every write over the bus.\"/></fdt:Variable>"
+             + list + u"\r\n</fdt:EnumeratorVariable>"},
         {"neither value nor default in the set", "WRITE_LOCKING",
          [](CDDVariable& v) {
              v.putValue(CDDCommonVariant(9));
              v.getTypeInfo()->putDefaultValue(CDDCommonVariant(77));
          },
          u"<fdt:EnumeratorVariable>\r\n\t<fdt:Variable>\r\n\t<fdt:EnumeratorEntry index=\"0\" name=\"unknown\""
-         u" descriptor=\"undefine\"/></fdt:Variable>" + list + u"\r\n</fdt:EnumeratorVariable>"},
+         u" descriptor=\"undefine\"/></fdt:Variable>"
+             + list + u"\r\n</fdt:EnumeratorVariable>"},
         {"a default beyond 16 bits is no entry", "WRITE_LOCKING",
          [](CDDVariable& v) {
              v.putValue(CDDCommonVariant(9));
              v.getTypeInfo()->putDefaultValue(CDDCommonVariant(2457 + 65536));
          },
          u"<fdt:EnumeratorVariable>\r\n\t<fdt:Variable>\r\n\t<fdt:EnumeratorEntry index=\"0\" name=\"unknown\""
-         u" descriptor=\"undefine\"/></fdt:Variable>" + list + u"\r\n</fdt:EnumeratorVariable>"},
+         u" descriptor=\"undefine\"/></fdt:Variable>"
+             + list + u"\r\n</fdt:EnumeratorVariable>"},
     };
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
@@ -309,23 +316,24 @@ TEST_F(XmlConverterDeviceTest, EnumeratedValuesFallBackToTheDefaultAndThenToUnkn
     const plat::CComPtr<ICDDVariable> locked = Variable("WRITE_LOCKING", put(2457));
     EXPECT_EQ(Narrow(m_converter.xmlConvertVariant(locked.Get())),
               Narrow(u"<fdt:Variant dataType=\"enumerator\"><fdt:EnumeratorVariable><fdt:Variable>\r\n\t"
-                     u"<fdt:EnumeratorEntry index=\"2457\" name=\"Unlocked\"/></fdt:Variable>" + list
-                     + u"\r\n</fdt:EnumeratorVariable></fdt:Variant>"))
+                     u"<fdt:EnumeratorEntry index=\"2457\" name=\"Unlocked\"/></fdt:Variable>"
+                     + list + u"\r\n</fdt:EnumeratorVariable></fdt:Variant>"))
         << "the typed value";
 }
 
 TEST_F(XmlConverterDeviceTest, BitVariablesListTheBitsThatAreSet)
 {
     const auto entry = [](const char* index, const char* name) {
-        return u"\r\n\t<fdt:EnumeratorEntry index=\"" + std::u16string(index, index + std::char_traits<char>::length(index))
-             + u"\" name=\"" + std::u16string(name, name + std::char_traits<char>::length(name)) + u"\"/>";
+        return u"\r\n\t<fdt:EnumeratorEntry index=\""
+               + std::u16string(index, index + std::char_traits<char>::length(index)) + u"\" name=\""
+               + std::u16string(name, name + std::char_traits<char>::length(name)) + u"\"/>";
     };
     const auto put = [](CDDCommonVariant value) { return [=](CDDVariable& v) { v.putValue(value); }; };
     const SVariableCase cases[] = {
         {"bits 0 and 2", "DIAGNOSIS", put(CDDCommonVariant(5)),
          u"<fdt:BitVariable>" + entry("1", "Electronics failure") + entry("4", "Electronics temperature too high")
              + u"\r\n</fdt:BitVariable>"},
-        {"the top bit", "DIAGNOSIS", put(CDDCommonVariant(static_cast<long>(std::int32_t {INT32_MIN}))),
+        {"the top bit", "DIAGNOSIS", put(CDDCommonVariant(static_cast<long>(std::int32_t{INT32_MIN}))),
          u"<fdt:BitVariable>" + entry("2147483648", "More diagnosis available") + u"\r\n</fdt:BitVariable>"},
         {"no bit", "DIAGNOSIS", put(CDDCommonVariant(0)), u"<fdt:BitVariable>\r\n</fdt:BitVariable>"},
         {"an unreadable value takes the default without CR LF", "DIAGNOSIS",
@@ -350,8 +358,8 @@ TEST_F(XmlConverterDeviceTest, BitVariablesListTheBitsThatAreSet)
     const std::u16string whole = m_converter.xmlConvertBitEnumeratorVariable(diagnosis.Get());
     // The set keeps its bits in the order of their signed values.
     const std::u16string head = u"<fdt:BitEnumeratorVariable><fdt:BitVariable>" + entry("64", "Zero point error")
-                              + u"\r\n</fdt:BitVariable>\r\n\t<fdt:BitEnumeratorEntries>"
-                              + entry("2147483648", "More diagnosis available") + entry("1", "Electronics failure");
+                                + u"\r\n</fdt:BitVariable>\r\n\t<fdt:BitEnumeratorEntries>"
+                                + entry("2147483648", "More diagnosis available") + entry("1", "Electronics failure");
     const std::u16string tail =
         entry("4096", "Maintenance required") + u"\r\n</fdt:BitEnumeratorEntries>\r\n</fdt:BitEnumeratorVariable>";
     EXPECT_EQ(Narrow(whole.substr(0, head.size())), Narrow(head)) << "the value, then the list";
@@ -362,8 +370,9 @@ TEST_F(XmlConverterDeviceTest, BitVariablesListTheBitsThatAreSet)
 
 TEST_F(XmlConverterDeviceTest, UnitsAndRangesOfThePressure)
 {
-    const std::u16string kPaUnit = u"<fdt:EnumeratorVariable><fdt:Variable><fdt:EnumeratorEntry index=\"251\" name=\"kPa\"/>"
-                                   u"</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
+    const std::u16string kPaUnit =
+        u"<fdt:EnumeratorVariable><fdt:Variable><fdt:EnumeratorEntry index=\"251\" name=\"kPa\"/>"
+        u"</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
     const plat::CComPtr<ICDDVariable> pressure = Variable("PRIMARY_VALUE");
     EXPECT_EQ(Narrow(m_converter.xmlConvertUnit(pressure.Get())), Narrow(u"<fdt:Unit >" + kPaUnit)) << "unit variable";
     EXPECT_EQ(m_converter.xmlConvertRanges(pressure.Get()), u"") << "no ranges";
@@ -378,7 +387,7 @@ TEST_F(XmlConverterDeviceTest, UnitsAndRangesOfThePressure)
     const std::u16string writableUnit = u"<fdt:Unit  writeAccess=\"1\">" + kPaUnit;
     const std::u16string firstRange = u"<fdt:Range><fdt:LowerRange><fdt:NumberData number=\"-100\"/></fdt:LowerRange>"
                                       u"<fdt:UpperRange><fdt:NumberData number=\"1000\"/></fdt:UpperRange>"
-                                    + writableUnit + u"</fdt:Range>";
+                                      + writableUnit + u"</fdt:Range>";
     const std::u16string value = u"<fdt:Value  writeAccess=\"1\"><fdt:Variant dataType=\"float\">"
                                  u"<fdt:NumberData number=\"1000\"/></fdt:Variant></fdt:Value>";
     const plat::CComPtr<ICDDVariable> oneRange = Variable("CAL_POINT_HI");
@@ -395,8 +404,9 @@ TEST_F(XmlConverterDeviceTest, UnitsAndRangesOfThePressure)
         v.getTypeInfo()->putMinMaxValue(1, CDDCommonVariant("low"), CDDCommonVariant(2000.5));
     });
     EXPECT_EQ(Narrow(m_converter.xmlConvertDtmVariable(twoRanges.Get())),
-              Narrow(u"<fdt:DtmVariable name=\"CAL_POINT_HI\">" + value + writableUnit + u"<fdt:Ranges  writeAccess=\"1\">"
-                     + firstRange + u"<fdt:Range><fdt:LowerRange/><fdt:UpperRange><fdt:NumberData number=\"2000.5\"/>"
+              Narrow(u"<fdt:DtmVariable name=\"CAL_POINT_HI\">" + value + writableUnit
+                     + u"<fdt:Ranges  writeAccess=\"1\">" + firstRange
+                     + u"<fdt:Range><fdt:LowerRange/><fdt:UpperRange><fdt:NumberData number=\"2000.5\"/>"
                      + u"</fdt:UpperRange>" + writableUnit + u"</fdt:Range></fdt:Ranges></fdt:DtmVariable>"))
         << "two ranges, the text limit written empty";
 }
@@ -438,11 +448,12 @@ TEST_F(XmlConverterDeviceTest, TheStatusTellsValidityErrorsAndTheLastResponse)
             v.putResponseCodes(codes(known, kind));
         };
     };
-    const std::u16string head = u"<fdt:DtmVariable name=\"CAL_POINT_LO\"><fdt:Value  writeAccess=\"1\">"
-                                u"<fdt:Variant dataType=\"float\"><fdt:NumberData number=\"0\"/></fdt:Variant></fdt:Value>"
-                                u"<fdt:Unit  writeAccess=\"1\"><fdt:EnumeratorVariable><fdt:Variable>"
-                                u"<fdt:EnumeratorEntry index=\"251\" name=\"kPa\"/></fdt:Variable>"
-                                u"</fdt:EnumeratorVariable></fdt:Unit>";
+    const std::u16string head =
+        u"<fdt:DtmVariable name=\"CAL_POINT_LO\"><fdt:Value  writeAccess=\"1\">"
+        u"<fdt:Variant dataType=\"float\"><fdt:NumberData number=\"0\"/></fdt:Variant></fdt:Value>"
+        u"<fdt:Unit  writeAccess=\"1\"><fdt:EnumeratorVariable><fdt:Variable>"
+        u"<fdt:EnumeratorEntry index=\"251\" name=\"kPa\"/></fdt:Variable>"
+        u"</fdt:EnumeratorVariable></fdt:Unit>";
     const auto status = [&](std::u16string entry) {
         return head + u"<fdt:StatusInformation>" + entry + u"</fdt:StatusInformation></fdt:DtmVariable>";
     };

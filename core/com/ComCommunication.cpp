@@ -19,6 +19,16 @@ void ReadCommunicationBuffer(dtm::TypedObjectHolder<T>& holder, LONG nbytes, con
     holder.ReadFrom(nbytes, bytes);
 }
 
+// The adaptor's description, refreshed; throws when the adaptor has none
+// (not initialised).
+const CDDNamedVariantSet& AddressDescriptionOf(ICoreCommunication& adaptor)
+{
+    const CDDNamedVariantSet* description = adaptor.GetAddressDescription();
+    if (!description)
+        throw std::logic_error("the communication adaptor has no address description");
+    return *description;
+}
+
 } // namespace
 
 const plat::CDispatchTable& ComCommunication::DispatchTable()
@@ -94,10 +104,7 @@ HRESULT ComCommunication::get_AddressDescription(ICDDNamedVariantSet** result)
     if (!result)
         return E_POINTER;
     return WithAdaptor([&](ICoreCommunication& adaptor) {
-        const CDDNamedVariantSet* description = adaptor.GetAddressDescription();
-        if (!description)
-            return E_FAIL;
-        auto copy = std::make_unique<CDDNamedVariantSet>(*description);
+        auto copy = std::make_unique<CDDNamedVariantSet>(AddressDescriptionOf(adaptor));
         ICDDNamedVariantSet* wrapped = WrapCDDNamedVariantSet(copy.get(), m_registry, copy.get());
         if (!wrapped)
             return E_FAIL;
@@ -192,11 +199,8 @@ HRESULT ComCommunication::GetAddressDescription(LONG* resultBytes, BYTE** result
     if (!result)
         return E_POINTER;
     return WithAdaptor([&](ICoreCommunication& adaptor) {
-        const CDDNamedVariantSet* description = adaptor.GetAddressDescription();
-        if (!description)
-            return E_FAIL;
         dtm::TypedBuffer<CDDNamedVariantSet> buffer(false);
-        buffer.Serialize(*description, resultBytes, result);
+        buffer.Serialize(AddressDescriptionOf(adaptor), resultBytes, result);
         return S_OK;
     });
 }

@@ -230,9 +230,10 @@ const CDispatchTable& CTabStripFace::DispatchTable()
                                    auto* tab = dynamic_cast<CTab*>(args[0].pdispVal);
                                    if (!tab || &tab->Strip() != &self)
                                        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
-                                   if (const HRESULT hr = tab->Check(); FAILED(hr))
+                                   int at = 0;
+                                   if (const HRESULT hr = tab->Position(&at); FAILED(hr))
                                        return hr;
-                                   self.Select(tab->Position());
+                                   self.Select(at);
                                    return S_OK;
                                })});
         const std::pair<const char16_t*, DISPID> client[] = {{u"ClientLeft", kClientLeft},

@@ -25,17 +25,18 @@ template <typename Fn>
 DispThunk OnTab(Fn fn)
 {
     return Thunk<CTab>([fn](CTab& self, CDispArgs& args, VARIANT* result) -> HRESULT {
-        if (const HRESULT hr = self.Check(); FAILED(hr))
+        int at = 0;
+        if (const HRESULT hr = self.Position(&at); FAILED(hr))
             return hr;
-        return fn(self.Strip(), self.Position(), args, result);
+        return fn(self.Strip(), at, args, result);
     });
 }
 
 } // namespace
 
-HRESULT CTab::Check() const
+HRESULT CTab::Position(int* at) const
 {
-    return m_at >= 0 && m_at < m_strip->Count() ? S_OK : CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    return m_strip->Keys().PositionOfId(m_id, kSource, at);
 }
 
 const CDispatchTable& CTab::DispatchTable()

@@ -1,6 +1,7 @@
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -43,7 +44,6 @@ TEST_F(CTabStripFaceTest, TabsCarryKeysTagsAndCaptionsAndAreFoundByIndexOrKey)
 {
     EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 3);
     const CScriptObject trend = m_tabs.Get(u"Item", {u"ctrlTrend"}).Object();
-    const CScriptObject extra = m_tabs.Get(u"Item", {3}).Object();
     EXPECT_EQ(trend.Get(u"Index").value.lVal, 2);
     EXPECT_EQ(Text(trend.Get(u"Tag")), u"ctrlTrend");
     EXPECT_EQ(Text(m_tabs.Get(u"Item", {3}).Object().Get(u"Caption")), u"ctrlExtra title");
@@ -56,9 +56,30 @@ TEST_F(CTabStripFaceTest, TabsCarryKeysTagsAndCaptionsAndAreFoundByIndexOrKey)
     EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 2);
     EXPECT_EQ(SendMessageW(TabWindow(), TCM_GETITEMCOUNT, 0, 0), 2) << "the tab control follows";
     EXPECT_EQ(m_tabs.Get(u"Item", {u"ctrlTrend"}).Object().Get(u"Index").value.lVal, 1);
-    EXPECT_NE(extra.Get(u"Tag").hr, S_OK) << "a tab object past the end after a removal";
     m_tabs.Call(u"Clear");
     EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 0);
+}
+
+TEST_F(CTabStripFaceTest, AHeldTabStaysItsOwnTabWhileOthersAreRemovedAndFailsOnceRemovedItself)
+{
+    const CScriptObject first = m_tabs.Get(u"Item", {1}).Object();
+    const CScriptObject trend = m_tabs.Get(u"Item", {u"ctrlTrend"}).Object();
+    const CScriptObject extra = m_tabs.Get(u"Item", {3}).Object();
+    ASSERT_EQ(m_tabs.Call(u"Remove", {1}).hr, S_OK);
+
+    EXPECT_EQ(extra.Get(u"Index").value.lVal, 2) << "moved up with the removal";
+    EXPECT_EQ(Text(extra.Get(u"Tag")), u"ctrlExtra") << "still its own tab";
+    EXPECT_EQ(Text(extra.Get(u"Key")), u"ctrlExtra");
+    EXPECT_EQ(extra.Put(u"Caption", u"renamed"), S_OK);
+    EXPECT_EQ(Text(m_tabs.Get(u"Item", {2}).Object().Get(u"Caption")), u"renamed") << "written to its own tab";
+    EXPECT_EQ(Text(trend.Get(u"Caption")), u"ctrlTrend title") << "the neighbour kept its caption";
+    EXPECT_EQ(first.Get(u"Index").hr, VbError(plat::kVbSubscriptOutOfRange))
+        << "a removed tab's object";
+    EXPECT_NE(m_strip.Put(u"SelectedItem", plat::CVariant(first.Get())), S_OK) << "a removed tab cannot be selected";
+
+    ASSERT_EQ(m_tabs.Call(u"Add", {1, u"ctrlParameters", u"back"}).hr, S_OK);
+    EXPECT_NE(first.Get(u"Index").hr, S_OK) << "a new tab under the old key is another tab";
+    EXPECT_EQ(trend.Get(u"Index").value.lVal, 2);
 }
 
 TEST_F(CTabStripFaceTest, SettingSelectedItemInCodeClicksAsAUsersChoiceDoes)

@@ -265,9 +265,35 @@ int HitTest(HWND hwnd, LVHITTESTINFO& info)
     return index;
 }
 
+// The column whose header spans `x`; -1 for none.
+int HeaderColumnAt(HWND hwnd, int x)
+{
+    const CListViewState& state = StateOf(hwnd);
+    if (x < 0)
+        return -1;
+    for (std::size_t column = 0; column < state.columns.size(); ++column)
+        if (x < ColumnLeft(state, column + 1))
+            return static_cast<int>(column);
+    return -1;
+}
+
+void ClickHeader(HWND hwnd, int column)
+{
+    NMLISTVIEW click;
+    click.iItem = -1;
+    click.iSubItem = column;
+    CControlNotifications::Notify(hwnd, click.hdr, LVN_COLUMNCLICK);
+}
+
 void Click(HWND hwnd, LPARAM lParam, UINT code)
 {
     SetFocus(hwnd);
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (point.y >= 0 && point.y < HeaderHeight(hwnd)) {
+        if (const int column = HeaderColumnAt(hwnd, point.x); column >= 0 && code == NM_CLICK)
+            ClickHeader(hwnd, column);
+        return;
+    }
     LVHITTESTINFO hit;
     hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const int index = HitTest(hwnd, hit);

@@ -206,6 +206,23 @@ TEST_F(ListViewTest, ClicksAndArrowsSelectOneItemAndTellTheOldAndNewState)
     EXPECT_EQ(m_notifications[0].item, -1);
 }
 
+TEST_F(ListViewTest, AClickOnAColumnsHeaderTellsThatColumnAndSelectsNothing)
+{
+    HWND list = MakeList();
+    plat::CInputSimulator input;
+    input.Click(plat::CInputSimulator::OnScreen(list, 150, 3));
+    ASSERT_EQ(Codes(), (std::vector<UINT>{LVN_COLUMNCLICK})) << "no click on an item, no selection change";
+    EXPECT_EQ(m_notifications[0].subItem, 1) << "the second column's header";
+    EXPECT_EQ(m_notifications[0].item, -1);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+
+    m_notifications.clear();
+    input.Click(plat::CInputSimulator::OnScreen(list, 350, 3));
+    EXPECT_TRUE(Codes().empty()) << "the header row right of the last column";
+    input.DoubleClick(plat::CInputSimulator::OnScreen(list, 50, 3));
+    EXPECT_EQ(Codes(), (std::vector<UINT>{LVN_COLUMNCLICK})) << "a double click's first press only";
+}
+
 TEST_F(ListViewTest, AnswerOneToItemChangingRefusesTheChange)
 {
     HWND list = MakeList();

@@ -22,7 +22,9 @@ constexpr DISPID kClientLeft = 3;
 constexpr DISPID kClientTop = 4;
 constexpr DISPID kClientWidth = 5;
 constexpr DISPID kClientHeight = 6;
+constexpr DISPID kImageList = 7;
 constexpr const char16_t* kSource = u"TabStrip";
+constexpr std::uint32_t kImageListNotInitialized = 35613;
 
 // The faces by their windows, for the window procedure that hears the tab
 // control's notifications, and the procedure it passes on to (kept after
@@ -114,7 +116,7 @@ HRESULT CTabStripFace::Insert(int at, std::u16string key, std::u16string_view ca
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     SendMessageW(m_tabs, TCM_INSERTITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
-    m_tags.insert(m_tags.begin() + at, std::u16string());
+    m_extras.insert(m_extras.begin() + at, STabExtra{});
     return S_OK;
 }
 
@@ -124,7 +126,7 @@ HRESULT CTabStripFace::Remove(int at)
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
     SendMessageW(m_tabs, TCM_DELETEITEM, static_cast<WPARAM>(at), 0);
     m_keys.Erase(at);
-    m_tags.erase(m_tags.begin() + at);
+    m_extras.erase(m_extras.begin() + at);
     return S_OK;
 }
 
@@ -132,7 +134,7 @@ void CTabStripFace::Clear()
 {
     SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
     m_keys.Clear();
-    m_tags.clear();
+    m_extras.clear();
 }
 
 std::u16string CTabStripFace::Caption(int at) const
@@ -152,6 +154,53 @@ void CTabStripFace::SetCaption(int at, std::u16string_view caption)
     TCITEMW item;
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
+    SendMessageW(m_tabs, TCM_SETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+}
+
+HRESULT CTabStripFace::SetImageList(IDispatch* images)
+{
+    if (auto* extender = dynamic_cast<CExtender*>(images))
+        images = extender->Object();
+    auto* list = dynamic_cast<CImageListFace*>(images);
+    if (images && !list)
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
+    m_imageList = CComPtr<CImageListFace>(list);
+    SendMessageW(m_tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->List() : nullptr));
+    return S_OK;
+}
+
+HRESULT CTabStripFace::ImageIndex(const VARIANT& image, int* index) const
+{
+    CVariant number(image);
+    if (image.vt != VT_BSTR && SUCCEEDED(number.ChangeType(VT_I4)) && number.lVal == 0) {
+        *index = -1;
+        return S_OK;
+    }
+    if (!m_imageList)
+        return CRuntimeErrors::Raise(kImageListNotInitialized, kSource,
+                                     u"ImageList must be initialized before it can be used");
+    return m_imageList->Keys().Position(image, kSource, index);
+}
+
+HRESULT CTabStripFace::SetImage(int at, const VARIANT& image)
+{
+    int index = -1;
+    if (const HRESULT hr = ImageIndex(image, &index); FAILED(hr))
+        return hr;
+    m_extras.at(static_cast<std::size_t>(at)).image = CVariant(image);
+    ShowImage(at, index);
+    return S_OK;
+}
+
+// The image list makes its list with its first image, so the tab control
+// takes it again whenever a tab shows an image.
+void CTabStripFace::ShowImage(int at, int index)
+{
+    if (m_imageList)
+        SendMessageW(m_tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imageList->List()));
+    TCITEMW item;
+    item.mask = TCIF_IMAGE;
+    item.iImage = index;
     SendMessageW(m_tabs, TCM_SETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
 }
 
@@ -235,6 +284,22 @@ const CDispatchTable& CTabStripFace::DispatchTable()
                                        return hr;
                                    self.Select(at);
                                    return S_OK;
+                               })});
+        members.push_back({.name = u"ImageList",
+                           .dispid = kImageList,
+                           .kind = EDispKind::PropertyGet,
+                           .resultType = VT_DISPATCH,
+                           .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs&, VARIANT* result) {
+                               CVariant(self.ImageList() ? self.ImageList()->AsDispatch() : nullptr).Detach(result);
+                               return S_OK;
+                           })});
+        for (EDispKind kind : {EDispKind::PropertyPut, EDispKind::PropertyPutRef})
+            members.push_back({.name = u"ImageList",
+                               .dispid = kImageList,
+                               .kind = kind,
+                               .params = {{u"value", VT_DISPATCH}},
+                               .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs& args, VARIANT*) {
+                                   return self.SetImageList(args[0].pdispVal);
                                })});
         const std::pair<const char16_t*, DISPID> client[] = {{u"ClientLeft", kClientLeft},
                                                              {u"ClientTop", kClientTop},

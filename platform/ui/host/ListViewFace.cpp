@@ -75,6 +75,11 @@ HRESULT CListViewFace::AnswerItem(int at, VARIANT* result)
     return face::AnswerObject(CreateComObject<CListViewItem>(CComPtr<CListViewFace>(this), at).Get(), result);
 }
 
+HRESULT CListViewFace::AnswerColumn(int at, VARIANT* result)
+{
+    return face::AnswerObject(CreateComObject<CColumnHeader>(CComPtr<CListViewFace>(this), at).Get(), result);
+}
+
 bool CListViewFace::OnWindowMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
 {
     if (message != WM_NOTIFY || !lParam)
@@ -101,8 +106,9 @@ void CListViewFace::Notified(const NMHDR& header)
         CControlEvents::Raise(*this, u"DblClick", kDblClickEvent);
         break;
     case LVN_COLUMNCLICK:
-        RaiseWithObject(u"ColumnClick", kColumnClickEvent, u"ColumnHeader",
-                        CreateComObject<CColumnHeader>(m_list, activate.iSubItem).Get());
+        if (activate.iSubItem >= 0 && activate.iSubItem < m_columnKeys.Count())
+            RaiseWithObject(u"ColumnClick", kColumnClickEvent, u"ColumnHeader",
+                            CreateComObject<CColumnHeader>(CComPtr<CListViewFace>(this), activate.iSubItem).Get());
         break;
     default:
         break;
@@ -140,7 +146,9 @@ const CDispatchTable& CListViewFace::DispatchTable()
               return S_OK;
           })},
          CollectionMember(u"ColumnHeaders", kColumnHeaders,
-                          [](CListViewFace& self) { return CreateComObject<CColumnHeaders>(self.ListWindow()); }),
+                          [](CListViewFace& self) {
+                              return CreateComObject<CColumnHeaders>(CComPtr<CListViewFace>(&self));
+                          }),
          CollectionMember(u"ListItems", kListItems,
                           [](CListViewFace& self) {
                               return CreateComObject<CListViewItems>(CComPtr<CListViewFace>(&self));

@@ -29,8 +29,12 @@ public:
     // The list view's window; null before the control has a window.
     HWND ListWindow() const { return m_list; }
     CListViewRows& Rows() { return m_rows; }
+    // The keys of the columns; ColumnHeaders is the only one that adds and removes columns.
+    CKeyedItems& ColumnKeys() { return m_columnKeys; }
     // Hands out a new ListItem of the row at the 0-based `at`.
     HRESULT AnswerItem(int at, VARIANT* result);
+    // Hands out a new ColumnHeader of the column at the 0-based `at`.
+    HRESULT AnswerColumn(int at, VARIANT* result);
 
 protected:
     void OnWindowCreated() override;
@@ -43,6 +47,7 @@ private:
 
     HWND m_list = nullptr;
     CListViewRows m_rows;
+    CKeyedItems m_columnKeys;
 };
 
 } // namespace plat

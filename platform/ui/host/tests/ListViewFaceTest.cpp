@@ -178,3 +178,25 @@ TEST_F(CListViewFaceTest, SelectedItemFollowsClicksAndCodeAndClicksRaiseTheirEve
     items.Call(u"Clear");
     EXPECT_EQ(m_list.Get(u"SelectedItem").value.pdispVal, nullptr) << "Nothing once the rows are gone";
 }
+
+TEST_F(CListViewFaceTest, ColumnHeadersAreFoundByKeyAndAHeldHeaderStaysItsOwnColumn)
+{
+    AddLogbookRows();
+    const CScriptObject columns = m_list.Get(u"ColumnHeaders").Object();
+    const auto missing = plat::CVariant::Missing();
+    ASSERT_EQ(columns.Call(u"Add", {missing, u"colMessage", u"Message", 3000}).hr, S_OK);
+    EXPECT_NE(columns.Call(u"Add", {missing, u"colMessage", u"Again", 3000}).hr, S_OK) << "a key in use";
+    EXPECT_EQ(columns.Get(u"Count").value.lVal, 4) << "a refused add leaves nothing behind";
+    const CScriptObject message = columns.Get(u"Item", {u"colMessage"}).Object();
+    const CScriptObject entry = columns.Get(u"Item", {1}).Object();
+    EXPECT_EQ(message.Get(u"Index").value.lVal, 4);
+
+    ASSERT_EQ(columns.Call(u"Remove", {1}).hr, S_OK);
+    EXPECT_EQ(SendMessageW(m_window, LVM_GETCOLUMNWIDTH, 2, 0), 3000 / 15) << "the window's columns follow";
+    EXPECT_EQ(message.Get(u"Index").value.lVal, 3) << "moved up with the removal";
+    EXPECT_EQ(ListViewText(message.Get(u"Key")), u"colMessage");
+    EXPECT_EQ(message.Put(u"Width", 1500), S_OK);
+    EXPECT_EQ(SendMessageW(m_window, LVM_GETCOLUMNWIDTH, 2, 0), 100) << "written to its own column";
+    EXPECT_EQ(entry.Get(u"Text").hr, VbError(plat::kVbSubscriptOutOfRange)) << "a removed column's header";
+    EXPECT_NE(columns.Get(u"Item", {u"nothing"}).hr, S_OK) << "an unknown key";
+}

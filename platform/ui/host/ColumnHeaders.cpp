@@ -48,22 +48,12 @@ void SetColumnWidthTwips(HWND list, int at, int twips)
                  MAKELPARAM(static_cast<WORD>(std::max(0, twips) / kTwipsPerPixel), 0));
 }
 
-// A member of a live column (9 once the column is gone); `fn(list, at, args, result)`.
+// A member of a live column (9 once the column is gone); `fn(header, at, args, result)`.
 template <typename Fn>
 SDispMember OnColumn(const char16_t* name, DISPID id, EDispKind kind, std::vector<SDispParam> params, VARTYPE type,
                      Fn fn)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = kind,
-            .params = std::move(params),
-            .resultType = type,
-            .invoke = Thunk<CColumnHeader>([fn](CColumnHeader& self, CDispArgs& args, VARIANT* result) -> HRESULT {
-                int at = 0;
-                if (const HRESULT hr = self.Position(&at); FAILED(hr))
-                    return hr;
-                return fn(self, at, args, result);
-            })};
+    return face::LiveItemMember<CColumnHeader>(name, id, kind, std::move(params), type, std::move(fn));
 }
 
 } // namespace

@@ -23,16 +23,10 @@ HRESULT AnswerImage(CImageListFace& images, int at, VARIANT* result)
 template <typename Fn>
 SDispMember OnImage(const char16_t* name, DISPID id, EDispKind kind, VARTYPE type, Fn fn)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = kind,
-            .resultType = type,
-            .invoke = Thunk<CListImage>([fn](CListImage& self, CDispArgs&, VARIANT* result) -> HRESULT {
-                int at = 0;
-                if (const HRESULT hr = self.Position(&at); FAILED(hr))
-                    return hr;
-                return fn(self.Images(), at, result);
-            })};
+    return face::LiveItemMember<CListImage>(name, id, kind, {}, type,
+                                            [fn](CListImage& self, int at, CDispArgs&, VARIANT* result) {
+                                                return fn(self.Images(), at, result);
+                                            });
 }
 
 } // namespace

@@ -20,17 +20,11 @@ template <typename Fn>
 SDispMember OnRow(const char16_t* name, DISPID id, EDispKind kind, std::vector<SDispParam> params, VARTYPE type,
                   Fn fn)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = kind,
-            .params = std::move(params),
-            .resultType = type,
-            .invoke = Thunk<CListViewItem>([fn](CListViewItem& self, CDispArgs& args, VARIANT* result) -> HRESULT {
-                int at = 0;
-                if (const HRESULT hr = self.Position(&at); FAILED(hr))
-                    return hr;
-                return fn(self.List().Rows(), at, args, result);
-            })};
+    return face::LiveItemMember<CListViewItem>(
+        name, id, kind, std::move(params), type,
+        [fn](CListViewItem& self, int at, CDispArgs& args, VARIANT* result) {
+            return fn(self.List().Rows(), at, args, result);
+        });
 }
 
 HRESULT AnswerText(std::u16string_view text, VARIANT* result)

@@ -24,10 +24,7 @@ HRESULT AnswerTab(CTabStripFace& strip, int at, VARIANT* result)
 template <typename Fn>
 DispThunk OnTab(Fn fn)
 {
-    return Thunk<CTab>([fn](CTab& self, CDispArgs& args, VARIANT* result) -> HRESULT {
-        int at = 0;
-        if (const HRESULT hr = self.Position(&at); FAILED(hr))
-            return hr;
+    return face::OnLiveItem<CTab>([fn](CTab& self, int at, CDispArgs& args, VARIANT* result) {
         return fn(self.Strip(), at, args, result);
     });
 }

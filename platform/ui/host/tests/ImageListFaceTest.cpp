@@ -1,4 +1,3 @@
-#include "platform/ui/Icons.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/ImageListFace.h"
@@ -17,12 +16,7 @@ plat::CComPtr<IPictureDisp> IndicatorStrip()
     auto strip = std::make_shared<plat::CPicture>(32, 128);
     strip->Fill(0, 0, 16, 128, plat::CPicture::Opaque(RGB(0, 255, 0)));
     strip->Fill(16, 0, 32, 128, plat::CPicture::Opaque(RGB(255, 255, 0)));
-    PICTDESC description;
-    description.picType = PICTYPE_ICON;
-    description.icon.hicon = plat::CreateIconFromPicture(strip);
-    plat::CComPtr<IPictureDisp> picture;
-    EXPECT_EQ(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid()), S_OK);
-    return picture;
+    return IconPictureOf(std::move(strip));
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "platform/ui/Icons.h"
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/commctrl/CommonControls.h"
@@ -131,12 +130,7 @@ plat::CComPtr<IPictureDisp> TabStripIconOf(COLORREF colour)
 {
     auto square = std::make_shared<plat::CPicture>(16, 16);
     square->Fill(0, 0, 16, 16, plat::CPicture::Opaque(colour));
-    PICTDESC description;
-    description.picType = PICTYPE_ICON;
-    description.icon.hicon = plat::CreateIconFromPicture(square);
-    plat::CComPtr<IPictureDisp> picture;
-    EXPECT_EQ(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid()), S_OK);
-    return picture;
+    return IconPictureOf(std::move(square));
 }
 
 int TabImageOf(HWND tabs, int at)

@@ -204,18 +204,77 @@ bool SetItemState(HWND hwnd, int index, UINT newState, UINT mask)
     return ChangeState(hwnd, index, newState, mask);
 }
 
-void EnsureVisible(HWND hwnd, int index)
+// The vertical bar shows while there are more rows than fit, in step with the top row.
+void UpdateScrollBar(HWND hwnd)
+{
+    const CListViewState& state = StateOf(hwnd);
+    const int rows = static_cast<int>(state.rows.size());
+    const bool needed = rows > VisibleRows(hwnd);
+    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0))
+        ShowScrollBar(hwnd, SB_VERT, needed);
+    if (!needed)
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = rows - 1;
+    info.nPage = static_cast<UINT>(VisibleRows(hwnd));
+    info.nPos = state.top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Scrolls to `top`, kept where the last row ends at the bottom or above.
+void SetTop(HWND hwnd, int top)
 {
     CListViewState& state = StateOf(hwnd);
-    if (!IsRow(state, index))
-        return;
     const int before = state.top;
-    if (index < state.top)
-        state.top = index;
-    else if (index >= state.top + VisibleRows(hwnd))
-        state.top = index - VisibleRows(hwnd) + 1;
+    state.top = std::clamp(top, 0, std::max(0, static_cast<int>(state.rows.size()) - VisibleRows(hwnd)));
     if (state.top != before)
         InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateScrollBar(hwnd);
+}
+
+void EnsureVisible(HWND hwnd, int index)
+{
+    const CListViewState& state = StateOf(hwnd);
+    if (!IsRow(state, index))
+        return;
+    if (index < state.top)
+        SetTop(hwnd, index);
+    else if (index >= state.top + VisibleRows(hwnd))
+        SetTop(hwnd, index - VisibleRows(hwnd) + 1);
+}
+
+void Scroll(HWND hwnd, WPARAM request)
+{
+    const int top = StateOf(hwnd).top;
+    const int page = VisibleRows(hwnd);
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        SetTop(hwnd, top - 1);
+        break;
+    case SB_LINEDOWN:
+        SetTop(hwnd, top + 1);
+        break;
+    case SB_PAGEUP:
+        SetTop(hwnd, top - page);
+        break;
+    case SB_PAGEDOWN:
+        SetTop(hwnd, top + page);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        SetTop(hwnd, HIWORD(request));
+        break;
+    case SB_TOP:
+        SetTop(hwnd, 0);
+        break;
+    case SB_BOTTOM:
+        SetTop(hwnd, static_cast<int>(StateOf(hwnd).rows.size()));
+        break;
+    default:
+        break;
+    }
 }
 
 // A user's choice: the item alone selected and focused.
@@ -667,6 +726,7 @@ LRESULT InsertItem(HWND hwnd, const LVITEMW* item)
     if (state.selectionMark >= static_cast<int>(at))
         ++state.selectionMark;
     InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateScrollBar(hwnd);
     return static_cast<LRESULT>(at);
 }
 
@@ -721,8 +781,8 @@ LRESULT DeleteItem(HWND hwnd, WPARAM index)
         state.selectionMark = -1;
     else if (state.selectionMark > static_cast<int>(index))
         --state.selectionMark;
-    state.top = std::clamp(state.top, 0, std::max(0, static_cast<int>(state.rows.size()) - 1));
     InvalidateRect(hwnd, nullptr, TRUE);
+    SetTop(hwnd, state.top);
     return TRUE;
 }
 
@@ -811,9 +871,9 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DeleteItem(hwnd, wParam);
     case LVM_DELETEALLITEMS:
         state.rows.clear();
-        state.top = 0;
         state.selectionMark = -1;
         InvalidateRect(hwnd, nullptr, TRUE);
+        SetTop(hwnd, 0);
         return TRUE;
     case LVM_GETITEMCOUNT:
         return static_cast<LRESULT>(state.rows.size());
@@ -875,6 +935,12 @@ LRESULT CListViewControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_KEYDOWN:
         PressKey(hwnd, static_cast<int>(wParam));
+        return 0;
+    case WM_VSCROLL:
+        Scroll(hwnd, wParam);
+        return 0;
+    case WM_SIZE:
+        SetTop(hwnd, StateOf(hwnd).top);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

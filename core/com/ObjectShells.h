@@ -34,7 +34,6 @@
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
     X(CTraceConnector, ITraceSinkCallBack, IDDTracer) \
     X(ResourceProvider, IResourceProvider) \
-    X(KVXPBTypesFactory, IKVXPBTypesFactory)
 
 // The shell of every interface that a listed class serves.
 DTM_DECLARE_SHELL(IDDContext, IDDContext_MEMBERS)
@@ -58,7 +57,6 @@ DTM_DECLARE_SHELL(IDDPrint, IDDPrint_MEMBERS)
 DTM_DECLARE_SHELL(IKVXLockObj, IKVXLockObj_MEMBERS)
 DTM_DECLARE_SHELL(IDDTracer, IDDTracer_MEMBERS)
 DTM_DECLARE_SHELL(IResourceProvider, IResourceProvider_MEMBERS)
-DTM_DECLARE_SHELL(IKVXPBTypesFactory, IKVXPBTypesFactory_MEMBERS)
 
 // The trace sink's callback is declared beside the sink, not by member list.
 template <>

@@ -1,12 +1,14 @@
 // CMenuItemWrapper: ICDDMenuItem over one entry of a menu page: its texts,
 // qualification flags, definition and the object it may hold.
-#include "core/automation/WrapperMembers.h"
+#include "core/automation/DescribedMembers.h"
+#include "core/automation/ItemObjectMembers.h"
 
 namespace {
 
-class CMenuItemWrapper final : public CPlainWrapper<CMenuItemWrapper, ICDDMenuItem> {
+class CMenuItemWrapper final
+    : public CDescribedMembers<CItemObjectMembers<CPlainWrapper<CMenuItemWrapper, ICDDMenuItem>>> {
 public:
-    explicit CMenuItemWrapper(CDDMenuItem* item) : CPlainWrapper(item) {}
+    explicit CMenuItemWrapper(CDDMenuItem* item) : CDescribedMembers(item) {}
 
     HRESULT CompareToCDDMenuItem(ICDDMenuItem* other, VARIANT_BOOL* result) override
     {
@@ -23,21 +25,6 @@ public:
         });
     }
 
-    HRESULT get_Help(BSTR* result) override
-    {
-        return dtm::GetText(result, [&] { return Wrapped()->getHelp(); });
-    }
-
-    HRESULT get_Description(BSTR* result) override
-    {
-        return dtm::GetText(result, [&] { return Wrapped()->getDescription(); });
-    }
-
-    HRESULT get_Definition(ICDDDefinition** result) override
-    {
-        return dtm::GetWrapped(result, Binding(), [&] { return Wrapped()->getDefinition(); });
-    }
-
     // Only the kinds a menu item may name. The item would store a refused
     // definition before refusing it, so the kind is tested first and the
     // item stays as it was.
@@ -47,21 +34,6 @@ public:
             if (!CDDMenuItem::IsItemKind(definition.getKind()))
                 return E_FAIL;
             Wrapped()->putDefinition(definition);
-            return S_OK;
-        });
-    }
-
-    HRESULT get_Object(ICDDObject** result) override
-    {
-        return dtm::GetWrapped(result, Binding(), [&] { return Wrapped()->getObject(); });
-    }
-
-    // A copy of the object, which the item refuses (unchanged) when its
-    // definition names another object.
-    HRESULT put_Object(ICDDObject* value) override
-    {
-        return dtm::WithUnwrapped(value, [&](const CDDObject& object) {
-            Wrapped()->putObject(object);
             return S_OK;
         });
     }

@@ -79,8 +79,9 @@ TEST_F(MenuWrapperTest, ItemsTakeAnObjectOfTheirOwnDefinitionOrAnyWithoutOne)
         variable->putLabel("changed after the put");
         const std::int32_t expectedId = c.hr == S_OK ? c.objectId : c.itemId;
         EXPECT_EQ(IdOf(menuItem->getcDefinition()), expectedId) << c.label << ": menu item's definition";
-        if (c.itemId != -1 || c.hr == S_OK)
+        if (c.itemId != -1 || c.hr == S_OK) {
             EXPECT_EQ(IdOf(editItem->getcDefinition()), expectedId) << c.label << ": edit-display item's definition";
+        }
         if (c.hr != S_OK) {
             EXPECT_EQ(menuItem->getcObject(), menuObjectBefore) << c.label << ": menu item unchanged";
             EXPECT_EQ(editItem->getcObject(), editObjectBefore) << c.label << ": edit-display item unchanged";

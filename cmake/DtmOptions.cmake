@@ -40,3 +40,8 @@ else()
   set(dtm_pch_default ON)
 endif()
 option(DTM_PRECOMPILED_HEADERS "Precompile GoogleTest's headers for the test programs" ${dtm_pch_default})
+# One CTest test per GoogleTest case runs every case in a process of its own;
+# starting a sanitized test program costs more than most cases, so the
+# scripted builds register one test per program instead (its cases run in one
+# process, and a failure's output names the case).
+option(DTM_DISCOVER_TESTS "Register every GoogleTest case as a CTest test of its own" ON)

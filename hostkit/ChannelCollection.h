@@ -4,44 +4,13 @@
 // through the FDT face ReadOnlyChannelCollection, whose dispatch part answers
 // by the FDT library's member list; the host through IChannelCollection.
 #include "hostkit/VariantCollection.h"
+#include "platform/joinery/SecondDispatch.h"
 
 namespace hostkit {
 
-namespace detail {
-
-// The IDispatch members of a second dual interface I of class T, answered
-// from I's own member list: a late-bound client of I sees I's dispatch ids
-// and type information, not those of the class's default interface.
-template <typename T, typename I>
-class CSecondDispatch : public I {
-public:
-    HRESULT GetTypeInfoCount(UINT* count) override { return plat::CDispatchTable::GetTypeInfoCount(count); }
-    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override
-    {
-        return Table().GetTypeInfo(index, typeInfo);
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return Table().GetIDsOfNames(names, count, ids);
-    }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                   UINT* argError) override
-    {
-        return Table().Invoke(static_cast<T*>(this), id, flags, params, result, exception, argError);
-    }
-
-protected:
-    ~CSecondDispatch() = default;
-
-private:
-    static const plat::CDispatchTable& Table() { return joinery::DispatchTableOf<T, I>(); }
-};
-
-} // namespace detail
-
 class CChannelCollection final
     : public plat::CDispatchObject<CChannelCollection, plat::CAtomicRefCount, IChannelCollection>,
-      public detail::CSecondDispatch<CChannelCollection, ReadOnlyChannelCollection> {
+      public joinery::CSecondDispatch<CChannelCollection, ReadOnlyChannelCollection> {
     using CObject = plat::CDispatchObject<CChannelCollection, plat::CAtomicRefCount, IChannelCollection>;
 
 public:

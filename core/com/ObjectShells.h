@@ -27,8 +27,6 @@
     X(ComInformation, IDDInformation) \
     X(ComError, IDDError) \
     X(ComStatus, IDDStatus) \
-    X(ComGUI, IDDGUI, IDDGUIManage, IDDGUIMarshal, IDDPrint) \
-    X(ComGUILock, IKVXLockObj) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
@@ -50,11 +48,8 @@ DTM_DECLARE_SHELL(IDDInformation, IDDInformation_MEMBERS)
 DTM_DECLARE_SHELL(IDDError, IDDError_MEMBERS)
 DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUI, IDDGUI_MEMBERS)
-DTM_DECLARE_SHELL(IDDGUIManage, IDDGUIManage_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshal, IDDGUIMarshal_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshalManage, IDDGUIMarshalManage_MEMBERS)
-DTM_DECLARE_SHELL(IDDPrint, IDDPrint_MEMBERS)
-DTM_DECLARE_SHELL(IKVXLockObj, IKVXLockObj_MEMBERS)
 DTM_DECLARE_SHELL(IDDTracer, IDDTracer_MEMBERS)
 DTM_DECLARE_SHELL(IResourceProvider, IResourceProvider_MEMBERS)
 

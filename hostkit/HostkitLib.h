@@ -4,14 +4,10 @@
 // across deliverables, and the identifiers of the four creatable classes.
 // Every interface is one member list (core/automation/InterfaceDeclaration.h).
 #include "core/automation/InterfaceDeclaration.h"
+#include "core/com/CommunicationInterfaces.h"
+#include "core/com/ContextInterfaces.h"
 #include "platform/com/Stream.h"
 #include "platform/fdt/Fdt.h"
-
-// The core's context and communication callback, declared with the core's
-// Context object. IKVXPBXMLProcessor and IFDTCommWrapper name them, so their
-// dispatch lists (which need the complete types) follow those declarations.
-struct IDDContext;
-struct IDDCommunicationCallBack;
 
 #define IVariantCollection_MEMBERS(X)                                                                                  \
     X(GET, Item, 0x60030000, (const VARIANT* key, VARIANT* result))                                                    \
@@ -85,7 +81,9 @@ DTM_DECLARE_INTERFACE(IFdtModalMessage, IDispatch, "737D74B4-50DD-4BF4-A443-C08B
 DTM_DECLARE_DISPATCH(IVariantCollection, IDispatch, IVariantCollection_MEMBERS)
 DTM_DECLARE_DISPATCH(IChannelCollection, IDispatch, IChannelCollection_MEMBERS)
 DTM_DECLARE_DISPATCH(IVBIStream, IDispatch, IVBIStream_MEMBERS)
+DTM_DECLARE_DISPATCH(IKVXPBXMLProcessor, IDispatch, IKVXPBXMLProcessor_MEMBERS)
 DTM_DECLARE_DISPATCH(IFdtModelProvider, IDispatch, IFdtModelProvider_MEMBERS)
+DTM_DECLARE_DISPATCH(IFDTCommWrapper, IDispatch, IFDTCommWrapper_MEMBERS)
 DTM_DECLARE_DISPATCH(IFdtDialogProvider, IDispatch, IFdtDialogProvider_MEMBERS)
 DTM_DECLARE_DISPATCH(IFdtModalMessage, IDispatch, IFdtModalMessage_MEMBERS)
 

@@ -24,13 +24,9 @@
     X(AsyncCallBack, IDDCommunicationCallBack) \
     X(CommSimConnector, IDDCommunication, IEDDCommSilmulatorCallBack) \
     X(ComProcessingModel, IDDProcessingModel, IDDProcessingModelMarshal) \
-    X(ComInformation, IDDInformation) \
-    X(ComError, IDDError) \
-    X(ComStatus, IDDStatus) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
-    X(CTraceConnector, ITraceSinkCallBack, IDDTracer) \
     X(ResourceProvider, IResourceProvider) \
 
 // The shell of every interface that a listed class serves.
@@ -44,30 +40,10 @@ DTM_DECLARE_SHELL(IDDCommunicationMarshal, IDDCommunicationMarshal_MEMBERS)
 DTM_DECLARE_SHELL(IEDDCommSilmulatorCallBack, IEDDCommSilmulatorCallBack_MEMBERS)
 DTM_DECLARE_SHELL(IDDProcessingModel, IDDProcessingModel_MEMBERS)
 DTM_DECLARE_SHELL(IDDProcessingModelMarshal, IDDProcessingModelMarshal_MEMBERS)
-DTM_DECLARE_SHELL(IDDInformation, IDDInformation_MEMBERS)
-DTM_DECLARE_SHELL(IDDError, IDDError_MEMBERS)
-DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUI, IDDGUI_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshal, IDDGUIMarshal_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshalManage, IDDGUIMarshalManage_MEMBERS)
-DTM_DECLARE_SHELL(IDDTracer, IDDTracer_MEMBERS)
 DTM_DECLARE_SHELL(IResourceProvider, IResourceProvider_MEMBERS)
-
-// The trace sink's callback is declared beside the sink, not by member list.
-template <>
-class dtm::CInterfaceShell<ITraceSinkCallBack> : public ITraceSinkCallBack {
-public:
-    HRESULT get_SinkValue(LONG*) override { return E_NOTIMPL; }
-    HRESULT put_SinkValue(LONG) override { return E_NOTIMPL; }
-    HRESULT get_StackForwardLimit(LONG*) override { return E_NOTIMPL; }
-    HRESULT put_StackForwardLimit(LONG) override { return E_NOTIMPL; }
-    HRESULT get_TraceLevel(LONG*) override { return E_NOTIMPL; }
-    HRESULT put_TraceLevel(LONG) override { return E_NOTIMPL; }
-    HRESULT Disconnect() override { return E_NOTIMPL; }
-
-protected:
-    ~CInterfaceShell() = default;
-};
 
 namespace dtm {
 

@@ -1,11 +1,15 @@
 #include "host/documents/FDT12Utils.h"
 
+#include "core/com/ContextInterfaces.h"
 #include "host/documents/FileUtil.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostModule.h"
+#include "host/documents/StdResources.h"
+#include "host/documents/WrapperRead.h"
 #include "platform/com/ComErrors.h"
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -16,6 +20,27 @@ int HexDigit(char16_t c)
     if (c >= u'A' && c <= u'F')
         return c - u'A' + 10;
     return -1;
+}
+
+// "(Physical Block 1" and the like; "(" alone is not opened for another type.
+std::u16string BlockOpening(LONG type, LONG number)
+{
+    const char16_t* kind = nullptr;
+    switch (type) {
+    case i_ddbTPhysical:
+        kind = u"(Physical Block ";
+        break;
+    case i_ddbTTransducer:
+        kind = u"(Transducer Block ";
+        break;
+    case i_ddbTFunction:
+        kind = u"(Function Block ";
+        break;
+    default:
+        return {};
+    }
+    const std::string digits = std::to_string(number);
+    return kind + std::u16string(digits.begin(), digits.end());
 }
 
 [[noreturn]] void RaiseOverflow()
@@ -52,4 +77,25 @@ std::int32_t FDT12Utils_HexToLong(std::u16string_view text)
             RaiseOverflow();
     }
     return static_cast<std::int32_t>(result);
+}
+
+std::u16string FDT12Utils_GetVariableLabelWithBlock(IDDContext* context, ICDDVariable* variable)
+{
+    std::u16string label = modStdResources_TranslateText(WrapperRead(variable, &ICDDVariable::get_Label).Text());
+    const plat::CComPtr<IDDProcessingModel> model = WrapperRead(context, &IDDContext::get_ProcessingModel);
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(variable, &ICDDVariable::get_Definition);
+    plat::CComPtr<ICDDTransactionDef> transaction;
+    wrapper_read::Check(model ? model->FindReadCommand(i_ddmaTOnline, definition.Get(), nullptr, transaction.Out())
+                              : E_POINTER);
+    if (!transaction)
+        return label;
+    const plat::CComPtr<ICDDCommand> command = WrapperRead(transaction.Get(), &ICDDTransactionDef::get_Command);
+    if (!command || WrapperRead(command.Get(), &ICDDCommand::get_AddressKind) != i_ddcTBlock)
+        return label;
+    const plat::CComPtr<ICDDBlock> block = WrapperRead(command.Get(), &ICDDCommand::get_Block);
+    label += BlockOpening(WrapperRead(block.Get(), &ICDDBlock::get_Type), WrapperRead(block.Get(), &ICDDBlock::get_Number));
+    const std::u16string blockLabel = modStdResources_TranslateText(WrapperRead(block.Get(), &ICDDBlock::get_Label).Text());
+    if (!blockLabel.empty())
+        label += u" - " + blockLabel;
+    return label + u")";
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Template files and hexadecimal text of the host (FDT12Utils).
+// Template files, hexadecimal text and variable labels of the host
+// (FDT12Utils).
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+struct IDDContext;
+struct ICDDVariable;
 
 // The whole content of folder\fileName as text (one character per
 // Windows-1252 byte), "" when the file cannot be opened or read; a missing
@@ -15,3 +19,10 @@ std::u16string FDT12Utils_ReadTextFile(std::u16string_view fileName, std::u16str
 // A value that does not fit a signed 32-bit number raises the overflow
 // error (EHostError, VB error 6).
 std::int32_t FDT12Utils_HexToLong(std::u16string_view text);
+
+// The variable's label in the host language; when the command that reads
+// it online is addressed by block, the block follows without a blank:
+// "Lower range value(Transducer Block 1 - Pressure)" (the " - " and the
+// block's label only when it has one). Failures of the context or the
+// variable raise EHostError.
+std::u16string FDT12Utils_GetVariableLabelWithBlock(IDDContext* context, ICDDVariable* variable);

@@ -167,18 +167,23 @@ std::u16string xmlTools_UnsignedToText(std::int32_t value)
 DATE xmlTools_DecodeProfibusDate(double packed)
 {
     const CDateTimeBytes::SDateAndTime fields = CDateTimeBytes(EDateTimeKind::DateAndTime, packed).DateAndTime();
-    const int month = fields.month == 0 ? 1 : fields.month;
-    const int day = fields.day == 0 ? 1 : fields.day;
+    const double seconds = fields.hour * 3600.0 + fields.minute * 60.0 +
+                           plat::RoundHalfEven(fields.milliseconds / 1000.0);
+    return xmlTools_ProfibusDay(fields.year, fields.month, fields.day) + seconds / kSecondsPerDay;
+}
+
+DATE xmlTools_ProfibusDay(int year, int month, int day)
+{
+    month = month == 0 ? 1 : month;
+    day = day == 0 ? 1 : day;
     // The month field reaches 63: the months beyond December carry into the years.
     plat::SDateFields firstOfMonth;
-    firstOfMonth.year = fields.year + (month - 1) / 12;
+    firstOfMonth.year = year + (month - 1) / 12;
     firstOfMonth.month = (month - 1) % 12 + 1;
     firstOfMonth.day = 1;
     DATE date = 0;
     plat::FieldsToDate(firstOfMonth, date);
-    const double seconds = fields.hour * 3600.0 + fields.minute * 60.0 +
-                           plat::RoundHalfEven(fields.milliseconds / 1000.0);
-    return date + (day - 1) + seconds / kSecondsPerDay;
+    return date + (day - 1);
 }
 
 void xmlTools_WriteTextFile(std::u16string_view text, std::u16string_view path)

@@ -42,6 +42,11 @@ std::u16string xmlTools_UnsignedToText(std::int32_t value);
 // larger unit (60000 ms are a minute).
 DATE xmlTools_DecodeProfibusDate(double packed);
 
+// The date of PROFIBUS day fields: a day or month of 0 taken as 1, months
+// beyond December carried into the years and days beyond the month's end
+// into the next months.
+DATE xmlTools_ProfibusDay(int year, int month, int day);
+
 // Creates or empties the file and writes the text as Windows-1252 bytes
 // (characters without a code become "?"), without a line end. Failures
 // (no folder, no rights) are ignored.

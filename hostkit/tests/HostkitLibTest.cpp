@@ -55,6 +55,13 @@ TEST(HostkitLibDeclarations, TheInterfacesOfOtherDeliverablesKeepTheirDispatchId
         MembersOf<IFdtModelProvider>(),
         (std::vector<std::string>{"systemTag get 68030004", "ParentContainer get 68030003", "ParentComm get 68030002",
                                   "SchemaPath get 68030001", "PrivateDialogsEnabled get 68030000"}));
+    EXPECT_EQ(MembersOf<IFDTCommWrapper>(),
+              (std::vector<std::string>{"FDTCommunication get 68030005", "FDTCommunication putref 68030005",
+                                        "FDTContainer get 68030004", "FDTContainer putref 68030004",
+                                        "IsConnecting get 68030003", "KVXCommunicationCallBack get 68030006",
+                                        "KVXContext get 68030007"}));
+    EXPECT_EQ(MembersOf<IKVXPBXMLProcessor>(),
+              (std::vector<std::string>{"Initialize call 1", "GetParameters call 2", "GetDocumentation call 3"}));
     EXPECT_EQ(MembersOf<IFdtDialogProvider>(),
               (std::vector<std::string>{"Initialize call 60030002", "ModelProvider get 68030001",
                                         "PrivateDialogsEnabled get 68030000"}));

@@ -2,6 +2,7 @@
 // The FDT 1.2 type library: every face declared so far, and its identifier.
 #include "platform/fdt/FdtChannel.h"
 #include "platform/fdt/FdtCommunication.h"
+#include "platform/fdt/FdtCommunicationEvents.h"
 #include "platform/fdt/FdtContainer.h"
 #include "platform/fdt/ReadOnlyChannelCollection.h"
 

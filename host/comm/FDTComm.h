@@ -1,0 +1,143 @@
+#pragma once
+// clsFDTComm: the FDT communication proxy of the DTM host. Towards its
+// clients (the communication wrapper, the extension modules' communication
+// servers) it is an FDT channel itself; towards the frame's parent channel it
+// is the only caller. Nothing passes straight through: every request, every
+// response and every request for exclusive access becomes a job in one queue,
+// and the dispatcher treats the queue one job per signal of the proxy's
+// asynchronizer, on the proxy's thread, never inside the call that brought
+// the job. One request is outstanding at the channel at a time (the pending
+// job); a request that cannot be sent is answered to its client with a
+// communication error document under its own invoke id.
+//
+// Wiring, by the communication wrapper: putref_CommunicationDTM with the
+// frame's channel, SetChannelEventSink with the business object (which the
+// channel calls back and which forwards every event to this proxy's
+// IFdtCommunicationEvents).
+#include "host/comm/CommServerJobs.h"
+#include "host/comm/ConnectionCheckState.h"
+#include "host/comm/FdtCommJob.h"
+#include "host/comm/KeyedList.h"
+#include "platform/fdt/FdtCommunication.h"
+#include "platform/outside/asynchronizer/AsynchronizerClient.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class clsFDTComm final
+    : public plat::CDispatchObject<clsFDTComm, plat::CPlainRefCount, IFdtCommunication, IFdtCommunicationEvents> {
+public:
+    static constexpr CLSID kClsid = plat::MakeGuid("834D9D43-C689-4F67-A25F-46294172B1E2");
+    static constexpr char16_t kErrorSource[] = u"clsFDTComm";
+    // What a request of an extension module may wait at the channel, unless
+    // the "Timeout" setting says otherwise.
+    static constexpr std::int32_t kDefaultTimeoutMs = 60000;
+    static constexpr std::uint32_t kTimerIntervalMs = 1000;
+
+    // A proxy with its asynchronizer and running 1000 ms timer; EHostError
+    // when the asynchronizer cannot be made.
+    static plat::CComPtr<clsFDTComm> Create();
+
+    static const plat::CDispatchTable& DispatchTable();
+
+    // IFdtCommunication: every request becomes a job and answers True.
+    HRESULT Abort(BSTR communicationReference) override;
+    HRESULT ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invokeId, BSTR protocolId, BSTR xmlDocument,
+                           VARIANT_BOOL* result) override;
+    HRESULT DisconnectRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT GetSupportedProtocols(BSTR* result) override;
+    HRESULT SequenceBegin(BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT SequenceEnd(BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT SequenceStart(BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT TransactionRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result) override;
+
+    // IFdtCommunicationEvents, from the business object on the channel's
+    // behalf: responses are queued; an abort is handled at once.
+    HRESULT OnAbort(BSTR communicationReference) override;
+    HRESULT OnConnectResponse(BSTR invokeId, BSTR response) override;
+    HRESULT OnDisconnectResponse(BSTR invokeId, BSTR response) override;
+    HRESULT OnTransactionResponse(BSTR invokeId, BSTR response) override;
+
+    // The frame's channel; null takes it away.
+    void putref_CommunicationDTM(IFdtCommunication* channel);
+    // The object the channel calls back; its system tag goes into error documents.
+    void SetChannelEventSink(IFdtCommunicationEvents* sink);
+    const std::u16string& getCommunicationReference() const { return m_CommunicationReference; }
+
+    // For the communication servers: queues the job and signals it.
+    void AddJob(const FdtCommJobPtr& job);
+    // For the wrapper, when one of its requests timed out: the job leaves the
+    // queue, or stops being the pending job, and the next job is signalled.
+    void DeleteJob(std::u16string_view invokeId);
+    // For the wrapper's request that waits under another client's exclusive
+    // communication: removed from the queue or the parked jobs; a pending
+    // job stays.
+    void AbortCommJob(std::u16string_view invokeId);
+    // A communication server under its user id: the dispatcher hands it the
+    // jobs of its module to complete.
+    void RegisterCommServer(std::u16string userId, ICommServerJobs* server);
+
+    // The user id that holds exclusive communication, "" when none does.
+    const std::u16string& ExclusiveUserID() const { return m_ExclusiveUserID; }
+    // The registry's "TransactionRequestMode" (0 to 3), read when the proxy
+    // is made; requests are handled the one way whatever it says.
+    std::int32_t TransactionRequestMode() const { return m_TransactionRequestMode; }
+
+    // Read-only views for the proxy's own tests and diagnostics.
+    const CKeyedList<FdtCommJobPtr>& Jobs() const { return m_Jobs; }
+    const CKeyedList<FdtCommJobPtr>& SuspendedJobs() const { return m_SuspendedJobs; }
+    const FdtCommJobPtr& PendingJob() const { return m_PendingJob; }
+
+private:
+    void ReadSettings();
+
+    // The job lists.
+    void FdtCommJobsAdd(const FdtCommJobPtr& job, const std::u16string& key);
+    void FdtCommJobsRemove(std::u16string_view key);
+    void FdtSuspendedCommJobsAdd(const FdtCommJobPtr& job, const std::u16string& key);
+    void ResumeFdtSuspendedCommJobs();
+    FdtCommJobPtr TriggerNextJob();
+    void Signal(const std::u16string& invokeId);
+    FdtCommJobPtr QueueJob(std::int32_t id, std::u16string invokeId, std::u16string commFrame);
+    FdtCommJobPtr QueueResponse(std::int32_t id, BSTR invokeId, BSTR response);
+    void QueueAnswerOfQueuedRequest(const clsFdtCommJob& request, std::u16string response);
+
+    // The dispatcher.
+    void SignalEvent(const std::u16string& data);
+    void TimerEvent();
+    FdtCommJobPtr GetNextJob(const std::u16string& key);
+    FdtCommJobPtr FailQueuedRequestsOfWrongDevice(const std::u16string& key);
+    CheckConnectionState WrapperCheckState() const;
+    void TreatJob(const FdtCommJobPtr& job, bool due);
+    bool ParkForExclusiveOwner(const FdtCommJobPtr& job);
+    bool CancelOnClientsWord(const FdtCommJobPtr& job);
+    void SendRequest(const FdtCommJobPtr& job);
+    HRESULT CallChannel(const clsFdtCommJob& job, VARIANT_BOOL& accepted);
+    void TreatResponse(const FdtCommJobPtr& response);
+    void ForwardToCallback(const clsFdtCommJob& response);
+    void TreatExclusiveJob(const FdtCommJobPtr& job);
+    void CompleteForServer(const FdtCommJobPtr& job);
+    void FailJob(const FdtCommJobPtr& job);
+    std::u16string CommunicationErrorDocument(const clsFdtCommJob& job) const;
+    void DropPendingJob();
+    static void TellAborted(const clsFdtCommJob& job);
+
+    plat::CAsynchronizerClient m_Async;
+    CKeyedList<FdtCommJobPtr> m_Jobs;
+    CKeyedList<FdtCommJobPtr> m_SuspendedJobs;
+    FdtCommJobPtr m_PendingJob;
+
+    plat::CComPtr<IFdtCommunication> m_Communicator;
+    plat::CComPtr<IFdtCommunicationEvents> m_Callback;
+    plat::CComPtr<IConnectionCheckState> m_Wrapper;
+    plat::CComPtr<IFdtCommunicationEvents> m_ChannelEventSink;
+    std::u16string m_SystemTag;
+    std::u16string m_CommunicationReference;
+
+    CKeyedList<plat::CComPtr<ICommServerJobs>> m_CommServers;
+    std::u16string m_ExclusiveUserID;
+    std::int32_t m_ExclusiveTimeout = -1;
+    std::int32_t m_Timeout = kDefaultTimeoutMs;
+    std::int32_t m_TransactionRequestMode = 0;
+};

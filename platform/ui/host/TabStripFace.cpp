@@ -3,11 +3,11 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/Tabs.h"
 
-#include <map>
 #include <mutex>
 
 namespace plat {
@@ -26,32 +26,6 @@ constexpr DISPID kImageList = 7;
 constexpr const char16_t* kSource = u"TabStrip";
 constexpr std::uint32_t kImageListNotInitialized = 35613;
 
-// The faces by their windows, for the window procedure that hears the tab
-// control's notifications, and the procedure it passes on to (kept after
-// the face has ended, until the window goes).
-struct SSubclass {
-    CTabStripFace* face = nullptr;
-    WNDPROC previous = nullptr;
-};
-
-struct SFaceTable {
-    std::mutex mutex;
-    std::map<HWND, SSubclass> windows;
-};
-
-SFaceTable& Faces()
-{
-    static auto* table = new SFaceTable();
-    return *table;
-}
-
-SSubclass SubclassOf(HWND hwnd)
-{
-    std::lock_guard<std::mutex> lock(Faces().mutex);
-    auto it = Faces().windows.find(hwnd);
-    return it == Faces().windows.end() ? SSubclass{} : it->second;
-}
-
 } // namespace
 
 void CTabStripFace::OnWindowCreated()
@@ -61,35 +35,16 @@ void CTabStripFace::OnWindowCreated()
     GetClientRect(hWnd(), &client);
     m_tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, client.right,
                              client.bottom, hWnd(), nullptr, nullptr, nullptr);
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTabStripFace::FaceProc)));
-    std::lock_guard<std::mutex> lock(Faces().mutex);
-    Faces().windows[hWnd()] = SSubclass{this, previous};
 }
 
-void CTabStripFace::OnTerminate()
+bool CTabStripFace::OnWindowMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&)
 {
-    std::lock_guard<std::mutex> lock(Faces().mutex);
-    for (auto& entry : Faces().windows)
-        if (entry.second.face == this)
-            entry.second.face = nullptr;
-}
-
-LRESULT CTabStripFace::FaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const SSubclass subclass = SubclassOf(hwnd);
-    if (!subclass.previous)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NOTIFY && lParam && subclass.face) {
+    if (message == WM_NOTIFY && lParam) {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        if (header.hwndFrom == subclass.face->m_tabs && header.code == TCN_SELCHANGE)
-            subclass.face->RaiseClick();
+        if (header.hwndFrom == m_tabs && header.code == TCN_SELCHANGE)
+            RaiseClick();
     }
-    if (message == WM_NCDESTROY) {
-        std::lock_guard<std::mutex> lock(Faces().mutex);
-        Faces().windows.erase(hwnd);
-    }
-    return CallWindowProcW(subclass.previous, hwnd, message, wParam, lParam);
+    return false;
 }
 
 void CTabStripFace::OnResize()
@@ -103,8 +58,7 @@ void CTabStripFace::OnResize()
 
 void CTabStripFace::RaiseClick()
 {
-    CEventInfo click(u"Click", kClickEvent);
-    RaiseEvent(click);
+    CControlEvents::Raise(*this, u"Click", kClickEvent);
 }
 
 HRESULT CTabStripFace::Insert(int at, std::u16string key, std::u16string_view caption)

@@ -53,10 +53,9 @@ public:
 protected:
     void OnWindowCreated() override;
     void OnResize() override;
-    void OnTerminate() override;
+    bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    static LRESULT FaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void RaiseClick();
     // The display area in the container's client pixels.
     RECT ClientPixels() const;

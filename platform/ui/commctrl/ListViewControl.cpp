@@ -247,34 +247,8 @@ void EnsureVisible(HWND hwnd, int index)
 
 void Scroll(HWND hwnd, WPARAM request)
 {
-    const int top = StateOf(hwnd).top;
-    const int page = VisibleRows(hwnd);
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        SetTop(hwnd, top - 1);
-        break;
-    case SB_LINEDOWN:
-        SetTop(hwnd, top + 1);
-        break;
-    case SB_PAGEUP:
-        SetTop(hwnd, top - page);
-        break;
-    case SB_PAGEDOWN:
-        SetTop(hwnd, top + page);
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        SetTop(hwnd, HIWORD(request));
-        break;
-    case SB_TOP:
-        SetTop(hwnd, 0);
-        break;
-    case SB_BOTTOM:
-        SetTop(hwnd, static_cast<int>(StateOf(hwnd).rows.size()));
-        break;
-    default:
-        break;
-    }
+    const CListViewState& state = StateOf(hwnd);
+    SetTop(hwnd, CControlSupport::ScrolledTop(request, state.top, VisibleRows(hwnd), static_cast<int>(state.rows.size())));
 }
 
 // A user's choice: the item alone selected and focused.

@@ -19,6 +19,7 @@ constexpr char16_t kClassName[] = u"UserControl";
 constexpr char16_t kCoreProp[] = u"plat.host.UserControl";
 constexpr char16_t kPreviewerProp[] = u"plat.host.KeyPreviewer";
 constexpr char16_t kPreviousProcProp[] = u"plat.host.PreviousProc";
+constexpr char16_t kTopLevelKeysProp[] = u"plat.host.TopLevelKeys";
 
 // The window that holds `window` as a child; none for a top-level window.
 HWND ContainingWindow(HWND window)
@@ -35,12 +36,6 @@ bool WillBeVisible(HWND window, HWND changing, bool changingVisible)
             return false;
     }
     return true;
-}
-
-SHORT ShiftState()
-{
-    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0)
-                              | (GetKeyState(VK_MENU) < 0 ? 4 : 0));
 }
 
 OLE_COLOR ColorOf(CVariant value, OLE_COLOR fallback)
@@ -60,6 +55,32 @@ CUserControlCore::~CUserControlCore() = default;
 CUserControlCore* CUserControlCore::Of(HWND window)
 {
     return static_cast<CUserControlCore*>(GetPropW(window, kCoreProp));
+}
+
+SHORT CUserControlCore::ShiftState()
+{
+    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0)
+                              | (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+}
+
+void CUserControlCore::SetTopLevelKeys(HWND topLevel, ITopLevelKeys* keys)
+{
+    if (keys)
+        SetPropW(topLevel, kTopLevelKeysProp, keys);
+    else
+        RemovePropW(topLevel, kTopLevelKeysProp);
+}
+
+bool CUserControlCore::IsKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_KEYUP;
+}
+
+bool CUserControlCore::TopLevelPreview(HWND target, UINT message, WPARAM& key)
+{
+    HWND topLevel = GetAncestor(target, GA_ROOT);
+    auto* keys = topLevel ? static_cast<ITopLevelKeys*>(GetPropW(topLevel, kTopLevelKeysProp)) : nullptr;
+    return !keys || keys->PreviewKey(target, message, key);
 }
 
 CVariant CUserControlCore::Ambient(DISPID id, const CVariant& fallback) const
@@ -416,6 +437,9 @@ void CUserControlCore::WatchConstituent(HWND child)
 
 LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // What the preview does may end the window (a Cancel button unloading the form).
+    if (IsKeyMessage(message) && (!TopLevelPreview(hwnd, message, wParam) || !IsWindow(hwnd)))
+        return 0;
     auto* core = static_cast<CUserControlCore*>(GetPropW(hwnd, kPreviewerProp));
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kPreviousProcProp));
     switch (message) {
@@ -446,6 +470,8 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
 
 LRESULT CUserControlCore::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsKeyMessage(message) && (!TopLevelPreview(hwnd, message, wParam) || !IsWindow(hwnd)))
+        return 0;
     CUserControlCore* core = Of(hwnd);
     if (message == WM_NCCREATE) {
         core = static_cast<CUserControlCore*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

@@ -88,6 +88,12 @@ public:
     // Ends the control if nobody closed it (the object goes).
     void EndWithoutClose();
 
+    // The keys of the windows inside the top-level window `topLevel` go to
+    // `keys` first (null: no longer).
+    static void SetTopLevelKeys(HWND topLevel, ITopLevelKeys* keys);
+    // The Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
+    static SHORT ShiftState();
+
     // A window is about to be shown or hidden: the user controls in it (and
     // it, when it is one) show or hide with it. Hosts call it for their windows.
     static void WindowShowing(HWND window, bool visible);
@@ -142,6 +148,9 @@ private:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT ConstituentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static CUserControlCore* Of(HWND window);
+    static bool IsKeyMessage(UINT message);
+    // The top-level window's preview of a key for `target`; false when it used the key up.
+    static bool TopLevelPreview(HWND target, UINT message, WPARAM& key);
     void EnsureInitialized();
     void TakeAmbientAppearance();
     void UpdateShown(bool visible);

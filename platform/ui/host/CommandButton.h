@@ -11,6 +11,8 @@ namespace plat {
 
 class CCommandButton final : public CUserControl<CCommandButton> {
 public:
+    CCommandButton() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.CommandButton";
     static constexpr DISPID kClickEvent = 1;
 

@@ -13,6 +13,8 @@ namespace plat {
 
 class CLabel final : public CUserControl<CLabel> {
 public:
+    CLabel() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.Label";
 
     static const CDispatchTable& DispatchTable();

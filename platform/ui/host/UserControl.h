@@ -139,6 +139,11 @@ protected:
         return false;
     }
 
+    // The control raises MouseDown, MouseMove and MouseUp (Button, Shift, X,
+    // Y) for the mouse in its window and its constituent windows; X and Y
+    // are in its own scale, else in twips from its top left corner.
+    void EnableMouseEvents(bool inOwnScale = false) { m_mouseEvents = inOwnScale ? EMouseEvents::OwnScale : EMouseEvents::Twips; }
+
     // The control's member table, for PropertyChanged.
     virtual const CDispatchTable& MemberTable() const = 0;
     // The control as an object (its IDispatch), for the controls it holds. Not counted.
@@ -170,6 +175,9 @@ private:
     void FocusLeaving(HWND next);
     // The key events of a key message; false when a handler swallowed the key.
     bool KeyEvent(UINT message, WPARAM& key);
+    static bool IsMouseMessage(UINT message);
+    // The mouse event of a mouse message at `point` of the control's window.
+    void MouseEvent(UINT message, WPARAM keys, POINT point);
     void WatchConstituent(HWND child);
     // Ends the control's hold on its window (Hide, ExitFocus, no more messages); the window it had.
     HWND DetachWindow();
@@ -186,6 +194,7 @@ private:
     bool m_shown = false;
     bool m_focusWithin = false;
     bool m_keyPreview = false;
+    enum class EMouseEvents { None, Twips, OwnScale } m_mouseEvents = EMouseEvents::None;
 };
 
 template <typename T, typename... Extra>

@@ -247,7 +247,7 @@ TEST_F(IntrinsicControlsTest, CheckListBoxRaisesItemCheckAlsoForChecksSetInCode)
     ASSERT_EQ(list.Selected(1, &checked), S_OK);
     EXPECT_TRUE(checked);
     EXPECT_EQ(list.ListIndex(), 1);
-    EXPECT_EQ(m_events, (Events{u"ItemCheck 1", u"Click"})) << "the user's click";
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"ItemCheck 1", u"Click"})) << "the user's click";
 }
 
 TEST_F(IntrinsicControlsTest, CommandButtonAccessKeyDefaultAndClick)

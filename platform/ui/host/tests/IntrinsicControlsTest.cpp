@@ -2,6 +2,7 @@
 // combo box, vertical scroll bar, timer, and the menu arrays with popup menus.
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/InputSimulator.h"
+#include "platform/ui/PaintRecord.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CheckBox.h"
@@ -15,12 +16,15 @@
 #include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/Shape.h"
 #include "platform/ui/host/TextBox.h"
 #include "platform/ui/host/TimerControl.h"
 #include "platform/ui/host/VScrollBar.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -325,6 +329,60 @@ TEST_F(IntrinsicControlsTest, PopupMenuRaisesClickForTheScriptedChoice)
     form->PopupMenu(menu);
     EXPECT_EQ(clicked, (std::vector<int>{2})) << "a disabled entry and a dismissed menu raise nothing";
     form->Unload();
+}
+
+} // namespace
+
+namespace {
+
+// The box around the ops of one kind in one colour (left, top inclusive; right, bottom exclusive for fills).
+RECT ShapeOpsBox(HWND window, plat::EDrawOp kind, COLORREF color)
+{
+    RECT box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(window)->OfKind(kind)) {
+        if (op.color != color)
+            continue;
+        const RECT r = kind == plat::EDrawOp::Fill ? op.rect : RECT{std::min(op.from.x, op.to.x), std::min(op.from.y, op.to.y),
+                                                                   std::max(op.from.x, op.to.x), std::max(op.from.y, op.to.y)};
+        box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                   std::max(box.bottom, r.bottom)};
+    }
+    return box;
+}
+
+TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
+{
+    constexpr COLORREF kShapeFill = RGB(255, 0, 0);
+    constexpr COLORREF kShapeBorder = RGB(0, 0, 255);
+    m_site.Show();
+    auto& shape = Add<plat::CShape>(plat::CShape::kKind, u"shpLamp");
+    m_child->Move(0, 0, 600, 300); // 40 × 20 pixels
+    shape.SetFillStyle(plat::CShape::vbFSSolid);
+    shape.SetFillColor(kShapeFill);
+    shape.SetBorderColor(kShapeBorder);
+    EXPECT_EQ(shape.SetShape(4), VbError(plat::kVbInvalidPropertyValue)) << "rounded shapes are not offered";
+    struct Case {
+        const char* label;
+        LONG shape;
+        RECT fill;   // the box the fill covers
+        RECT border; // the box the outline's points lie in
+    } cases[] = {
+        {"oval", 2, RECT{0, 0, 40, 20}, RECT{0, 0, 39, 19}},
+        {"circle", 3, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
+        {"square", 1, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(shape.SetShape(c.shape), S_OK) << c.label;
+        UpdateWindow(m_child->hWnd());
+        const RECT fill = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Fill, kShapeFill);
+        const RECT border = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Line, kShapeBorder);
+        EXPECT_EQ(std::tie(fill.left, fill.top, fill.right, fill.bottom),
+                  std::tie(c.fill.left, c.fill.top, c.fill.right, c.fill.bottom))
+            << c.label << " fill";
+        EXPECT_EQ(std::tie(border.left, border.top, border.right, border.bottom),
+                  std::tie(c.border.left, c.border.top, c.border.right, c.border.bottom))
+            << c.label << " border";
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // combo box, vertical scroll bar, timer, and the menu arrays with popup menus.
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/InputSimulator.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/PaintRecord.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CheckBox.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Frame.h"
+#include "platform/ui/host/Image.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Form.h"
@@ -383,6 +386,50 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
                   std::tie(c.border.left, c.border.top, c.border.right, c.border.bottom))
             << c.label << " border";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A 32 × 16 icon picture, all blue.
+plat::CComPtr<IPictureDisp> BlueIconPicture()
+{
+    auto pixels = std::make_shared<plat::CPicture>(32, 16);
+    pixels->Fill(0, 0, 32, 16, plat::CPicture::Opaque(RGB(0, 0, 255)));
+    PICTDESC description;
+    description.picType = PICTYPE_ICON;
+    description.icon.hicon = plat::CreateIconFromPicture(pixels);
+    plat::CComPtr<IPictureDisp> picture;
+    EXPECT_EQ(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid()), S_OK);
+    return picture;
+}
+
+TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
+{
+    m_site.Show();
+    auto& image = Add<plat::CImage>(plat::CImage::kKind, u"imgState");
+    const auto picture = BlueIconPicture();
+    image.SetPicture(picture.Get());
+    EXPECT_EQ(m_child->Width(), 32 * 15.0);
+    EXPECT_EQ(m_child->Height(), 16 * 15.0);
+    UpdateWindow(m_child->hWnd());
+    const auto drawn = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect.right - drawn[0].rect.left, 32);
+
+    image.SetStretch(true);
+    m_child->Move(0, 0, 1500, 750);
+    image.SetPicture(picture.Get());
+    EXPECT_EQ(m_child->Width(), 1500.0) << "a stretched image keeps its size";
+    UpdateWindow(m_child->hWnd());
+    const auto stretched = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_EQ(stretched[0].rect.right - stretched[0].rect.left, 100) << "the picture fills it";
+
+    const POINT at = plat::CInputSimulator::OnScreen(m_child->hWnd(), 5, 5);
+    plat::CInputSimulator().Click(at);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
 }
 
 } // namespace

@@ -40,7 +40,8 @@ public:
     // so that it stays readable after a new count replaces the values.
     HRESULT get_Item(LONG index, ICDDCommonVariant** result) override
     {
-        return dtm::GetWrapped(result, ElementBinding(index), [&] { return Wrapped()->getItem(index); });
+        return dtm::GetWrapped(result, ElementBinding(Binding(), Wrapped()->getItemNode(index)),
+                               [&] { return Wrapped()->getItem(index); });
     }
 
     HRESULT get_Type(ICDDDefinition** result) override
@@ -51,15 +52,6 @@ public:
     HRESULT get_TypeVariable(ICDDVariable** result) override
     {
         return dtm::GetWrapped(result, Binding(), [&] { return Wrapped()->getTypeVariable(); });
-    }
-
-private:
-    SWrapBinding ElementBinding(LONG index) const
-    {
-        SWrapBinding binding = Binding();
-        if (auto node = Wrapped()->getItemNode(index))
-            binding.node = std::move(node);
-        return binding;
     }
 };
 

@@ -102,7 +102,7 @@ public:
 
     HRESULT Insert(Element* element) override
     {
-        return WithElement(element, [&](const ElementObject& object) {
+        return dtm::WithUnwrapped(element, [&](const ElementObject& object) {
             Kind::InsertInto(*this->Wrapped(), object);
             return S_OK;
         });
@@ -110,7 +110,7 @@ public:
 
     HRESULT Remove(Element* element) override
     {
-        return WithElement(element, [&](const ElementObject& object) {
+        return dtm::WithUnwrapped(element, [&](const ElementObject& object) {
             this->Wrapped()->Remove(object);
             return S_OK;
         });
@@ -133,25 +133,12 @@ protected:
         return dtm::Guarded(std::forward<Body>(body));
     }
 
-    // A member given an element: E_FAIL unless it is one of our wrappers.
-    template <typename Body>
-    static HRESULT WithElement(Element* element, Body&& body)
-    {
-        return dtm::Guarded([&] {
-            const ElementObject* object = Unwrap(element);
-            return object ? body(*object) : E_FAIL;
-        });
-    }
-
     // The element's wrapper counts the collection's owner and holds the
     // element's node, so the element outlives its removal.
     Element* Wrap(std::shared_ptr<ElementObject> node) const
     {
         ElementObject* element = node.get();
-        SWrapBinding binding = this->Binding();
-        if (node)
-            binding.node = std::move(node);
-        return WrapAs<Element>(element, binding);
+        return WrapAs<Element>(element, ElementBinding(this->Binding(), std::move(node)));
     }
 };
 
@@ -163,7 +150,7 @@ public:
     HRESULT FindFirst(Element* element, LONG* result) override
     {
         return Base::Answer(result, [&] {
-            return Base::WithElement(element, [&](const typename Base::ElementObject& object) {
+            return dtm::WithUnwrapped(element, [&](const typename Base::ElementObject& object) {
                 *result = this->Wrapped()->FindFirst(object);
                 return S_OK;
             });
@@ -182,7 +169,7 @@ public:
     HRESULT IsInSet(Element* element, VARIANT_BOOL* result) override
     {
         return Base::Answer(result, [&] {
-            return Base::WithElement(element, [&](const typename Base::ElementObject& object) {
+            return dtm::WithUnwrapped(element, [&](const typename Base::ElementObject& object) {
                 *result = dtm::ToVariantBool(this->Wrapped()->IsInSet(object));
                 return S_OK;
             });

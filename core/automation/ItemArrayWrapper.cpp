@@ -33,10 +33,20 @@ public:
         return dtm::GetWrapped(result, Binding(), [&] { return Wrapped()->getElementSet(); });
     }
 
-    // By index value, not position: null when no element carries it.
+    // By index value, not position: null when no element carries it. The
+    // wrapper holds the element's node, as the element set's wrappers do, so
+    // that the element outlives its removal or replacement.
     HRESULT get_Item(LONG indexValue, ICDDElement** result) override
     {
-        return dtm::GetWrapped(result, Binding(), [&] { return Wrapped()->getItem(indexValue); });
+        return dtm::GetWrapped(result, ElementBinding(Binding(), ElementNode(indexValue)),
+                               [&] { return Wrapped()->getItem(indexValue); });
+    }
+
+private:
+    std::shared_ptr<CDDElement> ElementNode(LONG indexValue) const
+    {
+        const CDDElementSet* elements = Wrapped()->getcElementSet();
+        return elements ? elements->getNode(indexValue) : nullptr;
     }
 };
 

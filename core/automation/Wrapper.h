@@ -44,6 +44,16 @@ struct SWrapBinding {
     std::shared_ptr<const void> node = {};
 };
 
+// `binding` for an element that lives in `node`: the element's wrapper
+// holds the node, so that the element outlives its removal from its
+// container. A null node leaves the binding as it is.
+inline SWrapBinding ElementBinding(SWrapBinding binding, std::shared_ptr<const void> node)
+{
+    if (node)
+        binding.node = std::move(node);
+    return binding;
+}
+
 namespace dtm::detail {
 
 // The fields every wrapper has, and its entry in the thread's directory of

@@ -27,6 +27,11 @@
 #include "core/values/DDCommonVariant.h"
 #include "platform/com/EnumVariant.h"
 
+// An address handed out as a number is pointer-sized: it crosses IDispatch
+// as an unsigned 64-bit integer.
+template <>
+struct joinery::detail::SParam<ULONG_PTR*> : joinery::detail::SScalarOut<ULONGLONG, VT_UI8, &VARIANT::pullVal, &VARIANT::ullVal> {};
+
 // Every wrapper class: X(Class, base interface, IID, shape), ICDDObject first.
 #define DTM_WRAPPER_CLASSES(X) \
     X(Object, IDispatch, "B8E5FC1B-F6AE-4D93-8678-5E7DBFAF198A", OBJECT) \
@@ -159,7 +164,7 @@
 
 #define ICDDArgument_MEMBERS(X) \
     X(CALL, CompareToCDDArgument, 1, (ICDDArgument* other, VARIANT_BOOL* result)) \
-    X(GET, Value, 2, (ULONG* result)) \
+    X(GET, Value, 2, (ULONG_PTR* result)) \
     X(GET, Type, 3, (i_enumDDArgumentType* result)) \
     X(GET, VariableDef, 4, (ICDDDefinition** result))
 

@@ -72,6 +72,18 @@ HRESULT GetWrapped(I** result, const SWrapBinding& binding, Read&& read)
     });
 }
 
+// Runs `write` with the object behind the wrapper `value` and answers what
+// it answers; E_FAIL, with nothing written, when `value` is not one of this
+// module's wrappers of I.
+template <typename I, typename Write>
+HRESULT WithUnwrapped(I* value, Write&& write)
+{
+    return Guarded([&] {
+        auto* object = Unwrap(value);
+        return object ? write(*object) : E_FAIL;
+    });
+}
+
 // Compares `mine` with the object behind the wrapper `other` by `equal`;
 // E_FAIL when `other` is not one of this module's wrappers of I.
 template <typename I, typename Equal>

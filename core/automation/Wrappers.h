@@ -88,9 +88,6 @@
 #include "core/values/DDCommonVariant.h"
 #include "core/values/DDNamedVariant.h"
 
-#include <string>
-#include <vector>
-
 #define DTM_WRAPPED_CLASS(Class, BaseInterface, iid, shape) \
     template <>                                             \
     struct SWrappedClass<ICDD##Class> {                     \
@@ -117,6 +114,3 @@ I* WrapAs(typename SWrappedClass<I>::Type* object, const SWrapBinding& binding);
     }
 DTM_WRAPPER_CLASSES(DTM_WRAP_AS)
 
-// The names of the wrapper classes whose members all still answer
-// E_NOTIMPL ("ICDDVariable" ...), in the order of DTM_WRAPPER_CLASSES.
-std::vector<std::u16string> ShellWrapperNames();

@@ -28,7 +28,6 @@
     X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
     X(ResourceProvider, IResourceProvider) \
-    X(KVXPBTypesFactory, IKVXPBTypesFactory)
 
 // The shell of every interface that a listed class serves.
 DTM_DECLARE_SHELL(IDDContext, IDDContext_MEMBERS)
@@ -45,7 +44,6 @@ DTM_DECLARE_SHELL(IDDGUI, IDDGUI_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshal, IDDGUIMarshal_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshalManage, IDDGUIMarshalManage_MEMBERS)
 DTM_DECLARE_SHELL(IResourceProvider, IResourceProvider_MEMBERS)
-DTM_DECLARE_SHELL(IKVXPBTypesFactory, IKVXPBTypesFactory_MEMBERS)
 
 namespace dtm {
 

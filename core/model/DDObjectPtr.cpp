@@ -15,49 +15,73 @@ CDDObjectPtr::CDDObjectPtr() = default;
 
 CDDObjectPtr::CDDObjectPtr(std::unique_ptr<CDDObject> object) : m_object(std::move(object)) {}
 
+CDDObjectPtr CDDObjectPtr::Sharing(std::shared_ptr<const CDDObject> object)
+{
+    CDDObjectPtr pointer;
+    pointer.m_shared = std::move(object);
+    return pointer;
+}
+
 CDDObjectPtr::CDDObjectPtr(const CDDObjectPtr& other)
-    : CDDPersistent(other), m_object(dditemobject::CopyOf(other.m_object.get()))
+    : CDDPersistent(other), m_object(dditemobject::CopyOf(other.getcPtr()))
 {
 }
 
-CDDObjectPtr::CDDObjectPtr(CDDObjectPtr&& other) noexcept : CDDPersistent(other), m_object(std::move(other.m_object))
+CDDObjectPtr::CDDObjectPtr(CDDObjectPtr&& other) noexcept
+    : CDDPersistent(other), m_object(std::move(other.m_object)), m_shared(std::move(other.m_shared))
 {
 }
 
 CDDObjectPtr& CDDObjectPtr::operator=(const CDDObjectPtr& other)
 {
-    if (this != &other)
-        m_object = dditemobject::CopyOf(other.m_object.get());
+    if (this != &other) {
+        m_object = dditemobject::CopyOf(other.getcPtr());
+        m_shared.reset();
+    }
     return *this;
 }
 
 CDDObjectPtr& CDDObjectPtr::operator=(CDDObjectPtr&& other) noexcept
 {
     m_object = std::move(other.m_object);
+    m_shared = std::move(other.m_shared);
     return *this;
 }
 
 CDDObjectPtr::~CDDObjectPtr() = default;
 
+CDDObject* CDDObjectPtr::getPtr()
+{
+    if (m_shared) {
+        m_object = dditemobject::CopyOf(m_shared.get());
+        m_shared.reset();
+    }
+    return m_object.get();
+}
+
 void CDDObjectPtr::Attach(std::unique_ptr<CDDObject> object)
 {
     m_object = std::move(object);
+    m_shared.reset();
 }
 
 std::unique_ptr<CDDObject> CDDObjectPtr::Detach()
 {
+    getPtr();
     return std::move(m_object);
 }
 
 CStrPP CDDObjectPtr::getName() const
 {
-    const CDDDefinition* definition = m_object ? m_object->getcDefinition() : nullptr;
+    const CDDObject* object = getcPtr();
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
     return definition ? definition->getName() : CStrPP();
 }
 
 std::int32_t CDDObjectPtr::getID() const
 {
-    return m_object ? m_object->getDefinitionID() : 0;
+    const CDDObject* object = getcPtr();
+    return object ? object->getDefinitionID() : 0;
 }
 
 CStrPP CDDObjectPtr::ToString(int) const
@@ -77,8 +101,8 @@ void CDDObjectPtr::ToXML(std::ostream& stream) const
 
 void CDDObjectPtr::Write(std::ostream& stream) const
 {
-    if (m_object)
-        m_object->Serialize(stream);
+    if (const CDDObject* object = getcPtr())
+        object->Serialize(stream);
     else
         binio::WriteInt32(stream, enumNullSign);
 }
@@ -88,6 +112,7 @@ void CDDObjectPtr::Read(std::istream& stream)
     const std::int32_t signature = binio::ReadInt32(stream);
     if (signature == enumNullSign) {
         m_object.reset();
+        m_shared.reset();
         return;
     }
     std::unique_ptr<CDDObject> object = CDDObjectFactory::Create(signature);
@@ -97,4 +122,5 @@ void CDDObjectPtr::Read(std::istream& stream)
     const ddmember::CReadNesting nesting;
     object->Deserialize(stream);
     m_object = std::move(object);
+    m_shared.reset();
 }

@@ -3,6 +3,10 @@
 // copies the object (GetObjectCopy); two pointers are equal only when they
 // hold the very same object, or are both empty.
 //
+// A pointer made by Sharing holds an object that others hold too and that
+// nobody changes: it reads the shared object, and its first mutable access
+// (getPtr, Detach) copies it into an object of its own.
+//
 // Its reader is the class-signature factory: the binary form after the frame
 // head is the held object's complete frame, or the int32 4096 when the
 // pointer is empty, and reading creates the object of the class that the
@@ -23,6 +27,7 @@ public:
     CDDObjectPtr();
     // Takes the object; null gives an empty pointer.
     explicit CDDObjectPtr(std::unique_ptr<CDDObject> object);
+    static CDDObjectPtr Sharing(std::shared_ptr<const CDDObject> object);
     CDDObjectPtr(const CDDObjectPtr& other);
     // The moved-from pointer is left empty.
     CDDObjectPtr(CDDObjectPtr&& other) noexcept;
@@ -31,13 +36,19 @@ public:
     ~CDDObjectPtr() override;
 
     // The very same object, or both empty; the contents are not compared.
-    virtual bool operator==(const CDDObjectPtr& other) const { return m_object == other.m_object; }
+    virtual bool operator==(const CDDObjectPtr& other) const { return getcPtr() == other.getcPtr(); }
 
-    CDDObject* getPtr() { return m_object.get(); }
-    const CDDObject* getcPtr() const { return m_object.get(); }
+    // Copies a shared object first.
+    CDDObject* getPtr();
+    const CDDObject* getcPtr() const { return m_object ? m_object.get() : m_shared.get(); }
+    // True while the pointer reads a shared object.
+    bool IsShared() const { return m_shared != nullptr; }
+    // The shared object, or null when the pointer owns its object alone.
+    const std::shared_ptr<const CDDObject>& getShared() const { return m_shared; }
     // Deletes the held object and takes the given one.
     void Attach(std::unique_ptr<CDDObject> object);
-    // Hands the held object out and leaves the pointer empty.
+    // Hands the held object out (a copy of a shared one) and leaves the
+    // pointer empty.
     std::unique_ptr<CDDObject> Detach();
 
     // The name of the held object's definition; empty for an empty pointer
@@ -66,7 +77,9 @@ protected:
     void Read(std::istream& stream) override;
 
 private:
+    // At most one of the two is set.
     std::unique_ptr<CDDObject> m_object;
+    std::shared_ptr<const CDDObject> m_shared;
 };
 
 // Key functor of the object set: the ID of the held object's definition.

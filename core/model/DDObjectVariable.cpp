@@ -280,24 +280,56 @@ void CDDObjectVariable::setRelations(std::unique_ptr<CDDVariableDefinitionSet> r
 
 bool CDDObjectVariable::getAvailable() const
 {
-    if (!m_available)
+    SVariableRunState state = getRunState();
+    const bool available = CDDObjectVariable::AvailableIn(state);
+    m_available = state.available;
+    return available;
+}
+
+bool CDDObjectVariable::AvailableIn(SVariableRunState& state) const
+{
+    if (!state.available)
         return false;
     const bool dynamic = m_class && m_class->getClassInfo(ddvCDynamic);
     if (!dynamic && m_class && m_class->getClassInfo(ddvCLocal))
         return true;
-    const std::int32_t limit = dynamic ? m_dynamicAvailability : m_staticAvailability;
+    const std::int32_t limit = dynamic ? state.dynamicAvailability : state.staticAvailability;
     if (limit < 0)
         return true;
-    const std::uint32_t elapsed = plat::CClock::TickCount() - m_lastSetTime;
-    m_available = static_cast<std::uint32_t>(limit) >= elapsed;
-    return m_available;
+    const std::uint32_t elapsed = plat::CClock::TickCount() - state.lastSetTime;
+    state.available = static_cast<std::uint32_t>(limit) >= elapsed;
+    return state.available;
+}
+
+SVariableRunState CDDObjectVariable::getRunState() const
+{
+    return {m_available, m_isChecked, m_toBeWritten, m_availability, m_dynamicAvailability, m_staticAvailability,
+            m_lastSetTime};
+}
+
+void CDDObjectVariable::putRunState(const SVariableRunState& state)
+{
+    m_available = state.available;
+    m_isChecked = state.isChecked;
+    m_toBeWritten = state.toBeWritten;
+    m_availability = state.availability;
+    m_dynamicAvailability = state.dynamicAvailability;
+    m_staticAvailability = state.staticAvailability;
+    m_lastSetTime = state.lastSetTime;
+}
+
+void SVariableRunState::putAvailable(bool flag)
+{
+    available = flag;
+    if (flag)
+        lastSetTime = plat::CClock::TickCount();
 }
 
 void CDDObjectVariable::putAvailable(bool available)
 {
-    m_available = available;
-    if (available)
-        m_lastSetTime = plat::CClock::TickCount();
+    SVariableRunState state = getRunState();
+    state.putAvailable(available);
+    putRunState(state);
 }
 
 void CDDObjectVariable::ActionListsToXML(std::ostream& stream) const
@@ -407,14 +439,19 @@ void CDDObjectVariable::ReadObject(std::istream& stream)
 
 void CDDObjectVariable::WriteObjectData(std::ostream& stream) const
 {
+    WriteObjectData(stream, getRunState());
+}
+
+void CDDObjectVariable::WriteObjectData(std::ostream& stream, const SVariableRunState& state) const
+{
     binio::WriteInt32(stream, getClassType());
     WriteObjectVariableData(stream);
     WriteDefinition(stream, getcDefinition());
     ddmember::Write(stream, m_unitVariable);
-    WriteFlag(stream, m_available);
-    WriteFlag(stream, m_toBeWritten);
+    WriteFlag(stream, state.available);
+    WriteFlag(stream, state.toBeWritten);
     binio::WriteInt32(stream, m_errorCode);
-    binio::WriteUInt32(stream, m_lastSetTime);
+    binio::WriteUInt32(stream, state.lastSetTime);
 }
 
 void CDDObjectVariable::ReadObjectData(std::istream& stream)

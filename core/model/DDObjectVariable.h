@@ -48,6 +48,21 @@
 #include <iosfwd>
 #include <memory>
 
+// The run-time flags of a variable or array that a data store keeps apart
+// from an object it shares with other instances.
+struct SVariableRunState {
+    bool available = false;
+    bool isChecked = true;
+    bool toBeWritten = false;
+    std::int32_t availability = -1;
+    std::int32_t dynamicAvailability = -1;
+    std::int32_t staticAvailability = -1;
+    std::uint32_t lastSetTime = 0;
+
+    // Setting the flag stamps the last set time with the current tick count.
+    void putAvailable(bool flag);
+};
+
 class CDDObjectVariable : public CDDObject {
 public:
     ~CDDObjectVariable() override;
@@ -151,6 +166,9 @@ public:
     // has run out, and it stays clear until it is set again. A variable
     // answers for its own handling too, so ask through this operation.
     virtual bool getAvailable() const;
+    // What getAvailable answers when the flags are the given ones: it clears
+    // the state's flag whose time has run out.
+    virtual bool AvailableIn(SVariableRunState& state) const;
     bool getAvailablePlain() const { return m_available; }
     // Stores the flag; setting it also stamps the last set time with the
     // current tick count.
@@ -169,8 +187,14 @@ public:
     std::uint32_t getLastSetTime() const { return m_lastSetTime; }
     void putLastSetTime(std::uint32_t tickCount) { m_lastSetTime = tickCount; }
 
+    SVariableRunState getRunState() const;
+    void putRunState(const SVariableRunState& state);
+
     // The run-time form, its class signature first.
     void WriteObjectData(std::ostream& stream) const;
+    // The run-time form with the flags of the given state in place of the
+    // object's own.
+    void WriteObjectData(std::ostream& stream, const SVariableRunState& state) const;
     // Reads the run-time form whose class signature the caller has read
     // already (1 an array, otherwise a variable). Only the fields of that
     // form change, the definition included.

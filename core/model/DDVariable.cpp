@@ -474,6 +474,11 @@ bool CDDVariable::getAvailable() const
     return !getHandling(ddvhTRead) || CDDObjectVariable::getAvailable();
 }
 
+bool CDDVariable::AvailableIn(SVariableRunState& state) const
+{
+    return !getHandling(ddvhTRead) || CDDObjectVariable::AvailableIn(state);
+}
+
 std::unique_ptr<CDDObject> CDDVariable::GetObjectCopy() const
 {
     return std::make_unique<CDDVariable>(*this);

@@ -92,6 +92,7 @@ public:
     // True when the variable is not read from the device (handling Read
     // clear); otherwise the available flag with its expiry.
     bool getAvailable() const override;
+    bool AvailableIn(SVariableRunState& state) const override;
 
     CDDVariable* CastToVariable() override { return HasKind(ddoKVariableDef) ? this : nullptr; }
 

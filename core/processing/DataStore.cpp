@@ -118,6 +118,27 @@ void CDataStore::AddObject(const CDDObject& object)
     AddToNameIndex(indexed);
 }
 
+void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
+{
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    if (!definition)
+        throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
+                               "Object without definition");
+    SSharedFlags flags{object->getAttributesAvailable(), {}};
+    if (const auto* variable = IsVariableKind(definition->getKind())
+                                   ? dynamic_cast<const CDDObjectVariable*>(object.get())
+                                   : nullptr) {
+        flags.variable = variable->getRunState();
+        flags.variable.dynamicAvailability = m_dynamicAvailability;
+        flags.variable.staticAvailability = m_staticAvailability;
+        flags.variable.availability = m_staticAvailability;
+    }
+    const std::int32_t id = definition->getID();
+    m_objects.Add(CDDObjectPtr::Sharing(object));
+    m_sharedFlags.insert_or_assign(id, flags);
+    AddToNameIndex(*definition);
+}
+
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
     const std::string name(definition.getName());
@@ -126,40 +147,131 @@ void CDataStore::AddToNameIndex(const CDDDefinition& definition)
         entry->second = definition.getID();
 }
 
-CDDObject* CDataStore::StoredObject(std::int32_t id)
+const CDDObject* CDataStore::StoredObject(std::int32_t id) const
 {
-    CDDObjectPtr* pointer = m_objects.getItem(id);
-    return pointer ? pointer->getPtr() : nullptr;
+    const CDDObjectPtr* pointer = m_objects.getcItem(id);
+    return pointer ? pointer->getcPtr() : nullptr;
 }
 
-CDDObjectVariable* CDataStore::StoredVariable(std::int32_t id)
+namespace {
+
+const CDDObjectVariable* AsVariable(const CDDObject* object)
 {
-    CDDObject* object = StoredObject(id);
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-    return definition && IsVariableKind(definition->getKind()) ? object->CastToObjectVariable() : nullptr;
+    return definition && IsVariableKind(definition->getKind()) ? dynamic_cast<const CDDObjectVariable*>(object)
+                                                                 : nullptr;
+}
+
+void TakeFlags(CDDObject& object, bool attributesAvailable, const SVariableRunState& state)
+{
+    object.putAttributesAvailable(attributesAvailable);
+    const CDDDefinition* definition = object.getcDefinition();
+    CDDObjectVariable* variable =
+        definition && IsVariableKind(definition->getKind()) ? object.CastToObjectVariable() : nullptr;
+    if (variable)
+        variable->putRunState(state);
+}
+
+} // namespace
+
+const CDDObjectVariable* CDataStore::StoredVariable(std::int32_t id) const
+{
+    return AsVariable(StoredObject(id));
+}
+
+CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id)
+{
+    const auto found = m_sharedFlags.find(id);
+    return found == m_sharedFlags.end() ? nullptr : &found->second;
+}
+
+const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
+{
+    const auto found = m_sharedFlags.find(id);
+    return found == m_sharedFlags.end() ? nullptr : &found->second;
+}
+
+CDDObject* CDataStore::OwnedObject(std::int32_t id)
+{
+    CDDObjectPtr* entry = m_objects.getItem(id);
+    if (!entry)
+        return nullptr;
+    const auto flags = m_sharedFlags.find(id);
+    if (!entry->IsShared() || flags == m_sharedFlags.end())
+        return entry->getPtr();
+    CDDObject* owned = entry->getPtr();
+    TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
+    m_sharedFlags.erase(flags);
+    return owned;
+}
+
+void CDataStore::OwnAll()
+{
+    while (!m_sharedFlags.empty())
+        OwnedObject(m_sharedFlags.begin()->first);
+}
+
+std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObject& stored) const
+{
+    std::unique_ptr<CDDObject> copy = stored.GetObjectCopy();
+    if (const SSharedFlags* flags = SharedFlags(id))
+        TakeFlags(*copy, flags->attributesAvailable, flags->variable);
+    return copy;
+}
+
+// A shared variable's flags change in the store's table, an own one's in
+// the object.
+void CDataStore::ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change)
+{
+    if (SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr) {
+        change(flags->variable);
+        return;
+    }
+    CDDObjectVariable* variable = entry.getPtr()->CastToObjectVariable();
+    SVariableRunState state = variable->getRunState();
+    change(state);
+    variable->putRunState(state);
 }
 
 template <typename Apply>
 void CDataStore::ForEachVariable(Apply apply)
 {
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
-        if (CDDObjectVariable* variable = StoredVariable(entry->first))
-            apply(*variable);
+        if (const CDDObjectVariable* variable = AsVariable(entry->second.getcPtr()))
+            apply(entry->first, entry->second, *variable);
     }
 }
 
-CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
+void CDataStore::VisitVariableStates(
+    const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const
+{
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+        const CDDObjectVariable* variable = AsVariable(entry->second.getcPtr());
+        if (!variable)
+            continue;
+        const SSharedFlags* flags = entry->second.IsShared() ? SharedFlags(entry->first) : nullptr;
+        visit(*variable, flags ? flags->variable : variable->getRunState());
+    }
+}
+
+const CDDObject* CDataStore::FindObject(const CStrPP& name) const
 {
     const auto indexed = m_nameIndex.find(std::string_view(name.ptr()));
     if (indexed != m_nameIndex.end())
         return StoredObject(indexed->second);
-    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
-        CDDObject* object = entry->second.getPtr();
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+        const CDDObject* object = entry->second.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         if (definition && definition->getName() == name)
             return object;
     }
     return nullptr;
+}
+
+CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
+{
+    const CDDObject* object = FindObject(name);
+    return object ? OwnedObject(object->getDefinitionID()) : nullptr;
 }
 
 std::unique_ptr<CDDDefinition> CDataStore::GetDefinitionById(std::int32_t id)
@@ -171,7 +283,7 @@ std::unique_ptr<CDDDefinition> CDataStore::GetDefinitionById(std::int32_t id)
 
 std::unique_ptr<CDDDefinition> CDataStore::GetDefinition(const CStrPP& name)
 {
-    const CDDObject* object = FindStoredObject(name);
+    const CDDObject* object = FindObject(name);
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
     return definition ? std::make_unique<CDDDefinition>(*definition) : nullptr;
 }
@@ -212,7 +324,7 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
     const CDDObject* stored = StoredObject(definition.getID());
     if (!stored)
         return nullptr;
-    std::unique_ptr<CDDObject> copy = stored->GetObjectCopy();
+    std::unique_ptr<CDDObject> copy = CopyOfStored(definition.getID(), *stored);
     if (!CheckReadDependencies(definition))
         copy->putAttributesAvailable(false);
     return copy;
@@ -227,7 +339,7 @@ std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& defin
 
 std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& definition)
 {
-    CDDObject* stored = StoredObject(definition.getID());
+    const CDDObject* stored = StoredObject(definition.getID());
     if (!stored)
         return std::nullopt;
     CheckReadDependencies(definition);
@@ -243,15 +355,16 @@ void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
 }
 
 // The checks of ReadObject mark the stored object itself, so it shows what
-// the copy would.
+// the copy would. The visitor may change the object: a shared one is copied
+// first.
 void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
 {
-    CDDObject* stored = StoredObject(id);
-    const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
+    const CDDObject* found = StoredObject(id);
+    const CDDDefinition* definition = found ? found->getcDefinition() : nullptr;
     if (!definition)
         return;
     CheckReadDependencies(*definition);
-    visit(*stored);
+    visit(*OwnedObject(id));
 }
 
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC
@@ -272,8 +385,7 @@ bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
     if (!dependencies)
         return true;
     for (auto entry = dependencies->getcBegin(); entry != dependencies->getcEnd(); ++entry) {
-        const CDDObjectVariable* variable = StoredVariable(entry->first);
-        if (variable && !variable->getAvailable()) {
+        if (StoredVariable(entry->first) && !VariableAvailable(entry->first)) {
             m_readDependencies->Remove(definition.getID());
             SetAttributesAvailable(false, &definition);
             return false;
@@ -300,16 +412,15 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || definition->getID() != lock.getDefinition().getID())
         return i_kvxwoRNotLocked;
-    CDDObject* stored = StoredObject(definition->getID());
+    const CDDObject* stored = StoredObject(definition->getID());
     if (!stored)
         return i_kvxwoRUndefined;
 
     std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
     const i_enumWriteObjectResult result = CompareWithStored(*copy, *stored);
     const CDDVariable* newVariable = copy->CastToVariable();
-    const CDDVariable* storedVariable = stored->CastToVariable();
-    const bool writeCleared = newVariable && storedVariable && storedVariable->getToBeWritten()
-                           && !newVariable->getToBeWritten();
+    const bool writeCleared = newVariable && dynamic_cast<const CDDVariable*>(stored)
+                           && ToBeWritten(definition->getID()) && !newVariable->getToBeWritten();
     if (result == i_kvxwoRStatusChanged || writeCleared)
         InvalidateWriteDependents(*copy);
 
@@ -325,13 +436,14 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
 // The entry keeps its place: no entry of the set is made or dropped.
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
+    m_sharedFlags.erase(id);
     if (CDDObjectPtr* entry = m_objects.getItem(id))
         *entry = CDDObjectPtr(std::move(object));
     else
         m_objects.Insert(CDDObjectPtr(std::move(object)));
 }
 
-i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObject& stored)
+i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, const CDDObject& stored)
 {
     bool changed = false;
     switch (object.getcDefinition()->getKind()) {
@@ -341,19 +453,19 @@ i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, CDDObje
             variable->putStaticAvailability(m_staticAvailability);
             if (IsOfClass(*variable, ddvCLocal))
                 variable->putAvailable(true);
-            const CDDVariable* theirs = stored.CastToVariable();
+            const CDDVariable* theirs = dynamic_cast<const CDDVariable*>(&stored);
             changed = !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
         }
         break;
     case ddoKArrayDef: {
         const CDDArray* mine = object.CastToArray();
-        const CDDArray* theirs = stored.CastToArray();
+        const CDDArray* theirs = dynamic_cast<const CDDArray*>(&stored);
         changed = mine && (!theirs || ArraysDiffer(*mine, *theirs));
         break;
     }
     case ddoKRecordDef: {
         const CDDRecord* mine = object.CastToRecord();
-        const CDDRecord* theirs = stored.CastToRecord();
+        const CDDRecord* theirs = dynamic_cast<const CDDRecord*>(&stored);
         changed = mine && (!theirs || !Equal(*mine, *theirs));
         break;
     }
@@ -420,80 +532,109 @@ void CDataStore::MirrorFlag(const CDDDefinition& definition, bool value,
         (m_otherStore->*set)(value, &definition);
 }
 
-void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, void (CDDObjectVariable::*put)(bool),
+void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, const RunStateChange& change,
                                  bool (IDataStore::*get)(const CDDDefinition&),
                                  void (IDataStore::*set)(bool, const CDDDefinition*))
 {
-    const auto apply = [&](CDDObjectVariable& variable) {
-        (variable.*put)(value);
+    const auto apply = [&](std::int32_t id, CDDObjectPtr& entry, const CDDObjectVariable& variable) {
+        ChangeRunState(id, entry, change);
         MirrorFlag(*variable.getcDefinition(), value, get, set);
     };
-    if (!definition)
+    if (!definition) {
         ForEachVariable(apply);
-    else if (CDDObjectVariable* variable = StoredVariable(definition->getID()))
-        apply(*variable);
+        return;
+    }
+    CDDObjectPtr* entry = m_objects.getItem(definition->getID());
+    if (const CDDObjectVariable* variable = entry ? AsVariable(entry->getcPtr()) : nullptr)
+        apply(definition->getID(), *entry, *variable);
 }
 
 void CDataStore::SetVariableAvailable(bool available, const CDDDefinition* definition)
 {
-    SetVariableFlag(available, definition, &CDDObjectVariable::putAvailable, &IDataStore::GetVariableAvailable,
-                    &IDataStore::SetVariableAvailable);
+    SetVariableFlag(available, definition, [available](SVariableRunState& state) { state.putAvailable(available); },
+                    &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+}
+
+bool CDataStore::VariableAvailable(std::int32_t id)
+{
+    const CDDObjectVariable* variable = StoredVariable(id);
+    if (!variable)
+        return false;
+    if (SSharedFlags* flags = SharedFlags(id))
+        return variable->AvailableIn(flags->variable);
+    return variable->getAvailable();
 }
 
 bool CDataStore::GetVariableAvailable(const CDDDefinition& definition)
 {
-    const CDDObjectVariable* variable = StoredVariable(definition.getID());
-    return variable && variable->getAvailable();
+    return VariableAvailable(definition.getID());
 }
 
 void CDataStore::SetVariableIsChecked(bool checked, const CDDDefinition* definition)
 {
-    SetVariableFlag(checked, definition, &CDDObjectVariable::putIsChecked, &IDataStore::GetVariableIsChecked,
-                    &IDataStore::SetVariableIsChecked);
+    SetVariableFlag(checked, definition, [checked](SVariableRunState& state) { state.isChecked = checked; },
+                    &IDataStore::GetVariableIsChecked, &IDataStore::SetVariableIsChecked);
 }
 
 bool CDataStore::GetVariableIsChecked(const CDDDefinition& definition)
 {
     const CDDObjectVariable* variable = StoredVariable(definition.getID());
-    return variable && variable->getIsChecked();
+    if (!variable)
+        return false;
+    const SSharedFlags* flags = SharedFlags(definition.getID());
+    return flags ? flags->variable.isChecked : variable->getIsChecked();
 }
 
 void CDataStore::SetVariableToBeWritten(bool toBeWritten, const CDDDefinition* definition)
 {
-    SetVariableFlag(toBeWritten, definition, &CDDObjectVariable::putToBeWritten, &IDataStore::GetVariableToBeWritten,
-                    &IDataStore::SetVariableToBeWritten);
+    SetVariableFlag(toBeWritten, definition,
+                    [toBeWritten](SVariableRunState& state) { state.toBeWritten = toBeWritten; },
+                    &IDataStore::GetVariableToBeWritten, &IDataStore::SetVariableToBeWritten);
+}
+
+bool CDataStore::ToBeWritten(std::int32_t id) const
+{
+    const CDDObjectVariable* variable = StoredVariable(id);
+    if (!variable)
+        return false;
+    const SSharedFlags* flags = SharedFlags(id);
+    return flags ? flags->variable.toBeWritten : variable->getToBeWritten();
 }
 
 bool CDataStore::GetVariableToBeWritten(const CDDDefinition& definition)
 {
-    const CDDObjectVariable* variable = StoredVariable(definition.getID());
-    return variable && variable->getToBeWritten();
+    return ToBeWritten(definition.getID());
 }
 
 void CDataStore::SetAttributesAvailable(bool available, const CDDDefinition* definition)
 {
-    const auto apply = [this, available](CDDObject& object) {
-        object.putAttributesAvailable(available);
-        MirrorFlag(*object.getcDefinition(), available, &IDataStore::GetAttributesAvailable,
+    const auto apply = [this, available](std::int32_t id, CDDObjectPtr& entry) {
+        const CDDObject* object = entry.getcPtr();
+        if (!object || !object->getcDefinition())
+            return;
+        if (SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr)
+            flags->attributesAvailable = available;
+        else
+            entry.getPtr()->putAttributesAvailable(available);
+        MirrorFlag(*object->getcDefinition(), available, &IDataStore::GetAttributesAvailable,
                    &IDataStore::SetAttributesAvailable);
     };
     if (definition) {
-        CDDObject* object = StoredObject(definition->getID());
-        if (object && object->getcDefinition())
-            apply(*object);
+        if (CDDObjectPtr* entry = m_objects.getItem(definition->getID()))
+            apply(definition->getID(), *entry);
         return;
     }
-    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
-        CDDObject* object = entry->second.getPtr();
-        if (object && object->getcDefinition())
-            apply(*object);
-    }
+    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
+        apply(entry->first, entry->second);
 }
 
 bool CDataStore::GetAttributesAvailable(const CDDDefinition& definition)
 {
     const CDDObject* object = StoredObject(definition.getID());
-    return object && object->getAttributesAvailable();
+    if (!object)
+        return false;
+    const SSharedFlags* flags = SharedFlags(definition.getID());
+    return flags ? flags->attributesAvailable : object->getAttributesAvailable();
 }
 
 void CDataStore::SetDynamicAvailability(std::int32_t milliseconds)
@@ -501,11 +642,12 @@ void CDataStore::SetDynamicAvailability(std::int32_t milliseconds)
     if (milliseconds == m_dynamicAvailability)
         return;
     m_dynamicAvailability = milliseconds;
-    ForEachVariable([milliseconds](CDDObjectVariable& variable) {
-        if (IsOfClass(variable, ddvCDynamic)) {
-            variable.putAvailable(false);
-            variable.putDynamicAvailability(milliseconds);
-        }
+    ForEachVariable([this, milliseconds](std::int32_t id, CDDObjectPtr& entry, const CDDObjectVariable& variable) {
+        if (IsOfClass(variable, ddvCDynamic))
+            ChangeRunState(id, entry, [milliseconds](SVariableRunState& state) {
+                state.putAvailable(false);
+                state.dynamicAvailability = milliseconds;
+            });
     });
 }
 
@@ -514,11 +656,12 @@ void CDataStore::SetStaticAvailability(std::int32_t milliseconds)
     if (milliseconds == m_staticAvailability)
         return;
     m_staticAvailability = milliseconds;
-    ForEachVariable([milliseconds](CDDObjectVariable& variable) {
-        if (!IsOfClass(variable, ddvCDynamic)) {
-            variable.putAvailable(false);
-            variable.putStaticAvailability(milliseconds);
-        }
+    ForEachVariable([this, milliseconds](std::int32_t id, CDDObjectPtr& entry, const CDDObjectVariable& variable) {
+        if (!IsOfClass(variable, ddvCDynamic))
+            ChangeRunState(id, entry, [milliseconds](SVariableRunState& state) {
+                state.putAvailable(false);
+                state.staticAvailability = milliseconds;
+            });
     });
 }
 
@@ -536,6 +679,7 @@ void CDataStore::ReadPersistentData(std::istream& stream)
 void CDataStore::WriteState(std::ostream& stream)
 {
     binio::WriteInt32(stream, kStateVersion);
+    OwnAll();
     m_objects.Serialize(stream);
     binio::WriteInt32(stream, m_dynamicAvailability);
     binio::WriteInt32(stream, m_staticAvailability);
@@ -556,8 +700,10 @@ void CDataStore::ReadState(std::istream& stream)
     const std::int32_t dynamicAvailability = binio::ReadInt32(stream);
     const std::int32_t staticAvailability = binio::ReadInt32(stream);
 
-    if (objects)
+    if (objects) {
         m_objects = std::move(*objects);
+        m_sharedFlags.clear();
+    }
     SetDynamicAvailability(dynamicAvailability);
     SetStaticAvailability(staticAvailability);
     m_modified = false;

@@ -1,11 +1,18 @@
 #pragma once
 // CDataStore: the store of one access mode (online: the device's view,
-// offline: the data set). It keeps its own deep copy of every description
-// object keyed by ID, indexes them by name, hands out copies only, takes
+// offline: the data set). It keeps every description object keyed by ID,
+// indexes them by name, hands out copies only, takes
 // changed objects back under a lock token, keeps the objects' run-time flags
 // and the two availability limits, remembers which attribute calculations
 // read which variables, mirrors single-storage variables into the store of
 // the other access mode, and keeps the snapshots of a running method.
+//
+// An object added as shared is the device library's own, read by every
+// instance of the library: the store keeps the object's run-time flags
+// (attributes available, and a variable's or array's availability, checked
+// and to-be-written flags) in a table of its own, and copies the object,
+// taking those flags, at the first change of anything else (copy on write).
+// Everything handed out shows what a copy made at the start would show.
 //
 // Mirroring goes through the other store's public operations and stops after
 // one step back: a flag is mirrored only while its value differs in the
@@ -14,6 +21,7 @@
 // always available) do not bounce between the stores.
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDDefinitionSetSet.h"
+#include "core/model/DDObjectVariable.h"
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
 
@@ -25,7 +33,6 @@
 #include <unordered_map>
 #include <vector>
 
-class CDDObjectVariable;
 class IProcessingModel;
 
 class CDataStore : public IDataStore {
@@ -47,6 +54,7 @@ public:
     void PutModified(bool modified) override { m_modified = modified; }
 
     void AddObject(const CDDObject& object) override;
+    void AddSharedObject(const std::shared_ptr<const CDDObject>& object) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
@@ -99,22 +107,46 @@ public:
     bool MarksWriteDependents() const override { return true; }
 
     // The stored object of that name itself (name index, else the walk in ID
-    // order), or null: the persistence reader changes it in place.
+    // order), or null: the persistence reader changes it in place, so a
+    // shared one is copied first.
     CDDObject* FindStoredObject(const CStrPP& name);
+    // The stored objects; a shared one's run-time flags are the store's
+    // (VisitVariableStates).
     const CDDObjectSet& getcObjects() const { return m_objects; }
+    // Each stored variable and array in ID order, with its run-time flags.
+    void VisitVariableStates(
+        const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const;
     std::int32_t getPersistenceVersion() const { return m_persistenceVersion; }
 
 private:
     class CMirrorGuard;
 
-    CDDObject* StoredObject(std::int32_t id);
-    CDDObjectVariable* StoredVariable(std::int32_t id);
+    // The run-time flags of a shared object.
+    struct SSharedFlags {
+        bool attributesAvailable = true;
+        SVariableRunState variable;
+    };
+    using RunStateChange = std::function<void(SVariableRunState&)>;
+
+    const CDDObject* StoredObject(std::int32_t id) const;
+    const CDDObjectVariable* StoredVariable(std::int32_t id) const;
+    const CDDObject* FindObject(const CStrPP& name) const;
+    // The stored object to change: a shared one is copied first.
+    CDDObject* OwnedObject(std::int32_t id);
+    void OwnAll();
+    SSharedFlags* SharedFlags(std::int32_t id);
+    const SSharedFlags* SharedFlags(std::int32_t id) const;
+    // A copy of the stored object as it shows.
+    std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObject& stored) const;
+    void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);
     template <typename Apply>
     void ForEachVariable(Apply apply);
+    bool VariableAvailable(std::int32_t id);
+    bool ToBeWritten(std::int32_t id) const;
 
-    // Sets a variable flag on one stored variable or array, or on all, and
-    // mirrors each one set.
-    void SetVariableFlag(bool value, const CDDDefinition* definition, void (CDDObjectVariable::*put)(bool),
+    // Changes the flags of one stored variable or array, or of all, and
+    // mirrors the flag of each one changed.
+    void SetVariableFlag(bool value, const CDDDefinition* definition, const RunStateChange& change,
                          bool (IDataStore::*get)(const CDDDefinition&),
                          void (IDataStore::*set)(bool, const CDDDefinition*));
     // Sets a flag of the other store too when the variable is kept in one
@@ -125,7 +157,7 @@ private:
     bool IsSingleStorage(const CDDDefinition& definition);
 
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
-    i_enumWriteObjectResult CompareWithStored(CDDObject& object, CDDObject& stored);
+    i_enumWriteObjectResult CompareWithStored(CDDObject& object, const CDDObject& stored);
     void InvalidateWriteDependents(CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
     // False when the object read must show its attributes unavailable.
@@ -136,6 +168,8 @@ private:
 
     ILibraryContext* m_context = nullptr;
     CDDObjectSet m_objects;
+    // The flags of the shared objects, by ID: an entry for each shared one.
+    std::unordered_map<std::int32_t, SSharedFlags> m_sharedFlags;
     // The IDs locked now: a few at a time.
     std::vector<std::int32_t> m_locks;
     bool m_modified = false;

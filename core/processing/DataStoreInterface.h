@@ -45,6 +45,9 @@ public:
 
     // Keeps a copy; an ID added twice throws the set's unique-key exception.
     virtual void AddObject(const CDDObject& object) = 0;
+    // Adds an object that others hold too and nobody changes; the base
+    // keeps a copy, the core's store shares it until it changes.
+    virtual void AddSharedObject(const std::shared_ptr<const CDDObject>& object) { AddObject(*object); }
     virtual std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) = 0;
     virtual std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) = 0;
     // Definitions of one object kind, or of every object for -1.

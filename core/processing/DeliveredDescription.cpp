@@ -7,7 +7,7 @@
 
 void CDeliveredDescription::AddObject(const CDDObject& object)
 {
-    m_objects.Add(CDDObjectPtr(object.GetObjectCopy()));
+    m_objects.Add(CDDObjectPtr::Sharing(object.GetObjectCopy()));
 }
 
 void CDeliveredDescription::AddAttributeDependencies(const CDDDefinition& definition,
@@ -54,8 +54,12 @@ CDDDefinitionSet CDeliveredDescription::CarriedDefinitions(const CDDDataItemList
 
 void CDeliveredDescription::Deliver(IProcessingModel& model) const
 {
-    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry)
-        model.AddNewDDObject(*entry->second.getcPtr());
+    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+        if (entry->second.IsShared())
+            model.AddSharedDDObject(entry->second.getShared());
+        else
+            model.AddNewDDObject(*entry->second.getcPtr());
+    }
     for (const SContentList& list : m_requestContents)
         model.AddCommandRequestContentList(list.transaction, list.contents);
     for (const SContentList& list : m_replyContents)

@@ -37,7 +37,8 @@ public:
     // Every object, keyed by definition ID.
     CDDObjectSet& Objects() { return m_objects; }
     const CDDObjectSet& Objects() const { return m_objects; }
-    // Adds a copy of the object.
+    // Adds a copy of the object, which the instances share until they change
+    // it; changing it here (Objects()) makes it the description's own again.
     void AddObject(const CDDObject& object);
     void AddAttributeDependencies(const CDDDefinition& definition, const CDDDefinitionSet& dependents);
 

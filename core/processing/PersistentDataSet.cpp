@@ -223,15 +223,9 @@ void CPersistentDataSet::WritePart(std::ostream& stream)
         binio::WriteInt32(stream, m_store.GetStaticAvailability());
         return;
     }
-    const CDDObjectSet& objects = m_store.getcObjects();
-    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
-        const CDDObject* stored = entry->second.getcPtr();
-        const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
-        if (!definition || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef))
-            continue;
-        if (const auto* variable = dynamic_cast<const CDDObjectVariable*>(stored))
-            variable->WriteObjectData(stream);
-    }
+    m_store.VisitVariableStates([&stream](const CDDObjectVariable& variable, const SVariableRunState& state) {
+        variable.WriteObjectData(stream, state);
+    });
     CDDVariable().WriteObjectData(stream);
 }
 

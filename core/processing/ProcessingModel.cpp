@@ -512,6 +512,16 @@ void CProcessingModel::AddNewDDObject(const CDDObject& object)
     trace.Exit(1);
 }
 
+void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>& object)
+{
+    RequireContext("AddNewDDObject");
+    CModelTrace trace(*this, "AddNewDDObject");
+    trace.In("NewObject", *object);
+    Store(i_ddmaTOffline).AddSharedObject(object);
+    Store(i_ddmaTOnline).AddSharedObject(object);
+    trace.Exit(1);
+}
+
 void CProcessingModel::AddCommandRequestContentList(const CDDTransactionRef& transaction,
                                                     const CDDDefinitionSet& contents)
 {

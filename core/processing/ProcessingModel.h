@@ -63,6 +63,7 @@ public:
     void Disconnect() override;
 
     void AddNewDDObject(const CDDObject& object) override;
+    void AddSharedDDObject(const std::shared_ptr<const CDDObject>& object) override;
     void AddCommandRequestContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
     void AddCommandReplyContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
     void AddAttributeDependencyList(const CDDDefinition& definition, const CDDDefinitionSet& dependents) override;

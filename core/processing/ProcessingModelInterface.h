@@ -55,6 +55,9 @@ public:
     // reply, and which definitions' attributes depend on a definition. The
     // model keeps copies; the caller keeps its objects.
     virtual void AddNewDDObject(const CDDObject& object) = 0;
+    // An object that others hold too and nobody changes: the base keeps a
+    // copy, the core's model lets its stores share it.
+    virtual void AddSharedDDObject(const std::shared_ptr<const CDDObject>& object) { AddNewDDObject(*object); }
     virtual void AddCommandRequestContentList(const CDDTransactionRef& transaction,
                                               const CDDDefinitionSet& contents) = 0;
     virtual void AddCommandReplyContentList(const CDDTransactionRef& transaction,

@@ -197,4 +197,32 @@ TEST_F(ArrayWrapperTest, InsertUnderAPresentIndexValueReplacesAndAnEarlierEnumer
     EXPECT_EQ(ElementValues(after.Get()), (std::vector<LONG> {1, 5, 7, 9})) << "ascending index values";
 }
 
+TEST_F(ArrayWrapperTest, ElementWrappersStayReadableAcrossRemoveAndAReplacingInsert)
+{
+    auto itemArray = WrapFresh<ICDDItemArray>(m_registry, NewItemArray());
+    plat::CComPtr<ICDDElementSet> set;
+    ASSERT_EQ(itemArray->get_ElementSet(set.Out()), S_OK);
+    plat::CComPtr<ICDDElement> fromSet;
+    ASSERT_EQ(set->get_Item(5, fromSet.Out()), S_OK);
+    plat::CComPtr<ICDDElement> fromItemArray;
+    ASSERT_EQ(itemArray->get_Item(5, fromItemArray.Out()), S_OK);
+
+    ASSERT_EQ(set->Remove(fromSet.Get()), S_OK);
+    auto replacement = WrapFresh<ICDDElement>(m_registry, new CDDElement(5, CDDDefinition(305, "new", ddoKVariableDef)));
+    ASSERT_EQ(set->Insert(replacement.Get()), S_OK);
+    for (int i = 10; i < 200; ++i)
+        Unwrap(set.Get())->Insert(CDDElement(i, CDDDefinition(i, "more", ddoKVariableDef)));
+
+    for (ICDDElement* held : {fromSet.Get(), fromItemArray.Get()}) {
+        plat::CComPtr<ICDDDefinition> definition;
+        ASSERT_EQ(held->get_Definition(definition.Out()), S_OK);
+        EXPECT_EQ(Unwrap(definition.Get())->getID(), 105) << "the element it was taken over";
+    }
+    plat::CComPtr<ICDDElement> now;
+    ASSERT_EQ(itemArray->get_Item(5, now.Out()), S_OK);
+    plat::CComPtr<ICDDDefinition> definition;
+    ASSERT_EQ(now->get_Definition(definition.Out()), S_OK);
+    EXPECT_EQ(Unwrap(definition.Get())->getID(), 305) << "the set holds the replacement";
+}
+
 } // namespace

@@ -1,7 +1,6 @@
-// Every member of the object, value, definition, variable and relation
-// interfaces, and of the command, array, type and status interfaces,
-// answers through IDispatch, and the members of ICDDObject
-// answer on every object-shape wrapper: none answers E_NOTIMPL.
+// Every member of every wrapper interface answers through IDispatch, and
+// the members of ICDDObject answer on every object-shape wrapper: none
+// answers E_NOTIMPL.
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "testsupport/platform/ScriptClient.h"
 
@@ -172,6 +171,41 @@ TEST_F(WrapperMembersTest, NoMemberOfTheCommandArrayAndTypeInterfacesAnswersNotI
     EXPECT_EQ(m_notImplemented, std::vector<std::string>());
     // The 23 element and object interfaces, then the 11 collections.
     EXPECT_EQ(m_called, 314 + 11 * 7) << "members called";
+}
+
+TEST_F(WrapperMembersTest, NoMemberOfTheMenuRecordBlockAndItemInterfacesAnswersNotImplemented)
+{
+    CallAll<ICDDMenu>(new CDDMenu, "ICDDMenu");
+    CallAll<ICDDMenuItem>(new CDDMenuItem, "ICDDMenuItem");
+    CallAll<ICDDMenuItemList>(new CDDMenuItemList, "ICDDMenuItemList");
+    CallAll<ICDDEditDisplay>(new CDDEditDisplay, "ICDDEditDisplay");
+    CallAll<ICDDEditDisplayItem>(new CDDEditDisplayItem, "ICDDEditDisplayItem");
+    CallAll<ICDDEditDisplayItemList>(new CDDEditDisplayItemList, "ICDDEditDisplayItemList");
+    CallAll<ICDDMethod>(new CDDMethod, "ICDDMethod");
+    CallAll<ICDDMethodClass>(new CDDMethodClass, "ICDDMethodClass");
+    CallAll<ICDDArgument>(new CDDArgument, "ICDDArgument");
+    CallAll<ICDDArgumentList>(new CDDArgumentList, "ICDDArgumentList");
+    CallAll<ICDDParameter>(new CDDParameter, "ICDDParameter");
+    CallAll<ICDDParameterList>(new CDDParameterList, "ICDDParameterList");
+    CallAll<ICDDWriteAsOne>(new CDDWriteAsOne, "ICDDWriteAsOne");
+    CallAll<ICDDCollection>(new CDDCollection, "ICDDCollection");
+    CallAll<ICDDRecord>(new CDDRecord, "ICDDRecord");
+    CallAll<ICDDVariableList>(new CDDVariableList, "ICDDVariableList");
+    CallAll<ICDDMember>(new CDDMember, "ICDDMember");
+    CallAll<ICDDMemberSet>(new CDDMemberSet, "ICDDMemberSet");
+    CallAll<ICDDMemberList>(new CDDMemberList, "ICDDMemberList");
+    CallAll<ICDDBlock>(new CDDBlock, "ICDDBlock");
+    CallAll<ICDDIndex>(new CDDIndex, "ICDDIndex");
+    CallAll<ICDDBitArray>(new CDDBitArray, "ICDDBitArray");
+    CallAll<ICDDReference>(new CDDReference, "ICDDReference");
+    CallAll<ICDDReferencePath>(new CDDReferencePath, "ICDDReferencePath");
+    CallAll<ICDDVariableItem>(new CDDVariableItem, "ICDDVariableItem");
+    CallAll<ICDDVariableItemList>(new CDDVariableItemList, "ICDDVariableItemList");
+    EXPECT_EQ(m_notImplemented, std::vector<std::string>());
+    // The 8 object-shape interfaces with ICDDObject's 25 members and their
+    // own, the 11 element interfaces, then the 7 collections.
+    EXPECT_EQ(m_called, 8 * 25 + (14 + 6 + 6 + 8 + 6 + 5 + 3 + 10) + (9 + 6 + 2 + 4 + 5 + 6 + 3 + 4 + 3 + 5 + 4) + 7 * 7)
+        << "members called";
 }
 
 } // namespace

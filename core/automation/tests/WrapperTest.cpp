@@ -1,3 +1,4 @@
+#include "core/automation/TypesFactory.h"
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/com/ObjectShellNames.h"
 #include "platform/com/TypeInfo.h"
@@ -189,23 +190,23 @@ std::vector<std::u16string> ClassesAnsweringNotImplemented()
     return shells;
 }
 
-TEST_F(WrapperTest, ShellsAreListedAndAnswerNotImplemented)
+TEST_F(WrapperTest, NoWrapperOrFactoryIsAShell)
 {
-    const std::vector<std::u16string> listed = ShellWrapperNames();
-    EXPECT_EQ(ClassesAnsweringNotImplemented(), listed);
-    std::string left;
-    for (const std::u16string& name : listed)
-        left += std::string(name.begin(), name.end()) + " ";
-    RecordProperty("ShellWrappersLeft", left);
-    std::cout << listed.size() << " wrapper classes are shells: " << left << '\n';
+    EXPECT_EQ(ClassesAnsweringNotImplemented(), std::vector<std::u16string>()) << "wrapper classes";
+
+    auto factory = plat::CComPtr<IKVXPBTypesFactory>::Adopt(NewTypesFactory(m_registry, nullptr));
+    plat::CComPtr<ICDDObjectSet> made;
+    EXPECT_EQ(factory->NewCDDObjectSet(made.Out()), S_OK) << "the types factory";
+    const std::vector<std::u16string> objects = dtm::ObjectShellNames();
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), u"KVXPBTypesFactory"), 0) << "the types factory";
 
     // The core's other automation classes not implemented yet (their own
     // test probes them).
-    std::string objects;
-    for (const std::u16string& name : dtm::ObjectShellNames())
-        objects += std::string(name.begin(), name.end()) + " ";
-    RecordProperty("ObjectShellsLeft", objects);
-    std::cout << dtm::ObjectShellNames().size() << " automation classes are shells: " << objects << '\n';
+    std::string left;
+    for (const std::u16string& name : objects)
+        left += std::string(name.begin(), name.end()) + " ";
+    RecordProperty("ObjectShellsLeft", left);
+    std::cout << objects.size() << " automation classes are shells: " << left << '\n';
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -494,4 +496,134 @@ TEST(DataStoreFactory, MakesStoresOfTheirAccess)
     EXPECT_EQ(store->GetDynamicAvailability(), -1000);
     EXPECT_EQ(store->GetStaticAvailability(), -1000);
     EXPECT_FALSE(store->GetModified());
+}
+
+namespace {
+
+// Three store pairs over the same description: one given copies, two
+// sharing one set of objects. Each step runs on the copying pair and on the
+// first sharing pair; both must show the same, the second sharing pair and
+// the shared objects must show nothing of it.
+class SharedObjectsTest : public DataStoreTest {
+protected:
+    SharedObjectsTest()
+    {
+        CDDVariable dynamic = MakeVariable(2, "dynamic", ddvTInt, CDDCommonVariant(2));
+        PutClass(dynamic, ddvCDynamic);
+        CDDVariable local = MakeVariable(3, "local", ddvTInt, CDDCommonVariant(3));
+        PutClass(local, ddvCLocal);
+        m_objects.push_back(std::make_shared<CDDVariable>(MakeVariable(1, "plain", ddvTInt, CDDCommonVariant(1))));
+        m_objects.push_back(std::make_shared<CDDVariable>(dynamic));
+        m_objects.push_back(std::make_shared<CDDVariable>(local));
+        m_objects.push_back(std::make_shared<CDDArray>(MakeArray(4, "array", {4, 5})));
+        m_objects.push_back(std::make_shared<CDDMenu>(CDDDefinition(5, "menu", ddoKMenuDef)));
+        for (const auto& object : m_objects) {
+            m_sharedBytes.push_back(Bytes(*object));
+            for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+                m_copying.Store(access).AddObject(*object);
+                m_sharing.Store(access).AddSharedObject(object);
+                m_bystander.Store(access).AddSharedObject(object);
+            }
+        }
+        m_untouched = Shows(m_bystander);
+    }
+
+    static std::string Bytes(const CDDObject& object)
+    {
+        std::ostringstream stream;
+        object.Serialize(stream);
+        return stream.str();
+    }
+
+    // Every object as read, every flag and the data set, in both stores.
+    std::vector<std::string> Shows(CStorePair& pair)
+    {
+        std::vector<std::string> shown;
+        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+            CDataStore& store = pair.Store(access);
+            for (const auto& object : m_objects) {
+                const CDDDefinition& definition = *object->getcDefinition();
+                shown.push_back(Bytes(*store.ReadObject(definition)));
+                shown.push_back(std::to_string(store.GetVariableAvailable(definition))
+                                + std::to_string(store.GetVariableIsChecked(definition))
+                                + std::to_string(store.GetVariableToBeWritten(definition))
+                                + std::to_string(store.GetAttributesAvailable(definition)));
+            }
+            std::ostringstream dataSet;
+            store.WritePersistentData(dataSet);
+            shown.push_back(dataSet.str());
+        }
+        return shown;
+    }
+
+    void ExpectSame(const char* step)
+    {
+        EXPECT_EQ(Shows(m_sharing), Shows(m_copying)) << step;
+        EXPECT_EQ(Shows(m_bystander), m_untouched) << step;
+        for (std::size_t index = 0; index < m_objects.size(); ++index)
+            EXPECT_EQ(Bytes(*m_objects[index]), m_sharedBytes[index]) << step << ": shared object " << index;
+    }
+
+    std::vector<std::shared_ptr<const CDDObject>> m_objects;
+    std::vector<std::string> m_sharedBytes;
+    CStorePair m_copying;
+    CStorePair m_sharing;
+    CStorePair m_bystander;
+    std::vector<std::string> m_untouched;
+};
+
+} // namespace
+
+TEST_F(SharedObjectsTest, ShowWhatCopiesShowAndKeepChangesToTheirInstance)
+{
+    struct SStep {
+        const char* name;
+        std::function<void(CStorePair&)> run;
+    };
+    const CDDDefinition plain(1, "plain", ddoKVariableDef);
+    const CDDDefinition dynamic(2, "dynamic", ddoKVariableDef);
+    const CDDDefinition array(4, "array", ddoKArrayDef);
+    const SStep steps[] = {
+        {"as added", [](CStorePair&) {}},
+        {"all offline available", [](CStorePair& pair) { pair.m_offline.SetVariableAvailable(true, nullptr); }},
+        {"time passes", [this](CStorePair&) { m_clock.Advance(50); }},
+        {"availability limits",
+         [](CStorePair& pair) {
+             pair.m_offline.SetDynamicAvailability(100);
+             pair.m_offline.SetStaticAvailability(400);
+         }},
+        {"limits expire", [this](CStorePair&) { m_clock.Advance(200); }},
+        {"one flag each",
+         [&](CStorePair& pair) {
+             pair.m_online.SetVariableIsChecked(false, &plain);
+             pair.m_online.SetVariableToBeWritten(true, &array);
+             pair.m_online.SetVariableAvailable(true, &dynamic);
+         }},
+        {"attributes of all", [](CStorePair& pair) { pair.m_online.SetAttributesAvailable(false, nullptr); }},
+        {"attributes of one", [&](CStorePair& pair) { pair.m_online.SetAttributesAvailable(true, &array); }},
+        {"value written",
+         [](CStorePair& pair) {
+             pair.Write(i_ddmaTOnline, MakeVariable(1, "plain", ddvTInt, CDDCommonVariant(77)));
+         }},
+        {"visited", [](CStorePair& pair) { pair.m_online.VisitObject(4, [](CDDObject&) {}); }},
+        {"data set loaded",
+         [](CStorePair& pair) {
+             CStorePair source;
+             const CDDVariable saved = MakeVariable(2, "dynamic", ddvTInt, CDDCommonVariant(22));
+             source.Fill({&saved});
+             std::stringstream bytes;
+             source.m_offline.WritePersistentData(bytes);
+             pair.m_offline.ReadPersistentData(bytes);
+         }},
+    };
+    for (const SStep& step : steps) {
+        step.run(m_copying);
+        step.run(m_sharing);
+        ExpectSame(step.name);
+    }
+    std::ostringstream copyingState;
+    std::ostringstream sharingState;
+    m_copying.m_online.WriteState(copyingState);
+    m_sharing.m_online.WriteState(sharingState);
+    EXPECT_EQ(sharingState.str(), copyingState.str()) << "the state of every object";
 }

@@ -1,8 +1,9 @@
 // The wrappers over objects of the sample device, read from its data sets
 // and, for the packed date, from the simulated device: casts and
 // definitions, the unit and refresh relations, the date's bits through the
-// script-level client, the addressing of commands and the keyed lookups of
-// transactions and response codes.
+// script-level client, the addressing of commands, the keyed lookups of
+// transactions and response codes, and a record and a menu walked item by
+// item.
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
@@ -197,6 +198,56 @@ TEST_F(WrapperDemoTest, TransactionsAndResponseCodesAreFoundByTheirNumbersAndVal
             EXPECT_EQ(found.Object().Get(c.keyMember).value.lVal, c.key) << c.label;
         }
         EXPECT_EQ(c.holder.Get(u"Count").value.lVal, countBefore) << c.label << ": the lookup leaves the count";
+    }
+}
+
+TEST_F(WrapperDemoTest, ARecordAndAMenuWalkThroughTheScriptLevelClientByName)
+{
+    CScriptObject recordObject {plat::CComPtr<IDispatch>(Offline(demo::kAiOut).Get())};
+    const CScriptObject record = recordObject.Get(u"CastToRecord").Object();
+    ASSERT_FALSE(record.IsEmpty());
+    EXPECT_EQ(plat::BstrView(record.Get(u"Label").value.bstrVal), u"Output|de|Ausgang");
+    const CScriptObject members = record.Get(u"Members").Object();
+    const struct {
+        const char16_t* ident;
+        LONG id;
+        const char16_t* description;
+    } expectedMembers[] = {{u"VALUE", demo::kAiOutValue, u"Value"}, {u"STATUS", demo::kAiOutStatus, u"Status"}};
+    ASSERT_EQ(members.Get(u"Count").value.lVal, 2);
+    for (LONG i = 0; i < 2; ++i) {
+        const CScriptObject member = members.Get(u"Item", {plat::CVariant(i)}).Object();
+        ASSERT_FALSE(member.IsEmpty()) << i;
+        EXPECT_EQ(plat::BstrView(member.Get(u"Ident").value.bstrVal), expectedMembers[i].ident) << i;
+        EXPECT_EQ(plat::BstrView(member.Get(u"Description").value.bstrVal), expectedMembers[i].description) << i;
+        EXPECT_EQ(member.Get(u"Definition").Object().Get(u"ID").value.lVal, expectedMembers[i].id) << i;
+    }
+    EXPECT_TRUE(members.Get(u"Item", {plat::CVariant(LONG {2})}).Object().IsEmpty()) << "past the last member";
+
+    CScriptObject menuObject {plat::CComPtr<IDispatch>(Offline(demo::kProcessValueMenu).Get())};
+    const CScriptObject menu = menuObject.Get(u"CastToMenu").Object();
+    ASSERT_FALSE(menu.IsEmpty());
+    EXPECT_EQ(plat::BstrView(menu.Get(u"Label").value.bstrVal), u"Process value|de|Messwert");
+    EXPECT_EQ(menu.Get(u"Style").value.lVal, i_ddmsTWindow);
+    const CScriptObject items = menu.Get(u"MenuItems").Object();
+    const struct {
+        LONG id;
+        LONG kind;
+        VARIANT_BOOL displayValue;
+    } expectedItems[] = {{demo::kPrimaryValue, i_ddoKVariableDef, VARIANT_TRUE},
+                         {demo::kPrimaryValueStatus, i_ddoKVariableDef, VARIANT_FALSE},
+                         {demo::kAiOut, i_ddoKRecordDef, VARIANT_FALSE}};
+    ASSERT_EQ(items.Get(u"Count").value.lVal, 3);
+    for (LONG i = 0; i < 3; ++i) {
+        const CScriptObject item = items.Get(u"Item", {plat::CVariant(i)}).Object();
+        ASSERT_FALSE(item.IsEmpty()) << i;
+        const CScriptObject definition = item.Get(u"Definition").Object();
+        EXPECT_EQ(definition.Get(u"ID").value.lVal, expectedItems[i].id) << i;
+        EXPECT_EQ(definition.Get(u"Kind").value.lVal, expectedItems[i].kind) << i;
+        EXPECT_EQ(item.Get(u"Qualification", {plat::CVariant(LONG {i_ddmiqTReadOnly})}).value.boolVal, VARIANT_TRUE)
+            << i << ": read-only";
+        EXPECT_EQ(item.Get(u"Qualification", {plat::CVariant(LONG {i_ddmiqTDisplayValue})}).value.boolVal,
+                  expectedItems[i].displayValue)
+            << i << ": display value";
     }
 }
 

@@ -433,3 +433,29 @@ TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IntrinsicControlsTest, GraphicalCommandButtonPaintsItsPictureAndCaptionAndClicks)
+{
+    m_site.Show();
+    auto& button = Add<plat::CCommandButton>(plat::CCommandButton::kKind, u"cmdStart");
+    m_child->Move(0, 0, 1500, 900); // 100 × 60 pixels
+    EXPECT_EQ(button.SetStyle(2), VbError(plat::kVbInvalidPropertyValue));
+    button.SetCaption(u"&Start");
+    const auto picture = BlueIconPicture();
+    button.SetPicture(picture.Get());
+    ASSERT_EQ(button.SetStyle(plat::CCommandButton::vbButtonGraphical), S_OK);
+    EXPECT_EQ(button.ButtonWindow(), m_child->hWnd()) << "the control itself is the button";
+    UpdateWindow(m_child->hWnd());
+    const auto record = plat::GetPaintRecord(m_child->hWnd());
+    const auto pictures = record->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect.left, (100 - 32) / 2) << "in the middle";
+    EXPECT_EQ(record->Texts(), (std::vector<std::u16string>{u"Start"})) << "the caption without its mark";
+
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
+}
+
+} // namespace

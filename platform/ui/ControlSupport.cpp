@@ -73,4 +73,27 @@ char16_t CControlSupport::Mnemonic(std::u16string_view text)
     return 0;
 }
 
+int CControlSupport::ScrolledTop(WPARAM request, int top, int page, int count)
+{
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        return top - 1;
+    case SB_LINEDOWN:
+        return top + 1;
+    case SB_PAGEUP:
+        return top - page;
+    case SB_PAGEDOWN:
+        return top + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return HIWORD(request);
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return count;
+    default:
+        return top;
+    }
+}
+
 } // namespace plat

@@ -25,6 +25,10 @@ public:
     static void DrawListRow(HDC hdc, const RECT& row, const std::u16string& text, bool selected);
     // The letter a text marks with "&" (upper case; "&&" is a plain "&"); 0 for none.
     static char16_t Mnemonic(std::u16string_view text);
+    // The top row a WM_VSCROLL request asks of a list showing `page` of
+    // `count` rows from `top` (unclamped; SB_BOTTOM asks `count`); `top` for
+    // requests that do not scroll.
+    static int ScrolledTop(WPARAM request, int top, int page, int count);
 };
 
 } // namespace plat

@@ -105,33 +105,9 @@ void PressKey(HWND hwnd, int key)
 
 void Scroll(HWND hwnd, WPARAM request)
 {
-    const LRESULT top = States().Of(hwnd).top;
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        SetTop(hwnd, top - 1);
-        break;
-    case SB_LINEDOWN:
-        SetTop(hwnd, top + 1);
-        break;
-    case SB_PAGEUP:
-        SetTop(hwnd, top - VisibleRows(hwnd));
-        break;
-    case SB_PAGEDOWN:
-        SetTop(hwnd, top + VisibleRows(hwnd));
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        SetTop(hwnd, HIWORD(request));
-        break;
-    case SB_TOP:
-        SetTop(hwnd, 0);
-        break;
-    case SB_BOTTOM:
-        SetTop(hwnd, States().Of(hwnd).items.Count());
-        break;
-    default:
-        break;
-    }
+    const CListBoxState& state = States().Of(hwnd);
+    SetTop(hwnd, CControlSupport::ScrolledTop(request, static_cast<int>(state.top), static_cast<int>(VisibleRows(hwnd)),
+                                              static_cast<int>(state.items.Count())));
 }
 
 void Paint(HWND hwnd)

@@ -169,6 +169,8 @@ constexpr int LVCFMT_CENTER = 2;
 
 constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+// A click on a column's header: NMLISTVIEW with iItem -1 and iSubItem the column.
+constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 
 struct LVCOLUMNW {
     UINT mask = 0;

@@ -204,18 +204,51 @@ bool SetItemState(HWND hwnd, int index, UINT newState, UINT mask)
     return ChangeState(hwnd, index, newState, mask);
 }
 
-void EnsureVisible(HWND hwnd, int index)
+// The vertical bar shows while there are more rows than fit, in step with the top row.
+void UpdateScrollBar(HWND hwnd)
+{
+    const CListViewState& state = StateOf(hwnd);
+    const int rows = static_cast<int>(state.rows.size());
+    const bool needed = rows > VisibleRows(hwnd);
+    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0))
+        ShowScrollBar(hwnd, SB_VERT, needed);
+    if (!needed)
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = rows - 1;
+    info.nPage = static_cast<UINT>(VisibleRows(hwnd));
+    info.nPos = state.top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Scrolls to `top`, kept where the last row ends at the bottom or above.
+void SetTop(HWND hwnd, int top)
 {
     CListViewState& state = StateOf(hwnd);
-    if (!IsRow(state, index))
-        return;
     const int before = state.top;
-    if (index < state.top)
-        state.top = index;
-    else if (index >= state.top + VisibleRows(hwnd))
-        state.top = index - VisibleRows(hwnd) + 1;
+    state.top = std::clamp(top, 0, std::max(0, static_cast<int>(state.rows.size()) - VisibleRows(hwnd)));
     if (state.top != before)
         InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateScrollBar(hwnd);
+}
+
+void EnsureVisible(HWND hwnd, int index)
+{
+    const CListViewState& state = StateOf(hwnd);
+    if (!IsRow(state, index))
+        return;
+    if (index < state.top)
+        SetTop(hwnd, index);
+    else if (index >= state.top + VisibleRows(hwnd))
+        SetTop(hwnd, index - VisibleRows(hwnd) + 1);
+}
+
+void Scroll(HWND hwnd, WPARAM request)
+{
+    const CListViewState& state = StateOf(hwnd);
+    SetTop(hwnd, CControlSupport::ScrolledTop(request, state.top, VisibleRows(hwnd), static_cast<int>(state.rows.size())));
 }
 
 // A user's choice: the item alone selected and focused.
@@ -265,9 +298,35 @@ int HitTest(HWND hwnd, LVHITTESTINFO& info)
     return index;
 }
 
+// The column whose header spans `x`; -1 for none.
+int HeaderColumnAt(HWND hwnd, int x)
+{
+    const CListViewState& state = StateOf(hwnd);
+    if (x < 0)
+        return -1;
+    for (std::size_t column = 0; column < state.columns.size(); ++column)
+        if (x < ColumnLeft(state, column + 1))
+            return static_cast<int>(column);
+    return -1;
+}
+
+void ClickHeader(HWND hwnd, int column)
+{
+    NMLISTVIEW click;
+    click.iItem = -1;
+    click.iSubItem = column;
+    CControlNotifications::Notify(hwnd, click.hdr, LVN_COLUMNCLICK);
+}
+
 void Click(HWND hwnd, LPARAM lParam, UINT code)
 {
     SetFocus(hwnd);
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (point.y >= 0 && point.y < HeaderHeight(hwnd)) {
+        if (const int column = HeaderColumnAt(hwnd, point.x); column >= 0 && code == NM_CLICK)
+            ClickHeader(hwnd, column);
+        return;
+    }
     LVHITTESTINFO hit;
     hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const int index = HitTest(hwnd, hit);
@@ -641,6 +700,7 @@ LRESULT InsertItem(HWND hwnd, const LVITEMW* item)
     if (state.selectionMark >= static_cast<int>(at))
         ++state.selectionMark;
     InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateScrollBar(hwnd);
     return static_cast<LRESULT>(at);
 }
 
@@ -695,8 +755,8 @@ LRESULT DeleteItem(HWND hwnd, WPARAM index)
         state.selectionMark = -1;
     else if (state.selectionMark > static_cast<int>(index))
         --state.selectionMark;
-    state.top = std::clamp(state.top, 0, std::max(0, static_cast<int>(state.rows.size()) - 1));
     InvalidateRect(hwnd, nullptr, TRUE);
+    SetTop(hwnd, state.top);
     return TRUE;
 }
 
@@ -785,9 +845,9 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DeleteItem(hwnd, wParam);
     case LVM_DELETEALLITEMS:
         state.rows.clear();
-        state.top = 0;
         state.selectionMark = -1;
         InvalidateRect(hwnd, nullptr, TRUE);
+        SetTop(hwnd, 0);
         return TRUE;
     case LVM_GETITEMCOUNT:
         return static_cast<LRESULT>(state.rows.size());
@@ -849,6 +909,12 @@ LRESULT CListViewControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_KEYDOWN:
         PressKey(hwnd, static_cast<int>(wParam));
+        return 0;
+    case WM_VSCROLL:
+        Scroll(hwnd, wParam);
+        return 0;
+    case WM_SIZE:
+        SetTop(hwnd, StateOf(hwnd).top);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

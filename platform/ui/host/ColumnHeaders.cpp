@@ -16,104 +16,114 @@ constexpr IID kColumnHeadersIid = MakeGuid("7A3C1E21-5B8D-4F61-9C2A-1D4E6F8A0B31
 constexpr int kTwipsPerPixel = 15;
 constexpr const char16_t* kSource = u"ColumnHeaders";
 
-} // namespace
-
-std::u16string CColumnHeader::Text() const
+// The column's texts and widths live in the list view's window.
+std::u16string ColumnText(HWND list, int at)
 {
     char16_t buffer[260] = {};
     LVCOLUMNW column;
     column.mask = LVCF_TEXT;
     column.pszText = buffer;
     column.cchTextMax = 260;
-    SendMessageW(m_list, LVM_GETCOLUMNW, static_cast<WPARAM>(m_column), reinterpret_cast<LPARAM>(&column));
+    SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&column));
     return buffer;
 }
 
-void CColumnHeader::SetText(std::u16string_view text)
+void SetColumnText(HWND list, int at, std::u16string_view text)
 {
     std::u16string copy(text);
     LVCOLUMNW column;
     column.mask = LVCF_TEXT;
     column.pszText = copy.data();
-    SendMessageW(m_list, LVM_SETCOLUMNW, static_cast<WPARAM>(m_column), reinterpret_cast<LPARAM>(&column));
+    SendMessageW(list, LVM_SETCOLUMNW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&column));
 }
 
-int CColumnHeader::WidthTwips() const
+int ColumnWidthTwips(HWND list, int at)
 {
-    return static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(m_column), 0)) *
-           kTwipsPerPixel;
+    return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(at), 0)) * kTwipsPerPixel;
 }
 
-void CColumnHeader::SetWidthTwips(int twips)
+void SetColumnWidthTwips(HWND list, int at, int twips)
 {
-    SendMessageW(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(m_column),
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(at),
                  MAKELPARAM(static_cast<WORD>(std::max(0, twips) / kTwipsPerPixel), 0));
+}
+
+// A member of a live column (9 once the column is gone); `fn(header, at, args, result)`.
+template <typename Fn>
+SDispMember OnColumn(const char16_t* name, DISPID id, EDispKind kind, std::vector<SDispParam> params, VARTYPE type,
+                     Fn fn)
+{
+    return face::LiveItemMember<CColumnHeader>(name, id, kind, std::move(params), type, std::move(fn));
+}
+
+} // namespace
+
+HRESULT CColumnHeader::Position(int* at) const
+{
+    return Keys().PositionOfId(m_id, kSource, at);
 }
 
 const CDispatchTable& CColumnHeader::DispatchTable()
 {
+    constexpr auto kGet = EDispKind::PropertyGet;
+    constexpr auto kPut = EDispKind::PropertyPut;
     static const CDispatchTable table(
         kColumnHeaderIid, u"ColumnHeader",
-        {face::IntGet<CColumnHeader>(u"Index", 1, [](CColumnHeader& self) { return self.Index(); }),
-         face::TextGet<CColumnHeader>(u"Text", 0, [](CColumnHeader& self, HRESULT&) { return self.Text(); }),
-         face::TextPut<CColumnHeader>(u"Text", 0,
-                                      [](CColumnHeader& self, const std::u16string& text) {
-                                          self.SetText(text);
-                                          return S_OK;
-                                      }),
-         {.name = u"Width",
-          .dispid = 2,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_R4,
-          .invoke = Thunk<CColumnHeader>([](CColumnHeader& self, CDispArgs&, VARIANT* result) {
-              CVariant(static_cast<FLOAT>(self.WidthTwips())).Detach(result);
-              return S_OK;
-          })},
-         {.name = u"Width",
-          .dispid = 2,
-          .kind = EDispKind::PropertyPut,
-          .params = {{u"value", VT_I4}},
-          .invoke = Thunk<CColumnHeader>([](CColumnHeader& self, CDispArgs& args, VARIANT*) {
-              self.SetWidthTwips(args[0].lVal);
-              return S_OK;
-          })}});
+        {OnColumn(u"Index", 1, kGet, {}, VT_I4,
+                  [](CColumnHeader&, int at, CDispArgs&, VARIANT* result) {
+                      CVariant(static_cast<INT>(at + 1)).Detach(result);
+                      return S_OK;
+                  }),
+         OnColumn(u"Text", 0, kGet, {}, VT_BSTR,
+                  [](CColumnHeader& self, int at, CDispArgs&, VARIANT* result) {
+                      CVariant(std::u16string_view(ColumnText(self.ListWindow(), at))).Detach(result);
+                      return S_OK;
+                  }),
+         OnColumn(u"Text", 0, kPut, {{u"value", VT_BSTR}}, VT_EMPTY,
+                  [](CColumnHeader& self, int at, CDispArgs& args, VARIANT*) {
+                      SetColumnText(self.ListWindow(), at, face::TextOf(args[0]));
+                      return S_OK;
+                  }),
+         OnColumn(u"Width", 2, kGet, {}, VT_R4,
+                  [](CColumnHeader& self, int at, CDispArgs&, VARIANT* result) {
+                      CVariant(static_cast<FLOAT>(ColumnWidthTwips(self.ListWindow(), at))).Detach(result);
+                      return S_OK;
+                  }),
+         OnColumn(u"Width", 2, kPut, {{u"value", VT_I4}}, VT_EMPTY,
+                  [](CColumnHeader& self, int at, CDispArgs& args, VARIANT*) {
+                      SetColumnWidthTwips(self.ListWindow(), at, args[0].lVal);
+                      return S_OK;
+                  }),
+         OnColumn(u"Key", 3, kGet, {}, VT_BSTR, [](CColumnHeader& self, int at, CDispArgs&, VARIANT* result) {
+             CVariant(std::u16string_view(self.Keys().Key(at))).Detach(result);
+             return S_OK;
+         })});
     return table;
 }
 
-int CColumnHeaders::Count() const
+HRESULT CColumnHeaders::Add(int at, std::u16string key, std::u16string_view text, int widthTwips, int alignment)
 {
-    int count = 0;
-    LVCOLUMNW column;
-    while (SendMessageW(m_list, LVM_GETCOLUMNW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&column)))
-        ++count;
-    return count;
-}
-
-HRESULT CColumnHeaders::Add(int index, std::u16string_view text, int widthTwips, int alignment, IDispatch** header)
-{
-    const int count = Count();
-    if (index < 1 || index > count + 1)
-        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    if (const HRESULT hr = m_list->ColumnKeys().Insert(at, std::move(key), kSource); FAILED(hr))
+        return hr;
     std::u16string copy(text);
     LVCOLUMNW column;
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     column.pszText = copy.data();
     column.cx = std::max(0, widthTwips) / kTwipsPerPixel;
     column.fmt = alignment;
-    const LRESULT at =
-        SendMessageW(m_list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index - 1), reinterpret_cast<LPARAM>(&column));
-    if (at < 0)
-        return CRuntimeErrors::Raise(kVbObjectNotSet, kSource);
-    *header = CreateComObject<CColumnHeader>(m_list, static_cast<int>(at)).Detach();
+    SendMessageW(m_list->ListWindow(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&column));
     return S_OK;
 }
 
-HRESULT CColumnHeaders::Item(int index, IDispatch** header)
+HRESULT CColumnHeaders::Position(const VARIANT& indexOrKey, int* at) const
 {
-    if (index < 1 || index > Count())
-        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-    *header = CreateComObject<CColumnHeader>(m_list, index - 1).Detach();
-    return S_OK;
+    return m_list->ColumnKeys().Position(indexOrKey, kSource, at);
+}
+
+void CColumnHeaders::Remove(int at)
+{
+    SendMessageW(m_list->ListWindow(), LVM_DELETECOLUMN, static_cast<WPARAM>(at), 0);
+    m_list->ColumnKeys().Erase(at);
 }
 
 const CDispatchTable& CColumnHeaders::DispatchTable()
@@ -129,21 +139,32 @@ const CDispatchTable& CColumnHeaders::DispatchTable()
                      {u"Alignment", VT_I4, false, true}},
           .resultType = VT_DISPATCH,
           .invoke = Thunk<CColumnHeaders>([](CColumnHeaders& self, CDispArgs& args, VARIANT* result) {
-              const int index = args.IsMissing(0) ? self.Count() + 1 : args[0].lVal;
+              const int at = args.IsMissing(0) ? self.Count() : args[0].lVal - 1;
               const int width = args.IsMissing(3) ? 1440 : args[3].lVal;
               const int alignment = args.IsMissing(4) ? LVCFMT_LEFT : args[4].lVal;
-              CComPtr<IDispatch> header;
-              if (const HRESULT hr = self.Add(index, face::TextOf(args[2]), width, alignment, header.Out()); FAILED(hr))
+              if (const HRESULT hr = self.Add(at, face::TextOf(args[1]), face::TextOf(args[2]), width, alignment);
+                  FAILED(hr))
                   return hr;
-              return face::AnswerObject(header.Get(), result);
+              return self.List().AnswerColumn(at, result);
           })},
          face::IntGet<CColumnHeaders>(u"Count", 2, [](CColumnHeaders& self) { return self.Count(); }),
-         face::ItemGet<CColumnHeaders>(VT_I4, [](CColumnHeaders& self, VARIANT& index, VARIANT* result) {
-             CComPtr<IDispatch> header;
-             if (const HRESULT hr = self.Item(index.lVal, header.Out()); FAILED(hr))
-                 return hr;
-             return face::AnswerObject(header.Get(), result);
-         })});
+         face::ItemGet<CColumnHeaders>(VT_VARIANT,
+                                       [](CColumnHeaders& self, VARIANT& index, VARIANT* result) {
+                                           int at = 0;
+                                           if (const HRESULT hr = self.Position(index, &at); FAILED(hr))
+                                               return hr;
+                                           return self.List().AnswerColumn(at, result);
+                                       }),
+         {.name = u"Remove",
+          .dispid = 3,
+          .params = {{u"Index", VT_VARIANT}},
+          .invoke = Thunk<CColumnHeaders>([](CColumnHeaders& self, CDispArgs& args, VARIANT*) {
+              int at = 0;
+              if (const HRESULT hr = self.Position(args[0], &at); FAILED(hr))
+                  return hr;
+              self.Remove(at);
+              return S_OK;
+          })}});
     return table;
 }
 

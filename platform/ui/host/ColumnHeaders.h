@@ -2,42 +2,50 @@
 // The column headers of a report list view as a script sees them
 // (ColumnHeaders of "MSComctlLib.ListView"): Add([Index], [Key], [Text],
 // [Width], [Alignment]) appends (or inserts before the 1-based Index) a
-// column and answers its header, Count, Item(index from 1). A header has
-// Index, Text and Width; widths are in twips (15 to the pixel). Both work on
-// the list view's window and stay harmless once it is gone.
+// column and answers its header, Count, Item(index from 1 or key),
+// Remove(index or key). A header has Index, Key, Text and Width; widths are
+// in twips (15 to the pixel). A header object holds its own column: it stays
+// right while other columns are added or removed and answers 9 once its
+// column is gone.
 #include "platform/com/DispatchTable.h"
-#include "platform/ui/WindowTypes.h"
+#include "platform/ui/host/ListViewFace.h"
 
 namespace plat {
 
 class CColumnHeader final : public CDispatchObject<CColumnHeader, CPlainRefCount, IDispatch> {
 public:
-    CColumnHeader(HWND list, int column) : m_list(list), m_column(column) { }
+    // The column now at the 0-based `at`.
+    CColumnHeader(CComPtr<CListViewFace> list, int at)
+        : m_list(std::move(list)), m_id(m_list->ColumnKeys().Id(at))
+    {
+    }
     static const CDispatchTable& DispatchTable();
 
-    int Index() const { return m_column + 1; }
-    std::u16string Text() const;
-    void SetText(std::u16string_view text);
-    int WidthTwips() const;
-    void SetWidthTwips(int twips);
+    HWND ListWindow() const { return m_list->ListWindow(); }
+    const CKeyedItems& Keys() const { return m_list->ColumnKeys(); }
+    // The column's present 0-based position; 9 when the column is gone.
+    HRESULT Position(int* at) const;
 
 private:
-    HWND m_list;
-    int m_column;
+    CComPtr<CListViewFace> m_list;
+    int m_id;
 };
 
 class CColumnHeaders final : public CDispatchObject<CColumnHeaders, CPlainRefCount, IDispatch> {
 public:
-    explicit CColumnHeaders(HWND list) : m_list(list) { }
+    explicit CColumnHeaders(CComPtr<CListViewFace> list) : m_list(std::move(list)) { }
     static const CDispatchTable& DispatchTable();
 
-    int Count() const;
-    // 9 (subscript out of range) for an index outside 1 to Count + 1.
-    HRESULT Add(int index, std::u16string_view text, int widthTwips, int alignment, IDispatch** header);
-    HRESULT Item(int index, IDispatch** header);
+    int Count() const { return m_list->ColumnKeys().Count(); }
+    // 9 for a position outside 0 to Count, 35602 for a key in use; nothing changes then.
+    HRESULT Add(int at, std::u16string key, std::u16string_view text, int widthTwips, int alignment);
+    // The column's 0-based position from an index (from 1) or a key.
+    HRESULT Position(const VARIANT& indexOrKey, int* at) const;
+    void Remove(int at);
+    CListViewFace& List() const { return *m_list; }
 
 private:
-    HWND m_list;
+    CComPtr<CListViewFace> m_list;
 };
 
 } // namespace plat

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::face {
 
@@ -76,6 +77,33 @@ SDispMember ItemGet(VARTYPE indexType, Item item)
             .invoke = Thunk<T>([item](T& self, CDispArgs& args, VARIANT* result) -> HRESULT {
                 return item(self, args[0], result);
             })};
+}
+
+// The thunk of a member of an item object that holds its item (a tab, a
+// row, an image): the item's `Position(&at)` first (9 once the item is
+// gone), then `fn(self, at, args, result)`.
+template <typename Item, typename Fn>
+DispThunk OnLiveItem(Fn fn)
+{
+    return Thunk<Item>([fn](Item& self, CDispArgs& args, VARIANT* result) -> HRESULT {
+        int at = 0;
+        if (const HRESULT hr = self.Position(&at); FAILED(hr))
+            return hr;
+        return fn(self, at, args, result);
+    });
+}
+
+// A whole member of such an item object.
+template <typename Item, typename Fn>
+SDispMember LiveItemMember(const char16_t* name, DISPID id, EDispKind kind, std::vector<SDispParam> params,
+                           VARTYPE type, Fn fn)
+{
+    return {.name = name,
+            .dispid = id,
+            .kind = kind,
+            .params = std::move(params),
+            .resultType = type,
+            .invoke = OnLiveItem<Item>(std::move(fn))};
 }
 
 } // namespace plat::face

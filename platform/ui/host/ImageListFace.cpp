@@ -81,6 +81,12 @@ HRESULT CImageListFace::Add(std::u16string key, IUnknown* picture)
     return S_OK;
 }
 
+void CImageListFace::Remove(int at)
+{
+    ImageList_Remove(m_list, at);
+    m_keys.Erase(at);
+}
+
 HRESULT CImageListFace::Picture(int at, IPictureDisp** picture) const
 {
     const auto pixels = CImageList::Picture(m_list, at);
@@ -89,6 +95,17 @@ HRESULT CImageListFace::Picture(int at, IPictureDisp** picture) const
     PICTDESC description;
     description.picType = PICTYPE_BITMAP;
     description.bmp.hbitmap = CreateBitmapFromPicture(*pixels);
+    return OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, reinterpret_cast<void**>(picture));
+}
+
+HRESULT CImageListFace::Icon(int at, IPictureDisp** picture) const
+{
+    auto pixels = CImageList::Picture(m_list, at);
+    if (!pixels)
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    PICTDESC description;
+    description.picType = PICTYPE_ICON;
+    description.icon.hicon = CreateIconFromPicture(std::move(pixels));
     return OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, reinterpret_cast<void**>(picture));
 }
 

@@ -3,7 +3,7 @@
 // a user control that keeps one image list (hImageList) of ImageWidth ×
 // ImageHeight pixels, taken from the first picture added while they are
 // still 0. Scripts reach its ListImages; each image keeps a Key and gives
-// its Picture back as a bitmap picture.
+// its Picture back as a bitmap picture, or as an icon by ExtractIcon.
 #include "platform/ui/commctrl/ImageList.h"
 #include "platform/ui/host/KeyedItems.h"
 #include "platform/ui/host/UserControl.h"
@@ -32,8 +32,12 @@ public:
     HRESULT SetImageSize(SIZE size);
     // Appends the picture at the list's size; 35602 for a key in use, 481 for no picture.
     HRESULT Add(std::u16string key, IUnknown* picture);
+    // Removes image `at` (the images after it move up one).
+    void Remove(int at);
     // A new bitmap picture of image `at`.
     HRESULT Picture(int at, IPictureDisp** picture) const;
+    // A new icon picture of image `at`, its transparent pixels kept.
+    HRESULT Icon(int at, IPictureDisp** picture) const;
 
 private:
     HIMAGELIST m_list = nullptr;

@@ -15,10 +15,27 @@ std::optional<int> CKeyedItems::Find(std::u16string_view key) const
 {
     if (key.empty())
         return std::nullopt;
-    for (std::size_t i = 0; i < m_keys.size(); ++i)
-        if (m_keys[i] == key)
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].key == key)
             return static_cast<int>(i);
     return std::nullopt;
+}
+
+std::optional<int> CKeyedItems::PositionOfId(int id) const
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].id == id)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+HRESULT CKeyedItems::PositionOfId(int id, std::u16string_view source, int* at) const
+{
+    const auto found = PositionOfId(id);
+    if (!found)
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, source);
+    *at = *found;
+    return S_OK;
 }
 
 HRESULT CKeyedItems::Position(const VARIANT& indexOrKey, std::u16string_view source, int* at) const
@@ -43,7 +60,7 @@ HRESULT CKeyedItems::Insert(int at, std::u16string key, std::u16string_view sour
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, source);
     if (Find(key))
         return CRuntimeErrors::Raise(kKeyNotUnique, source, u"Key is not unique in collection");
-    m_keys.insert(m_keys.begin() + at, std::move(key));
+    m_items.insert(m_items.begin() + at, SItem{std::move(key), m_nextId++});
     return S_OK;
 }
 

@@ -19,30 +19,50 @@ HRESULT AnswerImage(CImageListFace& images, int at, VARIANT* result)
     return face::AnswerObject(CreateComObject<CListImage>(CComPtr<CImageListFace>(&images), at).Get(), result);
 }
 
+// A member of a live image (9 once the image is gone); `fn(images, at, result)`.
+template <typename Fn>
+SDispMember OnImage(const char16_t* name, DISPID id, EDispKind kind, VARTYPE type, Fn fn)
+{
+    return face::LiveItemMember<CListImage>(name, id, kind, {}, type,
+                                            [fn](CListImage& self, int at, CDispArgs&, VARIANT* result) {
+                                                return fn(self.Images(), at, result);
+                                            });
+}
+
 } // namespace
+
+HRESULT CListImage::Position(int* at) const
+{
+    return m_images->Keys().PositionOfId(m_id, kSource, at);
+}
 
 const CDispatchTable& CListImage::DispatchTable()
 {
     static const CDispatchTable table(
         kListImageIid, u"ListImage",
-        {face::IntGet<CListImage>(u"Index", 1, [](CListImage& self) { return self.Position() + 1; }),
-         face::TextGet<CListImage>(u"Key", 2,
-                                   [](CListImage& self, HRESULT& hr) {
-                                       if (self.Position() < self.Images().Count())
-                                           return self.Images().Keys().Key(self.Position());
-                                       hr = CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-                                       return std::u16string();
-                                   }),
-         {.name = u"Picture",
-          .dispid = 0,
-          .kind = EDispKind::PropertyGet,
-          .resultType = VT_DISPATCH,
-          .invoke = Thunk<CListImage>([](CListImage& self, CDispArgs&, VARIANT* result) {
-              CComPtr<IPictureDisp> picture;
-              if (const HRESULT hr = self.Images().Picture(self.Position(), picture.Out()); FAILED(hr))
-                  return hr;
-              return face::AnswerObject(picture.Get(), result);
-          })}});
+        {OnImage(u"Index", 1, EDispKind::PropertyGet, VT_I4,
+                 [](CImageListFace&, int at, VARIANT* result) {
+                     CVariant(static_cast<INT>(at + 1)).Detach(result);
+                     return S_OK;
+                 }),
+         OnImage(u"Key", 2, EDispKind::PropertyGet, VT_BSTR,
+                 [](CImageListFace& images, int at, VARIANT* result) {
+                     CVariant(std::u16string_view(images.Keys().Key(at))).Detach(result);
+                     return S_OK;
+                 }),
+         OnImage(u"Picture", 0, EDispKind::PropertyGet, VT_DISPATCH,
+                 [](CImageListFace& images, int at, VARIANT* result) {
+                     CComPtr<IPictureDisp> picture;
+                     if (const HRESULT hr = images.Picture(at, picture.Out()); FAILED(hr))
+                         return hr;
+                     return face::AnswerObject(picture.Get(), result);
+                 }),
+         OnImage(u"ExtractIcon", 3, EDispKind::Method, VT_DISPATCH, [](CImageListFace& images, int at, VARIANT* result) {
+             CComPtr<IPictureDisp> icon;
+             if (const HRESULT hr = images.Icon(at, icon.Out()); FAILED(hr))
+                 return hr;
+             return face::AnswerObject(icon.Get(), result);
+         })});
     return table;
 }
 
@@ -65,7 +85,17 @@ const CDispatchTable& CListImages::DispatchTable()
              if (const HRESULT hr = self.Images().Keys().Position(index, kSource, &at); FAILED(hr))
                  return hr;
              return AnswerImage(self.Images(), at, result);
-         })});
+         }),
+         {.name = u"Remove",
+          .dispid = 3,
+          .params = {{u"Index", VT_VARIANT}},
+          .invoke = Thunk<CListImages>([](CListImages& self, CDispArgs& args, VARIANT*) {
+              int at = 0;
+              if (const HRESULT hr = self.Images().Keys().Position(args[0], kSource, &at); FAILED(hr))
+                  return hr;
+              self.Images().Remove(at);
+              return S_OK;
+          })}});
     return table;
 }
 

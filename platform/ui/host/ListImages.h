@@ -1,8 +1,10 @@
 #pragma once
 // The images of an image list as a script sees them (ListImages of
 // "MSComctlLib.ImageList"): Add([Index], [Key], Picture) appends an image and
-// answers it, Count, Item(index from 1 or key). An image has Index, Key and
-// Picture. An image object names its image by position.
+// answers it, Count, Item(index from 1 or key), Remove(index or key). An
+// image has Index, Key, Picture and ExtractIcon. An image object holds its
+// own image: it stays right while other images are removed and answers 9
+// once its image is gone.
 #include "platform/com/DispatchTable.h"
 #include "platform/ui/host/ImageListFace.h"
 
@@ -10,15 +12,20 @@ namespace plat {
 
 class CListImage final : public CDispatchObject<CListImage, CPlainRefCount, IDispatch> {
 public:
-    CListImage(CComPtr<CImageListFace> images, int at) : m_images(std::move(images)), m_at(at) { }
+    // The image now at the 0-based `at`.
+    CListImage(CComPtr<CImageListFace> images, int at)
+        : m_images(std::move(images)), m_id(m_images->Keys().Id(at))
+    {
+    }
     static const CDispatchTable& DispatchTable();
 
     CImageListFace& Images() const { return *m_images; }
-    int Position() const { return m_at; }
+    // The image's present 0-based position; 9 when the image is gone.
+    HRESULT Position(int* at) const;
 
 private:
     CComPtr<CImageListFace> m_images;
-    int m_at;
+    int m_id;
 };
 
 class CListImages final : public CDispatchObject<CListImages, CPlainRefCount, IDispatch> {

@@ -1,41 +1,40 @@
 #pragma once
 // The rows of a report list view as a script sees them (ListItems of
 // "MSComctlLib.ListView"): Add([Index], [Key], [Text]) appends (or inserts
-// before the 1-based Index) a row and answers it, Count, Item(index from
-// 1), Clear. A row has Index, Text and SubItems(i) for column i (from 1).
-// Both work on the list view's window and stay harmless once it is gone.
+// before the 1-based Index) a row and answers it, Count, Item(index from 1
+// or key), Remove(index or key), Clear. A row has Index, Key, Text, Tag,
+// Selected and SubItems(i) for column i (from 1). An item object holds its
+// own row: it stays right while other rows are added or removed and answers
+// 9 once its row is gone.
 #include "platform/com/DispatchTable.h"
-#include "platform/ui/WindowTypes.h"
+#include "platform/ui/host/ListViewFace.h"
 
 namespace plat {
 
 class CListViewItem final : public CDispatchObject<CListViewItem, CPlainRefCount, IDispatch> {
 public:
-    CListViewItem(HWND list, int row) : m_list(list), m_row(row) { }
+    // The row now at the 0-based `at`.
+    CListViewItem(CComPtr<CListViewFace> list, int at) : m_list(std::move(list)), m_id(m_list->Rows().Keys().Id(at)) { }
     static const CDispatchTable& DispatchTable();
 
-    int Index() const { return m_row + 1; }
-    std::u16string Text(int column) const;
-    void SetText(int column, std::u16string_view text);
+    CListViewFace& List() const { return *m_list; }
+    // The row's present 0-based position; 9 when the row is gone.
+    HRESULT Position(int* at) const;
 
 private:
-    HWND m_list;
-    int m_row;
+    CComPtr<CListViewFace> m_list;
+    int m_id;
 };
 
 class CListViewItems final : public CDispatchObject<CListViewItems, CPlainRefCount, IDispatch> {
 public:
-    explicit CListViewItems(HWND list) : m_list(list) { }
+    explicit CListViewItems(CComPtr<CListViewFace> list) : m_list(std::move(list)) { }
     static const CDispatchTable& DispatchTable();
 
-    int Count() const;
-    // 9 (subscript out of range) for an index outside 1 to Count + 1.
-    HRESULT Add(int index, std::u16string_view text, IDispatch** item);
-    HRESULT Item(int index, IDispatch** item);
-    void Clear();
+    CListViewFace& List() const { return *m_list; }
 
 private:
-    HWND m_list;
+    CComPtr<CListViewFace> m_list;
 };
 
 } // namespace plat

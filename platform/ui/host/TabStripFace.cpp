@@ -3,11 +3,11 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/Tabs.h"
 
-#include <map>
 #include <mutex>
 
 namespace plat {
@@ -22,33 +22,9 @@ constexpr DISPID kClientLeft = 3;
 constexpr DISPID kClientTop = 4;
 constexpr DISPID kClientWidth = 5;
 constexpr DISPID kClientHeight = 6;
+constexpr DISPID kImageList = 7;
 constexpr const char16_t* kSource = u"TabStrip";
-
-// The faces by their windows, for the window procedure that hears the tab
-// control's notifications, and the procedure it passes on to (kept after
-// the face has ended, until the window goes).
-struct SSubclass {
-    CTabStripFace* face = nullptr;
-    WNDPROC previous = nullptr;
-};
-
-struct SFaceTable {
-    std::mutex mutex;
-    std::map<HWND, SSubclass> windows;
-};
-
-SFaceTable& Faces()
-{
-    static auto* table = new SFaceTable();
-    return *table;
-}
-
-SSubclass SubclassOf(HWND hwnd)
-{
-    std::lock_guard<std::mutex> lock(Faces().mutex);
-    auto it = Faces().windows.find(hwnd);
-    return it == Faces().windows.end() ? SSubclass{} : it->second;
-}
+constexpr std::uint32_t kImageListNotInitialized = 35613;
 
 } // namespace
 
@@ -59,35 +35,16 @@ void CTabStripFace::OnWindowCreated()
     GetClientRect(hWnd(), &client);
     m_tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, client.right,
                              client.bottom, hWnd(), nullptr, nullptr, nullptr);
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTabStripFace::FaceProc)));
-    std::lock_guard<std::mutex> lock(Faces().mutex);
-    Faces().windows[hWnd()] = SSubclass{this, previous};
 }
 
-void CTabStripFace::OnTerminate()
+bool CTabStripFace::OnWindowMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&)
 {
-    std::lock_guard<std::mutex> lock(Faces().mutex);
-    for (auto& entry : Faces().windows)
-        if (entry.second.face == this)
-            entry.second.face = nullptr;
-}
-
-LRESULT CTabStripFace::FaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const SSubclass subclass = SubclassOf(hwnd);
-    if (!subclass.previous)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NOTIFY && lParam && subclass.face) {
+    if (message == WM_NOTIFY && lParam) {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        if (header.hwndFrom == subclass.face->m_tabs && header.code == TCN_SELCHANGE)
-            subclass.face->RaiseClick();
+        if (header.hwndFrom == m_tabs && header.code == TCN_SELCHANGE)
+            RaiseClick();
     }
-    if (message == WM_NCDESTROY) {
-        std::lock_guard<std::mutex> lock(Faces().mutex);
-        Faces().windows.erase(hwnd);
-    }
-    return CallWindowProcW(subclass.previous, hwnd, message, wParam, lParam);
+    return false;
 }
 
 void CTabStripFace::OnResize()
@@ -101,8 +58,7 @@ void CTabStripFace::OnResize()
 
 void CTabStripFace::RaiseClick()
 {
-    CEventInfo click(u"Click", kClickEvent);
-    RaiseEvent(click);
+    CControlEvents::Raise(*this, u"Click", kClickEvent);
 }
 
 HRESULT CTabStripFace::Insert(int at, std::u16string key, std::u16string_view caption)
@@ -114,7 +70,7 @@ HRESULT CTabStripFace::Insert(int at, std::u16string key, std::u16string_view ca
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     SendMessageW(m_tabs, TCM_INSERTITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
-    m_tags.insert(m_tags.begin() + at, std::u16string());
+    m_extras.insert(m_extras.begin() + at, STabExtra{});
     return S_OK;
 }
 
@@ -124,7 +80,7 @@ HRESULT CTabStripFace::Remove(int at)
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
     SendMessageW(m_tabs, TCM_DELETEITEM, static_cast<WPARAM>(at), 0);
     m_keys.Erase(at);
-    m_tags.erase(m_tags.begin() + at);
+    m_extras.erase(m_extras.begin() + at);
     return S_OK;
 }
 
@@ -132,7 +88,7 @@ void CTabStripFace::Clear()
 {
     SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
     m_keys.Clear();
-    m_tags.clear();
+    m_extras.clear();
 }
 
 std::u16string CTabStripFace::Caption(int at) const
@@ -152,6 +108,53 @@ void CTabStripFace::SetCaption(int at, std::u16string_view caption)
     TCITEMW item;
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
+    SendMessageW(m_tabs, TCM_SETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+}
+
+HRESULT CTabStripFace::SetImageList(IDispatch* images)
+{
+    if (auto* extender = dynamic_cast<CExtender*>(images))
+        images = extender->Object();
+    auto* list = dynamic_cast<CImageListFace*>(images);
+    if (images && !list)
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
+    m_imageList = CComPtr<CImageListFace>(list);
+    SendMessageW(m_tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->List() : nullptr));
+    return S_OK;
+}
+
+HRESULT CTabStripFace::ImageIndex(const VARIANT& image, int* index) const
+{
+    CVariant number(image);
+    if (image.vt != VT_BSTR && SUCCEEDED(number.ChangeType(VT_I4)) && number.lVal == 0) {
+        *index = -1;
+        return S_OK;
+    }
+    if (!m_imageList)
+        return CRuntimeErrors::Raise(kImageListNotInitialized, kSource,
+                                     u"ImageList must be initialized before it can be used");
+    return m_imageList->Keys().Position(image, kSource, index);
+}
+
+HRESULT CTabStripFace::SetImage(int at, const VARIANT& image)
+{
+    int index = -1;
+    if (const HRESULT hr = ImageIndex(image, &index); FAILED(hr))
+        return hr;
+    m_extras.at(static_cast<std::size_t>(at)).image = CVariant(image);
+    ShowImage(at, index);
+    return S_OK;
+}
+
+// The image list makes its list with its first image, so the tab control
+// takes it again whenever a tab shows an image.
+void CTabStripFace::ShowImage(int at, int index)
+{
+    if (m_imageList)
+        SendMessageW(m_tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imageList->List()));
+    TCITEMW item;
+    item.mask = TCIF_IMAGE;
+    item.iImage = index;
     SendMessageW(m_tabs, TCM_SETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
 }
 
@@ -230,10 +233,27 @@ const CDispatchTable& CTabStripFace::DispatchTable()
                                    auto* tab = dynamic_cast<CTab*>(args[0].pdispVal);
                                    if (!tab || &tab->Strip() != &self)
                                        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
-                                   if (const HRESULT hr = tab->Check(); FAILED(hr))
+                                   int at = 0;
+                                   if (const HRESULT hr = tab->Position(&at); FAILED(hr))
                                        return hr;
-                                   self.Select(tab->Position());
+                                   self.Select(at);
                                    return S_OK;
+                               })});
+        members.push_back({.name = u"ImageList",
+                           .dispid = kImageList,
+                           .kind = EDispKind::PropertyGet,
+                           .resultType = VT_DISPATCH,
+                           .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs&, VARIANT* result) {
+                               CVariant(self.ImageList() ? self.ImageList()->AsDispatch() : nullptr).Detach(result);
+                               return S_OK;
+                           })});
+        for (EDispKind kind : {EDispKind::PropertyPut, EDispKind::PropertyPutRef})
+            members.push_back({.name = u"ImageList",
+                               .dispid = kImageList,
+                               .kind = kind,
+                               .params = {{u"value", VT_DISPATCH}},
+                               .invoke = Thunk<CTabStripFace>([](CTabStripFace& self, CDispArgs& args, VARIANT*) {
+                                   return self.SetImageList(args[0].pdispVal);
                                })});
         const std::pair<const char16_t*, DISPID> client[] = {{u"ClientLeft", kClientLeft},
                                                              {u"ClientTop", kClientTop},

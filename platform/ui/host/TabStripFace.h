@@ -5,7 +5,10 @@
 // and ClientLeft, ClientTop, ClientWidth and ClientHeight: the display area
 // in the container's scale and coordinates. Click comes when a user picks
 // another tab and also whenever code sets SelectedItem. Each tab carries a
-// Key (unique, may be empty) and a Tag beside its Caption.
+// Key (unique, may be empty) and a Tag beside its Caption, and shows the
+// Image (an index from 1 or a key; 0 for none) of the strip's ImageList, an
+// "MSComctlLib.ImageList" control.
+#include "platform/ui/host/ImageListFace.h"
 #include "platform/ui/host/KeyedItems.h"
 #include "platform/ui/host/UserControl.h"
 
@@ -30,8 +33,16 @@ public:
     HRESULT Insert(int at, std::u16string key, std::u16string_view caption);
     HRESULT Remove(int at);
     void Clear();
-    const std::u16string& Tag(int at) const { return m_tags.at(static_cast<std::size_t>(at)); }
-    void SetTag(int at, std::u16string tag) { m_tags.at(static_cast<std::size_t>(at)) = std::move(tag); }
+    const std::u16string& Tag(int at) const { return m_extras.at(static_cast<std::size_t>(at)).tag; }
+    void SetTag(int at, std::u16string tag) { m_extras.at(static_cast<std::size_t>(at)).tag = std::move(tag); }
+    // The image as the script gave it: an index from 1 or a key (0 for none).
+    const CVariant& Image(int at) const { return m_extras.at(static_cast<std::size_t>(at)).image; }
+    // 35613 without an ImageList, 9 or 35601 for an image it does not hold; nothing changes then.
+    HRESULT SetImage(int at, const VARIANT& image);
+    // Null for none.
+    CImageListFace* ImageList() const { return m_imageList.Get(); }
+    // An "MSComctlLib.ImageList" control or its extender, or null for none; 380 for anything else.
+    HRESULT SetImageList(IDispatch* images);
     std::u16string Caption(int at) const;
     void SetCaption(int at, std::u16string_view caption);
     // -1 for none.
@@ -42,18 +53,27 @@ public:
 protected:
     void OnWindowCreated() override;
     void OnResize() override;
-    void OnTerminate() override;
+    bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    static LRESULT FaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void RaiseClick();
     // The display area in the container's client pixels.
     RECT ClientPixels() const;
     double ClientMeasure(int which) const;
 
+    // The image list's image for `image`: -1 for 0 (none).
+    HRESULT ImageIndex(const VARIANT& image, int* index) const;
+    void ShowImage(int at, int index);
+
+    struct STabExtra {
+        std::u16string tag;
+        CVariant image{static_cast<INT>(0)};
+    };
+
     HWND m_tabs = nullptr;
     CKeyedItems m_keys;
-    std::vector<std::u16string> m_tags;
+    std::vector<STabExtra> m_extras;
+    CComPtr<CImageListFace> m_imageList;
 };
 
 } // namespace plat

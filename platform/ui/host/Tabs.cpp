@@ -24,18 +24,16 @@ HRESULT AnswerTab(CTabStripFace& strip, int at, VARIANT* result)
 template <typename Fn>
 DispThunk OnTab(Fn fn)
 {
-    return Thunk<CTab>([fn](CTab& self, CDispArgs& args, VARIANT* result) -> HRESULT {
-        if (const HRESULT hr = self.Check(); FAILED(hr))
-            return hr;
-        return fn(self.Strip(), self.Position(), args, result);
+    return face::OnLiveItem<CTab>([fn](CTab& self, int at, CDispArgs& args, VARIANT* result) {
+        return fn(self.Strip(), at, args, result);
     });
 }
 
 } // namespace
 
-HRESULT CTab::Check() const
+HRESULT CTab::Position(int* at) const
 {
-    return m_at >= 0 && m_at < m_strip->Count() ? S_OK : CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    return m_strip->Keys().PositionOfId(m_id, kSource, at);
 }
 
 const CDispatchTable& CTab::DispatchTable()
@@ -90,6 +88,20 @@ const CDispatchTable& CTab::DispatchTable()
               strip.SetTag(at, TextOf(args[0]));
               return S_OK;
           })},
+         {.name = u"Image",
+          .dispid = 5,
+          .kind = EDispKind::PropertyGet,
+          .resultType = VT_VARIANT,
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs&, VARIANT* result) {
+              return VariantCopy(result, &strip.Image(at));
+          })},
+         {.name = u"Image",
+          .dispid = 5,
+          .kind = EDispKind::PropertyPut,
+          .params = {{u"value", VT_VARIANT}},
+          .invoke = OnTab([](CTabStripFace& strip, int at, CDispArgs& args, VARIANT*) {
+              return strip.SetImage(at, args[0]);
+          })},
          {.name = u"Selected",
           .dispid = 4,
           .kind = EDispKind::PropertyGet,
@@ -125,6 +137,11 @@ const CDispatchTable& CTabs::DispatchTable()
               const int at = args.IsMissing(0) ? self.Strip().Count() : args[0].lVal - 1;
               if (const HRESULT hr = self.Strip().Insert(at, TextOf(args[1]), TextOf(args[2])); FAILED(hr))
                   return hr;
+              if (!args.IsMissing(3))
+                  if (const HRESULT hr = self.Strip().SetImage(at, args[3]); FAILED(hr)) {
+                      self.Strip().Remove(at);
+                      return hr;
+                  }
               return AnswerTab(self.Strip(), at, result);
           })},
          face::IntGet<CTabs>(u"Count", 2, [](CTabs& self) { return self.Strip().Count(); }),

@@ -14,9 +14,10 @@ SNotification Record(const NMHDR& header)
     SNotification notification;
     notification.from = header.hwndFrom;
     notification.code = header.code;
-    if (header.code == LVN_ITEMCHANGING || header.code == LVN_ITEMCHANGED) {
+    if (header.code == LVN_ITEMCHANGING || header.code == LVN_ITEMCHANGED || header.code == LVN_COLUMNCLICK) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         notification.item = change.iItem;
+        notification.subItem = change.iSubItem;
         notification.oldState = change.uOldState;
         notification.newState = change.uNewState;
     } else if (header.code == NM_CLICK || header.code == NM_DBLCLK) {

@@ -14,6 +14,7 @@ struct SNotification {
     HWND from = nullptr;
     UINT code = 0;
     int item = -1;
+    int subItem = 0;
     UINT oldState = 0;
     UINT newState = 0;
     POINT point{0, 0};

@@ -206,6 +206,23 @@ TEST_F(ListViewTest, ClicksAndArrowsSelectOneItemAndTellTheOldAndNewState)
     EXPECT_EQ(m_notifications[0].item, -1);
 }
 
+TEST_F(ListViewTest, AClickOnAColumnsHeaderTellsThatColumnAndSelectsNothing)
+{
+    HWND list = MakeList();
+    plat::CInputSimulator input;
+    input.Click(plat::CInputSimulator::OnScreen(list, 150, 3));
+    ASSERT_EQ(Codes(), (std::vector<UINT>{LVN_COLUMNCLICK})) << "no click on an item, no selection change";
+    EXPECT_EQ(m_notifications[0].subItem, 1) << "the second column's header";
+    EXPECT_EQ(m_notifications[0].item, -1);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+
+    m_notifications.clear();
+    input.Click(plat::CInputSimulator::OnScreen(list, 350, 3));
+    EXPECT_TRUE(Codes().empty()) << "the header row right of the last column";
+    input.DoubleClick(plat::CInputSimulator::OnScreen(list, 50, 3));
+    EXPECT_EQ(Codes(), (std::vector<UINT>{LVN_COLUMNCLICK})) << "a double click's first press only";
+}
+
 TEST_F(ListViewTest, AnswerOneToItemChangingRefusesTheChange)
 {
     HWND list = MakeList();
@@ -322,6 +339,52 @@ TEST_F(ListViewTest, EnsureVisibleScrollsTheRowsAsLittleAsNeeded)
     EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 10 - visible + 1) << "row 10 becomes the last shown";
     SendMessageW(list, LVM_ENSUREVISIBLE, 2, FALSE);
     EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 2) << "row 2 becomes the first";
+}
+
+TEST_F(ListViewTest, TheVerticalBarShowsWhileRowsOverflowAndScrollsTheRows)
+{
+    HWND list = Create(WC_LISTVIEWW, LVS_REPORT, RECT{0, 0, 200, 100});
+    AddColumn(list, 0, u"N", 100);
+    AddRow(list, 0, {u"row"});
+    const auto hasBar = [list] { return (GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) != 0; };
+    EXPECT_FALSE(hasBar()) << "one row fits";
+    for (int row = 1; row < 20; ++row)
+        AddRow(list, row, {u"row"});
+    ASSERT_TRUE(hasBar()) << "twenty rows do not";
+    const RECT first = ItemRect(list, 0, LVIR_BOUNDS);
+    const int visible = (100 - first.top) / (first.bottom - first.top);
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(list, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 19);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(visible));
+
+    struct SScrollCase {
+        WPARAM request;
+        int top;
+        const char* what;
+    };
+    const SScrollCase cases[] = {
+        {SB_LINEDOWN, 1, "a line down"},
+        {SB_PAGEDOWN, 1 + visible, "a page down"},
+        {MAKEWPARAM(SB_THUMBPOSITION, 5), 5, "the thumb moved"},
+        {SB_LINEUP, 4, "a line up"},
+        {SB_BOTTOM, 20 - visible, "the last row at the bottom, no further"},
+        {SB_PAGEDOWN, 20 - visible, "past the end stays"},
+        {SB_TOP, 0, "the first row"},
+        {SB_LINEUP, 0, "before the first stays"},
+    };
+    for (const SScrollCase& scroll : cases) {
+        SendMessageW(list, WM_VSCROLL, scroll.request, 0);
+        EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), scroll.top) << scroll.what;
+        EXPECT_EQ(GetScrollPos(list, SB_VERT), scroll.top) << scroll.what << ": the bar follows";
+    }
+
+    SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0);
+    for (int row = 19; row >= 3; --row)
+        SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0) << "three rows show from the first";
+    EXPECT_FALSE(hasBar()) << "and need no bar";
 }
 
 TEST_F(ListViewTest, ASelectedRowIsHighlightedAndGridLinesEdgeTheCells)

@@ -1,7 +1,19 @@
 #include "platform/ui/host/tests/HostTestSupport.h"
 
 #include "platform/com/ClassTable.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/ole/OlePicture.h"
+
+plat::CComPtr<IPictureDisp> IconPictureOf(std::shared_ptr<const plat::CPicture> pixels)
+{
+    PICTDESC description;
+    description.picType = PICTYPE_ICON;
+    description.icon.hicon = plat::CreateIconFromPicture(std::move(pixels));
+    plat::CComPtr<IPictureDisp> picture;
+    EXPECT_EQ(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid()), S_OK);
+    return picture;
+}
 
 void CHostTest::SetUp()
 {

@@ -9,6 +9,16 @@
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
+#include <memory>
+
+struct IPictureDisp;
+namespace plat {
+class CPicture;
+}
+
+// An icon picture object of `pixels`, as the image list faces take them.
+plat::CComPtr<IPictureDisp> IconPictureOf(std::shared_ptr<const plat::CPicture> pixels);
+
 class CHostTest : public CComTest {
 protected:
     void SetUp() override;

@@ -1,7 +1,11 @@
 #include "platform/ui/InputSimulator.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/ImageListFace.h"
 #include "platform/ui/host/TabStripFace.h"
+#include "platform/ui/ole/OlePicture.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
 #include "testsupport/platform/ScriptClient.h"
 
@@ -43,7 +47,6 @@ TEST_F(CTabStripFaceTest, TabsCarryKeysTagsAndCaptionsAndAreFoundByIndexOrKey)
 {
     EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 3);
     const CScriptObject trend = m_tabs.Get(u"Item", {u"ctrlTrend"}).Object();
-    const CScriptObject extra = m_tabs.Get(u"Item", {3}).Object();
     EXPECT_EQ(trend.Get(u"Index").value.lVal, 2);
     EXPECT_EQ(Text(trend.Get(u"Tag")), u"ctrlTrend");
     EXPECT_EQ(Text(m_tabs.Get(u"Item", {3}).Object().Get(u"Caption")), u"ctrlExtra title");
@@ -56,9 +59,30 @@ TEST_F(CTabStripFaceTest, TabsCarryKeysTagsAndCaptionsAndAreFoundByIndexOrKey)
     EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 2);
     EXPECT_EQ(SendMessageW(TabWindow(), TCM_GETITEMCOUNT, 0, 0), 2) << "the tab control follows";
     EXPECT_EQ(m_tabs.Get(u"Item", {u"ctrlTrend"}).Object().Get(u"Index").value.lVal, 1);
-    EXPECT_NE(extra.Get(u"Tag").hr, S_OK) << "a tab object past the end after a removal";
     m_tabs.Call(u"Clear");
     EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 0);
+}
+
+TEST_F(CTabStripFaceTest, AHeldTabStaysItsOwnTabWhileOthersAreRemovedAndFailsOnceRemovedItself)
+{
+    const CScriptObject first = m_tabs.Get(u"Item", {1}).Object();
+    const CScriptObject trend = m_tabs.Get(u"Item", {u"ctrlTrend"}).Object();
+    const CScriptObject extra = m_tabs.Get(u"Item", {3}).Object();
+    ASSERT_EQ(m_tabs.Call(u"Remove", {1}).hr, S_OK);
+
+    EXPECT_EQ(extra.Get(u"Index").value.lVal, 2) << "moved up with the removal";
+    EXPECT_EQ(Text(extra.Get(u"Tag")), u"ctrlExtra") << "still its own tab";
+    EXPECT_EQ(Text(extra.Get(u"Key")), u"ctrlExtra");
+    EXPECT_EQ(extra.Put(u"Caption", u"renamed"), S_OK);
+    EXPECT_EQ(Text(m_tabs.Get(u"Item", {2}).Object().Get(u"Caption")), u"renamed") << "written to its own tab";
+    EXPECT_EQ(Text(trend.Get(u"Caption")), u"ctrlTrend title") << "the neighbour kept its caption";
+    EXPECT_EQ(first.Get(u"Index").hr, VbError(plat::kVbSubscriptOutOfRange))
+        << "a removed tab's object";
+    EXPECT_NE(m_strip.Put(u"SelectedItem", plat::CVariant(first.Get())), S_OK) << "a removed tab cannot be selected";
+
+    ASSERT_EQ(m_tabs.Call(u"Add", {1, u"ctrlParameters", u"back"}).hr, S_OK);
+    EXPECT_NE(first.Get(u"Index").hr, S_OK) << "a new tab under the old key is another tab";
+    EXPECT_EQ(trend.Get(u"Index").value.lVal, 2);
 }
 
 TEST_F(CTabStripFaceTest, SettingSelectedItemInCodeClicksAsAUsersChoiceDoes)
@@ -97,4 +121,58 @@ TEST_F(CTabStripFaceTest, TheClientAreaIsTheDisplayAreaInTheContainersScale)
                     static_cast<float>(scale.HeightFromPixels(display.bottom - display.top)));
     EXPECT_GT(m_strip.Get(u"ClientTop").value.fltVal, 450.0f) << "below the tab row";
     EXPECT_LT(m_strip.Get(u"ClientWidth").value.fltVal, 3000.0f);
+}
+
+namespace {
+
+// A 16 × 16 icon picture of one colour.
+plat::CComPtr<IPictureDisp> TabStripIconOf(COLORREF colour)
+{
+    auto square = std::make_shared<plat::CPicture>(16, 16);
+    square->Fill(0, 0, 16, 16, plat::CPicture::Opaque(colour));
+    return IconPictureOf(std::move(square));
+}
+
+int TabImageOf(HWND tabs, int at)
+{
+    TCITEMW item;
+    item.mask = TCIF_IMAGE;
+    SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+    return item.iImage;
+}
+
+} // namespace
+
+TEST_F(CTabStripFaceTest, TabsShowTheImagesOfTheStripsImageListByIndexOrKey)
+{
+    const auto missing = plat::CVariant::Missing();
+    const CScriptObject trend = m_tabs.Get(u"Item", {u"ctrlTrend"}).Object();
+    EXPECT_EQ(trend.Put(u"Image", 1), VbError(35613)) << "no ImageList yet";
+
+    plat::CExtender* imagesChild = nullptr;
+    ASSERT_EQ(Form().Controls().Add(plat::CImageListFace::kKind, u"imgTabs", nullptr, &imagesChild), S_OK);
+    const CScriptObject images = CScriptObject(plat::CComPtr<IDispatch>(imagesChild->Object())).Get(u"ListImages").Object();
+    for (const auto& [key, colour] : {std::pair{u"red", RGB(255, 0, 0)}, std::pair{u"blue", RGB(0, 0, 255)}})
+        ASSERT_EQ(images.Call(u"Add", {missing, key, plat::CVariant(TabStripIconOf(colour).Get())}).hr, S_OK);
+    EXPECT_NE(m_strip.Put(u"ImageList", plat::CVariant(m_tabs.Get())), S_OK) << "not an image list";
+    ASSERT_EQ(m_strip.Invoke(m_strip.IdOf(u"ImageList"), DISPATCH_PROPERTYPUTREF, {plat::CVariant(imagesChild)}).hr,
+              S_OK)
+        << "the image list's extender, as a script passes it";
+    EXPECT_NE(m_strip.Get(u"ImageList").value.pdispVal, nullptr);
+
+    EXPECT_EQ(trend.Put(u"Image", u"blue"), S_OK);
+    EXPECT_EQ(TabImageOf(TabWindow(), 1), 1) << "the second image, by key";
+    EXPECT_EQ(Text(trend.Get(u"Image")), u"blue") << "answered as given";
+    EXPECT_NE(trend.Put(u"Image", u"green"), S_OK) << "an unknown key";
+    EXPECT_NE(trend.Put(u"Image", 3), S_OK) << "past the last image";
+    EXPECT_EQ(TabImageOf(TabWindow(), 1), 1) << "refused images change nothing";
+    EXPECT_NE(SendMessageW(TabWindow(), TCM_GETIMAGELIST, 0, 0), 0) << "the tab control has the list";
+
+    const SScriptResult added = m_tabs.Call(u"Add", {missing, u"ctrlMore", u"more", 1});
+    ASSERT_EQ(added.hr, S_OK);
+    EXPECT_EQ(TabImageOf(TabWindow(), 3), 0) << "Add's Image, by index";
+    EXPECT_NE(m_tabs.Call(u"Add", {missing, u"ctrlBad", u"bad", u"green"}).hr, S_OK);
+    EXPECT_EQ(m_tabs.Get(u"Count").value.lVal, 4) << "a refused image adds no tab";
+    EXPECT_EQ(trend.Put(u"Image", 0), S_OK);
+    EXPECT_EQ(TabImageOf(TabWindow(), 1), -1) << "0 for none";
 }

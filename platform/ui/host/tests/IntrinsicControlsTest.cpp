@@ -397,12 +397,7 @@ plat::CComPtr<IPictureDisp> BlueIconPicture()
 {
     auto pixels = std::make_shared<plat::CPicture>(32, 16);
     pixels->Fill(0, 0, 32, 16, plat::CPicture::Opaque(RGB(0, 0, 255)));
-    PICTDESC description;
-    description.picType = PICTYPE_ICON;
-    description.icon.hicon = plat::CreateIconFromPicture(pixels);
-    plat::CComPtr<IPictureDisp> picture;
-    EXPECT_EQ(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid()), S_OK);
-    return picture;
+    return IconPictureOf(std::move(pixels));
 }
 
 TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)

@@ -107,14 +107,6 @@ protected:
         plat::CreateComObject<CModelContext>(static_cast<IDDProcessingModel*>(m_readCommands.Get()))};
 };
 
-bool BlockWrapperAnswers()
-{
-    CDDBlock block;
-    const plat::CComPtr<ICDDBlock> wrapped = plat::CComPtr<ICDDBlock>::Adopt(WrapCDDBlock(&block, nullptr, nullptr));
-    LONG number = 0;
-    return wrapped && wrapped->get_Number(&number) != E_NOTIMPL;
-}
-
 TEST_F(VariableLabelTest, TheSampleDevicesCommandsAreAddressedBySlot)
 {
     EXPECT_EQ(plat::Utf16ToUtf8(Label("PRIMARY_VALUE")), "Pressure") << "read by slot and index";
@@ -127,8 +119,6 @@ TEST_F(VariableLabelTest, TheSampleDevicesCommandsAreAddressedBySlot)
 
 TEST_F(VariableLabelTest, ABlockAddressedReadCommandNamesItsBlock)
 {
-    if (!BlockWrapperAnswers())
-        GTEST_SKIP() << "the block wrapper does not answer yet";
     const auto lowerRange = [](CDDVariable& v) { v.putLabel("Lower range value|de|Messanfang"); };
     struct SCase {
         const char* label;

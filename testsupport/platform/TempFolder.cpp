@@ -1,6 +1,9 @@
 #include "testsupport/platform/TempFolder.h"
 
+#include "platform/base/CodePage.h"
+
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <stdlib.h>
 
@@ -23,4 +26,15 @@ std::filesystem::path CTempFolder::Write(const std::string& name, std::string_vi
     const std::filesystem::path file = File(name);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
+}
+
+std::string ReadFileBytes(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+std::u16string PathUtf16(const std::filesystem::path& path)
+{
+    return plat::Utf8ToUtf16(path.string());
 }

@@ -23,3 +23,8 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& file);
+// A path as the UTF-16 text the host's file functions take.
+std::u16string PathUtf16(const std::filesystem::path& path);

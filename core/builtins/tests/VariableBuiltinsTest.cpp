@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr std::int32_t kMethodId = 900;
-constexpr std::int32_t kPressureId = 10;
+constexpr std::int32_t kVariableMethodId = 900;
+constexpr std::int32_t kVariablePressureId = 10;
 constexpr std::int32_t kTagId = 11;
 constexpr std::int32_t kCountId = 12;
 
-CDDDefinition Method() { return CDDDefinition(kMethodId, "method", ddoKMethodDef); }
+CDDDefinition Method() { return CDDDefinition(kVariableMethodId, "method", ddoKMethodDef); }
 
 CDDVariable Tag(const char* text)
 {
@@ -27,7 +27,7 @@ protected:
     {
         CDDDefinitionList actions;
         actions.Add(Method());
-        CDDVariable pressure = MakeVariable(kPressureId, "PRESSURE", ddvTDouble, CDDCommonVariant(7.0));
+        CDDVariable pressure = MakeVariable(kVariablePressureId, "PRESSURE", ddvTDouble, CDDCommonVariant(7.0));
         pressure.putPostReadActions(actions);
         const CDDVariable tag = Tag("ABCDEF");
         const CDDVariable count = MakeVariable(kCountId, "COUNT", ddvTInt, CDDCommonVariant(static_cast<long>(3)));
@@ -40,7 +40,7 @@ protected:
     // unless another method is given).
     std::unique_ptr<CBuiltinLibrary> OnPressure(const CDDDefinition& method = Method())
     {
-        CDDVariable pressure = m_bench.Stored(i_ddmaTOnline, kPressureId);
+        CDDVariable pressure = m_bench.Stored(i_ddmaTOnline, kVariablePressureId);
         return m_bench.Library(i_ddmaTOnline, &pressure, method);
     }
 
@@ -56,9 +56,9 @@ TEST_F(VariableBuiltinsTest, AssignmentsStoreTheValueInTheBuiltinsType)
     EXPECT_TRUE(library->AssignLong2("COUNT", 70000));
     EXPECT_EQ(library->IntValue2("COUNT"), 70000);
     EXPECT_TRUE(library->AssignFloat("PRESSURE", 2.5F));
-    EXPECT_EQ(StoredValue(kPressureId).getVariantType(), vtFloat);
+    EXPECT_EQ(StoredValue(kVariablePressureId).getVariantType(), vtFloat);
     EXPECT_TRUE(library->AssignDouble2("PRESSURE", 3.25));
-    EXPECT_EQ(StoredValue(kPressureId).getVariantType(), vtDouble);
+    EXPECT_EQ(StoredValue(kVariablePressureId).getVariantType(), vtDouble);
     EXPECT_DOUBLE_EQ(library->FloatValue2("PRESSURE"), 3.25);
     EXPECT_TRUE(library->AssignVar("COUNT", "PRESSURE"));
     EXPECT_EQ(StoredValue(kCountId).getVariantType(), vtDouble);
@@ -166,10 +166,10 @@ TEST_F(VariableBuiltinsTest, TheActionVariableIsReadAndSetWithinItsAction)
     const std::unique_ptr<CBuiltinLibrary> library = OnPressure();
     EXPECT_DOUBLE_EQ(library->Fgetval(), 7.0);
     EXPECT_DOUBLE_EQ(library->Fsetval(8.5), 8.5);
-    EXPECT_EQ(StoredValue(kPressureId).getVariantType(), vtDouble);
-    EXPECT_DOUBLE_EQ(StoredValue(kPressureId).getDouble(), 8.5);
+    EXPECT_EQ(StoredValue(kVariablePressureId).getVariantType(), vtDouble);
+    EXPECT_DOUBLE_EQ(StoredValue(kVariablePressureId).getDouble(), 8.5);
     EXPECT_EQ(library->Lsetval(12), 12);
-    EXPECT_EQ(StoredValue(kPressureId).getVariantType(), vtLong);
+    EXPECT_EQ(StoredValue(kVariablePressureId).getVariantType(), vtLong);
     EXPECT_EQ(library->Igetval(), 12);
     EXPECT_EQ(library->Isetval(-3), -3);
     EXPECT_EQ(library->Lgetval(), -3);
@@ -208,7 +208,7 @@ TEST_F(VariableBuiltinsTest, OutsideItsActionsTheActionVariableAnswersTheFailure
     EXPECT_EQ(single, 9.0F);
     EXPECT_EQ(whole, -1);
     EXPECT_STREQ(text, "abc");
-    EXPECT_DOUBLE_EQ(StoredValue(kPressureId).getDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(StoredValue(kVariablePressureId).getDouble(), 7.0);
     const std::vector<std::string> prompts = m_bench.Prompts();
     ASSERT_EQ(prompts.size(), 8u);
     EXPECT_EQ(prompts[0], "DD Syntax Error: Wrong context!");
@@ -276,13 +276,13 @@ TEST_F(VariableBuiltinsTest, GetDevVarValueStoresWhatTheUserEnteredUnlessCancell
     });
     m_bench.m_gui.Queue("ShowUserMessage", i_BI_ABORT);
     EXPECT_EQ(library->GetDevVarValue("Pressure\nnew value", nullptr, "PRESSURE"), i_BI_ABORT);
-    EXPECT_DOUBLE_EQ(StoredValue(kPressureId).getDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(StoredValue(kVariablePressureId).getDouble(), 7.0);
     EXPECT_TRUE(library->getAbortRequested());
     EXPECT_EQ(m_bench.Prompts()[0], "Pressure\n\tnew value");
 
     EXPECT_EQ(library->GetDevVarValue("Pressure", nullptr, "PRESSURE"), i_BI_SUCCESS);
-    EXPECT_DOUBLE_EQ(StoredValue(kPressureId).getDouble(), 11.0);
-    EXPECT_FALSE(m_bench.Store(i_ddmaTOnline).GetVariableToBeWritten(CDDDefinition(kPressureId, "", ddoKVariableDef)));
+    EXPECT_DOUBLE_EQ(StoredValue(kVariablePressureId).getDouble(), 11.0);
+    EXPECT_FALSE(m_bench.Store(i_ddmaTOnline).GetVariableToBeWritten(CDDDefinition(kVariablePressureId, "", ddoKVariableDef)));
 }
 
 TEST_F(VariableBuiltinsTest, DvarValueTracesItselfAndFloatValue)
@@ -303,7 +303,7 @@ protected:
     void SetUp() override
     {
         m_support.Bind(i_ddmaTOnline, &m_bench.m_context);
-        const CDDVariable pressure = MakeVariable(kPressureId, "PRESSURE", ddvTDouble, CDDCommonVariant(7.5));
+        const CDDVariable pressure = MakeVariable(kVariablePressureId, "PRESSURE", ddvTDouble, CDDCommonVariant(7.5));
         const CDDVariable count = MakeVariable(kCountId, "COUNT", ddvTInt, CDDCommonVariant(static_cast<long>(3)));
         m_bench.Fill({&pressure, &count});
     }
@@ -329,7 +329,7 @@ TEST_F(BuiltinSupportTest, TheLocalVariablesServeOneFormattedMessage)
 
 TEST_F(BuiltinSupportTest, APromptShowsTheValuesOfTheVariablesItsPlaceholdersName)
 {
-    const std::int32_t ids[] = {kPressureId, kCountId, 0};
+    const std::int32_t ids[] = {kVariablePressureId, kCountId, 0};
     EXPECT_STREQ(m_support.FormatPrompt("P=%{0}, C=%{1}", ids).ptr(), "P=7.5, C=3");
     EXPECT_STREQ(m_support.FormatPrompt("C=%{1}\nend", ids).ptr(), "C=3\n\tend");
     EXPECT_TRUE(m_bench.Prompts().empty());

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Show(const CDDCommonVariant& value)
+std::string ShowNamed(const CDDCommonVariant& value)
 {
     return std::to_string(value.getVariantType()) + ":" + static_cast<const char*>(value.CDDCommonVariant::ToString(1));
 }
@@ -82,7 +82,7 @@ TEST_F(DDNamedVariant, ConstructorsMakeTheTypedValuesKinds)
         {CDDNamedVariant("n", static_cast<void*>(nullptr)), "2:false"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Show(c.value), c.shown);
+        EXPECT_EQ(ShowNamed(c.value), c.shown);
         EXPECT_STREQ(c.value.getName(), "n");
         EXPECT_FALSE(c.value.IsPointer());
     }
@@ -143,11 +143,11 @@ TEST_F(DDNamedVariant, EqualityComparesValueAndName)
 TEST_F(DDNamedVariant, IsATypedValueForTheOperators)
 {
     CDDNamedVariant counter("count", 5);
-    EXPECT_EQ(Show(counter + CDDNamedVariant("step", 1L)), "4:6");
+    EXPECT_EQ(ShowNamed(counter + CDDNamedVariant("step", 1L)), "4:6");
     counter += CDDCommonVariant(2);
-    EXPECT_EQ(Show(counter), "3:7");
+    EXPECT_EQ(ShowNamed(counter), "3:7");
     EXPECT_STREQ(counter.getName(), "count") << "assigning the value keeps the name";
-    EXPECT_EQ(Show(counter++), "3:7");
+    EXPECT_EQ(ShowNamed(counter++), "3:7");
     EXPECT_EQ(counter.getInt(), 8);
     EXPECT_TRUE(static_cast<const CDDCommonVariant&>(counter) == CDDCommonVariant(8));
 }
@@ -163,7 +163,7 @@ TEST_F(DDNamedVariant, BinaryFormIsTheValueAloneAndReadingKeepsTheName)
 
     CDDNamedVariant fresh;
     ReadInto(fresh, bytes);
-    EXPECT_EQ(Show(fresh), "4:5");
+    EXPECT_EQ(ShowNamed(fresh), "4:5");
     EXPECT_STREQ(fresh.getName(), "unknown");
 
     CDDNamedVariant named("kept", "old");
@@ -184,7 +184,7 @@ TEST_F(DDNamedVariant, ShortStreamsChangeNothing)
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         CDDNamedVariant target("kept", 9);
         EXPECT_THROW(ReadInto(target, bytes.substr(0, length)), ESerializeException) << length;
-        EXPECT_EQ(Show(target), "3:9") << length;
+        EXPECT_EQ(ShowNamed(target), "3:9") << length;
         EXPECT_STREQ(target.getName(), "kept") << length;
     }
 }

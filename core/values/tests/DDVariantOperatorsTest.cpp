@@ -29,7 +29,7 @@ std::string KindName(int kind)
     return (kind >= vtNull && kind <= vtUnsignedInteger) ? kKindNames[kind - vtNull] : "?" + std::to_string(kind);
 }
 
-std::string Show(const Value& value)
+std::string ShowOperand(const Value& value)
 {
     return KindName(value.getVariantType()) + ":" + static_cast<const char*>(value.ToString(1));
 }
@@ -122,7 +122,7 @@ std::string Outcome(const std::function<std::string()>& call, const std::string&
 // The result of an expression as Kind:text, or the Outcome code of its refusal.
 std::string Shown(const std::function<Value()>& call, const std::string& source = "")
 {
-    return Outcome([&] { return Show(call()); }, source);
+    return Outcome([&] { return ShowOperand(call()); }, source);
 }
 
 // A table of the operators' result kinds: twelve rows (left operand) of
@@ -333,8 +333,8 @@ TEST_P(ResultKindMatrix, KindNumbersOutsideTheTablesAreRefused)
     const bool divides = std::string(op.name).starts_with("/");
     const std::string rightSource = divides ? "CDDCommonVariant::operator==()" : op.refusedSource;
     for (const std::int32_t odd : {0, 13, -1, INT_MIN, INT_MAX}) {
-        EXPECT_EQ(Outcome([&] { return Show(op.apply(ReadKind(odd), Value(1))); }, op.refusedSource), "E") << odd;
-        EXPECT_EQ(Outcome([&] { return Show(op.apply(Value(1), ReadKind(odd))); }, rightSource), "E") << odd;
+        EXPECT_EQ(Outcome([&] { return ShowOperand(op.apply(ReadKind(odd), Value(1))); }, op.refusedSource), "E") << odd;
+        EXPECT_EQ(Outcome([&] { return ShowOperand(op.apply(Value(1), ReadKind(odd))); }, rightSource), "E") << odd;
     }
 }
 
@@ -464,7 +464,7 @@ void ExpectCases(const std::vector<Case>& cases)
 }
 
 const Value kNaN(std::numeric_limits<double>::quiet_NaN());
-const Value kFloatNaN(std::numeric_limits<float>::quiet_NaN());
+const Value kFloatNaNValue(std::numeric_limits<float>::quiet_NaN());
 const Value kCurrencyNaN(std::numeric_limits<long double>::quiet_NaN());
 
 } // namespace
@@ -612,9 +612,9 @@ TEST(DDVariantOperators, AZeroDivisorThrowsTheDivisionByZero)
     EXPECT_TRUE(caughtAsCommonError);
 
     Value left(5);
-    EXPECT_EQ(Outcome([&] { return Show(left %= Value(0)); }, ""), "Z");
-    EXPECT_EQ(Outcome([&] { return Show(left /= Value(false)); }, ""), "Z");
-    EXPECT_EQ(Show(left), "In:5");
+    EXPECT_EQ(Outcome([&] { return ShowOperand(left %= Value(0)); }, ""), "Z");
+    EXPECT_EQ(Outcome([&] { return ShowOperand(left /= Value(false)); }, ""), "Z");
+    EXPECT_EQ(ShowOperand(left), "In:5");
 }
 
 TEST(DDVariantOperators, ShiftsTakeTheCountModuloThirtyTwo)
@@ -678,7 +678,7 @@ TEST(DDVariantOperators, EqualityCases)
         {"St Ab == St ab", [] { return Value("Ab") == Value("ab"); }, false},
         {"St ab == St ab", [] { return Value("ab") == Value("ab"); }, true},
         {"NaN == NaN", [] { return kNaN == kNaN; }, true},
-        {"Fl NaN == Cu NaN", [] { return kFloatNaN == kCurrencyNaN; }, true},
+        {"Fl NaN == Cu NaN", [] { return kFloatNaNValue == kCurrencyNaN; }, true},
         {"NaN == St", [] { return kNaN == Value("x"); }, false},
         {"NaN == Nu", [] { return kNaN == Value(); }, false},
         {"NaN == In 0", [] { return kNaN == Value(0); }, false},
@@ -766,18 +766,18 @@ TEST(DDVariantOperators, CompoundAssignments)
 {
     Value left(5);
     const Value returned = (left += Value(1L));
-    EXPECT_EQ(Show(left), "Lo:6");
-    EXPECT_EQ(Show(returned), "Lo:6");
+    EXPECT_EQ(ShowOperand(left), "Lo:6");
+    EXPECT_EQ(ShowOperand(returned), "Lo:6");
 
     Value unchanged(5);
-    EXPECT_EQ(Outcome([&] { return Show(unchanged += Value("x")); }, "CDDCommonVariant::operator+()"), "E");
-    EXPECT_EQ(Show(unchanged), "In:5");
+    EXPECT_EQ(Outcome([&] { return ShowOperand(unchanged += Value("x")); }, "CDDCommonVariant::operator+()"), "E");
+    EXPECT_EQ(ShowOperand(unchanged), "In:5");
 
     Value text("ab");
     text += Value("cd");
-    EXPECT_EQ(Show(text), "St:abcd");
+    EXPECT_EQ(ShowOperand(text), "St:abcd");
     text += text;
-    EXPECT_EQ(Show(text), "St:abcdabcd");
+    EXPECT_EQ(ShowOperand(text), "St:abcdabcd");
 
     Value shifted(1);
     shifted <<= Value(4);
@@ -787,7 +787,7 @@ TEST(DDVariantOperators, CompoundAssignments)
     shifted -= Value(2u);
     shifted *= Value(3.0f);
     shifted /= Value(2.0);
-    EXPECT_EQ(Show(shifted), "Do:24");
+    EXPECT_EQ(ShowOperand(shifted), "Do:24");
 }
 
 TEST(DDVariantOperators, PointerValuesAreRefusedByEveryOperator)
@@ -819,9 +819,9 @@ TEST(DDVariantOperators, PointerValuesAreRefusedByEveryOperator)
     };
     // Even pairs that would otherwise be refused or divide by zero report the pointer.
     for (const auto& op : operators) {
-        EXPECT_EQ(Outcome([&] { return Show(op.apply(pointer, Value(1))); }, op.source), "P") << op.source;
-        EXPECT_EQ(Outcome([&] { return Show(op.apply(Value(), pointer)); }, op.source), "P") << op.source;
-        EXPECT_EQ(Outcome([&] { return Show(op.apply(pointer, pointer)); }, op.source), "P") << op.source;
+        EXPECT_EQ(Outcome([&] { return ShowOperand(op.apply(pointer, Value(1))); }, op.source), "P") << op.source;
+        EXPECT_EQ(Outcome([&] { return ShowOperand(op.apply(Value(), pointer)); }, op.source), "P") << op.source;
+        EXPECT_EQ(Outcome([&] { return ShowOperand(op.apply(pointer, pointer)); }, op.source), "P") << op.source;
     }
     EXPECT_EQ(variable, 3);
 }

@@ -7,16 +7,17 @@
 #include "core/processing/ObjectLock.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleImageBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace sampleimage;
+
 constexpr std::int32_t kTransducerSlot = 2;
 constexpr std::int32_t kCalPointLoIndex = 28;
 
-const CDeviceImage::CBytes kFloat1500{0x44, 0xBB, 0x80, 0x00};
-const CDeviceImage::CBytes kFloat0{0x00, 0x00, 0x00, 0x00};
 constexpr std::int32_t kPhysicalSlot = 1;
 constexpr std::int32_t kFactoryResetIndex = 35;
 const CDeviceImage::CBytes kNothingWritten{0x00, 0x00};

@@ -31,7 +31,7 @@ namespace {
 
 using demo::EDemoObjectId;
 
-constexpr std::int32_t kAiSlot = 3;
+constexpr std::int32_t kSessionAiSlot = 3;
 // AI_PV_SCALE: 1000.0 and 0.0.
 const CDeviceImage::CBytes kPvScale{0x44, 0x7A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 // AI_OUT_SCALE: EU_100 1500, EU_0 250, unit 1137 (bar), 2 decimals.
@@ -43,10 +43,10 @@ class DemoSessionTest : public CDemoDeviceTest<CDemoDeviceModel> {
 protected:
     DemoSessionTest()
     {
-        m_device.Image().Put(kAiSlot, 27, kPvScale);
-        m_device.Image().Put(kAiSlot, 28, kOutScale);
-        m_device.Image().Put(kAiSlot, 29, {0x00});
-        m_device.Image().Put(kAiSlot, 26, kAiOut);
+        m_device.Image().Put(kSessionAiSlot, 27, kPvScale);
+        m_device.Image().Put(kSessionAiSlot, 28, kOutScale);
+        m_device.Image().Put(kSessionAiSlot, 29, {0x00});
+        m_device.Image().Put(kSessionAiSlot, 26, kAiOut);
         m_device.Image().Put(1, 41, CDeviceImage::CBytes(16, ' '));
     }
 
@@ -135,7 +135,7 @@ TEST_F(DemoSessionTest, ExecutingTheArrayAndRecordItemsStoresThemWithoutWritingT
     EXPECT_EQ(Stored(demo::kAiOutScaleDecimals)->getcValue()->getLong(), 3);
     EXPECT_TRUE(m_model.ExitWriteAsOneObject(i_ddmaTOnline, *group, 1));
 
-    EXPECT_EQ(m_device.Image().Read(kAiSlot, 28)->back(), 0x02) << "nothing written to the device";
+    EXPECT_EQ(m_device.Image().Read(kSessionAiSlot, 28)->back(), 0x02) << "nothing written to the device";
     for (std::size_t i = exchanges; i < m_device.Exchanges().size(); ++i)
         EXPECT_NE(m_device.Exchanges()[i].operation, ddcoTWrite);
 }
@@ -150,15 +150,15 @@ TEST_F(DemoSessionTest, ARecordSessionEditsAMemberAndExitingWritesNothingUnasked
     EXPECT_TRUE(m_model.ExecuteRecordObject(i_ddmaTOnline, *record, decimals, 3));
     EXPECT_TRUE(m_model.ExitRecordObject(i_ddmaTOnline, *record, 3));
     EXPECT_EQ(Stored(demo::kAiOutScaleDecimals)->getcValue()->getLong(), 4);
-    EXPECT_EQ(m_device.Image().Read(kAiSlot, 28)->back(), 0x04) << "a record member is written with its record";
+    EXPECT_EQ(m_device.Image().Read(kSessionAiSlot, 28)->back(), 0x04) << "a record member is written with its record";
     EXPECT_TRUE(m_model.ExitRecord(i_ddmaTOnline, Def(demo::kAiOutScale)));
 }
 
 TEST_F(DemoSessionTest, ChangingTheCharacteristicRereadsTheOutputThroughTheRefreshRelation)
 {
     m_model.ReadVariable(i_ddmaTOnline, Def(demo::kAiOutValue));
-    const std::size_t outputReads = ExchangesAt(kAiSlot, 26);
-    m_device.Image().Put(kAiSlot, 26, {0x42, 0x48, 0x00, 0x00, 0x80});
+    const std::size_t outputReads = ExchangesAt(kSessionAiSlot, 26);
+    m_device.Image().Put(kSessionAiSlot, 26, {0x42, 0x48, 0x00, 0x00, 0x80});
 
     const std::unique_ptr<CDDMenu> menu = m_model.StartMenu(i_ddmaTOnline, Def(demo::kAiMenu));
     const std::int32_t characteristic = IndexOf(*menu, demo::kAiLinType);
@@ -167,10 +167,10 @@ TEST_F(DemoSessionTest, ChangingTheCharacteristicRereadsTheOutputThroughTheRefre
     edited.putValue(CDDCommonVariant(10L));
     EXPECT_TRUE(m_model.ExecuteMenuObject(i_ddmaTOnline, *menu, edited, characteristic));
     EXPECT_TRUE(m_model.ExitMenuObject(i_ddmaTOnline, *menu, characteristic));
-    EXPECT_EQ(m_device.Image().Read(kAiSlot, 29)->front(), 10);
+    EXPECT_EQ(m_device.Image().Read(kSessionAiSlot, 29)->front(), 10);
 
     EXPECT_FLOAT_EQ(m_model.ReadVariable(i_ddmaTOnline, Def(demo::kAiOutValue))->getcValue()->getFloat(), 50.0f);
-    EXPECT_EQ(ExchangesAt(kAiSlot, 26), outputReads + 1);
+    EXPECT_EQ(ExchangesAt(kSessionAiSlot, 26), outputReads + 1);
 }
 
 TEST_F(DemoSessionTest, TheLimitSelectionPicksTheItemArrayElement)
@@ -195,7 +195,7 @@ class DemoSessionTraceTest : public CDemoDeviceTest<CTracingDemoDeviceModel> {};
 
 TEST_F(DemoSessionTraceTest, SessionsTraceTheirArgumentsResultsAndExits)
 {
-    m_device.Image().Put(kAiSlot, 28, kOutScale);
+    m_device.Image().Put(kSessionAiSlot, 28, kOutScale);
     m_tracer.ClearCalls();
     const std::unique_ptr<CDDWriteAsOne> group = m_model.StartWriteAsOne(i_ddmaTOnline, Def(demo::kAiScalingGroup));
     m_model.EnterWriteAsOneObject(i_ddmaTOnline, *group, 7);

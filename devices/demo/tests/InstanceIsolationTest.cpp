@@ -13,6 +13,7 @@
 #include "core/processing/PreparedDescription.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/SampleImageBytes.h"
 #include "devices/simulator/SimulatedDevice.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/RecordingCoreTracer.h"
@@ -28,14 +29,12 @@
 
 namespace {
 
+using namespace sampleimage;
+
 constexpr std::int32_t kFDTStateId = -20;
 constexpr std::int32_t kStateOnline = 7;
 constexpr const char* kMethod = "ZERO_POINT_ADJUSTMENT";
 
-const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
-const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
-const CDeviceImage::CBytes kFloat75 {0x42, 0x96, 0x00, 0x00};
-const CDeviceImage::CBytes kUnitBar {0x04, 0x71};
 
 // One device instance as a host assembles it: its own stores, model,
 // context and device.

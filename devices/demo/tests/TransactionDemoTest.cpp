@@ -9,6 +9,7 @@
 #include "core/processing/ObjectLock.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleImageBytes.h"
 #include "testsupport/RecordingCoreCommunication.h"
 #include "testsupport/TransactionTestModel.h"
 
@@ -20,11 +21,11 @@
 
 namespace {
 
+using namespace sampleimage;
+
 using demo::EDemoObjectId;
 
 // Float 1500.0 and 250.0 as the device sends them.
-const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
-const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
 
 class DemoTransactionTest : public CSampleDeviceFixture<CTransactionTestModel> {
 protected:

@@ -6,6 +6,7 @@
 #include "core/processing/DataStore.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
+#include "devices/demo/testsupport/SampleImageBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,11 @@
 
 namespace {
 
+using namespace sampleimage;
+
 using demo::EDemoObjectId;
 
-const CDeviceImage::CBytes kFloat1500 {0x44, 0xBB, 0x80, 0x00};
-const CDeviceImage::CBytes kFloat250 {0x43, 0x7A, 0x00, 0x00};
 // Unit code 1137, bar.
-const CDeviceImage::CBytes kUnitBar {0x04, 0x71};
 
 class VariableAccessDemoTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:

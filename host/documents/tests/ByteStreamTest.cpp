@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Bytes(const CByteStream& stream)
 }
 
 // The error code a call raises; S_OK when it raises none.
-HRESULT RaisedCode(const std::function<void()>& call)
+HRESULT ByteStreamRaisedCode(const std::function<void()>& call)
 {
     try {
         call();
@@ -81,7 +81,7 @@ TEST(ByteStream, BadTextAndPositionsOutsideTheBytesAreErrorsThatChangeNothing)
         {"packed text past the end", [&] { stream.GetPackedASCII(0, 4); }, E_BOUNDS},
     };
     for (const auto& entry : cases) {
-        EXPECT_EQ(RaisedCode(entry.call), entry.code) << entry.label;
+        EXPECT_EQ(ByteStreamRaisedCode(entry.call), entry.code) << entry.label;
         EXPECT_EQ(stream.getByteArrayText(), u"12 34") << entry.label;
     }
 }

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::u16string Utf16(const std::filesystem::path& path)
-{
-    return plat::Utf8ToUtf16(path.string());
-}
-
 std::string Printable(std::u16string_view text)
 {
     return plat::Utf16ToUtf8(text.substr(0, 60));
@@ -54,7 +49,7 @@ TEST(FileUtil, FilesAndFoldersExist)
     CTempFolder temp;
     temp.Write("identdata.dat", "A");
     std::filesystem::create_directory(temp.File("sub"));
-    const std::u16string folder = Utf16(temp.Path());
+    const std::u16string folder = PathUtf16(temp.Path());
     EXPECT_TRUE(FileUtil_FileExists(folder + u"/identdata.dat")) << "file";
     EXPECT_TRUE(FileUtil_FileExists(folder + u"\\identdata.dat")) << "Windows separator";
     EXPECT_TRUE(FileUtil_FileExists(folder + u"/sub")) << "folder";
@@ -66,7 +61,7 @@ TEST(FileUtil, FindsTheFirstMatchInSortedOrderWithoutRegardToCase)
     CTempFolder temp;
     for (const char* name : {"b.GSD", "a2.gsd", "c.txt", "A1.Gsd", "gsd", "x#[1].gsd"})
         temp.Write(name, "");
-    const std::u16string folder = Utf16(temp.Path()) + u"\\";
+    const std::u16string folder = PathUtf16(temp.Path()) + u"\\";
     struct Case {
         const char16_t* pattern;
         const char16_t* found;
@@ -84,7 +79,7 @@ TEST(FileUtil, ReadsAFileOfAFolderAndTheIdentificationData)
 {
     CTempFolder temp;
     temp.Write("identdata.dat", "0x1234;Device\xA7");
-    const std::u16string folder = Utf16(temp.Path());
+    const std::u16string folder = PathUtf16(temp.Path());
     EXPECT_EQ(FileUtil_ReadFileInFolder(folder + u"\\", u"identdata.dat"), u"0x1234;Device§");
     EXPECT_EQ(FileUtil_ReadIdentData(folder), u"0x1234;Device§");
     EXPECT_EQ(FileUtil_ReadFileInFolder(folder, u"missing.dat"), u"");

@@ -14,15 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::u16string Utf16(const fs::path& path)
-{
-    return plat::Utf8ToUtf16(path.string());
-}
-
-} // namespace
-
 TEST(TemplateFile, AnEmptyFolderReadsFromTheHostlinkFolderBesideTheBuiltLibrary)
 {
     std::u16string folder;
@@ -36,10 +27,10 @@ TEST(TemplateFile, AnEmptyFolderReadsFromTheHostlinkFolderBesideTheBuiltLibrary)
 TEST(TemplateFile, AMissingTemplateGivesAnEmptyTextAndCreatesNoFile)
 {
     CTempFolder temp;
-    std::u16string folder = Utf16(temp.Path());
+    std::u16string folder = PathUtf16(temp.Path());
     EXPECT_EQ(FDT12Utils_ReadTextFile(u"Function.XML", folder), u"");
     EXPECT_FALSE(fs::exists(temp.File("Function.XML")));
-    EXPECT_EQ(folder, Utf16(temp.Path())) << "a given folder stays";
+    EXPECT_EQ(folder, PathUtf16(temp.Path())) << "a given folder stays";
     EXPECT_EQ(FDT12Utils_ReadTextFile(u"", folder), u"") << "the folder itself is no file";
 }
 
@@ -47,7 +38,7 @@ TEST(TemplateFile, BytesBecomeWindows1252CharactersInAWindowsStyleFolder)
 {
     CTempFolder temp;
     temp.Write("Documentation.XML", "<a b=\"\xE9\x80\"/>\r\n");
-    std::u16string folder = Utf16(temp.Path()) + u"\\";
+    std::u16string folder = PathUtf16(temp.Path()) + u"\\";
     EXPECT_EQ(FDT12Utils_ReadTextFile(u"Documentation.XML", folder), u"<a b=\"é€\"/>\r\n");
 }
 

@@ -9,6 +9,7 @@
 #include "core/com/ObjectShells.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
 #include "host/documents/HostThreadValues.h"
+#include "platform/base/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -106,33 +107,18 @@ protected:
         plat::CreateComObject<CModelContext>(static_cast<IDDProcessingModel*>(m_readCommands.Get()))};
 };
 
-bool BlockWrapperAnswers()
-{
-    CDDBlock block;
-    const plat::CComPtr<ICDDBlock> wrapped = plat::CComPtr<ICDDBlock>::Adopt(WrapCDDBlock(&block, nullptr, nullptr));
-    LONG number = 0;
-    return wrapped && wrapped->get_Number(&number) != E_NOTIMPL;
-}
-
-std::string Narrow(const std::u16string& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 TEST_F(VariableLabelTest, TheSampleDevicesCommandsAreAddressedBySlot)
 {
-    EXPECT_EQ(Narrow(Label("PRIMARY_VALUE")), "Pressure") << "read by slot and index";
-    EXPECT_EQ(Narrow(Label("PRIMARY_VALUE_MAX")), "Highest pressure") << "read by a slot that a variable gives";
-    EXPECT_EQ(Narrow(Label("TRANSDUCER_SLOT")), "Transducer slot") << "never read from the device";
+    EXPECT_EQ(plat::Utf16ToUtf8(Label("PRIMARY_VALUE")), "Pressure") << "read by slot and index";
+    EXPECT_EQ(plat::Utf16ToUtf8(Label("PRIMARY_VALUE_MAX")), "Highest pressure") << "read by a slot that a variable gives";
+    EXPECT_EQ(plat::Utf16ToUtf8(Label("TRANSDUCER_SLOT")), "Transducer slot") << "never read from the device";
     modStdResources_SetLanguageID(u"de");
-    EXPECT_EQ(Narrow(Label("PRIMARY_VALUE")), "Druck") << "in the host language";
+    EXPECT_EQ(plat::Utf16ToUtf8(Label("PRIMARY_VALUE")), "Druck") << "in the host language";
     modStdResources_SetLanguageID(u"en");
 }
 
 TEST_F(VariableLabelTest, ABlockAddressedReadCommandNamesItsBlock)
 {
-    if (!BlockWrapperAnswers())
-        GTEST_SKIP() << "the block wrapper does not answer yet";
     const auto lowerRange = [](CDDVariable& v) { v.putLabel("Lower range value|de|Messanfang"); };
     struct SCase {
         const char* label;
@@ -152,11 +138,11 @@ TEST_F(VariableLabelTest, ABlockAddressedReadCommandNamesItsBlock)
     for (const SCase& c : cases) {
         m_readCommands->Substitute(c.command);
         modStdResources_SetLanguageID(std::u16string(c.language, c.language + 2));
-        EXPECT_EQ(Narrow(Label("CAL_POINT_LO", lowerRange)), c.expected) << c.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(Label("CAL_POINT_LO", lowerRange)), c.expected) << c.label;
     }
     modStdResources_SetLanguageID(u"en");
     m_readCommands->Substitute(std::nullopt);
-    EXPECT_EQ(Narrow(Label("EVENT_TEXT")), "Event text(Physical Block 1)") << "the sample device's block command";
+    EXPECT_EQ(plat::Utf16ToUtf8(Label("EVENT_TEXT")), "Event text(Physical Block 1)") << "the sample device's block command";
 }
 
 } // namespace

@@ -28,11 +28,6 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 // The host language of this thread for one test.
 class CLanguageScope {
 public:
@@ -104,7 +99,7 @@ TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
         {"date of a DATE", converter.xmlConvertTimeData(36526.75), u"<fdt:TimeData time=\"2000-01-01\"/>"},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(Narrow(c.text), Narrow(c.expected)) << c.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(c.text), plat::Utf16ToUtf8(c.expected)) << c.label;
 }
 
 TEST(XmlConverterTest, TypeNamesFollowTheVariableTypes)
@@ -115,7 +110,7 @@ TEST(XmlConverterTest, TypeNamesFollowTheVariableTypes)
         u"",      u"",       u"date",        u"time",     u"dateAndTime", u"duration",
         u"",      u""};
     for (std::int32_t kind = 0; kind < 20; ++kind)
-        EXPECT_EQ(Narrow(clsXmlConverter::ConvertTypeToString(kind)), Narrow(expected[kind])) << "kind " << kind;
+        EXPECT_EQ(plat::Utf16ToUtf8(clsXmlConverter::ConvertTypeToString(kind)), plat::Utf16ToUtf8(expected[kind])) << "kind " << kind;
     EXPECT_EQ(clsXmlConverter::ConvertTypeToString(-1), u"") << "undefined";
     EXPECT_EQ(clsXmlConverter::ConvertTypeToString(20), u"") << "beyond the last kind";
 }
@@ -187,9 +182,9 @@ TEST(XmlConverterTest, ValuesAreReadBackOutOfTheirVariant)
         const std::u16string label = *element.GetAttribute(u"l");
         const SCase& c = cases.at(label);
         const plat::CVariant value = converter.xmlGetVariableValue(element);
-        EXPECT_EQ(value.vt, c.type) << Narrow(label);
+        EXPECT_EQ(value.vt, c.type) << plat::Utf16ToUtf8(label);
         if (value.vt == c.type) {
-            EXPECT_TRUE(c.matches(value)) << Narrow(label);
+            EXPECT_TRUE(c.matches(value)) << plat::Utf16ToUtf8(label);
         }
         ++seen;
     }
@@ -272,7 +267,7 @@ TEST_F(XmlConverterDeviceTest, ValueElementsCarryAccessAndTheTypedValue)
     const CLanguageScope language(u"de");
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
-        EXPECT_EQ(Narrow(m_converter.xmlConvertValue(variable.Get())), Narrow(c.expected)) << c.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertValue(variable.Get())), plat::Utf16ToUtf8(c.expected)) << c.label;
     }
 }
 
@@ -311,11 +306,11 @@ TEST_F(XmlConverterDeviceTest, EnumeratedValuesFallBackToTheDefaultAndThenToUnkn
     };
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
-        EXPECT_EQ(Narrow(m_converter.xmlConvertEnumeratorVariable(variable.Get())), Narrow(c.expected)) << c.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertEnumeratorVariable(variable.Get())), plat::Utf16ToUtf8(c.expected)) << c.label;
     }
     const plat::CComPtr<ICDDVariable> locked = Variable("WRITE_LOCKING", put(2457));
-    EXPECT_EQ(Narrow(m_converter.xmlConvertVariant(locked.Get())),
-              Narrow(u"<fdt:Variant dataType=\"enumerator\"><fdt:EnumeratorVariable><fdt:Variable>\r\n\t"
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertVariant(locked.Get())),
+              plat::Utf16ToUtf8(u"<fdt:Variant dataType=\"enumerator\"><fdt:EnumeratorVariable><fdt:Variable>\r\n\t"
                      u"<fdt:EnumeratorEntry index=\"2457\" name=\"Unlocked\"/></fdt:Variable>"
                      + list + u"\r\n</fdt:EnumeratorVariable></fdt:Variant>"))
         << "the typed value";
@@ -351,7 +346,7 @@ TEST_F(XmlConverterDeviceTest, BitVariablesListTheBitsThatAreSet)
     };
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
-        EXPECT_EQ(Narrow(m_converter.xmlConvertBitVariable(variable.Get())), Narrow(c.expected)) << c.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertBitVariable(variable.Get())), plat::Utf16ToUtf8(c.expected)) << c.label;
     }
 
     const plat::CComPtr<ICDDVariable> diagnosis = Variable("DIAGNOSIS", put(CDDCommonVariant(0x40)));
@@ -362,9 +357,9 @@ TEST_F(XmlConverterDeviceTest, BitVariablesListTheBitsThatAreSet)
                                 + entry("2147483648", "More diagnosis available") + entry("1", "Electronics failure");
     const std::u16string tail =
         entry("4096", "Maintenance required") + u"\r\n</fdt:BitEnumeratorEntries>\r\n</fdt:BitEnumeratorVariable>";
-    EXPECT_EQ(Narrow(whole.substr(0, head.size())), Narrow(head)) << "the value, then the list";
+    EXPECT_EQ(plat::Utf16ToUtf8(whole.substr(0, head.size())), plat::Utf16ToUtf8(head)) << "the value, then the list";
     ASSERT_GE(whole.size(), tail.size());
-    EXPECT_EQ(Narrow(whole.substr(whole.size() - tail.size())), Narrow(tail)) << "the list ends with the top bit";
+    EXPECT_EQ(plat::Utf16ToUtf8(whole.substr(whole.size() - tail.size())), plat::Utf16ToUtf8(tail)) << "the list ends with the top bit";
     EXPECT_EQ(std::count(whole.begin(), whole.end(), u'\t'), 15) << "the value's entry, the list and its entries";
 }
 
@@ -374,12 +369,12 @@ TEST_F(XmlConverterDeviceTest, UnitsAndRangesOfThePressure)
         u"<fdt:EnumeratorVariable><fdt:Variable><fdt:EnumeratorEntry index=\"251\" name=\"kPa\"/>"
         u"</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
     const plat::CComPtr<ICDDVariable> pressure = Variable("PRIMARY_VALUE");
-    EXPECT_EQ(Narrow(m_converter.xmlConvertUnit(pressure.Get())), Narrow(u"<fdt:Unit >" + kPaUnit)) << "unit variable";
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertUnit(pressure.Get())), plat::Utf16ToUtf8(u"<fdt:Unit >" + kPaUnit)) << "unit variable";
     EXPECT_EQ(m_converter.xmlConvertRanges(pressure.Get()), u"") << "no ranges";
 
     const plat::CComPtr<ICDDVariable> tag = Variable("TAG_DESC");
-    EXPECT_EQ(Narrow(m_converter.xmlConvertUnit(tag.Get())),
-              Narrow(u"<fdt:Unit  writeAccess=\"1\"><fdt:EnumeratorVariable><fdt:Variable>"
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertUnit(tag.Get())),
+              plat::Utf16ToUtf8(u"<fdt:Unit  writeAccess=\"1\"><fdt:EnumeratorVariable><fdt:Variable>"
                      u"<fdt:EnumeratorEntry index=\"0\" name=\"unknown\" descriptor=\"\"/>"
                      u"</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>"))
         << "no unit";
@@ -391,11 +386,11 @@ TEST_F(XmlConverterDeviceTest, UnitsAndRangesOfThePressure)
     const std::u16string value = u"<fdt:Value  writeAccess=\"1\"><fdt:Variant dataType=\"float\">"
                                  u"<fdt:NumberData number=\"1000\"/></fdt:Variant></fdt:Value>";
     const plat::CComPtr<ICDDVariable> oneRange = Variable("CAL_POINT_HI");
-    EXPECT_EQ(Narrow(m_converter.xmlConvertRanges(oneRange.Get())),
-              Narrow(u"<fdt:Ranges  writeAccess=\"1\">" + firstRange + u"</fdt:Ranges>"))
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertRanges(oneRange.Get())),
+              plat::Utf16ToUtf8(u"<fdt:Ranges  writeAccess=\"1\">" + firstRange + u"</fdt:Ranges>"))
         << "range 0";
-    EXPECT_EQ(Narrow(m_converter.xmlConvertDtmVariable(oneRange.Get())),
-              Narrow(u"<fdt:DtmVariable name=\"CAL_POINT_HI\">" + value + writableUnit + u"</fdt:DtmVariable>"))
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertDtmVariable(oneRange.Get())),
+              plat::Utf16ToUtf8(u"<fdt:DtmVariable name=\"CAL_POINT_HI\">" + value + writableUnit + u"</fdt:DtmVariable>"))
         << "one range is not written with the variable";
 
     const plat::CComPtr<ICDDVariable> twoRanges = Variable("CAL_POINT_HI", [](CDDVariable& v) {
@@ -403,8 +398,8 @@ TEST_F(XmlConverterDeviceTest, UnitsAndRangesOfThePressure)
         v.getTypeInfo()->putMinMaxValue(0, CDDCommonVariant(-100.0f), CDDCommonVariant(1000.0f));
         v.getTypeInfo()->putMinMaxValue(1, CDDCommonVariant("low"), CDDCommonVariant(2000.5));
     });
-    EXPECT_EQ(Narrow(m_converter.xmlConvertDtmVariable(twoRanges.Get())),
-              Narrow(u"<fdt:DtmVariable name=\"CAL_POINT_HI\">" + value + writableUnit
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertDtmVariable(twoRanges.Get())),
+              plat::Utf16ToUtf8(u"<fdt:DtmVariable name=\"CAL_POINT_HI\">" + value + writableUnit
                      + u"<fdt:Ranges  writeAccess=\"1\">" + firstRange
                      + u"<fdt:Range><fdt:LowerRange/><fdt:UpperRange><fdt:NumberData number=\"2000.5\"/>"
                      + u"</fdt:UpperRange>" + writableUnit + u"</fdt:Range></fdt:Ranges></fdt:DtmVariable>"))
@@ -415,8 +410,8 @@ TEST_F(XmlConverterDeviceTest, TheSubstituteValueNeedsATypedValue)
 {
     const plat::CComPtr<ICDDVariable> point =
         Variable("CAL_POINT_LO", [](CDDVariable& v) { v.putValue(CDDCommonVariant(2.5f)); });
-    EXPECT_EQ(Narrow(m_converter.xmlConvertSubstituteValue(point.Get())),
-              Narrow(u"<fdt:SubstituteValue>\r\n\t<fdt:Variant dataType=\"float\"><fdt:NumberData number=\"2.5\"/>"
+    EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertSubstituteValue(point.Get())),
+              plat::Utf16ToUtf8(u"<fdt:SubstituteValue>\r\n\t<fdt:Variant dataType=\"float\"><fdt:NumberData number=\"2.5\"/>"
                      u"</fdt:Variant></fdt:SubstituteValue>"));
 
     const plat::CComPtr<ICDDVariable> tag = Variable("TAG_DESC");
@@ -486,7 +481,7 @@ TEST_F(XmlConverterDeviceTest, TheStatusTellsValidityErrorsAndTheLastResponse)
     const CLanguageScope language(u"de");
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
-        EXPECT_EQ(Narrow(m_converter.xmlConvertDtmVariable(variable.Get())), Narrow(c.expected)) << c.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertDtmVariable(variable.Get())), plat::Utf16ToUtf8(c.expected)) << c.label;
     }
 }
 
@@ -525,7 +520,7 @@ TEST_F(XmlConverterDeviceTest, TheUploadMenuReadsBackThroughTheDocumentWrapper)
         const plat::CVariant back = m_converter.xmlGetVariableValue(element);
         const std::u16string typed = m_converter.xmlConvertVariant(variable);
         if (typed.empty()) {
-            EXPECT_EQ(back.vt, VT_DISPATCH) << Narrow(name) << ": only a display text";
+            EXPECT_EQ(back.vt, VT_DISPATCH) << plat::Utf16ToUtf8(name) << ": only a display text";
             ++read;
             continue;
         }
@@ -543,12 +538,12 @@ TEST_F(XmlConverterDeviceTest, TheUploadMenuReadsBackThroughTheDocumentWrapper)
         }
         // Compared as texts of the written value's own type.
         plat::CVariant comparable;
-        ASSERT_EQ(comparable.ChangeType(expected.vt, &back), S_OK) << Narrow(name);
-        ASSERT_EQ(comparable.ChangeType(VT_BSTR), S_OK) << Narrow(name);
-        ASSERT_EQ(expected.ChangeType(VT_BSTR), S_OK) << Narrow(name);
-        EXPECT_EQ(Narrow(std::u16string(plat::BstrView(comparable.bstrVal))),
-                  Narrow(std::u16string(plat::BstrView(expected.bstrVal))))
-            << Narrow(name);
+        ASSERT_EQ(comparable.ChangeType(expected.vt, &back), S_OK) << plat::Utf16ToUtf8(name);
+        ASSERT_EQ(comparable.ChangeType(VT_BSTR), S_OK) << plat::Utf16ToUtf8(name);
+        ASSERT_EQ(expected.ChangeType(VT_BSTR), S_OK) << plat::Utf16ToUtf8(name);
+        EXPECT_EQ(plat::Utf16ToUtf8(std::u16string(plat::BstrView(comparable.bstrVal))),
+                  plat::Utf16ToUtf8(std::u16string(plat::BstrView(expected.bstrVal))))
+            << plat::Utf16ToUtf8(name);
         ++read;
     }
     EXPECT_EQ(read, written.size());

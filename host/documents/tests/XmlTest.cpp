@@ -38,17 +38,6 @@ constexpr char16_t kReadResponse[] =
     u"<ReadResponse errorCode=\"0\"><fdt:CommunicationData byteArray=\"01A0FF\"/></ReadResponse>\r\n"
     u"</FDT>\r\n";
 
-std::u16string Utf16(const fs::path& path)
-{
-    return plat::Utf8ToUtf16(path.string());
-}
-
-std::string FileBytes(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 std::int64_t WallTimeMs(int year, int month, int day, int hour, int minute, int second)
 {
     return plat::UtcToSeconds(plat::UtcFields{year, month, day, hour, minute, second}) * 1000;
@@ -88,8 +77,8 @@ protected:
     clsXml NewXml() const
     {
         clsXml xml;
-        xml.putSchemaPath(Utf16(m_schemas.Path()));
-        xml.putReportFolder(Utf16(m_reports.Path()));
+        xml.putSchemaPath(PathUtf16(m_schemas.Path()));
+        xml.putReportFolder(PathUtf16(m_reports.Path()));
         return xml;
     }
 
@@ -149,7 +138,7 @@ TEST_F(XmlTest, ADpv1ResponseLoadsFromAnEmptyCollectionAndABrokenOneLeavesARepor
         clsXml brokenResponse = NewXml();
         EXPECT_EQ(RaisedCode([&] { brokenResponse.putXmlStream(broken); }), E_FAIL);
         const fs::path report = m_reports.File("Hostlink_Err_061122_143005.XML");
-        EXPECT_EQ(FileBytes(report), plat::Utf16ToCp1252(broken)) << "the text unchanged";
+        EXPECT_EQ(ReadFileBytes(report), plat::Utf16ToCp1252(broken)) << "the text unchanged";
         EXPECT_EQ(ReportCount(), 1u);
 
         const auto boxes = m_boxes.Boxes();
@@ -161,7 +150,7 @@ TEST_F(XmlTest, ADpv1ResponseLoadsFromAnEmptyCollectionAndABrokenOneLeavesARepor
         const std::u16string expected = u"XML Parser Error\r\n\r\n\r\nError: " + plat::Utf8ToUtf16(code) +
                                         u"\r\nDesc: " + error.reason + u"\r\nnear:" + error.srcText +
                                         u"\r\nline:2\r\nlinepos:" + plat::Utf8ToUtf16(std::to_string(error.linepos)) +
-                                        u"\r\nFile: More info in: " + Utf16(report);
+                                        u"\r\nFile: More info in: " + PathUtf16(report);
         EXPECT_EQ(plat::Utf16ToUtf8(boxes[0].text), plat::Utf16ToUtf8(expected));
         EXPECT_EQ(boxes[0].caption, u"Hostlink");
         EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONINFORMATION);
@@ -178,12 +167,12 @@ TEST_F(XmlTest, ASchemaThatCannotBeAddedFailsWithTheCollectionsErrorAndNoReport)
         std::u16string schema;
         HRESULT code;
     } cases[] = {
-        {"missing from the schema folder", Utf16(m_schemas.Path()), u"Missing.xml", INET_E_RESOURCE_NOT_FOUND},
-        {"no schema", Utf16(m_schemas.Path()), u"NotASchema.xml", E_FAIL},
-        {"a name leading out of the folder", Utf16(m_schemas.Path()), u"../FDTDataTypesSchema.xml", E_ACCESSDENIED},
-        {"a name with a folder", Utf16(m_schemas.Path().parent_path()),
-         Utf16(m_schemas.Path().filename()) + u"/FDTDataTypesSchema.xml", E_ACCESSDENIED},
-        {"a Windows path", Utf16(m_schemas.Path()), u"C:\\FDTDataTypesSchema.xml", E_ACCESSDENIED},
+        {"missing from the schema folder", PathUtf16(m_schemas.Path()), u"Missing.xml", INET_E_RESOURCE_NOT_FOUND},
+        {"no schema", PathUtf16(m_schemas.Path()), u"NotASchema.xml", E_FAIL},
+        {"a name leading out of the folder", PathUtf16(m_schemas.Path()), u"../FDTDataTypesSchema.xml", E_ACCESSDENIED},
+        {"a name with a folder", PathUtf16(m_schemas.Path().parent_path()),
+         PathUtf16(m_schemas.Path().filename()) + u"/FDTDataTypesSchema.xml", E_ACCESSDENIED},
+        {"a Windows path", PathUtf16(m_schemas.Path()), u"C:\\FDTDataTypesSchema.xml", E_ACCESSDENIED},
         {"an empty schema folder: the root folder", u"", u"FDTDataTypesSchema.xml", INET_E_RESOURCE_NOT_FOUND},
     };
     for (const auto& entry : cases) {
@@ -217,7 +206,7 @@ TEST_F(XmlTest, TextThatDoesNotParseIsReported)
         clsXml xml = NewXml();
         EXPECT_EQ(RaisedCode([&] { xml.putXmlStream(entry.text); }), E_FAIL);
         EXPECT_EQ(xml.getDomObj().ParseError().url, entry.url);
-        EXPECT_EQ(FileBytes(m_reports.File("Hostlink_Err_061122_143005.XML")), plat::Utf16ToUtf8(entry.text));
+        EXPECT_EQ(ReadFileBytes(m_reports.File("Hostlink_Err_061122_143005.XML")), plat::Utf16ToUtf8(entry.text));
         ASSERT_EQ(m_boxes.Boxes().size(), 1u);
         EXPECT_EQ(m_boxes.Boxes()[0].text.substr(0, 19), u"XML Parser Error\r\n\r");
     }
@@ -229,11 +218,11 @@ TEST_F(XmlTest, TheReportLiesBesideTheHostLibraryUnlessTheFolderIsSet)
     clsXml xml;
     EXPECT_EQ(RaisedCode([&] { xml.putXmlStream(u"<unclosed>"); }), E_FAIL);
     const fs::path report = fs::path(plat::Utf16ToUtf8(CHostModule::Folder())) / "Hostlink_Err_070102_030405.XML";
-    EXPECT_EQ(FileBytes(report), "<unclosed>");
+    EXPECT_EQ(ReadFileBytes(report), "<unclosed>");
     fs::remove(report);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     const std::u16string text = m_boxes.Boxes()[0].text;
-    EXPECT_EQ(text.substr(text.find(u"More info in: ") + 14), Utf16(report));
+    EXPECT_EQ(text.substr(text.find(u"More info in: ") + 14), PathUtf16(report));
 }
 
 TEST_F(XmlLookupTest, GetFirstElementStartsAtTheDocumentOrTheGivenRoot)

@@ -30,12 +30,6 @@ std::string Utf8(const std::u16string& text)
     return plat::Utf16ToUtf8(text);
 }
 
-std::string FileBytes(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 // A stored DateAndTime value from its seven wire bytes.
 double PackedDate(std::uint64_t bits)
 {
@@ -146,7 +140,7 @@ TEST(XmlTools, WriteTextFileWritesWindows1252AndIgnoresFailures)
     const std::filesystem::path file = temp.File("report.XML");
     std::ofstream(file) << "an older and longer content";
     xmlTools_WriteTextFile(u"<a b=\"é€\"/>", plat::Utf8ToUtf16(file.string()));
-    EXPECT_EQ(FileBytes(file), "<a b=\"\xE9\x80\"/>") << "the file emptied first, no line end added";
+    EXPECT_EQ(ReadFileBytes(file), "<a b=\"\xE9\x80\"/>") << "the file emptied first, no line end added";
 
     const std::filesystem::path missing = temp.Path() / "missing" / "report.XML";
     xmlTools_WriteTextFile(u"text", plat::Utf8ToUtf16(missing.string()));

@@ -10,6 +10,8 @@ namespace plat {
 
 class CCheckBox final : public CUserControl<CCheckBox> {
 public:
+    CCheckBox() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.CheckBox";
     static constexpr DISPID kClickEvent = 1;
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ControlEvents.h"
+#include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
 
@@ -23,7 +24,29 @@ constexpr LONG kWhite = 0xFFFFFF;
 
 const CDispatchTable& CCheckListBox::DispatchTable()
 {
-    static const CDispatchTable table(kCheckListBoxIid, u"CheckListBox", {});
+    static const CDispatchTable table = [] {
+        std::vector<SDispMember> members;
+        CDispatchProperties<CCheckListBox>(members)
+            .Indexed(u"List", 1, &CCheckListBox::List)
+            .LongGet(u"ListCount", 2, &CCheckListBox::ListCount)
+            .LongGet(u"ListIndex", 3, &CCheckListBox::ListIndex)
+            .Indexed(u"Selected", 4, &CCheckListBox::Selected, &CCheckListBox::SetSelected)
+            .Method(u"Clear", 7, &CCheckListBox::Clear);
+        members.push_back({.name = u"AddItem",
+                           .dispid = 5,
+                           .params = {{u"Item", VT_BSTR}},
+                           .invoke = Thunk<CCheckListBox>([](CCheckListBox& self, CDispArgs& args, VARIANT*) {
+                               self.AddItem(args[0].bstrVal ? args[0].bstrVal : u"");
+                               return S_OK;
+                           })});
+        members.push_back({.name = u"RemoveItem",
+                           .dispid = 6,
+                           .params = {{u"Index", VT_I4}},
+                           .invoke = Thunk<CCheckListBox>([](CCheckListBox& self, CDispArgs& args, VARIANT*) {
+                               return self.RemoveItem(args[0].lVal);
+                           })});
+        return CDispatchTable(kCheckListBoxIid, u"CheckListBox", std::move(members));
+    }();
     return table;
 }
 

@@ -13,6 +13,8 @@ namespace plat {
 
 class CCheckListBox final : public CUserControl<CCheckListBox> {
 public:
+    CCheckListBox() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.CheckListBox";
     static constexpr DISPID kClickEvent = 1;
     static constexpr DISPID kItemCheckEvent = 2;

@@ -35,20 +35,25 @@ const CDispatchTable& CComboBox::DispatchTable()
         std::vector<SDispMember> members;
         CDispatchProperties<CComboBox>(members)
             .Long(u"ListIndex", 1, &CComboBox::ListIndex, &CComboBox::SetListIndex)
-            .Bool(u"Locked", 2, &CComboBox::Locked, &CComboBox::SetLocked);
-        members.push_back({.name = u"ListCount",
-                           .dispid = 3,
+            .Bool(u"Locked", 2, &CComboBox::Locked, &CComboBox::SetLocked)
+            .LongGet(u"ListCount", 3, &CComboBox::ListCount)
+            .Method(u"Clear", 6, &CComboBox::Clear)
+            .Indexed(u"List", 7, &CComboBox::List)
+            .Indexed(u"ItemData", 8, &CComboBox::ItemData, &CComboBox::SetItemData);
+        members.push_back({.name = u"Text",
+                           .dispid = 0,
                            .kind = EDispKind::PropertyGet,
-                           .resultType = VT_I4,
+                           .resultType = VT_BSTR,
                            .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs&, VARIANT* result) {
-                               CVariant(static_cast<INT>(self.ListCount())).Detach(result);
+                               CVariant(std::u16string_view(self.Text())).Detach(result);
                                return S_OK;
                            })});
         members.push_back({.name = u"AddItem",
                            .dispid = 4,
-                           .params = {{u"Item", VT_BSTR}},
+                           .params = {{u"Item", VT_BSTR}, {.name = u"Index", .vt = VT_I4, .optional = true}},
                            .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs& args, VARIANT*) {
-                               return self.AddItem(args[0].bstrVal ? args[0].bstrVal : u"");
+                               return self.AddItem(args[0].bstrVal ? args[0].bstrVal : u"",
+                                                   args.IsMissing(1) ? -1 : args[1].lVal);
                            })});
         members.push_back({.name = u"RemoveItem",
                            .dispid = 5,
@@ -56,10 +61,6 @@ const CDispatchTable& CComboBox::DispatchTable()
                            .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs& args, VARIANT*) {
                                return self.RemoveItem(args[0].lVal);
                            })});
-        members.push_back({.name = u"Clear", .dispid = 6, .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs&, VARIANT*) {
-                                                                  self.Clear();
-                                                                  return S_OK;
-                                                              })});
         return CDispatchTable(kComboBoxIid, u"ComboBox", std::move(members));
     }();
     return table;

@@ -1,10 +1,15 @@
 #include "platform/ui/host/CommandButton.h"
 
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
+#include "platform/ui/host/Label.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/ScaleFace.h"
 
 namespace plat {
 
@@ -22,7 +27,8 @@ const CDispatchTable& CCommandButton::DispatchTable()
             .Bool(u"Value", 0, &CCommandButton::Value, &CCommandButton::SetValue)
             .Text(u"Caption", 1, &CCommandButton::Caption, &CCommandButton::SetCaption)
             .Bool(u"Default", 2, &CCommandButton::Default, &CCommandButton::SetDefault)
-            .Bool(u"Cancel", 3, &CCommandButton::Cancel, &CCommandButton::SetCancel);
+            .Bool(u"Cancel", 3, &CCommandButton::Cancel, &CCommandButton::SetCancel)
+            .Long(u"Style", 4, &CCommandButton::Style, &CCommandButton::SetStyle);
         return CDispatchTable(kCommandButtonIid, u"CommandButton", std::move(members));
     }();
     return table;
@@ -32,6 +38,53 @@ void CCommandButton::OnWindowCreated()
 {
     m_button = CConstituentWindow::Create(hWnd(), u"BUTTON", (m_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP);
     SetWindowTextW(m_button, m_caption.c_str());
+    ShowWindow(m_button, m_style == vbButtonGraphical ? SW_HIDE : SW_SHOW);
+}
+
+HRESULT CCommandButton::SetStyle(LONG style)
+{
+    if (style != vbButtonStandard && style != vbButtonGraphical)
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kKind);
+    m_style = style;
+    if (m_button)
+        ShowWindow(m_button, m_style == vbButtonGraphical ? SW_HIDE : SW_SHOW);
+    if (hWnd())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+    return S_OK;
+}
+
+void CCommandButton::SetPicture(IPictureDisp* picture)
+{
+    m_picture = CComPtr<IPictureDisp>(picture);
+    if (hWnd())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
+void CCommandButton::OnPaint()
+{
+    if (m_style != vbButtonGraphical)
+        return;
+    RECT face{};
+    GetClientRect(hWnd(), &face);
+    CScaleFace& scale = Scale();
+    HDC dc = scale.hDC();
+    FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &face, EDGE_RAISED, BF_RECT);
+    const std::u16string caption = CLabel::ShownCaption(m_caption);
+    const int textHeight = caption.empty() ? 0 : scale.HeightToPixels(scale.TextHeight(u"X"));
+    CComPtr<IPicture> picture;
+    if (m_picture && SUCCEEDED(m_picture->QueryInterface(IPicture::kIid, picture.OutVoid())) && picture->Pixels()) {
+        const int width = picture->Pixels()->Width();
+        const int height = picture->Pixels()->Height();
+        const int left = (face.right - width) / 2;
+        const int top = (face.bottom - textHeight - height) / 2;
+        scale.PaintPicture(m_picture.Get(), scale.XFromPixels(left), scale.YFromPixels(top));
+    }
+    if (caption.empty())
+        return;
+    scale.currentX = scale.XFromPixels((face.right - scale.WidthToPixels(scale.TextWidth(caption))) / 2);
+    scale.currentY = scale.YFromPixels(face.bottom - textHeight - 2);
+    scale.Print(caption);
 }
 
 void CCommandButton::OnResize()
@@ -66,6 +119,11 @@ void CCommandButton::SetValue(bool value)
 
 bool CCommandButton::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (m_style == vbButtonGraphical && message == WM_LBUTTONUP) {
+        result = 0;
+        CControlEvents::Raise(*this, u"Click", kClickEvent);
+        return true;
+    }
     if (message != WM_COMMAND || reinterpret_cast<HWND>(lParam) != m_button || HIWORD(wParam) != BN_CLICKED)
         return false;
     result = 0;

@@ -2,8 +2,10 @@
 // The command button, kind "VB.CommandButton", over a "BUTTON" window: a
 // Caption whose "&" marks the access key, Default (drawn as the default
 // button) and Cancel. Click comes when it is pushed, or when Value is set
-// to True in code.
+// to True in code. In the graphical Style the control paints itself: a
+// raised face with its Picture in the middle and the caption below it.
 #include "platform/ui/host/UserControl.h"
+#include "platform/ui/ole/OlePicture.h"
 
 #include <string>
 
@@ -11,8 +13,12 @@ namespace plat {
 
 class CCommandButton final : public CUserControl<CCommandButton> {
 public:
+    CCommandButton() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.CommandButton";
     static constexpr DISPID kClickEvent = 1;
+    static constexpr LONG vbButtonStandard = 0;
+    static constexpr LONG vbButtonGraphical = 1;
 
     static const CDispatchTable& DispatchTable();
 
@@ -28,18 +34,30 @@ public:
     // True clicks the button.
     void SetValue(bool value);
 
-    HWND ButtonWindow() const { return m_button; }
+    LONG Style() const { return m_style; }
+    // vbButtonStandard or vbButtonGraphical; 380 otherwise.
+    HRESULT SetStyle(LONG style);
+    // Not counted; null for none. Shown in the graphical style.
+    IPictureDisp* Picture() const { return m_picture.Get(); }
+    void SetPicture(IPictureDisp* picture);
+
+    // The window that takes the focus and the clicks: the "BUTTON" in the
+    // standard style, the control's own in the graphical one.
+    HWND ButtonWindow() const { return m_style == vbButtonGraphical ? hWnd() : m_button; }
 
 protected:
     void OnWindowCreated() override;
     void OnResize() override;
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnPaint() override;
 
 private:
     HWND m_button = nullptr;
     std::u16string m_caption;
     bool m_default = false;
     bool m_cancel = false;
+    LONG m_style = vbButtonStandard;
+    CComPtr<IPictureDisp> m_picture;
 };
 
 } // namespace plat

@@ -56,6 +56,20 @@ protected:
     ~IContainedChild() = default;
 };
 
+// A top-level window that sees the keys meant for the windows inside it
+// before they do (a form: its key preview, Enter for the Default button and
+// Escape for the Cancel one). Set on the window with
+// CUserControlCore::SetTopLevelKeys; not counted.
+class ITopLevelKeys {
+public:
+    // A WM_KEYDOWN, WM_CHAR or WM_KEYUP for `target`; may change `key`.
+    // False when the key is used up (the target does not get it).
+    virtual bool PreviewKey(HWND target, UINT message, WPARAM& key) = 0;
+
+protected:
+    ~ITopLevelKeys() = default;
+};
+
 } // namespace plat
 
 struct IHostedControl : IUnknown {

@@ -3,6 +3,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/UserControl.h"
@@ -99,6 +100,12 @@ LRESULT CForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             form->m_unloading = false;
         }
         break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP:
+        if (form)
+            form->PreviewKey(hwnd, message, wParam);
+        return 0;
     case WM_SIZE:
         if (form && form->m_face)
             MoveWindow(form->m_face->hWnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -140,6 +147,7 @@ HRESULT CForm::CreateFormWindow()
     if (!window)
         return E_FAIL;
     SetPropW(window, kFormProp, this);
+    CUserControlCore::SetTopLevelKeys(window, this);
     face->SetSite(this);
     HWND faceWindow = nullptr;
     HRESULT hr = face->InitNew();
@@ -148,6 +156,7 @@ HRESULT CForm::CreateFormWindow()
     if (FAILED(hr)) {
         face->Close();
         face->SetSite(nullptr);
+        CUserControlCore::SetTopLevelKeys(window, nullptr);
         RemovePropW(window, kFormProp);
         DestroyWindow(window);
         return hr;
@@ -234,6 +243,7 @@ void CForm::ForgetWindow()
     m_faceControl->SetSite(nullptr);
     m_face = nullptr;
     m_faceControl = nullptr;
+    CUserControlCore::SetTopLevelKeys(m_window, nullptr);
     RemovePropW(m_window, kFormProp);
     m_window = nullptr;
 }
@@ -259,6 +269,63 @@ void CForm::ActivateAnother()
             (*form)->Activate();
             return;
         }
+}
+
+bool CForm::PreviewKey(HWND target, UINT message, WPARAM& key)
+{
+    const std::shared_ptr<CForm> keepAlive = weak_from_this().lock();
+    if (PressesCommandButton(target, message, key))
+        return false;
+    return !(m_keyPreview || target == m_window) || RaiseKeyEvent(message, key);
+}
+
+bool CForm::PressesCommandButton(HWND target, UINT message, WPARAM key)
+{
+    if (key != VK_RETURN && key != VK_ESCAPE)
+        return false;
+    MSG msg{target, message, key, 0, GetTickCount(), {}};
+    if (SendMessageW(target, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg)) & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return false;
+    CCommandButton* button = key == VK_RETURN ? ButtonForEnter(target) : FlaggedButton(&CCommandButton::Cancel);
+    if (!button)
+        return false;
+    if (message == WM_KEYDOWN)
+        button->SetValue(true);
+    return true;
+}
+
+CCommandButton* CForm::ButtonForEnter(HWND target) const
+{
+    if (!m_face)
+        return nullptr;
+    for (const auto& child : m_face->Controls())
+        if (auto* button = dynamic_cast<CCommandButton*>(child->Control()); button && button->ButtonWindow() == target)
+            return button;
+    return FlaggedButton(&CCommandButton::Default);
+}
+
+CCommandButton* CForm::FlaggedButton(bool (CCommandButton::*flag)() const) const
+{
+    if (!m_face)
+        return nullptr;
+    for (const auto& child : m_face->Controls())
+        if (auto* button = dynamic_cast<CCommandButton*>(child->Control());
+            button && (button->*flag)() && child->Visible() && child->Enabled())
+            return button;
+    return nullptr;
+}
+
+bool CForm::RaiseKeyEvent(UINT message, WPARAM& key)
+{
+    auto value = static_cast<SHORT>(key);
+    if (message == WM_KEYDOWN)
+        OnKeyDown(value, CUserControlCore::ShiftState());
+    else if (message == WM_CHAR)
+        OnKeyPress(value);
+    else
+        OnKeyUp(value, CUserControlCore::ShiftState());
+    key = static_cast<WPARAM>(static_cast<USHORT>(value));
+    return value != 0;
 }
 
 POINT CForm::PopupMenu(CMenuArray& menu, std::optional<double> x, std::optional<double> y)

@@ -15,7 +15,12 @@
 // Events in their order: Initialize, Load (first use of the loaded form),
 // Activate (shown, or another form went), Deactivate (another form became
 // active), QueryUnload (may cancel; tells why), Unload (may cancel),
-// Terminate. A modal Show pumps the thread's loop (other calls to the
+// Terminate. Keys: with KeyPreview the form's KeyDown, KeyPress and KeyUp
+// come before the control's (a KeyCode or KeyAscii set to 0 swallows the
+// key); Enter clicks the button that has the focus, else the Default
+// button, and Escape the Cancel button, unless the control with the focus
+// wants the key itself (a multi-line text box, a dropped-down list); the
+// key then reaches neither the form's events nor the control. A modal Show pumps the thread's loop (other calls to the
 // thread are served meanwhile) until the form is unloaded or hidden; the
 // installed modal driver scripts it, and without one the form is closed at
 // once as by its close box.
@@ -38,7 +43,9 @@ constexpr int vbFormControlMenu = 0;
 constexpr int vbFormCode = 1;
 constexpr int vbAppWindows = 2;
 
-class CForm : public IControlSite, public std::enable_shared_from_this<CForm> {
+class CCommandButton;
+
+class CForm : public IControlSite, public ITopLevelKeys, public std::enable_shared_from_this<CForm> {
 public:
     static constexpr char16_t kClassName[] = u"ThunderForm";
 
@@ -77,6 +84,8 @@ public:
     void SetCaption(std::u16string caption);
     OLE_COLOR BackColor() const { return m_ambient.backColor; }
     void SetBackColor(OLE_COLOR color);
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool preview) { m_keyPreview = preview; }
 
     // Pops the menu's visible entries up at `x`, `y` in the form's scale, or
     // at the cursor, and raises Click(Index) for the entry chosen (the modal
@@ -96,6 +105,9 @@ public:
     IDispatch* Extender() override { return nullptr; }
     IDispatch* ContainerObject() override { return nullptr; }
 
+    // ITopLevelKeys: the keys of the windows in the form.
+    bool PreviewKey(HWND target, UINT message, WPARAM& key) override;
+
 protected:
     CForm(std::u16string caption, int widthTwips, int heightTwips);
     virtual ~CForm();
@@ -108,6 +120,10 @@ protected:
     virtual void OnQueryUnload(int& /*cancel*/, int /*reason*/) { }
     virtual void OnUnload(int& /*cancel*/) { }
     virtual void OnTerminate() { }
+    // The form's keys (all of them with KeyPreview, else those sent to the form itself).
+    virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
+    virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
+    virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
 
 private:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -122,6 +138,14 @@ private:
     void ActivateAnother();
     void RunModal();
     void CloseAsUser();
+    // Enter or Escape for a command button: it is clicked on the key going
+    // down; true when the key (down, character or up) is the button's.
+    bool PressesCommandButton(HWND target, UINT message, WPARAM key);
+    CCommandButton* ButtonForEnter(HWND target) const;
+    // The first visible, enabled command button that is Default (or Cancel).
+    CCommandButton* FlaggedButton(bool (CCommandButton::*flag)() const) const;
+    // The form's key event for the message; false when the handler swallowed the key.
+    bool RaiseKeyEvent(UINT message, WPARAM& key);
 
     std::u16string m_caption;
     int m_widthTwips;
@@ -132,6 +156,7 @@ private:
     CPictureBox* m_face = nullptr;
     bool m_modal = false;
     bool m_unloading = false;
+    bool m_keyPreview = false;
 };
 
 } // namespace plat

@@ -10,6 +10,8 @@ namespace plat {
 
 class CFrame final : public CUserControl<CFrame> {
 public:
+    CFrame() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.Frame";
 
     static const CDispatchTable& DispatchTable();

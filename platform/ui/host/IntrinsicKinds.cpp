@@ -5,6 +5,7 @@
 #include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Frame.h"
+#include "platform/ui/host/Image.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/LineControl.h"
 #include "platform/ui/host/PictureBox.h"
@@ -33,6 +34,7 @@ void CIntrinsicKinds::RegisterAll()
         Register<CLineControl>(MakeGuid("6E0F3C92-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Line");
         Register<CShape>(MakeGuid("6E0F3C93-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Shape");
         Register<CFrame>(MakeGuid("6E0F3C95-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Frame");
+        Register<CImage>(MakeGuid("6E0F3C97-2C4B-4D8E-9A17-3B5C7D9E0F21"), u"Image");
     });
 }
 

@@ -25,8 +25,9 @@ std::vector<std::u16string> SplitAtLineBreaks(const std::u16string& text)
     return lines;
 }
 
-// The caption as shown: "&" marks the access key and is not drawn, "&&" draws one "&".
-std::u16string WithoutMarks(std::u16string_view caption)
+} // namespace
+
+std::u16string CLabel::ShownCaption(std::u16string_view caption)
 {
     std::u16string shown;
     for (std::size_t at = 0; at < caption.size(); ++at) {
@@ -36,8 +37,6 @@ std::u16string WithoutMarks(std::u16string_view caption)
     }
     return shown;
 }
-
-} // namespace
 
 const CDispatchTable& CLabel::DispatchTable()
 {
@@ -114,7 +113,7 @@ std::vector<std::u16string> CLabel::Lines()
 {
     std::vector<std::u16string> lines;
     const CScaleFace& scale = Scale();
-    for (const auto& paragraph : SplitAtLineBreaks(WithoutMarks(m_caption))) {
+    for (const auto& paragraph : SplitAtLineBreaks(ShownCaption(m_caption))) {
         if (!m_wordWrap) {
             lines.push_back(paragraph);
             continue;
@@ -143,7 +142,7 @@ void CLabel::FitToText()
     if (!extender || !extender->PlacedIn())
         return;
     double width = 0;
-    const auto lines = SplitAtLineBreaks(WithoutMarks(m_caption));
+    const auto lines = SplitAtLineBreaks(ShownCaption(m_caption));
     for (const auto& line : lines)
         width = std::max(width, Scale().TextWidth(line));
     const double height = Scale().TextHeight(u"X") * static_cast<double>(lines.size());

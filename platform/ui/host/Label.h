@@ -13,9 +13,13 @@ namespace plat {
 
 class CLabel final : public CUserControl<CLabel> {
 public:
+    CLabel() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.Label";
 
     static const CDispatchTable& DispatchTable();
+    // A caption as drawn: "&" marks the access key and is not drawn, "&&" draws one "&".
+    static std::u16string ShownCaption(std::u16string_view caption);
 
     std::u16string Caption() const { return m_caption; }
     void SetCaption(std::u16string caption);

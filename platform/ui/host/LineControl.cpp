@@ -2,6 +2,7 @@
 
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
@@ -19,7 +20,17 @@ constexpr IID kLineIid = MakeGuid("6E0F3C8C-2C4B-4D8E-9A17-3B5C7D9E0F21");
 
 const CDispatchTable& CLineControl::DispatchTable()
 {
-    static const CDispatchTable table(kLineIid, u"Line", {});
+    static const CDispatchTable table = [] {
+        std::vector<SDispMember> members;
+        CDispatchProperties<CLineControl>(members)
+            .Single(u"X1", 1, &CLineControl::X1, &CLineControl::SetX1)
+            .Single(u"Y1", 2, &CLineControl::Y1, &CLineControl::SetY1)
+            .Single(u"X2", 3, &CLineControl::X2, &CLineControl::SetX2)
+            .Single(u"Y2", 4, &CLineControl::Y2, &CLineControl::SetY2)
+            .Color(u"BorderColor", 5, &CLineControl::BorderColor, &CLineControl::SetBorderColor)
+            .Long(u"BorderWidth", 6, &CLineControl::BorderWidth, &CLineControl::SetBorderWidth);
+        return CDispatchTable(kLineIid, u"Line", std::move(members));
+    }();
     return table;
 }
 

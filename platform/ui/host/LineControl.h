@@ -18,6 +18,10 @@ public:
     double Y2() const { return m_y2; }
     // Moves both ends (container scale) and the window with them.
     void SetEnds(double x1, double y1, double x2, double y2);
+    void SetX1(double x1) { SetEnds(x1, m_y1, m_x2, m_y2); }
+    void SetY1(double y1) { SetEnds(m_x1, y1, m_x2, m_y2); }
+    void SetX2(double x2) { SetEnds(m_x1, m_y1, x2, m_y2); }
+    void SetY2(double y2) { SetEnds(m_x1, m_y1, m_x2, y2); }
     OLE_COLOR BorderColor() const { return m_borderColor; }
     void SetBorderColor(OLE_COLOR color);
     LONG BorderWidth() const { return m_borderWidth; }

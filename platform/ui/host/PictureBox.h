@@ -9,6 +9,8 @@ namespace plat {
 
 class CPictureBox final : public CUserControl<CPictureBox> {
 public:
+    CPictureBox() { EnableMouseEvents(true); }
+
     static constexpr char16_t kKind[] = u"VB.PictureBox";
 
     static const CDispatchTable& DispatchTable();

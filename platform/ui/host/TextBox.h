@@ -16,6 +16,8 @@ constexpr LONG vbCenter = 2;
 
 class CTextBox final : public CUserControl<CTextBox> {
 public:
+    CTextBox() { EnableMouseEvents(); }
+
     static constexpr char16_t kKind[] = u"VB.TextBox";
     static constexpr DISPID kChangeEvent = 1;
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/CaseFold.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/ScreenUnits.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
@@ -19,6 +20,7 @@ constexpr char16_t kClassName[] = u"UserControl";
 constexpr char16_t kCoreProp[] = u"plat.host.UserControl";
 constexpr char16_t kPreviewerProp[] = u"plat.host.KeyPreviewer";
 constexpr char16_t kPreviousProcProp[] = u"plat.host.PreviousProc";
+constexpr char16_t kTopLevelKeysProp[] = u"plat.host.TopLevelKeys";
 
 // The window that holds `window` as a child; none for a top-level window.
 HWND ContainingWindow(HWND window)
@@ -37,15 +39,30 @@ bool WillBeVisible(HWND window, HWND changing, bool changingVisible)
     return true;
 }
 
-SHORT ShiftState()
-{
-    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0)
-                              | (GetKeyState(VK_MENU) < 0 ? 4 : 0));
-}
-
 OLE_COLOR ColorOf(CVariant value, OLE_COLOR fallback)
 {
     return SUCCEEDED(value.ChangeType(VT_I4)) ? static_cast<OLE_COLOR>(value.lVal) : fallback;
+}
+
+struct SMouseMessage {
+    UINT message;
+    const char16_t* name;
+    DISPID dispid;
+    SHORT button;
+};
+
+constexpr SMouseMessage kMouseMessages[] = {
+    {WM_MOUSEMOVE, u"MouseMove", -606, 0},  {WM_LBUTTONDOWN, u"MouseDown", -605, 1},
+    {WM_LBUTTONUP, u"MouseUp", -607, 1},    {WM_RBUTTONDOWN, u"MouseDown", -605, 2},
+    {WM_RBUTTONUP, u"MouseUp", -607, 2},    {WM_MBUTTONDOWN, u"MouseDown", -605, 4},
+    {WM_MBUTTONUP, u"MouseUp", -607, 4},
+};
+
+const SMouseMessage* MouseMessageOf(UINT message)
+{
+    const auto found = std::find_if(std::begin(kMouseMessages), std::end(kMouseMessages),
+                                    [message](const SMouseMessage& mouse) { return mouse.message == message; });
+    return found == std::end(kMouseMessages) ? nullptr : found;
 }
 
 } // namespace
@@ -60,6 +77,32 @@ CUserControlCore::~CUserControlCore() = default;
 CUserControlCore* CUserControlCore::Of(HWND window)
 {
     return static_cast<CUserControlCore*>(GetPropW(window, kCoreProp));
+}
+
+SHORT CUserControlCore::ShiftState()
+{
+    return static_cast<SHORT>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0)
+                              | (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+}
+
+void CUserControlCore::SetTopLevelKeys(HWND topLevel, ITopLevelKeys* keys)
+{
+    if (keys)
+        SetPropW(topLevel, kTopLevelKeysProp, keys);
+    else
+        RemovePropW(topLevel, kTopLevelKeysProp);
+}
+
+bool CUserControlCore::IsKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_KEYUP;
+}
+
+bool CUserControlCore::TopLevelPreview(HWND target, UINT message, WPARAM& key)
+{
+    HWND topLevel = GetAncestor(target, GA_ROOT);
+    auto* keys = topLevel ? static_cast<ITopLevelKeys*>(GetPropW(topLevel, kTopLevelKeysProp)) : nullptr;
+    return !keys || keys->PreviewKey(target, message, key);
 }
 
 CVariant CUserControlCore::Ambient(DISPID id, const CVariant& fallback) const
@@ -381,6 +424,30 @@ bool CUserControlCore::KeyEvent(UINT message, WPARAM& key)
     return value != 0;
 }
 
+bool CUserControlCore::IsMouseMessage(UINT message)
+{
+    return MouseMessageOf(message) != nullptr;
+}
+
+void CUserControlCore::MouseEvent(UINT message, WPARAM keys, POINT point)
+{
+    const SMouseMessage* mouse = MouseMessageOf(message);
+    // Button: the one pressed or released; for a move, those held down.
+    const SHORT button = mouse->button ? mouse->button
+                                       : static_cast<SHORT>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0)
+                                                            | ((keys & MK_MBUTTON) ? 4 : 0));
+    const bool ownScale = m_mouseEvents == EMouseEvents::OwnScale;
+    const double x = ownScale ? m_scale.XFromPixels(point.x) : PixelsToTwips(point.x);
+    const double y = ownScale ? m_scale.YFromPixels(point.y) : PixelsToTwips(point.y);
+    CEventInfo event(mouse->name, mouse->dispid);
+    event.Add(u"Button", CVariant(button))
+        .Add(u"Shift", CVariant(ShiftState()))
+        .Add(u"X", CVariant(static_cast<FLOAT>(x)))
+        .Add(u"Y", CVariant(static_cast<FLOAT>(y)));
+    CComPtr<IDispatch> keepAlive(Self());
+    RaiseEvent(event);
+}
+
 HWND CUserControlCore::DetachWindow()
 {
     HWND window = std::exchange(m_window, nullptr);
@@ -416,6 +483,9 @@ void CUserControlCore::WatchConstituent(HWND child)
 
 LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // What the preview does may end the window (a Cancel button unloading the form).
+    if (IsKeyMessage(message) && (!TopLevelPreview(hwnd, message, wParam) || !IsWindow(hwnd)))
+        return 0;
     auto* core = static_cast<CUserControlCore*>(GetPropW(hwnd, kPreviewerProp));
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kPreviousProcProp));
     switch (message) {
@@ -439,6 +509,14 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
         RemovePropW(hwnd, kPreviousProcProp);
         break;
     default:
+        if (core && core->m_mouseEvents != EMouseEvents::None && IsMouseMessage(message)) {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            MapWindowPoints(hwnd, core->m_window, &point, 1);
+            core->MouseEvent(message, wParam, point);
+            // A handler may have closed the control or its form.
+            if (!IsWindow(hwnd))
+                return 0;
+        }
         break;
     }
     return CallWindowProcW(previous, hwnd, message, wParam, lParam);
@@ -446,6 +524,8 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
 
 LRESULT CUserControlCore::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsKeyMessage(message) && (!TopLevelPreview(hwnd, message, wParam) || !IsWindow(hwnd)))
+        return 0;
     CUserControlCore* core = Of(hwnd);
     if (message == WM_NCCREATE) {
         core = static_cast<CUserControlCore*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -504,6 +584,12 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         DetachWindow();
         return false;
     default:
+        if (m_mouseEvents != EMouseEvents::None && IsMouseMessage(message)) {
+            CComPtr<IDispatch> keepAlive(Self());
+            MouseEvent(message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (!m_window)
+                return true;
+        }
         return OnWindowMessage(message, wParam, lParam, result);
     }
 }

@@ -88,6 +88,12 @@ public:
     // Ends the control if nobody closed it (the object goes).
     void EndWithoutClose();
 
+    // The keys of the windows inside the top-level window `topLevel` go to
+    // `keys` first (null: no longer).
+    static void SetTopLevelKeys(HWND topLevel, ITopLevelKeys* keys);
+    // The Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
+    static SHORT ShiftState();
+
     // A window is about to be shown or hidden: the user controls in it (and
     // it, when it is one) show or hide with it. Hosts call it for their windows.
     static void WindowShowing(HWND window, bool visible);
@@ -133,6 +139,11 @@ protected:
         return false;
     }
 
+    // The control raises MouseDown, MouseMove and MouseUp (Button, Shift, X,
+    // Y) for the mouse in its window and its constituent windows; X and Y
+    // are in its own scale, else in twips from its top left corner.
+    void EnableMouseEvents(bool inOwnScale = false) { m_mouseEvents = inOwnScale ? EMouseEvents::OwnScale : EMouseEvents::Twips; }
+
     // The control's member table, for PropertyChanged.
     virtual const CDispatchTable& MemberTable() const = 0;
     // The control as an object (its IDispatch), for the controls it holds. Not counted.
@@ -142,6 +153,9 @@ private:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT ConstituentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static CUserControlCore* Of(HWND window);
+    static bool IsKeyMessage(UINT message);
+    // The top-level window's preview of a key for `target`; false when it used the key up.
+    static bool TopLevelPreview(HWND target, UINT message, WPARAM& key);
     void EnsureInitialized();
     void TakeAmbientAppearance();
     void UpdateShown(bool visible);
@@ -161,6 +175,9 @@ private:
     void FocusLeaving(HWND next);
     // The key events of a key message; false when a handler swallowed the key.
     bool KeyEvent(UINT message, WPARAM& key);
+    static bool IsMouseMessage(UINT message);
+    // The mouse event of a mouse message at `point` of the control's window.
+    void MouseEvent(UINT message, WPARAM keys, POINT point);
     void WatchConstituent(HWND child);
     // Ends the control's hold on its window (Hide, ExitFocus, no more messages); the window it had.
     HWND DetachWindow();
@@ -177,6 +194,7 @@ private:
     bool m_shown = false;
     bool m_focusWithin = false;
     bool m_keyPreview = false;
+    enum class EMouseEvents { None, Twips, OwnScale } m_mouseEvents = EMouseEvents::None;
 };
 
 template <typename T, typename... Extra>

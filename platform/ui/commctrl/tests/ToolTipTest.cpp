@@ -11,7 +11,7 @@
 
 namespace {
 
-int TextWidth(const std::u16string& text)
+int TipTextWidth(const std::u16string& text)
 {
     return plat::CTextMetrics::Current().TextWidth(plat::FontSpecOf(plat::CControlSupport::FontOrDefault(nullptr)),
                                                    text);
@@ -75,7 +75,7 @@ TEST_F(ToolTipTest, ATrackingTipShowsAtItsPointSizedByTheTextMetrics)
     SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     EXPECT_TRUE(IsWindowVisible(m_tip));
     EXPECT_EQ(TopLeft(m_tip), (POINT{300, 405}));
-    EXPECT_EQ(SizeOf(m_tip), TipSizeFor(TextWidth(text), 1));
+    EXPECT_EQ(SizeOf(m_tip), TipSizeFor(TipTextWidth(text), 1));
     EXPECT_EQ(plat::CToolTipControl::ShownText(m_tip), text);
 
     SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(20, 30));
@@ -85,7 +85,7 @@ TEST_F(ToolTipTest, ATrackingTipShowsAtItsPointSizedByTheTextMetrics)
     tool.lpszText = longer.data();
     SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(plat::CToolTipControl::ShownText(m_tip), longer) << "the shown tip takes the new text";
-    EXPECT_EQ(SizeOf(m_tip), TipSizeFor(TextWidth(longer), 1));
+    EXPECT_EQ(SizeOf(m_tip), TipSizeFor(TipTextWidth(longer), 1));
     char16_t buffer[32] = {};
     tool.lpszText = buffer;
     SendMessageW(m_tip, TTM_GETTEXTW, 32, reinterpret_cast<LPARAM>(&tool));
@@ -109,10 +109,10 @@ TEST_F(ToolTipTest, AMaximumWidthWrapsBetweenWordsAndLineFeedsBreakLines)
     std::u16string text = u"one two three four\nfive";
     TTTOOLINFOW tool = TrackingTool(text);
     SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_EQ(SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, TextWidth(u"one two three")), -1) << "no maximum before";
+    EXPECT_EQ(SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, TipTextWidth(u"one two three")), -1) << "no maximum before";
     SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(plat::CToolTipControl::ShownText(m_tip), u"one two three\nfour\nfive");
-    EXPECT_EQ(SizeOf(m_tip), TipSizeFor(TextWidth(u"one two three"), 3));
+    EXPECT_EQ(SizeOf(m_tip), TipSizeFor(TipTextWidth(u"one two three"), 3));
 }
 
 TEST_F(ToolTipTest, ToolRecordsMustHoldTheFirstVersionAndToolsAreKeyedByWindowAndId)

@@ -2,6 +2,9 @@
 // combo box, vertical scroll bar, timer, and the menu arrays with popup menus.
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/InputSimulator.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/PaintRecord.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CheckBox.h"
@@ -9,18 +12,22 @@
 #include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Frame.h"
+#include "platform/ui/host/Image.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Form.h"
 #include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/Shape.h"
 #include "platform/ui/host/TextBox.h"
 #include "platform/ui/host/TimerControl.h"
 #include "platform/ui/host/VScrollBar.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -247,7 +254,7 @@ TEST_F(IntrinsicControlsTest, CheckListBoxRaisesItemCheckAlsoForChecksSetInCode)
     ASSERT_EQ(list.Selected(1, &checked), S_OK);
     EXPECT_TRUE(checked);
     EXPECT_EQ(list.ListIndex(), 1);
-    EXPECT_EQ(m_events, (Events{u"ItemCheck 1", u"Click"})) << "the user's click";
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"ItemCheck 1", u"Click"})) << "the user's click";
 }
 
 TEST_F(IntrinsicControlsTest, CommandButtonAccessKeyDefaultAndClick)
@@ -325,6 +332,125 @@ TEST_F(IntrinsicControlsTest, PopupMenuRaisesClickForTheScriptedChoice)
     form->PopupMenu(menu);
     EXPECT_EQ(clicked, (std::vector<int>{2})) << "a disabled entry and a dismissed menu raise nothing";
     form->Unload();
+}
+
+} // namespace
+
+namespace {
+
+// The box around the ops of one kind in one colour (left, top inclusive; right, bottom exclusive for fills).
+RECT ShapeOpsBox(HWND window, plat::EDrawOp kind, COLORREF color)
+{
+    RECT box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(window)->OfKind(kind)) {
+        if (op.color != color)
+            continue;
+        const RECT r = kind == plat::EDrawOp::Fill ? op.rect : RECT{std::min(op.from.x, op.to.x), std::min(op.from.y, op.to.y),
+                                                                   std::max(op.from.x, op.to.x), std::max(op.from.y, op.to.y)};
+        box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                   std::max(box.bottom, r.bottom)};
+    }
+    return box;
+}
+
+TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
+{
+    constexpr COLORREF kShapeFill = RGB(255, 0, 0);
+    constexpr COLORREF kShapeBorder = RGB(0, 0, 255);
+    m_site.Show();
+    auto& shape = Add<plat::CShape>(plat::CShape::kKind, u"shpLamp");
+    m_child->Move(0, 0, 600, 300); // 40 × 20 pixels
+    shape.SetFillStyle(plat::CShape::vbFSSolid);
+    shape.SetFillColor(kShapeFill);
+    shape.SetBorderColor(kShapeBorder);
+    EXPECT_EQ(shape.SetShape(4), VbError(plat::kVbInvalidPropertyValue)) << "rounded shapes are not offered";
+    struct Case {
+        const char* label;
+        LONG shape;
+        RECT fill;   // the box the fill covers
+        RECT border; // the box the outline's points lie in
+    } cases[] = {
+        {"oval", 2, RECT{0, 0, 40, 20}, RECT{0, 0, 39, 19}},
+        {"circle", 3, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
+        {"square", 1, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(shape.SetShape(c.shape), S_OK) << c.label;
+        UpdateWindow(m_child->hWnd());
+        const RECT fill = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Fill, kShapeFill);
+        const RECT border = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Line, kShapeBorder);
+        EXPECT_EQ(std::tie(fill.left, fill.top, fill.right, fill.bottom),
+                  std::tie(c.fill.left, c.fill.top, c.fill.right, c.fill.bottom))
+            << c.label << " fill";
+        EXPECT_EQ(std::tie(border.left, border.top, border.right, border.bottom),
+                  std::tie(c.border.left, c.border.top, c.border.right, c.border.bottom))
+            << c.label << " border";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A 32 × 16 icon picture, all blue.
+plat::CComPtr<IPictureDisp> BlueIconPicture()
+{
+    auto pixels = std::make_shared<plat::CPicture>(32, 16);
+    pixels->Fill(0, 0, 32, 16, plat::CPicture::Opaque(RGB(0, 0, 255)));
+    return IconPictureOf(std::move(pixels));
+}
+
+TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
+{
+    m_site.Show();
+    auto& image = Add<plat::CImage>(plat::CImage::kKind, u"imgState");
+    const auto picture = BlueIconPicture();
+    image.SetPicture(picture.Get());
+    EXPECT_EQ(m_child->Width(), 32 * 15.0);
+    EXPECT_EQ(m_child->Height(), 16 * 15.0);
+    UpdateWindow(m_child->hWnd());
+    const auto drawn = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect.right - drawn[0].rect.left, 32);
+
+    image.SetStretch(true);
+    m_child->Move(0, 0, 1500, 750);
+    image.SetPicture(picture.Get());
+    EXPECT_EQ(m_child->Width(), 1500.0) << "a stretched image keeps its size";
+    UpdateWindow(m_child->hWnd());
+    const auto stretched = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_EQ(stretched[0].rect.right - stretched[0].rect.left, 100) << "the picture fills it";
+
+    const POINT at = plat::CInputSimulator::OnScreen(m_child->hWnd(), 5, 5);
+    plat::CInputSimulator().Click(at);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IntrinsicControlsTest, GraphicalCommandButtonPaintsItsPictureAndCaptionAndClicks)
+{
+    m_site.Show();
+    auto& button = Add<plat::CCommandButton>(plat::CCommandButton::kKind, u"cmdStart");
+    m_child->Move(0, 0, 1500, 900); // 100 × 60 pixels
+    EXPECT_EQ(button.SetStyle(2), VbError(plat::kVbInvalidPropertyValue));
+    button.SetCaption(u"&Start");
+    const auto picture = BlueIconPicture();
+    button.SetPicture(picture.Get());
+    ASSERT_EQ(button.SetStyle(plat::CCommandButton::vbButtonGraphical), S_OK);
+    EXPECT_EQ(button.ButtonWindow(), m_child->hWnd()) << "the control itself is the button";
+    UpdateWindow(m_child->hWnd());
+    const auto record = plat::GetPaintRecord(m_child->hWnd());
+    const auto pictures = record->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect.left, (100 - 32) / 2) << "in the middle";
+    EXPECT_EQ(record->Texts(), (std::vector<std::u16string>{u"Start"})) << "the caption without its mark";
+
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
 }
 
 } // namespace

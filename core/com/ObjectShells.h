@@ -20,9 +20,6 @@
 // X(Class, interfaces...)
 #define DTM_OBJECT_SHELLS(X) \
     X(CContext, IDDContext, IDDContextMarshal, IDDContextPointer) \
-    X(ComCommunication, IDDCommunication, IDDCommunicationMarshal, IDDCommunicationManage) \
-    X(AsyncCallBack, IDDCommunicationCallBack) \
-    X(CommSimConnector, IDDCommunication, IEDDCommSilmulatorCallBack) \
     X(ComProcessingModel, IDDProcessingModel, IDDProcessingModelMarshal) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \

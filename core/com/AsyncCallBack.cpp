@@ -1,0 +1,121 @@
+#include "core/com/AsyncCallBack.h"
+
+#include "core/automation/AutomationConversions.h"
+#include "core/automation/Wrappers.h"
+#include "core/com/CommunicationAdaptor.h"
+#include "core/processing/FrameCodec.h"
+#include "platform/joinery/InterfaceDispatch.h"
+
+namespace {
+
+CDDDataItemList& FrameItemsOfTransaction(CDDTransactionDef& transaction, bool reply)
+{
+    CDDTransaction* carried = transaction.getTransaction();
+    CDDDataItemList* items = carried ? (reply ? carried->getReply() : carried->getRequest()) : nullptr;
+    if (!items)
+        throw std::invalid_argument("the command has no transaction of that number");
+    return *items;
+}
+
+} // namespace
+
+const plat::CDispatchTable& AsyncCallBack::DispatchTable()
+{
+    return joinery::DispatchTableOf<AsyncCallBack, IDDCommunicationCallBack>();
+}
+
+AsyncCallBack::AsyncCallBack() = default;
+
+AsyncCallBack::~AsyncCallBack() = default;
+
+void AsyncCallBack::Attach(std::int32_t index, CCommunicationAdaptor* adaptor)
+{
+    m_index = index;
+    m_adaptor = adaptor;
+}
+
+HRESULT AsyncCallBack::AsyncExecuteTransactionEnd(i_enumDDAccessType access, ICDDTransactionDef* transaction,
+                                                  i_enumDDBuiltinResponses* result)
+{
+    return dtm::Guarded([&] {
+        i_enumDDBuiltinResponses answer = i_BI_ERROR;
+        if (m_index >= 0 && m_adaptor)
+            answer = m_adaptor->OnAsyncTransactionEnd(m_index, access, transaction);
+        if (result)
+            *result = answer;
+        return S_OK;
+    });
+}
+
+HRESULT AsyncCallBack::CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction)
+{
+    return dtm::Guarded([&] {
+        if (m_adaptor)
+            m_adaptor->OnCommunicationSignal(signalType, transaction);
+        return S_OK;
+    });
+}
+
+HRESULT AsyncCallBack::BuildFrame(ICDDTransactionDef* transaction, EItems items, bool report, BSTR* frame,
+                                  VARIANT_BOOL* result)
+{
+    if (!m_adaptor)
+        return S_FALSE;
+    return dtm::Guarded([&] {
+        CDDTransactionDef* converted = Unwrap(transaction);
+        if (!converted || !frame || !result)
+            return E_FAIL;
+        CFrameCodec codec(m_adaptor->Core());
+        CStrPP text;
+        const bool built = codec.BuildFrame(*converted, FrameItemsOfTransaction(*converted, items == EItems::Reply), text, report);
+        const HRESULT stored = StoreText(frame, text);
+        if (FAILED(stored))
+            return stored;
+        *result = dtm::ToVariantBool(built);
+        return S_OK;
+    });
+}
+
+HRESULT AsyncCallBack::ParseFrame(ICDDTransactionDef* transaction, EItems items, bool report, bool upperCase,
+                                  BSTR frame, VARIANT_BOOL* result)
+{
+    if (!m_adaptor)
+        return S_FALSE;
+    return dtm::Guarded([&] {
+        CDDTransactionDef* converted = Unwrap(transaction);
+        if (!converted || !result)
+            return E_FAIL;
+        CStrPP text = BSTRToText(frame);
+        if (upperCase)
+            text.toUpper();
+        CFrameCodec codec(m_adaptor->Core());
+        *result = dtm::ToVariantBool(
+            codec.ParseFrame(*converted, FrameItemsOfTransaction(*converted, items == EItems::Reply), text, report));
+        return S_OK;
+    });
+}
+
+HRESULT AsyncCallBack::GetRequestFrame(ICDDTransactionDef* transaction, BSTR* frame, VARIANT_BOOL* result)
+{
+    return BuildFrame(transaction, EItems::Request, false, frame, result);
+}
+
+HRESULT AsyncCallBack::SetRequestFrame(ICDDTransactionDef* transaction, BSTR frame, VARIANT_BOOL* result)
+{
+    return ParseFrame(transaction, EItems::Request, true, false, frame, result);
+}
+
+HRESULT AsyncCallBack::GetReplyFrame(ICDDTransactionDef* transaction, BSTR* frame, VARIANT_BOOL* result)
+{
+    return BuildFrame(transaction, EItems::Reply, true, frame, result);
+}
+
+HRESULT AsyncCallBack::SetReplyFrame(ICDDTransactionDef* transaction, BSTR frame, VARIANT_BOOL* result)
+{
+    return ParseFrame(transaction, EItems::Reply, false, true, frame, result);
+}
+
+HRESULT AsyncCallBack::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return iid == IDDCommunicationCallBack::kIid ? S_OK : S_FALSE;
+}

@@ -1,0 +1,430 @@
+#include "core/com/CommunicationAdaptor.h"
+
+#include "core/automation/ObjectRegistry.h"
+#include "core/automation/Wrappers.h"
+#include "core/processing/CoreGUI.h"
+#include "core/processing/DataStoreInterface.h"
+#include "core/processing/DeviceInformation.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ObjectLock.h"
+#include "core/processing/ProcessingModelInterface.h"
+#include "platform/com/ClassTable.h"
+
+#include <new>
+
+namespace {
+
+constexpr const char16_t* kSimulatorConnectorClassName = u"Devlore.CommSimConnector";
+
+plat::CComPtr<IDDCommunication> CreateSimulatorConnector()
+{
+    plat::CComPtr<IDDCommunication> connector;
+    if (FAILED(plat::CreateInstanceByName(kSimulatorConnectorClassName, IDDCommunication::kIid, connector.OutVoid())))
+        connector.Reset();
+    return connector;
+}
+
+void CopyCommunicationOutcome(const CDDTransactionDef* from, CDDTransactionDef& to)
+{
+    if (!from || from == &to)
+        return;
+    to.putCommunicationResult(from->getCommunicationResult());
+    to.putCommandResponseCode(from->getCommandResponseCode());
+}
+
+// Runs the by-reference ExecuteTransaction of `communication` on `wrapper`,
+// which afterwards holds what the object handed back.
+bool RunWrappedTransaction(IDDCommunication& communication, i_enumDDAccessType access,
+                plat::CComPtr<ICDDTransactionDef>& wrapper)
+{
+    ICDDTransactionDef* passed = wrapper.Detach();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    const HRESULT hr = communication.ExecuteTransaction(access, &passed, &ok);
+    wrapper = plat::CComPtr<ICDDTransactionDef>::Adopt(passed);
+    return SUCCEEDED(hr) && ok != VARIANT_FALSE;
+}
+
+} // namespace
+
+CCommunicationAdaptor::CCommunicationAdaptor(CObjectRegistry* registry, bool ownsRegistry)
+    : m_registry(registry), m_ownsRegistry(ownsRegistry), m_connectorFactory(CreateSimulatorConnector)
+{
+    for (std::int32_t index : {kMainIndex, kSimulatorIndex}) {
+        m_sinks[index] = plat::CreateComObject<AsyncCallBack>();
+        if (!m_sinks[index])
+            throw std::bad_alloc();
+        m_sinks[index]->Attach(index, this);
+    }
+}
+
+CCommunicationAdaptor::~CCommunicationAdaptor()
+{
+    for (plat::CComPtr<AsyncCallBack>& sink : m_sinks) {
+        if (sink)
+            sink->Detach();
+        sink.Reset();
+    }
+    m_communication = {};
+    m_addressDescription.Reset();
+    m_addressSet = nullptr;
+    if (m_ownsRegistry && m_registry)
+        m_registry->Close();
+}
+
+void CCommunicationAdaptor::Initialize(ILibraryContext* core)
+{
+    m_core = core;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    auto set = std::make_unique<CDDNamedVariantSet>();
+    plat::CComPtr<ICDDNamedVariantSet> wrapper =
+        plat::CComPtr<ICDDNamedVariantSet>::Adopt(WrapCDDNamedVariantSet(set.get(), m_registry, set.get()));
+    if (!wrapper)
+        throw std::bad_alloc();
+    m_addressSet = set.release();
+    m_addressDescription = std::move(wrapper);
+}
+
+HRESULT CCommunicationAdaptor::SetMainCommunicationObject(IDDCommunication* communication)
+{
+    m_communication[kMainIndex] = communication;
+    if (!communication)
+        return S_OK;
+    const HRESULT initialized = communication->Initialize(m_sinks[kMainIndex].Get());
+    if (!m_addressDescription)
+        return initialized;
+    return communication->put_AddressDescription(m_addressDescription.Get());
+}
+
+bool CCommunicationAdaptor::QueryDisconnect()
+{
+    if (!IsInitialized())
+        return false;
+    for (const plat::CComPtr<IDDCommunication>& communication : m_communication) {
+        VARIANT_BOOL agrees = VARIANT_FALSE;
+        if (communication && (FAILED(communication->QueryDisconnect(&agrees)) || agrees == VARIANT_FALSE))
+            return false;
+    }
+    m_busAddressDefinition.reset();
+    return true;
+}
+
+void CCommunicationAdaptor::Disconnect()
+{
+    if (!IsInitialized())
+        return;
+    m_core = nullptr;
+    for (plat::CComPtr<IDDCommunication>& communication : m_communication) {
+        if (communication)
+            communication->Disconnect();
+        communication.Reset();
+    }
+    for (plat::CComPtr<AsyncCallBack>& sink : m_sinks) {
+        sink->Detach();
+        sink.Reset();
+    }
+    m_addressSet = nullptr;
+    m_addressDescription.Reset();
+}
+
+bool CCommunicationAdaptor::FindBusAddressDefinition()
+{
+    if (m_busAddressDefinition)
+        return true;
+    IDeviceInformation* information = m_core->getInformation();
+    IDataStore* offline = m_core->getDataStore(i_ddmaTOffline);
+    if (!information || !offline)
+        return false;
+    CStrPP name;
+    information->StandardAttributeName(i_kvxsaNBusAddress, name);
+    if (name.Length() == 0)
+        return false;
+    m_busAddressDefinition = offline->GetDefinition(name);
+    return m_busAddressDefinition != nullptr;
+}
+
+CDDNamedVariantSet* CCommunicationAdaptor::GetAddressDescription()
+{
+    if (!IsInitialized() || !FindBusAddressDefinition())
+        return m_addressSet;
+    IProcessingModel* model = m_core->getProcessingModel();
+    const std::unique_ptr<CDDVariable> variable = model ? model->GetVariable(i_ddmaTOffline, *m_busAddressDefinition)
+                                                        : nullptr;
+    if (variable)
+        m_addressSet->Insert(CDDNamedVariant(kBusAddressName, *variable->getcValue()));
+    return m_addressSet;
+}
+
+void CCommunicationAdaptor::SetAddressDescription(const CDDNamedVariantSet& description)
+{
+    if (!IsInitialized() || !FindBusAddressDefinition())
+        return;
+    m_addressSet->Union(description);
+    const CDDNamedVariant* busAddress = m_addressSet->getcItem(kBusAddressName);
+    if (IProcessingModel* model = m_core->getProcessingModel(); busAddress && model)
+        model->WriteVariableValue(i_ddmaTOffline, *m_busAddressDefinition, *busAddress);
+    PushAddressDescription();
+}
+
+void CCommunicationAdaptor::PushAddressDescription()
+{
+    if (const CDDNamedVariant* busAddress = m_addressSet->getcItem(kBusAddressName);
+        busAddress && m_busAddressDefinition)
+        WriteOnlineBusAddress(*busAddress);
+    IDDCommunication* receiver = EnsureCommunication(kSimulatorIndex);
+    if (!receiver)
+        receiver = m_communication[kMainIndex].Get();
+    if (receiver)
+        receiver->put_AddressDescription(m_addressDescription.Get());
+}
+
+void CCommunicationAdaptor::WriteOnlineBusAddress(const CDDCommonVariant& value)
+{
+    IProcessingModel* model = m_core->getProcessingModel();
+    IDataStore* online = m_core->getDataStore(i_ddmaTOnline);
+    std::unique_ptr<CDDVariable> variable = model ? model->GetVariable(i_ddmaTOnline, *m_busAddressDefinition)
+                                                  : nullptr;
+    if (!variable || !online)
+        return;
+    variable->putValue(value);
+    variable->putAvailable(true);
+    variable->putToBeWritten(false);
+    if (const std::unique_ptr<CObjectLock> lock = online->LockObject(*m_busAddressDefinition))
+        online->WriteObject(*lock, *variable);
+}
+
+IDDCommunication* CCommunicationAdaptor::EnsureCommunication(std::int32_t index)
+{
+    if (index == kSimulatorIndex && !m_communication[index] && m_connectorFactory) {
+        plat::CComPtr<IDDCommunication> connector = m_connectorFactory();
+        if (connector) {
+            connector->Initialize(m_sinks[kSimulatorIndex].Get());
+            connector->put_AddressDescription(m_addressDescription.Get());
+            m_communication[index] = std::move(connector);
+        }
+    }
+    return m_communication[index].Get();
+}
+
+void CCommunicationAdaptor::MarkReplyAvailable(CDDTransactionDef& transaction)
+{
+    CDDTransaction* carried = transaction.getTransaction();
+    CDDDataItemList* reply = carried ? carried->getReply() : nullptr;
+    if (!reply)
+        return;
+    for (auto item = reply->getBegin(); item != reply->getEnd(); ++item) {
+        if (item->getKind() != dddiTReference || item->getInfo())
+            continue;
+        CDDObject* object = item->getReferencedObject();
+        if (CDDVariable* variable = object ? object->CastToVariable() : nullptr)
+            variable->putAvailable(true);
+    }
+}
+
+bool CCommunicationAdaptor::ExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef* transaction)
+{
+    if (!IsInitialized() || !transaction)
+        return false;
+    transaction->putCommunicationResult(BI_SUCCESS);
+    if (m_mode < i_kvxMDefault || m_mode > i_kvxMMonitor)
+        return false;
+    if (m_mode == i_kvxMDefault || m_mode == i_kvxMReflectOnly) {
+        MarkReplyAvailable(*transaction);
+        return true;
+    }
+    const auto wrap = [&] {
+        return plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(transaction, m_registry, nullptr));
+    };
+    plat::CComPtr<ICDDTransactionDef> wrapper;
+    bool answer = false;
+    bool takeOutcome = true;
+    IDDCommunication* main = m_communication[kMainIndex].Get();
+    if (main && m_mode != i_kvxMUseSimulator) {
+        wrapper = wrap();
+        if (!wrapper)
+            return false;
+        answer = RunWrappedTransaction(*main, access, wrapper);
+        takeOutcome = answer;
+        CopyCommunicationOutcome(Unwrap(wrapper.Get()), *transaction);
+        if (m_mode == i_kvxMCommunicate)
+            return answer;
+    }
+    IDDCommunication* connector = EnsureCommunication(kSimulatorIndex);
+    if (!connector) {
+        MarkReplyAvailable(*transaction);
+        return true;
+    }
+    if (!wrapper)
+        wrapper = wrap();
+    if (!wrapper)
+        return false;
+    answer = RunWrappedTransaction(*connector, access, wrapper);
+    if (takeOutcome)
+        CopyCommunicationOutcome(Unwrap(wrapper.Get()), *transaction);
+    return answer;
+}
+
+bool CCommunicationAdaptor::AsyncExecuteTransaction(i_enumDDAccessType access, CDDTransactionDef* transaction)
+{
+    if (!IsInitialized() || !transaction || m_mode < i_kvxMDefault || m_mode > i_kvxMMonitor)
+        return false;
+    if (m_mode == i_kvxMDefault || m_mode == i_kvxMReflectOnly)
+        return EndWithoutTraffic(access, transaction);
+    IDDCommunication* main = m_communication[kMainIndex].Get();
+    if (main && m_mode != i_kvxMUseSimulator)
+        return HandOn(*main, access, transaction);
+    if (IDDCommunication* connector = EnsureCommunication(kSimulatorIndex))
+        return HandOn(*connector, access, transaction);
+    return EndWithoutTraffic(access, transaction);
+}
+
+// The processing model takes the transaction over (and deletes it) in
+// every case, so the transaction is handed on whatever it answers.
+bool CCommunicationAdaptor::EndWithoutTraffic(i_enumDDAccessType access, CDDTransactionDef* transaction)
+{
+    IProcessingModel* model = m_core->getProcessingModel();
+    if (!model)
+        return false;
+    MarkReplyAvailable(*transaction);
+    model->AsyncExecuteTransactionEnd(access, std::unique_ptr<CDDTransactionDef>(transaction));
+    return true;
+}
+
+// The object runs a copy that the registry deletes with its last wrapper;
+// the caller's transaction is deleted only once the object took the run, so
+// a refused one goes back to the caller whole.
+bool CCommunicationAdaptor::HandOn(IDDCommunication& communication, i_enumDDAccessType access,
+                                   CDDTransactionDef* transaction)
+{
+    auto copy = std::make_unique<CDDTransactionDef>(*transaction);
+    plat::CComPtr<ICDDTransactionDef> wrapper =
+        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(copy.get(), m_registry, copy.get()));
+    if (!wrapper)
+        return false;
+    copy.release();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    if (FAILED(communication.AsyncExecuteTransaction(access, wrapper.Get(), &ok)) || ok == VARIANT_FALSE)
+        return false;
+    delete transaction;
+    return true;
+}
+
+i_enumDDBuiltinResponses CCommunicationAdaptor::OnAsyncTransactionEnd(std::int32_t index, i_enumDDAccessType access,
+                                                                      ICDDTransactionDef* transaction)
+{
+    if (!IsInitialized())
+        return i_BI_ERROR;
+    // Monitoring replays the device's end to the simulator, whose own end
+    // comes back through sink 0; without a simulator the end is not lost
+    // but reaches the processing model at once.
+    IDDCommunication* connector = index == kMainIndex && m_mode == i_kvxMMonitor && m_communication[kMainIndex]
+                                      ? EnsureCommunication(kSimulatorIndex)
+                                      : nullptr;
+    if (connector) {
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        if (FAILED(connector->AsyncExecuteTransaction(access, transaction, &ok)))
+            return i_BI_ERROR;
+        return ok != VARIANT_FALSE ? i_BI_SUCCESS : i_BI_ERROR;
+    }
+    const CDDTransactionDef* ended = Unwrap(transaction);
+    IProcessingModel* model = m_core->getProcessingModel();
+    if (!ended || !model)
+        return i_BI_ERROR;
+    return model->AsyncExecuteTransactionEnd(access, std::make_unique<CDDTransactionDef>(*ended));
+}
+
+void CCommunicationAdaptor::OnCommunicationSignal(i_enumCommunicationSignal signal, ICDDTransactionDef* transaction)
+{
+    if (!IsInitialized())
+        return;
+    if (ICoreGUI* gui = m_core->getGUI())
+        gui->CommunicationSignal(signal, Unwrap(transaction));
+}
+
+bool CCommunicationAdaptor::ConnectorAnswer(HRESULT (IDDCommunication::*member)(VARIANT_BOOL*))
+{
+    IDDCommunication* connector = EnsureCommunication(kSimulatorIndex);
+    if (!connector)
+        return true;
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    return SUCCEEDED((connector->*member)(&answer)) && answer != VARIANT_FALSE;
+}
+
+bool CCommunicationAdaptor::EstablishConnection()
+{
+    if (!IsInitialized())
+        return false;
+    GetAddressDescription();
+    PushAddressDescription();
+    const bool simulator = ConnectorAnswer(&IDDCommunication::EstablishConnection);
+    bool main = true;
+    if (IDDCommunication* object = m_communication[kMainIndex].Get()) {
+        VARIANT_BOOL answer = VARIANT_FALSE;
+        main = SUCCEEDED(object->EstablishConnection(&answer)) && answer != VARIANT_FALSE;
+    } else if (ICoreGUI* gui = m_core->getGUI()) {
+        gui->NotifyConnectionStatusChange(simulator);
+    }
+    return simulator && main;
+}
+
+bool CCommunicationAdaptor::DisestablishConnection()
+{
+    if (!IsInitialized())
+        return false;
+    const bool simulator = ConnectorAnswer(&IDDCommunication::DisestablishConnection);
+    bool main = true;
+    if (IDDCommunication* object = m_communication[kMainIndex].Get()) {
+        VARIANT_BOOL answer = VARIANT_FALSE;
+        main = SUCCEEDED(object->DisestablishConnection(&answer)) && answer != VARIANT_FALSE;
+    } else if (ICoreGUI* gui = m_core->getGUI()) {
+        gui->NotifyConnectionStatusChange(!simulator);
+    }
+    return simulator && main;
+}
+
+bool CCommunicationAdaptor::IsOnline()
+{
+    if (!IsInitialized())
+        return false;
+    IDDCommunication* asked = nullptr;
+    if (m_mode == i_kvxMUseSimulator)
+        asked = EnsureCommunication(kSimulatorIndex);
+    else if (m_mode == i_kvxMCommunicate || m_mode == i_kvxMMonitor)
+        asked = m_communication[kMainIndex] ? m_communication[kMainIndex].Get() : EnsureCommunication(kSimulatorIndex);
+    VARIANT_BOOL online = VARIANT_FALSE;
+    return asked && SUCCEEDED(asked->IsOnline(&online)) && online != VARIANT_FALSE;
+}
+
+void CCommunicationAdaptor::SetCommunicationMode(i_enumCommunicationMode mode)
+{
+    if (!IsInitialized())
+        return;
+    if (IDDCommunication* main = m_communication[kMainIndex].Get())
+        main->put_CommunicationMode(mode);
+    if (IDDCommunication* connector = EnsureCommunication(kSimulatorIndex))
+        connector->put_CommunicationMode(mode);
+    m_mode = mode;
+}
+
+i_enumCommunicationMode CCommunicationAdaptor::GetCommunicationMode()
+{
+    if (!IsInitialized())
+        return m_mode;
+    IDDCommunication* asked =
+        m_communication[kMainIndex] ? m_communication[kMainIndex].Get() : EnsureCommunication(kSimulatorIndex);
+    i_enumCommunicationMode mode = m_mode;
+    if (asked && SUCCEEDED(asked->get_CommunicationMode(&mode)))
+        m_mode = mode;
+    return m_mode;
+}
+
+ICoreCommunication* GetCommunication()
+{
+    auto registry = std::make_unique<CObjectRegistry>();
+    try {
+        auto adaptor = new CCommunicationAdaptor(registry.get(), true);
+        registry.release();
+        return adaptor;
+    } catch (...) {
+        return nullptr;
+    }
+}

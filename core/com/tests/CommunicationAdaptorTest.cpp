@@ -1,0 +1,456 @@
+#include "core/com/CommunicationAdaptor.h"
+
+#include "core/automation/ObjectRegistry.h"
+#include "core/automation/Wrappers.h"
+#include "core/com/ComCommunication.h"
+#include "core/com/CommSimConnector.h"
+#include "core/com/TypedBuffer.h"
+#include "core/model/DDDataItemList.h"
+#include "core/model/DDTransaction.h"
+#include "core/model/DDTransactionDef.h"
+#include "core/model/DDTransactionSet.h"
+#include "core/model/DDVariable.h"
+#include "core/processing/LibraryContext.h"
+#include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/RecordingCoreGUI.h"
+#include "testsupport/RecordingProcessingModel.h"
+#include "testsupport/ScriptedCommSimulator.h"
+#include "testsupport/platform/ComTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kRoutedTransNumber = 1;
+constexpr LONG kMainObjectResponseCode = 7;
+constexpr LONG kSimulatorResponseCode = 5;
+
+// A command whose transaction 1 has an empty request and a reply of one
+// byte into the variable "Level".
+std::unique_ptr<CDDTransactionDef> MakeRoutedTransaction()
+{
+    CDDVariable level(CDDDefinition(10, "Level", ddoKVariableDef));
+    auto type = std::make_unique<CDDType>(ddvTUnsigned);
+    type->putSize(1);
+    level.setTypeInfo(std::move(type));
+    level.putValue(CDDCommonVariant(0ul));
+    CDDDataItem item;
+    item.putReferencedObject(level);
+    CDDDataItemList reply;
+    reply.Add(item);
+    CDDTransaction carried(kRoutedTransNumber);
+    carried.putRequest(CDDDataItemList());
+    carried.putReply(reply);
+    CDDTransactionSet transactions;
+    transactions.Add(carried);
+    CDDCommand command(CDDDefinition(30, "ReadLevel", ddoKCommandDef));
+    command.putTransactionSet(transactions);
+    return std::make_unique<CDDTransactionDef>(command, kRoutedTransNumber);
+}
+
+CDDVariable& RoutedLevel(CDDTransactionDef& transaction)
+{
+    return *transaction.getTransaction()->getReply()->getItem(0)->getReferencedObject()->CastToVariable();
+}
+
+// The host's main communication object: records what reaches it, answers
+// as scripted, writes its response code into synchronous runs and keeps
+// the asynchronous ones it takes.
+class CRoutingTestMainObject final
+    : public plat::CDispatchObject<CRoutingTestMainObject, plat::CPlainRefCount, IDDCommunication> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CRoutingTestMainObject, IDDCommunication>();
+    }
+
+    HRESULT Initialize(IDDCommunicationCallBack* callBack) override
+    {
+        calls.push_back("Initialize");
+        sink = callBack;
+        return S_OK;
+    }
+    HRESULT QueryDisconnect(VARIANT_BOOL* result) override { return Answer("QueryDisconnect", result, true); }
+    HRESULT Disconnect() override
+    {
+        calls.push_back("Disconnect");
+        sink.Reset();
+        description.Reset();
+        return S_OK;
+    }
+    HRESULT get_AddressDescription(ICDDNamedVariantSet** result) override { return description.CopyTo(result); }
+    HRESULT put_AddressDescription(ICDDNamedVariantSet* value) override
+    {
+        description = value;
+        return S_OK;
+    }
+    HRESULT ExecuteTransaction(i_enumDDAccessType, ICDDTransactionDef** transaction, VARIANT_BOOL* result) override
+    {
+        (*transaction)->put_CommandResponseCode(kMainObjectResponseCode);
+        return Answer("ExecuteTransaction", result, answers);
+    }
+    HRESULT AsyncExecuteTransaction(i_enumDDAccessType, ICDDTransactionDef* transaction, VARIANT_BOOL* result) override
+    {
+        if (answers)
+            started.emplace_back(transaction);
+        return Answer("AsyncExecuteTransaction", result, answers);
+    }
+    HRESULT EstablishConnection(VARIANT_BOOL* result) override { return Answer("EstablishConnection", result, true); }
+    HRESULT DisestablishConnection(VARIANT_BOOL* result) override
+    {
+        return Answer("DisestablishConnection", result, true);
+    }
+    HRESULT IsOnline(VARIANT_BOOL* result) override { return Answer("IsOnline", result, true); }
+    HRESULT get_CommunicationMode(i_enumCommunicationMode* result) override
+    {
+        *result = mode;
+        return S_OK;
+    }
+    HRESULT put_CommunicationMode(i_enumCommunicationMode value) override
+    {
+        mode = value;
+        return S_OK;
+    }
+
+    std::vector<std::string> calls;
+    bool answers = true;
+    plat::CComPtr<IDDCommunicationCallBack> sink;
+    plat::CComPtr<ICDDNamedVariantSet> description;
+    std::vector<plat::CComPtr<ICDDTransactionDef>> started;
+    i_enumCommunicationMode mode = i_kvxMDefault;
+
+private:
+    HRESULT Answer(const char* call, VARIANT_BOOL* result, bool value)
+    {
+        calls.push_back(call);
+        *result = value ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+};
+
+class CommunicationAdaptorTest : public CComTest {
+protected:
+    CommunicationAdaptorTest()
+    {
+        m_core.putProcessingModel(&m_model);
+        m_core.putGUI(&m_gui);
+        m_simulator.responseFrame = "2A";
+        m_simulator.responseCode = kSimulatorResponseCode;
+    }
+
+    void TearDown() override
+    {
+        if (m_adaptor)
+            m_adaptor->Disconnect();
+        m_main.Reset();
+        m_connector.Reset();
+        m_simulator.Forget();
+        CComTest::TearDown();
+    }
+
+    void MakeAdaptor(bool withMainObject, bool withSimulator, i_enumCommunicationMode mode)
+    {
+        m_adaptor = std::make_unique<CCommunicationAdaptor>(&m_registry, false);
+        m_adaptor->putConnectorFactory([this, withSimulator]() -> plat::CComPtr<IDDCommunication> {
+            if (!withSimulator)
+                return nullptr;
+            m_connector = plat::CreateComObject<CommSimConnector>();
+            return plat::CComPtr<IDDCommunication>(m_connector.Get());
+        });
+        m_adaptor->Initialize(&m_core);
+        if (withMainObject) {
+            m_main = plat::CreateComObject<CRoutingTestMainObject>();
+            m_adaptor->SetMainCommunicationObject(m_main.Get());
+        }
+        m_adaptor->SetCommunicationMode(mode);
+    }
+
+    std::size_t MainCalls(const std::string& call) const
+    {
+        return m_main ? static_cast<std::size_t>(std::count(m_main->calls.begin(), m_main->calls.end(), call)) : 0;
+    }
+
+    CRecordingProcessingModel m_model;
+    CRecordingCoreGUI m_gui;
+    CLibraryContext m_core;
+    CObjectRegistry m_registry;
+    CScriptedCommSimulator m_simulator;
+    plat::CComPtr<CRoutingTestMainObject> m_main;
+    plat::CComPtr<CommSimConnector> m_connector;
+    std::unique_ptr<CCommunicationAdaptor> m_adaptor;
+};
+
+struct SRoutingCase {
+    const char* label;
+    i_enumCommunicationMode mode;
+    bool withMainObject;
+    bool withSimulator;
+    // Where the run went and what came back.
+    std::size_t mainRuns;
+    std::size_t simulatorRuns;
+    bool answer;
+    LONG responseCode;
+};
+
+const SRoutingCase kRoutingCases[] = {
+    {"default, everything there", i_kvxMDefault, true, true, 0, 0, true, 0},
+    {"reflect only", i_kvxMReflectOnly, true, true, 0, 0, true, 0},
+    {"simulator", i_kvxMUseSimulator, true, true, 0, 1, true, kSimulatorResponseCode},
+    {"simulator, none to be had", i_kvxMUseSimulator, true, false, 0, 0, true, 0},
+    {"communicate", i_kvxMCommunicate, true, true, 1, 0, true, kMainObjectResponseCode},
+    {"communicate without main object", i_kvxMCommunicate, false, true, 0, 1, true, kSimulatorResponseCode},
+    {"communicate with neither", i_kvxMCommunicate, false, false, 0, 0, true, 0},
+    {"monitor", i_kvxMMonitor, true, true, 1, 1, true, kSimulatorResponseCode},
+    {"monitor without simulator", i_kvxMMonitor, true, false, 1, 0, true, kMainObjectResponseCode},
+    {"undefined mode", i_kvxMUndefined, true, true, 0, 0, false, 0},
+};
+
+TEST_F(CommunicationAdaptorTest, SynchronousRunsAreRoutedByModeAndStayTheCallers)
+{
+    for (const SRoutingCase& c : kRoutingCases) {
+        m_main.Reset();
+        MakeAdaptor(c.withMainObject, c.withSimulator, c.mode);
+        const std::size_t simulatorRunsBefore = m_simulator.Runs().size();
+        const std::unique_ptr<CDDTransactionDef> transaction = MakeRoutedTransaction();
+        transaction->putCommunicationResult(BI_ERROR);
+
+        EXPECT_EQ(m_adaptor->ExecuteTransaction(i_ddmaTOnline, transaction.get()), c.answer) << c.label;
+        EXPECT_EQ(MainCalls("ExecuteTransaction"), c.mainRuns) << c.label;
+        EXPECT_EQ(m_simulator.Runs().size() - simulatorRunsBefore, c.simulatorRuns) << c.label;
+        EXPECT_EQ(transaction->getCommandResponseCode(), c.responseCode) << c.label;
+        if (c.mode != i_kvxMUndefined && (c.mainRuns == 0 || c.simulatorRuns > 0)) {
+            EXPECT_TRUE(RoutedLevel(*transaction).getAvailable()) << c.label << ": reply available";
+        }
+        if (c.simulatorRuns) {
+            EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x2A) << c.label << ": reply decoded";
+        }
+        m_adaptor->Disconnect();
+        m_simulator.Forget();
+        EXPECT_EQ(m_registry.getSize(), 0u) << c.label << ": no wrapper left";
+    }
+}
+
+TEST_F(CommunicationAdaptorTest, AsynchronousRunsAreTakenOverExactlyWhenHandedOn)
+{
+    for (const SRoutingCase& c : kRoutingCases) {
+        m_main.Reset();
+        MakeAdaptor(c.withMainObject, c.withSimulator, c.mode);
+        m_model.ClearCalls();
+        auto transaction = MakeRoutedTransaction();
+        const bool handedOn = m_adaptor->AsyncExecuteTransaction(i_ddmaTOnline, transaction.get());
+        EXPECT_EQ(handedOn, c.answer) << c.label;
+        if (handedOn)
+            transaction.release();
+        EXPECT_EQ(MainCalls("AsyncExecuteTransaction"), c.mainRuns) << c.label;
+        const bool toSimulator = c.simulatorRuns && !c.mainRuns;
+        m_simulator.FinishPending();
+        if (c.mainRuns) {
+            ASSERT_EQ(m_main->started.size(), 1u) << c.label;
+            i_enumDDBuiltinResponses ended = i_BI_ERROR;
+            m_main->sink->AsyncExecuteTransactionEnd(i_ddmaTOnline, m_main->started.front().Get(), &ended);
+            EXPECT_EQ(ended, i_BI_SUCCESS) << c.label << ": end accepted";
+            m_main->started.clear();
+            m_simulator.FinishPending();
+        }
+        const std::size_t ends = c.answer ? 1 : 0;
+        EXPECT_EQ(m_model.Count("AsyncExecuteTransactionEnd"), ends) << c.label << ": one end for the model";
+        if (toSimulator || (c.mainRuns && c.simulatorRuns)) {
+            const SRecordedCall* end = m_model.Last("AsyncExecuteTransactionEnd");
+            EXPECT_NE(end, nullptr) << c.label;
+        }
+        m_adaptor->Disconnect();
+        m_simulator.Forget();
+        EXPECT_EQ(m_registry.getSize(), 0u) << c.label << ": no wrapper left";
+    }
+}
+
+TEST_F(CommunicationAdaptorTest, RefusedAsynchronousRunGoesBackToTheCallerWhole)
+{
+    MakeAdaptor(true, true, i_kvxMCommunicate);
+    m_main->answers = false;
+    const std::unique_ptr<CDDTransactionDef> transaction = MakeRoutedTransaction();
+    EXPECT_FALSE(m_adaptor->AsyncExecuteTransaction(i_ddmaTOnline, transaction.get()));
+    EXPECT_EQ(transaction->getTransNumber(), kRoutedTransNumber) << "still the caller's, alive";
+    m_adaptor->Disconnect();
+    EXPECT_EQ(m_registry.getSize(), 0u);
+}
+
+TEST_F(CommunicationAdaptorTest, SinksCountedOncePerHolderAndDetachedByDisconnect)
+{
+    MakeAdaptor(true, true, i_kvxMUseSimulator);
+    plat::CComPtr<IDDCommunicationCallBack> sink1 = m_main->sink;
+    VARIANT_BOOL online = VARIANT_FALSE;
+    m_connector->IsOnline(&online);
+    EXPECT_EQ(online, CommSimConnector::kTrue) << "a new connector is online";
+    m_adaptor->Disconnect();
+    EXPECT_EQ(m_main->calls.back(), "Disconnect");
+    // The main object let go in Disconnect: the test holds the last reference.
+    sink1 = nullptr;
+    i_enumDDBuiltinResponses ended = i_BI_SUCCESS;
+    auto transaction = MakeRoutedTransaction();
+    plat::CComPtr<ICDDTransactionDef> wrapper =
+        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(transaction.get(), &m_registry, nullptr));
+    auto detached = plat::CreateComObject<AsyncCallBack>();
+    detached->AsyncExecuteTransactionEnd(i_ddmaTOnline, wrapper.Get(), &ended);
+    EXPECT_EQ(ended, i_BI_ERROR) << "a detached sink answers -1";
+    BSTR frame = nullptr;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    EXPECT_EQ(detached->GetRequestFrame(wrapper.Get(), &frame, &ok), S_FALSE);
+    // The connector outlives the adaptor's release and lets go of its own sink.
+    m_connector.Reset();
+}
+
+TEST_F(CommunicationAdaptorTest, SetReplyFrameReadsLowerCaseAndLeavesTheCallersText)
+{
+    MakeAdaptor(true, false, i_kvxMCommunicate);
+    auto transaction = MakeRoutedTransaction();
+    plat::CComPtr<ICDDTransactionDef> wrapper =
+        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(transaction.get(), &m_registry, nullptr));
+    plat::CBstr frame(u"2b");
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    EXPECT_EQ(m_main->sink->SetReplyFrame(wrapper.Get(), frame.Get(), &ok), S_OK);
+    EXPECT_NE(ok, VARIANT_FALSE);
+    EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x2B);
+    EXPECT_EQ(frame.Text(), u"2b") << "the caller's text stays";
+    plat::CBstr reply;
+    EXPECT_EQ(m_main->sink->GetReplyFrame(wrapper.Get(), reply.Out(), &ok), S_OK);
+    EXPECT_EQ(reply.Text(), u"2B");
+
+    CDDTransactionDef numberless(CDDCommand(CDDDefinition(31, "Other", ddoKCommandDef)), 9);
+    plat::CComPtr<ICDDTransactionDef> unknown =
+        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(&numberless, &m_registry, nullptr));
+    EXPECT_EQ(m_main->sink->GetRequestFrame(unknown.Get(), reply.Out(), &ok), E_FAIL)
+        << "a transaction number the command lacks";
+    wrapper.Reset();
+    unknown.Reset();
+    m_adaptor->Disconnect();
+}
+
+TEST_F(CommunicationAdaptorTest, WithoutMainObjectTheAdaptorReportsConnectionChanges)
+{
+    MakeAdaptor(false, true, i_kvxMCommunicate);
+    EXPECT_TRUE(m_adaptor->EstablishConnection());
+    EXPECT_TRUE(m_adaptor->DisestablishConnection());
+    EXPECT_EQ(m_gui.CallTexts(), (std::vector<std::string>{"NotifyConnectionStatusChange(true)",
+                                                          "NotifyConnectionStatusChange(false)"}));
+    EXPECT_FALSE(m_adaptor->IsOnline()) << "the connector is disconnected now";
+
+    m_gui.ClearCalls();
+    auto transaction = MakeRoutedTransaction();
+    EXPECT_FALSE(m_adaptor->ExecuteTransaction(i_ddmaTOnline, transaction.get()));
+    EXPECT_EQ(m_gui.CallNames(), (std::vector<std::string>{"CommunicationSignal"}));
+    EXPECT_EQ(m_gui.Calls().front().arguments.at(0), std::to_string(i_kvxSStopped));
+    m_adaptor->Disconnect();
+}
+
+TEST_F(CommunicationAdaptorTest, ModeIsNotStoredBeforeInitialize)
+{
+    CCommunicationAdaptor adaptor(&m_registry, false);
+    adaptor.SetCommunicationMode(i_kvxMMonitor);
+    EXPECT_EQ(adaptor.GetCommunicationMode(), i_kvxMDefault);
+    EXPECT_FALSE(adaptor.QueryDisconnect());
+    EXPECT_EQ(adaptor.GetAddressDescription(), nullptr);
+}
+
+// A simulator run that never ends, on virtual time.
+class CommSimConnectorTimeoutTest : public CommunicationAdaptorTest {
+protected:
+    plat::CLoopVirtualClock m_clock{1000};
+    plat::CScopedClock m_scopedClock{m_clock};
+};
+
+TEST_F(CommSimConnectorTimeoutTest, SynchronousRunSignalsPendingThenAborts)
+{
+    MakeAdaptor(false, true, i_kvxMUseSimulator);
+    m_simulator.end = CScriptedCommSimulator::EEnd::Never;
+    m_gui.ClearCalls();
+    auto transaction = MakeRoutedTransaction();
+    const std::uint64_t started = plat::CClock::NowMs();
+    EXPECT_FALSE(m_adaptor->ExecuteTransaction(i_ddmaTOnline, transaction.get()));
+    EXPECT_EQ(plat::CClock::NowMs() - started, CommSimConnector::kDefaultTimeoutMs);
+    EXPECT_EQ(m_gui.Count("CommunicationSignal"), 6000u / 101u) << "one pending signal per 101 polls";
+    EXPECT_EQ(transaction->getCommunicationResult(), BI_ABORT);
+    m_adaptor->Disconnect();
+}
+
+TEST_F(CommSimConnectorTimeoutTest, AsynchronousRunEndsAbortedAtTheTimeout)
+{
+    MakeAdaptor(false, true, i_kvxMUseSimulator);
+    m_simulator.end = CScriptedCommSimulator::EEnd::Never;
+    EXPECT_TRUE(m_adaptor->AsyncExecuteTransaction(i_ddmaTOnline, MakeRoutedTransaction().release()));
+    enumDDBuiltinResponses endedWith = BI_SUCCESS;
+    m_model.OnCall("AsyncExecuteTransactionEnd", [&](const SRecordedCall& call) {
+        endedWith = static_cast<CDDTransactionDef*>(call.objects.at(0))->getCommunicationResult();
+    });
+    m_clock.Advance(CommSimConnector::kDefaultTimeoutMs - 10);
+    EXPECT_EQ(m_model.Count("AsyncExecuteTransactionEnd"), 0u);
+    m_clock.Advance(10);
+    EXPECT_EQ(m_model.Count("AsyncExecuteTransactionEnd"), 1u);
+    EXPECT_EQ(endedWith, BI_ABORT);
+    m_simulator.FinishPending();
+    EXPECT_EQ(m_model.Count("AsyncExecuteTransactionEnd"), 1u) << "a late end is ignored";
+    m_adaptor->Disconnect();
+}
+
+TEST_F(CommunicationAdaptorTest, InfoResponseKeepsValuesAndEchoesTheFrame)
+{
+    MakeAdaptor(false, true, i_kvxMUseSimulator);
+    m_simulator.responseType = rtInfo;
+    auto transaction = MakeRoutedTransaction();
+    RoutedLevel(*transaction).putValue(CDDCommonVariant(0x11ul));
+    EXPECT_TRUE(m_adaptor->ExecuteTransaction(i_ddmaTOnline, transaction.get()));
+    EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x11);
+    EXPECT_EQ(m_simulator.LastResponseData(), "11");
+    m_adaptor->Disconnect();
+}
+
+// ---- the automation face ----------------------------------------------------
+
+TEST_F(CommunicationAdaptorTest, ComCommunicationForwardsAndLeavesTheCallersObjects)
+{
+    MakeAdaptor(false, false, i_kvxMDefault);
+    plat::CComPtr<ComCommunication> face = plat::CreateComObject<ComCommunication>();
+    ASSERT_EQ(face->Bind(m_adaptor.get(), &m_registry, nullptr), S_OK);
+    EXPECT_EQ(face->Initialize(nullptr), ComCommunication::kInitializeResult);
+
+    plat::CComPtr<ICDDNamedVariantSet> description;
+    ASSERT_EQ(face->get_AddressDescription(description.Out()), S_OK);
+    Unwrap(description.Get())->Insert(CDDNamedVariant("Station", 3));
+    EXPECT_EQ(m_adaptor->GetAddressDescription()->getCount(), 0) << "the get answers a copy";
+
+    auto transaction = MakeRoutedTransaction();
+    plat::CComPtr<ICDDTransactionDef> wrapper =
+        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(transaction.get(), &m_registry, nullptr));
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    EXPECT_EQ(face->AsyncExecuteTransaction(i_ddmaTOnline, wrapper.Get(), &ok), S_OK);
+    EXPECT_NE(ok, VARIANT_FALSE);
+    EXPECT_EQ(m_model.Count("AsyncExecuteTransactionEnd"), 1u);
+    EXPECT_NE(m_model.Last("AsyncExecuteTransactionEnd")->objects.at(0), transaction.get()) << "a copy went";
+
+    dtm::TypedBuffer<CDDTransactionDef> buffer(true);
+    buffer.Serialize(*transaction);
+    EXPECT_EQ(face->ExecuteTransaction(i_ddmaTOnline, buffer.nbytes, buffer.bytes, &ok), S_OK);
+    EXPECT_NE(ok, VARIANT_FALSE);
+    EXPECT_FALSE(RoutedLevel(*transaction).getAvailable()) << "the marshal face works on its own copy";
+    BYTE damaged[2] = {1, 2};
+    EXPECT_EQ(face->ExecuteTransaction(i_ddmaTOnline, 2, damaged, &ok), E_FAIL);
+    EXPECT_EQ(face->ExecuteTransaction(i_ddmaTOnline, 4, nullptr, &ok), E_FAIL);
+
+    EXPECT_EQ(face->SetMainCommunicationObject(nullptr), E_FAIL);
+    LONG count = 0;
+    BYTE* bytes = nullptr;
+    EXPECT_EQ(face->GetAddressDescription(&count, &bytes), S_OK);
+    CoTaskMemFree(bytes);
+
+    description.Reset();
+    wrapper.Reset();
+    m_adaptor->Disconnect();
+    EXPECT_EQ(face->IsOnline(&ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_FALSE) << "a disconnected adaptor answers false";
+}
+
+} // namespace

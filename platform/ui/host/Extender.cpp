@@ -32,6 +32,7 @@ enum EExtenderMember : DISPID {
     kToolTipText,
     kSetFocus,
     kObject,
+    kTag,
 };
 
 HRESULT Answer(VARIANT* result, CVariant value)
@@ -157,7 +158,12 @@ const CDispatchTable& CExtender::DispatchTable()
           .dispid = kSetFocus,
           .invoke = Thunk<CExtender>([](CExtender& self, CDispArgs&, VARIANT*) { return self.SetFocus(), S_OK; })},
          Get(u"object", kObject, VT_DISPATCH,
-             [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Object()); })});
+             [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Object()); }),
+         Get(u"Tag", kTag, VT_BSTR,
+             [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(std::u16string_view(self.Tag()))); }),
+         Put(u"Tag", kTag, VT_BSTR, [](CExtender& self, VARIANT& v) {
+             return self.SetTag(std::u16string(v.bstrVal ? v.bstrVal : u"")), S_OK;
+         })});
     return table;
 }
 

@@ -78,6 +78,8 @@ public:
     IDispatch* Object() const { return m_controlDispatch.Get(); }
     IHostedControl* Control() const { return m_control.Get(); }
     IControlContainer* PlacedIn() const { return m_container; }
+    // The control whose collection holds this one.
+    CUserControlCore& Owner() const { return m_owner; }
 
     // Typed event sinks, called with IDispatch::Invoke by the event's dispatch id.
     DWORD AdviseEvents(IDispatch* sink);

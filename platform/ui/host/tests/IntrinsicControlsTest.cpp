@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -363,7 +364,7 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
     shape.SetFillStyle(plat::CShape::vbFSSolid);
     shape.SetFillColor(kShapeFill);
     shape.SetBorderColor(kShapeBorder);
-    EXPECT_EQ(shape.SetShape(4), VbError(plat::kVbInvalidPropertyValue)) << "rounded shapes are not offered";
+    EXPECT_EQ(shape.SetShape(6), VbError(plat::kVbInvalidPropertyValue)) << "no shape past the rounded square";
     struct Case {
         const char* label;
         LONG shape;
@@ -373,6 +374,8 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
         {"oval", 2, RECT{0, 0, 40, 20}, RECT{0, 0, 39, 19}},
         {"circle", 3, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
         {"square", 1, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
+        {"rounded rectangle", 4, RECT{0, 0, 40, 20}, RECT{0, 0, 39, 19}},
+        {"rounded square", 5, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(shape.SetShape(c.shape), S_OK) << c.label;
@@ -386,6 +389,29 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
                   std::tie(c.border.left, c.border.top, c.border.right, c.border.bottom))
             << c.label << " border";
     }
+}
+
+TEST_F(IntrinsicControlsTest, ARoundedRectangleLeavesItsCornersOut)
+{
+    constexpr COLORREF kRoundedFill = RGB(0, 128, 0);
+    m_site.Show();
+    auto& shape = Add<plat::CShape>(plat::CShape::kKind, u"shpRounded");
+    m_child->Move(0, 0, 600, 300); // 40 × 20 pixels, corners of radius 3
+    shape.SetFillStyle(plat::CShape::vbFSSolid);
+    shape.SetFillColor(kRoundedFill);
+    ASSERT_EQ(shape.SetShape(4), S_OK);
+    UpdateWindow(m_child->hWnd());
+    std::map<LONG, RECT> rows;
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Fill))
+        if (op.color == kRoundedFill)
+            rows[op.rect.top] = op.rect;
+    ASSERT_EQ(rows.size(), 20u) << "one span per row";
+    EXPECT_GT(rows[0].left, 0) << "the top row starts right of the corner";
+    EXPECT_LT(rows[0].right, 40) << "and ends left of the other";
+    EXPECT_GT(rows[19].left, 0) << "the bottom row too";
+    EXPECT_EQ(rows[0].left, rows[19].left) << "the corners alike";
+    EXPECT_EQ(rows[10].left, 0) << "the middle rows span the width";
+    EXPECT_EQ(rows[10].right, 40);
 }
 
 } // namespace

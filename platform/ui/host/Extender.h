@@ -107,6 +107,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
 
 private:
+    // The control when it is windowless (its place, visibility and enabled state are its own then); null otherwise.
+    CUserControlCore* Windowless() const;
     RECT PixelPlace() const;
     bool StillWherePlaced() const;
     RECT CurrentPlace() const;

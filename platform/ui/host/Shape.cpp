@@ -147,16 +147,9 @@ void CShape::SetBorderColor(OLE_COLOR color)
     Repaint();
 }
 
-void CShape::Repaint()
-{
-    if (hWnd())
-        InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
 void CShape::OnPaint()
 {
-    RECT box{};
-    GetClientRect(hWnd(), &box);
+    RECT box = ClientArea();
     // A square or circle is as big as the shorter side allows, in the middle.
     if (IsSquare(m_shape)) {
         const LONG side = std::min(box.right, box.bottom);

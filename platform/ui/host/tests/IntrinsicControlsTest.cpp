@@ -283,13 +283,13 @@ TEST_F(IntrinsicControlsTest, LabelChecksItsAlignmentAndSizesItselfToTheCaption)
     EXPECT_EQ(label.SetBackStyle(2), VbError(plat::kVbInvalidPropertyValue));
     label.SetCaption(u"A rather long caption");
     label.SetAutoSize(true);
-    RECT place{};
-    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(m_child->hWnd(), nullptr) << "windowless";
+    RECT place = label.WindowlessPlace();
     EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"A rather long caption")));
     EXPECT_EQ(place.bottom - place.top, label.Scale().HeightToPixels(label.Scale().TextHeight(u"X")));
 
     label.SetCaption(u"&Save && exit");
-    GetWindowRect(m_child->hWnd(), &place);
+    place = label.WindowlessPlace();
     EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"Save & exit")))
         << "the access key's mark takes no room";
 }
@@ -354,6 +354,7 @@ RECT ShapeOpsBox(HWND window, plat::EDrawOp kind, COLORREF color)
     return box;
 }
 
+// The shapes and the image are windowless: they paint into the paint cycle of the picture box holding them.
 TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
 {
     constexpr COLORREF kShapeFill = RGB(255, 0, 0);
@@ -379,9 +380,9 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
     };
     for (const auto& c : cases) {
         ASSERT_EQ(shape.SetShape(c.shape), S_OK) << c.label;
-        UpdateWindow(m_child->hWnd());
-        const RECT fill = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Fill, kShapeFill);
-        const RECT border = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Line, kShapeBorder);
+        UpdateWindow(Form().hWnd());
+        const RECT fill = ShapeOpsBox(Form().hWnd(), plat::EDrawOp::Fill, kShapeFill);
+        const RECT border = ShapeOpsBox(Form().hWnd(), plat::EDrawOp::Line, kShapeBorder);
         EXPECT_EQ(std::tie(fill.left, fill.top, fill.right, fill.bottom),
                   std::tie(c.fill.left, c.fill.top, c.fill.right, c.fill.bottom))
             << c.label << " fill";
@@ -400,9 +401,9 @@ TEST_F(IntrinsicControlsTest, ARoundedRectangleLeavesItsCornersOut)
     shape.SetFillStyle(plat::CShape::vbFSSolid);
     shape.SetFillColor(kRoundedFill);
     ASSERT_EQ(shape.SetShape(4), S_OK);
-    UpdateWindow(m_child->hWnd());
+    UpdateWindow(Form().hWnd());
     std::map<LONG, RECT> rows;
-    for (const plat::CDrawOp& op : plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Fill))
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(Form().hWnd())->OfKind(plat::EDrawOp::Fill))
         if (op.color == kRoundedFill)
             rows[op.rect.top] = op.rect;
     ASSERT_EQ(rows.size(), 20u) << "one span per row";
@@ -434,8 +435,8 @@ TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
     image.SetPicture(picture.Get());
     EXPECT_EQ(m_child->Width(), 32 * 15.0);
     EXPECT_EQ(m_child->Height(), 16 * 15.0);
-    UpdateWindow(m_child->hWnd());
-    const auto drawn = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    UpdateWindow(Form().hWnd());
+    const auto drawn = plat::GetPaintRecord(Form().hWnd())->OfKind(plat::EDrawOp::Picture);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].rect.right - drawn[0].rect.left, 32);
 
@@ -443,12 +444,12 @@ TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
     m_child->Move(0, 0, 1500, 750);
     image.SetPicture(picture.Get());
     EXPECT_EQ(m_child->Width(), 1500.0) << "a stretched image keeps its size";
-    UpdateWindow(m_child->hWnd());
-    const auto stretched = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    UpdateWindow(Form().hWnd());
+    const auto stretched = plat::GetPaintRecord(Form().hWnd())->OfKind(plat::EDrawOp::Picture);
     ASSERT_EQ(stretched.size(), 1u);
     EXPECT_EQ(stretched[0].rect.right - stretched[0].rect.left, 100) << "the picture fills it";
 
-    const POINT at = plat::CInputSimulator::OnScreen(m_child->hWnd(), 5, 5);
+    const POINT at = plat::CInputSimulator::OnScreen(Form().hWnd(), 5, 5);
     plat::CInputSimulator().Click(at);
     EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
 }
@@ -477,6 +478,89 @@ TEST_F(IntrinsicControlsTest, GraphicalCommandButtonPaintsItsPictureAndCaptionAn
 
     plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
     EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
+}
+
+} // namespace
+
+namespace {
+
+// Whether the picture box's last paint filled `rect` in `color`.
+bool FilledIn(HWND window, const RECT& rect, COLORREF color)
+{
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(window)->OfKind(plat::EDrawOp::Fill))
+        if (op.color == color && op.rect == rect)
+            return true;
+    return false;
+}
+
+TEST_F(IntrinsicControlsTest, LabelsAndShapesPaintOnTheirContainerInStackingOrderAndTakeNoWindow)
+{
+    constexpr COLORREF kLabelBack = RGB(255, 255, 0);
+    constexpr COLORREF kShapeFill = RGB(0, 0, 255);
+    m_site.Show();
+    auto& label = Add<plat::CLabel>(plat::CLabel::kKind, u"lblOver");
+    plat::CExtender* labelChild = m_child;
+    labelChild->Move(150, 150, 600, 300); // pixels 10, 10 to 50, 30
+    label.SetBackColor(kLabelBack);
+    auto& shape = Add<plat::CShape>(plat::CShape::kKind, u"shpUnder");
+    plat::CExtender* shapeChild = m_child;
+    shapeChild->Move(300, 300, 600, 300); // pixels 20, 20 to 60, 40
+    shape.SetFillStyle(plat::CShape::vbFSSolid);
+    shape.SetFillColor(kShapeFill);
+    EXPECT_EQ(labelChild->hWnd(), nullptr);
+    EXPECT_EQ(shapeChild->hWnd(), nullptr);
+    EXPECT_EQ(GetWindow(Form().hWnd(), GW_CHILD), nullptr) << "the picture box holds no windows";
+
+    // The painted order of the two: the index of the first op of each colour.
+    const auto paintedOrder = [this] {
+        UpdateWindow(Form().hWnd());
+        const auto& ops = plat::GetPaintRecord(Form().hWnd())->Ops();
+        int labelAt = -1;
+        int shapeAt = -1;
+        for (int i = 0; i < static_cast<int>(ops.size()); ++i) {
+            if (labelAt < 0 && ops[static_cast<std::size_t>(i)].color == kLabelBack)
+                labelAt = i;
+            if (shapeAt < 0 && ops[static_cast<std::size_t>(i)].color == kShapeFill)
+                shapeAt = i;
+        }
+        return std::pair(labelAt, shapeAt);
+    };
+    UpdateWindow(Form().hWnd());
+    EXPECT_TRUE(FilledIn(Form().hWnd(), RECT{10, 10, 50, 30}, kLabelBack)) << "an opaque label fills its place";
+    EXPECT_TRUE(FilledIn(Form().hWnd(), RECT{20, 20, 60, 40}, kShapeFill)) << "the shape at its place";
+    auto [labelAt, shapeAt] = paintedOrder();
+    EXPECT_LT(labelAt, shapeAt) << "added later, the shape paints over the label";
+    ASSERT_EQ(labelChild->ZOrder(0), S_OK);
+    std::tie(labelAt, shapeAt) = paintedOrder();
+    EXPECT_GT(labelAt, shapeAt) << "brought to the top, the label paints last";
+
+    label.SetBackStyle(0);
+    UpdateWindow(Form().hWnd());
+    EXPECT_FALSE(FilledIn(Form().hWnd(), RECT{10, 10, 50, 30}, kLabelBack)) << "a transparent label fills nothing";
+    shapeChild->SetVisible(false);
+    EXPECT_FALSE(shapeChild->Visible());
+    UpdateWindow(Form().hWnd());
+    EXPECT_FALSE(FilledIn(Form().hWnd(), RECT{20, 20, 60, 40}, kShapeFill)) << "a hidden shape is not painted";
+}
+
+TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHiddenOrDisabled)
+{
+    m_site.Show();
+    Add<plat::CLabel>(plat::CLabel::kKind, u"lblMouse");
+    m_child->Move(150, 150, 600, 300);
+    const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
+    plat::CInputSimulator user;
+    user.Click(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1"})) << "the label's events, from its corner";
+    EXPECT_EQ(m_lastEvent.Parameter(2).fltVal, 150.0f) << "X: 10 pixels in twips";
+
+    m_events.clear();
+    m_child->SetEnabled(false);
+    user.Click(inside);
+    m_child->SetEnabled(true);
+    m_child->SetVisible(false);
+    user.Click(inside);
+    EXPECT_TRUE(m_events.empty()) << "disabled or hidden, it hears nothing";
 }
 
 } // namespace

@@ -135,6 +135,73 @@ TEST_F(IntrinsicControlsTest, ComboBoxListIndexClicksAndRefusesIndexesPastTheEnt
     EXPECT_EQ(combo.ListCount(), 0);
 }
 
+TEST_F(IntrinsicControlsTest, ADropDownComboTakesTypedTextAndChoices)
+{
+    m_site.Show();
+    auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboFree");
+    for (const char16_t* entry : {u"mm", u"cm"})
+        ASSERT_EQ(combo.AddItem(entry), S_OK);
+    ASSERT_EQ(combo.SetListIndex(1), S_OK);
+    m_events.clear();
+    ASSERT_EQ(combo.SetStyle(plat::CComboBox::vbComboDropdown), S_OK);
+    EXPECT_EQ(combo.ListCount(), 2) << "the entries stay";
+    EXPECT_EQ(combo.ListIndex(), 1) << "and the choice";
+    EXPECT_EQ(combo.Text(), u"cm");
+    EXPECT_EQ(combo.SetStyle(3), VbError(plat::kVbInvalidPropertyValue));
+    HWND edit = GetWindow(combo.ComboWindow(), GW_CHILD);
+    ASSERT_NE(edit, nullptr) << "an edit field";
+
+    SetFocus(combo.ComboWindow());
+    EXPECT_EQ(GetFocus(), edit) << "the focus goes on to the field";
+    plat::CInputSimulator user;
+    user.PressKey(VK_END);
+    user.TypeText(u"x");
+    EXPECT_EQ(combo.Text(), u"cmx");
+    EXPECT_EQ(combo.ListIndex(), -1) << "typed text that is no entry's leaves none chosen";
+    EXPECT_EQ(m_events, (Events{u"Change"}));
+
+    m_events.clear();
+    user.PressKey(VK_UP);
+    EXPECT_EQ(combo.ListIndex(), 0) << "Up in the field moves in the list";
+    EXPECT_EQ(combo.Text(), u"mm") << "and puts the entry's text into the field";
+    EXPECT_EQ(m_events, (Events{u"Click", u"Change"}));
+
+    m_events.clear();
+    ASSERT_EQ(combo.SetText(u"inch"), S_OK);
+    EXPECT_EQ(combo.Text(), u"inch");
+    EXPECT_EQ(m_events, (Events{u"Change"})) << "text set in code";
+    EXPECT_EQ(combo.ListIndex(), -1);
+}
+
+TEST_F(IntrinsicControlsTest, ASimpleComboShowsItsListAndADropDownListChoosesByText)
+{
+    auto& simple = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboSimple");
+    ASSERT_EQ(simple.SetStyle(plat::CComboBox::vbComboSimple), S_OK);
+    for (const char16_t* entry : {u"red", u"green", u"blue"})
+        ASSERT_EQ(simple.AddItem(entry), S_OK);
+    const int line = plat::CControlSupport::LineHeight(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    m_child->Move(0, 0, 1500, 15 * (line + 8 + 4 * line + 2));
+    RECT place{};
+    GetWindowRect(simple.ComboWindow(), &place);
+    EXPECT_EQ(place.bottom - place.top, line + 8 + 4 * line + 2) << "it keeps the height given";
+    m_events.clear();
+    SendMessageW(simple.ComboWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, line + 8 + 1 + line + line / 2));
+    EXPECT_EQ(simple.ListIndex(), 1) << "a click on the second row of the shown list";
+    EXPECT_EQ(simple.Text(), u"green");
+    EXPECT_EQ(m_events, (Events{u"Click", u"Change"}));
+    EXPECT_EQ(SendMessageW(simple.ComboWindow(), CB_GETDROPPEDSTATE, 0, 0), FALSE) << "nothing drops down";
+
+    auto& list = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboList");
+    EXPECT_EQ(list.Style(), plat::CComboBox::vbComboDropdownList) << "the default here";
+    EXPECT_EQ(GetWindow(list.ComboWindow(), GW_CHILD), nullptr) << "no edit field";
+    for (const char16_t* entry : {u"bar", u"psi"})
+        ASSERT_EQ(list.AddItem(entry), S_OK);
+    ASSERT_EQ(list.SetText(u"PSI"), S_OK);
+    EXPECT_EQ(list.ListIndex(), 1) << "the entry of that text, in any case";
+    EXPECT_EQ(list.SetText(u"Pa"), VbError(383)) << "no entry has it";
+    EXPECT_EQ(list.ListIndex(), 1);
+}
+
 TEST_F(IntrinsicControlsTest, ComboBoxIsALineHighPlusEight)
 {
     Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboUnit");

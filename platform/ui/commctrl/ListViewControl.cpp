@@ -215,23 +215,29 @@ bool SetItemState(HWND hwnd, int index, UINT newState, UINT mask)
     return ChangeState(hwnd, index, newState, mask);
 }
 
-// The vertical bar shows while there are more rows than fit, in step with the top row.
-void UpdateScrollBar(HWND hwnd)
+// Shows the bar `bar` while a page of `page` units shows less than all `count`, its thumb at `position`.
+void UpdateBar(HWND hwnd, int bar, int count, int page, int position)
 {
-    const CListViewState& state = StateOf(hwnd);
-    const int rows = static_cast<int>(state.rows.size());
-    const bool needed = rows > VisibleRows(hwnd);
-    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0))
-        ShowScrollBar(hwnd, SB_VERT, needed);
+    const DWORD styleBit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    const bool needed = count > page;
+    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & styleBit) != 0))
+        ShowScrollBar(hwnd, bar, needed);
     if (!needed)
         return;
     SCROLLINFO info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = 0;
-    info.nMax = rows - 1;
-    info.nPage = static_cast<UINT>(VisibleRows(hwnd));
-    info.nPos = state.top;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    info.nMax = count - 1;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = position;
+    SetScrollInfo(hwnd, bar, &info, TRUE);
+}
+
+// The vertical bar shows while there are more rows than fit, in step with the top row.
+void UpdateScrollBar(HWND hwnd)
+{
+    const CListViewState& state = StateOf(hwnd);
+    UpdateBar(hwnd, SB_VERT, static_cast<int>(state.rows.size()), VisibleRows(hwnd), state.top);
 }
 
 // Scrolls to `top`, kept where the last row ends at the bottom or above.
@@ -288,19 +294,7 @@ void PlaceHeader(HWND hwnd)
 void UpdateHorizontalBar(HWND hwnd)
 {
     const CListViewState& state = StateOf(hwnd);
-    const int total = TotalWidth(state);
-    const bool needed = total > ClientWidth(hwnd);
-    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) != 0))
-        ShowScrollBar(hwnd, SB_HORZ, needed);
-    if (!needed)
-        return;
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = total - 1;
-    info.nPage = static_cast<UINT>(ClientWidth(hwnd));
-    info.nPos = state.left;
-    SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    UpdateBar(hwnd, SB_HORZ, TotalWidth(state), ClientWidth(hwnd), state.left);
 }
 
 // Scrolls the columns to `left`, kept where the last column ends at the right edge or further right.

@@ -262,6 +262,9 @@ bool CUserControlCore::RouteMouseToWindowless(UINT message, WPARAM keys, POINT p
         const POINT local{point.x - core.m_place.left, point.y - core.m_place.top};
         if (core.m_mouseEvents != EMouseEvents::None)
             core.MouseEvent(message, keys, local);
+        // A handler may have closed it (its form unloaded).
+        if (!core.m_hostWindow)
+            return true;
         LRESULT ignored = 0;
         core.OnWindowMessage(message, keys, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), ignored);
         return true;

@@ -125,13 +125,6 @@ std::optional<std::u16string> RequestFrameOf(ICDDTransactionDef* transaction, ID
     return frame.Text();
 }
 
-ICDDTransactionDef& TransactionOf(const CCommunicationObject& record)
-{
-    if (!record.TransactionDef)
-        throw EHostError(E_POINTER, wrapper_read::kSource, u"The request record has no transaction.");
-    return *record.TransactionDef;
-}
-
 void PutResults(ICDDTransactionDef& transaction, LONG responseCode, i_enumDDBuiltinResponses result)
 {
     wrapper_read::Check(transaction.put_CommandResponseCode(responseCode));
@@ -198,12 +191,11 @@ i_enumDDBuiltinResponses CDpv1Documents::BuiltinResponseOf(std::u16string_view c
     return i_BI_ERROR;
 }
 
-std::u16string CDpv1Documents::PreExecuteCommand(const CCommunicationObject& record,
+std::u16string CDpv1Documents::PreExecuteCommand(ICDDTransactionDef& transaction,
                                                  std::u16string_view communicationReference,
                                                  IDDCommunicationCallBack* callBack, IBlockAddressMap* blocks,
                                                  bool& ok)
 {
-    ICDDTransactionDef& transaction = TransactionOf(record);
     const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
     const std::optional<SAddress> address = AddressOf(command.Get(), blocks);
     ok = address.has_value();
@@ -222,10 +214,9 @@ std::u16string CDpv1Documents::PreExecuteCommand(const CCommunicationObject& rec
     return WriteRequest(communicationReference, address->slot, address->index, *frame);
 }
 
-bool CDpv1Documents::PostExecuteCommand(CCommunicationObject& record, std::u16string_view response,
+bool CDpv1Documents::PostExecuteCommand(ICDDTransactionDef& transaction, std::u16string_view response,
                                         IDDCommunicationCallBack* callBack)
 {
-    ICDDTransactionDef& transaction = TransactionOf(record);
     clsXml document;
     document.putSchemaPath(HostSchemaPath());
     document.putXmlStream(response);

@@ -9,12 +9,13 @@
 // line). Responses are read for their communication error, their DP-V1
 // error code and, for a read, the bytes read.
 //
-// PreExecuteCommand turns the transaction of a request record into its read
-// or write request; PostExecuteCommand gives a response back to the
-// transaction: its CommandResponseCode and CommunicationResult, and the
-// bytes read through the core's callback (SetReplyFrame), whose frame codec
-// decodes them into the reply variables.
-#include "host/comm/CommunicationObject.h"
+// PreExecuteCommand turns the transaction of a request record
+// (CCommunicationObject::TransactionDef) into its read or write request;
+// PostExecuteCommand gives a response back to the transaction: its
+// CommandResponseCode and CommunicationResult, and the bytes read through
+// the core's callback (SetReplyFrame), whose frame codec decodes them into
+// the reply variables.
+#include "core/com/CommunicationInterfaces.h"
 
 #include <cstdint>
 #include <string>
@@ -56,18 +57,18 @@ public:
     // lower-casing; a name the table does not know is an error (-1).
     static i_enumDDBuiltinResponses BuiltinResponseOf(std::u16string_view communicationError);
 
-    // The request document of the record's transaction. `ok` False, and an
+    // The request document of the transaction. `ok` False, and an
     // empty document, when the address cannot be resolved (a block address
     // without a directory or that the directory cannot map) or when the
     // core gives no request frame for a write (then the transaction's
     // CommunicationResult is -1). Failures of the core's objects raise
     // EHostError.
-    static std::u16string PreExecuteCommand(const CCommunicationObject& record,
+    static std::u16string PreExecuteCommand(ICDDTransactionDef& transaction,
                                             std::u16string_view communicationReference,
                                             IDDCommunicationCallBack* callBack, IBlockAddressMap* blocks, bool& ok);
-    // Reads the response to the record's transaction into it; True when it
-    // carries no error. A response that does not parse raises EHostError
-    // (clsXml has reported it) and changes nothing.
-    static bool PostExecuteCommand(CCommunicationObject& record, std::u16string_view response,
+    // Reads the response into the transaction; True when it carries no
+    // error. A response that does not parse raises EHostError (clsXml has
+    // reported it) and changes nothing.
+    static bool PostExecuteCommand(ICDDTransactionDef& transaction, std::u16string_view response,
                                    IDDCommunicationCallBack* callBack);
 };

@@ -13,6 +13,7 @@
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleDeviceFixture.h"
 #include "devices/simulator/DeviceImage.h"
+#include "host/comm/CommunicationObject.h"
 #include "host/comm/Dpv1Documents.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
@@ -76,8 +77,10 @@ public:
             CCommunicationObject record;
             record.InitializeSync(nullptr, u"DEMO-1", CCommunicationObject::kTransaction, access, *transaction);
             bool ok = false;
-            requests.push_back(CDpv1Documents::PreExecuteCommand(record, kDemoReference, callBack.Get(), nullptr, ok));
-            const bool answer = ok && CDpv1Documents::PostExecuteCommand(record, response, callBack.Get());
+            requests.push_back(
+                CDpv1Documents::PreExecuteCommand(*record.TransactionDef, kDemoReference, callBack.Get(), nullptr, ok));
+            const bool answer =
+                ok && CDpv1Documents::PostExecuteCommand(*record.TransactionDef, response, callBack.Get());
             *result = answer ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         });

@@ -79,18 +79,11 @@ protected:
         return reports;
     }
 
-    CCommunicationObject& Record(CRecordTestTransaction& transaction)
-    {
-        m_record.InitializeSync(nullptr, u"ID-7", CCommunicationObject::kTransaction, i_ddmaTOnline,
-                                transaction.Wrapper());
-        return m_record;
-    }
 
     std::u16string m_previousSchemaPath = HostSchemaPath();
     CTempFolder m_schemas;
     plat::CRecordingMessageBox m_boxes;
     plat::CComPtr<CRecordTestCallBack> m_callBack = plat::CreateComObject<CRecordTestCallBack>();
-    CCommunicationObject m_record;
 };
 
 } // namespace
@@ -190,7 +183,7 @@ TEST_F(Dpv1DocumentsTest, PreExecuteCommandAddressesByKind)
         blocks.maps = c.maps;
         bool ok = !c.ok;
         const std::u16string document =
-            CDpv1Documents::PreExecuteCommand(Record(transaction), u"7", m_callBack.Get(), &blocks, ok);
+            CDpv1Documents::PreExecuteCommand(*transaction.Wrapper(), u"7", m_callBack.Get(), &blocks, ok);
         EXPECT_EQ(ok, c.ok) << c.label;
         if (c.ok)
             EXPECT_NE(Ansi(document).find("<ReadRequest " + c.slotAndIndex + " communicationReference=\"7\"/>"),
@@ -201,7 +194,7 @@ TEST_F(Dpv1DocumentsTest, PreExecuteCommandAddressesByKind)
     }
     CRecordTestTransaction byBlock(ddcoTRead, ddcTBlock);
     bool ok = true;
-    EXPECT_TRUE(CDpv1Documents::PreExecuteCommand(Record(byBlock), u"7", m_callBack.Get(), nullptr, ok).empty());
+    EXPECT_TRUE(CDpv1Documents::PreExecuteCommand(*byBlock.Wrapper(), u"7", m_callBack.Get(), nullptr, ok).empty());
     EXPECT_FALSE(ok) << "a block address without a directory";
     EXPECT_TRUE(m_callBack->calls.empty()) << "a read never asks for the request frame";
 }
@@ -228,7 +221,7 @@ TEST_F(Dpv1DocumentsTest, AWriteCarriesTheCoresRequestFrameOrFailsBeforeSending)
         m_callBack->requestFails = c.fails;
         bool ok = !c.ok;
         const std::u16string document =
-            CDpv1Documents::PreExecuteCommand(Record(transaction), u"7", m_callBack.Get(), nullptr, ok);
+            CDpv1Documents::PreExecuteCommand(*transaction.Wrapper(), u"7", m_callBack.Get(), nullptr, ok);
         EXPECT_EQ(ok, c.ok) << c.label;
         if (c.ok) {
             EXPECT_NE(Ansi(document).find(c.dataLine), std::string::npos) << c.label;
@@ -278,7 +271,7 @@ TEST_F(Dpv1DocumentsTest, ResponsesGiveTheTransactionItsResults)
         transaction.Transaction().putCommunicationResult(BI_CONTINUE);
         transaction.Transaction().putCommandResponseCode(99);
         m_callBack->calls.clear();
-        EXPECT_EQ(CDpv1Documents::PostExecuteCommand(Record(transaction), Dpv1Response(c.body), m_callBack.Get()),
+        EXPECT_EQ(CDpv1Documents::PostExecuteCommand(*transaction.Wrapper(), Dpv1Response(c.body), m_callBack.Get()),
                   c.answer)
             << c.label;
         EXPECT_EQ(transaction.Transaction().getCommunicationResult(), c.result) << c.label;
@@ -292,7 +285,7 @@ TEST_F(Dpv1DocumentsTest, AResponseThatDoesNotParseChangesNothing)
     CRecordTestTransaction transaction(ddcoTRead, ddcTSlot);
     transaction.Transaction().putCommunicationResult(BI_CONTINUE);
     const std::vector<std::filesystem::path> reportsBefore = ParserReports();
-    EXPECT_THROW(CDpv1Documents::PostExecuteCommand(Record(transaction), u"<FDT><ReadResponse", m_callBack.Get()),
+    EXPECT_THROW(CDpv1Documents::PostExecuteCommand(*transaction.Wrapper(), u"<FDT><ReadResponse", m_callBack.Get()),
                  EHostError);
     EXPECT_EQ(m_boxes.Boxes().size(), 1u) << "reported";
     for (const std::filesystem::path& report : ParserReports())
@@ -300,8 +293,4 @@ TEST_F(Dpv1DocumentsTest, AResponseThatDoesNotParseChangesNothing)
             std::filesystem::remove(report);
     EXPECT_EQ(transaction.Transaction().getCommunicationResult(), BI_CONTINUE);
     EXPECT_TRUE(m_callBack->calls.empty());
-    CCommunicationObject withoutTransaction;
-    EXPECT_THROW(CDpv1Documents::PostExecuteCommand(withoutTransaction, Dpv1Response(u"<ReadResponse/>"),
-                                                    m_callBack.Get()),
-                 EHostError);
 }

@@ -7,7 +7,6 @@
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
-#include "core/com/ObjectShells.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/DeviceLibraryFolders.h"
@@ -19,11 +18,11 @@
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
-#include "platform/joinery/InterfaceDispatch.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/xml/XmlException.h"
+#include "testsupport/CallBackHoldingCommunication.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,35 +46,6 @@ fs::path NewFuzzFolder(const char* prefix)
         std::abort();
     return pattern;
 }
-
-// The host's side of the adaptor: it keeps the core's callback.
-class CFuzzHostCommunication final
-    : public plat::CDispatchObject<CFuzzHostCommunication, plat::CPlainRefCount,
-                                   dtm::CInterfaceShell<IDDCommunication>> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CFuzzHostCommunication, IDDCommunication>();
-    }
-    HRESULT Initialize(IDDCommunicationCallBack* value) override
-    {
-        callBack = value;
-        return S_OK;
-    }
-    HRESULT QueryDisconnect(VARIANT_BOOL* result) override
-    {
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
-    HRESULT Disconnect() override
-    {
-        callBack.Reset();
-        return S_OK;
-    }
-    HRESULT put_AddressDescription(ICDDNamedVariantSet*) override { return S_OK; }
-
-    plat::CComPtr<IDDCommunicationCallBack> callBack;
-};
 
 // The sample device loaded into a device session whose communication is
 // the core's adaptor with the host's side attached; the schemas in a
@@ -149,7 +119,7 @@ private:
     CObjectRegistry m_wrappers;
     CCommunicationAdaptor m_adaptor {&m_wrappers, false};
     CDeviceSession m_session {{.communication = &m_adaptor}, std::make_unique<CProcessingModel>(std::make_unique<CAttributeCalculation>())};
-    plat::CComPtr<CFuzzHostCommunication> m_host = plat::CreateComObject<CFuzzHostCommunication>();
+    plat::CComPtr<CCallBackHoldingCommunication> m_host = plat::CreateComObject<CCallBackHoldingCommunication>();
     std::unique_ptr<CDDDefinition> m_tag;
 };
 

@@ -5,7 +5,6 @@
 // core's callback, whose frame codec sets the variable.
 #include "core/automation/ObjectRegistry.h"
 #include "core/com/CommunicationAdaptor.h"
-#include "core/com/ObjectShells.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
@@ -18,9 +17,9 @@
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
-#include "platform/joinery/InterfaceDispatch.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
+#include "testsupport/CallBackHoldingCommunication.h"
 #include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,37 +38,8 @@ constexpr char16_t kDemoDpv1Head[] =
 
 // The host's side of the adaptor: every transaction becomes a request
 // document (kept), and the scripted response goes back to it.
-class CDpv1DemoCommunication final
-    : public plat::CDispatchObject<CDpv1DemoCommunication, plat::CPlainRefCount,
-                                   dtm::CInterfaceShell<IDDCommunication>> {
+class CDpv1DemoCommunication final : public CCallBackHoldingCommunication {
 public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CDpv1DemoCommunication, IDDCommunication>();
-    }
-
-    HRESULT Initialize(IDDCommunicationCallBack* value) override
-    {
-        callBack = value;
-        return S_OK;
-    }
-    HRESULT QueryDisconnect(VARIANT_BOOL* result) override
-    {
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
-    HRESULT Disconnect() override
-    {
-        callBack.Reset();
-        description.Reset();
-        return S_OK;
-    }
-    HRESULT get_AddressDescription(ICDDNamedVariantSet** result) override { return description.CopyTo(result); }
-    HRESULT put_AddressDescription(ICDDNamedVariantSet* value) override
-    {
-        description = value;
-        return S_OK;
-    }
     HRESULT ExecuteTransaction(i_enumDDAccessType access, ICDDTransactionDef** transaction,
                                VARIANT_BOOL* result) override
     {
@@ -85,14 +55,7 @@ public:
             return S_OK;
         });
     }
-    HRESULT IsOnline(VARIANT_BOOL* result) override
-    {
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
 
-    plat::CComPtr<IDDCommunicationCallBack> callBack;
-    plat::CComPtr<ICDDNamedVariantSet> description;
     std::vector<std::u16string> requests;
     std::u16string response;
 };

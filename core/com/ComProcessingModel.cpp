@@ -2,6 +2,7 @@
 
 #include "core/automation/AutomationConversions.h"
 #include "core/automation/Wrappers.h"
+#include "core/com/AnswerNewObject.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/DDIMemoryStream.h"
 #include "core/values/DDOMemoryStream.h"
@@ -120,19 +121,7 @@ HRESULT ComProcessingModel::AnswerObject(I** result, Call&& call)
 {
     if (!result)
         return E_POINTER;
-    return dtm::Guarded([&] {
-        auto object = call(Model());
-        if (!object) {
-            *result = nullptr;
-            return S_OK;
-        }
-        I* wrapped = WrapAs<I>(object.get(), {.registry = m_registry, .owner = object.get()});
-        if (!wrapped)
-            return E_FAIL;
-        object.release();
-        *result = wrapped;
-        return S_OK;
-    });
+    return dtm::Guarded([&] { return AnswerNewObject(result, call(Model()), m_registry); });
 }
 
 template <typename Call>
@@ -232,13 +221,21 @@ DTM_MODEL_RESPONSE_CALL(AsyncReadVariable, ICDDDefinition, AsyncReadVariable)
 #undef DTM_MODEL_RESPONSE_CALL
 
 // Session items: the session object, the item's index and, for the execute
-// members, the edited item.
-#define DTM_MODEL_SESSION_ITEM(Session, SessionInterface)                                                          \
+// members, the edited item, read by `ItemArgument`.
+#define DTM_MODEL_SESSION_ITEM(Session, SessionInterface, ItemArgument)                                            \
     HRESULT ComProcessingModel::Enter##Session##Object(i_enumDDAccessType access, SessionInterface* session,       \
                                                        LONG index, VARIANT_BOOL* result)                           \
     {                                                                                                              \
         return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
             return model.Enter##Session##Object(access, ProcessingModelArgument(session), index);                  \
+        });                                                                                                        \
+    }                                                                                                              \
+    HRESULT ComProcessingModel::Execute##Session##Object(i_enumDDAccessType access, SessionInterface* session,     \
+                                                         ICDDObject* itemObject, LONG index, VARIANT_BOOL* result) \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            return model.Execute##Session##Object(access, ProcessingModelArgument(session),                        \
+                                                  ItemArgument(itemObject), index);                                \
         });                                                                                                        \
     }                                                                                                              \
     HRESULT ComProcessingModel::Exit##Session##Object(i_enumDDAccessType access, SessionInterface* session,        \
@@ -249,48 +246,12 @@ DTM_MODEL_RESPONSE_CALL(AsyncReadVariable, ICDDDefinition, AsyncReadVariable)
         });                                                                                                        \
     }
 
-DTM_MODEL_SESSION_ITEM(EditDisplay, ICDDEditDisplay)
-DTM_MODEL_SESSION_ITEM(Menu, ICDDMenu)
-DTM_MODEL_SESSION_ITEM(WriteAsOne, ICDDWriteAsOne)
-DTM_MODEL_SESSION_ITEM(Record, ICDDRecord)
+DTM_MODEL_SESSION_ITEM(EditDisplay, ICDDEditDisplay, ProcessingModelArgument)
+DTM_MODEL_SESSION_ITEM(Menu, ICDDMenu, ProcessingModelArgument)
+DTM_MODEL_SESSION_ITEM(WriteAsOne, ICDDWriteAsOne, ProcessingModelArgument)
+DTM_MODEL_SESSION_ITEM(Record, ICDDRecord, RecordItemArgument)
 
 #undef DTM_MODEL_SESSION_ITEM
-
-HRESULT ComProcessingModel::ExecuteEditDisplayObject(i_enumDDAccessType access, ICDDEditDisplay* editDisplay,
-                                                     ICDDObject* itemObject, LONG index, VARIANT_BOOL* result)
-{
-    return AnswerBool(result, [&](IProcessingModel& model) {
-        return model.ExecuteEditDisplayObject(access, ProcessingModelArgument(editDisplay),
-                                              ProcessingModelArgument(itemObject), index);
-    });
-}
-
-HRESULT ComProcessingModel::ExecuteMenuObject(i_enumDDAccessType access, ICDDMenu* menu, ICDDObject* itemObject,
-                                              LONG index, VARIANT_BOOL* result)
-{
-    return AnswerBool(result, [&](IProcessingModel& model) {
-        return model.ExecuteMenuObject(access, ProcessingModelArgument(menu), ProcessingModelArgument(itemObject),
-                                       index);
-    });
-}
-
-HRESULT ComProcessingModel::ExecuteWriteAsOneObject(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne,
-                                                    ICDDObject* itemObject, LONG index, VARIANT_BOOL* result)
-{
-    return AnswerBool(result, [&](IProcessingModel& model) {
-        return model.ExecuteWriteAsOneObject(access, ProcessingModelArgument(writeAsOne),
-                                             ProcessingModelArgument(itemObject), index);
-    });
-}
-
-HRESULT ComProcessingModel::ExecuteRecordObject(i_enumDDAccessType access, ICDDRecord* record, ICDDObject* itemObject,
-                                                LONG index, VARIANT_BOOL* result)
-{
-    return AnswerBool(result, [&](IProcessingModel& model) {
-        return model.ExecuteRecordObject(access, ProcessingModelArgument(record), RecordItemArgument(itemObject),
-                                         index);
-    });
-}
 
 HRESULT ComProcessingModel::get_Modified(VARIANT_BOOL* result)
 {

@@ -8,9 +8,6 @@
 #include "core/com/ComStatus.h"
 #include "devices/demo/tests/DemoDeviceModel.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
-#include "platform/com/Bstr.h"
-#include "testsupport/RecordingCoreGUI.h"
-#include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/platform/ScriptClient.h"
 
@@ -19,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,12 +151,9 @@ TEST_F(ProcessingModelAutomationTest, PersistentDataThroughAVariantIsTheModelsOw
     EXPECT_EQ(std::string(static_cast<const char*>(buffer.parray->pvData), buffer.parray->rgsabound[0].cElements),
               own.str());
 
-    CRecordingCoreGUI gui;
-    CRecordingCoreTracer tracer;
     CRecordingErrorHandler errors;
     CSimulatedDevice device;
-    CDeviceSession fresh {{.gui = &gui, .tracer = &tracer, .errorHandler = &errors, .communication = &device},
-                          std::make_unique<CDemoDeviceModel>()};
+    CDeviceSession fresh {{.errorHandler = &errors, .communication = &device}, std::make_unique<CDemoDeviceModel>()};
     fresh.LoadDeviceLibrary("demo");
     plat::CComPtr<ComProcessingModel> freshObject = plat::CreateComObject<ComProcessingModel>();
     ASSERT_EQ(freshObject->Bind(&fresh.Model(), &m_wrappers, nullptr), S_OK);

@@ -3,7 +3,9 @@
 // automation client reads (the definition as a wrapper it holds, the read
 // variable as a new wrapper over a new copy, released after every read).
 // Set against the direct reads of the same program, the difference is what
-// the automation object, the wrapper and the object registry add per read.
+// the automation object, the wrapper and the object registry add per read;
+// both count the heap allocations per read.
+#include "bench/AllocationCounter.h"
 #include "bench/CoreInstance.h"
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -82,6 +85,12 @@ private:
     bool m_ok = false;
 };
 
+void CountAllocationsPerRead(benchmark::State& state, std::uint64_t before)
+{
+    state.counters["allocations_per_read"] = benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before),
+                                                                benchmark::Counter::kAvgIterations);
+}
+
 void BM_ReadCachedVariableThroughAutomation(benchmark::State& state)
 {
     const std::unique_ptr<CCoreInstance> demo = OnlineDemoForAutomation();
@@ -89,8 +98,10 @@ void BM_ReadCachedVariableThroughAutomation(benchmark::State& state)
     if (!reader.FirstReadSucceeds(state))
         return;
     const std::size_t before = demo->Device().Exchanges().size();
+    const std::uint64_t allocationsBefore = bench::HeapAllocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(reader.Read());
+    CountAllocationsPerRead(state, allocationsBefore);
     if (demo->Device().Exchanges().size() != before)
         state.SkipWithError("a cached read reached the device");
 }
@@ -105,10 +116,12 @@ void BM_ReadStaleVariableThroughAutomation(benchmark::State& state, EDemoObjectI
         return;
     CDataStore& online = demo->Store(i_ddmaTOnline);
     const std::size_t before = demo->Device().Exchanges().size();
+    const std::uint64_t allocationsBefore = bench::HeapAllocations();
     for (auto _ : state) {
         online.SetVariableAvailable(false, &reader.Definition());
         benchmark::DoNotOptimize(reader.Read());
     }
+    CountAllocationsPerRead(state, allocationsBefore);
     const std::size_t exchanges = demo->Device().Exchanges().size() - before;
     if (exchanges < static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("not every read reached the device");

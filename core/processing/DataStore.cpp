@@ -143,6 +143,8 @@ void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
     const std::string name(definition.getName());
     const auto [entry, added] = m_nameIndex.try_emplace(name, definition.getID());
+    if (!added)
+        m_namesAsIndexed = false;
     if (!added && definition.getID() > 0)
         entry->second = definition.getID();
 }
@@ -194,12 +196,17 @@ const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 CDDObject* CDataStore::OwnedObject(std::int32_t id)
 {
     CDDObjectPtr* entry = m_objects.getItem(id);
-    if (!entry)
-        return nullptr;
+    return entry ? OwnedObject(id, *entry) : nullptr;
+}
+
+CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
+{
+    if (!entry.IsShared())
+        return entry.getPtr();
     const auto flags = m_sharedFlags.find(id);
-    if (!entry->IsShared() || flags == m_sharedFlags.end())
-        return entry->getPtr();
-    CDDObject* owned = entry->getPtr();
+    if (flags == m_sharedFlags.end())
+        return entry.getPtr();
+    CDDObject* owned = entry.getPtr();
     TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
     m_sharedFlags.erase(flags);
     return owned;
@@ -268,9 +275,30 @@ const CDDObject* CDataStore::FindObject(const CStrPP& name) const
     return nullptr;
 }
 
-CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
+CDataStore::CNameCursor::CNameCursor(CDataStore& store)
+    : m_store(store), m_namesOwn(store.m_namesAsIndexed), m_at(store.m_objects.getBegin())
 {
-    const CDDObject* object = FindObject(name);
+}
+
+CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
+{
+    const auto end = m_store.m_objects.getEnd();
+    while (m_namesOwn && m_at != end && m_at->first < id)
+        ++m_at;
+    if (m_namesOwn && m_at != end && m_at->first == id) {
+        const CDDDefinition* definition = m_at->second.getcPtr()->getcDefinition();
+        const CStrPP* stored = definition ? &definition->getcName() : nullptr;
+        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name)
+            return m_store.OwnedObject(id, m_at->second);
+    }
+    return m_store.FindStoredObject(name);
+}
+
+CDDObject* CDataStore::FindStoredObject(std::string_view name)
+{
+    if (const auto indexed = m_nameIndex.find(name); indexed != m_nameIndex.end())
+        return OwnedObject(indexed->second);
+    const CDDObject* object = FindObject(CStrPP(std::string(name).c_str()));
     return object ? OwnedObject(object->getDefinitionID()) : nullptr;
 }
 
@@ -437,10 +465,16 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
     m_sharedFlags.erase(id);
-    if (CDDObjectPtr* entry = m_objects.getItem(id))
+    if (CDDObjectPtr* entry = m_objects.getItem(id)) {
+        const CDDDefinition* was = entry->getcPtr() ? entry->getcPtr()->getcDefinition() : nullptr;
+        const CDDDefinition* is = object->getcDefinition();
+        if (!was || !is || was->getcName() != is->getcName())
+            m_namesAsIndexed = false;
         *entry = CDDObjectPtr(std::move(object));
-    else
+    } else {
+        m_namesAsIndexed = false;
         m_objects.Insert(CDDObjectPtr(std::move(object)));
+    }
 }
 
 i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, const CDDObject& stored)
@@ -703,6 +737,7 @@ void CDataStore::ReadState(std::istream& stream)
     if (objects) {
         m_objects = std::move(*objects);
         m_sharedFlags.clear();
+        m_namesAsIndexed = false;
     }
     SetDynamicAvailability(dynamicAvailability);
     SetStaticAvailability(staticAvailability);

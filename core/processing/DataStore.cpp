@@ -286,7 +286,8 @@ CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
     while (m_namesOwn && m_at != end && m_at->first < id)
         ++m_at;
     if (m_namesOwn && m_at != end && m_at->first == id) {
-        const CDDDefinition* definition = m_at->second.getcPtr()->getcDefinition();
+        const CDDObject* object = m_at->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name)
             return m_store.OwnedObject(id, m_at->second);

@@ -470,7 +470,6 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
     const char* const end = at + bytes.size();
     CDataStore::CNameCursor storedObjects(m_store);
     bool closed = false;
-    m_matched.reserve(static_cast<std::size_t>(m_store.getcObjects().getCount()));
     while (at != end) {
         std::int32_t signature = 0;
         if (end - at < static_cast<std::ptrdiff_t>(sizeof signature))

@@ -29,15 +29,15 @@ namespace {
 constexpr std::int32_t kStateVersion = 1;
 
 // Names compare and hash up to their first null character.
-std::size_t NameHash(const CStrPP& name)
+std::size_t NameHash(std::string_view name)
 {
-    return std::hash<std::string_view>{}(name.ptr());
+    return std::hash<std::string_view>{}(name);
 }
 
-bool HasName(const CDDObject* object, const CStrPP& name)
+bool HasName(const CDDObject* object, std::string_view name)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-    return definition && std::string_view(definition->getcName().ptr()) == std::string_view(name.ptr());
+    return definition && std::string_view(definition->getcName().ptr()) == name;
 }
 
 bool IsVariableKind(enumDDObjectKind kind)
@@ -153,18 +153,19 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
     const CStrPP& name = definition.getcName();
-    const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
+    const auto [first, last] = m_nameIndex.equal_range(NameHash(name.ptr()));
     for (auto entry = first; entry != last; ++entry) {
-        if (HasName(StoredObject(entry->second), name)) {
+        if (HasName(StoredObject(entry->second), name.ptr())) {
+            m_namesAsIndexed = false;
             if (definition.getID() > 0)
                 entry->second = definition.getID();
             return;
         }
     }
-    m_nameIndex.emplace(NameHash(name), definition.getID());
+    m_nameIndex.emplace(NameHash(name.ptr()), definition.getID());
 }
 
-const CDDObject* CDataStore::IndexedObject(const CStrPP& name) const
+const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 {
     const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
     for (auto entry = first; entry != last; ++entry) {
@@ -222,12 +223,17 @@ const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 CDDObject* CDataStore::OwnedObject(std::int32_t id)
 {
     CDDObjectPtr* entry = m_objects.getItem(id);
-    if (!entry)
-        return nullptr;
+    return entry ? OwnedObject(id, *entry) : nullptr;
+}
+
+CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
+{
+    if (!entry.IsShared())
+        return entry.getPtr();
     const auto flags = m_sharedFlags.find(id);
-    if (!entry->IsShared() || flags == m_sharedFlags.end())
-        return entry->getPtr();
-    CDDObject* owned = entry->getPtr();
+    if (flags == m_sharedFlags.end())
+        return entry.getPtr();
+    CDDObject* owned = entry.getPtr();
     TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
     m_sharedFlags.erase(flags);
     return owned;
@@ -284,7 +290,7 @@ void CDataStore::VisitVariableStates(
 
 const CDDObject* CDataStore::FindObject(const CStrPP& name) const
 {
-    if (const CDDObject* indexed = IndexedObject(name))
+    if (const CDDObject* indexed = IndexedObject(name.ptr()))
         return indexed;
     if (m_nameIndexComplete)
         return nullptr;
@@ -297,9 +303,31 @@ const CDDObject* CDataStore::FindObject(const CStrPP& name) const
     return nullptr;
 }
 
-CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
+CDataStore::CNameCursor::CNameCursor(CDataStore& store)
+    : m_store(store), m_namesOwn(store.m_namesAsIndexed), m_at(store.m_objects.getBegin())
 {
-    const CDDObject* object = FindObject(name);
+}
+
+CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
+{
+    const auto end = m_store.m_objects.getEnd();
+    while (m_namesOwn && m_at != end && m_at->first < id)
+        ++m_at;
+    if (m_namesOwn && m_at != end && m_at->first == id) {
+        const CDDObject* object = m_at->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        const CStrPP* stored = definition ? &definition->getcName() : nullptr;
+        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name)
+            return m_store.OwnedObject(id, m_at->second);
+    }
+    return m_store.FindStoredObject(name);
+}
+
+CDDObject* CDataStore::FindStoredObject(std::string_view name)
+{
+    const CDDObject* object = IndexedObject(name);
+    if (!object && !m_nameIndexComplete)
+        object = FindObject(CStrPP(std::string(name).c_str()));
     return object ? OwnedObject(object->getDefinitionID()) : nullptr;
 }
 
@@ -466,9 +494,12 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
     m_sharedFlags.erase(id);
+    const CDDDefinition* named = object->getcDefinition();
     CDDObjectPtr* entry = m_objects.getItem(id);
-    if (!entry || !HasName(entry->getcPtr(), object->getcDefinition()->getcName()))
+    if (!entry || !named || !HasName(entry->getcPtr(), named->getcName().ptr())) {
         m_nameIndexComplete = false;
+        m_namesAsIndexed = false;
+    }
     if (entry)
         *entry = CDDObjectPtr(std::move(object));
     else
@@ -736,6 +767,7 @@ void CDataStore::ReadState(std::istream& stream)
         m_objects = std::move(*objects);
         m_sharedFlags.clear();
         m_nameIndexComplete = false;
+        m_namesAsIndexed = false;
     }
     SetDynamicAvailability(dynamicAvailability);
     SetStaticAvailability(staticAvailability);

@@ -109,7 +109,23 @@ public:
     // The stored object of that name itself (name index, else the walk in ID
     // order), or null: the persistence reader changes it in place, so a
     // shared one is copied first.
-    CDDObject* FindStoredObject(const CStrPP& name);
+    CDDObject* FindStoredObject(std::string_view name);
+    // Finds stored objects as FindStoredObject does, for names that come with
+    // their IDs in ascending ID order, as the records of a saved data set do:
+    // while every stored object has a name of its own, the object of the ID
+    // is taken when it has the name, found on one walk through the objects
+    // in ID order instead of a lookup per name. The store must not gain or
+    // lose objects while a cursor is in use.
+    class CNameCursor {
+    public:
+        explicit CNameCursor(CDataStore& store);
+        CDDObject* Find(std::string_view name, std::int32_t id);
+
+    private:
+        CDataStore& m_store;
+        bool m_namesOwn;
+        CDDObjectSet::iterator m_at;
+    };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
     const CDDObjectSet& getcObjects() const { return m_objects; }
@@ -132,9 +148,10 @@ private:
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
     // The stored object the name index holds under that name, or null.
-    const CDDObject* IndexedObject(const CStrPP& name) const;
+    const CDDObject* IndexedObject(std::string_view name) const;
     // The stored object to change: a shared one is copied first.
     CDDObject* OwnedObject(std::int32_t id);
+    CDDObject* OwnedObject(std::int32_t id, CDDObjectPtr& entry);
     void OwnAll();
     SSharedFlags* SharedFlags(std::int32_t id);
     const SSharedFlags* SharedFlags(std::int32_t id) const;
@@ -192,6 +209,9 @@ private:
     // While every stored object came through AddObject or AddSharedObject
     // and kept its name, a name the index misses names no stored object.
     bool m_nameIndexComplete = true;
+    // Whether every stored object was added under a name of its own and
+    // still has it: the index then finds each stored object by its name.
+    bool m_namesAsIndexed = true;
     CDDObjectSet m_methodCache;
     bool m_mirroring = false;
 };

@@ -20,7 +20,6 @@
 // X(Class, interfaces...)
 #define DTM_OBJECT_SHELLS(X) \
     X(CContext, IDDContext, IDDContextMarshal, IDDContextPointer) \
-    X(ComProcessingModel, IDDProcessingModel, IDDProcessingModelMarshal) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \

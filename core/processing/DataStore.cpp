@@ -387,6 +387,18 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
     return copy;
 }
 
+bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& object)
+{
+    const CDDObject* stored = StoredObject(definition.getID());
+    if (!stored || !CDDVariable::AssignCopy(object, *stored))
+        return false;
+    if (const SSharedFlags* flags = SharedFlags(definition.getID()))
+        TakeFlags(object, flags->attributesAvailable, flags->variable);
+    if (!CheckReadDependencies(definition))
+        object.putAttributesAvailable(false);
+    return true;
+}
+
 std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& definition)
 {
     const std::unique_ptr<CDDObject> copy = ReadObject(definition);
@@ -469,25 +481,45 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || definition->getID() != lock.getDefinition().getID())
         return i_kvxwoRNotLocked;
-    const CDDObject* stored = StoredObject(definition->getID());
+    const std::int32_t id = definition->getID();
+    const CDDObject* stored = StoredObject(id);
     if (!stored)
         return i_kvxwoRUndefined;
 
-    std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
-    const i_enumWriteObjectResult result = CompareWithStored(*copy, *stored);
-    const CDDVariable* newVariable = copy->CastToVariable();
-    const bool writeCleared = newVariable && dynamic_cast<const CDDVariable*>(stored)
-                           && ToBeWritten(definition->getID()) && !newVariable->getToBeWritten();
-    if (result == i_kvxwoRStatusChanged || writeCleared)
-        InvalidateWriteDependents(*copy);
+    const bool changed = ChangedFromStored(object, *stored);
+    const CDDVariable* newVariable = dynamic_cast<const CDDVariable*>(&object);
+    const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
+                           && dynamic_cast<const CDDVariable*>(stored) && ToBeWritten(id)
+                           && !newVariable->getToBeWritten();
+    if (changed)
+        m_modified = true;
+    if (changed || writeCleared)
+        InvalidateWriteDependents(object);
+
+    CDDObject* written = AssignStored(id, object);
+    if (!written) {
+        std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
+        written = copy.get();
+        Replace(id, std::move(copy));
+    }
+    TakeStoreLimits(*written);
 
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
-    std::unique_ptr<CDDObject> mirrored = IsSingleStorage(*definition) ? copy->GetObjectCopy() : nullptr;
-    Replace(definition->getID(), std::move(copy));
-    if (mirrored)
-        MirrorObject(*mirrored);
-    return result;
+    if (IsSingleStorage(*definition))
+        MirrorObject(*written->GetObjectCopy());
+    return changed ? i_kvxwoRStatusChanged : i_kvxwoROk;
+}
+
+// An own stored variable takes the written one over in place; any other
+// entry is replaced by a copy.
+CDDObject* CDataStore::AssignStored(std::int32_t id, const CDDObject& object)
+{
+    CDDObjectPtr* entry = m_objects.getItem(id);
+    if (!entry || entry->IsShared() || !CDDVariable::AssignCopy(*entry->getPtr(), object))
+        return nullptr;
+    m_sharedFlags.erase(id);
+    return entry->getPtr();
 }
 
 // The entry keeps its place: no entry of the set is made or dropped.
@@ -506,52 +538,56 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         m_objects.Insert(CDDObjectPtr(std::move(object)));
 }
 
-i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, const CDDObject& stored)
+// A variable written takes the store's availability limits; a LOCAL one is
+// available from then on.
+void CDataStore::TakeStoreLimits(CDDObject& written)
 {
-    bool changed = false;
+    CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable() : nullptr;
+    if (!variable)
+        return;
+    variable->putDynamicAvailability(m_dynamicAvailability);
+    variable->putStaticAvailability(m_staticAvailability);
+    if (IsOfClass(*variable, ddvCLocal))
+        variable->putAvailable(true);
+}
+
+bool CDataStore::ChangedFromStored(const CDDObject& object, const CDDObject& stored)
+{
     switch (object.getcDefinition()->getKind()) {
-    case ddoKVariableDef:
-        if (CDDVariable* variable = object.CastToVariable()) {
-            variable->putDynamicAvailability(m_dynamicAvailability);
-            variable->putStaticAvailability(m_staticAvailability);
-            if (IsOfClass(*variable, ddvCLocal))
-                variable->putAvailable(true);
-            const CDDVariable* theirs = dynamic_cast<const CDDVariable*>(&stored);
-            changed = !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
-        }
-        break;
+    case ddoKVariableDef: {
+        const auto* variable = dynamic_cast<const CDDVariable*>(&object);
+        if (!variable)
+            return false;
+        const auto* theirs = dynamic_cast<const CDDVariable*>(&stored);
+        return !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
+    }
     case ddoKArrayDef: {
-        const CDDArray* mine = object.CastToArray();
-        const CDDArray* theirs = dynamic_cast<const CDDArray*>(&stored);
-        changed = mine && (!theirs || ArraysDiffer(*mine, *theirs));
-        break;
+        const auto* mine = dynamic_cast<const CDDArray*>(&object);
+        const auto* theirs = dynamic_cast<const CDDArray*>(&stored);
+        return mine && (!theirs || ArraysDiffer(*mine, *theirs));
     }
     case ddoKRecordDef: {
-        const CDDRecord* mine = object.CastToRecord();
-        const CDDRecord* theirs = dynamic_cast<const CDDRecord*>(&stored);
-        changed = mine && (!theirs || !Equal(*mine, *theirs));
-        break;
+        const auto* mine = dynamic_cast<const CDDRecord*>(&object);
+        const auto* theirs = dynamic_cast<const CDDRecord*>(&stored);
+        return mine && (!theirs || !Equal(*mine, *theirs));
     }
     default:
-        break;
+        return false;
     }
-    if (!changed)
-        return i_kvxwoROk;
-    m_modified = true;
-    return i_kvxwoRStatusChanged;
 }
 
 // The objects whose attributes were calculated from the changed object, or
 // from a member variable of a changed record.
-void CDataStore::InvalidateWriteDependents(CDDObject& changed)
+void CDataStore::InvalidateWriteDependents(const CDDObject& changed)
 {
     InvalidateWriteDependents(changed.getcDefinition()->getID());
-    CDDRecord* record = changed.CastToRecord();
-    CDDMemberList* members = record ? record->getMembers() : nullptr;
+    const auto* record = changed.getcDefinition()->getKind() == ddoKRecordDef ? dynamic_cast<const CDDRecord*>(&changed)
+                                                                              : nullptr;
+    const CDDMemberList* members = record ? record->getcMembers() : nullptr;
     if (!members)
         return;
-    for (auto member = members->getBegin(); member != members->getEnd(); ++member) {
-        const CDDVariable* variable = member->getVariable();
+    for (auto member = members->getcBegin(); member != members->getcEnd(); ++member) {
+        const CDDVariable* variable = member->getcVariable();
         if (variable && variable->getcDefinition())
             InvalidateWriteDependents(variable->getcDefinition()->getID());
     }

@@ -60,6 +60,7 @@ public:
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
     void VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
+    bool ReadObjectInto(const CDDDefinition& definition, CDDObject& object) override;
     std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
     void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit) override;
 
@@ -175,9 +176,12 @@ private:
     void MirrorObject(const CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
 
+    // The stored object that took the written one over in place, or null.
+    CDDObject* AssignStored(std::int32_t id, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
-    i_enumWriteObjectResult CompareWithStored(CDDObject& object, const CDDObject& stored);
-    void InvalidateWriteDependents(CDDObject& changed);
+    void TakeStoreLimits(CDDObject& written);
+    static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);
+    void InvalidateWriteDependents(const CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
     // False when the object read must show its attributes unavailable.
     bool CheckReadDependencies(const CDDDefinition& definition);

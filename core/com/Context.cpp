@@ -24,6 +24,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -136,14 +137,20 @@ HRESULT CContext::WithCore(Body&& body)
     });
 }
 
-template <typename I, typename Body>
-HRESULT CContext::Answer(I** result, Body&& body)
+template <typename T, typename Body>
+HRESULT CContext::WithCoreInto(T* result, Body&& body)
 {
     if (!m_core)
         return E_FAIL;
     if (!result)
         return E_POINTER;
-    return WithCore([&](ILibraryContext& core) {
+    return WithCore(std::forward<Body>(body));
+}
+
+template <typename I, typename Body>
+HRESULT CContext::Answer(I** result, Body&& body)
+{
+    return WithCoreInto(result, [&](ILibraryContext& core) {
         I* answer = nullptr;
         const HRESULT hr = body(core, &answer);
         if (SUCCEEDED(hr))
@@ -229,11 +236,7 @@ HRESULT CContext::InitProcessingModel()
 
 HRESULT CContext::QueryDisconnect(VARIANT_BOOL* result)
 {
-    if (!m_core)
-        return E_FAIL;
-    if (!result)
-        return E_POINTER;
-    return WithCore([&](ILibraryContext& core) {
+    return WithCoreInto(result, [&](ILibraryContext& core) {
         *result = dtm::ToVariantBool(core.QueryDisconnect());
         return S_OK;
     });
@@ -330,11 +333,7 @@ HRESULT CContext::put_LanguageIdentifier(BSTR value)
 
 HRESULT CContext::get_LanguageIdentifier(BSTR* result)
 {
-    if (!m_core)
-        return E_FAIL;
-    if (!result)
-        return E_POINTER;
-    return WithCore([&](ILibraryContext& core) { return StoreText(result, core.getLanguage()); });
+    return WithCoreInto(result, [&](ILibraryContext& core) { return StoreText(result, core.getLanguage()); });
 }
 
 HRESULT CContext::get_SDKManager(ISDK2StdCode** result)

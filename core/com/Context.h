@@ -111,7 +111,12 @@ private:
     // an exception.
     template <typename Body>
     HRESULT WithCore(Body&& body);
-    // As WithCore for a getter: E_POINTER for a null result slot.
+    // As WithCore, with E_POINTER for a null result slot after the core's
+    // E_FAIL.
+    template <typename T, typename Body>
+    HRESULT WithCoreInto(T* result, Body&& body);
+    // A getter of an object: the body answers it through its own slot,
+    // which reaches the caller's only on success.
     template <typename I, typename Body>
     HRESULT Answer(I** result, Body&& body);
 

@@ -2,10 +2,9 @@
 // four classes of its object map (and leaves out for the classes that are
 // not in it), and its lock count, which keeps it loaded while one of its
 // objects lives.
-#include "platform/base/DynamicLibrary.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/ServerRegistration.h"
+#include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
@@ -24,8 +23,7 @@ protected:
     {
         CComTest::SetUp();
         std::string error;
-        ASSERT_EQ(plat::RegisterServerModule(DEVLORE_FILE, error), S_OK) << error;
-        m_devlore = plat::CDynamicLibrary::Open(DEVLORE_FILE, error);
+        m_devlore = CRegisteredDevlore::Register(DEVLORE_FILE, error);
         ASSERT_TRUE(m_devlore) << error;
     }
     void TearDown() override
@@ -43,10 +41,8 @@ protected:
     }
     bool KeyExists(const std::u16string& key) const { return m_store.KeyExists(u"SOFTWARE\\Classes\\" + key); }
 
-    HRESULT CanUnloadNow() const { return m_devlore->Function<HRESULT (*)()>("DllCanUnloadNow")(); }
-
     CTestRegistry m_store;
-    std::unique_ptr<plat::CDynamicLibrary> m_devlore;
+    std::unique_ptr<CRegisteredDevlore> m_devlore;
 };
 
 TEST_F(DevloreServerTest, RegistersTheFourClassesOfItsObjectMap)
@@ -96,14 +92,14 @@ TEST_F(DevloreServerTest, RegistersTheFourClassesOfItsObjectMap)
 
 TEST_F(DevloreServerTest, StaysLoadedWhileOneOfItsObjectsLivesAndUnregisters)
 {
-    ASSERT_EQ(CanUnloadNow(), S_OK);
+    ASSERT_EQ(m_devlore->CanUnloadNow(), S_OK);
     plat::CComPtr<IUnknown> provider;
     ASSERT_EQ(plat::CreateInstanceByName(u"Devlore.ResourceProvider", IUnknown::kIid, provider.OutVoid()), S_OK);
-    EXPECT_EQ(CanUnloadNow(), S_FALSE);
+    EXPECT_EQ(m_devlore->CanUnloadNow(), S_FALSE);
     provider.Reset();
-    EXPECT_EQ(CanUnloadNow(), S_OK);
+    EXPECT_EQ(m_devlore->CanUnloadNow(), S_OK);
 
-    EXPECT_EQ(m_devlore->Function<HRESULT (*)()>("DllUnregisterServer")(), S_OK);
+    EXPECT_EQ(m_devlore->Unregister(), S_OK);
     EXPECT_FALSE(KeyExists(u"Devlore.Context")) << "unregistered";
 }
 

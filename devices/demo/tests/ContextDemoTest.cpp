@@ -9,12 +9,11 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "core/com/ObjectShells.h"
-#include "platform/base/DynamicLibrary.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
-#include "platform/com/ServerRegistration.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingSDKManager.h"
+#include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -181,8 +180,7 @@ protected:
     {
         CComTest::SetUp();
         std::string error;
-        ASSERT_EQ(plat::RegisterServerModule(DEVLORE_FILE, error), S_OK) << error;
-        m_devlore = plat::CDynamicLibrary::Open(DEVLORE_FILE, error);
+        m_devlore = CRegisteredDevlore::Register(DEVLORE_FILE, error);
         ASSERT_TRUE(m_devlore) << error;
     }
     void TearDown() override
@@ -191,11 +189,22 @@ protected:
         CComTest::TearDown();
     }
 
-    HRESULT DevloreCanUnloadNow() const { return m_devlore->Function<HRESULT (*)()>("DllCanUnloadNow")(); }
-
     CTestRegistry m_registry;
     CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    std::unique_ptr<plat::CDynamicLibrary> m_devlore;
+    std::unique_ptr<CRegisteredDevlore> m_devlore;
+};
+
+// Disconnects a scripted Context when the session ends, also after a failed
+// assertion: the GUI dispatcher holds the Context until then.
+class CScriptedContextDisconnect {
+public:
+    explicit CScriptedContextDisconnect(const CScriptObject& context) : m_context(context) {}
+    ~CScriptedContextDisconnect() { EXPECT_EQ(m_context.Call(u"Disconnect").hr, S_OK) << "Disconnect"; }
+    CScriptedContextDisconnect(const CScriptedContextDisconnect&) = delete;
+    CScriptedContextDisconnect& operator=(const CScriptedContextDisconnect&) = delete;
+
+private:
+    const CScriptObject& m_context;
 };
 
 // The script's session: a Context by name, the sample device loaded, one
@@ -206,6 +215,7 @@ void RunContextScriptSession(const std::function<HRESULT()>& devloreCanUnloadNow
     HRESULT created = E_FAIL;
     CScriptObject context = CScriptObject::Create(u"Devlore.Context", &created);
     ASSERT_EQ(created, S_OK);
+    const CScriptedContextDisconnect disconnect(context);
     ASSERT_EQ(context.Call(u"Init", {u"demo"}).hr, S_OK);
     ASSERT_EQ(context.Call(u"InitProcessingModel").hr, S_OK);
     EXPECT_EQ(devloreCanUnloadNow(), S_FALSE) << "the Context lives";
@@ -228,13 +238,12 @@ void RunContextScriptSession(const std::function<HRESULT()>& devloreCanUnloadNow
     EXPECT_EQ(sink->Count("ShowObject"), 1u);
 
     EXPECT_EQ(manage->UnAdviseDirect(sinkId), S_OK);
-    EXPECT_EQ(context.Call(u"Disconnect").hr, S_OK);
 }
 
 TEST_F(ContextScriptTest, AScriptStartsAContextShowsAnObjectAndLetsTheModuleUnload)
 {
-    RunContextScriptSession([this] { return DevloreCanUnloadNow(); });
-    EXPECT_EQ(DevloreCanUnloadNow(), S_OK) << "every object of the module is gone";
+    RunContextScriptSession([this] { return m_devlore->CanUnloadNow(); });
+    EXPECT_EQ(m_devlore->CanUnloadNow(), S_OK) << "every object of the module is gone";
 }
 
 } // namespace

@@ -205,11 +205,11 @@ void ComGUI::GUIDisconnect()
         }
     };
     const SinkMap<IDDGUI> direct = m_directSinks;
-    for (const auto& [id, sink] : direct)
-        tell([&](VARIANT_BOOL* answer) { sink->Disconnect(answer); });
+    for (const auto& entry : direct)
+        tell([&](VARIANT_BOOL* answer) { entry.second->Disconnect(answer); });
     const SinkMap<IDDGUIMarshal> marshal = m_marshalSinks;
-    for (const auto& [id, sink] : marshal)
-        tell([&](VARIANT_BOOL* answer) { sink->GUIDisconnect(answer); });
+    for (const auto& entry : marshal)
+        tell([&](VARIANT_BOOL* answer) { entry.second->GUIDisconnect(answer); });
     if (const plat::CComPtr<IDDGUI> control = m_messageControl) {
         tell([&](VARIANT_BOOL* answer) { control->Disconnect(answer); });
         m_messageControl.Reset();

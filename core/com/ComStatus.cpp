@@ -2,6 +2,7 @@
 
 #include "core/automation/AutomationConversions.h"
 #include "core/automation/Wrappers.h"
+#include "core/com/AnswerNewObject.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
@@ -21,21 +22,6 @@ HRESULT ComStatus::Bind(ILibraryContext* core, i_enumDDAccessType mode, CObjectR
     return S_OK;
 }
 
-template <typename I, typename Object>
-HRESULT ComStatus::AnswerCopy(I** result, std::unique_ptr<Object> object)
-{
-    if (!object) {
-        *result = nullptr;
-        return S_OK;
-    }
-    I* wrapped = WrapAs<I>(object.get(), {.registry = m_registry, .owner = object.get()});
-    if (!wrapped)
-        return E_FAIL;
-    object.release();
-    *result = wrapped;
-    return S_OK;
-}
-
 template <typename Read>
 HRESULT ComStatus::AnswerStoreCopy(ICDDDefinition** result, Read&& read)
 {
@@ -44,7 +30,7 @@ HRESULT ComStatus::AnswerStoreCopy(ICDDDefinition** result, Read&& read)
     return dtm::Guarded([&] {
         if (!m_store)
             return E_FAIL;
-        return AnswerCopy(result, read(*m_store));
+        return AnswerNewObject(result, read(*m_store), m_registry);
     });
 }
 
@@ -65,7 +51,7 @@ HRESULT ComStatus::get_DefinitionSet(i_enumDDObjectKind kind, ICDDDefinitionSet*
     return dtm::Guarded([&] {
         if (!m_store)
             return E_FAIL;
-        return AnswerCopy(result, m_store->GetDefinitionSet(kind));
+        return AnswerNewObject(result, m_store->GetDefinitionSet(kind), m_registry);
     });
 }
 
@@ -77,7 +63,7 @@ HRESULT ComStatus::ReadObject(ICDDDefinition* definition, ICDDObject** result)
         const CDDDefinition* read = Unwrap(definition);
         if (!m_store || !read)
             return E_FAIL;
-        return AnswerCopy(result, m_store->ReadObject(*read));
+        return AnswerNewObject(result, m_store->ReadObject(*read), m_registry);
     });
 }
 

@@ -9,8 +9,6 @@
 // locked already (an edit holds it) is left alone and answers false.
 #include "core/com/ContextServiceObject.h"
 
-#include <memory>
-
 class CObjectRegistry;
 class IDataStore;
 class ILibraryContext;
@@ -47,9 +45,6 @@ public:
     HRESULT put_IsDirty(VARIANT_BOOL value) override;
 
 private:
-    // Wraps a new object of the store, its own owner; null stays null.
-    template <typename I, typename Object>
-    HRESULT AnswerCopy(I** result, std::unique_ptr<Object> object);
     template <typename Read>
     HRESULT AnswerStoreCopy(ICDDDefinition** result, Read&& read);
     template <typename Set>

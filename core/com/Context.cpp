@@ -8,9 +8,9 @@
 #include "core/com/ComError.h"
 #include "core/com/ComGUI.h"
 #include "core/com/ComInformation.h"
+#include "core/com/ComProcessingModel.h"
 #include "core/com/ComStatus.h"
 #include "core/com/CommunicationAdaptor.h"
-#include "core/com/ObjectShells.h"
 #include "core/com/TraceConnector.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandler.h"
@@ -268,9 +268,10 @@ HRESULT CContext::get_TypesFactory(IKVXPBTypesFactory** result)
 
 HRESULT CContext::get_ProcessingModel(IDDProcessingModel** result)
 {
-    return Answer(result, [](ILibraryContext&, IDDProcessingModel** answer) {
-        return AnswerBoundObject<dtm::CObjectShell<IDDProcessingModel, IDDProcessingModelMarshal>>(
-            answer, [](auto&) { return S_OK; });
+    return Answer(result, [&](ILibraryContext& core, IDDProcessingModel** answer) {
+        return AnswerBoundObject<ComProcessingModel>(answer, [&](ComProcessingModel& model) {
+            return model.Bind(core.getProcessingModel(), m_registry, static_cast<IDDContext*>(this));
+        });
     });
 }
 

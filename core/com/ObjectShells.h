@@ -19,7 +19,6 @@
 
 // X(Class, interfaces...)
 #define DTM_OBJECT_SHELLS(X) \
-    X(ComProcessingModel, IDDProcessingModel, IDDProcessingModelMarshal) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \

@@ -17,11 +17,17 @@ namespace {
 
 constexpr int kFieldPadding = 8;
 constexpr int kPageStep = 8;
+constexpr int kEditId = 1001;
 
 struct CComboState {
     HFONT font = nullptr;
     CListItems items;
     bool dropped = false;
+    // The edit field of a drop-down or simple combo, and the edit class's procedure its keys go on to.
+    HWND edit = nullptr;
+    WNDPROC editProc = nullptr;
+    // Set while the combo writes the edit field itself: no CBN_EDITCHANGE then.
+    bool writingEdit = false;
 };
 
 CControlStates<CComboState>& States()
@@ -40,9 +46,66 @@ int FieldHeight(HWND hwnd)
     return LineHeight(hwnd) + kFieldPadding;
 }
 
-// The field alone while closed; the field and the list of entries (in a one-pixel frame) while dropped.
-int WantedHeight(HWND hwnd)
+DWORD Kind(HWND hwnd)
 {
+    return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & 3;
+}
+
+bool IsSimple(HWND hwnd)
+{
+    return Kind(hwnd) == CBS_SIMPLE;
+}
+
+// The edit field's place: inside the field's sunken edge, left of the drop button when there is one.
+RECT EditPlace(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT place{2, 2, client.right - 2, FieldHeight(hwnd) - 2};
+    if (!IsSimple(hwnd))
+        place.right -= CNonClientMetrics::kScrollBar;
+    place.right = std::max(place.left, place.right);
+    return place;
+}
+
+void PlaceEdit(HWND hwnd)
+{
+    if (HWND edit = States().Of(hwnd).edit) {
+        const RECT place = EditPlace(hwnd);
+        MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    }
+}
+
+void WriteEdit(HWND hwnd, const std::u16string& text)
+{
+    HWND edit = States().Of(hwnd).edit;
+    States().Of(hwnd).writingEdit = true;
+    SetWindowTextW(edit, text.c_str());
+    States().Of(hwnd).writingEdit = false;
+}
+
+// The chosen entry stays chosen only while the edit field holds its text.
+void KeepChoiceOnlyForItsText(HWND hwnd)
+{
+    CListItems& items = States().Of(hwnd).items;
+    if (items.Selection() >= 0 && items.Text(static_cast<WPARAM>(items.Selection())) !=
+                                      GetWindowTextString(States().Of(hwnd).edit))
+        items.Answer(EListRequest::Select, static_cast<WPARAM>(-1), 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void EditChanged(HWND hwnd)
+{
+    KeepChoiceOnlyForItsText(hwnd);
+    CControlSupport::NotifyParent(hwnd, CBN_EDITCHANGE);
+}
+
+// The field alone while closed; the field and the list of entries (in a one-pixel frame) while dropped.
+// A simple combo keeps the height it is given.
+int WantedHeight(HWND hwnd, int given)
+{
+    if (IsSimple(hwnd))
+        return given;
     const CComboState& state = States().Of(hwnd);
     if (!state.dropped)
         return FieldHeight(hwnd);
@@ -54,7 +117,7 @@ void FitHeight(HWND hwnd)
 {
     RECT rect;
     GetWindowRect(hwnd, &rect);
-    SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, WantedHeight(hwnd),
+    SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, WantedHeight(hwnd, rect.bottom - rect.top),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -64,13 +127,15 @@ void ShowSelection(HWND hwnd)
 {
     const CListItems& items = States().Of(hwnd).items;
     const std::u16string text = items.Selection() >= 0 ? items.Text(static_cast<WPARAM>(items.Selection())) : u"";
+    if (States().Of(hwnd).edit)
+        WriteEdit(hwnd, text);
     DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void ShowDropDown(HWND hwnd, bool show)
 {
-    if (States().Of(hwnd).dropped == show)
+    if (IsSimple(hwnd) || States().Of(hwnd).dropped == show)
         return;
     if (show)
         CControlSupport::NotifyParent(hwnd, CBN_DROPDOWN);
@@ -96,9 +161,18 @@ void Choose(HWND hwnd, LRESULT index)
 
 void Click(HWND hwnd, LPARAM lParam)
 {
-    SetFocus(hwnd);
+    if (!States().Of(hwnd).edit || GetFocus() != States().Of(hwnd).edit)
+        SetFocus(hwnd);
     const int y = GET_Y_LPARAM(lParam);
     const int field = FieldHeight(hwnd);
+    if (IsSimple(hwnd)) {
+        if (y > field) {
+            const LRESULT row = (y - field - 1) / LineHeight(hwnd);
+            if (row < States().Of(hwnd).items.Count())
+                Choose(hwnd, row);
+        }
+        return;
+    }
     if (y < field || !States().Of(hwnd).dropped) {
         ShowDropDown(hwnd, !States().Of(hwnd).dropped);
         return;
@@ -165,10 +239,15 @@ void PaintField(HDC hdc, HWND hwnd, HBRUSH brush, const RECT& field)
     RECT inside = field;
     DrawEdge(hdc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     FillRect(hdc, &inside, brush);
+    if (IsSimple(hwnd))
+        return;
     RECT button{std::max(inside.left, inside.right - CNonClientMetrics::kScrollBar), inside.top, inside.right,
                 inside.bottom};
     DrawEdge(hdc, &button, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     DrawDropArrow(hdc, button);
+    // The edit field shows and draws its own text.
+    if (States().Of(hwnd).edit)
+        return;
     RECT text{inside.left + 1, inside.top + 1, button.left - 1, inside.bottom - 1};
     const bool focused = GetFocus() == hwnd && !States().Of(hwnd).dropped;
     if (!IsWindowEnabled(hwnd))
@@ -203,7 +282,7 @@ void Paint(HWND hwnd)
     GetClientRect(hwnd, &client);
     const int field = FieldHeight(hwnd);
     PaintField(hdc, hwnd, brush, RECT{0, 0, client.right, std::min<LONG>(field, client.bottom)});
-    if (States().Of(hwnd).dropped)
+    if (States().Of(hwnd).dropped || IsSimple(hwnd))
         PaintList(hdc, hwnd, brush, RECT{0, field, client.right, client.bottom});
     SelectObject(hdc, previous);
     EndPaint(hwnd, &paint);
@@ -263,6 +342,70 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The edit field's keys that move in the list go to the combo; the rest are the edit's.
+LRESULT EditFieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND combo = GetParent(edit);
+    const bool listKey = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT ||
+                         wParam == VK_F4;
+    if (message == WM_KEYDOWN && listKey) {
+        PressKey(combo, static_cast<int>(wParam));
+        return 0;
+    }
+    if (message == WM_SYSKEYDOWN && (wParam == VK_DOWN || wParam == VK_UP))
+        return SendMessageW(combo, message, wParam, lParam);
+    if (message == WM_KILLFOCUS && reinterpret_cast<HWND>(wParam) != combo)
+        ShowDropDown(combo, false);
+    return CallWindowProcW(States().Of(combo).editProc, edit, message, wParam, lParam);
+}
+
+void CreateEditField(HWND hwnd)
+{
+    if (Kind(hwnd) == CBS_DROPDOWNLIST)
+        return;
+    const RECT place = EditPlace(hwnd);
+    const DWORD upperCase = (GetWindowLongW(hwnd, GWL_STYLE) & CBS_UPPERCASE) ? ES_UPPERCASE : 0;
+    HWND edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | upperCase, place.left,
+                                place.top, place.right - place.left, place.bottom - place.top, hwnd,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
+    CComboState& state = States().Of(hwnd);
+    state.edit = edit;
+    state.editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditFieldProc)));
+}
+
+// The window text of a combo with an edit field is the edit's.
+bool EditTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    HWND edit = States().Of(hwnd).edit;
+    if (!edit)
+        return false;
+    switch (message) {
+    case WM_SETTEXT:
+        WriteEdit(hwnd, lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"");
+        DefWindowProcW(hwnd, message, wParam, lParam);
+        KeepChoiceOnlyForItsText(hwnd);
+        result = TRUE;
+        return true;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        result = SendMessageW(edit, message, wParam, lParam);
+        return true;
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == edit && HIWORD(wParam) == EN_CHANGE && !States().Of(hwnd).writingEdit)
+            EditChanged(hwnd);
+        result = 0;
+        return true;
+    case WM_SETFOCUS:
+        SetFocus(edit);
+        CControlSupport::NotifyParent(hwnd, CBN_SETFOCUS);
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -273,12 +416,20 @@ LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
             FitHeight(hwnd);
         return result;
     }
+    if (EditTextMessage(hwnd, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_CREATE:
         FitHeight(hwnd);
+        CreateEditField(hwnd);
         return 0;
-    case WM_WINDOWPOSCHANGING:
-        reinterpret_cast<WINDOWPOS*>(lParam)->cy = WantedHeight(hwnd);
+    case WM_WINDOWPOSCHANGING: {
+        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        position->cy = WantedHeight(hwnd, position->cy);
+        return 0;
+    }
+    case WM_SIZE:
+        PlaceEdit(hwnd);
         return 0;
     case WM_GETDLGCODE:
         return DialogCode(hwnd, lParam);
@@ -304,6 +455,9 @@ LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         CControlSupport::NotifyParent(hwnd, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        // Handing the focus on to its own edit field is no leaving.
+        if (States().Of(hwnd).edit && reinterpret_cast<HWND>(wParam) == States().Of(hwnd).edit)
+            return 0;
         ShowDropDown(hwnd, false);
         InvalidateRect(hwnd, nullptr, TRUE);
         CControlSupport::NotifyParent(hwnd, CBN_KILLFOCUS);

@@ -3,6 +3,7 @@
 #include "platform/ui/BitmapSurface.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
 
 namespace plat {
 
@@ -47,6 +48,13 @@ HDC CDeviceContext::OpenMemory()
 
 void CDeviceContext::Draw(CDrawOp op)
 {
+    if (viewportOrigin.x != 0 || viewportOrigin.y != 0) {
+        const auto [dx, dy] = viewportOrigin;
+        op.from = POINT{op.from.x + dx, op.from.y + dy};
+        op.to = POINT{op.to.x + dx, op.to.y + dy};
+        OffsetRect(&op.rect, dx, dy);
+        OffsetRect(&op.clip, dx, dy);
+    }
     if (surface)
         surface->Draw(op);
     else if (record)

@@ -42,6 +42,8 @@ public:
     int rop2 = 13;
     UINT textAlign = 0;
     POINT position;
+    // Where the logical origin lies on the device: every drawing is moved by it.
+    POINT viewportOrigin{0, 0};
 
 private:
     static HDC Add(std::unique_ptr<CDeviceContext> context);

@@ -330,6 +330,26 @@ UINT GetTextAlign(HDC hdc)
     return context ? context->textAlign : 0xFFFFFFFF;
 }
 
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous)
+{
+    CDeviceContext* context = CDeviceContext::Find(hdc);
+    if (!context)
+        return FALSE;
+    if (previous)
+        *previous = context->viewportOrigin;
+    context->viewportOrigin = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetViewportOrgEx(HDC hdc, POINT* origin)
+{
+    const CDeviceContext* context = CDeviceContext::Find(hdc);
+    if (!context || !origin)
+        return FALSE;
+    *origin = context->viewportOrigin;
+    return TRUE;
+}
+
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous)
 {
     CDeviceContext* context = CDeviceContext::Find(hdc);

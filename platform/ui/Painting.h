@@ -208,6 +208,9 @@ int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 UINT SetTextAlign(HDC hdc, UINT align);
 UINT GetTextAlign(HDC hdc);
+// The device point the logical origin (0, 0) maps to.
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous);
+BOOL GetViewportOrgEx(HDC hdc, POINT* origin);
 
 // Lines leave out their last point.
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);

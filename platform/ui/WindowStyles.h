@@ -64,6 +64,8 @@ constexpr DWORD SS_TYPEMASK = 0x001F;
 constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Combo box.
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr DWORD CBS_UPPERCASE = 0x2000;
 

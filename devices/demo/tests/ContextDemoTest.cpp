@@ -2,12 +2,18 @@
 // without the SDK manager, the objects each read makes (each holding the
 // Context), GUI marshalers advised on the GUI dispatcher, and the
 // script-level client that reaches everything by name from a registered
-// Devlore, down to the module's unload.
+// Devlore: the device online through the simulated DP-V1 device as the main
+// communication object, a write, the data set saved and loaded, down to the
+// module's unload.
 #include "core/com/Context.h"
 
 #include "core/processing/DeviceLibraryFolders.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/LibraryContextInterface.h"
+#include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/SampleImageBytes.h"
+#include "devices/simulator/SimulatedCommunication.h"
 #include "core/com/ObjectShells.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
@@ -107,6 +113,7 @@ TEST_F(ContextDemoTest, EachReadMakesANewObjectThatHoldsTheContext)
         std::function<HRESULT(IUnknown**)> read;
     } reads[] = {
         {"TypesFactory", [&](IUnknown** r) { return m_context->get_TypesFactory(reinterpret_cast<IKVXPBTypesFactory**>(r)); }},
+        {"ProcessingModel", [&](IUnknown** r) { return m_context->get_ProcessingModel(reinterpret_cast<IDDProcessingModel**>(r)); }},
         {"ErrorHandler", [&](IUnknown** r) { return m_context->get_ErrorHandler(reinterpret_cast<IDDError**>(r)); }},
         {"Information", [&](IUnknown** r) { return m_context->get_Information(reinterpret_cast<IDDInformation**>(r)); }},
         {"Status online", [&](IUnknown** r) { return m_context->get_Status(i_ddmaTOnline, reinterpret_cast<IDDStatus**>(r)); }},
@@ -243,6 +250,119 @@ void RunContextScriptSession(const std::function<HRESULT()>& devloreCanUnloadNow
 TEST_F(ContextScriptTest, AScriptStartsAContextShowsAnObjectAndLetsTheModuleUnload)
 {
     RunContextScriptSession([this] { return m_devlore->CanUnloadNow(); });
+    EXPECT_EQ(m_devlore->CanUnloadNow(), S_OK) << "every object of the module is gone";
+}
+
+// A variable of the sample device by its id, through a Status object.
+SScriptResult DemoDefinition(const CScriptObject& status, demo::EDemoObjectId id)
+{
+    return status.Get(u"DefinitionById", {INT(id)});
+}
+
+// The float value of a variable read through the processing model (online:
+// from the device).
+float ReadFloatThroughModel(const CScriptObject& model, i_enumDDAccessType access, const SScriptResult& definition)
+{
+    EXPECT_EQ(model.Call(u"ReadVariable", {INT(access), definition.value}).hr, S_OK);
+    const SScriptResult value = model.Call(u"ReadVariableValue", {INT(access), definition.value});
+    const SScriptResult number = value.Object().Get(u"Float");
+    return number.value.vt == VT_R4 ? number.value.fltVal : -1.0f;
+}
+
+// Writes a float through the processing model, as a client edits a value
+// it read; the builtin response.
+LONG WriteFloatThroughModel(const CScriptObject& model, i_enumDDAccessType access, const SScriptResult& definition,
+                            float value)
+{
+    const SScriptResult read = model.Call(u"ReadVariableValue", {INT(access), definition.value});
+    EXPECT_EQ(read.Object().Put(u"ValueAsVariant", FLOAT(value)), S_OK);
+    const SScriptResult written = model.Call(u"WriteVariableValue", {INT(access), definition.value, read.value});
+    EXPECT_EQ(written.hr, S_OK);
+    return written.value.lVal;
+}
+
+// The host's FDT state "online", which lets transactions pass: a host keeps
+// it in its reserved variable through the core in its own process, as the
+// host support objects reach the core (GetContextPtr).
+void PutContextOnline(const CScriptObject& context)
+{
+    plat::CComPtr<IDDContextPointer> pointer;
+    ASSERT_EQ(context.Get()->QueryInterface(IDDContextPointer::kIid, pointer.OutVoid()), S_OK);
+    LONG_PTR address = 0;
+    ASSERT_EQ(pointer->GetContextPtr(&address), S_OK);
+    ILibraryContext* core = LiveLibraryContext(address);
+    ASSERT_NE(core, nullptr);
+    auto* model = dynamic_cast<CProcessingModel*>(core->getProcessingModel());
+    ASSERT_NE(model, nullptr);
+    const std::unique_ptr<CDDDefinition> state = core->getDataStore(i_ddmaTOnline)->GetDefinition("__KVX__FDTDTMState");
+    ASSERT_NE(state, nullptr);
+    model->writeValueToStatus(i_ddmaTOnline, *state, CDDCommonVariant(static_cast<long>(i_enFDTOnline)));
+}
+
+// The session of a host with a device online: the simulated DP-V1 device
+// as the main communication object in mode 3, the FDT state online, the
+// upload menu's calibration points
+// read online and shown to a direct GUI sink, one of them written, and the
+// data set saved and loaded back over a changed offline value.
+void RunOnlineContextScriptSession(CSimulatedCommunication& device)
+{
+    constexpr std::int32_t kTransducerSlot = 2;
+    constexpr std::int32_t kCalPointHiIndex = 27;
+    constexpr std::int32_t kCalPointLoIndex = 28;
+    constexpr std::int32_t kSensorHiLimIndex = 25;
+    constexpr std::int32_t kUnitIndex = 34;
+    device.Device().Image().Put(kTransducerSlot, kCalPointHiIndex, sampleimage::kFloat1500);
+    device.Device().Image().Put(kTransducerSlot, kCalPointLoIndex, sampleimage::kFloat75);
+    device.Device().Image().Put(kTransducerSlot, kSensorHiLimIndex, sampleimage::kFloat1500);
+    device.Device().Image().Put(kTransducerSlot, kUnitIndex, sampleimage::kUnitBar);
+
+    CScriptObject context = CScriptObject::Create(u"Devlore.Context");
+    ASSERT_FALSE(context.IsEmpty());
+    const CScriptedContextDisconnect disconnect(context);
+    ASSERT_EQ(context.Call(u"Init", {u"demo"}).hr, S_OK);
+    ASSERT_EQ(context.Call(u"InitProcessingModel").hr, S_OK);
+    ASSERT_EQ(context.Call(u"SetMainCommunicationObject", {static_cast<IDispatch*>(&device)}).hr, S_OK);
+    ASSERT_EQ(context.Get(u"Communication").Object().Put(u"CommunicationMode", INT(i_kvxMCommunicate)), S_OK);
+
+    const CScriptObject online = context.Get(u"Status", {INT(i_ddmaTOnline)}).Object();
+    PutContextOnline(context);
+
+    const SScriptResult gui = context.Get(u"DDDTMGUI");
+    plat::CComPtr<IDDGUIManage> manage;
+    ASSERT_EQ(gui.Object().Get()->QueryInterface(IDDGUIManage::kIid, manage.OutVoid()), S_OK);
+    plat::CComPtr<CRecordingGUISink> sink = plat::CreateComObject<CRecordingGUISink>();
+    LONG sinkId = 0;
+    ASSERT_EQ(manage->AdviseDirect(sink.Get(), &sinkId), S_OK);
+
+    const CScriptObject model = context.Get(u"ProcessingModel").Object();
+    ASSERT_FALSE(model.IsEmpty());
+    const SScriptResult sensorHiLim = DemoDefinition(online, demo::kSensorHiLim);
+    EXPECT_FLOAT_EQ(ReadFloatThroughModel(model, i_ddmaTOnline, sensorHiLim), 1500.0f) << "the device image";
+    const SScriptResult calPointHi = DemoDefinition(online, demo::kCalPointHi);
+    const SScriptResult calPointLo = DemoDefinition(online, demo::kCalPointLo);
+    EXPECT_FLOAT_EQ(ReadFloatThroughModel(model, i_ddmaTOnline, calPointHi), 1500.0f) << "the device image";
+    EXPECT_FLOAT_EQ(ReadFloatThroughModel(model, i_ddmaTOnline, calPointLo), 75.0f) << "the device image";
+    EXPECT_GE(device.Device().Exchanges().size(), 2u) << "each read reached the device";
+    EXPECT_GE(sink->Count("ShowObject"), 2u) << "each value read is shown";
+
+    EXPECT_EQ(WriteFloatThroughModel(model, i_ddmaTOnline, calPointHi, 250.0f), i_BI_SUCCESS);
+    EXPECT_EQ(*device.Device().Image().Read(kTransducerSlot, kCalPointHiIndex), sampleimage::kFloat250);
+
+    const SScriptResult saved = model.Call(u"SerializePersistentData");
+    ASSERT_EQ(saved.hr, S_OK);
+    ASSERT_EQ(saved.value.vt, VT_ARRAY | VT_UI1);
+    const float offlineBefore = ReadFloatThroughModel(model, i_ddmaTOffline, calPointLo);
+    EXPECT_EQ(WriteFloatThroughModel(model, i_ddmaTOffline, calPointLo, offlineBefore + 1.0f), i_BI_SUCCESS);
+    ASSERT_EQ(model.Call(u"DeSerializePersistentData", {saved.value}).hr, S_OK);
+    EXPECT_FLOAT_EQ(ReadFloatThroughModel(model, i_ddmaTOffline, calPointLo), offlineBefore) << "the saved data set";
+
+    EXPECT_EQ(manage->UnAdviseDirect(sinkId), S_OK);
+}
+
+TEST_F(ContextScriptTest, AScriptReadsAndWritesTheSampleDeviceOnlineAndReloadsItsDataSet)
+{
+    plat::CComPtr<CSimulatedCommunication> device = plat::CreateComObject<CSimulatedCommunication>();
+    RunOnlineContextScriptSession(*device);
     EXPECT_EQ(m_devlore->CanUnloadNow(), S_OK) << "every object of the module is gone";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The common controls as Win32 code uses them: image lists, the tab control
-// ("SysTabControl32"), the report list view ("SysListView32"), tooltips
-// ("tooltips_class32") and the progress bar ("msctls_progress32"). Their
+// ("SysTabControl32"), the report list view ("SysListView32") with its
+// header ("SysHeader32"), tooltips ("tooltips_class32") and the progress bar
+// ("msctls_progress32"). Their
 // messages, styles, records and notifications keep the Win32 values and
 // layouts; InitCommonControls registers the window classes.
 #include "platform/ui/WindowMessages.h"
@@ -87,6 +88,48 @@ struct TCITEMW {
     LPARAM lParam = 0;
 };
 
+// ---- Header ----
+constexpr const char16_t* WC_HEADERW = u"SysHeader32";
+
+constexpr UINT HDM_FIRST = 0x1200;
+constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+constexpr UINT HDM_INSERTITEMW = HDM_FIRST + 10;
+constexpr UINT HDM_GETITEMW = HDM_FIRST + 11;
+constexpr UINT HDM_SETITEMW = HDM_FIRST + 12;
+
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+constexpr int HDF_LEFT = 0;
+constexpr int HDF_RIGHT = 1;
+constexpr int HDF_CENTER = 2;
+
+// A press and release of the left button on the same item.
+constexpr UINT HDN_ITEMCLICKW = static_cast<UINT>(-322);
+
+struct HDITEMW {
+    UINT mask = 0;
+    int cxy = 0;
+    LPWSTR pszText = nullptr;
+    void* hbm = nullptr;
+    int cchTextMax = 0;
+    int fmt = HDF_LEFT;
+    LPARAM lParam = 0;
+    int iImage = 0;
+    int iOrder = 0;
+};
+
+struct NMHEADERW {
+    NMHDR hdr;
+    int iItem = -1;
+    // 0 left, 1 right, 2 middle button.
+    int iButton = 0;
+    HDITEMW* pitem = nullptr;
+};
+
 // ---- List view, report view ----
 constexpr const char16_t* WC_LISTVIEWW = u"SysListView32";
 constexpr DWORD LVS_REPORT = 0x0001;
@@ -110,6 +153,7 @@ constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
 constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
 constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
 constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
 constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
 constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
 constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;

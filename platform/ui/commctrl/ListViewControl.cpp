@@ -5,6 +5,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/commctrl/ControlNotifications.h"
+#include "platform/ui/commctrl/HeaderControl.h"
 #include "platform/ui/commctrl/ImageList.h"
 
 #include <algorithm>
@@ -39,7 +40,10 @@ struct CListViewState {
     HIMAGELIST smallImages = nullptr;
     HIMAGELIST stateImages = nullptr;
     DWORD extended = 0;
+    HWND header = nullptr;
     int top = 0;
+    // The horizontal scroll position: the pixels of the columns left of the client area.
+    int left = 0;
     int selectionMark = -1;
 };
 
@@ -90,7 +94,7 @@ int LineHeight(HWND hwnd)
 
 int HeaderHeight(HWND hwnd)
 {
-    return LineHeight(hwnd) + 6;
+    return CHeaderControl::HeightFor(StateOf(hwnd).font);
 }
 
 int RowHeight(HWND hwnd)
@@ -121,10 +125,17 @@ int TotalWidth(const CListViewState& state)
     return ColumnLeft(state, state.columns.size());
 }
 
+// A column's left edge in the client area, moved by the horizontal scroll position.
+int ColumnX(const CListViewState& state, std::size_t column)
+{
+    return ColumnLeft(state, column) - state.left;
+}
+
 RECT RowRect(HWND hwnd, int index)
 {
-    const int top = HeaderHeight(hwnd) + (index - StateOf(hwnd).top) * RowHeight(hwnd);
-    return RECT{0, top, TotalWidth(StateOf(hwnd)), top + RowHeight(hwnd)};
+    const CListViewState& state = StateOf(hwnd);
+    const int top = HeaderHeight(hwnd) + (index - state.top) * RowHeight(hwnd);
+    return RECT{-state.left, top, TotalWidth(state) - state.left, top + RowHeight(hwnd)};
 }
 
 // Column 0's parts of a row: the state icon, the small image and the label.
@@ -138,9 +149,9 @@ SFirstCell FirstCell(HWND hwnd, int index)
 {
     const CListViewState& state = StateOf(hwnd);
     const RECT row = RowRect(hwnd, index);
-    const int right = state.columns.empty() ? 0 : state.columns[0].width;
+    const int right = (state.columns.empty() ? 0 : state.columns[0].width) - state.left;
     SFirstCell cell;
-    int x = 0;
+    int x = -state.left;
     const int stateWidth = HasStateIcons(state) ? StateIconSize(state).cx : 0;
     cell.stateIcon = RECT{x, row.top, x + stateWidth, row.bottom};
     x += stateWidth + state.rows[static_cast<std::size_t>(index)].indent * ImageSize(state.smallImages).cx;
@@ -204,23 +215,29 @@ bool SetItemState(HWND hwnd, int index, UINT newState, UINT mask)
     return ChangeState(hwnd, index, newState, mask);
 }
 
-// The vertical bar shows while there are more rows than fit, in step with the top row.
-void UpdateScrollBar(HWND hwnd)
+// Shows the bar `bar` while a page of `page` units shows less than all `count`, its thumb at `position`.
+void UpdateBar(HWND hwnd, int bar, int count, int page, int position)
 {
-    const CListViewState& state = StateOf(hwnd);
-    const int rows = static_cast<int>(state.rows.size());
-    const bool needed = rows > VisibleRows(hwnd);
-    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0))
-        ShowScrollBar(hwnd, SB_VERT, needed);
+    const DWORD styleBit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    const bool needed = count > page;
+    if (needed != ((GetWindowLongW(hwnd, GWL_STYLE) & styleBit) != 0))
+        ShowScrollBar(hwnd, bar, needed);
     if (!needed)
         return;
     SCROLLINFO info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = 0;
-    info.nMax = rows - 1;
-    info.nPage = static_cast<UINT>(VisibleRows(hwnd));
-    info.nPos = state.top;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    info.nMax = count - 1;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = position;
+    SetScrollInfo(hwnd, bar, &info, TRUE);
+}
+
+// The vertical bar shows while there are more rows than fit, in step with the top row.
+void UpdateScrollBar(HWND hwnd)
+{
+    const CListViewState& state = StateOf(hwnd);
+    UpdateBar(hwnd, SB_VERT, static_cast<int>(state.rows.size()), VisibleRows(hwnd), state.top);
 }
 
 // Scrolls to `top`, kept where the last row ends at the bottom or above.
@@ -251,6 +268,126 @@ void Scroll(HWND hwnd, WPARAM request)
     SetTop(hwnd, CControlSupport::ScrolledTop(request, state.top, VisibleRows(hwnd), static_cast<int>(state.rows.size())));
 }
 
+// Three rows for every notch of the wheel, towards the first row when it turns away from the user.
+void ScrollByWheel(HWND hwnd, WPARAM wParam)
+{
+    SetTop(hwnd, StateOf(hwnd).top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+}
+
+int ClientWidth(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return client.right;
+}
+
+// The header spans the columns, moved with them, and at least the client width.
+void PlaceHeader(HWND hwnd)
+{
+    const CListViewState& state = StateOf(hwnd);
+    if (state.header)
+        MoveWindow(state.header, -state.left, 0, std::max(ClientWidth(hwnd) + state.left, TotalWidth(state)),
+                   HeaderHeight(hwnd), TRUE);
+}
+
+// The horizontal bar shows while the columns are wider than the client area, in step with the scroll position.
+void UpdateHorizontalBar(HWND hwnd)
+{
+    const CListViewState& state = StateOf(hwnd);
+    UpdateBar(hwnd, SB_HORZ, TotalWidth(state), ClientWidth(hwnd), state.left);
+}
+
+// Scrolls the columns to `left`, kept where the last column ends at the right edge or further right.
+void SetLeft(HWND hwnd, int left)
+{
+    CListViewState& state = StateOf(hwnd);
+    const int before = state.left;
+    state.left = std::clamp(left, 0, std::max(0, TotalWidth(state) - ClientWidth(hwnd)));
+    if (state.left != before)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateHorizontalBar(hwnd);
+    PlaceHeader(hwnd);
+}
+
+void ScrollHorizontally(HWND hwnd, WPARAM request)
+{
+    const int left = StateOf(hwnd).left;
+    const int page = std::max(1, ClientWidth(hwnd));
+    switch (LOWORD(request)) {
+    case SB_LINELEFT:
+        SetLeft(hwnd, left - CListViewControl::kHorizontalLine);
+        break;
+    case SB_LINERIGHT:
+        SetLeft(hwnd, left + CListViewControl::kHorizontalLine);
+        break;
+    case SB_PAGELEFT:
+        SetLeft(hwnd, left - page);
+        break;
+    case SB_PAGERIGHT:
+        SetLeft(hwnd, left + page);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        SetLeft(hwnd, HIWORD(request));
+        break;
+    case SB_LEFT:
+        SetLeft(hwnd, 0);
+        break;
+    case SB_RIGHT:
+        SetLeft(hwnd, TotalWidth(StateOf(hwnd)));
+        break;
+    default:
+        break;
+    }
+}
+
+// The columns' widths or number changed: the header, the scroll position and the bar follow.
+void ColumnsChanged(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    SetLeft(hwnd, StateOf(hwnd).left);
+}
+
+HDITEMW HeaderItemOf(SColumn& column)
+{
+    HDITEMW item;
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.pszText = column.text.data();
+    item.cxy = column.width;
+    item.fmt = column.format & 3;
+    return item;
+}
+
+// Tells the header of column `index` as inserted (HDM_INSERTITEMW) or changed (HDM_SETITEMW).
+void MirrorColumn(HWND hwnd, std::size_t index, UINT message)
+{
+    CListViewState& state = StateOf(hwnd);
+    if (!state.header)
+        return;
+    HDITEMW item = HeaderItemOf(state.columns[index]);
+    SendMessageW(state.header, message, index, reinterpret_cast<LPARAM>(&item));
+}
+
+void CreateHeader(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    StateOf(hwnd).header = CreateWindowExW(0, CHeaderControl::kClassName, u"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                           client.right, HeaderHeight(hwnd), hwnd, nullptr, nullptr, nullptr);
+}
+
+// The list view's font is its header's too.
+void SetFont(HWND hwnd, WPARAM font, LPARAM redraw)
+{
+    StateOf(hwnd).font = reinterpret_cast<HFONT>(font);
+    if (HWND header = StateOf(hwnd).header)
+        SendMessageW(header, WM_SETFONT, font, redraw);
+    PlaceHeader(hwnd);
+    SetTop(hwnd, StateOf(hwnd).top);
+    if (LOWORD(static_cast<DWORD_PTR>(redraw)))
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 // A user's choice: the item alone selected and focused.
 void Choose(HWND hwnd, int index)
 {
@@ -277,13 +414,14 @@ int HitTest(HWND hwnd, LVHITTESTINFO& info)
     info.flags = LVHT_NOWHERE;
     info.iItem = -1;
     info.iSubItem = 0;
-    if (info.pt.y < HeaderHeight(hwnd) || info.pt.x < 0 || info.pt.x >= TotalWidth(state))
+    const int x = info.pt.x + state.left;
+    if (info.pt.y < HeaderHeight(hwnd) || x < 0 || x >= TotalWidth(state))
         return -1;
     const int index = state.top + (info.pt.y - HeaderHeight(hwnd)) / RowHeight(hwnd);
     if (!IsRow(state, index))
         return -1;
     for (std::size_t column = state.columns.size(); column-- > 0;)
-        if (info.pt.x >= ColumnLeft(state, column)) {
+        if (x >= ColumnLeft(state, column)) {
             info.iSubItem = static_cast<int>(column);
             break;
         }
@@ -298,35 +436,21 @@ int HitTest(HWND hwnd, LVHITTESTINFO& info)
     return index;
 }
 
-// The column whose header spans `x`; -1 for none.
-int HeaderColumnAt(HWND hwnd, int x)
+// The header's HDN_ITEMCLICKW becomes the list view's LVN_COLUMNCLICK to its own parent.
+LRESULT HeaderNotified(HWND hwnd, const NMHDR& header)
 {
-    const CListViewState& state = StateOf(hwnd);
-    if (x < 0)
-        return -1;
-    for (std::size_t column = 0; column < state.columns.size(); ++column)
-        if (x < ColumnLeft(state, column + 1))
-            return static_cast<int>(column);
-    return -1;
-}
-
-void ClickHeader(HWND hwnd, int column)
-{
+    if (header.hwndFrom != StateOf(hwnd).header || header.code != HDN_ITEMCLICKW)
+        return 0;
     NMLISTVIEW click;
     click.iItem = -1;
-    click.iSubItem = column;
+    click.iSubItem = reinterpret_cast<const NMHEADERW&>(header).iItem;
     CControlNotifications::Notify(hwnd, click.hdr, LVN_COLUMNCLICK);
+    return 0;
 }
 
 void Click(HWND hwnd, LPARAM lParam, UINT code)
 {
     SetFocus(hwnd);
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (point.y >= 0 && point.y < HeaderHeight(hwnd)) {
-        if (const int column = HeaderColumnAt(hwnd, point.x); column >= 0 && code == NM_CLICK)
-            ClickHeader(hwnd, column);
-        return;
-    }
     LVHITTESTINFO hit;
     hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const int index = HitTest(hwnd, hit);
@@ -403,22 +527,6 @@ void DrawCellText(HDC hdc, const std::u16string& text, RECT cell, int format)
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentOf(format));
 }
 
-void PaintHeader(HWND hwnd, HDC hdc, const RECT& client)
-{
-    const CListViewState& state = StateOf(hwnd);
-    const int height = HeaderHeight(hwnd);
-    const RECT header{0, 0, client.right, height};
-    FillRect(hdc, &header, GetSysColorBrush(COLOR_BTNFACE));
-    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-    for (std::size_t column = 0; column < state.columns.size(); ++column) {
-        const int left = ColumnLeft(state, column);
-        const RECT cell{left, 0, left + state.columns[column].width, height};
-        DrawCellText(hdc, state.columns[column].text, cell, state.columns[column].format);
-        CControlNotifications::Line(hdc, cell.right - 1, 0, cell.right - 1, height, COLOR_BTNSHADOW);
-    }
-    CControlNotifications::Line(hdc, 0, height - 1, client.right, height - 1, COLOR_BTNSHADOW);
-}
-
 void PaintCheckBox(HDC hdc, const RECT& place, bool checked)
 {
     const int left = place.left + (place.right - place.left - CListViewControl::kCheckBoxSize) / 2;
@@ -464,7 +572,7 @@ void PaintRow(HWND hwnd, HDC hdc, int index, COLORREF textColor)
     }
     PaintImages(hwnd, hdc, index);
     for (std::size_t column = 0; column < state.columns.size(); ++column) {
-        const int left = ColumnLeft(state, column);
+        const int left = ColumnX(state, column);
         RECT cell{left, first.label.top, left + state.columns[column].width, first.label.bottom};
         if (column == 0)
             cell.left = first.label.left - CListViewControl::kTextPadding / 2;
@@ -484,11 +592,11 @@ void PaintGrid(HWND hwnd, HDC hdc, const RECT& client)
     const CListViewState& state = StateOf(hwnd);
     const int header = HeaderHeight(hwnd);
     for (std::size_t column = 1; column <= state.columns.size(); ++column) {
-        const int x = ColumnLeft(state, column) - 1;
+        const int x = ColumnX(state, column) - 1;
         CControlNotifications::Line(hdc, x, header, x, client.bottom, COLOR_BTNFACE);
     }
     for (int y = header + RowHeight(hwnd) - 1; y < client.bottom; y += RowHeight(hwnd))
-        CControlNotifications::Line(hdc, 0, y, TotalWidth(state), y, COLOR_BTNFACE);
+        CControlNotifications::Line(hdc, -state.left, y, TotalWidth(state) - state.left, y, COLOR_BTNFACE);
 }
 
 LRESULT CustomDraw(HWND hwnd, HDC hdc, DWORD stage, const RECT& rect, int index, COLORREF& textColor)
@@ -551,7 +659,6 @@ void Paint(HWND hwnd)
         PaintRows(hwnd, hdc, font, client, answer);
         if (StateOf(hwnd).extended & LVS_EX_GRIDLINES)
             PaintGrid(hwnd, hdc, client);
-        PaintHeader(hwnd, hdc, client);
     }
     if (answer & CDRF_NOTIFYPOSTPAINT)
         CustomDraw(hwnd, hdc, CDDS_POSTPAINT, client, -1, textColor);
@@ -569,7 +676,7 @@ int ContentWidth(HWND hwnd, std::size_t column)
         int cell = CControlNotifications::TextWidth(state.font, CellText(state.rows[i], column)) +
                    2 * CListViewControl::kTextPadding;
         if (column == 0)
-            cell += FirstCell(hwnd, static_cast<int>(i)).label.left;
+            cell += FirstCell(hwnd, static_cast<int>(i)).label.left + state.left;
         width = std::max(width, cell);
     }
     return width;
@@ -594,7 +701,8 @@ BOOL SetColumnWidth(HWND hwnd, WPARAM column, int width)
         width = content;
     }
     state.columns[column].width = std::max(0, width);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    MirrorColumn(hwnd, column, HDM_SETITEMW);
+    ColumnsChanged(hwnd);
     return TRUE;
 }
 
@@ -632,14 +740,16 @@ LRESULT ColumnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         for (SRow& row : state.rows)
             if (at < row.texts.size())
                 row.texts.insert(row.texts.begin() + static_cast<std::ptrdiff_t>(at), std::u16string());
-        InvalidateRect(hwnd, nullptr, TRUE);
+        MirrorColumn(hwnd, at, HDM_INSERTITEMW);
+        ColumnsChanged(hwnd);
         return static_cast<LRESULT>(at);
     }
     case LVM_SETCOLUMNW:
         if (!isColumn || !lParam)
             return FALSE;
         ApplyColumn(state.columns[wParam], *reinterpret_cast<const LVCOLUMNW*>(lParam));
-        InvalidateRect(hwnd, nullptr, TRUE);
+        MirrorColumn(hwnd, wParam, HDM_SETITEMW);
+        ColumnsChanged(hwnd);
         return TRUE;
     case LVM_GETCOLUMNW: {
         auto* description = reinterpret_cast<LVCOLUMNW*>(lParam);
@@ -658,7 +768,9 @@ LRESULT ColumnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         for (SRow& row : state.rows)
             if (wParam < row.texts.size())
                 row.texts.erase(row.texts.begin() + static_cast<std::ptrdiff_t>(wParam));
-        InvalidateRect(hwnd, nullptr, TRUE);
+        if (state.header)
+            SendMessageW(state.header, HDM_DELETEITEM, wParam, 0);
+        ColumnsChanged(hwnd);
         return TRUE;
     case LVM_GETCOLUMNWIDTH:
         return isColumn ? state.columns[wParam].width : 0;
@@ -886,6 +998,8 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return state.extended;
+    case LVM_GETHEADER:
+        return reinterpret_cast<LRESULT>(state.header);
     default:
         return ColumnMessage(hwnd, message, wParam, lParam);
     }
@@ -895,10 +1009,19 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CListViewControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SETFONT) {
+        SetFont(hwnd, wParam, lParam);
+        return 0;
+    }
     LRESULT result = 0;
     if (States().HandleCommonMessage(hwnd, message, wParam, lParam, result))
         return result;
     switch (message) {
+    case WM_CREATE:
+        CreateHeader(hwnd);
+        return 0;
+    case WM_NOTIFY:
+        return lParam ? HeaderNotified(hwnd, *reinterpret_cast<const NMHDR*>(lParam)) : 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
@@ -913,7 +1036,14 @@ LRESULT CListViewControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_VSCROLL:
         Scroll(hwnd, wParam);
         return 0;
+    case WM_HSCROLL:
+        ScrollHorizontally(hwnd, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        ScrollByWheel(hwnd, wParam);
+        return 0;
     case WM_SIZE:
+        SetLeft(hwnd, StateOf(hwnd).left);
         SetTop(hwnd, StateOf(hwnd).top);
         return 0;
     case WM_SETFOCUS:

@@ -1,6 +1,7 @@
 #pragma once
-// The list view, window class "SysListView32", in report view: a header row
-// (line height + 6) with the column titles, then one row per item, line
+// The list view, window class "SysListView32", in report view: a header
+// window ("SysHeader32", LVM_GETHEADER) with the column titles, whose item
+// clicks become LVN_COLUMNCLICK, then one row per item, line
 // height + 2 high or as high as its images. Column 0 holds, left to right,
 // the state image (a check box with LVS_EX_CHECKBOXES and no state image
 // list), the indent in small-image widths, the small image and the label;
@@ -11,7 +12,8 @@
 // on a check box toggles it. State changes ask the parent with
 // LVN_ITEMCHANGING (non-zero refuses) and tell it with LVN_ITEMCHANGED;
 // painting offers NM_CUSTOMDRAW for the whole control and, when asked, for
-// each item.
+// each item. The rows scroll with the vertical bar and the wheel, the
+// columns with the horizontal bar while they are wider than the client area.
 #include "platform/ui/WindowTypes.h"
 
 namespace plat {
@@ -24,6 +26,8 @@ public:
     // The side of the check box drawn without a state image list, and the width kept for it.
     static constexpr int kCheckBoxSize = 13;
     static constexpr int kCheckBoxWidth = 16;
+    // The pixels one SB_LINELEFT or SB_LINERIGHT scrolls.
+    static constexpr int kHorizontalLine = 16;
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/host/ComboBox.h"
 
+#include "platform/base/CaseFold.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
@@ -16,6 +17,21 @@ constexpr IID kComboBoxIid = MakeGuid("6E0F3C85-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr std::uint32_t kVbInvalidArrayIndex = 381;
 constexpr int kNaturalWidth = 120;
 constexpr int kLinePadding = 8;
+// A simple combo shows this many entries below its field unless sized otherwise.
+constexpr int kSimpleRows = 5;
+constexpr std::uint32_t kVbPropertyReadOnly = 383;
+
+DWORD WindowStyleOf(LONG style)
+{
+    switch (style) {
+    case CComboBox::vbComboDropdown:
+        return CBS_DROPDOWN;
+    case CComboBox::vbComboSimple:
+        return CBS_SIMPLE;
+    default:
+        return CBS_DROPDOWNLIST;
+    }
+}
 
 HRESULT BadArrayIndex()
 {
@@ -37,6 +53,7 @@ const CDispatchTable& CComboBox::DispatchTable()
             .Long(u"ListIndex", 1, &CComboBox::ListIndex, &CComboBox::SetListIndex)
             .Bool(u"Locked", 2, &CComboBox::Locked, &CComboBox::SetLocked)
             .LongGet(u"ListCount", 3, &CComboBox::ListCount)
+            .Long(u"Style", 9, &CComboBox::Style, &CComboBox::SetStyle)
             .Method(u"Clear", 6, &CComboBox::Clear)
             .Indexed(u"List", 7, &CComboBox::List)
             .Indexed(u"ItemData", 8, &CComboBox::ItemData, &CComboBox::SetItemData);
@@ -47,6 +64,13 @@ const CDispatchTable& CComboBox::DispatchTable()
                            .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs&, VARIANT* result) {
                                CVariant(std::u16string_view(self.Text())).Detach(result);
                                return S_OK;
+                           })});
+        members.push_back({.name = u"Text",
+                           .dispid = 0,
+                           .kind = EDispKind::PropertyPut,
+                           .params = {{u"value", VT_BSTR}},
+                           .invoke = Thunk<CComboBox>([](CComboBox& self, CDispArgs& args, VARIANT*) {
+                               return self.SetText(args[0].bstrVal ? args[0].bstrVal : u"");
                            })});
         members.push_back({.name = u"AddItem",
                            .dispid = 4,
@@ -69,13 +93,47 @@ const CDispatchTable& CComboBox::DispatchTable()
 HRESULT CComboBox::NaturalSize(SIZE* size)
 {
     const int line = CControlSupport::LineHeight(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    *size = SIZE{kNaturalWidth, line + kLinePadding};
+    const int rows = m_style == vbComboSimple ? kSimpleRows * line + 2 : 0;
+    *size = SIZE{kNaturalWidth, line + kLinePadding + rows};
     return S_OK;
 }
 
 void CComboBox::OnWindowCreated()
 {
-    m_combo = CConstituentWindow::Create(hWnd(), u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP);
+    CreateCombo();
+}
+
+void CComboBox::CreateCombo()
+{
+    m_combo = CConstituentWindow::Create(hWnd(), u"COMBOBOX", WindowStyleOf(m_style) | WS_TABSTOP);
+}
+
+HRESULT CComboBox::SetStyle(LONG style)
+{
+    if (style < vbComboDropdown || style > vbComboDropdownList)
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kKind);
+    if (style == m_style)
+        return S_OK;
+    m_style = style;
+    if (!m_combo)
+        return S_OK;
+    std::vector<std::pair<std::u16string, LONG>> entries;
+    for (LONG index = 0; index < ListCount(); ++index) {
+        std::pair<std::u16string, LONG> entry;
+        List(index, &entry.first);
+        ItemData(index, &entry.second);
+        entries.push_back(std::move(entry));
+    }
+    const LONG chosen = ListIndex();
+    DestroyWindow(std::exchange(m_combo, nullptr));
+    CreateCombo();
+    for (const auto& [text, data] : entries) {
+        const LRESULT at = SendMessageW(m_combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(m_combo, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
+    }
+    SendMessageW(m_combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    OnResize();
+    return S_OK;
 }
 
 void CComboBox::OnResize()
@@ -107,9 +165,30 @@ LONG CComboBox::ListIndex() const
 std::u16string CComboBox::Text() const
 {
     std::u16string text;
-    if (IsEntry(ListIndex()))
+    if (HasTextField())
+        text = m_combo ? GetWindowTextString(m_combo) : u"";
+    else if (IsEntry(ListIndex()))
         List(ListIndex(), &text);
     return text;
+}
+
+HRESULT CComboBox::SetText(const std::u16string& text)
+{
+    if (!HasTextField()) {
+        // The entry of that text, in any case, as a list box finds it.
+        for (LONG index = 0; index < ListCount(); ++index) {
+            std::u16string entry;
+            List(index, &entry);
+            if (EqualNoCase(entry, text))
+                return SetListIndex(index);
+        }
+        return CRuntimeErrors::Raise(kVbPropertyReadOnly, kKind, u"'Text' property is read-only");
+    }
+    if (!m_combo || text == Text())
+        return S_OK;
+    SetWindowTextW(m_combo, text.c_str());
+    CControlEvents::Raise(*this, u"Change", kChangeEvent);
+    return S_OK;
 }
 
 HRESULT CComboBox::SetListIndex(LONG index)
@@ -188,6 +267,10 @@ bool CComboBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return false;
     result = 0;
     switch (HIWORD(wParam)) {
+    case CBN_EDITCHANGE:
+        m_shownIndex = ListIndex();
+        CControlEvents::Raise(*this, u"Change", kChangeEvent);
+        break;
     case CBN_DROPDOWN:
         CControlEvents::Raise(*this, u"DropDown", kDropDownEvent);
         break;

@@ -7,6 +7,7 @@
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
+#include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
@@ -106,9 +107,31 @@ char16_t CCommandButton::AccessKey() const
 
 void CCommandButton::SetDefault(bool isDefault)
 {
+    if (isDefault)
+        ForOtherButtons([](CCommandButton& other) {
+            if (other.Default())
+                other.SetDefault(false);
+        });
     m_default = isDefault;
     if (m_button)
         SendMessageW(m_button, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void CCommandButton::SetCancel(bool cancel)
+{
+    if (cancel)
+        ForOtherButtons([](CCommandButton& other) { other.m_cancel = false; });
+    m_cancel = cancel;
+}
+
+void CCommandButton::ForOtherButtons(const std::function<void(CCommandButton&)>& action)
+{
+    auto* extender = dynamic_cast<CExtender*>(Extender());
+    if (!extender)
+        return;
+    for (const auto& sibling : extender->Owner().Controls())
+        if (auto* button = dynamic_cast<CCommandButton*>(sibling->Control()); button && button != this)
+            action(*button);
 }
 
 void CCommandButton::SetValue(bool value)

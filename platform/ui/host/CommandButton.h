@@ -1,12 +1,14 @@
 #pragma once
 // The command button, kind "VB.CommandButton", over a "BUTTON" window: a
 // Caption whose "&" marks the access key, Default (drawn as the default
-// button) and Cancel. Click comes when it is pushed, or when Value is set
+// button) and Cancel, each held by one button of the form at most (setting
+// it on one clears it on the others). Click comes when it is pushed, or when Value is set
 // to True in code. In the graphical Style the control paints itself: a
 // raised face with its Picture in the middle and the caption below it.
 #include "platform/ui/host/UserControl.h"
 #include "platform/ui/ole/OlePicture.h"
 
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -29,7 +31,7 @@ public:
     bool Default() const { return m_default; }
     void SetDefault(bool isDefault);
     bool Cancel() const { return m_cancel; }
-    void SetCancel(bool cancel) { m_cancel = cancel; }
+    void SetCancel(bool cancel);
     bool Value() const { return false; }
     // True clicks the button.
     void SetValue(bool value);
@@ -52,6 +54,9 @@ protected:
     void OnPaint() override;
 
 private:
+    // Every other command button in the collection that holds this one.
+    void ForOtherButtons(const std::function<void(CCommandButton&)>& action);
+
     HWND m_button = nullptr;
     std::u16string m_caption;
     bool m_default = false;

@@ -32,6 +32,7 @@ enum EExtenderMember : DISPID {
     kToolTipText,
     kSetFocus,
     kObject,
+    kTag,
 };
 
 HRESULT Answer(VARIANT* result, CVariant value)
@@ -157,7 +158,12 @@ const CDispatchTable& CExtender::DispatchTable()
           .dispid = kSetFocus,
           .invoke = Thunk<CExtender>([](CExtender& self, CDispArgs&, VARIANT*) { return self.SetFocus(), S_OK; })},
          Get(u"object", kObject, VT_DISPATCH,
-             [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Object()); })});
+             [](CExtender& self, VARIANT* r) { return AnswerObject(r, self.Object()); }),
+         Get(u"Tag", kTag, VT_BSTR,
+             [](CExtender& self, VARIANT* r) { return Answer(r, CVariant(std::u16string_view(self.Tag()))); }),
+         Put(u"Tag", kTag, VT_BSTR, [](CExtender& self, VARIANT& v) {
+             return self.SetTag(std::u16string(v.bstrVal ? v.bstrVal : u"")), S_OK;
+         })});
     return table;
 }
 
@@ -192,25 +198,39 @@ HWND CExtender::hWnd() const
     return m_control ? m_control->ControlWindow() : nullptr;
 }
 
+CUserControlCore* CExtender::Windowless() const
+{
+    auto* core = dynamic_cast<CUserControlCore*>(m_control.Get());
+    return core && core->IsWindowless() ? core : nullptr;
+}
+
 bool CExtender::Visible() const
 {
+    if (const CUserControlCore* windowless = Windowless())
+        return windowless->WindowlessVisible();
     return (GetWindowLongW(hWnd(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void CExtender::SetVisible(bool visible)
 {
-    if (HWND window = hWnd())
+    if (CUserControlCore* windowless = Windowless())
+        windowless->SetWindowlessVisible(visible);
+    else if (HWND window = hWnd())
         ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 bool CExtender::Enabled() const
 {
+    if (const CUserControlCore* windowless = Windowless())
+        return windowless->WindowlessEnabled();
     return hWnd() && IsWindowEnabled(hWnd());
 }
 
 void CExtender::SetEnabled(bool enabled)
 {
-    if (HWND window = hWnd())
+    if (CUserControlCore* windowless = Windowless())
+        windowless->SetWindowlessEnabled(enabled);
+    else if (HWND window = hWnd())
         EnableWindow(window, enabled ? TRUE : FALSE);
 }
 
@@ -250,7 +270,9 @@ RECT CExtender::PixelPlace() const
 RECT CExtender::CurrentPlace() const
 {
     RECT place{};
-    if (HWND window = hWnd()) {
+    if (const CUserControlCore* windowless = Windowless())
+        place = windowless->WindowlessPlace();
+    else if (HWND window = hWnd()) {
         GetWindowRect(window, &place);
         MapWindowPoints(nullptr, m_container->ContainerWindow(), reinterpret_cast<POINT*>(&place), 2);
     }
@@ -304,6 +326,10 @@ HRESULT CExtender::Move(double left, double top, double width, double height)
 
 void CExtender::Place()
 {
+    if (CUserControlCore* windowless = Windowless()) {
+        windowless->SetWindowlessPlace(PixelPlace());
+        return;
+    }
     HWND window = hWnd();
     if (!window)
         return;
@@ -315,7 +341,10 @@ HRESULT CExtender::ZOrder(int position)
 {
     if (position != 0 && position != 1)
         return CRuntimeErrors::Raise(kVbInvalidProcedureCall, kSource);
-    if (HWND window = hWnd())
+    if (Windowless()) {
+        if (auto* container = dynamic_cast<CUserControlCore*>(m_container))
+            container->RestackWindowless(this, position == 0);
+    } else if (HWND window = hWnd())
         SetWindowPos(window, position == 0 ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return S_OK;

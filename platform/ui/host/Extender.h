@@ -2,7 +2,7 @@
 // A child control as its container's code sees it: the container's own
 // properties of the control (Name, Visible, Enabled, TabStop, TabIndex,
 // position and size in the container's scale, Move, ZOrder, Parent,
-// Container, hWnd, ToolTipText, SetFocus, object) and, for every member or
+// Container, hWnd, ToolTipText, Tag, SetFocus, object) and, for every member or
 // interface the extender does not have, the control's own. It is the
 // control's site: ambient properties come from the container the control
 // is placed in, and the control's events reach typed sinks (IDispatch
@@ -70,11 +70,16 @@ public:
     HWND hWnd() const;
     const std::u16string& ToolTipText() const { return m_toolTipText; }
     void SetToolTipText(std::u16string text) { m_toolTipText = std::move(text); }
+    // Free text for the container's code; the control never sees it.
+    const std::u16string& Tag() const { return m_tag; }
+    void SetTag(std::u16string tag) { m_tag = std::move(tag); }
     void SetFocus();
     // The control itself (its IDispatch; null when it has none). Not counted.
     IDispatch* Object() const { return m_controlDispatch.Get(); }
     IHostedControl* Control() const { return m_control.Get(); }
     IControlContainer* PlacedIn() const { return m_container; }
+    // The control whose collection holds this one.
+    CUserControlCore& Owner() const { return m_owner; }
 
     // Typed event sinks, called with IDispatch::Invoke by the event's dispatch id.
     DWORD AdviseEvents(IDispatch* sink);
@@ -102,6 +107,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
 
 private:
+    // The control when it is windowless (its place, visibility and enabled state are its own then); null otherwise.
+    CUserControlCore* Windowless() const;
     RECT PixelPlace() const;
     bool StillWherePlaced() const;
     RECT CurrentPlace() const;
@@ -113,6 +120,7 @@ private:
     IControlContainer* m_container;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     std::u16string m_toolTipText;
+    std::u16string m_tag;
     std::map<DWORD, CComPtr<IDispatch>> m_sinks;
     DWORD m_nextCookie = 1;
     std::vector<EventHandler> m_handlers;

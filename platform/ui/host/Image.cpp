@@ -82,12 +82,6 @@ void CImage::FitToPicture()
                    container.HeightFromPixels(size->cy));
 }
 
-void CImage::Repaint()
-{
-    if (hWnd())
-        InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
 void CImage::OnAmbientPropertyChanged(DISPID id)
 {
     if (id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_UNKNOWN)

@@ -1,8 +1,8 @@
 #pragma once
-// The image, kind "VB.Image": shows its Picture on the container's back
-// colour. Without Stretch it takes its picture's size whenever the picture
-// is set; with Stretch the picture fills the control. Click comes when the
-// left button is released over it.
+// The image, kind "VB.Image", windowless: shows its Picture on what its
+// container drew. Without Stretch it takes its picture's size whenever the
+// picture is set; with Stretch the picture fills the control. Click comes
+// when the left button is released over it.
 #include "platform/ui/host/UserControl.h"
 #include "platform/ui/ole/OlePicture.h"
 
@@ -15,7 +15,11 @@ public:
     static constexpr char16_t kKind[] = u"VB.Image";
     static constexpr DISPID kClickEvent = -600;
 
-    CImage() { EnableMouseEvents(); }
+    CImage()
+    {
+        MakeWindowless();
+        EnableMouseEvents();
+    }
 
     static const CDispatchTable& DispatchTable();
 
@@ -34,7 +38,6 @@ protected:
 
 private:
     void FitToPicture();
-    void Repaint();
 
     CComPtr<IPictureDisp> m_picture;
     bool m_stretch = false;

@@ -105,8 +105,7 @@ void CLabel::Changed()
 {
     if (m_autoSize)
         FitToText();
-    if (hWnd())
-        InvalidateRect(hWnd(), nullptr, TRUE);
+    Repaint();
 }
 
 std::vector<std::u16string> CLabel::Lines()

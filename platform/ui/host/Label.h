@@ -2,8 +2,10 @@
 // The label, kind "VB.Label": a Caption ("&" marks its access key and is
 // not drawn) painted in the fore colour, left,
 // right or centred (Alignment), broken at spaces to the width with
-// WordWrap, the control sized to the text with AutoSize. BackStyle 0
-// (transparent) shows the container's back colour behind the text.
+// WordWrap, the control sized to the text with AutoSize. It is windowless:
+// it paints on its container, BackStyle 1 (opaque) first filling its place
+// with its back colour, BackStyle 0 (transparent) leaving what the
+// container drew.
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -13,7 +15,11 @@ namespace plat {
 
 class CLabel final : public CUserControl<CLabel> {
 public:
-    CLabel() { EnableMouseEvents(); }
+    CLabel()
+    {
+        MakeWindowless();
+        EnableMouseEvents();
+    }
 
     static constexpr char16_t kKind[] = u"VB.Label";
 
@@ -38,6 +44,7 @@ protected:
     void OnInitProperties() override;
     void OnPaint() override;
     void OnAmbientPropertyChanged(DISPID id) override;
+    bool OpaqueWhenWindowless() const override { return m_backStyle != kTransparentStyle; }
 
 private:
     // The caption in lines as painted: at CR LF, and with WordWrap at spaces within the width.
@@ -49,6 +56,7 @@ private:
     LONG m_alignment = 0;
     bool m_autoSize = false;
     bool m_wordWrap = false;
+    static constexpr LONG kTransparentStyle = 0;
     LONG m_backStyle = 1;
 };
 

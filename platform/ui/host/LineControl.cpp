@@ -52,8 +52,7 @@ void CLineControl::SetEnds(double x1, double y1, double x2, double y2)
 void CLineControl::SetBorderColor(OLE_COLOR color)
 {
     m_borderColor = color;
-    if (hWnd())
-        InvalidateRect(hWnd(), nullptr, TRUE);
+    Repaint();
 }
 
 HRESULT CLineControl::SetBorderWidth(LONG width)
@@ -74,8 +73,7 @@ void CLineControl::Place()
     const double pen = container.WidthFromPixels(m_borderWidth);
     extender->Move(std::min(m_x1, m_x2), std::min(m_y1, m_y2), std::abs(m_x2 - m_x1) + pen,
                    std::abs(m_y2 - m_y1) + container.HeightFromPixels(m_borderWidth));
-    if (hWnd())
-        InvalidateRect(hWnd(), nullptr, TRUE);
+    Repaint();
 }
 
 void CLineControl::OnPaint()

@@ -1,13 +1,15 @@
 #pragma once
 // The line, kind "VB.Line": from (X1, Y1) to (X2, Y2) in its container's
-// scale, in BorderColor and BorderWidth pixels. Its window covers the
-// line's bounding box and shows the container's back colour around it.
+// scale, in BorderColor and BorderWidth pixels. It is windowless: its place
+// is the line's bounding box on the container, which shows around the line.
 #include "platform/ui/host/UserControl.h"
 
 namespace plat {
 
 class CLineControl final : public CUserControl<CLineControl> {
 public:
+    CLineControl() { MakeWindowless(); }
+
     static constexpr char16_t kKind[] = u"VB.Line";
 
     static const CDispatchTable& DispatchTable();

@@ -80,10 +80,28 @@ void CScaleFace::Attach(HWND window)
 {
     ReleaseKeptDC();
     m_window = window;
+    m_area.reset();
+}
+
+void CScaleFace::AttachArea(HWND window, const RECT& area)
+{
+    ReleaseKeptDC();
+    m_window = window;
+    m_area = area;
+}
+
+HDC CScaleFace::OpenWindowDC() const
+{
+    HDC hdc = GetDC(m_window);
+    if (hdc && m_area)
+        SetViewportOrgEx(hdc, m_area->left, m_area->top, nullptr);
+    return hdc;
 }
 
 SIZE CScaleFace::ClientSize() const
 {
+    if (m_area)
+        return SIZE{m_area->right - m_area->left, m_area->bottom - m_area->top};
     RECT client{};
     if (m_window)
         GetClientRect(m_window, &client);
@@ -268,7 +286,7 @@ void CScaleFace::WithDC(Draw draw)
     }
     if (!m_window)
         return;
-    HDC hdc = GetDC(m_window);
+    HDC hdc = OpenWindowDC();
     draw(hdc);
     ReleaseDC(m_window, hdc);
 }
@@ -357,7 +375,7 @@ HDC CScaleFace::hDC()
     if (m_paintDC)
         return m_paintDC;
     if (!m_keptDC && m_window)
-        m_keptDC = GetDC(m_window);
+        m_keptDC = OpenWindowDC();
     return m_keptDC;
 }
 

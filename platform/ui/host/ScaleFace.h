@@ -11,6 +11,7 @@
 #include "platform/ui/host/ControlInterfaces.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 struct IPictureDisp;
@@ -42,6 +43,9 @@ public:
 
     // The window whose client area the scale covers (null: none, a 0 × 0 area).
     void Attach(HWND window);
+    // A windowless owner's scale: it covers `area` of the window's client
+    // area, and drawing outside the paint cycle lands there.
+    void AttachArea(HWND window, const RECT& area);
     HWND Window() const { return m_window; }
     // Called after a change of the scale (mode, origin or size).
     void SetOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
@@ -116,7 +120,11 @@ private:
     template <typename Draw>
     void WithDC(Draw draw);
 
+    // A device context of the window for drawing outside the paint cycle, its origin at the area's.
+    HDC OpenWindowDC() const;
+
     HWND m_window = nullptr;
+    std::optional<RECT> m_area;
     int m_mode = vbTwips;
     double m_left = 0;
     double m_top = 0;

@@ -21,49 +21,75 @@ constexpr LONG vbShapeRectangle = 0;
 constexpr LONG vbShapeSquare = 1;
 constexpr LONG vbShapeOval = 2;
 constexpr LONG vbShapeCircle = 3;
+constexpr LONG vbShapeRoundedRectangle = 4;
+constexpr LONG vbShapeRoundedSquare = 5;
 
-bool IsRound(LONG shape)
+bool IsSquare(LONG shape)
 {
-    return shape == vbShapeOval || shape == vbShapeCircle;
+    return shape == vbShapeSquare || shape == vbShapeCircle || shape == vbShapeRoundedSquare;
 }
 
-// The half width of the ellipse in `box` on the pixel row `row` (from its top), in pixels.
-double EllipseHalfWidth(const RECT& box, int row)
+// The radii of the corners of `box`: the whole half sizes for an oval or a
+// circle, a sixth of the shorter side for a rounded box, none for a plain one.
+SIZE CornerRadii(LONG shape, const RECT& box)
 {
-    const double a = (box.right - box.left) / 2.0;
-    const double b = (box.bottom - box.top) / 2.0;
-    const double dy = (row + 0.5 - b) / b;
-    return dy >= 1.0 ? 0.0 : a * std::sqrt(1.0 - dy * dy);
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    if (shape == vbShapeOval || shape == vbShapeCircle)
+        return SIZE{width / 2, height / 2};
+    if (shape == vbShapeRoundedRectangle || shape == vbShapeRoundedSquare) {
+        const LONG radius = std::min(width, height) / 6;
+        return SIZE{radius, radius};
+    }
+    return SIZE{0, 0};
 }
 
-// Fills the ellipse in `box` row by row.
-void FillEllipse(HDC dc, const RECT& box, COLORREF color)
+// How far the row `row` (from the top of `box`) is indented on each side by corners of `radii`, in pixels.
+double CornerInset(const RECT& box, SIZE radii, int row)
+{
+    const double height = box.bottom - box.top;
+    const double y = row + 0.5;
+    if (radii.cy <= 0 || (y >= radii.cy && y <= height - radii.cy))
+        return 0.0;
+    const double centre = y < radii.cy ? radii.cy : height - radii.cy;
+    const double dy = std::min(1.0, std::abs(y - centre) / radii.cy);
+    return radii.cx * (1.0 - std::sqrt(1.0 - dy * dy));
+}
+
+// Fills `box` with rounded corners of `radii`, row by row.
+void FillRounded(HDC dc, const RECT& box, SIZE radii, COLORREF color)
 {
     HBRUSH brush = CreateSolidBrush(color);
-    const double centreX = (box.left + box.right) / 2.0;
     for (int row = 0; row < box.bottom - box.top; ++row) {
-        const double half = EllipseHalfWidth(box, row);
-        const RECT span{static_cast<LONG>(std::lround(centreX - half)), box.top + row,
-                        static_cast<LONG>(std::lround(centreX + half)), box.top + row + 1};
+        const double inset = CornerInset(box, radii, row);
+        const RECT span{static_cast<LONG>(std::lround(box.left + inset)), box.top + row,
+                        static_cast<LONG>(std::lround(box.right - inset)), box.top + row + 1};
         if (span.right > span.left)
             FillRect(dc, &span, brush);
     }
     DeleteObject(brush);
 }
 
-// Draws the outline of the ellipse in `box` (right and bottom inside) as a closed polyline.
-void FrameEllipse(HDC dc, const RECT& box, COLORREF color)
+// Draws the outline of `box` (right and bottom inside) with rounded corners of
+// `radii` as a closed polyline: a quarter arc per corner, joined by the sides.
+void FrameRounded(HDC dc, const RECT& box, SIZE radii, COLORREF color)
 {
-    const double a = (box.right - box.left - 1) / 2.0;
-    const double b = (box.bottom - box.top - 1) / 2.0;
-    const int steps = std::max(8, static_cast<int>(4 * (a + b)));
+    const double right = box.right - 1;
+    const double bottom = box.bottom - 1;
+    const double a = std::min<double>(radii.cx, (right - box.left) / 2.0);
+    const double b = std::min<double>(radii.cy, (bottom - box.top) / 2.0);
+    // The corners' centres, quarter by quarter clockwise from the right side (y grows down).
+    const double centres[4][2] = {
+        {right - a, bottom - b}, {box.left + a, bottom - b}, {box.left + a, box.top + b}, {right - a, box.top + b}};
+    const int steps = std::max(2, static_cast<int>(a + b));
     std::vector<POINT> points;
-    points.reserve(static_cast<std::size_t>(steps) + 1);
-    for (int i = 0; i <= steps; ++i) {
-        const double angle = 2 * std::numbers::pi * i / steps;
-        points.push_back(POINT{static_cast<LONG>(std::lround(box.left + a + a * std::cos(angle))),
-                               static_cast<LONG>(std::lround(box.top + b + b * std::sin(angle)))});
-    }
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (int i = 0; i <= steps; ++i) {
+            const double angle = std::numbers::pi / 2 * (quarter + static_cast<double>(i) / steps);
+            points.push_back(POINT{static_cast<LONG>(std::lround(centres[quarter][0] + a * std::cos(angle))),
+                                   static_cast<LONG>(std::lround(centres[quarter][1] + b * std::sin(angle)))});
+        }
+    points.push_back(points.front());
     HPEN pen = CreatePen(PS_SOLID, 1, color);
     HGDIOBJ previous = SelectObject(dc, pen);
     Polyline(dc, points.data(), static_cast<int>(points.size()));
@@ -93,7 +119,7 @@ void CShape::OnAmbientPropertyChanged(DISPID id)
 
 HRESULT CShape::SetShape(LONG shape)
 {
-    if (shape < vbShapeRectangle || shape > vbShapeCircle)
+    if (shape < vbShapeRectangle || shape > vbShapeRoundedSquare)
         return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kKind);
     m_shape = shape;
     Repaint();
@@ -121,18 +147,11 @@ void CShape::SetBorderColor(OLE_COLOR color)
     Repaint();
 }
 
-void CShape::Repaint()
-{
-    if (hWnd())
-        InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
 void CShape::OnPaint()
 {
-    RECT box{};
-    GetClientRect(hWnd(), &box);
+    RECT box = ClientArea();
     // A square or circle is as big as the shorter side allows, in the middle.
-    if (m_shape == vbShapeSquare || m_shape == vbShapeCircle) {
+    if (IsSquare(m_shape)) {
         const LONG side = std::min(box.right, box.bottom);
         box.left = (box.right - side) / 2;
         box.top = (box.bottom - side) / 2;
@@ -143,11 +162,12 @@ void CShape::OnPaint()
         return;
     const COLORREF fill = CSystemColors::FromOleColor(m_fillColor);
     const COLORREF border = CSystemColors::FromOleColor(m_borderColor);
-    if (IsRound(m_shape)) {
+    const SIZE radii = CornerRadii(m_shape, box);
+    if (radii.cx > 0 && radii.cy > 0) {
         HDC dc = Scale().hDC();
         if (m_fillStyle == vbFSSolid)
-            FillEllipse(dc, box, fill);
-        FrameEllipse(dc, box, border);
+            FillRounded(dc, box, radii, fill);
+        FrameRounded(dc, box, radii, border);
         return;
     }
     CScaleFace& scale = Scale();

@@ -1,14 +1,18 @@
 #pragma once
-// The shape, kind "VB.Shape": a rectangle (Shape 0), square (1), oval (2)
-// or circle (3; square and circle in the middle of the control) drawn with BorderColor and filled with FillColor when FillStyle is 0
-// (solid); FillStyle 1 (transparent, the default) shows the container's
-// back colour inside.
+// The shape, kind "VB.Shape": a rectangle (Shape 0), square (1), oval (2),
+// circle (3), rounded rectangle (4) or rounded square (5; the square ones in
+// the middle of the control; rounded corners of a sixth of the shorter side)
+// drawn with BorderColor and filled with FillColor when FillStyle is 0
+// (solid); FillStyle 1 (transparent, the default) shows what the container
+// drew inside. It is windowless: it paints on its container.
 #include "platform/ui/host/UserControl.h"
 
 namespace plat {
 
 class CShape final : public CUserControl<CShape> {
 public:
+    CShape() { MakeWindowless(); }
+
     static constexpr char16_t kKind[] = u"VB.Shape";
     static constexpr LONG vbFSSolid = 0;
     static constexpr LONG vbFSTransparent = 1;
@@ -16,7 +20,7 @@ public:
     static const CDispatchTable& DispatchTable();
 
     LONG Shape() const { return m_shape; }
-    // 0 (rectangle), 1 (square), 2 (oval) or 3 (circle); 380 otherwise.
+    // 0 (rectangle) to 5 (rounded square); 380 otherwise.
     HRESULT SetShape(LONG shape);
     LONG FillStyle() const { return m_fillStyle; }
     // vbFSSolid or vbFSTransparent; 380 otherwise.
@@ -32,8 +36,6 @@ protected:
     void OnAmbientPropertyChanged(DISPID id) override;
 
 private:
-    void Repaint();
-
     LONG m_shape = 0;
     LONG m_fillStyle = vbFSTransparent;
     OLE_COLOR m_fillColor = 0x000000;

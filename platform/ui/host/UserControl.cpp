@@ -171,6 +171,125 @@ void CUserControlCore::Repaint()
 {
     if (m_window)
         InvalidateRect(m_window, nullptr, TRUE);
+    else if (m_hostWindow)
+        InvalidateRect(m_hostWindow, &m_place, TRUE);
+}
+
+RECT CUserControlCore::ClientArea() const
+{
+    RECT area{};
+    if (m_window)
+        GetClientRect(m_window, &area);
+    else if (m_windowless)
+        area = RECT{0, 0, m_place.right - m_place.left, m_place.bottom - m_place.top};
+    return area;
+}
+
+void CUserControlCore::SetWindowlessPlace(const RECT& place)
+{
+    const bool resized =
+        place.right - place.left != m_place.right - m_place.left || place.bottom - place.top != m_place.bottom - m_place.top;
+    Repaint();
+    m_place = place;
+    if (m_hostWindow)
+        m_scale.AttachArea(m_hostWindow, m_place);
+    Repaint();
+    if (resized && m_hostWindow)
+        OnResize();
+}
+
+void CUserControlCore::SetWindowlessVisible(bool visible)
+{
+    if (visible == m_windowlessVisible)
+        return;
+    m_windowlessVisible = visible;
+    Repaint();
+    UpdateShown(visible && m_hostWindow && IsWindowVisible(m_hostWindow));
+}
+
+void CUserControlCore::RestackWindowless(IContainedChild* child, bool toTop)
+{
+    if (std::erase(m_placedChildren, child) == 0)
+        return;
+    m_placedChildren.insert(toTop ? m_placedChildren.end() : m_placedChildren.begin(), child);
+    Repaint();
+}
+
+std::vector<CUserControlCore*> CUserControlCore::WindowlessChildren() const
+{
+    std::vector<CUserControlCore*> children;
+    for (IContainedChild* placed : m_placedChildren)
+        if (auto* extender = dynamic_cast<CExtender*>(placed))
+            if (auto* core = dynamic_cast<CUserControlCore*>(extender->Control()); core && core->IsWindowless())
+                children.push_back(core);
+    return children;
+}
+
+void CUserControlCore::PaintWindowlessChildren(HDC hdc)
+{
+    for (CUserControlCore* child : WindowlessChildren())
+        child->DrawWindowless(hdc);
+}
+
+void CUserControlCore::DrawWindowless(HDC hdc)
+{
+    if (!m_windowlessVisible || !m_hostWindow)
+        return;
+    POINT origin{};
+    SetViewportOrgEx(hdc, m_place.left, m_place.top, &origin);
+    if (OpaqueWhenWindowless()) {
+        const RECT area = ClientArea();
+        HBRUSH brush = CreateSolidBrush(CSystemColors::FromOleColor(BackColor()));
+        FillRect(hdc, &area, brush);
+        DeleteObject(brush);
+    }
+    m_scale.SetPaintDC(hdc);
+    OnPaint();
+    m_scale.SetPaintDC(nullptr);
+    SetViewportOrgEx(hdc, origin.x, origin.y, nullptr);
+}
+
+bool CUserControlCore::RouteMouseToWindowless(UINT message, WPARAM keys, POINT point)
+{
+    const auto children = WindowlessChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        CUserControlCore& core = **child;
+        if (!core.m_windowlessVisible || !PtInRect(&core.m_place, point))
+            continue;
+        if (!core.m_windowlessEnabled)
+            return false;
+        CComPtr<IDispatch> keepAlive(core.Self());
+        const POINT local{point.x - core.m_place.left, point.y - core.m_place.top};
+        if (core.m_mouseEvents != EMouseEvents::None)
+            core.MouseEvent(message, keys, local);
+        // A handler may have closed it (its form unloaded).
+        if (!core.m_hostWindow)
+            return true;
+        LRESULT ignored = 0;
+        core.OnWindowMessage(message, keys, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), ignored);
+        return true;
+    }
+    return false;
+}
+
+void CUserControlCore::UpdateWindowlessShown(bool containerVisible)
+{
+    for (CUserControlCore* child : WindowlessChildren())
+        child->UpdateShown(containerVisible && child->m_windowlessVisible);
+}
+
+HRESULT CUserControlCore::PlaceWindowless(HWND container, const RECT& place, BOOL visible)
+{
+    if (m_hostWindow || m_terminated)
+        return E_UNEXPECTED;
+    EnsureInitialized();
+    m_hostWindow = container;
+    m_place = place;
+    m_windowlessVisible = visible != FALSE;
+    m_scale.AttachArea(container, place);
+    Repaint();
+    UpdateShown(m_windowlessVisible && IsWindowVisible(container));
+    return S_OK;
 }
 
 void CUserControlCore::TellChildrenScale()
@@ -266,6 +385,8 @@ HRESULT CUserControlCore::CreateWindowIn(HWND parent, const RECT& place, BOOL vi
     *window = nullptr;
     if (!parent)
         return E_INVALIDARG;
+    if (m_windowless)
+        return PlaceWindowless(parent, place, visible);
     if (m_window || m_terminated)
         return E_UNEXPECTED;
     EnsureWindowClass(kClassName, &CUserControlCore::WindowProc);
@@ -297,6 +418,12 @@ HRESULT CUserControlCore::CloseControl()
     // The window may be going down with its parent already: it lets go of the control either way.
     if (HWND window = DetachWindow())
         DestroyWindow(window);
+    if (m_hostWindow) {
+        UpdateShown(false);
+        Repaint();
+        m_hostWindow = nullptr;
+        m_scale.Attach(nullptr);
+    }
     if (m_initialized)
         OnTerminate();
     m_terminated = true;
@@ -339,15 +466,19 @@ void CUserControlCore::UpdateShown(bool visible)
 
 void CUserControlCore::WindowShowing(HWND window, bool visible)
 {
-    if (CUserControlCore* core = Of(window))
+    if (CUserControlCore* core = Of(window)) {
         core->UpdateShown(WillBeVisible(window, window, visible));
+        core->UpdateWindowlessShown(WillBeVisible(window, window, visible));
+    }
     const std::pair<HWND, bool> change(window, visible);
     EnumChildWindows(
         window,
         [](HWND child, LPARAM changing) -> BOOL {
             if (CUserControlCore* core = Of(child)) {
                 const auto* change = reinterpret_cast<const std::pair<HWND, bool>*>(changing);
-                core->UpdateShown(WillBeVisible(child, change->first, change->second));
+                const bool willBeVisible = WillBeVisible(child, change->first, change->second);
+                core->UpdateShown(willBeVisible);
+                core->UpdateWindowlessShown(willBeVisible);
             }
             return TRUE;
         },
@@ -362,6 +493,7 @@ void CUserControlCore::Paint()
     m_scale.SetPaintDC(hdc);
     OnPaint();
     m_scale.SetPaintDC(nullptr);
+    PaintWindowlessChildren(hdc);
     EndPaint(m_window, &paint);
 }
 
@@ -584,6 +716,11 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         DetachWindow();
         return false;
     default:
+        if (IsMouseMessage(message) &&
+            RouteMouseToWindowless(message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+            result = 0;
+            return true;
+        }
         if (m_mouseEvents != EMouseEvents::None && IsMouseMessage(message)) {
             CComPtr<IDispatch> keepAlive(Self());
             MouseEvent(message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

@@ -63,6 +63,25 @@ public:
     void SetForeColor(OLE_COLOR color);
     void SetFont(const CFontSpec& font);
 
+    // Repaints the control: its window, or a windowless control's part of its container's window.
+    void Repaint();
+    // The control's client area, from 0, 0, in pixels.
+    RECT ClientArea() const;
+
+    // --- A windowless control has no window: it paints in its container's
+    // paint cycle on the container's window, at its place there, and the
+    // container hands it the mouse over that place.
+    bool IsWindowless() const { return m_windowless; }
+    // In client pixels of the container's window.
+    const RECT& WindowlessPlace() const { return m_place; }
+    void SetWindowlessPlace(const RECT& place);
+    bool WindowlessVisible() const { return m_windowlessVisible; }
+    void SetWindowlessVisible(bool visible);
+    bool WindowlessEnabled() const { return m_windowlessEnabled; }
+    void SetWindowlessEnabled(bool enabled) { m_windowlessEnabled = enabled; }
+    // Moves a windowless control placed in this one to the top (painted last) or the bottom of the others.
+    void RestackWindowless(IContainedChild* child, bool toTop);
+
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool preview) { m_keyPreview = preview; }
     bool IsShown() const { return m_shown; }
@@ -144,6 +163,11 @@ protected:
     // are in its own scale, else in twips from its top left corner.
     void EnableMouseEvents(bool inOwnScale = false) { m_mouseEvents = inOwnScale ? EMouseEvents::OwnScale : EMouseEvents::Twips; }
 
+    // Made windowless in the constructor, before the container places it.
+    void MakeWindowless() { m_windowless = true; }
+    // A windowless control fills its place with its back colour before Paint only when opaque.
+    virtual bool OpaqueWhenWindowless() const { return false; }
+
     // The control's member table, for PropertyChanged.
     virtual const CDispatchTable& MemberTable() const = 0;
     // The control as an object (its IDispatch), for the controls it holds. Not counted.
@@ -159,7 +183,15 @@ private:
     void EnsureInitialized();
     void TakeAmbientAppearance();
     void UpdateShown(bool visible);
-    void Repaint();
+    // The windowless controls placed in this one, bottom first.
+    std::vector<CUserControlCore*> WindowlessChildren() const;
+    void PaintWindowlessChildren(HDC hdc);
+    // The topmost shown, enabled windowless child under `point` takes the mouse message; false for none.
+    bool RouteMouseToWindowless(UINT message, WPARAM keys, POINT point);
+    void DrawWindowless(HDC hdc);
+    // Windowless: shown while its flag is set and its container's window will be visible.
+    void UpdateWindowlessShown(bool containerVisible);
+    HRESULT PlaceWindowless(HWND container, const RECT& place, BOOL visible);
     void TellChildrenScale();
     void TellChildrenAmbient(DISPID id);
     // The window procedure's work; false for messages it leaves to the default.
@@ -184,6 +216,12 @@ private:
 
     IControlSite* m_site = nullptr;
     HWND m_window = nullptr;
+    bool m_windowless = false;
+    // A windowless control's container window, place, visibility and enabled state.
+    HWND m_hostWindow = nullptr;
+    RECT m_place{};
+    bool m_windowlessVisible = false;
+    bool m_windowlessEnabled = true;
     CScaleFace m_scale;
     CControlCollection m_controls;
     std::vector<IContainedChild*> m_placedChildren;

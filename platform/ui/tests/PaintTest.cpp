@@ -165,6 +165,44 @@ TEST_F(PaintTest, DrawingOutsideThePaintCycleAddsToTheRecording)
     EXPECT_EQ(plat::GetPaintRecord(sample)->Ops().size(), painted + 2);
 }
 
+TEST_F(PaintTest, TheViewportOriginMovesEveryDrawingUntilSetBack)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    const std::size_t painted = plat::GetPaintRecord(sample)->Ops().size();
+    HDC hdc = GetDC(sample);
+    POINT previous{-1, -1};
+    ASSERT_TRUE(SetViewportOrgEx(hdc, 30, 20, &previous));
+    EXPECT_EQ(previous.x, 0);
+    EXPECT_EQ(previous.y, 0);
+    const RECT box{1, 2, 11, 12};
+    FillRect(hdc, &box, GetSysColorBrush(COLOR_WINDOW));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    HGDIOBJ oldPen = SelectObject(hdc, pen);
+    MoveToEx(hdc, 0, 0, nullptr);
+    LineTo(hdc, 5, 0);
+    TextOutW(hdc, 4, 6, u"x", 1);
+    SetViewportOrgEx(hdc, previous.x, previous.y, nullptr);
+    FillRect(hdc, &box, GetSysColorBrush(COLOR_WINDOW));
+    SelectObject(hdc, oldPen);
+    DeleteObject(pen);
+    POINT origin{-1, -1};
+    EXPECT_TRUE(GetViewportOrgEx(hdc, &origin));
+    EXPECT_EQ(origin.x, 0);
+    ReleaseDC(sample, hdc);
+
+    const auto& ops = plat::GetPaintRecord(sample)->Ops();
+    ASSERT_EQ(ops.size(), painted + 4);
+    EXPECT_EQ(ops[painted].rect, (RECT{31, 22, 41, 32})) << "the fill";
+    EXPECT_EQ(ops[painted + 1].from.x, 30) << "the line";
+    EXPECT_EQ(ops[painted + 1].to.x, 35);
+    EXPECT_EQ(ops[painted + 1].to.y, 20);
+    EXPECT_EQ(ops[painted + 2].rect.left, 34) << "the text";
+    EXPECT_EQ(ops[painted + 2].rect.top, 26);
+    EXPECT_EQ(ops[painted + 3].rect, box) << "the origin set back";
+}
+
 TEST_F(PaintTest, ParentsPaintBeforeChildrenAndHiddenWindowsWait)
 {
     HWND top = Create("top", nullptr, {0, 0, 300, 200});

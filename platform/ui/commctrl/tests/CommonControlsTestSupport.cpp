@@ -20,6 +20,8 @@ SNotification Record(const NMHDR& header)
         notification.subItem = change.iSubItem;
         notification.oldState = change.uOldState;
         notification.newState = change.uNewState;
+    } else if (header.code == HDN_ITEMCLICKW) {
+        notification.item = reinterpret_cast<const NMHEADERW&>(header).iItem;
     } else if (header.code == NM_CLICK || header.code == NM_DBLCLK) {
         const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
         notification.item = activate.iItem;

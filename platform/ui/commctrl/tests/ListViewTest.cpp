@@ -412,3 +412,145 @@ TEST_F(ListViewTest, ASelectedRowIsHighlightedAndGridLinesEdgeTheCells)
             rowTwoColours.push_back(op.color);
     EXPECT_EQ(rowTwoColours, std::vector<COLORREF>(3, GetSysColor(COLOR_HIGHLIGHTTEXT)));
 }
+
+namespace {
+
+using HeaderItemSummary = std::pair<std::u16string, int>;
+
+// The title and width of each of the header's items.
+std::vector<HeaderItemSummary> HeaderItems(HWND header)
+{
+    std::vector<HeaderItemSummary> items;
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        char16_t text[32] = {};
+        HDITEMW item;
+        item.mask = HDI_TEXT | HDI_WIDTH;
+        item.pszText = text;
+        item.cchTextMax = 32;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        items.emplace_back(text, item.cxy);
+    }
+    return items;
+}
+
+} // namespace
+
+TEST_F(ListViewTest, TheHeaderIsAChildWindowThatFollowsTheColumns)
+{
+    HWND list = MakeList();
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    char16_t className[32] = {};
+    GetClassNameW(header, className, 32);
+    EXPECT_EQ(std::u16string(className), u"SysHeader32");
+    EXPECT_EQ(GetParent(header), list);
+    EXPECT_EQ(HeaderItems(header), (std::vector<HeaderItemSummary>{{u"Name", 100}, {u"Value", 100}, {u"Unit", 100}}))
+        << "one item per column";
+
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 60);
+    LVCOLUMNW retitle;
+    retitle.mask = LVCF_TEXT;
+    std::u16string title = u"Reading";
+    retitle.pszText = title.data();
+    SendMessageW(list, LVM_SETCOLUMNW, 1, reinterpret_cast<LPARAM>(&retitle));
+    SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
+    EXPECT_EQ(HeaderItems(header), (std::vector<HeaderItemSummary>{{u"Reading", 60}, {u"Unit", 100}}))
+        << "width, title and deletion reach the header";
+    RECT item{};
+    SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.left, 60) << "the second item starts where the first ends";
+    EXPECT_EQ(item.right, 160);
+    RECT place;
+    GetClientRect(header, &place);
+    EXPECT_EQ(place.bottom, ItemRect(list, 0, LVIR_BOUNDS).top) << "the rows start below the header";
+}
+
+TEST_F(ListViewTest, AHeaderTellsAPressAndReleaseOnOneItemAsItsClick)
+{
+    HWND header = Create(WC_HEADERW, 0, RECT{0, 0, 300, 20});
+    for (int index = 0; index < 3; ++index) {
+        HDITEMW item;
+        item.mask = HDI_WIDTH;
+        item.cxy = 100;
+        SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+    plat::CInputSimulator input;
+    input.ButtonDown(plat::CInputSimulator::OnScreen(header, 250, 3));
+    EXPECT_TRUE(Codes().empty()) << "nothing while the button is down";
+    input.ButtonUp(plat::CInputSimulator::OnScreen(header, 250, 3));
+    ASSERT_EQ(Codes(), (std::vector<UINT>{HDN_ITEMCLICKW}));
+    EXPECT_EQ(m_notifications[0].item, 2) << "the third item";
+
+    m_notifications.clear();
+    input.ButtonDown(plat::CInputSimulator::OnScreen(header, 50, 3));
+    input.ButtonUp(plat::CInputSimulator::OnScreen(header, 150, 3));
+    EXPECT_TRUE(Codes().empty()) << "released over another item";
+    input.Click(plat::CInputSimulator::OnScreen(header, 299 + 5, 3));
+    EXPECT_TRUE(Codes().empty()) << "right of the last item";
+}
+
+TEST_F(ListViewTest, TheHorizontalBarScrollsColumnsRowsAndHeaderTogether)
+{
+    HWND list = MakeList();
+    MoveWindow(list, 0, 0, 200, 200, TRUE);
+    const auto hasBar = [list] { return (GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) != 0; };
+    ASSERT_TRUE(hasBar()) << "300 px of columns in 200";
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 299);
+    EXPECT_EQ(info.nPage, 200u);
+
+    struct SHorizontalCase {
+        WPARAM request;
+        int left;
+        const char* what;
+    };
+    const SHorizontalCase cases[] = {
+        {SB_LINERIGHT, plat::CListViewControl::kHorizontalLine, "a line right"},
+        {SB_PAGERIGHT, 100, "a page right stops at the last column's end"},
+        {SB_LINELEFT, 100 - plat::CListViewControl::kHorizontalLine, "a line left"},
+        {MAKEWPARAM(SB_THUMBPOSITION, 40), 40, "the thumb moved"},
+        {SB_LEFT, 0, "the first column"},
+        {SB_RIGHT, 100, "the last column's end at the right edge"},
+    };
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    for (const SHorizontalCase& scroll : cases) {
+        SendMessageW(list, WM_HSCROLL, scroll.request, 0);
+        EXPECT_EQ(GetScrollPos(list, SB_HORZ), scroll.left) << scroll.what;
+        EXPECT_EQ(ItemRect(list, 0, LVIR_BOUNDS).left, -scroll.left) << scroll.what << ": the rows";
+        RECT place;
+        GetWindowRect(header, &place);
+        MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, -scroll.left) << scroll.what << ": the header";
+    }
+    LVHITTESTINFO hit;
+    hit.pt = POINT{10, ItemRect(list, 1, LVIR_BOUNDS).top + 2};
+    EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+    EXPECT_EQ(hit.iSubItem, 1) << "scrolled by 100 px, x 10 is in the second column";
+
+    MoveWindow(list, 0, 0, 400, 200, TRUE);
+    EXPECT_FALSE(hasBar()) << "all columns fit again";
+    EXPECT_EQ(ItemRect(list, 0, LVIR_BOUNDS).left, 0) << "and show from the first";
+}
+
+TEST_F(ListViewTest, TheWheelScrollsThreeRowsANotch)
+{
+    HWND list = Create(WC_LISTVIEWW, LVS_REPORT, RECT{0, 0, 200, 100});
+    AddColumn(list, 0, u"N", 100);
+    for (int row = 0; row < 20; ++row)
+        AddRow(list, row, {u"row"});
+    plat::CInputSimulator input;
+    const POINT inside = plat::CInputSimulator::OnScreen(list, 50, 50);
+    input.Wheel(inside, -WHEEL_DELTA);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 3) << "towards the user: down";
+    input.Wheel(inside, -2 * WHEEL_DELTA);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 9) << "two notches";
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 9) << "the bar follows";
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    input.Wheel(plat::CInputSimulator::OnScreen(header, 10, 3), WHEEL_DELTA);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 6) << "over the header: away from the user, up";
+    input.Wheel(inside, 10 * WHEEL_DELTA);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0) << "no further than the first row";
+}

@@ -27,6 +27,13 @@ public:
     plat::CExtender* okChild = nullptr;
     bool cancelUnloads = false;
 
+    // A further button, not yet Default or Cancel.
+    plat::CCommandButton* AddSpareButton(const char16_t* name)
+    {
+        plat::CExtender* child = nullptr;
+        return AddButton(name, &child);
+    }
+
 protected:
     void OnLoad() override
     {
@@ -142,3 +149,24 @@ TEST_F(FormKeysTest, EscapeOnACancelButtonThatUnloadsTheFormEndsCleanly)
 }
 
 } // namespace
+
+TEST_F(FormKeysTest, OneButtonOfAFormIsDefaultAndOneCancelSettingAnotherClearsTheFirst)
+{
+    auto form = ShownKeysForm();
+    plat::CCommandButton* apply = form->AddSpareButton(u"cmdApply");
+    apply->SetDefault(true);
+    EXPECT_TRUE(apply->Default());
+    EXPECT_FALSE(form->ok->Default()) << "the OK button is Default no more";
+    EXPECT_EQ(SendMessageW(form->ok->ButtonWindow(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, 0)
+        << "nor drawn as the default";
+    apply->SetCancel(true);
+    EXPECT_FALSE(form->cancel->Cancel()) << "the Cancel button is Cancel no more";
+    EXPECT_TRUE(apply->Cancel());
+
+    m_keysUser.PressKey(VK_RETURN);
+    m_keysUser.PressKey(VK_ESCAPE);
+    EXPECT_EQ(m_keysJournal, (KeysJournal{u"cmdApply Click", u"cmdApply Click"})) << "Enter and Escape both reach it";
+    apply->SetDefault(false);
+    EXPECT_FALSE(form->ok->Default()) << "clearing one sets no other";
+    form->Unload();
+}

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -132,6 +133,73 @@ TEST_F(IntrinsicControlsTest, ComboBoxListIndexClicksAndRefusesIndexesPastTheEnt
     EXPECT_EQ(combo.RemoveItem(7), VbError(kVbInvalidProcedureCall));
     combo.Clear();
     EXPECT_EQ(combo.ListCount(), 0);
+}
+
+TEST_F(IntrinsicControlsTest, ADropDownComboTakesTypedTextAndChoices)
+{
+    m_site.Show();
+    auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboFree");
+    for (const char16_t* entry : {u"mm", u"cm"})
+        ASSERT_EQ(combo.AddItem(entry), S_OK);
+    ASSERT_EQ(combo.SetListIndex(1), S_OK);
+    m_events.clear();
+    ASSERT_EQ(combo.SetStyle(plat::CComboBox::vbComboDropdown), S_OK);
+    EXPECT_EQ(combo.ListCount(), 2) << "the entries stay";
+    EXPECT_EQ(combo.ListIndex(), 1) << "and the choice";
+    EXPECT_EQ(combo.Text(), u"cm");
+    EXPECT_EQ(combo.SetStyle(3), VbError(plat::kVbInvalidPropertyValue));
+    HWND edit = GetWindow(combo.ComboWindow(), GW_CHILD);
+    ASSERT_NE(edit, nullptr) << "an edit field";
+
+    SetFocus(combo.ComboWindow());
+    EXPECT_EQ(GetFocus(), edit) << "the focus goes on to the field";
+    plat::CInputSimulator user;
+    user.PressKey(VK_END);
+    user.TypeText(u"x");
+    EXPECT_EQ(combo.Text(), u"cmx");
+    EXPECT_EQ(combo.ListIndex(), -1) << "typed text that is no entry's leaves none chosen";
+    EXPECT_EQ(m_events, (Events{u"Change"}));
+
+    m_events.clear();
+    user.PressKey(VK_UP);
+    EXPECT_EQ(combo.ListIndex(), 0) << "Up in the field moves in the list";
+    EXPECT_EQ(combo.Text(), u"mm") << "and puts the entry's text into the field";
+    EXPECT_EQ(m_events, (Events{u"Click", u"Change"}));
+
+    m_events.clear();
+    ASSERT_EQ(combo.SetText(u"inch"), S_OK);
+    EXPECT_EQ(combo.Text(), u"inch");
+    EXPECT_EQ(m_events, (Events{u"Change"})) << "text set in code";
+    EXPECT_EQ(combo.ListIndex(), -1);
+}
+
+TEST_F(IntrinsicControlsTest, ASimpleComboShowsItsListAndADropDownListChoosesByText)
+{
+    auto& simple = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboSimple");
+    ASSERT_EQ(simple.SetStyle(plat::CComboBox::vbComboSimple), S_OK);
+    for (const char16_t* entry : {u"red", u"green", u"blue"})
+        ASSERT_EQ(simple.AddItem(entry), S_OK);
+    const int line = plat::CControlSupport::LineHeight(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    m_child->Move(0, 0, 1500, 15 * (line + 8 + 4 * line + 2));
+    RECT place{};
+    GetWindowRect(simple.ComboWindow(), &place);
+    EXPECT_EQ(place.bottom - place.top, line + 8 + 4 * line + 2) << "it keeps the height given";
+    m_events.clear();
+    SendMessageW(simple.ComboWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, line + 8 + 1 + line + line / 2));
+    EXPECT_EQ(simple.ListIndex(), 1) << "a click on the second row of the shown list";
+    EXPECT_EQ(simple.Text(), u"green");
+    EXPECT_EQ(m_events, (Events{u"Click", u"Change"}));
+    EXPECT_EQ(SendMessageW(simple.ComboWindow(), CB_GETDROPPEDSTATE, 0, 0), FALSE) << "nothing drops down";
+
+    auto& list = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboList");
+    EXPECT_EQ(list.Style(), plat::CComboBox::vbComboDropdownList) << "the default here";
+    EXPECT_EQ(GetWindow(list.ComboWindow(), GW_CHILD), nullptr) << "no edit field";
+    for (const char16_t* entry : {u"bar", u"psi"})
+        ASSERT_EQ(list.AddItem(entry), S_OK);
+    ASSERT_EQ(list.SetText(u"PSI"), S_OK);
+    EXPECT_EQ(list.ListIndex(), 1) << "the entry of that text, in any case";
+    EXPECT_EQ(list.SetText(u"Pa"), VbError(383)) << "no entry has it";
+    EXPECT_EQ(list.ListIndex(), 1);
 }
 
 TEST_F(IntrinsicControlsTest, ComboBoxIsALineHighPlusEight)
@@ -282,13 +350,13 @@ TEST_F(IntrinsicControlsTest, LabelChecksItsAlignmentAndSizesItselfToTheCaption)
     EXPECT_EQ(label.SetBackStyle(2), VbError(plat::kVbInvalidPropertyValue));
     label.SetCaption(u"A rather long caption");
     label.SetAutoSize(true);
-    RECT place{};
-    GetWindowRect(m_child->hWnd(), &place);
+    EXPECT_EQ(m_child->hWnd(), nullptr) << "windowless";
+    RECT place = label.WindowlessPlace();
     EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"A rather long caption")));
     EXPECT_EQ(place.bottom - place.top, label.Scale().HeightToPixels(label.Scale().TextHeight(u"X")));
 
     label.SetCaption(u"&Save && exit");
-    GetWindowRect(m_child->hWnd(), &place);
+    place = label.WindowlessPlace();
     EXPECT_EQ(place.right - place.left, label.Scale().WidthToPixels(label.Scale().TextWidth(u"Save & exit")))
         << "the access key's mark takes no room";
 }
@@ -353,6 +421,7 @@ RECT ShapeOpsBox(HWND window, plat::EDrawOp kind, COLORREF color)
     return box;
 }
 
+// The shapes and the image are windowless: they paint into the paint cycle of the picture box holding them.
 TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
 {
     constexpr COLORREF kShapeFill = RGB(255, 0, 0);
@@ -363,7 +432,7 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
     shape.SetFillStyle(plat::CShape::vbFSSolid);
     shape.SetFillColor(kShapeFill);
     shape.SetBorderColor(kShapeBorder);
-    EXPECT_EQ(shape.SetShape(4), VbError(plat::kVbInvalidPropertyValue)) << "rounded shapes are not offered";
+    EXPECT_EQ(shape.SetShape(6), VbError(plat::kVbInvalidPropertyValue)) << "no shape past the rounded square";
     struct Case {
         const char* label;
         LONG shape;
@@ -373,12 +442,14 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
         {"oval", 2, RECT{0, 0, 40, 20}, RECT{0, 0, 39, 19}},
         {"circle", 3, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
         {"square", 1, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
+        {"rounded rectangle", 4, RECT{0, 0, 40, 20}, RECT{0, 0, 39, 19}},
+        {"rounded square", 5, RECT{10, 0, 30, 20}, RECT{10, 0, 29, 19}},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(shape.SetShape(c.shape), S_OK) << c.label;
-        UpdateWindow(m_child->hWnd());
-        const RECT fill = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Fill, kShapeFill);
-        const RECT border = ShapeOpsBox(m_child->hWnd(), plat::EDrawOp::Line, kShapeBorder);
+        UpdateWindow(Form().hWnd());
+        const RECT fill = ShapeOpsBox(Form().hWnd(), plat::EDrawOp::Fill, kShapeFill);
+        const RECT border = ShapeOpsBox(Form().hWnd(), plat::EDrawOp::Line, kShapeBorder);
         EXPECT_EQ(std::tie(fill.left, fill.top, fill.right, fill.bottom),
                   std::tie(c.fill.left, c.fill.top, c.fill.right, c.fill.bottom))
             << c.label << " fill";
@@ -386,6 +457,29 @@ TEST_F(IntrinsicControlsTest, OvalFillsTheControlAndCircleSitsInItsMiddle)
                   std::tie(c.border.left, c.border.top, c.border.right, c.border.bottom))
             << c.label << " border";
     }
+}
+
+TEST_F(IntrinsicControlsTest, ARoundedRectangleLeavesItsCornersOut)
+{
+    constexpr COLORREF kRoundedFill = RGB(0, 128, 0);
+    m_site.Show();
+    auto& shape = Add<plat::CShape>(plat::CShape::kKind, u"shpRounded");
+    m_child->Move(0, 0, 600, 300); // 40 × 20 pixels, corners of radius 3
+    shape.SetFillStyle(plat::CShape::vbFSSolid);
+    shape.SetFillColor(kRoundedFill);
+    ASSERT_EQ(shape.SetShape(4), S_OK);
+    UpdateWindow(Form().hWnd());
+    std::map<LONG, RECT> rows;
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(Form().hWnd())->OfKind(plat::EDrawOp::Fill))
+        if (op.color == kRoundedFill)
+            rows[op.rect.top] = op.rect;
+    ASSERT_EQ(rows.size(), 20u) << "one span per row";
+    EXPECT_GT(rows[0].left, 0) << "the top row starts right of the corner";
+    EXPECT_LT(rows[0].right, 40) << "and ends left of the other";
+    EXPECT_GT(rows[19].left, 0) << "the bottom row too";
+    EXPECT_EQ(rows[0].left, rows[19].left) << "the corners alike";
+    EXPECT_EQ(rows[10].left, 0) << "the middle rows span the width";
+    EXPECT_EQ(rows[10].right, 40);
 }
 
 } // namespace
@@ -408,8 +502,8 @@ TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
     image.SetPicture(picture.Get());
     EXPECT_EQ(m_child->Width(), 32 * 15.0);
     EXPECT_EQ(m_child->Height(), 16 * 15.0);
-    UpdateWindow(m_child->hWnd());
-    const auto drawn = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    UpdateWindow(Form().hWnd());
+    const auto drawn = plat::GetPaintRecord(Form().hWnd())->OfKind(plat::EDrawOp::Picture);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].rect.right - drawn[0].rect.left, 32);
 
@@ -417,12 +511,12 @@ TEST_F(IntrinsicControlsTest, ImageTakesItsPicturesSizeUnlessStretchedAndClicks)
     m_child->Move(0, 0, 1500, 750);
     image.SetPicture(picture.Get());
     EXPECT_EQ(m_child->Width(), 1500.0) << "a stretched image keeps its size";
-    UpdateWindow(m_child->hWnd());
-    const auto stretched = plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Picture);
+    UpdateWindow(Form().hWnd());
+    const auto stretched = plat::GetPaintRecord(Form().hWnd())->OfKind(plat::EDrawOp::Picture);
     ASSERT_EQ(stretched.size(), 1u);
     EXPECT_EQ(stretched[0].rect.right - stretched[0].rect.left, 100) << "the picture fills it";
 
-    const POINT at = plat::CInputSimulator::OnScreen(m_child->hWnd(), 5, 5);
+    const POINT at = plat::CInputSimulator::OnScreen(Form().hWnd(), 5, 5);
     plat::CInputSimulator().Click(at);
     EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
 }
@@ -451,6 +545,89 @@ TEST_F(IntrinsicControlsTest, GraphicalCommandButtonPaintsItsPictureAndCaptionAn
 
     plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
     EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
+}
+
+} // namespace
+
+namespace {
+
+// Whether the picture box's last paint filled `rect` in `color`.
+bool FilledIn(HWND window, const RECT& rect, COLORREF color)
+{
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(window)->OfKind(plat::EDrawOp::Fill))
+        if (op.color == color && op.rect == rect)
+            return true;
+    return false;
+}
+
+TEST_F(IntrinsicControlsTest, LabelsAndShapesPaintOnTheirContainerInStackingOrderAndTakeNoWindow)
+{
+    constexpr COLORREF kLabelBack = RGB(255, 255, 0);
+    constexpr COLORREF kShapeFill = RGB(0, 0, 255);
+    m_site.Show();
+    auto& label = Add<plat::CLabel>(plat::CLabel::kKind, u"lblOver");
+    plat::CExtender* labelChild = m_child;
+    labelChild->Move(150, 150, 600, 300); // pixels 10, 10 to 50, 30
+    label.SetBackColor(kLabelBack);
+    auto& shape = Add<plat::CShape>(plat::CShape::kKind, u"shpUnder");
+    plat::CExtender* shapeChild = m_child;
+    shapeChild->Move(300, 300, 600, 300); // pixels 20, 20 to 60, 40
+    shape.SetFillStyle(plat::CShape::vbFSSolid);
+    shape.SetFillColor(kShapeFill);
+    EXPECT_EQ(labelChild->hWnd(), nullptr);
+    EXPECT_EQ(shapeChild->hWnd(), nullptr);
+    EXPECT_EQ(GetWindow(Form().hWnd(), GW_CHILD), nullptr) << "the picture box holds no windows";
+
+    // The painted order of the two: the index of the first op of each colour.
+    const auto paintedOrder = [this] {
+        UpdateWindow(Form().hWnd());
+        const auto& ops = plat::GetPaintRecord(Form().hWnd())->Ops();
+        int labelAt = -1;
+        int shapeAt = -1;
+        for (int i = 0; i < static_cast<int>(ops.size()); ++i) {
+            if (labelAt < 0 && ops[static_cast<std::size_t>(i)].color == kLabelBack)
+                labelAt = i;
+            if (shapeAt < 0 && ops[static_cast<std::size_t>(i)].color == kShapeFill)
+                shapeAt = i;
+        }
+        return std::pair(labelAt, shapeAt);
+    };
+    UpdateWindow(Form().hWnd());
+    EXPECT_TRUE(FilledIn(Form().hWnd(), RECT{10, 10, 50, 30}, kLabelBack)) << "an opaque label fills its place";
+    EXPECT_TRUE(FilledIn(Form().hWnd(), RECT{20, 20, 60, 40}, kShapeFill)) << "the shape at its place";
+    auto [labelAt, shapeAt] = paintedOrder();
+    EXPECT_LT(labelAt, shapeAt) << "added later, the shape paints over the label";
+    ASSERT_EQ(labelChild->ZOrder(0), S_OK);
+    std::tie(labelAt, shapeAt) = paintedOrder();
+    EXPECT_GT(labelAt, shapeAt) << "brought to the top, the label paints last";
+
+    label.SetBackStyle(0);
+    UpdateWindow(Form().hWnd());
+    EXPECT_FALSE(FilledIn(Form().hWnd(), RECT{10, 10, 50, 30}, kLabelBack)) << "a transparent label fills nothing";
+    shapeChild->SetVisible(false);
+    EXPECT_FALSE(shapeChild->Visible());
+    UpdateWindow(Form().hWnd());
+    EXPECT_FALSE(FilledIn(Form().hWnd(), RECT{20, 20, 60, 40}, kShapeFill)) << "a hidden shape is not painted";
+}
+
+TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHiddenOrDisabled)
+{
+    m_site.Show();
+    Add<plat::CLabel>(plat::CLabel::kKind, u"lblMouse");
+    m_child->Move(150, 150, 600, 300);
+    const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
+    plat::CInputSimulator user;
+    user.Click(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1"})) << "the label's events, from its corner";
+    EXPECT_EQ(m_lastEvent.Parameter(2).fltVal, 150.0f) << "X: 10 pixels in twips";
+
+    m_events.clear();
+    m_child->SetEnabled(false);
+    user.Click(inside);
+    m_child->SetEnabled(true);
+    m_child->SetVisible(false);
+    user.Click(inside);
+    EXPECT_TRUE(m_events.empty()) << "disabled or hidden, it hears nothing";
 }
 
 } // namespace

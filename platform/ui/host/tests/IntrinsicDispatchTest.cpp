@@ -91,3 +91,18 @@ TEST_F(IntrinsicDispatchTest, LineEndsColourAndWidth)
 }
 
 } // namespace
+
+TEST_F(IntrinsicDispatchTest, TagIsTheExtendersTextWhateverTheControl)
+{
+    plat::CExtender* child = nullptr;
+    ASSERT_EQ(Form().Controls().Add(plat::CLineControl::kKind, u"linTagged", nullptr, &child), S_OK);
+    const CScriptObject extender(plat::CComPtr<IDispatch>(static_cast<IDispatch*>(child)));
+    EXPECT_EQ(TextOf(extender.Get(u"Tag")), u"") << "empty at first";
+    ASSERT_EQ(extender.Put(u"Tag", plat::CVariant(u"row 7")), S_OK);
+    EXPECT_EQ(TextOf(extender.Get(u"Tag")), u"row 7");
+    EXPECT_EQ(child->Tag(), u"row 7");
+    ASSERT_EQ(extender.Put(u"Tag", plat::CVariant(1)), S_OK);
+    EXPECT_EQ(TextOf(extender.Get(u"Tag")), u"1") << "a number is kept as its text";
+    const CScriptObject control(plat::CComPtr<IDispatch>(child->Object()));
+    EXPECT_EQ(control.IdOf(u"Tag"), DISPID_UNKNOWN) << "the control itself has none";
+}

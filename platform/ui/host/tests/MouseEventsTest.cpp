@@ -62,6 +62,15 @@ protected:
         return child;
     }
 
+    // The screen point (x, y) pixels from the control's corner: on its window, or on its container's for a windowless one.
+    static POINT ScreenPointIn(plat::CExtender* child, int x, int y)
+    {
+        if (child->hWnd())
+            return plat::CInputSimulator::OnScreen(child->hWnd(), x, y);
+        const RECT place = dynamic_cast<plat::CUserControlCore*>(child->Control())->WindowlessPlace();
+        return plat::CInputSimulator::OnScreen(child->PlacedIn()->ContainerWindow(), place.left + x, place.top + y);
+    }
+
     std::shared_ptr<CMouseEventsForm> m_mouseForm;
     std::vector<std::u16string> m_mouseEvents;
     plat::CInputSimulator m_mouseUser;
@@ -77,7 +86,8 @@ TEST_F(MouseEventsTest, ControlsWithoutAScaleGiveTwipsFromTheirCorner)
         // The window under the mouse: the control's own or its constituent.
         std::function<HWND(plat::CExtender*)> window;
     } cases[] = {
-        {"a label's own window", plat::CLabel::kKind, [](plat::CExtender* c) { return c->hWnd(); }},
+        {"a windowless label: its container's window", plat::CLabel::kKind,
+         [](plat::CExtender* c) { return c->PlacedIn()->ContainerWindow(); }},
         {"a text box's edit window", plat::CTextBox::kKind,
          [](plat::CExtender* c) { return dynamic_cast<plat::CTextBox*>(c->Control())->EditWindow(); }},
         {"a command button's button window", plat::CCommandButton::kKind,
@@ -87,13 +97,13 @@ TEST_F(MouseEventsTest, ControlsWithoutAScaleGiveTwipsFromTheirCorner)
     for (const auto& c : cases) {
         m_mouseEvents.clear();
         plat::CExtender* child = AddMouseWatched(c.kind, (u"ctl" + std::u16string(1, char16_t(u'A' + n++))).c_str());
-        const POINT at = plat::CInputSimulator::OnScreen(child->hWnd(), 10, 20);
+        const POINT at = ScreenPointIn(child, 10, 20);
         ASSERT_EQ(WindowFromPoint(at), c.window(child)) << c.label;
         m_mouseUser.MoveMouse(at);
         m_mouseUser.ButtonDown(at, VK_RBUTTON);
         m_mouseUser.ButtonUp(at, VK_RBUTTON);
         m_mouseUser.ButtonDown(at);
-        m_mouseUser.MoveMouse(plat::CInputSimulator::OnScreen(child->hWnd(), 11, 20));
+        m_mouseUser.MoveMouse(ScreenPointIn(child, 11, 20));
         m_mouseUser.ButtonUp(at);
         EXPECT_EQ(m_mouseEvents, (MouseJournal{u"MouseMove 0 0 150 300", u"MouseDown 2 0 150 300", u"MouseUp 2 0 150 300",
                                                u"MouseDown 1 0 150 300", u"MouseMove 1 0 165 300",

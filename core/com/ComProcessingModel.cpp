@@ -1,0 +1,467 @@
+#include "core/com/ComProcessingModel.h"
+
+#include "core/automation/AutomationConversions.h"
+#include "core/automation/Wrappers.h"
+#include "core/com/AnswerNewObject.h"
+#include "core/processing/ProcessingModelInterface.h"
+#include "core/values/DDIMemoryStream.h"
+#include "core/values/DDOMemoryStream.h"
+#include "platform/com/SafeArray.h"
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The persistent data's stream: its first buffer and its growth.
+constexpr std::int32_t kPersistentStreamSize = 65535;
+constexpr std::int32_t kPersistentStreamIncrement = 131070;
+constexpr VARTYPE kByteArray = VT_ARRAY | VT_UI1;
+
+// The library object behind a wrapper argument the member cannot do
+// without; throws for a null or foreign pointer, before the model is called.
+template <typename I>
+auto& ProcessingModelArgument(I* wrapper)
+{
+    auto* object = Unwrap(wrapper);
+    if (!object)
+        throw std::invalid_argument("an object argument is missing or not a wrapper of this module");
+    return *object;
+}
+
+// A record session edits variables only.
+const CDDVariable& RecordItemArgument(ICDDObject* wrapper)
+{
+    const CDDVariable* variable = ProcessingModelArgument(wrapper).CastToVariable();
+    if (!variable)
+        throw std::invalid_argument("a record item must be a variable");
+    return *variable;
+}
+
+// A transaction of the model, or null when the client gave none.
+const CDDTransactionDef* OptionalTransaction(ICDDTransactionDef* wrapper)
+{
+    return wrapper ? &ProcessingModelArgument(wrapper) : nullptr;
+}
+
+// The bytes of a one-dimensional byte array; E_INVALIDARG for any other
+// array, which a byte count could read beyond.
+HRESULT ByteCountOf(const SAFEARRAY* array, std::int32_t& count)
+{
+    if (!array || array->cDims != 1 || array->cbElements != 1 || array->rgsabound[0].cElements > INT32_MAX)
+        return E_INVALIDARG;
+    count = static_cast<std::int32_t>(array->rgsabound[0].cElements);
+    return S_OK;
+}
+
+// A new byte array of the stream's bytes; null when it cannot be made.
+SAFEARRAY* NewByteArray(CDDOMemoryStream& stream, HRESULT& hr)
+{
+    const std::int32_t count = stream.pcount();
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(count));
+    if (!array) {
+        hr = E_FAIL;
+        return nullptr;
+    }
+    void* data = nullptr;
+    hr = SafeArrayAccessData(array, &data);
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return nullptr;
+    }
+    if (count > 0)
+        std::memcpy(data, stream.str(), static_cast<std::size_t>(count));
+    SafeArrayUnaccessData(array);
+    return array;
+}
+
+} // namespace
+
+const plat::CDispatchTable& ComProcessingModel::DispatchTable()
+{
+    return joinery::DispatchTableOf<ComProcessingModel, IDDProcessingModel>();
+}
+
+ComProcessingModel::ComProcessingModel() = default;
+
+ComProcessingModel::~ComProcessingModel()
+{
+    m_model = nullptr;
+}
+
+void* ComProcessingModel::FindInterface(REFIID iid)
+{
+    if (iid == IUnknown::kIid || iid == IDDProcessingModel::kIid)
+        return static_cast<IDDProcessingModel*>(this);
+    if (iid == IDDProcessingModelMarshal::kIid)
+        return static_cast<IDDProcessingModelMarshal*>(this);
+    return nullptr;
+}
+
+HRESULT ComProcessingModel::Bind(IProcessingModel* model, CObjectRegistry* registry, IDDContext* context)
+{
+    if (m_model || !model || !registry)
+        return E_FAIL;
+    m_model = model;
+    m_registry = registry;
+    m_context = context;
+    return S_OK;
+}
+
+IProcessingModel& ComProcessingModel::Model() const
+{
+    if (!m_model)
+        throw std::logic_error("no processing model is bound");
+    return *m_model;
+}
+
+template <typename I, typename Call>
+HRESULT ComProcessingModel::AnswerObject(I** result, Call&& call)
+{
+    if (!result)
+        return E_POINTER;
+    return dtm::Guarded([&] { return AnswerNewObject(result, call(Model()), m_registry); });
+}
+
+template <typename Call>
+HRESULT ComProcessingModel::AnswerBool(VARIANT_BOOL* result, Call&& call)
+{
+    if (!result)
+        return E_POINTER;
+    return dtm::Guarded([&] {
+        *result = dtm::ToVariantBool(call(Model()));
+        return S_OK;
+    });
+}
+
+template <typename Call>
+HRESULT ComProcessingModel::AnswerResponse(i_enumDDBuiltinResponses* result, Call&& call)
+{
+    if (!result)
+        return E_POINTER;
+    return dtm::Guarded([&] {
+        *result = static_cast<i_enumDDBuiltinResponses>(call(Model()));
+        return S_OK;
+    });
+}
+
+// The members of the plain pattern: one definition in, the model's
+// operation of the same meaning, one result out.
+#define DTM_MODEL_OBJECT_GETTER(Member, Interface, Operation)                                                  \
+    HRESULT ComProcessingModel::Member(i_enumDDAccessType access, ICDDDefinition* definition, Interface** result) \
+    {                                                                                                          \
+        return AnswerObject(result, [&](IProcessingModel& model) {                                             \
+            return model.Operation(access, ProcessingModelArgument(definition));                               \
+        });                                                                                                    \
+    }
+
+#define DTM_MODEL_BOOL_CALL(Member, Operation)                                                                    \
+    HRESULT ComProcessingModel::Member(i_enumDDAccessType access, ICDDDefinition* definition, VARIANT_BOOL* result) \
+    {                                                                                                             \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                  \
+            return model.Operation(access, ProcessingModelArgument(definition));                                  \
+        });                                                                                                       \
+    }
+
+#define DTM_MODEL_RESPONSE_CALL(Member, Argument, Operation)                                                  \
+    HRESULT ComProcessingModel::Member(i_enumDDAccessType access, Argument* argument,                          \
+                                       i_enumDDBuiltinResponses* result)                                      \
+    {                                                                                                         \
+        return AnswerResponse(result, [&](IProcessingModel& model) {                                          \
+            return model.Operation(access, ProcessingModelArgument(argument));                                \
+        });                                                                                                   \
+    }
+
+DTM_MODEL_OBJECT_GETTER(get_Array, ICDDArray, GetArray)
+DTM_MODEL_OBJECT_GETTER(get_ReadArray, ICDDArray, ReadArray)
+DTM_MODEL_OBJECT_GETTER(get_Block, ICDDBlock, GetBlock)
+DTM_MODEL_OBJECT_GETTER(get_Collection, ICDDCollection, GetCollection)
+DTM_MODEL_OBJECT_GETTER(get_Connection, ICDDConnection, GetConnection)
+DTM_MODEL_OBJECT_GETTER(get_Command, ICDDCommand, GetCommand)
+DTM_MODEL_OBJECT_GETTER(get_SafeCommand, ICDDCommand, GetSafeCommand)
+DTM_MODEL_OBJECT_GETTER(get_Domain, ICDDDomain, GetDomain)
+DTM_MODEL_OBJECT_GETTER(get_EditDisplay, ICDDEditDisplay, GetEditDispaly)
+DTM_MODEL_OBJECT_GETTER(StartEditDisplay, ICDDEditDisplay, StartEditDisplay)
+DTM_MODEL_OBJECT_GETTER(get_ItemArray, ICDDItemArray, GetItemArray)
+DTM_MODEL_OBJECT_GETTER(get_Menu, ICDDMenu, GetMenu)
+DTM_MODEL_OBJECT_GETTER(StartMenu, ICDDMenu, StartMenu)
+DTM_MODEL_OBJECT_GETTER(get_Method, ICDDMethod, GetMethod)
+DTM_MODEL_OBJECT_GETTER(get_Program, ICDDProgram, GetProgram)
+DTM_MODEL_OBJECT_GETTER(get_Record, ICDDRecord, GetRecord)
+DTM_MODEL_OBJECT_GETTER(StartRecord, ICDDRecord, StartRecord)
+DTM_MODEL_OBJECT_GETTER(get_Refresh, ICDDRefresh, GetRefresh)
+DTM_MODEL_OBJECT_GETTER(get_Unit, ICDDUnit, GetUnit)
+DTM_MODEL_OBJECT_GETTER(get_Variable, ICDDVariable, GetVariable)
+DTM_MODEL_OBJECT_GETTER(ReadVariable, ICDDVariable, ReadVariable)
+DTM_MODEL_OBJECT_GETTER(ReadVariableValue, ICDDCommonVariant, ReadVariableValue)
+DTM_MODEL_OBJECT_GETTER(get_VariableList, ICDDVariableList, GetVariableList)
+DTM_MODEL_OBJECT_GETTER(get_WriteAsOne, ICDDWriteAsOne, GetWriteAsOne)
+DTM_MODEL_OBJECT_GETTER(StartWriteAsOne, ICDDWriteAsOne, StartWriteAsOne)
+
+DTM_MODEL_BOOL_CALL(ExitMenu, ExitMenu)
+DTM_MODEL_BOOL_CALL(get_MenuValidity, GetMenuValidity)
+DTM_MODEL_BOOL_CALL(get_MethodValidity, GetMethodValidity)
+DTM_MODEL_BOOL_CALL(ExecuteRelations, ExecuteRelations)
+DTM_MODEL_BOOL_CALL(get_VariableValidity, GetVariableValidity)
+DTM_MODEL_BOOL_CALL(ExitWriteAsOne, ExitWriteAsOne)
+DTM_MODEL_BOOL_CALL(ExitRecord, ExitRecord)
+
+DTM_MODEL_RESPONSE_CALL(AsyncReadARRAY, ICDDDefinition, AsyncReadARRAY)
+DTM_MODEL_RESPONSE_CALL(WriteArray, ICDDDefinition, WriteArray)
+DTM_MODEL_RESPONSE_CALL(ExecuteTransaction, ICDDTransactionDef, ExecuteTransaction)
+DTM_MODEL_RESPONSE_CALL(ExecutePreWrites, ICDDDataItemList, ExecutePreWrites)
+DTM_MODEL_RESPONSE_CALL(ExecutePostWrites, ICDDDataItemList, ExecutePostWrites)
+DTM_MODEL_RESPONSE_CALL(ExecutePreReads, ICDDDataItemList, ExecutePreReads)
+DTM_MODEL_RESPONSE_CALL(ExecutePostReads, ICDDDataItemList, ExecutePostReads)
+DTM_MODEL_RESPONSE_CALL(AsyncReadVariable, ICDDDefinition, AsyncReadVariable)
+
+#undef DTM_MODEL_OBJECT_GETTER
+#undef DTM_MODEL_BOOL_CALL
+#undef DTM_MODEL_RESPONSE_CALL
+
+// Session items: the session object, the item's index and, for the execute
+// members, the edited item, read by `ItemArgument`.
+#define DTM_MODEL_SESSION_ITEM(Session, SessionInterface, ItemArgument)                                            \
+    HRESULT ComProcessingModel::Enter##Session##Object(i_enumDDAccessType access, SessionInterface* session,       \
+                                                       LONG index, VARIANT_BOOL* result)                           \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            return model.Enter##Session##Object(access, ProcessingModelArgument(session), index);                  \
+        });                                                                                                        \
+    }                                                                                                              \
+    HRESULT ComProcessingModel::Execute##Session##Object(i_enumDDAccessType access, SessionInterface* session,     \
+                                                         ICDDObject* itemObject, LONG index, VARIANT_BOOL* result) \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            return model.Execute##Session##Object(access, ProcessingModelArgument(session),                        \
+                                                  ItemArgument(itemObject), index);                                \
+        });                                                                                                        \
+    }                                                                                                              \
+    HRESULT ComProcessingModel::Exit##Session##Object(i_enumDDAccessType access, SessionInterface* session,        \
+                                                      LONG index, VARIANT_BOOL* result)                            \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            return model.Exit##Session##Object(access, ProcessingModelArgument(session), index);                   \
+        });                                                                                                        \
+    }
+
+DTM_MODEL_SESSION_ITEM(EditDisplay, ICDDEditDisplay, ProcessingModelArgument)
+DTM_MODEL_SESSION_ITEM(Menu, ICDDMenu, ProcessingModelArgument)
+DTM_MODEL_SESSION_ITEM(WriteAsOne, ICDDWriteAsOne, ProcessingModelArgument)
+DTM_MODEL_SESSION_ITEM(Record, ICDDRecord, RecordItemArgument)
+
+#undef DTM_MODEL_SESSION_ITEM
+
+HRESULT ComProcessingModel::get_Modified(VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [](IProcessingModel& model) { return model.GetModified(); });
+}
+
+HRESULT ComProcessingModel::put_Modified(VARIANT_BOOL value)
+{
+    return dtm::Guarded([&] {
+        Model().PutModified(value != 0);
+        return S_OK;
+    });
+}
+
+HRESULT ComProcessingModel::SerializePersistentData(VARIANT* buffer)
+{
+    if (!buffer)
+        return E_POINTER;
+    SAFEARRAY* array = nullptr;
+    HRESULT hr = dtm::Guarded([&] {
+        CDDOMemoryStream stream(kPersistentStreamSize, kPersistentStreamIncrement);
+        Model().SerializePersistentData(stream);
+        stream.flush();
+        HRESULT made = S_OK;
+        array = NewByteArray(stream, made);
+        return made;
+    });
+    if (FAILED(hr))
+        return hr;
+    VariantClear(buffer);
+    buffer->vt = kByteArray;
+    buffer->parray = array;
+    return S_OK;
+}
+
+HRESULT ComProcessingModel::DeSerializePersistentData(VARIANT buffer)
+{
+    if (buffer.vt != kByteArray)
+        return E_INVALIDARG;
+    std::int32_t count = 0;
+    HRESULT hr = ByteCountOf(buffer.parray, count);
+    if (FAILED(hr))
+        return hr;
+    void* data = nullptr;
+    hr = SafeArrayAccessData(buffer.parray, &data);
+    if (FAILED(hr))
+        return hr;
+    hr = dtm::Guarded([&] {
+        CDDIMemoryStream stream(static_cast<const char*>(data), count);
+        Model().DeSerializePersistentData(stream);
+        return S_OK;
+    });
+    SafeArrayUnaccessData(buffer.parray);
+    return hr;
+}
+
+HRESULT ComProcessingModel::get_ArrayElement(i_enumDDAccessType access, ICDDArray* arrayObject, LONG index,
+                                             ICDDCommonVariant** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.GetArrayElement(access, ProcessingModelArgument(arrayObject), index);
+    });
+}
+
+HRESULT ComProcessingModel::get_CollectionMember(i_enumDDAccessType access, ICDDDefinition* definition, BSTR ident,
+                                                 ICDDObject** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        CDDCollection collection(ProcessingModelArgument(definition));
+        return model.GetCollectionMember(access, collection, BSTRToText(ident));
+    });
+}
+
+HRESULT ComProcessingModel::FindReadCommand(i_enumDDAccessType access, ICDDDefinition* definition,
+                                            ICDDTransactionDef* transaction, ICDDTransactionDef** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.FindReadCommand(access, ProcessingModelArgument(definition), OptionalTransaction(transaction));
+    });
+}
+
+HRESULT ComProcessingModel::FindWriteCommand(i_enumDDAccessType access, ICDDDefinition* definition,
+                                             ICDDTransactionDef* transaction, ICDDTransactionDef** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.FindWriteCommand(access, ProcessingModelArgument(definition), OptionalTransaction(transaction));
+    });
+}
+
+// The model answers its own definition, which a wrapper must not own.
+HRESULT ComProcessingModel::FindCommand(i_enumDDAccessType access, LONG commandNo, ICDDDefinition** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        const CDDDefinition* found = model.FindCommand(access, commandNo);
+        return found ? std::make_unique<CDDDefinition>(*found) : nullptr;
+    });
+}
+
+HRESULT ComProcessingModel::AsyncExecuteTransactionStart(i_enumDDAccessType access, ICDDTransactionDef* transaction,
+                                                         i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        return model.AsyncExecuteTransactionStart(
+            access, std::make_unique<CDDTransactionDef>(ProcessingModelArgument(transaction)));
+    });
+}
+
+HRESULT ComProcessingModel::AsyncExecuteTransactionEnd(i_enumDDAccessType access, ICDDTransactionDef* transaction,
+                                                       i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        return model.AsyncExecuteTransactionEnd(
+            access, std::make_unique<CDDTransactionDef>(ProcessingModelArgument(transaction)));
+    });
+}
+
+HRESULT ComProcessingModel::ExitEditDisplay(i_enumDDAccessType access, ICDDDefinition* definition,
+                                            VARIANT_BOOL keepChanges, VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        return model.ExitEditDisplay(access, ProcessingModelArgument(definition), keepChanges != 0);
+    });
+}
+
+HRESULT ComProcessingModel::get_ItemArrayElement(i_enumDDAccessType access, ICDDItemArray* definition, LONG index,
+                                                 ICDDObject** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.GetItemArrayElement(access, ProcessingModelArgument(definition), index);
+    });
+}
+
+HRESULT ComProcessingModel::RecalcMenuObjects(i_enumDDAccessType access, ICDDMenu* menu, ICDDMenu** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.RecalcMenuObjects(access, ProcessingModelArgument(menu));
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteMethod(i_enumDDAccessType access, ICDDDefinition* menu, ICDDObject* object,
+                                          VARIANT_BOOL isAbort, i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        const CDDDefinition& method = ProcessingModelArgument(menu);
+        if (object)
+            return model.ExecuteMethod(access, method, &ProcessingModelArgument(object), isAbort != 0);
+        CDDMenu emptyMenu;
+        return model.ExecuteMethod(access, method, &emptyMenu, isAbort != 0);
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteActions(i_enumDDAccessType access, ICDDDefinitionList* menu, ICDDObject* object,
+                                           i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        return model.ExecuteActions(access, ProcessingModelArgument(menu), &ProcessingModelArgument(object));
+    });
+}
+
+HRESULT ComProcessingModel::get_RecordMember(i_enumDDAccessType access, ICDDRecord* recordObject, BSTR ident,
+                                             ICDDObject** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.GetRecordMember(access, ProcessingModelArgument(recordObject), BSTRToText(ident));
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteRefresh(i_enumDDAccessType access, ICDDDefinition* relation,
+                                           ICDDDefinition* objectDef, VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        return model.ExecuteRefresh(access, ProcessingModelArgument(relation), ProcessingModelArgument(objectDef));
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteUnit(i_enumDDAccessType access, ICDDDefinition* relation, ICDDDefinition* objectDef,
+                                        VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        return model.ExecuteUnit(access, ProcessingModelArgument(relation), ProcessingModelArgument(objectDef));
+    });
+}
+
+HRESULT ComProcessingModel::WriteVariableValue(i_enumDDAccessType access, ICDDDefinition* relation,
+                                               ICDDCommonVariant* value, i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        return model.WriteVariableValue(access, ProcessingModelArgument(relation), ProcessingModelArgument(value));
+    });
+}
+
+HRESULT ComProcessingModel::get_VariableListMember(i_enumDDAccessType access, ICDDVariableList* definition, BSTR ident,
+                                                   ICDDObject** result)
+{
+    return AnswerObject(result, [&](IProcessingModel& model) {
+        return model.GetVariableListMember(access, ProcessingModelArgument(definition), BSTRToText(ident));
+    });
+}
+
+HRESULT ComProcessingModel::CheckDataCategory(ICDDDefinition* definition, SHORT category, VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        return model.CheckDataCategory(ProcessingModelArgument(definition), category);
+    });
+}
+
+HRESULT ComProcessingModel::StopUserEdit()
+{
+    return dtm::Guarded([&] {
+        Model().StopUserEdit();
+        return S_OK;
+    });
+}

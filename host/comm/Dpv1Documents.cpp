@@ -1,0 +1,250 @@
+#include "host/comm/Dpv1Documents.h"
+
+#include "host/documents/FDT12Utils.h"
+#include "host/documents/HostError.h"
+#include "host/documents/HostThreadValues.h"
+#include "host/documents/StringUtil.h"
+#include "host/documents/WrapperRead.h"
+#include "host/documents/Xml.h"
+#include "host/documents/XmlTools.h"
+#include "platform/base/CaseFold.h"
+#include "platform/com/Bstr.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr char16_t kHead[] =
+    u"<?xml version=\"1.0\"?>\r\n"
+    u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+    u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n";
+constexpr char16_t kConnectBody[] = u"<ConnectRequest api=\"$API\" busAddress=\"$BUSADDR\"/>\r\n</FDT>\r\n";
+constexpr char16_t kDisconnectBody[] =
+    u"<DisconnectRequest api=\"$API\" busAddress=\"$BUSADDR\" communicationReference=\"$REF\"/>\r\n</FDT>\r\n";
+constexpr char16_t kReadBody[] = u"<ReadRequest slot=\"$SLOT\" index=\"$INDEX\" communicationReference=\"$REF\"/>\r\n</FDT>";
+constexpr char16_t kWriteBody[] =
+    u"<WriteRequest slot=\"$SLOT\" index=\"$INDEX\" communicationReference=\"$REF\">\r\n$DATA\r\n</WriteRequest>\r\n"
+    u"</FDT>\r\n";
+constexpr char16_t kDataElement[] = u"<fdt:CommunicationData byteArray=\"$BYTE\"/>";
+constexpr char16_t kApi[] = u"0";
+
+struct SErrorName {
+    std::u16string_view name;
+    i_enumDDBuiltinResponses response;
+};
+
+constexpr SErrorName kErrorNames[] = {
+    {u"abort", i_BI_ABORT},
+    {u"busy", i_BI_RETRY},
+    {u"invalidcommunicationreference", i_BI_COMM_ERR},
+    {u"noconnection", i_BI_NO_DEVICE},
+    {u"noparallelservices", i_BI_COMM_ERR},
+    {u"nopendingrequest", i_BI_ERROR},
+    {u"unknownerror", i_BI_ERROR},
+    {u"timeout", i_BI_ABORT},
+    {u"dtmspecific", i_BI_ERROR},
+    {u"notsupportedfeature", i_BI_ERROR},
+};
+
+std::u16string Decimal(std::int32_t value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// Fills the placeholders in the order given, every occurrence each.
+std::u16string Fill(std::u16string_view body, std::initializer_list<std::pair<std::u16string_view, std::u16string>> values)
+{
+    std::u16string text = std::u16string(kHead) + std::u16string(body);
+    for (const auto& [placeholder, value] : values)
+        text = STRING_UTIL_ReplaceAll(text, placeholder, value);
+    return text;
+}
+
+// The channel's reference is outside text: it goes in as attribute text.
+std::u16string ReferenceText(std::u16string_view communicationReference)
+{
+    return xmlTools_Escape(communicationReference);
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text)
+{
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+std::u16string WithoutBlanks(std::u16string_view text)
+{
+    std::u16string bytes(text);
+    std::erase(bytes, u' ');
+    return bytes;
+}
+
+struct SAddress {
+    LONG slot = 0;
+    LONG index = 0;
+};
+
+// Slot and index of the command's DP-V1 access; nothing when a block
+// address cannot be mapped.
+std::optional<SAddress> AddressOf(ICDDCommand* command, IBlockAddressMap* blocks)
+{
+    SAddress address;
+    switch (WrapperRead(command, &ICDDCommand::get_AddressKind)) {
+    case i_kvxTBlock:
+        if (!blocks || !blocks->MapBlock(command, address.slot, address.index))
+            return std::nullopt;
+        return address;
+    case i_kvxTNumber:
+        address.index = WrapperRead(command, &ICDDCommand::get_Number);
+        return address;
+    default: {
+        const plat::CComPtr<ICDDSlot> slot = WrapperRead(command, &ICDDCommand::get_Slot);
+        const plat::CComPtr<ICDDIndex> index = WrapperRead(command, &ICDDCommand::get_Index);
+        address.slot = WrapperRead(slot.Get(), &ICDDSlot::get_Number);
+        address.index = WrapperRead(index.Get(), &ICDDIndex::get_Number);
+        return address;
+    }
+    }
+}
+
+// The core's request frame of the transaction; nothing when the core
+// cannot build it.
+std::optional<std::u16string> RequestFrameOf(ICDDTransactionDef* transaction, IDDCommunicationCallBack* callBack)
+{
+    plat::CBstr frame;
+    VARIANT_BOOL built = VARIANT_FALSE;
+    if (!callBack || callBack->GetRequestFrame(transaction, frame.Out(), &built) != S_OK || built == VARIANT_FALSE)
+        return std::nullopt;
+    return frame.Text();
+}
+
+void PutResults(ICDDTransactionDef& transaction, LONG responseCode, i_enumDDBuiltinResponses result)
+{
+    wrapper_read::Check(transaction.put_CommandResponseCode(responseCode));
+    wrapper_read::Check(transaction.put_CommunicationResult(result));
+}
+
+} // namespace
+
+std::u16string CDpv1Documents::ConnectRequest(std::int32_t busAddress)
+{
+    return Fill(kConnectBody, {{u"$BUSADDR", Decimal(busAddress)}, {u"$API", kApi}});
+}
+
+std::u16string CDpv1Documents::DisconnectRequest(std::u16string_view communicationReference, std::int32_t busAddress)
+{
+    return Fill(kDisconnectBody, {{u"$REF", ReferenceText(communicationReference)},
+                                  {u"$API", kApi},
+                                  {u"$BUSADDR", Decimal(busAddress)}});
+}
+
+std::u16string CDpv1Documents::ReadRequest(std::u16string_view communicationReference, std::int32_t slot,
+                                           std::int32_t index)
+{
+    return Fill(kReadBody,
+                {{u"$REF", ReferenceText(communicationReference)}, {u"$SLOT", Decimal(slot)}, {u"$INDEX", Decimal(index)}});
+}
+
+std::u16string CDpv1Documents::WriteRequest(std::u16string_view communicationReference, std::int32_t slot,
+                                            std::int32_t index, std::u16string_view frameText)
+{
+    const std::u16string bytes = WithoutBlanks(frameText);
+    return Fill(kWriteBody, {{u"$REF", ReferenceText(communicationReference)},
+                             {u"$SLOT", Decimal(slot)},
+                             {u"$INDEX", Decimal(index)},
+                             {u"$DATA", bytes.empty() ? std::u16string() : std::u16string(kDataElement)},
+                             {u"$BYTE", bytes}});
+}
+
+std::int32_t CDpv1Documents::BusAddress(ICDDNamedVariantSet* addressDescription)
+{
+    const plat::CBstr name(kBusAddressName);
+    const auto entry = TryWrapperRead(addressDescription, &ICDDNamedVariantSet::get_Item, name.Get());
+    const auto value = entry ? TryWrapperRead(entry->Get(), &ICDDNamedVariant::get_Value) : std::nullopt;
+    const auto number = value ? TryWrapperRead(value->Get(), &ICDDCommonVariant::get_Long) : std::nullopt;
+    return number.value_or(0);
+}
+
+std::int32_t CDpv1Documents::ErrorCode(std::u16string_view text)
+{
+    try {
+        return FDT12Utils_HexToLong(TrimBlanks(text));
+    } catch (const EHostError&) {
+        return -1;
+    }
+}
+
+i_enumDDBuiltinResponses CDpv1Documents::BuiltinResponseOf(std::u16string_view communicationError)
+{
+    std::u16string name(communicationError);
+    std::transform(name.begin(), name.end(), name.begin(), plat::LowerCase);
+    for (const SErrorName& known : kErrorNames)
+        if (known.name == name)
+            return known.response;
+    return i_BI_ERROR;
+}
+
+std::u16string CDpv1Documents::PreExecuteCommand(ICDDTransactionDef& transaction,
+                                                 std::u16string_view communicationReference,
+                                                 IDDCommunicationCallBack* callBack, IBlockAddressMap* blocks,
+                                                 bool& ok)
+{
+    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
+    const std::optional<SAddress> address = AddressOf(command.Get(), blocks);
+    ok = address.has_value();
+    if (!ok)
+        return {};
+    if (WrapperRead(command.Get(), &ICDDCommand::get_Operation) != i_ddcoTWrite)
+        return ReadRequest(communicationReference, address->slot, address->index);
+    // A write the core cannot give bytes for fails here, before it could
+    // reach the device as an empty document.
+    const std::optional<std::u16string> frame = RequestFrameOf(&transaction, callBack);
+    if (!frame) {
+        ok = false;
+        wrapper_read::Check(transaction.put_CommunicationResult(i_BI_ERROR));
+        return {};
+    }
+    return WriteRequest(communicationReference, address->slot, address->index, *frame);
+}
+
+bool CDpv1Documents::PostExecuteCommand(ICDDTransactionDef& transaction, std::u16string_view response,
+                                        IDDCommunicationCallBack* callBack)
+{
+    clsXml document;
+    document.putSchemaPath(HostSchemaPath());
+    document.putXmlStream(response);
+
+    std::u16string codeText = document.GetInformation(u"FDT/fdt:CommunicationError/communicationError");
+    if (const std::int32_t code = ErrorCode(codeText); code != 0) {
+        PutResults(transaction, code, BuiltinResponseOf(codeText));
+        return false;
+    }
+    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
+    const i_enumDDCommandOperationType operation = WrapperRead(command.Get(), &ICDDCommand::get_Operation);
+    if (operation == i_ddcoTWrite || operation == i_ddcoTRead) {
+        codeText = document.GetInformation(operation == i_ddcoTWrite ? u"FDT/WriteResponse/errorCode"
+                                                                     : u"FDT/ReadResponse/errorCode");
+        if (const std::int32_t code = ErrorCode(codeText); code != 0) {
+            PutResults(transaction, code, i_BI_COMM_ERR);
+            return false;
+        }
+    }
+    if (operation == i_ddcoTRead) {
+        plat::CXmlNode root;
+        const plat::CXmlElement data = document.GetFirstElement(u"FDT/ReadResponse/fdt:CommunicationData", root);
+        if (data) {
+            const plat::CBstr bytes(document.GetInformationByElement(data, u"byteArray"));
+            VARIANT_BOOL decoded = VARIANT_FALSE;
+            wrapper_read::Check(callBack ? callBack->SetReplyFrame(&transaction, bytes.Get(), &decoded) : E_POINTER);
+        }
+    }
+    PutResults(transaction, ErrorCode(codeText), i_BI_SUCCESS);
+    return true;
+}

@@ -45,6 +45,8 @@ public:
         return definition ? definition->getKind() : ddoKUndefined;
     }
     CStrPP getName() const { return m_name; }
+    // The name itself, for reading it without a copy.
+    const CStrPP& getcName() const { return m_name; }
     std::int32_t getID() const { return m_id; }
 
     // The owned list, or null when it is absent.

@@ -95,6 +95,36 @@ bool IsLocal(const CDDVariable& variable)
     return classes && classes->getClassInfo(ddvCLocal);
 }
 
+std::unique_ptr<CDDObject> NewReservedObject(std::int32_t id)
+{
+    const SHostObject& host = *CHostVariables::Find(id);
+    const CDDDefinition definition(id, host.name, host.kind);
+    if (host.kind == ddoKVariableDef) {
+        auto variable = std::make_unique<CDDVariable>(definition);
+        CHostVariables::MakeLocal(*variable);
+        return variable;
+    }
+    if (host.kind == ddoKMenuDef)
+        return std::make_unique<CDDMenu>(definition);
+    return std::make_unique<CDDMethod>(definition);
+}
+
+// The reserved objects are the same for every instance: built once for the
+// process, read by every store that holds them and copied by a store at its
+// first change. Indexed by the negated ID.
+using ReservedObjectTable = std::array<std::shared_ptr<const CDDObject>, CAttributeCalculation::kLastReservedId + 1>;
+
+const ReservedObjectTable& ReservedObjects()
+{
+    static const ReservedObjectTable objects = [] {
+        ReservedObjectTable table;
+        for (const std::int32_t id : CHostVariables::CreationOrder())
+            table[-id] = NewReservedObject(id);
+        return table;
+    }();
+    return objects;
+}
+
 } // namespace
 
 CAttributeCalculation::CAttributeCalculation() : m_descriptionSupplied(std::make_unique<CDDDefinitionSet>()) {}
@@ -143,31 +173,19 @@ void CAttributeCalculation::AddInternalObjects()
 
 void CAttributeCalculation::AddReservedObject(std::int32_t id)
 {
-    const SHostObject& host = *CHostVariables::Find(id);
-    auto definition = std::make_unique<CDDDefinition>(id, host.name, host.kind);
-
-    std::unique_ptr<CDDObject> object;
-    if (host.kind == ddoKVariableDef) {
-        auto variable = std::make_unique<CDDVariable>(*definition);
-        CHostVariables::MakeLocal(*variable);
-        object = std::move(variable);
-    } else if (host.kind == ddoKMenuDef) {
-        object = std::make_unique<CDDMenu>(*definition);
-    } else {
-        object = std::make_unique<CDDMethod>(*definition);
-    }
-
+    const std::shared_ptr<const CDDObject>& object = ReservedObjects()[-id];
+    const CDDDefinition& definition = *object->getcDefinition();
     IDataStore& offline = Required(m_context->getDataStore(i_ddmaTOffline), "AddInternalObjects");
-    if (offline.GetDefinition(host.name))
-        m_descriptionSupplied->Insert(*definition);
+    if (offline.GetDefinition(definition.getName()))
+        m_descriptionSupplied->Insert(definition);
     else
-        Required(m_context->getProcessingModel(), "AddInternalObjects").AddNewDDObject(*object);
-    m_reservedDefinitions[-id] = std::move(definition);
+        Required(m_context->getProcessingModel(), "AddInternalObjects").AddSharedDDObject(object);
+    m_reservedDefinitions[-id] = &definition;
 }
 
 const CDDDefinition* CAttributeCalculation::getReservedDefinition(std::int32_t id) const
 {
-    return IsReservedId(id) ? m_reservedDefinitions[-id].get() : nullptr;
+    return IsReservedId(id) ? m_reservedDefinitions[-id] : nullptr;
 }
 
 bool CAttributeCalculation::IsDescriptionSupplied(const CDDObject& object) const

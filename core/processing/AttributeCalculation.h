@@ -78,7 +78,9 @@ public:
 private:
     // Fills in a reserved object's attributes; the ID chose it.
     using AttributeRoutine = void (CAttributeCalculation::*)(i_enumDDAccessType access, CDDObject& object);
-    using Slots = std::array<std::unique_ptr<CDDDefinition>, kLastReservedId + 1>;
+    // The definitions of the process's reserved objects (see
+    // AddReservedObject), which outlive every calculation.
+    using Slots = std::array<const CDDDefinition*, kLastReservedId + 1>;
 
     void FillRoutineTable();
     void CalculateHostVariable(i_enumDDAccessType access, CDDObject& object);
@@ -96,7 +98,7 @@ private:
     ILibraryContext* m_context = nullptr;
     bool m_availabilityReadOnly = false;
     std::array<AttributeRoutine, kLastReservedId + 1> m_routines{};
-    Slots m_reservedDefinitions;
+    Slots m_reservedDefinitions{};
     std::unique_ptr<CDDDefinitionSet> m_descriptionSupplied;
 };
 

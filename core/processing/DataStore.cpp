@@ -28,6 +28,18 @@ namespace {
 
 constexpr std::int32_t kStateVersion = 1;
 
+// Names compare and hash up to their first null character.
+std::size_t NameHash(const CStrPP& name)
+{
+    return std::hash<std::string_view>{}(name.ptr());
+}
+
+bool HasName(const CDDObject* object, const CStrPP& name)
+{
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    return definition && std::string_view(definition->getcName().ptr()) == std::string_view(name.ptr());
+}
+
 bool IsVariableKind(enumDDObjectKind kind)
 {
     return kind == ddoKVariableDef || kind == ddoKArrayDef;
@@ -113,9 +125,8 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putStaticAvailability(m_staticAvailability);
         variable->putAvailability(m_staticAvailability);
     }
-    const CDDDefinition indexed(*definition);
     m_objects.Add(CDDObjectPtr(std::move(copy)));
-    AddToNameIndex(indexed);
+    AddToNameIndex(*definition);
 }
 
 void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
@@ -141,10 +152,27 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
 
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
-    const std::string name(definition.getName());
-    const auto [entry, added] = m_nameIndex.try_emplace(name, definition.getID());
-    if (!added && definition.getID() > 0)
-        entry->second = definition.getID();
+    const CStrPP& name = definition.getcName();
+    const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
+    for (auto entry = first; entry != last; ++entry) {
+        if (HasName(StoredObject(entry->second), name)) {
+            if (definition.getID() > 0)
+                entry->second = definition.getID();
+            return;
+        }
+    }
+    m_nameIndex.emplace(NameHash(name), definition.getID());
+}
+
+const CDDObject* CDataStore::IndexedObject(const CStrPP& name) const
+{
+    const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
+    for (auto entry = first; entry != last; ++entry) {
+        const CDDObject* object = StoredObject(entry->second);
+        if (HasName(object, name))
+            return object;
+    }
+    return nullptr;
 }
 
 const CDDObject* CDataStore::StoredObject(std::int32_t id) const
@@ -256,13 +284,14 @@ void CDataStore::VisitVariableStates(
 
 const CDDObject* CDataStore::FindObject(const CStrPP& name) const
 {
-    const auto indexed = m_nameIndex.find(std::string_view(name.ptr()));
-    if (indexed != m_nameIndex.end())
-        return StoredObject(indexed->second);
+    if (const CDDObject* indexed = IndexedObject(name))
+        return indexed;
+    if (m_nameIndexComplete)
+        return nullptr;
     for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
         const CDDObject* object = entry->second.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-        if (definition && definition->getName() == name)
+        if (definition && definition->getcName() == name)
             return object;
     }
     return nullptr;
@@ -437,7 +466,10 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
     m_sharedFlags.erase(id);
-    if (CDDObjectPtr* entry = m_objects.getItem(id))
+    CDDObjectPtr* entry = m_objects.getItem(id);
+    if (!entry || !HasName(entry->getcPtr(), object->getcDefinition()->getcName()))
+        m_nameIndexComplete = false;
+    if (entry)
         *entry = CDDObjectPtr(std::move(object));
     else
         m_objects.Insert(CDDObjectPtr(std::move(object)));
@@ -703,6 +735,7 @@ void CDataStore::ReadState(std::istream& stream)
     if (objects) {
         m_objects = std::move(*objects);
         m_sharedFlags.clear();
+        m_nameIndexComplete = false;
     }
     SetDynamicAvailability(dynamicAvailability);
     SetStaticAvailability(staticAvailability);

@@ -131,6 +131,8 @@ private:
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
+    // The stored object the name index holds under that name, or null.
+    const CDDObject* IndexedObject(const CStrPP& name) const;
     // The stored object to change: a shared one is copied first.
     CDDObject* OwnedObject(std::int32_t id);
     void OwnAll();
@@ -182,12 +184,14 @@ private:
     CDDDefinitionSet m_registered;
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
-    // Looked up by the name's characters, without a string made per lookup.
-    struct SNameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::int32_t, SNameHash, std::equal_to<>> m_nameIndex;
+    // The IDs by the hash of their names: an entry stands for the name of
+    // the stored object under its ID, which the lookup compares, so that
+    // the index holds no copies of the names. A name added again keeps its
+    // first ID unless the later one is positive.
+    std::unordered_multimap<std::size_t, std::int32_t> m_nameIndex;
+    // While every stored object came through AddObject or AddSharedObject
+    // and kept its name, a name the index misses names no stored object.
+    bool m_nameIndexComplete = true;
     CDDObjectSet m_methodCache;
     bool m_mirroring = false;
 };

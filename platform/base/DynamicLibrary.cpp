@@ -21,7 +21,19 @@ CDynamicLibrary::~CDynamicLibrary()
     dlclose(m_handle);
 }
 
+// Telling which module an address lies in (dladdr1) searches the module's
+// whole symbol table: each name is checked once for the life of the module.
 void* CDynamicLibrary::Symbol(const std::string& name) const
+{
+    const std::lock_guard<std::mutex> lock(m_symbolsMutex);
+    if (const auto found = m_symbols.find(name); found != m_symbols.end())
+        return found->second;
+    void* address = OwnSymbol(name);
+    m_symbols.emplace(name, address);
+    return address;
+}
+
+void* CDynamicLibrary::OwnSymbol(const std::string& name) const
 {
     void* address = dlsym(m_handle, name.c_str());
     if (!address)

@@ -1,8 +1,11 @@
 #pragma once
 // A loaded shared module. Symbols are looked up in that module only: the
 // loader's own lookup also searches the module's dependencies, which would
-// let a missing export resolve to some other library's function.
+// let a missing export resolve to some other library's function. Its
+// functions may be called from any thread.
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace plat {
@@ -34,8 +37,14 @@ public:
 private:
     CDynamicLibrary(void* handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
 
+    void* OwnSymbol(const std::string& name) const;
+
     void* m_handle;
     std::string m_path;
+    // The answers of Symbol, by name: the module's exports stay while it is
+    // loaded.
+    mutable std::mutex m_symbolsMutex;
+    mutable std::map<std::string, void*> m_symbols;
 };
 
 } // namespace plat

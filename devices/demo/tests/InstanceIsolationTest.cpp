@@ -8,6 +8,7 @@
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "core/processing/HostVariables.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/PreparedDescription.h"
@@ -78,6 +79,18 @@ public:
     {
         const std::unique_ptr<CDDObject> object = m_offline.ReadObject(Def(id));
         return object->CastToVariable()->getLabel().ptr();
+    }
+
+    std::string UnitText(std::int32_t id)
+    {
+        const std::unique_ptr<CDDObject> object = m_offline.ReadObject(Def(id));
+        return object->CastToObjectVariable()->getVariableUnit().ptr();
+    }
+
+    std::int32_t StoredLong(i_enumDDAccessType access, const char* name)
+    {
+        const std::unique_ptr<CDDObject> object = Store(access).ReadObject(Def(name));
+        return static_cast<std::int32_t>(object->CastToVariable()->getcValue()->getLong());
     }
 
     std::string SaveDataSet()
@@ -169,6 +182,31 @@ TEST_F(InstanceIsolationTest, RunTimeMarksAndAvailabilitiesStayInTheirInstance)
     const std::unique_ptr<CObjectLock> lock = m_first->Store(i_ddmaTOnline).LockObject(first);
     EXPECT_TRUE(m_first->Store(i_ddmaTOnline).IsLocked(first)) << "locked";
     EXPECT_FALSE(m_second->Store(i_ddmaTOnline).IsLocked(second)) << "other, lock";
+}
+
+// The unit variable sets the unit text of the variables it governs, a
+// dynamic attribute; the core's host variables are the same objects in
+// every instance until one changes them.
+TEST_F(InstanceIsolationTest, DynamicAttributesAndHostVariablesStayInTheirInstance)
+{
+    const std::string unitBefore = m_second->UnitText(demo::kSensorHiLim);
+    ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kPrimaryValueUnit),
+                                                  CDDCommonVariant(1141L)),
+              i_BI_SUCCESS);
+    EXPECT_NE(m_first->UnitText(demo::kSensorHiLim), unitBefore) << "unit text in the changed instance";
+    EXPECT_EQ(m_second->UnitText(demo::kSensorHiLim), unitBefore) << "unit text in the other instance";
+
+    const std::int32_t addressBefore = m_second->StoredLong(i_ddmaTOffline, CHostVariables::kBusAddressName);
+    ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(CHostVariables::kBusAddressName),
+                                                  CDDCommonVariant(addressBefore + 7L)),
+              i_BI_SUCCESS);
+    EXPECT_EQ(m_first->StoredLong(i_ddmaTOffline, CHostVariables::kBusAddressName), addressBefore + 7)
+        << "host variable written";
+    EXPECT_EQ(m_second->StoredLong(i_ddmaTOffline, CHostVariables::kBusAddressName), addressBefore)
+        << "host variable in the other instance";
+    m_first.reset();
+    EXPECT_EQ(m_second->StoredLong(i_ddmaTOffline, CHostVariables::kBusAddressName), addressBefore)
+        << "host variable after the other instance went";
 }
 
 TEST_F(InstanceIsolationTest, ADataSetLoadsIntoOneInstanceOnly)

@@ -73,6 +73,24 @@ char16_t CControlSupport::Mnemonic(std::u16string_view text)
     return 0;
 }
 
+std::u16string CControlSupport::WithoutPrefixes(std::u16string_view text, std::size_t* mnemonicAt)
+{
+    std::u16string shown;
+    if (mnemonicAt)
+        *mnemonicAt = std::u16string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+            if (mnemonicAt && text[i] != u'&' && *mnemonicAt == std::u16string::npos)
+                *mnemonicAt = shown.size();
+        } else if (text[i] == u'&') {
+            continue;
+        }
+        shown.push_back(text[i]);
+    }
+    return shown;
+}
+
 int CControlSupport::ScrolledTop(WPARAM request, int top, int page, int count)
 {
     switch (LOWORD(request)) {

@@ -25,6 +25,9 @@ public:
     static void DrawListRow(HDC hdc, const RECT& row, const std::u16string& text, bool selected);
     // The letter a text marks with "&" (upper case; "&&" is a plain "&"); 0 for none.
     static char16_t Mnemonic(std::u16string_view text);
+    // The text as shown: "&x" shows as "x", "&&" as "&". `mnemonicAt` gets
+    // the position of the marked letter in the shown text (npos for none).
+    static std::u16string WithoutPrefixes(std::u16string_view text, std::size_t* mnemonicAt = nullptr);
     // The top row a WM_VSCROLL request asks of a list showing `page` of
     // `count` rows from `top` (unclamped; SB_BOTTOM asks `count`); `top` for
     // requests that do not scroll.

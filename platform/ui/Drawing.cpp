@@ -4,6 +4,7 @@
 
 #include "platform/ui/BitmapSurface.h"
 #include "platform/ui/Bitmaps.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Picture.h"
@@ -102,20 +103,6 @@ void AddText(CDeviceContext& context, std::u16string_view text, const RECT& box,
         op.clip = *clip;
     }
     context.Draw(std::move(op));
-}
-
-// "&x" marks a mnemonic and shows as "x"; "&&" shows as "&".
-std::u16string WithoutPrefixes(std::u16string_view text)
-{
-    std::u16string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == u'&')
-            continue;
-        shown.push_back(text[i]);
-    }
-    return shown;
 }
 
 std::vector<std::u16string> SplitLines(const std::u16string& text, bool singleLine)
@@ -505,7 +492,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int length, RECT* rect, UINT format)
         return 0;
     std::u16string shown(TextOf(text, length));
     if (!(format & DT_NOPREFIX))
-        shown = WithoutPrefixes(shown);
+        shown = plat::CControlSupport::WithoutPrefixes(shown);
     const CFontSpec font = FontOf(*context);
     plat::ITextMetrics& metrics = plat::CTextMetrics::Current();
     const int lineHeight = metrics.LineHeight(font);

@@ -50,12 +50,14 @@ bool CNonClientMetrics::HasCaption(DWORD style)
     return (style & WS_CAPTION) == WS_CAPTION;
 }
 
-RECT CNonClientMetrics::Insets(DWORD style, DWORD exStyle)
+RECT CNonClientMetrics::Insets(DWORD style, DWORD exStyle, bool menuBar)
 {
     const int frame = FrameWidth(style, exStyle);
     RECT insets{frame, frame, frame, frame};
     if (HasCaption(style))
         insets.top += kCaption;
+    if (menuBar)
+        insets.top += kMenuBar;
     if (style & WS_VSCROLL)
         insets.right += kScrollBar;
     if (style & WS_HSCROLL)
@@ -75,6 +77,8 @@ int CNonClientMetrics::SystemMetric(int index)
         return kScrollBar;
     case SM_CYCAPTION:
         return kCaption;
+    case SM_CYMENU:
+        return kMenuBar;
     case SM_CXSIZE:
     case SM_CYSIZE:
         return kCaptionButton;

@@ -17,14 +17,16 @@ public:
     static constexpr int kCaption = 18;
     static constexpr int kScrollBar = 17;
     static constexpr int kCaptionButton = 18;
+    static constexpr int kMenuBar = 19;
 
     static int ScreenWidth();
     static int ScreenHeight();
     // For tests; SetScreenSize(kDefaultScreenWidth, kDefaultScreenHeight) puts the default back.
     static void SetScreenSize(int width, int height);
 
-    // Left, top, right and bottom widths of everything outside the client area.
-    static RECT Insets(DWORD style, DWORD exStyle);
+    // Left, top, right and bottom widths of everything outside the client area
+    // (with a menu bar's row when `menuBar`).
+    static RECT Insets(DWORD style, DWORD exStyle, bool menuBar = false);
     // The frame alone, without caption and scroll bars.
     static int FrameWidth(DWORD style, DWORD exStyle);
     static bool HasCaption(DWORD style);

@@ -20,7 +20,7 @@ CWindow::CWindow(HWND handle_, std::shared_ptr<CWindowClass> windowClass_, std::
 
 RECT CWindow::Insets() const
 {
-    return CNonClientMetrics::Insets(style, exStyle);
+    return CNonClientMetrics::Insets(style, exStyle, HasMenuBar());
 }
 
 RECT CWindow::ClientRect() const

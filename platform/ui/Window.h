@@ -46,6 +46,7 @@ public:
     RECT ScreenRect() const;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool HasMenuBar() const { return menu && !IsChild(); }
     bool OwnVisible() const { return (style & WS_VISIBLE) != 0; }
     bool OwnEnabled() const { return (style & WS_DISABLED) == 0; }
     // Visible itself and every parent.
@@ -88,6 +89,9 @@ public:
     std::unique_ptr<CMessageTarget> target;
     bool destroying = false;
     std::atomic<bool> destroyed{false};
+    // A top-level window's menu bar, and what the bar drew (in the bar's coordinates).
+    HMENU menu = nullptr;
+    std::shared_ptr<CPaintRecord> menuBarRecord;
     // The window inside this top-level window that had the focus when it was last deactivated.
     HWND lastFocus = nullptr;
 

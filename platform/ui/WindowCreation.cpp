@@ -1,12 +1,14 @@
 // Window classes, and the creation and destruction of windows.
 #include "platform/ui/Windowing.h"
 
+#include "platform/ui/Menus.h"
 #include "platform/ui/ThreadUiState.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowManager.h"
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 using plat::CThreadUiState;
 using plat::CWindow;
@@ -97,6 +99,9 @@ void FreeTree(const std::shared_ptr<CWindow>& window)
     plat::detail::Unlink(*window);
     window->destroyed = true;
     window->properties.clear();
+    // The window owns its menu bar's menu.
+    if (window->HasMenuBar())
+        DestroyMenu(std::exchange(window->menu, nullptr));
     CWindowManager::Instance().Remove(window->handle);
 }
 
@@ -213,7 +218,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->exStyle = exStyle;
     if (style & WS_CHILD)
         window->id = reinterpret_cast<LONG_PTR>(menuOrId);
+    else if (IsMenu(menuOrId))
+        window->menu = menuOrId;
     window->SetRect(InitialRect(style, x, y, width, height));
+    if (window->HasMenuBar())
+        DrawMenuBar(window->handle);
     const HWND handle = window->handle;
     window->target = std::make_unique<plat::CMessageTarget>(
         [handle](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -359,11 +359,11 @@ HWND ChildWindowFromPoint(HWND parent, POINT client)
     return parent;
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect)
         return FALSE;
-    const RECT insets = CNonClientMetrics::Insets(style, exStyle);
+    const RECT insets = CNonClientMetrics::Insets(style, exStyle, menu && !(style & WS_CHILD));
     rect->left -= insets.left;
     rect->top -= insets.top;
     rect->right += insets.right;

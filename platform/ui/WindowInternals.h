@@ -4,6 +4,7 @@
 #include "platform/ui/WindowTypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plat::detail {
@@ -42,5 +43,21 @@ void SetApplicationActive(bool active);
 void ReleaseThreadState(CWindow& window);
 
 void RegisterBuiltinClasses();
+
+// One item of a menu.
+struct CMenuItemData {
+    UINT flags = 0;
+    UINT_PTR id = 0;
+    std::u16string text;
+    HMENU popup = nullptr;
+};
+// The items of a menu; null for an unknown handle.
+std::vector<CMenuItemData>* MenuItems(HMENU menu);
+// HTMENU for a screen point on the window's menu bar, else HTNOWHERE.
+LRESULT MenuBarHitTest(const CWindow& window, POINT screen);
+// Opens what the bar holds under the screen point (a click on its caption).
+void OpenMenuBarAt(CWindow& window, POINT screen);
+// Opens the bar's item whose access key is `letter` (Alt with the letter); false when none has it.
+bool OpenMenuBarByLetter(CWindow& window, char16_t letter);
 
 } // namespace plat::detail

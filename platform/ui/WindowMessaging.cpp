@@ -3,6 +3,7 @@
 #include "platform/ui/Windowing.h"
 
 #include "platform/base/Clock.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/ThreadUiState.h"
@@ -71,6 +72,8 @@ LRESULT DefaultHitTest(const CWindow& window, LPARAM lParam)
     const RECT clientOnScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     if (PtInRect(&clientOnScreen, point))
         return HTCLIENT;
+    if (plat::detail::MenuBarHitTest(window, point) == HTMENU)
+        return HTMENU;
     if ((window.style & WS_VSCROLL) && point.x >= clientOnScreen.right && point.y >= clientOnScreen.top &&
         point.y < clientOnScreen.bottom)
         return HTVSCROLL;
@@ -192,6 +195,16 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0) == SC_KEYMENU)
+            plat::detail::OpenMenuBarByLetter(*window, static_cast<char16_t>(lParam));
+        return 0;
+    case WM_SYSCHAR:
+        // Alt with a letter opens the menu bar of the top-level window around the focus.
+        SendMessageW(window->Root()->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == static_cast<WPARAM>(HTMENU))
+            plat::detail::OpenMenuBarAt(*window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !window->IsChild())

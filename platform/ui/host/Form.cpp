@@ -106,6 +106,11 @@ LRESULT CForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (form)
             form->PreviewKey(hwnd, message, wParam);
         return 0;
+    case WM_COMMAND:
+        // From the menu bar: controls send their notifications to the form's face.
+        if (form && lParam == 0 && HIWORD(wParam) == 0)
+            form->m_menuBar.Command(LOWORD(wParam));
+        return 0;
     case WM_SIZE:
         if (form && form->m_face)
             MoveWindow(form->m_face->hWnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -164,6 +169,7 @@ HRESULT CForm::CreateFormWindow()
     m_window = window;
     m_face = dynamic_cast<CPictureBox*>(face.Get());
     m_faceControl = std::move(face);
+    m_menuBar.Attach(window);
     return S_OK;
 }
 
@@ -245,6 +251,7 @@ void CForm::ForgetWindow()
     m_faceControl = nullptr;
     CUserControlCore::SetTopLevelKeys(m_window, nullptr);
     RemovePropW(m_window, kFormProp);
+    m_menuBar.Attach(nullptr);
     m_window = nullptr;
 }
 

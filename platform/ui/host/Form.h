@@ -26,6 +26,7 @@
 // once as by its close box.
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ControlInterfaces.h"
+#include "platform/ui/host/FormMenuBar.h"
 #include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/PictureBox.h"
 
@@ -93,6 +94,13 @@ public:
     // screen pixels.
     POINT PopupMenu(CMenuArray& menu, std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
 
+    // A menu of the form's menu bar (no parent) or under `parent`; see CFormMenuBar.
+    CMenuArray& AddMenu(std::u16string name, std::u16string caption, CMenuArray* parent = nullptr)
+    {
+        return m_menuBar.Add(std::move(name), std::move(caption), parent);
+    }
+    CFormMenuBar& MenuBar() { return m_menuBar; }
+
     // The form that is active on this thread; null when none is shown.
     static CForm* ActiveForm();
     // The loaded forms of this thread.
@@ -157,6 +165,7 @@ private:
     bool m_modal = false;
     bool m_unloading = false;
     bool m_keyPreview = false;
+    CFormMenuBar m_menuBar;
 };
 
 } // namespace plat

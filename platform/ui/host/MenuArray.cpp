@@ -23,6 +23,7 @@ HRESULT CMenuArray::Load(int index)
     if (m_entries.contains(index))
         return CRuntimeErrors::Raise(kVbObjectAlreadyLoaded, m_name);
     m_entries[index].caption = m_entries.at(0).caption;
+    Changed();
     return S_OK;
 }
 
@@ -33,6 +34,7 @@ HRESULT CMenuArray::Unload(int index)
     if (index == 0)
         return CRuntimeErrors::Raise(kVbCannotUnload, m_name, u"Unable to unload within this context");
     m_entries.erase(index);
+    Changed();
     return S_OK;
 }
 
@@ -40,6 +42,42 @@ SMenuEntry* CMenuArray::Item(int index)
 {
     const auto found = m_entries.find(index);
     return found == m_entries.end() ? nullptr : &found->second;
+}
+
+HRESULT CMenuArray::Change(int index, const std::function<void(SMenuEntry&)>& change)
+{
+    SMenuEntry* entry = Item(index);
+    if (!entry)
+        return CRuntimeErrors::Raise(kVbNoSuchElement, m_name, u"Control array element doesn't exist");
+    change(*entry);
+    Changed();
+    return S_OK;
+}
+
+void CMenuArray::Changed() const
+{
+    if (m_changed)
+        m_changed();
+}
+
+HRESULT CMenuArray::SetCaption(int index, std::u16string caption)
+{
+    return Change(index, [&caption](SMenuEntry& entry) { entry.caption = std::move(caption); });
+}
+
+HRESULT CMenuArray::SetVisible(int index, bool visible)
+{
+    return Change(index, [visible](SMenuEntry& entry) { entry.visible = visible; });
+}
+
+HRESULT CMenuArray::SetEnabled(int index, bool enabled)
+{
+    return Change(index, [enabled](SMenuEntry& entry) { entry.enabled = enabled; });
+}
+
+HRESULT CMenuArray::SetChecked(int index, bool checked)
+{
+    return Change(index, [checked](SMenuEntry& entry) { entry.checked = checked; });
 }
 
 std::vector<int> CMenuArray::VisibleIndexes() const

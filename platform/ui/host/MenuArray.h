@@ -1,9 +1,11 @@
 #pragma once
 // A menu's entries as a control array under one name (mnuItem(0),
 // mnuItem(1), …): entry 0 exists from the start, others come with Load and
-// go with Unload; each has Caption, Visible and Enabled. A popup menu
-// (CForm::PopupMenu) shows the visible entries and raises Click(Index)
-// for the one chosen.
+// go with Unload; each has Caption, Visible, Enabled and Checked. A popup
+// menu (CForm::PopupMenu) shows the visible entries and raises Click(Index)
+// for the one chosen. On a form's menu bar (CForm::AddMenu) a menu with
+// menus under it is a drop-down, the others are commands; a caption "-"
+// is a separator.
 #include "platform/base/HResult.h"
 
 #include <functional>
@@ -17,6 +19,7 @@ struct SMenuEntry {
     std::u16string caption;
     bool visible = true;
     bool enabled = true;
+    bool checked = false;
 };
 
 class CMenuArray {
@@ -32,6 +35,14 @@ public:
     HRESULT Unload(int index);
     // Null for an index not loaded.
     SMenuEntry* Item(int index);
+    // The entry's properties, told to the menu's owner (a form's bar follows
+    // them); 340 for an index not loaded.
+    HRESULT SetCaption(int index, std::u16string caption);
+    HRESULT SetVisible(int index, bool visible);
+    HRESULT SetEnabled(int index, bool enabled);
+    HRESULT SetChecked(int index, bool checked);
+    // Called after every change of the entries (load, unload, a property).
+    void OnChange(std::function<void()> changed) { m_changed = std::move(changed); }
     int Count() const { return static_cast<int>(m_entries.size()); }
     int LBound() const { return m_entries.begin()->first; }
     int UBound() const { return m_entries.rbegin()->first; }
@@ -43,9 +54,13 @@ public:
     bool Click(int index);
 
 private:
+    HRESULT Change(int index, const std::function<void(SMenuEntry&)>& change);
+    void Changed() const;
+
     std::u16string m_name;
     std::map<int, SMenuEntry> m_entries;
     std::vector<ClickHandler> m_handlers;
+    std::function<void()> m_changed;
 };
 
 } // namespace plat

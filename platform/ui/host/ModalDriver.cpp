@@ -24,10 +24,16 @@ CModalDriver::CModalDriver()
 {
     m_previousDriver = g_current.exchange(this);
     m_previousService = CMessageBoxService::Install(this);
+    m_previousChooser = SetMenuChooser([](HMENU) -> std::optional<UINT> {
+        if (const std::optional<int> chosen = ChoosePopupEntry())
+            return static_cast<UINT>(*chosen);
+        return std::nullopt;
+    });
 }
 
 CModalDriver::~CModalDriver()
 {
+    SetMenuChooser(std::move(m_previousChooser));
     CMessageBoxService::Install(m_previousService);
     g_current.store(m_previousDriver);
 }

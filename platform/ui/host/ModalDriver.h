@@ -6,7 +6,10 @@
 // advance time, close. The driver is also the message-box service while it
 // is installed. Without a driver, or once its script has run out, a loop
 // never blocks: a modal form is closed as by its close box, a message box
-// takes its default answer and a popup menu is dismissed.
+// takes its default answer and a popup menu or drop-down is dismissed.
+// Drop-downs of the window layer (a menu bar, TrackPopupMenu) are popup
+// menus too.
+#include "platform/ui/Menus.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/WindowTypes.h"
 
@@ -35,7 +38,8 @@ public:
     CModalDriver& Click(HWND window, int x, int y);
     // Gives the window the focus and types the text into it.
     CModalDriver& Type(HWND window, std::u16string text);
-    // A message box's answer (IDOK, IDYES, …) or a popup menu's entry (its Index).
+    // A message box's answer (IDOK, IDYES, …), a popup menu's entry (its
+    // Index) or a drop-down's command id (a form's menus: CFormMenuBar::CommandId).
     CModalDriver& Choose(int choice);
     // Pumps the loop for this much time on the process clock (ends early when the loop ends).
     CModalDriver& AdvanceTime(std::uint32_t ms);
@@ -75,6 +79,7 @@ private:
     CRecordingMessageBox m_boxes;
     IMessageBoxService* m_previousService = nullptr;
     CModalDriver* m_previousDriver = nullptr;
+    MenuChooser m_previousChooser;
 };
 
 } // namespace plat

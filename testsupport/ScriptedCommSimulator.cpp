@@ -174,3 +174,8 @@ std::string CScriptedCommSimulator::LastResponseData() const
 {
     return m_runs.empty() ? std::string() : m_runs.back().data->responseData.Ansi();
 }
+
+plat::CComPtr<ICDDTransactionDef> CScriptedCommSimulator::LastTransaction() const
+{
+    return m_runs.empty() ? plat::CComPtr<ICDDTransactionDef>() : m_runs.back().data->transaction;
+}

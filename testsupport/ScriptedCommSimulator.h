@@ -43,6 +43,8 @@ public:
     void FinishPending();
     // The response frame the connector left in the newest run's data object.
     std::string LastResponseData() const;
+    // The transaction the newest run's data object keeps; null without runs.
+    plat::CComPtr<ICDDTransactionDef> LastTransaction() const;
 
     // Lets go of every run and of what the runs hold.
     void Forget();

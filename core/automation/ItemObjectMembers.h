@@ -12,9 +12,12 @@ public:
         return dtm::GetWrapped(result, this->Binding(), [&] { return this->Wrapped()->getDefinition(); });
     }
 
+    // The wrapper shares the object's ownership with the item, so that it
+    // stays usable after a put replaces the item's object.
     HRESULT get_Object(ICDDObject** result) override
     {
-        return dtm::GetWrapped(result, this->Binding(), [&] { return this->Wrapped()->getObject(); });
+        return dtm::GetWrapped(result, ElementBinding(this->Binding(), this->Wrapped()->getObjectOwner()),
+                               [&] { return this->Wrapped()->getObject(); });
     }
 
     // A copy of the object (any object-shape wrapper), which the item

@@ -50,14 +50,21 @@ void* ComCommunication::FindInterface(REFIID iid)
     return CObject::FindInterface(iid);
 }
 
-HRESULT ComCommunication::Bind(ICoreCommunication* adaptor, CObjectRegistry* registry, IDDContext* context)
+HRESULT ComCommunication::Bind(ICoreCommunication* adaptor, IMainCommunicationHolder* mainHolder,
+                               CObjectRegistry* registry, IDDContext* context)
 {
-    if (m_adaptor || !adaptor || !registry)
+    if (m_adaptor || !adaptor || !mainHolder || !registry)
         return E_FAIL;
     m_adaptor = adaptor;
+    m_mainHolder = mainHolder;
     m_registry = registry;
     m_context = context;
     return S_OK;
+}
+
+HRESULT ComCommunication::Bind(CCommunicationAdaptor* adaptor, CObjectRegistry* registry, IDDContext* context)
+{
+    return Bind(adaptor, adaptor, registry, context);
 }
 
 template <typename Body>
@@ -242,11 +249,10 @@ HRESULT ComCommunication::AsyncExecuteTransaction(i_enumDDAccessType access, LON
 
 HRESULT ComCommunication::SetMainCommunicationObject(IDDCommunication* communication)
 {
-    return WithAdaptor([&](ICoreCommunication& adaptor) {
-        auto* routing = dynamic_cast<CCommunicationAdaptor*>(&adaptor);
-        if (!communication || !routing)
+    return WithAdaptor([&](ICoreCommunication&) {
+        if (!communication)
             return E_FAIL;
-        routing->SetMainCommunicationObject(communication);
+        m_mainHolder->SetMainCommunicationObject(communication);
         return S_OK;
     });
 }

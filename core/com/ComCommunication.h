@@ -19,6 +19,7 @@
 #include "platform/com/RefCount.h"
 #include "platform/joinery/SecondDispatch.h"
 
+class CCommunicationAdaptor;
 class CObjectRegistry;
 class ICoreCommunication;
 
@@ -42,9 +43,12 @@ public:
     ULONG AddRef() override { return CObject::AddRef(); }
     ULONG Release() override { return CObject::Release(); }
 
-    // Binds once to the adaptor; wrappers handed out are made on `registry`.
-    // E_FAIL for a second binding or a missing adaptor or registry.
-    HRESULT Bind(ICoreCommunication* adaptor, CObjectRegistry* registry, IDDContext* context);
+    // Binds once to the adaptor's two faces; wrappers handed out are made on
+    // `registry`. E_FAIL for a second binding or a missing face or registry.
+    HRESULT Bind(ICoreCommunication* adaptor, IMainCommunicationHolder* mainHolder, CObjectRegistry* registry,
+                 IDDContext* context);
+    // Both faces of the core's adaptor.
+    HRESULT Bind(CCommunicationAdaptor* adaptor, CObjectRegistry* registry, IDDContext* context);
 
     // IDDCommunication
     HRESULT Initialize(IDDCommunicationCallBack* callBack) override;
@@ -76,7 +80,8 @@ public:
     HRESULT AsyncExecuteTransaction(i_enumDDAccessType access, LONG transactionBytes, BYTE* transaction,
                                     VARIANT_BOOL* result) override;
 
-    // IDDCommunicationManage: the adaptor's own result is dropped.
+    // IDDCommunicationManage: E_FAIL for a null object; the adaptor's own
+    // result is dropped.
     HRESULT SetMainCommunicationObject(IDDCommunication* communication) override;
 
 private:
@@ -89,6 +94,7 @@ private:
     HRESULT StartCopy(i_enumDDAccessType access, const CDDTransactionDef& transaction, VARIANT_BOOL* result);
 
     ICoreCommunication* m_adaptor = nullptr;
+    IMainCommunicationHolder* m_mainHolder = nullptr;
     CObjectRegistry* m_registry = nullptr;
     plat::CComPtr<IDDContext> m_context;
 };

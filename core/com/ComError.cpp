@@ -18,6 +18,10 @@ bool UnwrapOptional(I* pointer, typename SWrappedClass<I>::Type*& object)
 
 } // namespace
 
+ComError::ComError() = default;
+
+ComError::~ComError() = default;
+
 HRESULT ComError::Bind(ILibraryContext* core, IDDContext* context)
 {
     IErrorHandler* handler = core ? core->getErrorHandler() : nullptr;

@@ -10,6 +10,10 @@ class ILibraryContext;
 
 class ComError final : public CContextServiceObject<ComError, IDDError> {
 public:
+    // Out of line, so that the module lock counted is always the core's.
+    ComError();
+    ~ComError() override;
+
     // Binds once to the library context's error handler; E_FAIL for a second
     // binding or when there is no handler.
     HRESULT Bind(ILibraryContext* core, IDDContext* context);

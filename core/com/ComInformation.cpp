@@ -6,6 +6,10 @@
 
 #include <stdexcept>
 
+ComInformation::ComInformation() = default;
+
+ComInformation::~ComInformation() = default;
+
 HRESULT ComInformation::Bind(ILibraryContext* core, IDDContext* context)
 {
     if (!core || !TakeBinding(context))

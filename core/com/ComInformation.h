@@ -14,6 +14,10 @@ class ILibraryContext;
 
 class ComInformation final : public CContextServiceObject<ComInformation, IDDInformation> {
 public:
+    // Out of line, so that the module lock counted is always the core's.
+    ComInformation();
+    ~ComInformation() override;
+
     // Binds once; E_FAIL for a second binding or a null library context.
     HRESULT Bind(ILibraryContext* core, IDDContext* context);
 

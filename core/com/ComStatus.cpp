@@ -7,6 +7,10 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
 
+ComStatus::ComStatus() = default;
+
+ComStatus::~ComStatus() = default;
+
 HRESULT ComStatus::Bind(ILibraryContext* core, i_enumDDAccessType mode, CObjectRegistry* registry,
                         IDDContext* context)
 {

@@ -15,6 +15,10 @@ class ILibraryContext;
 
 class ComStatus final : public CContextServiceObject<ComStatus, IDDStatus> {
 public:
+    // Out of line, so that the module lock counted is always the core's.
+    ComStatus();
+    ~ComStatus() override;
+
     // Binds once to the store of `mode`; the registry counts the copies'
     // wrappers. E_FAIL for a second binding, a missing store or registry.
     HRESULT Bind(ILibraryContext* core, i_enumDDAccessType mode, CObjectRegistry* registry, IDDContext* context);

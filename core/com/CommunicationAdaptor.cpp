@@ -24,12 +24,19 @@ plat::CComPtr<IDDCommunication> CreateSimulatorConnector()
     return connector;
 }
 
-void CopyCommunicationOutcome(const CDDTransactionDef* from, CDDTransactionDef& to)
+// What a synchronous run hands back to the caller's transaction.
+struct SRunOutcome {
+    enumDDBuiltinResponses result;
+    std::int32_t responseCode;
+};
+
+// The outcome the transaction a wrapper holds carries; `before` when the
+// wrapper holds none of ours.
+SRunOutcome OutcomeOf(const CDDTransactionDef* transaction, SRunOutcome before)
 {
-    if (!from || from == &to)
-        return;
-    to.putCommunicationResult(from->getCommunicationResult());
-    to.putCommandResponseCode(from->getCommandResponseCode());
+    if (!transaction)
+        return before;
+    return {transaction->getCommunicationResult(), transaction->getCommandResponseCode()};
 }
 
 // Runs the by-reference ExecuteTransaction of `communication` on `wrapper`,
@@ -227,39 +234,43 @@ bool CCommunicationAdaptor::ExecuteTransaction(i_enumDDAccessType access, CDDTra
     transaction->putCommunicationResult(BI_SUCCESS);
     if (m_mode < i_kvxMDefault || m_mode > i_kvxMMonitor)
         return false;
-    if (m_mode == i_kvxMDefault || m_mode == i_kvxMReflectOnly) {
+    IDDCommunication* main = m_mode != i_kvxMUseSimulator ? m_communication[kMainIndex].Get() : nullptr;
+    if (m_mode == i_kvxMDefault || m_mode == i_kvxMReflectOnly || (!main && !EnsureCommunication(kSimulatorIndex))) {
         MarkReplyAvailable(*transaction);
         return true;
     }
-    const auto wrap = [&] {
-        return plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(transaction, m_registry, nullptr));
-    };
-    plat::CComPtr<ICDDTransactionDef> wrapper;
+    // The objects run a copy, which the registry deletes with its last
+    // wrapper: an object may keep the wrapper after the call (a simulator
+    // run that timed out keeps it in its data object), and the caller may
+    // delete its transaction as soon as the call returns.
+    auto copy = std::make_unique<CDDTransactionDef>(*transaction);
+    const auto handedOut =
+        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(copy.get(), m_registry, copy.get()));
+    if (!handedOut)
+        return false;
+    const CDDTransactionDef& run = *copy.release();
+    plat::CComPtr<ICDDTransactionDef> wrapper = handedOut;
+    SRunOutcome outcome{BI_SUCCESS, transaction->getCommandResponseCode()};
     bool answer = false;
     bool takeOutcome = true;
-    IDDCommunication* main = m_communication[kMainIndex].Get();
-    if (main && m_mode != i_kvxMUseSimulator) {
-        wrapper = wrap();
-        if (!wrapper)
-            return false;
+    if (main) {
         answer = RunWrappedTransaction(*main, access, wrapper);
         takeOutcome = answer;
-        CopyCommunicationOutcome(Unwrap(wrapper.Get()), *transaction);
-        if (m_mode == i_kvxMCommunicate)
-            return answer;
+        outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
     }
-    IDDCommunication* connector = EnsureCommunication(kSimulatorIndex);
-    if (!connector) {
+    IDDCommunication* connector = !main || m_mode == i_kvxMMonitor ? EnsureCommunication(kSimulatorIndex) : nullptr;
+    if (connector) {
+        answer = RunWrappedTransaction(*connector, access, wrapper);
+        if (takeOutcome)
+            outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
+    }
+    *transaction = run;
+    transaction->putCommunicationResult(outcome.result);
+    transaction->putCommandResponseCode(outcome.responseCode);
+    if (m_mode == i_kvxMMonitor && !connector) {
         MarkReplyAvailable(*transaction);
         return true;
     }
-    if (!wrapper)
-        wrapper = wrap();
-    if (!wrapper)
-        return false;
-    answer = RunWrappedTransaction(*connector, access, wrapper);
-    if (takeOutcome)
-        CopyCommunicationOutcome(Unwrap(wrapper.Get()), *transaction);
     return answer;
 }
 

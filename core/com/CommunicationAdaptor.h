@@ -16,7 +16,12 @@
 // holds one reference on each sink; whoever keeps a sink takes its own.
 //
 // Transactions: ExecuteTransaction borrows the transaction and writes the
-// outcome into it. AsyncExecuteTransaction takes it over exactly when it
+// outcome into it. The communication objects never see the caller's
+// transaction: they run a copy that the registry deletes with its last
+// wrapper (so an object may keep the wrapper beyond the call), and the
+// copy's values come back into the caller's transaction when the call
+// ends, with the communication result and command response code of the
+// run that counts. AsyncExecuteTransaction takes it over exactly when it
 // answers true; on false nothing was handed on and the transaction stays
 // the caller's, undeleted. What reaches the processing model's
 // AsyncExecuteTransactionEnd is always a heap copy it takes over.
@@ -37,7 +42,7 @@
 class CDDDefinition;
 class CObjectRegistry;
 
-class CCommunicationAdaptor final : public ICoreCommunication {
+class CCommunicationAdaptor final : public ICoreCommunication, public IMainCommunicationHolder {
 public:
     static constexpr std::int32_t kSimulatorIndex = 0;
     static constexpr std::int32_t kMainIndex = 1;
@@ -72,7 +77,7 @@ public:
     // Keeps `communication` (counted) as the main object, lets the previous
     // one go without disconnecting it, and hands it sink 1 and the address
     // description. The result of the last call made on it.
-    HRESULT SetMainCommunicationObject(IDDCommunication* communication);
+    HRESULT SetMainCommunicationObject(IDDCommunication* communication) override;
 
     // Entry points of the sinks.
     i_enumDDBuiltinResponses OnAsyncTransactionEnd(std::int32_t index, i_enumDDAccessType access,

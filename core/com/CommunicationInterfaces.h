@@ -123,3 +123,15 @@ DTM_DECLARE_DISPATCH(IDDCommunicationManage, IDispatch, IDDCommunicationManage_M
 DTM_DECLARE_DISPATCH(IEDDCommSilmulatorCallBack, IDispatch, IEDDCommSilmulatorCallBack_MEMBERS)
 DTM_DECLARE_DISPATCH(IEDDCommSilmulatorData, IDispatch, IEDDCommSilmulatorData_MEMBERS)
 DTM_DECLARE_DISPATCH(IEDDCommSilmulatorEntry, IDispatch, IEDDCommSilmulatorEntry_MEMBERS)
+
+// The native face through which the host's main communication object
+// reaches the communication adaptor (CCommunicationAdaptor): what the
+// communication automation object's IDDCommunicationManage face forwards
+// to. The result of the last call made on the object.
+class IMainCommunicationHolder {
+public:
+    virtual HRESULT SetMainCommunicationObject(IDDCommunication* communication) = 0;
+
+protected:
+    ~IMainCommunicationHolder() = default;
+};

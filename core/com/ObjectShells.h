@@ -19,16 +19,12 @@
 
 // X(Class, interfaces...)
 #define DTM_OBJECT_SHELLS(X) \
-    X(CContext, IDDContext, IDDContextMarshal, IDDContextPointer) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
-    X(ResourceProvider, IResourceProvider) \
 
 // The shell of every interface that a listed class serves.
 DTM_DECLARE_SHELL(IDDContext, IDDContext_MEMBERS)
-DTM_DECLARE_SHELL(IDDContextMarshal, IDDContextMarshal_MEMBERS)
-DTM_DECLARE_SHELL(IDDContextPointer, IDDContextPointer_MEMBERS)
 DTM_DECLARE_SHELL(IDDCommunication, IDDCommunication_MEMBERS)
 DTM_DECLARE_SHELL(IDDCommunicationCallBack, IDDCommunicationCallBack_MEMBERS)
 DTM_DECLARE_SHELL(IDDCommunicationManage, IDDCommunicationManage_MEMBERS)
@@ -39,7 +35,6 @@ DTM_DECLARE_SHELL(IDDProcessingModelMarshal, IDDProcessingModelMarshal_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUI, IDDGUI_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshal, IDDGUIMarshal_MEMBERS)
 DTM_DECLARE_SHELL(IDDGUIMarshalManage, IDDGUIMarshalManage_MEMBERS)
-DTM_DECLARE_SHELL(IResourceProvider, IResourceProvider_MEMBERS)
 
 namespace dtm {
 

@@ -71,6 +71,10 @@ void* CTraceConnector::FindInterface(REFIID iid)
     return CObject::FindInterface(iid);
 }
 
+CTraceConnector::CTraceConnector() : m_core(*this) {}
+
+CTraceConnector::~CTraceConnector() = default;
+
 HRESULT CreateTraceConnector(CTraceConnector** result)
 {
     if (!result)

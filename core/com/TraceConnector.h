@@ -34,7 +34,9 @@ public:
     static constexpr const char16_t* kRegistryKey = u"SOFTWARE\\Kavex\\EDD\\Tracer";
     static constexpr const char16_t* kClassNameValue = u"ClassName";
 
-    CTraceConnector() : m_core(*this) {}
+    // Out of line, so that the module lock counted is always the core's.
+    CTraceConnector();
+    ~CTraceConnector() override;
 
     static const plat::CDispatchTable& DispatchTable();
 

@@ -63,6 +63,10 @@ public:
 
     CDDObject* getObject() { return m_object.get(); }
     const CDDObject* getcObject() const { return m_object.get(); }
+    // The held object's owner (null without one), shared with whoever must
+    // keep the object after the item drops or replaces it: a wrapper handed
+    // out for it.
+    std::shared_ptr<const void> getObjectOwner() const { return m_object; }
     // Null drops the held object and keeps the definition. An object whose
     // definition is not equal to the item's (unless the item has none, or one
     // of kind -1) throws ECommonException E_INVALIDARG "No compatible
@@ -104,7 +108,7 @@ private:
     void TakeObject(std::unique_ptr<CDDObject> object);
     void RenewObject();
 
-    std::unique_ptr<CDDObject> m_object;
+    std::shared_ptr<CDDObject> m_object;
     std::unique_ptr<CDDDefinition> m_definition;
     CStrPP m_help;
     CStrPP m_description;

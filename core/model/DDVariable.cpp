@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -121,6 +122,18 @@ CDDVariable& CDDVariable::operator=(const CDDVariable& other)
 }
 
 CDDVariable::~CDDVariable() = default;
+
+bool CDDVariable::AssignCopy(CDDObject& target, const CDDObject& source)
+{
+    if (typeid(target) != typeid(CDDVariable) || typeid(source) != typeid(CDDVariable))
+        return false;
+    if (&target == &source)
+        return true;
+    auto& variable = static_cast<CDDVariable&>(target);
+    variable = static_cast<const CDDVariable&>(source);
+    variable.CDDObject::operator=(source);
+    return true;
+}
 
 bool CDDVariable::operator==(const CDDVariable& other) const
 {

@@ -40,6 +40,12 @@ public:
     // the worked-out default stay.
     CDDVariable& operator=(const CDDVariable& other);
     ~CDDVariable() override;
+    // Makes `target` what a copy of `source` would be, change levels and
+    // attributes-available flag included, in the storage `target` has: the
+    // buffers of its texts and its own parts are reused, so a variable kept
+    // up to date costs no allocation. False, with nothing changed, unless
+    // both are of this very class.
+    static bool AssignCopy(CDDObject& target, const CDDObject& source);
 
     // Equal shared fields, definitions, values (values that cannot be
     // compared are unequal), types (an EVariantException of their comparison

@@ -29,15 +29,15 @@ namespace {
 constexpr std::int32_t kStateVersion = 1;
 
 // Names compare and hash up to their first null character.
-std::size_t NameHash(const CStrPP& name)
+std::size_t NameHash(std::string_view name)
 {
-    return std::hash<std::string_view>{}(name.ptr());
+    return std::hash<std::string_view>{}(name);
 }
 
-bool HasName(const CDDObject* object, const CStrPP& name)
+bool HasName(const CDDObject* object, std::string_view name)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-    return definition && std::string_view(definition->getcName().ptr()) == std::string_view(name.ptr());
+    return definition && std::string_view(definition->getcName().ptr()) == name;
 }
 
 bool IsVariableKind(enumDDObjectKind kind)
@@ -153,18 +153,19 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
     const CStrPP& name = definition.getcName();
-    const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
+    const auto [first, last] = m_nameIndex.equal_range(NameHash(name.ptr()));
     for (auto entry = first; entry != last; ++entry) {
-        if (HasName(StoredObject(entry->second), name)) {
+        if (HasName(StoredObject(entry->second), name.ptr())) {
+            m_namesAsIndexed = false;
             if (definition.getID() > 0)
                 entry->second = definition.getID();
             return;
         }
     }
-    m_nameIndex.emplace(NameHash(name), definition.getID());
+    m_nameIndex.emplace(NameHash(name.ptr()), definition.getID());
 }
 
-const CDDObject* CDataStore::IndexedObject(const CStrPP& name) const
+const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 {
     const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
     for (auto entry = first; entry != last; ++entry) {
@@ -222,12 +223,17 @@ const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 CDDObject* CDataStore::OwnedObject(std::int32_t id)
 {
     CDDObjectPtr* entry = m_objects.getItem(id);
-    if (!entry)
-        return nullptr;
+    return entry ? OwnedObject(id, *entry) : nullptr;
+}
+
+CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
+{
+    if (!entry.IsShared())
+        return entry.getPtr();
     const auto flags = m_sharedFlags.find(id);
-    if (!entry->IsShared() || flags == m_sharedFlags.end())
-        return entry->getPtr();
-    CDDObject* owned = entry->getPtr();
+    if (flags == m_sharedFlags.end())
+        return entry.getPtr();
+    CDDObject* owned = entry.getPtr();
     TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
     m_sharedFlags.erase(flags);
     return owned;
@@ -284,7 +290,7 @@ void CDataStore::VisitVariableStates(
 
 const CDDObject* CDataStore::FindObject(const CStrPP& name) const
 {
-    if (const CDDObject* indexed = IndexedObject(name))
+    if (const CDDObject* indexed = IndexedObject(name.ptr()))
         return indexed;
     if (m_nameIndexComplete)
         return nullptr;
@@ -297,9 +303,31 @@ const CDDObject* CDataStore::FindObject(const CStrPP& name) const
     return nullptr;
 }
 
-CDDObject* CDataStore::FindStoredObject(const CStrPP& name)
+CDataStore::CNameCursor::CNameCursor(CDataStore& store)
+    : m_store(store), m_namesOwn(store.m_namesAsIndexed), m_at(store.m_objects.getBegin())
 {
-    const CDDObject* object = FindObject(name);
+}
+
+CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
+{
+    const auto end = m_store.m_objects.getEnd();
+    while (m_namesOwn && m_at != end && m_at->first < id)
+        ++m_at;
+    if (m_namesOwn && m_at != end && m_at->first == id) {
+        const CDDObject* object = m_at->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        const CStrPP* stored = definition ? &definition->getcName() : nullptr;
+        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name)
+            return m_store.OwnedObject(id, m_at->second);
+    }
+    return m_store.FindStoredObject(name);
+}
+
+CDDObject* CDataStore::FindStoredObject(std::string_view name)
+{
+    const CDDObject* object = IndexedObject(name);
+    if (!object && !m_nameIndexComplete)
+        object = FindObject(CStrPP(std::string(name).c_str()));
     return object ? OwnedObject(object->getDefinitionID()) : nullptr;
 }
 
@@ -357,6 +385,18 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
     if (!CheckReadDependencies(definition))
         copy->putAttributesAvailable(false);
     return copy;
+}
+
+bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& object)
+{
+    const CDDObject* stored = StoredObject(definition.getID());
+    if (!stored || !CDDVariable::AssignCopy(object, *stored))
+        return false;
+    if (const SSharedFlags* flags = SharedFlags(definition.getID()))
+        TakeFlags(object, flags->attributesAvailable, flags->variable);
+    if (!CheckReadDependencies(definition))
+        object.putAttributesAvailable(false);
+    return true;
 }
 
 std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& definition)
@@ -441,86 +481,113 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || definition->getID() != lock.getDefinition().getID())
         return i_kvxwoRNotLocked;
-    const CDDObject* stored = StoredObject(definition->getID());
+    const std::int32_t id = definition->getID();
+    const CDDObject* stored = StoredObject(id);
     if (!stored)
         return i_kvxwoRUndefined;
 
-    std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
-    const i_enumWriteObjectResult result = CompareWithStored(*copy, *stored);
-    const CDDVariable* newVariable = copy->CastToVariable();
-    const bool writeCleared = newVariable && dynamic_cast<const CDDVariable*>(stored)
-                           && ToBeWritten(definition->getID()) && !newVariable->getToBeWritten();
-    if (result == i_kvxwoRStatusChanged || writeCleared)
-        InvalidateWriteDependents(*copy);
+    const bool changed = ChangedFromStored(object, *stored);
+    const CDDVariable* newVariable = dynamic_cast<const CDDVariable*>(&object);
+    const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
+                           && dynamic_cast<const CDDVariable*>(stored) && ToBeWritten(id)
+                           && !newVariable->getToBeWritten();
+    if (changed)
+        m_modified = true;
+    if (changed || writeCleared)
+        InvalidateWriteDependents(object);
+
+    CDDObject* written = AssignStored(id, object);
+    if (!written) {
+        std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
+        written = copy.get();
+        Replace(id, std::move(copy));
+    }
+    TakeStoreLimits(*written);
 
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
-    std::unique_ptr<CDDObject> mirrored = IsSingleStorage(*definition) ? copy->GetObjectCopy() : nullptr;
-    Replace(definition->getID(), std::move(copy));
-    if (mirrored)
-        MirrorObject(*mirrored);
-    return result;
+    if (IsSingleStorage(*definition))
+        MirrorObject(*written->GetObjectCopy());
+    return changed ? i_kvxwoRStatusChanged : i_kvxwoROk;
+}
+
+// An own stored variable takes the written one over in place; any other
+// entry is replaced by a copy.
+CDDObject* CDataStore::AssignStored(std::int32_t id, const CDDObject& object)
+{
+    CDDObjectPtr* entry = m_objects.getItem(id);
+    if (!entry || entry->IsShared() || !CDDVariable::AssignCopy(*entry->getPtr(), object))
+        return nullptr;
+    m_sharedFlags.erase(id);
+    return entry->getPtr();
 }
 
 // The entry keeps its place: no entry of the set is made or dropped.
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
     m_sharedFlags.erase(id);
+    const CDDDefinition* named = object->getcDefinition();
     CDDObjectPtr* entry = m_objects.getItem(id);
-    if (!entry || !HasName(entry->getcPtr(), object->getcDefinition()->getcName()))
+    if (!entry || !named || !HasName(entry->getcPtr(), named->getcName().ptr())) {
         m_nameIndexComplete = false;
+        m_namesAsIndexed = false;
+    }
     if (entry)
         *entry = CDDObjectPtr(std::move(object));
     else
         m_objects.Insert(CDDObjectPtr(std::move(object)));
 }
 
-i_enumWriteObjectResult CDataStore::CompareWithStored(CDDObject& object, const CDDObject& stored)
+// A variable written takes the store's availability limits; a LOCAL one is
+// available from then on.
+void CDataStore::TakeStoreLimits(CDDObject& written)
 {
-    bool changed = false;
+    CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable() : nullptr;
+    if (!variable)
+        return;
+    variable->putDynamicAvailability(m_dynamicAvailability);
+    variable->putStaticAvailability(m_staticAvailability);
+    if (IsOfClass(*variable, ddvCLocal))
+        variable->putAvailable(true);
+}
+
+bool CDataStore::ChangedFromStored(const CDDObject& object, const CDDObject& stored)
+{
     switch (object.getcDefinition()->getKind()) {
-    case ddoKVariableDef:
-        if (CDDVariable* variable = object.CastToVariable()) {
-            variable->putDynamicAvailability(m_dynamicAvailability);
-            variable->putStaticAvailability(m_staticAvailability);
-            if (IsOfClass(*variable, ddvCLocal))
-                variable->putAvailable(true);
-            const CDDVariable* theirs = dynamic_cast<const CDDVariable*>(&stored);
-            changed = !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
-        }
-        break;
+    case ddoKVariableDef: {
+        const auto* variable = dynamic_cast<const CDDVariable*>(&object);
+        if (!variable)
+            return false;
+        const auto* theirs = dynamic_cast<const CDDVariable*>(&stored);
+        return !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
+    }
     case ddoKArrayDef: {
-        const CDDArray* mine = object.CastToArray();
-        const CDDArray* theirs = dynamic_cast<const CDDArray*>(&stored);
-        changed = mine && (!theirs || ArraysDiffer(*mine, *theirs));
-        break;
+        const auto* mine = dynamic_cast<const CDDArray*>(&object);
+        const auto* theirs = dynamic_cast<const CDDArray*>(&stored);
+        return mine && (!theirs || ArraysDiffer(*mine, *theirs));
     }
     case ddoKRecordDef: {
-        const CDDRecord* mine = object.CastToRecord();
-        const CDDRecord* theirs = dynamic_cast<const CDDRecord*>(&stored);
-        changed = mine && (!theirs || !Equal(*mine, *theirs));
-        break;
+        const auto* mine = dynamic_cast<const CDDRecord*>(&object);
+        const auto* theirs = dynamic_cast<const CDDRecord*>(&stored);
+        return mine && (!theirs || !Equal(*mine, *theirs));
     }
     default:
-        break;
+        return false;
     }
-    if (!changed)
-        return i_kvxwoROk;
-    m_modified = true;
-    return i_kvxwoRStatusChanged;
 }
 
 // The objects whose attributes were calculated from the changed object, or
 // from a member variable of a changed record.
-void CDataStore::InvalidateWriteDependents(CDDObject& changed)
+void CDataStore::InvalidateWriteDependents(const CDDObject& changed)
 {
     InvalidateWriteDependents(changed.getcDefinition()->getID());
-    CDDRecord* record = changed.CastToRecord();
-    CDDMemberList* members = record ? record->getMembers() : nullptr;
+    const auto* record = changed.getcDefinition()->getKind() == ddoKRecordDef ? dynamic_cast<const CDDRecord*>(&changed)
+                                                                              : nullptr;
+    const CDDMemberList* members = record ? record->getcMembers() : nullptr;
     if (!members)
         return;
-    for (auto member = members->getBegin(); member != members->getEnd(); ++member) {
-        const CDDVariable* variable = member->getVariable();
+    for (auto member = members->getcBegin(); member != members->getcEnd(); ++member) {
+        const CDDVariable* variable = member->getcVariable();
         if (variable && variable->getcDefinition())
             InvalidateWriteDependents(variable->getcDefinition()->getID());
     }
@@ -736,6 +803,7 @@ void CDataStore::ReadState(std::istream& stream)
         m_objects = std::move(*objects);
         m_sharedFlags.clear();
         m_nameIndexComplete = false;
+        m_namesAsIndexed = false;
     }
     SetDynamicAvailability(dynamicAvailability);
     SetStaticAvailability(staticAvailability);

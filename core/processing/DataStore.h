@@ -60,6 +60,7 @@ public:
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
     void VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit) override;
     std::unique_ptr<CDDObject> ReadObject(const CDDDefinition& definition) override;
+    bool ReadObjectInto(const CDDDefinition& definition, CDDObject& object) override;
     std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
     void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit) override;
 
@@ -109,7 +110,23 @@ public:
     // The stored object of that name itself (name index, else the walk in ID
     // order), or null: the persistence reader changes it in place, so a
     // shared one is copied first.
-    CDDObject* FindStoredObject(const CStrPP& name);
+    CDDObject* FindStoredObject(std::string_view name);
+    // Finds stored objects as FindStoredObject does, for names that come with
+    // their IDs in ascending ID order, as the records of a saved data set do:
+    // while every stored object has a name of its own, the object of the ID
+    // is taken when it has the name, found on one walk through the objects
+    // in ID order instead of a lookup per name. The store must not gain or
+    // lose objects while a cursor is in use.
+    class CNameCursor {
+    public:
+        explicit CNameCursor(CDataStore& store);
+        CDDObject* Find(std::string_view name, std::int32_t id);
+
+    private:
+        CDataStore& m_store;
+        bool m_namesOwn;
+        CDDObjectSet::iterator m_at;
+    };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
     const CDDObjectSet& getcObjects() const { return m_objects; }
@@ -132,9 +149,10 @@ private:
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
     // The stored object the name index holds under that name, or null.
-    const CDDObject* IndexedObject(const CStrPP& name) const;
+    const CDDObject* IndexedObject(std::string_view name) const;
     // The stored object to change: a shared one is copied first.
     CDDObject* OwnedObject(std::int32_t id);
+    CDDObject* OwnedObject(std::int32_t id, CDDObjectPtr& entry);
     void OwnAll();
     SSharedFlags* SharedFlags(std::int32_t id);
     const SSharedFlags* SharedFlags(std::int32_t id) const;
@@ -158,9 +176,12 @@ private:
     void MirrorObject(const CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
 
+    // The stored object that took the written one over in place, or null.
+    CDDObject* AssignStored(std::int32_t id, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
-    i_enumWriteObjectResult CompareWithStored(CDDObject& object, const CDDObject& stored);
-    void InvalidateWriteDependents(CDDObject& changed);
+    void TakeStoreLimits(CDDObject& written);
+    static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);
+    void InvalidateWriteDependents(const CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
     // False when the object read must show its attributes unavailable.
     bool CheckReadDependencies(const CDDDefinition& definition);
@@ -192,6 +213,9 @@ private:
     // While every stored object came through AddObject or AddSharedObject
     // and kept its name, a name the index misses names no stored object.
     bool m_nameIndexComplete = true;
+    // Whether every stored object was added under a name of its own and
+    // still has it: the index then finds each stored object by its name.
+    bool m_namesAsIndexed = true;
     CDDObjectSet m_methodCache;
     bool m_mirroring = false;
 };

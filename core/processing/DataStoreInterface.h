@@ -110,6 +110,11 @@ public:
     // True when WriteObject itself marks the objects calculated from a
     // changed object (the core's store); otherwise a writer marks them all.
     virtual bool MarksWriteDependents() const { return false; }
+    // Makes `object` what ReadObject would hand out for the definition, in
+    // the storage the object has. False, with nothing read, where the store
+    // cannot (the base never does; the core's store for the variables it
+    // holds): the caller then reads a copy.
+    virtual bool ReadObjectInto(const CDDDefinition& /*definition*/, CDDObject& /*object*/) { return false; }
     // The method cache: the variables and arrays a running method reads,
     // each with a snapshot of the first state it saw. GetMethodObject reads
     // the object through the processing model; SaveMethodValues shows the

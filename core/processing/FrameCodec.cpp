@@ -16,6 +16,7 @@
 #include "core/values/DateTimeBytes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
@@ -233,6 +234,10 @@ public:
 
     void Decode(CDDDataItemList& items)
     {
+        // A plain item decodes one value and keeps one error state: room for
+        // those up front.
+        m_decoded.reserve(static_cast<std::size_t>(items.getCount()));
+        m_errorStates.reserve(static_cast<std::size_t>(items.getCount()));
         for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
             if (!DecodeItem(*item))
                 return;

@@ -20,7 +20,7 @@
 // abort ends it and whether it traces the objects it cannot run.
 struct CMethodExecution::SPass {
     const char* name;
-    CDDDefinitionList* (CDDObjectVariable::*actions)();
+    const CDDDefinitionList* (CDDObjectVariable::*actions)() const;
     bool stopsAfterAbort;
     bool tracesUnsupported = false;
 };
@@ -92,22 +92,22 @@ i_enumDDBuiltinResponses CMethodExecution::ExecuteActions(i_enumDDAccessType acc
 
 i_enumDDBuiltinResponses CMethodExecution::ExecutePreWrites(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    return RunPass({"ExecutePreWrites", &CDDObjectVariable::getPreWriteActions, false}, access, items);
+    return RunPass({"ExecutePreWrites", &CDDObjectVariable::getcPreWriteActions, false}, access, items);
 }
 
 i_enumDDBuiltinResponses CMethodExecution::ExecutePostWrites(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    return RunPass({"ExecutePostWrites", &CDDObjectVariable::getPostWriteActions, true}, access, items);
+    return RunPass({"ExecutePostWrites", &CDDObjectVariable::getcPostWriteActions, true}, access, items);
 }
 
 i_enumDDBuiltinResponses CMethodExecution::ExecutePreReads(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    return RunPass({"ExecutePreReads", &CDDObjectVariable::getPreReadActions, true}, access, items);
+    return RunPass({"ExecutePreReads", &CDDObjectVariable::getcPreReadActions, true}, access, items);
 }
 
 i_enumDDBuiltinResponses CMethodExecution::ExecutePostReads(i_enumDDAccessType access, CDDDataItemList& items)
 {
-    return RunPass({"ExecutePostReads", &CDDObjectVariable::getPostReadActions, true, true}, access, items);
+    return RunPass({"ExecutePostReads", &CDDObjectVariable::getcPostReadActions, true, true}, access, items);
 }
 
 i_enumDDBuiltinResponses CMethodExecution::RunListOf(const SPass& pass, i_enumDDAccessType access,

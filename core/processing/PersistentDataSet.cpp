@@ -12,12 +12,15 @@
 #include "core/values/DDMemoryStreamBuf.h"
 #include "core/values/SerializeException.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <istream>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,9 +29,9 @@ constexpr const char* kReadSource = "CDataStore::ReadPersistentData";
 constexpr const char* kTrailerName = "unknown";
 constexpr std::int32_t kTrailerId = -1;
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return text.rfind(prefix, 0) == 0;
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // The record that closes every offline part: a default variable's.
@@ -62,10 +65,38 @@ struct SRecordState {
     std::uint32_t lastSetTime = 0;
 };
 
+// A stream over bytes the reader holds whose read position the reader sets:
+// the records the plain reader does not take are read by the model's own
+// readers from where they start.
+class CByteStreamBuf : public std::streambuf {
+public:
+    void Restart(const char* at, const char* end)
+    {
+        setg(const_cast<char*>(at), const_cast<char*>(at), const_cast<char*>(end));
+    }
+    const char* Position() const { return gptr(); }
+};
+
+// The fields of a plain variable record (a value that is no pointer, a
+// definition and an optional unit variable, both without named parameters), read
+// in place: the value is left in its frame until the record is matched.
+struct SPlainRecord {
+    const char* valueFrame = nullptr;
+    enumDDObjectKind kind = ddoKUndefined;
+    std::int32_t id = 0;
+    std::string_view name;
+    bool available = false;
+    bool toBeWritten = false;
+    std::int32_t errorCode = 0;
+    std::uint32_t lastSetTime = 0;
+};
+
 } // namespace persistentdataset
 
 namespace {
 
+using persistentdataset::CByteStreamBuf;
+using persistentdataset::SPlainRecord;
 using persistentdataset::SRecordState;
 
 SRecordState StateOf(CDDObject& record, bool withUnitText)
@@ -140,7 +171,11 @@ void RequireFittingValue(CDDObject& stored, const SRecordState& state)
     throw EDataSetValueMismatch(kSerializeWrongSignature, kReadSource, description);
 }
 
-constexpr std::int32_t kFirstBufferSize = 256 * 1024;
+// The buffer of a part takes its records without growing while they stay
+// within the estimate per stored object (a record is some 60 bytes and the
+// object's name).
+constexpr std::int32_t kRecordBytesEstimate = 128;
+constexpr std::int32_t kSmallestBuffer = 4 * 1024;
 constexpr std::int32_t kBufferIncrement = 256 * 1024;
 constexpr std::size_t kReadStep = 256 * 1024;
 
@@ -154,6 +189,129 @@ std::string ReadToEnd(std::istream& stream)
         bytes.resize(at + static_cast<std::size_t>(stream.gcount()));
     }
     return bytes;
+}
+
+// Reads the little-endian fields of the part in place. Every read checks the
+// bytes left and answers false when they do not suffice, so that the caller
+// can hand the record to the model's reader, which reports what is wrong.
+class CPlainRecordParser {
+public:
+    CPlainRecordParser(const char* at, const char* end) : m_at(at), m_end(end) {}
+    const char* Position() const { return m_at; }
+
+    // The record after its class signature, when it is a plain variable
+    // record.
+    bool Variable(SPlainRecord& record)
+    {
+        record.valueFrame = m_at;
+        enumDDObjectKind unitKind = ddoKUndefined;
+        std::int32_t unitId = 0;
+        std::string_view unitName;
+        return SkipValue() && Definition(record.kind, record.id, record.name)
+            && (Marker(NullMarker(CDDDefinition::ClassType)) || Definition(unitKind, unitId, unitName))
+            && Flag(record.available) && Flag(record.toBeWritten) && Int32(record.errorCode)
+            && UInt32(record.lastSetTime);
+    }
+
+private:
+    static constexpr std::int32_t NullMarker(enumSignatureClassType signature) { return enumNullSign + signature; }
+
+    bool Has(std::size_t count) const { return static_cast<std::size_t>(m_end - m_at) >= count; }
+
+    template <typename T>
+    bool Number(T& value)
+    {
+        if (!Has(sizeof(T)))
+            return false;
+        std::memcpy(&value, m_at, sizeof(T));
+        m_at += sizeof(T);
+        return true;
+    }
+    bool Int32(std::int32_t& value) { return Number(value); }
+    bool UInt32(std::uint32_t& value) { return Number(value); }
+    bool Flag(bool& flag)
+    {
+        std::uint8_t byte = 0;
+        if (!Number(byte))
+            return false;
+        flag = byte != 0;
+        return true;
+    }
+    // Takes the int32 when it is the expected one.
+    bool Marker(std::int32_t expected)
+    {
+        std::int32_t value = 0;
+        if (!Has(sizeof value) || (std::memcpy(&value, m_at, sizeof value), value != expected))
+            return false;
+        m_at += sizeof value;
+        return true;
+    }
+    bool Skip(std::size_t count)
+    {
+        if (!Has(count))
+            return false;
+        m_at += count;
+        return true;
+    }
+    // A frame of a class of version 1.
+    bool FrameOf(enumSignatureClassType signature)
+    {
+        std::int32_t version = 0;
+        return Marker(signature) && Int32(version) && version <= 1;
+    }
+    bool SkipValue()
+    {
+        constexpr std::size_t kValueBytes = 8;
+        std::int32_t type = 0;
+        bool pointer = false;
+        if (!FrameOf(CDDCommonVariant::ClassType) || !Int32(type) || !Flag(pointer) || pointer)
+            return false;
+        if (type != vtString)
+            return Skip(kValueBytes);
+        std::int32_t length = 0;
+        return Int32(length) && length >= 0 && Skip(static_cast<std::size_t>(length));
+    }
+    // A name as CStrPP writes it; the name ends at its first zero byte.
+    bool Name(std::string_view& name)
+    {
+        std::int32_t length = 0;
+        if (!Int32(length))
+            return false;
+        if (length <= 0) {
+            name = {};
+            return true;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(length) + 1;
+        if (!Has(bytes))
+            return false;
+        name = std::string_view(m_at, strnlen(m_at, bytes));
+        m_at += bytes;
+        return true;
+    }
+    // An absent or empty list of named parameters.
+    bool NoNamedParameters()
+    {
+        std::int32_t count = 0;
+        return Marker(NullMarker(enumDDNamedVariantListSign))
+            || (FrameOf(enumDDNamedVariantListSign) && Int32(count) && count == 0);
+    }
+    bool Definition(enumDDObjectKind& kind, std::int32_t& id, std::string_view& name)
+    {
+        std::int32_t kindNumber = 0;
+        if (!FrameOf(CDDDefinition::ClassType) || !Int32(kindNumber) || !Int32(id) || !Name(name)
+            || !NoNamedParameters())
+            return false;
+        kind = static_cast<enumDDObjectKind>(kindNumber);
+        return true;
+    }
+
+    const char* m_at;
+    const char* m_end;
+};
+
+bool IsTrailer(const SPlainRecord& record)
+{
+    return record.id == kTrailerId && record.kind == ddoKVariableDef && record.name == kTrailerName;
 }
 
 CStrPP DescriptionOf(const std::exception_ptr& failure)
@@ -191,9 +349,8 @@ CPersistentDataSet::CPersistentDataSet(CDataStore& store) : m_store(store)
 
 CPersistentDataSet::~CPersistentDataSet() = default;
 
-bool CPersistentDataSet::IsSkippedName(const CStrPP& name)
+bool CPersistentDataSet::IsSkippedName(std::string_view text)
 {
-    const std::string text(name);
     if (!StartsWith(text, "_"))
         return false;
     if (StartsWith(text, "_KVXGSD_"))
@@ -209,7 +366,10 @@ bool CPersistentDataSet::IsOnline() const
 // The part is written into one buffer and handed to the stream at once.
 void CPersistentDataSet::Write(std::ostream& stream)
 {
-    CDDMemoryStreamBuf buffer(kFirstBufferSize, kBufferIncrement);
+    const std::int64_t estimate = std::int64_t{m_store.getcObjects().getCount()} * kRecordBytesEstimate;
+    const auto firstSize = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(estimate, kSmallestBuffer, std::numeric_limits<std::int32_t>::max() / 2));
+    CDDMemoryStreamBuf buffer(firstSize, kBufferIncrement);
     std::ostream part(&buffer);
     WritePart(part);
     binio::WriteBytes(stream, buffer.str(), static_cast<std::size_t>(buffer.pcount()));
@@ -246,9 +406,7 @@ void CPersistentDataSet::Read(std::istream& stream)
     std::string rest = ReadToEnd(stream);
     if (rest.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw ESerializeException(kSerializeWrongSignature, kReadSource, "The offline data set is too large");
-    CDDMemoryStreamBuf buffer(rest.data(), static_cast<std::int32_t>(rest.size()), 0, true);
-    std::istream part(&buffer);
-    ReadOfflinePart(part, version);
+    ReadOfflinePart(rest, version);
 }
 
 void CPersistentDataSet::ReadOnlinePart(std::istream& stream, std::int32_t version)
@@ -270,16 +428,16 @@ void CPersistentDataSet::ReadOnlinePart(std::istream& stream, std::int32_t versi
     m_store.PutModified(false);
 }
 
-void CPersistentDataSet::ReadOfflinePart(std::istream& stream, std::int32_t version)
+void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t version)
 {
     if (version > m_store.getPersistenceVersion() || version <= 0)
         return;
     std::exception_ptr failure;
     try {
         if (version == 1)
-            ReadObjectPointers(stream);
+            ReadObjectPointers(bytes);
         else
-            ReadRecords(stream);
+            ReadRecords(bytes);
     } catch (const EDataSetValueMismatch&) {
         throw;
     } catch (const ECommonException&) {
@@ -298,33 +456,76 @@ void CPersistentDataSet::ReadOfflinePart(std::istream& stream, std::int32_t vers
     }
 }
 
-// One scratch variable and one scratch array take every record in turn:
-// nothing of a record but its state outlives the next one.
-void CPersistentDataSet::ReadRecords(std::istream& stream)
+// Plain variable records are read in place. Every other record is read by
+// the model's reader into one scratch variable or array, which take every
+// such record in turn: nothing of a record but its state outlives the next
+// one.
+void CPersistentDataSet::ReadRecords(std::string_view bytes)
 {
     CDDVariable variableRecord;
     CDDArray arrayRecord;
+    CByteStreamBuf buffer;
+    std::istream stream(&buffer);
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    CDataStore::CNameCursor storedObjects(m_store);
     bool closed = false;
-    while (stream.peek() != std::char_traits<char>::eof()) {
-        const std::int32_t signature = binio::ReadInt32(stream);
+    while (at != end) {
+        std::int32_t signature = 0;
+        if (end - at < static_cast<std::ptrdiff_t>(sizeof signature))
+            binio::ThrowTruncated();
+        std::memcpy(&signature, at, sizeof signature);
+        at += sizeof signature;
         closed = false;
         if (signature != enumDDArraySign && signature != enumDDVariableSign)
             continue;
-        CDDObjectVariable& record = signature == enumDDArraySign ? static_cast<CDDObjectVariable&>(arrayRecord)
-                                                                 : variableRecord;
-        record.ReadObjectData(stream);
-        if (IsTrailer(record)) {
-            closed = true;
+        SPlainRecord plain;
+        CPlainRecordParser parser(at, end);
+        if (signature == enumDDVariableSign && parser.Variable(plain)) {
+            at = parser.Position();
+            closed = IsTrailer(plain);
+            if (!closed && !IsSkippedName(plain.name))
+                MatchPlain(plain, storedObjects.Find(plain.name, plain.id), buffer, stream, end);
             continue;
         }
-        Match(record, false);
+        CDDObjectVariable& record = signature == enumDDArraySign ? static_cast<CDDObjectVariable&>(arrayRecord)
+                                                                 : variableRecord;
+        buffer.Restart(at, end);
+        stream.clear();
+        record.ReadObjectData(stream);
+        at = buffer.Position();
+        closed = IsTrailer(record);
+        if (!closed)
+            Match(record, false);
     }
     if (!closed)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
 }
 
-void CPersistentDataSet::ReadObjectPointers(std::istream& stream)
+// The value stays in its frame until the record is matched: the model's
+// reader makes it from there.
+void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* stored, CByteStreamBuf& buffer,
+                                    std::istream& stream, const char* end)
 {
+    if (!stored || stored->getClassType() != enumDDVariableSign || !stored->CastToObjectVariable()
+        || stored->getcDefinition()->getKind() != record.kind)
+        return;
+    SRecordState state;
+    state.toBeWritten = record.toBeWritten;
+    state.errorCode = record.errorCode;
+    buffer.Restart(record.valueFrame + sizeof(std::int32_t), end);
+    stream.clear();
+    state.value.emplace().Deserialize(stream);
+    state.available = record.available;
+    state.lastSetTime = record.lastSetTime;
+    RequireFittingValue(*stored, state);
+    m_matched.push_back({stored, std::move(state)});
+}
+
+void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
+{
+    CDDMemoryStreamBuf buffer(const_cast<char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()), 0, true);
+    std::istream stream(&buffer);
     while (stream.peek() != std::char_traits<char>::eof()) {
         if (binio::ReadInt32(stream) != enumDDObjectPtrSign)
             continue;
@@ -340,9 +541,12 @@ void CPersistentDataSet::ReadObjectPointers(std::istream& stream)
 void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
 {
     const CDDDefinition* definition = read.getcDefinition();
-    if (!definition || !read.CastToObjectVariable() || IsSkippedName(definition->getName()))
+    if (!definition || !read.CastToObjectVariable())
         return;
-    CDDObject* stored = m_store.FindStoredObject(definition->getName());
+    const CStrPP name = definition->getName();
+    if (IsSkippedName(name.ptr()))
+        return;
+    CDDObject* stored = m_store.FindStoredObject(name.ptr());
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
@@ -368,9 +572,12 @@ std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
     std::vector<CDDDefinition> found;
     const CDDObjectSet& objects = m_store.getcObjects();
     for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
-        const auto* variable = dynamic_cast<const CDDVariable*>(entry->second.getcPtr());
-        const CDDDefinition* definition = variable ? variable->getcDefinition() : nullptr;
-        if (definition && definition->getKind() == ddoKVariableDef && variable->getcUnitVariable())
+        const CDDObject* object = entry->second.getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        if (!definition || definition->getKind() != ddoKVariableDef)
+            continue;
+        const auto* variable = dynamic_cast<const CDDVariable*>(object);
+        if (variable && variable->getcUnitVariable())
             found.push_back(*definition);
     }
     return found;

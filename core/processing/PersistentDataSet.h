@@ -27,10 +27,16 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 #include <vector>
 
 class CDataStore;
 class CDDObject;
+
+namespace persistentdataset {
+class CByteStreamBuf;
+struct SPlainRecord;
+} // namespace persistentdataset
 
 class CPersistentDataSet {
 public:
@@ -44,7 +50,7 @@ public:
 
     // Whether the stored object of that name is left as it is when a data
     // set is read.
-    static bool IsSkippedName(const CStrPP& name);
+    static bool IsSkippedName(std::string_view name);
 
 private:
     // A record read and the stored object it is applied to.
@@ -53,14 +59,17 @@ private:
     bool IsOnline() const;
     void WritePart(std::ostream& stream);
     void ReadOnlinePart(std::istream& stream, std::int32_t version);
-    void ReadOfflinePart(std::istream& stream, std::int32_t version);
-    // Reads records until the stream ends; throws when the part lacks its
+    void ReadOfflinePart(std::string_view bytes, std::int32_t version);
+    // Reads records until the bytes end; throws when the part lacks its
     // closing record.
-    void ReadRecords(std::istream& stream);
-    void ReadObjectPointers(std::istream& stream);
+    void ReadRecords(std::string_view bytes);
+    void ReadObjectPointers(std::string_view bytes);
     // Keeps what the record hands over for its stored object; throws when
     // its value does not fit the stored variable.
     void Match(CDDObject& read, bool withUnitText);
+    // The same for a plain record and the stored object of its name.
+    void MatchPlain(const persistentdataset::SPlainRecord& record, CDDObject* stored,
+                    persistentdataset::CByteStreamBuf& buffer, std::istream& stream, const char* end);
     void ApplyMatched();
     std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();

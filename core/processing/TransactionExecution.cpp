@@ -29,6 +29,7 @@
 #include "core/values/DDVariantOperators.h"
 #include "platform/base/HResult.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -466,7 +467,7 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
     CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
 
-    SCarriedValues values;
+    CCarriedValues values;
     CollectReplyValues(store, reply, values);
     CollectRequestValues(store, request, values);
     CommitRequest(store, request);
@@ -493,13 +494,39 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     return true;
 }
 
+std::size_t CTransactionExecution::CCarriedValues::Position(std::int32_t id) const
+{
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                     [](const Entry& entry, std::int32_t wanted) { return entry.first < wanted; });
+    return static_cast<std::size_t>(at - m_entries.begin());
+}
+
+std::pair<CTransactionExecution::CCarriedValues::Entry*, bool> CTransactionExecution::CCarriedValues::Carry(std::int32_t id)
+{
+    const std::size_t at = Position(id);
+    if (at < m_entries.size() && m_entries[at].first == id)
+        return {&m_entries[at], false};
+    return {&*m_entries.emplace(m_entries.begin() + static_cast<std::ptrdiff_t>(at), id, std::nullopt), true};
+}
+
+const CTransactionExecution::CCarriedValues::Entry* CTransactionExecution::CCarriedValues::Find(std::int32_t id) const
+{
+    const std::size_t at = Position(id);
+    return at < m_entries.size() && m_entries[at].first == id ? &m_entries[at] : nullptr;
+}
+
+const CDDCommonVariant* CTransactionExecution::CCarriedValues::OldValue(std::int32_t id) const
+{
+    const Entry* entry = Find(id);
+    return entry && entry->second ? &*entry->second : nullptr;
+}
+
 // The store's values are taken as the objects' old values before anything
 // is committed; a store that does not hold an object has no old value.
-void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, SCarriedValues& values)
+void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values)
 {
     const auto add = [&](const CDDDefinition& definition) {
-        values.carried.insert(definition.getID());
-        values.oldValues.insert_or_assign(definition.getID(), store.ReadValue(definition));
+        values.Carry(definition.getID()).first->second = store.ReadValue(definition);
     };
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         add(definition);
@@ -508,11 +535,11 @@ void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemLis
     });
 }
 
-void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemList& request, SCarriedValues& values)
+void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values)
 {
     const auto addIfNew = [&](const CDDDefinition& definition) {
-        if (values.carried.insert(definition.getID()).second)
-            values.oldValues.insert_or_assign(definition.getID(), store.ReadValue(definition));
+        if (const auto [entry, added] = values.Carry(definition.getID()); added)
+            entry->second = store.ReadValue(definition);
     };
     ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
@@ -521,7 +548,7 @@ void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemL
             return;
         }
         CDDObjectVariable* value = object.CastToObjectVariable();
-        if (!value || !IsVariableOrArray(definition) || values.carried.count(definition.getID()))
+        if (!value || !IsVariableOrArray(definition) || values.IsCarried(definition.getID()))
             return;
         value->putToBeWritten(false);
         addIfNew(definition);
@@ -577,7 +604,7 @@ void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
 }
 
 void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                                         const SCarriedValues& values)
+                                         const CCarriedValues& values)
 {
     ForEachReference(&items, [&](CDDDataItem& item, const CDDDefinition& definition) {
         CDDObject* object = item.getInfo() ? nullptr : item.getReferencedObject();
@@ -600,22 +627,22 @@ void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& 
 }
 
 void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDataStore& store,
-                                                 const CDDDefinition& variable, const SCarriedValues& values)
+                                                 const CDDDefinition& variable, const CCarriedValues& values)
 {
-    const auto old = values.oldValues.find(variable.getID());
     const std::optional<CDDCommonVariant> current = store.ReadValue(variable);
-    if (Differ(old != values.oldValues.end() && old->second ? &*old->second : nullptr,
-               current ? &*current : nullptr))
+    if (Differ(values.OldValue(variable.getID()), current ? &*current : nullptr))
         m_model.ExecuteRelations(access, variable);
     else
         m_model.ExecuteUnitRelation(access, variable);
 }
 
+// The items' objects show the store's from now on: taken over in place where
+// the store can, replaced by a copy otherwise.
 void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items)
 {
-    const auto refreshed = [&](const CDDObjectVariable& value, const CDDDefinition& definition) {
+    const auto refreshed = [&](CDDObjectVariable& value, const CDDDefinition& definition) {
         store.SetVariableAvailable(value.getAvailable(), &definition);
-        return store.ReadObject(definition);
+        return store.ReadObjectInto(definition, value) ? nullptr : store.ReadObject(definition);
     };
     ForEachCarried(&items, [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
@@ -624,20 +651,20 @@ void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& ite
                 if (stored && stored->CastToVariable())
                     member.setVariable(std::unique_ptr<CDDVariable>(stored.release()->CastToVariable()));
             });
-        } else if (const CDDObjectVariable* value = object.CastToObjectVariable(); value && IsVariableOrArray(definition)) {
+        } else if (CDDObjectVariable* value = object.CastToObjectVariable(); value && IsVariableOrArray(definition)) {
             if (std::unique_ptr<CDDObject> stored = refreshed(*value, definition))
                 item.setReferencedObject(std::move(stored));
         }
     });
 }
 
-void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore& store, const SCarriedValues& values)
+void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values)
 {
     ICoreGUI* gui = m_model.getContext()->getGUI();
     if (!gui)
         return;
-    for (const std::int32_t id : values.carried)
-        store.VisitObject(id, [&](CDDObject& stored) { gui->ShowObject(access, &stored); });
+    for (const CCarriedValues::Entry& entry : values.Entries())
+        store.VisitObject(entry.first, [&](CDDObject& stored) { gui->ShowObject(access, &stored); });
 }
 
 // ---------------------------------------------------------------------------

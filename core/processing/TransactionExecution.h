@@ -23,11 +23,12 @@
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <utility>
+#include <vector>
 
 class CDDArray;
 class CDDDataItem;
@@ -82,24 +83,38 @@ private:
     std::unique_ptr<CDDRecord> RecordWithMembers(i_enumDDAccessType access, const CDDDefinition& definition);
     void GiveMemberVariables(i_enumDDAccessType access, CDDRecord& record);
 
-    // The objects an exchange carries (by ID, in ascending order) and the
-    // values the store held for them before the exchange was committed.
-    struct SCarriedValues {
-        std::set<std::int32_t> carried;
-        std::map<std::int32_t, std::optional<CDDCommonVariant>> oldValues;
+    // The objects an exchange carries (by ID, in ascending order), each with
+    // the value the store held for it before the exchange was committed.
+    class CCarriedValues {
+    public:
+        using Entry = std::pair<std::int32_t, std::optional<CDDCommonVariant>>;
+
+        // The ID's entry, and true when it was made now (without a value).
+        std::pair<Entry*, bool> Carry(std::int32_t id);
+        bool IsCarried(std::int32_t id) const { return Find(id) != nullptr; }
+        // The old value, null when the store held none.
+        const CDDCommonVariant* OldValue(std::int32_t id) const;
+        const std::vector<Entry>& Entries() const { return m_entries; }
+
+    private:
+        // Where the ID's entry is or would go.
+        std::size_t Position(std::int32_t id) const;
+        const Entry* Find(std::int32_t id) const;
+
+        std::vector<Entry> m_entries;
     };
 
-    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, SCarriedValues& values);
-    void CollectRequestValues(IDataStore& store, CDDDataItemList& request, SCarriedValues& values);
+    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values);
+    void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values);
     void CommitRequest(IDataStore& store, CDDDataItemList& request);
     void CommitReply(IDataStore& store, CDDDataItemList& reply);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                      const SCarriedValues& values);
+                      const CCarriedValues& values);
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
-                              const SCarriedValues& values);
+                              const CCarriedValues& values);
     void RefreshItems(IDataStore& store, CDDDataItemList& items);
-    void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const SCarriedValues& values);
+    void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);
 
     CProcessingModel& m_model;

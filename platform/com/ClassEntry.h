@@ -19,6 +19,8 @@ struct SClassEntry {
     // "Apartment", "Both", "Free".
     std::u16string threadingModel = u"Apartment";
     bool programmable = true;
+    // Whether the version-independent ProgID names the versioned one (CurVer).
+    bool currentVersion = true;
     GUID typeLib{};
     CreateInstanceFn create = nullptr;
 };

@@ -203,7 +203,7 @@ HRESULT RegisterClassEntry(const SClassEntry& entry, const std::string& modulePa
         ok = ok && WriteText(ClsidKey(entry.clsid, u"VersionIndependentProgID"), u"", entry.progId) &&
              WriteText(ClassesKey(entry.progId), u"", entry.description) &&
              WriteText(ClassesKey(entry.progId + u"\\CLSID"), u"", clsid);
-        if (!entry.versionedProgId.empty())
+        if (entry.currentVersion && !entry.versionedProgId.empty())
             ok = ok && WriteText(ClassesKey(entry.progId + u"\\CurVer"), u"", entry.versionedProgId);
     }
     return ok ? S_OK : REGDB_E_WRITEREGDB;

@@ -12,13 +12,18 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/LibraryContext.h"
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/RecordingCoreCommunication.h"
 #include "testsupport/RecordingCoreGUI.h"
+#include "testsupport/RecordingDataStore.h"
 #include "testsupport/RecordingProcessingModel.h"
 #include "testsupport/ScriptedCommSimulator.h"
+#include "testsupport/StubDeviceInformation.h"
+#include "testsupport/StubLibraryContext.h"
 #include "testsupport/platform/ComTest.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +361,206 @@ TEST_F(CommunicationAdaptorTest, ModeIsNotStoredBeforeInitialize)
     EXPECT_EQ(adaptor.GetAddressDescription(), nullptr);
 }
 
+// The count of a COM object's references, left as it was.
+ULONG ReferencesOf(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+TEST_F(CommunicationAdaptorTest, SinkZeroIsCountedOncePerHolderAndStaysBalanced)
+{
+    // A recording object as the connector shows the sink it was given.
+    plat::CComPtr<CRoutingTestMainObject> connector = plat::CreateComObject<CRoutingTestMainObject>();
+    m_adaptor = std::make_unique<CCommunicationAdaptor>(&m_registry, false);
+    m_adaptor->putConnectorFactory([&] { return plat::CComPtr<IDDCommunication>(connector.Get()); });
+    m_adaptor->Initialize(&m_core);
+    m_adaptor->SetCommunicationMode(i_kvxMUseSimulator);
+    const plat::CComPtr<IDDCommunicationCallBack> sink0 = connector->sink;
+    ASSERT_TRUE(sink0);
+    EXPECT_EQ(ReferencesOf(sink0.Get()), 3u) << "the adaptor, the connector and the test";
+    m_adaptor->Disconnect();
+    EXPECT_EQ(ReferencesOf(sink0.Get()), 1u) << "the adaptor and the connector gave back one each";
+    EXPECT_EQ(connector->calls.back(), "Disconnect");
+}
+
+TEST_F(CommunicationAdaptorTest, TheConnectorCountsTheSinkOfAnyClient)
+{
+    plat::CComPtr<AsyncCallBack> sink = plat::CreateComObject<AsyncCallBack>();
+    {
+        plat::CComPtr<CommSimConnector> connector = plat::CreateComObject<CommSimConnector>();
+        connector->Initialize(sink.Get());
+        EXPECT_EQ(ReferencesOf(static_cast<IDDCommunicationCallBack*>(sink.Get())), 2u) << "kept with a reference of its own";
+        connector->Disconnect();
+        EXPECT_EQ(ReferencesOf(static_cast<IDDCommunicationCallBack*>(sink.Get())), 1u) << "given back in Disconnect";
+        connector->Initialize(sink.Get());
+        connector->Disconnect();
+        connector->Initialize(sink.Get());
+    }
+    EXPECT_EQ(ReferencesOf(static_cast<IDDCommunicationCallBack*>(sink.Get())), 1u) << "given back when the connector goes";
+}
+
+// What the automation object's manage face reaches.
+class CRecordingMainHolder final : public IMainCommunicationHolder {
+public:
+    HRESULT SetMainCommunicationObject(IDDCommunication* communication) override
+    {
+        received.push_back(communication);
+        return S_OK;
+    }
+
+    std::vector<IDDCommunication*> received;
+};
+
+TEST_F(CommunicationAdaptorTest, ComCommunicationHandsTheMainObjectToTheFaceItWasBoundTo)
+{
+    plat::CComPtr<CRoutingTestMainObject> main = plat::CreateComObject<CRoutingTestMainObject>();
+    CRecordingCoreCommunication adaptorDouble;
+    CRecordingMainHolder holder;
+    plat::CComPtr<ComCommunication> face = plat::CreateComObject<ComCommunication>();
+    EXPECT_EQ(face->Bind(&adaptorDouble, nullptr, &m_registry, nullptr), E_FAIL) << "no binding without the face";
+    ASSERT_EQ(face->Bind(&adaptorDouble, &holder, &m_registry, nullptr), S_OK);
+    EXPECT_EQ(face->SetMainCommunicationObject(main.Get()), S_OK);
+    EXPECT_EQ(holder.received, (std::vector<IDDCommunication*>{main.Get()}));
+
+    MakeAdaptor(false, false, i_kvxMCommunicate);
+    plat::CComPtr<ComCommunication> adaptorFace = plat::CreateComObject<ComCommunication>();
+    ASSERT_EQ(adaptorFace->Bind(m_adaptor.get(), &m_registry, nullptr), S_OK);
+    EXPECT_EQ(adaptorFace->SetMainCommunicationObject(main.Get()), S_OK);
+    EXPECT_EQ(main->calls.front(), "Initialize") << "the core's adaptor took it as its main object";
+    EXPECT_TRUE(main->sink);
+    m_adaptor->Disconnect();
+}
+
+// The bus-address variable "__BusAddress" of a description: its definition
+// from the offline store, its values from the model, per store.
+constexpr const char* kBusAddressVariableName = "__BusAddress";
+
+CDDDefinition BusAddressDefinition()
+{
+    return CDDDefinition(77, kBusAddressVariableName, ddoKVariableDef);
+}
+
+class CBusAddressStore final : public CRecordingDataStore {
+public:
+    std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override
+    {
+        CRecordingDataStore::GetDefinition(name);
+        return name == CStrPP(kBusAddressVariableName) ? std::make_unique<CDDDefinition>(BusAddressDefinition())
+                                                       : nullptr;
+    }
+    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) override
+    {
+        written.push_back(*static_cast<const CDDVariable&>(object).getcValue());
+        writtenAvailable = static_cast<const CDDVariable&>(object).getAvailable();
+        writtenToBeWritten = static_cast<const CDDVariable&>(object).getToBeWritten();
+        return CRecordingDataStore::WriteObject(lock, object);
+    }
+
+    std::vector<CDDCommonVariant> written;
+    bool writtenAvailable = false;
+    bool writtenToBeWritten = true;
+};
+
+class CBusAddressModel final : public CRecordingProcessingModel {
+public:
+    std::unique_ptr<CDDVariable> GetVariable(i_enumDDAccessType access, const CDDDefinition& definition) override
+    {
+        CRecordingProcessingModel::GetVariable(access, definition);
+        auto variable = std::make_unique<CDDVariable>(definition);
+        variable->putValue(values[access]);
+        return variable;
+    }
+    i_enumDDBuiltinResponses WriteVariableValue(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                const CDDCommonVariant& value) override
+    {
+        values[access] = value;
+        return CRecordingProcessingModel::WriteVariableValue(access, definition, value);
+    }
+
+    std::map<i_enumDDAccessType, CDDCommonVariant> values;
+};
+
+class BusAddressAdaptorTest : public CComTest {
+protected:
+    BusAddressAdaptorTest()
+    {
+        m_information.putStandardAttributeName(i_kvxsaNBusAddress, kBusAddressVariableName);
+        m_context.putInformation(&m_information);
+        m_context.putProcessingModel(&m_model);
+        m_context.putDataStore(i_ddmaTOffline, &m_offline);
+        m_context.putDataStore(i_ddmaTOnline, &m_online);
+        m_model.values[i_ddmaTOffline] = CDDCommonVariant(5L);
+        m_adaptor.putConnectorFactory([] { return plat::CComPtr<IDDCommunication>(); });
+        m_adaptor.Initialize(&m_context);
+    }
+
+    void TearDown() override
+    {
+        m_adaptor.Disconnect();
+        CComTest::TearDown();
+    }
+
+    CStubDeviceInformation m_information;
+    CStubLibraryContext m_context;
+    CBusAddressModel m_model;
+    CBusAddressStore m_offline;
+    CBusAddressStore m_online;
+    CObjectRegistry m_registry;
+    CCommunicationAdaptor m_adaptor {&m_registry, false};
+};
+
+TEST_F(BusAddressAdaptorTest, TheOfflineValueIsReadAndAPutValueReachesBothStores)
+{
+    const CDDNamedVariant* read = m_adaptor.GetAddressDescription()->getcItem(CCommunicationAdaptor::kBusAddressName);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getLong(), 5) << "read from the offline data";
+
+    CDDNamedVariantSet put;
+    put.Insert(CDDNamedVariant(CCommunicationAdaptor::kBusAddressName, 9L));
+    put.Insert(CDDNamedVariant("Station", 3));
+    m_adaptor.SetAddressDescription(put);
+
+    EXPECT_EQ(m_model.values[i_ddmaTOffline].getLong(), 9) << "the offline variable written";
+    ASSERT_EQ(m_online.written.size(), 1u) << "the online variable written under its lock";
+    EXPECT_EQ(m_online.written[0].getLong(), 9);
+    EXPECT_TRUE(m_online.writtenAvailable);
+    EXPECT_FALSE(m_online.writtenToBeWritten);
+    EXPECT_EQ(m_online.CallNames(), (std::vector<std::string>{"LockObject", "WriteObject", "ReleaseLock"}));
+    EXPECT_TRUE(m_adaptor.GetAddressDescription()->getcItem("Station")) << "merged";
+}
+
+TEST_F(BusAddressAdaptorTest, WithoutABusAddressVariableNeitherStoreIsTouched)
+{
+    CStubDeviceInformation unnamed;
+    const struct {
+        const char* label;
+        IDeviceInformation* information;
+        const char* attributeName;
+    } cases[] = {
+        {"no device information", nullptr, kBusAddressVariableName},
+        {"no bus-address attribute", &unnamed, kBusAddressVariableName},
+        {"no variable of that name", &m_information, "__Elsewhere"},
+    };
+    for (const auto& c : cases) {
+        m_information.putStandardAttributeName(i_kvxsaNBusAddress, c.attributeName);
+        m_context.putInformation(c.information);
+        EXPECT_TRUE(m_adaptor.QueryDisconnect()) << c.label << ": forgets the definition";
+        m_offline.ClearCalls();
+        CDDNamedVariantSet put;
+        put.Insert(CDDNamedVariant(CCommunicationAdaptor::kBusAddressName, 9L));
+        m_adaptor.SetAddressDescription(put);
+        EXPECT_EQ(m_model.Count("WriteVariableValue"), 0u) << c.label;
+        EXPECT_TRUE(m_online.written.empty()) << c.label;
+        EXPECT_FALSE(m_adaptor.GetAddressDescription()->getcItem(CCommunicationAdaptor::kBusAddressName))
+            << c.label << ": no element added";
+    }
+    m_information.putStandardAttributeName(i_kvxsaNBusAddress, kBusAddressVariableName);
+    m_context.putInformation(&m_information);
+    EXPECT_TRUE(m_adaptor.GetAddressDescription()->getcItem(CCommunicationAdaptor::kBusAddressName))
+        << "looked up again once it can be found";
+}
+
 // A simulator run that never ends, on virtual time.
 class CommSimConnectorTimeoutTest : public CommunicationAdaptorTest {
 protected:
@@ -375,6 +580,32 @@ TEST_F(CommSimConnectorTimeoutTest, SynchronousRunSignalsPendingThenAborts)
     EXPECT_EQ(m_gui.Count("CommunicationSignal"), 6000u / 101u) << "one pending signal per 101 polls";
     EXPECT_EQ(transaction->getCommunicationResult(), BI_ABORT);
     m_adaptor->Disconnect();
+}
+
+TEST_F(CommSimConnectorTimeoutTest, ATimedOutRunLeavesTheSimulatorOnlyTheAdaptorsCopy)
+{
+    MakeAdaptor(false, true, i_kvxMUseSimulator);
+    m_simulator.end = CScriptedCommSimulator::EEnd::Never;
+    auto transaction = MakeRoutedTransaction();
+    EXPECT_FALSE(m_adaptor->ExecuteTransaction(i_ddmaTOnline, transaction.get()));
+    EXPECT_EQ(transaction->getCommunicationResult(), BI_ABORT) << "the outcome came back";
+    plat::CComPtr<ICDDTransactionDef> kept = m_simulator.LastTransaction();
+    ASSERT_TRUE(kept);
+    EXPECT_NE(Unwrap(kept.Get()), transaction.get()) << "the simulator holds a copy";
+    transaction.reset();
+
+    // The simulator may still read what it keeps after the caller let go.
+    LONG number = -1;
+    EXPECT_EQ(kept->get_TransNumber(&number), S_OK);
+    EXPECT_EQ(number, kRoutedTransNumber);
+    i_enumDDBuiltinResponses result = i_BI_SUCCESS;
+    EXPECT_EQ(kept->get_CommunicationResult(&result), S_OK);
+    EXPECT_EQ(result, i_BI_ABORT);
+    m_adaptor->Disconnect();
+    m_simulator.Forget();
+    EXPECT_EQ(m_registry.getSize(), 1u) << "the last wrapper keeps the copy";
+    kept.Reset();
+    EXPECT_EQ(m_registry.getSize(), 0u) << "and deletes it";
 }
 
 TEST_F(CommSimConnectorTimeoutTest, AsynchronousRunEndsAbortedAtTheTimeout)

@@ -154,6 +154,94 @@ TEST_F(DataStoreTest, WriteObjectResults)
         << "values that cannot be compared count as changed";
 }
 
+namespace {
+
+std::string BytesOf(const CDDObject& object)
+{
+    std::ostringstream stream;
+    object.Serialize(stream);
+    return stream.str();
+}
+
+// A variable that differs from MakeVariable's in every part a copy carries.
+CDDVariable RichVariable(std::int32_t id, const char* name)
+{
+    CDDVariable variable = MakeVariable(id, name, ddvTASCII, CDDCommonVariant("a value longer than the inline buffer"));
+    variable.putLabel("A label longer than twenty characters");
+    variable.putHelp("Help text that needs a heap buffer of its own, as most help texts do.");
+    variable.putConstantUnit("mbar");
+    variable.putErrorText("An error text");
+    variable.putErrorCode(7);
+    variable.putToBeWritten(true);
+    variable.putChangeLevel(3);
+    variable.putLastChangeLevel(2);
+    variable.putAttributesAvailable(true);
+    return variable;
+}
+
+} // namespace
+
+// A store takes a write into its own object in place and replaces a shared
+// one by a copy: both must end as the same stored object.
+TEST_F(DataStoreTest, WrittenVariableShowsTheSameInPlaceAsByCopy)
+{
+    const auto shared = std::make_shared<const CDDVariable>(MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1)));
+    CStorePair owning;
+    CStorePair sharing;
+    owning.m_online.AddObject(*shared);
+    sharing.m_online.AddSharedObject(shared);
+    struct SCase {
+        const char* name;
+        CDDVariable written;
+    };
+    const SCase cases[] = {
+        {"every part changed", RichVariable(1, "v")},
+        {"parts dropped again", MakeVariable(1, "v", ddvTInt, CDDCommonVariant(5))},
+        {"same value", MakeVariable(1, "v", ddvTInt, CDDCommonVariant(5))},
+    };
+    for (const SCase& entry : cases) {
+        EXPECT_EQ(owning.Write(i_ddmaTOnline, entry.written), sharing.Write(i_ddmaTOnline, entry.written))
+            << entry.name;
+        EXPECT_EQ(BytesOf(*owning.m_online.ReadObject(*shared->getcDefinition())),
+                  BytesOf(*sharing.m_online.ReadObject(*shared->getcDefinition())))
+            << entry.name;
+        EXPECT_EQ(owning.m_online.GetVariableToBeWritten(*shared->getcDefinition()),
+                  sharing.m_online.GetVariableToBeWritten(*shared->getcDefinition()))
+            << entry.name;
+    }
+}
+
+TEST_F(DataStoreTest, ReadObjectIntoShowsWhatReadObjectHandsOut)
+{
+    const auto shared = std::make_shared<const CDDVariable>(RichVariable(2, "shared"));
+    const CDDVariable owned = RichVariable(1, "owned");
+    Online().AddObject(owned);
+    Online().AddSharedObject(shared);
+    Online().AddObject(MakeArray(3, "array", {1, 2}));
+    Online().SetVariableAvailable(true, shared->getcDefinition());
+    struct SCase {
+        const char* name;
+        CDDDefinition definition;
+    };
+    const SCase cases[] = {
+        {"own variable", VariableDefinition(1)},
+        {"shared variable", *shared->getcDefinition()},
+    };
+    for (const SCase& entry : cases) {
+        CDDVariable target = MakeVariable(9, "other", ddvTFloat, CDDCommonVariant(1.5f));
+        ASSERT_TRUE(Online().ReadObjectInto(entry.definition, target)) << entry.name;
+        EXPECT_EQ(BytesOf(target), BytesOf(*Online().ReadObject(entry.definition))) << entry.name;
+        EXPECT_EQ(target.getAvailablePlain(), Online().GetVariableAvailable(entry.definition)) << entry.name;
+    }
+    EXPECT_TRUE(Online().getcObjects().getcItem(2)->IsShared()) << "reading into an object keeps the share";
+
+    CDDVariable untouched = MakeVariable(9, "other", ddvTFloat, CDDCommonVariant(1.5f));
+    const std::string before = BytesOf(untouched);
+    EXPECT_FALSE(Online().ReadObjectInto(ArrayDefinition(3), untouched)) << "an array is read as a copy";
+    EXPECT_FALSE(Online().ReadObjectInto(VariableDefinition(77), untouched)) << "no such object";
+    EXPECT_EQ(BytesOf(untouched), before);
+}
+
 TEST_F(DataStoreTest, WriteObjectComparesArraysElementByElementAndRecordsWhole)
 {
     const CDDArray array = MakeArray(2, "a", {1, 2, 3});

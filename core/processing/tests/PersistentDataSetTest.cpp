@@ -480,3 +480,81 @@ TEST_F(PersistentDataSetTest, EmptyAndFittingValuesOfEveryKindAreTaken)
         EXPECT_EQ(*loaded.Variable(i_ddmaTOffline, id).getcValuePlain(), *item.record.getcValuePlain()) << item.label;
     }
 }
+
+// Records are matched by name, as the name index resolves it, whatever their
+// IDs, their order or the form of their definitions.
+TEST_F(PersistentDataSetTest, RecordsReachTheObjectTheirNameNames)
+{
+    struct SValue {
+        std::int32_t id;
+        int value;
+    };
+    struct SCase {
+        const char* label;
+        std::vector<CDDVariable> stored;
+        std::vector<CDDVariable> records;
+        std::vector<SValue> expected;
+    };
+    CDDVariable withoutParameters = MakeVariable(2, "b", ddvTInt, CDDCommonVariant(22));
+    withoutParameters.getDefinition()->setNamedParameters(nullptr);
+    const auto variable = [](std::int32_t id, const char* name, int value) {
+        return MakeVariable(id, name, ddvTInt, CDDCommonVariant(value));
+    };
+    const SCase cases[] = {
+        {"a repeated name names the later object",
+         {variable(3, "twin", 0), variable(5, "twin", 0)},
+         {variable(3, "twin", 77)},
+         {{3, 0}, {5, 77}}},
+        {"records out of ID order",
+         {variable(1, "a", 0), variable(2, "b", 0), variable(3, "c", 0)},
+         {variable(3, "c", 33), variable(1, "a", 11), variable(2, "b", 22)},
+         {{1, 11}, {2, 22}, {3, 33}}},
+        {"the name decides, not the ID",
+         {variable(1, "a", 0), variable(2, "b", 0)},
+         {variable(2, "a", 11)},
+         {{1, 11}, {2, 0}}},
+        {"a name no object has",
+         {variable(1, "a", 0), variable(2, "b", 0)},
+         {variable(1, "x", 11), variable(2, "b", 22)},
+         {{1, 0}, {2, 22}}},
+        {"a definition without named parameters",
+         {variable(1, "a", 0), variable(2, "b", 0)},
+         {withoutParameters},
+         {{1, 0}, {2, 22}}},
+    };
+    for (const SCase& item : cases) {
+        CStorePair stores;
+        for (const CDDVariable& object : item.stored)
+            stores.Fill({&object});
+        std::stringstream stream;
+        binio::WriteInt32(stream, 2);
+        for (const CDDVariable& record : item.records)
+            record.WriteObjectData(stream);
+        stream << TrailerBytes();
+        EXPECT_NO_THROW(stores.m_offline.ReadPersistentData(stream)) << item.label;
+        for (const SValue& expected : item.expected) {
+            EXPECT_EQ(stores.Variable(i_ddmaTOffline, expected.id).getcValuePlain()->getInt(), expected.value)
+                << item.label << ", ID " << expected.id;
+        }
+    }
+}
+
+// A store whose object was replaced by one of another name finds records by
+// the names it was given, as it did before the replacement.
+TEST_F(PersistentDataSetTest, RenamedObjectIsFoundByTheNameItWasAddedUnder)
+{
+    CStorePair stores;
+    const CDDVariable first = MakeVariable(1, "a", ddvTInt, CDDCommonVariant(0));
+    const CDDVariable second = MakeVariable(2, "b", ddvTInt, CDDCommonVariant(0));
+    stores.Fill({&first, &second});
+    stores.Write(i_ddmaTOffline, MakeVariable(1, "b", ddvTInt, CDDCommonVariant(0)));
+
+    std::stringstream stream;
+    binio::WriteInt32(stream, 2);
+    MakeVariable(1, "b", ddvTInt, CDDCommonVariant(11)).WriteObjectData(stream);
+    MakeVariable(2, "a", ddvTInt, CDDCommonVariant(22)).WriteObjectData(stream);
+    stream << TrailerBytes();
+    stores.m_offline.ReadPersistentData(stream);
+    EXPECT_EQ(stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 22) << "\"a\" is still indexed to ID 1";
+    EXPECT_EQ(stores.Variable(i_ddmaTOffline, 2).getcValuePlain()->getInt(), 11) << "\"b\" is indexed to ID 2";
+}

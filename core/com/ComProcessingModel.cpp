@@ -3,6 +3,8 @@
 #include "core/automation/AutomationConversions.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/AnswerNewObject.h"
+#include "core/com/ObjectHolder.h"
+#include "core/com/TypedBuffer.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/DDIMemoryStream.h"
 #include "core/values/DDOMemoryStream.h"
@@ -76,6 +78,42 @@ SAFEARRAY* NewByteArray(CDDOMemoryStream& stream, HRESULT& hr)
     return array;
 }
 
+// The object of class T rebuilt from a typed argument buffer, valid while
+// `holder` lives; throws for a damaged buffer.
+template <typename T>
+T& TypedArgument(dtm::TypedObjectHolder<T>& holder, LONG nbytes, BYTE* bytes)
+{
+    holder.ReadFrom(nbytes, bytes);
+    return holder.Get();
+}
+
+// The item object of a session's execute member, which the model needs.
+CDDObject& ItemBufferArgument(dtm::ObjectPtrHolder& holder)
+{
+    CDDObject* object = holder.Object();
+    if (!object)
+        throw std::invalid_argument("the item buffer holds no readable object");
+    return *object;
+}
+
+const CDDVariable& RecordItemBufferArgument(dtm::ObjectPtrHolder& holder)
+{
+    const CDDVariable* variable = ItemBufferArgument(holder).CastToVariable();
+    if (!variable)
+        throw std::invalid_argument("a record item must be a variable");
+    return *variable;
+}
+
+// Hands a result block to the caller, or frees it when the caller gave no
+// place for its address (the byte count alone then tells its size).
+void HandOverBlock(BYTE* block, BYTE** result)
+{
+    if (result)
+        *result = block;
+    else
+        CoTaskMemFree(block);
+}
+
 } // namespace
 
 const plat::CDispatchTable& ComProcessingModel::DispatchTable()
@@ -142,6 +180,37 @@ HRESULT ComProcessingModel::AnswerResponse(i_enumDDBuiltinResponses* result, Cal
         return E_POINTER;
     return dtm::Guarded([&] {
         *result = static_cast<i_enumDDBuiltinResponses>(call(Model()));
+        return S_OK;
+    });
+}
+
+template <typename T, typename Call>
+HRESULT ComProcessingModel::AnswerTypedBuffer(LONG* resultBytes, BYTE** result, Call&& call)
+{
+    if (!resultBytes || *resultBytes != 0)
+        return E_POINTER;
+    return dtm::Guarded([&] {
+        const std::unique_ptr<T> object = call(Model());
+        if (!object)
+            return E_FAIL;
+        dtm::TypedBuffer<T> buffer(false);
+        buffer.Serialize(*object);
+        *resultBytes = buffer.nbytes;
+        HandOverBlock(buffer.bytes, result);
+        return S_OK;
+    });
+}
+
+template <typename Call>
+HRESULT ComProcessingModel::AnswerAnyBuffer(LONG* resultBytes, BYTE** result, Call&& call)
+{
+    if (!resultBytes || *resultBytes != 0)
+        return E_POINTER;
+    return dtm::Guarded([&] {
+        const std::unique_ptr<CDDObject> object = call(Model());
+        BYTE* block = nullptr;
+        dtm::ObjectToBuffer(object.get(), resultBytes, &block);
+        HandOverBlock(block, result);
         return S_OK;
     });
 }
@@ -463,5 +532,324 @@ HRESULT ComProcessingModel::StopUserEdit()
     return dtm::Guarded([&] {
         Model().StopUserEdit();
         return S_OK;
+    });
+}
+
+// The marshal face. Each rebuilt argument lives in a holder of the member's
+// own frame, so it is destroyed when the member returns, whatever the outcome.
+
+#define DTM_MARSHAL_TYPED_GETTER(Member, ResultClass, Operation)                                                 \
+    HRESULT ComProcessingModel::Member(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,        \
+                                       LONG* resultBytes, BYTE** result)                                         \
+    {                                                                                                            \
+        return AnswerTypedBuffer<ResultClass>(resultBytes, result, [&](IProcessingModel& model) {                \
+            dtm::TypedObjectHolder<CDDDefinition> holder;                                                        \
+            return model.Operation(access, TypedArgument(holder, definitionBytes, definition));                  \
+        });                                                                                                      \
+    }
+
+#define DTM_MARSHAL_BOOL_CALL(Member, Operation)                                                                 \
+    HRESULT ComProcessingModel::Member(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,        \
+                                       VARIANT_BOOL* result)                                                     \
+    {                                                                                                            \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                 \
+            dtm::TypedObjectHolder<CDDDefinition> holder;                                                        \
+            return model.Operation(access, TypedArgument(holder, definitionBytes, definition));                  \
+        });                                                                                                      \
+    }
+
+#define DTM_MARSHAL_RESPONSE_CALL(Member, ArgumentClass, Operation)                                              \
+    HRESULT ComProcessingModel::Member(i_enumDDAccessType access, LONG argumentBytes, BYTE* argument,            \
+                                       i_enumDDBuiltinResponses* result)                                         \
+    {                                                                                                            \
+        return AnswerResponse(result, [&](IProcessingModel& model) {                                             \
+            dtm::TypedObjectHolder<ArgumentClass> holder;                                                        \
+            return model.Operation(access, TypedArgument(holder, argumentBytes, argument));                      \
+        });                                                                                                      \
+    }
+
+DTM_MARSHAL_TYPED_GETTER(Array, CDDArray, GetArray)
+DTM_MARSHAL_TYPED_GETTER(ReadArray, CDDArray, ReadArray)
+DTM_MARSHAL_TYPED_GETTER(Block, CDDBlock, GetBlock)
+DTM_MARSHAL_TYPED_GETTER(Collection, CDDCollection, GetCollection)
+DTM_MARSHAL_TYPED_GETTER(Connection, CDDConnection, GetConnection)
+DTM_MARSHAL_TYPED_GETTER(Command, CDDCommand, GetCommand)
+DTM_MARSHAL_TYPED_GETTER(SafeCommand, CDDCommand, GetSafeCommand)
+DTM_MARSHAL_TYPED_GETTER(Domain, CDDDomain, GetDomain)
+DTM_MARSHAL_TYPED_GETTER(EditDisplay, CDDEditDisplay, GetEditDispaly)
+DTM_MARSHAL_TYPED_GETTER(StartEditDisplay, CDDEditDisplay, StartEditDisplay)
+DTM_MARSHAL_TYPED_GETTER(ItemArray, CDDItemArray, GetItemArray)
+DTM_MARSHAL_TYPED_GETTER(Menu, CDDMenu, GetMenu)
+DTM_MARSHAL_TYPED_GETTER(StartMenu, CDDMenu, StartMenu)
+DTM_MARSHAL_TYPED_GETTER(Method, CDDMethod, GetMethod)
+DTM_MARSHAL_TYPED_GETTER(Record, CDDRecord, GetRecord)
+DTM_MARSHAL_TYPED_GETTER(StartRecord, CDDRecord, StartRecord)
+DTM_MARSHAL_TYPED_GETTER(Refresh, CDDRefresh, GetRefresh)
+DTM_MARSHAL_TYPED_GETTER(Unit, CDDUnit, GetUnit)
+DTM_MARSHAL_TYPED_GETTER(Variable, CDDVariable, GetVariable)
+DTM_MARSHAL_TYPED_GETTER(ReadVariable, CDDVariable, ReadVariable)
+DTM_MARSHAL_TYPED_GETTER(ReadVariableValue, CDDCommonVariant, ReadVariableValue)
+DTM_MARSHAL_TYPED_GETTER(VariableList, CDDVariableList, GetVariableList)
+DTM_MARSHAL_TYPED_GETTER(WriteAsOne, CDDWriteAsOne, GetWriteAsOne)
+DTM_MARSHAL_TYPED_GETTER(StartWriteAsOne, CDDWriteAsOne, StartWriteAsOne)
+
+DTM_MARSHAL_BOOL_CALL(MenuValidity, GetMenuValidity)
+DTM_MARSHAL_BOOL_CALL(ExitMenu, ExitMenu)
+DTM_MARSHAL_BOOL_CALL(MethodValidity, GetMethodValidity)
+DTM_MARSHAL_BOOL_CALL(ExitRecord, ExitRecord)
+DTM_MARSHAL_BOOL_CALL(ExecuteRelations, ExecuteRelations)
+DTM_MARSHAL_BOOL_CALL(VariableValidity, GetVariableValidity)
+DTM_MARSHAL_BOOL_CALL(ExitWriteAsOne, ExitWriteAsOne)
+
+DTM_MARSHAL_RESPONSE_CALL(AsyncReadARRAY, CDDDefinition, AsyncReadARRAY)
+DTM_MARSHAL_RESPONSE_CALL(WriteArray, CDDDefinition, WriteArray)
+DTM_MARSHAL_RESPONSE_CALL(ExecuteTransaction, CDDTransactionDef, ExecuteTransaction)
+DTM_MARSHAL_RESPONSE_CALL(ExecutePreWrites, CDDDataItemList, ExecutePreWrites)
+DTM_MARSHAL_RESPONSE_CALL(ExecutePostWrites, CDDDataItemList, ExecutePostWrites)
+DTM_MARSHAL_RESPONSE_CALL(ExecutePreReads, CDDDataItemList, ExecutePreReads)
+DTM_MARSHAL_RESPONSE_CALL(ExecutePostReads, CDDDataItemList, ExecutePostReads)
+DTM_MARSHAL_RESPONSE_CALL(AsyncReadVariable, CDDDefinition, AsyncReadVariable)
+
+#undef DTM_MARSHAL_TYPED_GETTER
+#undef DTM_MARSHAL_BOOL_CALL
+#undef DTM_MARSHAL_RESPONSE_CALL
+
+// Session items through buffers: the session as a typed buffer of its class,
+// the executed item pointer-framed, read by `ItemArgument`.
+#define DTM_MARSHAL_SESSION_ITEM(Session, SessionClass, ItemArgument)                                              \
+    HRESULT ComProcessingModel::Enter##Session##Object(i_enumDDAccessType access, LONG sessionBytes,               \
+                                                       BYTE* session, LONG index, VARIANT_BOOL* result)            \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            dtm::TypedObjectHolder<SessionClass> holder;                                                           \
+            return model.Enter##Session##Object(access, TypedArgument(holder, sessionBytes, session), index);      \
+        });                                                                                                        \
+    }                                                                                                              \
+    HRESULT ComProcessingModel::Execute##Session##Object(i_enumDDAccessType access, LONG sessionBytes,             \
+                                                         BYTE* session, LONG objectBytes, BYTE* object, LONG index, \
+                                                         VARIANT_BOOL* result)                                     \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            dtm::TypedObjectHolder<SessionClass> holder;                                                           \
+            SessionClass& sessionObject = TypedArgument(holder, sessionBytes, session);                            \
+            dtm::ObjectPtrHolder item(objectBytes, object);                                                        \
+            return model.Execute##Session##Object(access, sessionObject, ItemArgument(item), index);               \
+        });                                                                                                        \
+    }                                                                                                              \
+    HRESULT ComProcessingModel::Exit##Session##Object(i_enumDDAccessType access, LONG sessionBytes,                \
+                                                      BYTE* session, LONG index, VARIANT_BOOL* result)             \
+    {                                                                                                              \
+        return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
+            dtm::TypedObjectHolder<SessionClass> holder;                                                           \
+            return model.Exit##Session##Object(access, TypedArgument(holder, sessionBytes, session), index);       \
+        });                                                                                                        \
+    }
+
+DTM_MARSHAL_SESSION_ITEM(EditDisplay, CDDEditDisplay, ItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(Menu, CDDMenu, ItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(WriteAsOne, CDDWriteAsOne, ItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(Record, CDDRecord, RecordItemBufferArgument)
+
+#undef DTM_MARSHAL_SESSION_ITEM
+
+HRESULT ComProcessingModel::ArrayElement(i_enumDDAccessType access, LONG arrayObjectBytes, BYTE* arrayObject,
+                                         LONG index, LONG* resultBytes, BYTE** result)
+{
+    return AnswerTypedBuffer<CDDCommonVariant>(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDArray> holder;
+        return model.GetArrayElement(access, TypedArgument(holder, arrayObjectBytes, arrayObject), index);
+    });
+}
+
+HRESULT ComProcessingModel::CollectionMember(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                             BSTR ident, LONG* resultBytes, BYTE** result)
+{
+    return AnswerAnyBuffer(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> holder;
+        CDDCollection collection(TypedArgument(holder, definitionBytes, definition));
+        return model.GetCollectionMember(access, collection, BSTRToText(ident));
+    });
+}
+
+HRESULT ComProcessingModel::FindReadCommand(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                            LONG transactionBytes, BYTE* transaction, LONG* resultBytes,
+                                            BYTE** result)
+{
+    return AnswerTypedBuffer<CDDTransactionDef>(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> definitionHolder;
+        const CDDDefinition& read = TypedArgument(definitionHolder, definitionBytes, definition);
+        dtm::TypedObjectHolder<CDDTransactionDef> transactionHolder;
+        return model.FindReadCommand(access, read, &TypedArgument(transactionHolder, transactionBytes, transaction));
+    });
+}
+
+HRESULT ComProcessingModel::FindWriteCommand(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                             LONG transactionBytes, BYTE* transaction, LONG* resultBytes,
+                                             BYTE** result)
+{
+    return AnswerTypedBuffer<CDDTransactionDef>(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> definitionHolder;
+        const CDDDefinition& written = TypedArgument(definitionHolder, definitionBytes, definition);
+        dtm::TypedObjectHolder<CDDTransactionDef> transactionHolder;
+        return model.FindWriteCommand(access, written,
+                                      &TypedArgument(transactionHolder, transactionBytes, transaction));
+    });
+}
+
+HRESULT ComProcessingModel::FindCommand(i_enumDDAccessType access, LONG commandNo, LONG* resultBytes, BYTE** result)
+{
+    return AnswerTypedBuffer<CDDDefinition>(resultBytes, result, [&](IProcessingModel& model) {
+        const CDDDefinition* found = model.FindCommand(access, commandNo);
+        return found ? std::make_unique<CDDDefinition>(*found) : nullptr;
+    });
+}
+
+HRESULT ComProcessingModel::AsyncExecuteTransactionStart(i_enumDDAccessType access, LONG transactionBytes,
+                                                         BYTE* transaction, i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDTransactionDef> holder;
+        holder.ReadFrom(transactionBytes, transaction);
+        return model.AsyncExecuteTransactionStart(access, holder.GetCopy());
+    });
+}
+
+HRESULT ComProcessingModel::AsyncExecuteTransactionEnd(i_enumDDAccessType access, LONG transactionBytes,
+                                                       BYTE* transaction, i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDTransactionDef> holder;
+        holder.ReadFrom(transactionBytes, transaction);
+        return model.AsyncExecuteTransactionEnd(access, holder.GetCopy());
+    });
+}
+
+HRESULT ComProcessingModel::ExitEditDisplay(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                            VARIANT_BOOL keepChanges, VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> holder;
+        return model.ExitEditDisplay(access, TypedArgument(holder, definitionBytes, definition), keepChanges != 0);
+    });
+}
+
+HRESULT ComProcessingModel::ItemArrayElement(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                             LONG index, LONG* resultBytes, BYTE** result)
+{
+    return AnswerAnyBuffer(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDItemArray> holder;
+        return model.GetItemArrayElement(access, TypedArgument(holder, definitionBytes, definition), index);
+    });
+}
+
+HRESULT ComProcessingModel::RecalcMenuObjects(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                              LONG* resultBytes, BYTE** result)
+{
+    return AnswerTypedBuffer<CDDMenu>(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDMenu> holder;
+        return model.RecalcMenuObjects(access, TypedArgument(holder, definitionBytes, definition));
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteMethod(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                          LONG objectBytes, BYTE* object, VARIANT_BOOL isAbort,
+                                          i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> holder;
+        const CDDDefinition& method = TypedArgument(holder, definitionBytes, definition);
+        dtm::ObjectPtrHolder target(objectBytes, object);
+        if (target.Object())
+            return model.ExecuteMethod(access, method, target.Object(), isAbort != 0);
+        CDDMenu emptyMenu;
+        return model.ExecuteMethod(access, method, &emptyMenu, isAbort != 0);
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteActions(i_enumDDAccessType access, LONG menuBytes, BYTE* menu, LONG objectBytes,
+                                           BYTE* object, i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinitionList> holder;
+        const CDDDefinitionList& actions = TypedArgument(holder, menuBytes, menu);
+        dtm::ObjectPtrHolder target(objectBytes, object);
+        return model.ExecuteActions(access, actions, target.Object());
+    });
+}
+
+// Program checks the bytes pointer rather than the byte count.
+HRESULT ComProcessingModel::Program(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                    LONG* resultBytes, BYTE** result)
+{
+    if (!result)
+        return E_POINTER;
+    LONG count = 0;
+    const HRESULT hr = AnswerTypedBuffer<CDDProgram>(&count, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> holder;
+        return model.GetProgram(access, TypedArgument(holder, definitionBytes, definition));
+    });
+    if (SUCCEEDED(hr) && resultBytes)
+        *resultBytes = count;
+    return hr;
+}
+
+HRESULT ComProcessingModel::RecordMember(i_enumDDAccessType access, LONG recordBytes, BYTE* record, BSTR ident,
+                                         LONG* resultBytes, BYTE** result)
+{
+    return AnswerAnyBuffer(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDRecord> holder;
+        return model.GetRecordMember(access, TypedArgument(holder, recordBytes, record), BSTRToText(ident));
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteRefresh(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                           LONG objectDefBytes, BYTE* objectDef, VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> relation;
+        dtm::TypedObjectHolder<CDDDefinition> target;
+        return model.ExecuteRefresh(access, TypedArgument(relation, definitionBytes, definition),
+                                    TypedArgument(target, objectDefBytes, objectDef));
+    });
+}
+
+HRESULT ComProcessingModel::ExecuteUnit(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                        LONG objectDefBytes, BYTE* objectDef, VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> relation;
+        dtm::TypedObjectHolder<CDDDefinition> target;
+        return model.ExecuteUnit(access, TypedArgument(relation, definitionBytes, definition),
+                                 TypedArgument(target, objectDefBytes, objectDef));
+    });
+}
+
+HRESULT ComProcessingModel::WriteVariableValue(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                               LONG variableBytes, BYTE* variable, i_enumDDBuiltinResponses* result)
+{
+    return AnswerResponse(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> definitionHolder;
+        const CDDDefinition& written = TypedArgument(definitionHolder, definitionBytes, definition);
+        dtm::TypedObjectHolder<CDDCommonVariant> valueHolder;
+        return model.WriteVariableValue(access, written, TypedArgument(valueHolder, variableBytes, variable));
+    });
+}
+
+HRESULT ComProcessingModel::VariableListMember(i_enumDDAccessType access, LONG definitionBytes, BYTE* definition,
+                                               BSTR ident, LONG* resultBytes, BYTE** result)
+{
+    return AnswerAnyBuffer(resultBytes, result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDVariableList> holder;
+        return model.GetVariableListMember(access, TypedArgument(holder, definitionBytes, definition),
+                                           BSTRToText(ident));
+    });
+}
+
+HRESULT ComProcessingModel::CheckDataCategory(LONG definitionBytes, BYTE* definition, SHORT category,
+                                              VARIANT_BOOL* result)
+{
+    return AnswerBool(result, [&](IProcessingModel& model) {
+        dtm::TypedObjectHolder<CDDDefinition> holder;
+        return model.CheckDataCategory(TypedArgument(holder, definitionBytes, definition), category);
     });
 }

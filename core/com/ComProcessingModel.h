@@ -24,8 +24,19 @@
 //
 // QueryInterface answers IUnknown, IDDProcessingModel and
 // IDDProcessingModelMarshal, never IDispatch: clients reach the dispatch
-// members through IDDProcessingModel. The marshal face's members still
-// answer E_NOTIMPL. The object holds a counted reference on the Context
+// members through IDDProcessingModel.
+//
+// The marshal face is the same model reached with bytes only: typed buffers
+// for the classes a member fixes, pointer-framed ones for item objects, the
+// objects of ExecuteMethod and ExecuteActions and the member getters'
+// results. Argument buffers are read in place and stay the caller's; a
+// result buffer is a new task-memory block of its exact size that the
+// caller frees. A buffer result needs a byte count holding 0 (Program: a
+// non-null bytes pointer), a scalar one a non-null slot, else E_POINTER
+// before anything is read. A damaged argument buffer, a model exception or
+// a null typed result answer E_FAIL and hand out no block; a member
+// getter's null result is the buffer without object. Changes the model
+// makes to rebuilt arguments stay here. The object holds a counted reference on the Context
 // that bound it, so the model it forwards to stays while the object lives.
 #include "core/com/ContextInterfaces.h"
 #include "core/com/ObjectShells.h"
@@ -38,7 +49,7 @@ class IProcessingModel;
 
 class ComProcessingModel final : public plat::CDispatchObject<ComProcessingModel, plat::CPlainRefCount,
                                                               IDDProcessingModel,
-                                                              dtm::CInterfaceShell<IDDProcessingModelMarshal>> {
+                                                              IDDProcessingModelMarshal> {
 public:
     static const plat::CDispatchTable& DispatchTable();
 
@@ -184,6 +195,11 @@ public:
     HRESULT CheckDataCategory(ICDDDefinition* definition, SHORT category, VARIANT_BOOL* result) override;
     HRESULT StopUserEdit() override;
 
+    // The marshal face, in its slot order.
+#define DTM_MARSHAL_MEMBER(kind, name, dispid, params) HRESULT name params override;
+    IDDProcessingModelMarshal_MEMBERS(DTM_MARSHAL_MEMBER)
+#undef DTM_MARSHAL_MEMBER
+
 private:
     void* FindInterface(REFIID iid) override;
 
@@ -196,6 +212,12 @@ private:
     HRESULT AnswerBool(VARIANT_BOOL* result, Call&& call);
     template <typename Call>
     HRESULT AnswerResponse(i_enumDDBuiltinResponses* result, Call&& call);
+    // Runs `call` on the model and writes the object it answers as a typed
+    // buffer (T: the result class) or, for AnswerAnyBuffer, pointer-framed.
+    template <typename T, typename Call>
+    HRESULT AnswerTypedBuffer(LONG* resultBytes, BYTE** result, Call&& call);
+    template <typename Call>
+    HRESULT AnswerAnyBuffer(LONG* resultBytes, BYTE** result, Call&& call);
 
     IProcessingModel* m_model = nullptr;
     CObjectRegistry* m_registry = nullptr;

@@ -540,8 +540,9 @@ TEST_F(PersistentDataSetTest, RecordsReachTheObjectTheirNameNames)
 }
 
 // A store whose object was replaced by one of another name finds records by
-// the names it was given, as it did before the replacement.
-TEST_F(PersistentDataSetTest, RenamedObjectIsFoundByTheNameItWasAddedUnder)
+// the names the objects have now: the old name names nothing, and the new
+// one, now repeated, names the later object, as a repeated name does.
+TEST_F(PersistentDataSetTest, RenamedObjectIsFoundByItsNewName)
 {
     CStorePair stores;
     const CDDVariable first = MakeVariable(1, "a", ddvTInt, CDDCommonVariant(0));
@@ -555,6 +556,6 @@ TEST_F(PersistentDataSetTest, RenamedObjectIsFoundByTheNameItWasAddedUnder)
     MakeVariable(2, "a", ddvTInt, CDDCommonVariant(22)).WriteObjectData(stream);
     stream << TrailerBytes();
     stores.m_offline.ReadPersistentData(stream);
-    EXPECT_EQ(stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 22) << "\"a\" is still indexed to ID 1";
-    EXPECT_EQ(stores.Variable(i_ddmaTOffline, 2).getcValuePlain()->getInt(), 11) << "\"b\" is indexed to ID 2";
+    EXPECT_EQ(stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 11) << "\"b\" names the later ID 1";
+    EXPECT_EQ(stores.Variable(i_ddmaTOffline, 2).getcValuePlain()->getInt(), 0) << "\"a\" names no object now";
 }

@@ -4,9 +4,7 @@
 // objects lives.
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
-#include "testsupport/RegisteredDevlore.h"
-#include "testsupport/platform/ComTest.h"
-#include "testsupport/platform/TestRegistry.h"
+#include "testsupport/RegisteredDevloreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +15,16 @@ namespace {
 
 constexpr const char16_t* kDevloreTypeLibraryText = u"{AD355C88-322C-410B-AE76-9FCED7EF8634}";
 
-class DevloreServerTest : public CComTest {
+class DevloreServerTest : public CRegisteredDevloreTest {
 protected:
-    void SetUp() override
-    {
-        CComTest::SetUp();
-        std::string error;
-        m_devlore = CRegisteredDevlore::Register(DEVLORE_FILE, error);
-        ASSERT_TRUE(m_devlore) << error;
-    }
-    void TearDown() override
-    {
-        CoFreeUnusedLibraries();
-        CComTest::TearDown();
-    }
-
     // The default text of a key, empty when it has none.
     std::u16string KeyText(const std::u16string& key, const std::u16string& name = u"") const
     {
         plat::CRegistryValue value;
-        return m_store.GetValue(u"SOFTWARE\\Classes\\" + key, name, value) == plat::ERegistryResult::Ok ? value.Text()
+        return m_registry.GetValue(u"SOFTWARE\\Classes\\" + key, name, value) == plat::ERegistryResult::Ok ? value.Text()
                                                                                                          : u"";
     }
-    bool KeyExists(const std::u16string& key) const { return m_store.KeyExists(u"SOFTWARE\\Classes\\" + key); }
-
-    CTestRegistry m_store;
-    std::unique_ptr<CRegisteredDevlore> m_devlore;
+    bool KeyExists(const std::u16string& key) const { return m_registry.KeyExists(u"SOFTWARE\\Classes\\" + key); }
 };
 
 TEST_F(DevloreServerTest, RegistersTheFourClassesOfItsObjectMap)

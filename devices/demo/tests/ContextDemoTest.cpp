@@ -19,7 +19,7 @@
 #include "platform/com/ClassTable.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingSDKManager.h"
-#include "testsupport/RegisteredDevlore.h"
+#include "testsupport/RegisteredDevloreTest.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -181,24 +181,9 @@ TEST_F(ContextDemoTest, EveryAdvisedMarshalerReachesTheGUIDispatcherTheFirstStay
 }
 
 // The host's road, by name only, from a registered Devlore.
-class ContextScriptTest : public CComTest {
+class ContextScriptTest : public CRegisteredDevloreTest {
 protected:
-    void SetUp() override
-    {
-        CComTest::SetUp();
-        std::string error;
-        m_devlore = CRegisteredDevlore::Register(DEVLORE_FILE, error);
-        ASSERT_TRUE(m_devlore) << error;
-    }
-    void TearDown() override
-    {
-        CoFreeUnusedLibraries();
-        CComTest::TearDown();
-    }
-
-    CTestRegistry m_registry;
     CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    std::unique_ptr<CRegisteredDevlore> m_devlore;
 };
 
 // Disconnects a scripted Context when the session ends, also after a failed

@@ -284,4 +284,129 @@ TEST_F(ParameterDocumentWriterTest, EnumeratedValues)
         EXPECT_NE(document->find(c.written), std::string::npos) << c.label << "\n" << *document;
     }
 }
+
+TEST_F(ParameterDocumentWriterTest, StatusElements)
+{
+    CDDResponseCodeSet codes;
+    for (const auto& [value, kind] : {std::pair{5, ddrcTDATA_ENTRY_WARNING}, std::pair{6, ddrcTMISC_WARNING},
+                                      std::pair{7, ddrcTMISC_ERROR}, std::pair{-65536, ddrcTPROCESS_ERROR}}) {
+        CDDResponseCode code(value);
+        code.putKind(kind);
+        codes.Add(code);
+    }
+    CDDResponseCodeSpecifier specifier;
+    specifier.putResponseCodeSet(codes);
+    CDDResponseCode lastResponse(9);
+    lastResponse.putDescription("Busy");
+    lastResponse.putHelp("Try later");
+
+    struct SCase {
+        const char* label;
+        bool valid;
+        std::int32_t errorCode;
+        bool lastResponseCode;
+        const char* written;
+    };
+    const SCase cases[] = {
+        {"not valid", false, 5, true,
+         "<fdt:StatusInformation><fdt:EnumeratorEntry index=\"0\" name=\"invalid\"/></fdt:StatusInformation>"},
+        {"a data-entry warning", true, 5, true,
+         "<fdt:StatusInformation><fdt:EnumeratorEntry index=\"5\" name=\"Warning\" descriptor=\"Fault\"/>"
+         "</fdt:StatusInformation>"},
+        {"a misc warning", true, 6, false,
+         "<fdt:StatusInformation><fdt:EnumeratorEntry index=\"6\" name=\"Warning\" descriptor=\"Fault\"/>"},
+        {"an error", true, 7, false,
+         "<fdt:StatusInformation><fdt:EnumeratorEntry index=\"7\" name=\"Error\" descriptor=\"Fault\"/>"},
+        {"a negative code gets bit 0x8000", true, -65536, false,
+         "<fdt:StatusInformation><fdt:EnumeratorEntry index=\"-32768\" name=\"Error\" descriptor=\"Fault\"/>"},
+        {"a code without a response code", true, 8, true, ""},
+        {"the last response code", true, 0, true,
+         "<fdt:StatusInformation><fdt:EnumeratorEntry index=\"9\" name=\"Busy\" descriptor=\"Try later\"/>"
+         "</fdt:StatusInformation>"},
+        {"nothing to tell", true, 0, false, ""},
+    };
+    for (const SCase& c : cases) {
+        ResetCore();
+        CDDVariable variable = ParameterTestVariable(kPressureId, "STATUS", ddvTInt, CDDCommonVariant(1L));
+        variable.putResponseCodes(specifier);
+        if (c.lastResponseCode)
+            variable.putLastResponseCode(lastResponse);
+        variable.putErrorCode(c.errorCode);
+        variable.putErrorText("Fault");
+        variable.putValidity(c.valid);
+        CDDRecord record(CDDDefinition(4, "RECORD", ddoKRecordDef));
+        CDDMemberList members;
+        CDDMember member("STATUS");
+        member.putDefinition(*variable.getcDefinition());
+        member.putVariable(variable);
+        members.Add(member);
+        record.putMembers(members);
+        UploadMenuOf({&record});
+
+        const std::optional<std::string> document = Write();
+        ASSERT_TRUE(document) << c.label;
+        const std::string tail = "</fdt:Value>" + std::string(c.written) + (*c.written ? "" : "</fdt:DtmVariable>");
+        EXPECT_NE(document->find(tail), std::string::npos) << c.label << "\n" << *document;
+        EXPECT_EQ(Occurrences(*document, "<fdt:StatusInformation>"), *c.written ? 1u : 0u) << c.label;
+    }
+}
+
+TEST_F(ParameterDocumentWriterTest, RangesForMoreThanOneRangeAndAnErrorInsideClosesThem)
+{
+    struct SCase {
+        const char* label;
+        std::int32_t highestRange;
+        std::size_t ranges;
+    };
+    for (const SCase& c : {SCase{"highest index 2", 2, 3}, SCase{"highest index 1", 1, 2}, SCase{"one range", 0, 0},
+                           SCase{"none", -1, 0}}) {
+        ResetCore();
+        const CDDVariable variable = FloatWithRanges(kPressureId, "RANGED", c.highestRange);
+        UploadMenuOf({&variable});
+        const std::optional<std::string> document = Write();
+        ASSERT_TRUE(document) << c.label;
+        EXPECT_EQ(Occurrences(*document, "<fdt:Range>"), c.ranges) << c.label;
+        EXPECT_EQ(Occurrences(*document, "<fdt:Ranges"), c.ranges ? 1u : 0u) << c.label;
+    }
+
+    // The unit variable's value has an enumerator for the unit element and
+    // the first range, none from the third read on (the second range).
+    ResetCore();
+    CDDVariable unit = ParameterTestVariable(20, "UNIT", ddvTEnumerator, CDDCommonVariant(1L));
+    unit.getTypeInfo()->putEnumeratorSet(Enumerators({1, 2}));
+    CDDVariable ranged = FloatWithRanges(kPressureId, "RANGED", 2);
+    ranged.putUnitVariable(*unit.getcDefinition());
+    m_core->Add({&unit});
+    UploadMenuOf({&ranged});
+    unit.putValue(CDDCommonVariant(3L));
+    m_core->Model().ReplaceReadsFrom(3, unit);
+    const std::optional<std::string> document = Write();
+    ASSERT_TRUE(document) << "the error is swallowed";
+    EXPECT_EQ(Occurrences(*document, "<fdt:Range>"), 1u) << "the ranges before the failing one";
+    EXPECT_NE(document->find("</fdt:Range></fdt:Ranges></fdt:DtmVariable>"), std::string::npos) << *document;
+
+    m_core->Model().ReplaceReadsFrom(1, unit);
+    EXPECT_EQ(WriteError(), EDDXMLException::kValueNotEnumerated) << "outside ranges the document fails";
+}
+
+TEST_F(ParameterDocumentWriterTest, TextsInTheWritersLanguage)
+{
+    CDDVariable variable = ParameterTestVariable(kPressureId, "MODE", ddvTEnumerator, CDDCommonVariant(1L));
+    CDDEnumeratorSet enumerators;
+    CDDEnumerator automatic(1);
+    automatic.putDescription("Automatic|de|Automatik \x84" "an\x93|fr|Automatique");
+    enumerators.Add(automatic);
+    variable.getTypeInfo()->putEnumeratorSet(enumerators);
+    UploadMenuOf({&variable});
+
+    for (const auto& [language, name] : {std::pair{"de", "Automatik &#8222;an&#8220;"}, std::pair{"fr", "Automatique"},
+                                         std::pair{"it", "Automatic"}}) {
+        const std::optional<std::string> document = Write(language);
+        ASSERT_TRUE(document) << language;
+        EXPECT_NE(document->find(std::string("<fdt:EnumeratorEntry index=\"1\" name=\"") + name + "\"/>"),
+                  std::string::npos)
+            << language << "\n" << *document;
+    }
+}
+
 } // namespace

@@ -87,6 +87,20 @@ public:
         CRecordingProcessingModel::GetRecord(access, definition);
         return Stored<CDDRecord>(access, definition, &CDDObject::CastToRecord);
     }
+    std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override
+    {
+        std::unique_ptr<CDDVariable> read = CStoreModel::ReadVariable(access, definition);
+        if (m_replacement && definition.getID() == m_replacement->getDefinitionID() && ++m_replacementReads >= m_replaceFrom)
+            return std::make_unique<CDDVariable>(*m_replacement);
+        return read;
+    }
+    // From the `fromRead`-th read of its variable on (counting from 1),
+    // ReadVariable answers a copy of `variable`.
+    void ReplaceReadsFrom(int fromRead, const CDDVariable& variable)
+    {
+        m_replacement = std::make_unique<CDDVariable>(variable);
+        m_replaceFrom = fromRead;
+    }
     std::unique_ptr<CDDVariable> GetVariable(i_enumDDAccessType access, const CDDDefinition& definition) override
     {
         CRecordingProcessingModel::GetVariable(access, definition);
@@ -104,6 +118,9 @@ private:
     }
 
     ILibraryContext* m_core = nullptr;
+    std::unique_ptr<CDDVariable> m_replacement;
+    int m_replaceFrom = 0;
+    int m_replacementReads = 0;
 };
 
 class CXmlWriterTestCore {

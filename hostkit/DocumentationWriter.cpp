@@ -103,7 +103,9 @@ void CDocumentationWriter::WriteHeader()
     std::ostream& out = Out();
     out << "<?xml";
     RawAttribute(out, "version", "1.0");
-    out << "?><?xml:stylesheet";
+    // The standard name of the style-sheet instruction: a name with a colon
+    // ("xml:stylesheet") is no legal target in a document with namespaces.
+    out << "?><?xml-stylesheet";
     RawAttribute(out, "type", "text/xsl");
     RawAttribute(out, "href", "DTMDocumentationStyle.xsl");
     out << "?><FDT";

@@ -2,7 +2,7 @@
 // CDocumentationWriter: the FDT documentation document of one menu
 // (DTMDocumentationSchema), written straight from a device instance's core:
 //
-//   <?xml version="1.0"?><?xml:stylesheet type="text/xsl"
+//   <?xml version="1.0"?><?xml-stylesheet type="text/xsl"
 //   href="DTMDocumentationStyle.xsl"?><FDT xmlns=... title=...
 //   fdt:classificationId=... fdt:date=...>
 //   <fdt:VersionInformation .../>

@@ -7,9 +7,19 @@
 #include "platform/xml/XmlSchemaCollection.h"
 #include "testsupport/platform/TempFolder.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// How often `part` occurs in `text`, without overlaps.
+inline std::size_t OccurrencesIn(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 
 class CFdtDocumentCheck {
 public:

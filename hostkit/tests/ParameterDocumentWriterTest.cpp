@@ -59,14 +59,6 @@ CDDBitEnumeratorSet BitEnumerators(std::initializer_list<std::int32_t> values)
     return set;
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 class ParameterDocumentWriterTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetCore(); }
@@ -207,7 +199,7 @@ TEST_F(ParameterDocumentWriterTest, SubMenusNestAndAMenuThatContainsItselfEnds)
 
     const std::optional<std::string> document = Write();
     ASSERT_TRUE(document);
-    EXPECT_EQ(Occurrences(*document, "<fdt:DtmVariables"), 2u) << "the upload menu and its sub-menu once each";
+    EXPECT_EQ(OccurrencesIn(*document, "<fdt:DtmVariables"), 2u) << "the upload menu and its sub-menu once each";
     EXPECT_NE(document->find("<fdt:DtmVariables name=\"Gauge &amp; Co\"><fdt:DtmVariables name=\"Gauge &amp; Co\">"
                              "<fdt:DtmVariable name=\"INNER\">"),
               std::string::npos)
@@ -347,7 +339,7 @@ TEST_F(ParameterDocumentWriterTest, StatusElements)
         ASSERT_TRUE(document) << c.label;
         const std::string tail = "</fdt:Value>" + std::string(c.written) + (*c.written ? "" : "</fdt:DtmVariable>");
         EXPECT_NE(document->find(tail), std::string::npos) << c.label << "\n" << *document;
-        EXPECT_EQ(Occurrences(*document, "<fdt:StatusInformation>"), *c.written ? 1u : 0u) << c.label;
+        EXPECT_EQ(OccurrencesIn(*document, "<fdt:StatusInformation>"), *c.written ? 1u : 0u) << c.label;
     }
 }
 
@@ -365,8 +357,8 @@ TEST_F(ParameterDocumentWriterTest, RangesForMoreThanOneRangeAndAnErrorInsideClo
         UploadMenuOf({&variable});
         const std::optional<std::string> document = Write();
         ASSERT_TRUE(document) << c.label;
-        EXPECT_EQ(Occurrences(*document, "<fdt:Range>"), c.ranges) << c.label;
-        EXPECT_EQ(Occurrences(*document, "<fdt:Ranges"), c.ranges ? 1u : 0u) << c.label;
+        EXPECT_EQ(OccurrencesIn(*document, "<fdt:Range>"), c.ranges) << c.label;
+        EXPECT_EQ(OccurrencesIn(*document, "<fdt:Ranges"), c.ranges ? 1u : 0u) << c.label;
     }
 
     // The unit variable's value has an enumerator for the unit element and
@@ -382,7 +374,7 @@ TEST_F(ParameterDocumentWriterTest, RangesForMoreThanOneRangeAndAnErrorInsideClo
     m_core->Model().ReplaceReadsFrom(3, unit);
     const std::optional<std::string> document = Write();
     ASSERT_TRUE(document) << "the error is swallowed";
-    EXPECT_EQ(Occurrences(*document, "<fdt:Range>"), 1u) << "the ranges before the failing one";
+    EXPECT_EQ(OccurrencesIn(*document, "<fdt:Range>"), 1u) << "the ranges before the failing one";
     EXPECT_NE(document->find("</fdt:Range></fdt:Ranges></fdt:DtmVariable>"), std::string::npos) << *document;
 
     m_core->Model().ReplaceReadsFrom(1, unit);

@@ -217,14 +217,22 @@ void CParameterDocumentWriter::WriteSubMenu(const CDDMenu& menu, const CDDDefini
 void CParameterDocumentWriter::WriteRecordMembers(const CDDMenu& menu, const CDDDefinition& definition)
 {
     const auto access = static_cast<i_enumDDAccessType>(menu.getAccess());
-    const std::unique_ptr<CDDRecord> record =
-        TakeAs(Core().getDataStore(access)->ReadObject(definition), &CDDObject::CastToRecord);
-    if (!record)
-        return;
-    record->ForEachMemberVariable([this](CDDMember&, CDDVariable& variable) {
-        if (variable.getValue()->getVariantType() != vtNull)
-            WriteVariable(variable);
-    });
+    IDataStore& store = *Core().getDataStore(access);
+    const std::unique_ptr<CDDRecord> record = TakeAs(store.ReadObject(definition), &CDDObject::CastToRecord);
+    CDDMemberList* members = record ? record->getMembers() : nullptr;
+    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
+        CDDMember& member = *members->getItem(i);
+        // A stored record carries no member variables until the processing
+        // model resolves it: the store's own variable stands in.
+        std::unique_ptr<CDDVariable> stored;
+        CDDVariable* variable = member.getVariable();
+        if (!variable && member.getcDefinition()) {
+            stored = TakeAs(store.ReadObject(*member.getcDefinition()), &CDDObject::CastToVariable);
+            variable = stored.get();
+        }
+        if (variable && variable->getValue()->getVariantType() != vtNull)
+            WriteVariable(*variable);
+    }
 }
 
 void CParameterDocumentWriter::WriteMenuVariable(const CDDMenu& menu, const CDDDefinition& definition)

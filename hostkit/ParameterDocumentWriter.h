@@ -15,7 +15,8 @@
 // offline store and made by the processing model in offline access. Its
 // items are written in order: sub-menus nested as fdt:DtmVariables of their
 // own (a menu already being written is skipped, so a menu that contains
-// itself ends), the member variables of records, and variables, where the
+// itself ends), the member variables of records (the store's variable of a
+// member where the stored record carries none), and variables, where the
 // tag and bus-address variables carry the address description's values.
 #include "hostkit/XMLProcessorWriter.h"
 

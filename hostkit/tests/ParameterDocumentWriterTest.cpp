@@ -213,15 +213,18 @@ TEST_F(ParameterDocumentWriterTest, RecordMembersWithAValueAndValidVariablesOnly
     CDDVariable memberVariable = ParameterTestVariable(2, "MEMBER", ddvTInt, CDDCommonVariant(7L));
     memberVariable.putValidity(false);
     CDDVariable nullMember = ParameterTestVariable(3, "NULL_MEMBER", ddvTASCII, CDDCommonVariant());
+    const CDDVariable storedOnly = ParameterTestVariable(5, "STORED_ONLY", ddvTInt, CDDCommonVariant(9L));
     CDDRecord record(CDDDefinition(4, "RECORD", ddoKRecordDef));
     CDDMemberList members;
-    for (const CDDVariable* variable : {&memberVariable, &nullMember}) {
+    for (const CDDVariable* variable : std::initializer_list<const CDDVariable*>{&memberVariable, &nullMember, &storedOnly}) {
         CDDMember member(variable->getcDefinition()->getName());
         member.putDefinition(*variable->getcDefinition());
-        member.putVariable(*variable);
+        if (variable != &storedOnly)
+            member.putVariable(*variable);
         members.Add(member);
     }
     record.putMembers(members);
+    m_core->Add({&storedOnly});
     UploadMenuOf({&invalid, &record});
 
     const std::optional<std::string> document = Write();
@@ -231,6 +234,10 @@ TEST_F(ParameterDocumentWriterTest, RecordMembersWithAValueAndValidVariablesOnly
     EXPECT_NE(document->find("<fdt:StatusInformation><fdt:EnumeratorEntry index=\"0\" name=\"invalid\"/>"),
               std::string::npos)
         << "a member is written whatever its validity, with its status";
+    EXPECT_NE(document->find("<fdt:DtmVariable name=\"STORED_ONLY\"><fdt:Value writeAccess=\"1\"><fdt:Variant"
+                             " dataType=\"int\"><fdt:NumberData number=\"9\"/>"),
+              std::string::npos)
+        << "a member without its variable in the stored record: the store's variable";
 }
 
 TEST_F(ParameterDocumentWriterTest, EnumeratedValues)

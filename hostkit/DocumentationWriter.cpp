@@ -77,7 +77,7 @@ std::string ClassificationOf(std::string_view description)
 
 std::string FileDateText(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(plat::NativePath(path).c_str(), &status) != 0)
         return kNoFileDate;
     const plat::UtcFields date = plat::BreakDownUtc(status.st_mtim.tv_sec);
@@ -113,9 +113,9 @@ void CDocumentationWriter::WriteHeader()
     RawAttribute(out, "xmlns:fdt", "x-schema:FDTDataTypesSchema.xml");
     RawAttribute(out, "xmlns:dtmi", "x-schema:DTMInformationSchema.xml");
     TextAttribute(out, "title", deviceName);
-    TextAttribute(out, "fdt:classificationId",
-                  ClassificationOf(std::string_view(description, static_cast<std::size_t>(description.Length())))
-                      .c_str());
+    TextAttribute(
+        out, "fdt:classificationId",
+        ClassificationOf(std::string_view(description, static_cast<std::size_t>(description.Length()))).c_str());
     IntegerAttribute(out, "fdt:manufacturerId", information.ManufacturerID());
     IntegerAttribute(out, "fdt:deviceTypeId", information.DeviceID());
     TextAttribute(out, "fdt:descriptor", description);
@@ -150,26 +150,7 @@ void CDocumentationWriter::WriteMenuVariables(CDDMenu& menu)
     out << "<DocumentVariables";
     TextAttribute(out, "fdt:name", menu.getLabel());
     out << '>';
-    EnterMenu(menu);
-    const auto access = static_cast<i_enumDDAccessType>(menu.getAccess());
-    const CDDMenuItemList* items = menu.getcMenuItems();
-    for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
-        const CDDDefinition* definition = items->getcItem(i)->getcDefinition();
-        switch (CDDDefinition::KindOf(definition)) {
-        case ddoKVariableDef:
-            WriteMenuVariable(access, *definition);
-            break;
-        case ddoKMenuDef:
-            WriteSubMenu(access, *definition);
-            break;
-        case ddoKRecordDef:
-            WriteRecordMembers(access, *definition);
-            break;
-        default:
-            break;
-        }
-    }
-    LeaveMenu();
+    WriteMenuItems(menu);
     out << "</DocumentVariables>";
 }
 
@@ -191,8 +172,6 @@ void CDocumentationWriter::WriteMenuVariable(i_enumDDAccessType access, const CD
 
 void CDocumentationWriter::WriteSubMenu(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    if (IsBeingWritten(definition))
-        return;
     std::unique_ptr<CDDMenu> subMenu = Core().getProcessingModel()->GetMenu(access, definition);
     if (subMenu && subMenu->getValidity())
         WriteMenuVariables(*subMenu);

@@ -52,11 +52,10 @@ private:
     void WriteHeader();
     void WriteVersionInformation();
     void WriteMenuVariables(CDDMenu& menu);
-    void WriteMenuVariable(i_enumDDAccessType access, const CDDDefinition& definition);
-    void WriteSubMenu(i_enumDDAccessType access, const CDDDefinition& definition);
-    void WriteRecordMembers(i_enumDDAccessType access, const CDDDefinition& definition);
+    void WriteMenuVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    void WriteSubMenu(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    void WriteRecordMembers(i_enumDDAccessType access, const CDDDefinition& definition) override;
     void WriteDocumentVariable(CDDVariable& variable);
     void WriteBitEnumeratedVariable(CDDVariable& variable);
     void WriteBit(const CDDBitEnumerator& bit, long value);
-
 };

@@ -23,7 +23,8 @@ plat::CServerModule g_module({
                  &plat::CreateInstanceOf<hostkit::CVariantCollection>),
     HostkitClass(hostkit::CLSID_ChannelCollection, u"ChannelCollection", &hostkit::CChannelCollection::CreateInstance),
     HostkitClass(hostkit::CLSID_VBIStream, u"VBIStream", &plat::CreateInstanceOf<hostkit::CVBIStream>),
-    HostkitClass(hostkit::CLSID_KVXPBXMLProcessor, u"KVXPBXMLProcessor", &plat::CreateInstanceOf<hostkit::CKVXPBXMLProcessor>),
+    HostkitClass(hostkit::CLSID_KVXPBXMLProcessor, u"KVXPBXMLProcessor",
+                 &plat::CreateInstanceOf<hostkit::CKVXPBXMLProcessor>),
 });
 
 } // namespace

@@ -159,8 +159,8 @@ void CParameterDocumentWriter::WriteDeviceType()
 
 void CParameterDocumentWriter::WriteDevice(CDDMenu& menu)
 {
-    if (const CDDNamedVariantSet* address = Core().getCommunication() ? Core().getCommunication()->GetAddressDescription()
-                                                                        : nullptr) {
+    if (const CDDNamedVariantSet* address =
+            Core().getCommunication() ? Core().getCommunication()->GetAddressDescription() : nullptr) {
         if (const CDDNamedVariant* tag = address->getcItem("Tag"))
             m_address.tag = tag->getString();
         if (const CDDNamedVariant* busAddress = address->getcItem("BusAddress"))
@@ -183,40 +183,18 @@ void CParameterDocumentWriter::WriteMenuVariables(CDDMenu& menu)
     out << "<fdt:DtmVariables";
     TextAttribute(out, "name", m_deviceName);
     out << '>';
-    EnterMenu(menu);
-    const CDDMenuItemList* items = menu.getcMenuItems();
-    for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
-        const CDDDefinition* definition = items->getcItem(i)->getcDefinition();
-        switch (CDDDefinition::KindOf(definition)) {
-        case ddoKMenuDef:
-            WriteSubMenu(menu, *definition);
-            break;
-        case ddoKRecordDef:
-            WriteRecordMembers(menu, *definition);
-            break;
-        case ddoKVariableDef:
-            WriteMenuVariable(menu, *definition);
-            break;
-        default:
-            break;
-        }
-    }
-    LeaveMenu();
+    WriteMenuItems(menu);
     out << "</fdt:DtmVariables>";
 }
 
-void CParameterDocumentWriter::WriteSubMenu(const CDDMenu& menu, const CDDDefinition& definition)
+void CParameterDocumentWriter::WriteSubMenu(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    if (IsBeingWritten(definition))
-        return;
-    const auto access = static_cast<i_enumDDAccessType>(menu.getAccess());
     if (std::unique_ptr<CDDMenu> subMenu = Core().getProcessingModel()->GetMenu(access, definition))
         WriteMenuVariables(*subMenu);
 }
 
-void CParameterDocumentWriter::WriteRecordMembers(const CDDMenu& menu, const CDDDefinition& definition)
+void CParameterDocumentWriter::WriteRecordMembers(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    const auto access = static_cast<i_enumDDAccessType>(menu.getAccess());
     IDataStore& store = *Core().getDataStore(access);
     const std::unique_ptr<CDDRecord> record = TakeAs(store.ReadObject(definition), &CDDObject::CastToRecord);
     CDDMemberList* members = record ? record->getMembers() : nullptr;
@@ -235,7 +213,7 @@ void CParameterDocumentWriter::WriteRecordMembers(const CDDMenu& menu, const CDD
     }
 }
 
-void CParameterDocumentWriter::WriteMenuVariable(const CDDMenu& menu, const CDDDefinition& definition)
+void CParameterDocumentWriter::WriteMenuVariable(i_enumDDAccessType access, const CDDDefinition& definition)
 {
     if (SameName(definition.getcName(), m_tagName)) {
         WriteAddressVariable(definition, CDDCommonVariant(m_address.tag));
@@ -245,7 +223,6 @@ void CParameterDocumentWriter::WriteMenuVariable(const CDDMenu& menu, const CDDD
         WriteAddressVariable(definition, CDDCommonVariant(m_address.busAddress));
         return;
     }
-    const auto access = static_cast<i_enumDDAccessType>(menu.getAccess());
     std::unique_ptr<CDDVariable> variable =
         TakeAs(Core().getDataStore(access)->ReadObject(definition), &CDDObject::CastToVariable);
     if (!variable)

@@ -45,9 +45,9 @@ private:
     void WriteDeviceType();
     void WriteDevice(CDDMenu& menu);
     void WriteMenuVariables(CDDMenu& menu);
-    void WriteSubMenu(const CDDMenu& menu, const CDDDefinition& definition);
-    void WriteRecordMembers(const CDDMenu& menu, const CDDDefinition& definition);
-    void WriteMenuVariable(const CDDMenu& menu, const CDDDefinition& definition);
+    void WriteMenuVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    void WriteSubMenu(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    void WriteRecordMembers(i_enumDDAccessType access, const CDDDefinition& definition) override;
     void WriteAddressVariable(const CDDDefinition& definition, const CDDCommonVariant& value);
     void WriteVariable(CDDVariable& variable);
     void WriteVariant(CDDVariable& variable);

@@ -6,8 +6,8 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/text/MessageText.h"
-#include "core/values/DateTimeBytes.h"
 #include "core/values/DDCommonVariant.h"
+#include "core/values/DateTimeBytes.h"
 #include "hostkit/DDXMLException.h"
 #include "platform/base/CodePage.h"
 
@@ -186,9 +186,29 @@ void CXMLProcessorWriter::WriteEnumeratorVariable(std::ostream& out, const CDDEn
     out << "</fdt:EnumeratorEntries></fdt:EnumeratorVariable>";
 }
 
-void CXMLProcessorWriter::EnterMenu(const CDDMenu& menu)
+void CXMLProcessorWriter::WriteMenuItems(const CDDMenu& menu)
 {
     m_menuPath.push_back(menu.getcDefinition());
+    const auto access = static_cast<i_enumDDAccessType>(menu.getAccess());
+    const CDDMenuItemList* items = menu.getcMenuItems();
+    for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
+        const CDDDefinition* definition = items->getcItem(i)->getcDefinition();
+        switch (CDDDefinition::KindOf(definition)) {
+        case ddoKVariableDef:
+            WriteMenuVariable(access, *definition);
+            break;
+        case ddoKMenuDef:
+            if (!IsBeingWritten(*definition))
+                WriteSubMenu(access, *definition);
+            break;
+        case ddoKRecordDef:
+            WriteRecordMembers(access, *definition);
+            break;
+        default:
+            break;
+        }
+    }
+    m_menuPath.pop_back();
 }
 
 bool CXMLProcessorWriter::IsBeingWritten(const CDDDefinition& definition) const
@@ -219,7 +239,8 @@ void CXMLProcessorWriter::WriteUnit(std::ostream& out, const CDDVariable& variab
         out << "<fdt:EnumeratorVariable><fdt:Variable>";
         WriteEnumeratorEntry(out, kConstantUnitIndex, constantUnit, variable.getHelp());
         out << "</fdt:Variable></fdt:EnumeratorVariable>";
-    } else if ((unitVariable = m_core.getProcessingModel()->ReadVariable(i_ddmaTOffline, *variable.getcUnitVariable()))) {
+    } else if ((unitVariable =
+                    m_core.getProcessingModel()->ReadVariable(i_ddmaTOffline, *variable.getcUnitVariable()))) {
         const CDDType* type = unitVariable->getcTypeInfo();
         WriteEnumeratorVariable(out, type ? type->getcEnumeratorSet() : nullptr, unitVariable->getValue()->getLong());
     } else {

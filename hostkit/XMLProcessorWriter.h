@@ -107,20 +107,25 @@ protected:
         return std::unique_ptr<T>(((*object.release()).*cast)());
     }
 
-    // The menus from the requested one down to the one being written, so
-    // that a menu that contains itself is not followed again.
-    void EnterMenu(const CDDMenu& menu);
-    void LeaveMenu() { m_menuPath.pop_back(); }
-    bool IsBeingWritten(const CDDDefinition& definition) const;
+    // The items of a menu in order, each by the kind of its definition and
+    // in the menu's own access: variables, sub-menus and records; other
+    // kinds are skipped, and so is a sub-menu already being written (a menu
+    // that contains itself ends there).
+    void WriteMenuItems(const CDDMenu& menu);
+    virtual void WriteMenuVariable(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
+    virtual void WriteSubMenu(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
+    virtual void WriteRecordMembers(i_enumDDAccessType access, const CDDDefinition& definition) = 0;
 
 private:
     static bool HasUnit(const CDDVariable& variable);
     void WriteUnit(std::ostream& out, const CDDVariable& variable);
     void WriteRange(std::ostream& out, const CDDVariable& variable, const CDDType& type, std::int32_t index);
+    bool IsBeingWritten(const CDDDefinition& definition) const;
 
     ILibraryContext& m_core;
     CDDOMemoryStream m_output;
     CStrPP m_language;
     CStrPP m_fileName;
+    // The menus from the requested one down to the one being written.
     std::vector<const CDDDefinition*> m_menuPath;
 };

@@ -121,15 +121,8 @@ TEST_F(DocumentationWriterTest, TheHeaderAndTheVersionInformation)
 
 TEST_F(DocumentationWriterTest, StatusFlags)
 {
-    CDDResponseCodeSet codes;
-    for (const auto& [value, kind] : {std::pair{5, ddrcTDATA_ENTRY_WARNING}, std::pair{6, ddrcTMISC_WARNING},
-                                      std::pair{7, ddrcTMODE_ERROR}}) {
-        CDDResponseCode code(value);
-        code.putKind(kind);
-        codes.Add(code);
-    }
-    CDDResponseCodeSpecifier specifier;
-    specifier.putResponseCodeSet(codes);
+    const CDDResponseCodeSpecifier specifier =
+        XmlTestResponseCodes({{5, ddrcTDATA_ENTRY_WARNING}, {6, ddrcTMISC_WARNING}, {7, ddrcTMODE_ERROR}});
 
     struct SCase {
         const char* label;
@@ -194,10 +187,10 @@ TEST_F(DocumentationWriterTest, MenusRecordsAndBitEnumeratedVariables)
     const CDDDefinition menuDefinition(kMenuId, "MENU", ddoKMenuDef);
     const CDDMenu subMenu = MakeXmlTestMenu(602, "SUB", "Sub", {menuDefinition, XmlTestDefinition(shown)});
     m_core.Add({&shown, &invalid, &member, &bits, &record, &invalidMenu, &subMenu});
-    const CDDMenu menu = MakeXmlTestMenu(
-        kMenuId, "MENU", "Main",
-        {XmlTestDefinition(shown), XmlTestDefinition(invalid), XmlTestDefinition(record), XmlTestDefinition(bits),
-         XmlTestDefinition(invalidMenu), XmlTestDefinition(subMenu), menuDefinition});
+    const CDDMenu menu = MakeXmlTestMenu(kMenuId, "MENU", "Main",
+                                         {XmlTestDefinition(shown), XmlTestDefinition(invalid),
+                                          XmlTestDefinition(record), XmlTestDefinition(bits),
+                                          XmlTestDefinition(invalidMenu), XmlTestDefinition(subMenu), menuDefinition});
 
     const std::string document = Write(menu);
     const std::string shownText =

@@ -13,8 +13,9 @@ namespace {
 TEST(GoldenDocumentTest, EachGoldenDocumentIsWellFormed)
 {
     const CFdtDocumentCheck check;
-    for (const auto& [file, root] : {std::pair{"DemoParameters.xml", u"FDT/DtmDevice/ExportedVariables/fdt:DtmVariables"},
-                                     std::pair{"DemoDocumentation.xml", u"FDT/DocumentVariables"}}) {
+    for (const auto& [file, root] :
+         {std::pair{"DemoParameters.xml", u"FDT/DtmDevice/ExportedVariables/fdt:DtmVariables"},
+          std::pair{"DemoDocumentation.xml", u"FDT/DocumentVariables"}}) {
         const std::string text = ReadFileBytes(std::filesystem::path(XML_PROCESSOR_GOLDEN_FOLDER) / file);
         ASSERT_FALSE(text.empty()) << file;
         plat::CXmlDocument document;

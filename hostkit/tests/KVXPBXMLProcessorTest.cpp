@@ -70,7 +70,8 @@ TEST_F(KVXPBXMLProcessorTest, OnlyTheCoreOfALiveContextIsTaken)
     EXPECT_EQ(Initialize(nullptr), E_FAIL) << "no context";
     EXPECT_EQ(ErrorDescription(kProcessorSource), "No context was given.");
 
-    plat::CComPtr<dtm::CObjectShell<IDDContext>> withoutPointer = plat::CreateComObject<dtm::CObjectShell<IDDContext>>();
+    plat::CComPtr<dtm::CObjectShell<IDDContext>> withoutPointer =
+        plat::CreateComObject<dtm::CObjectShell<IDDContext>>();
     EXPECT_EQ(Initialize(withoutPointer.Get()), E_FAIL) << "a context without IDDContextPointer";
     EXPECT_EQ(ErrorDescription(kProcessorSource), "The context does not give its core (IDDContextPointer).");
 

@@ -2,8 +2,8 @@
 // the document's frame, the variables of menus, sub-menus and records, the
 // value, unit, ranges and status elements, the errors that end a document
 // and the one a ranges element swallows.
-#include "hostkit/DDXMLException.h"
 #include "hostkit/ParameterDocumentWriter.h"
+#include "hostkit/DDXMLException.h"
 #include "hostkit/tests/FdtDocumentCheck.h"
 #include "hostkit/tests/XmlWriterTestCore.h"
 
@@ -37,24 +37,15 @@ CDDVariable FloatWithRanges(std::int32_t id, const char* name, std::int32_t high
     return variable;
 }
 
-CDDEnumeratorSet Enumerators(std::initializer_list<std::int32_t> values)
+// A set of elements of the values, each described by `prefix` and its value.
+template <typename Set, typename Element>
+Set NumberedSet(const char* prefix, std::initializer_list<std::int32_t> values)
 {
-    CDDEnumeratorSet set;
+    Set set;
     for (const std::int32_t value : values) {
-        CDDEnumerator enumerator(value);
-        enumerator.putDescription(CStrPP("E") << value);
-        set.Add(enumerator);
-    }
-    return set;
-}
-
-CDDBitEnumeratorSet BitEnumerators(std::initializer_list<std::int32_t> values)
-{
-    CDDBitEnumeratorSet set;
-    for (const std::int32_t value : values) {
-        CDDBitEnumerator bit(value);
-        bit.putDescription(CStrPP("B") << value);
-        set.Add(bit);
+        Element element(value);
+        element.putDescription(CStrPP(prefix) << value);
+        set.Add(element);
     }
     return set;
 }
@@ -156,21 +147,26 @@ TEST_F(ParameterDocumentWriterTest, ADocumentAsWritten)
 
     const std::optional<std::string> document = Write();
     ASSERT_TRUE(document);
-    const std::string unit = "<fdt:Unit  readAccess=\"0\" writeAccess=\"1\"><fdt:EnumeratorVariable><fdt:Variable>"
-                             "<fdt:EnumeratorEntry index=\"251\" name=\"mbar\" descriptor=\"Line 1  Line &quot;2&quot;\"/>"
-                             "</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
+    const std::string unit =
+        "<fdt:Unit  readAccess=\"0\" writeAccess=\"1\"><fdt:EnumeratorVariable><fdt:Variable>"
+        "<fdt:EnumeratorEntry index=\"251\" name=\"mbar\" descriptor=\"Line 1  Line &quot;2&quot;\"/>"
+        "</fdt:Variable></fdt:EnumeratorVariable></fdt:Unit>";
     const std::string expected =
-        "<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMParameterSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\""
+        "<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMParameterSchema.xml\" "
+        "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\""
         " fdt:storageState=\"transient\" fdt:dataSetState=\"validModified\">"
-        "<fdt:DtmDeviceType manufacturerId=\"255\" deviceTypeId=\"255\" classificationId=\"dtmSpecific\" subDeviceType=\"\""
+        "<fdt:DtmDeviceType manufacturerId=\"255\" deviceTypeId=\"255\" classificationId=\"dtmSpecific\" "
+        "subDeviceType=\"\""
         " deviceTypeInformation=\"\"><fdt:VersionInformation name=\"Gauge &amp; Co\" vendor=\"Maker\" version=\"2.1\""
         " date=\"1990-01-01\"/><fdt:SupportedLanguages><fdt:LanguageId languageId=\"1031\"/><fdt:LanguageId"
         " languageId=\"1033\"/><fdt:LanguageId languageId=\"1036\"/></fdt:SupportedLanguages><fdt:BusCategories>"
         "<fdt:BusCategory busCategory=\"036D1499-387B-11D4-86E1-00E0987270B9\"/></fdt:BusCategories>"
         "<fdt:DeviceIcon path=\"C:&#47;Devices&#47;Gauge&#47;DevIcon.ico\"/></fdt:DtmDeviceType>"
-        "<DtmDevice fdt:tag=\"PT-101\"><BusInformation><MasterSlaveBus busAddress=\"17\" busMasterConfigurationPart=\"00\"/>"
+        "<DtmDevice fdt:tag=\"PT-101\"><BusInformation><MasterSlaveBus busAddress=\"17\" "
+        "busMasterConfigurationPart=\"00\"/>"
         "</BusInformation><ExportedVariables><fdt:DtmVariables name=\"Gauge &amp; Co\">"
-        "<fdt:DtmVariable name=\"PRESSURE\"><fdt:Value readAccess=\"0\" writeAccess=\"1\"><fdt:Variant dataType=\"float\">"
+        "<fdt:DtmVariable name=\"PRESSURE\"><fdt:Value readAccess=\"0\" writeAccess=\"1\"><fdt:Variant "
+        "dataType=\"float\">"
         "<fdt:NumberData number=\"1.5\"/></fdt:Variant></fdt:Value>"
         + unit
         + "<fdt:Ranges  readAccess=\"0\" writeAccess=\"1\"><fdt:Range><fdt:LowerRange><fdt:NumberData number=\"0\"/>"
@@ -193,8 +189,9 @@ TEST_F(ParameterDocumentWriterTest, SubMenusNestAndAMenuThatContainsItselfEnds)
     const CDDVariable inner = ParameterTestVariable(1, "INNER", ddvTInt, CDDCommonVariant(1L));
     const CDDDefinition uploadDefinition(kUploadId, "UPLOAD", ddoKMenuDef);
     const CDDMenu sub = MakeXmlTestMenu(502, "SUB", "Sub", {XmlTestDefinition(inner), uploadDefinition});
-    const CDDMenu upload = MakeXmlTestMenu(kUploadId, "UPLOAD", "Upload",
-                                           {uploadDefinition, XmlTestDefinition(sub), CDDDefinition(503, "GONE", ddoKMenuDef)});
+    const CDDMenu upload =
+        MakeXmlTestMenu(kUploadId, "UPLOAD", "Upload",
+                        {uploadDefinition, XmlTestDefinition(sub), CDDDefinition(503, "GONE", ddoKMenuDef)});
     m_core->Add({&inner, &sub, &upload});
 
     const std::optional<std::string> document = Write();
@@ -216,7 +213,8 @@ TEST_F(ParameterDocumentWriterTest, RecordMembersWithAValueAndValidVariablesOnly
     const CDDVariable storedOnly = ParameterTestVariable(5, "STORED_ONLY", ddvTInt, CDDCommonVariant(9L));
     CDDRecord record(CDDDefinition(4, "RECORD", ddoKRecordDef));
     CDDMemberList members;
-    for (const CDDVariable* variable : std::initializer_list<const CDDVariable*>{&memberVariable, &nullMember, &storedOnly}) {
+    for (const CDDVariable* variable :
+         std::initializer_list<const CDDVariable*>{&memberVariable, &nullMember, &storedOnly}) {
         CDDMember member(variable->getcDefinition()->getName());
         member.putDefinition(*variable->getcDefinition());
         if (variable != &storedOnly)
@@ -253,7 +251,8 @@ TEST_F(ParameterDocumentWriterTest, EnumeratedValues)
     const SCase cases[] = {
         {"bit enumerators 1, 2, 4 with 5", ddvTBitEnumerator, 5, 0, "",
          "<fdt:Variant dataType=\"bitEnumerator\"><fdt:BitEnumeratorVariable><fdt:BitVariable>"
-         "<fdt:EnumeratorEntry index=\"1\" name=\"B1\"/><fdt:EnumeratorEntry index=\"4\" name=\"B4\"/></fdt:BitVariable>"
+         "<fdt:EnumeratorEntry index=\"1\" name=\"B1\"/><fdt:EnumeratorEntry index=\"4\" "
+         "name=\"B4\"/></fdt:BitVariable>"
          "<fdt:BitEnumeratorEntries><fdt:EnumeratorEntry index=\"1\" name=\"B1\"/><fdt:EnumeratorEntry index=\"2\""
          " name=\"B2\"/><fdt:EnumeratorEntry index=\"4\" name=\"B4\"/></fdt:BitEnumeratorEntries>"
          "</fdt:BitEnumeratorVariable></fdt:Variant>"},
@@ -268,9 +267,10 @@ TEST_F(ParameterDocumentWriterTest, EnumeratedValues)
     for (const SCase& c : cases) {
         CDDVariable variable = ParameterTestVariable(kPressureId, "ENUMERATED", c.kind, CDDCommonVariant(c.value));
         if (c.kind == ddvTEnumerator)
-            variable.getTypeInfo()->putEnumeratorSet(Enumerators({4, 1, 2}));
+            variable.getTypeInfo()->putEnumeratorSet(NumberedSet<CDDEnumeratorSet, CDDEnumerator>("E", {4, 1, 2}));
         else
-            variable.getTypeInfo()->putBitEnumeratorSet(BitEnumerators({4, 1, 2}));
+            variable.getTypeInfo()->putBitEnumeratorSet(
+                NumberedSet<CDDBitEnumeratorSet, CDDBitEnumerator>("B", {4, 1, 2}));
         ResetCore();
         UploadMenuOf({&variable});
         EXPECT_EQ(WriteError(), c.error) << c.label;
@@ -286,15 +286,8 @@ TEST_F(ParameterDocumentWriterTest, EnumeratedValues)
 
 TEST_F(ParameterDocumentWriterTest, StatusElements)
 {
-    CDDResponseCodeSet codes;
-    for (const auto& [value, kind] : {std::pair{5, ddrcTDATA_ENTRY_WARNING}, std::pair{6, ddrcTMISC_WARNING},
-                                      std::pair{7, ddrcTMISC_ERROR}, std::pair{-65536, ddrcTPROCESS_ERROR}}) {
-        CDDResponseCode code(value);
-        code.putKind(kind);
-        codes.Add(code);
-    }
-    CDDResponseCodeSpecifier specifier;
-    specifier.putResponseCodeSet(codes);
+    const CDDResponseCodeSpecifier specifier = XmlTestResponseCodes(
+        {{5, ddrcTDATA_ENTRY_WARNING}, {6, ddrcTMISC_WARNING}, {7, ddrcTMISC_ERROR}, {-65536, ddrcTPROCESS_ERROR}});
     CDDResponseCode lastResponse(9);
     lastResponse.putDescription("Busy");
     lastResponse.putHelp("Try later");
@@ -372,7 +365,7 @@ TEST_F(ParameterDocumentWriterTest, RangesForMoreThanOneRangeAndAnErrorInsideClo
     // the first range, none from the third read on (the second range).
     ResetCore();
     CDDVariable unit = ParameterTestVariable(20, "UNIT", ddvTEnumerator, CDDCommonVariant(1L));
-    unit.getTypeInfo()->putEnumeratorSet(Enumerators({1, 2}));
+    unit.getTypeInfo()->putEnumeratorSet(NumberedSet<CDDEnumeratorSet, CDDEnumerator>("E", {1, 2}));
     CDDVariable ranged = FloatWithRanges(kPressureId, "RANGED", 2);
     ranged.putUnitVariable(*unit.getcDefinition());
     m_core->Add({&unit});
@@ -393,7 +386,8 @@ TEST_F(ParameterDocumentWriterTest, TextsInTheWritersLanguage)
     CDDVariable variable = ParameterTestVariable(kPressureId, "MODE", ddvTEnumerator, CDDCommonVariant(1L));
     CDDEnumeratorSet enumerators;
     CDDEnumerator automatic(1);
-    automatic.putDescription("Automatic|de|Automatik \x84" "an\x93|fr|Automatique");
+    automatic.putDescription("Automatic|de|Automatik \x84"
+                             "an\x93|fr|Automatique");
     enumerators.Add(automatic);
     variable.getTypeInfo()->putEnumeratorSet(enumerators);
     UploadMenuOf({&variable});
@@ -404,7 +398,8 @@ TEST_F(ParameterDocumentWriterTest, TextsInTheWritersLanguage)
         ASSERT_TRUE(document) << language;
         EXPECT_NE(document->find(std::string("<fdt:EnumeratorEntry index=\"1\" name=\"") + name + "\"/>"),
                   std::string::npos)
-            << language << "\n" << *document;
+            << language << "\n"
+            << *document;
     }
 }
 

@@ -90,7 +90,8 @@ public:
     std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override
     {
         std::unique_ptr<CDDVariable> read = CStoreModel::ReadVariable(access, definition);
-        if (m_replacement && definition.getID() == m_replacement->getDefinitionID() && ++m_replacementReads >= m_replaceFrom)
+        if (m_replacement && definition.getID() == m_replacement->getDefinitionID()
+            && ++m_replacementReads >= m_replaceFrom)
             return std::make_unique<CDDVariable>(*m_replacement);
         return read;
     }
@@ -186,4 +187,19 @@ inline CDDMenu MakeXmlTestMenu(std::int32_t id, const char* name, const char* la
 inline CDDDefinition XmlTestDefinition(const CDDObject& object)
 {
     return *object.getcDefinition();
+}
+
+// Embedded response codes of the given values and kinds.
+inline CDDResponseCodeSpecifier
+XmlTestResponseCodes(std::initializer_list<std::pair<std::int32_t, enumDDResponseCodeType>> codes)
+{
+    CDDResponseCodeSet set;
+    for (const auto& [value, kind] : codes) {
+        CDDResponseCode code(value);
+        code.putKind(kind);
+        set.Add(code);
+    }
+    CDDResponseCodeSpecifier specifier;
+    specifier.putResponseCodeSet(set);
+    return specifier;
 }

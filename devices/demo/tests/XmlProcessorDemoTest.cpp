@@ -3,9 +3,9 @@
 // to it, and both documents compared with the golden documents of the
 // Hostkit tests (which check them to be well-formed). The processor takes
 // each Context it is given anew.
-#include "devices/demo/DemoObjectIds.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "devices/demo/DemoObjectIds.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/UtcTime.h"
 #include "platform/com/ServerRegistration.h"

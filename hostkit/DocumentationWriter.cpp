@@ -45,12 +45,6 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-enumDDVariableType KindOf(const CDDVariable& variable)
-{
-    const CDDType* type = variable.getcTypeInfo();
-    return type ? type->getKind() : ddvTUndefined;
-}
-
 bool IsErrorBit(const CDDBitEnumerator& bit)
 {
     const CDDStatusClass* status = bit.getcStatusClass();
@@ -164,7 +158,7 @@ void CDocumentationWriter::WriteMenuVariable(i_enumDDAccessType access, const CD
         variable = model.ReadVariable(access, definition);
     if (!variable)
         return;
-    if (KindOf(*variable) == ddvTBitEnumerator)
+    if (TypeKindOf(*variable) == ddvTBitEnumerator)
         WriteBitEnumeratedVariable(*variable);
     else
         WriteDocumentVariable(*variable);
@@ -187,7 +181,7 @@ void CDocumentationWriter::WriteRecordMembers(i_enumDDAccessType access, const C
             continue;
         std::unique_ptr<CDDVariable> variable =
             TakeAs(Core().getDataStore(access)->ReadObject(*memberDefinition), &CDDObject::CastToVariable);
-        if (variable && KindOf(*variable) == ddvTUndefined)
+        if (variable && TypeKindOf(*variable) == ddvTUndefined)
             variable = Core().getProcessingModel()->ReadVariable(access, *memberDefinition);
         if (variable)
             WriteDocumentVariable(*variable);

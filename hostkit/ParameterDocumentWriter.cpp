@@ -33,9 +33,11 @@ CStrPP MenuNameOfEntry(const CStrPP& entry)
     return CStrPP(std::string(name).c_str());
 }
 
-bool SameName(const CStrPP& left, const CStrPP& right)
+// Names the description gives compare exactly; a name it does not give
+// (empty) matches nothing.
+bool IsNamed(const CStrPP& name, const CStrPP& expected)
 {
-    return left.Length() == right.Length() && std::strcmp(left, right) == 0;
+    return expected.Length() > 0 && name.Length() == expected.Length() && std::strcmp(name, expected) == 0;
 }
 
 // The variant element's data type of a kind; null for the kinds written
@@ -76,12 +78,6 @@ const char* DataTypeOf(enumDDVariableType kind)
     default:
         return nullptr;
     }
-}
-
-enumDDVariableType KindOf(const CDDVariable& variable)
-{
-    const CDDType* type = variable.getcTypeInfo();
-    return type ? type->getKind() : ddvTUndefined;
 }
 
 } // namespace
@@ -215,11 +211,11 @@ void CParameterDocumentWriter::WriteRecordMembers(i_enumDDAccessType access, con
 
 void CParameterDocumentWriter::WriteMenuVariable(i_enumDDAccessType access, const CDDDefinition& definition)
 {
-    if (SameName(definition.getcName(), m_tagName)) {
+    if (IsNamed(definition.getcName(), m_tagName)) {
         WriteAddressVariable(definition, CDDCommonVariant(m_address.tag));
         return;
     }
-    if (SameName(definition.getcName(), m_busAddressName)) {
+    if (IsNamed(definition.getcName(), m_busAddressName)) {
         WriteAddressVariable(definition, CDDCommonVariant(m_address.busAddress));
         return;
     }
@@ -227,7 +223,7 @@ void CParameterDocumentWriter::WriteMenuVariable(i_enumDDAccessType access, cons
         TakeAs(Core().getDataStore(access)->ReadObject(definition), &CDDObject::CastToVariable);
     if (!variable)
         return;
-    if (KindOf(*variable) == ddvTUndefined)
+    if (TypeKindOf(*variable) == ddvTUndefined)
         variable = Core().getProcessingModel()->ReadVariable(access, definition);
     if (variable && variable->getValidity())
         WriteVariable(*variable);
@@ -262,7 +258,7 @@ void CParameterDocumentWriter::WriteVariable(CDDVariable& variable)
 void CParameterDocumentWriter::WriteVariant(CDDVariable& variable)
 {
     std::ostream& out = Out();
-    const enumDDVariableType kind = KindOf(variable);
+    const enumDDVariableType kind = TypeKindOf(variable);
     const CDDType* type = variable.getcTypeInfo();
     // An enumerated kind without its set is written as a kind without content.
     const bool listable = (kind != ddvTEnumerator || type->getcEnumeratorSet())

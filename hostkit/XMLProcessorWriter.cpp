@@ -217,6 +217,12 @@ bool CXMLProcessorWriter::IsBeingWritten(const CDDDefinition& definition) const
                        [&](const CDDDefinition* onPath) { return onPath && *onPath == definition; });
 }
 
+enumDDVariableType CXMLProcessorWriter::TypeKindOf(const CDDVariable& variable)
+{
+    const CDDType* type = variable.getcTypeInfo();
+    return type ? type->getKind() : ddvTUndefined;
+}
+
 bool CXMLProcessorWriter::HasUnit(const CDDVariable& variable)
 {
     return variable.getConstantUnit().Length() > 0 || variable.getcUnitVariable();
@@ -234,13 +240,12 @@ void CXMLProcessorWriter::WriteUnit(std::ostream& out, const CDDVariable& variab
     WriteAccessAttributes(out, variable);
     out << '>';
     const CStrPP constantUnit = variable.getConstantUnit();
-    std::unique_ptr<CDDVariable> unitVariable;
     if (constantUnit.Length() > 0) {
         out << "<fdt:EnumeratorVariable><fdt:Variable>";
         WriteEnumeratorEntry(out, kConstantUnitIndex, constantUnit, variable.getHelp());
         out << "</fdt:Variable></fdt:EnumeratorVariable>";
-    } else if ((unitVariable =
-                    m_core.getProcessingModel()->ReadVariable(i_ddmaTOffline, *variable.getcUnitVariable()))) {
+    } else if (const std::unique_ptr<CDDVariable> unitVariable =
+                   m_core.getProcessingModel()->ReadVariable(i_ddmaTOffline, *variable.getcUnitVariable())) {
         const CDDType* type = unitVariable->getcTypeInfo();
         WriteEnumeratorVariable(out, type ? type->getcEnumeratorSet() : nullptr, unitVariable->getValue()->getLong());
     } else {

@@ -97,6 +97,9 @@ protected:
                               const CStrPP& descriptor) const;
     void WriteEnumeratorVariable(std::ostream& out, const CDDEnumeratorSet* enumerators, long value) const;
 
+    // The kind of the variable's type; Undefined without a type.
+    static enumDDVariableType TypeKindOf(const CDDVariable& variable);
+
     // The object as the class `cast` answers for, or null (and the object
     // deleted) when it is none.
     template <typename T>

@@ -30,6 +30,7 @@
 #include "platform/com/RefCount.h"
 #include "platform/fdt/FdtCommunication.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/xml/XercesPlatform.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +91,9 @@ private:
     void Later(Delivery delivery);
     void Deliver(std::uint32_t answer);
 
+    // The parser library stays up while the channel reads documents, not
+    // started and ended for each one.
+    plat::CXercesPlatform m_parser;
     CDeviceImage m_image;
     std::shared_ptr<plat::CXmlSchemaCollection> m_schemas;
     plat::CComPtr<IFdtCommunicationEvents> m_callback;

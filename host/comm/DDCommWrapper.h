@@ -177,6 +177,7 @@ public:
     bool AutoReconnectOn() const { return AutoReconnect; }
     bool CheckIndexDuringMapBlock() const { return CheckIndexDuringMapBlockAddress; }
     clsFDTComm* Proxy() const { return m_FDTCommunication.Get(); }
+    bool TimeOutWatchBusy() const { return TimeOutCheckBusy; }
 
 private:
     void* FindInterface(REFIID iid) override;

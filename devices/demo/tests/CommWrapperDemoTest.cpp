@@ -25,6 +25,8 @@
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "testsupport/RecordingCommBusinessObject.h"
 #include "testsupport/RecordingGUISink.h"
+#include "testsupport/ScriptedCommSimulator.h"
+#include "platform/joinery/testing/RecordingAsyncStatus.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
@@ -292,6 +294,195 @@ TEST_F(CommWrapperDemoTest, ASilentChannelEndsAnAsynchronousReadWithAbortAfterSi
     EXPECT_EQ(finishedSignals(), 1u) << "the transaction ended for the core";
     EXPECT_EQ(sink->Count("ShowUserMessage"), 1u) << "the time-out was shown";
     EXPECT_EQ(manage->UnAdviseDirect(sinkId), S_OK);
+}
+
+// The response document of a read of `bytes`, as the channel sends it.
+std::u16string WrapperDemoReadResponse(const char* bytes)
+{
+    const std::string text = std::string("<?xml version=\"1.0\"?>\r\n<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+                                         "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n<ReadResponse>"
+                                         "<fdt:CommunicationData byteArray=\"") +
+                             bytes + "\"/></ReadResponse>\r\n</FDT>\r\n";
+    return std::u16string(text.begin(), text.end());
+}
+
+TEST_F(CommWrapperDemoTest, ResponsesAreTreatedInArrivalOrderNeverInsideTheDeliveringCall)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    for (int read = 0; read < 2; ++read)
+        ASSERT_EQ(Model().AsyncExecuteTransactionStart(
+                      i_ddmaTOnline, Model().FindReadCommand(i_ddmaTOnline, Def(demo::kSensorHiLim), nullptr)),
+                  i_BI_SUCCESS);
+    RunLoop();
+    ASSERT_EQ(m_wrapper->RequestsInProgress().Count(), 2u);
+    std::vector<std::u16string> ids;
+    for (const auto& entry : m_wrapper->RequestsInProgress())
+        ids.push_back(entry.key);
+
+    // The second request's answer arrives first.
+    EXPECT_EQ(m_wrapper->OnTransactionResponse(plat::CBstr(ids[1]).Get(),
+                                               plat::CBstr(WrapperDemoReadResponse("42960000")).Get()),
+              S_OK);
+    EXPECT_EQ(m_wrapper->OnTransactionResponse(plat::CBstr(ids[0]).Get(),
+                                               plat::CBstr(WrapperDemoReadResponse("437A0000")).Get()),
+              S_OK);
+    EXPECT_EQ(m_wrapper->QueuedResponses(), 2u) << "queued, not treated inside the call";
+    EXPECT_EQ(m_wrapper->RequestsInProgress().Count(), 2u);
+    EXPECT_NE(m_wrapper->OnTransactionResponse(plat::CBstr(ids[0]).Get(), plat::CBstr(u"").Get()), S_OK)
+        << "a second response under a queued invoke id is refused";
+
+    RunLoop();
+
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 250.0f) << "the later arrival counts last";
+}
+
+TEST_F(CommWrapperDemoTest, AnEmptyResponseAbandonsTheTransactionWithAbort)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    m_loop.Post([this] {
+        const plat::CBstr id(m_wrapper->RequestsInProgress().FirstKey());
+        m_wrapper->OnTransactionResponse(id.Get(), plat::CBstr(u"").Get());
+    });
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_ABORT);
+
+    EXPECT_EQ(transaction->getCommunicationResult(), i_BI_ABORT);
+    EXPECT_EQ(transaction->getCommandResponseCode(), 0);
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+}
+
+TEST_F(CommWrapperDemoTest, ATransactionWhoseBlockAddressIsNotMappedFailsAndSendsNothing)
+{
+    StartOnline();
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kEventText), nullptr);
+    ASSERT_TRUE(transaction);
+    ASSERT_EQ(transaction->getAddressKind(), ddcTBlock);
+
+    EXPECT_NE(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS);
+
+    EXPECT_EQ(transaction->getCommunicationResult(), i_BI_ERROR);
+    EXPECT_EQ(m_channel->RequestCount(), m_baseRequests) << "nothing sent";
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+}
+
+// An extension module's communication server, which is told the outcome of
+// its jobs.
+class CWrapperDemoCommServer final : public plat::CComObject<plat::CPlainRefCount, ICommServerJobs> {
+public:
+    void CompleteJob(const FdtCommJobPtr&) override {}
+};
+
+TEST_F(CommWrapperDemoTest, ATransactionUnderAnotherClientsExclusiveCommunicationIsAbandoned)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    plat::CComPtr<CWrapperDemoCommServer> server = plat::CreateComObject<CWrapperDemoCommServer>();
+    m_wrapper->Proxy()->RegisterCommServer(u"SDK-1", server.Get());
+    plat::CComPtr<joinery::CRecordingAsyncStatus> status = plat::CreateComObject<joinery::CRecordingAsyncStatus>();
+    auto exclusive = std::make_shared<clsFdtCommJob>();
+    exclusive->Initialize(jidRequestExclusive, u"EXCLUSIVE-1", u"");
+    exclusive->UserID = u"SDK-1";
+    exclusive->UserData = status.Get();
+    std::u16string abandoned;
+    m_loop.Post([&] {
+        abandoned = m_wrapper->RequestsInProgress().FirstKey();
+        m_wrapper->Proxy()->AddJob(exclusive);
+    });
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_ABORT) << "never success";
+
+    EXPECT_EQ(m_wrapper->Proxy()->ExclusiveUserID(), u"SDK-1");
+    EXPECT_EQ(transaction->getCommunicationResult(), i_BI_ABORT);
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+    EXPECT_FALSE(m_wrapper->Proxy()->Jobs().Exists(abandoned)) << "its job left the proxy's queue";
+    EXPECT_FALSE(m_wrapper->Proxy()->SuspendedJobs().Exists(abandoned));
+}
+
+TEST_F(CommWrapperDemoTest, QueryDisconnectRefusesWhileASynchronousTransactionWaits)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    ASSERT_EQ(Model().AsyncExecuteTransactionStart(
+                  i_ddmaTOnline, Model().FindReadCommand(i_ddmaTOnline, Def(demo::kSensorHiLim), nullptr)),
+              i_BI_SUCCESS);
+    EXPECT_EQ(m_wrapper->QueryDisconnect(&answer), S_OK);
+    EXPECT_EQ(answer, VARIANT_TRUE) << "only an asynchronous request in progress";
+
+    m_loop.Post([&] { m_wrapper->QueryDisconnect(&answer); });
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+    m_loop.Post([this] { m_wrapper->OnAbort(plat::CBstr(CSimulatedChannel::kReference).Get()); });
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_ABORT) << "ended by the abort";
+    EXPECT_EQ(answer, VARIANT_FALSE) << "asked while the synchronous transaction waited";
+
+    i_enumCommunicationMode mode = i_kvxMCommunicate;
+    EXPECT_EQ(m_wrapper->put_CommunicationMode(i_kvxMMonitor), S_OK);
+    EXPECT_EQ(m_wrapper->get_CommunicationMode(&mode), S_OK);
+    EXPECT_EQ(mode, i_kvxMDefault) << "always 0";
+}
+
+TEST_F(CommWrapperDemoTest, EmulatorModeOneAnswersFromTheSimulatorAndNeverReachesTheChannel)
+{
+    m_registry.CreateKey(u"SOFTWARE\\Kavex\\PB\\Emulator");
+    m_registry.SetValue(u"SOFTWARE\\Kavex\\PB\\Emulator", u"mode", plat::CRegistryValue::FromDWord(1));
+    CScriptedCommSimulator simulator;
+    simulator.responseFrame = "42 96 00 00";
+    StartOnline();
+    ASSERT_EQ(m_wrapper->EmulatorMode(), 1);
+    m_loop.Post([&] { simulator.FinishPending(); });
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kSensorHiLim), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS);
+
+    EXPECT_EQ(transaction->getCommandResponseCode(), 0);
+    EXPECT_EQ(m_channel->RequestCount(), m_baseRequests) << "no request reached the channel";
+    ASSERT_EQ(simulator.Runs().size(), 1u);
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 75.0f) << "the simulator's reply";
+    simulator.Forget();
+}
+
+TEST_F(CommWrapperDemoTest, EmulatorModeTwoHandsEverySuccessfulExchangeToTheSimulator)
+{
+    m_registry.CreateKey(u"SOFTWARE\\Kavex\\PB\\Emulator");
+    m_registry.SetValue(u"SOFTWARE\\Kavex\\PB\\Emulator", u"mode", plat::CRegistryValue::FromDWord(2));
+    CScriptedCommSimulator simulator;
+    simulator.responseFrame = "42 96 00 00";
+    StartOnline();
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kSensorHiLim), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS);
+    simulator.FinishPending();
+    RunLoop();
+
+    EXPECT_EQ(m_channel->RequestCount() - m_baseRequests, 1u) << "the device answered";
+    ASSERT_EQ(simulator.Runs().size(), 1u) << "the exchange was recorded";
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 1500.0f)
+        << "the device's reply; the simulator's end changes nothing";
+    simulator.Forget();
+}
+
+TEST_F(CommWrapperDemoTest, TheTimeOutWatchIsFreeAgainAfterAPassWithoutProcessingModel)
+{
+    m_context = plat::CreateComObject<CContext>();
+    ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
+    m_wrapper = CDDCommWrapper::Create();
+    m_wrapper->SetContext(m_context.Get());
+    ASSERT_EQ(m_wrapper->Initialize(nullptr), S_OK);
+
+    m_clock.Advance(CDDCommWrapper::kTimeOutWatchMs + 10);
+
+    EXPECT_FALSE(m_wrapper->TimeOutWatchBusy());
 }
 
 } // namespace

@@ -159,10 +159,7 @@ private:
     {
         const plat::CBstr id(u"CONNECT-1");
         const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
-        const plat::CBstr document(u"<?xml version=\"1.0\"?>\r\n"
-                                   u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
-                                   u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n"
-                                   u"<ConnectRequest api=\"0\" busAddress=\"0\"/>\r\n</FDT>\r\n");
+        const plat::CBstr document(CDpv1Documents::ConnectRequest(0));
         VARIANT_BOOL taken = VARIANT_FALSE;
         Check(m_wrapper->Proxy()->ConnectRequest(m_wrapper.Get(), id.Get(), protocol.Get(), document.Get(), &taken));
         RunLoop();

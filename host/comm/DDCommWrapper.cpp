@@ -907,11 +907,20 @@ void CDDCommWrapper::CommandsInProgressRemove(std::u16string_view key)
     CommandsInProgress.Remove(key);
 }
 
+// A synchronous transaction that still waits is abandoned (-2), so that
+// its caller does not take the dropped exchange for a success.
 void CDDCommWrapper::DeleteCommandsInProgress()
 {
     while (!CommandsInProgress.Empty()) {
         const CommunicationObjectPtr record = CommandsInProgress.First();
-        record->Finished = true;
         CommandsInProgress.Remove(record->InvokeID);
+        record->Finished = true;
+        if (record->IsAsync)
+            continue;
+        try {
+            record->Abandon(nullptr);
+        } catch (const EHostError&) {
+            // The core's transaction is gone with the core.
+        }
     }
 }

@@ -96,10 +96,7 @@ protected:
 
         const plat::CBstr id(u"CONNECT-1");
         const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
-        const plat::CBstr document(u"<?xml version=\"1.0\"?>\r\n"
-                                   u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
-                                   u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n"
-                                   u"<ConnectRequest api=\"0\" busAddress=\"0\"/>\r\n</FDT>\r\n");
+        const plat::CBstr document(CDpv1Documents::ConnectRequest(0));
         VARIANT_BOOL taken = VARIANT_FALSE;
         ASSERT_EQ(m_wrapper->Proxy()->ConnectRequest(m_wrapper.Get(), id.Get(), protocol.Get(), document.Get(),
                                                      &taken),
@@ -353,6 +350,21 @@ TEST_F(CommWrapperDemoTest, AnEmptyResponseAbandonsTheTransactionWithAbort)
 
     EXPECT_EQ(transaction->getCommunicationResult(), i_BI_ABORT);
     EXPECT_EQ(transaction->getCommandResponseCode(), 0);
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+}
+
+TEST_F(CommWrapperDemoTest, TakingTheChannelAwayAbandonsAWaitingTransaction)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    m_loop.Post([this] { m_wrapper->putref_FDTCommunication(nullptr); });
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_ABORT) << "never success";
+
+    EXPECT_EQ(transaction->getCommunicationResult(), i_BI_ABORT);
+    EXPECT_EQ(m_wrapper->Proxy(), nullptr);
     EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
 }
 

@@ -197,6 +197,7 @@ CGeneratedDescription::CGeneratedDescription(std::int32_t variables) : m_variabl
             AddCommand(n, false);
     }
     AddUploadMenu();
+    AddExportedVariablesMenu();
     if (HasBlock())
         AddBlockCommand();
     AddRichVariable();
@@ -332,6 +333,19 @@ void CGeneratedDescription::AddUploadMenu()
     menu.putLabel("Upload");
     menu.putStyle(ddmsTDialog);
     menu.putAccess(ddmaTOnline);
+    CDDMenuItemList items;
+    for (std::int32_t n = 0; n < m_variableCount; ++n)
+        items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));
+    menu.putMenuItems(items);
+    m_delivered.AddObject(menu);
+}
+
+void CGeneratedDescription::AddExportedVariablesMenu()
+{
+    CDDMenu menu(Definition(ExportedVariablesMenuId(), kExportedVariablesMenuName, ddoKMenuDef));
+    menu.putLabel("Exported variables");
+    menu.putStyle(ddmsTWindow);
+    menu.putAccess(ddmaTOffline);
     CDDMenuItemList items;
     for (std::int32_t n = 0; n < m_variableCount; ++n)
         items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));

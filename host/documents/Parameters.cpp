@@ -102,8 +102,12 @@ void clsParameters::putDDComponents(IDDContext* context)
     m_tagVariableName.clear();
     m_busAddressVariableName.clear();
     m_information.Reset();
+    m_offlineStatus.Reset();
+    m_model.Reset();
     if (!context)
         return;
+    m_offlineStatus = WrapperRead(context, &IDDContext::get_Status, i_ddmaTOffline);
+    m_model = WrapperRead(context, &IDDContext::get_ProcessingModel);
     m_information = WrapperRead(context, &IDDContext::get_Information);
     m_tagVariableName =
         WrapperRead(m_information.Get(), &IDDInformation::get_StandardAttributeName, i_kvxsaNTag).Text();
@@ -121,10 +125,12 @@ std::u16string clsParameters::BuildParameterDocument()
 {
     std::u16string document = u"<?xml version=\"1.0\"?>";
     document += u"<FDT xmlns=\"x-schema:DTMParameterSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"";
-    document += BuildStateAttributes() + u">";
+    document += BuildStateAttributes();
+    document += u">";
     document += BuildDtmDeviceType();
-    document += BuildDtmDevice();
-    return document + u"</FDT>";
+    BuildDtmDevice(document);
+    document += u"</FDT>";
+    return document;
 }
 
 std::u16string clsParameters::BuildStateAttributes()
@@ -185,14 +191,16 @@ std::u16string clsParameters::BuildDtmDeviceType()
     return deviceType.Take();
 }
 
-std::u16string clsParameters::BuildDtmDevice()
+void clsParameters::BuildDtmDevice(std::u16string& document)
 {
-    std::u16string element = u"<DtmDevice" + m_converter.xmlConvertAttribute(u"fdt:tag", GetTagValue()) + u">";
-    element += BuildChannelReferences();
-    element += BuildBusInformation();
+    document += u"<DtmDevice";
+    document += m_converter.xmlConvertAttribute(u"fdt:tag", GetTagValue());
+    document += u">";
+    document += BuildChannelReferences();
+    document += BuildBusInformation();
     if (ExportedVariablesEnabled())
-        element += BuildExportedVariables();
-    return element + u"</DtmDevice>";
+        BuildExportedVariables(document);
+    document += u"</DtmDevice>";
 }
 
 std::u16string clsParameters::GetTagValue()
@@ -201,9 +209,8 @@ std::u16string clsParameters::GetTagValue()
         const plat::CComPtr<ICDDDefinition> definition = OfflineDefinition(m_tagVariableName);
         if (!definition)
             return {};
-        const plat::CComPtr<IDDProcessingModel> model = WrapperRead(m_context.Get(), &IDDContext::get_ProcessingModel);
         const plat::CComPtr<ICDDVariable> variable =
-            WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition.Get());
+            WrapperRead(m_model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition.Get());
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
         return WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text();
     } catch (const EHostError&) {
@@ -213,16 +220,14 @@ std::u16string clsParameters::GetTagValue()
 
 plat::CComPtr<ICDDDefinition> clsParameters::OfflineDefinition(std::u16string_view name)
 {
-    const plat::CComPtr<IDDStatus> status = WrapperRead(m_context.Get(), &IDDContext::get_Status, i_ddmaTOffline);
     const plat::CBstr ident(name);
-    return TryWrapperRead(status.Get(), &IDDStatus::get_Definition, ident.Get()).value_or(nullptr);
+    return TryWrapperRead(m_offlineStatus.Get(), &IDDStatus::get_Definition, ident.Get()).value_or(nullptr);
 }
 
 std::int32_t clsParameters::OfflineNumber(ICDDDefinition* definition)
 {
-    const plat::CComPtr<IDDProcessingModel> model = WrapperRead(m_context.Get(), &IDDContext::get_ProcessingModel);
     const plat::CComPtr<ICDDVariable> variable =
-        WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition);
+        WrapperRead(m_model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition);
     const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
     return WrapperRead(value.Get(), &ICDDCommonVariant::get_Long);
 }
@@ -305,18 +310,23 @@ bool clsParameters::ExportedVariablesEnabled()
     return SUCCEEDED(setting.ChangeType(VT_I4)) && setting.lVal == 1;
 }
 
-std::u16string clsParameters::BuildExportedVariables()
+void clsParameters::BuildExportedVariables(std::u16string& document)
 {
-    if (!m_menu)
-        return u"<ExportedVariables/>";
-    return u"<ExportedVariables>" + BuildDtmVariables() + u"</ExportedVariables>";
+    if (!m_menu) {
+        document += u"<ExportedVariables/>";
+        return;
+    }
+    document += u"<ExportedVariables>";
+    BuildDtmVariables(document);
+    document += u"</ExportedVariables>";
 }
 
-std::u16string clsParameters::BuildDtmVariables()
+void clsParameters::BuildDtmVariables(std::u16string& document)
 {
     const std::u16string deviceName = WrapperRead(m_information.Get(), &IDDInformation::get_DeviceName).Text();
-    std::u16string element = u"<fdt:DtmVariables"
-                             + m_converter.xmlConvertAttribute(u"name", modStdResources_TranslateText(deviceName)) + u">";
+    document += u"<fdt:DtmVariables";
+    document += m_converter.xmlConvertAttribute(u"name", modStdResources_TranslateText(deviceName));
+    document += u">";
     const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(m_menu.Get(), &ICDDMenu::get_MenuItems);
     const LONG count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
     for (LONG index = 0; index < count; ++index) {
@@ -328,17 +338,16 @@ std::u16string clsParameters::BuildDtmVariables()
         const plat::CComPtr<ICDDVariable> variable = ExportedVariable(definition.Get(), isBusAddress);
         if (!variable)
             continue;
-        element += m_converter.xmlConvertDtmVariable(variable.Get());
+        document += m_converter.xmlConvertDtmVariable(variable.Get());
         if (!isBusAddress)
-            element += kCrLf;
+            document += kCrLf;
     }
-    return element + u"</fdt:DtmVariables>";
+    document += u"</fdt:DtmVariables>";
 }
 
 plat::CComPtr<ICDDVariable> clsParameters::ExportedVariable(ICDDDefinition* definition, bool& isBusAddress)
 {
-    const plat::CComPtr<IDDStatus> status = WrapperRead(m_context.Get(), &IDDContext::get_Status, i_ddmaTOffline);
-    const plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition);
+    const plat::CComPtr<ICDDObject> object = WrapperRead(m_offlineStatus.Get(), &IDDStatus::ReadObject, definition);
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
     isBusAddress = WrapperRead(definition, &ICDDDefinition::get_Name).View() == m_busAddressVariableName;
     if (isBusAddress) {
@@ -349,8 +358,7 @@ plat::CComPtr<ICDDVariable> clsParameters::ExportedVariable(ICDDDefinition* defi
     const plat::CComPtr<ICDDType> type = variable ? WrapperRead(variable.Get(), &ICDDVariable::get_TypeInfo) : nullptr;
     if (!variable || !type || WrapperRead(type.Get(), &ICDDType::get_Kind) == i_ddvTUndefined
         || !WrapperRead(variable.Get(), &ICDDVariable::get_AttributesAvailable)) {
-        const plat::CComPtr<IDDProcessingModel> model = WrapperRead(m_context.Get(), &IDDContext::get_ProcessingModel);
-        variable = WrapperRead(model.Get(), &IDDProcessingModel::ReadVariable, i_ddmaTOffline, definition);
+        variable = WrapperRead(m_model.Get(), &IDDProcessingModel::ReadVariable, i_ddmaTOffline, definition);
     }
     const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
     if (!value || IsEmptyValue(WrapperRead(value.Get(), &ICDDCommonVariant::get_ValueAsVariant)))

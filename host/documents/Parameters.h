@@ -47,12 +47,13 @@ private:
     std::u16string BuildParameterDocument();
     std::u16string BuildStateAttributes();
     std::u16string BuildDtmDeviceType();
-    std::u16string BuildDtmDevice();
+    // The parts that grow with the description append to the document.
+    void BuildDtmDevice(std::u16string& document);
     std::u16string BuildChannelReferences();
     std::u16string ReadChannelReferenceFile(const std::u16string& dataPath, std::int32_t slot, std::int32_t module);
     std::u16string BuildBusInformation();
-    std::u16string BuildExportedVariables();
-    std::u16string BuildDtmVariables();
+    void BuildExportedVariables(std::u16string& document);
+    void BuildDtmVariables(std::u16string& document);
 
     std::u16string GetTagValue();
     std::int32_t GetAddressBusAddress();
@@ -70,6 +71,8 @@ private:
     plat::CComPtr<ICDDMenu> m_menu;
     plat::CComPtr<IDDContext> m_context;
     plat::CComPtr<IDDInformation> m_information;
+    plat::CComPtr<IDDStatus> m_offlineStatus;
+    plat::CComPtr<IDDProcessingModel> m_model;
     IDocumentsBusinessObject* m_businessObject = nullptr;
     std::u16string m_schemaPath;
     std::u16string m_busMasterConfigurationPart;

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr char16_t kCrLf[] = u"\r\n";
+// About what one exported variable takes in the document; reserved up front
+// so that a large menu does not copy the document while it grows.
+constexpr std::size_t kVariableCharacters = 320;
 // What the device type shows when the context has no device information.
 constexpr char16_t kUnknownId[] = u"255";
 
@@ -118,7 +121,9 @@ void clsParameters::putDDComponents(IDDContext* context)
 std::u16string clsParameters::GetParameters(std::u16string_view)
 {
     std::u16string document = BuildParameterDocument();
-    return document.empty() ? u"<FDT/>" : document;
+    if (document.empty())
+        return u"<FDT/>";
+    return document;
 }
 
 std::u16string clsParameters::BuildParameterDocument()
@@ -329,6 +334,7 @@ void clsParameters::BuildDtmVariables(std::u16string& document)
     document += u">";
     const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(m_menu.Get(), &ICDDMenu::get_MenuItems);
     const LONG count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
+    document.reserve(document.size() + static_cast<std::size_t>(count) * kVariableCharacters);
     for (LONG index = 0; index < count; ++index) {
         const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);

@@ -10,7 +10,6 @@
 #include "host/documents/HostModule.h"
 #include "host/documents/ParameterDocument.h"
 #include "platform/registry/Registry.h"
-#include "platform/xml/XmlNodeList.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,6 @@
 #include "host/documents/DtmDeviceType.h"
 #include "host/documents/FileUtil.h"
 #include "platform/registry/Registry.h"
-#include "platform/xml/XmlNodeList.h"
 #include "testsupport/RecordingGUISink.h"
 
 #include <filesystem>

@@ -329,23 +329,23 @@ void CGeneratedDescription::AddCommand(std::int32_t n, bool reads)
 
 void CGeneratedDescription::AddUploadMenu()
 {
-    CDDMenu menu(Definition(UploadMenuId(), kUploadMenuName, ddoKMenuDef));
-    menu.putLabel("Upload");
-    menu.putStyle(ddmsTDialog);
-    menu.putAccess(ddmaTOnline);
-    CDDMenuItemList items;
-    for (std::int32_t n = 0; n < m_variableCount; ++n)
-        items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));
-    menu.putMenuItems(items);
-    m_delivered.AddObject(menu);
+    AddMenuOfEveryVariable(Definition(UploadMenuId(), kUploadMenuName, ddoKMenuDef), "Upload", ddmsTDialog,
+                           ddmaTOnline);
 }
 
 void CGeneratedDescription::AddExportedVariablesMenu()
 {
-    CDDMenu menu(Definition(ExportedVariablesMenuId(), kExportedVariablesMenuName, ddoKMenuDef));
-    menu.putLabel("Exported variables");
-    menu.putStyle(ddmsTWindow);
-    menu.putAccess(ddmaTOffline);
+    AddMenuOfEveryVariable(Definition(ExportedVariablesMenuId(), kExportedVariablesMenuName, ddoKMenuDef),
+                           "Exported variables", ddmsTWindow, ddmaTOffline);
+}
+
+void CGeneratedDescription::AddMenuOfEveryVariable(const CDDDefinition& definition, const char* label,
+                                                   enumDDMenuStyleType style, enumDDAccessType access)
+{
+    CDDMenu menu(definition);
+    menu.putLabel(label);
+    menu.putStyle(style);
+    menu.putAccess(access);
     CDDMenuItemList items;
     for (std::int32_t n = 0; n < m_variableCount; ++n)
         items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));

@@ -24,6 +24,7 @@
 //   bits, each with a description and a help text, a long label and a long
 //   help, read by its own command (ID 5) at slot 254, index 17.
 #include "core/model/DDDataItemList.h"
+#include "core/model/DDMenu.h"
 #include "core/processing/DeliveredDescription.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
@@ -91,6 +92,8 @@ private:
     void AddCommand(std::int32_t n, bool reads);
     void AddUploadMenu();
     void AddExportedVariablesMenu();
+    void AddMenuOfEveryVariable(const CDDDefinition& definition, const char* label, enumDDMenuStyleType style,
+                                enumDDAccessType access);
     void AddBlockCommand();
     void AddRichVariable();
     // A read command carries `items` in its reply, a write command in its

@@ -21,7 +21,6 @@
 #define DTM_OBJECT_SHELLS(X) \
     X(ComGUIProxy, IDDGUI) \
     X(ComCommunicationProxy, IDDCommunication) \
-    X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
 
 // The shell of every interface that a listed class serves.
 DTM_DECLARE_SHELL(IDDContext, IDDContext_MEMBERS)

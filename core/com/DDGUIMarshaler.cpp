@@ -4,9 +4,10 @@
 #include "core/automation/TypesFactory.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/AnswerNewObject.h"
+#include "core/com/ComCommunicationProxy.h"
+#include "core/com/ComGUIProxy.h"
 #include "core/com/ObjectBuffer.h"
 #include "core/com/ObjectHolder.h"
-#include "core/com/ObjectShells.h"
 #include "core/com/TypedBuffer.h"
 #include "platform/com/ClassFactory.h"
 
@@ -22,20 +23,23 @@ namespace {
 
 // The GUI proxy over the Context's GUI dispatcher; null when it cannot be
 // made or bound.
-plat::CComPtr<IDDGUI> NewGUIProxy(plat::CComPtr<IDDGUI> dispatcher, CObjectRegistry&)
+plat::CComPtr<IDDGUI> NewGUIProxy(plat::CComPtr<IDDGUI> dispatcher, CObjectRegistry& registry)
 {
-    if (!dispatcher)
+    plat::CComPtr<ComGUIProxy> proxy = plat::CreateComObject<ComGUIProxy>();
+    if (!proxy || !proxy->Bind(dispatcher.Detach(), &registry))
         return nullptr;
-    return plat::CComPtr<IDDGUI>(plat::CreateComObject<dtm::CObjectShell<IDDGUI>>().Get());
+    return proxy.Get();
 }
 
-// A communication proxy over the Context's communication object; null when
-// it cannot be made.
-plat::CComPtr<IDDCommunication> NewCommunicationProxy(plat::CComPtr<IDDCommunication> target, CObjectRegistry&)
+// A communication proxy over the Context's communication object, holding
+// the registry open; null when it cannot be made or bound.
+plat::CComPtr<IDDCommunication> NewCommunicationProxy(plat::CComPtr<IDDCommunication> target,
+                                                      CObjectRegistry& registry)
 {
-    if (!target)
+    plat::CComPtr<ComCommunicationProxy> proxy = plat::CreateComObject<ComCommunicationProxy>();
+    if (!proxy || !proxy->Bind(target.Detach(), &registry))
         return nullptr;
-    return plat::CComPtr<IDDCommunication>(plat::CreateComObject<dtm::CObjectShell<IDDCommunication>>().Get());
+    return proxy.Get();
 }
 
 // ---- objects out ----

@@ -1,5 +1,8 @@
 #pragma once
 // The FDT 1.2 type library: every face declared so far, and its identifier.
+#include "platform/fdt/DtmEvents.h"
+#include "platform/fdt/DtmInformation.h"
+#include "platform/fdt/DtmParameter.h"
 #include "platform/fdt/FdtChannel.h"
 #include "platform/fdt/FdtCommunication.h"
 #include "platform/fdt/FdtCommunicationEvents.h"

@@ -16,6 +16,7 @@
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
 #include "devices/simulator/SimulatedCommunication.h"
+#include "platform/com/ClassTable.h"
 #include "platform/loop/EventLoop.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RegisteredDevloreTest.h"
@@ -180,10 +181,12 @@ protected:
         EXPECT_EQ(contextMarshal->Request(PanelThread(), requested.Out()), S_OK);
         EXPECT_EQ(requested.Get(), nullptr) << "no marshaler for the thread yet";
 
-        const CScriptObject made = CScriptObject::Create(u"Devlore.DDGUIMarshaler");
-        EXPECT_FALSE(made.IsEmpty());
+        // By its management face: the marshaler does not answer IDispatch.
         plat::CComPtr<IDDGUIMarshalManage> manage;
-        EXPECT_EQ(made.Get()->QueryInterface(IDDGUIMarshalManage::kIid, manage.OutVoid()), S_OK);
+        EXPECT_EQ(plat::CreateInstanceByName(u"Devlore.DDGUIMarshaler", IDDGUIMarshalManage::kIid, manage.OutVoid()),
+                  S_OK);
+        if (!manage)
+            return CScriptObject();
         plat::CComPtr<IDDContext> contextFace;
         context.Get()->QueryInterface(IDDContext::kIid, contextFace.OutVoid());
         EXPECT_EQ(manage->Init(contextFace.Get(), PanelThread()), S_OK);
@@ -263,10 +266,12 @@ TEST_F(GUIMarshalerDemoTest, APanelSeesEachValueReadAsACopyOfItsOwn)
         std::vector<std::int32_t> shownIds;
         panel->OnCall("ShowObject", [&](const SRecordedCall& call) {
             CDDObject* shown = Unwrap(static_cast<ICDDObject*>(call.objects[0]));
-            CDDVariable* variable = shown ? shown->CastToVariable() : nullptr;
-            ASSERT_NE(variable, nullptr) << "a variable rebuilt here";
-            shownIds.push_back(variable->getDefinitionID());
-            variable->putValue(CDDCommonVariant(-999.0f));
+            ASSERT_NE(shown, nullptr) << "an object rebuilt here";
+            // Commands and response codes are shown too.
+            if (CDDVariable* variable = shown->CastToVariable()) {
+                shownIds.push_back(variable->getDefinitionID());
+                variable->putValue(CDDCommonVariant(-999.0f));
+            }
         });
         LONG panelId = 0;
         const CScriptObject client = BindPanelThroughRequest(context, panel.Get(), panelId);

@@ -265,11 +265,22 @@ HRESULT DDGUIMarshaler::ShowObject(i_enumDDAccessType access, LONG objectBytes, 
     });
 }
 
-HRESULT DDGUIMarshaler::StartMenu(i_enumDDAccessType access, LONG menuBytes, BYTE* menu)
-{
-    return FanOutObject<CDDMenu, ICDDMenu>(
-        menuBytes, menu, [access](IDDGUI& sink, ICDDMenu* wrapper) { sink.StartMenu(access, wrapper); });
-}
+// Events with one object of a class that the event fixes.
+#define DTM_MARSHALER_OBJECT_EVENT(Member, Class)                                                       \
+    HRESULT DDGUIMarshaler::Member(i_enumDDAccessType access, LONG nbytes, BYTE* bytes)                 \
+    {                                                                                                   \
+        return FanOutObject<CDD##Class, ICDD##Class>(                                                   \
+            nbytes, bytes, [access](IDDGUI& sink, ICDD##Class* wrapper) { sink.Member(access, wrapper); }); \
+    }
+
+DTM_MARSHALER_OBJECT_EVENT(StartMenu, Menu)
+DTM_MARSHALER_OBJECT_EVENT(StartEditDisplay, EditDisplay)
+DTM_MARSHALER_OBJECT_EVENT(StartRecord, Record)
+DTM_MARSHALER_OBJECT_EVENT(StartWriteAsOne, WriteAsOne)
+DTM_MARSHALER_OBJECT_EVENT(UpdateMenu, Menu)
+DTM_MARSHALER_OBJECT_EVENT(UpdateEditDisplay, EditDisplay)
+
+#undef DTM_MARSHALER_OBJECT_EVENT
 
 HRESULT DDGUIMarshaler::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, LONG variableBytes,
                                         BYTE* variable, BSTR helpString, LONG delayTime,
@@ -288,37 +299,6 @@ HRESULT DDGUIMarshaler::CommunicationSignal(i_enumCommunicationSignal signalType
     return FanOutObject<CDDTransactionDef, ICDDTransactionDef>(
         transactionBytes, transaction,
         [signalType](IDDGUI& sink, ICDDTransactionDef* wrapper) { sink.CommunicationSignal(signalType, wrapper); });
-}
-
-HRESULT DDGUIMarshaler::StartEditDisplay(i_enumDDAccessType access, LONG editBytes, BYTE* edit)
-{
-    return FanOutObject<CDDEditDisplay, ICDDEditDisplay>(
-        editBytes, edit, [access](IDDGUI& sink, ICDDEditDisplay* wrapper) { sink.StartEditDisplay(access, wrapper); });
-}
-
-HRESULT DDGUIMarshaler::StartRecord(i_enumDDAccessType access, LONG recordBytes, BYTE* record)
-{
-    return FanOutObject<CDDRecord, ICDDRecord>(
-        recordBytes, record, [access](IDDGUI& sink, ICDDRecord* wrapper) { sink.StartRecord(access, wrapper); });
-}
-
-HRESULT DDGUIMarshaler::StartWriteAsOne(i_enumDDAccessType access, LONG writeAsOneBytes, BYTE* writeAsOne)
-{
-    return FanOutObject<CDDWriteAsOne, ICDDWriteAsOne>(
-        writeAsOneBytes, writeAsOne,
-        [access](IDDGUI& sink, ICDDWriteAsOne* wrapper) { sink.StartWriteAsOne(access, wrapper); });
-}
-
-HRESULT DDGUIMarshaler::UpdateMenu(i_enumDDAccessType access, LONG menuBytes, BYTE* menu)
-{
-    return FanOutObject<CDDMenu, ICDDMenu>(
-        menuBytes, menu, [access](IDDGUI& sink, ICDDMenu* wrapper) { sink.UpdateMenu(access, wrapper); });
-}
-
-HRESULT DDGUIMarshaler::UpdateEditDisplay(i_enumDDAccessType access, LONG editBytes, BYTE* edit)
-{
-    return FanOutObject<CDDEditDisplay, ICDDEditDisplay>(
-        editBytes, edit, [access](IDDGUI& sink, ICDDEditDisplay* wrapper) { sink.UpdateEditDisplay(access, wrapper); });
 }
 
 HRESULT DDGUIMarshaler::StopEditItem(LONG contextBytes, BYTE* contextDefinition, LONG item, LONG itemBytes,
@@ -776,27 +756,23 @@ HRESULT DDGUIMarshaler::ExecuteActions(i_enumDDAccessType access, ICDDDefinition
     });
 }
 
-HRESULT DDGUIMarshaler::ExecuteRefresh(i_enumDDAccessType access, ICDDDefinition* relation,
-                                       ICDDDefinition* objectDef, VARIANT_BOOL* result)
-{
-    return ThroughMarshal([&](IDDProcessingModelMarshal& marshal) {
-        const CTypedArgument<CDDDefinition> sentRelation(relation);
-        const CTypedArgument<CDDDefinition> sentTarget(objectDef);
-        return marshal.ExecuteRefresh(access, sentRelation.Count(), sentRelation.Bytes(), sentTarget.Count(),
-                                      sentTarget.Bytes(), result);
-    });
-}
+// A relation executed on an object: two definitions in, a boolean back.
+#define DTM_MARSHALER_RELATION_CALL(Member)                                                                     \
+    HRESULT DDGUIMarshaler::Member(i_enumDDAccessType access, ICDDDefinition* relation, ICDDDefinition* objectDef, \
+                                   VARIANT_BOOL* result)                                                        \
+    {                                                                                                           \
+        return ThroughMarshal([&](IDDProcessingModelMarshal& marshal) {                                         \
+            const CTypedArgument<CDDDefinition> sentRelation(relation);                                         \
+            const CTypedArgument<CDDDefinition> sentTarget(objectDef);                                          \
+            return marshal.Member(access, sentRelation.Count(), sentRelation.Bytes(), sentTarget.Count(),       \
+                                  sentTarget.Bytes(), result);                                                  \
+        });                                                                                                     \
+    }
 
-HRESULT DDGUIMarshaler::ExecuteUnit(i_enumDDAccessType access, ICDDDefinition* relation, ICDDDefinition* objectDef,
-                                    VARIANT_BOOL* result)
-{
-    return ThroughMarshal([&](IDDProcessingModelMarshal& marshal) {
-        const CTypedArgument<CDDDefinition> sentRelation(relation);
-        const CTypedArgument<CDDDefinition> sentTarget(objectDef);
-        return marshal.ExecuteUnit(access, sentRelation.Count(), sentRelation.Bytes(), sentTarget.Count(),
-                                   sentTarget.Bytes(), result);
-    });
-}
+DTM_MARSHALER_RELATION_CALL(ExecuteRefresh)
+DTM_MARSHALER_RELATION_CALL(ExecuteUnit)
+
+#undef DTM_MARSHALER_RELATION_CALL
 
 HRESULT DDGUIMarshaler::WriteVariableValue(i_enumDDAccessType access, ICDDDefinition* relation,
                                            ICDDCommonVariant* value, i_enumDDBuiltinResponses* result)

@@ -4,15 +4,13 @@
 // not registered.
 #include "core/com/CommSimConnector.h"
 #include "core/com/Context.h"
-#include "core/com/ObjectShells.h"
+#include "core/com/DDGUIMarshaler.h"
 #include "core/com/ResourceProvider.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
 
 const GUID kDevloreTypeLibrary = plat::MakeGuid("AD355C88-322C-410B-AE76-9FCED7EF8634");
-
-using DDGUIMarshalerShell = dtm::CObjectShell<IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel>;
 
 plat::SClassEntry DevloreClass(plat::SClassEntry entry)
 {
@@ -22,11 +20,7 @@ plat::SClassEntry DevloreClass(plat::SClassEntry entry)
 
 plat::CServerModule g_devloreModule({
     DevloreClass(ContextClassEntry()),
-    DevloreClass({.clsid = plat::MakeGuid("8FB8EBB2-EF2F-4041-ABC1-26BFFB3D9CFB"),
-                  .progId = u"Devlore.DDGUIMarshaler",
-                  .versionedProgId = u"Devlore.DDGUIMarshaler.1",
-                  .description = u"DDGUIMarshaler Class",
-                  .create = &plat::CreateInstanceOf<DDGUIMarshalerShell>}),
+    DevloreClass(DDGUIMarshalerClassEntry()),
     DevloreClass(CommSimConnectorClassEntry()),
     DevloreClass(ResourceProviderClassEntry()),
 });

@@ -19,7 +19,6 @@
 
 // X(Class, interfaces...)
 #define DTM_OBJECT_SHELLS(X) \
-    X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
 
 // The shell of every interface that a listed class serves.
 DTM_DECLARE_SHELL(IDDContext, IDDContext_MEMBERS)

@@ -19,8 +19,6 @@
 
 // X(Class, interfaces...)
 #define DTM_OBJECT_SHELLS(X) \
-    X(ComGUIProxy, IDDGUI) \
-    X(ComCommunicationProxy, IDDCommunication) \
     X(DDGUIMarshaler, IDDGUIMarshalManage, IDDGUIMarshal, IDDContext, IDDProcessingModel) \
 
 // The shell of every interface that a listed class serves.

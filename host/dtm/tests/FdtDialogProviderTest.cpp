@@ -7,11 +7,11 @@
 
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
-#include "host/documents/HostThreadValues.h"
 #include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/HostLanguageScope.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingModelProvider.h"
 #include "testsupport/platform/ComTest.h"
@@ -31,19 +31,6 @@ using Texts = std::vector<std::string>;
 
 constexpr char kNoDialog[] = "Parent Container doesn't support IDtmDialog interface";
 constexpr i_enumDDBuiltinResponses kNotAnswered = static_cast<i_enumDDBuiltinResponses>(99);
-
-// The host language of this thread for one test.
-class CDialogLanguageScope {
-public:
-    explicit CDialogLanguageScope(std::u16string code) : m_previous(modStdResources_LanguageID())
-    {
-        modStdResources_SetLanguageID(std::move(code));
-    }
-    ~CDialogLanguageScope() { modStdResources_SetLanguageID(m_previous); }
-
-private:
-    std::u16string m_previous;
-};
 
 struct SShown {
     HRESULT code = E_UNEXPECTED;
@@ -200,7 +187,7 @@ TEST_F(FdtDialogProviderTest, EdgeCases)
     for (const SEdgeCase& c : cases) {
         SCOPED_TRACE(c.label);
         m_frame->Recorder().ClearCalls();
-        const CDialogLanguageScope language(c.language);
+        const CHostLanguageScope language(c.language);
         const plat::CComPtr<ICDDVariable> variable = c.variable ? Variable(c.variable) : plat::CComPtr<ICDDVariable>();
         if (c.before) {
             ASSERT_EQ(variable->put_ValueAsVariant(plat::CVariant(*c.before)), S_OK);

@@ -17,6 +17,15 @@ namespace {
 // The position's slot and dispatch id.
 #define POSITION(I, fn, name, position) JOINERY_MEMBER(I, fn, (position) + 6, name, position)
 
+template <std::size_t N>
+void ExpectEachAtItsSlot(const joinery::SMemberCase (&cases)[N])
+{
+    for (const joinery::SMemberCase& c : cases) {
+        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
+        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
+    }
+}
+
 TEST(HostFacesTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
 {
     const joinery::SMemberCase cases[] = {
@@ -56,10 +65,7 @@ TEST(HostFacesTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
         POSITION(IActiveXCallBack, ActiveXControlInit, u"ActiveXControlInit", 1),
         POSITION(IActiveXCallBack, ActiveXControlRelease, u"ActiveXControlRelease", 2),
     };
-    for (const joinery::SMemberCase& c : cases) {
-        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
-        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
-    }
+    ExpectEachAtItsSlot(cases);
 }
 
 TEST(HostFacesTest, NoTwoFacesOfTheHostAndTheCoreShareAnIdentifier)
@@ -81,10 +87,7 @@ TEST(HostFacesTest, TheStatusObjectsPositionsThreeFourAndSevenAreStatusAndProgre
         POSITION(ISDKAsyncStatus, getStatus, u"getStatus", 4),
         POSITION(ISDKAsyncStatus, putValue, u"putValue", 7),
     };
-    for (const joinery::SMemberCase& c : cases) {
-        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
-        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
-    }
+    ExpectEachAtItsSlot(cases);
 
     // Progress put by its position through IDispatch arrives as putValue.
     const plat::CComPtr<joinery::CRecordingAsyncStatus> status = plat::CreateComObject<joinery::CRecordingAsyncStatus>();

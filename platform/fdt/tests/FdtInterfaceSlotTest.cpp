@@ -14,6 +14,15 @@ namespace {
 // The position's slot and dispatch id.
 #define POSITION(I, fn, position) JOINERY_MEMBER(I, fn, (position) + 6, u"" #fn, position)
 
+template <std::size_t N>
+void ExpectEachAtItsSlot(const joinery::SMemberCase (&cases)[N])
+{
+    for (const joinery::SMemberCase& c : cases) {
+        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
+        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
+    }
+}
+
 TEST(FdtInterfaceSlotTest, TheFramesFacesKeepTheirPositions)
 {
     const joinery::SMemberCase cases[] = {
@@ -49,10 +58,7 @@ TEST(FdtInterfaceSlotTest, TheFramesFacesKeepTheirPositions)
         POSITION(IFrameActiveX, OpenUserInterface, 1),
         POSITION(IFrameActiveX, CloseUserInterface, 2),
     };
-    for (const joinery::SMemberCase& c : cases) {
-        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
-        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
-    }
+    ExpectEachAtItsSlot(cases);
 }
 
 TEST(FdtInterfaceSlotTest, TheDtmsFacesKeepTheirOrder)
@@ -88,10 +94,7 @@ TEST(FdtInterfaceSlotTest, TheDtmsFacesKeepTheirOrder)
         POSITION(IFdtEvents, OnParameterChanged, 3),
         POSITION(IFdtEvents, OnUnlockDataSet, 4),
     };
-    for (const joinery::SMemberCase& c : cases) {
-        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
-        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
-    }
+    ExpectEachAtItsSlot(cases);
 }
 
 TEST(FdtInterfaceSlotTest, NoTwoFacesShareAnIdentifier)

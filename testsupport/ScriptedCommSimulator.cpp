@@ -108,11 +108,11 @@ CScriptedCommSimulator::CScriptedCommSimulator()
     assert(!g_activeCommSimulator && "one scripted simulator at a time");
     g_activeCommSimulator = this;
     m_cookies.push_back(plat::CClassTable::RegisterInProcess(
-        {.clsid = plat::MakeGuid("3C1D2A6E-58B4-4F0A-9E71-2B6C8D4F1A90"),
+        {.clsid = plat::MakeGuid("008EE9BA-17FA-440D-BB77-51F0872036C1"),
          .progId = u"VEDA27RavoViredarez.CommunicationData",
          .create = &CreateScriptedSimulatorObject<CScriptedSimulatorData>}));
     m_cookies.push_back(plat::CClassTable::RegisterInProcess(
-        {.clsid = plat::MakeGuid("3C1D2A6E-58B4-4F0A-9E71-2B6C8D4F1A91"),
+        {.clsid = plat::MakeGuid("40545BBD-1772-4EAB-86D6-23B7E44BC1D4"),
          .progId = u"VEDA27RavoViredarez.CommInterface",
          .create = &CreateScriptedSimulatorObject<CScriptedSimulatorEntry>}));
 }

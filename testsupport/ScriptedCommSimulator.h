@@ -1,7 +1,10 @@
 #pragma once
 // CScriptedCommSimulator: the outside communication simulator as a scripted
-// double. While it lives it registers the simulator's two classes in-process
-// ("VEDA27RavoViredarez.CommunicationData", ".CommInterface"): the data
+// double. While it lives it registers the simulator's two classes in-process,
+// by the class names the core's connector creates them by
+// ("VEDA27RavoViredarez.CommunicationData", ".CommInterface") and by the
+// class ids the host's communication wrapper creates them by
+// ({008EE9BA-17FA-440D-BB77-51F0872036C1}, {40545BBD-1772-4EAB-86D6-23B7E44BC1D4}): the data
 // objects keep what is put into them, and each started run is kept with the
 // request frame it carried. How a run ends is scripted:
 //

@@ -1,0 +1,329 @@
+#include "devices/simulator/SimulatedChannel.h"
+
+#include "devices/simulator/SimulatedDeviceSide.h"
+#include "platform/com/Bstr.h"
+#include "platform/joinery/InterfaceDispatch.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSchemaCollection.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr char16_t kDocumentHead[] =
+    u"<?xml version=\"1.0\"?>\r\n"
+    u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+    u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n";
+constexpr char16_t kDocumentTail[] = u"\r\n</FDT>\r\n";
+constexpr std::u16string_view kSchemaNamespaces[] = {u"x-schema:FDTProfibusDPV1CommunicationSchema.xml",
+                                                     u"x-schema:FDTDataTypesSchema.xml"};
+
+std::u16string ChannelDocument(std::u16string_view body)
+{
+    return std::u16string(kDocumentHead) + std::u16string(body) + kDocumentTail;
+}
+
+std::u16string ChannelDecimal(std::int32_t value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// Upper-case hexadecimal digits, two per byte, no separators.
+std::u16string ChannelHexBytes(const CDeviceImage::CBytes& bytes)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
+    text.reserve(bytes.size() * 2);
+    for (const std::uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+// A DP-V1 error code as the channel writes it: hexadecimal, no leading zeros.
+std::u16string ChannelHexCode(std::int32_t code)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    auto value = static_cast<std::uint32_t>(code);
+    std::u16string text;
+    do {
+        text.insert(text.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return text;
+}
+
+std::optional<std::uint8_t> ChannelHexDigit(char16_t digit)
+{
+    if (digit >= u'0' && digit <= u'9')
+        return static_cast<std::uint8_t>(digit - u'0');
+    if (digit >= u'A' && digit <= u'F')
+        return static_cast<std::uint8_t>(digit - u'A' + 10);
+    if (digit >= u'a' && digit <= u'f')
+        return static_cast<std::uint8_t>(digit - u'a' + 10);
+    return std::nullopt;
+}
+
+// The bytes of a byteArray text; nothing when it is no even run of hex digits.
+std::optional<CDeviceImage::CBytes> ChannelBytesOf(std::u16string_view text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    CDeviceImage::CBytes bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const auto high = ChannelHexDigit(text[at]);
+        const auto low = ChannelHexDigit(text[at + 1]);
+        if (!high || !low)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
+    }
+    return bytes;
+}
+
+std::optional<std::int32_t> ChannelNumber(const plat::CXmlElement& element, std::u16string_view name)
+{
+    const std::optional<std::u16string> text = element.GetAttribute(name);
+    if (!text || text->empty() || text->size() > 9)
+        return std::nullopt;
+    std::int32_t value = 0;
+    for (const char16_t digit : *text) {
+        if (digit < u'0' || digit > u'9')
+            return std::nullopt;
+        value = value * 10 + (digit - u'0');
+    }
+    return value;
+}
+
+HRESULT AnswerChannelBool(VARIANT_BOOL* result, bool value)
+{
+    if (result)
+        *result = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+} // namespace
+
+struct CSimulatedChannel::SRequest {
+    enum class EKind { Connect, Disconnect, Read, Write } kind = EKind::Read;
+    std::u16string reference;
+    std::int32_t slot = 0;
+    std::int32_t index = 0;
+    CDeviceImage::CBytes bytes;
+};
+
+const plat::CDispatchTable& CSimulatedChannel::DispatchTable()
+{
+    return joinery::DispatchTableOf<CSimulatedChannel, IFdtCommunication>();
+}
+
+CSimulatedChannel::CSimulatedChannel(const std::filesystem::path& schemaFolder)
+    : m_schemas(std::make_shared<plat::CXmlSchemaCollection>())
+{
+    for (const std::u16string_view name : kSchemaNamespaces)
+        m_schemas->Add(name, schemaFolder);
+}
+
+CSimulatedChannel::~CSimulatedChannel()
+{
+    for (const auto& [answer, pending] : m_pending)
+        if (pending.timer)
+            plat::CEventLoop::Current().KillTimer(pending.timer);
+}
+
+std::optional<CSimulatedChannel::SRequest> CSimulatedChannel::Parse(std::u16string_view document) const
+{
+    plat::CXmlDocument xml;
+    xml.SetSchemas(m_schemas);
+    if (!xml.LoadXml(document))
+        return std::nullopt;
+    const plat::CXmlElement root = xml.DocumentElement();
+    const plat::CXmlElement element = root ? root.SelectSingleNode(u"*").AsElement() : plat::CXmlElement();
+    if (!element)
+        return std::nullopt;
+    SRequest request;
+    const std::u16string name = element.TagName();
+    request.reference = element.GetAttribute(u"communicationReference").value_or(u"");
+    if (name == u"ConnectRequest") {
+        request.kind = SRequest::EKind::Connect;
+        return request;
+    }
+    if (name == u"DisconnectRequest") {
+        request.kind = SRequest::EKind::Disconnect;
+        return request;
+    }
+    if (name != u"ReadRequest" && name != u"WriteRequest")
+        return std::nullopt;
+    const std::optional<std::int32_t> slot = ChannelNumber(element, u"slot");
+    const std::optional<std::int32_t> index = ChannelNumber(element, u"index");
+    if (!slot || !index)
+        return std::nullopt;
+    request.slot = *slot;
+    request.index = *index;
+    request.kind = name == u"ReadRequest" ? SRequest::EKind::Read : SRequest::EKind::Write;
+    if (request.kind == SRequest::EKind::Write) {
+        const plat::CXmlElement data = element.SelectSingleNode(u"fdt:CommunicationData").AsElement();
+        const std::optional<CDeviceImage::CBytes> bytes =
+            data ? ChannelBytesOf(data.GetAttribute(u"byteArray").value_or(u"")) : CDeviceImage::CBytes();
+        if (!bytes)
+            return std::nullopt;
+        request.bytes = *bytes;
+    }
+    return request;
+}
+
+bool CSimulatedChannel::Take(std::u16string_view document)
+{
+    if (m_refusing)
+        return false;
+    ++m_requests;
+    m_lastRequest = document;
+    return true;
+}
+
+HRESULT CSimulatedChannel::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invokeId, BSTR, BSTR xmlDocument,
+                                          VARIANT_BOOL* result)
+{
+    const std::optional<SRequest> request = Parse(plat::BstrView(xmlDocument));
+    if (!callBack || !request || request->kind != SRequest::EKind::Connect || !Take(plat::BstrView(xmlDocument)))
+        return AnswerChannelBool(result, false);
+    m_callback = callBack;
+    const plat::CBstr id(plat::BstrView(invokeId));
+    Later([this, id](IFdtCommunicationEvents& events) {
+        m_connected = true;
+        const plat::CBstr response(ChannelDocument(u"<ConnectResponse communicationReference=\"" +
+                                                   std::u16string(kReference) + u"\"/>"));
+        return events.OnConnectResponse(id.Get(), response.Get());
+    });
+    return AnswerChannelBool(result, true);
+}
+
+HRESULT CSimulatedChannel::DisconnectRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result)
+{
+    const std::optional<SRequest> request = Parse(plat::BstrView(xmlDocument));
+    if (!request || request->kind != SRequest::EKind::Disconnect || !Take(plat::BstrView(xmlDocument)))
+        return AnswerChannelBool(result, false);
+    const plat::CBstr id(plat::BstrView(invokeId));
+    Later([this, id](IFdtCommunicationEvents& events) {
+        m_connected = false;
+        const plat::CBstr response(ChannelDocument(u"<DisconnectResponse/>"));
+        return events.OnDisconnectResponse(id.Get(), response.Get());
+    });
+    return AnswerChannelBool(result, true);
+}
+
+HRESULT CSimulatedChannel::TransactionRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result)
+{
+    const std::optional<SRequest> request = Parse(plat::BstrView(xmlDocument));
+    if (!request || (request->kind != SRequest::EKind::Read && request->kind != SRequest::EKind::Write) ||
+        !Take(plat::BstrView(xmlDocument)))
+        return AnswerChannelBool(result, false);
+    const plat::CBstr id(plat::BstrView(invokeId));
+    Later([this, id, request = *request](IFdtCommunicationEvents& events) {
+        const plat::CBstr response(Answer(request));
+        return events.OnTransactionResponse(id.Get(), response.Get());
+    });
+    return AnswerChannelBool(result, true);
+}
+
+// The device works the request when its answer goes out.
+std::u16string CSimulatedChannel::Answer(const SRequest& request)
+{
+    if (!m_connected)
+        return ChannelDocument(u"<fdt:CommunicationError communicationError=\"noConnection\"/>");
+    if (request.reference != kReference)
+        return ChannelDocument(u"<fdt:CommunicationError communicationError=\"invalidCommunicationReference\"/>");
+    const std::u16string address = u" slot=\"" + ChannelDecimal(request.slot) + u"\" index=\"" +
+                                   ChannelDecimal(request.index) + u"\" communicationReference=\"" +
+                                   std::u16string(kReference) + u"\"";
+    if (request.kind == SRequest::EKind::Read) {
+        const CDeviceImage::CBytes* record = m_image.Read(request.slot, request.index);
+        if (!record)
+            return ChannelDocument(u"<ReadResponse" + address + u" errorCode=\"" +
+                                   ChannelHexCode(CSimulatedDeviceSide::kInvalidIndex) + u"\"/>");
+        return ChannelDocument(u"<ReadResponse" + address + u">\r\n<fdt:CommunicationData byteArray=\"" +
+                               ChannelHexBytes(*record) + u"\"/>\r\n</ReadResponse>");
+    }
+    switch (m_image.Write(request.slot, request.index, request.bytes)) {
+    case CDeviceImage::EWrite::Written:
+        return ChannelDocument(u"<WriteResponse" + address + u"/>");
+    case CDeviceImage::EWrite::NoRecord:
+        return ChannelDocument(u"<WriteResponse" + address + u" errorCode=\"" +
+                               ChannelHexCode(CSimulatedDeviceSide::kInvalidIndex) + u"\"/>");
+    case CDeviceImage::EWrite::WrongLength:
+        break;
+    }
+    return ChannelDocument(u"<WriteResponse" + address + u" errorCode=\"" +
+                           ChannelHexCode(CSimulatedDeviceSide::kWriteLengthError) + u"\"/>");
+}
+
+HRESULT CSimulatedChannel::Abort(BSTR)
+{
+    m_connected = false;
+    return S_OK;
+}
+
+HRESULT CSimulatedChannel::GetSupportedProtocols(BSTR* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = plat::AllocBstr(fdt::kProfibusDpV1ProtocolId);
+    return S_OK;
+}
+
+HRESULT CSimulatedChannel::SequenceBegin(BSTR, VARIANT_BOOL* result)
+{
+    return AnswerChannelBool(result, false);
+}
+
+HRESULT CSimulatedChannel::SequenceEnd(BSTR, VARIANT_BOOL* result)
+{
+    return AnswerChannelBool(result, false);
+}
+
+HRESULT CSimulatedChannel::SequenceStart(BSTR, VARIANT_BOOL* result)
+{
+    return AnswerChannelBool(result, false);
+}
+
+// Every answer leaves later on the loop: after the delay on the clock, or
+// at the next pass. A silent channel keeps it; an aborting one sends the
+// abort instead.
+void CSimulatedChannel::Later(Delivery delivery)
+{
+    if (m_silent)
+        return;
+    if (std::exchange(m_abortNext, false)) {
+        delivery = [this](IFdtCommunicationEvents& events) {
+            m_connected = false;
+            const plat::CBstr reference(kReference);
+            return events.OnAbort(reference.Get());
+        };
+    }
+    const std::uint32_t answer = m_nextAnswer++;
+    m_pending[answer].delivery = std::move(delivery);
+    const plat::CComPtr<CSimulatedChannel> self(this);
+    plat::CEventLoop& loop = plat::CEventLoop::Current();
+    if (m_delayMs == 0) {
+        if (!loop.Post([self, answer] { self->Deliver(answer); }))
+            m_pending.erase(answer);
+        return;
+    }
+    m_pending[answer].timer = loop.SetTimer(m_delayMs, [self, answer] { self->Deliver(answer); });
+}
+
+void CSimulatedChannel::Deliver(std::uint32_t answer)
+{
+    const auto found = m_pending.find(answer);
+    if (found == m_pending.end())
+        return;
+    SPending pending = std::move(found->second);
+    m_pending.erase(found);
+    if (pending.timer)
+        plat::CEventLoop::Current().KillTimer(pending.timer);
+    if (const plat::CComPtr<IFdtCommunicationEvents> callback = m_callback)
+        pending.delivery(*callback);
+}

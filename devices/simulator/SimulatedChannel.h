@@ -1,0 +1,114 @@
+#pragma once
+// CSimulatedChannel: a frame's PROFIBUS DP-V1 channel with a simulated
+// device behind it, answering from a device image (CDeviceImage). It takes
+// the FDT DP-V1 request documents (connect, disconnect, read, write) and
+// answers each with its response document, always later, on the thread's
+// loop, never inside the request's call, through the callback given with
+// ConnectRequest, under the request's invoke id.
+//
+//   read   the record's bytes as <fdt:CommunicationData byteArray="…"/>;
+//   write  replaces the record when the bytes are as long as it;
+//   errors a missing record answers errorCode kInvalidIndex, a write of
+//          another length kWriteLengthError (CSimulatedDevice's codes, as
+//          hexadecimal text); a request for another communication
+//          reference, or before a connection, answers a communication error
+//          "invalidCommunicationReference" or "noConnection".
+//
+// How it answers is scripted:
+//   silent    takes every request and never answers;
+//   refusing  refuses every request (its result False);
+//   delay     answers that many ms later on the process clock;
+//   aborting  takes the next request and, instead of answering it, aborts
+//             the connection (OnAbort) later on the loop.
+// A document that does not parse, or names no request, is refused.
+//
+// "x-schema:" namespaces of the documents are found in the schema folder
+// given at construction.
+#include "devices/simulator/DeviceImage.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/RefCount.h"
+#include "platform/fdt/FdtCommunication.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/xml/XercesPlatform.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+class CXmlSchemaCollection;
+}
+
+class CSimulatedChannel final
+    : public plat::CDispatchObject<CSimulatedChannel, plat::CPlainRefCount, IFdtCommunication> {
+public:
+    static constexpr char16_t kReference[] = u"SIMREF-1";
+
+    static const plat::CDispatchTable& DispatchTable();
+
+    explicit CSimulatedChannel(const std::filesystem::path& schemaFolder);
+    ~CSimulatedChannel() override;
+
+    CDeviceImage& Image() { return m_image; }
+    void putSilent(bool silent) { m_silent = silent; }
+    void putRefusing(bool refusing) { m_refusing = refusing; }
+    void putAnswerDelay(std::uint32_t ms) { m_delayMs = ms; }
+    void AbortNext() { m_abortNext = true; }
+
+    bool IsConnected() const { return m_connected; }
+    // Requests taken, and the document of the last one.
+    std::size_t RequestCount() const { return m_requests; }
+    const std::u16string& LastRequest() const { return m_lastRequest; }
+    // Answers posted or waiting on the clock, not delivered yet.
+    std::size_t PendingAnswers() const { return m_pending.size(); }
+
+    HRESULT Abort(BSTR communicationReference) override;
+    HRESULT ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invokeId, BSTR protocolId, BSTR xmlDocument,
+                           VARIANT_BOOL* result) override;
+    HRESULT DisconnectRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT GetSupportedProtocols(BSTR* result) override;
+    HRESULT SequenceBegin(BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT SequenceEnd(BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT SequenceStart(BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT TransactionRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result) override;
+
+private:
+    struct SRequest;
+    using Delivery = std::function<HRESULT(IFdtCommunicationEvents&)>;
+
+    // The request, or nothing when the document names none.
+    std::optional<SRequest> Parse(std::u16string_view document) const;
+    // Takes the request: false when it is refused.
+    bool Take(std::u16string_view document);
+    // The answer of a read or write request.
+    std::u16string Answer(const SRequest& request);
+    void Later(Delivery delivery);
+    void Deliver(std::uint32_t answer);
+
+    // The parser library stays up while the channel reads documents, not
+    // started and ended for each one.
+    plat::CXercesPlatform m_parser;
+    CDeviceImage m_image;
+    std::shared_ptr<plat::CXmlSchemaCollection> m_schemas;
+    plat::CComPtr<IFdtCommunicationEvents> m_callback;
+    bool m_connected = false;
+    bool m_silent = false;
+    bool m_refusing = false;
+    bool m_abortNext = false;
+    std::uint32_t m_delayMs = 0;
+    std::size_t m_requests = 0;
+    std::u16string m_lastRequest;
+
+    struct SPending {
+        Delivery delivery;
+        plat::CEventLoop::TimerId timer = 0;
+    };
+    std::uint32_t m_nextAnswer = 1;
+    std::map<std::uint32_t, SPending> m_pending;
+};

@@ -1,0 +1,256 @@
+#pragma once
+// CDDCommWrapper: the host's main communication object. The business object
+// makes one per device instance, wires it to the core context and hands it
+// the frame's parent channel; the core's communication adaptor then passes
+// every online transaction to it (IDDCommunication). The wrapper turns each
+// into a DP-V1 request document, sends it through the FDT communication
+// proxy (clsFDTComm) and gives the reply back to the core.
+//
+// The transaction road:
+//   send    ProcessExecuteTransaction: a request record (CCommunicationObject)
+//           enters CommandsInProgress and its document goes to the proxy,
+//           or, in emulator mode 1, the exchange goes to the outside
+//           communication simulator;
+//   reply   OnTransactionResponse (the proxy) and Finisched (the simulator)
+//           only queue "id:response" in ResponseQueue and signal the
+//           asynchronizer: the response is treated later, one per signal,
+//           in arrival order, never inside the delivering call;
+//   treat   ProcessTransaction gives the reply to the core's transaction
+//           and finishes the record; an asynchronous transaction is ended
+//           for the core (AsyncExecuteTransactionEnd);
+//   watch   every 2000 ms the time-out watch asks each record whether it
+//           timed out (the response-code monitor's word, or the "Timeout"
+//           setting without one); a timed-out record is abandoned with -2
+//           and its job deleted from the proxy.
+// A synchronous transaction waits for its record on the thread's loop
+// (plat::CEventLoop::PumpUntil) with the core GUI locked; replies, timers
+// and other calls are handled inside the wait. Timed-out, aborted and
+// abandoned transactions give CommunicationResult -2 (i_BI_ABORT); one that
+// cannot be sent gives -1 and sends nothing.
+//
+// The connection half (connect and disconnect, the device check and the
+// online-state machine) is declared with its members; until it is built,
+// connections are made by whoever attaches the channel, and the device
+// check's outcome is set through SetCheckConnectionState and SetOnlineMode.
+#include "core/com/CommunicationInterfaces.h"
+#include "core/com/ContextInterfaces.h"
+#include "host/comm/CommBusinessObject.h"
+#include "host/comm/CommunicationObject.h"
+#include "host/comm/ConnectionCheckState.h"
+#include "host/comm/Dpv1Documents.h"
+#include "host/comm/FDTComm.h"
+#include "host/comm/KeyedList.h"
+#include "hostkit/HostkitLib.h"
+#include "platform/joinery/SecondDispatch.h"
+#include "platform/outside/asynchronizer/AsynchronizerClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The values of "__KVX__DTMOnlineState".
+enum DTMOnlineState : LONG {
+    DTMOnlineStateNoConnection = 0,
+    DTMOnlineStateNotConnected = 1,
+    DTMOnlineStateNoDevice = 2,
+    DTMOnlineStateWrongDevice = 3,
+    DTMOnlineStatePrepareDisonnect = 10,
+    DTMOnlineStateDisconnecting = 11,
+    DTMOnlineStateConnecting = 20,
+    DTMOnlineStateCheckConnection = 21,
+    DTMOnlineStateConnected = 100,
+};
+
+class CDDCommWrapper final
+    : public plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication, IFdtCommunicationEvents,
+                                   IFDTCommWrapper, IConnectionCheckState>,
+      public joinery::CSecondDispatch<CDDCommWrapper, IEDDCommSilmulatorCallBack> {
+    using CObject = plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication,
+                                          IFdtCommunicationEvents, IFDTCommWrapper, IConnectionCheckState>;
+
+public:
+    static constexpr char16_t kErrorSource[] = u"CDDCommWrapper";
+    static constexpr std::int32_t kDefaultTimeoutMs = 60000;
+    static constexpr std::uint32_t kTimeOutWatchMs = 2000;
+    static constexpr std::uint32_t kReconnectIntervalMs = 5000;
+    static constexpr char16_t kCommunicationMenuName[] = u"__KVX__CommunicationMenu";
+    static constexpr char16_t kOnlineStateName[] = u"__KVX__DTMOnlineState";
+    // The error code and text of a reply variable whose transaction gave way
+    // to another client's exclusive communication.
+    static constexpr LONG kExclusiveErrorCode = 2147483647;
+    static constexpr char16_t kExclusiveErrorText[] = u"Exclusive Communication";
+    // The outside communication simulator of emulator modes 1 and 2.
+    static constexpr CLSID kSimulatorDataClsid = plat::MakeGuid("008EE9BA-17FA-440D-BB77-51F0872036C1");
+    static constexpr CLSID kSimulatorEntryClsid = plat::MakeGuid("40545BBD-1772-4EAB-86D6-23B7E44BC1D4");
+
+    // A wrapper with its settings read ("Timeout", the emulator's "mode")
+    // and its asynchronizers made; EHostError when they cannot be made.
+    static plat::CComPtr<CDDCommWrapper> Create();
+
+    static const plat::CDispatchTable& DispatchTable();
+
+    CDDCommWrapper();
+    ~CDDCommWrapper() override;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CObject::AddRef(); }
+    ULONG Release() override { return CObject::Release(); }
+    using CObject::GetIDsOfNames;
+    using CObject::GetTypeInfo;
+    using CObject::GetTypeInfoCount;
+    using CObject::Invoke;
+
+    // IDDCommunication
+    HRESULT Initialize(IDDCommunicationCallBack* callBack) override;
+    HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
+    HRESULT Disconnect() override;
+    HRESULT get_AddressDescription(ICDDNamedVariantSet** result) override;
+    HRESULT put_AddressDescription(ICDDNamedVariantSet* value) override;
+    HRESULT ExecuteTransaction(i_enumDDAccessType access, ICDDTransactionDef** transaction,
+                               VARIANT_BOOL* result) override;
+    HRESULT AsyncExecuteTransaction(i_enumDDAccessType access, ICDDTransactionDef* transaction,
+                                    VARIANT_BOOL* result) override;
+    HRESULT EstablishConnection(VARIANT_BOOL* result) override;
+    HRESULT DisestablishConnection(VARIANT_BOOL* result) override;
+    HRESULT IsOnline(VARIANT_BOOL* result) override;
+    HRESULT get_CommunicationMode(i_enumCommunicationMode* result) override;
+    HRESULT put_CommunicationMode(i_enumCommunicationMode value) override;
+
+    // IFdtCommunicationEvents, from the proxy. A transaction response is
+    // queued; of a connect response only the communication reference is
+    // taken, of a disconnect response and an abort the reference goes (the
+    // connection half treats them in full).
+    HRESULT OnAbort(BSTR communicationReference) override;
+    HRESULT OnConnectResponse(BSTR invokeId, BSTR response) override;
+    HRESULT OnDisconnectResponse(BSTR invokeId, BSTR response) override;
+    HRESULT OnTransactionResponse(BSTR invokeId, BSTR response) override;
+
+    // IFDTCommWrapper
+    HRESULT get_FDTCommunication(IFdtCommunication** result) override;
+    HRESULT putref_FDTCommunication(IFdtCommunication* value) override;
+    HRESULT get_FDTContainer(IFdtContainer** result) override;
+    HRESULT putref_FDTContainer(IFdtContainer* value) override;
+    HRESULT get_IsConnecting(VARIANT_BOOL* result) override;
+    HRESULT get_KVXCommunicationCallBack(IDDCommunicationCallBack** result) override;
+    HRESULT get_KVXContext(IDDContext** result) override;
+
+    // IConnectionCheckState, for the proxy.
+    HRESULT get_CheckConnectionState(CheckConnectionState* state) override;
+
+    // IEDDCommSilmulatorCallBack: the simulator's end of an exchange.
+    HRESULT Finisched(IEDDCommSilmulatorData** data) override;
+
+    // IDDDtmInformation: the frame's system tag of the DTM.
+    void put_SystemTag(std::u16string systemTag) { m_systemTag = std::move(systemTag); }
+    // The wrapper's own interface.
+    bool get_InRecoverConnection() const { return InRecoverConnection; }
+
+    // Internal operations for the business object, the job engine and the proxy.
+    void SetContext(IDDContext* context);
+    void SetBusinessObject(ICommBusinessObject* businessObject) { m_businessObject = businessObject; }
+    CheckConnectionState GetCheckConnectionState() const { return m_checkConnectionState; }
+    // False, and nothing changes, for a transition the check does not allow.
+    bool SetCheckConnectionState(CheckConnectionState state);
+    // The device check's verdict.
+    void SetOnlineMode(bool accepted) { DeviceAccepted = accepted; }
+    bool IsDeviceAccepted() const { return DeviceAccepted; }
+    // The value of "__KVX__DTMOnlineState" in that store;
+    // DTMOnlineStateNotConnected without a context.
+    LONG GetOnlineState(i_enumDDAccessType access) const;
+    // Runs the device check when one is requested; the check is not built
+    // yet, so nothing is requested.
+    void DoCheckConnection() {}
+    void SetConnectionBlocked(bool blocked) { ConnectionBlocked = blocked; }
+    bool IsExclusiveCommunication() const;
+    LONG GetDispatchDepth() const { return m_dispatchDepth; }
+    // One pumping pass of the thread's loop, counted in the dispatch depth.
+    void DispatchMessages();
+
+    // The settings and the state, for the host and its tests.
+    std::int32_t EmulatorMode() const { return m_EmulatorMode; }
+    std::int32_t TimeoutMs() const { return m_timeOutMs; }
+    const std::u16string& getCommunicationReference() const { return CommunicationReference; }
+    const std::u16string& CommunicationMenuName() const { return m_communicationMenuName; }
+    const CKeyedList<CommunicationObjectPtr>& RequestsInProgress() const { return CommandsInProgress; }
+    std::size_t QueuedResponses() const { return ResponseQueue.Count(); }
+    bool AutoReconnectOn() const { return AutoReconnect; }
+    bool CheckIndexDuringMapBlock() const { return CheckIndexDuringMapBlockAddress; }
+    clsFDTComm* Proxy() const { return m_FDTCommunication.Get(); }
+    bool TimeOutWatchBusy() const { return TimeOutCheckBusy; }
+
+private:
+    void* FindInterface(REFIID iid) override;
+    void ReadSettings();
+    void CreateAsynchronizers();
+
+    // The transaction road.
+    bool EstablishConnectionOnDemand();
+    bool StartConnection();
+    CommunicationObjectPtr NewTransactionRecord(i_enumDDAccessType access, ICDDTransactionDef* transaction,
+                                                bool async);
+    bool ProcessExecuteTransaction(const CommunicationObjectPtr& record);
+    bool SendToSimulator(const CommunicationObjectPtr& record);
+    void StartSimulatorRun(ICDDTransactionDef* transaction, const std::u16string& invokeId);
+    bool WaitForRecord(const CommunicationObjectPtr& record);
+    void AbandonForExclusive(CCommunicationObject& record);
+    void MarkReplyVariables(ICDDTransactionDef* transaction);
+    void MarkReplyAvailable(i_enumDDAccessType access, ICDDTransactionDef* transaction);
+    void QueueResponse(const std::u16string& invokeId, std::u16string_view response);
+    void SignalEvent();
+    void ProcessTransaction(const std::u16string& invokeId, const std::u16string& response);
+    void FinishRecord(CCommunicationObject& record);
+    void EndForCore(const CCommunicationObject& record);
+    void TimerEvent();
+    void WatchTimeOuts();
+    bool HasProcessingModel() const;
+
+    void Signal(i_enumCommunicationSignal signal, ICDDTransactionDef* transaction) const;
+    i_enumDDBuiltinResponses ResultOfUnreachableDevice() const;
+
+    // The collection of requests in progress.
+    CCommunicationObject& CommandsInProgressAdd(const CommunicationObjectPtr& record, const std::u16string& key);
+    void CommandsInProgressRemove(std::u16string_view key);
+    void DeleteCommandsInProgress();
+
+    // The core.
+    plat::CComPtr<ICDDNamedVariantSet> m_AddressInformation;
+    plat::CComPtr<IDDCommunicationCallBack> KVXCommunicationCallBack;
+    plat::CComPtr<IDDContext> KVXContext;
+
+    // The frame.
+    plat::CComPtr<clsFDTComm> m_FDTCommunication;
+    plat::CComPtr<IFdtContainer> FDTContainer;
+    ICommBusinessObject* m_businessObject = nullptr;
+    std::u16string m_systemTag;
+
+    // The exchanges.
+    CKeyedList<CommunicationObjectPtr> CommandsInProgress;
+    CKeyedList<std::u16string> ResponseQueue;
+    std::u16string CommunicationReference;
+    std::int32_t m_timeOutMs = kDefaultTimeoutMs;
+    std::int32_t m_EmulatorMode = 0;
+    plat::CComPtr<IEDDCommSilmulatorEntry> m_simulatorEntry;
+    bool TimeOutCheckBusy = false;
+
+    // The connection.
+    CheckConnectionState m_checkConnectionState = ccsInitial;
+    bool DeviceAccepted = false;
+    i_enumDDBuiltinResponses ConnectionResponse = i_BI_SUCCESS;
+    bool m_bAbort = false;
+    bool ConnectionBlocked = false;
+    bool InRecoverConnection = false;
+    bool ForceDisconnect = false;
+    bool AutoReconnect = true;
+    bool CheckIndexDuringMapBlockAddress = true;
+    std::int16_t m_reconnectRetriesLeft = 0;
+    bool ReconnectTimerBusy = false;
+    LONG m_dispatchDepth = 0;
+    std::u16string m_communicationMenuName = kCommunicationMenuName;
+
+    plat::CAsynchronizerClient m_Asynchronizer;
+    plat::CAsynchronizerClient m_connectRecoverEvents;
+    // The device-management directory of the connection; none until the
+    // directory is read, so block addresses are not mapped.
+    std::shared_ptr<IBlockAddressMap> m_DevManBlock;
+};

@@ -12,6 +12,7 @@
 #include "host/documents/HostThreadValues.h"
 #include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
+#include "testsupport/HostLanguageScope.h"
 #include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,6 @@
 #include <string>
 
 namespace {
-
-// The host language of this thread for one test.
-class CLanguageScope {
-public:
-    explicit CLanguageScope(std::u16string code) : m_previous(modStdResources_LanguageID())
-    {
-        modStdResources_SetLanguageID(std::move(code));
-    }
-    ~CLanguageScope() { modStdResources_SetLanguageID(m_previous); }
-
-private:
-    std::u16string m_previous;
-};
 
 double StoredBits(std::uint64_t bits)
 {
@@ -64,7 +52,7 @@ double Afternoon()
 TEST(XmlConverterTest, FragmentsWriteTheirTextExactly)
 {
     const clsXmlConverter converter;
-    const CLanguageScope language(u"de");
+    const CHostLanguageScope language(u"de");
     struct SCase {
         const char* label;
         std::u16string text;
@@ -264,7 +252,7 @@ TEST_F(XmlConverterDeviceTest, ValueElementsCarryAccessAndTheTypedValue)
          u"<fdt:Value  writeAccess=\"1\"><fdt:Variant dataType=\"dateAndTime\">"
          u"<fdt:TimeData time=\"2010-03-02T13:05:00\"/></fdt:Variant></fdt:Value>"},
     };
-    const CLanguageScope language(u"de");
+    const CHostLanguageScope language(u"de");
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
         EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertValue(variable.Get())), plat::Utf16ToUtf8(c.expected)) << c.label;
@@ -478,7 +466,7 @@ TEST_F(XmlConverterDeviceTest, TheStatusTellsValidityErrorsAndTheLastResponse)
          },
          status(u"<fdt:EnumeratorEntry index=\"7\" name=\"Error7\" descriptor=\"Dd\"/>")},
     };
-    const CLanguageScope language(u"de");
+    const CHostLanguageScope language(u"de");
     for (const SVariableCase& c : cases) {
         const plat::CComPtr<ICDDVariable> variable = Variable(c.name, c.change);
         EXPECT_EQ(plat::Utf16ToUtf8(m_converter.xmlConvertDtmVariable(variable.Get())), plat::Utf16ToUtf8(c.expected)) << c.label;

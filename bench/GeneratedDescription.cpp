@@ -197,6 +197,7 @@ CGeneratedDescription::CGeneratedDescription(std::int32_t variables) : m_variabl
             AddCommand(n, false);
     }
     AddUploadMenu();
+    AddExportedVariablesMenu();
     if (HasBlock())
         AddBlockCommand();
     AddRichVariable();
@@ -328,10 +329,23 @@ void CGeneratedDescription::AddCommand(std::int32_t n, bool reads)
 
 void CGeneratedDescription::AddUploadMenu()
 {
-    CDDMenu menu(Definition(UploadMenuId(), kUploadMenuName, ddoKMenuDef));
-    menu.putLabel("Upload");
-    menu.putStyle(ddmsTDialog);
-    menu.putAccess(ddmaTOnline);
+    AddMenuOfEveryVariable(Definition(UploadMenuId(), kUploadMenuName, ddoKMenuDef), "Upload", ddmsTDialog,
+                           ddmaTOnline);
+}
+
+void CGeneratedDescription::AddExportedVariablesMenu()
+{
+    AddMenuOfEveryVariable(Definition(ExportedVariablesMenuId(), kExportedVariablesMenuName, ddoKMenuDef),
+                           "Exported variables", ddmsTWindow, ddmaTOffline);
+}
+
+void CGeneratedDescription::AddMenuOfEveryVariable(const CDDDefinition& definition, const char* label,
+                                                   enumDDMenuStyleType style, enumDDAccessType access)
+{
+    CDDMenu menu(definition);
+    menu.putLabel(label);
+    menu.putStyle(style);
+    menu.putAccess(access);
     CDDMenuItemList items;
     for (std::int32_t n = 0; n < m_variableCount; ++n)
         items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));

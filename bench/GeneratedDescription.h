@@ -11,7 +11,8 @@
 // 1 + n / 200, index 16 + n % 200, with a read command and, but for every
 // fifth variable (read-only), a write command. One connection and one set
 // of response codes serve all commands; the upload menu lists every
-// variable. The description is delivered as the demo device library
+// variable, and so does the menu "__KVX__ExportedVariables" (offline) whose
+// values the host exports in its parameter document. The description is delivered as the demo device library
 // delivers its own (CDeliveredDescription).
 //
 // Two more objects serve the read-path benchmarks:
@@ -23,6 +24,7 @@
 //   bits, each with a description and a help text, a long label and a long
 //   help, read by its own command (ID 5) at slot 254, index 17.
 #include "core/model/DDDataItemList.h"
+#include "core/model/DDMenu.h"
 #include "core/processing/DeliveredDescription.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
@@ -33,6 +35,7 @@
 namespace generated {
 
 inline constexpr const char* kUploadMenuName = "UPLOAD_MENU";
+inline constexpr const char* kExportedVariablesMenuName = "__KVX__ExportedVariables";
 
 // Where the device keeps a variable.
 struct SAddress {
@@ -88,6 +91,9 @@ private:
     void AddVariable(std::int32_t n);
     void AddCommand(std::int32_t n, bool reads);
     void AddUploadMenu();
+    void AddExportedVariablesMenu();
+    void AddMenuOfEveryVariable(const CDDDefinition& definition, const char* label, enumDDMenuStyleType style,
+                                enumDDAccessType access);
     void AddBlockCommand();
     void AddRichVariable();
     // A read command carries `items` in its reply, a write command in its
@@ -97,6 +103,7 @@ private:
     std::int32_t ReadCommandId(std::int32_t n) const { return kFirstVariableId + m_variableCount + n; }
     std::int32_t WriteCommandId(std::int32_t n) const { return kFirstVariableId + 2 * m_variableCount + n; }
     std::int32_t UploadMenuId() const { return kFirstVariableId + 3 * m_variableCount; }
+    std::int32_t ExportedVariablesMenuId() const { return UploadMenuId() + 1; }
 
     std::int32_t m_variableCount;
     CDeliveredDescription m_delivered;

@@ -1,20 +1,11 @@
 // The server module Hostkit: the four classes of HOSTKITLib.
 #include "hostkit/ChannelCollection.h"
+#include "hostkit/KVXPBXMLProcessor.h"
 #include "hostkit/VBIStream.h"
 #include "hostkit/VariantCollection.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
-
-// The XML processor joins with its document writers; until then the class
-// is registered and making one answers E_NOTIMPL.
-HRESULT CreateXmlProcessor(REFIID, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    return E_NOTIMPL;
-}
 
 plat::SClassEntry HostkitClass(const CLSID& clsid, std::u16string_view name, plat::CreateInstanceFn create)
 {
@@ -32,7 +23,8 @@ plat::CServerModule g_module({
                  &plat::CreateInstanceOf<hostkit::CVariantCollection>),
     HostkitClass(hostkit::CLSID_ChannelCollection, u"ChannelCollection", &hostkit::CChannelCollection::CreateInstance),
     HostkitClass(hostkit::CLSID_VBIStream, u"VBIStream", &plat::CreateInstanceOf<hostkit::CVBIStream>),
-    HostkitClass(hostkit::CLSID_KVXPBXMLProcessor, u"KVXPBXMLProcessor", &CreateXmlProcessor),
+    HostkitClass(hostkit::CLSID_KVXPBXMLProcessor, u"KVXPBXMLProcessor",
+                 &plat::CreateInstanceOf<hostkit::CKVXPBXMLProcessor>),
 });
 
 } // namespace

@@ -21,17 +21,6 @@ plat::CBstr CallText(const CStrPP& text)
     return plat::CBstr::Adopt(TextToBSTR(text));
 }
 
-// The typed buffer of an object for the marshal sinks; a null object gives
-// an empty buffer.
-template <typename T>
-std::unique_ptr<dtm::TypedBuffer<T>> TypedCopy(const T* object)
-{
-    auto buffer = std::make_unique<dtm::TypedBuffer<T>>(true);
-    if (object)
-        buffer->Serialize(*object);
-    return buffer;
-}
-
 // Reads the object of a typed buffer and raises it; an unreadable buffer
 // answers E_FAIL.
 template <typename T, typename Raise>
@@ -163,7 +152,7 @@ plat::CComPtr<I> ComGUI::Wrap(T* object) const
 template <typename I, typename T, typename ToMarshal, typename ToDirect>
 void ComGUI::RaiseObjectEvent(T* object, ToMarshal toMarshal, ToDirect toDirect)
 {
-    ToMarshalSinks([object] { return TypedCopy(object); },
+    ToMarshalSinks([object] { return dtm::NewTypedBuffer(object); },
                    [&](IDDGUIMarshal& sink, const auto& buffer) { toMarshal(sink, buffer->nbytes, buffer->bytes); });
     ToDirectSinks(
         ERegistry::Needed, [&] { return Wrap<I>(object); },
@@ -291,7 +280,7 @@ void ComGUI::StopEditItem(CDDDefinition* container, std::int32_t item, CDDDefini
     struct SBuffers {
         std::unique_ptr<dtm::TypedBuffer<CDDDefinition>> container, item;
     };
-    ToMarshalSinks([&] { return SBuffers{TypedCopy(container), TypedCopy(itemDefinition)}; },
+    ToMarshalSinks([&] { return SBuffers{dtm::NewTypedBuffer(container), dtm::NewTypedBuffer(itemDefinition)}; },
                    [item](IDDGUIMarshal& sink, const SBuffers& buffers) {
                        sink.StopEditItem(buffers.container->nbytes, buffers.container->bytes, item,
                                          buffers.item->nbytes, buffers.item->bytes);
@@ -304,7 +293,7 @@ std::int32_t ComGUI::ShowUserMessage(i_enumDDMessageIcons icon, CStrPP title, CS
     // D8: a message that nobody answers is taken as cancelled.
     i_enumDDBuiltinResponses answer = i_BI_ABORT;
     if (!m_messageControl) {
-        ToMarshalSinks([input] { return TypedCopy(input); },
+        ToMarshalSinks([input] { return dtm::NewTypedBuffer(input); },
                        [&](IDDGUIMarshal& sink, const std::unique_ptr<dtm::TypedBuffer<CDDVariable>>& buffer) {
                            sink.ShowUserMessage(icon, CallText(title).Get(), CallText(prompt).Get(), buffer->nbytes,
                                                 buffer->bytes, CallText(help).Get(), delay, &answer);

@@ -4,8 +4,6 @@
 #include "core/com/ObjectBuffer.h"
 #include "core/com/TypedBuffer.h"
 
-#include <memory>
-
 using dtm::Guarded;
 
 namespace {
@@ -20,16 +18,6 @@ struct SFramedBuffer {
     LONG nbytes = 0;
     BYTE* bytes = nullptr;
 };
-
-// The typed buffer of an object (null: an empty buffer) that frees itself.
-template <typename T>
-std::unique_ptr<dtm::TypedBuffer<T>> TypedBufferOf(const T* object)
-{
-    auto buffer = std::make_unique<dtm::TypedBuffer<T>>(true);
-    if (object)
-        buffer->Serialize(*object);
-    return buffer;
-}
 
 } // namespace
 
@@ -74,7 +62,7 @@ HRESULT ComGUIProxy::SendTyped(I* wrapper, Call&& call)
         auto* object = Unwrap(wrapper);
         if (!object)
             return E_FAIL;
-        const auto buffer = TypedBufferOf(object);
+        const auto buffer = dtm::NewTypedBuffer(object);
         return call(target, buffer->nbytes, buffer->bytes);
     });
 }
@@ -107,9 +95,8 @@ HRESULT ComGUIProxy::ShowObject(i_enumDDAccessType access, ICDDObject* object)
 
 HRESULT ComGUIProxy::StartMenu(i_enumDDAccessType access, ICDDMenu* menu)
 {
-    return SendTyped(menu, [&](IDDGUIMarshal& target, LONG nbytes, BYTE* bytes) {
-        return target.StartMenu(access, nbytes, bytes);
-    });
+    return SendTyped(
+        menu, [&](IDDGUIMarshal& target, LONG nbytes, BYTE* bytes) { return target.StartMenu(access, nbytes, bytes); });
 }
 
 HRESULT ComGUIProxy::StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit)
@@ -139,7 +126,7 @@ HRESULT ComGUIProxy::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR
             if (!input)
                 return E_FAIL;
         }
-        const auto buffer = TypedBufferOf(input);
+        const auto buffer = dtm::NewTypedBuffer(input);
         return target.ShowUserMessage(icon, title, prompt, buffer->nbytes, buffer->bytes, helpString, delayTime,
                                       result);
     });
@@ -168,7 +155,7 @@ HRESULT ComGUIProxy::StopEditItem(ICDDDefinition* contextDefinition, LONG item, 
         const CDDDefinition* definition = Unwrap(itemDefinition);
         if (!definition)
             return E_FAIL;
-        const auto itemBuffer = TypedBufferOf(definition);
+        const auto itemBuffer = dtm::NewTypedBuffer(definition);
         return target.StopEditItem(contextBytes, context, item, itemBuffer->nbytes, itemBuffer->bytes);
     });
 }

@@ -5,6 +5,9 @@
 #include "core/com/AnswerNewObject.h"
 #include "core/com/ObjectHolder.h"
 #include "core/com/TypedBuffer.h"
+#include "core/model/DDMember.h"
+#include "core/model/DDMemberList.h"
+#include "core/model/DDRecord.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/DDIMemoryStream.h"
 #include "core/values/DDOMemoryStream.h"
@@ -94,6 +97,29 @@ CDDObject& ItemBufferArgument(dtm::ObjectPtrHolder& holder)
     if (!object)
         throw std::invalid_argument("the item buffer holds no readable object");
     return *object;
+}
+
+// A session object as its buffer brought it.
+template <typename Session>
+Session& SessionAsSent(Session& session, IProcessingModel&, i_enumDDAccessType)
+{
+    return session;
+}
+
+// The variables that the model attaches to a record's members never cross
+// in its bytes: the rebuilt record gets them again from the model, as
+// StartRecord gave them, so that its items can be entered, executed and
+// left as through the wrappers.
+CDDRecord& WithMemberVariables(CDDRecord& record, IProcessingModel& model, i_enumDDAccessType access)
+{
+    CDDMemberList* members = record.getMembers();
+    for (std::int32_t i = 0; members && i < members->getCount(); ++i) {
+        CDDMember& member = *members->getItem(i);
+        const CDDDefinition* definition = member.getcDefinition();
+        if (definition && !member.getcVariable())
+            member.setVariable(model.GetVariable(access, *definition));
+    }
+    return record;
 }
 
 const CDDVariable& RecordItemBufferArgument(dtm::ObjectPtrHolder& holder)
@@ -615,14 +641,16 @@ DTM_MARSHAL_RESPONSE_CALL(AsyncReadVariable, CDDDefinition, AsyncReadVariable)
 #undef DTM_MARSHAL_RESPONSE_CALL
 
 // Session items through buffers: the session as a typed buffer of its class,
-// the executed item pointer-framed, read by `ItemArgument`.
-#define DTM_MARSHAL_SESSION_ITEM(Session, SessionClass, ItemArgument)                                              \
+// made ready by `Prepare`, the executed item pointer-framed, read by
+// `ItemArgument`.
+#define DTM_MARSHAL_SESSION_ITEM(Session, SessionClass, Prepare, ItemArgument)                                    \
     HRESULT ComProcessingModel::Enter##Session##Object(i_enumDDAccessType access, LONG sessionBytes,               \
                                                        BYTE* session, LONG index, VARIANT_BOOL* result)            \
     {                                                                                                              \
         return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
             dtm::TypedObjectHolder<SessionClass> holder;                                                           \
-            return model.Enter##Session##Object(access, TypedArgument(holder, sessionBytes, session), index);      \
+            SessionClass& sessionObject = Prepare(TypedArgument(holder, sessionBytes, session), model, access);    \
+            return model.Enter##Session##Object(access, sessionObject, index);                                     \
         });                                                                                                        \
     }                                                                                                              \
     HRESULT ComProcessingModel::Execute##Session##Object(i_enumDDAccessType access, LONG sessionBytes,             \
@@ -631,7 +659,7 @@ DTM_MARSHAL_RESPONSE_CALL(AsyncReadVariable, CDDDefinition, AsyncReadVariable)
     {                                                                                                              \
         return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
             dtm::TypedObjectHolder<SessionClass> holder;                                                           \
-            SessionClass& sessionObject = TypedArgument(holder, sessionBytes, session);                            \
+            SessionClass& sessionObject = Prepare(TypedArgument(holder, sessionBytes, session), model, access);    \
             dtm::ObjectPtrHolder item(objectBytes, object);                                                        \
             return model.Execute##Session##Object(access, sessionObject, ItemArgument(item), index);               \
         });                                                                                                        \
@@ -641,14 +669,15 @@ DTM_MARSHAL_RESPONSE_CALL(AsyncReadVariable, CDDDefinition, AsyncReadVariable)
     {                                                                                                              \
         return AnswerBool(result, [&](IProcessingModel& model) {                                                   \
             dtm::TypedObjectHolder<SessionClass> holder;                                                           \
-            return model.Exit##Session##Object(access, TypedArgument(holder, sessionBytes, session), index);       \
+            SessionClass& sessionObject = Prepare(TypedArgument(holder, sessionBytes, session), model, access);    \
+            return model.Exit##Session##Object(access, sessionObject, index);                                      \
         });                                                                                                        \
     }
 
-DTM_MARSHAL_SESSION_ITEM(EditDisplay, CDDEditDisplay, ItemBufferArgument)
-DTM_MARSHAL_SESSION_ITEM(Menu, CDDMenu, ItemBufferArgument)
-DTM_MARSHAL_SESSION_ITEM(WriteAsOne, CDDWriteAsOne, ItemBufferArgument)
-DTM_MARSHAL_SESSION_ITEM(Record, CDDRecord, RecordItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(EditDisplay, CDDEditDisplay, SessionAsSent, ItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(Menu, CDDMenu, SessionAsSent, ItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(WriteAsOne, CDDWriteAsOne, SessionAsSent, ItemBufferArgument)
+DTM_MARSHAL_SESSION_ITEM(Record, CDDRecord, WithMemberVariables, RecordItemBufferArgument)
 
 #undef DTM_MARSHAL_SESSION_ITEM
 

@@ -36,7 +36,9 @@
 // before anything is read. A damaged argument buffer, a model exception or
 // a null typed result answer E_FAIL and hand out no block; a member
 // getter's null result is the buffer without object. Changes the model
-// makes to rebuilt arguments stay here. The object holds a counted reference on the Context
+// makes to rebuilt arguments stay here. A record crosses without the
+// variables the model attached to its members: the record-item members
+// attach them again from the model before they call it. The object holds a counted reference on the Context
 // that bound it, so the model it forwards to stays while the object lives.
 #include "core/com/ContextInterfaces.h"
 #include "core/com/ObjectShells.h"

@@ -8,6 +8,8 @@
 #include "core/com/ObjectHolder.h"
 #include "platform/com/TaskMemory.h"
 
+#include <memory>
+
 namespace dtm {
 
 template <typename T>
@@ -46,5 +48,16 @@ private:
         nbytes = 0;
     }
 };
+
+// A buffer owning the frame of `object` for one call; a null object gives
+// an empty buffer (no block, no bytes).
+template <typename T>
+std::unique_ptr<TypedBuffer<T>> NewTypedBuffer(const T* object)
+{
+    auto buffer = std::make_unique<TypedBuffer<T>>(true);
+    if (object)
+        buffer->Serialize(*object);
+    return buffer;
+}
 
 } // namespace dtm

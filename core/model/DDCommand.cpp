@@ -56,7 +56,7 @@ CDDCommand::CDDCommand(const CDDCommand& other)
       m_slot(ddmember::CopyOf(other.m_slot)),
       m_number(other.m_number),
       m_index(ddmember::CopyOf(other.m_index)),
-      m_transactions(ddmember::CopyOf(other.m_transactions)),
+      m_transactions(other.TransactionsForCopy()),
       m_operation(other.m_operation),
       m_connection(ddmember::CopyOf(other.m_connection)),
       m_module(other.m_module),
@@ -77,7 +77,10 @@ CDDCommand& CDDCommand::operator=(const CDDCommand& other)
     m_slot = std::move(slot);
     m_number = other.m_number;
     ddmember::Assign(m_index, other.m_index);
-    ddmember::Assign(m_transactions, other.m_transactions);
+    if (m_transactionsHandedOut && m_transactions && other.m_transactions)
+        *m_transactions = *other.m_transactions;
+    else
+        m_transactions = other.TransactionsForCopy();
     ddmember::Assign(m_responseCodes, other.m_responseCodes);
     m_operation = other.m_operation;
     m_module = other.m_module;
@@ -172,14 +175,31 @@ void CDDCommand::putIndex(const CDDIndex& index)
     ddmember::Put(m_index, index);
 }
 
+CDDTransactionSet* CDDCommand::getTransactionSet()
+{
+    m_transactionsHandedOut = true;
+    return m_transactions.get();
+}
+
 void CDDCommand::setTransactionSet(std::unique_ptr<CDDTransactionSet> transactions)
 {
     m_transactions = std::move(transactions);
+    m_transactionsHandedOut = true;
 }
 
 void CDDCommand::putTransactionSet(const CDDTransactionSet& transactions)
 {
-    ddmember::Put(m_transactions, transactions);
+    if (m_transactionsHandedOut && m_transactions)
+        *m_transactions = transactions;
+    else
+        m_transactions.Put(transactions);
+}
+
+CDDSharedMember<CDDTransactionSet> CDDCommand::TransactionsForCopy() const
+{
+    if (!m_transactionsHandedOut || !m_transactions)
+        return m_transactions;
+    return std::make_unique<CDDTransactionSet>(*m_transactions);
 }
 
 void CDDCommand::setConnection(std::unique_ptr<CDDDefinition> connection)

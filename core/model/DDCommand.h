@@ -10,6 +10,13 @@
 // present from construction and absent only after a set setter was given
 // none or a read met their null markers.
 //
+// Copies share the transaction set until one of them changes it (the
+// processing copies a command twice per transaction it selects and changes
+// only the copy it executes). A set handed out through getTransactionSet or
+// taken over by setTransactionSet may still be changed through the caller's
+// pointer, so from then on this command's copies take their own set and an
+// assignment assigns into it, as for the other members.
+//
 // Binary form after the CDDObject head (WriteObject): int32 operation, the
 // transaction set (frame or 4610), the response codes (frame or 4180), the
 // connection (frame or 4103), the index (frame or 4116), int32 address kind,
@@ -20,6 +27,7 @@
 #include "core/model/DDIndex.h"
 #include "core/model/DDObject.h"
 #include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDSharedMember.h"
 #include "core/model/DDSlot.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/values/StrPP.h"
@@ -130,7 +138,7 @@ public:
     const CDDIndex* getcIndex() const { return m_index.get(); }
     void setIndex(std::unique_ptr<CDDIndex> index);
     void putIndex(const CDDIndex& index);
-    CDDTransactionSet* getTransactionSet() { return m_transactions.get(); }
+    CDDTransactionSet* getTransactionSet();
     const CDDTransactionSet* getcTransactionSet() const { return m_transactions.get(); }
     void setTransactionSet(std::unique_ptr<CDDTransactionSet> transactions);
     void putTransactionSet(const CDDTransactionSet& transactions);
@@ -178,13 +186,16 @@ protected:
 private:
     void CheckAddressKind(enumDDCommandClassType kind) const;
     void AddressBy(enumDDCommandClassType kind);
+    // The transaction set a copy of this command starts with.
+    CDDSharedMember<CDDTransactionSet> TransactionsForCopy() const;
 
     enumDDCommandClassType m_addressKind = ddcTUnknown;
     std::unique_ptr<CDDBlock> m_block;
     std::unique_ptr<CDDSlot> m_slot;
     std::int32_t m_number = -1;
     std::unique_ptr<CDDIndex> m_index;
-    std::unique_ptr<CDDTransactionSet> m_transactions;
+    CDDSharedMember<CDDTransactionSet> m_transactions;
+    bool m_transactionsHandedOut = false;
     enumDDCommandOperationType m_operation = ddcoTCommand;
     std::unique_ptr<CDDDefinition> m_connection;
     CStrPP m_module;

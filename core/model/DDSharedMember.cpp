@@ -3,6 +3,7 @@
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDTransactionSet.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariableClass.h"
 #include "core/model/DDVariableDefinitionSet.h"
@@ -42,6 +43,7 @@ void CDDSharedMember<T>::Unshare()
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
+template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;
 template class CDDSharedMember<CDDVariableClass>;
 template class CDDSharedMember<CDDVariableDefinitionSet>;

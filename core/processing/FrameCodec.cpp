@@ -232,6 +232,28 @@ public:
         }
     }
 
+    // Decodes; whatever the decoding throws fails the run.
+    void DecodeGuarded(CDDDataItemList& items)
+    {
+        try {
+            Decode(items);
+        } catch (...) {
+            Fail(true, idErrReponseData, LastDefinition());
+        }
+    }
+
+    // The decoded values go into the items when the whole frame decoded;
+    // otherwise the items keep their error states. Answers whether it did.
+    bool Finish()
+    {
+        if (m_failed) {
+            RestoreErrorStates();
+            return false;
+        }
+        ApplyDecoded();
+        return true;
+    }
+
     void Decode(CDDDataItemList& items)
     {
         // A plain item decodes one value and keeps one error state: room for
@@ -630,18 +652,24 @@ bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& it
         run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
         return false;
     }
-    try {
-        run.Decode(items);
-    } catch (...) {
-        run.Fail(true, idErrReponseData, run.LastDefinition());
-    }
+    run.DecodeGuarded(items);
     text = run.Frame().ToHex(0, -1);
-    if (run.Failed()) {
-        run.RestoreErrorStates();
+    return run.Finish();
+}
+
+bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& items,
+                             std::span<const std::uint8_t> bytes, bool report)
+{
+    CRun run(*this, transaction, report);
+    try {
+        if (!bytes.empty())
+            run.Frame().PutBytes(0, bytes);
+    } catch (const ECommonException& error) {
+        run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
         return false;
     }
-    run.ApplyDecoded();
-    return true;
+    run.DecodeGuarded(items);
+    return run.Finish();
 }
 
 bool CFrameCodec::EncodeValue(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,

@@ -21,6 +21,7 @@
 #include "core/values/StrPP.h"
 
 #include <cstdint>
+#include <span>
 
 class CDDCommonVariant;
 class CDDDataItem;
@@ -43,6 +44,9 @@ public:
     // Decodes the frame text into the items; text becomes the normalised
     // text of the frame's bytes (unchanged when it is not frame text).
     bool ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& items, CStrPP& text, bool report);
+    // The same for the frame's bytes, for a peer that holds bytes already.
+    bool ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& items, std::span<const std::uint8_t> bytes,
+                    bool report);
 
     // One value of the variable's type at pos, which advances by the bytes
     // the type takes; size becomes the byte count for the sized types (not

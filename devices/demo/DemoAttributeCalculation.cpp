@@ -12,7 +12,7 @@ namespace demo {
 
 void CDemoAttributeCalculation::AddInternalObjects()
 {
-    CDemoDescription::Shared().Delivered().Deliver(DeliveryTarget("demo"));
+    m_description.Delivered().Deliver(DeliveryTarget("demo"));
 }
 
 i_enumDDBuiltinResponses CDemoAttributeCalculation::ExecuteMethod(i_enumDDAccessType access, CDDMethod* method,

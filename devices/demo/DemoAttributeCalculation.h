@@ -5,11 +5,18 @@
 // description's compiled methods (DemoMethods.h). The demo's attributes are
 // all static.
 #include "core/processing/StaticAttributeCalculation.h"
+#include "devices/demo/DemoDescription.h"
 
 namespace demo {
 
 class CDemoAttributeCalculation final : public CStaticAttributeCalculation {
 public:
+    // The description must outlive the calculation.
+    explicit CDemoAttributeCalculation(const CDemoDescription& description = CDemoDescription::Shared())
+        : m_description(description)
+    {
+    }
+
     // Through the description callbacks of the context's processing model.
     // Without a context or a processing model: ECommonException E_FAIL,
     // nothing delivered.
@@ -25,6 +32,9 @@ public:
     // caller. No demo method acts differently when run to abort.
     i_enumDDBuiltinResponses ExecuteMethod(i_enumDDAccessType access, CDDMethod* method, CDDObject* object,
                                            bool isAbort) override;
+
+private:
+    const CDemoDescription& m_description;
 };
 
 } // namespace demo

@@ -18,6 +18,7 @@
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableList.h"
 #include "core/model/DDWriteAsOne.h"
+#include "core/processing/HostVariables.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 
@@ -245,6 +246,19 @@ public:
         BuildServiceEditing();
         BuildMenus();
         BuildServiceMenu();
+        BuildExportedVariablesMenu();
+    }
+
+    void BuildChannelReferenceSlots()
+    {
+        const auto slotVariable = [this](EDemoObjectId id, const char* name, std::int32_t value) {
+            AddVariable(Variable(id, name, name, "GSD module slot of the channel-reference tests.",
+                                 IntegerType(ddvTUnsigned, 1, value, 0, 255, "%u"), EHandling::ReadWrite, {ddvCLocal}),
+                        kSingleStorage);
+        };
+        slotVariable(kGsdMaxModule, "_KVXGSD_MaxModule", 3);
+        slotVariable(kGsdChannelSetup01, "_KVXGSD_ChannelSetup01", 12);
+        slotVariable(kGsdChannelSetup03, "_KVXGSD_ChannelSetup03", 7);
     }
 
 private:
@@ -1055,6 +1069,24 @@ private:
                  {kTrimSensor}});
     }
 
+    // The measuring point as the frame keeps it in its project: tag and
+    // texts, the bus address (the core's reserved variable) and the scaling.
+    void BuildExportedVariablesMenu()
+    {
+        CDDMenu menu(CDDDefinition(kExportedVariablesMenu, kExportedVariablesMenuName, ddoKMenuDef));
+        menu.putLabel("Exported variables");
+        menu.putStyle(ddmsTWindow);
+        menu.putAccess(ddmaTOffline);
+        CDDMenuItemList items;
+        for (const EDemoObjectId object : {kTagDesc, kDescriptor, kDeviceMessage})
+            items.Add(CDDMenuItem(Def(object)));
+        items.Add(CDDMenuItem(CDDDefinition(CHostVariables::kBusAddressId, kBusAddressName, ddoKVariableDef)));
+        for (const EDemoObjectId object : {kPrimaryValueUnit, kAiPvFtime})
+            items.Add(CDDMenuItem(Def(object)));
+        menu.putMenuItems(items);
+        Add(menu);
+    }
+
     // What a download writes: the configuration of the measuring point.
     static constexpr std::initializer_list<EDemoObjectId> kConfiguration = {
         kTagDesc,   kDescriptor, kDeviceMessage, kDeviceInstalDate, kPrimaryValueUnit, kAiTargetMode, kAiChannel,
@@ -1081,9 +1113,12 @@ private:
 
 } // namespace
 
-CDemoDescription::CDemoDescription()
+CDemoDescription::CDemoDescription(EModuleSlots slots)
 {
-    CDescriptionBuilder(m_delivered, m_categories).Build();
+    CDescriptionBuilder builder(m_delivered, m_categories);
+    builder.Build();
+    if (slots == EModuleSlots::ChannelReferenceTest)
+        builder.BuildChannelReferenceSlots();
     m_delivered.CollectContentLists();
 }
 

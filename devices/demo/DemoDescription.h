@@ -29,7 +29,14 @@ namespace demo {
 
 class CDemoDescription {
 public:
-    CDemoDescription();
+    // The GSD module slots the description configures: none (the demo
+    // device), or those of the host's channel-reference tests:
+    // "_KVXGSD_MaxModule" 3, module 12 in slot 1 and module 7 in slot 3
+    // ("_KVXGSD_ChannelSetup01", "_KVXGSD_ChannelSetup03"), and slot 2
+    // without its variable.
+    enum class EModuleSlots { None, ChannelReferenceTest };
+
+    explicit CDemoDescription(EModuleSlots slots = EModuleSlots::None);
 
     // The one description of the loaded module, built on first use: what
     // the device library delivers to each of its instances.

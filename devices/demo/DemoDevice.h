@@ -12,6 +12,8 @@ inline constexpr std::int32_t kDeviceVersion = 1;
 inline constexpr const char* kManufacturerName = "Demo Field Instruments";
 inline constexpr const char* kDeviceName = "PA Pressure Demo";
 inline constexpr const char* kDeviceTypeText = "PPD-10";
+// The data folder beside the library (DataPath in the source tree).
+inline constexpr const char* kDataFolderName = "DemoData";
 
 // The reserved host variable of the core that carries the bus address, and
 // the core's communication menu.
@@ -25,5 +27,7 @@ inline constexpr const char* kDeviceMenuName = "DEVICE_MENU";
 inline constexpr const char* kOfflineMenuName = "OFFLINE_MENU";
 inline constexpr const char* kProcessValueMenuName = "PROCESS_VALUE_MENU";
 inline constexpr const char* kDiagnosisMenuName = "DIAGNOSIS_MENU";
+// The menu whose variables the host exports in its parameter document.
+inline constexpr const char* kExportedVariablesMenuName = "__KVX__ExportedVariables";
 
 } // namespace demo

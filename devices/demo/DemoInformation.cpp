@@ -2,6 +2,9 @@
 
 #include "devices/demo/DemoDevice.h"
 #include "platform/base/DynamicLibrary.h"
+#include "platform/base/FilePath.h"
+
+#include <filesystem>
 
 namespace demo {
 namespace {
@@ -84,6 +87,12 @@ void CDemoInformation::StandardAttributeName(i_enumStandardAttributeName attribu
         text = "";
         break;
     }
+}
+
+void CDemoInformation::DataPath(CStrPP& text)
+{
+    const std::filesystem::path library(plat::CDynamicLibrary::PathOfAddress(&kModuleAnchor));
+    text = plat::JoinPath(library.parent_path().string(), kDataFolderName).c_str();
 }
 
 void CDemoInformation::ServerName(CStrPP& text)

@@ -7,7 +7,7 @@
 
 namespace demo {
 
-class CDemoInformation final : public IDeviceInformation {
+class CDemoInformation : public IDeviceInformation {
 public:
     i_enumBusType EDDType() override { return i_kvxbTPB; }
     std::int32_t ManufacturerID() override;
@@ -20,14 +20,16 @@ public:
     void DeviceName(CStrPP& text) override;
     void DeviceDescription(CStrPP& text) override;
     std::int32_t DeviceVersion() override;
-    // The demo brings no help file, no additional menu entries and no data
-    // folder: these answer empty texts.
+    // The demo brings no help file and no additional menu entries: these
+    // answer empty texts.
     void ExternalHelpFile(CStrPP& text) override { text = ""; }
     void StandardMenuEntry(i_enumStandardMenu menu, CStrPP& text) override;
     void AdditionalMenuEntryList(CStrPP& text) override { text = ""; }
     void AdditionalMenuEntry(const CStrPP&, CStrPP& text) override { text = ""; }
     void StandardAttributeName(i_enumStandardAttributeName attribute, CStrPP& text) override;
-    void DataPath(CStrPP& text) override { text = ""; }
+    // The folder "DemoData" beside the library, with its identification
+    // file, its GSD file and its languages.
+    void DataPath(CStrPP& text) override;
     // The file of the device library itself.
     void ServerName(CStrPP& text) override;
     void CompilerVersion(CStrPP& text) override;

@@ -1,25 +1,68 @@
 // The entry points of the demo device library. The tests build these
-// sources twice more: WITHOUT_DATA_CATEGORY leaves out the optional
+// sources three times more: WITHOUT_DATA_CATEGORY leaves out the optional
 // GetAttributeCalcDataCategory, WITHOUT_ATTRIBUTE_CALCULATION the required
-// GetAttributeCalculation.
+// GetAttributeCalculation, and HOST_FILES_VARIANT serves the host's file
+// rules: the data folder and the device name come from the environment
+// (DEMO_DATA_PATH, DEMO_DEVICE_NAME) and the description configures GSD
+// module slots (CDemoDescription::EModuleSlots::ChannelReferenceTest).
 #include "core/processing/DeviceLibrary.h"
 #include "devices/demo/DemoAttributeCalculation.h"
 #include "devices/demo/DemoDescription.h"
 #include "devices/demo/DemoInformation.h"
 
+#include <cstdlib>
 #include <type_traits>
 #include <vector>
 
+namespace {
+
+#ifdef HOST_FILES_VARIANT
+// The demo with the data folder of DEMO_DATA_PATH (none when it is not set)
+// and, when DEMO_DEVICE_NAME is set, that device name.
+class CEnvironmentInformation final : public demo::CDemoInformation {
+public:
+    void DataPath(CStrPP& text) override
+    {
+        const char* folder = std::getenv("DEMO_DATA_PATH");
+        text = folder ? folder : "";
+    }
+    void DeviceName(CStrPP& text) override
+    {
+        if (const char* name = std::getenv("DEMO_DEVICE_NAME"))
+            text = name;
+        else
+            CDemoInformation::DeviceName(text);
+    }
+};
+
+using CModuleInformation = CEnvironmentInformation;
+
+const demo::CDemoDescription& ModuleDescription()
+{
+    static const demo::CDemoDescription description(demo::CDemoDescription::EModuleSlots::ChannelReferenceTest);
+    return description;
+}
+#else
+using CModuleInformation = demo::CDemoInformation;
+
+const demo::CDemoDescription& ModuleDescription()
+{
+    return demo::CDemoDescription::Shared();
+}
+#endif
+
+} // namespace
+
 DTM_DEVICE_LIBRARY_EXPORT IDeviceInformation* GetInformation()
 {
-    return new demo::CDemoInformation;
+    return new CModuleInformation;
 }
 static_assert(std::is_same_v<decltype(&GetInformation), GetInformationFunction>);
 
 #ifndef WITHOUT_ATTRIBUTE_CALCULATION
 DTM_DEVICE_LIBRARY_EXPORT IKVXAttributeCalculation* GetAttributeCalculation()
 {
-    return new demo::CDemoAttributeCalculation;
+    return new demo::CDemoAttributeCalculation(ModuleDescription());
 }
 static_assert(std::is_same_v<decltype(&GetAttributeCalculation), GetAttributeCalculationFunction>);
 #endif
@@ -29,7 +72,7 @@ static_assert(std::is_same_v<decltype(&GetAttributeCalculation), GetAttributeCal
 // caller relies on.
 DTM_DEVICE_LIBRARY_EXPORT void GetAttributeCalcDataCategory(std::int16_t** categories, std::int32_t* count)
 {
-    static std::vector<std::int16_t> table = demo::CDemoDescription::Shared().DataCategories();
+    static std::vector<std::int16_t> table = ModuleDescription().DataCategories();
     if (categories)
         *categories = table.data();
     if (count)

@@ -131,6 +131,14 @@ enum EDemoObjectId : std::int32_t {
     kServiceMenu = 133,
     kAiScalingGroup = 134,
     kAiScalingDisplay = 135,
+
+    // What the host's parameter document carries as exported values.
+    kExportedVariablesMenu = 136,
+
+    // The GSD module slots of the channel-reference variant.
+    kGsdMaxModule = 137,
+    kGsdChannelSetup01 = 138,
+    kGsdChannelSetup03 = 139,
 };
 
 // The command numbers of the commands addressed by number.

@@ -30,7 +30,7 @@ public:
         return built != VARIANT_FALSE;
     }
 
-    bool TakeReply(const CStrPP& frame) override
+    bool TakeReply(std::span<const std::uint8_t>, const CStrPP& frame) override
     {
         plat::CBstr text;
         if (!Succeeded(StoreText(text.Out(), frame)))

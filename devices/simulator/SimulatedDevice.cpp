@@ -24,10 +24,9 @@ public:
         return m_codec.BuildFrame(m_transaction, *Carried().getRequest(), frame, true);
     }
 
-    bool TakeReply(const CStrPP& frame) override
+    bool TakeReply(std::span<const std::uint8_t> bytes, const CStrPP&) override
     {
-        CStrPP text = frame;
-        return m_codec.ParseFrame(m_transaction, *Carried().getReply(), text, true);
+        return m_codec.ParseFrame(m_transaction, *Carried().getReply(), bytes, true);
     }
 
 private:

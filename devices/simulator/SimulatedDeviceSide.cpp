@@ -111,7 +111,7 @@ bool CSimulatedDeviceSide::Transfer(CDDTransactionDef& transaction, IFrames& fra
         if (!record)
             return Refuse(transaction, kInvalidIndex);
         exchange.reply = FormatFrameText(*record);
-        if (!frames.TakeReply(exchange.reply))
+        if (!frames.TakeReply(*record, exchange.reply))
             return false;
     }
     transaction.putCommandResponseCode(0);

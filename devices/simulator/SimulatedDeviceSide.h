@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -55,13 +56,15 @@ public:
     };
 
     // The frames of one exchange: the request frame as text from the
-    // transaction's request items, the reply text into its reply items.
-    // False when the items cannot be encoded or the reply decoded; the
-    // carrier has set the transaction's communication result then.
+    // transaction's request items, the reply into its reply items (given as
+    // bytes and as the frame text logged, so a carrier takes the form it
+    // needs without converting). False when the items cannot be encoded or
+    // the reply decoded; the carrier has set the transaction's communication
+    // result then.
     class IFrames {
     public:
         virtual bool BuildRequest(CStrPP& frame) = 0;
-        virtual bool TakeReply(const CStrPP& frame) = 0;
+        virtual bool TakeReply(std::span<const std::uint8_t> bytes, const CStrPP& text) = 0;
 
     protected:
         ~IFrames() = default;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The position of the separator that splits the path: the last "\", else the last "/".
@@ -119,4 +121,12 @@ std::u16string FileUtil_ReadFileInFolder(std::u16string_view folder, std::u16str
 std::u16string FileUtil_ReadIdentData(std::u16string_view folder)
 {
     return FileUtil_ReadFileInFolder(folder, u"identdata.dat");
+}
+
+std::optional<std::int64_t> FileUtil_FileDateMs(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::int64_t{status.st_mtim.tv_sec} * 1000 + status.st_mtim.tv_nsec / 1000000;
 }

@@ -2,6 +2,7 @@
 // Files of the host (FileUtil): existence, splitting paths, a wildcard
 // search and reading a file as text. Paths may use "\" or "/"; missing files
 // give "" (or False), never an error.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,8 @@ std::u16string FileUtil_ReadIdentData(std::u16string_view folder);
 // The whole file as text, one character per Windows-1252 byte (no
 // byte-order mark or UTF-8 decoding); none when it cannot be opened or read.
 std::optional<std::u16string> ReadAnsiTextFile(const std::string& path);
+// The file's last modification, milliseconds since 1970-01-01 00:00:00
+// UTC; none when it cannot be read.
+std::optional<std::int64_t> FileUtil_FileDateMs(const std::string& path);
 // folder and name joined as a file-system path.
 std::string FileSystemPath(std::u16string_view folder, std::u16string_view name);

@@ -1,11 +1,11 @@
 #include "host/documents/HostModule.h"
 
+#include "host/documents/FileUtil.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/DynamicLibrary.h"
 #include "platform/base/FilePath.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -62,8 +62,5 @@ std::u16string CHostModule::VersionText()
 
 std::optional<std::int64_t> CHostModule::FileDateMs()
 {
-    struct stat status {};
-    if (::stat(FilePath().c_str(), &status) != 0)
-        return std::nullopt;
-    return std::int64_t{status.st_mtim.tv_sec} * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return FileUtil_FileDateMs(FilePath());
 }

@@ -2,6 +2,7 @@
 
 #include "core/text/MessageText.h"
 #include "host/documents/HostThreadValues.h"
+#include "host/documents/StringUtil.h"
 #include "platform/base/CodePage.h"
 
 namespace {
@@ -15,14 +16,6 @@ CStrPP ToCore(std::u16string_view text)
 std::u16string FromCore(const CStrPP& text)
 {
     return plat::Cp1252ToUtf16(std::string_view(text, static_cast<std::size_t>(text.Length())));
-}
-
-std::u16string_view TrimBlanks(std::u16string_view text)
-{
-    const std::size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
 } // namespace
@@ -44,5 +37,5 @@ std::u16string modStdResources_TranslateText(std::u16string_view text)
 
 std::u16string modStdResources_TextBeforeBracket(std::u16string_view text)
 {
-    return std::u16string(TrimBlanks(text.substr(0, text.find(u'['))));
+    return std::u16string(STRING_UTIL_TrimBlanks(text.substr(0, text.find(u'['))));
 }

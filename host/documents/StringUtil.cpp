@@ -41,3 +41,11 @@ std::u16string STRING_UTIL_ReplaceAll(std::u16string_view text, std::u16string_v
         return ReplaceUntilNoneIsLeft(text, search, replacement);
     return ReplaceInOnePass(text, search, replacement);
 }
+
+std::u16string_view STRING_UTIL_TrimBlanks(std::u16string_view text)
+{
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}

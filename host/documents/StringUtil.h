@@ -12,3 +12,7 @@
 // one pass from left to right. An empty search text replaces nothing.
 std::u16string STRING_UTIL_ReplaceAll(std::u16string_view text, std::u16string_view search,
                                       std::u16string_view replacement);
+
+// The text without its leading and trailing blanks (spaces only, as VB's
+// Trim takes them off).
+std::u16string_view STRING_UTIL_TrimBlanks(std::u16string_view text);

@@ -68,6 +68,17 @@ typename wrapper_read::SResult<R>::Type WrapperRead(Object* object, HRESULT (I::
     return result;
 }
 
+template <typename Object, typename I, typename A, typename B, typename R, typename First, typename Second>
+typename wrapper_read::SResult<R>::Type WrapperRead(Object* object, HRESULT (I::*member)(A, B, R*), First first,
+                                                    Second second)
+{
+    typename wrapper_read::SResult<R>::Type result{};
+    wrapper_read::Check(object ? (object->*member)(static_cast<A>(first), static_cast<B>(second),
+                                                   wrapper_read::SResult<R>::Slot(result))
+                               : E_POINTER);
+    return result;
+}
+
 template <typename Object, typename I, typename R>
 std::optional<typename wrapper_read::SResult<R>::Type> TryWrapperRead(Object* object, HRESULT (I::*member)(R*))
 {

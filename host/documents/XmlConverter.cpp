@@ -4,6 +4,7 @@
 #include "host/documents/FdtTimeText.h"
 #include "host/documents/FramoraError.h"
 #include "host/documents/StdResources.h"
+#include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlTools.h"
 #include "platform/base/CodePage.h"
@@ -97,14 +98,6 @@ int HexDigit(char16_t c)
     if (c >= u'a' && c <= u'f')
         return c - u'a' + 10;
     return -1;
-}
-
-std::u16string TrimBlanks(std::u16string_view text)
-{
-    const std::size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos)
-        return {};
-    return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
 }
 
 // Pairs of hexadecimal digits as the characters of those Windows-1252
@@ -397,7 +390,7 @@ plat::CVariant clsXmlConverter::xmlGetVariableValue(const plat::CXmlElement& ele
         return plat::CVariant(AttributeText(data, u"time"));
     if (dataType == u"binary") {
         const std::u16string text = AttributeText(data, u"binData");
-        const std::optional<std::u16string> binary = BinaryText(TrimBlanks(text));
+        const std::optional<std::u16string> binary = BinaryText(STRING_UTIL_TrimBlanks(text));
         return plat::CVariant(binary ? *binary : text);
     }
     if (dataType == u"enumerator")

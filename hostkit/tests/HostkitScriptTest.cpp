@@ -51,13 +51,11 @@ TEST_F(HostkitScriptTest, EveryClassIsMadeByEitherProgId)
 {
     for (const char16_t* progId :
          {u"Hostkit.VariantCollection", u"Hostkit.VariantCollection.1", u"Hostkit.ChannelCollection",
-          u"Hostkit.ChannelCollection.1", u"Hostkit.VBIStream", u"Hostkit.VBIStream.1"}) {
+          u"Hostkit.ChannelCollection.1", u"Hostkit.VBIStream", u"Hostkit.VBIStream.1", u"Hostkit.KVXPBXMLProcessor",
+          u"Hostkit.KVXPBXMLProcessor.1"}) {
         HRESULT hr = E_FAIL;
         EXPECT_FALSE(CScriptObject::Create(progId, &hr).IsEmpty()) << plat::Utf16ToUtf8(progId) << " hr " << hr;
     }
-    HRESULT hr = S_OK;
-    EXPECT_TRUE(CScriptObject::Create(u"Hostkit.KVXPBXMLProcessor", &hr).IsEmpty());
-    EXPECT_EQ(hr, E_NOTIMPL) << "registered, made once its document writers are there";
 }
 
 TEST_F(HostkitScriptTest, AVariantCollectionByProgId)

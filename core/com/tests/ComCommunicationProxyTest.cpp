@@ -91,18 +91,28 @@ TEST_F(ComCommunicationProxyTest, MembersWithoutObjectsGoToTheTargetItself)
         HRESULT hr;
         Texts adaptorCalls;
     } cases[] = {
-        {"Initialize", [](IDDCommunication& c) { return c.Initialize(nullptr); }, ComCommunication::kInitializeResult,
+        {"Initialize",
+         [](IDDCommunication& c) { return c.Initialize(nullptr); },
+         ComCommunication::kInitializeResult,
          {}},
         {"QueryDisconnect", [&](IDDCommunication& c) { return c.QueryDisconnect(&flag); }, S_OK, {"QueryDisconnect"}},
-        {"EstablishConnection", [&](IDDCommunication& c) { return c.EstablishConnection(&flag); }, S_OK,
+        {"EstablishConnection",
+         [&](IDDCommunication& c) { return c.EstablishConnection(&flag); },
+         S_OK,
          {"EstablishConnection"}},
-        {"DisestablishConnection", [&](IDDCommunication& c) { return c.DisestablishConnection(&flag); }, S_OK,
+        {"DisestablishConnection",
+         [&](IDDCommunication& c) { return c.DisestablishConnection(&flag); },
+         S_OK,
          {"DisestablishConnection"}},
         {"IsOnline", [&](IDDCommunication& c) { return c.IsOnline(&flag); }, S_OK, {"IsOnline"}},
         {"IsOnline without slot", [](IDDCommunication& c) { return c.IsOnline(nullptr); }, E_POINTER, {}},
-        {"CommunicationMode put", [](IDDCommunication& c) { return c.put_CommunicationMode(i_kvxMMonitor); }, S_OK,
+        {"CommunicationMode put",
+         [](IDDCommunication& c) { return c.put_CommunicationMode(i_kvxMMonitor); },
+         S_OK,
          {"SetCommunicationMode"}},
-        {"CommunicationMode get", [&](IDDCommunication& c) { return c.get_CommunicationMode(&mode); }, S_OK,
+        {"CommunicationMode get",
+         [&](IDDCommunication& c) { return c.get_CommunicationMode(&mode); },
+         S_OK,
          {"GetCommunicationMode"}},
         {"Disconnect", [](IDDCommunication& c) { return c.Disconnect(); }, S_OK, {"Disconnect"}},
     };
@@ -207,8 +217,8 @@ TEST_F(ComCommunicationProxyTest, WithoutMarshalFaceOnlyObjectMembersFail)
     EXPECT_EQ(proxy->get_AddressDescription(description.Out()), E_FAIL);
     EXPECT_EQ(description.Get(), nullptr);
     auto set = std::make_unique<CDDNamedVariantSet>();
-    const auto setWrapper = plat::CComPtr<ICDDNamedVariantSet>::Adopt(
-        WrapCDDNamedVariantSet(set.get(), m_panelRegistry, nullptr));
+    const auto setWrapper =
+        plat::CComPtr<ICDDNamedVariantSet>::Adopt(WrapCDDNamedVariantSet(set.get(), m_panelRegistry, nullptr));
     EXPECT_EQ(proxy->put_AddressDescription(setWrapper.Get()), E_FAIL);
     EXPECT_EQ(plain->description.Get(), nullptr) << "the plain put was not used";
     ICDDTransactionDef* given = m_wrapper.Get();

@@ -1,6 +1,7 @@
 #include "core/model/DDCommand.h"
 
 #include "core/model/DDObjectPtr.h"
+#include "core/model/DDTransactionDef.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -230,6 +231,69 @@ TEST(DDCommand, CopiesAndAssignment)
     CDDCommand kept = Command(ddcTNumber);
     ExpectThrows([&] { kept = broken; }, 0x80070008u, "CDDBlock::operator==(const CDDBlock& Block)", kWrongKindText);
     EXPECT_EQ(BinaryOf(kept), BinaryOf(Command(ddcTNumber)));
+}
+
+// A command whose transactions were put, as a description builds its
+// commands: its copies share the set until one of them changes it.
+CDDCommand CommandWithPutTransactions()
+{
+    CDDCommand command(kCommandDefinition);
+    CDDTransactionSet transactions;
+    transactions.Add(Transaction(0));
+    transactions.Add(Transaction(1));
+    command.putTransactionSet(transactions);
+    return command;
+}
+
+std::int32_t RequestCount(const CDDCommand& command, std::int32_t transaction)
+{
+    return command.getcTransactionSet()->getcItem(transaction)->getcRequest()->getCount();
+}
+
+TEST(DDCommand, CopiesShareTheTransactionsUntilOneChangesThem)
+{
+    const CDDCommand source = CommandWithPutTransactions();
+    const std::string sourceBytes = BinaryOf(source);
+    CDDCommand copy(source);
+    EXPECT_EQ(copy.getcTransactionSet(), source.getcTransactionSet()) << "a copy shares the set";
+
+    copy.getTransactionSet()->getItem(0)->getRequest()->Add(CDDDataItem());
+    copy.getTransactionSet()->Remove(1);
+    EXPECT_NE(copy.getcTransactionSet(), source.getcTransactionSet()) << "a change gives the copy its own set";
+    EXPECT_EQ(RequestCount(copy, 0), 2) << "the copy shows its change";
+    EXPECT_EQ(RequestCount(source, 0), 1) << "the source keeps its request";
+    EXPECT_EQ(source.getcTransactionSet()->getCount(), 2) << "the source keeps its transactions";
+    EXPECT_EQ(BinaryOf(source), sourceBytes) << "the source is unchanged";
+
+    // A set handed out may still be changed through the pointer kept: later
+    // copies take their own, which that change never reaches.
+    CDDCommand holder = CommandWithPutTransactions();
+    CDDTransactionSet* kept = holder.getTransactionSet();
+    const CDDCommand copyAfterHandOut(holder);
+    CDDTransactionDef definitionAfterHandOut(holder, 0);
+    kept->Remove(0);
+    EXPECT_EQ(holder.getcTransactionSet()->getCount(), 1) << "the holder shows the change";
+    EXPECT_EQ(copyAfterHandOut.getcTransactionSet()->getCount(), 2) << "a copy does not";
+    EXPECT_EQ(definitionAfterHandOut.getcTransactionSet()->getCount(), 2) << "nor a transaction definition";
+
+    // An assignment keeps a handed-out set and fills it; a put does too.
+    holder = source;
+    EXPECT_EQ(holder.getcTransactionSet(), kept) << "assigned into the handed-out set";
+    EXPECT_EQ(kept->getCount(), 2) << "which shows the assigned transactions";
+    kept->Remove(1);
+    EXPECT_EQ(source.getcTransactionSet()->getCount(), 2) << "the assigned source is unchanged";
+    holder.putTransactionSet(*source.getcTransactionSet());
+    EXPECT_EQ(holder.getcTransactionSet(), kept) << "put into the handed-out set";
+    EXPECT_EQ(kept->getCount(), 2) << "which shows the put transactions";
+
+    // A set taken over may be changed through the caller's pointer too.
+    CDDCommand taker(kCommandDefinition);
+    auto taken = std::make_unique<CDDTransactionSet>();
+    CDDTransactionSet* takenPointer = taken.get();
+    taker.setTransactionSet(std::move(taken));
+    const CDDCommand copyOfTaker(taker);
+    takenPointer->Add(Transaction(3));
+    EXPECT_EQ(copyOfTaker.getcTransactionSet()->getCount(), 0) << "a copy of a command that took a set over";
 }
 
 TEST(DDCommand, TextForms)

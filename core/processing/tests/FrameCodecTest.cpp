@@ -1,6 +1,7 @@
 #include "core/processing/FrameCodec.h"
 
 #include "core/processing/FrameBuffer.h"
+#include "core/processing/FrameText.h"
 #include "core/text/MessageText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDDataItemList.h"
@@ -20,6 +21,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -473,6 +475,40 @@ TEST_F(FrameCodecTest, ReplyCutShortAtAnyLengthChangesNothing)
     EXPECT_EQ(Build(reply), full);
     for (std::int32_t i = 1; i <= 8; ++i)
         EXPECT_TRUE(VariableAt(reply, i).getAvailablePlain()) << i;
+}
+
+// The bytes form decodes what the text form decodes, with the same
+// outcome, for a whole reply, every cut and a reply one byte too long.
+TEST_F(FrameCodecTest, BytesDecodeAsTheirFrameText)
+{
+    CDDDataItemList sent = EveryKindOfItem(false);
+    const std::vector<std::uint8_t> full = ParseFrameText(Build(sent).c_str());
+    std::vector<std::vector<std::uint8_t>> replies;
+    for (std::size_t cut = 0; cut <= full.size(); ++cut)
+        replies.emplace_back(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+    replies.push_back(full);
+    replies.back().push_back(0);
+
+    for (const std::vector<std::uint8_t>& reply : replies) {
+        SCOPED_TRACE(reply.size());
+        // One list copied, so both start with the same time stamps.
+        const CDDDataItemList fresh = EveryKindOfItem(true);
+        CDDDataItemList byText = fresh;
+        m_transaction.putCommunicationResult(BI_SUCCESS);
+        m_errors.ClearCalls();
+        CStrPP text = FormatFrameText(reply);
+        const bool textDecoded = m_codec.ParseFrame(m_transaction, byText, text, false);
+        const enumDDBuiltinResponses textResult = m_transaction.getCommunicationResult();
+        const std::size_t textErrors = m_errors.Count("EvaluationError");
+
+        CDDDataItemList byBytes = fresh;
+        m_transaction.putCommunicationResult(BI_SUCCESS);
+        m_errors.ClearCalls();
+        EXPECT_EQ(m_codec.ParseFrame(m_transaction, byBytes, reply, false), textDecoded) << "answer";
+        EXPECT_EQ(m_transaction.getCommunicationResult(), textResult) << "communication result";
+        EXPECT_EQ(m_errors.Count("EvaluationError"), textErrors) << "errors reported";
+        EXPECT_TRUE(byBytes == byText) << "items";
+    }
 }
 
 TEST_F(FrameCodecTest, TextAtTheEndMayArriveShort)

@@ -223,8 +223,9 @@ TEST_F(DemoDeliveryTest, ObjectsHaveUniqueIdsAndNamesOutsideTheReservedRange)
         EXPECT_GT(definition.getID(), 0) << Name(definition);
         EXPECT_TRUE(names.insert(Name(definition)).second) << "name used twice: " << Name(definition);
         EXPECT_EQ(definition.getKind(), object.getTopObjectType()) << Name(definition);
-        // The unit-table method is the one name the engine looks for.
-        if (Name(definition) != "__KVX__init_unit_table") {
+        // The unit-table method and the exported-variables menu are the
+        // names the engine and the host look for.
+        if (Name(definition) != "__KVX__init_unit_table" && Name(definition) != "__KVX__ExportedVariables") {
             EXPECT_EQ(Name(definition).rfind("__KVX__", 0), std::string::npos) << Name(definition);
         }
         EXPECT_FALSE(object.getAttributesAvailable()) << Name(definition);
@@ -237,7 +238,9 @@ TEST_F(DemoDeliveryTest, EveryReferenceNamesADeliveredObjectOfItsKind)
     ForEachObject([&](CDDObject& object) {
         for (const SReference& reference : ReferencesOf(object)) {
             ++references;
-            EXPECT_TRUE(IsDelivered(reference.definition)) << reference.holder;
+            // Negative IDs are the core's reserved objects (the bus address
+            // among the exported variables), which every description has.
+            EXPECT_TRUE(IsDelivered(reference.definition) || reference.definition.getID() < 0) << reference.holder;
         }
     });
     EXPECT_GT(references, 0u);

@@ -1,0 +1,373 @@
+#include "host/documents/Parameters.h"
+
+#include "host/documents/DocumentsBusinessObject.h"
+#include "host/documents/DtmDeviceType.h"
+#include "host/documents/FDT12Utils.h"
+#include "host/documents/FileUtil.h"
+#include "host/documents/HostModule.h"
+#include "host/documents/RegUtil.h"
+#include "host/documents/StdResources.h"
+#include "host/documents/StringUtil.h"
+#include "host/documents/WrapperRead.h"
+#include "host/documents/XmlTools.h"
+#include "platform/base/CodePage.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+constexpr char16_t kCrLf[] = u"\r\n";
+// About what one exported variable takes in the document; reserved up front
+// so that a large menu does not copy the document while it grows.
+constexpr std::size_t kVariableCharacters = 320;
+// What the device type shows when the context has no device information.
+constexpr char16_t kUnknownId[] = u"255";
+
+std::u16string Decimal(std::int64_t number)
+{
+    const std::string text = std::to_string(number);
+    return std::u16string(text.begin(), text.end());
+}
+
+// The number with at least two digits: 3 gives "03".
+std::u16string TwoDigits(std::int32_t number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", number);
+    return plat::Utf8ToUtf16(text);
+}
+
+std::u16string DataSetStateText(std::int32_t state)
+{
+    switch (state) {
+    case 0:
+        return u"default";
+    case 1:
+        return u"validModified";
+    case 2:
+        return u"invalidModified";
+    case 3:
+        return u"allDataLoaded";
+    default:
+        return {};
+    }
+}
+
+// The lines of a file, ended by CR, LF or CR LF, as Windows-1252 text;
+// what was read before a failing read.
+std::vector<std::u16string> FileLines(const std::string& path)
+{
+    std::vector<std::u16string> lines;
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    char c = 0;
+    bool any = false;
+    while (file.get(c)) {
+        any = true;
+        if (c == '\r' || c == '\n') {
+            lines.push_back(plat::Cp1252ToUtf16(line));
+            line.clear();
+            any = false;
+            if (c == '\r' && file.peek() == '\n')
+                file.get(c);
+            continue;
+        }
+        line += c;
+    }
+    if (any)
+        lines.push_back(plat::Cp1252ToUtf16(line));
+    return lines;
+}
+
+// Placeholder fillers whose values may fail to read: the placeholder stays.
+template <typename Read>
+void ReplaceIfReadable(CDtmDeviceType& deviceType, std::u16string_view placeholder, Read&& read)
+{
+    try {
+        deviceType.Replace(placeholder, read());
+    } catch (const EHostError&) {
+        // The value cannot be read: the template keeps its placeholder.
+    }
+}
+
+bool IsEmptyValue(const VARIANT& value)
+{
+    return value.vt == VT_EMPTY || value.vt == VT_NULL;
+}
+
+} // namespace
+
+void clsParameters::putDDComponents(IDDContext* context)
+{
+    m_context = context;
+    m_converter.putComponentModel(context);
+    m_tagVariableName.clear();
+    m_busAddressVariableName.clear();
+    m_information.Reset();
+    m_offlineStatus.Reset();
+    m_model.Reset();
+    if (!context)
+        return;
+    m_offlineStatus = WrapperRead(context, &IDDContext::get_Status, i_ddmaTOffline);
+    m_model = WrapperRead(context, &IDDContext::get_ProcessingModel);
+    m_information = WrapperRead(context, &IDDContext::get_Information);
+    m_tagVariableName =
+        WrapperRead(m_information.Get(), &IDDInformation::get_StandardAttributeName, i_kvxsaNTag).Text();
+    m_busAddressVariableName =
+        WrapperRead(m_information.Get(), &IDDInformation::get_StandardAttributeName, i_kvxsaNBusAddress).Text();
+}
+
+std::u16string clsParameters::GetParameters(std::u16string_view)
+{
+    std::u16string document = BuildParameterDocument();
+    if (document.empty())
+        return u"<FDT/>";
+    return document;
+}
+
+std::u16string clsParameters::BuildParameterDocument()
+{
+    std::u16string document = u"<?xml version=\"1.0\"?>";
+    document += u"<FDT xmlns=\"x-schema:DTMParameterSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"";
+    document += BuildStateAttributes();
+    document += u">";
+    document += BuildDtmDeviceType();
+    BuildDtmDevice(document);
+    document += u"</FDT>";
+    return document;
+}
+
+std::u16string clsParameters::BuildStateAttributes()
+{
+    const std::int32_t storageState = m_businessObject->GetStorageState();
+    const std::int32_t dataSetState = m_businessObject->GetDataSetState();
+    return m_converter.xmlConvertAttributeSimple(u"fdt:storageState", storageState == 0 ? u"transient" : u"persistent")
+           + m_converter.xmlConvertAttributeSimple(u"fdt:dataSetState", DataSetStateText(dataSetState));
+}
+
+std::u16string clsParameters::BuildDtmDeviceType()
+{
+    std::u16string folder;
+    CDtmDeviceType deviceType(FDT12Utils_ReadTextFile(CDtmDeviceType::kTemplateFile, folder));
+    IDDInformation* information = m_information.Get();
+    if (!information) {
+        deviceType.Replace(u"$(ManufacturerId)", kUnknownId);
+        deviceType.Replace(u"$(DeviceId)", kUnknownId);
+        deviceType.Replace(u"$(DeviceInfo)", xmlTools_Escape(CHostModule::Description()));
+        deviceType.Replace(u"$(Classification)", CDtmDeviceType::kDefaultClassification);
+        deviceType.Replace(u"$(DtmName)", u"");
+        deviceType.Replace(u"$(VendorName)", xmlTools_Escape(CHostModule::CompanyName()));
+        deviceType.Replace(u"$(DtmVersion)", xmlTools_Escape(CHostModule::VersionText()));
+        deviceType.Replace(u"$(DeviceTypeInformation)", u"");
+        deviceType.Replace(u"$(DtmDate)", CDtmDeviceType::DateText(CHostModule::FileDateMs()));
+        deviceType.Replace(u"$(DeviceIconElement)", CDtmDeviceType::DefaultIconElement());
+        deviceType.Replace(u"$(SubDeviceType)", u"");
+        deviceType.FillBusCategory();
+        return deviceType.Take();
+    }
+    const auto textOf = [information](auto member) { return WrapperRead(information, member).Text(); };
+    ReplaceIfReadable(deviceType, u"$(ManufacturerId)",
+                      [&] { return Decimal(WrapperRead(information, &IDDInformation::get_ManufacturerID)); });
+    ReplaceIfReadable(deviceType, u"$(DeviceId)",
+                      [&] { return Decimal(WrapperRead(information, &IDDInformation::get_DeviceID)); });
+    ReplaceIfReadable(deviceType, u"$(DeviceInfo)", [] { return xmlTools_Escape(CHostModule::Description()); });
+    ReplaceIfReadable(deviceType, u"$(Classification)", [&] {
+        return CDtmDeviceType::ClassificationId(textOf(&IDDInformation::get_DeviceDescription));
+    });
+    ReplaceIfReadable(deviceType, u"$(DtmName)",
+                      [&] { return xmlTools_Escape(textOf(&IDDInformation::get_DeviceName)); });
+    ReplaceIfReadable(deviceType, u"$(VendorName)",
+                      [&] { return xmlTools_Escape(textOf(&IDDInformation::get_ManufacturerName)); });
+    ReplaceIfReadable(deviceType, u"$(DtmVersion)",
+                      [&] { return xmlTools_Escape(textOf(&IDDInformation::get_ProductVersion)); });
+
+    const std::u16string dataPath = textOf(&IDDInformation::get_DataPath);
+    const std::u16string identification = CDtmDeviceType::IdentificationText(dataPath);
+    const std::u16string typeText =
+        CDtmDeviceType::TypeInformationAttribute(identification.empty() ? CHostModule::Description() : identification);
+    deviceType.Replace(u"$(DeviceTypeInformation)", typeText);
+
+    const std::u16string serverName = textOf(&IDDInformation::get_ServerName);
+    deviceType.Replace(u"$(DtmDate)", CDtmDeviceType::DateText(FileUtil_FileDateMs(plat::Utf16ToUtf8(serverName))));
+    deviceType.Replace(u"$(SubDeviceType)", xmlTools_Escape(textOf(&IDDInformation::get_DeviceName)));
+    deviceType.Replace(u"$(DeviceIconElement)", CDtmDeviceType::DeviceIconElement(dataPath));
+    deviceType.FillBusCategory();
+    return deviceType.Take();
+}
+
+void clsParameters::BuildDtmDevice(std::u16string& document)
+{
+    document += u"<DtmDevice";
+    document += m_converter.xmlConvertAttribute(u"fdt:tag", GetTagValue());
+    document += u">";
+    document += BuildChannelReferences();
+    document += BuildBusInformation();
+    if (ExportedVariablesEnabled())
+        BuildExportedVariables(document);
+    document += u"</DtmDevice>";
+}
+
+std::u16string clsParameters::GetTagValue()
+{
+    try {
+        const plat::CComPtr<ICDDDefinition> definition = OfflineDefinition(m_tagVariableName);
+        if (!definition)
+            return {};
+        const plat::CComPtr<ICDDVariable> variable =
+            WrapperRead(m_model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition.Get());
+        const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+        return WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text();
+    } catch (const EHostError&) {
+        return {};
+    }
+}
+
+plat::CComPtr<ICDDDefinition> clsParameters::OfflineDefinition(std::u16string_view name)
+{
+    const plat::CBstr ident(name);
+    return TryWrapperRead(m_offlineStatus.Get(), &IDDStatus::get_Definition, ident.Get()).value_or(nullptr);
+}
+
+std::int32_t clsParameters::OfflineNumber(ICDDDefinition* definition)
+{
+    const plat::CComPtr<ICDDVariable> variable =
+        WrapperRead(m_model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition);
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    return WrapperRead(value.Get(), &ICDDCommonVariant::get_Long);
+}
+
+std::u16string clsParameters::BuildChannelReferences()
+{
+    const plat::CComPtr<ICDDDefinition> maxModule = OfflineDefinition(u"_KVXGSD_MaxModule");
+    if (!maxModule)
+        return u"<fdt:ChannelReferences><fdt:ChannelReference idref=\"DUMMY_CHANNEL_ID\"/></fdt:ChannelReferences>";
+    const std::int32_t slots = OfflineNumber(maxModule.Get());
+    const std::u16string dataPath = WrapperRead(m_information.Get(), &IDDInformation::get_DataPath).Text();
+    std::u16string references;
+    for (std::int32_t slot = 1; slot <= slots; ++slot) {
+        const std::u16string setupName = u"_KVXGSD_ChannelSetup" + TwoDigits(slot);
+        const plat::CComPtr<ICDDDefinition> setup = OfflineDefinition(setupName);
+        if (!setup) {
+            ReportMissingChannelVariable(setupName);
+            continue;
+        }
+        references += ReadChannelReferenceFile(dataPath, slot, OfflineNumber(setup.Get()));
+    }
+    if (references.empty())
+        return {};
+    return u"<fdt:ChannelReferences>" + references + u"</fdt:ChannelReferences>";
+}
+
+void clsParameters::ReportMissingChannelVariable(const std::u16string& name)
+{
+    const plat::CComPtr<IDDGUI> gui = WrapperRead(m_context.Get(), &IDDContext::get_DDDTMGUI);
+    const plat::CBstr title(kChannelModuleErrorTitle);
+    const plat::CBstr prompt(u"Channel Variable not exists: " + name);
+    const plat::CBstr help(u"");
+    i_enumDDBuiltinResponses answer {};
+    wrapper_read::Check(gui ? gui->ShowUserMessage(i_ddmICritical, title.Get(), prompt.Get(), nullptr, help.Get(), -1,
+                                                   &answer)
+                            : E_POINTER);
+}
+
+std::u16string clsParameters::ReadChannelReferenceFile(const std::u16string& dataPath, std::int32_t slot,
+                                                        std::int32_t module)
+{
+    if (dataPath.empty())
+        return {};
+    std::string path = FileSystemPath(dataPath, u"ChannelRefs-S" + TwoDigits(slot) + u"M" + TwoDigits(module) + u".xml");
+    if (!FileUtil_FileExists(plat::Utf8ToUtf16(path)))
+        path = FileSystemPath(dataPath, u"ChannelRefs-Module" + TwoDigits(module) + u".xml");
+    std::u16string references;
+    for (const std::u16string& line : FileLines(path)) {
+        const std::u16string_view id = STRING_UTIL_TrimBlanks(std::u16string_view(line).substr(0, line.find(u',')));
+        if (!id.empty())
+            references += u"<fdt:ChannelReference idref=\"" + xmlTools_Escape(id) + u"\"/>";
+    }
+    return references;
+}
+
+std::u16string clsParameters::BuildBusInformation()
+{
+    return u"<BusInformation><MasterSlaveBus busAddress=\"" + Decimal(GetAddressBusAddress())
+           + u"\" busMasterConfigurationPart=\"" + m_busMasterConfigurationPart + u"\"/></BusInformation>";
+}
+
+std::int32_t clsParameters::GetAddressBusAddress()
+{
+    const auto communication = TryWrapperRead(m_context.Get(), &IDDContext::get_Communication);
+    const auto description =
+        communication ? TryWrapperRead(communication->Get(), &IDDCommunication::get_AddressDescription) : std::nullopt;
+    const plat::CBstr name(u"BusAddress");
+    const auto entry = description ? TryWrapperRead(description->Get(), &ICDDNamedVariantSet::get_Item, name.Get())
+                                   : std::nullopt;
+    const auto value = entry ? TryWrapperRead(entry->Get(), &ICDDNamedVariant::get_Value) : std::nullopt;
+    const auto number = value ? TryWrapperRead(value->Get(), &ICDDCommonVariant::get_Long) : std::nullopt;
+    return number.value_or(0);
+}
+
+bool clsParameters::ExportedVariablesEnabled()
+{
+    const std::u16string deviceName = WrapperRead(m_information.Get(), &IDDInformation::get_DeviceName).Text();
+    plat::CVariant setting = RegUtil_GetRegValueWithFallback(RegUtil_DeviceKey(deviceName), kDtmSettingsKey,
+                                                             u"GetExportedVariables", plat::CVariant(INT {0}));
+    return SUCCEEDED(setting.ChangeType(VT_I4)) && setting.lVal == 1;
+}
+
+void clsParameters::BuildExportedVariables(std::u16string& document)
+{
+    if (!m_menu) {
+        document += u"<ExportedVariables/>";
+        return;
+    }
+    document += u"<ExportedVariables>";
+    BuildDtmVariables(document);
+    document += u"</ExportedVariables>";
+}
+
+void clsParameters::BuildDtmVariables(std::u16string& document)
+{
+    const std::u16string deviceName = WrapperRead(m_information.Get(), &IDDInformation::get_DeviceName).Text();
+    document += u"<fdt:DtmVariables";
+    document += m_converter.xmlConvertAttribute(u"name", modStdResources_TranslateText(deviceName));
+    document += u">";
+    const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(m_menu.Get(), &ICDDMenu::get_MenuItems);
+    const LONG count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
+    document.reserve(document.size() + static_cast<std::size_t>(count) * kVariableCharacters);
+    for (LONG index = 0; index < count; ++index) {
+        const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
+        const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);
+        if (WrapperRead(definition.Get(), &ICDDDefinition::get_Kind) != i_ddoKVariableDef)
+            continue;
+        bool isBusAddress = false;
+        const plat::CComPtr<ICDDVariable> variable = ExportedVariable(definition.Get(), isBusAddress);
+        if (!variable)
+            continue;
+        document += m_converter.xmlConvertDtmVariable(variable.Get());
+        if (!isBusAddress)
+            document += kCrLf;
+    }
+    document += u"</fdt:DtmVariables>";
+}
+
+plat::CComPtr<ICDDVariable> clsParameters::ExportedVariable(ICDDDefinition* definition, bool& isBusAddress)
+{
+    const plat::CComPtr<ICDDObject> object = WrapperRead(m_offlineStatus.Get(), &IDDStatus::ReadObject, definition);
+    plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
+    isBusAddress = WrapperRead(definition, &ICDDDefinition::get_Name).View() == m_busAddressVariableName;
+    if (isBusAddress) {
+        wrapper_read::Check(variable ? variable->put_ValueAsVariant(plat::CVariant(INT {GetAddressBusAddress()}))
+                                     : E_POINTER);
+        return variable;
+    }
+    const plat::CComPtr<ICDDType> type = variable ? WrapperRead(variable.Get(), &ICDDVariable::get_TypeInfo) : nullptr;
+    if (!variable || !type || WrapperRead(type.Get(), &ICDDType::get_Kind) == i_ddvTUndefined
+        || !WrapperRead(variable.Get(), &ICDDVariable::get_AttributesAvailable)) {
+        variable = WrapperRead(m_model.Get(), &IDDProcessingModel::ReadVariable, i_ddmaTOffline, definition);
+    }
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    if (!value || IsEmptyValue(WrapperRead(value.Get(), &ICDDCommonVariant::get_ValueAsVariant)))
+        return nullptr;
+    return variable;
+}

@@ -73,6 +73,7 @@ public:
 
     i_enumFDTDTMState GetFdtDtmState() override { return i_enFDTOnline; }
     void SetFdtDtmState(i_enumFDTDTMState) override {}
+    void AbortOnlineJobs() override {}
     void SetCommunicationEventSink(IFdtCommunicationEvents* sink) override { m_sink = sink; }
 
 private:

@@ -22,6 +22,9 @@ struct ICommBusinessObject : IUnknown {
     // connect starts, 7 when connected, 10 after a disconnect or an abort,
     // 6 while a disconnect is prepared.
     virtual void SetFdtDtmState(i_enumFDTDTMState state) = 0;
+    // Aborts the queued upload and download jobs of the job engine: a
+    // connect that found no device ends them rather than letting them wait.
+    virtual void AbortOnlineJobs() = 0;
     // The object the business object forwards the channel's events to;
     // null stops the forwarding.
     virtual void SetCommunicationEventSink(IFdtCommunicationEvents* sink) = 0;

@@ -5,11 +5,13 @@
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/documents/RegUtil.h"
+#include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/Xml.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/VbConvert.h"
+#include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/CommunicationSDK.h"
 #include "platform/loop/EventLoop.h"
 
@@ -52,14 +54,52 @@ HRESULT AnswerObject(I** result, const plat::CComPtr<I>& object)
     return object.CopyTo(result);
 }
 
-// The communication reference of a connect response; "" when it holds none.
-std::u16string ConnectReference(std::u16string_view response)
+constexpr char16_t kRefreshOnConnectName[] = u"__KVX__RefreshOnConnect";
+constexpr char16_t kReconnectRetryNoName[] = u"__KVX__RECONNECTRETRYNO";
+constexpr std::int16_t kDefaultReconnectRetries = 2;
+// Texts of the core's message table.
+constexpr std::uint32_t kTextCannotConnect = 1051;
+constexpr std::uint32_t kTextCommunicationError = 1100;
+constexpr std::uint32_t kTextNoDevice = 5004;
+constexpr std::uint32_t kTextWrongConnectResponse = 5012;
+constexpr std::uint32_t kTextWrongDisconnectResponse = 5013;
+
+bool IsOnlineSide(LONG state)
 {
-    clsXml document;
+    return state == DTMOnlineStateConnecting || state == DTMOnlineStateCheckConnection ||
+           state == DTMOnlineStateConnected;
+}
+
+// A response document read with the frame's schemas.
+void LoadResponse(clsXml& document, std::u16string_view response)
+{
     document.putSchemaPath(HostSchemaPath());
     document.putXmlStream(response);
-    return document.GetInformation(u"FDT/ConnectResponse/communicationReference");
 }
+
+// An attribute text as a Long; EHostError when it is none.
+LONG LongOfText(const std::u16string& text)
+{
+    const plat::CVariant value(text);
+    plat::CVariant number;
+    const HRESULT converted = VariantChangeType(&number, &value, 0, VT_I4);
+    if (FAILED(converted))
+        throw EHostError(converted, CDDCommWrapper::kErrorSource, u"The bus address is no number");
+    return number.lVal;
+}
+
+// Counts a pumping wait in the wrapper's dispatch depth, also when it ends
+// with an error.
+class CDispatchDepthScope {
+public:
+    explicit CDispatchDepthScope(LONG& depth) : m_depth(depth) { ++m_depth; }
+    ~CDispatchDepthScope() { --m_depth; }
+    CDispatchDepthScope(const CDispatchDepthScope&) = delete;
+    CDispatchDepthScope& operator=(const CDispatchDepthScope&) = delete;
+
+private:
+    LONG& m_depth;
+};
 
 // The reply data items of the transaction: the Reply of transaction
 // TransNumber in its command's transaction set.
@@ -127,7 +167,7 @@ void CDDCommWrapper::ReadSettings()
 
 void CDDCommWrapper::CreateAsynchronizers()
 {
-    HRESULT created = m_connectRecoverEvents.Create([](const VARIANT&) {}, [] {});
+    HRESULT created = m_connectRecoverEvents.Create([](const VARIANT&) {}, [this] { ReconnectTimerEvent(); });
     if (SUCCEEDED(created))
         created = m_connectRecoverEvents->StopTimer();
     if (SUCCEEDED(created)) {
@@ -246,18 +286,26 @@ HRESULT CDDCommWrapper::AsyncExecuteTransaction(i_enumDDAccessType access, ICDDT
 
 HRESULT CDDCommWrapper::EstablishConnection(VARIANT_BOOL* result)
 {
-    m_bAbort = false;
-    InRecoverConnection = false;
-    ForceDisconnect = false;
-    return AnswerBool(result, StartConnection());
+    if (!result)
+        return E_POINTER;
+    return HostEntryPoint([&] {
+        m_bAbort = false;
+        InRecoverConnection = false;
+        ForceDisconnect = false;
+        return AnswerBool(result, StartConnection());
+    });
 }
 
-// The connect and disconnect requests come with the online-state machine;
-// until then the connection is the business of whoever attached the channel.
 HRESULT CDDCommWrapper::DisestablishConnection(VARIANT_BOOL* result)
 {
-    ForceDisconnect = true;
-    return AnswerBool(result, false);
+    if (!result)
+        return E_POINTER;
+    return HostEntryPoint([&] {
+        ForceDisconnect = true;
+        const bool done =
+            ChangeOnlineState(DTMOnlineStatePrepareDisonnect) && ChangeOnlineState(DTMOnlineStateDisconnecting);
+        return AnswerBool(result, done);
+    });
 }
 
 HRESULT CDDCommWrapper::IsOnline(VARIANT_BOOL* result)
@@ -295,30 +343,28 @@ HRESULT CDDCommWrapper::put_CommunicationMode(i_enumCommunicationMode)
 HRESULT CDDCommWrapper::OnAbort(BSTR)
 {
     return HostEntryPoint([&] {
-        m_bAbort = true;
-        CommunicationReference.clear();
-        // The channel answers none of the requests in progress any more.
-        while (!CommandsInProgress.Empty()) {
-            const CommunicationObjectPtr record = CommandsInProgress.First();
-            CommandsInProgress.Remove(record->InvokeID);
-            record->Abandon(KVXCommunicationCallBack.Get());
-        }
+        const plat::CComPtr<CDDCommWrapper> keep(this);
+        ProcessAbort();
         return S_OK;
     });
 }
 
-HRESULT CDDCommWrapper::OnConnectResponse(BSTR, BSTR response)
+HRESULT CDDCommWrapper::OnConnectResponse(BSTR invokeId, BSTR response)
 {
     return HostEntryPoint([&] {
-        CommunicationReference = ConnectReference(plat::BstrView(response));
+        const plat::CComPtr<CDDCommWrapper> keep(this);
+        TreatConnectResponse(BstrText(invokeId), plat::BstrView(response));
         return S_OK;
     });
 }
 
-HRESULT CDDCommWrapper::OnDisconnectResponse(BSTR, BSTR)
+HRESULT CDDCommWrapper::OnDisconnectResponse(BSTR invokeId, BSTR response)
 {
-    CommunicationReference.clear();
-    return S_OK;
+    return HostEntryPoint([&] {
+        const plat::CComPtr<CDDCommWrapper> keep(this);
+        TreatDisconnectResponse(BstrText(invokeId), plat::BstrView(response));
+        return S_OK;
+    });
 }
 
 HRESULT CDDCommWrapper::OnTransactionResponse(BSTR invokeId, BSTR response)
@@ -523,13 +569,6 @@ bool CDDCommWrapper::EstablishConnectionOnDemand()
         static_cast<std::uint32_t>(m_timeOutMs));
     --m_dispatchDepth;
     return GetOnlineState(i_ddmaTOnline) == DTMOnlineStateConnected;
-}
-
-// The online-state machine that sends the connect request is not built
-// yet: no connection starts on demand.
-bool CDDCommWrapper::StartConnection()
-{
-    return false;
 }
 
 i_enumDDBuiltinResponses CDDCommWrapper::ResultOfUnreachableDevice() const
@@ -877,7 +916,31 @@ void CDDCommWrapper::WatchTimeOuts()
         CommandsInProgressRemove(record->InvokeID);
         if (m_FDTCommunication)
             m_FDTCommunication->DeleteJob(record->InvokeID);
-        record->Abandon(KVXCommunicationCallBack.Get());
+        EndTimedOut(*record);
+    }
+}
+
+// A connect request nobody answers fails as an empty connect response does;
+// a disconnect request nobody answers completes locally.
+void CDDCommWrapper::EndTimedOut(CCommunicationObject& record)
+{
+    switch (record.Kind) {
+    case CCommunicationObject::kTransaction:
+        record.Abandon(KVXCommunicationCallBack.Get());
+        break;
+    case CCommunicationObject::kConnectRequest:
+        record.Finished = true;
+        if (!InRecoverConnection)
+            ShowErrorMessage(modStdResources_GetStdString(kTextCannotConnect),
+                             modStdResources_GetStdString(kTextNoDevice));
+        ConnectFailed(record.InvokeID);
+        break;
+    default:
+        record.Finished = true;
+        SetOnlineMode(false);
+        CommunicationReference.clear();
+        ChangeOnlineState(DTMOnlineStateNotConnected);
+        break;
     }
 }
 
@@ -923,4 +986,704 @@ void CDDCommWrapper::DeleteCommandsInProgress()
             // The core's transaction is gone with the core.
         }
     }
+}
+
+// ---- The online-state machine -------------------------------------------
+
+std::u16string CDDCommWrapper::OnlineStateName(LONG state)
+{
+    switch (state) {
+    case DTMOnlineStateNoConnection:
+        return u"DTMOnlineStateNoConnection";
+    case DTMOnlineStateNotConnected:
+        return u"DTMOnlineStateNotConnected";
+    case DTMOnlineStateNoDevice:
+        return u"DTMOnlineStateNoDevice";
+    case DTMOnlineStateWrongDevice:
+        return u"DTMOnlineStateWrongDevice";
+    case DTMOnlineStatePrepareDisonnect:
+        return u"DTMOnlineStatePrepareDisonnect";
+    case DTMOnlineStateDisconnecting:
+        return u"DTMOnlineStateDisconnecting";
+    case DTMOnlineStateConnecting:
+        return u"DTMOnlineStateConnecting";
+    case DTMOnlineStateCheckConnection:
+        return u"DTMOnlineStateCheckConnection";
+    case DTMOnlineStateConnected:
+        return u"DTMOnlineStateConnected";
+    default:
+        return u"!!!!! UNDEFINED STATE !!!!!";
+    }
+}
+
+// Every transition the machine allows, with its action. An action answers
+// the machine's result, or nothing when its row does not apply after all
+// (Connecting while the device check cannot start); a pair outside the
+// table writes the current value again and answers False.
+bool CDDCommWrapper::ProcessOnlineState(LONG requested)
+{
+    using Action = std::optional<bool> (CDDCommWrapper::*)(LONG current);
+    struct STransition {
+        LONG requested;
+        LONG current;
+        Action action;
+    };
+    static constexpr STransition kTransitions[] = {
+        {DTMOnlineStateNoConnection, DTMOnlineStateNotConnected, &CDDCommWrapper::DetachFromChannel},
+        {DTMOnlineStateNotConnected, DTMOnlineStateNoConnection, &CDDCommWrapper::AttachToChannel},
+        {DTMOnlineStateNotConnected, DTMOnlineStateDisconnecting, &CDDCommWrapper::EndDisconnect},
+        {DTMOnlineStateNotConnected, DTMOnlineStateConnecting, &CDDCommWrapper::LoseConnection},
+        {DTMOnlineStateNotConnected, DTMOnlineStateCheckConnection, &CDDCommWrapper::LoseConnection},
+        {DTMOnlineStateNotConnected, DTMOnlineStateConnected, &CDDCommWrapper::LoseConnection},
+        {DTMOnlineStateNoDevice, DTMOnlineStateConnecting, &CDDCommWrapper::FindNoDevice},
+        {DTMOnlineStateNoDevice, DTMOnlineStateCheckConnection, &CDDCommWrapper::FindNoDevice},
+        {DTMOnlineStateNoDevice, DTMOnlineStateConnected, &CDDCommWrapper::FindNoDevice},
+        {DTMOnlineStateWrongDevice, DTMOnlineStateCheckConnection, &CDDCommWrapper::RejectDevice},
+        {DTMOnlineStatePrepareDisonnect, DTMOnlineStateConnecting, &CDDCommWrapper::PrepareDisconnectState},
+        {DTMOnlineStatePrepareDisonnect, DTMOnlineStateCheckConnection, &CDDCommWrapper::PrepareDisconnectState},
+        {DTMOnlineStatePrepareDisonnect, DTMOnlineStateConnected, &CDDCommWrapper::PrepareDisconnectState},
+        {DTMOnlineStatePrepareDisonnect, DTMOnlineStateWrongDevice, &CDDCommWrapper::PrepareDisconnectState},
+        {DTMOnlineStatePrepareDisonnect, DTMOnlineStateNoDevice, &CDDCommWrapper::PrepareDisconnectState},
+        {DTMOnlineStateDisconnecting, DTMOnlineStatePrepareDisonnect, &CDDCommWrapper::DisconnectingState},
+        {DTMOnlineStateConnecting, DTMOnlineStateNotConnected, &CDDCommWrapper::ConnectingState},
+        {DTMOnlineStateCheckConnection, DTMOnlineStateConnecting, &CDDCommWrapper::StartDeviceCheck},
+        {DTMOnlineStateConnected, DTMOnlineStateCheckConnection, &CDDCommWrapper::ConnectedState},
+        {DTMOnlineStateConnected, DTMOnlineStateDisconnecting, &CDDCommWrapper::StayConnected},
+    };
+    if (!KVXContext)
+        return false;
+    const LONG current = GetOnlineState(i_ddmaTOnline);
+    for (const STransition& transition : kTransitions) {
+        if (transition.requested != requested || transition.current != current)
+            continue;
+        const std::optional<bool> result = (this->*transition.action)(current);
+        if (result)
+            return *result;
+        break;
+    }
+    SetOnlineStateVariable(current);
+    return false;
+}
+
+std::optional<bool> CDDCommWrapper::DetachFromChannel(LONG)
+{
+    SetOnlineStateVariable(DTMOnlineStateNoConnection);
+    return true;
+}
+
+std::optional<bool> CDDCommWrapper::AttachToChannel(LONG)
+{
+    SetOnlineStateVariable(DTMOnlineStateNotConnected);
+    ResetReconnectRetries();
+    NotifyGui(true);
+    return true;
+}
+
+std::optional<bool> CDDCommWrapper::EndDisconnect(LONG)
+{
+    SetOnlineStateVariable(DTMOnlineStateNotConnected);
+    SetFdtDtmState(i_enFDTCommunicationSet);
+    NotifyGui(false);
+    ArmReconnectTimer();
+    return true;
+}
+
+std::optional<bool> CDDCommWrapper::LoseConnection(LONG current)
+{
+    SetOnlineStateVariable(DTMOnlineStateNotConnected);
+    NotifyGui(false);
+    if (current != DTMOnlineStateConnecting)
+        ArmReconnectTimer();
+    return true;
+}
+
+// The row counts as taken even when the device check refuses NoDevice: the
+// current value is then not written again.
+std::optional<bool> CDDCommWrapper::FindNoDevice(LONG current)
+{
+    if (!SetCheckConnectionState(ccsNoDevice))
+        return false;
+    if (current == DTMOnlineStateConnected) {
+        ConnectionResponse = i_BI_ABORT;
+        NotifyGui(false);
+        SetOnlineStateVariable(DTMOnlineStateNoDevice);
+        return true;
+    }
+    ConnectionResponse = i_BI_NO_DEVICE;
+    NotifyGui(false);
+    if (current == DTMOnlineStateCheckConnection) {
+        InRecoverConnection = RecoveryHolds();
+        SetOnlineStateVariable(DTMOnlineStateNoDevice);
+        return true;
+    }
+    if (m_businessObject)
+        m_businessObject->AbortOnlineJobs();
+    SetOnlineStateVariable(DTMOnlineStateNoDevice);
+    InRecoverConnection = RecoveryHolds();
+    return DisconnectAfterFailure();
+}
+
+std::optional<bool> CDDCommWrapper::RejectDevice(LONG)
+{
+    ConnectionResponse = i_BI_COMM_ERR;
+    NotifyGui(false);
+    SetOnlineStateVariable(DTMOnlineStateWrongDevice);
+    SetCheckConnectionState(ccsWrongDevice);
+    InRecoverConnection = false;
+    ForceDisconnect = true;
+    return DisconnectAfterFailure();
+}
+
+std::optional<bool> CDDCommWrapper::PrepareDisconnectState(LONG current)
+{
+    SetOnlineStateVariable(DTMOnlineStatePrepareDisonnect);
+    if (current == DTMOnlineStateConnecting)
+        SetCheckConnectionState(ccsNotActive);
+    return PrepareDisconnect();
+}
+
+std::optional<bool> CDDCommWrapper::DisconnectingState(LONG)
+{
+    SetOnlineStateVariable(DTMOnlineStateDisconnecting);
+    return DisConnectRequest();
+}
+
+std::optional<bool> CDDCommWrapper::ConnectingState(LONG)
+{
+    if (!SetCheckConnectionState(ccsConnecting))
+        return std::nullopt;
+    ConnectionResponse = i_BI_SUCCESS;
+    m_bAbort = false;
+    SetOnlineStateVariable(DTMOnlineStateConnecting);
+    SetFdtDtmState(i_enFDTGoingOnline);
+    return SendConnectRequest();
+}
+
+std::optional<bool> CDDCommWrapper::StartDeviceCheck(LONG)
+{
+    SetOnlineStateVariable(DTMOnlineStateCheckConnection);
+    SetFdtDtmState(i_enFDTOnline);
+    SetCheckConnectionState(ccsCheckRequest);
+    return true;
+}
+
+std::optional<bool> CDDCommWrapper::ConnectedState(LONG)
+{
+    SetOnlineStateVariable(DTMOnlineStateConnected);
+    ConnectionResponse = i_BI_SUCCESS;
+    ResetReconnectRetries();
+    if (InRecoverConnection)
+        NotifyGui(true);
+    InRecoverConnection = false;
+    ForceDisconnect = false;
+    return true;
+}
+
+std::optional<bool> CDDCommWrapper::StayConnected(LONG)
+{
+    InRecoverConnection = false;
+    SetOnlineStateVariable(DTMOnlineStateConnected);
+    return true;
+}
+
+bool CDDCommWrapper::DisconnectAfterFailure()
+{
+    return ChangeOnlineState(DTMOnlineStatePrepareDisonnect) && ChangeOnlineState(DTMOnlineStateDisconnecting);
+}
+
+bool CDDCommWrapper::RecoveryHolds() const
+{
+    return AutoReconnect && !ForceDisconnect && m_reconnectRetriesLeft > 0;
+}
+
+void CDDCommWrapper::ArmReconnectTimer()
+{
+    if (InRecoverConnection && RecoveryHolds() && m_connectRecoverEvents)
+        m_connectRecoverEvents->StartTimer(kReconnectIntervalMs);
+}
+
+// The core GUI hears of the connection; its refusal changes nothing here.
+void CDDCommWrapper::NotifyGui(bool online) const
+{
+    const auto gui = TryWrapperRead(KVXContext.Get(), &IDDContext::get_DDDTMGUI);
+    if (gui && *gui)
+        (*gui)->NotifyConnectionStatusChange(online ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+void CDDCommWrapper::SetOnlineStateVariable(LONG state)
+{
+    if (!KVXContext)
+        return;
+    const LONG old = GetOnlineState(i_ddmaTOnline);
+    WriteOnlineStateVariable(i_ddmaTOffline, state);
+    WriteOnlineStateVariable(i_ddmaTOnline, state);
+    if (!FDTContainer || !IsOnlineStateChangeReported(state, old))
+        return;
+    const bool online = IsOnlineSide(state);
+    NotifyGui(online);
+    const plat::CComPtr<IDtmEvents> events = FDTContainer.As<IDtmEvents>();
+    if (!events)
+        return;
+    const plat::CBstr tag(m_systemTag);
+    events->OnOnlineStateChanged(tag.Get(), online ? VARIANT_TRUE : VARIANT_FALSE);
+    events->OnFunctionChanged(tag.Get());
+}
+
+void CDDCommWrapper::WriteOnlineStateVariable(i_enumDDAccessType access, LONG state)
+{
+    const plat::CComPtr<IDDStatus> status = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, access);
+    const plat::CBstr name(kOnlineStateName);
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(status.Get(), &IDDStatus::get_Definition, name.Get());
+    plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition.Get());
+    plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
+    const plat::CComPtr<ICDDType> type = WrapperRead(variable.Get(), &ICDDVariable::get_TypeInfo);
+    if (WrapperRead(type.Get(), &ICDDType::get_Kind) == i_ddvTUndefined) {
+        const plat::CComPtr<IDDProcessingModel> model =
+            WrapperRead(KVXContext.Get(), &IDDContext::get_ProcessingModel);
+        variable.Reset();
+        wrapper_read::Check(model->get_Variable(access, definition.Get(), variable.Out()));
+        object = variable.As<ICDDObject>();
+    }
+    const plat::CVariant value(state);
+    wrapper_read::Check(variable->put_ValueAsVariant(value));
+    VARIANT_BOOL written = VARIANT_FALSE;
+    wrapper_read::Check(status->WriteObject(object.Get(), &written));
+    wrapper_read::Check(status->SetVariableAvailable(definition.Get(), VARIANT_TRUE));
+    wrapper_read::Check(status->SetVariableIsChecked(definition.Get(), VARIANT_TRUE));
+    const plat::CComPtr<IDDGUI> gui = WrapperRead(KVXContext.Get(), &IDDContext::get_DDDTMGUI);
+    wrapper_read::Check(gui->ShowObject(access, object.Get()));
+}
+
+bool CDDCommWrapper::IsOnlineStateChangeReported(LONG newState, LONG oldState) const
+{
+    switch (newState) {
+    case DTMOnlineStateNotConnected:
+        if (oldState == DTMOnlineStateConnecting)
+            return InRecoverConnection;
+        return oldState == DTMOnlineStateDisconnecting || oldState == DTMOnlineStateCheckConnection ||
+               oldState == DTMOnlineStateConnected;
+    case DTMOnlineStateNoDevice:
+        if (oldState == DTMOnlineStateConnected)
+            return true;
+        return (oldState == DTMOnlineStateConnecting || oldState == DTMOnlineStateCheckConnection) &&
+               InRecoverConnection;
+    case DTMOnlineStateConnecting:
+        return oldState == DTMOnlineStateNotConnected && InRecoverConnection;
+    case DTMOnlineStateConnected:
+        return oldState == DTMOnlineStateCheckConnection;
+    default:
+        return false;
+    }
+}
+
+std::int16_t CDDCommWrapper::ReadReconnectRetryNo() const
+{
+    const plat::CComPtr<IDDStatus> offline = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, i_ddmaTOffline);
+    const plat::CBstr name(kReconnectRetryNoName);
+    const auto definition = TryWrapperRead(offline.Get(), &IDDStatus::get_Definition, name.Get());
+    if (!definition || !*definition)
+        return kDefaultReconnectRetries;
+    const plat::CComPtr<IDDProcessingModel> model = WrapperRead(KVXContext.Get(), &IDDContext::get_ProcessingModel);
+    plat::CComPtr<ICDDVariable> variable;
+    if (FAILED(model->get_Variable(i_ddmaTOffline, definition->Get(), variable.Out())) || !variable)
+        return kDefaultReconnectRetries;
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    return static_cast<std::int16_t>(WrapperRead(value.Get(), &ICDDCommonVariant::get_Int));
+}
+
+void CDDCommWrapper::ResetReconnectRetries()
+{
+    m_reconnectRetriesLeft = ReadReconnectRetryNo();
+}
+
+void CDDCommWrapper::DecrementReconnectRetries()
+{
+    if (m_reconnectRetriesLeft > 0)
+        --m_reconnectRetriesLeft;
+}
+
+void CDDCommWrapper::SetFdtDtmState(i_enumFDTDTMState state) const
+{
+    if (m_businessObject)
+        m_businessObject->SetFdtDtmState(state);
+}
+
+// ---- Connect and disconnect requests ------------------------------------
+
+bool CDDCommWrapper::StartConnection()
+{
+    if (ConnectionBlocked)
+        return false;
+    return ChangeOnlineState(DTMOnlineStateConnecting);
+}
+
+CommunicationObjectPtr CDDCommWrapper::NewConnectionRecord(std::int32_t kind)
+{
+    auto record = std::make_shared<CCommunicationObject>();
+    record->InitializeSync(KVXContext.Get(), API32Helper_NewGuidString(), kind, i_ddmaTOnline, nullptr);
+    record->ComParent = this;
+    return record;
+}
+
+// True when the channel took the request; the state machine's Connecting
+// row has moved the device check to ccsConnecting before.
+bool CDDCommWrapper::SendConnectRequest()
+{
+    if (!CommunicationReference.empty() || !m_FDTCommunication || !KVXContext)
+        return false;
+    if (m_EmulatorMode == 1) {
+        PostProcessConnection();
+        DoCheckConnection();
+        return false;
+    }
+    const std::u16string document = CDpv1Documents::ConnectRequest(CDpv1Documents::BusAddress(m_AddressInformation.Get()));
+    const CommunicationObjectPtr record = NewConnectionRecord(CCommunicationObject::kConnectRequest);
+    CommandsInProgressAdd(record, record->InvokeID);
+    const plat::CBstr invokeId(record->InvokeID);
+    const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
+    const plat::CBstr text(document);
+    VARIANT_BOOL taken = VARIANT_FALSE;
+    const HRESULT sent = m_FDTCommunication->ConnectRequest(this, invokeId.Get(), protocol.Get(), text.Get(), &taken);
+    if (SUCCEEDED(sent) && taken != VARIANT_FALSE)
+        return m_checkConnectionState == ccsConnecting;
+    // Refused: no device, and no reconnection either. NoDevice is asked for
+    // while the check still stands at ccsConnecting, so that the machine
+    // takes it and ends the attempt at NotConnected.
+    CommandsInProgressRemove(record->InvokeID);
+    InRecoverConnection = false;
+    ForceDisconnect = true;
+    ChangeOnlineState(DTMOnlineStateNoDevice);
+    if (m_checkConnectionState != ccsNotActive)
+        SetCheckConnectionState(ccsNotActive);
+    return false;
+}
+
+// Waits for the requests in progress unless the disconnect is forced; an
+// aborted one means the channel answers none of them any more.
+bool CDDCommWrapper::PrepareDisconnect()
+{
+    if ((CommunicationReference.empty() && m_EmulatorMode != 1) || !m_FDTCommunication) {
+        SetOnlineMode(false);
+        return true;
+    }
+    SetFdtDtmState(i_enFDTGoingOffline);
+    if (CommandsInProgress.Empty() || ForceDisconnect)
+        return true;
+    const auto anyAborted = [this] {
+        return std::any_of(CommandsInProgress.begin(), CommandsInProgress.end(),
+                           [](const auto& entry) { return entry.value->Abort; });
+    };
+    if (anyAborted()) {
+        SetOnlineMode(false);
+        return true;
+    }
+    const CDispatchDepthScope depth(m_dispatchDepth);
+    plat::CEventLoop::Current().PumpUntil([&] { return CommandsInProgress.Empty() || anyAborted(); },
+                                          static_cast<std::uint32_t>(m_timeOutMs) + 2 * kTimeOutWatchMs);
+    return true;
+}
+
+// True when the request left; a channel that refuses it keeps the
+// connection, one whose call fails loses it here.
+bool CDDCommWrapper::DisConnectRequest()
+{
+    if ((CommunicationReference.empty() && m_EmulatorMode != 1) || !m_FDTCommunication) {
+        ChangeOnlineState(DTMOnlineStateNotConnected);
+        return true;
+    }
+    const std::int32_t busAddress = CDpv1Documents::BusAddress(m_AddressInformation.Get());
+    const CommunicationObjectPtr record = NewConnectionRecord(CCommunicationObject::kDisconnectRequest);
+    const std::u16string document = CDpv1Documents::DisconnectRequest(CommunicationReference, busAddress);
+    CommandsInProgressAdd(record, record->InvokeID);
+    if (m_EmulatorMode == 1) {
+        TreatDisconnectResponse(record->InvokeID, {});
+        return true;
+    }
+    const plat::CBstr invokeId(record->InvokeID);
+    const plat::CBstr text(document);
+    VARIANT_BOOL sent = VARIANT_FALSE;
+    if (FAILED(m_FDTCommunication->DisconnectRequest(invokeId.Get(), text.Get(), &sent))) {
+        CommandsInProgressRemove(record->InvokeID);
+        SetOnlineMode(false);
+        CommunicationReference.clear();
+        ChangeOnlineState(DTMOnlineStateNotConnected);
+        return true;
+    }
+    if (sent == VARIANT_FALSE) {
+        CommandsInProgressRemove(record->InvokeID);
+        record->Finished = true;
+        SetCheckConnectionState(ccsCheckRequest);
+        ChangeOnlineState(DTMOnlineStateConnected);
+        return false;
+    }
+    return true;
+}
+
+// ---- Connect and disconnect responses -----------------------------------
+
+void CDDCommWrapper::TreatConnectResponse(const std::u16string& invokeId, std::u16string_view response)
+{
+    CommunicationObjectPtr* found = CommandsInProgress.Find(invokeId);
+    if (!found) {
+        ReportWrongResponse(kTextWrongConnectResponse, invokeId, response);
+        return;
+    }
+    (*found)->Finished = true;
+    if (response.empty()) {
+        if (!InRecoverConnection)
+            ShowErrorMessage(modStdResources_GetStdString(kTextCannotConnect),
+                             modStdResources_GetStdString(kTextNoDevice));
+        ConnectFailed(invokeId);
+        return;
+    }
+    if (!KVXContext)
+        return;
+    clsXml document;
+    try {
+        LoadResponse(document, response);
+        if (ConnectResponseFailed(document)) {
+            ConnectFailed(invokeId);
+            return;
+        }
+    } catch (const std::exception&) {
+        // Read again below, where a document that does not read fails the connect.
+    }
+    try {
+        AcceptConnectResponse(invokeId, document);
+    } catch (const std::exception&) {
+        ConnectFailed(invokeId);
+    }
+}
+
+// The error of a connect response, told to the user unless a lost
+// connection is being recovered.
+bool CDDCommWrapper::ConnectResponseFailed(const clsXml& document)
+{
+    std::u16string error = document.GetInformation(u"FDT/fdt:CommunicationError/communicationError");
+    if (error.empty())
+        error = document.GetInformation(u"FDT/CommunicationError/communicationError");
+    if (CDpv1Documents::ErrorCode(error) != 0) {
+        if (!InRecoverConnection)
+            ShowErrorMessage(modStdResources_GetStdText(kTextCannotConnect),
+                             modStdResources_GetStdText(kTextNoDevice));
+        return true;
+    }
+    if (CDpv1Documents::ErrorCode(document.GetInformation(u"FDT/ConnectResponse/errorCode")) != 0) {
+        if (!InRecoverConnection)
+            ShowErrorMessage(modStdResources_GetStdString(kTextCannotConnect),
+                             modStdResources_GetStdString(kTextNoDevice));
+        return true;
+    }
+    return false;
+}
+
+void CDDCommWrapper::AcceptConnectResponse(const std::u16string& invokeId, clsXml& document)
+{
+    plat::CXmlNode root;
+    const plat::CXmlElement element = document.GetFirstElement(u"FDT/ConnectResponse", root);
+    if (!element)
+        throw EHostError(E_FAIL, kErrorSource, u"The connect response holds no ConnectResponse");
+    // A channel that names no bus address leaves the stored one alone; one
+    // that names something other than a number fails the connect.
+    const std::u16string busText = document.GetInformationByElement(element, u"busAddress");
+    if (!busText.empty()) {
+        const LONG busAddress = LongOfText(busText);
+        try {
+            WriteBackBusAddress(busAddress);
+        } catch (const std::exception&) {
+            // The address description keeps its value.
+        }
+    }
+    CommunicationReference = document.GetInformationByElement(element, u"communicationReference");
+    CommandsInProgressRemove(invokeId);
+    PostProcessConnection();
+    DoCheckConnection();
+}
+
+// The channel's bus address goes into the address description, and to the
+// core, only when it differs from the stored one.
+void CDDCommWrapper::WriteBackBusAddress(LONG busAddress)
+{
+    const plat::CBstr name(CDpv1Documents::kBusAddressName);
+    const auto entry = TryWrapperRead(m_AddressInformation.Get(), &ICDDNamedVariantSet::get_Item, name.Get());
+    if (!entry || !*entry)
+        return;
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(entry->Get(), &ICDDNamedVariant::get_Value);
+    if (WrapperRead(value.Get(), &ICDDCommonVariant::get_Long) == busAddress)
+        return;
+    const plat::CVariant address(busAddress);
+    wrapper_read::Check(value->put_ValueAsVariant(address));
+    const plat::CComPtr<IDDCommunication> communication =
+        WrapperRead(KVXContext.Get(), &IDDContext::get_Communication);
+    wrapper_read::Check(communication->put_AddressDescription(m_AddressInformation.Get()));
+}
+
+void CDDCommWrapper::ConnectFailed(const std::u16string& invokeId)
+{
+    CommandsInProgressRemove(invokeId);
+    const auto information = TryWrapperRead(KVXContext.Get(), &IDDContext::get_Information);
+    const auto busType = information && *information
+                             ? TryWrapperRead(information->Get(), &IDDInformation::get_EDDType)
+                             : std::nullopt;
+    if (busType == i_kvxbTPB)
+        SetOnlineMode(false);
+    ChangeOnlineState(DTMOnlineStateNoDevice);
+}
+
+// Whether the online values are read again: unless the description keeps
+// them with a valid "__KVX__RefreshOnConnect" other than 1.
+bool CDDCommWrapper::PostProcessConnection()
+{
+    const plat::CComPtr<IDDStatus> offline = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, i_ddmaTOffline);
+    const plat::CBstr name(kRefreshOnConnectName);
+    const auto definition = TryWrapperRead(offline.Get(), &IDDStatus::get_Definition, name.Get());
+    const plat::CComPtr<IDDProcessingModel> model = WrapperRead(KVXContext.Get(), &IDDContext::get_ProcessingModel);
+    std::optional<plat::CComPtr<ICDDVariable>> variable;
+    if (definition && *definition) {
+        plat::CComPtr<ICDDVariable> read;
+        if (SUCCEEDED(model->ReadVariable(i_ddmaTOffline, definition->Get(), read.Out())))
+            variable = std::move(read);
+    }
+    bool refresh = true;
+    if (variable && *variable && TryWrapperRead(variable->Get(), &ICDDVariable::get_Validity) == VARIANT_TRUE) {
+        const auto value = TryWrapperRead(variable->Get(), &ICDDVariable::get_Value);
+        const auto number = value && *value ? TryWrapperRead(value->Get(), &ICDDCommonVariant::get_Int) : std::nullopt;
+        refresh = number == 1;
+    }
+    if (refresh) {
+        const plat::CComPtr<IDDStatus> online = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, i_ddmaTOnline);
+        wrapper_read::Check(online->SetVariableAvailable(nullptr, VARIANT_FALSE));
+    }
+    if (ChangeOnlineState(DTMOnlineStateCheckConnection))
+        SetOnlineMode(true);
+    return IsDeviceAccepted();
+}
+
+void CDDCommWrapper::TreatDisconnectResponse(const std::u16string& invokeId, std::u16string_view response)
+{
+    CommunicationObjectPtr* found = CommandsInProgress.Find(invokeId);
+    if (!found || (response.empty() && m_EmulatorMode != 1)) {
+        ReportWrongResponse(kTextWrongDisconnectResponse, invokeId, response);
+        return;
+    }
+    const CommunicationObjectPtr record = *found;
+    if (m_EmulatorMode != 1) {
+        clsXml document;
+        LoadResponse(document, response);
+        if (CDpv1Documents::ErrorCode(document.GetInformation(u"FDT/fdt:CommunicationError/communicationError")) != 0 ||
+            CDpv1Documents::ErrorCode(document.GetInformation(u"FDT/DisconnectResponse/errorCode")) != 0) {
+            // The connection stays; the user always hears of it.
+            CommandsInProgressRemove(invokeId);
+            ShowErrorMessage(modStdResources_GetStdString(kTextCommunicationError),
+                             modStdResources_GetStdString(kTextNoDevice));
+            record->Finished = true;
+            return;
+        }
+    }
+    CommandsInProgressRemove(invokeId);
+    record->Finished = true;
+    SetOnlineMode(false);
+    CommunicationReference.clear();
+    m_checkConnectionState = ccsNotActive;
+    ChangeOnlineState(DTMOnlineStateNotConnected);
+}
+
+// ---- Abort and reconnection ---------------------------------------------
+
+// The channel answers none of the requests in progress any more: each is
+// abandoned (-2, an asynchronous transaction ended for the core), so that
+// no waiting transaction takes the lost exchange for a success.
+void CDDCommWrapper::ProcessAbort()
+{
+    m_bAbort = true;
+    for (const auto& entry : CommandsInProgress) {
+        entry.value->Abort = true;
+        entry.value->TimedOut = true;
+    }
+    NotifyGui(false);
+    while (!CommandsInProgress.Empty()) {
+        const CommunicationObjectPtr record = CommandsInProgress.First();
+        CommandsInProgress.Remove(record->InvokeID);
+        try {
+            record->Abandon(KVXCommunicationCallBack.Get());
+        } catch (const EHostError&) {
+            // The core refused this transaction's end; the others still end.
+        }
+    }
+    CommunicationReference.clear();
+    m_checkConnectionState = ccsNotActive;
+    SetFdtDtmState(i_enFDTCommunicationSet);
+    InRecoverConnection = RecoveryHolds();
+    ConnectionResponse = i_BI_ABORT;
+    SetOnlineMode(false);
+    ChangeOnlineState(DTMOnlineStateNotConnected);
+}
+
+void CDDCommWrapper::ReportWrongResponse(std::uint32_t textId, std::u16string_view invokeId,
+                                         std::u16string_view response)
+{
+    const auto handler = TryWrapperRead(KVXContext.Get(), &IDDContext::get_ErrorHandler);
+    if (!handler || !*handler)
+        return;
+    std::u16string text = modStdResources_GetStdText(textId);
+    text += invokeId;
+    text += u"\r\n";
+    text += response;
+    const plat::CBstr message(text);
+    i_enumHandlerResult answer {};
+    (*handler)->EvaluationError(message.Get(), &answer);
+}
+
+void CDDCommWrapper::ShowErrorMessage(const std::u16string& title, const std::u16string& message) const
+{
+    const plat::CComPtr<IDtmEvents> events = FDTContainer ? FDTContainer.As<IDtmEvents>() : nullptr;
+    if (events) {
+        events->OnErrorMessage(plat::CBstr(m_systemTag).Get(), plat::CBstr(title).Get());
+        return;
+    }
+    const auto gui = TryWrapperRead(KVXContext.Get(), &IDDContext::get_DDDTMGUI);
+    if (!gui || !*gui)
+        return;
+    i_enumDDBuiltinResponses answer = i_BI_SUCCESS;
+    (*gui)->ShowUserMessage(i_ddmIExclamation, plat::CBstr(title).Get(), plat::CBstr(message).Get(), nullptr,
+                            plat::CBstr(u"").Get(), -1, &answer);
+}
+
+void CDDCommWrapper::ReconnectTimerEvent()
+{
+    if (ReconnectTimerBusy)
+        return;
+    ReconnectTimerBusy = true;
+    const plat::CComPtr<CDDCommWrapper> keep(this);
+    try {
+        ReconnectTick();
+    } catch (const std::exception&) {
+        // The next tick looks again.
+    }
+    ReconnectTimerBusy = false;
+}
+
+// One attempt per tick while recovery holds; the timer keeps running while
+// the connection is still being taken down or built.
+void CDDCommWrapper::ReconnectTick()
+{
+    const LONG state = GetOnlineState(i_ddmaTOnline);
+    if (m_reconnectRetriesLeft <= 0) {
+        StopReconnectTimer();
+        return;
+    }
+    if (InRecoverConnection && state == DTMOnlineStateNotConnected && !ForceDisconnect) {
+        StopReconnectTimer();
+        DecrementReconnectRetries();
+        ChangeOnlineState(DTMOnlineStateConnecting);
+        return;
+    }
+    if (state == DTMOnlineStateConnected || state == DTMOnlineStateNoConnection)
+        StopReconnectTimer();
+}
+
+void CDDCommWrapper::StopReconnectTimer()
+{
+    if (m_connectRecoverEvents)
+        m_connectRecoverEvents->StopTimer();
 }

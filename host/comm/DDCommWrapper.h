@@ -28,10 +28,25 @@
 // abandoned transactions give CommunicationResult -2 (i_BI_ABORT); one that
 // cannot be sent gives -1 and sends nothing.
 //
-// The connection half (connect and disconnect, the device check and the
-// online-state machine) is declared with its members; until it is built,
-// connections are made by whoever attaches the channel, and the device
-// check's outcome is set through SetCheckConnectionState and SetOnlineMode.
+// The connection road:
+//   state   every change of "__KVX__DTMOnlineState" goes through one guarded
+//           table (ProcessOnlineState): a pair outside it writes the current
+//           value again and answers False; a transition runs its action
+//           (connect request, disconnect preparation and request, abort of
+//           the online jobs, the reconnect timer, the FDT DTM state) and
+//           tells the core GUI and the frame what they must hear of;
+//   connect StartConnection asks for Connecting, which sends the connect
+//           request; its response leads through CheckConnection to the
+//           device check, or to NoDevice;
+//   end     DisestablishConnection asks for PrepareDisonnect (which waits for
+//           the pending requests unless forced) and Disconnecting (which
+//           sends the disconnect request);
+//   loss    the channel's abort abandons every pending record (-2) and goes
+//           to NotConnected; while recovery holds, the 5000 ms reconnect
+//           timer spends one attempt per tick on a new connect.
+// The device check itself is not built yet: the connect response leaves the
+// check requested, and its outcome is set through SetCheckConnectionState,
+// SetOnlineMode and ChangeOnlineState.
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "host/comm/CommBusinessObject.h"
@@ -46,6 +61,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +77,8 @@ enum DTMOnlineState : LONG {
     DTMOnlineStateCheckConnection = 21,
     DTMOnlineStateConnected = 100,
 };
+
+class clsXml;
 
 class CDDCommWrapper final
     : public plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication, IFdtCommunicationEvents,
@@ -161,6 +179,16 @@ public:
     // Runs the device check when one is requested; the check is not built
     // yet, so nothing is requested.
     void DoCheckConnection() {}
+    // The only entry into the online-state machine: True when the
+    // transition was taken and its action succeeded.
+    bool ChangeOnlineState(LONG requested) { return ProcessOnlineState(requested); }
+    // The state's name; "!!!!! UNDEFINED STATE !!!!!" for any other value.
+    static std::u16string OnlineStateName(LONG state);
+    std::int16_t GetReconnectRetries() const { return m_reconnectRetriesLeft; }
+    void ResetReconnectRetries();
+    void DecrementReconnectRetries();
+    i_enumDDBuiltinResponses GetConnectionResponse() const { return ConnectionResponse; }
+    bool ForcedDisconnect() const { return ForceDisconnect; }
     void SetConnectionBlocked(bool blocked) { ConnectionBlocked = blocked; }
     bool IsExclusiveCommunication() const;
     LONG GetDispatchDepth() const { return m_dispatchDepth; }
@@ -184,9 +212,55 @@ private:
     void ReadSettings();
     void CreateAsynchronizers();
 
+    // The online-state machine and the actions of its rows.
+    bool ProcessOnlineState(LONG requested);
+    std::optional<bool> DetachFromChannel(LONG current);
+    std::optional<bool> AttachToChannel(LONG current);
+    std::optional<bool> EndDisconnect(LONG current);
+    std::optional<bool> LoseConnection(LONG current);
+    std::optional<bool> FindNoDevice(LONG current);
+    std::optional<bool> RejectDevice(LONG current);
+    std::optional<bool> PrepareDisconnectState(LONG current);
+    std::optional<bool> DisconnectingState(LONG current);
+    std::optional<bool> ConnectingState(LONG current);
+    std::optional<bool> StartDeviceCheck(LONG current);
+    std::optional<bool> ConnectedState(LONG current);
+    std::optional<bool> StayConnected(LONG current);
+    bool DisconnectAfterFailure();
+    bool RecoveryHolds() const;
+    void ArmReconnectTimer();
+    void NotifyGui(bool online) const;
+    void SetOnlineStateVariable(LONG state);
+    void WriteOnlineStateVariable(i_enumDDAccessType access, LONG state);
+    bool IsOnlineStateChangeReported(LONG newState, LONG oldState) const;
+    std::int16_t ReadReconnectRetryNo() const;
+    void SetFdtDtmState(i_enumFDTDTMState state) const;
+
+    // Connect and disconnect requests.
+    bool StartConnection();
+    bool SendConnectRequest();
+    bool PrepareDisconnect();
+    bool DisConnectRequest();
+    CommunicationObjectPtr NewConnectionRecord(std::int32_t kind);
+
+    // Connect and disconnect responses, abort and reconnection.
+    void TreatConnectResponse(const std::u16string& invokeId, std::u16string_view response);
+    bool ConnectResponseFailed(const clsXml& document);
+    void AcceptConnectResponse(const std::u16string& invokeId, clsXml& document);
+    void WriteBackBusAddress(LONG busAddress);
+    void ConnectFailed(const std::u16string& invokeId);
+    void TreatDisconnectResponse(const std::u16string& invokeId, std::u16string_view response);
+    bool PostProcessConnection();
+    void ProcessAbort();
+    void EndTimedOut(CCommunicationObject& record);
+    void ReportWrongResponse(std::uint32_t textId, std::u16string_view invokeId, std::u16string_view response);
+    void ShowErrorMessage(const std::u16string& title, const std::u16string& message) const;
+    void ReconnectTimerEvent();
+    void ReconnectTick();
+    void StopReconnectTimer();
+
     // The transaction road.
     bool EstablishConnectionOnDemand();
-    bool StartConnection();
     CommunicationObjectPtr NewTransactionRecord(i_enumDDAccessType access, ICDDTransactionDef* transaction,
                                                 bool async);
     bool ProcessExecuteTransaction(const CommunicationObjectPtr& record);

@@ -3,8 +3,8 @@
 // communication wrapper as main communication object, the FDT
 // communication proxy, and the simulated DP-V1 channel over the device's
 // image, on the thread's loop and virtual time. The connection is made
-// through the proxy itself, and the device check's outcome is set by the
-// test (connected, checked, accepted).
+// through the wrapper's connect request, and the device check's outcome is
+// set by the test (checked, connected).
 #include "core/com/Context.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
@@ -94,19 +94,17 @@ protected:
         ASSERT_EQ(communication->put_CommunicationMode(i_kvxMCommunicate), S_OK);
         ASSERT_EQ(m_wrapper->putref_FDTCommunication(m_channel.Get()), S_OK);
 
-        const plat::CBstr id(u"CONNECT-1");
-        const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
-        const plat::CBstr document(CDpv1Documents::ConnectRequest(0));
-        VARIANT_BOOL taken = VARIANT_FALSE;
-        ASSERT_EQ(m_wrapper->Proxy()->ConnectRequest(m_wrapper.Get(), id.Get(), protocol.Get(), document.Get(),
-                                                     &taken),
-                  S_OK);
+        PutState("__KVX__DTMOnlineState", DTMOnlineStateNotConnected);
+        VARIANT_BOOL started = VARIANT_FALSE;
+        ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
         RunLoop();
-        ASSERT_EQ(m_wrapper->getCommunicationReference(), CSimulatedChannel::kReference);
-        for (CheckConnectionState state : {ccsConnecting, ccsCheckRequest, ccsCheckInProgress, ccsChecked})
+        // Emulator mode 1 connects at once, without the channel.
+        if (m_wrapper->EmulatorMode() != 1)
+            ASSERT_EQ(m_wrapper->getCommunicationReference(), CSimulatedChannel::kReference);
+        ASSERT_EQ(m_wrapper->GetOnlineState(i_ddmaTOnline), DTMOnlineStateCheckConnection);
+        for (CheckConnectionState state : {ccsCheckInProgress, ccsChecked})
             ASSERT_TRUE(m_wrapper->SetCheckConnectionState(state)) << state;
-        m_wrapper->SetOnlineMode(true);
-        PutState("__KVX__DTMOnlineState", DTMOnlineStateConnected);
+        ASSERT_TRUE(m_wrapper->ChangeOnlineState(DTMOnlineStateConnected));
         PutState("__KVX__FDTDTMState", i_enFDTOnline);
         m_baseRequests = m_channel->RequestCount();
     }

@@ -99,8 +99,9 @@ protected:
         ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
         RunLoop();
         // Emulator mode 1 connects at once, without the channel.
-        if (m_wrapper->EmulatorMode() != 1)
+        if (m_wrapper->EmulatorMode() != 1) {
             ASSERT_EQ(m_wrapper->getCommunicationReference(), CSimulatedChannel::kReference);
+        }
         ASSERT_EQ(m_wrapper->GetOnlineState(i_ddmaTOnline), DTMOnlineStateCheckConnection);
         for (CheckConnectionState state : {ccsCheckInProgress, ccsChecked})
             ASSERT_TRUE(m_wrapper->SetCheckConnectionState(state)) << state;

@@ -13,6 +13,7 @@
 #include "core/values/DateTimeBytes.h"
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,9 @@ protected:
         return m_codec.ParseFrame(m_transaction, items, frame, report);
     }
 
+    // Decoding stamps each set value; a fixed clock keeps two decodes of one
+    // reply equal however long the machine takes between them.
+    CTestClock<> m_clock;
     CLibraryContext m_context;
     CRecordingErrorHandler m_errors;
     CRecordingCoreTracer m_tracer;

@@ -36,6 +36,14 @@ HRESULT PassFailure(HRESULT code, std::u16string_view what)
     return plat::RaiseError(code, clsModalMessage::kErrorSource, what);
 }
 
+HRESULT AnswerFalse(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    return S_OK;
+}
+
 // Failures on the way are no error: the frame is then out of reach.
 SFrameOutput FindFrameOutput(IFdtDialogProvider& provider)
 {
@@ -178,11 +186,6 @@ HRESULT clsModalMessage::put_TopmostWindow(VARIANT_BOOL value)
     return S_OK;
 }
 
-HRESULT clsModalMessage::Initialize(IDDContext*)
-{
-    return S_OK;
-}
-
 HRESULT clsModalMessage::QueryDisconnect(VARIANT_BOOL* result)
 {
     if (!result)
@@ -208,31 +211,6 @@ HRESULT clsModalMessage::Disconnect(VARIANT_BOOL* result)
     return FAILED(code) ? PassFailure(code, u"The dialog provider did not disconnect.") : code;
 }
 
-HRESULT clsModalMessage::ShowObject(i_enumDDAccessType, ICDDObject*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsModalMessage::StartMenu(i_enumDDAccessType, ICDDMenu*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::UnlockGUI()
-{
-    return S_OK;
-}
-
 HRESULT clsModalMessage::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt,
                                          ICDDVariable* inputVariable, BSTR helpString, LONG delayTime,
                                          i_enumDDBuiltinResponses* result)
@@ -252,111 +230,20 @@ HRESULT clsModalMessage::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, 
     return code;
 }
 
-HRESULT clsModalMessage::CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::NotifyConnectionStatusChange(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
 HRESULT clsModalMessage::put_LanguageIdentifier(BSTR value)
 {
     hostpanels::SetTextLanguage(std::u16string(plat::BstrView(value)));
     return S_OK;
 }
 
-HRESULT clsModalMessage::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::put_LockUpdate(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
 HRESULT clsModalMessage::get_LockUpdate(VARIANT_BOOL* result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
+    return AnswerFalse(result);
 }
 
 HRESULT clsModalMessage::RefreshView(VARIANT_BOOL* result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT clsModalMessage::StartRecord(i_enumDDAccessType, ICDDRecord*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::UpdateMenu(i_enumDDAccessType, ICDDMenu*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::OnLockDataSet(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::OnUnlockDataSet(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT clsModalMessage::SetStartMenu(i_enumDDAccessType, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsModalMessage::get_Title(BSTR* result)
-{
-    return get_DTMTitle(result);
-}
-
-HRESULT clsModalMessage::put_Title(BSTR value)
-{
-    return put_DTMTitle(value);
-}
-
-HRESULT clsModalMessage::CollectRefreshData(ICDDDefinitionSet*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsModalMessage::get_ActionType(enumGuiActions*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsModalMessage::put_ActionType(enumGuiActions)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsModalMessage::get_IsOnline(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
+    return AnswerFalse(result);
 }
 
 const plat::SClassEntry& ModalMessageClassEntry()

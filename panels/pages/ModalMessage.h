@@ -61,41 +61,43 @@ public:
     HRESULT put_TopmostWindow(VARIANT_BOOL value) override;
 
     // IDDGUI
-    HRESULT Initialize(IDDContext* context) override;
     // True without a provider or when the provider has no IDDGUI face.
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
     // False without a provider or when the provider has no IDDGUI face.
     // The provider is dropped even when its Disconnect fails.
     HRESULT Disconnect(VARIANT_BOOL* result) override;
-    HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
-    HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
-    HRESULT StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
-    HRESULT LockGUI() override;
-    HRESULT UnlockGUI() override;
     HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
                             BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
-    HRESULT CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction) override;
-    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
     HRESULT put_LanguageIdentifier(BSTR value) override;
-    HRESULT StopEditItem(ICDDDefinition* contextDefinition, LONG item, ICDDDefinition* itemDefinition) override;
-    HRESULT put_LockUpdate(VARIANT_BOOL value) override;
     HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    HRESULT StartRecord(i_enumDDAccessType access, ICDDRecord* record) override;
-    HRESULT StartWriteAsOne(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne) override;
-    HRESULT UpdateMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
-    HRESULT UpdateEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
-    HRESULT OnLockDataSet(BSTR userName) override;
-    HRESULT OnUnlockDataSet(BSTR userName) override;
+    // Accepted without effect.
+    HRESULT Initialize(IDDContext*) override { return S_OK; }
+    HRESULT StartMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
+    HRESULT StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
+    HRESULT LockGUI() override { return S_OK; }
+    HRESULT UnlockGUI() override { return S_OK; }
+    HRESULT CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) override { return S_OK; }
+    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL) override { return S_OK; }
+    HRESULT StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) override { return S_OK; }
+    HRESULT put_LockUpdate(VARIANT_BOOL) override { return S_OK; }
+    HRESULT StartRecord(i_enumDDAccessType, ICDDRecord*) override { return S_OK; }
+    HRESULT StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) override { return S_OK; }
+    HRESULT UpdateMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
+    HRESULT UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
+    HRESULT OnLockDataSet(BSTR) override { return S_OK; }
+    HRESULT OnUnlockDataSet(BSTR) override { return S_OK; }
+    // Not served.
+    HRESULT ShowObject(i_enumDDAccessType, ICDDObject*) override { return E_NOTIMPL; }
 
-    // IGUICtrl
-    HRESULT SetStartMenu(i_enumDDAccessType access, BSTR menuName) override;
-    HRESULT get_Title(BSTR* result) override;
-    HRESULT put_Title(BSTR value) override;
-    HRESULT CollectRefreshData(ICDDDefinitionSet* definitions) override;
-    HRESULT get_ActionType(enumGuiActions* result) override;
-    HRESULT put_ActionType(enumGuiActions value) override;
-    HRESULT get_IsOnline(VARIANT_BOOL* result) override;
+    // IGUICtrl: the title is DTMTitle's; the page operations are not served.
+    HRESULT get_Title(BSTR* result) override { return get_DTMTitle(result); }
+    HRESULT put_Title(BSTR value) override { return put_DTMTitle(value); }
+    HRESULT SetStartMenu(i_enumDDAccessType, BSTR) override { return E_NOTIMPL; }
+    HRESULT CollectRefreshData(ICDDDefinitionSet*) override { return E_NOTIMPL; }
+    HRESULT get_ActionType(enumGuiActions*) override { return E_NOTIMPL; }
+    HRESULT put_ActionType(enumGuiActions) override { return E_NOTIMPL; }
+    HRESULT get_IsOnline(VARIANT_BOOL*) override { return E_NOTIMPL; }
 
 private:
     void* FindInterface(REFIID iid) override;

@@ -536,8 +536,6 @@ bool clsParameters::ApplyDtmVariable(const plat::CXmlElement& element)
     if (!variable || WrapperRead(variable.Get(), &ICDDVariable::get_Handling, i_ddvhTWrite) == VARIANT_FALSE)
         return true;
     const plat::CVariant value = DocumentValue(element, variable.Get());
-    if (value.vt == VT_DISPATCH)
-        return false;
 
     const plat::CComPtr<ICDDVariable> edited = readVariable();
     if (!edited)
@@ -556,12 +554,14 @@ bool clsParameters::ApplyDtmVariable(const plat::CXmlElement& element)
 // The converter reads every value but dates and times, which a document
 // carries as text: a Date or DateAndTime variable gets the text's wire form
 // (nothing when it names no date), a Time or Duration variable keeps its
-// value, as a document carries only the date part of those.
+// value, as a document carries only the date part of those. A variable
+// that the document shows only as display text (the converter writes no
+// typed value for visible text, say) has no value to take.
 plat::CVariant clsParameters::DocumentValue(const plat::CXmlElement& element, ICDDVariable* variable) const
 {
     const plat::CXmlNodeList variants = element.GetElementsByTagName(u"fdt:Variant");
     if (variants.Length() == 0)
-        return plat::CVariant(static_cast<IDispatch*>(nullptr));
+        return {};
     const plat::CXmlElement typed = variants.Item(0).AsElement();
     if (!IsDocumentTime(typed.GetAttribute(u"dataType").value_or(std::u16string())))
         return m_converter.xmlGetVariableValue(element);

@@ -92,7 +92,7 @@ private:
 
     bool ApplyDocument(std::u16string_view document);
     // Writes one fdt:DtmVariable; False for a name the description does
-    // not know or an element without fdt:Variant.
+    // not know.
     bool ApplyDtmVariable(const plat::CXmlElement& element);
     // The value an element gives the variable; empty for none.
     plat::CVariant DocumentValue(const plat::CXmlElement& element, ICDDVariable* variable) const;

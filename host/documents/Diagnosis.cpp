@@ -29,6 +29,20 @@ bool EachItemDefinition(ICDDMenu* menu, Visit&& visit)
     return true;
 }
 
+// Index 0 gives the first, 1 the second, any other nothing.
+template <typename I>
+HRESULT FirstOrSecond(LONG index, const plat::CComPtr<I>& first, const plat::CComPtr<I>& second, I** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    if (index == 0)
+        return first.CopyTo(result);
+    if (index == 1)
+        return second.CopyTo(result);
+    return S_OK;
+}
+
 bool IsVariableDefinition(ICDDDefinition* definition)
 {
     return WrapperRead(definition, &ICDDDefinition::get_Kind) == i_ddoKVariableDef;
@@ -78,26 +92,12 @@ HRESULT clsDiagnosis::ReleaseCompare()
 
 HRESULT clsDiagnosis::get_ComponentModel(LONG index, IDDContext** result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (index == 0)
-        return m_componentModel1.CopyTo(result);
-    if (index == 1)
-        return m_componentModel2.CopyTo(result);
-    return S_OK;
+    return FirstOrSecond(index, m_componentModel1, m_componentModel2, result);
 }
 
 HRESULT clsDiagnosis::get_UploadMenu(LONG index, ICDDMenu** result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (index == 0)
-        return m_uploadMenu1.CopyTo(result);
-    if (index == 1)
-        return m_uploadMenu2.CopyTo(result);
-    return S_OK;
+    return FirstOrSecond(index, m_uploadMenu1, m_uploadMenu2, result);
 }
 
 HRESULT clsDiagnosis::Compare(VARIANT_BOOL* result)

@@ -6,7 +6,6 @@
 // lookup by name.
 #include "host/documents/OfflineDiagnosis.h"
 
-#include "core/model/DDVariable.h"
 #include "devices/demo/tests/TwoDtmDemoSupport.h"
 #include "host/documents/MenuByName.h"
 #include "platform/registry/Registry.h"
@@ -45,20 +44,9 @@ protected:
         return result != VARIANT_FALSE;
     }
 
-    // A value put straight into the offline store, as a loaded data set
-    // would hold it, and marked available.
     static void StoreOfflineValue(CContext* context, const char* name, const CDDCommonVariant& value)
     {
-        IDataStore* store = CoreOf(context).getDataStore(i_ddmaTOffline);
-        const auto definition = store->GetDefinition(CStrPP(name));
-        ASSERT_TRUE(definition) << name;
-        std::unique_ptr<CDDObject> object = store->ReadObject(*definition);
-        auto* variable = dynamic_cast<CDDVariable*>(object.get());
-        ASSERT_NE(variable, nullptr) << name;
-        variable->putValue(value);
-        const auto lock = store->LockObject(*definition);
-        store->WriteObject(*lock, *object);
-        store->SetVariableAvailable(true, definition.get());
+        EditOfflineVariable(context, name, [&](CDDVariable& variable) { variable.putValue(value); });
     }
 
     std::size_t FrameCalls(const char* name) const { return m_frame->Recorder().Count(name); }

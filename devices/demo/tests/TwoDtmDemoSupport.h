@@ -7,7 +7,7 @@
 // by its system tag as a DTM that offers its core context. The host's
 // schema path is the fixture's schema folder while a test runs.
 #include "core/com/HostInterfaces.h"
-#include "core/model/DDObjectVariable.h"
+#include "core/model/DDVariable.h"
 #include "core/processing/ObjectLock.h"
 #include "core/values/DateTimeBytes.h"
 #include "devices/demo/tests/DocumentsDemoSupport.h"
@@ -81,17 +81,26 @@ protected:
             << name;
     }
 
-    static void SetOfflineValidity(CContext* context, const char* name, bool valid)
+    // The stored variable changed straight in the offline store, as a
+    // loaded data set would hold it, and marked available.
+    template <typename Edit>
+    static void EditOfflineVariable(CContext* context, const char* name, Edit&& edit)
     {
         IDataStore* store = CoreOf(context).getDataStore(i_ddmaTOffline);
         const auto definition = store->GetDefinition(CStrPP(name));
         ASSERT_TRUE(definition) << name;
         std::unique_ptr<CDDObject> object = store->ReadObject(*definition);
-        auto* variable = dynamic_cast<CDDObjectVariable*>(object.get());
+        auto* variable = dynamic_cast<CDDVariable*>(object.get());
         ASSERT_NE(variable, nullptr) << name;
-        variable->putValidity(valid);
+        edit(*variable);
         const auto lock = store->LockObject(*definition);
         store->WriteObject(*lock, *object);
+        store->SetVariableAvailable(true, definition.get());
+    }
+
+    static void SetOfflineValidity(CContext* context, const char* name, bool valid)
+    {
+        EditOfflineVariable(context, name, [valid](CDDVariable& variable) { variable.putValidity(valid); });
     }
 
     // The offline value as text: a Double by its bits (dates and times are

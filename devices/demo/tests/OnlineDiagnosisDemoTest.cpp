@@ -340,6 +340,18 @@ TEST_F(OnlineDiagnosisDemoTest, TheCompareAnswersEqualThenNotEqualWithItsMessage
     EXPECT_EQ(m_frame->ErrorMessages(), std::vector<std::string> {"COMPARE FAILED (VALUE): VARIABLE AI_PV_FTIME"});
 }
 
+// Records are compared as the two stores hold them, member by member found
+// by ident, and tell nothing.
+TEST_F(OnlineDiagnosisDemoTest, ARecordMemberThatDiffersAnswersNotEqualSilently)
+{
+    MakeDeviceEqualToDataSet();
+    ShowWrongVariables();
+    WriteOffline("AI_OUT_SCALE_EU100", CDDCommonVariant(1234.5f));
+    const std::u16string answer = Documents().Compare();
+    EXPECT_TRUE(Contains(answer, u"result=\"notEqual\"")) << Utf8(answer);
+    EXPECT_TRUE(m_frame->ErrorMessages().empty());
+}
+
 TEST_F(OnlineDiagnosisDemoTest, MessagesNeedTheSetting)
 {
     MakeDeviceEqualToDataSet();

@@ -8,6 +8,7 @@
 #include "platform/fdt/DtmEvents.h"
 #include "platform/fdt/DtmImportExport.h"
 #include "platform/fdt/DtmInformation.h"
+#include "platform/fdt/DtmOnlineDiagnosis.h"
 #include "platform/fdt/DtmOnlineParameter.h"
 #include "platform/fdt/DtmParameter.h"
 #include "platform/fdt/FdtChannel.h"

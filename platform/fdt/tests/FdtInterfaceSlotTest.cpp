@@ -83,6 +83,9 @@ TEST(FdtInterfaceSlotTest, TheDtmsFacesKeepTheirOrder)
         POSITION(IDtmActiveXInformation, GetActiveXGuid, 1),
         POSITION(IDtmActiveXInformation, GetActiveXProgId, 2),
 
+        POSITION(IDtmOnlineDiagnosis, Compare, 1),
+        POSITION(IDtmOnlineDiagnosis, GetDeviceStatus, 2),
+
         POSITION(IDtmOnlineParameter, CancelAction, 1),
         POSITION(IDtmOnlineParameter, DownloadRequest, 2),
         POSITION(IDtmOnlineParameter, UploadRequest, 3),
@@ -113,7 +116,7 @@ TEST(FdtInterfaceSlotTest, NoTwoFacesShareAnIdentifier)
         IDtmParameter::kIid,  IFdtChannel::kIid,            IFdtCommunication::kIid, IFdtCommunicationEvents::kIid,
         IFdtContainer::kIid,  IFdtEvents::kIid,             IFrameActiveX::kIid,     IFrameAuditTrail::kIid,
         IFramePaths::kIid,    ReadOnlyChannelCollection::kIid, fdt::LIBID_FDT,
-        IDtmDiagnosis::kIid,  IFdtTopology::kIid};
+        IDtmDiagnosis::kIid,  IFdtTopology::kIid, IDtmOnlineDiagnosis::kIid};
     for (std::size_t i = 0; i < std::size(identifiers); ++i)
         for (std::size_t j = i + 1; j < std::size(identifiers); ++j)
             EXPECT_NE(identifiers[i], identifiers[j]) << "identifiers " << i << " and " << j << " are the same";

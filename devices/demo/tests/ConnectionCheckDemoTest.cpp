@@ -90,6 +90,25 @@ TEST_F(ConnectionCheckDemoTest, ABlockAddressedReadReachesTheRecordTheDirectoryN
     EXPECT_EQ(stored->CastToVariable()->getcValue()->getLong(), 8) << "Memory error";
 }
 
+TEST_F(ConnectionCheckDemoTest, TheFirstReadConnectsOnDemandThroughTheWholeCheck)
+{
+    StartAttached(kCheckTag);
+    m_channel->Image().Put(2, 27, {0x44, 0xBB, 0x80, 0x00});
+    const std::unique_ptr<CDDDefinition> calPointHi =
+        Core().getDataStore(i_ddmaTOnline)->GetDefinitionById(demo::kCalPointHi);
+
+    const std::unique_ptr<CDDVariable> read = Model().ReadVariable(i_ddmaTOnline, *calPointHi);
+
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getErrorCode(), 0);
+    EXPECT_FLOAT_EQ(read->getcValue()->getFloat(), 1500.0f) << "read after the connection";
+    EXPECT_EQ(State(), DTMOnlineStateConnected);
+    EXPECT_EQ(m_wrapper->GetCheckConnectionState(), ccsChecked);
+    EXPECT_EQ(FrameOnlineFlags(), std::vector<std::string>({"true"}));
+    EXPECT_EQ(m_wrapper->GetDispatchDepth(), 0);
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+}
+
 TEST_F(ConnectionCheckDemoTest, AWrongManufacturerIdEndsAtWrongDeviceAndDisconnects)
 {
     StartAttached(kCheckTag);

@@ -278,10 +278,16 @@ struct SIdentificationPair {
     plat::CComPtr<ICDDVariable> expected;
 };
 
-// Both variables read online; nothing when the description lacks either.
+// Both variables read online, the texts of the comparison emptied;
+// nothing when the description lacks either.
 std::optional<SIdentificationPair> ReadIdentificationPair(IDDContext* context, const std::u16string& readName,
-                                                          const std::u16string& expectedName, std::u16string& label)
+                                                          const std::u16string& expectedName,
+                                                          std::u16string& readText, std::u16string& expectedText,
+                                                          std::u16string& label)
 {
+    readText.clear();
+    expectedText.clear();
+    label.clear();
     const plat::CComPtr<ICDDDefinition> read = DefinitionIn(context, i_ddmaTOffline, readName);
     const plat::CComPtr<ICDDDefinition> expected = DefinitionIn(context, i_ddmaTOffline, expectedName);
     if (!read || !expected)
@@ -302,11 +308,8 @@ bool CDDCommWrapper::CompareNumericIdentification(const std::u16string& readName
                                                   std::u16string& readText, std::u16string& expectedText,
                                                   std::u16string& label)
 {
-    readText.clear();
-    expectedText.clear();
-    label.clear();
     const std::optional<SIdentificationPair> pair =
-        ReadIdentificationPair(KVXContext.Get(), readName, expectedName, label);
+        ReadIdentificationPair(KVXContext.Get(), readName, expectedName, readText, expectedText, label);
     if (!pair)
         return true;
     if (KindOf(pair->read.Get()) != i_ddvTInt)
@@ -343,11 +346,8 @@ bool CDDCommWrapper::CompareTextIdentification(const std::u16string& readName, c
                                                std::u16string& readText, std::u16string& expectedText,
                                                std::u16string& label)
 {
-    readText.clear();
-    expectedText.clear();
-    label.clear();
     const std::optional<SIdentificationPair> pair =
-        ReadIdentificationPair(KVXContext.Get(), readName, expectedName, label);
+        ReadIdentificationPair(KVXContext.Get(), readName, expectedName, readText, expectedText, label);
     if (!pair)
         return true;
     switch (KindOf(pair->expected.Get())) {

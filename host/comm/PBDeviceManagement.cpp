@@ -213,10 +213,10 @@ bool PBDeviceManagement::ParseReadResponse(std::u16string_view document, CByteSt
     }
 }
 
-bool PBDeviceManagement::OnLoadDirectory(std::u16string_view document)
+// The header and the first directory object hold 12 bytes at least; the
+// directory message says what came instead.
+bool PBDeviceManagement::ParseFullObject(std::u16string_view document, CByteStream& stream)
 {
-    Trace(u"OnLoadDirectory");
-    CByteStream stream;
     if (!ParseReadResponse(document, stream)) {
         RaiseDirectoryError(nullptr);
         return false;
@@ -225,6 +225,15 @@ bool PBDeviceManagement::OnLoadDirectory(std::u16string_view document)
         RaiseDirectoryError(&stream);
         return false;
     }
+    return true;
+}
+
+bool PBDeviceManagement::OnLoadDirectory(std::u16string_view document)
+{
+    Trace(u"OnLoadDirectory");
+    CByteStream stream;
+    if (!ParseFullObject(document, stream))
+        return false;
     No_dir_Obj = static_cast<std::int32_t>(stream.GetUnsigned(4, 2));
     No_Dir_Entries = static_cast<std::int32_t>(stream.GetUnsigned(6, 2));
     First_Comp_List_Dir_Entry = static_cast<std::int32_t>(stream.GetUnsigned(8, 2));
@@ -246,14 +255,8 @@ bool PBDeviceManagement::OnLoadCompositeList(std::u16string_view document)
 {
     Trace(u"OnLoadCompositeList");
     CByteStream stream;
-    if (!ParseReadResponse(document, stream)) {
-        RaiseDirectoryError(nullptr);
+    if (!ParseFullObject(document, stream))
         return false;
-    }
-    if (stream.getLength() < kHeaderLength) {
-        RaiseDirectoryError(&stream);
-        return false;
-    }
     SBlockList* lists[] = {&m_physical, &m_transducer, &m_function};
     for (std::int32_t type = 0; type < 3; ++type) {
         SBlockList& list = *lists[type];

@@ -115,6 +115,7 @@ private:
     bool ReadDirectoryObject(std::int32_t index);
     bool ReadNextDirectoryObject();
     bool ParseReadResponse(std::u16string_view document, CByteStream& stream);
+    bool ParseFullObject(std::u16string_view document, CByteStream& stream);
     bool OnLoadDirectory(std::u16string_view document);
     bool OnLoadCompositeList(std::u16string_view document);
     bool OnLoadCompositeDirectory(std::u16string_view document);

@@ -626,6 +626,30 @@ private:
                              "Version of the host interface this description follows.",
                              IntegerType(ddvTUnsigned, 1, 1, 0, 255, "%u"), EHandling::ReadWrite, {ddvCLocal}),
                     kSingleStorage);
+        BuildIdentityCheck();
+    }
+
+    // What the host's device check reads from the device and expects of it.
+    void BuildIdentityCheck()
+    {
+        AddVariable(Variable(kPhysDeviceManId, "__KVX__phys_device_man_id", "Manufacturer ID",
+                             "The manufacturer number the device reports.", IntegerType(ddvTInt, 2, 0, 0, 0x7FFF, "%d"),
+                             EHandling::ReadOnly, {ddvCDevice}),
+                    kMeasured);
+        AddVariable(Variable(kExpectedDeviceManId, "__KVX__device_man_id", "Expected manufacturer ID",
+                             "The manufacturer number of the devices this description is for.",
+                             IntegerType(ddvTUnsigned, 2, kManufacturerId, 0, 0xFFFF, "%u"), EHandling::ReadWrite,
+                             {ddvCLocal}),
+                    kSingleStorage);
+        AddVariable(Variable(kPhysIdentNumber, "__KVX__phys_ident_number", "Ident number",
+                             "The PROFIBUS ident number the device reports.",
+                             IntegerType(ddvTInt, 2, 0, 0, 0x7FFF, "%d"), EHandling::ReadOnly, {ddvCDevice}),
+                    kMeasured);
+        AddVariable(Variable(kExpectedIdentNumber, "__KVX__ident_number", "Expected ident number",
+                             "The PROFIBUS ident number of the devices this description is for.",
+                             IntegerType(ddvTUnsigned, 2, kIdentNumber, 0, 0xFFFF, "%u"), EHandling::ReadWrite,
+                             {ddvCLocal}),
+                    kSingleStorage);
     }
 
     // Service parameters: one variable of each date, time and text kind the
@@ -792,6 +816,25 @@ private:
         AddAdditionalStatusCommand();
         AddDiagnosisEventCommand();
         AddPrimaryValueMaxCommand();
+        AddDiagnosisByBlockCommand();
+        const SParameterAccess identification[] = {
+            {{kPhysDeviceManId}, 1, 26, EHandling::ReadOnly},
+            {{kPhysIdentNumber}, 1, kIdentNumberIndex, EHandling::ReadOnly},
+        };
+        AddCommands(identification);
+    }
+
+    // Addressed by block: DIAGNOSIS within the physical block.
+    void AddDiagnosisByBlockCommand()
+    {
+        CDDCommand command = ServiceCommand(kReadDiagnosisByBlock, "READ_DIAGNOSIS_BY_BLOCK",
+                                            {ReadTransaction(0, Carrying(Defs({kDiagnosis})))});
+        CDDBlock block(Def(kPhysicalBlock), ddbKPB);
+        block.putNumber(1);
+        block.putType(ddbTPhysical);
+        command.putBlock(block);
+        command.putIndex(CDDIndex(kDiagnosisRelativeIndex));
+        Add(command);
     }
 
     CDDCommand ServiceCommand(EDemoObjectId id, const char* name, std::initializer_list<CDDTransaction> transactions)

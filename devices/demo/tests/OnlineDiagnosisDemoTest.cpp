@@ -8,6 +8,7 @@
 #include "core/model/DDVariable.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
+#include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/tests/DocumentsDemoSupport.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "host/documents/FDT12Utils.h"
@@ -61,6 +62,8 @@ protected:
         ASSERT_EQ(m_context->get_Communication(communication.Out()), S_OK);
         ASSERT_EQ(communication->put_CommunicationMode(i_kvxMCommunicate), S_OK);
         PutCoreState("__KVX__FDTDTMState", i_enFDTOnline);
+        // DIAGNOSIS is also read by block, relative to the physical block.
+        Device().PlaceBlock(ddbTPhysical, 1, kPhysicalSlot, kDiagnosisIndex - demo::kDiagnosisRelativeIndex);
     }
 
     // A reserved variable of the online store, as the host keeps it.
@@ -252,10 +255,10 @@ TEST_F(OnlineDiagnosisDemoTest, ADiagnosisThatCannotBeReadIsAnErrorWithoutEntrie
     EXPECT_EQ(Utf8(flag), "untouched") << "no bit enumeration";
 }
 
-// The sample device has no block-addressed diagnosis command yet: no
-// entries, and the flag from the online state alone.
-TEST_F(OnlineDiagnosisDemoTest, WithoutDiagnosisCommandsTheOnlineStateDecides)
+// No diagnosis bit set: no entries, and the flag from the online state.
+TEST_F(OnlineDiagnosisDemoTest, WithoutDiagnosisBitsTheOnlineStateDecides)
 {
+    Device().Image().Put(kPhysicalSlot, kDiagnosisIndex, BigEndian(0));
     struct SCase {
         const char* label;
         long onlineState;
@@ -269,11 +272,12 @@ TEST_F(OnlineDiagnosisDemoTest, WithoutDiagnosisCommandsTheOnlineStateDecides)
         EXPECT_EQ(PBDeviceStatus().GetCurrentDeviceStatus(m_context.Get(), flag), u"") << c.label;
         EXPECT_EQ(Utf8(flag), c.flag) << c.label;
     }
-    EXPECT_TRUE(Device().Exchanges().empty()) << "nothing to read from the device";
+    EXPECT_FALSE(Device().Exchanges().empty()) << "the diagnosis is read from the device";
 }
 
 TEST_F(OnlineDiagnosisDemoTest, TheDeviceStatusDocumentAnswersOnlyOnline)
 {
+    Device().Image().Put(kPhysicalSlot, kDiagnosisIndex, BigEndian(0));
     m_businessObject.AnswerAlways("GetFdtDtmState", std::int32_t {i_enFDTConfigured});
     EXPECT_EQ(Documents().GetDeviceStatus(), u"") << "configured";
 
@@ -284,6 +288,13 @@ TEST_F(OnlineDiagnosisDemoTest, TheDeviceStatusDocumentAnswersOnlyOnline)
     EXPECT_FALSE(Contains(document, u"StatusInformation")) << "no entries, no element: " << Utf8(document);
     Loaded(document);
 
+    Device().Image().Put(kPhysicalSlot, kDiagnosisIndex, BigEndian(0x1));
+    const std::u16string hardware = Documents().GetDeviceStatus();
+    EXPECT_TRUE(Contains(hardware, u"statusFlag=\"error\"")) << Utf8(hardware);
+    EXPECT_TRUE(Contains(hardware, u"StatusInformation")) << "the hardware bit's entry: " << Utf8(hardware);
+    Loaded(hardware);
+
+    Device().Image().Put(kPhysicalSlot, kDiagnosisIndex, BigEndian(0));
     PutCoreState("__KVX__DTMOnlineState", 2);
     EXPECT_TRUE(Contains(Documents().GetDeviceStatus(), u"statusFlag=\"error\"")) << "no device";
 }
@@ -303,6 +314,9 @@ TEST_F(OnlineDiagnosisDemoTest, AMissingTemplateFailsTheRequest)
     const CTempFolder empty {"no-templates"};
     COnlineDiagnosisDocument documents(m_businessObject);
     documents.putTemplateFolder(plat::Utf8ToUtf16(empty.Path().string()));
+    EXPECT_THROW(documents.Compare(), EHostError) << "the compare reads its templates first";
+    EXPECT_TRUE(Device().Exchanges().empty()) << "nothing read for a compare without templates";
+    // The status is read from the device before its template.
     try {
         documents.GetDeviceStatus();
         ADD_FAILURE() << "the status answered without its template";
@@ -311,8 +325,6 @@ TEST_F(OnlineDiagnosisDemoTest, AMissingTemplateFailsTheRequest)
         EXPECT_EQ(Utf8(error.Source()), "IDtmOnlineDiagnosis_GetDeviceStatus");
         EXPECT_EQ(Utf8(error.Description()), "Cannot load XML Template: DtmOnlineDeviceStatus.xml");
     }
-    EXPECT_THROW(documents.Compare(), EHostError) << "the compare reads its templates first";
-    EXPECT_TRUE(Device().Exchanges().empty()) << "nothing read without templates";
 }
 
 TEST_F(OnlineDiagnosisDemoTest, OutsideTheOnlineStatesTheCompareReadsNothing)

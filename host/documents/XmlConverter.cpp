@@ -1,18 +1,21 @@
 #include "host/documents/XmlConverter.h"
 
 #include "core/processing/ValueTextFormatting.h"
+#include "host/documents/FDTTraceFile.h"
 #include "host/documents/FdtTimeText.h"
 #include "host/documents/FramoraError.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlTools.h"
+#include "platform/base/CaseFold.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/OleDate.h"
 #include "platform/com/VbConvert.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -209,6 +212,38 @@ std::u16string EntryLines(const clsXmlConverter& converter, Set* set, Take take)
                                                      WrapperRead(element, &Element::get_Help).Text());
     });
     return lines;
+}
+
+constexpr char16_t kAuditTrailHeader[] =
+    u"<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMAuditTrailSchema.xml\" "
+    u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+constexpr char16_t kAuditTrailVariableEventsName[] = u"clsXmlConverter::xmlAUTAuditTrailVariableEvents";
+constexpr char16_t kPasswordMask[] = u"********";
+
+// A value converted to the type, or the conversion's failure raised.
+plat::CVariant ConvertedTo(const VARIANT& value, VARTYPE type)
+{
+    plat::CVariant converted;
+    wrapper_read::Check(converted.ChangeType(type, &value));
+    return converted;
+}
+
+// The value as 32 bits: an unsigned number above the signed range keeps its
+// bits, as a bit-enumerated value of the top bit comes from the frame.
+std::uint32_t ValueBits(const VARIANT& value)
+{
+    plat::CVariant converted;
+    if (SUCCEEDED(converted.ChangeType(VT_I4, &value)))
+        return static_cast<std::uint32_t>(converted.lVal);
+    return ConvertedTo(value, VT_UI4).ulVal;
+}
+
+// A text variable whose name says it holds a password is masked like one.
+bool NamesAPassword(ICDDVariable* variable)
+{
+    std::u16string name = DefinitionName(variable);
+    std::transform(name.begin(), name.end(), name.begin(), plat::LowerCase);
+    return name.find(u"passwd") != std::u16string::npos || name.find(u"password") != std::u16string::npos;
 }
 
 } // namespace
@@ -631,4 +666,77 @@ std::u16string clsXmlConverter::StatusInformationText(ICDDVariable* variable) co
                                           WrapperRead(last.Get(), &ICDDResponseCode::get_Description).Text());
     }
     return u"<fdt:StatusInformation>" + entry + u"</fdt:StatusInformation>";
+}
+
+std::u16string clsXmlConverter::xmlAUTAuditTrailFunctionEvents(std::u16string_view display) const
+{
+    return kAuditTrailHeader + std::u16string(u"<AuditTrailEvent><AuditTrailFunctionEvent")
+           + xmlConvertAttribute(u"fdt:display", display) + u"/></AuditTrailEvent></FDT>";
+}
+
+std::u16string clsXmlConverter::xmlAUTAuditTrailVariableEvents(ICDDVariable* variable, std::u16string_view label,
+                                                               const VARIANT& newValue,
+                                                               const VARIANT* oldValue) const
+{
+    FDTTraceFile_TraceText(this, kAuditTrailVariableEventsName, 0);
+    const std::u16string name = label.empty() ? DefinitionName(variable) : std::u16string(label);
+    std::u16string document = kAuditTrailHeader + std::u16string(u"<AuditTrailEvent><AuditTrailVariableEvent")
+                              + xmlConvertAttribute(u"fdt:name", name)
+                              + xmlConvertAttribute(u"fdt:descriptor", u"Device") + u">";
+    document += u"<ChangedFrom>" + AuditTrailVariableText(variable, oldValue) + u"</ChangedFrom>";
+    document += u"<ChangedTo>" + AuditTrailVariableText(variable, &newValue) + u"</ChangedTo>";
+    document += u"</AuditTrailVariableEvent></AuditTrailEvent></FDT>";
+    FDTTraceFile_TraceText(this, kAuditTrailVariableEventsName, 0);
+    return document;
+}
+
+std::u16string clsXmlConverter::AuditTrailVariableText(ICDDVariable* variable, const VARIANT* value) const
+{
+    const std::u16string display = value ? AuditTrailDisplayText(variable, *value) : std::u16string();
+    std::u16string element = u"<AuditTrailVariable " + xmlConvertAttribute(u"fdt:display", display);
+    const bool failed = WrapperRead(variable, &ICDDVariable::get_ErrorCode) != 0;
+    element += xmlConvertAttribute(u"fdt:statusFlag", failed ? u"error" : u"ok") + u">";
+    if (value && HasUnit(variable))
+        element += xmlConvertUnit(variable);
+    element += xmlConvertRanges(variable);
+    return element + StatusInformationText(variable) + u"</AuditTrailVariable>";
+}
+
+std::u16string clsXmlConverter::AuditTrailDisplayText(ICDDVariable* variable, const VARIANT& value) const
+{
+    // The variable's own texts describe the value only once it holds it.
+    const plat::CComPtr<ICDDCommonVariant> held = WrapperRead(variable, &ICDDVariable::get_Value);
+    wrapper_read::Check(held ? held->put_ValueAsVariant(value) : E_POINTER);
+    switch (KindOf(TypeOf(variable).Get())) {
+    case i_ddvTBitEnumerator:
+        return BitEnumeratorText(variable, value);
+    case i_ddvTDateAndTime:
+        return FormatDateAndTime(ConvertedTo(value, VT_R8).dblVal);
+    case i_ddvTPassword:
+        return kPasswordMask;
+    case i_ddvTASCII:
+    case i_ddvTPackedASCII:
+        if (NamesAPassword(variable))
+            return kPasswordMask;
+        break;
+    default:
+        break;
+    }
+    return TranslateText(WrapperRead(variable, &ICDDVariable::get_DisplayString).Text());
+}
+
+std::u16string clsXmlConverter::BitEnumeratorText(ICDDVariable* variable, const VARIANT& value) const
+{
+    const std::uint32_t bits = ValueBits(value);
+    const plat::CComPtr<ICDDBitEnumeratorSet> set =
+        WrapperRead(TypeOf(variable).Get(), &ICDDType::get_BitEnumeratorSet);
+    std::u16string text;
+    // Each bit goes in front of those before it: the text lists the set backwards.
+    ForEachWrapperElement<ICDDBitEnumerator>(set.Get(), [&](ICDDBitEnumerator* bit) {
+        const auto mask = static_cast<std::uint32_t>(WrapperRead(bit, &ICDDBitEnumerator::get_Value));
+        std::u16string item = TranslateText(WrapperRead(bit, &ICDDBitEnumerator::get_Description).Text());
+        item += (bits & mask) == mask ? u":on" : u":off";
+        text = text.empty() ? std::move(item) : item + u" | " + text;
+    });
+    return text;
 }

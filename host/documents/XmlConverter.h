@@ -84,6 +84,16 @@ public:
 
     std::u16string xmlConvertDtmVariable(ICDDVariable* variable) const;
 
+    // Audit-trail event documents of the DTMAuditTrailSchema, each one line
+    // with its XML declaration. A function event names what the DTM ran.
+    std::u16string xmlAUTAuditTrailFunctionEvents(std::u16string_view display) const;
+    // A variable change, named by the label (the definition's name when the
+    // label is empty), before (the old value; none leaves it blank) and
+    // after. The values are written into the variable so that it shows their
+    // texts: afterwards the variable holds the new value.
+    std::u16string xmlAUTAuditTrailVariableEvents(ICDDVariable* variable, std::u16string_view label,
+                                                  const VARIANT& newValue, const VARIANT* oldValue = nullptr) const;
+
     // The value that the first fdt:Variant below the element carries: empty
     // for a null element, a null object without an fdt:Variant.
     plat::CVariant xmlGetVariableValue(const plat::CXmlElement& element) const;
@@ -94,6 +104,9 @@ private:
     std::u16string TranslateText(std::u16string_view text) const;
     std::u16string FormatDateAndTime(double packed) const;
     std::u16string StatusInformationText(ICDDVariable* variable) const;
+    std::u16string AuditTrailVariableText(ICDDVariable* variable, const VARIANT* value) const;
+    std::u16string AuditTrailDisplayText(ICDDVariable* variable, const VARIANT& value) const;
+    std::u16string BitEnumeratorText(ICDDVariable* variable, const VARIANT& value) const;
     // readAccess="0" for a variable that may not be read, then
     // writeAccess="1" for one that may be written.
     std::u16string AccessAttributes(ICDDVariable* variable) const;

@@ -516,7 +516,7 @@ void CAsnycDataHandler::CancelUpload(CJobStatusClass& job)
 
 std::u16string CAsnycDataHandler::AuditTrailFunctionEvent(std::u16string_view display) const
 {
-    return std::u16string(display); // AUDITSEAM
+    return m_XmlConverter ? m_XmlConverter->xmlAUTAuditTrailFunctionEvents(display) : std::u16string();
 }
 
 void CAsnycDataHandler::AddAuditTrailEvent(std::u16string_view display) const

@@ -23,6 +23,16 @@ protected:
         return finished;
     }
 
+    // The documents of the frame's AddEvent calls.
+    std::vector<std::string> AuditEvents() const
+    {
+        std::vector<std::string> events;
+        for (const SRecordedCall& call : m_frame->Recorder().Calls())
+            if (call.name == "AddEvent")
+                events.push_back(call.arguments.at(1));
+        return events;
+    }
+
     std::u16string DeviceName()
     {
         plat::CComPtr<IDDInformation> information;
@@ -325,10 +335,23 @@ TEST_F(JobQueueTest, AbortingAnUnstartedDownloadOpensItsAuditTrailTransaction)
     EXPECT_TRUE(m_engine->AuditTransactionOpen());
     EXPECT_EQ(m_frame->Recorder().Count("BeginTransaction"), 1u) << "only for the download";
     ASSERT_EQ(m_frame->Recorder().Count("AddEvent"), 1u);
-    for (const SRecordedCall& call : m_frame->Recorder().Calls())
+    for (const SRecordedCall& call : m_frame->Recorder().Calls()) {
         if (call.name == "BeginTransaction" || call.name == "AddEvent") {
             EXPECT_EQ(call.arguments.at(0), plat::Utf16ToUtf8(kProviderTag)) << "the model's system tag";
         }
+    }
+    EXPECT_NE(AuditEvents().at(0).find("<AuditTrailFunctionEvent fdt:display=\"Download started\"/>"),
+              std::string::npos)
+        << AuditEvents().at(0);
+
+    // Its end closes the transaction with the cancel's event.
+    m_engine->DoCancelJob(*m_engine->FindJob(u"D1"));
+    ASSERT_EQ(AuditEvents().size(), 2u);
+    EXPECT_NE(AuditEvents().at(1).find("fdt:display=\"Download finished (canceled)\""), std::string::npos)
+        << AuditEvents().at(1);
+    EXPECT_EQ(m_frame->Recorder().Count("EndTransaction"), 1u);
+    EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D1,1,false)");
+    EXPECT_FALSE(m_engine->JobExists(u"D1"));
 }
 
 TEST_F(JobQueueTest, ACancelledUploadGivesTheStaticAvailabilityBack)

@@ -1,0 +1,527 @@
+#include "host/jobs/AsnycDataHandler.h"
+
+#include "host/documents/API32Helper.h"
+#include "host/documents/HostError.h"
+#include "host/documents/RegUtil.h"
+#include "host/documents/RegitrySettings.h"
+#include "host/documents/StdResources.h"
+#include "host/documents/WrapperRead.h"
+#include "host/documents/XmlConverter.h"
+#include "platform/base/CodePage.h"
+#include "platform/com/Bstr.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr char16_t kUploadFailed[] = u"Upload Failed!|de|Upload fehlgeschlagen";
+constexpr char16_t kDownloadFailed[] = u"Download Failed!|de|Download fehlgeschlagen";
+constexpr char16_t kDownloadStarted[] = u"Download started";
+constexpr char16_t kDownloadCanceled[] = u"Download finished (canceled)";
+
+// A registry value as a number; nothing when it is none.
+std::optional<LONG> NumberOf(const plat::CVariant& value)
+{
+    plat::CVariant number;
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY || FAILED(VariantChangeType(&number, &value, 0, VT_I4)))
+        return std::nullopt;
+    return number.lVal;
+}
+
+bool SettingOn(const std::u16string& deviceName, std::u16string_view name)
+{
+    return NumberOf(RegUtil_GetDtmSetting(deviceName, name, plat::CVariant(SHORT{0}))).value_or(0) != 0;
+}
+
+// A queued job of the kind; kinds 7 and 8 are an upload and a download
+// whose end the frame does not hear of.
+JobPtr NewJobRecord(std::int32_t kind)
+{
+    auto job = std::make_shared<CJobStatusClass>();
+    if (kind == JobKindUploadUninformed || kind == JobKindDownloadUninformed) {
+        job->InformFrame = false;
+        kind = kind == JobKindUploadUninformed ? JobKindUpload : JobKindDownload;
+    }
+    job->Kind = kind;
+    job->JobStatus = JobStatusQueued;
+    return job;
+}
+
+// Clears the flag it guards when the tick ends, whatever way it ends.
+class CTickFlag {
+public:
+    explicit CTickFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~CTickFlag() { m_flag = false; }
+    CTickFlag(const CTickFlag&) = delete;
+    CTickFlag& operator=(const CTickFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+plat::CComPtr<CAsnycDataHandler> CAsnycDataHandler::Create()
+{
+    plat::CComPtr<CAsnycDataHandler> engine = plat::CreateComObject<CAsnycDataHandler>();
+    if (!engine)
+        throw std::bad_alloc();
+    engine->CreateAsynchronizer();
+    return engine;
+}
+
+const plat::CDispatchTable& CAsnycDataHandler::DispatchTable()
+{
+    return joinery::DispatchTableOf<CAsnycDataHandler, IDDGUI>();
+}
+
+CAsnycDataHandler::CAsnycDataHandler() = default;
+
+CAsnycDataHandler::~CAsnycDataHandler()
+{
+    m_JobAsynchronizer.Release();
+    m_StaticAvailabilitySaved = false;
+}
+
+void* CAsnycDataHandler::FindInterface(REFIID iid)
+{
+    if (iid == IGuiContainer::kIid)
+        return static_cast<IGuiContainer*>(this);
+    return CObject::FindInterface(iid);
+}
+
+void CAsnycDataHandler::CreateAsynchronizer()
+{
+    // The handlers run on this object's thread while it lives: the client
+    // disconnects them before the object goes.
+    HRESULT created =
+        m_JobAsynchronizer.Create([this](const VARIANT&) { OnAsynchronizerEvent(); }, [this] { OnAsynchronizerEvent(); });
+    if (SUCCEEDED(created))
+        created = m_JobAsynchronizer->StartTimer(kTimerIntervalMs);
+    if (FAILED(created))
+        throw EHostError(created, kErrorSource, u"The asynchronizer cannot be created");
+}
+
+void CAsnycDataHandler::OnAsynchronizerEvent() noexcept
+{
+    // The tick runs inside the asynchronizer's event: nothing may leave it.
+    const plat::CComPtr<CAsnycDataHandler> keep(this);
+    try {
+        if (HasProcessingModel())
+            ProcessJobs();
+    } catch (const std::exception& error) {
+        Trace(u"Job engine: a tick failed: " + plat::Utf8ToUtf16(error.what()));
+    }
+}
+
+void CAsnycDataHandler::Signal()
+{
+    if (m_JobAsynchronizer)
+        m_JobAsynchronizer->Signal(plat::CVariant(SHORT{1}));
+}
+
+// ---- Binding ----------------------------------------------------------------
+
+void CAsnycDataHandler::Connect(std::u16string systemTag, IFdtModelProvider* modelProvider, IDDContext* context,
+                                IDtmEvents* frameEvents)
+{
+    if (systemTag == m_SystemTag)
+        return;
+    m_SystemTag = std::move(systemTag);
+    m_ModelProvider = modelProvider;
+    m_DtmEvents = frameEvents;
+    m_Context = context;
+    m_XmlConverter = std::make_unique<clsXmlConverter>();
+    m_XmlConverter->putComponentModel(context);
+    m_Jobs = std::make_unique<CJobQueue>();
+    RegisterGuiSink();
+    const std::u16string deviceName = DeviceName();
+    m_RegistrySettings = std::make_unique<clsRegitrySettings>();
+    m_RegistrySettings->Initialize(deviceName);
+    ReadSettings(deviceName);
+    m_AuditTrail.Reset();
+    if (m_AuditTrailEnabled && frameEvents)
+        m_AuditTrail = plat::CComPtr<IDtmEvents>(frameEvents).As<IFrameAuditTrail>();
+}
+
+void CAsnycDataHandler::RegisterGuiSink()
+{
+    const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
+    plat::CComPtr<IDDGUIManage> manage;
+    wrapper_read::Check(gui.QueryInterface(manage));
+    wrapper_read::Check(manage->AdviseDirect(this, &m_GuiAdviseId));
+}
+
+std::u16string CAsnycDataHandler::DeviceName() const
+{
+    const plat::CComPtr<IDDInformation> information = WrapperRead(m_Context.Get(), &IDDContext::get_Information);
+    return std::u16string(plat::BstrView(WrapperRead(information.Get(), &IDDInformation::get_DeviceName).Get()));
+}
+
+// A value that is no number counts as 0: a damaged setting switches its
+// feature off rather than failing the binding.
+void CAsnycDataHandler::ReadSettings(const std::u16string& deviceName)
+{
+    const std::optional<LONG> version =
+        NumberOf(RegUtil_GetDtmSetting(deviceName, u"DownloadVersion", plat::CVariant(SHORT{0})));
+    m_DownloadVersion = version && *version >= INT16_MIN && *version <= INT16_MAX ? static_cast<std::int16_t>(*version) : 0;
+    m_AuditTrailEnabled = SettingOn(deviceName, u"AuditTrailEnabled");
+    m_ContinueDownloadAfterError = SettingOn(deviceName, u"ContinueDownloadAfterError");
+    m_ContinueUploadAfterError = SettingOn(deviceName, u"ContinueUploadAfterError");
+}
+
+void CAsnycDataHandler::Disconnect()
+{
+    if (m_Context) {
+        const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
+        plat::CComPtr<IDDGUIManage> manage;
+        if (SUCCEEDED(gui.QueryInterface(manage)))
+            manage->UnAdviseDirect(m_GuiAdviseId);
+    }
+    m_Context.Reset();
+    m_DtmEvents.Reset();
+    m_ModelProvider.Reset();
+    m_XmlConverter.reset();
+}
+
+// ---- The queue ----------------------------------------------------------------
+
+std::u16string CAsnycDataHandler::StartJob(std::u16string invokeId, std::int32_t kind)
+{
+    const JobPtr job = NewJobRecord(kind);
+    job->InvokeID = invokeId;
+    if (m_Jobs)
+        m_Jobs->Add(job);
+    Signal();
+    return invokeId;
+}
+
+std::u16string CAsnycDataHandler::StartAsyncJob(std::int32_t kind, ISDKAsyncStatus* status)
+{
+    const JobPtr job = NewJobRecord(kind);
+    job->InvokeID = API32Helper_NewGuidString();
+    job->AsyncStatus = status;
+    if (m_Jobs)
+        m_Jobs->Add(job);
+    if (status)
+        status->putStatus(1);
+    Signal();
+    return job->InvokeID;
+}
+
+bool CAsnycDataHandler::JobExists(std::u16string_view invokeId) const
+{
+    return FindJob(invokeId) != nullptr;
+}
+
+void CAsnycDataHandler::CancelAction(std::u16string_view invokeId)
+{
+    if (const JobPtr job = FindJob(invokeId))
+        job->JobStatus = JobStatusCancelRequested;
+}
+
+bool CAsnycDataHandler::HasConnectJob() const
+{
+    return m_Jobs && m_Jobs->FirstOfKind(JobKindConnect) != nullptr;
+}
+
+void CAsnycDataHandler::AbortOnlineJobs()
+{
+    if (!m_Jobs)
+        return;
+    for (const JobPtr& job : m_Jobs->Jobs()) {
+        if (job->Kind != JobKindUpload && job->Kind != JobKindDownload)
+            continue;
+        if (job->Kind == JobKindDownload && job->JobStatus == JobStatusQueued && m_AuditTrailEnabled && m_AuditTrail) {
+            const plat::CBstr tag(WrapperRead(m_ModelProvider.Get(), &IFdtModelProvider::get_systemTag));
+            VARIANT_BOOL open = VARIANT_FALSE;
+            m_AuditTransactionOpen = SUCCEEDED(m_AuditTrail->BeginTransaction(tag.Get(), &open)) && open;
+            if (m_AuditTransactionOpen)
+                AddAuditTrailEvent(kDownloadStarted);
+        }
+        job->JobStatus = JobStatusAborted;
+    }
+}
+
+void CAsnycDataHandler::RemoveJob(CJobStatusClass& job)
+{
+    if (m_Jobs)
+        m_Jobs->Remove(job.InvokeID);
+    job.JobStatus = JobStatusFinished;
+}
+
+// ---- The pump -----------------------------------------------------------------
+
+const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind)
+{
+    static const SJobSteps connect{&CAsnycDataHandler::DoStartConnect, &CAsnycDataHandler::DoTriggerConnect,
+                                   &CAsnycDataHandler::DoEndConnect};
+    static const SJobSteps refresh{&CAsnycDataHandler::DoStartRefresh, &CAsnycDataHandler::DoTriggerRefresh,
+                                   &CAsnycDataHandler::DoEndRefresh};
+    static const SJobSteps reconnect{&CAsnycDataHandler::DoStartReconnect, &CAsnycDataHandler::DoTriggerReConnect,
+                                     &CAsnycDataHandler::DoEndReConnect};
+    switch (kind) {
+    case JobKindConnect:
+        return &connect;
+    case JobKindRefresh:
+        return &refresh;
+    case JobKindReconnect:
+        return &reconnect;
+    default:
+        // Upload, download, release and the release of the communication
+        // join with their steps.
+        return nullptr;
+    }
+}
+
+void CAsnycDataHandler::ProcessJobs()
+{
+    if (!m_Jobs || m_Jobs->Empty() || !m_DtmEvents)
+        return;
+    JobPtr job = m_Jobs->First();
+    if (!job)
+        return;
+    // Each tick clears the flag it set itself: a Connect tick nested in
+    // another job's step leaves that step's flag alone.
+    std::optional<CTickFlag> flag;
+    if (HasConnectJob()) {
+        if (m_InConnectJob)
+            return;
+        flag.emplace(m_InConnectJob);
+        job = m_Jobs->FirstOfKind(JobKindConnect);
+    } else {
+        if (m_InProcessJobs)
+            return;
+        flag.emplace(m_InProcessJobs);
+    }
+    if (const SJobSteps* steps = StepsOf(job->Kind))
+        RunOneStep(*steps, job);
+}
+
+void CAsnycDataHandler::RunOneStep(const SJobSteps& steps, const JobPtr& job)
+{
+    if (job->JobStatus == JobStatusQueued) {
+        try {
+            (this->*steps.first)(*job);
+        } catch (const std::exception& error) {
+            RecoverFromFailedStep(*job, "first", error);
+        }
+        return;
+    }
+    bool again = false;
+    try {
+        again = (this->*steps.repeated)(*job);
+    } catch (const std::exception& error) {
+        RecoverFromFailedStep(*job, "repeated", error);
+    }
+    if (!again)
+        RunLastStep(steps, job);
+}
+
+void CAsnycDataHandler::RunLastStep(const SJobSteps& steps, const JobPtr& job)
+{
+    try {
+        (this->*steps.last)(*job);
+    } catch (const std::exception& error) {
+        RecoverFromFailedStep(*job, "last", error);
+        RemoveJob(*job);
+    }
+}
+
+void CAsnycDataHandler::RecoverFromFailedStep(CJobStatusClass& job, const char* step, const std::exception& error)
+{
+    job.JobErrors = true;
+    if (job.JobStatus != JobStatusFinished)
+        job.JobStatus = JobStatusAborted;
+    Trace(u"Job " + job.InvokeID + u": the " + plat::Utf8ToUtf16(step) + u" step failed: " +
+          plat::Utf8ToUtf16(error.what()));
+}
+
+void CAsnycDataHandler::Trace(const std::u16string& text) const noexcept
+{
+    try {
+        const auto tracer = TryWrapperRead(m_Context.Get(), &IDDContext::get_Tracer);
+        if (!tracer || !*tracer)
+            return;
+        const plat::CBstr line(text);
+        i_enumHandlerResult traced{};
+        (*tracer)->TraceText(kTraceLevel, line.Get(), &traced);
+    } catch (...) {
+        // A trace that cannot be written is lost; the pump goes on.
+    }
+}
+
+bool CAsnycDataHandler::HasProcessingModel() const
+{
+    const auto model = TryWrapperRead(m_Context.Get(), &IDDContext::get_ProcessingModel);
+    return model && *model;
+}
+
+// ---- The services of the steps --------------------------------------------------
+
+plat::CComPtr<IDDStatus> CAsnycDataHandler::Status(i_enumDDAccessType access) const
+{
+    return WrapperRead(m_Context.Get(), &IDDContext::get_Status, access);
+}
+
+plat::CComPtr<IDDProcessingModel> CAsnycDataHandler::Model() const
+{
+    return WrapperRead(m_Context.Get(), &IDDContext::get_ProcessingModel);
+}
+
+plat::CComPtr<ICDDDefinition> CAsnycDataHandler::OnlineDefinition(std::u16string_view name) const
+{
+    const plat::CBstr text(name);
+    return WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::get_Definition, text.Get());
+}
+
+LONG CAsnycDataHandler::GetOnlineState() const
+{
+    const plat::CComPtr<ICDDDefinition> definition = OnlineDefinition(kOnlineStateName);
+    const plat::CComPtr<ICDDVariable> variable =
+        WrapperRead(Model().Get(), &IDDProcessingModel::get_Variable, i_ddmaTOnline, definition.Get());
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    return WrapperRead(value.Get(), &ICDDCommonVariant::get_Long);
+}
+
+// Sets the online variable of the definition and writes it into the
+// online store; a variable the model cannot give is skipped.
+void CAsnycDataHandler::WriteOnlineVariable(ICDDDefinition* definition, const VARIANT& value) const
+{
+    const plat::CComPtr<IDDProcessingModel> model = Model();
+    plat::CComPtr<ICDDVariable> variable;
+    if (FAILED(model->get_Variable(i_ddmaTOnline, definition, variable.Out())) || !variable)
+        return;
+    wrapper_read::Check(variable->put_ValueAsVariant(value));
+    const plat::CComPtr<ICDDCommonVariant> stored = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    i_enumDDBuiltinResponses written = i_BI_SUCCESS;
+    wrapper_read::Check(model->WriteVariableValue(i_ddmaTOnline, definition, stored.Get(), &written));
+}
+
+void CAsnycDataHandler::ReportProgress(const std::u16string& title, std::int32_t percent, bool show)
+{
+    if (const plat::CComPtr<ICDDDefinition> definition = OnlineDefinition(kProgressValueName))
+        WriteOnlineVariable(definition.Get(), plat::CVariant(LONG{percent}));
+    if (const plat::CComPtr<ICDDDefinition> definition = OnlineDefinition(kProgressTitleName))
+        WriteOnlineVariable(definition.Get(), plat::CVariant(title));
+    if (m_DtmEvents) {
+        const plat::CBstr tag(m_SystemTag);
+        const plat::CBstr text(title);
+        m_DtmEvents->OnProgress(tag.Get(), text.Get(), static_cast<SHORT>(percent), show ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+}
+
+void CAsnycDataHandler::SuspendStaticAvailability()
+{
+    const plat::CBstr name(kStaticAvailabilityName);
+    const plat::CComPtr<ICDDDefinition> definition =
+        WrapperRead(Status(i_ddmaTOffline).Get(), &IDDStatus::get_Definition, name.Get());
+    if (!definition)
+        return;
+    const plat::CComPtr<ICDDVariable> variable =
+        WrapperRead(Model().Get(), &IDDProcessingModel::get_Variable, i_ddmaTOnline, definition.Get());
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    m_SavedStaticAvailability = WrapperRead(value.Get(), &ICDDCommonVariant::get_Long);
+    m_StaticAvailabilitySaved = true;
+    WriteOnlineVariable(definition.Get(), plat::CVariant(SHORT{kSuspendedStaticAvailability}));
+}
+
+void CAsnycDataHandler::RestoreStaticAvailability()
+{
+    if (!m_StaticAvailabilitySaved)
+        return;
+    const plat::CBstr name(kStaticAvailabilityName);
+    if (const plat::CComPtr<ICDDDefinition> definition =
+            WrapperRead(Status(i_ddmaTOffline).Get(), &IDDStatus::get_Definition, name.Get()))
+        WriteOnlineVariable(definition.Get(), plat::CVariant(LONG{m_SavedStaticAvailability}));
+    m_StaticAvailabilitySaved = false;
+}
+
+void CAsnycDataHandler::ClearOnlineAvailability() const
+{
+    wrapper_read::Check(Status(i_ddmaTOnline)->SetVariableAvailable(nullptr, VARIANT_FALSE));
+}
+
+void CAsnycDataHandler::ClearToBeWritten(i_enumDDAccessType access) const
+{
+    wrapper_read::Check(Status(access)->SetVariableToBeWritten(nullptr, VARIANT_FALSE));
+}
+
+void CAsnycDataHandler::SendErrorMessage(const std::u16string& text) const
+{
+    if (!m_DtmEvents)
+        return;
+    const plat::CBstr tag(m_SystemTag);
+    const plat::CBstr message(text);
+    m_DtmEvents->OnErrorMessage(tag.Get(), message.Get());
+}
+
+// ---- Ending a cancelled job ---------------------------------------------------------
+
+void CAsnycDataHandler::DoCancelJob(CJobStatusClass& job)
+{
+    if (job.JobStatus != JobStatusFinished) {
+        job.JobStatus = JobStatusFinished;
+        if (job.Kind == JobKindDownload)
+            CancelDownload(job);
+        else if (job.Kind == JobKindUpload)
+            CancelUpload(job);
+        ReportProgress(u"", 0, true);
+        ReportProgress(u"", 0, false);
+        if (job.AsyncStatus)
+            job.AsyncStatus->putValue(plat::CVariant(SHORT{0}));
+    }
+    RemoveJob(job);
+    if (job.AsyncStatus)
+        job.AsyncStatus->putStatus(3);
+}
+
+void CAsnycDataHandler::CancelDownload(CJobStatusClass& job)
+{
+    if (m_BusinessObject)
+        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, false);
+    if (m_ContinueDownloadAfterError)
+        SendErrorMessage(modStdResources_TranslateText(kDownloadFailed));
+    job.WorkingObject.Reset();
+    ClearToBeWritten(i_ddmaTOffline);
+    ClearToBeWritten(i_ddmaTOnline);
+    ClearOnlineAvailability();
+    if (m_AuditTrail && m_AuditTransactionOpen) {
+        AddAuditTrailEvent(kDownloadCanceled);
+        const plat::CBstr tag(WrapperRead(m_ModelProvider.Get(), &IFdtModelProvider::get_systemTag));
+        VARIANT_BOOL closed = VARIANT_FALSE;
+        m_AuditTrail->EndTransaction(tag.Get(), &closed);
+    }
+}
+
+// The upload set "__KVX__StaticAvailability" aside while it ran: a
+// cancelled upload gives it back, or the static refresh stays off and the
+// next upload would keep -1000 as the value to restore.
+void CAsnycDataHandler::CancelUpload(CJobStatusClass& job)
+{
+    if (m_BusinessObject)
+        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, false);
+    if (m_ContinueUploadAfterError) {
+        job.ErrorText.clear();
+        SendErrorMessage(modStdResources_TranslateText(kUploadFailed));
+    }
+    job.WorkingObject.Reset();
+    ClearOnlineAvailability();
+    ClearToBeWritten(i_ddmaTOnline);
+    RestoreStaticAvailability();
+}
+
+// ---- The audit trail ----------------------------------------------------------------
+
+std::u16string CAsnycDataHandler::AuditTrailFunctionEvent(std::u16string_view display) const
+{
+    return m_XmlConverter ? m_XmlConverter->xmlAUTAuditTrailFunctionEvents(display) : std::u16string();
+}
+
+void CAsnycDataHandler::AddAuditTrailEvent(std::u16string_view display) const
+{
+    const plat::CBstr tag(WrapperRead(m_ModelProvider.Get(), &IFdtModelProvider::get_systemTag));
+    const plat::CBstr document(AuditTrailFunctionEvent(display));
+    m_AuditTrail->AddEvent(tag.Get(), document.Get());
+}

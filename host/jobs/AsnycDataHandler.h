@@ -1,0 +1,248 @@
+#pragma once
+// CAsnycDataHandler: the DTM's job engine. Every FDT call that takes longer
+// than one call of the frame (upload, download, connect, reconnect,
+// refresh, release, release of the communication) becomes a job: the
+// caller queues it and returns at once with its invoke id, and the engine
+// runs it one step at a time on the DTM's thread.
+//
+//   queue   StartJob and StartAsyncJob add a job record (CJobStatusClass)
+//           under its invoke id and signal the asynchronizer; a key that
+//           is queued already keeps its job, and before the first binding
+//           (Connect) there is no queue at all;
+//   pump    every SignalEvent and every TimerEvent (1000 ms) of the
+//           asynchronizer runs one tick (ProcessJobs): the first step of
+//           the oldest job, or its repeated step and, when that answers
+//           False, its last step. A queued Connect job goes before every
+//           other. Steps pump the thread's messages while they wait for
+//           the device, so a tick can arrive inside a step: two flags let
+//           a Connect step run inside another job's step and nothing else;
+//   sink    bound to the core, the engine is one more direct GUI sink:
+//           CommunicationSignal records the end of the running job's
+//           transaction and wakes the pump, QueryDisconnect holds the
+//           core's disconnect back while jobs other than Release wait.
+//
+// An error that escapes a step neither stalls the pump nor leaves its job
+// queued: the tick's flag is cleared, the job is marked failed (JobErrors,
+// JobStatus -1) so that its own repeated and last steps end it with their
+// failure report, a failing repeated step is followed by the last step at
+// once, and a failing last step has the job removed. Each is traced.
+//
+// The business object owns the engine; the engine holds it back without
+// owning (IJobsBusinessObject). While bound, the core's GUI dispatcher
+// holds the engine as a sink: Disconnect (the release job's end) lets go.
+#include "core/com/ContextInterfaces.h"
+#include "host/jobs/GuiContainer.h"
+#include "host/jobs/JobQueue.h"
+#include "host/jobs/JobStatusClass.h"
+#include "host/jobs/JobsBusinessObject.h"
+#include "hostkit/HostkitLib.h"
+#include "platform/fdt/DtmEvents.h"
+#include "platform/fdt/FrameAuditTrail.h"
+#include "platform/joinery/SecondDispatch.h"
+#include "platform/outside/asynchronizer/AsynchronizerClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class clsRegitrySettings;
+class clsXmlConverter;
+
+class CAsnycDataHandler final : public plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI>,
+                                public joinery::CSecondDispatch<CAsnycDataHandler, IGuiContainer> {
+    using CObject = plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI>;
+
+public:
+    static constexpr char16_t kErrorSource[] = u"CAsnycDataHandler";
+    static constexpr LONG kTimerIntervalMs = 1000;
+    static constexpr char16_t kConnectInvokeId[] = u"CONNECT";
+    // Invoke ids that contain this text end without the frame's completion event.
+    static constexpr char16_t kInternalMark[] = u"INTERNAL";
+    static constexpr char16_t kOnlineStateName[] = u"__KVX__DTMOnlineState";
+    static constexpr char16_t kProgressValueName[] = u"__KVX__ProgressValue";
+    static constexpr char16_t kProgressTitleName[] = u"__KVX__ProgressTitle";
+    static constexpr char16_t kStaticAvailabilityName[] = u"__KVX__StaticAvailability";
+    // The static availability an upload holds while it runs.
+    static constexpr std::int16_t kSuspendedStaticAvailability = -1000;
+    // The level of the engine's traces on the core's tracer.
+    static constexpr LONG kTraceLevel = -100;
+
+    // An engine with its asynchronizer made and its timer running;
+    // EHostError when the asynchronizer cannot be made.
+    static plat::CComPtr<CAsnycDataHandler> Create();
+
+    static const plat::CDispatchTable& DispatchTable();
+
+    CAsnycDataHandler();
+    ~CAsnycDataHandler() override;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CObject::AddRef(); }
+    ULONG Release() override { return CObject::Release(); }
+    using CObject::GetIDsOfNames;
+    using CObject::GetTypeInfo;
+    using CObject::GetTypeInfoCount;
+    using CObject::Invoke;
+
+    // ---- The business object's calls ------------------------------------
+    void SetBusinessObject(IJobsBusinessObject* businessObject) { m_BusinessObject = businessObject; }
+    void SetCommWrapper(IFDTCommWrapper* wrapper) { m_CommWrapper = wrapper; }
+    // Binds the engine to a device instance; only a system tag other than
+    // the one bound does anything. Failures of the core, of the GUI
+    // registration and of the registry settings are raised (EHostError).
+    void Connect(std::u16string systemTag, IFdtModelProvider* modelProvider, IDDContext* context,
+                 IDtmEvents* frameEvents);
+    // Leaves the core's GUI and drops the context and the frame; the engine
+    // is never bound again.
+    void Disconnect();
+    // Queues a job (kinds 0 to 8) and answers the invoke id.
+    std::u16string StartJob(std::u16string invokeId, std::int32_t kind);
+    // Queues a job for an SDK caller under a new GUID text; its status
+    // object is told 1 before the pump hears of the job.
+    std::u16string StartAsyncJob(std::int32_t kind, ISDKAsyncStatus* status);
+    bool JobExists(std::u16string_view invokeId) const;
+    void CancelAction(std::u16string_view invokeId);
+    bool HasConnectJob() const;
+    // Marks the queued uploads and downloads aborted: the device did not answer.
+    void AbortOnlineJobs();
+
+    // ---- The steps' services ----------------------------------------------
+    void RemoveJob(CJobStatusClass& job);
+    // Ends an upload or download that was cancelled or cannot go on.
+    void DoCancelJob(CJobStatusClass& job);
+    void ReportProgress(const std::u16string& title, std::int32_t percent, bool show);
+    // "__KVX__DTMOnlineState" of the online store.
+    LONG GetOnlineState() const;
+    void SuspendStaticAvailability();
+    void RestoreStaticAvailability();
+    bool HasProcessingModel() const;
+    // One pump tick.
+    void ProcessJobs();
+
+    // ---- State, for the business object and the tests -----------------------
+    const std::u16string& SystemTag() const { return m_SystemTag; }
+    bool IsBound() const { return m_Jobs != nullptr; }
+    // Null before the first binding.
+    const CJobQueue* Jobs() const { return m_Jobs.get(); }
+    JobPtr FindJob(std::u16string_view invokeId) const { return m_Jobs ? m_Jobs->Find(invokeId) : nullptr; }
+    std::int16_t DownloadVersion() const { return m_DownloadVersion; }
+    bool AuditTrailEnabled() const { return m_AuditTrailEnabled; }
+    bool HasAuditTrail() const { return static_cast<bool>(m_AuditTrail); }
+    bool AuditTransactionOpen() const { return m_AuditTransactionOpen; }
+    bool ContinueDownloadAfterError() const { return m_ContinueDownloadAfterError; }
+    bool ContinueUploadAfterError() const { return m_ContinueUploadAfterError; }
+    bool StaticAvailabilitySaved() const { return m_StaticAvailabilitySaved; }
+    const clsRegitrySettings* RegistrySettings() const { return m_RegistrySettings.get(); }
+
+    // ---- IDDGUI: the core's GUI sink ---------------------------------------
+    HRESULT Initialize(IDDContext* context) override;
+    HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
+    HRESULT Disconnect(VARIANT_BOOL* result) override;
+    HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
+    HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
+    HRESULT StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+    HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
+                            BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
+    HRESULT CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction) override;
+    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
+    HRESULT put_LanguageIdentifier(BSTR value) override;
+    HRESULT StopEditItem(ICDDDefinition* contextDefinition, LONG item, ICDDDefinition* itemDefinition) override;
+    HRESULT put_LockUpdate(VARIANT_BOOL value) override;
+    HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
+    HRESULT RefreshView(VARIANT_BOOL* result) override;
+    HRESULT StartRecord(i_enumDDAccessType access, ICDDRecord* record) override;
+    HRESULT StartWriteAsOne(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne) override;
+    HRESULT UpdateMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
+    HRESULT UpdateEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
+    HRESULT OnLockDataSet(BSTR userName) override;
+    HRESULT OnUnlockDataSet(BSTR userName) override;
+
+    // ---- IGuiContainer ------------------------------------------------------
+    HRESULT RemoveAllMenus() override;
+    HRESULT put_ExternalHelpFile(BSTR file) override;
+    HRESULT get_BottomBarStyle(i_enumBottomBarStyle* style) override;
+    HRESULT put_BottomBarStyle(i_enumBottomBarStyle style) override;
+
+private:
+    // The three steps of a job kind; the repeated step answers True to be
+    // called again on the next tick.
+    struct SJobSteps {
+        void (CAsnycDataHandler::*first)(CJobStatusClass&);
+        bool (CAsnycDataHandler::*repeated)(CJobStatusClass&);
+        void (CAsnycDataHandler::*last)(CJobStatusClass&);
+    };
+    static const SJobSteps* StepsOf(std::int32_t kind);
+
+    void* FindInterface(REFIID iid) override;
+    void CreateAsynchronizer();
+    void OnAsynchronizerEvent() noexcept;
+    void Signal();
+
+    // Binding.
+    void RegisterGuiSink();
+    void ReadSettings(const std::u16string& deviceName);
+    std::u16string DeviceName() const;
+
+    // The pump.
+    void RunOneStep(const SJobSteps& steps, const JobPtr& job);
+    void RunLastStep(const SJobSteps& steps, const JobPtr& job);
+    void RecoverFromFailedStep(CJobStatusClass& job, const char* step, const std::exception& error);
+    void Trace(const std::u16string& text) const noexcept;
+
+    // Connect, Reconnect, Refresh.
+    void DoStartConnect(CJobStatusClass& job);
+    bool DoTriggerConnect(CJobStatusClass& job);
+    void DoEndConnect(CJobStatusClass& job);
+    void DoStartReconnect(CJobStatusClass& job);
+    bool DoTriggerReConnect(CJobStatusClass& job);
+    void DoEndReConnect(CJobStatusClass& job);
+    void DoStartRefresh(CJobStatusClass& job);
+    bool DoTriggerRefresh(CJobStatusClass& job);
+    void DoEndRefresh(CJobStatusClass& job);
+    bool IsDtmOnline() const;
+    void TellFunctionFinished(const CJobStatusClass& job) const;
+
+    // The services of the steps.
+    plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;
+    plat::CComPtr<IDDProcessingModel> Model() const;
+    plat::CComPtr<ICDDDefinition> OnlineDefinition(std::u16string_view name) const;
+    void WriteOnlineVariable(ICDDDefinition* definition, const VARIANT& value) const;
+    void ClearOnlineAvailability() const;
+    void ClearToBeWritten(i_enumDDAccessType access) const;
+    void SendErrorMessage(const std::u16string& text) const;
+    void CancelDownload(CJobStatusClass& job);
+    void CancelUpload(CJobStatusClass& job);
+    // The audit-trail document of one function event.
+    std::u16string AuditTrailFunctionEvent(std::u16string_view display) const;
+    void AddAuditTrailEvent(std::u16string_view display) const;
+
+    // The GUI sink's transaction scan.
+    bool IsContinuationMode(const CJobStatusClass& job) const;
+    void RecordFailedItems(CJobStatusClass& job, ICDDTransactionDef* transaction) const;
+
+    std::unique_ptr<CJobQueue> m_Jobs;
+    std::u16string m_SystemTag;
+    plat::CComPtr<IDDContext> m_Context;
+    plat::CComPtr<IFdtModelProvider> m_ModelProvider;
+    plat::CComPtr<IDtmEvents> m_DtmEvents;
+    IJobsBusinessObject* m_BusinessObject = nullptr;
+    plat::CComPtr<IFDTCommWrapper> m_CommWrapper;
+    std::unique_ptr<clsXmlConverter> m_XmlConverter;
+    std::unique_ptr<clsRegitrySettings> m_RegistrySettings;
+    LONG m_GuiAdviseId = 0;
+    std::int16_t m_DownloadVersion = 0;
+    bool m_AuditTrailEnabled = false;
+    plat::CComPtr<IFrameAuditTrail> m_AuditTrail;
+    bool m_AuditTransactionOpen = false;
+    bool m_ContinueDownloadAfterError = false;
+    bool m_ContinueUploadAfterError = false;
+    bool m_InProcessJobs = false;
+    bool m_InConnectJob = false;
+    bool m_StaticAvailabilitySaved = false;
+    std::int32_t m_SavedStaticAvailability = 0;
+    plat::CAsynchronizerClient m_JobAsynchronizer;
+};

@@ -174,10 +174,35 @@ void RequireFittingValue(CDDObject& stored, const SRecordState& state)
 // The buffer of a part takes its records without growing while they stay
 // within the estimate per stored object (a record is some 60 bytes and the
 // object's name).
-constexpr std::int32_t kRecordBytesEstimate = 128;
-constexpr std::int32_t kSmallestBuffer = 4 * 1024;
-constexpr std::int32_t kBufferIncrement = 256 * 1024;
+constexpr std::size_t kRecordBytesEstimate = 128;
+constexpr std::size_t kSmallestBuffer = 4 * 1024;
 constexpr std::size_t kReadStep = 256 * 1024;
+
+// The bytes of a part as its fields are written. Reserved, not filled up
+// front, and without the generic buffer's chunk loop: a record is a dozen
+// writes of a few bytes each.
+class CPartBuffer : public std::streambuf {
+public:
+    explicit CPartBuffer(std::size_t expectedBytes) { m_bytes.reserve(expectedBytes); }
+    const std::string& Bytes() const { return m_bytes; }
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        m_bytes.append(bytes, static_cast<std::size_t>(count));
+        return count;
+    }
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        m_bytes.push_back(traits_type::to_char_type(ch));
+        return ch;
+    }
+
+private:
+    std::string m_bytes;
+};
 
 std::string ReadToEnd(std::istream& stream)
 {
@@ -366,13 +391,11 @@ bool CPersistentDataSet::IsOnline() const
 // The part is written into one buffer and handed to the stream at once.
 void CPersistentDataSet::Write(std::ostream& stream)
 {
-    const std::int64_t estimate = std::int64_t{m_store.getcObjects().getCount()} * kRecordBytesEstimate;
-    const auto firstSize = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(estimate, kSmallestBuffer, std::numeric_limits<std::int32_t>::max() / 2));
-    CDDMemoryStreamBuf buffer(firstSize, kBufferIncrement);
+    const std::size_t objects = static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0));
+    CPartBuffer buffer(std::max(objects * kRecordBytesEstimate, kSmallestBuffer));
     std::ostream part(&buffer);
     WritePart(part);
-    binio::WriteBytes(stream, buffer.str(), static_cast<std::size_t>(buffer.pcount()));
+    binio::WriteBytes(stream, buffer.Bytes().data(), buffer.Bytes().size());
 }
 
 void CPersistentDataSet::WritePart(std::ostream& stream)

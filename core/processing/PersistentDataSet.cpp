@@ -492,6 +492,9 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     CDataStore::CNameCursor storedObjects(m_store);
+    // Most records match a stored object: growing the list record by record
+    // moved every state read so far again and again.
+    m_matched.reserve(static_cast<std::size_t>(m_store.getcObjects().getCount()));
     bool closed = false;
     while (at != end) {
         std::int32_t signature = 0;

@@ -17,6 +17,7 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -178,30 +179,46 @@ constexpr std::size_t kRecordBytesEstimate = 128;
 constexpr std::size_t kSmallestBuffer = 4 * 1024;
 constexpr std::size_t kReadStep = 256 * 1024;
 
-// The bytes of a part as its fields are written. Reserved, not filled up
-// front, and without the generic buffer's chunk loop: a record is a dozen
-// writes of a few bytes each.
+// The bytes of a part as its fields are written. Allocated, not filled, up
+// front; a field is copied straight behind the one before: a record is a
+// dozen writes of a few bytes each.
 class CPartBuffer : public std::streambuf {
 public:
-    explicit CPartBuffer(std::size_t expectedBytes) { m_bytes.reserve(expectedBytes); }
-    const std::string& Bytes() const { return m_bytes; }
+    explicit CPartBuffer(std::size_t expectedBytes) { Reserve(expectedBytes); }
+    std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
 
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
-        m_bytes.append(bytes, static_cast<std::size_t>(count));
+        const auto size = static_cast<std::size_t>(count);
+        if (m_capacity - m_used < size)
+            Reserve(std::max(2 * m_capacity, m_used + size));
+        std::memcpy(m_bytes.get() + m_used, bytes, size);
+        m_used += size;
         return count;
     }
     int_type overflow(int_type ch) override
     {
         if (traits_type::eq_int_type(ch, traits_type::eof()))
             return traits_type::not_eof(ch);
-        m_bytes.push_back(traits_type::to_char_type(ch));
+        const char byte = traits_type::to_char_type(ch);
+        xsputn(&byte, 1);
         return ch;
     }
 
 private:
-    std::string m_bytes;
+    void Reserve(std::size_t capacity)
+    {
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_used != 0)
+            std::memcpy(bytes.get(), m_bytes.get(), m_used);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
 };
 
 std::string ReadToEnd(std::istream& stream)

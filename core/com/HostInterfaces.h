@@ -14,6 +14,9 @@
 // - IGUIContCallBack and IActiveXCallBack: what a panel tells the DTM when
 //   it opens and closes. The host library also serves a class of each name
 //   whose default interface is the face of that name.
+//
+// The dispatch list of the SDK manager's ISDKManagerCfg, which names
+// IDtmSDK, is declared here too.
 #include "core/com/ContextInterfaces.h"
 
 #define IContextProvider_MEMBERS(X) \
@@ -82,3 +85,4 @@ DTM_DECLARE_DISPATCH(IDtmSDKAuditTrailEvents, IDispatch, IDtmSDKAuditTrailEvents
 DTM_DECLARE_DISPATCH(IDtmSDKAuditTrialEvents, IDispatch, IDtmSDKAuditTrialEvents_MEMBERS)
 DTM_DECLARE_DISPATCH(IGUIContCallBack, IDispatch, IGUIContCallBack_MEMBERS)
 DTM_DECLARE_DISPATCH(IActiveXCallBack, IDispatch, IActiveXCallBack_MEMBERS)
+DTM_DECLARE_DISPATCH(ISDKManagerCfg, IDispatch, ISDKManagerCfg_MEMBERS)

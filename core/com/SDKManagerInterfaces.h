@@ -2,16 +2,23 @@
 // The SDK manager's faces that the core's type library declares:
 // ISDK2StdCode, under which the Context keeps the manager and hands it out
 // (the core and the host call it), and ISDKManagerCfg, through which the
-// host gives it its communication module and the DTM. The DTM's SDK face
-// and the extension panel's container are passed as IDispatch until their
-// own interfaces are declared.
+// host gives it its communication module and the DTM's SDK face. The
+// extension panel's container is passed as IDispatch until its own
+// interface is declared.
 //
-// ISDK2StdCode names the Context (Initialize): its dispatch list is declared
-// after IDDContext, in ContextInterfaces.h.
+// The manager keeps the communication module and the DTM as back
+// references, without a count: whoever sets one clears it (null) before
+// the object goes. The business object clears the DTM before it releases
+// its context, which owns the manager, so no cycle keeps either alive.
+//
+// ISDK2StdCode names the Context (Initialize) and ISDKManagerCfg the DTM's
+// IDtmSDK: their dispatch lists follow those declarations, in
+// ContextInterfaces.h and HostInterfaces.h.
 #include "core/automation/InterfaceDeclaration.h"
 #include "platform/joinery/CommunicationSDK.h"
 
 struct IDDContext;
+struct IDtmSDK;
 
 #define ISDK2StdCode_MEMBERS(X) \
     X(CALL, GetFunctions, 1, (BSTR* result, VARIANT_BOOL* done)) \
@@ -25,9 +32,7 @@ struct IDDContext;
 
 #define ISDKManagerCfg_MEMBERS(X) \
     X(CALL, SetCommModule, 1, (ICommunicationSDK* module)) \
-    X(CALL, SetDtm, 2, (IDispatch* dtm))
+    X(CALL, SetDtm, 2, (IDtmSDK* dtm))
 
 DTM_DECLARE_INTERFACE(ISDK2StdCode, IDispatch, "76CAF7DD-1173-4789-B3D7-88B6EC1B19F2", ISDK2StdCode_MEMBERS)
 DTM_DECLARE_INTERFACE(ISDKManagerCfg, IDispatch, "63AC519A-A1AA-412C-9CAD-458FDF72BDDF", ISDKManagerCfg_MEMBERS)
-
-DTM_DECLARE_DISPATCH(ISDKManagerCfg, IDispatch, ISDKManagerCfg_MEMBERS)

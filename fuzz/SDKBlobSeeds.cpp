@@ -1,0 +1,44 @@
+// Writes the seed corpus of fuzz_sdk_blob into the folder given: blobs of
+// no entry, of one and of three (one without a name), and the last one cut
+// short.
+#include "sdk/SDKPersistenceBlob.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool WriteSDKBlobSeed(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::vector<std::vector<SSDKPersistentEntry>> blobs = {
+        {},
+        {{.id = "ab", .data = {1, 2, 3}}},
+        {{.id = "Module1", .data = {0, 0xFF}}, {.id = "", .data = {7}}, {.id = "Print", .data = {}}},
+    };
+    bool written = true;
+    int count = 0;
+    std::vector<std::uint8_t> bytes;
+    for (const auto& entries : blobs) {
+        bytes = CSDKPersistenceBlob::WriteBytes(entries).value();
+        written = WriteSDKBlobSeed(folder + "/seed-" + std::to_string(count++), bytes) && written;
+    }
+    bytes.pop_back();
+    written = WriteSDKBlobSeed(folder + "/seed-" + std::to_string(count), bytes) && written;
+    return written ? 0 : 1;
+}

@@ -1,0 +1,316 @@
+#include "sdk/SDKManager.h"
+
+#include "core/automation/Wrapper.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Registry.h"
+#include "sdk/SDKPersistenceBlob.h"
+
+namespace {
+
+// Sets an object output to null: the refusal of a request that needs a
+// module or a companion object this manager does not have.
+template <typename I>
+HRESULT AnswerNone(I** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    return S_OK;
+}
+
+// Nothing to give: an empty text and False.
+HRESULT AnswerNothing(BSTR* text, VARIANT_BOOL* done)
+{
+    if (!text || !done)
+        return E_POINTER;
+    *text = plat::AllocBstr(u"");
+    *done = VARIANT_FALSE;
+    return *text ? S_OK : E_OUTOFMEMORY;
+}
+
+std::u16string BusNameOf(i_enumBusType busType)
+{
+    switch (busType) {
+    case i_kvxbTHART:
+        return u"HART";
+    case i_kvxbTFF:
+        return u"FF";
+    default:
+        return u"PROFIBUS";
+    }
+}
+
+} // namespace
+
+const plat::CDispatchTable& CSDKManager::DispatchTable()
+{
+    return joinery::DispatchTableOf<CSDKManager, ISDKManager>();
+}
+
+void* CSDKManager::FindInterface(REFIID iid)
+{
+    if (iid == ISDKManagerCfg::kIid)
+        return static_cast<ISDKManagerCfg*>(this);
+    if (iid == ISDKManagerUI::kIid)
+        return static_cast<ISDKManagerUI*>(this);
+    if (iid == ISDK2StdCode::kIid)
+        return static_cast<ISDK2StdCode*>(this);
+    return CObject::FindInterface(iid);
+}
+
+// ---- ISDKManager ----
+
+HRESULT CSDKManager::CreateCommunicationObject(ISDKCommServer** server)
+{
+    return AnswerNone(server);
+}
+
+HRESULT CSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer)
+{
+    if (!objectId)
+        return E_POINTER;
+    return AnswerNone(observer);
+}
+
+HRESULT CSDKManager::RequestModule(BSTR, ISDKAsyncStatus* status)
+{
+    if (status) {
+        status->putResult(plat::CVariant(static_cast<IDispatch*>(nullptr)));
+        status->putStatus(kRequestEnded);
+    }
+    return S_OK;
+}
+
+HRESULT CSDKManager::DestroyModule(BSTR, LONG*)
+{
+    return S_OK;
+}
+
+HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
+{
+    return AnswerNone(information);
+}
+
+HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
+{
+    return AnswerNone(processing);
+}
+
+HRESULT CSDKManager::GetObjectID(LONG, BSTR, ISDKDDObjectID** objectId)
+{
+    return AnswerNone(objectId);
+}
+
+HRESULT CSDKManager::FdtPrint(BSTR, IUnknown*)
+{
+    return S_OK;
+}
+
+HRESULT CSDKManager::Print(VARIANT)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CSDKManager::GetInstanceRelatedPath(BSTR* path)
+{
+    return m_dtm ? m_dtm->GetInstanceRelatedPath(path) : E_FAIL;
+}
+
+HRESULT CSDKManager::GetProjectRelatedPath(BSTR* path)
+{
+    return m_dtm ? m_dtm->GetProjectRelatedPath(path) : E_FAIL;
+}
+
+HRESULT CSDKManager::LockGUI()
+{
+    return S_OK;
+}
+
+HRESULT CSDKManager::UnlockGUI()
+{
+    return S_OK;
+}
+
+// ---- ISDKManagerUI ----
+
+HRESULT CSDKManager::PrivateDialogEnabled(VARIANT_BOOL*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CSDKManager::ErrorMessage(BSTR, BSTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CSDKManager::MessageBox(BSTR, BSTR, LONG, LONG, LONG, LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CSDKManager::InputBox(BSTR, BSTR, BSTR, LONG, LONG, BSTR, LONG, LONG, LONG, VARIANT, BSTR*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CSDKManager::ProgressBar(LONG, BSTR, SHORT, VARIANT_BOOL)
+{
+    return E_NOTIMPL;
+}
+
+// ---- ISDKManagerCfg ----
+
+HRESULT CSDKManager::SetCommModule(ICommunicationSDK* module)
+{
+    m_commModule = module;
+    return S_OK;
+}
+
+HRESULT CSDKManager::SetDtm(IDtmSDK* dtm)
+{
+    m_dtm = dtm;
+    return S_OK;
+}
+
+// ---- ISDK2StdCode ----
+
+HRESULT CSDKManager::GetFunctions(BSTR* result, VARIANT_BOOL* done)
+{
+    return AnswerNothing(result, done);
+}
+
+HRESULT CSDKManager::GetDocumentation(LONG, BSTR* printData, VARIANT_BOOL* done)
+{
+    return AnswerNothing(printData, done);
+}
+
+HRESULT CSDKManager::GetPersistentData(VARIANT* data)
+{
+    if (!data)
+        return E_POINTER;
+    // No module takes part yet: the blob of no entries.
+    return dtm::Guarded([&] { return CSDKPersistenceBlob::Write({}, data); });
+}
+
+HRESULT CSDKManager::SetPersistentData(VARIANT data)
+{
+    if (data.vt == VT_EMPTY)
+        return S_OK;
+    return dtm::Guarded([&] {
+        // Every entry names a module of the configuration file; with no
+        // module read yet, each is skipped.
+        return CSDKPersistenceBlob::Read(data) ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
+{
+    if (!done)
+        return E_POINTER;
+    *done = VARIANT_FALSE;
+    if (!context)
+        return S_OK;
+    return dtm::Guarded([&] {
+        m_context = context;
+        m_online = AskOnline();
+        m_connectionState = m_online ? kConnected : kOffline;
+        UpdateBusName();
+        m_exclusiveWaitCycle = ReadDtmSetting(u"SDKExclusiveCommWaitCycle", 1);
+        m_refreshDisabled = ReadDtmSetting(u"SDKExclusiveCommDisableRefresh", 0) == 1;
+        *done = VARIANT_TRUE;
+        return S_OK;
+    });
+}
+
+HRESULT CSDKManager::StartActiveX(BSTR, LONG, BSTR, IDispatch*)
+{
+    return S_OK;
+}
+
+HRESULT CSDKManager::CloseActiveX(LONG, BSTR)
+{
+    return S_OK;
+}
+
+HRESULT CSDKManager::Disconnecting()
+{
+    if (m_online) {
+        m_connectionState = kGoingOffline;
+        m_online = false;
+    }
+    return S_OK;
+}
+
+// ---- operations inside the deliverable ----
+
+bool CSDKManager::QueryDisconnect()
+{
+    return true;
+}
+
+void CSDKManager::Disconnect()
+{
+    m_commModule = nullptr;
+    m_dtm = nullptr;
+}
+
+std::int32_t CSDKManager::ReadDtmSetting(std::u16string_view name, std::int32_t defaultValue) const
+{
+    const plat::CRegistryStore& registry = plat::CRegistry::Machine();
+    const std::u16string deviceKey = std::u16string(kDtmSettingsKey) + u"\\" + DeviceName();
+    if (!registry.KeyExists(deviceKey))
+        return defaultValue;
+    plat::CRegistryValue value;
+    if (registry.GetValue(deviceKey, name, value) != plat::ERegistryResult::Ok &&
+        registry.GetValue(kDtmSettingsKey, name, value) != plat::ERegistryResult::Ok)
+        return defaultValue;
+    const std::optional<std::uint32_t> number = value.DWord();
+    return number ? static_cast<std::int32_t>(*number) : 1;
+}
+
+plat::CComPtr<IDDInformation> CSDKManager::Information() const
+{
+    plat::CComPtr<IDDInformation> information;
+    if (m_context)
+        m_context->get_Information(information.Out());
+    return information;
+}
+
+std::u16string CSDKManager::DeviceName() const
+{
+    const plat::CComPtr<IDDInformation> information = Information();
+    plat::CBstr name;
+    if (information)
+        information->get_DeviceName(name.Out());
+    return std::u16string(plat::BstrView(name.Get()));
+}
+
+bool CSDKManager::AskOnline() const
+{
+    plat::CComPtr<IDDCommunication> communication;
+    VARIANT_BOOL online = VARIANT_FALSE;
+    return SUCCEEDED(m_context->get_Communication(communication.Out())) && communication &&
+           SUCCEEDED(communication->IsOnline(&online)) && online != VARIANT_FALSE;
+}
+
+void CSDKManager::UpdateBusName()
+{
+    const plat::CComPtr<IDDInformation> information = Information();
+    i_enumBusType busType = i_kvxbTPB;
+    if (information)
+        information->get_EDDType(&busType);
+    m_busName = BusNameOf(busType);
+}
+
+const plat::SClassEntry& SDKManagerClassEntry()
+{
+    static const plat::SClassEntry entry{
+        .clsid = plat::MakeGuid("B737A89D-A91D-4E57-A4EE-80CF2CB3A058"),
+        .progId = u"Sidecar.SDKManager",
+        .versionedProgId = u"Sidecar.SDKManager.1",
+        .description = u"SDKManager Class",
+        .typeLib = plat::MakeGuid("30BD0EB6-6C0C-4933-89A4-82A20EDD2E18"),
+        .create = &plat::CreateInstanceOf<CSDKManager>,
+    };
+    return entry;
+}

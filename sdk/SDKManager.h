@@ -1,0 +1,140 @@
+#pragma once
+// CSDKManager ("Sidecar.SDKManager"): the one object through which a device
+// instance reaches its extension modules. The core's Context creates it by
+// name and hands it the context (ISDK2StdCode::Initialize); the host gives
+// it the communication module and the DTM's SDK face (ISDKManagerCfg),
+// stores its persistence blob and tells it when communication is about to
+// be released; modules and display controls call ISDKManager and
+// ISDKManagerUI.
+//
+// This form has no extension module and no companion object yet (observer
+// manager, description information and processing), so every request that
+// needs one is refused the documented way: a null output with S_OK, or for
+// RequestModule a null result followed by status 6. Its persistence blob is
+// the empty one (CSDKPersistenceBlob).
+//
+// The context, the communication module and the DTM are back references,
+// none of them counted: the context owns the manager, and the host clears
+// the DTM and the communication module before they go (ISDKManagerCfg).
+//
+// Connection state: 0 connected, 1 going offline, 2 offline; the bus name
+// ("PROFIBUS", "HART" or "FF") comes from the device information's bus type.
+#include "core/com/HostInterfaces.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/RefCount.h"
+#include "platform/joinery/Joinery.h"
+#include "platform/joinery/SecondDispatch.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CSDKManager final : public plat::CDispatchObject<CSDKManager, plat::CPlainRefCount, ISDKManager>,
+                          public joinery::CSecondDispatch<CSDKManager, ISDKManagerUI>,
+                          public joinery::CSecondDispatch<CSDKManager, ISDKManagerCfg>,
+                          public joinery::CSecondDispatch<CSDKManager, ISDK2StdCode> {
+    using CObject = plat::CDispatchObject<CSDKManager, plat::CPlainRefCount, ISDKManager>;
+
+public:
+    static constexpr LONG kConnected = 0;
+    static constexpr LONG kGoingOffline = 1;
+    static constexpr LONG kOffline = 2;
+    // The final status of a module request.
+    static constexpr LONG kRequestEnded = 6;
+    // The per-DTM settings; a device's own key is this key, "\" and the
+    // device name.
+    static constexpr char16_t kDtmSettingsKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
+
+    static const plat::CDispatchTable& DispatchTable();
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CObject::AddRef(); }
+    ULONG Release() override { return CObject::Release(); }
+
+    // ISDKManager
+    HRESULT CreateCommunicationObject(ISDKCommServer** server) override;
+    HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer) override;
+    HRESULT RequestModule(BSTR id, ISDKAsyncStatus* status) override;
+    HRESULT DestroyModule(BSTR id, LONG* result) override;
+    HRESULT get_DDInformation(ISDKDDInformation2** information) override;
+    HRESULT get_DDProcessing(ISDKDDProcessing** processing) override;
+    HRESULT GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId) override;
+    HRESULT FdtPrint(BSTR text, IUnknown* caller) override;
+    HRESULT Print(VARIANT document) override;
+    // The DTM's answer; E_FAIL without a DTM.
+    HRESULT GetInstanceRelatedPath(BSTR* path) override;
+    HRESULT GetProjectRelatedPath(BSTR* path) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+
+    // ISDKManagerUI: not served yet, E_NOTIMPL.
+    HRESULT PrivateDialogEnabled(VARIANT_BOOL* enabled) override;
+    HRESULT ErrorMessage(BSTR caption, BSTR message) override;
+    HRESULT MessageBox(BSTR caption, BSTR text, LONG type, LONG buttons, LONG defaultButton, LONG* result) override;
+    HRESULT InputBox(BSTR caption, BSTR prompt, BSTR defaultText, LONG left, LONG top, BSTR helpFile,
+                     LONG helpContext, LONG inputType, LONG maxLength, VARIANT options, BSTR* result) override;
+    HRESULT ProgressBar(LONG unused, BSTR title, SHORT value, VARIANT_BOOL enabled) override;
+
+    // ISDKManagerCfg: keep, replace or clear (null) the back reference.
+    HRESULT SetCommModule(ICommunicationSDK* module) override;
+    HRESULT SetDtm(IDtmSDK* dtm) override;
+
+    // ISDK2StdCode
+    HRESULT GetFunctions(BSTR* result, VARIANT_BOOL* done) override;
+    HRESULT GetDocumentation(LONG functionId, BSTR* printData, VARIANT_BOOL* done) override;
+    HRESULT GetPersistentData(VARIANT* data) override;
+    // VT_EMPTY: S_OK. A blob that is no one-dimensional byte array of
+    // version 1: E_FAIL, nothing changes.
+    HRESULT SetPersistentData(VARIANT data) override;
+    // Null `done`: E_POINTER. A null context: done False. Otherwise keeps
+    // the context, takes the connection state from its communication
+    // object, the bus name from its information and reads the two
+    // exclusive-communication settings; done True.
+    HRESULT Initialize(IDDContext* context, VARIANT_BOOL* done) override;
+    HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container) override;
+    HRESULT CloseActiveX(LONG functionId, BSTR invokeId) override;
+    // Only while online: state 1, online flag cleared.
+    HRESULT Disconnecting() override;
+
+    // Whether the modules agree to a disconnect (asked through the
+    // observer manager); without modules at once true.
+    bool QueryDisconnect();
+    // Drops the communication module and the DTM.
+    void Disconnect();
+
+    // A per-DTM setting as a 32-bit number: read under the device's own key
+    // (the context information's device name); without that key the
+    // default; a device key without the value falls back to the common key
+    // (without the value there too: the default). A value of another size
+    // than 4 bytes gives 1, whatever its registry type.
+    std::int32_t ReadDtmSetting(std::u16string_view name, std::int32_t defaultValue) const;
+
+    LONG ConnectionState() const { return m_connectionState; }
+    bool IsOnline() const { return m_online; }
+    const std::u16string& BusName() const { return m_busName; }
+    std::int32_t GetExclusiveWaitCycle() const { return m_exclusiveWaitCycle; }
+    bool IsRefreshDisabled() const { return m_refreshDisabled; }
+
+private:
+    void* FindInterface(REFIID iid) override;
+
+    plat::CComPtr<IDDInformation> Information() const;
+    std::u16string DeviceName() const;
+    bool AskOnline() const;
+    void UpdateBusName();
+
+    // Back references, not counted (see above).
+    IDDContext* m_context = nullptr;
+    ICommunicationSDK* m_commModule = nullptr;
+    IDtmSDK* m_dtm = nullptr;
+
+    LONG m_connectionState = kOffline;
+    bool m_online = false;
+    std::int32_t m_exclusiveWaitCycle = 1;
+    bool m_refreshDisabled = false;
+    std::u16string m_busName = u"PROFIBUS";
+};
+
+// The registered class "Sidecar.SDKManager" (".1"), Apartment.
+const plat::SClassEntry& SDKManagerClassEntry();

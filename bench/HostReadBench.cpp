@@ -12,7 +12,7 @@
 //   BM_HostAsynchronousRead  the read command started asynchronously and
 //                            the loop run until the wrapper has ended it
 //                            for the core.
-// The connection is made through the proxy and the device check's outcome
+// The wrapper connects through the proxy and the device check's outcome is
 // set, as a host that has checked the device has it. A run whose channel
 // saw fewer requests than reads ends with an error.
 #include "core/com/Context.h"
@@ -120,7 +120,6 @@ public:
         Check(communication->put_CommunicationMode(i_kvxMCommunicate));
         Check(m_wrapper->putref_FDTCommunication(m_channel.Get()));
         Connect();
-        PutState("__KVX__DTMOnlineState", DTMOnlineStateConnected);
         PutState("__KVX__FDTDTMState", i_enFDTOnline);
     }
     ~CHostReadInstance()
@@ -156,17 +155,19 @@ private:
         return *LiveLibraryContext(address);
     }
 
+    // The wrapper's own connect request through the proxy to the channel,
+    // the device check passed and the device accepted.
     void Connect()
     {
-        const plat::CBstr id(u"CONNECT-1");
-        const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
-        const plat::CBstr document(CDpv1Documents::ConnectRequest(0));
-        VARIANT_BOOL taken = VARIANT_FALSE;
-        Check(m_wrapper->Proxy()->ConnectRequest(m_wrapper.Get(), id.Get(), protocol.Get(), document.Get(), &taken));
+        PutState("__KVX__DTMOnlineState", DTMOnlineStateNotConnected);
+        VARIANT_BOOL started = VARIANT_FALSE;
+        Check(m_wrapper->EstablishConnection(&started));
         RunLoop();
-        for (CheckConnectionState state : {ccsConnecting, ccsCheckRequest, ccsCheckInProgress, ccsChecked})
+        if (m_wrapper->getCommunicationReference() != CSimulatedChannel::kReference)
+            throw std::runtime_error("the channel did not connect");
+        for (CheckConnectionState state : {ccsCheckInProgress, ccsChecked})
             m_wrapper->SetCheckConnectionState(state);
-        m_wrapper->SetOnlineMode(true);
+        m_wrapper->ChangeOnlineState(DTMOnlineStateConnected);
     }
 
     void PutState(const char* name, long value)

@@ -288,3 +288,17 @@ HRESULT CRecordingFrame::CloseUserInterface(BSTR invokeId, VARIANT_BOOL* result)
 {
     return Question("CloseUserInterface", {Ansi(invokeId)}, result);
 }
+
+HRESULT CRecordingFrame::GetDtmForSystemTag(BSTR systemTag, IUnknown** result)
+{
+    m_recorder.Record("GetDtmForSystemTag", {Ansi(systemTag)});
+    const auto found = m_dtms.find(std::u16string(plat::BstrView(systemTag)));
+    if (Failing("GetDtmForSystemTag") || found == m_dtms.end())
+        return E_FAIL;
+    return found->second.CopyTo(result);
+}
+
+HRESULT CRecordingFrame::ReleaseDtmForSystemTag(BSTR systemTag, VARIANT_BOOL* result)
+{
+    return Question("ReleaseDtmForSystemTag", {Ansi(systemTag)}, result);
+}

@@ -2,8 +2,8 @@
 // CRecordingFrame: the FDT frame as a DTM sees it through the container it
 // was given, a test double with the frame's six faces: events (IDtmEvents),
 // container (IFdtContainer), dialog (IDtmDialog), audit trail
-// (IFrameAuditTrail), paths (IFramePaths) and user interfaces
-// (IFrameActiveX). Each face can be withheld: a query for it then fails
+// (IFrameAuditTrail), paths (IFramePaths), user interfaces
+// (IFrameActiveX) and topology (IFdtTopology). Each face can be withheld: a query for it then fails
 // with E_NOINTERFACE, as on a frame that lacks it.
 //
 // Every call is recorded in order on a CCallRecorder with its arguments as
@@ -12,7 +12,9 @@
 // LockDataSet, UnlockDataSet, BeginTransaction, EndTransaction,
 // OpenUserInterface and CloseUserInterface True; GetProjectRelatedPath and
 // GetInstanceRelatedPath the empty text; UserDialog the answer "buttonOk"
-// without a value; GetXmlSchemaPath the folder last set (empty at first).
+// without a value; GetXmlSchemaPath the folder last set (empty at first);
+// ReleaseDtmForSystemTag True; GetDtmForSystemTag the DTM a test put under
+// that system tag (E_FAIL for any other tag).
 // A member set to fail records its call and answers E_FAIL.
 //
 // CreateSchemaFolder gives the frame a folder of its own with every FDT
@@ -21,11 +23,13 @@
 #include "platform/fdt/DtmDialog.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/fdt/FdtContainer.h"
+#include "platform/fdt/FdtTopology.h"
 #include "platform/fdt/FrameActiveX.h"
 #include "platform/fdt/FrameAuditTrail.h"
 #include "platform/fdt/FramePaths.h"
 #include "testsupport/CallRecorder.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,7 +40,7 @@ class CTempFolder;
 
 class CRecordingFrame final
     : public plat::CDispatchObject<CRecordingFrame, plat::CPlainRefCount, IDtmEvents, IFdtContainer, IDtmDialog,
-                                   IFrameAuditTrail, IFramePaths, IFrameActiveX> {
+                                   IFrameAuditTrail, IFramePaths, IFrameActiveX, IFdtTopology> {
 public:
     static const plat::CDispatchTable& DispatchTable();
 
@@ -61,6 +65,8 @@ public:
     void Offer(REFIID face);
     // Calls of that member are recorded and answer E_FAIL.
     void Fail(std::string member) { m_failing.insert(std::move(member)); }
+    // The DTM that GetDtmForSystemTag hands out for that system tag.
+    void PutDtm(const std::u16string& systemTag, IUnknown* dtm) { m_dtms[systemTag] = dtm; }
     // Queues the answer of the next dialog.
     void AnswerDialog(std::string_view button, std::string_view variant = {});
 
@@ -101,6 +107,9 @@ public:
     HRESULT OpenUserInterface(BSTR systemTag, BSTR functionCall, VARIANT_BOOL* result) override;
     HRESULT CloseUserInterface(BSTR invokeId, VARIANT_BOOL* result) override;
 
+    HRESULT GetDtmForSystemTag(BSTR systemTag, IUnknown** result) override;
+    HRESULT ReleaseDtmForSystemTag(BSTR systemTag, VARIANT_BOOL* result) override;
+
 private:
     void* FindInterface(REFIID iid) override;
 
@@ -115,4 +124,5 @@ private:
     std::unique_ptr<CTempFolder> m_schemaFolder;
     std::vector<GUID> m_withheld;
     std::set<std::string> m_failing;
+    std::map<std::u16string, plat::CComPtr<IUnknown>> m_dtms;
 };

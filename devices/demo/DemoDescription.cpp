@@ -14,6 +14,7 @@
 #include "core/model/DDRecord.h"
 #include "core/model/DDRefresh.h"
 #include "core/model/DDResponseCodes.h"
+#include "core/model/DDStatusClass.h"
 #include "core/model/DDUnit.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableList.h"
@@ -55,7 +56,17 @@ enum class EHandling { ReadOnly, WriteOnly, ReadWrite };
 struct SEnumerator {
     std::int32_t value;
     const char* description;
+    // Of a bit: its status classes, one bit per enumDDStatusOtherType.
+    std::uint32_t statusClasses = 0;
 };
+
+constexpr std::uint32_t StatusClasses(std::initializer_list<enumDDStatusOtherType> classes)
+{
+    std::uint32_t mask = 0;
+    for (const enumDDStatusOtherType type : classes)
+        mask |= 1u << type;
+    return mask;
+}
 
 struct SMember {
     const char* ident;
@@ -163,6 +174,10 @@ CDDType BitEnumeratedType(std::int32_t size, std::initializer_list<SEnumerator> 
     for (const SEnumerator& entry : bits) {
         CDDBitEnumerator bit(entry.value);
         bit.putDescription(entry.description);
+        CDDStatusClass statusClass;
+        for (std::int32_t type = 0; type <= ddsoTIgnoreInHandheld; ++type)
+            statusClass.putOther(static_cast<enumDDStatusOtherType>(type), (entry.statusClasses >> type) & 1u);
+        bit.putStatusClass(statusClass);
         set.Add(bit);
     }
     CDDType type(ddvTBitEnumerator);
@@ -411,19 +426,24 @@ private:
                     kIdentity);
         AddVariable(
             Variable(kDiagnosis, "DIAGNOSIS", "Diagnosis|de|Diagnose", "What the device reports wrong.",
-                     BitEnumeratedType(4, {{0x00000001, "Electronics failure"},
-                                           {0x00000002, "Mechanical failure"},
-                                           {0x00000004, "Electronics temperature too high"},
-                                           {0x00000008, "Memory error"},
-                                           {0x00000010, "Measurement failure"},
-                                           {0x00000020, "Device not initialised"},
-                                           {0x00000040, "Zero point error"},
-                                           {0x00000100, "Supply voltage too low"},
-                                           {0x00000200, "Configuration invalid"},
-                                           {0x00000400, "Warm start performed"},
-                                           {0x00000800, "Cold start performed"},
-                                           {0x00001000, "Maintenance required"},
-                                           {static_cast<std::int32_t>(0x80000000u), "More diagnosis available"}}),
+                     // Failures are errors, starts and maintenance warnings; the
+                     // temperature corrects itself but is an error while it lasts.
+                     BitEnumeratedType(
+                         4, {{0x00000001, "Electronics failure", StatusClasses({ddsoTHardware})},
+                             {0x00000002, "Mechanical failure", StatusClasses({ddsoTHardware, ddsoTUncorrectable})},
+                             {0x00000004, "Electronics temperature too high",
+                              StatusClasses({ddsoTProcess, ddsoTSelfCorrecting})},
+                             {0x00000008, "Memory error", StatusClasses({ddsoTSoftware})},
+                             {0x00000010, "Measurement failure", StatusClasses({ddsoTProcess})},
+                             {0x00000020, "Device not initialised", StatusClasses({ddsoTMode})},
+                             {0x00000040, "Zero point error", StatusClasses({ddsoTData, ddsoTCorrectable})},
+                             {0x00000100, "Supply voltage too low", StatusClasses({ddsoTHardware})},
+                             {0x00000200, "Configuration invalid", StatusClasses({ddsoTData})},
+                             {0x00000400, "Warm start performed", StatusClasses({ddsoTEvent})},
+                             {0x00000800, "Cold start performed", StatusClasses({ddsoTEvent, ddsoTState})},
+                             {0x00001000, "Maintenance required", StatusClasses({ddsoTMisc, ddsoTSummary})},
+                             {static_cast<std::int32_t>(0x80000000u), "More diagnosis available",
+                              StatusClasses({ddsoTMore})}}),
                      EHandling::ReadOnly, {ddvCDiagnostic, ddvCDynamic}),
             kMeasured);
         AddVariable(Variable(kWriteLocking, "WRITE_LOCKING", "Write protection|de|Schreibschutz",
@@ -606,6 +626,30 @@ private:
                              "Version of the host interface this description follows.",
                              IntegerType(ddvTUnsigned, 1, 1, 0, 255, "%u"), EHandling::ReadWrite, {ddvCLocal}),
                     kSingleStorage);
+        BuildIdentityCheck();
+    }
+
+    // What the host's device check reads from the device and expects of it.
+    void BuildIdentityCheck()
+    {
+        AddVariable(Variable(kPhysDeviceManId, "__KVX__phys_device_man_id", "Manufacturer ID",
+                             "The manufacturer number the device reports.", IntegerType(ddvTInt, 2, 0, 0, 0x7FFF, "%d"),
+                             EHandling::ReadOnly, {ddvCDevice}),
+                    kMeasured);
+        AddVariable(Variable(kExpectedDeviceManId, "__KVX__device_man_id", "Expected manufacturer ID",
+                             "The manufacturer number of the devices this description is for.",
+                             IntegerType(ddvTUnsigned, 2, kManufacturerId, 0, 0xFFFF, "%u"), EHandling::ReadWrite,
+                             {ddvCLocal}),
+                    kSingleStorage);
+        AddVariable(Variable(kPhysIdentNumber, "__KVX__phys_ident_number", "Ident number",
+                             "The PROFIBUS ident number the device reports.",
+                             IntegerType(ddvTInt, 2, 0, 0, 0x7FFF, "%d"), EHandling::ReadOnly, {ddvCDevice}),
+                    kMeasured);
+        AddVariable(Variable(kExpectedIdentNumber, "__KVX__ident_number", "Expected ident number",
+                             "The PROFIBUS ident number of the devices this description is for.",
+                             IntegerType(ddvTUnsigned, 2, kIdentNumber, 0, 0xFFFF, "%u"), EHandling::ReadWrite,
+                             {ddvCLocal}),
+                    kSingleStorage);
     }
 
     // Service parameters: one variable of each date, time and text kind the
@@ -772,6 +816,25 @@ private:
         AddAdditionalStatusCommand();
         AddDiagnosisEventCommand();
         AddPrimaryValueMaxCommand();
+        AddDiagnosisByBlockCommand();
+        const SParameterAccess identification[] = {
+            {{kPhysDeviceManId}, 1, 26, EHandling::ReadOnly},
+            {{kPhysIdentNumber}, 1, kIdentNumberIndex, EHandling::ReadOnly},
+        };
+        AddCommands(identification);
+    }
+
+    // Addressed by block: DIAGNOSIS within the physical block.
+    void AddDiagnosisByBlockCommand()
+    {
+        CDDCommand command = ServiceCommand(kReadDiagnosisByBlock, "READ_DIAGNOSIS_BY_BLOCK",
+                                            {ReadTransaction(0, Carrying(Defs({kDiagnosis})))});
+        CDDBlock block(Def(kPhysicalBlock), ddbKPB);
+        block.putNumber(1);
+        block.putType(ddbTPhysical);
+        command.putBlock(block);
+        command.putIndex(CDDIndex(kDiagnosisRelativeIndex));
+        Add(command);
     }
 
     CDDCommand ServiceCommand(EDemoObjectId id, const char* name, std::initializer_list<CDDTransaction> transactions)

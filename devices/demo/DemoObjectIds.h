@@ -139,12 +139,29 @@ enum EDemoObjectId : std::int32_t {
     kGsdMaxModule = 137,
     kGsdChannelSetup01 = 138,
     kGsdChannelSetup03 = 139,
+
+    // The identification the host's device check compares, and the
+    // diagnosis read by block address, which needs the device's directory.
+    kPhysDeviceManId = 140,
+    kExpectedDeviceManId = 141,
+    kPhysIdentNumber = 142,
+    kExpectedIdentNumber = 143,
+    kReadDiagnosisByBlock = 144,
 };
 
 // The command numbers of the commands addressed by number.
 inline constexpr std::int32_t kAdditionalStatusCommand = 48;
-// Where the device's blocks start when commands address them by block.
+// Where the device's blocks start when commands address them by block:
+// each block at index 16 of its slot (physical 1, transducer 2, analog
+// input 3), with this many parameters.
 inline constexpr std::int32_t kBlockStartIndex = 16;
+inline constexpr std::int32_t kPhysicalBlockParameters = 41;
+inline constexpr std::int32_t kTransducerBlockParameters = 30;
+inline constexpr std::int32_t kAiBlockParameters = 35;
+// DIAGNOSIS within the physical block, and the record of the PROFIBUS
+// ident number.
+inline constexpr std::int32_t kDiagnosisRelativeIndex = 13;
+inline constexpr std::int32_t kIdentNumberIndex = 56;
 
 inline constexpr std::int32_t kReadCommandBase = 1000;
 inline constexpr std::int32_t kWriteCommandBase = 2000;

@@ -3,6 +3,7 @@
 #include "devices/simulator/SimulatedDeviceSide.h"
 #include "platform/com/Bstr.h"
 #include "platform/joinery/InterfaceDispatch.h"
+#include "platform/xml/PlainXmlDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchemaCollection.h"
 
@@ -84,9 +85,8 @@ std::optional<CDeviceImage::CBytes> ChannelBytesOf(std::u16string_view text)
     return bytes;
 }
 
-std::optional<std::int32_t> ChannelNumber(const plat::CXmlElement& element, std::u16string_view name)
+std::optional<std::int32_t> ChannelNumber(const std::optional<std::u16string>& text)
 {
-    const std::optional<std::u16string> text = element.GetAttribute(name);
     if (!text || text->empty() || text->size() > 9)
         return std::nullopt;
     std::int32_t value = 0;
@@ -96,6 +96,57 @@ std::optional<std::int32_t> ChannelNumber(const plat::CXmlElement& element, std:
         value = value * 10 + (digit - u'0');
     }
     return value;
+}
+
+// What the channel reads of a request document: its request element (the
+// document element's first child element), that element's attributes and
+// its data element's bytes.
+struct SChannelRequestText {
+    std::u16string name;
+    std::optional<std::u16string> reference;
+    std::optional<std::u16string> slot;
+    std::optional<std::u16string> index;
+    // The bytes of the data element; nothing without one.
+    std::optional<std::u16string> data;
+};
+
+constexpr std::u16string_view kChannelDataElement = u"fdt:CommunicationData";
+
+std::optional<std::u16string> ChannelCopy(std::optional<std::u16string_view> text)
+{
+    return text ? std::optional<std::u16string>(*text) : std::nullopt;
+}
+
+std::optional<SChannelRequestText> ChannelRequestText(const plat::CPlainXmlDocument& document)
+{
+    const auto root = document.Select(u"*");
+    const auto element = root ? document.Select(u"*", *root) : std::nullopt;
+    if (!element)
+        return std::nullopt;
+    SChannelRequestText text;
+    text.name = document.Name(*element);
+    text.reference = ChannelCopy(document.Attribute(*element, u"communicationReference"));
+    text.slot = ChannelCopy(document.Attribute(*element, u"slot"));
+    text.index = ChannelCopy(document.Attribute(*element, u"index"));
+    if (const auto data = document.Select(kChannelDataElement, *element))
+        text.data = std::u16string(document.Attribute(*data, u"byteArray").value_or(u""));
+    return text;
+}
+
+std::optional<SChannelRequestText> ChannelRequestText(const plat::CXmlDocument& document)
+{
+    const plat::CXmlElement root = document.DocumentElement();
+    const plat::CXmlElement element = root ? root.SelectSingleNode(u"*").AsElement() : plat::CXmlElement();
+    if (!element)
+        return std::nullopt;
+    SChannelRequestText text;
+    text.name = element.TagName();
+    text.reference = element.GetAttribute(u"communicationReference");
+    text.slot = element.GetAttribute(u"slot");
+    text.index = element.GetAttribute(u"index");
+    if (const plat::CXmlElement data = element.SelectSingleNode(kChannelDataElement).AsElement())
+        text.data = data.GetAttribute(u"byteArray").value_or(u"");
+    return text;
 }
 
 HRESULT AnswerChannelBool(VARIANT_BOOL* result, bool value)
@@ -134,40 +185,44 @@ CSimulatedChannel::~CSimulatedChannel()
             plat::CEventLoop::Current().KillTimer(pending.timer);
 }
 
+// A plain document is read without the parser library; any other, with it.
 std::optional<CSimulatedChannel::SRequest> CSimulatedChannel::Parse(std::u16string_view document) const
 {
-    plat::CXmlDocument xml;
-    xml.SetSchemas(m_schemas);
-    if (!xml.LoadXml(document))
-        return std::nullopt;
-    const plat::CXmlElement root = xml.DocumentElement();
-    const plat::CXmlElement element = root ? root.SelectSingleNode(u"*").AsElement() : plat::CXmlElement();
-    if (!element)
+    std::optional<SChannelRequestText> text;
+    plat::CPlainXmlDocument plain;
+    if (plain.Read(document, m_schemas.get())) {
+        text = ChannelRequestText(plain);
+    } else {
+        plat::CXmlDocument xml;
+        xml.SetSchemas(m_schemas);
+        if (!xml.LoadXml(document))
+            return std::nullopt;
+        text = ChannelRequestText(xml);
+    }
+    if (!text)
         return std::nullopt;
     SRequest request;
-    const std::u16string name = element.TagName();
-    request.reference = element.GetAttribute(u"communicationReference").value_or(u"");
-    if (name == u"ConnectRequest") {
+    request.reference = text->reference.value_or(u"");
+    if (text->name == u"ConnectRequest") {
         request.kind = SRequest::EKind::Connect;
         return request;
     }
-    if (name == u"DisconnectRequest") {
+    if (text->name == u"DisconnectRequest") {
         request.kind = SRequest::EKind::Disconnect;
         return request;
     }
-    if (name != u"ReadRequest" && name != u"WriteRequest")
+    if (text->name != u"ReadRequest" && text->name != u"WriteRequest")
         return std::nullopt;
-    const std::optional<std::int32_t> slot = ChannelNumber(element, u"slot");
-    const std::optional<std::int32_t> index = ChannelNumber(element, u"index");
+    const std::optional<std::int32_t> slot = ChannelNumber(text->slot);
+    const std::optional<std::int32_t> index = ChannelNumber(text->index);
     if (!slot || !index)
         return std::nullopt;
     request.slot = *slot;
     request.index = *index;
-    request.kind = name == u"ReadRequest" ? SRequest::EKind::Read : SRequest::EKind::Write;
+    request.kind = text->name == u"ReadRequest" ? SRequest::EKind::Read : SRequest::EKind::Write;
     if (request.kind == SRequest::EKind::Write) {
-        const plat::CXmlElement data = element.SelectSingleNode(u"fdt:CommunicationData").AsElement();
         const std::optional<CDeviceImage::CBytes> bytes =
-            data ? ChannelBytesOf(data.GetAttribute(u"byteArray").value_or(u"")) : CDeviceImage::CBytes();
+            text->data ? ChannelBytesOf(*text->data) : CDeviceImage::CBytes();
         if (!bytes)
             return std::nullopt;
         request.bytes = *bytes;

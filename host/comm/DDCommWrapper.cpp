@@ -487,13 +487,15 @@ void CDDCommWrapper::SetContext(IDDContext* context)
 bool CDDCommWrapper::SetCheckConnectionState(CheckConnectionState state)
 {
     const CheckConnectionState from = m_checkConnectionState;
+    if (state == from)
+        return true;
     const auto fromAny = [from](std::initializer_list<CheckConnectionState> allowed) {
         return std::find(allowed.begin(), allowed.end(), from) != allowed.end();
     };
     bool allowed = false;
     switch (state) {
     case ccsNotActive:
-        allowed = from != ccsCheckInProgress && from != ccsNotActive;
+        allowed = from != ccsCheckInProgress;
         break;
     case ccsConnecting:
         allowed = fromAny({ccsNotActive, ccsWrongDevice, ccsNoDevice});
@@ -839,6 +841,10 @@ void CDDCommWrapper::ProcessTransaction(const std::u16string& invokeId, const st
     if (!found)
         return;
     const CommunicationObjectPtr record = *found;
+    if (record->isSpecial) {
+        TreatDirectoryResponse(invokeId, response, *record);
+        return;
+    }
     if (response.empty()) {
         CommandsInProgressRemove(invokeId);
         record->Abandon(KVXCommunicationCallBack.Get());
@@ -921,9 +927,14 @@ void CDDCommWrapper::WatchTimeOuts()
 }
 
 // A connect request nobody answers fails as an empty connect response does;
-// a disconnect request nobody answers completes locally.
+// a disconnect request nobody answers completes locally; a directory read
+// nobody answers fails the directory.
 void CDDCommWrapper::EndTimedOut(CCommunicationObject& record)
 {
+    if (record.isSpecial) {
+        FailDirectoryRead(record);
+        return;
+    }
     switch (record.Kind) {
     case CCommunicationObject::kTransaction:
         record.Abandon(KVXCommunicationCallBack.Get());
@@ -1497,6 +1508,10 @@ void CDDCommWrapper::AcceptConnectResponse(const std::u16string& invokeId, clsXm
     CommunicationReference = document.GetInformationByElement(element, u"communicationReference");
     CommandsInProgressRemove(invokeId);
     PostProcessConnection();
+    if (IsProfibusDescription()) {
+        m_DevManBlock = std::make_shared<PBDeviceManagement>(static_cast<IDeviceManagementEvents&>(*this));
+        m_DevManBlock->putCheckIndex(CheckIndexDuringMapBlockAddress);
+    }
     DoCheckConnection();
 }
 
@@ -1521,13 +1536,21 @@ void CDDCommWrapper::WriteBackBusAddress(LONG busAddress)
 void CDDCommWrapper::ConnectFailed(const std::u16string& invokeId)
 {
     CommandsInProgressRemove(invokeId);
+    if (IsProfibusDescription()) {
+        if (m_DevManBlock)
+            m_DevManBlock->SetError();
+        SetOnlineMode(false);
+    }
+    ChangeOnlineState(DTMOnlineStateNoDevice);
+}
+
+bool CDDCommWrapper::IsProfibusDescription() const
+{
     const auto information = TryWrapperRead(KVXContext.Get(), &IDDContext::get_Information);
     const auto busType = information && *information
                              ? TryWrapperRead(information->Get(), &IDDInformation::get_EDDType)
                              : std::nullopt;
-    if (busType == i_kvxbTPB)
-        SetOnlineMode(false);
-    ChangeOnlineState(DTMOnlineStateNoDevice);
+    return busType == i_kvxbTPB;
 }
 
 // Whether the online values are read again: unless the description keeps

@@ -44,9 +44,13 @@
 //   loss    the channel's abort abandons every pending record (-2) and goes
 //           to NotConnected; while recovery holds, the 5000 ms reconnect
 //           timer spends one attempt per tick on a new connect.
-// The device check itself is not built yet: the connect response leaves the
-// check requested, and its outcome is set through SetCheckConnectionState,
-// SetOnlineMode and ChangeOnlineState.
+//   check   a connect response of a PROFIBUS description makes a new
+//           device-management directory (PBDeviceManagement); the device
+//           check (DoCheckConnection) reads it when the description needs
+//           it, compares the six identification pairs, lets
+//           "__KVX__ValidateDevice" veto the device and ends at Connected
+//           or WrongDevice; a directory that cannot be read ends at
+//           NoDevice.
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "host/comm/CommBusinessObject.h"
@@ -55,6 +59,7 @@
 #include "host/comm/Dpv1Documents.h"
 #include "host/comm/FDTComm.h"
 #include "host/comm/KeyedList.h"
+#include "host/comm/PBDeviceManagement.h"
 #include "hostkit/HostkitLib.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
@@ -83,7 +88,8 @@ class clsXml;
 class CDDCommWrapper final
     : public plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication, IFdtCommunicationEvents,
                                    IFDTCommWrapper, IConnectionCheckState>,
-      public joinery::CSecondDispatch<CDDCommWrapper, IEDDCommSilmulatorCallBack> {
+      public joinery::CSecondDispatch<CDDCommWrapper, IEDDCommSilmulatorCallBack>,
+      private IDeviceManagementEvents {
     using CObject = plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication,
                                           IFdtCommunicationEvents, IFDTCommWrapper, IConnectionCheckState>;
 
@@ -170,15 +176,20 @@ public:
     CheckConnectionState GetCheckConnectionState() const { return m_checkConnectionState; }
     // False, and nothing changes, for a transition the check does not allow.
     bool SetCheckConnectionState(CheckConnectionState state);
-    // The device check's verdict.
-    void SetOnlineMode(bool accepted) { DeviceAccepted = accepted; }
-    bool IsDeviceAccepted() const { return DeviceAccepted; }
+    // The device check's verdict, also written into the description's
+    // "__KVX__OnlineMode" (0 accepted, 1 not) when it has one.
+    void SetOnlineMode(bool accepted);
+    // Accepted, and no disconnect forced.
+    bool IsDeviceAccepted() const { return DeviceAccepted && !ForceDisconnect; }
+    // The enumerator's name; "" for any other value.
+    static std::u16string CheckConnectionStateName(LONG state);
     // The value of "__KVX__DTMOnlineState" in that store;
     // DTMOnlineStateNotConnected without a context.
     LONG GetOnlineState(i_enumDDAccessType access) const;
-    // Runs the device check when one is requested; the check is not built
-    // yet, so nothing is requested.
-    void DoCheckConnection() {}
+    // Runs the device check when one is requested: reads the directory
+    // first when the description needs it (the directory's responses come
+    // back here), then compares the identification and decides.
+    void DoCheckConnection();
     // The only entry into the online-state machine: True when the
     // transition was taken and its action succeeded.
     bool ChangeOnlineState(LONG requested) { return ProcessOnlineState(requested); }
@@ -205,6 +216,7 @@ public:
     bool AutoReconnectOn() const { return AutoReconnect; }
     bool CheckIndexDuringMapBlock() const { return CheckIndexDuringMapBlockAddress; }
     clsFDTComm* Proxy() const { return m_FDTCommunication.Get(); }
+    PBDeviceManagement* DeviceManagement() const { return m_DevManBlock.get(); }
     bool TimeOutWatchBusy() const { return TimeOutCheckBusy; }
 
 private:
@@ -236,6 +248,26 @@ private:
     std::int16_t ReadReconnectRetryNo() const;
     void SetFdtDtmState(i_enumFDTDTMState state) const;
 
+    // The device check.
+    bool CheckConnectedDeviceType();
+    bool CompareNumericIdentification(const std::u16string& readName, const std::u16string& expectedName,
+                                      std::u16string& readText, std::u16string& expectedText,
+                                      std::u16string& label);
+    bool CompareTextIdentification(const std::u16string& readName, const std::u16string& expectedName,
+                                   std::u16string& readText, std::u16string& expectedText, std::u16string& label);
+    bool callValidateDevice();
+    void goOnlineAfterSuccessfulCheck();
+    void ShowMismatch(std::size_t step, const std::u16string& readText, const std::u16string& expectedText,
+                      const std::u16string& label);
+    // The directory's events.
+    void OnLoaded() override;
+    void OnLoadError(const std::u16string& message) override;
+    void TreatDirectoryResponse(const std::u16string& invokeId, const std::u16string& response,
+                                CCommunicationObject& record);
+    bool PostExecuteDevManBlock(const std::u16string& invokeId, const std::u16string& response,
+                                CCommunicationObject& record);
+    void FailDirectoryRead(CCommunicationObject& record);
+
     // Connect and disconnect requests.
     bool StartConnection();
     bool SendConnectRequest();
@@ -249,6 +281,7 @@ private:
     void AcceptConnectResponse(const std::u16string& invokeId, clsXml& document);
     void WriteBackBusAddress(LONG busAddress);
     void ConnectFailed(const std::u16string& invokeId);
+    bool IsProfibusDescription() const;
     void TreatDisconnectResponse(const std::u16string& invokeId, std::u16string_view response);
     bool PostProcessConnection();
     void ProcessAbort();
@@ -324,7 +357,7 @@ private:
 
     plat::CAsynchronizerClient m_Asynchronizer;
     plat::CAsynchronizerClient m_connectRecoverEvents;
-    // The device-management directory of the connection; none until the
-    // directory is read, so block addresses are not mapped.
-    std::shared_ptr<IBlockAddressMap> m_DevManBlock;
+    // The device-management directory of the connection; made at each
+    // connect response of a PROFIBUS description.
+    std::shared_ptr<PBDeviceManagement> m_DevManBlock;
 };

@@ -9,6 +9,8 @@
 #include "host/documents/XmlTools.h"
 #include "platform/base/CaseFold.h"
 #include "platform/com/Bstr.h"
+#include "platform/xml/PlainXmlDocument.h"
+#include "platform/xml/XmlSchemaCollection.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -125,6 +127,67 @@ std::optional<std::u16string> RequestFrameOf(ICDDTransactionDef* transaction, ID
     return frame.Text();
 }
 
+// What the host reads of a response; a missing attribute reads as "".
+struct SResponseFields {
+    std::u16string communicationError;
+    std::u16string readErrorCode;
+    std::u16string writeErrorCode;
+    // The read data's bytes, when the response has a data element.
+    std::optional<std::u16string> readBytes;
+};
+
+constexpr std::u16string_view kCommunicationErrorPath = u"FDT/fdt:CommunicationError";
+constexpr std::u16string_view kReadResponsePath = u"FDT/ReadResponse";
+constexpr std::u16string_view kWriteResponsePath = u"FDT/WriteResponse";
+constexpr std::u16string_view kReadDataPath = u"FDT/ReadResponse/fdt:CommunicationData";
+
+std::u16string PlainAttribute(const plat::CPlainXmlDocument& document, std::u16string_view path,
+                              std::u16string_view attribute)
+{
+    const std::optional<plat::CPlainXmlDocument::Element> element = document.Select(path);
+    return std::u16string(element ? document.Attribute(*element, attribute).value_or(u"") : u"");
+}
+
+SResponseFields FieldsOf(const plat::CPlainXmlDocument& document)
+{
+    SResponseFields fields;
+    fields.communicationError = PlainAttribute(document, kCommunicationErrorPath, u"communicationError");
+    fields.readErrorCode = PlainAttribute(document, kReadResponsePath, u"errorCode");
+    fields.writeErrorCode = PlainAttribute(document, kWriteResponsePath, u"errorCode");
+    if (const std::optional<plat::CPlainXmlDocument::Element> data = document.Select(kReadDataPath))
+        fields.readBytes = std::u16string(document.Attribute(*data, u"byteArray").value_or(u""));
+    return fields;
+}
+
+SResponseFields FieldsOf(clsXml& document)
+{
+    auto attributeItem = [](std::u16string_view path, std::u16string_view attribute) {
+        return std::u16string(path) + u"/" + std::u16string(attribute);
+    };
+    SResponseFields fields;
+    fields.communicationError = document.GetInformation(attributeItem(kCommunicationErrorPath, u"communicationError"));
+    fields.readErrorCode = document.GetInformation(attributeItem(kReadResponsePath, u"errorCode"));
+    fields.writeErrorCode = document.GetInformation(attributeItem(kWriteResponsePath, u"errorCode"));
+    plat::CXmlNode root;
+    if (const plat::CXmlElement data = document.GetFirstElement(kReadDataPath, root))
+        fields.readBytes = document.GetInformationByElement(data, u"byteArray");
+    return fields;
+}
+
+// A plain response, as channels send them, is read without the parser
+// library; any other goes through clsXml, which also adds a schema the
+// thread does not know yet and reports a document that does not parse.
+SResponseFields ReadResponse(std::u16string_view response)
+{
+    plat::CPlainXmlDocument plain;
+    if (plain.Read(response, plat::CXmlSchemaCollection::ForThisThread().get()))
+        return FieldsOf(plain);
+    clsXml document;
+    document.putSchemaPath(HostSchemaPath());
+    document.putXmlStream(response);
+    return FieldsOf(document);
+}
+
 void PutResults(ICDDTransactionDef& transaction, LONG responseCode, i_enumDDBuiltinResponses result)
 {
     wrapper_read::Check(transaction.put_CommandResponseCode(responseCode));
@@ -217,33 +280,25 @@ std::u16string CDpv1Documents::PreExecuteCommand(ICDDTransactionDef& transaction
 bool CDpv1Documents::PostExecuteCommand(ICDDTransactionDef& transaction, std::u16string_view response,
                                         IDDCommunicationCallBack* callBack)
 {
-    clsXml document;
-    document.putSchemaPath(HostSchemaPath());
-    document.putXmlStream(response);
-
-    std::u16string codeText = document.GetInformation(u"FDT/fdt:CommunicationError/communicationError");
-    if (const std::int32_t code = ErrorCode(codeText); code != 0) {
-        PutResults(transaction, code, BuiltinResponseOf(codeText));
+    const SResponseFields fields = ReadResponse(response);
+    if (const std::int32_t code = ErrorCode(fields.communicationError); code != 0) {
+        PutResults(transaction, code, BuiltinResponseOf(fields.communicationError));
         return false;
     }
     const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
     const i_enumDDCommandOperationType operation = WrapperRead(command.Get(), &ICDDCommand::get_Operation);
+    std::u16string_view codeText = fields.communicationError;
     if (operation == i_ddcoTWrite || operation == i_ddcoTRead) {
-        codeText = document.GetInformation(operation == i_ddcoTWrite ? u"FDT/WriteResponse/errorCode"
-                                                                     : u"FDT/ReadResponse/errorCode");
+        codeText = operation == i_ddcoTWrite ? fields.writeErrorCode : fields.readErrorCode;
         if (const std::int32_t code = ErrorCode(codeText); code != 0) {
             PutResults(transaction, code, i_BI_COMM_ERR);
             return false;
         }
     }
-    if (operation == i_ddcoTRead) {
-        plat::CXmlNode root;
-        const plat::CXmlElement data = document.GetFirstElement(u"FDT/ReadResponse/fdt:CommunicationData", root);
-        if (data) {
-            const plat::CBstr bytes(document.GetInformationByElement(data, u"byteArray"));
-            VARIANT_BOOL decoded = VARIANT_FALSE;
-            wrapper_read::Check(callBack ? callBack->SetReplyFrame(&transaction, bytes.Get(), &decoded) : E_POINTER);
-        }
+    if (operation == i_ddcoTRead && fields.readBytes) {
+        const plat::CBstr bytes(*fields.readBytes);
+        VARIANT_BOOL decoded = VARIANT_FALSE;
+        wrapper_read::Check(callBack ? callBack->SetReplyFrame(&transaction, bytes.Get(), &decoded) : E_POINTER);
     }
     PutResults(transaction, ErrorCode(codeText), i_BI_SUCCESS);
     return true;

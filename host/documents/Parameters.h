@@ -5,8 +5,13 @@
 // element with the tag, the channel references from the description's data
 // folder, the bus information and, when the registry enables them, the
 // values of the exported variables (the items of DDMenu). Made for one
-// request and released after it; it reads the offline data set and changes
-// nothing.
+// request and released after it; building the document reads the offline
+// data set and changes nothing.
+//
+// SetParameters applies such a document to the offline data set: the
+// bus-master configuration part is checked and kept, every fdt:DtmVariable
+// is written in document order, then the bus address and the tag. There is
+// no rollback: what was written before a failure stays written.
 //
 // The document is text: elements follow each other without line breaks
 // (but for the CR LF after each exported variable), every attribute is a
@@ -19,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,9 +45,38 @@ public:
     const std::u16string& BusMasterConfigurationPart() const { return m_busMasterConfigurationPart; }
     void putBusMasterConfigurationPart(std::u16string part) { m_busMasterConfigurationPart = std::move(part); }
 
+    // Where a document that does not parse is reported; the host library's
+    // folder unless set.
+    void putReportFolder(std::u16string folder) { m_reportFolder = std::move(folder); }
+
     // The whole document ("<FDT/>" should it come out empty); the path is
     // not used.
     std::u16string GetParameters(std::u16string_view parameterPath);
+    // Applies the document to the offline data set; False when it is not
+    // applied whole (a missing part, a rejected configuration part, an
+    // unknown variable name, a failing core call). After True,
+    // BusMasterConfigurationPart holds the document's part, upper-cased.
+    // The path is not used.
+    bool SetParameters(std::u16string_view parameterPath, std::u16string_view document);
+
+    // The part's first two bytes give its length in bytes, themselves
+    // included.
+    static bool CheckBusMasterConfigurationPart(std::u16string_view part);
+    // n bytes (at most 4) as one hexadecimal number at the 1-based
+    // position, which then moves past them; False when the text is too
+    // short or the number does not fit. A character that is no upper-case
+    // hexadecimal digit makes the number -1.
+    static bool ReadHexNumber(std::u16string_view text, std::int32_t& position, std::int32_t n, std::int32_t& number);
+    // The tag as a tag variable of that type kind and size keeps it: ASCII
+    // and packed-ASCII tags pass through the byte stream in upper case,
+    // cut to the size; other kinds keep the tag. Nothing when the byte
+    // count exceeds 255.
+    static std::optional<std::u16string> NormalisedTag(std::u16string_view tag, std::int32_t kind, std::int32_t size);
+
+    // Write the offline tag or bus-address variable and run its post-edit
+    // actions; nothing when the description has no such variable.
+    void SetTagValue(std::u16string_view tag);
+    void SetBusAddressValue(std::int32_t address);
 
 private:
     std::u16string BuildParameterDocument();
@@ -54,6 +89,17 @@ private:
     std::u16string BuildBusInformation();
     void BuildExportedVariables(std::u16string& document);
     void BuildDtmVariables(std::u16string& document);
+
+    bool ApplyDocument(std::u16string_view document);
+    // Writes one fdt:DtmVariable; False for a name the description does
+    // not know.
+    bool ApplyDtmVariable(const plat::CXmlElement& element);
+    // The value an element gives the variable; empty for none.
+    plat::CVariant DocumentValue(const plat::CXmlElement& element, ICDDVariable* variable) const;
+    // Nothing when the description has no tag variable.
+    std::optional<std::u16string> TagForVariable(std::u16string_view tag);
+    void WriteReservedVariable(std::u16string_view name, const VARIANT& value);
+    void HandBackAddressDescription(std::int32_t busAddress);
 
     std::u16string GetTagValue();
     std::int32_t GetAddressBusAddress();
@@ -75,6 +121,7 @@ private:
     plat::CComPtr<IDDProcessingModel> m_model;
     IDocumentsBusinessObject* m_businessObject = nullptr;
     std::u16string m_schemaPath;
+    std::u16string m_reportFolder;
     std::u16string m_busMasterConfigurationPart;
     std::u16string m_tagVariableName;
     std::u16string m_busAddressVariableName;

@@ -27,6 +27,8 @@ bool IsLatin1Small(char16_t c)
 
 char16_t FoldCase(char16_t c)
 {
+    if (c < 0x80)
+        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
     if (IsLatin1Small(c))
         return static_cast<char16_t>(c - 0x20);
     for (const SCasePair& pair : kOutsideLatin1)
@@ -49,6 +51,9 @@ int CompareNoCase(std::u16string_view left, std::u16string_view right)
 {
     const std::size_t common = left.size() < right.size() ? left.size() : right.size();
     for (std::size_t i = 0; i < common; ++i) {
+        // Keys mostly agree character for character: those need no folding.
+        if (left[i] == right[i])
+            continue;
         const char16_t a = FoldCase(left[i]);
         const char16_t b = FoldCase(right[i]);
         if (a != b)

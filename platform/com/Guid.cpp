@@ -55,13 +55,26 @@ HRESULT IIDFromString(LPCOLESTR text, IID* iid)
     return CLSIDFromString(text, iid);
 }
 
+namespace {
+
+// Opening the system's random source costs more than drawing from it, so
+// each thread keeps one open. Every GUID still comes from that source, not
+// from a generator seeded once.
+std::random_device& ThreadRandomSource()
+{
+    thread_local std::random_device source;
+    return source;
+}
+
+} // namespace
+
 HRESULT CoCreateGuid(GUID* guid)
 {
     if (!guid)
         return E_INVALIDARG;
     std::uint8_t bytes[16];
     try {
-        std::random_device source;
+        std::random_device& source = ThreadRandomSource();
         for (std::size_t i = 0; i < sizeof bytes; i += 4) {
             const std::uint32_t word = source();
             for (std::size_t k = 0; k < 4; ++k)

@@ -3,34 +3,18 @@
 // communication wrapper as main communication object, the FDT
 // communication proxy, and the simulated DP-V1 channel over the device's
 // image, on the thread's loop and virtual time. The connection is made
-// through the wrapper's connect request, and the device check's outcome is
-// set by the test (checked, connected).
-#include "core/com/Context.h"
+// through the wrapper's connect request and its device check over the
+// sample device's directory and identification.
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
-#include "core/processing/DataStoreInterface.h"
-#include "core/processing/DeviceLibraryFolders.h"
-#include "core/processing/LibraryContextInterface.h"
-#include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
-#include "devices/simulator/SimulatedChannel.h"
+#include "devices/demo/tests/CommWrapperDemoFixture.h"
 #include "devices/simulator/SimulatedDeviceSide.h"
-#include "host/comm/DDCommWrapper.h"
-#include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
-#include "platform/com/Bstr.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/LoopVirtualClock.h"
-#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "testsupport/RecordingCommBusinessObject.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/ScriptedCommSimulator.h"
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
-#include "testsupport/platform/TempFolder.h"
-#include "testsupport/platform/TestClock.h"
-#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -46,88 +30,34 @@ constexpr std::int32_t kWrapperSensorHiLimIndex = 25;
 constexpr std::int32_t kWrapperCalPointHiIndex = 27;
 constexpr std::int32_t kWrapperUnitIndex = 34;
 
-class CommWrapperDemoTest : public testing::Test {
+class CommWrapperDemoTest : public CCommWrapperDemoFixture {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
-        m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
-        m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
-        SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));
-        m_channel = plat::CreateComObject<CSimulatedChannel>(m_schemas.Path());
+        CCommWrapperDemoFixture::SetUp();
         CDeviceImage& image = m_channel->Image();
         image.Put(kWrapperTransducerSlot, kWrapperSensorHiLimIndex, kFloat1500);
         image.Put(kWrapperTransducerSlot, kWrapperUnitIndex, kUnitBar);
         image.Put(kWrapperTransducerSlot, kWrapperCalPointHiIndex, kFloat1500);
     }
 
-    void TearDown() override
-    {
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        if (m_wrapper)
-            m_wrapper->putref_FDTCommunication(nullptr);
-        RunLoop();
-        m_wrapper.Reset();
-        m_context.Reset();
-        m_channel.Reset();
-        SetHostSchemaPath(m_previousSchemaPath);
-    }
-
-    // The Context over the sample device with the wrapper as its main
-    // communication object in mode 3, the channel attached, connected
-    // through the proxy, checked and accepted, online in both stores.
+    // Connected through the proxy, checked and accepted, online in both
+    // stores.
     void StartOnline()
     {
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
-        m_wrapper = CDDCommWrapper::Create();
-        m_wrapper->SetBusinessObject(m_business.Get());
-        m_wrapper->SetContext(m_context.Get());
-        ASSERT_EQ(m_context->SetMainCommunicationObject(m_wrapper.Get()), S_OK);
-        plat::CComPtr<IDDCommunication> communication;
-        ASSERT_EQ(m_context->get_Communication(communication.Out()), S_OK);
-        ASSERT_EQ(communication->put_CommunicationMode(i_kvxMCommunicate), S_OK);
-        ASSERT_EQ(m_wrapper->putref_FDTCommunication(m_channel.Get()), S_OK);
-
-        PutState("__KVX__DTMOnlineState", DTMOnlineStateNotConnected);
-        VARIANT_BOOL started = VARIANT_FALSE;
-        ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
-        RunLoop();
+        StartAttached(u"PT-101");
+        Connect();
         // Emulator mode 1 connects at once, without the channel.
         if (m_wrapper->EmulatorMode() != 1) {
             ASSERT_EQ(m_wrapper->getCommunicationReference(), CSimulatedChannel::kReference);
         }
-        ASSERT_EQ(m_wrapper->GetOnlineState(i_ddmaTOnline), DTMOnlineStateCheckConnection);
-        for (CheckConnectionState state : {ccsCheckInProgress, ccsChecked})
-            ASSERT_TRUE(m_wrapper->SetCheckConnectionState(state)) << state;
-        ASSERT_TRUE(m_wrapper->ChangeOnlineState(DTMOnlineStateConnected));
+        ASSERT_EQ(m_wrapper->GetOnlineState(i_ddmaTOnline), DTMOnlineStateConnected);
         PutState("__KVX__FDTDTMState", i_enFDTOnline);
         m_baseRequests = m_channel->RequestCount();
     }
 
-    ILibraryContext& Core()
-    {
-        LONG_PTR address = 0;
-        m_context->GetContextPtr(&address);
-        return *LiveLibraryContext(address);
-    }
-    CProcessingModel& Model() { return *dynamic_cast<CProcessingModel*>(Core().getProcessingModel()); }
     IDataStore& Online() { return *Core().getDataStore(i_ddmaTOnline); }
     CDDDefinition Def(demo::EDemoObjectId id) { return *Online().GetDefinitionById(id); }
-
-    void PutState(const char* name, long value)
-    {
-        for (i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
-            const std::unique_ptr<CDDDefinition> state = Core().getDataStore(access)->GetDefinition(name);
-            ASSERT_NE(state, nullptr) << name;
-            Model().writeValueToStatus(access, *state, CDDCommonVariant(value));
-        }
-    }
 
     std::unique_ptr<CDDVariable> Stored(demo::EDemoObjectId id)
     {
@@ -135,25 +65,6 @@ protected:
         return std::unique_ptr<CDDVariable>(object ? object.release()->CastToVariable() : nullptr);
     }
 
-    // Runs the thread's loop until nothing is left to do now.
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
-    }
-
-    CTestRegistry m_registry;
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CEventLoop& m_loop = plat::CEventLoop::Current();
-    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    CTempFolder m_schemas {"hostlink-wrapper-schemas"};
-    std::u16string m_previousSchemaPath = HostSchemaPath();
-    plat::CComPtr<CSimulatedChannel> m_channel;
-    plat::CComPtr<CRecordingCommBusinessObject> m_business = plat::CreateComObject<CRecordingCommBusinessObject>();
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CDDCommWrapper> m_wrapper;
     std::size_t m_baseRequests = 0;
 };
 
@@ -369,6 +280,8 @@ TEST_F(CommWrapperDemoTest, TakingTheChannelAwayAbandonsAWaitingTransaction)
 
 TEST_F(CommWrapperDemoTest, ATransactionWhoseBlockAddressIsNotMappedFailsAndSendsNothing)
 {
+    // A directory that names no physical block.
+    CDeviceDirectory::Put(m_channel->Image(), std::span(kSampleDeviceBlocks).subspan(1));
     StartOnline();
     const std::unique_ptr<CDDTransactionDef> transaction =
         Model().FindReadCommand(i_ddmaTOnline, Def(demo::kEventText), nullptr);
@@ -469,6 +382,9 @@ TEST_F(CommWrapperDemoTest, EmulatorModeTwoHandsEverySuccessfulExchangeToTheSimu
     CScriptedCommSimulator simulator;
     simulator.responseFrame = "42 96 00 00";
     StartOnline();
+    simulator.FinishPending();
+    RunLoop();
+    const std::size_t checkRuns = simulator.Runs().size();
     const std::unique_ptr<CDDTransactionDef> transaction =
         Model().FindReadCommand(i_ddmaTOnline, Def(demo::kSensorHiLim), nullptr);
 
@@ -477,7 +393,7 @@ TEST_F(CommWrapperDemoTest, EmulatorModeTwoHandsEverySuccessfulExchangeToTheSimu
     RunLoop();
 
     EXPECT_EQ(m_channel->RequestCount() - m_baseRequests, 1u) << "the device answered";
-    ASSERT_EQ(simulator.Runs().size(), 1u) << "the exchange was recorded";
+    ASSERT_EQ(simulator.Runs().size() - checkRuns, 1u) << "the exchange was recorded";
     EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 1500.0f)
         << "the device's reply; the simulator's end changes nothing";
     simulator.Forget();

@@ -2,32 +2,16 @@
 // online-state machine row by row, the connect and disconnect requests and
 // responses through the FDT communication proxy to the simulated DP-V1
 // channel, the channel's abort and the reconnect timer, on the thread's
-// loop and virtual time. The device check is not built: the tests move
-// CheckConnection to Connected themselves.
-#include "core/com/Context.h"
+// loop and virtual time. A connect runs the whole device check over the
+// sample device's directory and identification.
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
-#include "core/processing/DataStoreInterface.h"
-#include "core/processing/DeviceLibraryFolders.h"
-#include "core/processing/LibraryContextInterface.h"
-#include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
-#include "devices/simulator/SimulatedChannel.h"
-#include "host/comm/DDCommWrapper.h"
-#include "host/documents/HostThreadValues.h"
+#include "devices/demo/tests/CommWrapperDemoFixture.h"
 #include "host/documents/StdResources.h"
 #include "platform/base/CodePage.h"
-#include "platform/com/Bstr.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/LoopVirtualClock.h"
-#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "testsupport/RecordingCommBusinessObject.h"
 #include "testsupport/RecordingFrame.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
-#include "testsupport/platform/TempFolder.h"
-#include "testsupport/platform/TestClock.h"
-#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -41,89 +25,23 @@ using namespace sampleimage;
 
 constexpr char16_t kOnlineStateTag[] = u"PT-101";
 
-class OnlineStateDemoTest : public testing::Test {
+class OnlineStateDemoTest : public CCommWrapperDemoFixture {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
-        m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
-        m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
-        SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));
-        m_channel = plat::CreateComObject<CSimulatedChannel>(m_schemas.Path());
-        m_channel->Image().Put(2, 27, kFloat1500);
-    }
-
-    void TearDown() override
-    {
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        if (m_wrapper)
-            m_wrapper->putref_FDTCommunication(nullptr);
-        RunLoop();
-        m_wrapper.Reset();
-        m_context.Reset();
-        m_channel.Reset();
-        SetHostSchemaPath(m_previousSchemaPath);
-    }
-
-    // The Context over the sample device with the wrapper as its main
-    // communication object, the frame as its container and the channel
-    // attached: NotConnected, no connection yet.
     void StartAttached()
     {
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
-        m_wrapper = CDDCommWrapper::Create();
-        m_wrapper->SetBusinessObject(m_business.Get());
-        m_wrapper->SetContext(m_context.Get());
-        m_wrapper->put_SystemTag(kOnlineStateTag);
-        ASSERT_EQ(m_wrapper->putref_FDTContainer(m_frame.Get()), S_OK);
-        ASSERT_EQ(m_context->SetMainCommunicationObject(m_wrapper.Get()), S_OK);
-        plat::CComPtr<IDDCommunication> communication;
-        ASSERT_EQ(m_context->get_Communication(communication.Out()), S_OK);
-        ASSERT_EQ(communication->put_CommunicationMode(i_kvxMCommunicate), S_OK);
-        ASSERT_EQ(m_wrapper->putref_FDTCommunication(m_channel.Get()), S_OK);
-        PutOnlineState(DTMOnlineStateNoConnection);
-        ASSERT_TRUE(m_wrapper->ChangeOnlineState(DTMOnlineStateNotConnected));
+        m_channel->Image().Put(2, 27, kFloat1500);
+        CCommWrapperDemoFixture::StartAttached(kOnlineStateTag);
     }
 
-    // Connected through the channel, the device check passed by hand.
+    // Connected through the channel and the device check.
     void StartConnected()
     {
         StartAttached();
-        VARIANT_BOOL started = VARIANT_FALSE;
-        ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
-        ASSERT_EQ(started, VARIANT_TRUE);
-        RunLoop();
-        ASSERT_EQ(State(), DTMOnlineStateCheckConnection);
-        PassDeviceCheck();
+        Connect();
         ASSERT_EQ(State(), DTMOnlineStateConnected);
         // The business object writes its FDT DTM state into the stores.
-        for (i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
-            const std::unique_ptr<CDDDefinition> state =
-                Core().getDataStore(access)->GetDefinition("__KVX__FDTDTMState");
-            Model().writeValueToStatus(access, *state, CDDCommonVariant(long(i_enFDTOnline)));
-        }
+        PutState("__KVX__FDTDTMState", i_enFDTOnline);
     }
-
-    void PassDeviceCheck()
-    {
-        ASSERT_TRUE(m_wrapper->SetCheckConnectionState(ccsCheckInProgress));
-        ASSERT_TRUE(m_wrapper->SetCheckConnectionState(ccsChecked));
-        ASSERT_TRUE(m_wrapper->ChangeOnlineState(DTMOnlineStateConnected));
-    }
-
-    ILibraryContext& Core()
-    {
-        LONG_PTR address = 0;
-        m_context->GetContextPtr(&address);
-        return *LiveLibraryContext(address);
-    }
-    CProcessingModel& Model() { return *dynamic_cast<CProcessingModel*>(Core().getProcessingModel()); }
 
     LONG StoredState(i_enumDDAccessType access)
     {
@@ -132,27 +50,10 @@ protected:
         const std::unique_ptr<CDDObject> object = Core().getDataStore(access)->ReadObject(*definition);
         return object->CastToVariable()->getcValue()->getLong();
     }
-    LONG State() { return m_wrapper->GetOnlineState(i_ddmaTOnline); }
 
-    void PutOnlineState(LONG value)
-    {
-        for (i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
-            const std::unique_ptr<CDDDefinition> state =
-                Core().getDataStore(access)->GetDefinition("__KVX__DTMOnlineState");
-            Model().writeValueToStatus(access, *state, CDDCommonVariant(value));
-        }
-    }
+    void PutOnlineState(LONG value) { PutState("__KVX__DTMOnlineState", value); }
 
     std::size_t FrameCalls(const std::string& name) const { return m_frame->Recorder().Count(name); }
-    // The online flags the frame was told, "true" online, "false" offline.
-    std::vector<std::string> FrameOnlineFlags() const
-    {
-        std::vector<std::string> flags;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == "OnOnlineStateChanged")
-                flags.push_back(call.arguments.at(1));
-        return flags;
-    }
 
     std::u16string PendingInvokeId() const
     {
@@ -160,25 +61,6 @@ protected:
                                                        : m_wrapper->RequestsInProgress().First()->InvokeID;
     }
 
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
-    }
-
-    CTestRegistry m_registry;
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CEventLoop& m_loop = plat::CEventLoop::Current();
-    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    CTempFolder m_schemas {"hostlink-online-state-schemas"};
-    std::u16string m_previousSchemaPath = HostSchemaPath();
-    plat::CComPtr<CSimulatedChannel> m_channel;
-    plat::CComPtr<CRecordingCommBusinessObject> m_business = plat::CreateComObject<CRecordingCommBusinessObject>();
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CDDCommWrapper> m_wrapper;
 };
 
 TEST(OnlineStateNameTest, NamesEveryStateAndMarksOthersUndefined)
@@ -243,7 +125,7 @@ TEST_F(OnlineStateDemoTest, EveryRowOfTheMachineAndTheRefusedPairs)
         {"Disconnecting without a connection ends at once", 10, {}, 11, true, 1, {i_enFDTCommunicationSet},
          {"false"}, 0},
         {"Connecting from NotConnected sends the request", 1, {}, 20, true, 20, {i_enFDTGoingOnline}, {}, 0},
-        {"Connecting while the check cannot start", 1, connecting, 20, false, 1, {}, {}, 0},
+        {"Connecting while the check cannot start", 1, checkRequested, 20, false, 1, {}, {}, 0},
         {"CheckConnection from Connecting", 20, connecting, 21, true, 21, {i_enFDTOnline}, {}, 0},
         {"Connected from CheckConnection", 21, checked, 100, true, 100, {}, {"true"}, 0},
         {"Connected from Disconnecting", 11, {}, 100, true, 100, {}, {}, 0},
@@ -301,14 +183,11 @@ TEST_F(OnlineStateDemoTest, AConnectGoesThroughCheckConnectionAndTheFrameHearsOn
     RunLoop();
 
     EXPECT_EQ(m_wrapper->getCommunicationReference(), CSimulatedChannel::kReference);
-    EXPECT_EQ(State(), DTMOnlineStateCheckConnection);
-    EXPECT_EQ(m_wrapper->GetCheckConnectionState(), ccsCheckRequest);
+    EXPECT_EQ(State(), DTMOnlineStateConnected);
+    EXPECT_EQ(m_wrapper->GetCheckConnectionState(), ccsChecked);
     EXPECT_TRUE(m_wrapper->IsDeviceAccepted());
     EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
-    EXPECT_TRUE(FrameOnlineFlags().empty()) << "not before Connected";
-    PassDeviceCheck();
-
-    EXPECT_EQ(FrameOnlineFlags(), std::vector<std::string>({"true"}));
+    EXPECT_EQ(FrameOnlineFlags(), std::vector<std::string>({"true"})) << "CheckConnection is not told";
     EXPECT_EQ(m_business->StatesSet(), std::vector<i_enumFDTDTMState>({i_enFDTGoingOnline, i_enFDTOnline}));
 }
 

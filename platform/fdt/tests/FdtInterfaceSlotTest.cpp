@@ -57,6 +57,9 @@ TEST(FdtInterfaceSlotTest, TheFramesFacesKeepTheirPositions)
 
         POSITION(IFrameActiveX, OpenUserInterface, 1),
         POSITION(IFrameActiveX, CloseUserInterface, 2),
+
+        POSITION(IFdtTopology, GetDtmForSystemTag, 1),
+        POSITION(IFdtTopology, ReleaseDtmForSystemTag, 2),
     };
     ExpectEachAtItsSlot(cases);
 }
@@ -80,6 +83,9 @@ TEST(FdtInterfaceSlotTest, TheDtmsFacesKeepTheirOrder)
         POSITION(IDtmActiveXInformation, GetActiveXGuid, 1),
         POSITION(IDtmActiveXInformation, GetActiveXProgId, 2),
 
+        POSITION(IDtmOnlineDiagnosis, Compare, 1),
+        POSITION(IDtmOnlineDiagnosis, GetDeviceStatus, 2),
+
         POSITION(IDtmOnlineParameter, CancelAction, 1),
         POSITION(IDtmOnlineParameter, DownloadRequest, 2),
         POSITION(IDtmOnlineParameter, UploadRequest, 3),
@@ -93,6 +99,11 @@ TEST(FdtInterfaceSlotTest, TheDtmsFacesKeepTheirOrder)
         POSITION(IFdtEvents, OnLockDataSet, 2),
         POSITION(IFdtEvents, OnParameterChanged, 3),
         POSITION(IFdtEvents, OnUnlockDataSet, 4),
+
+        POSITION(IDtmDiagnosis, Compare, 1),
+        POSITION(IDtmDiagnosis, InitCompare, 2),
+        POSITION(IDtmDiagnosis, ReleaseCompare, 3),
+        POSITION(IDtmDiagnosis, Verify, 4),
     };
     ExpectEachAtItsSlot(cases);
 }
@@ -104,7 +115,8 @@ TEST(FdtInterfaceSlotTest, NoTwoFacesShareAnIdentifier)
         IDtmEvents::kIid,     IDtmImportExport::kIid,       IDtmInformation::kIid,   IDtmOnlineParameter::kIid,
         IDtmParameter::kIid,  IFdtChannel::kIid,            IFdtCommunication::kIid, IFdtCommunicationEvents::kIid,
         IFdtContainer::kIid,  IFdtEvents::kIid,             IFrameActiveX::kIid,     IFrameAuditTrail::kIid,
-        IFramePaths::kIid,    ReadOnlyChannelCollection::kIid, fdt::LIBID_FDT};
+        IFramePaths::kIid,    ReadOnlyChannelCollection::kIid, fdt::LIBID_FDT,
+        IDtmDiagnosis::kIid,  IFdtTopology::kIid, IDtmOnlineDiagnosis::kIid};
     for (std::size_t i = 0; i < std::size(identifiers); ++i)
         for (std::size_t j = i + 1; j < std::size(identifiers); ++j)
             EXPECT_NE(identifiers[i], identifiers[j]) << "identifiers " << i << " and " << j << " are the same";

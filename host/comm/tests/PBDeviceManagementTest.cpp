@@ -1,0 +1,390 @@
+// The device-management directory on its own: the read chain driven by
+// hand with the channel's read responses, the positions of the block
+// entries, the mapping of block addresses, and the directories a device
+// must not be able to use against the host (short, inconsistent, endless).
+#include "host/comm/PBDeviceManagement.h"
+#include "host/comm/tests/RecordTestDoubles.h"
+#include "host/documents/HostThreadValues.h"
+#include "platform/base/CodePage.h"
+#include "testsupport/ScriptedParentChannel.h"
+#include "testsupport/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CDirectoryBytes = std::vector<std::uint8_t>;
+
+std::u16string ByteText(const CDirectoryBytes& bytes)
+{
+    std::string text;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return plat::Utf8ToUtf16(text);
+}
+
+std::u16string ReadResponse(const CDirectoryBytes& bytes, std::u16string_view errorCode = u"")
+{
+    std::u16string document = u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+                              u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><ReadResponse";
+    if (!errorCode.empty())
+        document += u" errorCode=\"" + std::u16string(errorCode) + u"\"";
+    document += u"><fdt:CommunicationData byteArray=\"" + ByteText(bytes) + u"\"/></ReadResponse></FDT>";
+    return document;
+}
+
+CDirectoryBytes Header(std::uint16_t entries, std::uint16_t first, std::uint16_t listEntries)
+{
+    return {0, 0, 0, 0, 0, 1, std::uint8_t(entries >> 8), std::uint8_t(entries), std::uint8_t(first >> 8),
+            std::uint8_t(first), std::uint8_t(listEntries >> 8), std::uint8_t(listEntries)};
+}
+
+// The directory of the worked example: physical offset 4, one block;
+// transducer offset 5, two blocks; function offset 7, three blocks; all in
+// the first directory object (36 bytes).
+CDirectoryBytes ExampleDirectory()
+{
+    return {1, 4, 0, 1, 1, 5, 0, 2, 1, 7, 0, 3,
+            1, 16, 0, 40,  // physical 1
+            1, 60, 0, 10,  // transducer 1, at byte 16
+            1, 80, 0, 20,  // transducer 2, at byte 20
+            2, 16, 0, 30,  // function 1
+            3, 16, 0, 30,  // function 2
+            4, 16, 0, 30}; // function 3
+}
+
+// The core's error handler: records the evaluation errors.
+class CDirectoryTestErrors final
+    : public plat::CDispatchObject<CDirectoryTestErrors, plat::CPlainRefCount, IDDError> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CDirectoryTestErrors, IDDError>();
+    }
+    HRESULT ObjectError(ICDDObject*, LONG, BSTR, i_enumHandlerResult*) override { return S_OK; }
+    HRESULT ResponseCodeError(ICDDTransactionDef*, ICDDResponseCode*, i_enumHandlerResult*) override { return S_OK; }
+    HRESULT EvaluationError(BSTR errorMessage, i_enumHandlerResult*) override
+    {
+        messages.emplace_back(plat::BstrView(errorMessage));
+        return S_OK;
+    }
+    HRESULT RuntimeError(LONG, BSTR, BSTR, i_enumHandlerResult*) override { return S_OK; }
+    HRESULT put_SilentMode(VARIANT_BOOL) override { return S_OK; }
+    HRESULT get_SilentMode(VARIANT_BOOL* result) override
+    {
+        *result = VARIANT_FALSE;
+        return S_OK;
+    }
+    std::vector<std::u16string> messages;
+};
+
+class CDirectoryTestContext final
+    : public plat::CDispatchObject<CDirectoryTestContext, plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CDirectoryTestContext, IDDContext>();
+    }
+    HRESULT get_ErrorHandler(IDDError** result) override
+    {
+        *result = plat::CComPtr<IDDError>(errors.Get()).Detach();
+        return S_OK;
+    }
+    HRESULT get_Tracer(IDDTracer** result) override
+    {
+        *result = plat::CComPtr<IDDTracer>(tracer.Get()).Detach();
+        return S_OK;
+    }
+    plat::CComPtr<CDirectoryTestErrors> errors = plat::CreateComObject<CDirectoryTestErrors>();
+    plat::CComPtr<CRecordTestTracer> tracer = plat::CreateComObject<CRecordTestTracer>();
+};
+
+// A command addressed by block: block type and number, index in the block.
+class CDirectoryTestCommand {
+public:
+    CDirectoryTestCommand(enumDDBlockType type, std::int32_t number, std::int32_t relativeIndex)
+        : m_command(CDDDefinition(60, "BlockCommand", ddoKCommandDef))
+    {
+        CDDBlock block(CDDDefinition(61, "BLOCK", ddoKBlockDef), ddbKPB);
+        block.putType(type);
+        block.putNumber(number);
+        m_command.putBlock(block);
+        m_command.putIndex(CDDIndex(relativeIndex));
+        m_wrapper = plat::CComPtr<ICDDCommand>::Adopt(WrapCDDCommand(&m_command, &m_registry, nullptr));
+    }
+    ~CDirectoryTestCommand() { m_wrapper.Reset(); }
+    ICDDCommand* Get() const { return m_wrapper.Get(); }
+
+private:
+    CObjectRegistry m_registry;
+    CDDCommand m_command;
+    plat::CComPtr<ICDDCommand> m_wrapper;
+};
+
+class PBDeviceManagementTest : public testing::Test, protected IDeviceManagementEvents {
+protected:
+    PBDeviceManagementTest()
+    {
+        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
+        m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
+        SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));
+        m_channel->AnswerAlways("TransactionRequest", CScriptedParentChannel::kAnswerNever);
+    }
+    ~PBDeviceManagementTest() override { SetHostSchemaPath(m_previousSchemaPath); }
+
+    void OnLoaded() override { ++m_loaded; }
+    void OnLoadError(const std::u16string& message) override { m_loadErrors.push_back(message); }
+
+    bool Start() { return m_directory.Start(m_requests, m_channel.Get(), u"REF-1", m_context.Get()); }
+
+    // Answers the oldest read the directory has in progress, as the
+    // wrapper's transaction road does.
+    bool Answer(const std::u16string& document)
+    {
+        EXPECT_FALSE(m_requests.Empty()) << "no read in progress";
+        if (m_requests.Empty())
+            return false;
+        const CommunicationObjectPtr record = m_requests.First();
+        m_requests.Remove(record->InvokeID);
+        return m_directory.reply(record->InvokeID, document, *record);
+    }
+
+    // The slot and index of every read sent so far.
+    std::vector<std::string> Reads() const
+    {
+        std::vector<std::string> reads;
+        for (const SRecordedCall& call : m_channel->Recorder().Calls()) {
+            const std::string& document = call.arguments.at(1);
+            const auto slot = document.find("slot=\"");
+            const auto index = document.find("index=\"");
+            reads.push_back(document.substr(slot + 6, document.find('"', slot + 6) - slot - 6) + "/" +
+                            document.substr(index + 7, document.find('"', index + 7) - index - 7));
+        }
+        return reads;
+    }
+
+    bool Map(enumDDBlockType type, std::int32_t number, std::int32_t relativeIndex, LONG& slot, LONG& index)
+    {
+        const CDirectoryTestCommand command(type, number, relativeIndex);
+        return m_directory.MapBlock(command.Get(), slot, index);
+    }
+
+    CTempFolder m_schemas;
+    std::u16string m_previousSchemaPath = HostSchemaPath();
+    plat::CComPtr<CScriptedParentChannel> m_channel = plat::CreateComObject<CScriptedParentChannel>();
+    plat::CComPtr<CDirectoryTestContext> m_context = plat::CreateComObject<CDirectoryTestContext>();
+    CKeyedList<CommunicationObjectPtr> m_requests;
+    PBDeviceManagement m_directory {*this};
+    int m_loaded = 0;
+    std::vector<std::u16string> m_loadErrors;
+};
+
+TEST_F(PBDeviceManagementTest, TheChainReadsHeaderAndListAndMapsTheExamplesEntries)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_directory.State(), PBDeviceManagement::kReadingHeader);
+    ASSERT_EQ(m_requests.Count(), 1u);
+    EXPECT_TRUE(m_requests.First()->isSpecial);
+    EXPECT_EQ(m_channel->RequestedIds().at(0), "PSD-" + plat::Utf16ToUtf8(m_requests.First()->InvokeID))
+        << "the proxy sends it before other jobs";
+
+    ASSERT_TRUE(Answer(ReadResponse(Header(9, 1, 3))));
+    EXPECT_EQ(m_directory.State(), PBDeviceManagement::kReadingCompositeList);
+    ASSERT_TRUE(Answer(ReadResponse(ExampleDirectory())));
+
+    EXPECT_EQ(Reads(), std::vector<std::string>({"1/0", "1/1"})) << "no further directory object";
+    EXPECT_EQ(m_directory.State(), PBDeviceManagement::kRunning);
+    EXPECT_EQ(m_loaded, 1);
+    EXPECT_TRUE(m_loadErrors.empty());
+    EXPECT_TRUE(m_requests.Empty());
+
+    struct SMapCase {
+        const char* label;
+        enumDDBlockType type;
+        std::int32_t number;
+        std::int32_t relativeIndex;
+        bool mapped;
+        LONG slot;
+        LONG index;
+    };
+    const SMapCase cases[] = {
+        {"transducer 2 at byte 20", ddbTTransducer, 2, 8, true, 1, 88},
+        {"the block's last parameter", ddbTTransducer, 2, 20, true, 1, 100},
+        {"transducer 1 at byte 16", ddbTTransducer, 1, 0, true, 1, 60},
+        {"physical 1", ddbTPhysical, 1, 13, true, 1, 29},
+        {"function 3", ddbTFunction, 3, 5, true, 4, 21},
+        {"block number 0", ddbTTransducer, 0, 1, false, -7, -7},
+        {"a number above the count", ddbTPhysical, 2, 1, false, -7, -7},
+    };
+    for (const SMapCase& row : cases) {
+        LONG slot = -7;
+        LONG index = -7;
+        EXPECT_EQ(Map(row.type, row.number, row.relativeIndex, slot, index), row.mapped) << row.label;
+        EXPECT_EQ(slot, row.slot) << row.label;
+        EXPECT_EQ(index, row.index) << row.label;
+    }
+    EXPECT_TRUE(m_context->errors->messages.empty());
+}
+
+TEST_F(PBDeviceManagementTest, AnIndexBeyondTheBlockIsReportedUnlessTheCheckIsOff)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Answer(ReadResponse(Header(9, 1, 3))));
+    ASSERT_TRUE(Answer(ReadResponse(ExampleDirectory())));
+    LONG slot = 0;
+    LONG index = 0;
+
+    EXPECT_FALSE(Map(ddbTTransducer, 2, 21, slot, index));
+
+    EXPECT_EQ(slot, 1) << "set all the same";
+    EXPECT_EQ(index, 101) << "set all the same";
+    const std::u16string text =
+        u"PBDeviceManagement::MapBlock Transducer block=2\r\n index=21 TO slot=1 index=101\r\n >> result illegal: "
+        u"size=20";
+    EXPECT_EQ(m_context->errors->messages, std::vector<std::u16string>({text}));
+    EXPECT_EQ(m_loadErrors, std::vector<std::u16string>({text}));
+
+    m_directory.putCheckIndex(false);
+    EXPECT_TRUE(Map(ddbTTransducer, 2, 21, slot, index)) << "no check";
+    EXPECT_EQ(index, 101);
+}
+
+TEST_F(PBDeviceManagementTest, EntriesSpreadOverFurtherObjectsAreReadInTurn)
+{
+    ASSERT_TRUE(Start());
+    const CDirectoryBytes all = ExampleDirectory();
+    ASSERT_TRUE(Answer(ReadResponse(Header(9, 5, 3))));
+    // The list and one entry, then two entries, then the last three.
+    ASSERT_TRUE(Answer(ReadResponse(CDirectoryBytes(all.begin(), all.begin() + 16))));
+    ASSERT_TRUE(Answer(ReadResponse(CDirectoryBytes(all.begin() + 16, all.begin() + 24))));
+    ASSERT_TRUE(Answer(ReadResponse(CDirectoryBytes(all.begin() + 24, all.end()))));
+
+    EXPECT_EQ(Reads(), std::vector<std::string>({"1/0", "1/5", "1/6", "1/7"}));
+    EXPECT_EQ(m_directory.State(), PBDeviceManagement::kRunning);
+    LONG slot = 0;
+    LONG index = 0;
+    EXPECT_TRUE(Map(ddbTFunction, 3, 0, slot, index));
+    EXPECT_EQ(slot, 4);
+    EXPECT_EQ(index, 16);
+}
+
+struct SBadDirectoryRow {
+    const char* label;
+    CDirectoryBytes header;
+    CDirectoryBytes firstObject; // empty: the header alone fails
+    std::u16string message;
+};
+
+TEST_F(PBDeviceManagementTest, DirectoriesThatCannotBeUsedRaiseTheDirectoryMessage)
+{
+    const std::u16string directory = PBDeviceManagement::DirectoryMessage();
+    EXPECT_EQ(directory, u"The device has no or sends inconsistent directory information.\r\nFurther communication "
+                         u"with the device is not possible.");
+    const SBadDirectoryRow rows[] = {
+        {"a header of 10 bytes", {0, 0, 0, 0, 0, 1, 0, 9, 0, 1}, {}, directory + u"\r\n00 00 00 00 00 01 00 09 00 01"},
+        {"a list of 11 bytes", Header(9, 1, 3), {1, 4, 0, 1, 1, 5, 0, 2, 1, 7, 0}, directory + u"\r\n01 04 00 01 01 05 00 02 01 07 00"},
+        {"entries beyond the received bytes", Header(4, 1, 3), {1, 4, 0, 1, 1, 5, 0, 2, 1, 200, 0, 3, 1, 16, 0, 4},
+         directory},
+        {"an offset of 0", Header(4, 1, 3), {1, 0, 0, 1, 1, 5, 0, 0, 1, 5, 0, 0, 1, 16, 0, 4}, directory},
+    };
+    for (const SBadDirectoryRow& row : rows) {
+        PBDeviceManagement directoryObject(*this);
+        CKeyedList<CommunicationObjectPtr> requests;
+        m_loadErrors.clear();
+        ASSERT_TRUE(directoryObject.Start(requests, m_channel.Get(), u"REF-1", m_context.Get())) << row.label;
+        const auto answer = [&](const CDirectoryBytes& bytes) {
+            const CommunicationObjectPtr record = requests.First();
+            requests.Remove(record->InvokeID);
+            return directoryObject.reply(record->InvokeID, ReadResponse(bytes), *record);
+        };
+        bool result = answer(row.header);
+        if (!row.firstObject.empty()) {
+            ASSERT_TRUE(result) << row.label;
+            result = answer(row.firstObject);
+        }
+
+        EXPECT_FALSE(result) << row.label;
+        EXPECT_EQ(m_loadErrors, std::vector<std::u16string>({row.message})) << row.label;
+        EXPECT_TRUE(requests.Empty()) << row.label << ": nothing more read";
+    }
+}
+
+TEST_F(PBDeviceManagementTest, ADeviceThatAnswersEmptyObjectsIsNotReadPastIndex255)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Answer(ReadResponse(Header(9, 200, 3))));
+    ASSERT_TRUE(Answer(ReadResponse({1, 4, 0, 1, 1, 5, 0, 2, 1, 7, 0, 3})));
+
+    bool going = true;
+    int reads = 0;
+    while (going && reads < 300) {
+        going = Answer(ReadResponse({}));
+        ++reads;
+    }
+
+    EXPECT_FALSE(going);
+    EXPECT_EQ(Reads().back(), "1/255") << "the last DP-V1 index";
+    EXPECT_EQ(Reads().size(), 2u + 55u) << "the header, index 200 and indexes 201 to 255";
+    EXPECT_EQ(m_loadErrors, std::vector<std::u16string>({PBDeviceManagement::DirectoryMessage()}));
+}
+
+TEST_F(PBDeviceManagementTest, AnErrorCodeIsReadAsDecimalAndPutsTheDirectoryIntoItsErrorState)
+{
+    struct SCodeRow {
+        const char* label;
+        std::u16string code;
+        bool accepted;
+    };
+    const SCodeRow rows[] = {
+        {"none", u"", true},
+        {"0 with blanks", u" 0 ", true},
+        {"decimal 12", u"12", false},
+        {"no decimal number", u"0A", false},
+    };
+    for (const SCodeRow& row : rows) {
+        PBDeviceManagement directoryObject(*this);
+        CKeyedList<CommunicationObjectPtr> requests;
+        ASSERT_TRUE(directoryObject.Start(requests, m_channel.Get(), u"REF-1", m_context.Get())) << row.label;
+        const CommunicationObjectPtr record = requests.First();
+        requests.Remove(record->InvokeID);
+
+        EXPECT_EQ(directoryObject.reply(record->InvokeID, ReadResponse(Header(9, 1, 3), row.code), *record),
+                  row.accepted)
+            << row.label;
+
+        EXPECT_TRUE(record->Finished) << row.label;
+        EXPECT_EQ(directoryObject.State(), row.accepted ? PBDeviceManagement::kReadingCompositeList
+                                                        : PBDeviceManagement::kError)
+            << row.label;
+        if (row.accepted)
+            continue;
+        m_loadErrors.clear();
+        EXPECT_FALSE(directoryObject.reply(record->InvokeID, ReadResponse(Header(9, 1, 3)), *record)) << row.label;
+        EXPECT_EQ(m_loadErrors, std::vector<std::u16string>({u"unexpected state=6"})) << row.label;
+    }
+}
+
+TEST_F(PBDeviceManagementTest, TracesGoToTheCoresTracerWithThePrefix)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Answer(ReadResponse(Header(9, 1, 3))));
+
+    const std::vector<std::string>& texts = m_context->tracer->texts;
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().rfind("0 PBDeviceManagement: Reply, State: 1\r\n", 0), 0u) << texts.front();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "0 PBDeviceManagement: First_Comp_List_Dir_Entry: 1"),
+              texts.end());
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "platform/xml/PlainXmlDocument.h"
+
+#include "platform/xml/XmlSchemaCollection.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+bool IsPlainSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool IsPlainNameStart(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+bool IsPlainNameChar(char16_t c)
+{
+    return IsPlainNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+// Printable ASCII that an attribute value carries as it stands.
+bool IsPlainValueChar(char16_t c)
+{
+    return c >= 0x20 && c <= 0x7E && c != u'<' && c != u'&';
+}
+
+bool IsPlainNcName(std::u16string_view name)
+{
+    return !name.empty() && IsPlainNameStart(name.front()) && std::all_of(name.begin(), name.end(), IsPlainNameChar);
+}
+
+std::u16string_view PrefixOf(std::u16string_view name)
+{
+    const std::size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+}
+
+bool EqualsAsciiNoCase(std::u16string_view text, std::u16string_view lower)
+{
+    return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(), [](char16_t a, char16_t b) {
+               return (a >= u'A' && a <= u'Z' ? a - u'A' + u'a' : a) == b;
+           });
+}
+
+// The number of steps of a query path.
+std::size_t StepCount(std::u16string_view path)
+{
+    return static_cast<std::size_t>(std::count(path.begin(), path.end(), u'/')) + 1;
+}
+
+} // namespace
+
+// Reads the text left to right; every method answers false at the first
+// thing that is not plain.
+class CPlainXmlDocument::CScanner {
+public:
+    CScanner(CPlainXmlDocument& document, std::u16string_view text, const CXmlSchemaCollection* schemas)
+        : m_document(document), m_text(text), m_schemas(schemas)
+    {
+    }
+
+    bool Document()
+    {
+        if (At(u"\uFEFF"))
+            ++m_at;
+        if (At(u"<?xml") && m_at + 5 < m_text.size() && IsPlainSpace(m_text[m_at + 5])) {
+            m_at += 5;
+            if (!Declaration())
+                return false;
+        }
+        SkipSpace();
+        if (!ElementTree())
+            return false;
+        SkipSpace();
+        return m_at == m_text.size() && PrefixesDeclared();
+    }
+
+private:
+    bool At(std::u16string_view what) const { return m_text.substr(m_at).starts_with(what); }
+
+    bool Take(std::u16string_view what)
+    {
+        if (!At(what))
+            return false;
+        m_at += what.size();
+        return true;
+    }
+
+    // True when some white space was there.
+    bool SkipSpace()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && IsPlainSpace(m_text[m_at]))
+            ++m_at;
+        return m_at != start;
+    }
+
+    std::u16string_view Name()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && (IsPlainNameChar(m_text[m_at]) || m_text[m_at] == u':'))
+            ++m_at;
+        const std::u16string_view name = m_text.substr(start, m_at - start);
+        const std::size_t colon = name.find(u':');
+        if (colon == std::u16string_view::npos)
+            return IsPlainNcName(name) ? name : std::u16string_view();
+        return IsPlainNcName(name.substr(0, colon)) && IsPlainNcName(name.substr(colon + 1)) ? name
+                                                                                            : std::u16string_view();
+    }
+
+    // S? '=' S? and a quoted value of plain characters.
+    std::optional<std::u16string_view> Value()
+    {
+        SkipSpace();
+        if (!Take(u"="))
+            return std::nullopt;
+        SkipSpace();
+        if (m_at >= m_text.size() || (m_text[m_at] != u'"' && m_text[m_at] != u'\''))
+            return std::nullopt;
+        const char16_t quote = m_text[m_at++];
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && m_text[m_at] != quote) {
+            if (!IsPlainValueChar(m_text[m_at]))
+                return std::nullopt;
+            ++m_at;
+        }
+        if (m_at == m_text.size())
+            return std::nullopt;
+        return m_text.substr(start, m_at++ - start);
+    }
+
+    // After "<?xml" and white space: version, encoding and standalone.
+    bool Declaration()
+    {
+        SkipSpace();
+        if (!Take(u"version") || Value() != u"1.0")
+            return false;
+        bool spaced = SkipSpace();
+        if (spaced && At(u"encoding")) {
+            m_at += 8;
+            const std::optional<std::u16string_view> encoding = Value();
+            if (!encoding || !(EqualsAsciiNoCase(*encoding, u"utf-8") || EqualsAsciiNoCase(*encoding, u"utf-16")))
+                return false;
+            spaced = SkipSpace();
+        }
+        if (spaced && At(u"standalone")) {
+            m_at += 10;
+            const std::optional<std::u16string_view> standalone = Value();
+            if (standalone != u"yes" && standalone != u"no")
+                return false;
+            SkipSpace();
+        }
+        return Take(u"?>");
+    }
+
+    // The document element and everything in it; between tags white space only.
+    bool ElementTree()
+    {
+        std::vector<Element> open;
+        do {
+            if (!Take(u"<"))
+                return false;
+            if (Take(u"/")) {
+                if (open.empty() || Name() != m_document.m_elements[open.back()].name)
+                    return false;
+                SkipSpace();
+                if (!Take(u">"))
+                    return false;
+                open.pop_back();
+            } else {
+                bool empty = false;
+                if (open.size() == kMaxDepth || !StartTag(open.empty() ? kDocument : open.back(), empty))
+                    return false;
+                if (!empty)
+                    open.push_back(m_document.m_elements.size() - 1);
+            }
+            SkipSpace();
+        } while (!open.empty());
+        return true;
+    }
+
+    bool StartTag(Element parent, bool& empty)
+    {
+        SElement element;
+        element.name = Name();
+        element.parent = parent;
+        element.depth = m_document.m_elements[parent].depth + 1;
+        element.firstAttribute = m_document.m_attributes.size();
+        const std::u16string_view prefix = PrefixOf(element.name);
+        if (element.name.empty() || prefix == u"xml" || prefix == u"xmlns")
+            return false;
+        for (;;) {
+            const bool spaced = SkipSpace();
+            if (Take(u">"))
+                break;
+            if (Take(u"/>")) {
+                empty = true;
+                break;
+            }
+            if (!spaced || !Attribute(element))
+                return false;
+        }
+        if (!prefix.empty())
+            m_usedPrefixes.push_back(prefix);
+        m_document.m_elements.push_back(element);
+        return true;
+    }
+
+    bool Attribute(SElement& element)
+    {
+        const std::u16string_view name = Name();
+        const std::optional<std::u16string_view> value = name.empty() ? std::nullopt : Value();
+        if (!value)
+            return false;
+        const auto begin = m_document.m_attributes.begin() + static_cast<std::ptrdiff_t>(element.firstAttribute);
+        if (std::any_of(begin, m_document.m_attributes.end(), [&](const SAttribute& other) { return other.name == name; }))
+            return false;
+        const std::u16string_view prefix = PrefixOf(name);
+        if (name == u"xmlns" || prefix == u"xmlns") {
+            if (!NamespaceDeclaration(element, name, *value))
+                return false;
+        } else if (!prefix.empty()) {
+            return false;
+        }
+        m_document.m_attributes.push_back({name, *value});
+        ++element.attributeCount;
+        return true;
+    }
+
+    // Only the document element declares; its "x-schema:" namespaces must be
+    // known.
+    bool NamespaceDeclaration(const SElement& element, std::u16string_view name, std::u16string_view uri)
+    {
+        if (element.depth != 1)
+            return false;
+        if (name != u"xmlns") {
+            const std::u16string_view prefix = name.substr(6);
+            if (uri.empty() || prefix == u"xml" || prefix == u"xmlns")
+                return false;
+            m_declaredPrefixes.push_back(prefix);
+        }
+        return !uri.starts_with(CXmlSchemaCollection::kScheme) || (m_schemas && m_schemas->Contains(uri));
+    }
+
+    bool PrefixesDeclared() const
+    {
+        return std::all_of(m_usedPrefixes.begin(), m_usedPrefixes.end(), [&](std::u16string_view prefix) {
+            return std::find(m_declaredPrefixes.begin(), m_declaredPrefixes.end(), prefix) != m_declaredPrefixes.end();
+        });
+    }
+
+    CPlainXmlDocument& m_document;
+    std::u16string_view m_text;
+    const CXmlSchemaCollection* m_schemas;
+    std::size_t m_at = 0;
+    std::vector<std::u16string_view> m_declaredPrefixes;
+    std::vector<std::u16string_view> m_usedPrefixes;
+};
+
+bool CPlainXmlDocument::Read(std::u16string_view text, const CXmlSchemaCollection* schemas)
+{
+    m_elements.assign(1, SElement());
+    m_attributes.clear();
+    if (CScanner(*this, text, schemas).Document())
+        return true;
+    m_elements.assign(1, SElement());
+    m_attributes.clear();
+    return false;
+}
+
+std::optional<CPlainXmlDocument::Element> CPlainXmlDocument::Select(std::u16string_view path, Element from) const
+{
+    const std::size_t depth = m_elements[from].depth + StepCount(path);
+    for (Element element = from + 1; element < m_elements.size() && m_elements[element].depth > m_elements[from].depth;
+         ++element) {
+        if (m_elements[element].depth == depth && MatchesUpwards(element, path, from))
+            return element;
+    }
+    return std::nullopt;
+}
+
+// Every step from the last backwards names the element and its ancestors up
+// to `from`.
+bool CPlainXmlDocument::MatchesUpwards(Element element, std::u16string_view path, Element from) const
+{
+    for (;;) {
+        const std::size_t slash = path.rfind(u'/');
+        const std::u16string_view step = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+        if (step != u"*" && step != m_elements[element].name)
+            return false;
+        element = m_elements[element].parent;
+        if (slash == std::u16string_view::npos)
+            return element == from;
+        path = path.substr(0, slash);
+    }
+}
+
+std::optional<std::u16string_view> CPlainXmlDocument::Attribute(Element element, std::u16string_view name) const
+{
+    const SElement& owner = m_elements[element];
+    for (std::size_t at = owner.firstAttribute; at < owner.firstAttribute + owner.attributeCount; ++at)
+        if (m_attributes[at].name == name)
+            return m_attributes[at].value;
+    return std::nullopt;
+}
+
+} // namespace plat

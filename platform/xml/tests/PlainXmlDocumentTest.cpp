@@ -1,0 +1,179 @@
+// The plain reader against the full parser: every text it takes must give
+// the parser's answers, and every text it refuses is left to the parser.
+#include "platform/base/CodePage.h"
+#include "platform/xml/PlainXmlDocument.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSchemaCollection.h"
+#include "testsupport/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+constexpr char16_t kPlainHead[] = u"<?xml version=\"1.0\"?>\r\n"
+                                  u"<FDT xmlns=\"x-schema:PlainOne.xml\" xmlns:fdt=\"x-schema:PlainTwo.xml\">\r\n";
+
+struct SPlainQuery {
+    std::u16string_view path;
+    std::u16string_view attribute;
+};
+
+// Queries as the wrapper and the channel ask them, and some more.
+const std::vector<SPlainQuery> kPlainQueries = {
+    {u"FDT/fdt:CommunicationError", u"communicationError"},
+    {u"FDT/ReadResponse", u"errorCode"},
+    {u"FDT/ReadResponse", u"slot"},
+    {u"FDT/WriteResponse", u"errorCode"},
+    {u"FDT/ReadResponse/fdt:CommunicationData", u"byteArray"},
+    {u"FDT/*", u"communicationReference"},
+    {u"FDT/*/fdt:CommunicationData", u"byteArray"},
+    {u"FDT/Item/Item", u"id"},
+    {u"FDT/*/*", u"id"},
+    {u"FDT", u"xmlns:fdt"},
+    {u"FDT", u"xmlns"},
+    {u"Other", u"id"},
+};
+
+class PlainXmlDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"PlainOne.xml", "PlainTwo.xml"}) {
+            std::ofstream(m_folder.Path() / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+            ASSERT_EQ(m_schemas->Add(u"x-schema:" + Utf8ToUtf16(name), m_folder.Path()), S_OK) << name;
+        }
+    }
+
+    // The parser's answer to a query: the attribute of the selected element,
+    // "(no element)" or "(no attribute)".
+    static std::u16string ParserAnswer(const CXmlDocument& document, const SPlainQuery& query)
+    {
+        const CXmlElement element = document.SelectSingleNode(query.path).AsElement();
+        if (!element)
+            return u"(no element)";
+        return element.GetAttribute(query.attribute).value_or(u"(no attribute)") + u" in " + element.TagName();
+    }
+
+    static std::u16string PlainAnswer(const CPlainXmlDocument& document, const SPlainQuery& query)
+    {
+        const std::optional<CPlainXmlDocument::Element> element = document.Select(query.path);
+        if (!element)
+            return u"(no element)";
+        return std::u16string(document.Attribute(*element, query.attribute).value_or(u"(no attribute)")) + u" in " +
+               std::u16string(document.Name(*element));
+    }
+
+    CTempFolder m_folder;
+    std::shared_ptr<CXmlSchemaCollection> m_schemas = std::make_shared<CXmlSchemaCollection>();
+};
+
+TEST_F(PlainXmlDocumentTest, PlainTextsGiveTheParsersAnswers)
+{
+    const std::vector<std::u16string> texts = {
+        std::u16string(kPlainHead) +
+            u"<ReadResponse slot=\"2\" index=\"25\" communicationReference=\"SIMREF-1\">\r\n"
+            u"<fdt:CommunicationData byteArray=\"44BB8000\"/>\r\n</ReadResponse>\r\n</FDT>\r\n",
+        std::u16string(kPlainHead) + u"<ReadResponse slot=\"2\" index=\"25\" errorCode=\"B0\"/>\r\n</FDT>\r\n",
+        std::u16string(kPlainHead) + u"<fdt:CommunicationError communicationError=\"noConnection\"/>\r\n</FDT>\r\n",
+        std::u16string(kPlainHead) + u"<WriteResponse slot=\"2\" index=\"25\"/></FDT>",
+        u"\uFEFF<?xml version='1.0' encoding='UTF-16' standalone='yes' ?><FDT xmlns:fdt='x-schema:PlainTwo.xml'>"
+        u"<Item id='a&quot;b'/><Item id='i1'><Item id=\"i1.1 'q' > x\"/></Item>"
+        u"<ReadResponse><fdt:CommunicationData/></ReadResponse>"
+        u"<ReadResponse><fdt:CommunicationData byteArray = \"\" /></ReadResponse></FDT >",
+        u"<FDT\txmlns:fdt=\"urn:other\"\n><Item><Item id=\"\"></Item  ></Item><Item><Item id=\"second\"/></Item></FDT>",
+        u"<Other id=\"only\"/>",
+    };
+    for (const std::u16string& text : texts) {
+        const std::string label = Utf16ToUtf8(text);
+        CXmlDocument parsed;
+        parsed.SetSchemas(m_schemas);
+        CPlainXmlDocument plain;
+        const bool plainRead = plain.Read(text, m_schemas.get());
+        ASSERT_TRUE(parsed.LoadXml(text)) << label;
+        if (text.find(u"&quot;") != std::u16string::npos) {
+            EXPECT_FALSE(plainRead) << "a reference is left to the parser: " << label;
+            continue;
+        }
+        ASSERT_TRUE(plainRead) << label;
+        for (const SPlainQuery& query : kPlainQueries)
+            EXPECT_EQ(Utf16ToUtf8(PlainAnswer(plain, query)), Utf16ToUtf8(ParserAnswer(parsed, query)))
+                << Utf16ToUtf8(query.path) << " @" << Utf16ToUtf8(query.attribute) << " of " << label;
+    }
+}
+
+TEST_F(PlainXmlDocumentTest, SelectsBelowAnElementAsTheParserDoes)
+{
+    const std::u16string text = std::u16string(kPlainHead) +
+                                u"<ReadRequest slot=\"2\"><fdt:CommunicationData byteArray=\"01\"/></ReadRequest>"
+                                u"<WriteRequest><fdt:CommunicationData byteArray=\"02\"/></WriteRequest></FDT>";
+    CPlainXmlDocument plain;
+    ASSERT_TRUE(plain.Read(text, m_schemas.get()));
+    const std::optional<CPlainXmlDocument::Element> root = plain.Select(u"FDT");
+    ASSERT_TRUE(root);
+    const std::optional<CPlainXmlDocument::Element> request = plain.Select(u"*", *root);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(plain.Name(*request), u"ReadRequest") << "first child element";
+    const std::optional<CPlainXmlDocument::Element> data = plain.Select(u"fdt:CommunicationData", *request);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(plain.Attribute(*data, u"byteArray"), u"01") << "the data of the request, not of the next one";
+    EXPECT_FALSE(plain.Select(u"Missing", *request)) << "no such child";
+}
+
+// Malformed texts and texts the plain reader does not take on: it refuses
+// them all, whatever the parser makes of them.
+TEST_F(PlainXmlDocumentTest, RefusesWhatIsNotPlain)
+{
+    const std::u16string body = u"<ReadResponse slot=\"2\"/>";
+    std::u16string deep;
+    for (std::size_t level = 0; level <= CPlainXmlDocument::kMaxDepth; ++level)
+        deep = u"<a>" + deep + u"</a>";
+    struct SCase {
+        const char* what;
+        std::u16string text;
+    };
+    const std::vector<SCase> cases = {
+        {"empty text", u""},
+        {"declaration only", u"<?xml version=\"1.0\"?>"},
+        {"white space before the declaration", u" <?xml version=\"1.0\"?><FDT/>"},
+        {"version 1.1", u"<?xml version=\"1.1\"?><FDT/>"},
+        {"another encoding", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FDT/>"},
+        {"unclosed element", std::u16string(kPlainHead) + body},
+        {"mismatched end tag", std::u16string(kPlainHead) + body + u"</fdt>"},
+        {"two document elements", u"<FDT/><FDT/>"},
+        {"duplicate attribute", u"<FDT a=\"1\" a=\"2\"/>"},
+        {"no space between attributes", u"<FDT a=\"1\"b=\"2\"/>"},
+        {"unquoted value", u"<FDT a=1/>"},
+        {"unknown schema", u"<FDT xmlns=\"x-schema:Missing.xml\"/>"},
+        {"undeclared prefix", u"<FDT><fdt:Data/></FDT>"},
+        {"declaration below the document element", u"<FDT><Data xmlns:fdt=\"urn:x\"><fdt:Data/></Data></FDT>"},
+        {"prefixed attribute", u"<FDT xml:space=\"preserve\"/>"},
+        {"empty prefix declaration", u"<FDT xmlns:fdt=\"\"/>"},
+        {"text content", u"<FDT>text</FDT>"},
+        {"reference in a value", u"<FDT a=\"&lt;\"/>"},
+        {"tab in a value", u"<FDT a=\"1\t2\"/>"},
+        {"non-ASCII value", u"<FDT a=\"\u00E9\"/>"},
+        {"non-ASCII name", u"<F\u00C9/>"},
+        {"comment", u"<FDT><!-- c --></FDT>"},
+        {"processing instruction", u"<FDT><?pi x?></FDT>"},
+        {"CDATA", u"<FDT><![CDATA[x]]></FDT>"},
+        {"DOCTYPE", u"<!DOCTYPE FDT><FDT/>"},
+        {"something after the document element", u"<FDT/>x"},
+        {"too deep", deep},
+    };
+    for (const SCase& test : cases) {
+        CPlainXmlDocument plain;
+        EXPECT_FALSE(plain.Read(test.text, m_schemas.get())) << test.what;
+        EXPECT_FALSE(plain.Select(u"FDT")) << "nothing is left of a refused text: " << test.what;
+    }
+}
+
+} // namespace

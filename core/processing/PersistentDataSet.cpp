@@ -17,6 +17,7 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -174,10 +175,51 @@ void RequireFittingValue(CDDObject& stored, const SRecordState& state)
 // The buffer of a part takes its records without growing while they stay
 // within the estimate per stored object (a record is some 60 bytes and the
 // object's name).
-constexpr std::int32_t kRecordBytesEstimate = 128;
-constexpr std::int32_t kSmallestBuffer = 4 * 1024;
-constexpr std::int32_t kBufferIncrement = 256 * 1024;
+constexpr std::size_t kRecordBytesEstimate = 128;
+constexpr std::size_t kSmallestBuffer = 4 * 1024;
 constexpr std::size_t kReadStep = 256 * 1024;
+
+// The bytes of a part as its fields are written. Allocated, not filled, up
+// front; a field is copied straight behind the one before: a record is a
+// dozen writes of a few bytes each.
+class CPartBuffer : public std::streambuf {
+public:
+    explicit CPartBuffer(std::size_t expectedBytes) { Reserve(expectedBytes); }
+    std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        const auto size = static_cast<std::size_t>(count);
+        if (m_capacity - m_used < size)
+            Reserve(std::max(2 * m_capacity, m_used + size));
+        std::memcpy(m_bytes.get() + m_used, bytes, size);
+        m_used += size;
+        return count;
+    }
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        const char byte = traits_type::to_char_type(ch);
+        xsputn(&byte, 1);
+        return ch;
+    }
+
+private:
+    void Reserve(std::size_t capacity)
+    {
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_used != 0)
+            std::memcpy(bytes.get(), m_bytes.get(), m_used);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
+};
 
 std::string ReadToEnd(std::istream& stream)
 {
@@ -366,13 +408,11 @@ bool CPersistentDataSet::IsOnline() const
 // The part is written into one buffer and handed to the stream at once.
 void CPersistentDataSet::Write(std::ostream& stream)
 {
-    const std::int64_t estimate = std::int64_t{m_store.getcObjects().getCount()} * kRecordBytesEstimate;
-    const auto firstSize = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(estimate, kSmallestBuffer, std::numeric_limits<std::int32_t>::max() / 2));
-    CDDMemoryStreamBuf buffer(firstSize, kBufferIncrement);
+    const std::size_t objects = static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0));
+    CPartBuffer buffer(std::max(objects * kRecordBytesEstimate, kSmallestBuffer));
     std::ostream part(&buffer);
     WritePart(part);
-    binio::WriteBytes(stream, buffer.str(), static_cast<std::size_t>(buffer.pcount()));
+    binio::WriteBytes(stream, buffer.Bytes().data(), buffer.Bytes().size());
 }
 
 void CPersistentDataSet::WritePart(std::ostream& stream)
@@ -469,6 +509,9 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     CDataStore::CNameCursor storedObjects(m_store);
+    // Most records match a stored object: growing the list record by record
+    // moved every state read so far again and again.
+    m_matched.reserve(static_cast<std::size_t>(m_store.getcObjects().getCount()));
     bool closed = false;
     while (at != end) {
         std::int32_t signature = 0;

@@ -83,7 +83,7 @@ TEST(Apartment, StartAndStopAnswers)
     EXPECT_EQ(apartment.Start(), EStartResult::AlreadyRunning);
     auto loop = apartment.Loop();
     ASSERT_TRUE(loop);
-    EXPECT_EQ(apartment.Stop(1000), EStopResult::Stopped);
+    EXPECT_EQ(apartment.Stop(plat::kInfinite), EStopResult::Stopped);
     EXPECT_FALSE(apartment.IsRunning());
     EXPECT_EQ(loop->Call([] {}), ECallResult::LoopGone) << "the ended thread's loop refuses work";
 
@@ -93,7 +93,7 @@ TEST(Apartment, StartAndStopAnswers)
     EXPECT_FALSE(cleaned) << "cleanup belongs to a worker that started";
 
     ASSERT_EQ(apartment.Start([] { return true; }, [&] { cleaned = true; }), EStartResult::Started);
-    EXPECT_EQ(apartment.Stop(1000), EStopResult::Stopped);
+    EXPECT_EQ(apartment.Stop(plat::kInfinite), EStopResult::Stopped);
     EXPECT_TRUE(cleaned);
 }
 

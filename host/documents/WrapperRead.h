@@ -12,6 +12,7 @@
 #include "host/documents/HostError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/EnumVariant.h"
 #include "platform/com/Variant.h"
 

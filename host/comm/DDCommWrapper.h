@@ -69,6 +69,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The values of "__KVX__DTMOnlineState".
 enum DTMOnlineState : LONG {
@@ -183,6 +184,16 @@ public:
     bool IsDeviceAccepted() const { return DeviceAccepted && !ForceDisconnect; }
     // The enumerator's name; "" for any other value.
     static std::u16string CheckConnectionStateName(LONG state);
+    // The identification comparison on the values read: texts match as
+    // patterns of plat::VbLike (case-sensitive); against enumerated expected
+    // values `expectedText` receives those that did not match, joined by
+    // ", " (numbers in decimal). A manufacturer id never matches an
+    // enumeration.
+    static bool TextMatches(std::u16string_view read, std::u16string_view pattern);
+    static bool MatchesEnumeratedText(std::u16string_view read, const std::vector<std::u16string>& descriptions,
+                                      std::u16string& expectedText);
+    static bool MatchesEnumeratedNumber(std::u16string_view readName, LONG read, const std::vector<LONG>& values,
+                                        std::u16string& expectedText);
     // The value of "__KVX__DTMOnlineState" in that store;
     // DTMOnlineStateNotConnected without a context.
     LONG GetOnlineState(i_enumDDAccessType access) const;

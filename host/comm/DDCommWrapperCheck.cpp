@@ -70,11 +70,6 @@ std::u16string HexText(LONG value)
     return plat::Utf8ToUtf16(digits);
 }
 
-bool Matches(std::u16string_view text, std::u16string_view pattern)
-{
-    return plat::VbLike(text, pattern).value_or(false);
-}
-
 plat::CComPtr<ICDDDefinition> DefinitionIn(IDDContext* context, i_enumDDAccessType access, std::u16string_view name)
 {
     const auto status = TryWrapperRead(context, &IDDContext::get_Status, access);
@@ -107,11 +102,7 @@ void ForEachEnumerator(ICDDVariable* variable, Visit&& visit)
 {
     const plat::CComPtr<ICDDType> type = WrapperRead(variable, &ICDDVariable::get_TypeInfo);
     const plat::CComPtr<ICDDEnumeratorSet> enumerators = WrapperRead(type.Get(), &ICDDType::get_EnumeratorSet);
-    bool stopped = false;
-    ForEachWrapperElement<ICDDEnumerator>(enumerators.Get(), [&](ICDDEnumerator* enumerator) {
-        if (!stopped)
-            stopped = visit(enumerator);
-    });
+    ForEachWrapperElement<ICDDEnumerator>(enumerators.Get(), visit);
 }
 
 void AppendListed(std::u16string& list, std::u16string_view entry)
@@ -324,18 +315,11 @@ bool CDDCommWrapper::CompareNumericIdentification(const std::u16string& readName
         return read == expected;
     }
     case i_ddvTEnumerator: {
-        // A manufacturer id is never taken from an enumeration.
-        if (readName == kManufacturerIdName)
-            return false;
-        bool matched = false;
-        ForEachEnumerator(pair->expected.Get(), [&](ICDDEnumerator* enumerator) {
-            const LONG value = WrapperRead(enumerator, &ICDDEnumerator::get_Value);
-            matched = value == read;
-            if (!matched)
-                AppendListed(expectedText, DecimalText(value));
-            return matched;
+        std::vector<LONG> values;
+        ForEachEnumerator(pair->expected.Get(), [&values](ICDDEnumerator* enumerator) {
+            values.push_back(WrapperRead(enumerator, &ICDDEnumerator::get_Value));
         });
-        return matched;
+        return MatchesEnumeratedNumber(readName, read, values, expectedText);
     }
     default:
         return false;
@@ -353,23 +337,50 @@ bool CDDCommWrapper::CompareTextIdentification(const std::u16string& readName, c
     switch (KindOf(pair->expected.Get())) {
     case i_ddvTEnumerator: {
         readText = TrimmedTextOf(pair->read.Get());
-        bool matched = false;
-        ForEachEnumerator(pair->expected.Get(), [&](ICDDEnumerator* enumerator) {
-            const std::u16string description = Trimmed(WrapperRead(enumerator, &ICDDEnumerator::get_Description).Text());
-            matched = Matches(readText, description);
-            if (!matched)
-                AppendListed(expectedText, description);
-            return matched;
+        std::vector<std::u16string> descriptions;
+        ForEachEnumerator(pair->expected.Get(), [&descriptions](ICDDEnumerator* enumerator) {
+            descriptions.push_back(Trimmed(WrapperRead(enumerator, &ICDDEnumerator::get_Description).Text()));
         });
-        return matched;
+        return MatchesEnumeratedText(readText, descriptions, expectedText);
     }
     case i_ddvTASCII:
         readText = TrimmedTextOf(pair->read.Get());
         expectedText = TrimmedTextOf(pair->expected.Get());
-        return Matches(readText, expectedText);
+        return TextMatches(readText, expectedText);
     default:
         return false;
     }
+}
+
+bool CDDCommWrapper::TextMatches(std::u16string_view read, std::u16string_view pattern)
+{
+    return plat::VbLike(read, pattern).value_or(false);
+}
+
+// The descriptions after the first that matches are not listed.
+bool CDDCommWrapper::MatchesEnumeratedText(std::u16string_view read, const std::vector<std::u16string>& descriptions,
+                                           std::u16string& expectedText)
+{
+    for (const std::u16string& description : descriptions) {
+        if (TextMatches(read, description))
+            return true;
+        AppendListed(expectedText, description);
+    }
+    return false;
+}
+
+bool CDDCommWrapper::MatchesEnumeratedNumber(std::u16string_view readName, LONG read, const std::vector<LONG>& values,
+                                             std::u16string& expectedText)
+{
+    // A manufacturer id is never taken from an enumeration.
+    if (readName == kManufacturerIdName)
+        return false;
+    for (const LONG value : values) {
+        if (value == read)
+            return true;
+        AppendListed(expectedText, DecimalText(value));
+    }
+    return false;
 }
 
 // The description's validation method rejects the device by moving the

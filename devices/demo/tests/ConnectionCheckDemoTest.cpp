@@ -8,6 +8,7 @@
 #include "core/model/DDVariable.h"
 #include "devices/demo/tests/CommWrapperDemoFixture.h"
 #include "host/comm/PBDeviceManagement.h"
+#include "host/documents/PBDeviceStatus.h"
 #include "host/documents/StdResources.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingGUISink.h"
@@ -88,6 +89,26 @@ TEST_F(ConnectionCheckDemoTest, ABlockAddressedReadReachesTheRecordTheDirectoryN
         Core().getDataStore(i_ddmaTOnline)->GetDefinitionById(demo::kDiagnosis);
     const std::unique_ptr<CDDObject> stored = Core().getDataStore(i_ddmaTOnline)->ReadObject(*diagnosis);
     EXPECT_EQ(stored->CastToVariable()->getcValue()->getLong(), 8) << "Memory error";
+}
+
+TEST_F(ConnectionCheckDemoTest, TheDeviceStatusGradesTheDiagnosisTheDirectoryLeadsTo)
+{
+    StartAttached(kCheckTag);
+    Connect();
+    ASSERT_EQ(State(), DTMOnlineStateConnected);
+    m_channel->Image().Put(1, 29, {0x00, 0x00, 0x00, 0x01});
+    std::u16string flag;
+
+    const std::u16string entries = PBDeviceStatus().GetCurrentDeviceStatus(m_context.Get(), flag);
+
+    EXPECT_EQ(flag, PBDeviceStatus::kError) << "a hardware bit";
+    EXPECT_NE(entries.find(u"Electronics failure"), std::u16string::npos) << plat::Utf16ToUtf8(entries);
+    EXPECT_NE(m_channel->LastRequest().find(u"slot=\"1\" index=\"29\""), std::u16string::npos)
+        << plat::Utf16ToUtf8(m_channel->LastRequest());
+
+    m_channel->Image().Put(1, 29, {0x00, 0x00, 0x00, 0x00});
+    EXPECT_EQ(PBDeviceStatus().GetCurrentDeviceStatus(m_context.Get(), flag), u"") << "no bit set";
+    EXPECT_EQ(flag, PBDeviceStatus::kOk) << "no bit set";
 }
 
 TEST_F(ConnectionCheckDemoTest, TheFirstReadConnectsOnDemandThroughTheWholeCheck)
@@ -255,6 +276,68 @@ TEST_F(ConnectionCheckDemoTest, TheCheckStateTakesOnlyItsTableAndTheSameStateAga
     }
     EXPECT_EQ(CDDCommWrapper::CheckConnectionStateName(ccsNoDevice), u"ccsNoDevice");
     EXPECT_EQ(CDDCommWrapper::CheckConnectionStateName(7), u"") << "no state";
+}
+
+} // namespace
+
+namespace {
+
+struct SIdentificationTextRow {
+    const char* label;
+    std::u16string read;
+    std::vector<std::u16string> expected;
+    bool matches;
+    std::u16string expectedText;
+};
+
+TEST(ConnectionCheckIdentificationTest, TextsMatchAsCaseSensitivePatterns)
+{
+    const SIdentificationTextRow rows[] = {
+        {"a wildcard", u"1.02", {u"1.0*"}, true, u""},
+        {"the same text", u"abc", {u"abc"}, true, u""},
+        {"another case", u"abc", {u"ABC"}, false, u"ABC"},
+        {"one character", u"1.2", {u"1.?"}, true, u""},
+        {"a longer text", u"1.02", {u"1.0"}, false, u"1.0"},
+        {"the second of a list", u"2.1", {u"1.*", u"2.*", u"3.*"}, true, u"1.*"},
+        {"none of a list", u"4.0", {u"1.*", u"2.*"}, false, u"1.*, 2.*"},
+        {"an empty list", u"4.0", {}, false, u""},
+        {"a malformed pattern", u"[1", {u"[1"}, false, u"[1"},
+    };
+    for (const SIdentificationTextRow& row : rows) {
+        std::u16string expectedText;
+        EXPECT_EQ(CDDCommWrapper::MatchesEnumeratedText(row.read, row.expected, expectedText), row.matches)
+            << row.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(expectedText), plat::Utf16ToUtf8(row.expectedText)) << row.label;
+        if (row.expected.size() == 1) {
+            EXPECT_EQ(CDDCommWrapper::TextMatches(row.read, row.expected[0]), row.matches) << row.label;
+        }
+    }
+}
+
+struct SIdentificationNumberRow {
+    const char* label;
+    std::u16string readName;
+    LONG read;
+    std::vector<LONG> expected;
+    bool matches;
+    std::u16string expectedText;
+};
+
+TEST(ConnectionCheckIdentificationTest, NumbersMatchAnEnumeratedValueExceptAManufacturerId)
+{
+    const SIdentificationNumberRow rows[] = {
+        {"an ident number listed second", u"__KVX__phys_ident_number", 5378, {5377, 5378}, true, u"5377"},
+        {"an ident number not listed", u"__KVX__phys_ident_number", 3553, {5377, 5378}, false, u"5377, 5378"},
+        {"a profile revision", u"__KVX__phys_profile_rev", 769, {769}, true, u""},
+        {"a manufacturer id that is listed", u"__KVX__phys_device_man_id", 222, {222}, false, u""},
+    };
+    for (const SIdentificationNumberRow& row : rows) {
+        std::u16string expectedText;
+        EXPECT_EQ(CDDCommWrapper::MatchesEnumeratedNumber(row.readName, row.read, row.expected, expectedText),
+                  row.matches)
+            << row.label;
+        EXPECT_EQ(plat::Utf16ToUtf8(expectedText), plat::Utf16ToUtf8(row.expectedText)) << row.label;
+    }
 }
 
 } // namespace

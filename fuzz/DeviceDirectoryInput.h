@@ -1,0 +1,70 @@
+#pragma once
+// CDeviceDirectoryInput: the input of fuzz_device_directory cut into the
+// read responses a device gives to PBDeviceManagement, one after the other.
+// An answer is a length byte and that many bytes (fewer at the end of the
+// input); the length byte kErrorAnswer answers the byte after it as the
+// read's DP-V1 error code. Past the end every read is answered with no
+// bytes. The seed writer builds its inputs with Answer and ErrorAnswer.
+#include "core/processing/FrameText.h"
+#include "platform/base/CodePage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class CDeviceDirectoryInput {
+public:
+    static constexpr std::uint8_t kErrorAnswer = 255;
+
+    CDeviceDirectoryInput(const std::uint8_t* data, std::size_t size) : m_input(data, size) {}
+
+    std::size_t Size() const { return m_input.size(); }
+
+    // The DP-V1 read response document of the next answer.
+    std::u16string NextResponse()
+    {
+        if (m_position < m_input.size() && m_input[m_position] == kErrorAnswer) {
+            const std::size_t code = m_position + 1 < m_input.size() ? m_input[m_position + 1] : 0;
+            m_position = std::min(m_position + 2, m_input.size());
+            return ReadResponse({}, std::to_string(code));
+        }
+        std::size_t length = 0;
+        if (m_position < m_input.size())
+            length = m_input[m_position++];
+        const std::span<const std::uint8_t> bytes = m_input.subspan(m_position, std::min(length, Remaining()));
+        m_position += bytes.size();
+        return ReadResponse(bytes, "");
+    }
+
+    static void Answer(std::vector<std::uint8_t>& input, const std::vector<std::uint8_t>& bytes)
+    {
+        input.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), kErrorAnswer - 1)));
+        input.insert(input.end(), bytes.begin(), bytes.begin() + input.back());
+    }
+    static void ErrorAnswer(std::vector<std::uint8_t>& input, std::uint8_t code)
+    {
+        input.push_back(kErrorAnswer);
+        input.push_back(code);
+    }
+
+private:
+    std::size_t Remaining() const { return m_input.size() - m_position; }
+
+    static std::u16string ReadResponse(std::span<const std::uint8_t> bytes, const std::string& errorCode)
+    {
+        std::string document = "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+                               "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><ReadResponse";
+        if (!errorCode.empty())
+            document += " errorCode=\"" + errorCode + "\"";
+        document += "><fdt:CommunicationData byteArray=\"";
+        document += static_cast<const char*>(FormatFrameText(bytes));
+        document += "\"/></ReadResponse></FDT>";
+        return plat::Utf8ToUtf16(document);
+    }
+
+    std::span<const std::uint8_t> m_input;
+    std::size_t m_position = 0;
+};

@@ -1,0 +1,160 @@
+// Any bytes as the device-management directory of a device: the input is
+// cut into the answers to PBDeviceManagement's reads, in the order it asks
+// for them (header, composite list, further directory objects, block
+// objects), handed back through a scripted proxy as the wrapper hands them.
+// Each answer is one length byte and that many bytes (cut at the end of the
+// input); the length byte 255 answers the next byte as a DP-V1 error code
+// instead. When the input is used up, every further read is answered with
+// no bytes (CDeviceDirectoryInput). The directory must never read outside what it was given, never
+// read more than 255 further directory objects, and end Running or Error;
+// a directory that runs maps block addresses of every block type.
+#include "core/automation/ObjectRegistry.h"
+#include "core/automation/Wrappers.h"
+#include "core/com/ObjectShells.h"
+#include "core/model/DDBlock.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDIndex.h"
+#include "fuzz/DeviceDirectoryInput.h"
+#include "host/comm/PBDeviceManagement.h"
+#include "host/documents/HostThreadValues.h"
+#include "platform/base/CodePage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The header and the composite list come before the further objects.
+constexpr int kMaxReads = 2 + PBDeviceManagement::kLastDirectoryIndex;
+
+// A context that offers nothing: the directory traces and reports
+// through it only when it can.
+class CFuzzDirectoryContext final
+    : public plat::CDispatchObject<CFuzzDirectoryContext, plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CFuzzDirectoryContext, IDDContext>();
+    }
+};
+
+// The proxy: takes every read and keeps its invoke id.
+class CFuzzDirectoryProxy final
+    : public plat::CDispatchObject<CFuzzDirectoryProxy, plat::CPlainRefCount, IFdtCommunication> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CFuzzDirectoryProxy, IFdtCommunication>();
+    }
+    HRESULT Abort(BSTR) override { return E_NOTIMPL; }
+    HRESULT ConnectRequest(IFdtCommunicationEvents*, BSTR, BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT DisconnectRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT GetSupportedProtocols(BSTR*) override { return E_NOTIMPL; }
+    HRESULT SequenceBegin(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT SequenceEnd(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT SequenceStart(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT TransactionRequest(BSTR, BSTR, VARIANT_BOOL* result) override
+    {
+        ++reads;
+        *result = VARIANT_TRUE;
+        return S_OK;
+    }
+    int reads = 0;
+};
+
+// The owner's part: a load error puts the directory into its error state,
+// as the communication wrapper does.
+class CFuzzDirectoryOwner final : public IDeviceManagementEvents {
+public:
+    void OnLoaded() override {}
+    void OnLoadError(const std::u16string&) override
+    {
+        if (directory)
+            directory->SetError();
+    }
+    PBDeviceManagement* directory = nullptr;
+};
+
+// The schema folder the read responses name, for the whole run.
+class CFuzzDirectorySchemas {
+public:
+    CFuzzDirectorySchemas()
+    {
+        std::string pattern = (fs::temp_directory_path() / "fuzz-directory-schemas").string() + "-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        m_folder = pattern;
+        for (const char* name : {"FDTDataTypesSchema.xml", "FDTProfibusDPV1CommunicationSchema.xml"})
+            std::ofstream(m_folder / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        SetHostSchemaPath(plat::Utf8ToUtf16(m_folder.string()));
+    }
+    ~CFuzzDirectorySchemas()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+private:
+    fs::path m_folder;
+};
+
+// Maps a block address through the directory; the result is not checked,
+// only that mapping reads inside the entries.
+void MapAddress(PBDeviceManagement& directory, enumDDBlockType type, std::int32_t number, std::int32_t relative)
+{
+    CObjectRegistry registry;
+    CDDCommand command(CDDDefinition(60, "BlockCommand", ddoKCommandDef));
+    CDDBlock block(CDDDefinition(61, "BLOCK", ddoKBlockDef), ddbKPB);
+    block.putType(type);
+    block.putNumber(number);
+    command.putBlock(block);
+    command.putIndex(CDDIndex(relative));
+    const auto wrapper = plat::CComPtr<ICDDCommand>::Adopt(WrapCDDCommand(&command, &registry, nullptr));
+    LONG slot = 0;
+    LONG index = 0;
+    directory.MapBlock(wrapper.Get(), slot, index);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const CFuzzDirectorySchemas schemas;
+    CDeviceDirectoryInput input(data, size);
+    CFuzzDirectoryOwner owner;
+    PBDeviceManagement directory(owner);
+    owner.directory = &directory;
+    const auto context = plat::CreateComObject<CFuzzDirectoryContext>();
+    const auto proxy = plat::CreateComObject<CFuzzDirectoryProxy>();
+    CKeyedList<CommunicationObjectPtr> requests;
+    directory.putCheckIndex(input.Size() % 2 == 0);
+
+    bool going = directory.Start(requests, proxy.Get(), u"REF-1", context.Get());
+    while (going && !requests.Empty()) {
+        if (proxy->reads > kMaxReads)
+            std::abort();
+        const CommunicationObjectPtr record = requests.First();
+        requests.Remove(record->InvokeID);
+        going = directory.reply(record->InvokeID, input.NextResponse(), *record);
+    }
+    if (proxy->reads > kMaxReads)
+        std::abort();
+    // A refused answer ends in the error state; a chain that asks for
+    // nothing more runs.
+    const std::int32_t expected = going ? PBDeviceManagement::kRunning : PBDeviceManagement::kError;
+    if (directory.State() != expected)
+        std::abort();
+    if (directory.State() == PBDeviceManagement::kRunning) {
+        for (const enumDDBlockType type : {ddbTPhysical, ddbTTransducer, ddbTFunction})
+            for (std::int32_t number = 0; number <= 3; ++number)
+                MapAddress(directory, type, number, number * 7);
+    }
+    return 0;
+}

@@ -22,6 +22,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/SampleDeviceIdentity.h"
 #include "devices/simulator/SimulatedChannel.h"
 #include "host/comm/DDCommWrapper.h"
 #include "host/documents/HostThreadValues.h"
@@ -110,6 +111,7 @@ public:
     {
         m_channel->Image().Put(2, 25, kHostBenchFloat1500);
         m_channel->Image().Put(2, 34, kHostBenchUnitBar);
+        PutSampleDeviceIdentity(m_channel->Image());
         Check(m_context->Init(plat::CBstr(u"demo").Get()));
         Check(m_context->InitProcessingModel());
         m_wrapper->SetBusinessObject(m_business.Get());
@@ -156,18 +158,18 @@ private:
     }
 
     // The wrapper's own connect request through the proxy to the channel,
-    // the device check passed and the device accepted.
+    // then the device's directory and identification read and checked.
     void Connect()
     {
+        PutState("__KVX__FDTDTMState", i_enFDTCommunicationSet);
         PutState("__KVX__DTMOnlineState", DTMOnlineStateNotConnected);
         VARIANT_BOOL started = VARIANT_FALSE;
         Check(m_wrapper->EstablishConnection(&started));
         RunLoop();
         if (m_wrapper->getCommunicationReference() != CSimulatedChannel::kReference)
             throw std::runtime_error("the channel did not connect");
-        for (CheckConnectionState state : {ccsCheckInProgress, ccsChecked})
-            m_wrapper->SetCheckConnectionState(state);
-        m_wrapper->ChangeOnlineState(DTMOnlineStateConnected);
+        if (m_wrapper->GetOnlineState(i_ddmaTOnline) != DTMOnlineStateConnected)
+            throw std::runtime_error("the device check did not end Connected");
     }
 
     void PutState(const char* name, long value)

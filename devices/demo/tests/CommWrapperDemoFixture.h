@@ -11,7 +11,7 @@
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "devices/simulator/DeviceDirectory.h"
+#include "devices/demo/testsupport/SampleDeviceIdentity.h"
 #include "devices/simulator/SimulatedChannel.h"
 #include "host/comm/DDCommWrapper.h"
 #include "host/documents/HostThreadValues.h"
@@ -32,22 +32,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The sample device's blocks as its directory names them.
-inline const SDirectoryBlock kSampleDeviceBlocks[] = {
-    {EDirectoryBlockType::Physical, 1, demo::kBlockStartIndex, demo::kPhysicalBlockParameters, 1, 1},
-    {EDirectoryBlockType::Transducer, 2, demo::kBlockStartIndex, demo::kTransducerBlockParameters, 3, 2},
-    {EDirectoryBlockType::Function, 3, demo::kBlockStartIndex, demo::kAiBlockParameters, 1, 1},
-};
-
-// The directory and the identification the host's device check reads.
-inline void PutSampleDeviceIdentity(CDeviceImage& image)
-{
-    CDeviceDirectory::Put(image, kSampleDeviceBlocks);
-    image.Put(1, 26, {0x00, static_cast<std::uint8_t>(demo::kManufacturerId)});
-    image.Put(1, demo::kIdentNumberIndex,
-              {static_cast<std::uint8_t>(demo::kIdentNumber >> 8), static_cast<std::uint8_t>(demo::kIdentNumber)});
-}
 
 class CCommWrapperDemoFixture : public testing::Test {
 protected:

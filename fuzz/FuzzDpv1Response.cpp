@@ -1,29 +1,45 @@
-// Any text as the response document to a read and to a write transaction of
-// the sample device's tag, through PostExecuteCommand and the core's
-// communication callback, whose frame codec decodes the bytes read into the
-// tag. Hostile text must give a result or an error, never a crash; the
-// transaction's CommunicationResult is always one a response can give:
-// 0, -1, -2, -3, -4 or -6.
+// Any text as a DP-V1 response document; the input's first byte chooses the
+// reader (its value modulo 3), the rest is the text:
+//   0 ('T')  the response to a read and to a write transaction of the sample
+//            device's tag, through PostExecuteCommand and the core's
+//            communication callback, whose frame codec decodes the bytes
+//            read into the tag; the transaction's CommunicationResult is
+//            always one a response can give: 0, -1, -2, -3, -4 or -6;
+//   1 ('C')  the communication wrapper's connect response, to the connect
+//            request it has pending;
+//   2 ('D')  the wrapper's disconnect response, to the disconnect request it
+//            has pending after a connect.
+// Hostile text must give a result or an error, never a crash; the wrapper's
+// online state always ends as one of its states.
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
+#include "core/com/Context.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/processing/AttributeCalculation.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/DeviceSession.h"
+#include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModel.h"
+#include "host/comm/DDCommWrapper.h"
 #include "host/comm/Dpv1Documents.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/Bstr.h"
+#include "platform/fdt/FdtCommunication.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/xml/XmlException.h"
 #include "testsupport/CallBackHoldingCommunication.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +48,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -106,8 +123,10 @@ public:
         default:
             std::abort();
         }
-        m_boxes.Clear();
+        ForgetMessages();
     }
+
+    void ForgetMessages() { m_boxes.Clear(); }
 
 private:
     plat::CVirtualClock m_clock;
@@ -123,13 +142,198 @@ private:
     std::unique_ptr<CDDDefinition> m_tag;
 };
 
+// The frame's parent channel that takes every request and never answers:
+// the wrapper's requests stay pending for the fuzzed responses.
+class CFuzzSilentChannel final
+    : public plat::CDispatchObject<CFuzzSilentChannel, plat::CPlainRefCount, IFdtCommunication> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        static const plat::CDispatchTable table(IFdtCommunication::kIid, u"IFdtCommunication", {});
+        return table;
+    }
+
+    HRESULT Abort(BSTR) override { return S_OK; }
+    HRESULT ConnectRequest(IFdtCommunicationEvents*, BSTR, BSTR, BSTR, VARIANT_BOOL* result) override
+    {
+        return Take(result);
+    }
+    HRESULT DisconnectRequest(BSTR, BSTR, VARIANT_BOOL* result) override { return Take(result); }
+    HRESULT GetSupportedProtocols(BSTR* result) override
+    {
+        *result = plat::AllocBstr(u"");
+        return S_OK;
+    }
+    HRESULT SequenceBegin(BSTR, VARIANT_BOOL* result) override { return Take(result); }
+    HRESULT SequenceEnd(BSTR, VARIANT_BOOL* result) override { return Take(result); }
+    HRESULT SequenceStart(BSTR, VARIANT_BOOL* result) override { return Take(result); }
+    HRESULT TransactionRequest(BSTR, BSTR, VARIANT_BOOL* result) override { return Take(result); }
+
+private:
+    static HRESULT Take(VARIANT_BOOL* result)
+    {
+        if (result)
+            *result = VARIANT_TRUE;
+        return S_OK;
+    }
+};
+
+constexpr LONG kOnlineStates[] = {
+    DTMOnlineStateNoConnection,     DTMOnlineStateNotConnected,  DTMOnlineStateNoDevice,
+    DTMOnlineStateWrongDevice,      DTMOnlineStatePrepareDisonnect, DTMOnlineStateDisconnecting,
+    DTMOnlineStateConnecting,       DTMOnlineStateCheckConnection,  DTMOnlineStateConnected,
+};
+
+// The sample device's Context with the host's communication wrapper as its
+// main communication object (mode 3), on a channel that never answers, made
+// once for the run (inside the sample device's clock, registry, schemas and
+// message boxes). Each input starts from a fresh channel attachment at
+// NotConnected; a disconnect input first connects with a well-formed
+// connect response and moves the device check to Connected itself.
+class CFuzzConnectionRoad {
+public:
+    CFuzzConnectionRoad()
+    {
+        std::string error;
+        if (plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error) != S_OK)
+            std::abort();
+        m_context = plat::CreateComObject<CContext>();
+        if (m_context->Init(plat::CBstr(u"demo").Get()) != S_OK || m_context->InitProcessingModel() != S_OK)
+            std::abort();
+        m_wrapper = CDDCommWrapper::Create();
+        m_wrapper->SetContext(m_context.Get());
+        plat::CComPtr<IDDCommunication> communication;
+        if (m_context->SetMainCommunicationObject(m_wrapper.Get()) != S_OK ||
+            m_context->get_Communication(communication.Out()) != S_OK ||
+            communication->put_CommunicationMode(i_kvxMCommunicate) != S_OK)
+            std::abort();
+    }
+    // The Context and the wrapper hold each other until the Context lets
+    // its communication go.
+    ~CFuzzConnectionRoad()
+    {
+        m_context->Disconnect();
+        m_wrapper->putref_FDTCommunication(nullptr);
+        RunLoop();
+    }
+
+    void RespondToConnect(std::u16string_view response)
+    {
+        Answer(&CDDCommWrapper::OnConnectResponse, StartConnecting(), response);
+        CheckOnlineState();
+    }
+
+    void RespondToDisconnect(std::u16string_view response)
+    {
+        Answer(&CDDCommWrapper::OnConnectResponse, StartConnecting(),
+               u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\">"
+               u"<ConnectResponse communicationReference=\"0815\" errorCode=\"0\"/></FDT>");
+        for (CheckConnectionState state : {ccsCheckInProgress, ccsChecked})
+            m_wrapper->SetCheckConnectionState(state);
+        if (!m_wrapper->ChangeOnlineState(DTMOnlineStateConnected))
+            std::abort();
+        VARIANT_BOOL sent = VARIANT_FALSE;
+        if (m_wrapper->DisestablishConnection(&sent) != S_OK || sent == VARIANT_FALSE)
+            std::abort();
+        Answer(&CDDCommWrapper::OnDisconnectResponse, PendingInvokeId(CCommunicationObject::kDisconnectRequest),
+               response);
+        CheckOnlineState();
+    }
+
+private:
+    using FResponse = HRESULT (CDDCommWrapper::*)(BSTR, BSTR);
+
+    // A fresh attachment (no reference, no request in progress) at
+    // NotConnected, then Connecting: the connect request is pending.
+    std::u16string StartConnecting()
+    {
+        if (m_wrapper->putref_FDTCommunication(nullptr) != S_OK ||
+            m_wrapper->putref_FDTCommunication(m_channel.Get()) != S_OK)
+            std::abort();
+        PutOnlineState(DTMOnlineStateNotConnected);
+        if (!m_wrapper->ChangeOnlineState(DTMOnlineStateConnecting))
+            std::abort();
+        RunLoop();
+        return PendingInvokeId(CCommunicationObject::kConnectRequest);
+    }
+
+    std::u16string PendingInvokeId(std::int32_t kind) const
+    {
+        for (const auto& entry : m_wrapper->RequestsInProgress())
+            if (entry.value->Kind == kind)
+                return entry.value->InvokeID;
+        std::abort();
+    }
+
+    void Answer(FResponse reader, const std::u16string& invokeId, std::u16string_view response)
+    {
+        const plat::CBstr id(invokeId);
+        const plat::CBstr text{std::u16string(response)};
+        (m_wrapper.Get()->*reader)(id.Get(), text.Get());
+        RunLoop();
+    }
+
+    void PutOnlineState(LONG value)
+    {
+        LONG_PTR address = 0;
+        m_context->GetContextPtr(&address);
+        ILibraryContext& core = *LiveLibraryContext(address);
+        auto* model = dynamic_cast<CProcessingModel*>(core.getProcessingModel());
+        if (!model)
+            std::abort();
+        for (i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
+            const std::unique_ptr<CDDDefinition> state = core.getDataStore(access)->GetDefinition("__KVX__DTMOnlineState");
+            if (!state)
+                std::abort();
+            model->writeValueToStatus(access, *state, CDDCommonVariant(value));
+        }
+    }
+
+    void CheckOnlineState() const
+    {
+        for (i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline})
+            if (std::find(std::begin(kOnlineStates), std::end(kOnlineStates), m_wrapper->GetOnlineState(access)) ==
+                std::end(kOnlineStates))
+                std::abort();
+    }
+
+    void RunLoop()
+    {
+        for (int pass = 0; pass < 10000; ++pass)
+            if (m_loop.PumpOnce() == 0)
+                return;
+        std::abort();
+    }
+
+    plat::CEventLoop& m_loop = plat::CEventLoop::Current();
+    plat::CComPtr<CFuzzSilentChannel> m_channel = plat::CreateComObject<CFuzzSilentChannel>();
+    plat::CComPtr<CContext> m_context;
+    plat::CComPtr<CDDCommWrapper> m_wrapper;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CFuzzDpv1Device device;
-    const std::u16string text = plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
-    device.Respond(false, text);
-    device.Respond(true, text);
+    static CFuzzConnectionRoad road;
+    if (size == 0)
+        return 0;
+    const std::u16string text =
+        plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    switch (data[0] % 3) {
+    case 0:
+        device.Respond(false, text);
+        device.Respond(true, text);
+        break;
+    case 1:
+        road.RespondToConnect(text);
+        device.ForgetMessages();
+        break;
+    default:
+        road.RespondToDisconnect(text);
+        device.ForgetMessages();
+        break;
+    }
     return 0;
 }

@@ -138,6 +138,11 @@ HRESULT clsFDTComm::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invok
                                    VARIANT_BOOL* result)
 {
     return HostEntryPoint([&] {
+        if (m_RefusingConnects) {
+            if (result)
+                *result = VARIANT_FALSE;
+            return S_OK;
+        }
         m_Callback = callBack;
         m_Wrapper = m_Callback.As<IConnectionCheckState>();
         QueueJob(jidConnectRequest, BstrText(invokeId), BstrText(xmlDocument));

@@ -41,7 +41,8 @@ public:
 
     static const plat::CDispatchTable& DispatchTable();
 
-    // IFdtCommunication: every request becomes a job and answers True.
+    // IFdtCommunication: every request becomes a job and answers True, but
+    // for a connect request while connects are refused.
     HRESULT Abort(BSTR communicationReference) override;
     HRESULT ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invokeId, BSTR protocolId, BSTR xmlDocument,
                            VARIANT_BOOL* result) override;
@@ -59,6 +60,9 @@ public:
     HRESULT OnDisconnectResponse(BSTR invokeId, BSTR response) override;
     HRESULT OnTransactionResponse(BSTR invokeId, BSTR response) override;
 
+    // For the tests of its clients: while set, a connect request answers
+    // False and becomes no job.
+    void putRefusingConnects(bool refusing) { m_RefusingConnects = refusing; }
     // The frame's channel; null takes it away.
     void putref_CommunicationDTM(IFdtCommunication* channel);
     // The object the channel calls back; its system tag goes into error documents.
@@ -140,4 +144,5 @@ private:
     std::int32_t m_ExclusiveTimeout = -1;
     std::int32_t m_Timeout = kDefaultTimeoutMs;
     std::int32_t m_TransactionRequestMode = 0;
+    bool m_RefusingConnects = false;
 };

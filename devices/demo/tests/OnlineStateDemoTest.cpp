@@ -213,6 +213,34 @@ TEST_F(OnlineStateDemoTest, ABlockedOrRefusedConnectSendsNothingOrEndsWithNoDevi
     EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty()) << "refused";
 }
 
+TEST_F(OnlineStateDemoTest, AConnectTheProxyRefusesEndsWithAForcedNoDeviceAndTheCheckReset)
+{
+    StartAttached();
+    m_wrapper->Proxy()->putRefusingConnects(true);
+
+    VARIANT_BOOL started = VARIANT_TRUE;
+    ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
+    RunLoop();
+
+    EXPECT_EQ(started, VARIANT_FALSE);
+    EXPECT_EQ(State(), DTMOnlineStateNotConnected) << "through NoDevice";
+    EXPECT_EQ(m_wrapper->GetConnectionResponse(), i_BI_NO_DEVICE);
+    EXPECT_TRUE(m_wrapper->ForcedDisconnect());
+    EXPECT_FALSE(m_wrapper->get_InRecoverConnection()) << "a refused connect is not retried";
+    EXPECT_EQ(m_wrapper->GetCheckConnectionState(), ccsNotActive) << "reset after NoDevice";
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+    EXPECT_EQ(m_channel->RequestCount(), 0u) << "nothing reaches the channel";
+    EXPECT_EQ(m_business->StatesSet(),
+              std::vector<i_enumFDTDTMState>({i_enFDTGoingOnline, i_enFDTCommunicationSet}));
+    EXPECT_EQ(FrameOnlineFlags(), std::vector<std::string>({"false"}));
+    m_clock.Advance(3 * CDDCommWrapper::kReconnectIntervalMs);
+    EXPECT_EQ(State(), DTMOnlineStateNotConnected) << "no reconnect timer";
+
+    m_wrapper->Proxy()->putRefusingConnects(false);
+    Connect();
+    EXPECT_EQ(State(), DTMOnlineStateConnected) << "the next connect starts from the reset check";
+}
+
 TEST_F(OnlineStateDemoTest, AConnectResponseWithAnErrorEndsWithNoDeviceAndTellsTheFrame)
 {
     struct SCase {

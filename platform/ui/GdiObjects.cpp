@@ -51,8 +51,7 @@ std::optional<CGdiObject> CGdiObjectTable::Find(HGDIOBJ handle) const
 {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
     if (value > 0 && value <= static_cast<std::uintptr_t>(CSystemColors::kCount))
-        return std::optional<CGdiObject>(std::in_place, std::in_place_type<CBrushObject>,
-                                         CSystemColors::Get(static_cast<int>(value) - 1), static_cast<int>(value) - 1);
+        return CGdiObject(CBrushObject{CSystemColors::Get(static_cast<int>(value) - 1), static_cast<int>(value) - 1});
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_objects.find(value);
     if (it == m_objects.end())

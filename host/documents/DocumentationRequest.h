@@ -73,6 +73,11 @@ public:
     // The answer; raises EHostError only for the print road's failures.
     std::u16string Documentation(std::u16string_view functionCall);
 
+    // Never while a modal function is open; the online functions only
+    // online (also in the state communication set while not connected,
+    // never with no or the wrong device), each when the description names
+    // its menu. Failures of the context or the online state reach the
+    // caller as EHostError.
     bool IsFunctionPrintable(std::int16_t functionId);
     // An extension function's entry in the description's "SDKConf.xml"
     // (data folder): the last entry of the id decides. Nothing is found for

@@ -10,7 +10,6 @@
 #include "host/documents/DocumentationRequest.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/documents/RegUtil.h"
-#include "platform/xml/XmlNodeList.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingModelProvider.h"
 #include "testsupport/RecordingSDKManager.h"

@@ -5,6 +5,7 @@
 // Expected fragments are written out in full: their carriage returns are
 // what a frame reads.
 #include "host/documents/Documentation.h"
+#include "host/documents/DocumentationRequest.h"
 
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/com/ObjectShells.h"
@@ -17,6 +18,8 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/ComErrors.h"
 #include "testsupport/HostLanguageScope.h"
+#include "testsupport/RecordingBusinessObject.h"
+#include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingModelProvider.h"
 
@@ -32,6 +35,7 @@
 
 DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
 DTM_DECLARE_SHELL(IDDInformation, IDDInformation_MEMBERS)
+DTM_DECLARE_SHELL(IDDError, IDDError_MEMBERS)
 
 namespace {
 
@@ -57,6 +61,13 @@ public:
     HRESULT get_ManufacturerName(BSTR* result) override { return Text(u"", result); }
     HRESULT get_ProductVersion(BSTR* result) override { return Text(u"2.1", result); }
     HRESULT get_DeviceDescription(BSTR* result) override { return Text(u"Pressure transmitter|de|Drucktransmitter", result); }
+    HRESULT get_StandardMenuEntry(i_enumStandardMenu menu, BSTR* result) override
+    {
+        const auto found = entries.find(menu);
+        return Text(found == entries.end() ? u"" : found->second, result);
+    }
+
+    std::map<i_enumStandardMenu, std::u16string> entries;
 
 private:
     static HRESULT Text(std::u16string_view text, BSTR* result)
@@ -80,7 +91,18 @@ public:
         return S_OK;
     }
 
+    HRESULT get_Definition(BSTR ident, ICDDDefinition** result) override
+    {
+        const auto found = definitions.find(std::u16string(plat::BstrView(ident)));
+        if (found == definitions.end())
+            return E_FAIL;
+        *result = WrapFresh<ICDDDefinition>(registry, new CDDDefinition(found->second)).Detach();
+        return S_OK;
+    }
+
     std::map<LONG, plat::CComPtr<ICDDObject>> objects;
+    std::map<std::u16string, CDDDefinition> definitions;
+    CObjectRegistry registry;
 };
 
 // The processing model: every variable valid but the invalid ones, the
@@ -106,8 +128,9 @@ public:
         *result = invalid.count(IdOf(definition)) ? VARIANT_FALSE : VARIANT_TRUE;
         return S_OK;
     }
-    HRESULT get_Menu(i_enumDDAccessType, ICDDDefinition* definition, ICDDMenu** result) override
+    HRESULT get_Menu(i_enumDDAccessType access, ICDDDefinition* definition, ICDDMenu** result) override
     {
+        menuAccesses.push_back(access);
         const auto found = menus.find(IdOf(definition));
         if (found == menus.end())
             return E_FAIL;
@@ -132,9 +155,34 @@ public:
     std::map<LONG, plat::CComPtr<ICDDMenu>> menus;
     std::map<LONG, plat::CComPtr<ICDDRecord>> records;
     std::vector<LONG> reads;
+    std::vector<i_enumDDAccessType> menuAccesses;
 
 private:
     CDocStatus& m_status;
+};
+
+class CDocCommunication final
+    : public plat::CDispatchObject<CDocCommunication, plat::CPlainRefCount, dtm::CInterfaceShell<IDDCommunication>> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CDocCommunication, IDDCommunication>();
+    }
+    HRESULT IsOnline(VARIANT_BOOL* result) override { return *result = VARIANT_FALSE, S_OK; }
+};
+
+class CDocErrors final
+    : public plat::CDispatchObject<CDocErrors, plat::CPlainRefCount, dtm::CInterfaceShell<IDDError>> {
+public:
+    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CDocErrors, IDDError>(); }
+    HRESULT EvaluationError(BSTR errorMessage, i_enumHandlerResult* result) override
+    {
+        messages.push_back(plat::BstrToAnsi(errorMessage));
+        *result = i_enumHandlerResult {};
+        return S_OK;
+    }
+
+    std::vector<std::string> messages;
 };
 
 class CDocContext final
@@ -145,10 +193,17 @@ public:
     HRESULT get_Information(IDDInformation** result) override { return information.CopyTo(result); }
     HRESULT get_Status(i_enumDDAccessType, IDDStatus** result) override { return status.CopyTo(result); }
     HRESULT get_ProcessingModel(IDDProcessingModel** result) override { return model.CopyTo(result); }
+    HRESULT get_Communication(IDDCommunication** result) override { return communication.CopyTo(result); }
+    HRESULT get_DDDTMGUI(IDDGUI** result) override { return gui.CopyTo(result); }
+    HRESULT get_ErrorHandler(IDDError** result) override { return errors.CopyTo(result); }
+    HRESULT get_SDKManager(ISDK2StdCode** result) override { return *result = nullptr, S_OK; }
 
     plat::CComPtr<CDocInformation> information = plat::CreateComObject<CDocInformation>();
     plat::CComPtr<CDocStatus> status = plat::CreateComObject<CDocStatus>();
     plat::CComPtr<CDocModel> model = plat::CreateComObject<CDocModel>(*status);
+    plat::CComPtr<CDocCommunication> communication = plat::CreateComObject<CDocCommunication>();
+    plat::CComPtr<CRecordingGUISink> gui = plat::CreateComObject<CRecordingGUISink>("panels");
+    plat::CComPtr<CDocErrors> errors = plat::CreateComObject<CDocErrors>();
 };
 
 struct SItem {
@@ -434,6 +489,104 @@ TEST_F(DocumentationTest, AVariableTheStoreDoesNotHoldIsLeftOut)
     const plat::CComPtr<ICDDMenu> menu = Menu(9050, "Gone", {{"TAG_DESC"}});
     EXPECT_EQ(Utf8(Body({menu})), "<DocumentVariables fdt:name=\"Gone\">\r\r</DocumentVariables>")
         << "a variable the store does not hold is left out";
+}
+
+// The documentation request of the business object over the same doubles.
+class DocumentationRequestTest : public DocumentationTest {
+protected:
+    void SetUp() override
+    {
+        DocumentationTest::SetUp();
+        m_businessObject.SetContext(m_doc.Get());
+        m_businessObject.SetParentContainer(m_frame.Get());
+    }
+
+    // A menu of one variable, known to the store by its name and reached
+    // through the processing model.
+    void PutNamedMenu(std::int32_t id, const char* name, const char* label)
+    {
+        const plat::CComPtr<ICDDMenu> menu = Menu(id, label, {{"TAG_DESC"}});
+        m_doc->status->definitions.emplace(plat::Utf8ToUtf16(name), CDDDefinition(id, name, ddoKMenuDef));
+        m_doc->status->objects[id] = menu.As<ICDDObject>();
+        m_doc->model->menus[id] = menu;
+    }
+
+    std::vector<std::string> MenuLabels(const std::u16string& document) const
+    {
+        std::vector<std::string> labels;
+        for (std::size_t at = document.find(u"<DocumentVariables "); at != std::u16string::npos;
+             at = document.find(u"<DocumentVariables ", at + 1)) {
+            const std::size_t start = document.find(u"fdt:name=\"", at) + 10;
+            labels.push_back(Utf8(document.substr(start, document.find(u'"', start) - start)));
+        }
+        return labels;
+    }
+
+    static std::u16string FunctionCall(int functionId)
+    {
+        const std::string id = std::to_string(functionId);
+        return u"<FDT xmlns:func=\"urn:test-functions\"><FDTFunctionCall func:functionId=\"" + std::u16string(id.begin(), id.end()) + u"\"/></FDT>";
+    }
+
+    CRecordingBusinessObject m_businessObject;
+    CDocumentationRequest m_request {m_businessObject, *m_provider};
+};
+
+TEST_F(DocumentationRequestTest, OfflineParameterizeDocumentsTheConnectionMenuFirstWhenItsFlagIsOn)
+{
+    PutVariable("TAG_DESC");
+    PutNamedMenu(9101, "__KVX__CommunicationMenu", "Connection");
+    PutNamedMenu(9102, "OFFLINE_MENU", "Parameters");
+    m_doc->information->entries[i_kvxsMOfflineParameterize] = u"  OFFLINE_MENU [Panels.Offline]";
+
+    EXPECT_EQ(MenuLabels(m_request.Documentation(FunctionCall(4))), std::vector<std::string>({"Parameters"}))
+        << "flag off";
+    m_request.putUseConnectionMenu(true);
+    m_doc->model->menuAccesses.clear();
+    EXPECT_EQ(MenuLabels(m_request.Documentation(FunctionCall(4))),
+              std::vector<std::string>({"Connection", "Parameters"}))
+        << "flag on";
+    EXPECT_EQ(m_doc->model->menuAccesses, std::vector<i_enumDDAccessType>({i_ddmaTOffline, i_ddmaTOffline}))
+        << "both offline";
+}
+
+TEST_F(DocumentationRequestTest, OnlineFunctionsDocumentTheirMenuOnline)
+{
+    PutVariable("TAG_DESC");
+    PutNamedMenu(9103, "DEVICE_MENU", "Device");
+    m_doc->information->entries[i_kvxsMOnlineParameterize] = u"DEVICE_MENU";
+    m_businessObject.AnswerAlways("GetFdtDtmState", std::int32_t {i_enFDTCommunicationSet});
+    m_businessObject.AnswerAlways("GetDtmOnlineState", std::int32_t {1});
+    EXPECT_EQ(MenuLabels(m_request.Documentation(FunctionCall(2))), std::vector<std::string>({"Device"}));
+    EXPECT_EQ(m_doc->model->menuAccesses, std::vector<i_enumDDAccessType>({i_ddmaTOnline}));
+
+    m_registry.DeleteKey(u"SOFTWARE\\Kavex\\PB\\DTMs\\X27\\" + std::u16string(kDeviceName));
+    EXPECT_EQ(m_request.Documentation(FunctionCall(2)), u"<FDT/>") << "the menu document fails";
+    m_doc->model->menus.clear();
+    EXPECT_EQ(m_request.Documentation(FunctionCall(2)), u"") << "the menu cannot be had";
+}
+
+TEST_F(DocumentationRequestTest, TheAuditTrailPrintsAsTheLogbook)
+{
+    m_doc->information->entries[i_kvxsMAuditTrail] = u"AUDIT_TRAIL";
+    m_businessObject.AnswerAlways("GetFdtDtmState", std::int32_t {i_enFDTCommunicationSet});
+    m_businessObject.AnswerAlways("GetDtmOnlineState", std::int32_t {1});
+    const std::string fragment = "<DocumentVariables fdt:name=\"Logbook\"></DocumentVariables>";
+    m_doc->gui->AnswerAlways("GetDocumentation", true);
+    m_doc->gui->AnswerAlways("printData", fragment);
+
+    const std::u16string document = m_request.Documentation(FunctionCall(11));
+    EXPECT_EQ(m_doc->gui->Last("GetDocumentation")->Text(), "GetDocumentation(10008, BMP,640,480)");
+    EXPECT_NE(document.find(u"/>" + plat::Utf8ToUtf16(fragment) + u"</DocumentContent>"), std::u16string::npos)
+        << Utf8(document);
+    EXPECT_TRUE(m_doc->errors->messages.empty());
+
+    // Without its registry key the logbook document fails: the frame gets
+    // the panel's fragment and the error handler the failure.
+    m_registry.DeleteKey(u"SOFTWARE\\Kavex\\PB\\DTMs\\X27\\" + std::u16string(kDeviceName));
+    EXPECT_EQ(Utf8(m_request.Documentation(FunctionCall(11))), fragment);
+    ASSERT_EQ(m_doc->errors->messages.size(), 1u);
+    EXPECT_EQ(m_doc->errors->messages[0].rfind("Error On Printing: ", 0), 0u) << m_doc->errors->messages[0];
 }
 
 } // namespace

@@ -66,23 +66,12 @@ struct SRecordState {
     std::uint32_t lastSetTime = 0;
 };
 
-// A stream over bytes the reader holds whose read position the reader sets:
-// the records the plain reader does not take are read by the model's own
-// readers from where they start.
-class CByteStreamBuf : public std::streambuf {
-public:
-    void Restart(const char* at, const char* end)
-    {
-        setg(const_cast<char*>(at), const_cast<char*>(at), const_cast<char*>(end));
-    }
-    const char* Position() const { return gptr(); }
-};
-
 // The fields of a plain variable record (a value that is no pointer, a
 // definition and an optional unit variable, both without named parameters), read
-// in place: the value is left in its frame until the record is matched.
+// in place: the value is left in its bytes until the record is matched.
 struct SPlainRecord {
-    const char* valueFrame = nullptr;
+    enumVariantType valueKind = vtNull;
+    std::string_view valueBytes;
     enumDDObjectKind kind = ddoKUndefined;
     std::int32_t id = 0;
     std::string_view name;
@@ -96,9 +85,20 @@ struct SPlainRecord {
 
 namespace {
 
-using persistentdataset::CByteStreamBuf;
 using persistentdataset::SPlainRecord;
 using persistentdataset::SRecordState;
+
+// A stream over bytes the reader holds whose read position the reader sets:
+// the records the plain reader does not take are read by the model's own
+// readers from where they start.
+class CByteStreamBuf : public std::streambuf {
+public:
+    void Restart(const char* at, const char* end)
+    {
+        setg(const_cast<char*>(at), const_cast<char*>(at), const_cast<char*>(end));
+    }
+    const char* Position() const { return gptr(); }
+};
 
 SRecordState StateOf(CDDObject& record, bool withUnitText)
 {
@@ -131,7 +131,8 @@ void TakeState(CDDObject& stored, SRecordState& state)
         for (std::int32_t index = 0; index < state.elements->getCount(); ++index)
             array->putItem(index, *state.elements->getcItem(index));
     } else if (CDDVariable* plain = stored.CastToVariable(); plain && state.value) {
-        plain->putValue(*state.value);
+        // The last set time is the record's, set below.
+        *plain->getValuePlain() = std::move(*state.value);
     }
     variable.putAvailablePlain(state.available);
     variable.putLastSetTime(state.lastSetTime);
@@ -245,11 +246,10 @@ public:
     // record.
     bool Variable(SPlainRecord& record)
     {
-        record.valueFrame = m_at;
         enumDDObjectKind unitKind = ddoKUndefined;
         std::int32_t unitId = 0;
         std::string_view unitName;
-        return SkipValue() && Definition(record.kind, record.id, record.name)
+        return Value(record.valueKind, record.valueBytes) && Definition(record.kind, record.id, record.name)
             && (Marker(NullMarker(CDDDefinition::ClassType)) || Definition(unitKind, unitId, unitName))
             && Flag(record.available) && Flag(record.toBeWritten) && Int32(record.errorCode)
             && UInt32(record.lastSetTime);
@@ -301,17 +301,22 @@ private:
         std::int32_t version = 0;
         return Marker(signature) && Int32(version) && version <= 1;
     }
-    bool SkipValue()
+    bool Value(enumVariantType& kind, std::string_view& bytes)
     {
         constexpr std::size_t kValueBytes = 8;
         std::int32_t type = 0;
         bool pointer = false;
         if (!FrameOf(CDDCommonVariant::ClassType) || !Int32(type) || !Flag(pointer) || pointer)
             return false;
-        if (type != vtString)
-            return Skip(kValueBytes);
-        std::int32_t length = 0;
-        return Int32(length) && length >= 0 && Skip(static_cast<std::size_t>(length));
+        kind = static_cast<enumVariantType>(type);
+        std::int32_t length = kValueBytes;
+        if (type == vtString && (!Int32(length) || length < 0))
+            return false;
+        const char* at = m_at;
+        if (!Skip(static_cast<std::size_t>(length)))
+            return false;
+        bytes = std::string_view(at, static_cast<std::size_t>(length));
+        return true;
     }
     // A name as CStrPP writes it; the name ends at its first zero byte.
     bool Name(std::string_view& name)
@@ -528,7 +533,7 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
             at = parser.Position();
             closed = IsTrailer(plain);
             if (!closed && !IsSkippedName(plain.name))
-                MatchPlain(plain, storedObjects.Find(plain.name, plain.id), buffer, stream, end);
+                MatchPlain(plain, storedObjects.Find(plain.name, plain.id));
             continue;
         }
         CDDObjectVariable& record = signature == enumDDArraySign ? static_cast<CDDObjectVariable&>(arrayRecord)
@@ -545,10 +550,8 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
 }
 
-// The value stays in its frame until the record is matched: the model's
-// reader makes it from there.
-void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* stored, CByteStreamBuf& buffer,
-                                    std::istream& stream, const char* end)
+// The value stays in its bytes until the record is matched.
+void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* stored)
 {
     if (!stored || stored->getClassType() != enumDDVariableSign || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != record.kind)
@@ -556,9 +559,7 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* store
     SRecordState state;
     state.toBeWritten = record.toBeWritten;
     state.errorCode = record.errorCode;
-    buffer.Restart(record.valueFrame + sizeof(std::int32_t), end);
-    stream.clear();
-    state.value.emplace().Deserialize(stream);
+    state.value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
     RequireFittingValue(*stored, state);
@@ -615,12 +616,13 @@ std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
     std::vector<CDDDefinition> found;
     const CDDObjectSet& objects = m_store.getcObjects();
     for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
-        const CDDObject* object = entry->second.getcPtr();
-        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-        if (!definition || definition->getKind() != ddoKVariableDef)
+        // The variable's own fields are looked at before its definition: the
+        // few with a unit variable are all that need the definition read.
+        const auto* variable = dynamic_cast<const CDDVariable*>(entry->second.getcPtr());
+        if (!variable || !variable->getcUnitVariable())
             continue;
-        const auto* variable = dynamic_cast<const CDDVariable*>(object);
-        if (variable && variable->getcUnitVariable())
+        const CDDDefinition* definition = variable->getcDefinition();
+        if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
     }
     return found;

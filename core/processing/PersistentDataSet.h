@@ -34,7 +34,6 @@ class CDataStore;
 class CDDObject;
 
 namespace persistentdataset {
-class CByteStreamBuf;
 struct SPlainRecord;
 } // namespace persistentdataset
 
@@ -68,8 +67,7 @@ private:
     // its value does not fit the stored variable.
     void Match(CDDObject& read, bool withUnitText);
     // The same for a plain record and the stored object of its name.
-    void MatchPlain(const persistentdataset::SPlainRecord& record, CDDObject* stored,
-                    persistentdataset::CByteStreamBuf& buffer, std::istream& stream, const char* end);
+    void MatchPlain(const persistentdataset::SPlainRecord& record, CDDObject* stored);
     void ApplyMatched();
     std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -43,6 +44,15 @@ bool IsTrailer(const CDDObjectVariable& record)
         && definition->getKind() == ddoKVariableDef && std::string(definition->getName()) == kTrailerName;
 }
 
+// A stored object as a variable, or null; most objects are plain
+// variables, which the exact type tells without a cast through the classes.
+const CDDVariable* AsVariable(const CDDObject* object)
+{
+    if (object && typeid(*object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(object);
+    return dynamic_cast<const CDDVariable*>(object);
+}
+
 bool IsUnitTextKind(const CDDVariable& unit)
 {
     const CDDType* type = unit.getcTypeInfo();
@@ -55,15 +65,23 @@ bool IsUnitTextKind(const CDDVariable& unit)
 // Named, not anonymous: a matched record of the data set holds one.
 namespace persistentdataset {
 
-// What a record hands over, taken from the record before anything changes.
-struct SRecordState {
-    bool toBeWritten = false;
+// What only some records hand over: an array's elements, the unit text of
+// a record of version 1.
+struct SRecordExtras {
     CStrPP unitText;
-    std::int32_t errorCode = 0;
     std::optional<CDDValueList> elements;
+};
+
+// What a record hands over, taken from the record before anything changes.
+// A data set holds a state per stored variable until it is applied: the
+// rare parts are kept apart, so that the states of plain records stay small.
+struct SRecordState {
     std::optional<CDDCommonVariant> value;
-    bool available = false;
+    std::unique_ptr<SRecordExtras> extras;
+    std::int32_t errorCode = 0;
     std::uint32_t lastSetTime = 0;
+    bool toBeWritten = false;
+    bool available = false;
 };
 
 // The fields of a plain variable record (a value that is no pointer, a
@@ -86,6 +104,7 @@ struct SPlainRecord {
 namespace {
 
 using persistentdataset::SPlainRecord;
+using persistentdataset::SRecordExtras;
 using persistentdataset::SRecordState;
 
 // A stream over bytes the reader holds whose read position the reader sets:
@@ -105,13 +124,17 @@ SRecordState StateOf(CDDObject& record, bool withUnitText)
     const CDDObjectVariable& variable = *record.CastToObjectVariable();
     SRecordState state;
     state.toBeWritten = variable.getToBeWritten();
+    const CDDArray* array = record.CastToArray();
+    if (withUnitText || array)
+        state.extras = std::make_unique<SRecordExtras>();
     if (withUnitText)
-        state.unitText = variable.getVariableUnit();
+        state.extras->unitText = variable.getVariableUnit();
     state.errorCode = variable.getErrorCode();
-    if (const CDDArray* array = record.CastToArray()) {
-        state.elements.emplace();
+    if (array) {
+        std::optional<CDDValueList>& elements = state.extras->elements;
+        elements.emplace();
         for (std::int32_t index = 0; index < array->getNumberOfElements(); ++index)
-            state.elements->Add(*array->getcItem(index), -1, -1);
+            elements->Add(*array->getcItem(index), -1, -1);
     } else if (const CDDVariable* plain = record.CastToVariable()) {
         state.value = *plain->getcValue();
     }
@@ -124,12 +147,13 @@ void TakeState(CDDObject& stored, SRecordState& state)
 {
     CDDObjectVariable& variable = *stored.CastToObjectVariable();
     variable.putToBeWritten(state.toBeWritten);
-    variable.putVariableUnit(std::move(state.unitText));
+    variable.putVariableUnit(state.extras ? std::move(state.extras->unitText) : CStrPP());
     variable.putErrorCode(state.errorCode);
-    if (CDDArray* array = stored.CastToArray(); array && state.elements) {
-        array->putNumberOfElements(state.elements->getCount());
-        for (std::int32_t index = 0; index < state.elements->getCount(); ++index)
-            array->putItem(index, *state.elements->getcItem(index));
+    const CDDValueList* elements = state.extras && state.extras->elements ? &*state.extras->elements : nullptr;
+    if (CDDArray* array = stored.CastToArray(); array && elements) {
+        array->putNumberOfElements(elements->getCount());
+        for (std::int32_t index = 0; index < elements->getCount(); ++index)
+            array->putItem(index, *elements->getcItem(index));
     } else if (CDDVariable* plain = stored.CastToVariable(); plain && state.value) {
         // The last set time is the record's, set below.
         *plain->getValuePlain() = std::move(*state.value);
@@ -618,7 +642,7 @@ std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
     for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
-        const auto* variable = dynamic_cast<const CDDVariable*>(entry->second.getcPtr());
+        const CDDVariable* variable = AsVariable(entry->second.getcPtr());
         if (!variable || !variable->getcUnitVariable())
             continue;
         const CDDDefinition* definition = variable->getcDefinition();

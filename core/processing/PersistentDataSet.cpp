@@ -179,11 +179,6 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
 
 // A record whose value does not fit its variable: the whole part is refused
 // before anything of it is applied.
-class EDataSetValueMismatch : public ESerializeException {
-public:
-    using ESerializeException::ESerializeException;
-};
-
 void RequireFittingValue(CDDObject& stored, const SRecordState& state)
 {
     const CDDVariable* variable = stored.CastToVariable();
@@ -194,7 +189,7 @@ void RequireFittingValue(CDDObject& stored, const SRecordState& state)
     description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
                 << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
                 << "; nothing of the data set was applied";
-    throw EDataSetValueMismatch(kSerializeWrongSignature, kReadSource, description);
+    throw ESerializeException(kSerializeWrongSignature, kReadSource, description);
 }
 
 // The buffer of a part takes its records without growing while they stay
@@ -507,13 +502,16 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
             ReadObjectPointers(bytes);
         else
             ReadRecords(bytes);
-    } catch (const EDataSetValueMismatch&) {
-        throw;
     } catch (const ECommonException&) {
         failure = std::current_exception();
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    // Every value is checked in one pass of its own once the records are
+    // read: the types of the stored variables lie apart in memory, and a
+    // short loop reaches several of them at once.
+    for (const SMatchedRecord& matched : m_matched)
+        RequireFittingValue(*matched.stored, matched.state);
     ApplyMatched();
     if (version == m_store.getPersistenceVersion())
         RebuildUnitTexts();
@@ -586,7 +584,6 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* store
     state.value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
-    RequireFittingValue(*stored, state);
     m_matched.push_back({stored, std::move(state)});
 }
 
@@ -618,9 +615,7 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
-    SRecordState state = StateOf(read, withUnitText);
-    RequireFittingValue(*stored, state);
-    m_matched.push_back({stored, std::move(state)});
+    m_matched.push_back({stored, StateOf(read, withUnitText)});
 }
 
 void CPersistentDataSet::ApplyMatched()

@@ -457,6 +457,33 @@ TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeIsRefusedAndNothingIsApplied)
     }
 }
 
+TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeBeforeADamagedRecordIsWhatIsReported)
+{
+    std::stringstream stream;
+    binio::WriteInt32(stream, 2);
+    MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77)).WriteObjectData(stream);
+    MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant("2.5")).WriteObjectData(stream);
+    const std::string flow = Bytes([](std::ostream& out) {
+        MakeVariable(kFlow, "flow", ddvTFloat, CDDCommonVariant(8.0f)).WriteObjectData(out);
+    });
+    stream << flow.substr(0, flow.size() / 2);
+
+    CFilledPair loaded;
+    loaded.m_offline.PutModified(true);
+    try {
+        loaded.m_offline.ReadPersistentData(stream);
+        ADD_FAILURE() << "the part is refused";
+    } catch (const ESerializeException& error) {
+        EXPECT_NE(std::string(error.getErrorDescription()).find("nothing of the data set was applied"), std::string::npos)
+            << error.getErrorDescription().ptr();
+        EXPECT_NE(std::string(error.getErrorDescription()).find("pressure"), std::string::npos)
+            << error.getErrorDescription().ptr();
+    }
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPlain).getcValuePlain()->getInt(), 0) << "the record before";
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kFlow).getcValuePlain()->getFloat(), 0.0f) << "the damaged record";
+    EXPECT_TRUE(loaded.m_offline.GetModified()) << "the store is left as it was";
+}
+
 TEST_F(PersistentDataSetTest, EmptyAndFittingValuesOfEveryKindAreTaken)
 {
     struct SCase {

@@ -632,12 +632,18 @@ void CPersistentDataSet::ApplyMatched()
 // collected first, since writing one replaces its stored object.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
-    std::vector<CDDDefinition> found;
+    // The objects lie apart in memory: they are listed first and looked at
+    // in a short loop of their own, which reaches several at a time.
     const CDDObjectSet& objects = m_store.getcObjects();
-    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
+    std::vector<const CDDObject*> stored;
+    stored.reserve(static_cast<std::size_t>(std::max(objects.getCount(), 0)));
+    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry)
+        stored.push_back(entry->second.getcPtr());
+    std::vector<CDDDefinition> found;
+    for (const CDDObject* object : stored) {
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
-        const CDDVariable* variable = AsVariable(entry->second.getcPtr());
+        const CDDVariable* variable = AsVariable(object);
         if (!variable || !variable->getcUnitVariable())
             continue;
         const CDDDefinition* definition = variable->getcDefinition();

@@ -401,8 +401,7 @@ private:
                   "Tells the engine the pressure units of the device and how they convert.", ddmaTOffline,
                   {ddmCComputation});
         AddMethod(kValidateDevice, "__KVX__ValidateDevice", "Validate device",
-                  "Refuses a connected device whose firmware is older than revision 1.", ddmaTOnline,
-                  {ddmCDevice});
+                  "Refuses a connected device whose firmware is older than revision 1.", ddmaTOnline, {ddmCDevice});
     }
 
     void BuildPhysicalBlock()

@@ -1348,7 +1348,8 @@ bool CDDCommWrapper::SendConnectRequest()
         DoCheckConnection();
         return false;
     }
-    const std::u16string document = CDpv1Documents::ConnectRequest(clsParameters::BusAddressOf(m_AddressInformation.Get()));
+    const std::u16string document =
+        CDpv1Documents::ConnectRequest(clsParameters::BusAddressOf(m_AddressInformation.Get()));
     const CommunicationObjectPtr record = NewConnectionRecord(CCommunicationObject::kConnectRequest);
     CommandsInProgressAdd(record, record->InvokeID);
     const plat::CBstr invokeId(record->InvokeID);

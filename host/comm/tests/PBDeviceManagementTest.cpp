@@ -410,8 +410,8 @@ protected:
     bool LoadWithBlockObjects(const std::vector<CDirectoryBytes>& blockObjects)
     {
         EXPECT_TRUE(m_structured.ISrequired(m_description.Get())) << "block-structure collections";
-        if (!m_structured.Start(m_structuredRequests, m_channel.Get(), u"REF-1", m_description.Get()) ||
-            !AnswerStructured(Header(6, 1, 3)) || !AnswerStructured(ThreeBlockDirectory()))
+        if (!m_structured.Start(m_structuredRequests, m_channel.Get(), u"REF-1", m_description.Get())
+            || !AnswerStructured(Header(6, 1, 3)) || !AnswerStructured(ThreeBlockDirectory()))
             return false;
         for (const CDirectoryBytes& blockObject : blockObjects)
             if (!AnswerStructured(blockObject))

@@ -1,7 +1,9 @@
 // Writes the seed corpus of fuzz_device_directory into the folder given:
 // a directory in one object and the same spread over three, with a block
-// list per type; a header cut short; a read answered with an error code;
-// and a directory whose further objects never come.
+// list per type; the first with its six block objects, one of them too
+// short and one with a type no block-structure variable holds; a header cut
+// short; a read answered with an error code; and a directory whose further
+// objects never come.
 #include "fuzz/DeviceDirectoryInput.h"
 
 #include <cstdint>
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
     CDeviceDirectoryInput::ErrorAnswer(refused, 12);
     const std::vector<CSeedBytes> seeds = {
         Answers({DirectoryHeader(9, 1, 3), all}),
+        Answers({DirectoryHeader(9, 1, 3), all, {0, 1, 1, 1}, {0, 3, 1, 2}, {0, 3}, {0, 2, 1, 1}, {0, 7, 1, 251},
+                 {0, 2, 1, 1}}),
         Answers({DirectoryHeader(9, 5, 3), CSeedBytes(all.begin(), all.begin() + 16),
                  CSeedBytes(all.begin() + 16, all.begin() + 24), CSeedBytes(all.begin() + 24, all.end())}),
         Answers({{0, 0, 0, 0, 0, 1, 0, 9, 0, 1}}),

@@ -5,12 +5,14 @@
 // Each answer is one length byte and that many bytes (cut at the end of the
 // input); the length byte 255 answers the next byte as a DP-V1 error code
 // instead. When the input is used up, every further read is answered with
-// no bytes (CDeviceDirectoryInput). The directory must never read outside what it was given, never
-// read more than 255 further directory objects, and end Running or Error;
-// a directory that runs maps block addresses of every block type.
+// no bytes (CDeviceDirectoryInput). The description has up to four
+// block-structure collections (by the input's length), so the block objects
+// are written into them. The directory must never read outside what it was
+// given, never read more than 255 further directory objects, and end
+// Running or Error; a directory that runs maps block addresses of every
+// block type.
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
-#include "core/com/ObjectShells.h"
 #include "core/model/DDBlock.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDIndex.h"
@@ -18,6 +20,7 @@
 #include "host/comm/PBDeviceManagement.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
+#include "testsupport/BlockStructureContext.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,18 +35,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The header and the composite list come before the further objects.
-constexpr int kMaxReads = 2 + PBDeviceManagement::kLastDirectoryIndex;
-
-// A context that offers nothing: the directory traces and reports
-// through it only when it can.
-class CFuzzDirectoryContext final
-    : public plat::CDispatchObject<CFuzzDirectoryContext, plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CFuzzDirectoryContext, IDDContext>();
-    }
-};
+constexpr int kMaxDirectoryReads = 2 + PBDeviceManagement::kLastDirectoryIndex;
+// Three block lists of at most 65535 blocks each.
+constexpr int kMaxBlockReads = 3 * 65535;
+// The description's block-structure collections: none to four.
+constexpr std::size_t kMaxCollections = 4;
 
 // The proxy: takes every read and keeps its invoke id.
 class CFuzzDirectoryProxy final
@@ -62,11 +58,9 @@ public:
     HRESULT SequenceStart(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
     HRESULT TransactionRequest(BSTR, BSTR, VARIANT_BOOL* result) override
     {
-        ++reads;
         *result = VARIANT_TRUE;
         return S_OK;
     }
-    int reads = 0;
 };
 
 // The owner's part: a load error puts the directory into its error state,
@@ -128,24 +122,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const CFuzzDirectorySchemas schemas;
     CDeviceDirectoryInput input(data, size);
+    // Before the directory, which holds objects the description made.
+    const auto description =
+        plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(size / 2 % (kMaxCollections + 1)));
     CFuzzDirectoryOwner owner;
     PBDeviceManagement directory(owner);
     owner.directory = &directory;
-    const auto context = plat::CreateComObject<CFuzzDirectoryContext>();
     const auto proxy = plat::CreateComObject<CFuzzDirectoryProxy>();
     CKeyedList<CommunicationObjectPtr> requests;
     directory.putCheckIndex(input.Size() % 2 == 0);
 
-    bool going = directory.Start(requests, proxy.Get(), u"REF-1", context.Get());
+    directory.ISrequired(description.Get());
+    bool going = directory.Start(requests, proxy.Get(), u"REF-1", description.Get());
+    int directoryReads = 0;
+    int blockReads = 0;
     while (going && !requests.Empty()) {
-        if (proxy->reads > kMaxReads)
+        if (directory.State() == PBDeviceManagement::kReadingBlockObjects)
+            ++blockReads;
+        else
+            ++directoryReads;
+        if (directoryReads > kMaxDirectoryReads || blockReads > kMaxBlockReads)
             std::abort();
         const CommunicationObjectPtr record = requests.First();
         requests.Remove(record->InvokeID);
         going = directory.reply(record->InvokeID, input.NextResponse(), *record);
     }
-    if (proxy->reads > kMaxReads)
-        std::abort();
     // A refused answer ends in the error state; a chain that asks for
     // nothing more runs.
     const std::int32_t expected = going ? PBDeviceManagement::kRunning : PBDeviceManagement::kError;

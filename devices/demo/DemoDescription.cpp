@@ -400,6 +400,8 @@ private:
         AddMethod(kInitUnitTable, "__KVX__init_unit_table", "Unit table",
                   "Tells the engine the pressure units of the device and how they convert.", ddmaTOffline,
                   {ddmCComputation});
+        AddMethod(kValidateDevice, "__KVX__ValidateDevice", "Validate device",
+                  "Refuses a connected device whose firmware is older than revision 1.", ddmaTOnline, {ddmCDevice});
     }
 
     void BuildPhysicalBlock()
@@ -409,7 +411,7 @@ private:
                              EHandling::ReadWrite, {ddvCContained}),
                     kPlantLabel);
         AddVariable(Variable(kSoftwareRevision, "SOFTWARE_REVISION", "Software revision", "Firmware revision.",
-                             TextType(ddvTVisible, 16, "1.02"), EHandling::ReadOnly, {ddvCDevice}),
+                             TextType(ddvTVisible, 16, kSoftwareRevisionText), EHandling::ReadOnly, {ddvCDevice}),
                     kIdentity);
         AddVariable(Variable(kHardwareRevision, "HARDWARE_REVISION", "Hardware revision", "Electronics revision.",
                              TextType(ddvTVisible, 16, "2"), EHandling::ReadOnly, {ddvCDevice}),
@@ -736,7 +738,7 @@ private:
     {
         const SParameterAccess parameters[] = {
             {{kTagDesc}, 1, 18, EHandling::ReadWrite},
-            {{kSoftwareRevision}, 1, 24, EHandling::ReadOnly},
+            {{kSoftwareRevision}, 1, kSoftwareRevisionIndex, EHandling::ReadOnly},
             {{kHardwareRevision}, 1, 25, EHandling::ReadOnly},
             {{kDeviceManId}, 1, 26, EHandling::ReadOnly},
             {{kDeviceId}, 1, 27, EHandling::ReadOnly},

@@ -12,6 +12,11 @@ inline constexpr std::int32_t kDeviceVersion = 1;
 inline constexpr const char* kManufacturerName = "Demo Field Instruments";
 inline constexpr const char* kDeviceName = "PA Pressure Demo";
 inline constexpr const char* kDeviceTypeText = "PPD-10";
+// The firmware the device reports, and the prefix of the revisions that the
+// description refuses (its "__KVX__ValidateDevice" method): firmware before
+// revision 1.
+inline constexpr const char* kSoftwareRevisionText = "1.02";
+inline constexpr const char* kRefusedSoftwarePrefix = "0.";
 // The data folder beside the library (DataPath in the source tree).
 inline constexpr const char* kDataFolderName = "DemoData";
 

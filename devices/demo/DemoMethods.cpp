@@ -3,9 +3,11 @@
 #include "core/processing/KVXBuiltinLibrary.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
+#include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 // Each method's steps are listed where it is defined; they are builtin
@@ -211,6 +213,29 @@ i_enumDDBuiltinResponses InitUnitTable(IKVXBuiltinLibrary& builtins)
     return i_BI_SUCCESS;
 }
 
+constexpr const char* kOnlineStateName = "__KVX__DTMOnlineState";
+// The online state WrongDevice: any value but CheckConnection refuses the
+// device the host is checking.
+constexpr std::int32_t kWrongDeviceState = 3;
+constexpr int kRevisionSize = 16;
+
+// The host's device check runs this after its identification steps. A
+// device whose firmware is older than revision 1 is refused; a revision
+// that cannot be read refuses nothing.
+i_enumDDBuiltinResponses ValidateDevice(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        char revision[kRevisionSize + 1] = {};
+        builtins.StringValue("SOFTWARE_REVISION", revision, sizeof revision);
+        if (std::strncmp(revision, kRefusedSoftwarePrefix, std::strlen(kRefusedSoftwarePrefix)) != 0)
+            return i_BI_SUCCESS;
+        builtins.AssignLong(kOnlineStateName, kWrongDeviceState);
+        return CommitUnlessAborted(builtins);
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
 struct SMethod {
     EDemoObjectId id;
     DemoMethodBody body;
@@ -229,6 +254,7 @@ constexpr SMethod kMethods[] = {
     {kNoteAbort, NoteAbort},
     {kTrimSensor, TrimSensor},
     {kInitUnitTable, InitUnitTable},
+    {kValidateDevice, ValidateDevice},
 };
 
 } // namespace

@@ -147,6 +147,8 @@ enum EDemoObjectId : std::int32_t {
     kPhysIdentNumber = 142,
     kExpectedIdentNumber = 143,
     kReadDiagnosisByBlock = 144,
+    // The method that lets the host's device check refuse a device.
+    kValidateDevice = 145,
 };
 
 // The command numbers of the commands addressed by number.
@@ -162,6 +164,8 @@ inline constexpr std::int32_t kAiBlockParameters = 35;
 // ident number.
 inline constexpr std::int32_t kDiagnosisRelativeIndex = 13;
 inline constexpr std::int32_t kIdentNumberIndex = 56;
+// The record of SOFTWARE_REVISION in the physical block's slot.
+inline constexpr std::int32_t kSoftwareRevisionIndex = 24;
 
 inline constexpr std::int32_t kReadCommandBase = 1000;
 inline constexpr std::int32_t kWriteCommandBase = 2000;

@@ -4,6 +4,7 @@
 #include "host/documents/API32Helper.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
+#include "host/documents/Parameters.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
@@ -1347,7 +1348,8 @@ bool CDDCommWrapper::SendConnectRequest()
         DoCheckConnection();
         return false;
     }
-    const std::u16string document = CDpv1Documents::ConnectRequest(CDpv1Documents::BusAddress(m_AddressInformation.Get()));
+    const std::u16string document =
+        CDpv1Documents::ConnectRequest(clsParameters::BusAddressOf(m_AddressInformation.Get()));
     const CommunicationObjectPtr record = NewConnectionRecord(CCommunicationObject::kConnectRequest);
     CommandsInProgressAdd(record, record->InvokeID);
     const plat::CBstr invokeId(record->InvokeID);
@@ -1402,7 +1404,7 @@ bool CDDCommWrapper::DisConnectRequest()
         ChangeOnlineState(DTMOnlineStateNotConnected);
         return true;
     }
-    const std::int32_t busAddress = CDpv1Documents::BusAddress(m_AddressInformation.Get());
+    const std::int32_t busAddress = clsParameters::BusAddressOf(m_AddressInformation.Get());
     const CommunicationObjectPtr record = NewConnectionRecord(CCommunicationObject::kDisconnectRequest);
     const std::u16string document = CDpv1Documents::DisconnectRequest(CommunicationReference, busAddress);
     CommandsInProgressAdd(record, record->InvokeID);
@@ -1519,7 +1521,7 @@ void CDDCommWrapper::AcceptConnectResponse(const std::u16string& invokeId, clsXm
 // core, only when it differs from the stored one.
 void CDDCommWrapper::WriteBackBusAddress(LONG busAddress)
 {
-    const plat::CBstr name(CDpv1Documents::kBusAddressName);
+    const plat::CBstr name(clsParameters::kBusAddressName);
     const auto entry = TryWrapperRead(m_AddressInformation.Get(), &ICDDNamedVariantSet::get_Item, name.Get());
     if (!entry || !*entry)
         return;

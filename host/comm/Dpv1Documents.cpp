@@ -226,15 +226,6 @@ std::u16string CDpv1Documents::WriteRequest(std::u16string_view communicationRef
                              {u"$BYTE", bytes}});
 }
 
-std::int32_t CDpv1Documents::BusAddress(ICDDNamedVariantSet* addressDescription)
-{
-    const plat::CBstr name(kBusAddressName);
-    const auto entry = TryWrapperRead(addressDescription, &ICDDNamedVariantSet::get_Item, name.Get());
-    const auto value = entry ? TryWrapperRead(entry->Get(), &ICDDNamedVariant::get_Value) : std::nullopt;
-    const auto number = value ? TryWrapperRead(value->Get(), &ICDDCommonVariant::get_Long) : std::nullopt;
-    return number.value_or(0);
-}
-
 std::int32_t CDpv1Documents::ErrorCode(std::u16string_view text)
 {
     try {

@@ -34,8 +34,6 @@ protected:
 
 class CDpv1Documents {
 public:
-    static constexpr char16_t kBusAddressName[] = u"BusAddress";
-
     static std::u16string ConnectRequest(std::int32_t busAddress);
     static std::u16string DisconnectRequest(std::u16string_view communicationReference, std::int32_t busAddress);
     static std::u16string ReadRequest(std::u16string_view communicationReference, std::int32_t slot,
@@ -44,10 +42,6 @@ public:
     // bytes the data line stays empty.
     static std::u16string WriteRequest(std::u16string_view communicationReference, std::int32_t slot,
                                        std::int32_t index, std::u16string_view frameText);
-
-    // The "BusAddress" entry of the core's address description; 0 when it
-    // is missing or cannot be read.
-    static std::int32_t BusAddress(ICDDNamedVariantSet* addressDescription);
 
     // An error code's text, trimmed of blanks, as a hexadecimal number of
     // upper-case digits; "" gives 0, any other character (and a value that

@@ -136,6 +136,8 @@ private:
 
     IDeviceManagementEvents& m_events;
     std::int32_t m_state = kInit;
+    // Declared before the objects it hands out, which go first.
+    plat::CComPtr<IDDContext> m_context;
 
     std::int32_t No_dir_Obj = 0;
     std::int32_t No_Dir_Entries = 0;
@@ -152,7 +154,6 @@ private:
     std::int16_t BlockCounter = 0;
     bool CheckIndex = true;
 
-    plat::CComPtr<IDDContext> m_context;
     plat::CComPtr<IDDTracer> m_tracer;
     plat::CComPtr<IFdtCommunication> m_fdtComm;
     CKeyedList<CommunicationObjectPtr>* m_commands = nullptr;

@@ -359,9 +359,13 @@ std::int32_t clsParameters::GetAddressBusAddress()
     const auto communication = TryWrapperRead(m_context.Get(), &IDDContext::get_Communication);
     const auto description =
         communication ? TryWrapperRead(communication->Get(), &IDDCommunication::get_AddressDescription) : std::nullopt;
-    const plat::CBstr name(u"BusAddress");
-    const auto entry = description ? TryWrapperRead(description->Get(), &ICDDNamedVariantSet::get_Item, name.Get())
-                                   : std::nullopt;
+    return BusAddressOf(description ? description->Get() : nullptr);
+}
+
+std::int32_t clsParameters::BusAddressOf(ICDDNamedVariantSet* addressDescription)
+{
+    const plat::CBstr name(kBusAddressName);
+    const auto entry = TryWrapperRead(addressDescription, &ICDDNamedVariantSet::get_Item, name.Get());
     const auto value = entry ? TryWrapperRead(entry->Get(), &ICDDNamedVariant::get_Value) : std::nullopt;
     const auto number = value ? TryWrapperRead(value->Get(), &ICDDCommonVariant::get_Long) : std::nullopt;
     return number.value_or(0);
@@ -611,7 +615,7 @@ void clsParameters::HandBackAddressDescription(std::int32_t busAddress)
     const plat::CComPtr<IDDCommunication> communication = WrapperRead(m_context.Get(), &IDDContext::get_Communication);
     const plat::CComPtr<ICDDNamedVariantSet> description =
         WrapperRead(communication.Get(), &IDDCommunication::get_AddressDescription);
-    const plat::CBstr name(u"BusAddress");
+    const plat::CBstr name(kBusAddressName);
     const plat::CComPtr<ICDDNamedVariant> entry =
         TryWrapperRead(description.Get(), &ICDDNamedVariantSet::get_Item, name.Get()).value_or(nullptr);
     if (entry) {

@@ -33,6 +33,9 @@ class IDocumentsBusinessObject;
 class clsParameters {
 public:
     static constexpr char16_t kChannelModuleErrorTitle[] = u"Channel Module Error";
+    // The entry of the core's address description that holds the bus
+    // address.
+    static constexpr char16_t kBusAddressName[] = u"BusAddress";
 
     void putDDMenu(ICDDMenu* menu) { m_menu = menu; }
     // Hands the context to the converter and reads the names of the tag and
@@ -59,6 +62,9 @@ public:
     // The path is not used.
     bool SetParameters(std::u16string_view parameterPath, std::u16string_view document);
 
+    // The bus address in the core's address description; 0 when the entry
+    // is missing or cannot be read.
+    static std::int32_t BusAddressOf(ICDDNamedVariantSet* addressDescription);
     // The part's first two bytes give its length in bytes, themselves
     // included.
     static bool CheckBusMasterConfigurationPart(std::u16string_view part);

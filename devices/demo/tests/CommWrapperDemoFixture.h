@@ -22,6 +22,7 @@
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "testsupport/RecordingCommBusinessObject.h"
 #include "testsupport/RecordingFrame.h"
+#include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
@@ -129,15 +130,6 @@ protected:
             if (call.name == "OnOnlineStateChanged")
                 flags.push_back(call.arguments.at(1));
         return flags;
-    }
-
-    // Runs the thread's loop until nothing is left to do now.
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
     }
 
     CTestRegistry m_registry;

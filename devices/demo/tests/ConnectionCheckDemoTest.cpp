@@ -2,8 +2,9 @@
 // leads through the device-management directory and the identification
 // pairs to Connected, through the FDT communication proxy and the simulated
 // DP-V1 channel, on the thread's loop and virtual time. A block-addressed
-// read then reaches the record the directory names; a wrong device, a bad
-// directory or a directory read nobody answers end the attempt.
+// read then reaches the record the directory names; a wrong device, a device
+// the description's own validation refuses, a bad directory or a directory
+// read nobody answers end the attempt.
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
 #include "devices/demo/tests/CommWrapperDemoFixture.h"
@@ -133,9 +134,18 @@ TEST_F(ConnectionCheckDemoTest, TheFirstReadConnectsOnDemandThroughTheWholeCheck
 TEST_F(ConnectionCheckDemoTest, AWrongManufacturerIdEndsAtWrongDeviceAndDisconnects)
 {
     StartAttached(kCheckTag);
+    AdviseGuiSink();
     m_channel->Image().Put(1, 26, {0x01, 0x2C});
 
     Connect();
+
+    ASSERT_EQ(UserMessages().size(), 1u) << "the first mismatch only";
+    const std::vector<std::string> shown = UserMessages().front();
+    EXPECT_EQ(shown.at(0), std::to_string(i_ddmICritical));
+    EXPECT_EQ(shown.at(1), "Wrong \"Manufacturer ID\"") << "the read variable's label for the token";
+    for (const char* line : {"The \"Manufacturer ID\" is not correct.", "DTM(expected): 222", "Device(read): 300",
+                             "Connection to device could not be established."})
+        EXPECT_NE(shown.at(2).find(line), std::string::npos) << line << " in " << shown.at(2);
 
     EXPECT_EQ(State(), DTMOnlineStateNotConnected) << "WrongDevice disconnects";
     EXPECT_FALSE(m_wrapper->IsDeviceAccepted());
@@ -144,6 +154,51 @@ TEST_F(ConnectionCheckDemoTest, AWrongManufacturerIdEndsAtWrongDeviceAndDisconne
     EXPECT_TRUE(FrameOnlineFlags().empty() || FrameOnlineFlags().back() == "false");
     m_clock.Advance(3 * CDDCommWrapper::kReconnectIntervalMs);
     EXPECT_EQ(State(), DTMOnlineStateNotConnected) << "not recovered";
+}
+
+struct SValidationCase {
+    const char* label;
+    const char* softwareRevision;
+    bool accepted;
+};
+
+TEST_F(ConnectionCheckDemoTest, TheDescriptionsValidationRefusesOldFirmwareAndNoReconnectionFollows)
+{
+    const SValidationCase cases[] = {
+        {"the sample's own firmware", demo::kSoftwareRevisionText, true},
+        {"a later firmware", "10.0", true},
+        {"a firmware before revision 1", "0.97", false},
+    };
+    for (const SValidationCase& row : cases) {
+        TearDown();
+        SetUp();
+        m_channel->Image().Put(1, demo::kSoftwareRevisionIndex, SampleSoftwareRevision(row.softwareRevision));
+        m_gui = plat::CreateComObject<CRecordingGUISink>();
+        StartAttached(kCheckTag);
+        AdviseGuiSink();
+
+        Connect();
+
+        EXPECT_TRUE(UserMessages().empty()) << row.label << ": the identification matches, the veto says nothing";
+        EXPECT_EQ(m_wrapper->IsDeviceAccepted(), row.accepted) << row.label;
+        if (row.accepted) {
+            EXPECT_EQ(State(), DTMOnlineStateConnected) << row.label;
+            EXPECT_EQ(FrameOnlineFlags(), std::vector<std::string>({"true"})) << row.label;
+            continue;
+        }
+        EXPECT_EQ(State(), DTMOnlineStateNotConnected) << row.label << ": WrongDevice disconnects";
+        EXPECT_TRUE(m_wrapper->ForcedDisconnect()) << row.label;
+        EXPECT_FALSE(m_channel->IsConnected()) << row.label;
+        const std::vector<std::string> flags = FrameOnlineFlags();
+        EXPECT_EQ(std::count(flags.begin(), flags.end(), "true"), 0) << row.label << ": never online";
+        m_clock.Advance(3 * CDDCommWrapper::kReconnectIntervalMs);
+        EXPECT_EQ(State(), DTMOnlineStateNotConnected) << row.label << ": not recovered";
+        VARIANT_BOOL started = VARIANT_TRUE;
+        ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK) << row.label;
+        RunLoop();
+        EXPECT_EQ(State(), DTMOnlineStateNotConnected) << row.label << ": the vetoed device stays blocked";
+        EXPECT_FALSE(m_channel->IsConnected()) << row.label;
+    }
 }
 
 struct SBadDirectoryCase {

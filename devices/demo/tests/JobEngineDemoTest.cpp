@@ -12,6 +12,7 @@
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingModelProvider.h"
+#include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TestClock.h"
 #include "testsupport/platform/TestRegistry.h"
@@ -64,17 +65,8 @@ protected:
         return available;
     }
 
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
-    }
-
     CTestRegistry m_registry;
     CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<CRecordingModelProvider> m_provider = plat::CreateComObject<CRecordingModelProvider>();

@@ -6,6 +6,7 @@
 #include "devices/simulator/DeviceDirectory.h"
 
 #include <cstdint>
+#include <string_view>
 
 // The sample device's blocks as its directory names them.
 inline const SDirectoryBlock kSampleDeviceBlocks[] = {
@@ -14,11 +15,21 @@ inline const SDirectoryBlock kSampleDeviceBlocks[] = {
     {EDirectoryBlockType::Function, 3, demo::kBlockStartIndex, demo::kAiBlockParameters, 1, 1},
 };
 
-// The directory and the identification the host's device check reads.
+// SOFTWARE_REVISION's record: the text, filled with blanks to its size.
+inline CDeviceImage::CBytes SampleSoftwareRevision(std::string_view revision)
+{
+    CDeviceImage::CBytes bytes(revision.begin(), revision.end());
+    bytes.resize(16, ' ');
+    return bytes;
+}
+
+// The directory and the identification the host's device check reads, and
+// the firmware revision the description's device validation reads.
 inline void PutSampleDeviceIdentity(CDeviceImage& image)
 {
     CDeviceDirectory::Put(image, kSampleDeviceBlocks);
     image.Put(1, 26, {0x00, static_cast<std::uint8_t>(demo::kManufacturerId)});
     image.Put(1, demo::kIdentNumberIndex,
               {static_cast<std::uint8_t>(demo::kIdentNumber >> 8), static_cast<std::uint8_t>(demo::kIdentNumber)});
+    image.Put(1, demo::kSoftwareRevisionIndex, SampleSoftwareRevision(demo::kSoftwareRevisionText));
 }

@@ -6,7 +6,6 @@
 #include "host/documents/HostError.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
-#include "core/model/DDNamedVariantSet.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
@@ -118,21 +117,6 @@ TEST_F(Dpv1DocumentsTest, TheReferenceIsAttributeTextAndPlaceholdersFillInTheirO
     EXPECT_NE(Ansi(CDpv1Documents::DisconnectRequest(u"$API", 3)).find("communicationReference=\"0\""),
               std::string::npos)
         << "the reference before the API";
-}
-
-TEST_F(Dpv1DocumentsTest, TheBusAddressComesFromTheAddressDescription)
-{
-    CObjectRegistry registry;
-    CDDNamedVariantSet description;
-    description.Insert(CDDNamedVariant("BusAddress", CDDCommonVariant(std::int32_t{42})));
-    auto wrapper = plat::CComPtr<ICDDNamedVariantSet>::Adopt(WrapCDDNamedVariantSet(&description, &registry, nullptr));
-    EXPECT_EQ(CDpv1Documents::BusAddress(wrapper.Get()), 42);
-    CDDNamedVariantSet empty;
-    auto emptyWrapper = plat::CComPtr<ICDDNamedVariantSet>::Adopt(WrapCDDNamedVariantSet(&empty, &registry, nullptr));
-    EXPECT_EQ(CDpv1Documents::BusAddress(emptyWrapper.Get()), 0) << "no entry";
-    EXPECT_EQ(CDpv1Documents::BusAddress(nullptr), 0) << "no description";
-    EXPECT_EQ(CDpv1Documents::ConnectRequest(CDpv1Documents::BusAddress(wrapper.Get())),
-              std::u16string(kDpv1Head) + u"<ConnectRequest api=\"0\" busAddress=\"42\"/>\r\n</FDT>\r\n");
 }
 
 TEST_F(Dpv1DocumentsTest, ErrorCodesAndErrorNames)

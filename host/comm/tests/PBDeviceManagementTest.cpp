@@ -1,11 +1,14 @@
 // The device-management directory on its own: the read chain driven by
 // hand with the channel's read responses, the positions of the block
-// entries, the mapping of block addresses, and the directories a device
-// must not be able to use against the host (short, inconsistent, endless).
+// entries, the mapping of block addresses, the block objects written into
+// the description's block-structure collections, and the directories a
+// device must not be able to use against the host (short, inconsistent,
+// endless).
 #include "host/comm/PBDeviceManagement.h"
 #include "host/comm/tests/RecordTestDoubles.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
+#include "testsupport/BlockStructureContext.h"
 #include "testsupport/ScriptedParentChannel.h"
 #include "testsupport/platform/TempFolder.h"
 
@@ -385,6 +388,115 @@ TEST_F(PBDeviceManagementTest, TracesGoToTheCoresTracerWithThePrefix)
     EXPECT_EQ(texts.front().rfind("0 PBDeviceManagement: Reply, State: 1\r\n", 0), 0u) << texts.front();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "0 PBDeviceManagement: First_Comp_List_Dir_Entry: 1"),
               texts.end());
+}
+
+// One block of each type, each in the slot of its own: physical (slot 1),
+// transducer (slot 2), function (slot 3), all from index 16.
+CDirectoryBytes ThreeBlockDirectory()
+{
+    return {1, 4, 0, 1, 1, 5, 0, 1, 1, 6, 0, 1, 1, 16, 0, 41, 2, 16, 0, 30, 3, 16, 0, 35};
+}
+
+class PBDeviceManagementBlockStructureTest : public PBDeviceManagementTest {
+protected:
+    // The description's side: `collections` block-structure collections.
+    void MakeDescription(std::int32_t collections)
+    {
+        m_description = plat::CreateComObject<CBlockStructureContext>(collections);
+    }
+
+    // Reads the directory of three blocks, then answers the block objects in
+    // turn; True when the chain ran to its end.
+    bool LoadWithBlockObjects(const std::vector<CDirectoryBytes>& blockObjects)
+    {
+        EXPECT_TRUE(m_structured.ISrequired(m_description.Get())) << "block-structure collections";
+        if (!m_structured.Start(m_structuredRequests, m_channel.Get(), u"REF-1", m_description.Get())
+            || !AnswerStructured(Header(6, 1, 3)) || !AnswerStructured(ThreeBlockDirectory()))
+            return false;
+        for (const CDirectoryBytes& blockObject : blockObjects)
+            if (!AnswerStructured(blockObject))
+                return false;
+        return true;
+    }
+
+    bool AnswerStructured(const CDirectoryBytes& bytes)
+    {
+        EXPECT_FALSE(m_structuredRequests.Empty()) << "no read in progress";
+        if (m_structuredRequests.Empty())
+            return false;
+        const CommunicationObjectPtr record = m_structuredRequests.First();
+        m_structuredRequests.Remove(record->InvokeID);
+        return m_structured.reply(record->InvokeID, ReadResponse(bytes), *record);
+    }
+
+    // Declared before the directory, which holds objects the context made.
+    plat::CComPtr<CBlockStructureContext> m_description;
+    CKeyedList<CommunicationObjectPtr> m_structuredRequests;
+    PBDeviceManagement m_structured {*this};
+};
+
+using SWrites = std::vector<CBlockStructureContext::SWrite>;
+
+TEST_F(PBDeviceManagementBlockStructureTest, EachBlockObjectFillsTheNextCollectionAndTheRestGet250)
+{
+    MakeDescription(4);
+
+    ASSERT_TRUE(LoadWithBlockObjects({{0, 1, 1, 1}, {0, 7, 1, 251}, {0, 2, 1, 1}}));
+
+    EXPECT_EQ(Reads(), std::vector<std::string>({"1/0", "1/1", "1/16", "2/16", "3/16"}))
+        << "the block objects at each block's slot and start index";
+    EXPECT_EQ(m_structured.State(), PBDeviceManagement::kRunning);
+    EXPECT_EQ(m_loaded, 1);
+    EXPECT_TRUE(m_loadErrors.empty());
+    EXPECT_EQ(m_description->Writes(), SWrites({
+                                           {"BLOCK_STRUCTURE_1.BlockType", 1},
+                                           {"BLOCK_STRUCTURE_1.ParentClass", 1},
+                                           {"BLOCK_STRUCTURE_1.Class", 1},
+                                           {"BLOCK_STRUCTURE_2.BlockType", 250},
+                                           {"BLOCK_STRUCTURE_2.ParentClass", 1},
+                                           {"BLOCK_STRUCTURE_2.Class", 250},
+                                           {"BLOCK_STRUCTURE_3.BlockType", 2},
+                                           {"BLOCK_STRUCTURE_3.ParentClass", 1},
+                                           {"BLOCK_STRUCTURE_3.Class", 1},
+                                           {"BLOCK_STRUCTURE_4.BlockType", 250},
+                                           {"BLOCK_STRUCTURE_4.ParentClass", 250},
+                                           {"BLOCK_STRUCTURE_4.Class", 250},
+                                       }))
+        << "the transducer's type 7 and class 251 do not fit their variables; the fourth collection has no block";
+    LONG slot = 0;
+    LONG index = 0;
+    EXPECT_TRUE(m_structured.MapBlock(CDirectoryTestCommand(ddbTTransducer, 1, 13).Get(), slot, index));
+    EXPECT_EQ(slot, 2);
+    EXPECT_EQ(index, 29);
+}
+
+TEST_F(PBDeviceManagementBlockStructureTest, ACollectionThatSaysNoBlockAlreadyEndsTheWriting)
+{
+    MakeDescription(5);
+    m_description->Preset(4, "BlockType", CBlockStructureContext::kNoBlock);
+
+    ASSERT_TRUE(LoadWithBlockObjects({{0, 1, 1, 1}, {0, 3, 1, 2}, {0, 2, 1, 1}}));
+
+    ASSERT_EQ(m_description->Writes().size(), 9u) << "the three blocks only";
+    EXPECT_EQ(m_description->Writes().back(), CBlockStructureContext::SWrite("BLOCK_STRUCTURE_3.Class", 1));
+    EXPECT_EQ(m_description->Value(5, "BlockType"), 0) << "the walk stops at the fourth";
+    EXPECT_EQ(m_structured.State(), PBDeviceManagement::kRunning);
+    EXPECT_EQ(m_loaded, 1);
+}
+
+TEST_F(PBDeviceManagementBlockStructureTest, ABlockObjectTooShortToReadLeavesItsCollectionAsItWas)
+{
+    MakeDescription(3);
+    m_description->Preset(2, "Class", 9);
+
+    ASSERT_TRUE(LoadWithBlockObjects({{0, 1, 1, 1}, {0, 3}, {0, 2, 1, 1}}));
+
+    EXPECT_EQ(m_description->Value(2, "BlockType"), 0) << "unchanged";
+    EXPECT_EQ(m_description->Value(2, "Class"), 9) << "unchanged";
+    EXPECT_EQ(m_description->Value(3, "BlockType"), 2) << "the walk goes on";
+    EXPECT_EQ(m_description->Writes().size(), 6u);
+    EXPECT_EQ(m_structured.State(), PBDeviceManagement::kRunning);
+    EXPECT_TRUE(m_loadErrors.empty());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Applying a parameter document without a device: the configuration-part
-// check and its hexadecimal reader, the tag as the byte stream keeps it, the
-// guards of the entry point in their order, and the comparison object's
-// public face.
+// check and its hexadecimal reader, the bus address of the address
+// description, the tag as the byte stream keeps it, the guards of the entry
+// point in their order, and the comparison object's public face.
+#include "core/automation/Wrappers.h"
+#include "core/model/DDNamedVariantSet.h"
 #include "host/documents/Diagnosis.h"
 #include "host/documents/ParameterApplication.h"
 #include "host/documents/Parameters.h"
@@ -33,6 +35,22 @@ TEST(ParameterApplicationTest, TheConfigurationPartGivesItsOwnLengthInItsFirstTw
     for (const auto& c : cases)
         EXPECT_EQ(clsParameters::CheckBusMasterConfigurationPart(c.part), c.accepted)
             << "\"" << std::string(c.part.begin(), c.part.end()) << "\"";
+}
+
+TEST(ParameterApplicationTest, TheBusAddressComesFromTheAddressDescription)
+{
+    CObjectRegistry registry;
+    CDDNamedVariantSet description;
+    description.Insert(CDDNamedVariant("BusAddress", CDDCommonVariant(std::int32_t {42})));
+    const auto wrapper =
+        plat::CComPtr<ICDDNamedVariantSet>::Adopt(WrapCDDNamedVariantSet(&description, &registry, nullptr));
+    CDDNamedVariantSet empty;
+    const auto emptyWrapper =
+        plat::CComPtr<ICDDNamedVariantSet>::Adopt(WrapCDDNamedVariantSet(&empty, &registry, nullptr));
+
+    EXPECT_EQ(clsParameters::BusAddressOf(wrapper.Get()), 42);
+    EXPECT_EQ(clsParameters::BusAddressOf(emptyWrapper.Get()), 0) << "no entry";
+    EXPECT_EQ(clsParameters::BusAddressOf(nullptr), 0) << "no description";
 }
 
 TEST(ParameterApplicationTest, ReadHexNumberReadsBytesAtAPositionAndMovesPastThem)

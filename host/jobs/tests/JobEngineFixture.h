@@ -20,6 +20,7 @@
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingModelProvider.h"
+#include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TestClock.h"
 #include "testsupport/platform/TestRegistry.h"
@@ -121,15 +122,6 @@ protected:
         }
     }
 
-    // Delivers the signals posted so far (and what they post in turn).
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
-    }
-
     std::int32_t StatusOf(std::u16string_view invokeId) const
     {
         const JobPtr job = m_engine->FindJob(invokeId);
@@ -140,7 +132,6 @@ protected:
 
     CTestRegistry m_registry;
     CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     plat::CComPtr<CScriptedConnection> m_connection = plat::CreateComObject<CScriptedConnection>();
     plat::CComPtr<CRecordingJobsBusinessObject> m_business = plat::CreateComObject<CRecordingJobsBusinessObject>();

@@ -7,10 +7,10 @@
 #include <ostream>
 #include <utility>
 
-CDDDefinition::CDDDefinition() : m_name("unknown"), m_namedParameters(std::make_unique<CDDNamedVariantList>()) {}
+CDDDefinition::CDDDefinition() : m_name("unknown"), m_namedParameters(CDDSharedMember<CDDNamedVariantList>::SharedDefault()) {}
 
 CDDDefinition::CDDDefinition(std::int32_t id, const CStrPP& name, enumDDObjectKind kind)
-    : m_kind(kind), m_name(name), m_id(id), m_namedParameters(std::make_unique<CDDNamedVariantList>())
+    : m_kind(kind), m_name(name), m_id(id), m_namedParameters(CDDSharedMember<CDDNamedVariantList>::SharedDefault())
 {
 }
 

@@ -11,8 +11,12 @@
 //
 // Binary form after the frame head: int32 kind, int32 ID, the name, then the
 // named-parameter list in its own frame or its null marker 4370.
+//
+// The named-parameter list is shared between copies until one of them
+// changes it (DDSharedMember.h); a new definition shares one empty list.
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectKind.h"
+#include "core/model/DDSharedMember.h"
 #include "core/values/DDPersistent.h"
 #include "core/values/StrPP.h"
 
@@ -76,7 +80,9 @@ private:
     enumDDObjectKind m_kind = ddoKUndefined;
     CStrPP m_name;
     std::int32_t m_id = 0;
-    std::unique_ptr<CDDNamedVariantList> m_namedParameters;
+    // Copies share the list until one of them changes it: most definitions
+    // carry an empty one, and definitions are copied wherever an object is.
+    CDDSharedMember<CDDNamedVariantList> m_namedParameters;
 };
 
 // Key functor of the definition sets: the definition's ID.

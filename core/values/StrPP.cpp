@@ -137,12 +137,15 @@ CStrPP::~CStrPP()
     FreeBuffer();
 }
 
+// Every constructor starts here: an own empty buffer of the first size,
+// made without the general assignment's steps.
 void CStrPP::Init()
 {
     FreeBuffer();
     m_length = 0;
     m_mode = ddsmOwnBuffer;
-    SetStr("");
+    m_buffer = Storage(GetSize(0));
+    m_buffer[0] = '\0';
 }
 
 // ---- buffer management ------------------------------------------------------

@@ -12,8 +12,9 @@
 // Binary form after the frame head: int32 kind, int32 ID, the name, then the
 // named-parameter list in its own frame or its null marker 4370.
 //
-// The named-parameter list is shared between copies until one of them
-// changes it (DDSharedMember.h); a new definition shares one empty list.
+// Copies share the named-parameter list until one of them changes it
+// (DDSharedMember.h); a definition that holds its list alone assigns and
+// puts into it, so a pointer to that list stays good.
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectKind.h"
 #include "core/model/DDSharedMember.h"
@@ -77,11 +78,14 @@ protected:
     void Read(std::istream& stream) override;
 
 private:
+    void AssignNamedParameters(const CDDSharedMember<CDDNamedVariantList>& theirs);
+    bool OwnsNamedParameters() const;
+
     enumDDObjectKind m_kind = ddoKUndefined;
     CStrPP m_name;
     std::int32_t m_id = 0;
-    // Copies share the list until one of them changes it: most definitions
-    // carry an empty one, and definitions are copied wherever an object is.
+    // Copies share the list until one of them changes it: definitions are
+    // copied wherever an object is, and most lists are empty.
     CDDSharedMember<CDDNamedVariantList> m_namedParameters;
 };
 

@@ -19,14 +19,14 @@ CDDDefinition::CDDDefinition(const CDDDefinition& other)
       m_kind(other.m_kind),
       m_name(other.m_name),
       m_id(other.m_id),
-      m_namedParameters(ddmember::CopyOf(other.m_namedParameters))
+      m_namedParameters(other.m_namedParameters)
 {
 }
 
 CDDDefinition& CDDDefinition::operator=(const CDDDefinition& other)
 {
     if (this != &other) {
-        ddmember::Assign(m_namedParameters, other.m_namedParameters);
+        AssignNamedParameters(other.m_namedParameters);
         m_name = other.m_name;
         m_kind = other.m_kind;
         m_id = other.m_id;
@@ -49,7 +49,25 @@ bool CDDDefinition::operator==(const CDDDefinition& other) const
 
 void CDDDefinition::putNamedParameters(const CDDNamedVariantList& parameters)
 {
-    ddmember::Put(m_namedParameters, parameters);
+    if (OwnsNamedParameters())
+        *m_namedParameters = parameters;
+    else
+        m_namedParameters.Put(parameters);
+}
+
+// A list this definition holds alone is assigned into, as an owner of a
+// plain member would; a shared one is shared with `theirs` instead.
+void CDDDefinition::AssignNamedParameters(const CDDSharedMember<CDDNamedVariantList>& theirs)
+{
+    if (theirs && OwnsNamedParameters())
+        *m_namedParameters = *theirs;
+    else
+        m_namedParameters = theirs;
+}
+
+bool CDDDefinition::OwnsNamedParameters() const
+{
+    return m_namedParameters && !m_namedParameters.IsShared();
 }
 
 void CDDDefinition::setNamedParameters(std::unique_ptr<CDDNamedVariantList> parameters)

@@ -11,8 +11,13 @@
 //
 // Binary form after the frame head: int32 kind, int32 ID, the name, then the
 // named-parameter list in its own frame or its null marker 4370.
+//
+// Copies share the named-parameter list until one of them changes it
+// (DDSharedMember.h); a definition that holds its list alone assigns and
+// puts into it, so a pointer to that list stays good.
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectKind.h"
+#include "core/model/DDSharedMember.h"
 #include "core/values/DDPersistent.h"
 #include "core/values/StrPP.h"
 
@@ -73,10 +78,15 @@ protected:
     void Read(std::istream& stream) override;
 
 private:
+    void AssignNamedParameters(const CDDSharedMember<CDDNamedVariantList>& theirs);
+    bool OwnsNamedParameters() const;
+
     enumDDObjectKind m_kind = ddoKUndefined;
     CStrPP m_name;
     std::int32_t m_id = 0;
-    std::unique_ptr<CDDNamedVariantList> m_namedParameters;
+    // Copies share the list until one of them changes it: definitions are
+    // copied wherever an object is, and most lists are empty.
+    CDDSharedMember<CDDNamedVariantList> m_namedParameters;
 };
 
 // Key functor of the definition sets: the definition's ID.

@@ -2,6 +2,7 @@
 
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
+#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/model/DDType.h"
@@ -42,6 +43,7 @@ void CDDSharedMember<T>::Unshare()
 // The kinds of sub-object that description objects share.
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
+template class CDDSharedMember<CDDNamedVariantList>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
 template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;

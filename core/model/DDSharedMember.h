@@ -28,6 +28,17 @@ public:
     CDDSharedMember() = default;
     CDDSharedMember(std::nullptr_t) {}
     CDDSharedMember(std::unique_ptr<T> owned);
+    CDDSharedMember(const CDDSharedMember&) = default;
+    CDDSharedMember(CDDSharedMember&&) noexcept = default;
+    // Assigning the sub-object already shared leaves the count alone: owners
+    // assigned from each other mostly share every member already.
+    CDDSharedMember& operator=(const CDDSharedMember& other)
+    {
+        if (m_shared != other.m_shared)
+            m_shared = other.m_shared;
+        return *this;
+    }
+    CDDSharedMember& operator=(CDDSharedMember&&) noexcept = default;
 
     CDDSharedMember& operator=(std::unique_ptr<T> owned);
     CDDSharedMember& operator=(std::nullptr_t)

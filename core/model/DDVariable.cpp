@@ -130,8 +130,11 @@ bool CDDVariable::AssignCopy(CDDObject& target, const CDDObject& source)
     if (&target == &source)
         return true;
     auto& variable = static_cast<CDDVariable&>(target);
+    // The variable's assignment took the definition over already.
     variable = static_cast<const CDDVariable&>(source);
-    variable.CDDObject::operator=(source);
+    variable.putChangeLevel(source.getChangeLevel());
+    variable.putLastChangeLevel(source.getLastChangeLevel());
+    variable.putAttributesAvailable(source.getAttributesAvailable());
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <typeinfo>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -184,11 +185,20 @@ const CDDObject* CDataStore::StoredObject(std::int32_t id) const
 
 namespace {
 
+// The object as a T (CDDVariable or one of its bases): the store holds
+// variables of that very class, which the type check finds without the
+// general cast's walk.
+template <class T> const T* AsClassOf(const CDDObject* object)
+{
+    if (object && typeid(*object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(object);
+    return dynamic_cast<const T*>(object);
+}
+
 const CDDObjectVariable* AsVariable(const CDDObject* object)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-    return definition && IsVariableKind(definition->getKind()) ? dynamic_cast<const CDDObjectVariable*>(object)
-                                                                 : nullptr;
+    return definition && IsVariableKind(definition->getKind()) ? AsClassOf<CDDObjectVariable>(object) : nullptr;
 }
 
 void TakeFlags(CDDObject& object, bool attributesAvailable, const SVariableRunState& state)
@@ -412,7 +422,7 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
     if (!stored)
         return std::nullopt;
     CheckReadDependencies(definition);
-    const auto* variable = dynamic_cast<const CDDVariable*>(stored);
+    const auto* variable = AsClassOf<CDDVariable>(stored);
     return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
@@ -487,9 +497,9 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
         return i_kvxwoRUndefined;
 
     const bool changed = ChangedFromStored(object, *stored);
-    const CDDVariable* newVariable = dynamic_cast<const CDDVariable*>(&object);
+    const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
-                           && dynamic_cast<const CDDVariable*>(stored) && ToBeWritten(id)
+                           && AsClassOf<CDDVariable>(stored) && ToBeWritten(id)
                            && !newVariable->getToBeWritten();
     if (changed)
         m_modified = true;
@@ -555,10 +565,10 @@ bool CDataStore::ChangedFromStored(const CDDObject& object, const CDDObject& sto
 {
     switch (object.getcDefinition()->getKind()) {
     case ddoKVariableDef: {
-        const auto* variable = dynamic_cast<const CDDVariable*>(&object);
+        const auto* variable = AsClassOf<CDDVariable>(&object);
         if (!variable)
             return false;
-        const auto* theirs = dynamic_cast<const CDDVariable*>(&stored);
+        const auto* theirs = AsClassOf<CDDVariable>(&stored);
         return !theirs || ValuesDiffer(*variable->getcValuePlain(), *theirs->getcValuePlain());
     }
     case ddoKArrayDef: {

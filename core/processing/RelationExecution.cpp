@@ -108,27 +108,45 @@ bool CRelationExecution::ExecuteUnitRelation(i_enumDDAccessType access, const CD
     return true;
 }
 
+namespace {
+
+bool HoldsUnit(const CDDDefinitionSet& relations)
+{
+    for (auto relation = relations.getcBegin(); relation != relations.getcEnd(); ++relation) {
+        if (relation->second.getKind() == ddoKUnitDef)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // Each table's entry is copied when its turn comes: a relation calculated
 // for the first time moves from the attribute to the relation dependency
 // table while the walk goes on.
 void CRelationExecution::RunTriggered(i_enumDDAccessType access, const CDDDefinition& variable, bool unitsOnly)
 {
-    const CDDDefinition trigger(variable);
+    // Taken before the first relation runs, which may change what `variable`
+    // refers to; most variables trigger nothing and need no copy.
+    std::optional<CDDDefinition> trigger;
+    const std::int32_t id = variable.getID();
     const CDependencyTables& dependencies = m_model.getDependencies();
     for (const bool relationTable : {true, false}) {
-        const CDDDefinitionSet* entry = relationTable ? dependencies.Relations(trigger.getID())
-                                                      : dependencies.AttributeDependents(trigger.getID());
-        if (!entry)
+        const CDDDefinitionSet* entry = relationTable ? dependencies.Relations(id) : dependencies.AttributeDependents(id);
+        if (!entry || (unitsOnly && !HoldsUnit(*entry)))
             continue;
+        if (!trigger)
+            trigger.emplace(variable);
         const CDDDefinitionSet relations(*entry);
         for (auto relation = relations.getcBegin(); relation != relations.getcEnd(); ++relation) {
             if (!unitsOnly)
-                m_model.ExecuteRelation(access, relation->second, trigger);
+                m_model.ExecuteRelation(access, relation->second, *trigger);
             else if (relation->second.getKind() == ddoKUnitDef)
-                m_model.ExecuteUnit(access, relation->second, trigger);
+                m_model.ExecuteUnit(access, relation->second, *trigger);
         }
     }
 }
+
 
 void CRelationExecution::ExecuteRelation(i_enumDDAccessType access, const CDDDefinition& relation,
                                          const CDDDefinition& object)

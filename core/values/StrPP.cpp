@@ -143,6 +143,8 @@ CStrPP::~CStrPP()
     FreeBuffer();
 }
 
+// Every constructor starts here: an own empty buffer of the first size,
+// made without the general assignment's steps.
 void CStrPP::Init()
 {
     FreeBuffer();

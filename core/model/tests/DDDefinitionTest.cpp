@@ -209,3 +209,28 @@ TEST_F(DDDefinition, TextAndXmlForms)
     ExpectThrows([&] { CDDDefinition().FromString("x"); }, 0x80004001u, "CDDDefinition.FromString",
                  "Method not yet implemented!");
 }
+
+TEST_F(DDDefinition, ChangedCopiesLeaveTheOriginalsParameters)
+{
+    const CDDDefinition original = WithParameters();
+    CDDNamedVariantList single;
+    single.Add(CDDNamedVariant("p", 1));
+
+    CDDDefinition addedTo(original);
+    addedTo.getNamedParameters()->Add(CDDNamedVariant("max", 9));
+    CDDDefinition putInto(original);
+    putInto.putNamedParameters(single);
+    CDDDefinition assignedThenChanged(7, "other", ddoKVariableDef);
+    assignedThenChanged = original;
+    assignedThenChanged.getNamedParameters()->Add(CDDNamedVariant("max", 9));
+    CDDDefinition copyOfCopy(addedTo);
+    copyOfCopy.putNamedParameters(single);
+
+    ASSERT_NE(original.getcNamedParameters(), nullptr);
+    EXPECT_EQ(original.getcNamedParameters()->getCount(), 2) << "original";
+    EXPECT_EQ(addedTo.getcNamedParameters()->getCount(), 3) << "added to through the pointer";
+    EXPECT_EQ(putInto.getcNamedParameters()->getCount(), 1) << "put into";
+    EXPECT_EQ(assignedThenChanged.getcNamedParameters()->getCount(), 3) << "assigned, then added to";
+    EXPECT_EQ(copyOfCopy.getcNamedParameters()->getCount(), 1) << "copy of a changed copy, put into";
+    EXPECT_EQ(addedTo.getcNamedParameters()->getCount(), 3) << "the changed copy after its own copy changed";
+}

@@ -162,6 +162,7 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ANewInstanceGoesUpToConfiguredAndIsRele
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTZombie);
     EXPECT_EQ(FrameCalls("OnPreparedToRelease"), 1u);
     EXPECT_FALSE(m_dtm->ParentContainer()) << "the frame's objects are dropped";
+    EXPECT_NE(m_dtm->CommWrapper(), nullptr) << "the wrapper goes with the business object";
     EXPECT_EQ(panel->Count("QueryDisconnect"), 2u) << "the save step and the end each asked the core";
     EXPECT_EQ(panel->Count("Disconnect"), 1u) << "the context is disconnected";
     ASSERT_FALSE(m_sdk.Made().empty());
@@ -298,6 +299,63 @@ TEST_F(FDT12BusinessObjectLifecycleTest, TheAcceptedStatesOfTheSmallEntryPoints)
     EXPECT_EQ(m_dtm->get_PrivateDialogsEnabled(&enabled), S_OK);
     EXPECT_FALSE(Flag(enabled));
     EXPECT_EQ(m_dtm->ReadDdVariable(u"__KVX__PRIVATEDIALOGENABLED").lVal & 0xFFFF, 0);
+}
+
+TEST_F(FDT12BusinessObjectLifecycleTest, SetCommunicationHandsTheChannelToTheWrapperInTheCommunicatingModeOnly)
+{
+    struct SCase {
+        const char* label;
+        std::uint32_t mode;
+        bool handed;
+    };
+    const SCase cases[] = {{"mode 3 communicates", 3, true}, {"mode 4 only monitors", 4, false}};
+    for (const SCase& c : cases) {
+        PutNumber(kDeviceKey, u"CommunicationMode", c.mode);
+        m_dtm = clsFDT12BusinessObject::Create();
+        UpToConfigured();
+        ASSERT_NE(m_dtm->CommWrapper(), nullptr) << c.label;
+        const plat::CComPtr<CScriptedParentChannel> channel = plat::CreateComObject<CScriptedParentChannel>();
+        m_frame->Recorder().ClearCalls();
+        VARIANT_BOOL result = VARIANT_FALSE;
+        ASSERT_EQ(m_dtm->SetCommunication(nullptr, &result), S_OK) << c.label;
+        EXPECT_FALSE(Flag(result)) << c.label << ": no channel";
+        ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(channel.Get()), &result), S_OK) << c.label;
+        EXPECT_TRUE(Flag(result)) << c.label;
+        EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTCommunicationSet) << c.label;
+        EXPECT_TRUE(m_dtm->CommunicationSetFlag()) << c.label;
+        EXPECT_EQ(m_dtm->CommWrapper()->Proxy() != nullptr, c.handed) << c.label;
+        EXPECT_EQ(FrameCalls("OnFunctionChanged"), 1u) << c.label;
+        EXPECT_EQ(m_dtm->GetDtmOnlineState(i_ddmaTOffline), 0) << c.label;
+
+        ASSERT_EQ(m_dtm->ReleaseCommunication(&result), S_OK) << c.label;
+        EXPECT_TRUE(Flag(result)) << c.label;
+        EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTConfigured) << c.label;
+        EXPECT_FALSE(m_dtm->CommunicationSetFlag()) << c.label;
+        EXPECT_EQ(m_dtm->CommWrapper()->Proxy(), nullptr) << c.label;
+        EXPECT_EQ(FrameCalls("OnFunctionChanged"), 2u) << c.label;
+        ASSERT_EQ(m_dtm->ReleaseCommunication(&result), S_OK) << c.label;
+        EXPECT_FALSE(Flag(result)) << c.label << ": Configured, no recovery";
+    }
+}
+
+TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToReleaseCommunicationTellsTheSdkManagerAndEndsInCommunicationSet)
+{
+    UpToConfigured();
+    const plat::CComPtr<CScriptedParentChannel> channel = plat::CreateComObject<CScriptedParentChannel>();
+    VARIANT_BOOL result = VARIANT_FALSE;
+    ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(channel.Get()), &result), S_OK);
+    ASSERT_TRUE(Flag(result));
+    ASSERT_EQ(m_dtm->PrepareToReleaseCommunication(&result), S_OK);
+    EXPECT_TRUE(Flag(result));
+    ASSERT_FALSE(m_sdk.Made().empty());
+    EXPECT_EQ(m_sdk.Made()[0]->Calls().Count("Disconnecting"), 1u);
+    EXPECT_TRUE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
+    RunLoop();
+    for (int tick = 0; tick < 5 && m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"); ++tick)
+        m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs);
+    EXPECT_FALSE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
+    EXPECT_EQ(FrameCalls("OnPreparedToReleaseCommunication"), 1u);
+    EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTCommunicationSet);
 }
 
 TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToDeleteWaitsForPanelsActionsAndModalFunctions)

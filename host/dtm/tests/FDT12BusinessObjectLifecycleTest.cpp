@@ -5,6 +5,7 @@
 // release through the Release job to Zombie.
 #include "host/dtm/tests/FDT12BusinessObjectFixture.h"
 
+#include "host/comm/DDCommWrapper.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"

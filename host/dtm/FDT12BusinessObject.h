@@ -21,6 +21,9 @@
 //                                     variables by name
 //   FDT12BusinessObjectDocuments.cpp  the document faces, the model face
 //                                     and the context provider
+//   FDT12BusinessObjectLifecycle.cpp  the IDtm entry points that set up,
+//                                     configure, connect, localise and
+//                                     release the DTM
 //   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
 //                                     yet (E_NOTIMPL), grouped by topic
 // A topic built later gets a source of its own (e.g.
@@ -305,6 +308,22 @@ public:
     void SyncReconnectRetryNo();
     void WriteHostLocale(IDDContext* context);
 
+    // ---- IDtm lifecycle (FDT12BusinessObjectLifecycle.cpp) ------------------------------
+    // Adds the 32 FDT schema files of the folder to the thread's schema
+    // collection, in their order; a file that cannot be added is left out.
+    static void RegisterFdtSchemas(const std::u16string& schemaPath);
+    static void AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName);
+    // Writes the user information of IDtm::Config into the seven
+    // "__KVX__FDT..." variables when it is pending, and clears the flag.
+    void WriteFdtUserVariables();
+    // The lower-case code of the language table; "en" for an identifier it
+    // does not list.
+    static std::u16string LcidToLanguageCode(LONG languageId);
+    static bool IsEnglishLcid(LONG languageId);
+    // Listed in the device's "DtmSupportedLanguages.xml"; without that file
+    // German, English and French; a file that does not load lists none.
+    bool IsLanguageSupported(LONG languageId);
+
     // ---- Data-set and storage state, host variables by name ----------------------------
     std::int32_t GetStorageState() override;
     void SetStorageState(std::int32_t state) override;
@@ -346,9 +365,26 @@ public:
     CDDCommWrapper* CommWrapper() const { return m_CommWrapper.Get(); }
     const SFdtUserInformation& UserInformation() const { return m_UserInformation; }
     const CKeyedList<std::int32_t>& DisabledFunctionIds() const { return m_DisabledFunctionIds; }
+    const std::u16string& SchemaPath() const { return m_SchemaPath; }
+    bool CommunicationSetFlag() const { return m_CommunicationSet; }
 
 private:
     void* FindInterface(REFIID iid) override;
+
+    // The IDtm lifecycle's steps: each answers the entry point's result.
+    bool RunEnvironment(std::u16string systemTag, IFdtContainer* container);
+    bool RunInitNew(std::u16string_view deviceTypeDocument);
+    bool RunConfig(std::u16string_view userInformation);
+    bool RunSetLanguage(LONG languageId);
+    bool RunSetCommunication(IFdtCommunication* communication);
+    bool RunReleaseCommunication();
+    void HandChannelToWrapper();
+    std::int16_t ReadBusAddress();
+    // Puts the bus address into the core's address description.
+    void SyncAddressDescription(std::int16_t busAddress);
+    void ReleaseWithoutJob();
+    // OnFunctionChanged of the container's events; any error is ignored.
+    void RaiseFunctionChanged();
 
     // GetContext's steps.
     void WireContext();

@@ -16,58 +16,6 @@ namespace {
 
 } // namespace
 
-// ---- IDtm lifecycle -------------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::Config(BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::Environment(BSTR, IFdtContainer*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::InitNew(BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::PrepareToDelete(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::PrepareToRelease(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::PrepareToReleaseCommunication(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::ReleaseCommunication(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::SetCommunication(IFdtCommunication*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::SetLanguage(LONG, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
 // ---- Function list, function invocation and panels ----------------------------------
 
 HRESULT clsFDT12BusinessObject::GetFunctions(BSTR, BSTR*)

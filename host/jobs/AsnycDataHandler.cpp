@@ -261,6 +261,11 @@ const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind
                                    &CAsnycDataHandler::DoEndRefresh};
     static const SJobSteps reconnect{&CAsnycDataHandler::DoStartReconnect, &CAsnycDataHandler::DoTriggerReConnect,
                                      &CAsnycDataHandler::DoEndReConnect};
+    static const SJobSteps release{&CAsnycDataHandler::DoStartRelease, &CAsnycDataHandler::DoTriggerRelease,
+                                   &CAsnycDataHandler::DoEndRelease};
+    static const SJobSteps releaseCommunication{&CAsnycDataHandler::DoStartPrepareToReleaseCommunication,
+                                                &CAsnycDataHandler::DoTriggerPrepareToReleaseCommunication,
+                                                &CAsnycDataHandler::DoEndPrepareToReleaseCommunication};
     switch (kind) {
     case JobKindConnect:
         return &connect;
@@ -268,9 +273,12 @@ const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind
         return &refresh;
     case JobKindReconnect:
         return &reconnect;
+    case JobKindRelease:
+        return &release;
+    case JobKindPrepareToReleaseCommunication:
+        return &releaseCommunication;
     default:
-        // Upload, download, release and the release of the communication
-        // join with their steps.
+        // Upload and download join with their steps.
         return nullptr;
     }
 }

@@ -47,6 +47,7 @@
 #include <string>
 #include <string_view>
 
+class CDDCommWrapper;
 class clsRegitrySettings;
 class clsXmlConverter;
 
@@ -205,6 +206,26 @@ private:
     void DoEndRefresh(CJobStatusClass& job);
     bool IsDtmOnline() const;
     void TellFunctionFinished(const CJobStatusClass& job) const;
+
+    // Release, release of the communication (ReleaseJobs.cpp).
+    void DoStartRelease(CJobStatusClass& job);
+    bool DoTriggerRelease(CJobStatusClass& job);
+    void DoEndRelease(CJobStatusClass& job);
+    void DoStartPrepareToReleaseCommunication(CJobStatusClass& job);
+    bool DoTriggerPrepareToReleaseCommunication(CJobStatusClass& job);
+    void DoEndPrepareToReleaseCommunication(CJobStatusClass& job);
+    bool CloseOneUserInterface(CJobStatusClass& job);
+    bool CoreLetsGuisGo(CJobStatusClass& job);
+    void OfferSave() const;
+    // False while "__KVX__DTMOnlineState" is Connecting, PrepareDisonnect
+    // or Disconnecting; True without a context.
+    bool IsOnlineStateStable() const;
+    // The job's current wait starts at its first call; True once it has
+    // lasted the communication's "Timeout" (60000 ms without a wrapper).
+    bool WaitExpired(CJobStatusClass& job) const;
+    std::int32_t WaitLimitMs() const;
+    // The communication wrapper behind SetCommWrapper; null without one.
+    CDDCommWrapper* Wrapper() const;
 
     // The services of the steps.
     plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;

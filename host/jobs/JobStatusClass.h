@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The kinds of job; the value picks the steps the pump calls.
@@ -55,6 +56,9 @@ public:
     std::u16string ErrorText;
     // False for an upload or download queued as kind 7 or 8.
     bool InformFrame = true;
+    // When the job's current wait began (process clock, ms); none while it
+    // does not wait.
+    std::optional<std::uint64_t> WaitStartMs;
     // The status object of the SDK caller of StartAsyncJob; empty otherwise.
     plat::CComPtr<ISDKAsyncStatus> AsyncStatus;
 };

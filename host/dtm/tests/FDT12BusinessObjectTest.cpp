@@ -89,9 +89,9 @@ TEST_F(FDT12BusinessObjectTest, EveryFaceIsOfferedFromTheStart)
         ASSERT_EQ(answered->QueryInterface(IUnknown::kIid, back.OutVoid()), S_OK) << face.name;
         EXPECT_EQ(back.Get(), identity.Get()) << face.name << " answers for the same object";
     }
-    VARIANT_BOOL result = VARIANT_FALSE;
+    BSTR functions = nullptr;
     EXPECT_EQ(dtm->QueryInterface(IDtm::kIid, nullptr), E_POINTER);
-    EXPECT_EQ(static_cast<IDtm*>(dtm.Get())->Config(nullptr, &result), E_NOTIMPL) << "built by a later topic";
+    EXPECT_EQ(static_cast<IDtm*>(dtm.Get())->GetFunctions(nullptr, &functions), E_NOTIMPL) << "built by a later topic";
 }
 
 TEST_F(FDT12BusinessObjectTest, TheHostlinkModuleServesItByProgId)

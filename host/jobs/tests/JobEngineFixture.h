@@ -1,10 +1,10 @@
 #pragma once
 // The job engine over the Context of the sample device, on the thread's
 // loop and virtual time: the core's main communication object is a
-// scripted connection (EstablishConnection answers as told and counts its
-// calls), the frame is the recording frame and the business object the
-// recording one. The test moves "__KVX__DTMOnlineState" itself, as the
-// communication wrapper would.
+// scripted connection (EstablishConnection answers as told; it and
+// DisestablishConnection count their calls), the frame is the recording
+// frame and the business object the recording one. The test moves
+// "__KVX__DTMOnlineState" itself, as the communication wrapper would.
 #include "core/com/Context.h"
 #include "core/com/ObjectShells.h"
 #include "core/processing/DataStoreInterface.h"
@@ -63,8 +63,16 @@ public:
         return S_OK;
     }
 
+    HRESULT DisestablishConnection(VARIANT_BOOL* result) override
+    {
+        ++disestablishCalls;
+        *result = VARIANT_TRUE;
+        return S_OK;
+    }
+
     bool accepts = true;
     int establishCalls = 0;
+    int disestablishCalls = 0;
     // Runs inside EstablishConnection, as a wait of the wrapper would.
     std::function<void()> onEstablish;
 };

@@ -1,4 +1,6 @@
-// The server module Hostlink: the host's public classes.
+// The server exports of the host library Hostlink: its creatable classes,
+// which a frame creates by ProgID once the library is registered
+// (DllRegisterServer).
 #include "host/dtm/FDT12Channel.h"
 #include "platform/com/ServerModule.h"
 

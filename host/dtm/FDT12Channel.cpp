@@ -220,7 +220,8 @@ std::u16string clsFDT12Channel::ChannelDocument() const
     std::u16string byteLength = u"1";
     if (!IsEnumeration(kind)) {
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(m_variable.Get(), &ICDDVariable::get_Value);
-        byteLength = Decimal(static_cast<std::int64_t>(WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text().size()));
+        byteLength =
+            Decimal(static_cast<std::int64_t>(WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text().size()));
     }
     const plat::CComPtr<IDDInformation> information = WrapperRead(m_model.Get(), &IDDContext::get_Information);
     const std::pair<std::u16string_view, std::u16string> values[] = {

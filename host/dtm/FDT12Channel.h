@@ -11,8 +11,8 @@
 // templates "fdtpb_command<N>.xml". The text values written into the
 // document (names, tag, vendor, version) are escaped for XML.
 #include "core/com/ContextInterfaces.h"
-#include "hostkit/HostkitLib.h"
 #include "host/dtm/XmlChannelConverter.h"
+#include "hostkit/HostkitLib.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/FdtChannel.h"
 #include "platform/joinery/SecondDispatch.h"
@@ -29,15 +29,14 @@
     X(PUTREF, UpperRange, 5, (_clsFDT12Channel * value))                                                               \
     X(PUTREF, UnitRange, 6, (_clsFDT12Channel * value))                                                                \
     X(CALL, InitNew, 7,                                                                                                \
-      (BSTR ChannelName, IDDContext * Model, IFdtModelProvider * ModelProvider, ICDDVariable * Variable,              \
+      (BSTR ChannelName, IDDContext * Model, IFdtModelProvider * ModelProvider, ICDDVariable * Variable,               \
        joinery::COptionalVariant ReadCommand, joinery::COptionalVariant WriteCommand))
 
 DTM_DECLARE_INTERFACE(_clsFDT12Channel, IDispatch, "2BA34274-6071-4366-B5E2-9F62F0BD711B", clsFDT12Channel_MEMBERS)
 DTM_DECLARE_DISPATCH(_clsFDT12Channel, IDispatch, clsFDT12Channel_MEMBERS)
 
-class clsFDT12Channel final
-    : public plat::CDispatchObject<clsFDT12Channel, plat::CPlainRefCount, _clsFDT12Channel>,
-      public joinery::CSecondDispatch<clsFDT12Channel, IFdtChannel> {
+class clsFDT12Channel final : public plat::CDispatchObject<clsFDT12Channel, plat::CPlainRefCount, _clsFDT12Channel>,
+                              public joinery::CSecondDispatch<clsFDT12Channel, IFdtChannel> {
     using CObject = plat::CDispatchObject<clsFDT12Channel, plat::CPlainRefCount, _clsFDT12Channel>;
 
 public:

@@ -81,8 +81,8 @@ void frmSynchronize::OnActivate()
     plat::CScreen::SetMousePointer(plat::vbArrow);
 }
 
-void frmSynchronize::AddChoice(const char16_t* button, const char16_t* description, double top,
-                               std::int16_t result, std::uint32_t titleText)
+void frmSynchronize::AddChoice(const char16_t* button, const char16_t* description, double top, std::int16_t result,
+                               std::uint32_t titleText)
 {
     plat::CExtender* extender = nullptr;
     auto& command = Add<plat::CCommandButton>(button, {kMargin, top, kButtonSize, kButtonSize}, &extender);

@@ -212,7 +212,8 @@ std::u16string clsXmlChannelConverter::CommandElement(std::u16string_view elemen
                                                       ICDDCommand* cmd) const
 {
     const plat::CComPtr<ICDDTransactionSet> transactions = WrapperRead(cmd, &ICDDCommand::get_TransactionSet);
-    const plat::CComPtr<ICDDTransaction> transaction = WrapperRead(transactions.Get(), &ICDDTransactionSet::get_Item, 1);
+    const plat::CComPtr<ICDDTransaction> transaction =
+        WrapperRead(transactions.Get(), &ICDDTransactionSet::get_Item, 1);
     if (!transaction)
         throw EHostError(E_POINTER, wrapper_read::kSource, u"The command has no transaction 1.");
     // Request and reply both pass the request conversion, which writes no data items.

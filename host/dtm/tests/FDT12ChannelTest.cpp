@@ -91,14 +91,12 @@ protected:
 
     // A channel of that name over the variable; command numbers optional.
     plat::CComPtr<_clsFDT12Channel> Channel(const char16_t* name, const char16_t* variable,
-                                            const VARIANT* readCommand = nullptr,
-                                            const VARIANT* writeCommand = nullptr)
+                                            const VARIANT* readCommand = nullptr, const VARIANT* writeCommand = nullptr)
     {
         return Channel(name, Variable(variable).Get(), readCommand, writeCommand);
     }
     plat::CComPtr<_clsFDT12Channel> Channel(const char16_t* name, ICDDVariable* variable,
-                                            const VARIANT* readCommand = nullptr,
-                                            const VARIANT* writeCommand = nullptr)
+                                            const VARIANT* readCommand = nullptr, const VARIANT* writeCommand = nullptr)
     {
         plat::CComPtr<_clsFDT12Channel> channel = NewChannel();
         const plat::CVariant missing = plat::CVariant::Missing();
@@ -143,7 +141,7 @@ protected:
 
     CTestRegistry m_registry;
     CTestClock<> m_clock;
-    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     plat::CComPtr<CContext> m_context;
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<CRecordingModelProvider> m_provider = plat::CreateComObject<CRecordingModelProvider>();
@@ -214,22 +212,25 @@ TEST_F(FDT12ChannelTest, CommandsTypesAndProtection)
         std::vector<std::u16string> pieces;
     };
     const SCase cases[] = {
-        {"command templates 2 and 3", commands.Get(),
+        {"command templates 2 and 3",
+         commands.Get(),
          {u"<ReadCommands>" + Template(u"fdtpb_command2.xml") + u"</ReadCommands>",
           u"<WriteCommands>" + Template(u"fdtpb_command3.xml") + u"</WriteCommands>"}},
-        {"enumeration: byte and 1, its entries; protection off", locking.Get(),
+        {"enumeration: byte and 1, its entries; protection off",
+         locking.Get(),
          {u"dataType=\"byte\" byteLength=\"1\"", u"protectedByChannelAssignment=\"0\"",
           u"<Enumerators><fdt:EnumeratorEntries>\r\n\t<fdt:EnumeratorEntry index=\"0\" name=\"Locked\"/>"}},
         {"four characters", text.Get(), {u"dataType=\"ascii\" byteLength=\"4\""}},
-        {"bit enumeration: byte and 1, no entries", bits.Get(),
+        {"bit enumeration: byte and 1, no entries",
+         bits.Get(),
          {u"dataType=\"byte\" byteLength=\"1\"", u"<Enumerators></Enumerators>"}},
     };
     for (const SCase& c : cases) {
         const SParameters parameters = Parameters(c.channel);
         ASSERT_EQ(parameters.code, S_OK) << c.label;
         for (const std::u16string& piece : c.pieces)
-            EXPECT_NE(parameters.document.find(piece), std::u16string::npos)
-                << c.label << ": " << Utf8(piece) << "\n" << Utf8(parameters.document);
+            EXPECT_NE(parameters.document.find(piece), std::u16string::npos) << c.label << ": " << Utf8(piece) << "\n"
+                                                                             << Utf8(parameters.document);
         ExpectLoads(parameters.document, c.label);
     }
 }
@@ -278,8 +279,8 @@ TEST_F(FDT12ChannelTest, BadArgumentsAndAChannelWithoutInitNew)
     const plat::CVariant missing = plat::CVariant::Missing();
     for (const VARIANT* bad : {static_cast<const VARIANT*>(&notANumber), static_cast<const VARIANT*>(&tooLarge)}) {
         const plat::CComPtr<_clsFDT12Channel> channel = NewChannel();
-        EXPECT_TRUE(FAILED(channel->InitNew(plat::CBstr(u"X").Get(), m_context.Get(), m_provider.Get(),
-                                            variable.Get(), bad, &missing)));
+        EXPECT_TRUE(FAILED(channel->InitNew(plat::CBstr(u"X").Get(), m_context.Get(), m_provider.Get(), variable.Get(),
+                                            bad, &missing)));
         plat::CBstr name;
         ASSERT_EQ(channel->get_ChannelName(name.Out()), S_OK);
         EXPECT_EQ(Utf8(name.View()), "") << "a failed InitNew keeps nothing";

@@ -42,21 +42,27 @@ public:
                 return VariantCopy(result, &static_cast<const VARIANT&>(plat::CVariant(value)));
             });
         };
-        static const plat::CDispatchTable table(
-            IID_IDispatch, u"DeviceInformation",
-            {{.name = u"DeviceName", .dispid = 1, .kind = plat::EDispKind::PropertyGet, .resultType = VT_BSTR,
-              .invoke = text(u"Pressure|de|Druck")},
-             {.name = u"ManufacturerIcon",
-              .dispid = 2,
-              .kind = plat::EDispKind::PropertyGet,
-              .resultType = VT_DISPATCH,
-              .invoke = plat::Thunk<CDeviceInformation>([](CDeviceInformation& self, plat::CDispArgs&, VARIANT* result) {
-                  result->vt = VT_DISPATCH;
-                  result->pdispVal = nullptr;
-                  return self.failIcon ? E_FAIL : S_OK;
-              })},
-             {.name = u"ManufacturerName", .dispid = 3, .kind = plat::EDispKind::PropertyGet, .resultType = VT_BSTR,
-              .invoke = text(u"Demo Field Instruments")}});
+        static const plat::CDispatchTable table(IID_IDispatch, u"DeviceInformation",
+                                                {{.name = u"DeviceName",
+                                                  .dispid = 1,
+                                                  .kind = plat::EDispKind::PropertyGet,
+                                                  .resultType = VT_BSTR,
+                                                  .invoke = text(u"Pressure|de|Druck")},
+                                                 {.name = u"ManufacturerIcon",
+                                                  .dispid = 2,
+                                                  .kind = plat::EDispKind::PropertyGet,
+                                                  .resultType = VT_DISPATCH,
+                                                  .invoke = plat::Thunk<CDeviceInformation>(
+                                                      [](CDeviceInformation& self, plat::CDispArgs&, VARIANT* result) {
+                                                          result->vt = VT_DISPATCH;
+                                                          result->pdispVal = nullptr;
+                                                          return self.failIcon ? E_FAIL : S_OK;
+                                                      })},
+                                                 {.name = u"ManufacturerName",
+                                                  .dispid = 3,
+                                                  .kind = plat::EDispKind::PropertyGet,
+                                                  .resultType = VT_BSTR,
+                                                  .invoke = text(u"Demo Field Instruments")}});
         return table;
     }
 
@@ -78,8 +84,8 @@ protected:
     }
 
     CTestRegistry m_registry;
-    plat::CLoopVirtualClock m_clock {1000};
-    plat::CScopedClock m_clockScope {m_clock};
+    plat::CLoopVirtualClock m_clock{1000};
+    plat::CScopedClock m_clockScope{m_clock};
 };
 
 struct SChoice {
@@ -106,10 +112,11 @@ TEST_F(HostFormsTest, SynchronizeFormLeavesTheChoiceWhenItHides)
         std::int16_t beforeAnyButton = 7;
         int pointerWhileShown = -1;
         plat::CModalDriver driver;
-        driver.Act([&] {
-                  beforeAnyButton = form->QuestionResult;
-                  pointerWhileShown = plat::CScreen::MousePointer();
-              })
+        driver
+            .Act([&] {
+                beforeAnyButton = form->QuestionResult;
+                pointerWhileShown = plat::CScreen::MousePointer();
+            })
             .Click(ButtonOf(*form, c.button), 5, 5)
             .Act([&] {
                 if (form->IsVisible())
@@ -135,7 +142,8 @@ TEST_F(HostFormsTest, SynchronizeFormTextsInTheHostLanguage)
     ASSERT_EQ(form->Load(), S_OK);
     EXPECT_EQ(Utf8(form->Caption()), "PT 100 - Synchronization in progress");
     EXPECT_EQ(Utf8(TextOf(*form, u"txtSyncInfo")), "Synchronization");
-    EXPECT_EQ(Utf8(TextOf(*form, u"txtUpload")), "Laden vom Ger\u00E4t\r\nLaden des gesamten Datensatzes vom Ger\u00E4t");
+    EXPECT_EQ(Utf8(TextOf(*form, u"txtUpload")),
+              "Laden vom Ger\u00E4t\r\nLaden des gesamten Datensatzes vom Ger\u00E4t");
     EXPECT_EQ(Utf8(TextOf(*form, u"txtDownload")),
               "Speichern im Ger\u00E4t\r\nSpeichern des gesamten Datensatzes im Ger\u00E4t");
     EXPECT_EQ(Utf8(TextOf(*form, u"txtWrite")),

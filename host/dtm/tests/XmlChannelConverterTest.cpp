@@ -36,8 +36,8 @@ std::string Utf8(const std::u16string& text)
 
 std::u16string Reference(const char16_t* element, const char16_t* idref)
 {
-    return u"<fdt:" + std::u16string(element) + u"><fdt:ChannelReference idref=\"" + idref + u"\"/></fdt:"
-           + element + u">";
+    return u"<fdt:" + std::u16string(element) + u"><fdt:ChannelReference idref=\"" + idref + u"\"/></fdt:" + element
+           + u">";
 }
 
 TEST(XmlChannelConverterTest, FragmentsWriteTheirTextExactly)
@@ -72,7 +72,10 @@ TEST(XmlChannelConverterTest, FragmentsWriteTheirTextExactly)
 
 class XmlChannelConverterDeviceTest : public CSampleDeviceFixture<CActionlessModel> {
 protected:
-    XmlChannelConverterDeviceTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER) { m_converter.putComponentModel(nullptr); }
+    XmlChannelConverterDeviceTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER)
+    {
+        m_converter.putComponentModel(nullptr);
+    }
 
     // A copy of the named object from the offline data set, changed by
     // `change`, behind its wrapper.
@@ -258,7 +261,7 @@ protected:
     }
 
     CTestRegistry m_registry;
-    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     plat::CComPtr<CContext> m_context;
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     clsXmlChannelConverter m_converter;
@@ -272,15 +275,19 @@ TEST_F(ChannelDocumentTest, VariableDocumentsCarryTypeLengthAndUnit)
         std::vector<std::string> pieces;
     };
     const SCase cases[] = {
-        {"float: length 6, constant unit", u"AI_PV_FTIME",
+        {"float: length 6, constant unit",
+         u"AI_PV_FTIME",
          {"dataType=\"float\" byteLength=\"6\"", "<ProcessValue variable=\"AI_PV_FTIME\" unit=\"s\"/>",
           "<Enumerators></Enumerators>"}},
-        {"unit variable: its name", u"PRIMARY_VALUE",
+        {"unit variable: its name",
+         u"PRIMARY_VALUE",
          {"<ProcessValue variable=\"PRIMARY_VALUE\" unit=\"PRIMARY_VALUE_UNIT\"/>"}},
-        {"enumeration: byte, 1 and the entries", u"WRITE_LOCKING",
+        {"enumeration: byte, 1 and the entries",
+         u"WRITE_LOCKING",
          {"dataType=\"byte\" byteLength=\"1\"",
           "<Enumerators><fdt:EnumeratorEntries>\r\n\t<fdt:EnumeratorEntry index=\"0\" name=\"Locked\"/>"}},
-        {"bit enumeration: no type, no entries", u"DIAGNOSIS",
+        {"bit enumeration: no type, no entries",
+         u"DIAGNOSIS",
          {"dataType=\"\" byteLength=\"0\"", "<Enumerators></Enumerators>"}},
         {"visible text: no type", u"TAG_DESC", {"dataType=\"\" byteLength=\"0\""}},
     };

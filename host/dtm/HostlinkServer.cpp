@@ -1,12 +1,14 @@
 // The server exports of the host library Hostlink: its creatable classes,
 // which a frame creates by ProgID once the library is registered
 // (DllRegisterServer).
+#include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
 
 plat::CServerModule g_hostlinkModule({
+    FDT12BusinessObjectClassEntry(),
     clsFDT12Channel::ClassEntry(),
 });
 

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -43,6 +44,15 @@ bool IsTrailer(const CDDObjectVariable& record)
         && definition->getKind() == ddoKVariableDef && std::string(definition->getName()) == kTrailerName;
 }
 
+// A stored object as a variable, or null; most objects are plain
+// variables, which the exact type tells without a cast through the classes.
+const CDDVariable* AsVariable(const CDDObject* object)
+{
+    if (object && typeid(*object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(object);
+    return dynamic_cast<const CDDVariable*>(object);
+}
+
 bool IsUnitTextKind(const CDDVariable& unit)
 {
     const CDDType* type = unit.getcTypeInfo();
@@ -55,34 +65,31 @@ bool IsUnitTextKind(const CDDVariable& unit)
 // Named, not anonymous: a matched record of the data set holds one.
 namespace persistentdataset {
 
-// What a record hands over, taken from the record before anything changes.
-struct SRecordState {
-    bool toBeWritten = false;
+// What only some records hand over: an array's elements, the unit text of
+// a record of version 1.
+struct SRecordExtras {
     CStrPP unitText;
-    std::int32_t errorCode = 0;
     std::optional<CDDValueList> elements;
-    std::optional<CDDCommonVariant> value;
-    bool available = false;
-    std::uint32_t lastSetTime = 0;
 };
 
-// A stream over bytes the reader holds whose read position the reader sets:
-// the records the plain reader does not take are read by the model's own
-// readers from where they start.
-class CByteStreamBuf : public std::streambuf {
-public:
-    void Restart(const char* at, const char* end)
-    {
-        setg(const_cast<char*>(at), const_cast<char*>(at), const_cast<char*>(end));
-    }
-    const char* Position() const { return gptr(); }
+// What a record hands over, taken from the record before anything changes.
+// A data set holds a state per stored variable until it is applied: the
+// rare parts are kept apart, so that the states of plain records stay small.
+struct SRecordState {
+    std::optional<CDDCommonVariant> value;
+    std::unique_ptr<SRecordExtras> extras;
+    std::int32_t errorCode = 0;
+    std::uint32_t lastSetTime = 0;
+    bool toBeWritten = false;
+    bool available = false;
 };
 
 // The fields of a plain variable record (a value that is no pointer, a
 // definition and an optional unit variable, both without named parameters), read
-// in place: the value is left in its frame until the record is matched.
+// in place: the value is left in its bytes until the record is matched.
 struct SPlainRecord {
-    const char* valueFrame = nullptr;
+    enumVariantType valueKind = vtNull;
+    std::string_view valueBytes;
     enumDDObjectKind kind = ddoKUndefined;
     std::int32_t id = 0;
     std::string_view name;
@@ -96,22 +103,38 @@ struct SPlainRecord {
 
 namespace {
 
-using persistentdataset::CByteStreamBuf;
 using persistentdataset::SPlainRecord;
+using persistentdataset::SRecordExtras;
 using persistentdataset::SRecordState;
+
+// A stream over bytes the reader holds whose read position the reader sets:
+// the records the plain reader does not take are read by the model's own
+// readers from where they start.
+class CByteStreamBuf : public std::streambuf {
+public:
+    void Restart(const char* at, const char* end)
+    {
+        setg(const_cast<char*>(at), const_cast<char*>(at), const_cast<char*>(end));
+    }
+    const char* Position() const { return gptr(); }
+};
 
 SRecordState StateOf(CDDObject& record, bool withUnitText)
 {
     const CDDObjectVariable& variable = *record.CastToObjectVariable();
     SRecordState state;
     state.toBeWritten = variable.getToBeWritten();
+    const CDDArray* array = record.CastToArray();
+    if (withUnitText || array)
+        state.extras = std::make_unique<SRecordExtras>();
     if (withUnitText)
-        state.unitText = variable.getVariableUnit();
+        state.extras->unitText = variable.getVariableUnit();
     state.errorCode = variable.getErrorCode();
-    if (const CDDArray* array = record.CastToArray()) {
-        state.elements.emplace();
+    if (array) {
+        std::optional<CDDValueList>& elements = state.extras->elements;
+        elements.emplace();
         for (std::int32_t index = 0; index < array->getNumberOfElements(); ++index)
-            state.elements->Add(*array->getcItem(index), -1, -1);
+            elements->Add(*array->getcItem(index), -1, -1);
     } else if (const CDDVariable* plain = record.CastToVariable()) {
         state.value = *plain->getcValue();
     }
@@ -124,14 +147,16 @@ void TakeState(CDDObject& stored, SRecordState& state)
 {
     CDDObjectVariable& variable = *stored.CastToObjectVariable();
     variable.putToBeWritten(state.toBeWritten);
-    variable.putVariableUnit(std::move(state.unitText));
+    variable.putVariableUnit(state.extras ? std::move(state.extras->unitText) : CStrPP());
     variable.putErrorCode(state.errorCode);
-    if (CDDArray* array = stored.CastToArray(); array && state.elements) {
-        array->putNumberOfElements(state.elements->getCount());
-        for (std::int32_t index = 0; index < state.elements->getCount(); ++index)
-            array->putItem(index, *state.elements->getcItem(index));
+    const CDDValueList* elements = state.extras && state.extras->elements ? &*state.extras->elements : nullptr;
+    if (CDDArray* array = stored.CastToArray(); array && elements) {
+        array->putNumberOfElements(elements->getCount());
+        for (std::int32_t index = 0; index < elements->getCount(); ++index)
+            array->putItem(index, *elements->getcItem(index));
     } else if (CDDVariable* plain = stored.CastToVariable(); plain && state.value) {
-        plain->putValue(*state.value);
+        // The last set time is the record's, set below.
+        *plain->getValuePlain() = std::move(*state.value);
     }
     variable.putAvailablePlain(state.available);
     variable.putLastSetTime(state.lastSetTime);
@@ -154,11 +179,6 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
 
 // A record whose value does not fit its variable: the whole part is refused
 // before anything of it is applied.
-class EDataSetValueMismatch : public ESerializeException {
-public:
-    using ESerializeException::ESerializeException;
-};
-
 void RequireFittingValue(CDDObject& stored, const SRecordState& state)
 {
     const CDDVariable* variable = stored.CastToVariable();
@@ -169,7 +189,7 @@ void RequireFittingValue(CDDObject& stored, const SRecordState& state)
     description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
                 << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
                 << "; nothing of the data set was applied";
-    throw EDataSetValueMismatch(kSerializeWrongSignature, kReadSource, description);
+    throw ESerializeException(kSerializeWrongSignature, kReadSource, description);
 }
 
 // The buffer of a part takes its records without growing while they stay
@@ -245,11 +265,10 @@ public:
     // record.
     bool Variable(SPlainRecord& record)
     {
-        record.valueFrame = m_at;
         enumDDObjectKind unitKind = ddoKUndefined;
         std::int32_t unitId = 0;
         std::string_view unitName;
-        return SkipValue() && Definition(record.kind, record.id, record.name)
+        return Value(record.valueKind, record.valueBytes) && Definition(record.kind, record.id, record.name)
             && (Marker(NullMarker(CDDDefinition::ClassType)) || Definition(unitKind, unitId, unitName))
             && Flag(record.available) && Flag(record.toBeWritten) && Int32(record.errorCode)
             && UInt32(record.lastSetTime);
@@ -301,17 +320,22 @@ private:
         std::int32_t version = 0;
         return Marker(signature) && Int32(version) && version <= 1;
     }
-    bool SkipValue()
+    bool Value(enumVariantType& kind, std::string_view& bytes)
     {
         constexpr std::size_t kValueBytes = 8;
         std::int32_t type = 0;
         bool pointer = false;
         if (!FrameOf(CDDCommonVariant::ClassType) || !Int32(type) || !Flag(pointer) || pointer)
             return false;
-        if (type != vtString)
-            return Skip(kValueBytes);
-        std::int32_t length = 0;
-        return Int32(length) && length >= 0 && Skip(static_cast<std::size_t>(length));
+        kind = static_cast<enumVariantType>(type);
+        std::int32_t length = kValueBytes;
+        if (type == vtString && (!Int32(length) || length < 0))
+            return false;
+        const char* at = m_at;
+        if (!Skip(static_cast<std::size_t>(length)))
+            return false;
+        bytes = std::string_view(at, static_cast<std::size_t>(length));
+        return true;
     }
     // A name as CStrPP writes it; the name ends at its first zero byte.
     bool Name(std::string_view& name)
@@ -478,13 +502,16 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
             ReadObjectPointers(bytes);
         else
             ReadRecords(bytes);
-    } catch (const EDataSetValueMismatch&) {
-        throw;
     } catch (const ECommonException&) {
         failure = std::current_exception();
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    // Every value is checked in one pass of its own once the records are
+    // read: the types of the stored variables lie apart in memory, and a
+    // short loop reaches several of them at once.
+    for (const SMatchedRecord& matched : m_matched)
+        RequireFittingValue(*matched.stored, matched.state);
     ApplyMatched();
     if (version == m_store.getPersistenceVersion())
         RebuildUnitTexts();
@@ -528,7 +555,7 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
             at = parser.Position();
             closed = IsTrailer(plain);
             if (!closed && !IsSkippedName(plain.name))
-                MatchPlain(plain, storedObjects.Find(plain.name, plain.id), buffer, stream, end);
+                MatchPlain(plain, storedObjects.Find(plain.name, plain.id));
             continue;
         }
         CDDObjectVariable& record = signature == enumDDArraySign ? static_cast<CDDObjectVariable&>(arrayRecord)
@@ -545,10 +572,8 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
 }
 
-// The value stays in its frame until the record is matched: the model's
-// reader makes it from there.
-void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* stored, CByteStreamBuf& buffer,
-                                    std::istream& stream, const char* end)
+// The value stays in its bytes until the record is matched.
+void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* stored)
 {
     if (!stored || stored->getClassType() != enumDDVariableSign || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != record.kind)
@@ -556,12 +581,9 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* store
     SRecordState state;
     state.toBeWritten = record.toBeWritten;
     state.errorCode = record.errorCode;
-    buffer.Restart(record.valueFrame + sizeof(std::int32_t), end);
-    stream.clear();
-    state.value.emplace().Deserialize(stream);
+    state.value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
-    RequireFittingValue(*stored, state);
     m_matched.push_back({stored, std::move(state)});
 }
 
@@ -593,9 +615,7 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
-    SRecordState state = StateOf(read, withUnitText);
-    RequireFittingValue(*stored, state);
-    m_matched.push_back({stored, std::move(state)});
+    m_matched.push_back({stored, StateOf(read, withUnitText)});
 }
 
 void CPersistentDataSet::ApplyMatched()
@@ -612,15 +632,22 @@ void CPersistentDataSet::ApplyMatched()
 // collected first, since writing one replaces its stored object.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
-    std::vector<CDDDefinition> found;
+    // The objects lie apart in memory: they are listed first and looked at
+    // in a short loop of their own, which reaches several at a time.
     const CDDObjectSet& objects = m_store.getcObjects();
-    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
-        const CDDObject* object = entry->second.getcPtr();
-        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-        if (!definition || definition->getKind() != ddoKVariableDef)
+    std::vector<const CDDObject*> stored;
+    stored.reserve(static_cast<std::size_t>(std::max(objects.getCount(), 0)));
+    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry)
+        stored.push_back(entry->second.getcPtr());
+    std::vector<CDDDefinition> found;
+    for (const CDDObject* object : stored) {
+        // The variable's own fields are looked at before its definition: the
+        // few with a unit variable are all that need the definition read.
+        const CDDVariable* variable = AsVariable(object);
+        if (!variable || !variable->getcUnitVariable())
             continue;
-        const auto* variable = dynamic_cast<const CDDVariable*>(object);
-        if (variable && variable->getcUnitVariable())
+        const CDDDefinition* definition = variable->getcDefinition();
+        if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
     }
     return found;

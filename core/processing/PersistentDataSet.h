@@ -34,7 +34,6 @@ class CDataStore;
 class CDDObject;
 
 namespace persistentdataset {
-class CByteStreamBuf;
 struct SPlainRecord;
 } // namespace persistentdataset
 
@@ -64,12 +63,11 @@ private:
     // closing record.
     void ReadRecords(std::string_view bytes);
     void ReadObjectPointers(std::string_view bytes);
-    // Keeps what the record hands over for its stored object; throws when
-    // its value does not fit the stored variable.
+    // Keeps what the record hands over for its stored object; whether its
+    // value fits the stored variable is checked once the part is read.
     void Match(CDDObject& read, bool withUnitText);
     // The same for a plain record and the stored object of its name.
-    void MatchPlain(const persistentdataset::SPlainRecord& record, CDDObject* stored,
-                    persistentdataset::CByteStreamBuf& buffer, std::istream& stream, const char* end);
+    void MatchPlain(const persistentdataset::SPlainRecord& record, CDDObject* stored);
     void ApplyMatched();
     std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();

@@ -40,6 +40,23 @@ std::unique_ptr<char[]> CopyText(const char* text)
     return CopyText(text, std::strlen(text));
 }
 
+// A text of a length read from the stream. Up to a bounded size it is read
+// straight into its buffer; a longer one is read in steps first, so that a
+// damaged length fails at the stream's end instead of allocating it up front.
+constexpr std::size_t kTextReadInPlace = 64 * 1024;
+
+std::unique_ptr<char[]> ReadText(std::istream& stream, std::size_t length)
+{
+    if (length > kTextReadInPlace) {
+        const std::string text = binio::ReadBytes(stream, length);
+        return CopyText(text.data(), text.size());
+    }
+    auto text = std::make_unique_for_overwrite<char[]>(length + 1);
+    binio::ReadBytes(stream, text.get(), length);
+    text[length] = '\0';
+    return text;
+}
+
 // A Byte's text is its one character; the zero byte has the empty text.
 std::string ByteText(char c)
 {
@@ -115,6 +132,17 @@ CDDCommonVariant::CDDCommonVariant(long double value) : m_type(vtCurrency)
 CDDCommonVariant CDDCommonVariant::FromDateTime(std::int32_t secondsSince1970)
 {
     return Make32(vtDateTime, static_cast<std::uint32_t>(secondsSince1970));
+}
+
+CDDCommonVariant CDDCommonVariant::FromStoredBytes(enumVariantType kind, std::string_view bytes)
+{
+    CDDCommonVariant value;
+    value.m_type = kind;
+    if (kind == vtString)
+        value.m_text = CopyText(bytes.data(), bytes.size());
+    else
+        std::memcpy(value.m_value, bytes.data(), std::min(bytes.size(), sizeof value.m_value));
+    return value;
 }
 
 CDDCommonVariant::CDDCommonVariant(const int* variable)
@@ -759,8 +787,7 @@ void CDDCommonVariant::Read(std::istream& stream)
             const std::int32_t length = binio::ReadInt32(stream);
             if (length < 0)
                 throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Negative text length");
-            const std::string text = binio::ReadBytes(stream, static_cast<std::size_t>(length));
-            incoming.m_text = CopyText(text.data(), text.size());
+            incoming.m_text = ReadText(stream, static_cast<std::size_t>(length));
         } else {
             binio::ReadBytes(stream, incoming.m_value, kValueBytes);
         }

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum enumVariantType : std::int32_t {
     vtNull = 1,
@@ -89,6 +90,11 @@ public:
     // Currency: held in double precision.
     CDDCommonVariant(long double value);
     static CDDCommonVariant FromDateTime(std::int32_t secondsSince1970);
+    // A value that is no pointer from the bytes its binary form holds after
+    // the pointer flag, read in place: a String's text (without its length),
+    // else the eight value bytes. The value is what Deserialize makes of
+    // the same form.
+    static CDDCommonVariant FromStoredBytes(enumVariantType kind, std::string_view bytes);
 
     // Pointer values: the kind names the variable's type (Currency for long double).
     CDDCommonVariant(const int* variable);

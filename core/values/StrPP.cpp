@@ -59,7 +59,7 @@ int CStrPP::findPos = 0;
 
 // ---- construction -----------------------------------------------------------
 
-CStrPP::CStrPP() { Init(); }
+CStrPP::CStrPP() { StartWith("", 0); }
 
 CStrPP::CStrPP(char c, int count)
 {
@@ -69,8 +69,9 @@ CStrPP::CStrPP(char c, int count)
 
 CStrPP::CStrPP(const char* text)
 {
-    Init();
-    SetStr(text);
+    if (!text)
+        text = "";
+    StartWith(text, static_cast<int>(std::strlen(text)));
 }
 
 CStrPP::CStrPP(const char* text, int start, int count)
@@ -81,8 +82,13 @@ CStrPP::CStrPP(const char* text, int start, int count)
 
 CStrPP::CStrPP(const CStrPP& other)
 {
-    Init();
-    SetStr(other);
+    if (other.m_mode == ddsmBorrowedBuffer) {
+        m_buffer = other.m_buffer;
+        m_length = other.m_length;
+        m_mode = ddsmBorrowedBuffer;
+        return;
+    }
+    StartWith(other.m_buffer, other.m_length);
 }
 
 CStrPP::CStrPP(CStrPP&& other) noexcept
@@ -140,9 +146,19 @@ CStrPP::~CStrPP()
 void CStrPP::Init()
 {
     FreeBuffer();
-    m_length = 0;
+    StartWith("", 0);
+}
+
+// The first text of a string that holds no buffer yet: the buffer the step
+// rule sizes for it, without emptying one first.
+void CStrPP::StartWith(const char* text, int count)
+{
+    const int size = GetSize(count);
+    m_buffer = Storage(size);
+    std::memcpy(m_buffer, text, static_cast<std::size_t>(count));
+    m_buffer[count] = '\0';
+    m_length = count;
     m_mode = ddsmOwnBuffer;
-    SetStr("");
 }
 
 // ---- buffer management ------------------------------------------------------

@@ -157,6 +157,7 @@ protected:
 
 private:
     void Init();
+    void StartWith(const char* text, int count);
     void SetStr(const CStrPP& other, int start, int count);
     void SetStr(const CStrPP& other);
     void SetStr(const char* text, int start, int count);

@@ -457,6 +457,33 @@ TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeIsRefusedAndNothingIsApplied)
     }
 }
 
+TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeBeforeADamagedRecordIsWhatIsReported)
+{
+    std::stringstream stream;
+    binio::WriteInt32(stream, 2);
+    MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77)).WriteObjectData(stream);
+    MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant("2.5")).WriteObjectData(stream);
+    const std::string flow = Bytes([](std::ostream& out) {
+        MakeVariable(kFlow, "flow", ddvTFloat, CDDCommonVariant(8.0f)).WriteObjectData(out);
+    });
+    stream << flow.substr(0, flow.size() / 2);
+
+    CFilledPair loaded;
+    loaded.m_offline.PutModified(true);
+    try {
+        loaded.m_offline.ReadPersistentData(stream);
+        ADD_FAILURE() << "the part is refused";
+    } catch (const ESerializeException& error) {
+        EXPECT_NE(std::string(error.getErrorDescription()).find("nothing of the data set was applied"), std::string::npos)
+            << error.getErrorDescription().ptr();
+        EXPECT_NE(std::string(error.getErrorDescription()).find("pressure"), std::string::npos)
+            << error.getErrorDescription().ptr();
+    }
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPlain).getcValuePlain()->getInt(), 0) << "the record before";
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kFlow).getcValuePlain()->getFloat(), 0.0f) << "the damaged record";
+    EXPECT_TRUE(loaded.m_offline.GetModified()) << "the store is left as it was";
+}
+
 TEST_F(PersistentDataSetTest, EmptyAndFittingValuesOfEveryKindAreTaken)
 {
     struct SCase {
@@ -558,4 +585,75 @@ TEST_F(PersistentDataSetTest, RenamedObjectIsFoundByItsNewName)
     stores.m_offline.ReadPersistentData(stream);
     EXPECT_EQ(stores.Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 11) << "\"b\" names the later ID 1";
     EXPECT_EQ(stores.Variable(i_ddmaTOffline, 2).getcValuePlain()->getInt(), 0) << "\"a\" names no object now";
+}
+
+namespace {
+
+std::string HexOf(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += kDigits[value >> 4];
+        hex += kDigits[value & 0xF];
+    }
+    return hex;
+}
+
+} // namespace
+
+// The bytes of a saved data set, as stored files hold them: the online part,
+// then the offline records of a float with a unit variable, an enumerator,
+// an array, integers, a text and the closing record. Loading them gives the
+// saved state back.
+TEST_F(PersistentDataSetTest, SavedBytesStayAsStoredFilesHoldThem)
+{
+    static const std::string kStoredHex =
+        "02000000fa000000ee020000020000001700000031000000010000000300000000250000000000000007000000010000"
+        "0000000000fdffffff160000005f5f4b56585f5f44796e417661696c6162696c69747900120100000100000000000000"
+        "071000000000000000008813000017000000310000000100000003000000002600000000000000070000000100000000"
+        "000000feffffff150000005f5f4b56585f5f44544d4f6e6c696e65537461746500120100000100000000000000071000"
+        "000000000000008813000017000000310000000100000004000000000100000000000000070000000100000000000000"
+        "0100000004000000756e6974001201000001000000000000000710000000000000000088130000170000003100000001"
+        "000000050000000000002040000000000700000001000000000000000200000008000000707265737375726500120100"
+        "0001000000000000000700000001000000000000000100000004000000756e6974001201000001000000000000000001"
+        "070000008813000001000000000100000100000005000000310000000100000004000000000900000000000000310000"
+        "000100000004000000000800000000000000310000000100000004000000000700000000000000310000000100000004"
+        "000000000600000000000000310000000100000004000000000500000000000000070000000100000008000000040000"
+        "00050000007461626c650012010000010000000000000007100000000000000000000000001700000031000000010000"
+        "0003000000002d000000000000000700000001000000000000000500000007000000756e6b6e6f776e00120100000100"
+        "000000000000071000000000000000008813000017000000310000000100000003000000002e00000000000000070000"
+        "00010000000000000006000000130000005f4b56584753445f6964656e744e756d626572001201000001000000000000"
+        "00071000000000000000008813000017000000310000000100000003000000002f000000000000000700000001000000"
+        "00000000070000001a0000005f4b56584753445f4368616e6e656c53657475704f66536c6f7400120100000100000000"
+        "00000007100000000000000000881300001700000031000000010000000900000000040000006d332f68070000000100"
+        "000000000000090000000800000074657874756e69740012010000010000000000000007100000000000000000000000"
+        "00170000003100000001000000050000000000008040000000000700000001000000000000000a00000004000000666c"
+        "6f7700120100000100000000000000070000000100000000000000090000000800000074657874756e69740012010000"
+        "010000000000000001000000000088130000170000003100000001000000030000000033000000000000000700000001"
+        "000000000000000b00000005000000706c61696e00120100000100000000000000071000000000000000008813000017"
+        "000000310000000100000001000000000000000000000000070000000100000000000000ffffffff07000000756e6b6e"
+        "6f776e001201000001000000000000000710000000000000000000000000";
+    ChangeSaved();
+    EXPECT_EQ(HexOf(Saved()), kStoredHex) << "saved";
+
+    std::string stored;
+    for (std::size_t at = 0; at < kStoredHex.size(); at += 2)
+        stored += static_cast<char>(std::stoi(kStoredHex.substr(at, 2), nullptr, 16));
+    CFilledPair loaded;
+    Load(loaded, stored);
+    const struct {
+        std::int32_t id;
+        CDDCommonVariant value;
+    } expected[] = {{kUnit, CDDCommonVariant(1L)},   {kPressure, CDDCommonVariant(2.5f)},
+                    {kUnknown, CDDCommonVariant(45)}, {kTextUnit, CDDCommonVariant("m3/h")},
+                    {kFlow, CDDCommonVariant(4.0f)},  {kPlain, CDDCommonVariant(51)}};
+    for (const auto& [id, value] : expected)
+        EXPECT_EQ(*loaded.Variable(i_ddmaTOffline, id).getcValuePlain(), value) << "loaded variable " << id;
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPressure).getErrorCode(), 7) << "loaded error code";
+    EXPECT_TRUE(loaded.Variable(i_ddmaTOffline, kPressure).getToBeWritten()) << "loaded to-be-written flag";
+    EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPressure).getLastSetTime(), 5000u) << "loaded last-set time";
+    EXPECT_EQ(loaded.Array(i_ddmaTOffline, kTable).getNumberOfElements(), 5) << "loaded array";
+    EXPECT_EQ(loaded.m_online.GetStaticAvailability(), 750) << "loaded online part";
 }

@@ -281,6 +281,45 @@ TEST_F(DDCommonVariantForms, TextWithAZeroByteEndsAtIt)
     EXPECT_EQ(Serialized(value), Frame(std::string("\x09\0\0\0\0\x01\0\0\0" "a", 10)));
 }
 
+// A value made from the bytes of its binary form in memory is the value the
+// stream reader makes of the same form: kind and bytes, unused bytes,
+// unknown kinds and texts with a zero byte or beyond the reader's step
+// included.
+TEST_F(DDCommonVariantForms, ValueFromStoredBytesIsTheValueReadFromAStream)
+{
+    const std::string longText(70 * 1024, 'L');
+    const struct {
+        const char* name;
+        enumVariantType kind;
+        std::string bytes;
+    } cases[] = {
+        {"Integer with unused bytes", vtInteger, std::string("\x05\0\0\0\xAA\xBB\xCC\xDD", 8)},
+        {"Float", vtFloat, std::string("\0\0\x80\x3F\0\0\0\0", 8)},
+        {"Double", vtDouble, std::string("\0\0\0\0\0\0\xF0\x3F", 8)},
+        {"Null", vtNull, std::string(8, '\0')},
+        {"unknown kind 77", static_cast<enumVariantType>(77), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+        {"String", vtString, "m3/h"},
+        {"empty String", vtString, ""},
+        {"String with a zero byte", vtString, std::string("a\0b", 3)},
+        {"String beyond the read step", vtString, longText},
+    };
+    for (const auto& c : cases) {
+        std::string fields(4, '\0');
+        std::memcpy(fields.data(), &c.kind, sizeof c.kind);
+        fields += '\0';
+        if (c.kind == vtString) {
+            const auto length = static_cast<std::int32_t>(c.bytes.size());
+            fields.append(reinterpret_cast<const char*>(&length), sizeof length);
+        }
+        fields += c.bytes;
+        const CDDCommonVariant read = Read(Frame(fields));
+        const CDDCommonVariant made = CDDCommonVariant::FromStoredBytes(c.kind, c.bytes);
+        EXPECT_EQ(made.getVariantType(), read.getVariantType()) << c.name;
+        EXPECT_FALSE(made.IsPointer()) << c.name;
+        EXPECT_EQ(Serialized(made), Serialized(read)) << c.name;
+    }
+}
+
 TEST_F(DDCommonVariantForms, ReadExpectedChecksTheSignature)
 {
     std::string bytes = Serialized(CDDCommonVariant(1));

@@ -48,6 +48,34 @@ TEST_F(StrPPTest, CapacityFollowsTheStepRule)
     EXPECT_STREQ(grown, "0123456789abcdefg");
 }
 
+// A copy has a buffer of its own sized by the step rule, whatever the
+// capacity of the original, and an inline one while that is large enough.
+TEST_F(StrPPTest, CopiesAreSizedByTheStepRule)
+{
+    const struct {
+        int length;
+        int capacity;
+    } cases[] = {{0, 17}, {5, 17}, {16, 17}, {17, 25}, {40, 41}};
+    for (const auto& c : cases) {
+        CStrPP original('y', 100);
+        original = static_cast<const char*>(CStrPP('x', c.length));
+        const CStrPP copy(original);
+        EXPECT_EQ(copy.Len(), c.length) << c.length;
+        EXPECT_EQ(copy.Capacity(), c.capacity) << c.length;
+        EXPECT_EQ(copy.IsInline(), c.capacity <= 20) << c.length;
+        EXPECT_NE(copy.ptr(), original.ptr()) << c.length;
+        EXPECT_STREQ(copy, original) << c.length;
+    }
+    CStrPP::SetMinLength(32);
+    const CStrPP longFirstStep("short");
+    EXPECT_EQ(longFirstStep.Capacity(), 33) << "a first step beyond the inline buffer";
+    EXPECT_FALSE(longFirstStep.IsInline());
+    const CStrPP copy(longFirstStep);
+    EXPECT_EQ(copy.Capacity(), 33) << "its copy";
+    EXPECT_STREQ(copy, "short");
+    EXPECT_STREQ(CStrPP(static_cast<const char*>(nullptr)), "") << "a null text";
+}
+
 TEST_F(StrPPTest, DefaultStringIsEmptyWithTerminator)
 {
     const CStrPP s;

@@ -2,12 +2,14 @@
 // which a frame creates by ProgID once the library is registered
 // (DllRegisterServer).
 #include "host/dtm/FDT12BusinessObject.h"
+#include "host/dtm/FDT12Channel.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
 
 plat::CServerModule g_hostlinkModule({
     FDT12BusinessObjectClassEntry(),
+    clsFDT12Channel::ClassEntry(),
 });
 
 } // namespace

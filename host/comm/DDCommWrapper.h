@@ -53,6 +53,7 @@
 //           NoDevice.
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
+#include "core/com/SDKManagerInterfaces.h"
 #include "host/comm/CommBusinessObject.h"
 #include "host/comm/CommunicationObject.h"
 #include "host/comm/ConnectionCheckState.h"
@@ -233,6 +234,11 @@ public:
 private:
     void* FindInterface(REFIID iid) override;
     void ReadSettings();
+
+    // The frame's channel.
+    plat::CComPtr<ISDKManagerCfg> SDKManagerCfg() const;
+    void AttachChannel(IFdtCommunication* channel, ISDKManagerCfg* cfg);
+    void DetachChannel(ISDKManagerCfg* cfg);
     void CreateAsynchronizers();
 
     // The online-state machine and the actions of its rows.
@@ -329,7 +335,7 @@ private:
     // The collection of requests in progress.
     CCommunicationObject& CommandsInProgressAdd(const CommunicationObjectPtr& record, const std::u16string& key);
     void CommandsInProgressRemove(std::u16string_view key);
-    void DeleteCommandsInProgress();
+    void AbandonCommandsInProgress();
 
     // The core.
     plat::CComPtr<ICDDNamedVariantSet> m_AddressInformation;

@@ -105,3 +105,15 @@ HRESULT CRecordingSDKManager::Disconnecting()
     m_calls.Record("Disconnecting", {});
     return S_OK;
 }
+
+HRESULT CRecordingSDKManager::SetCommModule(ICommunicationSDK* module)
+{
+    m_calls.Record("SetCommModule", {ObjectArg(module)}, {module});
+    return S_OK;
+}
+
+HRESULT CRecordingSDKManager::SetDtm(IDtmSDK* dtm)
+{
+    m_calls.Record("SetDtm", {ObjectArg(dtm)}, {dtm});
+    return S_OK;
+}

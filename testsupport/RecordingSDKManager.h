@@ -5,8 +5,11 @@
 // manager records its calls (CCallRecorder) with the objects passed.
 // Initialize keeps no reference on the Context (the Context holds the
 // manager) and answers done = TRUE; the other members record and answer
-// S_OK without touching their out arguments.
+// S_OK without touching their out arguments. Its ISDKManagerCfg face
+// records the communication module and the DTM it is given, keeping
+// neither (the real manager holds them uncounted).
 #include "core/com/ContextInterfaces.h"
+#include "core/com/SDKManagerInterfaces.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
 #include "testsupport/CallRecorder.h"
@@ -14,7 +17,7 @@
 #include <vector>
 
 class CRecordingSDKManager final
-    : public plat::CDispatchObject<CRecordingSDKManager, plat::CPlainRefCount, ISDK2StdCode> {
+    : public plat::CDispatchObject<CRecordingSDKManager, plat::CPlainRefCount, ISDK2StdCode, ISDKManagerCfg> {
 public:
     class CRegistration {
     public:
@@ -42,6 +45,9 @@ public:
     HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container) override;
     HRESULT CloseActiveX(LONG functionId, BSTR invokeId) override;
     HRESULT Disconnecting() override;
+
+    HRESULT SetCommModule(ICommunicationSDK* module) override;
+    HRESULT SetDtm(IDtmSDK* dtm) override;
 
 private:
     CCallRecorder m_calls;

@@ -358,8 +358,9 @@ void clsSDKCommServ::CompleteJob(const FdtCommJobPtr& job)
     if (!job || !job->UserData)
         return;
     ISDKAsyncStatus& status = *job->UserData;
-    if ((job->ID == jidTransactionResponse || job->ID == jidRequestExclusive) &&
-        StatusOf(status) == kStatusCancelRequested) {
+    // The proxy also hands back a request it cancelled before it reached
+    // the channel: the module hears of every cancel it asked for.
+    if (StatusOf(status) == kStatusCancelRequested) {
         status.putStatus(kStatusCancelled);
         return;
     }

@@ -186,6 +186,22 @@ TEST_F(SDKCommServTest, AModuleThatAskedForACancelGetsCancelledAndNoData)
     EXPECT_TRUE(data->Puts().empty());
 }
 
+TEST_F(SDKCommServTest, AModuleThatCancelsBeforeItsRequestIsSentHearsTheCancelToo)
+{
+    Connected();
+    Transaction(u"T1");
+    const auto data = CRecordingProtocolData::Read(1, 16);
+    const auto status = NewStatus();
+    ASSERT_EQ(m_server->AsynchronousTransaction(status.Get(), Holding(data.Get())), S_OK);
+    status->putStatus(clsSDKCommServ::kStatusCancelRequested);
+
+    Settle();
+
+    EXPECT_EQ(status->Statuses(), (Statuses{2, 3, 4})) << "never left waiting";
+    EXPECT_EQ(m_channel->RequestedIds(), (std::vector<std::string>{"T1"})) << "the module's request never went out";
+    EXPECT_TRUE(data->Puts().empty());
+}
+
 TEST_F(SDKCommServTest, ExclusiveCommunicationIsGrantedOnceAndGivenBack)
 {
     Connected();

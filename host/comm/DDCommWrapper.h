@@ -51,6 +51,16 @@
 //           "__KVX__ValidateDevice" veto the device and ends at Connected
 //           or WrongDevice; a directory that cannot be read ends at
 //           NoDevice.
+//
+// Wiring: the business object attaches the frame's channel
+// (putref_FDTCommunication): the proxy, made once and kept, stands before
+// it, the channel calls the business object back, which forwards to the
+// proxy, and the SDK manager gets the proxy as its communication module for
+// the extension modules; the online state becomes NotConnected. Attaching
+// again or taking the channel away (NoConnection) first abandons every
+// record in progress (-2), so no transaction waits for a channel that is
+// gone; the manager's module is cleared when the channel goes and when the
+// wrapper goes.
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"

@@ -233,6 +233,23 @@ TEST_F(SDKCommServTest, ExclusiveCommunicationIsGrantedOnceAndGivenBack)
     EXPECT_TRUE(client->Calls().empty());
 }
 
+TEST_F(SDKCommServTest, TheWrappersOutstandingRequestIsStillAnsweredAfterAGrant)
+{
+    Connected();
+    Transaction(u"T1");
+    Settle();
+    ASSERT_EQ(m_channel->RequestedIds(), (std::vector<std::string>{"T1"}));
+    const auto status = NewStatus();
+    ASSERT_EQ(m_server->RequestExclusive(status.Get()), S_OK);
+    Settle();
+    ASSERT_TRUE(m_proxy->IsExclusive()) << "granted while T1 is at the channel";
+
+    m_channel->Respond("TransactionRequest", u"T1");
+    Settle();
+
+    EXPECT_EQ(m_client->Calls().back(), "OnTransactionResponse(T1)") << "responses always pass";
+}
+
 TEST_F(SDKCommServTest, AnOwnersSecondQueuedRequestIsAnsweredFalse)
 {
     Connected();

@@ -9,6 +9,16 @@
 namespace {
 
 std::vector<plat::CComPtr<CRecordingSDKManager>>* g_madeSDKManagers = nullptr;
+CCallRecorder* g_sdkJournal = nullptr;
+
+void JournalEveryCall(CCallRecorder& calls)
+{
+    for (const char* name : {"GetFunctions", "GetDocumentation", "GetPersistentData", "SetPersistentData",
+                             "Initialize", "StartActiveX", "CloseActiveX", "Disconnecting", "SetCommModule", "SetDtm"})
+        calls.OnCall(name, [journal = g_sdkJournal](const SRecordedCall& call) {
+            journal->Record("SDKManager." + call.name, call.arguments, call.objects);
+        });
+}
 
 HRESULT CreateRecordingSDKManager(REFIID iid, void** object)
 {
@@ -17,6 +27,8 @@ HRESULT CreateRecordingSDKManager(REFIID iid, void** object)
         return E_OUTOFMEMORY;
     if (g_madeSDKManagers)
         g_madeSDKManagers->push_back(manager);
+    if (g_sdkJournal)
+        JournalEveryCall(manager->Calls());
     return manager->QueryInterface(iid, object);
 }
 
@@ -42,6 +54,12 @@ CRecordingSDKManager::CRegistration::~CRegistration()
 {
     plat::CClassTable::RevokeInProcess(m_cookie);
     delete std::exchange(g_madeSDKManagers, nullptr);
+    g_sdkJournal = nullptr;
+}
+
+void CRecordingSDKManager::CRegistration::SetJournal(CCallRecorder* journal)
+{
+    g_sdkJournal = journal;
 }
 
 const std::vector<plat::CComPtr<CRecordingSDKManager>>& CRecordingSDKManager::CRegistration::Made() const
@@ -54,15 +72,31 @@ const plat::CDispatchTable& CRecordingSDKManager::DispatchTable()
     return joinery::DispatchTableOf<CRecordingSDKManager, ISDK2StdCode>();
 }
 
+void* CRecordingSDKManager::FindInterface(REFIID iid)
+{
+    if (iid == ISDKManagerCfg::kIid)
+        return static_cast<ISDKManagerCfg*>(this);
+    return CObject::FindInterface(iid);
+}
+
 HRESULT CRecordingSDKManager::GetFunctions(BSTR*, VARIANT_BOOL*)
 {
     m_calls.Record("GetFunctions", {});
     return S_OK;
 }
 
-HRESULT CRecordingSDKManager::GetDocumentation(LONG functionId, BSTR*, VARIANT_BOOL*)
+HRESULT CRecordingSDKManager::GetDocumentation(LONG functionId, BSTR* printData, VARIANT_BOOL* done)
 {
-    m_calls.Record("GetDocumentation", {NumberArg(functionId)});
+    m_calls.Record("GetDocumentation", {NumberArg(functionId), SDKTextArg(printData ? *printData : nullptr)});
+    if (m_calls.NextBool("GetDocumentation fails", false))
+        return E_FAIL;
+    const std::string text = m_calls.NextText("printData", {});
+    if (printData && !text.empty()) {
+        SysFreeString(*printData);
+        *printData = plat::CBstr::FromAnsi(text).Detach();
+    }
+    if (done)
+        *done = m_calls.NextBool("GetDocumentation", false) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 

@@ -1,0 +1,440 @@
+#pragma once
+// clsFDT12BusinessObject: the DTM. The frame creates one per device instance
+// ("Hostlink.clsFDT12BusinessObject") and drives it through the FDT 1.2 DTM
+// faces; the object keeps the instance's FDT DTM state (mirrored into the
+// core's "__KVX__FDTDTMState"), creates and wires the core context of its
+// device on first use (GetContext), and owns its job engine, communication
+// wrapper and context.
+//
+// The lower host layers reach it through the faces they declare
+// themselves (IJobsBusinessObject, ICommBusinessObject,
+// IDocumentsBusinessObject); those back references never own it. The FDT
+// document faces are answered by the document classes of host/documents,
+// which the object owns and forwards to.
+//
+// The members are spread over several sources, one per topic:
+//   FDT12BusinessObject.cpp           construction, destruction, faces, the
+//                                     FDT DTM state and the small services
+//                                     (active modal function, disabled ids)
+//   FDT12BusinessObjectContext.cpp    the core context: registry settings,
+//                                     creation, the one-time wiring, host
+//                                     variables by name
+//   FDT12BusinessObjectDocuments.cpp  the document faces, the model face
+//                                     and the context provider
+//   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
+//                                     yet (E_NOTIMPL), grouped by topic
+// A topic built later gets a source of its own (e.g.
+// FDT12BusinessObjectLifecycle.cpp) and takes its members out of
+// FDT12BusinessObjectPending.cpp.
+//
+// Threads: the object, its engine and its wrapper live on the frame's thread;
+// nothing is locked.
+#include "core/com/ContextInterfaces.h"
+#include "core/com/HostInterfaces.h"
+#include "core/com/SDKManagerInterfaces.h"
+#include "host/comm/CommBusinessObject.h"
+#include "host/comm/KeyedList.h"
+#include "host/documents/DocumentsBusinessObject.h"
+#include "host/documents/InformationDocument.h"
+#include "host/documents/OfflineDiagnosis.h"
+#include "host/documents/OnlineDiagnosisDocument.h"
+#include "host/documents/ParameterApplication.h"
+#include "host/documents/ParameterDocument.h"
+#include "host/dtm/DTMFunction.h"
+#include "host/jobs/JobsBusinessObject.h"
+#include "hostkit/HostkitLib.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/fdt/Fdt.h"
+#include "platform/joinery/SecondDispatch.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CAsnycDataHandler;
+class CDDCommWrapper;
+class clsXmlConverter;
+
+// The business object's own (default) face.
+#define _clsFDT12BusinessObject_MEMBERS(X)                                                                             \
+    X(CALL, IDtmChannel_GetChannelCollection, 0x60030000, (IChannelCollection * *result))                              \
+    X(GET, DiagnosisComponent, 0x68030000, (IDispatch * *result))
+
+// Not fixed by a document of ours.
+DTM_DECLARE_INTERFACE(_clsFDT12BusinessObject, IDispatch, "6C82656C-05AC-4C0F-8FA0-C4A2CE3E9252",
+                      _clsFDT12BusinessObject_MEMBERS)
+DTM_DECLARE_DISPATCH(_clsFDT12BusinessObject, IDispatch, _clsFDT12BusinessObject_MEMBERS)
+
+class clsFDT12BusinessObject final
+    : public plat::CDispatchObject<clsFDT12BusinessObject, plat::CPlainRefCount, _clsFDT12BusinessObject>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtm>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmInformation>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmActiveXInformation>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmOnlineParameter>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmParameter>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmDiagnosis>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmOnlineDiagnosis>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmImportExport>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmChannel>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtEvents>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtCommunicationEvents>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IContextProvider>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IInternalFDT12Util>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDK>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDK2>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDKAuditTrailEvents>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDKAuditTrialEvents>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtModelProvider>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IGUIContCallBack>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IActiveXCallBack>,
+      public IJobsBusinessObject,
+      public ICommBusinessObject,
+      public IDocumentsBusinessObject {
+    using CObject = plat::CDispatchObject<clsFDT12BusinessObject, plat::CPlainRefCount, _clsFDT12BusinessObject>;
+
+public:
+    static constexpr char16_t kErrorSource[] = u"clsFDT12BusinessObject";
+    static constexpr CLSID kClsid = plat::MakeGuid("AC47FF03-51C6-4072-A6E0-99F189A01ABA");
+    static constexpr char16_t kProgId[] = u"Hostlink.clsFDT12BusinessObject";
+
+    // The wiring's error (GetContext's failure path).
+    static constexpr HRESULT kContextError = static_cast<HRESULT>(0x80045002);
+    static constexpr char16_t kContextErrorTitle[] = u"DTM Instanciation Error";
+    // The per-device settings: this key, and below it one sub-key per device type.
+    static constexpr char16_t kDtmKeyPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
+    static constexpr std::int32_t kDefaultCommunicationMode = 3;
+    static constexpr LONG kDefaultLanguage = 1033;
+    static constexpr char16_t kContextProgId[] = u"Devlore.Context";
+    static constexpr char16_t kModalMessageProgId[] = u"Hostpanels.clsModalMessage";
+
+    static constexpr char16_t kFdtDtmStateName[] = u"__KVX__FDTDTMState";
+    static constexpr char16_t kDisabledFunctionIdsName[] = u"__KVX__DISABLEDFUNCTIONIDS";
+    static constexpr char16_t kDtmOnlineStateName[] = u"__KVX__DTMOnlineState";
+    static constexpr char16_t kPrivateDialogEnabledName[] = u"__KVX__PRIVATEDIALOGENABLED";
+    static constexpr char16_t kReconnectRetryNoName[] = u"__KVX__RECONNECTRETRYNO";
+    static constexpr char16_t kStaticAvailabilityName[] = u"__KVX__StaticAvailability";
+    static constexpr char16_t kDynAvailabilityName[] = u"__KVX__DynAvailability";
+    static constexpr char16_t kHostLocaleName[] = u"__KVX__HostLocale";
+    static constexpr char16_t kStorageStateName[] = u"__KVX__STORAGESTATE";
+    static constexpr char16_t kDataSetStateName[] = u"__KVX__DATASETSTATE";
+
+    // The FDT user information of IDtm::Config.
+    struct SFdtUserInformation {
+        // 0 observer, 1 operator, 2 maintenance, 3 planning engineer.
+        std::int32_t level = 0;
+        std::u16string name;
+        bool administrator = false;
+        bool oemService = false;
+        std::u16string loginLocation;
+        std::u16string projectName;
+        std::u16string sessionDescription;
+        // The DD variables still have to be written.
+        bool pending = false;
+    };
+
+    // A new object, the job engine made; EHostError when it cannot be.
+    static plat::CComPtr<clsFDT12BusinessObject> Create();
+    static const plat::CDispatchTable& DispatchTable();
+
+    clsFDT12BusinessObject();
+    ~clsFDT12BusinessObject() override;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CObject::AddRef(); }
+    ULONG Release() override { return CObject::Release(); }
+    using CObject::GetIDsOfNames;
+    using CObject::GetTypeInfo;
+    using CObject::GetTypeInfoCount;
+    using CObject::Invoke;
+
+    // ---- _clsFDT12BusinessObject ---------------------------------------------
+    HRESULT IDtmChannel_GetChannelCollection(IChannelCollection** result) override;
+    // The open comparison (IDtmDiagnosis::InitCompare); none while there is none.
+    HRESULT get_DiagnosisComponent(IDispatch** result) override;
+
+    // ---- IDtm ----------------------------------------------------------------
+    HRESULT Config(BSTR userInformation, VARIANT_BOOL* result) override;
+    HRESULT Environment(BSTR systemTag, IFdtContainer* container, VARIANT_BOOL* result) override;
+    HRESULT GetFunctions(BSTR operationState, BSTR* result) override;
+    HRESULT InitNew(BSTR deviceType, VARIANT_BOOL* result) override;
+    HRESULT InvokeFunctionRequest(BSTR invokeId, BSTR functionCall, VARIANT_BOOL* result) override;
+    HRESULT PrepareToDelete(VARIANT_BOOL* result) override;
+    HRESULT PrepareToRelease(VARIANT_BOOL* result) override;
+    HRESULT PrepareToReleaseCommunication(VARIANT_BOOL* result) override;
+    HRESULT PrivateDialogEnabled(VARIANT_BOOL enabled, VARIANT_BOOL* result) override;
+    HRESULT ReleaseCommunication(VARIANT_BOOL* result) override;
+    HRESULT SetCommunication(IFdtCommunication* communication, VARIANT_BOOL* result) override;
+    HRESULT SetLanguage(LONG languageId, VARIANT_BOOL* result) override;
+
+    // ---- IDtmInformation, IDtmParameter, IDtmDiagnosis, IDtmOnlineDiagnosis:
+    //      forwarded to the document classes -------------------------------------
+    HRESULT GetInformation(BSTR* result) override;
+    HRESULT GetParameters(BSTR parameterPath, BSTR* result) override;
+    HRESULT SetParameters(BSTR parameterPath, BSTR xmlDocument, VARIANT_BOOL* result) override;
+    HRESULT Compare(VARIANT_BOOL* result) override;
+    HRESULT InitCompare(BSTR systemTag, VARIANT_BOOL* result) override;
+    HRESULT ReleaseCompare(VARIANT_BOOL* result) override;
+    HRESULT Verify(VARIANT_BOOL* result) override;
+    HRESULT Compare(BSTR* result) override;
+    HRESULT GetDeviceStatus(BSTR* result) override;
+
+    // ---- IDtmActiveXInformation ------------------------------------------------
+    HRESULT GetActiveXGuid(BSTR functionCall, BSTR* result) override;
+    HRESULT GetActiveXProgId(BSTR functionCall, BSTR* result) override;
+
+    // ---- IDtmOnlineParameter -----------------------------------------------------
+    HRESULT CancelAction(BSTR invokeId, VARIANT_BOOL* result) override;
+    HRESULT DownloadRequest(BSTR invokeId, BSTR parameterPath, VARIANT_BOOL* result) override;
+    HRESULT UploadRequest(BSTR invokeId, BSTR parameterPath, VARIANT_BOOL* result) override;
+
+    // ---- IDtmImportExport --------------------------------------------------------
+    HRESULT Export(IStream* stream, VARIANT_BOOL* result) override;
+    HRESULT Import(IStream* stream, VARIANT_BOOL* result) override;
+
+    // ---- IDtmChannel -------------------------------------------------------------
+    HRESULT GetChannels(ReadOnlyChannelCollection** result) override;
+
+    // ---- IFdtEvents --------------------------------------------------------------
+    HRESULT OnChildParameterChanged(BSTR systemTag) override;
+    HRESULT OnLockDataSet(BSTR systemTag, BSTR userName) override;
+    HRESULT OnParameterChanged(BSTR systemTag, BSTR parameterDocument) override;
+    HRESULT OnUnlockDataSet(BSTR systemTag, BSTR userName, VARIANT_BOOL* result) override;
+
+    // ---- IFdtCommunicationEvents: the frame channel's events, passed on unchanged
+    //      to the sink of SetCommunicationEventSink (nothing while none) ------------
+    HRESULT OnAbort(BSTR communicationReference) override;
+    HRESULT OnConnectResponse(BSTR invokeId, BSTR response) override;
+    HRESULT OnDisconnectResponse(BSTR invokeId, BSTR response) override;
+    HRESULT OnTransactionResponse(BSTR invokeId, BSTR response) override;
+
+    // ---- IContextProvider: GetContext; its error is the call's failure ------------
+    HRESULT get_ContextObject(IDDContext** result) override;
+
+    // ---- IInternalFDT12Util --------------------------------------------------------
+    HRESULT GetPersistentData(VARIANT* result) override;
+    HRESULT SetPersistentData(VARIANT buffer) override;
+    HRESULT PrepareForcedDestruction() override;
+
+    // ---- IDtmSDK, IDtmSDK2 -------------------------------------------------------------
+    HRESULT StartFunction(LONG functionId, VARIANT_BOOL* result) override;
+    HRESULT GetInstanceRelatedPath(BSTR* result) override;
+    HRESULT GetProjectRelatedPath(BSTR* result) override;
+    HRESULT OnProgress(BSTR title, SHORT value, VARIANT_BOOL enabled) override;
+    HRESULT OnErrorMessage(BSTR message) override;
+    HRESULT UserDialog(BSTR xmlDocument, BSTR* result) override;
+    HRESULT PrivateDialogEnabled(VARIANT_BOOL* result) override;
+    HRESULT CheckConnection(VARIANT_BOOL* result) override;
+    HRESULT DtmDescription(BSTR* result) override;
+    HRESULT GetSystemTag(BSTR* result) override;
+    HRESULT InvokeAsyncFunction(LONG functionId, BSTR invokeId, VARIANT asyncStatus, VARIANT_BOOL* result) override;
+
+    // ---- IDtmSDKAuditTrailEvents, IDtmSDKAuditTrialEvents (one transaction pair
+    //      serves both) ---------------------------------------------------------------
+    HRESULT OnAuditTrailVarEvent(BSTR variableName, VARIANT oldValue, VARIANT newValue) override;
+    HRESULT OnAuditTrailMthEvent(BSTR variableName, BSTR message) override;
+    HRESULT OnAuditTrialEvent(ICDDObject* object, BSTR message) override;
+    HRESULT OnEndTransaction(VARIANT_BOOL* result) override;
+    HRESULT OnStartTransaction(VARIANT_BOOL* result) override;
+
+    // ---- IFdtModelProvider ----------------------------------------------------------
+    HRESULT get_systemTag(BSTR* result) override;
+    HRESULT get_ParentContainer(IFdtContainer** result) override;
+    HRESULT get_ParentComm(IFdtCommunication** result) override;
+    HRESULT get_SchemaPath(BSTR* result) override;
+    HRESULT get_PrivateDialogsEnabled(VARIANT_BOOL* result) override;
+
+    // ---- IGUIContCallBack, IActiveXCallBack -------------------------------------------
+    HRESULT OnActiveXControlInit(BSTR invokeId) override;
+    HRESULT OnActiveXControlTerminate(BSTR invokeId) override;
+    HRESULT OnActionStart(BSTR invokeId) override;
+    HRESULT OnActionFinished(BSTR invokeId) override;
+    HRESULT ActiveXControlInit(LONG* functionId, VARIANT_BOOL* result) override;
+    HRESULT ActiveXControlRelease(LONG* functionId, VARIANT_BOOL* result) override;
+
+    // ---- FDT DTM state and the small internal services -----------------------------
+    // The stored state; never read from the mirror.
+    i_enumFDTDTMState GetFdtDtmState() override { return m_FdtDtmState; }
+    // Stores the state, then, with a core context, writes it into
+    // "__KVX__FDTDTMState" (offline, 32-bit); errors of the core reach the
+    // caller with the state already stored.
+    void SetFdtDtmState(i_enumFDTDTMState state) override;
+    CAsnycDataHandler* GetAsyncDataHandler() const { return m_JobEngine.Get(); }
+    CKeyedList<std::u16string>& GetOpenPanels() override { return m_OpenPanels; }
+    // Drops the communication event sink, the frame container, the parent
+    // communication and the XML converter.
+    void ReleaseFrameReferences() override;
+    // Stored sign-extended; read back as the 16-bit value.
+    void SetActiveModalFunctionId(std::int16_t functionId) { m_ActiveModalFunctionId = functionId; }
+    std::int32_t GetActiveModalFunctionId() override { return static_cast<std::int16_t>(m_ActiveModalFunctionId); }
+    void DisableFunction(std::int32_t functionId);
+    void EnableFunction(std::int32_t functionId);
+    bool IsFunctionDisabled(std::int32_t functionId) const;
+    // "__KVX__DISABLEDFUNCTIONIDS": for each disabled id " <id>(<extension id>)";
+    // empty while there is no SDK GUI function list.
+    void PublishDisabledFunctionIds();
+    std::u16string DisabledFunctionIdsText() const;
+    bool IsObserverUser() override { return m_UserInformation.level == 0; }
+    // "FUNCID" and the id in decimal: the key of a function in the lists.
+    static std::u16string FunctionKey(std::int32_t functionId);
+
+    // ---- The core context ---------------------------------------------------------
+    // The core context, created and wired on first use. Any failure shows
+    // the instantiation error box and raises kContextError.
+    plat::CComPtr<IDDContext> GetContext() override;
+    // The core information, creating the context (without wiring it) when
+    // there is none.
+    plat::CComPtr<IDDInformation> CreateContext() override;
+    void ReadDtmRegistrySettings();
+    // The value under the device type's sub-key, else under the DTM key,
+    // else the default; never fails.
+    plat::CVariant ReadDtmSetting(std::u16string_view name, const VARIANT& defaultValue) const;
+    static plat::CVariant ReadRegistryValue(std::u16string_view firstKey, std::u16string_view secondKey,
+                                            std::u16string_view name, const VARIANT& defaultValue);
+    // "UseConnectionMenu" of the core's device name's sub-key only; False on any error.
+    bool ReadUseConnectionMenu();
+    // The offline value of a host variable; the 16-bit 0 when the
+    // description has none.
+    plat::CVariant ReadDdVariable(std::u16string_view name);
+    // Writes the offline value; nothing when the description has none.
+    void WriteDdVariable(std::u16string_view name, const VARIANT& value);
+    std::int32_t GetDtmOnlineState(i_enumDDAccessType accessMode) override;
+    // Offline and then online.
+    void SetDtmOnlineState(std::int32_t state);
+    void SyncReconnectRetryNo();
+    void WriteHostLocale(IDDContext* context);
+
+    // ---- Data-set and storage state, host variables by name ----------------------------
+    std::int32_t GetStorageState() override;
+    void SetStorageState(std::int32_t state) override;
+    std::int32_t GetDataSetState() override;
+    void SetDataSetState(std::int32_t state);
+    // Any value, as given; nothing for a name the description does not know.
+    void SetOfflineVariable(std::u16string_view name, const VARIANT& value);
+    void SetOnlineVariable(std::u16string_view name, const VARIANT& value);
+
+    // ---- IJobsBusinessObject, ICommBusinessObject, IDocumentsBusinessObject ---------------
+    bool BeginOnlineAction(const std::u16string& invokeId, std::int32_t kind) override;
+    void EndOnlineAction(const std::u16string& invokeId, std::int32_t kind, bool succeeded) override;
+    void AbortOnlineJobs() override;
+    void SetCommunicationEventSink(IFdtCommunicationEvents* sink) override;
+    bool BeginDataSetChange() override;
+    void EndDataSetChange() override;
+    bool TakeDataSetLock() override;
+    bool ReleaseDataSetLock() override;
+    std::u16string ComposeBusMasterConfigurationPart() override;
+    void AnalyzeBusMasterConfigurationPart(std::u16string_view part) override;
+    std::u16string SystemTag() override { return m_SystemTag; }
+    plat::CComPtr<IFdtContainer> ParentContainer() override { return m_Container; }
+
+    // ---- Read access for companions and tests -------------------------------------------
+    bool IsWired() const { return m_Wired; }
+    const std::u16string& DeviceLibraryName() const { return m_DeviceLibraryName; }
+    const std::u16string& DeviceType() const { return m_DeviceType; }
+    // Set by IDtm::InitNew and the persistence load.
+    void SetDeviceType(std::u16string deviceType) { m_DeviceType = std::move(deviceType); }
+    std::int32_t CommunicationMode() const { return m_CommunicationMode; }
+    LONG Language() const { return m_Language; }
+    bool MultipleInstancesEnabled() const { return m_MultipleInstancesEnabled; }
+    bool ShowInvalidVariables() const { return m_ShowInvalidVariables; }
+    bool CompareShowWrongVariables() const { return m_CompareShowWrongVariables; }
+    bool AuditTrailEnabled() const { return m_AuditTrailEnabled; }
+    std::int32_t VerifyMode() const { return m_VerifyMode; }
+    bool UseConnectionMenu() const { return m_UseConnectionMenu; }
+    bool SystemTagHanded() const { return m_SystemTagHanded; }
+    CDDCommWrapper* CommWrapper() const { return m_CommWrapper.Get(); }
+    const SFdtUserInformation& UserInformation() const { return m_UserInformation; }
+    const CKeyedList<std::int32_t>& DisabledFunctionIds() const { return m_DisabledFunctionIds; }
+
+private:
+    void* FindInterface(REFIID iid) override;
+
+    // GetContext's steps.
+    void WireContext();
+    void CreateModalMessage(plat::CComPtr<IFdtModalMessage>& modalMessage);
+    void RegisterWithSdkManager();
+    void SetCoreLanguage();
+    void CreateCommWrapper();
+    // The registry value, the variable's value as its default, written into
+    // the variable when the two differ.
+    void SyncVariableWithSetting(std::u16string_view variableName, std::u16string_view settingName);
+    void HandSystemTagToWrapper();
+    // The instantiation error box, everything of the failed attempt
+    // released, and kContextError raised.
+    [[noreturn]] void FailContext(HRESULT code, const std::u16string& description);
+    void ReleaseFailedContext();
+    // The device type's sub-key below kDtmKeyPath; none for a type that
+    // cannot name one sub-key.
+    std::optional<std::u16string> DeviceTypeKeyPath() const;
+
+    // A definition of the store of `access`; null when the description has
+    // none or the lookup fails.
+    static plat::CComPtr<ICDDDefinition> FindDefinition(IDDContext* context, i_enumDDAccessType access,
+                                                        std::u16string_view name);
+    // The variable of the store of `access`; null when it cannot be had.
+    static plat::CComPtr<ICDDVariable> FindVariable(IDDContext* context, i_enumDDAccessType access,
+                                                    ICDDDefinition* definition);
+    // Sets the variable's value and writes it into the store of `access`.
+    static void StoreValue(IDDProcessingModel* model, i_enumDDAccessType access, ICDDDefinition* definition,
+                           ICDDVariable* variable, const VARIANT& value);
+    // A state variable's offline value as a 32-bit number; 0 when the
+    // variable cannot be had.
+    std::int32_t ReadState(std::u16string_view name, i_enumDDAccessType definitionAccess);
+    // The definition from the online status, the variable and the write in `access`.
+    void WriteNamedVariable(std::u16string_view name, const VARIANT& value, i_enumDDAccessType access);
+
+    // 1.–6.
+    plat::CComPtr<IDDContext> m_Context;
+    bool m_Wired = false;
+    std::u16string m_DeviceLibraryName;
+    std::u16string m_DeviceType;
+    std::int32_t m_CommunicationMode = 0;
+    plat::CComPtr<IDDInformation> m_Information;
+    // 7.–10.
+    plat::CComPtr<IFdtCommunicationEvents> m_CommunicationEventSink;
+    bool m_LockedByAnotherUser = false;
+    bool m_UseConnectionMenu = false;
+    bool m_CommunicationSet = false;
+    // 11.–15.
+    LONG m_Language = kDefaultLanguage;
+    std::u16string m_SystemTag;
+    plat::CComPtr<IFdtContainer> m_Container;
+    plat::CComPtr<IFdtCommunication> m_ParentComm;
+    std::u16string m_SchemaPath;
+    // 16. The diagnosis (IDtmDiagnosis), which holds the diagnosis component.
+    COfflineDiagnosis m_Diagnosis{*this};
+    // 17.–19.
+    bool m_PrivateDialogsEnabled = true;
+    plat::CComPtr<CDDCommWrapper> m_CommWrapper;
+    SFdtUserInformation m_UserInformation;
+    // 20.–25.
+    bool m_MultipleInstancesEnabled = true;
+    CKeyedList<std::u16string> m_OpenPanels;
+    CKeyedList<std::u16string> m_RunningOnlineActions;
+    CKeyedList<std::int32_t> m_DisabledFunctionIds;
+    bool m_ShowInvalidVariables = false;
+    bool m_CompareShowWrongVariables = false;
+    bool m_AuditTrailEnabled = false;
+    bool m_SystemTagHanded = false;
+    // 26.–29.
+    plat::CComPtr<CAsnycDataHandler> m_JobEngine;
+    i_enumFDTDTMState m_FdtDtmState = i_enFDTNewCreated;
+    std::int32_t m_VerifyMode = 0;
+    std::int32_t m_DataSetState = 0;
+    std::int32_t m_StorageState = 0;
+    // 30.–33.
+    std::unique_ptr<clsXmlConverter> m_XmlConverter;
+    bool m_OnlineActionRunning = false;
+    std::optional<CKeyedList<clsDTMFunction>> m_SdkGuiFunctions;
+    std::int32_t m_ActiveModalFunctionId = 0;
+
+    // The document classes the FDT document faces forward to.
+    CInformationDocument m_InformationDocument{*this};
+    CParameterDocument m_ParameterDocument{*this};
+    CParameterApplication m_ParameterApplication{*this};
+    COnlineDiagnosisDocument m_OnlineDiagnosisDocument{*this};
+};
+
+// "Hostlink.clsFDT12BusinessObject" (and ".1"), apartment-threaded.
+const plat::SClassEntry& FDT12BusinessObjectClassEntry();

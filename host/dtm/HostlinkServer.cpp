@@ -1,0 +1,15 @@
+// The server exports of the host library Hostlink: its creatable classes,
+// which a frame creates by ProgID once the library is registered
+// (DllRegisterServer).
+#include "host/dtm/FDT12BusinessObject.h"
+#include "platform/com/ServerModule.h"
+
+namespace {
+
+plat::CServerModule g_hostlinkModule({
+    FDT12BusinessObjectClassEntry(),
+});
+
+} // namespace
+
+DTM_DEFINE_SERVER_EXPORTS(g_hostlinkModule)

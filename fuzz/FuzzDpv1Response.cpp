@@ -4,7 +4,10 @@
 //            device's tag, through PostExecuteCommand and the core's
 //            communication callback, whose frame codec decodes the bytes
 //            read into the tag; the transaction's CommunicationResult is
-//            always one a response can give: 0, -1, -2, -3, -4 or -6;
+//            always one a response can give: 0, -1, -2, -3, -4 or -6; and
+//            the same text as an extension module's response, into the
+//            protocol data of a read and of a write (ResponseToProtocolData),
+//            which always receives its response and error bytes;
 //   1 ('C')  the communication wrapper's connect response, to the connect
 //            request it has pending;
 //   2 ('D')  the wrapper's disconnect response, to the disconnect request it
@@ -24,6 +27,7 @@
 #include "core/processing/ProcessingModel.h"
 #include "host/comm/DDCommWrapper.h"
 #include "host/comm/Dpv1Documents.h"
+#include "host/comm/SDKCommServ.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
@@ -31,6 +35,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/fdt/FdtCommunication.h"
+#include "platform/joinery/testing/ScriptedCommClient.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "platform/registry/Registry.h"
@@ -122,6 +127,21 @@ public:
             break;
         default:
             std::abort();
+        }
+        ForgetMessages();
+    }
+
+    // The text as the response to a module's read and write.
+    void RespondToModule(const std::u16string& response)
+    {
+        clsFdtCommJob job;
+        job.Initialize(jidTransactionResponse, u"FUZZ-1", response);
+        for (const plat::CComPtr<joinery::CRecordingProtocolData>& data :
+             {joinery::CRecordingProtocolData::Read(1, 29), joinery::CRecordingProtocolData::Write(1, 29, {0x01})}) {
+            clsSDKCommServ::ResponseToProtocolData(*data, job);
+            if (data->Puts() != std::vector<std::string>{"ResponseData", "ErrorData"} ||
+                data->ResponseData().vt != (VT_ARRAY | VT_UI1) || data->ErrorData().vt != (VT_ARRAY | VT_UI1))
+                std::abort();
         }
         ForgetMessages();
     }
@@ -325,6 +345,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
         device.Respond(false, text);
         device.Respond(true, text);
+        device.RespondToModule(text);
         break;
     case 1:
         road.RespondToConnect(text);

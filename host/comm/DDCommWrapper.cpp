@@ -143,8 +143,19 @@ const plat::CDispatchTable& CDDCommWrapper::DispatchTable()
 
 CDDCommWrapper::CDDCommWrapper() = default;
 
+// The SDK manager holds the proxy without a count: it must not keep it
+// past the wrapper, and the proxy's servers let go of it.
 CDDCommWrapper::~CDDCommWrapper()
 {
+    if (m_FDTCommunication) {
+        try {
+            m_FDTCommunication->putref_CommunicationDTM(nullptr);
+        } catch (const std::exception&) {
+            // A module's client failed while it was told; the proxy goes all the same.
+        }
+        if (const plat::CComPtr<ISDKManagerCfg> cfg = SDKManagerCfg())
+            cfg->SetCommModule(nullptr);
+    }
     m_DevManBlock.reset();
     m_Asynchronizer.Release();
     m_connectRecoverEvents.Release();
@@ -201,7 +212,7 @@ HRESULT CDDCommWrapper::QueryDisconnect(VARIANT_BOOL* result)
 HRESULT CDDCommWrapper::Disconnect()
 {
     KVXCommunicationCallBack.Reset();
-    DeleteCommandsInProgress();
+    AbandonCommandsInProgress();
     m_AddressInformation.Reset();
     FDTContainer.Reset();
     m_DevManBlock.reset();
@@ -386,45 +397,65 @@ HRESULT CDDCommWrapper::get_FDTCommunication(IFdtCommunication** result)
 HRESULT CDDCommWrapper::putref_FDTCommunication(IFdtCommunication* value)
 {
     return HostEntryPoint([&] {
-        plat::CComPtr<ISDKManagerCfg> cfg;
-        if (KVXContext) {
-            plat::CComPtr<ISDK2StdCode> manager;
-            if (SUCCEEDED(KVXContext->get_SDKManager(manager.Out())) && manager)
-                cfg = manager.As<ISDKManagerCfg>();
-        }
-        const plat::CComPtr<IFdtCommunicationEvents> businessEvents =
-            m_businessObject ? plat::CComPtr<ICommBusinessObject>(m_businessObject).As<IFdtCommunicationEvents>()
-                             : plat::CComPtr<IFdtCommunicationEvents>();
-        if (!value) {
-            if (m_FDTCommunication) {
-                DeleteCommandsInProgress();
-                m_FDTCommunication->putref_CommunicationDTM(nullptr);
-                m_FDTCommunication->SetChannelEventSink(nullptr);
-                if (m_businessObject)
-                    m_businessObject->SetCommunicationEventSink(nullptr);
-                m_FDTCommunication.Reset();
-                m_checkConnectionState = ccsNotActive;
-                CommunicationReference.clear();
-            }
-            if (cfg)
-                cfg->SetCommModule(nullptr);
-            return S_OK;
-        }
-        if (!m_FDTCommunication)
-            m_FDTCommunication = clsFDTComm::Create();
-        DeleteCommandsInProgress();
-        m_FDTCommunication->putref_CommunicationDTM(value);
-        m_FDTCommunication->SetChannelEventSink(businessEvents.Get());
-        if (m_businessObject)
-            m_businessObject->SetCommunicationEventSink(m_FDTCommunication.Get());
-        if (cfg)
-            cfg->SetCommModule(m_FDTCommunication.As<ICommunicationSDK>().Get());
-        ForceDisconnect = false;
-        InRecoverConnection = false;
-        m_bAbort = false;
-        m_checkConnectionState = ccsNotActive;
+        const plat::CComPtr<ISDKManagerCfg> cfg = SDKManagerCfg();
+        if (value)
+            AttachChannel(value, cfg.Get());
+        else
+            DetachChannel(cfg.Get());
         return S_OK;
     });
+}
+
+// The SDK manager of the context, through which extension modules reach
+// the proxy; null without a context or manager.
+plat::CComPtr<ISDKManagerCfg> CDDCommWrapper::SDKManagerCfg() const
+{
+    if (!KVXContext)
+        return nullptr;
+    plat::CComPtr<ISDK2StdCode> manager;
+    if (FAILED(KVXContext->get_SDKManager(manager.Out())) || !manager)
+        return nullptr;
+    return manager.As<ISDKManagerCfg>();
+}
+
+// The proxy is made once and kept for every later channel; the records of
+// the previous channel end first, so no waiting transaction outlives it.
+void CDDCommWrapper::AttachChannel(IFdtCommunication* channel, ISDKManagerCfg* cfg)
+{
+    if (!m_FDTCommunication)
+        m_FDTCommunication = clsFDTComm::Create();
+    AbandonCommandsInProgress();
+    m_FDTCommunication->putref_CommunicationDTM(channel);
+    const plat::CComPtr<IFdtCommunicationEvents> businessEvents =
+        m_businessObject ? plat::CComPtr<ICommBusinessObject>(m_businessObject).As<IFdtCommunicationEvents>()
+                         : plat::CComPtr<IFdtCommunicationEvents>();
+    m_FDTCommunication->SetChannelEventSink(businessEvents.Get());
+    if (m_businessObject)
+        m_businessObject->SetCommunicationEventSink(m_FDTCommunication.Get());
+    if (cfg)
+        cfg->SetCommModule(m_FDTCommunication.As<ICommunicationSDK>().Get());
+    ForceDisconnect = false;
+    InRecoverConnection = false;
+    m_bAbort = false;
+    m_checkConnectionState = ccsNotActive;
+    ChangeOnlineState(DTMOnlineStateNotConnected);
+}
+
+void CDDCommWrapper::DetachChannel(ISDKManagerCfg* cfg)
+{
+    if (m_FDTCommunication) {
+        AbandonCommandsInProgress();
+        m_FDTCommunication->putref_CommunicationDTM(nullptr);
+        m_FDTCommunication->SetChannelEventSink(nullptr);
+        if (m_businessObject)
+            m_businessObject->SetCommunicationEventSink(nullptr);
+        m_FDTCommunication.Reset();
+        m_checkConnectionState = ccsNotActive;
+        CommunicationReference.clear();
+        ChangeOnlineState(DTMOnlineStateNoConnection);
+    }
+    if (cfg)
+        cfg->SetCommModule(nullptr);
 }
 
 HRESULT CDDCommWrapper::get_FDTContainer(IFdtContainer** result)
@@ -435,6 +466,11 @@ HRESULT CDDCommWrapper::get_FDTContainer(IFdtContainer** result)
 HRESULT CDDCommWrapper::putref_FDTContainer(IFdtContainer* value)
 {
     FDTContainer = value;
+    if (!value || !HostSchemaPath().empty())
+        return S_OK;
+    plat::CBstr path;
+    if (SUCCEEDED(value->GetXmlSchemaPath(path.Out())))
+        SetHostSchemaPath(path.Text());
     return S_OK;
 }
 
@@ -542,7 +578,7 @@ LONG CDDCommWrapper::GetOnlineState(i_enumDDAccessType access) const
 
 bool CDDCommWrapper::IsExclusiveCommunication() const
 {
-    return m_FDTCommunication && !m_FDTCommunication->ExclusiveUserID().empty();
+    return m_FDTCommunication && m_FDTCommunication->IsExclusive();
 }
 
 void CDDCommWrapper::DispatchMessages()
@@ -982,20 +1018,19 @@ void CDDCommWrapper::CommandsInProgressRemove(std::u16string_view key)
     CommandsInProgress.Remove(key);
 }
 
-// A synchronous transaction that still waits is abandoned (-2), so that
-// its caller does not take the dropped exchange for a success.
-void CDDCommWrapper::DeleteCommandsInProgress()
+// Every record in progress is abandoned (-2; an asynchronous transaction
+// is ended for the core) and leaves the collection: nothing waits for an
+// answer that can no longer come, and no caller takes the lost exchange for
+// a success. Each record ends even when the core refuses another's end.
+void CDDCommWrapper::AbandonCommandsInProgress()
 {
     while (!CommandsInProgress.Empty()) {
         const CommunicationObjectPtr record = CommandsInProgress.First();
         CommandsInProgress.Remove(record->InvokeID);
-        record->Finished = true;
-        if (record->IsAsync)
-            continue;
         try {
-            record->Abandon(nullptr);
+            record->Abandon(KVXCommunicationCallBack.Get());
         } catch (const EHostError&) {
-            // The core's transaction is gone with the core.
+            // The core refused this transaction's end; the others still end.
         }
     }
 }
@@ -1626,15 +1661,7 @@ void CDDCommWrapper::ProcessAbort()
         entry.value->TimedOut = true;
     }
     NotifyGui(false);
-    while (!CommandsInProgress.Empty()) {
-        const CommunicationObjectPtr record = CommandsInProgress.First();
-        CommandsInProgress.Remove(record->InvokeID);
-        try {
-            record->Abandon(KVXCommunicationCallBack.Get());
-        } catch (const EHostError&) {
-            // The core refused this transaction's end; the others still end.
-        }
-    }
+    AbandonCommandsInProgress();
     CommunicationReference.clear();
     m_checkConnectionState = ccsNotActive;
     SetFdtDtmState(i_enFDTCommunicationSet);

@@ -51,8 +51,19 @@
 //           "__KVX__ValidateDevice" veto the device and ends at Connected
 //           or WrongDevice; a directory that cannot be read ends at
 //           NoDevice.
+//
+// Wiring: the business object attaches the frame's channel
+// (putref_FDTCommunication): the proxy, made once and kept, stands before
+// it, the channel calls the business object back, which forwards to the
+// proxy, and the SDK manager gets the proxy as its communication module for
+// the extension modules; the online state becomes NotConnected. Attaching
+// again or taking the channel away (NoConnection) first abandons every
+// record in progress (-2), so no transaction waits for a channel that is
+// gone; the manager's module is cleared when the channel goes and when the
+// wrapper goes.
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
+#include "core/com/SDKManagerInterfaces.h"
 #include "host/comm/CommBusinessObject.h"
 #include "host/comm/CommunicationObject.h"
 #include "host/comm/ConnectionCheckState.h"
@@ -233,6 +244,11 @@ public:
 private:
     void* FindInterface(REFIID iid) override;
     void ReadSettings();
+
+    // The frame's channel.
+    plat::CComPtr<ISDKManagerCfg> SDKManagerCfg() const;
+    void AttachChannel(IFdtCommunication* channel, ISDKManagerCfg* cfg);
+    void DetachChannel(ISDKManagerCfg* cfg);
     void CreateAsynchronizers();
 
     // The online-state machine and the actions of its rows.
@@ -329,7 +345,7 @@ private:
     // The collection of requests in progress.
     CCommunicationObject& CommandsInProgressAdd(const CommunicationObjectPtr& record, const std::u16string& key);
     void CommandsInProgressRemove(std::u16string_view key);
-    void DeleteCommandsInProgress();
+    void AbandonCommandsInProgress();
 
     // The core.
     plat::CComPtr<ICDDNamedVariantSet> m_AddressInformation;

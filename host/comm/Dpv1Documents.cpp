@@ -226,6 +226,16 @@ std::u16string CDpv1Documents::WriteRequest(std::u16string_view communicationRef
                              {u"$BYTE", bytes}});
 }
 
+std::u16string CDpv1Documents::WriteRequestWithData(std::u16string_view communicationReference, std::int32_t slot,
+                                                    std::int32_t index, std::u16string_view frameText)
+{
+    return Fill(kWriteBody, {{u"$REF", ReferenceText(communicationReference)},
+                             {u"$SLOT", Decimal(slot)},
+                             {u"$INDEX", Decimal(index)},
+                             {u"$DATA", std::u16string(kDataElement)},
+                             {u"$BYTE", WithoutBlanks(frameText)}});
+}
+
 std::int32_t CDpv1Documents::ErrorCode(std::u16string_view text)
 {
     try {

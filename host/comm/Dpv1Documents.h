@@ -42,6 +42,10 @@ public:
     // bytes the data line stays empty.
     static std::u16string WriteRequest(std::u16string_view communicationReference, std::int32_t slot,
                                        std::int32_t index, std::u16string_view frameText);
+    // An extension module's write: the data element is always there, with
+    // an empty byte array when `frameText` holds no bytes.
+    static std::u16string WriteRequestWithData(std::u16string_view communicationReference, std::int32_t slot,
+                                               std::int32_t index, std::u16string_view frameText);
 
     // An error code's text, trimmed of blanks, as a hexadecimal number of
     // upper-case digits; "" gives 0, any other character (and a value that

@@ -1,12 +1,15 @@
 #include "host/comm/FDTComm.h"
 
 #include "core/text/StringConstants.h"
+#include "host/comm/SDKCommServ.h"
+#include "host/documents/API32Helper.h"
 #include "host/documents/ByteStream.h"
 #include "host/documents/FDTTraceFile.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/StdResources.h"
+#include "host/documents/WrapperRead.h"
 #include "host/documents/Xml.h"
 #include "host/documents/XmlTools.h"
 #include "hostkit/HostkitLib.h"
@@ -35,13 +38,17 @@ void Trace(const std::u16string& text)
     FDTTraceFile_TraceText(nullptr, text, 0);
 }
 
-std::int32_t ReadLongSetting(std::u16string_view key, std::u16string_view name, std::int32_t fallback)
+std::int32_t LongOf(const plat::CVariant& value, std::int32_t fallback)
 {
-    plat::CVariant value = RegUtil_GetRegValue(key, name, plat::CVariant(fallback));
     plat::CVariant number;
     if (FAILED(VariantChangeType(&number, &value, 0, VT_I4)))
         return fallback;
     return number.lVal;
+}
+
+std::int32_t ReadLongSetting(std::u16string_view key, std::u16string_view name, std::int32_t fallback)
+{
+    return LongOf(RegUtil_GetRegValue(key, name, plat::CVariant(fallback)), fallback);
 }
 
 std::u16string HexNumber(std::uint32_t value)
@@ -145,6 +152,7 @@ HRESULT clsFDTComm::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invok
         }
         m_Callback = callBack;
         m_Wrapper = m_Callback.As<IConnectionCheckState>();
+        EnsureContext();
         QueueJob(jidConnectRequest, BstrText(invokeId), BstrText(xmlDocument));
         if (result)
             *result = VARIANT_TRUE;
@@ -271,6 +279,60 @@ void clsFDTComm::TellAborted(const clsFdtCommJob& job)
 void clsFDTComm::putref_CommunicationDTM(IFdtCommunication* channel)
 {
     m_Communicator = channel;
+    if (channel)
+        return;
+    std::vector<plat::CComPtr<ICommServerJobs>> servers;
+    for (const auto& entry : m_CommServers)
+        servers.push_back(entry.value);
+    for (const plat::CComPtr<ICommServerJobs>& server : servers)
+        server->DetachFromProxy();
+}
+
+// The exclusive time-out is a setting of the device type: it is read once,
+// from the context of the wrapper that connects first.
+bool clsFDTComm::EnsureContext()
+{
+    if (m_ContextKnown || !m_Callback)
+        return m_ContextKnown;
+    const plat::CComPtr<IFDTCommWrapper> wrapper = m_Callback.As<IFDTCommWrapper>();
+    if (!wrapper)
+        return false;
+    const auto context = TryWrapperRead(wrapper.Get(), &IFDTCommWrapper::get_KVXContext);
+    if (!context || !*context)
+        return false;
+    m_ContextKnown = true;
+    const plat::CComPtr<IDDInformation> information = WrapperRead(context->Get(), &IDDContext::get_Information);
+    const std::u16string device = WrapperRead(information.Get(), &IDDInformation::get_DeviceName).Text();
+    m_ExclusiveTimeout = LongOf(RegUtil_GetDtmSetting(device, u"ExclusiveCommunicationTimeout", plat::CVariant(-1)), -1);
+    return true;
+}
+
+HRESULT clsFDTComm::CreateCommServer(ISDKCommServer** server)
+{
+    return HostEntryPoint([&] {
+        if (!server)
+            return E_POINTER;
+        *server = nullptr;
+        plat::CComPtr<clsSDKCommServ> made = plat::CreateComObject<clsSDKCommServ>();
+        if (!made)
+            return E_OUTOFMEMORY;
+        std::u16string userId = API32Helper_NewGuidString();
+        if (userId.empty())
+            throw EHostError(E_FAIL, kErrorSource, u"No user id could be made for a communication server");
+        made->InitCommServer(userId, this);
+        m_CommServers.Add(std::move(userId), plat::CComPtr<ICommServerJobs>(made.Get()));
+        return made.As<ISDKCommServer>().CopyTo(server);
+    });
+}
+
+void clsFDTComm::RemoveCommServer(std::u16string_view userId)
+{
+    const plat::CComPtr<ICommServerJobs>* found = m_CommServers.Find(userId);
+    if (!found)
+        return;
+    const plat::CComPtr<ICommServerJobs> server = *found;
+    m_CommServers.Remove(userId);
+    server->DetachFromProxy();
 }
 
 void clsFDTComm::SetChannelEventSink(IFdtCommunicationEvents* sink)

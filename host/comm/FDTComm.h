@@ -14,11 +14,20 @@
 // frame's channel, SetChannelEventSink with the business object (which the
 // channel calls back and which forwards every event to this proxy's
 // IFdtCommunicationEvents).
+//
+// Extension modules: the SDK manager holds the proxy as its communication
+// module (ICommunicationSDK) and asks it for one communication server
+// (clsSDKCommServ) per module, each under a user id of its own. One server
+// at a time may hold exclusive communication: from the treatment of its
+// request to the treatment of its release, every other client's request,
+// the wrapper's included, is parked, and the parked jobs go back to the
+// head of the queue at the release.
 #include "host/comm/CommServerJobs.h"
 #include "host/comm/ConnectionCheckState.h"
 #include "host/comm/FdtCommJob.h"
 #include "host/comm/KeyedList.h"
 #include "platform/fdt/FdtCommunication.h"
+#include "platform/joinery/CommunicationSDK.h"
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
 
 #include <cstdint>
@@ -26,7 +35,8 @@
 #include <string_view>
 
 class clsFDTComm final
-    : public plat::CDispatchObject<clsFDTComm, plat::CPlainRefCount, IFdtCommunication, IFdtCommunicationEvents> {
+    : public plat::CDispatchObject<clsFDTComm, plat::CPlainRefCount, IFdtCommunication, IFdtCommunicationEvents,
+                                   ICommunicationSDK> {
 public:
     static constexpr CLSID kClsid = plat::MakeGuid("834D9D43-C689-4F67-A25F-46294172B1E2");
     static constexpr char16_t kErrorSource[] = u"clsFDTComm";
@@ -60,10 +70,14 @@ public:
     HRESULT OnDisconnectResponse(BSTR invokeId, BSTR response) override;
     HRESULT OnTransactionResponse(BSTR invokeId, BSTR response) override;
 
+    // ICommunicationSDK, for the SDK manager: a new server with a new user id.
+    HRESULT CreateCommServer(ISDKCommServer** server) override;
+
     // For the tests of its clients: while set, a connect request answers
     // False and becomes no job.
     void putRefusingConnects(bool refusing) { m_RefusingConnects = refusing; }
-    // The frame's channel; null takes it away.
+    // The frame's channel; null takes it away, and every server is
+    // detached from the proxy (the servers stay registered).
     void putref_CommunicationDTM(IFdtCommunication* channel);
     // The object the channel calls back; its system tag goes into error documents.
     void SetChannelEventSink(IFdtCommunicationEvents* sink);
@@ -81,9 +95,17 @@ public:
     // A communication server under its user id: the dispatcher hands it the
     // jobs of its module to complete.
     void RegisterCommServer(std::u16string userId, ICommServerJobs* server);
+    // The server under that user id leaves the list and is detached from
+    // the proxy; an unknown id changes nothing.
+    void RemoveCommServer(std::u16string_view userId);
+    bool CommServerExists(std::u16string_view userId) const { return m_CommServers.Exists(userId); }
 
     // The user id that holds exclusive communication, "" when none does.
     const std::u16string& ExclusiveUserID() const { return m_ExclusiveUserID; }
+    bool IsExclusive() const { return !m_ExclusiveUserID.empty(); }
+    // The time-out in ms of a module's request while exclusive communication
+    // is held; -1 until the first connect request reads it, 0 or less is off.
+    std::int32_t ExclusiveTimeout() const { return m_ExclusiveTimeout; }
     // The registry's "TransactionRequestMode" (0 to 3), read when the proxy
     // is made; requests are handled the one way whatever it says.
     std::int32_t TransactionRequestMode() const { return m_TransactionRequestMode; }
@@ -95,6 +117,7 @@ public:
 
 private:
     void ReadSettings();
+    bool EnsureContext();
 
     // The job lists.
     void FdtCommJobsAdd(const FdtCommJobPtr& job, const std::u16string& key);
@@ -142,6 +165,11 @@ private:
     CKeyedList<plat::CComPtr<ICommServerJobs>> m_CommServers;
     std::u16string m_ExclusiveUserID;
     std::int32_t m_ExclusiveTimeout = -1;
+    // The connecting client's core context was seen and the exclusive
+    // time-out read from its device's settings. The context itself is not
+    // kept: the proxy needs nothing else of it, and holding it would tie the
+    // context to every module that holds a server.
+    bool m_ContextKnown = false;
     std::int32_t m_Timeout = kDefaultTimeoutMs;
     std::int32_t m_TransactionRequestMode = 0;
     bool m_RefusingConnects = false;

@@ -300,6 +300,7 @@ TEST_F(CommWrapperDemoTest, ATransactionWhoseBlockAddressIsNotMappedFailsAndSend
 class CWrapperDemoCommServer final : public plat::CComObject<plat::CPlainRefCount, ICommServerJobs> {
 public:
     void CompleteJob(const FdtCommJobPtr&) override {}
+    void DetachFromProxy() override {}
 };
 
 TEST_F(CommWrapperDemoTest, ATransactionUnderAnotherClientsExclusiveCommunicationIsAbandoned)

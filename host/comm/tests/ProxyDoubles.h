@@ -112,10 +112,11 @@ private:
 };
 
 // An extension module's communication server: records the jobs it is given
-// to complete, "CompleteJob(kind, id)".
+// to complete, "CompleteJob(kind, id)", and "DetachFromProxy".
 class CRecordingCommServer final : public plat::CComObject<plat::CPlainRefCount, ICommServerJobs> {
 public:
     void CompleteJob(const FdtCommJobPtr& job) override;
+    void DetachFromProxy() override { m_calls.push_back("DetachFromProxy"); }
 
     const std::vector<std::string>& Calls() const { return m_calls; }
     const std::vector<FdtCommJobPtr>& Jobs() const { return m_jobs; }

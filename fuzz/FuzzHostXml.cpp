@@ -104,6 +104,11 @@ void LookUp(clsXml& xml)
     Ignore([&] { xml.GetFirstElement(u"FDT/ReadResponse/fdt:CommunicationData", root); });
     Ignore([&] { xml.GetInformation(u"FDT/FDTFunctionCall/func:functionId"); });
     Ignore([&] { xml.SearchNodeWithAttrValue(u"//*", u"errorCode", u"0"); });
+    // The extension functions of an SDK configuration, as the printable check reads them.
+    Ignore([&] {
+        for (const plat::CXmlNode node : xml.getDomObj().SelectNodes(u"*/GUI"))
+            node.SelectSingleNode(u"IsPrintable");
+    });
     for (const plat::CXmlNode node : xml.FindElements(u"*")) {
         const plat::CXmlElement element = node.AsElement();
         Ignore([&] { xml.GetNextElement(element); });

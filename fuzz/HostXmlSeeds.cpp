@@ -38,6 +38,13 @@ const SSeed kSeeds[] = {
      "<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" "
      "xmlns:func=\"x-schema:DTMFunctionCallSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">"
      "<FDTFunctionCall func:functionId=\"2\"/></FDT>"},
+    {"function_call_frame",
+     "<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" "
+     "xmlns:func=\"x-schema:DTMFunctionsSchema.xml\" xmlns:appId=\"x-schema:FDTApplicationIdSchema.xml\" "
+     "xmlns:ops=\"x-schema:FDTOperationPhaseSchema.xml\" ><FDTFunctionCall func:functionId=\"4\"/></FDT>"},
+    {"sdk_configuration",
+     "<?xml version=\"1.0\"?><SDKConfiguration><GUI functionID=\"21000\"><IsPrintable value=\"1\"/></GUI>"
+     "<GUI functionID=\"21000\"/></SDKConfiguration>"},
 };
 
 } // namespace

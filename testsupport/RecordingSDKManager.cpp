@@ -85,9 +85,18 @@ HRESULT CRecordingSDKManager::GetFunctions(BSTR*, VARIANT_BOOL*)
     return S_OK;
 }
 
-HRESULT CRecordingSDKManager::GetDocumentation(LONG functionId, BSTR*, VARIANT_BOOL*)
+HRESULT CRecordingSDKManager::GetDocumentation(LONG functionId, BSTR* printData, VARIANT_BOOL* done)
 {
-    m_calls.Record("GetDocumentation", {NumberArg(functionId)});
+    m_calls.Record("GetDocumentation", {NumberArg(functionId), SDKTextArg(printData ? *printData : nullptr)});
+    if (m_calls.NextBool("GetDocumentation fails", false))
+        return E_FAIL;
+    const std::string text = m_calls.NextText("printData", {});
+    if (printData && !text.empty()) {
+        SysFreeString(*printData);
+        *printData = plat::CBstr::FromAnsi(text).Detach();
+    }
+    if (done)
+        *done = m_calls.NextBool("GetDocumentation", false) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 

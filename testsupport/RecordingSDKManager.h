@@ -4,9 +4,14 @@
 // in-process while it lives and keeps every manager made meanwhile; each
 // manager records its calls (CCallRecorder) with the objects passed.
 // Initialize keeps no reference on the Context (the Context holds the
-// manager) and answers done = TRUE; the other members record and answer
-// S_OK without touching their out arguments. Of ISDKManagerCfg, SetDtm and
-// SetCommModule record the object given (and keep no reference).
+// manager) and answers done = TRUE. GetDocumentation records the function
+// id and the print text it was given, and answers from its script: the
+// text scripted as "printData" replaces the print text (none: untouched),
+// done is the answer scripted for "GetDocumentation" (FALSE by default), and
+// "GetDocumentation fails" (true) makes it answer E_FAIL. The other members
+// record and answer S_OK without touching their out arguments. Of
+// ISDKManagerCfg, SetDtm and SetCommModule record the object given (and
+// keep no reference).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/HostInterfaces.h"
 #include "platform/joinery/SecondDispatch.h"

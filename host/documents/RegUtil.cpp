@@ -78,6 +78,12 @@ std::u16string RegUtil_DeviceKey(std::u16string_view deviceName)
     return std::u16string(kDtmSettingsKey) + u"\\" + std::u16string(deviceName);
 }
 
+bool RegUtil_KeyExists(std::u16string_view keyText)
+{
+    const auto path = LocalMachinePath(keyText);
+    return path && plat::CRegistry::Machine().KeyExists(*path);
+}
+
 bool RegUtil_ReadValue(std::u16string_view keyText, std::u16string_view name, plat::CVariant& value)
 {
     const auto path = LocalMachinePath(keyText);

@@ -16,6 +16,9 @@ inline constexpr char16_t kEmulatorKey[] = u"\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Kav
 
 std::u16string RegUtil_DeviceKey(std::u16string_view deviceName);
 
+// True when the key names an existing key of the local machine.
+bool RegUtil_KeyExists(std::u16string_view keyText);
+
 // The value; false when the key names no key of the local machine, or the
 // key or the value is missing, or the value has no variant form (multi-string).
 bool RegUtil_ReadValue(std::u16string_view keyText, std::u16string_view name, plat::CVariant& value);

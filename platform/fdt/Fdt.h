@@ -5,6 +5,7 @@
 #include "platform/fdt/DtmChannel.h"
 #include "platform/fdt/DtmDiagnosis.h"
 #include "platform/fdt/DtmDialog.h"
+#include "platform/fdt/DtmDocumentation.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/fdt/DtmImportExport.h"
 #include "platform/fdt/DtmInformation.h"

@@ -104,6 +104,8 @@ TEST(FdtInterfaceSlotTest, TheDtmsFacesKeepTheirOrder)
         POSITION(IDtmDiagnosis, InitCompare, 2),
         POSITION(IDtmDiagnosis, ReleaseCompare, 3),
         POSITION(IDtmDiagnosis, Verify, 4),
+
+        POSITION(IDtmDocumentation, GetDocumentation, 1),
     };
     ExpectEachAtItsSlot(cases);
 }
@@ -116,7 +118,7 @@ TEST(FdtInterfaceSlotTest, NoTwoFacesShareAnIdentifier)
         IDtmParameter::kIid,  IFdtChannel::kIid,            IFdtCommunication::kIid, IFdtCommunicationEvents::kIid,
         IFdtContainer::kIid,  IFdtEvents::kIid,             IFrameActiveX::kIid,     IFrameAuditTrail::kIid,
         IFramePaths::kIid,    ReadOnlyChannelCollection::kIid, fdt::LIBID_FDT,
-        IDtmDiagnosis::kIid,  IFdtTopology::kIid, IDtmOnlineDiagnosis::kIid};
+        IDtmDiagnosis::kIid,  IFdtTopology::kIid, IDtmOnlineDiagnosis::kIid, IDtmDocumentation::kIid};
     for (std::size_t i = 0; i < std::size(identifiers); ++i)
         for (std::size_t j = i + 1; j < std::size(identifiers); ++j)
             EXPECT_NE(identifiers[i], identifiers[j]) << "identifiers " << i << " and " << j << " are the same";

@@ -68,6 +68,8 @@ void* clsFDT12BusinessObject::FindInterface(REFIID iid)
         return static_cast<IDtmOnlineDiagnosis*>(this);
     if (iid == IDtmImportExport::kIid)
         return static_cast<IDtmImportExport*>(this);
+    if (iid == IDtmDocumentation::kIid)
+        return static_cast<IDtmDocumentation*>(this);
     if (iid == IDtmChannel::kIid)
         return static_cast<IDtmChannel*>(this);
     if (iid == IFdtEvents::kIid)

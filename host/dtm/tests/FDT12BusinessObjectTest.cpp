@@ -108,6 +108,7 @@ TEST_F(FDT12BusinessObjectTest, EveryFaceIsOfferedFromTheStart)
         {"IDtmDiagnosis", IDtmDiagnosis::kIid},
         {"IDtmOnlineDiagnosis", IDtmOnlineDiagnosis::kIid},
         {"IDtmImportExport", IDtmImportExport::kIid},
+        {"IDtmDocumentation", IDtmDocumentation::kIid},
         {"IDtmChannel", IDtmChannel::kIid},
         {"IFdtEvents", IFdtEvents::kIid},
         {"IFdtCommunicationEvents", IFdtCommunicationEvents::kIid},
@@ -178,6 +179,20 @@ TEST_F(FDT12BusinessObjectTest, TheChannelsEventsReachTheSinkUnchanged)
     EXPECT_EQ(sink->calls, (std::vector<std::string>{"OnConnectResponse(7, <FDT/>)", "OnTransactionResponse(7, <FDT/>)",
                                                      "OnDisconnectResponse(7, <FDT/>)", "OnAbort(7)",
                                                      "OnTransactionResponse(7, <FDT/>)"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FDT12BusinessObjectTest, TheDocumentationFaceIsForwarded)
+{
+    const auto dtm = clsFDT12BusinessObject::Create();
+    plat::CBstr answer;
+    EXPECT_EQ(static_cast<IDtmDocumentation&>(*dtm).GetDocumentation(plat::CBstr(u"<FDT/>").Get(), answer.Out()),
+              S_OK);
+    EXPECT_TRUE(answer.View().empty()) << "outside the configured states the answer is the empty text";
+    EXPECT_TRUE(m_sdk.Made().empty()) << "and no context is made for it";
 }
 
 } // namespace

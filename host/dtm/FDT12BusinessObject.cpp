@@ -68,6 +68,8 @@ void* clsFDT12BusinessObject::FindInterface(REFIID iid)
         return static_cast<IDtmOnlineDiagnosis*>(this);
     if (iid == IDtmImportExport::kIid)
         return static_cast<IDtmImportExport*>(this);
+    if (iid == IDtmDocumentation::kIid)
+        return static_cast<IDtmDocumentation*>(this);
     if (iid == IDtmChannel::kIid)
         return static_cast<IDtmChannel*>(this);
     if (iid == IFdtEvents::kIid)
@@ -194,22 +196,27 @@ void clsFDT12BusinessObject::SetCommunicationEventSink(IFdtCommunicationEvents* 
     m_CommunicationEventSink = sink;
 }
 
+// The sink may be replaced by the call it receives: it is held for the call.
 HRESULT clsFDT12BusinessObject::OnAbort(BSTR communicationReference)
 {
-    return m_CommunicationEventSink ? m_CommunicationEventSink->OnAbort(communicationReference) : S_OK;
+    const plat::CComPtr<IFdtCommunicationEvents> sink = m_CommunicationEventSink;
+    return sink ? sink->OnAbort(communicationReference) : S_OK;
 }
 
 HRESULT clsFDT12BusinessObject::OnConnectResponse(BSTR invokeId, BSTR response)
 {
-    return m_CommunicationEventSink ? m_CommunicationEventSink->OnConnectResponse(invokeId, response) : S_OK;
+    const plat::CComPtr<IFdtCommunicationEvents> sink = m_CommunicationEventSink;
+    return sink ? sink->OnConnectResponse(invokeId, response) : S_OK;
 }
 
 HRESULT clsFDT12BusinessObject::OnDisconnectResponse(BSTR invokeId, BSTR response)
 {
-    return m_CommunicationEventSink ? m_CommunicationEventSink->OnDisconnectResponse(invokeId, response) : S_OK;
+    const plat::CComPtr<IFdtCommunicationEvents> sink = m_CommunicationEventSink;
+    return sink ? sink->OnDisconnectResponse(invokeId, response) : S_OK;
 }
 
 HRESULT clsFDT12BusinessObject::OnTransactionResponse(BSTR invokeId, BSTR response)
 {
-    return m_CommunicationEventSink ? m_CommunicationEventSink->OnTransactionResponse(invokeId, response) : S_OK;
+    const plat::CComPtr<IFdtCommunicationEvents> sink = m_CommunicationEventSink;
+    return sink ? sink->OnTransactionResponse(invokeId, response) : S_OK;
 }

@@ -37,6 +37,7 @@
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/comm/CommBusinessObject.h"
 #include "host/comm/KeyedList.h"
+#include "host/documents/DocumentationRequest.h"
 #include "host/documents/DocumentsBusinessObject.h"
 #include "host/documents/InformationDocument.h"
 #include "host/documents/OfflineDiagnosis.h"
@@ -80,6 +81,7 @@ class clsFDT12BusinessObject final
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmDiagnosis>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmOnlineDiagnosis>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmImportExport>,
+      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmDocumentation>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmChannel>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtEvents>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtCommunicationEvents>,
@@ -171,9 +173,10 @@ public:
     HRESULT SetCommunication(IFdtCommunication* communication, VARIANT_BOOL* result) override;
     HRESULT SetLanguage(LONG languageId, VARIANT_BOOL* result) override;
 
-    // ---- IDtmInformation, IDtmParameter, IDtmDiagnosis, IDtmOnlineDiagnosis:
-    //      forwarded to the document classes -------------------------------------
+    // ---- IDtmInformation, IDtmParameter, IDtmDiagnosis, IDtmOnlineDiagnosis,
+    //      IDtmDocumentation: forwarded to the document classes ----------------------
     HRESULT GetInformation(BSTR* result) override;
+    HRESULT GetDocumentation(BSTR functionCall, BSTR* result) override;
     HRESULT GetParameters(BSTR parameterPath, BSTR* result) override;
     HRESULT SetParameters(BSTR parameterPath, BSTR xmlDocument, VARIANT_BOOL* result) override;
     HRESULT Compare(VARIANT_BOOL* result) override;
@@ -470,6 +473,7 @@ private:
     CParameterDocument m_ParameterDocument{*this};
     CParameterApplication m_ParameterApplication{*this};
     COnlineDiagnosisDocument m_OnlineDiagnosisDocument{*this};
+    CDocumentationRequest m_DocumentationRequest{*this, *this};
 };
 
 // "Hostlink.clsFDT12BusinessObject" (and ".1"), apartment-threaded.

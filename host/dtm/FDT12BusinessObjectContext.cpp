@@ -304,7 +304,8 @@ void clsFDT12BusinessObject::ReleaseFailedContext()
         m_CommWrapper.Reset();
     }
     m_XmlConverter.reset();
-    if (m_Context && m_Information)
+    // Also a context whose Init failed: what Init made goes with it.
+    if (m_Context)
         m_Context->Disconnect();
     m_Context.Reset();
     m_Information.Reset();

@@ -30,6 +30,11 @@ HRESULT clsFDT12BusinessObject::GetInformation(BSTR* result)
     return HostEntryPoint([&] { return AnswerText(result, m_InformationDocument.GetInformation()); });
 }
 
+HRESULT clsFDT12BusinessObject::GetDocumentation(BSTR functionCall, BSTR* result)
+{
+    return m_DocumentationRequest.GetDocumentation(functionCall, result);
+}
+
 HRESULT clsFDT12BusinessObject::GetParameters(BSTR parameterPath, BSTR* result)
 {
     if (!result)

@@ -229,6 +229,7 @@ TEST_F(FDT12BusinessObjectContextTest, TheFailurePathShowsTheBoxReleasesTheConte
     plat::SErrorDetails initError;
     if (!plat::TakeErrorDetails(initError) || initError.description.empty())
         initError.description = u"The device library cannot be loaded.";
+    probe->Disconnect();
     probe.Reset();
     m_boxes.Clear();
 

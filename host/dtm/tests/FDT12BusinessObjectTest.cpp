@@ -6,9 +6,52 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/ServerRegistration.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class FDT12BusinessObjectTest : public FDT12BusinessObjectFixture {};
+
+// The communication proxy as the sink of the channel's events.
+class CRecordingEventSink final
+    : public plat::CDispatchObject<CRecordingEventSink, plat::CPlainRefCount, IFdtCommunicationEvents> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CRecordingEventSink, IFdtCommunicationEvents>();
+    }
+
+    HRESULT OnAbort(BSTR reference) override { return Log("OnAbort", reference, nullptr); }
+    HRESULT OnConnectResponse(BSTR id, BSTR response) override { return Log("OnConnectResponse", id, response); }
+    HRESULT OnDisconnectResponse(BSTR id, BSTR response) override
+    {
+        return Log("OnDisconnectResponse", id, response);
+    }
+    HRESULT OnTransactionResponse(BSTR id, BSTR response) override
+    {
+        return Log("OnTransactionResponse", id, response);
+    }
+
+    std::vector<std::string> calls;
+    HRESULT answer = S_OK;
+    // Run inside the next call, as a proxy that lets go of the channel would.
+    std::function<void()> during;
+
+private:
+    HRESULT Log(const char* name, BSTR first, BSTR second)
+    {
+        std::string text = std::string(name) + "(" + plat::Utf16ToUtf8(plat::BstrView(first));
+        if (second)
+            text += ", " + plat::Utf16ToUtf8(plat::BstrView(second));
+        calls.push_back(text + ")");
+        if (during)
+            std::exchange(during, nullptr)();
+        return answer;
+    }
+};
 
 TEST_F(FDT12BusinessObjectTest, ANewObjectHasItsStartValues)
 {
@@ -65,6 +108,7 @@ TEST_F(FDT12BusinessObjectTest, EveryFaceIsOfferedFromTheStart)
         {"IDtmDiagnosis", IDtmDiagnosis::kIid},
         {"IDtmOnlineDiagnosis", IDtmOnlineDiagnosis::kIid},
         {"IDtmImportExport", IDtmImportExport::kIid},
+        {"IDtmDocumentation", IDtmDocumentation::kIid},
         {"IDtmChannel", IDtmChannel::kIid},
         {"IFdtEvents", IFdtEvents::kIid},
         {"IFdtCommunicationEvents", IFdtCommunicationEvents::kIid},
@@ -107,6 +151,48 @@ TEST_F(FDT12BusinessObjectTest, TheHostlinkModuleServesItByProgId)
         EXPECT_EQ(plat::CreateInstanceByName(progId, IDtm::kIid, dtm.OutVoid()), S_OK) << plat::Utf16ToUtf8(progId);
         EXPECT_TRUE(dtm);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FDT12BusinessObjectTest, TheChannelsEventsReachTheSinkUnchanged)
+{
+    const auto dtm = clsFDT12BusinessObject::Create();
+    IFdtCommunicationEvents& events = *dtm;
+    const plat::CBstr id(u"7");
+    const plat::CBstr document(u"<FDT/>");
+    EXPECT_EQ(events.OnTransactionResponse(id.Get(), document.Get()), S_OK) << "without a sink nothing happens";
+
+    const auto sink = plat::CreateComObject<CRecordingEventSink>();
+    dtm->SetCommunicationEventSink(sink.Get());
+    EXPECT_EQ(events.OnConnectResponse(id.Get(), document.Get()), S_OK);
+    EXPECT_EQ(events.OnTransactionResponse(id.Get(), document.Get()), S_OK);
+    EXPECT_EQ(events.OnDisconnectResponse(id.Get(), document.Get()), S_OK);
+    sink->answer = E_FAIL;
+    EXPECT_EQ(events.OnAbort(id.Get()), E_FAIL) << "the sink's error goes back to the channel";
+    sink->answer = S_OK;
+    sink->during = [&] { dtm->SetCommunicationEventSink(nullptr); };
+    EXPECT_EQ(events.OnTransactionResponse(id.Get(), document.Get()), S_OK) << "a sink let go during its call";
+    EXPECT_EQ(events.OnAbort(id.Get()), S_OK);
+    EXPECT_EQ(sink->calls, (std::vector<std::string>{"OnConnectResponse(7, <FDT/>)", "OnTransactionResponse(7, <FDT/>)",
+                                                     "OnDisconnectResponse(7, <FDT/>)", "OnAbort(7)",
+                                                     "OnTransactionResponse(7, <FDT/>)"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FDT12BusinessObjectTest, TheDocumentationFaceIsForwarded)
+{
+    const auto dtm = clsFDT12BusinessObject::Create();
+    plat::CBstr answer;
+    EXPECT_EQ(static_cast<IDtmDocumentation&>(*dtm).GetDocumentation(plat::CBstr(u"<FDT/>").Get(), answer.Out()),
+              S_OK);
+    EXPECT_TRUE(answer.View().empty()) << "outside the configured states the answer is the empty text";
+    EXPECT_TRUE(m_sdk.Made().empty()) << "and no context is made for it";
 }
 
 } // namespace

@@ -57,11 +57,11 @@ CRecordingModalMessage::CRecordingModalMessage(CCallRecorder* journal)
 {
 }
 
-void* CRecordingModalMessage::FindInterface(REFIID iid)
+HRESULT CRecordingModalMessage::QueryInterface(REFIID iid, void** object)
 {
     if (iid == IDDGUI::kIid)
-        return static_cast<IDDGUI*>(m_sink.Get());
-    return CDispatchObject::FindInterface(iid);
+        return m_sink->QueryInterface(iid, object);
+    return CObject::QueryInterface(iid, object);
 }
 
 void CRecordingModalMessage::Log(const char* name, std::vector<std::string> arguments, std::vector<void*> objects)

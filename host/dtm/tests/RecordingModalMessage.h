@@ -15,6 +15,8 @@
 
 class CRecordingModalMessage final
     : public plat::CDispatchObject<CRecordingModalMessage, plat::CPlainRefCount, IFdtModalMessage> {
+    using CObject = plat::CDispatchObject<CRecordingModalMessage, plat::CPlainRefCount, IFdtModalMessage>;
+
 public:
     class CRegistration {
     public:
@@ -34,6 +36,9 @@ public:
 
     explicit CRecordingModalMessage(CCallRecorder* journal);
 
+    // IDDGUI is answered by the sink itself, with the sink's count.
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+
     CCallRecorder& Calls() { return m_calls; }
     CRecordingGUISink& Sink() { return *m_sink; }
     const std::u16string& Title() const { return m_title; }
@@ -47,7 +52,6 @@ public:
     HRESULT put_TopmostWindow(VARIANT_BOOL value) override;
 
 private:
-    void* FindInterface(REFIID iid) override;
     void Log(const char* name, std::vector<std::string> arguments, std::vector<void*> objects = {});
 
     CCallRecorder m_calls;

@@ -11,6 +11,7 @@
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "testsupport/ScriptedParentChannel.h"
+#include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
 #include "testsupport/platform/TestRegistry.h"
@@ -51,14 +52,6 @@ protected:
         SetHostSchemaPath(m_previousSchemaPath);
     }
 
-    // Runs the thread's loop until nothing is left to do now.
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
-    }
     void Connect(const std::u16string& invokeId)
     {
         const plat::CBstr id(invokeId);

@@ -15,6 +15,7 @@
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/ScriptedParentChannel.h"
+#include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
 
@@ -56,13 +57,6 @@ protected:
         FDT12BusinessObjectFixture::TearDown();
     }
 
-    void RunLoop()
-    {
-        for (int pass = 0; pass < 10000; ++pass)
-            if (m_loop.PumpOnce() == 0)
-                return;
-        FAIL() << "the loop never settles";
-    }
 
 public:
     // The entry points with their result (public for the set-up steps of case tables).
@@ -110,7 +104,6 @@ protected:
     std::size_t FrameCalls(const std::string& name) const { return m_frame->Recorder().Count(name); }
 
     CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<clsFDT12BusinessObject> m_dtm;
 };
@@ -326,7 +319,9 @@ TEST_F(FDT12BusinessObjectLifecycleTest, SetCommunicationHandsTheChannelToTheWra
         EXPECT_TRUE(m_dtm->CommunicationSetFlag()) << c.label;
         EXPECT_EQ(m_dtm->CommWrapper()->Proxy() != nullptr, c.handed) << c.label;
         EXPECT_EQ(FrameCalls("OnFunctionChanged"), 1u) << c.label;
-        EXPECT_EQ(m_dtm->GetDtmOnlineState(i_ddmaTOffline), 0) << c.label;
+        EXPECT_EQ(m_dtm->GetDtmOnlineState(i_ddmaTOffline),
+                  c.handed ? DTMOnlineStateNotConnected : DTMOnlineStateNoConnection)
+            << c.label << ": a wrapper that took the channel waits to connect";
 
         ASSERT_EQ(m_dtm->ReleaseCommunication(&result), S_OK) << c.label;
         EXPECT_TRUE(Flag(result)) << c.label;

@@ -247,7 +247,7 @@ TEST_F(ReleaseJobsTest, CommunicationReleaseOnlyWaitsWhileATransactionPumpsMessa
     PutOnlineState(DTMOnlineStateConnected);
     m_engine->StartJob(kReleaseCommunication, JobKindPrepareToReleaseCommunication);
     RunLoop();
-    m_loop.Post([this] { m_engine->ProcessJobs(); });
+    plat::CEventLoop::Current().Post([this] { m_engine->ProcessJobs(); });
     wrapper->DispatchMessages();
     EXPECT_EQ(m_connection->disestablishCalls, 0) << "a tick inside the transaction's wait";
     EXPECT_EQ(StatusOf(kReleaseCommunication), JobStatusWorking);

@@ -4,8 +4,11 @@
 // the SDK manager "Sidecar.SDKManager" and the modal message object
 // "Hostpanels.clsModalMessage" are the real classes, registered in-process;
 // the frame is the recording frame, one for all instances.
-//   time                    the whole bring-up (teardown not timed)
-//   init_new_per_instance   InitNew alone, which creates and wires the core
+//   time                    the whole bring-up; the instances are dropped
+//                           afterwards, untimed, without a release job
+//   environment_per_instance, init_new_per_instance, config_per_instance
+//                           each step alone (InitNew creates and wires the
+//                           core)
 //   peak_rss_growth         the process's peak resident set over the run
 //   heap_per_instance       heap each live instance holds
 //   core_heap_per_instance  the part of it a core instance alone holds
@@ -84,19 +87,36 @@ void Require(HRESULT result, VARIANT_BOOL answer, const char* step)
         throw std::runtime_error(std::string(step) + " failed");
 }
 
-// One instance up to Configured; the time InitNew took is added to initNew.
-plat::CComPtr<clsFDT12BusinessObject> BringUp(const CDtmEnvironment& environment, int number,
-                                              std::chrono::nanoseconds& initNew)
+// The time each step of the bring-up took, summed over the instances.
+struct SStepTimes {
+    std::chrono::nanoseconds environment {};
+    std::chrono::nanoseconds initNew {};
+    std::chrono::nanoseconds config {};
+};
+
+// Runs one entry point, adds its time and requires it to answer True.
+template <typename Call>
+void TimedStep(std::chrono::nanoseconds& total, const char* step, Call call)
+{
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    const auto start = std::chrono::steady_clock::now();
+    const HRESULT result = call(&answer);
+    total += std::chrono::steady_clock::now() - start;
+    Require(result, answer, step);
+}
+
+// One instance up to Configured.
+plat::CComPtr<clsFDT12BusinessObject> BringUp(const CDtmEnvironment& environment, int number, SStepTimes& times)
 {
     auto dtm = clsFDT12BusinessObject::Create();
-    VARIANT_BOOL answer = VARIANT_FALSE;
     const std::string digits = std::to_string(number);
     const plat::CBstr tag(u"PT-" + std::u16string(digits.begin(), digits.end()));
-    Require(dtm->Environment(tag.Get(), environment.Frame(), &answer), answer, "Environment");
-    const auto start = std::chrono::steady_clock::now();
-    Require(dtm->InitNew(plat::CBstr(kDeviceTypeDocument).Get(), &answer), answer, "InitNew");
-    initNew += std::chrono::steady_clock::now() - start;
-    Require(dtm->Config(plat::CBstr(kUserInformation).Get(), &answer), answer, "Config");
+    const plat::CBstr deviceType(kDeviceTypeDocument);
+    const plat::CBstr user(kUserInformation);
+    TimedStep(times.environment, "Environment",
+              [&](VARIANT_BOOL* answer) { return dtm->Environment(tag.Get(), environment.Frame(), answer); });
+    TimedStep(times.initNew, "InitNew", [&](VARIANT_BOOL* answer) { return dtm->InitNew(deviceType.Get(), answer); });
+    TimedStep(times.config, "Config", [&](VARIANT_BOOL* answer) { return dtm->Config(user.Get(), answer); });
     return dtm;
 }
 
@@ -111,7 +131,7 @@ void BM_ManyDtmInstances(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const CDtmEnvironment environment;
-    std::chrono::nanoseconds initNew {};
+    SStepTimes times;
     std::int64_t heap = 0;
     std::int64_t peak = 0;
     for (auto _ : state) {
@@ -121,7 +141,7 @@ void BM_ManyDtmInstances(benchmark::State& state)
         instances.reserve(static_cast<std::size_t>(count));
         state.ResumeTiming();
         for (int n = 0; n < count; ++n)
-            instances.push_back(BringUp(environment, n, initNew));
+            instances.push_back(BringUp(environment, n, times));
         state.PauseTiming();
         heap = probe.HeapGrowth();
         peak = probe.PeakResidentGrowth();
@@ -130,8 +150,12 @@ void BM_ManyDtmInstances(benchmark::State& state)
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["init_new_per_instance"] =
-        benchmark::Counter(std::chrono::duration<double>(initNew).count() / runs / count);
+    const auto perInstance = [&](std::chrono::nanoseconds total) {
+        return benchmark::Counter(std::chrono::duration<double>(total).count() / runs / count);
+    };
+    state.counters["environment_per_instance"] = perInstance(times.environment);
+    state.counters["init_new_per_instance"] = perInstance(times.initNew);
+    state.counters["config_per_instance"] = perInstance(times.config);
     state.counters["peak_rss_growth"] = Bytes(static_cast<double>(peak));
     state.counters["heap_per_instance"] = Bytes(static_cast<double>(heap) / count);
     state.counters["core_heap_per_instance"] = Bytes(static_cast<double>(CoreHeapPerInstance()));

@@ -244,10 +244,13 @@ void clsFDT12BusinessObject::RegisterFdtSchemas(const std::u16string& schemaPath
 void clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName)
 {
     // A schema that is missing or no schema is left out: the documents
-    // that name it fail to load then, with their own error.
-    plat::CXmlSchemaCollection::ForThisThread()->Add(std::u16string(plat::CXmlSchemaCollection::kScheme) +
-                                                         std::u16string(fileName),
-                                                     plat::NativePath(plat::Utf16ToUtf8(schemaPath)));
+    // that name it fail to load then, with their own error. The thread's
+    // collection holds names only, so a schema an earlier instance added
+    // is not read again: every instance of a frame names the same files.
+    const auto collection = plat::CXmlSchemaCollection::ForThisThread();
+    const std::u16string namespaceUri = std::u16string(plat::CXmlSchemaCollection::kScheme) + std::u16string(fileName);
+    if (!collection->Contains(namespaceUri))
+        collection->Add(namespaceUri, plat::NativePath(plat::Utf16ToUtf8(schemaPath)));
 }
 
 std::u16string clsFDT12BusinessObject::LcidToLanguageCode(LONG languageId)

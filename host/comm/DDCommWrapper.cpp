@@ -148,6 +148,7 @@ CDDCommWrapper::CDDCommWrapper() = default;
 CDDCommWrapper::~CDDCommWrapper()
 {
     if (m_FDTCommunication) {
+        m_FDTCommunication->SetChannelEventSink(nullptr);
         try {
             m_FDTCommunication->putref_CommunicationDTM(nullptr);
         } catch (const std::exception&) {

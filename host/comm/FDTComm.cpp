@@ -338,7 +338,7 @@ void clsFDTComm::RemoveCommServer(std::u16string_view userId)
 void clsFDTComm::SetChannelEventSink(IFdtCommunicationEvents* sink)
 {
     m_ChannelEventSink = sink;
-    if (const auto provider = m_ChannelEventSink.As<IFdtModelProvider>()) {
+    if (const auto provider = plat::CComPtr<IFdtCommunicationEvents>(sink).As<IFdtModelProvider>()) {
         plat::CBstr tag;
         if (SUCCEEDED(provider->get_systemTag(tag.Out())))
             m_SystemTag = tag.Text();
@@ -672,7 +672,7 @@ HRESULT clsFDTComm::CallChannel(const clsFdtCommJob& job, VARIANT_BOOL& accepted
     case jidConnectRequest: {
         Trace(u"m_Communicator.ConnectRequest(" + job.InvokeID + u")");
         const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
-        return channel->ConnectRequest(m_ChannelEventSink.Get(), invokeId.Get(), protocol.Get(), document.Get(),
+        return channel->ConnectRequest(m_ChannelEventSink, invokeId.Get(), protocol.Get(), document.Get(),
                                        &accepted);
     }
     case jidDisconnectRequest:

@@ -158,7 +158,9 @@ private:
     plat::CComPtr<IFdtCommunication> m_Communicator;
     plat::CComPtr<IFdtCommunicationEvents> m_Callback;
     plat::CComPtr<IConnectionCheckState> m_Wrapper;
-    plat::CComPtr<IFdtCommunicationEvents> m_ChannelEventSink;
+    // The business object, which owns the wrapper that owns this proxy: a
+    // back reference that does not own; the wrapper clears it before it goes.
+    IFdtCommunicationEvents* m_ChannelEventSink = nullptr;
     std::u16string m_SystemTag;
     std::u16string m_CommunicationReference;
 

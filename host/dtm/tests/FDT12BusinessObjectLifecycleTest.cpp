@@ -43,7 +43,7 @@ protected:
         FDT12BusinessObjectFixture::SetUp();
         InstallSampleDevice();
         m_frame->CreateSchemaFolder();
-        m_dtm = clsFDT12BusinessObject::Create();
+        NewDtm();
     }
 
     void TearDown() override
@@ -52,11 +52,23 @@ protected:
         // which holds the DTM: the ring a real core breaks at its end.
         for (const auto& message : m_messages.Made())
             message->put_FdtDialogProvider(nullptr);
+        for (const auto& dtm : m_made)
+            dtm->GetAsyncDataHandler()->Disconnect();
+        m_made.clear();
         m_dtm.Reset();
         RunLoop();
         FDT12BusinessObjectFixture::TearDown();
     }
 
+
+    // A new instance as the test's DTM. A bound job engine holds its DTM
+    // until the release job's end unbinds it; the tear-down unbinds the
+    // instances a test did not release.
+    void NewDtm()
+    {
+        m_dtm = clsFDT12BusinessObject::Create();
+        m_made.push_back(m_dtm);
+    }
 
 public:
     // The entry points with their result (public for the set-up steps of case tables).
@@ -106,6 +118,7 @@ protected:
     CTestClock<plat::CLoopVirtualClock> m_clock;
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<clsFDT12BusinessObject> m_dtm;
+    std::vector<plat::CComPtr<clsFDT12BusinessObject>> m_made;
 };
 
 TEST_F(FDT12BusinessObjectLifecycleTest, ANewInstanceGoesUpToConfiguredAndIsReleasedThroughTheReleaseJob)
@@ -182,7 +195,7 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ReleaseWithoutACoreEndsAtOnceAndTellsTh
          }},
     };
     for (const SCase& c : cases) {
-        m_dtm = clsFDT12BusinessObject::Create();
+        NewDtm();
         m_frame->Recorder().ClearCalls();
         c.reach(*this);
         ASSERT_TRUE(PrepareToRelease()) << c.label;
@@ -305,7 +318,7 @@ TEST_F(FDT12BusinessObjectLifecycleTest, SetCommunicationHandsTheChannelToTheWra
     const SCase cases[] = {{"mode 3 communicates", 3, true}, {"mode 4 only monitors", 4, false}};
     for (const SCase& c : cases) {
         PutNumber(kDeviceKey, u"CommunicationMode", c.mode);
-        m_dtm = clsFDT12BusinessObject::Create();
+        NewDtm();
         UpToConfigured();
         ASSERT_NE(m_dtm->CommWrapper(), nullptr) << c.label;
         const plat::CComPtr<CScriptedParentChannel> channel = plat::CreateComObject<CScriptedParentChannel>();
@@ -381,9 +394,8 @@ TEST_F(FDT12BusinessObjectLifecycleTest, EnvironmentWithoutDeviceSupportTellsThe
                   "There is currently no device support installed for the Orvelle runtime environment!"});
     EXPECT_FALSE(Environment()) << "a second Environment is refused";
 
-    const auto loaded = clsFDT12BusinessObject::Create();
-    loaded->SetFdtDtmState(i_enFDTExistingCreated);
-    m_dtm = loaded;
+    NewDtm();
+    m_dtm->SetFdtDtmState(i_enFDTExistingCreated);
     EXPECT_FALSE(Environment());
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTRunning) << "a loaded instance";
 }

@@ -16,6 +16,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/ServerRegistration.h"
+#include "testsupport/ContextVariable.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingModelProvider.h"
 #include "testsupport/platform/ComTest.h"
@@ -69,15 +70,7 @@ protected:
 
     plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
     {
-        plat::CComPtr<IDDStatus> status;
-        plat::CComPtr<ICDDDefinition> definition;
-        plat::CComPtr<IDDProcessingModel> model;
-        plat::CComPtr<ICDDVariable> variable;
-        EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        EXPECT_EQ(status->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK);
-        EXPECT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
-        EXPECT_EQ(model->get_Variable(i_ddmaTOffline, definition.Get(), variable.Out()), S_OK);
-        return variable;
+        return ContextVariable(m_context.Get(), name);
     }
 
     // A new channel made by its ProgID.

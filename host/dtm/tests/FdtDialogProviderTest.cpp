@@ -11,6 +11,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/ContextVariable.h"
 #include "testsupport/HostLanguageScope.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingModelProvider.h"
@@ -85,15 +86,7 @@ protected:
     // The variable of that name from the offline data set.
     plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
     {
-        plat::CComPtr<IDDStatus> status;
-        plat::CComPtr<ICDDDefinition> definition;
-        plat::CComPtr<IDDProcessingModel> model;
-        plat::CComPtr<ICDDVariable> variable;
-        EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        EXPECT_EQ(status->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK);
-        EXPECT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
-        EXPECT_EQ(model->get_Variable(i_ddmaTOffline, definition.Get(), variable.Out()), S_OK);
-        return variable;
+        return ContextVariable(m_context.Get(), name);
     }
 
     static std::string ValueText(ICDDVariable* variable)

@@ -14,6 +14,7 @@
 #include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
+#include "testsupport/ContextVariable.h"
 #include "testsupport/HostLanguageScope.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/platform/ComTest.h"
@@ -235,15 +236,7 @@ protected:
 
     plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
     {
-        plat::CComPtr<IDDStatus> status;
-        plat::CComPtr<ICDDDefinition> definition;
-        plat::CComPtr<IDDProcessingModel> model;
-        plat::CComPtr<ICDDVariable> variable;
-        EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        EXPECT_EQ(status->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK);
-        EXPECT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
-        EXPECT_EQ(model->get_Variable(i_ddmaTOffline, definition.Get(), variable.Out()), S_OK);
-        return variable;
+        return ContextVariable(m_context.Get(), name);
     }
 
     // The document loaded through clsXml with the frame's schemas; its

@@ -50,22 +50,21 @@ HRESULT clsFDT12BusinessObject::OnChildParameterChanged(BSTR)
     return S_OK;
 }
 
+// Someone else changed the data set: every value this instance holds is
+// stale until the document is applied.
 HRESULT clsFDT12BusinessObject::OnParameterChanged(BSTR, BSTR parameterDocument)
 {
     if (plat::BstrView(parameterDocument).empty())
         return S_OK;
-    const HRESULT marked = HostEntryPoint([&] {
+    return HostEntryPoint([&] {
         const auto context = GetContext();
         for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
             const auto status = WrapperRead(context.Get(), &IDDContext::get_Status, access);
             Check(status->SetVariableAvailable(nullptr, VARIANT_FALSE), u"The variables cannot be marked unavailable.");
         }
-        return S_OK;
+        VARIANT_BOOL applied = VARIANT_FALSE;
+        return SetParameters(plat::CBstr(u"FDT").Get(), parameterDocument, &applied);
     });
-    if (FAILED(marked))
-        return marked;
-    VARIANT_BOOL applied = VARIANT_FALSE;
-    return SetParameters(plat::CBstr(u"FDT").Get(), parameterDocument, &applied);
 }
 
 HRESULT clsFDT12BusinessObject::OnLockDataSet(BSTR, BSTR userName)
@@ -172,16 +171,6 @@ bool clsFDT12BusinessObject::ReleaseDataSetLock()
                                      plat::CBstr(modStdResources_GetStdText(kCannotUnlockText)).Get()),
               u"The frame failed an error message.");
     return false;
-}
-
-bool clsFDT12BusinessObject::BeginDataSetChange()
-{
-    return TakeDataSetLock();
-}
-
-void clsFDT12BusinessObject::EndDataSetChange()
-{
-    ReleaseDataSetLock();
 }
 
 // ---- The reserved state variables ---------------------------------------------------------

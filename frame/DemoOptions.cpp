@@ -65,5 +65,6 @@ const char* CDemoOptions::Usage()
            "  --answer-delay MS      the device answers MS milliseconds late (0 to 60000)\n"
            "  --trace                prints the core's trace lines; which ones, the registry's\n"
            "                         HKLM\\SOFTWARE\\Kavex\\PB\\DebugTracer values TraceLevel and\n"
-           "                         TraceInfoLevel decide (file named by DTM_REGISTRY)\n";
+           "                         TraceInfoLevel decide (file named by DTM_REGISTRY; scripts/demo names\n"
+           "                         the registry the build wrote beside the program, dtm_frame.reg)\n";
 }

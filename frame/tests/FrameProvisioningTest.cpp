@@ -49,6 +49,14 @@ protected:
         m_store.GetValue(key, name, value);
         return value;
     }
+    // The module registered for the class of that ProgID; empty when none is.
+    std::filesystem::path ModuleOf(std::u16string_view progId) const
+    {
+        const std::u16string clsid = Value(u"SOFTWARE\\Classes\\" + std::u16string(progId) + u"\\CLSID", u"").Text();
+        if (clsid.empty())
+            return {};
+        return plat::Utf16ToUtf8(Value(u"SOFTWARE\\Classes\\CLSID\\" + clsid + u"\\InprocServer32", u"").Text());
+    }
 
     plat::CRegistryStore m_store;
     bool m_loaded = false;
@@ -99,13 +107,21 @@ TEST_F(FrameRegistryFileTest, EveryServerRegisteredItsClassesWithItsModulesPath)
     };
     for (const SCase& test : cases) {
         const std::string label = plat::Utf16ToUtf8(test.progId);
-        const std::u16string clsid = Value(u"SOFTWARE\\Classes\\" + std::u16string(test.progId) + u"\\CLSID", u"").Text();
-        ASSERT_FALSE(clsid.empty()) << label;
-        const std::filesystem::path module =
-            plat::Utf16ToUtf8(Value(u"SOFTWARE\\Classes\\CLSID\\" + clsid + u"\\InprocServer32", u"").Text());
+        const std::filesystem::path module = ModuleOf(test.progId);
         EXPECT_EQ(module.filename(), test.module) << label;
         EXPECT_TRUE(module.is_absolute() && std::filesystem::exists(module)) << label << ": " << module;
     }
+}
+
+// The host reads its templates from the folder "Hostlink" beside the
+// module the registry names.
+TEST_F(FrameRegistryFileTest, TheHostsTemplatesLieBesideTheRegisteredHostlinkModule)
+{
+    ASSERT_TRUE(m_loaded) << FRAME_REGISTRY_FILE;
+    const std::filesystem::path module = ModuleOf(u"Hostlink.clsFDT12BusinessObject");
+    ASSERT_FALSE(module.empty());
+    for (const char* name : {"DtmInformation.XML", "DtmDeviceType.XML", "fdtpb_variable.xml"})
+        EXPECT_TRUE(std::filesystem::exists(module.parent_path() / "Hostlink" / name)) << name;
 }
 
 TEST_F(FrameRegistryFileTest, TheFrameCreatesTheDtmByItsProgId)

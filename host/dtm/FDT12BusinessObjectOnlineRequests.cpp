@@ -9,6 +9,7 @@
 #include "host/documents/OnlineDiagnosisDocument.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
+#include "host/dtm/EntryPointResults.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/com/Bstr.h"
 
@@ -20,18 +21,6 @@ constexpr std::uint32_t kDataSetLockedText = 29002;
 constexpr std::uint32_t kUserRoleTooLowText = 29003;
 // The connect job's fixed id: queued once however often it is asked for.
 constexpr char16_t kConnectInvokeId[] = u"CONNECT";
-
-HRESULT Answer(VARIANT_BOOL* result, bool flag)
-{
-    *result = flag ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-void Check(HRESULT result, std::u16string_view what)
-{
-    if (FAILED(result))
-        throw EHostError(result, clsFDT12BusinessObject::kErrorSource, std::u16string(what));
-}
 
 // With the channel set but not connected, the connect job goes first; the
 // pump runs a queued connect job before any other.
@@ -53,7 +42,7 @@ HRESULT clsFDT12BusinessObject::UploadRequest(BSTR invokeId, BSTR, VARIANT_BOOL*
         if (!COnlineDiagnosisDocument::IsOnlineParameterAllowed(m_FdtDtmState) || GetActiveModalFunctionId() != 0)
             return S_OK;
         QueueOnlineJob(*m_JobEngine, m_FdtDtmState, invokeId, JobKindUpload);
-        return Answer(result, true);
+        return AnswerFlag(result, true);
     });
 }
 
@@ -69,9 +58,9 @@ HRESULT clsFDT12BusinessObject::DownloadRequest(BSTR invokeId, BSTR, VARIANT_BOO
         const auto events = ContainerEvents();
         const auto refuse = [&](std::uint32_t textId) {
             if (events)
-                Check(events->OnErrorMessage(plat::CBstr(m_SystemTag).Get(),
-                                             plat::CBstr(modStdResources_GetStdText(textId)).Get()),
-                      u"The frame failed an error message.");
+                CheckCall(events->OnErrorMessage(plat::CBstr(m_SystemTag).Get(),
+                                                 plat::CBstr(modStdResources_GetStdText(textId)).Get()),
+                          u"The frame failed an error message.");
             return S_OK;
         };
         if (m_LockedByAnotherUser)
@@ -81,7 +70,7 @@ HRESULT clsFDT12BusinessObject::DownloadRequest(BSTR invokeId, BSTR, VARIANT_BOO
         if (IsObserverUser())
             return refuse(kUserRoleTooLowText);
         QueueOnlineJob(*m_JobEngine, m_FdtDtmState, invokeId, JobKindDownload);
-        return Answer(result, true);
+        return AnswerFlag(result, true);
     });
 }
 
@@ -100,7 +89,7 @@ HRESULT clsFDT12BusinessObject::CancelAction(BSTR invokeId, VARIANT_BOOL* result
         const auto context = GetContext();
         const auto gui = WrapperRead(context.Get(), &IDDContext::get_DDDTMGUI);
         if (WrapperRead(gui.Get(), &IDDGUI::get_LockUpdate) != VARIANT_FALSE)
-            Check(gui->put_LockUpdate(VARIANT_FALSE), u"The core GUI keeps its update lock.");
-        return Answer(result, true);
+            CheckCall(gui->put_LockUpdate(VARIANT_FALSE), u"The core GUI keeps its update lock.");
+        return AnswerFlag(result, true);
     });
 }

@@ -75,9 +75,9 @@ public:
         plat::CComPtr<ICDDCommonVariant> value;
         LONG number = -1;
         EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        EXPECT_EQ(status->get_Definition(plat::CBstr(clsFDT12BusinessObject::kDataSetLockStateName).Get(),
-                                         definition.Out()),
-                  S_OK);
+        EXPECT_EQ(
+            status->get_Definition(plat::CBstr(clsFDT12BusinessObject::kDataSetLockStateName).Get(), definition.Out()),
+            S_OK);
         EXPECT_EQ(status->ReadObject(definition.Get(), object.Out()), S_OK);
         EXPECT_EQ(object->get_CastToVariable(variable.Out()), S_OK);
         EXPECT_EQ(variable->get_Value(value.Out()), S_OK);
@@ -85,7 +85,6 @@ public:
         return number;
     }
     std::int32_t OnlineActionState() { return Number(clsFDT12BusinessObject::kOnlineActionStateName, i_ddmaTOnline); }
-
 };
 
 TEST_F(FDT12BusinessObjectEventsTest, TwoPanelsShareOneLockAndTheLastGivesItBack)
@@ -216,21 +215,27 @@ TEST_F(FDT12BusinessObjectEventsTest, TheUnlockReportClearsTheOtherUsersLockWhen
     const SCase cases[] = {
         {"no holder", [](FDT12BusinessObjectEventsTest&) {}, true, {"OnFunctionChanged"}, false},
         {"a panel waits, lock granted",
-         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); }, true,
-         {"LockDataSet", "OnFunctionChanged"}, false},
+         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); },
+         true,
+         {"LockDataSet", "OnFunctionChanged"},
+         false},
         {"a panel waits, lock refused",
-         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); }, false,
-         {"LockDataSet"}, true},
+         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); },
+         false,
+         {"LockDataSet"},
+         true},
         // The lock granted to an instance whose only holder is an online
         // action is its own: the flag goes, so that the action's end gives it back.
-        {"an upload waits, lock granted", [](FDT12BusinessObjectEventsTest& test) {
-             ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload));
-         },
-         true, {"LockDataSet", "OnFunctionChanged"}, false},
-        {"an upload waits, lock refused", [](FDT12BusinessObjectEventsTest& test) {
-             ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload));
-         },
-         false, {"LockDataSet"}, true},
+        {"an upload waits, lock granted",
+         [](FDT12BusinessObjectEventsTest& test) { ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload)); },
+         true,
+         {"LockDataSet", "OnFunctionChanged"},
+         false},
+        {"an upload waits, lock refused",
+         [](FDT12BusinessObjectEventsTest& test) { ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload)); },
+         false,
+         {"LockDataSet"},
+         true},
     };
     for (const SCase& c : cases) {
         m_frame->Recorder().AnswerAlways("LockDataSet", true);

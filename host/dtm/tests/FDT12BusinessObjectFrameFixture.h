@@ -53,8 +53,7 @@ public:
         m_dtm = clsFDT12BusinessObject::Create();
         m_made.push_back(m_dtm);
         VARIANT_BOOL done = VARIANT_FALSE;
-        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done),
-                  S_OK);
+        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done), S_OK);
         ASSERT_TRUE(done);
         m_dtm->SetDeviceType(u"PA pressure");
         m_context = m_dtm->GetContext();

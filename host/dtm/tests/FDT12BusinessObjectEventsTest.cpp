@@ -55,9 +55,12 @@ public:
             ASSERT_EQ(Unlock(answer), S_OK);
     }
 
+    // Read as outside code reads it: through the context provider.
     std::int32_t Number(const char16_t* name, i_enumDDAccessType access = i_ddmaTOffline)
     {
-        const auto variable = ContextVariable(m_context.Get(), name, access);
+        plat::CComPtr<IDDContext> context;
+        EXPECT_EQ(m_dtm->get_ContextObject(context.Out()), S_OK);
+        const auto variable = ContextVariable(context.Get(), name, access);
         plat::CComPtr<ICDDCommonVariant> value;
         EXPECT_EQ(variable->get_Value(value.Out()), S_OK);
         LONG number = -1;
@@ -335,8 +338,6 @@ TEST_F(FDT12BusinessObjectEventsTest, AChangedParameterDocumentMakesEveryValueSt
 
 TEST_F(FDT12BusinessObjectEventsTest, AnOnlineActionAroundNothingOnTheRealCore)
 {
-    plat::CComPtr<IDDContext> context;
-    ASSERT_EQ(m_dtm->get_ContextObject(context.Out()), S_OK);
     ASSERT_TRUE(m_dtm->BeginOnlineAction(u"{up}", kUpload));
     EXPECT_EQ(Number(u"__KVX__ONLINEACTIONSTATE", i_ddmaTOnline), 0);
     m_dtm->EndOnlineAction(u"{up}", kUpload, true);

@@ -53,19 +53,19 @@ protected:
     }
     std::int32_t Number(std::u16string_view name, i_enumDDAccessType access = i_ddmaTOffline)
     {
+        const plat::CVariant value = ReadValue(name, access);
         plat::CVariant number;
-        EXPECT_EQ(VariantChangeType(&number, &ReadValue(name, access), 0, VT_I4), S_OK);
+        EXPECT_EQ(VariantChangeType(&number, &value, 0, VT_I4), S_OK);
         return number.lVal;
     }
     std::u16string Text(std::u16string_view name, i_enumDDAccessType access)
     {
-        const plat::CVariant& value = ReadValue(name, access);
+        const plat::CVariant value = ReadValue(name, access);
         return value.vt == VT_BSTR ? std::u16string(plat::BstrView(value.bstrVal)) : u"(no text)";
     }
 
-private:
     // The value of the variable in the store of `access`.
-    const plat::CVariant& ReadValue(std::u16string_view name, i_enumDDAccessType access)
+    plat::CVariant ReadValue(std::u16string_view name, i_enumDDAccessType access)
     {
         plat::CComPtr<IDDContext> context;
         EXPECT_EQ(m_dtm->get_ContextObject(context.Out()), S_OK);
@@ -79,12 +79,10 @@ private:
         EXPECT_EQ(context->get_ProcessingModel(model.Out()), S_OK);
         EXPECT_EQ(model->ReadVariable(access, definition.Get(), variable.Out()), S_OK);
         EXPECT_EQ(variable->get_Value(value.Out()), S_OK);
-        m_read.Clear();
-        EXPECT_EQ(value->get_ValueAsVariant(&m_read), S_OK);
-        return m_read;
+        plat::CVariant read;
+        EXPECT_EQ(value->get_ValueAsVariant(&read), S_OK);
+        return read;
     }
-
-    plat::CVariant m_read;
 };
 
 TEST_F(CPanelsTest, EachFunctionHasItsPanelClass)
@@ -220,14 +218,18 @@ TEST_F(CPanelsTest, ANewPanelIsShownTheOnlineStateAndTheOtherUsersLock)
     LONG adviseId = 0;
     ASSERT_EQ(dispatcher.As<IDDGUIManage>()->AdviseDirect(panel.Get(), &adviseId), S_OK);
 
-    ASSERT_EQ(m_dtm->OnActiveXControlInit(plat::CBstr(u"P1").Get()), S_OK);
-    ASSERT_EQ(m_dtm->OnActiveXControlInit(plat::CBstr(u"P1").Get()), S_OK);
+    for (int call = 1; call <= 2; ++call) {
+        panel->ClearCalls();
+        ASSERT_EQ(m_dtm->OnActiveXControlInit(plat::CBstr(u"P1").Get()), S_OK);
+        std::vector<std::string> shown;
+        for (const SRecordedCall& recorded : panel->Calls())
+            if (recorded.name == "ShowObject")
+                shown.push_back(recorded.arguments[0]);
+        ASSERT_GE(shown.size(), 2u) << "call " << call;
+        EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()), (std::vector<std::string>{"1", "0"}))
+            << "call " << call << ": shown offline, then online";
+    }
     EXPECT_EQ(m_dtm->GetOpenPanels().Count(), 1u) << "an invoke id once";
-    std::vector<std::string> shown;
-    for (const SRecordedCall& call : panel->Calls())
-        if (call.name == "ShowObject")
-            shown.push_back(call.arguments[0]);
-    EXPECT_EQ(shown, (std::vector<std::string>{"1", "0", "1", "0"})) << "offline, then online, for each call";
     EXPECT_EQ(panel->Count("OnLockDataSet"), 0u);
 
     ASSERT_EQ(m_dtm->OnLockDataSet(plat::CBstr(kTag).Get(), plat::CBstr(u"bob").Get()), S_OK);

@@ -28,6 +28,11 @@
 //                                     and the online actions
 //   FDT12BusinessObjectOnlineRequests.cpp
 //                                     upload, download and cancel requests
+//   FDT12BusinessObjectFunctions.cpp  the function list, the SDK GUI
+//                                     functions, InvokeFunctionRequest and
+//                                     StartFunction
+//   FDT12BusinessObjectPanels.cpp     the panel classes and the panels'
+//                                     callbacks
 //   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
 //                                     yet (E_NOTIMPL), grouped by topic
 // A topic built later gets a source of its own (e.g.
@@ -331,6 +336,53 @@ public:
     // German, English and French; a file that does not load lists none.
     bool IsLanguageSupported(LONG languageId);
 
+    // ---- Function list and invocation (FDT12BusinessObjectFunctions.cpp) ----------------
+    static constexpr char16_t kSdkConfigurationFile[] = u"SDKConf.xml";
+    static constexpr char16_t kDtmFunctionsTemplate[] = u"DtmFunctions.XML";
+    static constexpr char16_t kStandardFunctionTemplate[] = u"StandardFunction.XML";
+    static constexpr char16_t kFunctionTemplate[] = u"Function.XML";
+    // The extension GUI functions GetFunctions offers.
+    static constexpr std::int32_t kFirstListedSdkFunction = 20000;
+    static constexpr std::int32_t kLastListedSdkFunction = 23000;
+    static constexpr std::int32_t kReconnectFunction = 10009;
+    static constexpr std::int32_t kRefreshFunction = 10010;
+    // True while the function may not be started: a modal function is
+    // open, its own panel is open (one panel per function), or an online
+    // action runs and the function is a modal extension function.
+    bool IsFunctionBlocked(std::int32_t functionId);
+    // Builds the SDK GUI function list from the device's "SDKConf.xml"
+    // (data folder); a step that fails is skipped, so the list may stay empty.
+    void LoadSdkGuiFunctions();
+    // The entries of the extension functions 20000 to 23000 with a label,
+    // each a copy of the template; `online` is the enabled flag of those
+    // that need the device.
+    std::u16string BuildSdkFunctionEntries(std::u16string_view entryTemplate, std::int16_t online);
+    // "ShowOfflineUIsWhenOfflineOnly" of the core's device name's sub-key
+    // only; False on any error.
+    bool ReadShowOfflineUIsWhenOfflineOnly();
+    // 10009 and 10010 are queued as jobs; any other function is opened by
+    // the frame (IFrameActiveX), whose answer this is.
+    bool StartFunction(std::int32_t functionId, const std::u16string& invokeId);
+    // Null until the list is first needed.
+    const CKeyedList<clsDTMFunction>* SdkGuiFunctions() const
+    {
+        return m_SdkGuiFunctions ? &*m_SdkGuiFunctions : nullptr;
+    }
+
+    // ---- Panels (FDT12BusinessObjectPanels.cpp) ------------------------------------------
+    static constexpr char16_t kComparePanelProgId[] = u"Hostpanels.ctrlCompare";
+    static constexpr char16_t kAboutPanelProgId[] = u"Hostpanels.ctrlAbout";
+    static constexpr char16_t kContainerPanelProgId[] = u"Hostpanels.ctrlGUIContainer";
+    static constexpr char16_t kActiveModalFunctionIdName[] = u"__KVX__ACTIVEMODALFUNCTIONID";
+    static constexpr char16_t kProgressTitleName[] = u"__KVX__ProgressTitle";
+    // The standard functions, the DTM's own ones, and the extension
+    // functions of the SDK GUI function list (built when needed).
+    bool IsFunctionAvailable(std::int32_t functionId);
+    // The panel class of an available function; "" for any other.
+    std::u16string GetPanelProgId(std::int32_t functionId);
+    // Not in the states Up, NewCreated, Destroyed and Zombie.
+    bool CanOfferPanels() const;
+
     // ---- Data-set and storage state, host variables by name ----------------------------
     std::int32_t GetStorageState() override;
     void SetStorageState(std::int32_t state) override;
@@ -406,6 +458,25 @@ private:
     void ReleaseWithoutJob();
     // OnFunctionChanged of the container's events; any error is ignored.
     void RaiseFunctionChanged();
+
+    // The function list's and the panels' steps.
+    std::u16string RunGetFunctions(std::u16string_view operationState);
+    bool RunInvokeFunctionRequest(const std::u16string& invokeId, std::u16string_view functionCall);
+    void ReadFunctionTemplates();
+    std::u16string BuildStandardFunctionEntries(IDDInformation* information, bool online);
+    std::u16string BuildHostFunctionEntries(IDDInformation* information);
+    std::u16string BuildOnlineGroup();
+    // IDDCommunication::IsOnline of the core; False without a core.
+    bool IsDeviceOnline();
+    const clsDTMFunction* FindSdkGuiFunction(std::int32_t functionId) const;
+    // The function id of a function-call document; none when the document
+    // names none. Raises the loader's error and a type mismatch.
+    std::optional<std::int32_t> ReadFunctionCallId(std::u16string_view functionCall);
+    bool RunActiveXControlInit(std::int32_t functionId);
+    void RunActiveXControlRelease(std::int32_t functionId);
+    void RunOnActiveXControlInit(const std::u16string& invokeId);
+    void WriteActiveModalFunctionId();
+    void WriteModalProgressTitle(const clsDTMFunction& function);
 
     // GetContext's steps.
     void WireContext();
@@ -499,6 +570,10 @@ private:
     bool m_OnlineActionRunning = false;
     std::optional<CKeyedList<clsDTMFunction>> m_SdkGuiFunctions;
     std::int32_t m_ActiveModalFunctionId = 0;
+    // The function templates: a text read is kept; an empty one is read again.
+    std::u16string m_DtmFunctionsText;
+    std::u16string m_StandardFunctionText;
+    std::u16string m_FunctionText;
 
     // The document classes the FDT document faces forward to.
     CInformationDocument m_InformationDocument{*this};

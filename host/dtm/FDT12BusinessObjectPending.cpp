@@ -16,58 +16,6 @@ namespace {
 
 } // namespace
 
-// ---- Function list, function invocation and panels ----------------------------------
-
-HRESULT clsFDT12BusinessObject::GetFunctions(BSTR, BSTR*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::InvokeFunctionRequest(BSTR, BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::GetActiveXGuid(BSTR, BSTR*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::GetActiveXProgId(BSTR, BSTR*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnActiveXControlInit(BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnActiveXControlTerminate(BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnActionStart(BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnActionFinished(BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::ActiveXControlInit(LONG*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::ActiveXControlRelease(LONG*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
 // ---- Persistence -----------------------------------------------------------------------
 
 HRESULT clsFDT12BusinessObject::Export(IStream*, VARIANT_BOOL*)
@@ -120,11 +68,6 @@ void clsFDT12BusinessObject::AnalyzeBusMasterConfigurationPart(std::u16string_vi
 }
 
 // ---- SDK callbacks and audit trail --------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::StartFunction(LONG, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
 
 HRESULT clsFDT12BusinessObject::GetInstanceRelatedPath(BSTR*)
 {

@@ -1,8 +1,10 @@
 // The server exports of the host library Hostlink: its creatable classes,
 // which a frame creates by ProgID once the library is registered
 // (DllRegisterServer).
+#include "host/dtm/ActiveXCallBack.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
+#include "host/dtm/GUIContCallBack.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 plat::CServerModule g_hostlinkModule({
     FDT12BusinessObjectClassEntry(),
     clsFDT12Channel::ClassEntry(),
+    clsGUIContCallBack::ClassEntry(),
+    clsActiveXCallBack::ClassEntry(),
 });
 
 } // namespace

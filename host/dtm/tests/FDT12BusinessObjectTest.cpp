@@ -135,7 +135,9 @@ TEST_F(FDT12BusinessObjectTest, EveryFaceIsOfferedFromTheStart)
     }
     BSTR functions = nullptr;
     EXPECT_EQ(dtm->QueryInterface(IDtm::kIid, nullptr), E_POINTER);
-    EXPECT_EQ(static_cast<IDtm*>(dtm.Get())->GetFunctions(nullptr, &functions), E_NOTIMPL) << "built by a later topic";
+    EXPECT_EQ(static_cast<IDtm*>(dtm.Get())->GetFunctions(nullptr, &functions), S_OK);
+    EXPECT_EQ(plat::BstrView(functions), u"") << "a new instance lists no functions";
+    SysFreeString(functions);
 }
 
 TEST_F(FDT12BusinessObjectTest, TheHostlinkModuleServesItByProgId)

@@ -112,18 +112,6 @@ HRESULT clsFDT12BusinessObject::PrepareForcedDestruction()
     return E_NOTIMPL;
 }
 
-// ---- Channels ----------------------------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::GetChannels(ReadOnlyChannelCollection**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::IDtmChannel_GetChannelCollection(IChannelCollection**)
-{
-    return E_NOTIMPL;
-}
-
 // ---- Frame events, data-set lock and online actions ------------------------------------
 
 HRESULT clsFDT12BusinessObject::OnChildParameterChanged(BSTR)
@@ -174,18 +162,6 @@ bool clsFDT12BusinessObject::TakeDataSetLock()
 bool clsFDT12BusinessObject::ReleaseDataSetLock()
 {
     NotBuilt(u"ReleaseDataSetLock");
-}
-
-// ---- Bus-master configuration part ----------------------------------------------------
-
-std::u16string clsFDT12BusinessObject::ComposeBusMasterConfigurationPart()
-{
-    NotBuilt(u"ComposeBusMasterConfigurationPart");
-}
-
-void clsFDT12BusinessObject::AnalyzeBusMasterConfigurationPart(std::u16string_view)
-{
-    NotBuilt(u"AnalyzeBusMasterConfigurationPart");
 }
 
 // ---- SDK callbacks and audit trail --------------------------------------------------

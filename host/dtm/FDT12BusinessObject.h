@@ -24,6 +24,8 @@
 //   FDT12BusinessObjectLifecycle.cpp  the IDtm entry points that set up,
 //                                     configure, connect, localise and
 //                                     release the DTM
+//   FDT12BusinessObjectBusMaster.cpp  the bus-master configuration part
+//   FDT12BusinessObjectChannels.cpp   the channel collection
 //   FDT12BusinessObjectEvents.cpp     the frame's events, the data-set lock
 //                                     and the online actions
 //   FDT12BusinessObjectOnlineRequests.cpp
@@ -382,6 +384,17 @@ public:
     std::u16string GetPanelProgId(std::int32_t functionId);
     // Not in the states Up, NewCreated, Destroyed and Zombie.
     bool CanOfferPanels() const;
+    // ---- Channels (FDT12BusinessObjectChannels.cpp) ----------------------------------------
+    static constexpr char16_t kMaxModuleName[] = u"_KVXGSD_MaxModule";
+    // A new collection of new channel objects from the offline data set:
+    // one simple channel per line of each module slot's reference file, or
+    // the one placeholder channel of a device without "_KVXGSD_MaxModule".
+    // Each channel answers IHostChannel (host/dtm/HostChannel.h).
+    plat::CComPtr<IChannelCollection> ReadChannelConfiguration();
+    // The channels of one module slot; a missing or unreadable reference
+    // file or template ends the slot quietly, keeping the channels added.
+    void AddModuleChannels(std::int32_t slot, std::int32_t module, bool isProtected, const std::u16string& dataPath,
+                           IChannelCollection* collection);
 
     // ---- Data-set and storage state, host variables by name ----------------------------
     std::int32_t GetStorageState() override;
@@ -399,8 +412,26 @@ public:
     void SetCommunicationEventSink(IFdtCommunicationEvents* sink) override;
     bool TakeDataSetLock() override;
     bool ReleaseDataSetLock() override;
+    // The bus-master configuration part (FDT12BusinessObjectBusMaster.cpp):
+    // the empty text when the description has no "_KVXGSD_SIFlag"; errors
+    // of the core reach the caller.
     std::u16string ComposeBusMasterConfigurationPart() override;
+    // Analyses a copy of the part.
     void AnalyzeBusMasterConfigurationPart(std::u16string_view part) override;
+    // Upper-cases the caller's part in place, then assigns the variables
+    // from it; a blank part changes nothing. Variables assigned before an
+    // error of the core keep their new values.
+    void AnalyzeBusMasterConfigurationPart(std::u16string& part);
+    // The value's hexadecimal digits (upper case; a negative value as its
+    // 32-bit two's complement), padded with "0" in front to 2 x byteCount
+    // digits and cut to the leftmost 2 x byteCount: 300 in one octet is "12".
+    static std::u16string FormatHexBytes(std::int32_t value, std::int32_t byteCount);
+    // The 2 x byteCount characters from the 1-based position, fewer or none
+    // past the end of the text; the position moves on by 2 x byteCount.
+    static std::u16string ReadOctetsFromBin(std::u16string_view text, std::int32_t& position, std::int32_t byteCount);
+    // Those characters as a hexadecimal number: -1 when one is no digit
+    // 0-9 or A-F, 0 for no characters.
+    static std::int32_t ReadNumberFromBin(std::u16string_view text, std::int32_t& position, std::int32_t byteCount);
     std::u16string SystemTag() override { return m_SystemTag; }
     plat::CComPtr<IFdtContainer> ParentContainer() override { return m_Container; }
 

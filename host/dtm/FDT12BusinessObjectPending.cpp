@@ -1,20 +1,8 @@
 // Faces of the business object whose behaviour is not built yet: each
-// answers E_NOTIMPL (an internal operation raises it as EHostError), so
-// that the frame and the host's layers meet every face from the start.
+// answers E_NOTIMPL, so that the frame and the host's layers meet every
+// face from the start.
 // Grouped by topic; a topic that is built moves to a source of its own.
 #include "host/dtm/FDT12BusinessObject.h"
-
-#include "host/documents/HostError.h"
-
-namespace {
-
-[[noreturn]] void NotBuilt(const char16_t* operation)
-{
-    throw EHostError(E_NOTIMPL, clsFDT12BusinessObject::kErrorSource,
-                     std::u16string(operation) + u" is not available yet.");
-}
-
-} // namespace
 
 // ---- Persistence -----------------------------------------------------------------------
 
@@ -41,30 +29,6 @@ HRESULT clsFDT12BusinessObject::SetPersistentData(VARIANT)
 HRESULT clsFDT12BusinessObject::PrepareForcedDestruction()
 {
     return E_NOTIMPL;
-}
-
-// ---- Channels ----------------------------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::GetChannels(ReadOnlyChannelCollection**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::IDtmChannel_GetChannelCollection(IChannelCollection**)
-{
-    return E_NOTIMPL;
-}
-
-// ---- Bus-master configuration part ----------------------------------------------------
-
-std::u16string clsFDT12BusinessObject::ComposeBusMasterConfigurationPart()
-{
-    NotBuilt(u"ComposeBusMasterConfigurationPart");
-}
-
-void clsFDT12BusinessObject::AnalyzeBusMasterConfigurationPart(std::u16string_view)
-{
-    NotBuilt(u"AnalyzeBusMasterConfigurationPart");
 }
 
 // ---- SDK callbacks and audit trail --------------------------------------------------

@@ -2,6 +2,8 @@
 // which a frame creates by ProgID once the library is registered
 // (DllRegisterServer).
 #include "host/dtm/ActiveXCallBack.h"
+#include "host/dtm/ChannelProvider.h"
+#include "host/dtm/DummyChannel.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
 #include "host/dtm/GUIContCallBack.h"
@@ -14,6 +16,8 @@ plat::CServerModule g_hostlinkModule({
     clsFDT12Channel::ClassEntry(),
     clsGUIContCallBack::ClassEntry(),
     clsActiveXCallBack::ClassEntry(),
+    clsDummyChannel::ClassEntry(),
+    IChannelProvider::ClassEntry(),
 });
 
 } // namespace

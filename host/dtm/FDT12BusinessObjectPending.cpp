@@ -85,33 +85,6 @@ HRESULT clsFDT12BusinessObject::UploadRequest(BSTR, BSTR, VARIANT_BOOL*)
     return E_NOTIMPL;
 }
 
-// ---- Persistence -----------------------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::Export(IStream*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::Import(IStream*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::GetPersistentData(VARIANT*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::SetPersistentData(VARIANT)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::PrepareForcedDestruction()
-{
-    return E_NOTIMPL;
-}
-
 // ---- Channels ----------------------------------------------------------------------------
 
 HRESULT clsFDT12BusinessObject::GetChannels(ReadOnlyChannelCollection**)

@@ -3,6 +3,7 @@
 // (DllRegisterServer).
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
+#include "host/dtm/FDT12PersistData.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 plat::CServerModule g_hostlinkModule({
     FDT12BusinessObjectClassEntry(),
     clsFDT12Channel::ClassEntry(),
+    clsFDT12PersistData::ClassEntry(),
 });
 
 } // namespace

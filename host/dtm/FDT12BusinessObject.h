@@ -24,6 +24,8 @@
 //   FDT12BusinessObjectLifecycle.cpp  the IDtm entry points that set up,
 //                                     configure, connect, localise and
 //                                     release the DTM
+//   FDT12BusinessObjectBusMaster.cpp  the bus-master configuration part
+//   FDT12BusinessObjectChannels.cpp   the channel collection
 //   FDT12BusinessObjectPersistence.cpp  the persisted properties: the
 //                                     frame's property bag, the whole set
 //                                     as one buffer, import and export
@@ -341,6 +343,18 @@ public:
     // German, English and French; a file that does not load lists none.
     bool IsLanguageSupported(LONG languageId);
 
+    // ---- Channels (FDT12BusinessObjectChannels.cpp) ----------------------------------------
+    static constexpr char16_t kMaxModuleName[] = u"_KVXGSD_MaxModule";
+    // A new collection of new channel objects from the offline data set:
+    // one simple channel per line of each module slot's reference file, or
+    // the one placeholder channel of a device without "_KVXGSD_MaxModule".
+    // Each channel answers IHostChannel (host/dtm/HostChannel.h).
+    plat::CComPtr<IChannelCollection> ReadChannelConfiguration();
+    // The channels of one module slot; a missing or unreadable reference
+    // file or template ends the slot quietly, keeping the channels added.
+    void AddModuleChannels(std::int32_t slot, std::int32_t module, bool isProtected, const std::u16string& dataPath,
+                           IChannelCollection* collection);
+
     // ---- Data-set and storage state, host variables by name ----------------------------
     std::int32_t GetStorageState() override;
     void SetStorageState(std::int32_t state) override;
@@ -380,8 +394,16 @@ public:
     void EndDataSetChange() override;
     bool TakeDataSetLock() override;
     bool ReleaseDataSetLock() override;
+    // The bus-master configuration part (FDT12BusinessObjectBusMaster.cpp):
+    // the empty text when the description has no "_KVXGSD_SIFlag"; errors
+    // of the core reach the caller.
     std::u16string ComposeBusMasterConfigurationPart() override;
+    // Analyses a copy of the part.
     void AnalyzeBusMasterConfigurationPart(std::u16string_view part) override;
+    // Upper-cases the caller's part in place, then assigns the variables
+    // from it; a blank part changes nothing. Variables assigned before an
+    // error of the core keep their new values.
+    void AnalyzeBusMasterConfigurationPart(std::u16string& part);
     std::u16string SystemTag() override { return m_SystemTag; }
     plat::CComPtr<IFdtContainer> ParentContainer() override { return m_Container; }
 

@@ -85,18 +85,6 @@ HRESULT clsFDT12BusinessObject::UploadRequest(BSTR, BSTR, VARIANT_BOOL*)
     return E_NOTIMPL;
 }
 
-// ---- Channels ----------------------------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::GetChannels(ReadOnlyChannelCollection**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::IDtmChannel_GetChannelCollection(IChannelCollection**)
-{
-    return E_NOTIMPL;
-}
-
 // ---- Frame events, data-set lock and online actions ------------------------------------
 
 HRESULT clsFDT12BusinessObject::OnChildParameterChanged(BSTR)
@@ -147,18 +135,6 @@ bool clsFDT12BusinessObject::TakeDataSetLock()
 bool clsFDT12BusinessObject::ReleaseDataSetLock()
 {
     NotBuilt(u"ReleaseDataSetLock");
-}
-
-// ---- Bus-master configuration part ----------------------------------------------------
-
-std::u16string clsFDT12BusinessObject::ComposeBusMasterConfigurationPart()
-{
-    NotBuilt(u"ComposeBusMasterConfigurationPart");
-}
-
-void clsFDT12BusinessObject::AnalyzeBusMasterConfigurationPart(std::u16string_view)
-{
-    NotBuilt(u"AnalyzeBusMasterConfigurationPart");
 }
 
 // ---- SDK callbacks and audit trail --------------------------------------------------

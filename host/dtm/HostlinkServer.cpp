@@ -1,6 +1,8 @@
 // The server exports of the host library Hostlink: its creatable classes,
 // which a frame creates by ProgID once the library is registered
 // (DllRegisterServer).
+#include "host/dtm/ChannelProvider.h"
+#include "host/dtm/DummyChannel.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
 #include "host/dtm/FDT12PersistData.h"
@@ -11,6 +13,8 @@ namespace {
 plat::CServerModule g_hostlinkModule({
     FDT12BusinessObjectClassEntry(),
     clsFDT12Channel::ClassEntry(),
+    clsDummyChannel::ClassEntry(),
+    IChannelProvider::ClassEntry(),
     clsFDT12PersistData::ClassEntry(),
 });
 

@@ -6,6 +6,7 @@
 
 #include "host/documents/HostError.h"
 #include "host/documents/WrapperRead.h"
+#include "host/dtm/HostChannel.h"
 #include "host/dtm/MemoryPropertyBag.h"
 #include "platform/base/CaseFold.h"
 #include "platform/com/ClassTable.h"
@@ -87,6 +88,32 @@ std::optional<std::u16string> ReadDeviceType(IPropertyBag* bag)
     if (!text)
         return std::nullopt;
     return std::u16string(plat::BstrView(text->bstrVal));
+}
+
+// Calls `visit` with each channel of the DTM's own classes, in the
+// collection's order; channels of other classes are passed over.
+template <typename Visit>
+void ForEachHostChannel(IChannelCollection* collection, Visit&& visit)
+{
+    const plat::CComPtr<IUnknown> unknown = WrapperRead(collection, &IChannelCollection::get_NewEnum);
+    plat::CComPtr<IEnumVARIANT> channels;
+    Check(unknown.QueryInterface(channels), u"The channel collection cannot be walked.");
+    for (;;) {
+        plat::CVariant item;
+        ULONG fetched = 0;
+        Check(channels->Next(1, &item, &fetched), u"The channel collection cannot be walked.");
+        if (fetched == 0)
+            return;
+        const bool isObject = item.vt == VT_DISPATCH || item.vt == VT_UNKNOWN;
+        if (const auto channel = isObject ? HostChannelOf(item.punkVal) : nullptr)
+            visit(*channel);
+    }
+}
+
+std::u16string ProtectionKey(const IHostChannel& channel)
+{
+    return clsFDT12BusinessObject::kChannelProtectionPrefix
+           + clsFDT12BusinessObject::makePropBagChannelID(channel.ChannelId());
 }
 
 plat::CComPtr<ISDK2StdCode> SdkManagerOf(IDDContext* context)
@@ -186,6 +213,17 @@ void clsFDT12BusinessObject::Class_WriteProperties(IPropertyBag* bag)
     plat::CVariant offlineData;
     Check(model->SerializePersistentData(&offlineData), u"The offline data set cannot be serialised.");
     Write(bag, kOfflineStatusProperty, std::move(offlineData));
+    if (const auto channels = ReadChannelConfiguration()) {
+        ForEachHostChannel(channels.Get(), [&](const IHostChannel& channel) {
+            const std::u16string key = ProtectionKey(channel);
+            // A flag that cannot be read or stored leaves its channel out.
+            try {
+                plat::CVariant flag(channel.IsProtected());
+                bag->Write(key.c_str(), &flag);
+            } catch (const std::exception&) {
+            }
+        });
+    }
     Write(bag, kBusMasterConfigProperty, plat::CVariant(std::u16string_view(ComposeBusMasterConfigurationPart())));
     // The extension modules' data is theirs: no failure of it fails the save.
     if (const auto manager = SdkManagerOf(m_Context.Get())) {
@@ -229,6 +267,13 @@ void clsFDT12BusinessObject::Class_ReadProperties(IPropertyBag* bag)
     if (const std::optional<plat::CVariant> offlineData = ReadValue(bag, kOfflineStatusProperty)) {
         const auto model = WrapperRead(context.Get(), &IDDContext::get_ProcessingModel);
         Check(model->DeSerializePersistentData(*offlineData), u"The offline data set cannot be restored.");
+    }
+    if (const auto channels = ReadChannelConfiguration()) {
+        ForEachHostChannel(channels.Get(), [&](IHostChannel& channel) {
+            const std::u16string key = ProtectionKey(channel);
+            const plat::CVariant flag = ReadValue(bag, key.c_str(), plat::CVariant(false));
+            channel.SetProtected(flag.boolVal != VARIANT_FALSE);
+        });
     }
     const plat::CVariant busMasterPart = ReadValue(bag, kBusMasterConfigProperty, plat::CVariant(u""));
     AnalyzeBusMasterConfigurationPart(plat::BstrView(busMasterPart.bstrVal));

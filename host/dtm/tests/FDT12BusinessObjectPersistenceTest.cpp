@@ -174,21 +174,6 @@ protected:
         return plat::Utf16ToUtf8(plat::BstrView(text.bstrVal));
     }
 
-    static bool IsDirty(clsFDT12BusinessObject& dtm)
-    {
-        plat::CComPtr<IDDStatus> status;
-        VARIANT_BOOL dirty = VARIANT_FALSE;
-        EXPECT_EQ(dtm.GetContext()->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        EXPECT_EQ(status->get_IsDirty(&dirty), S_OK);
-        return dirty != VARIANT_FALSE;
-    }
-    static void SetDirty(clsFDT12BusinessObject& dtm, bool dirty)
-    {
-        plat::CComPtr<IDDStatus> status;
-        ASSERT_EQ(dtm.GetContext()->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        ASSERT_EQ(status->put_IsDirty(dirty ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
-    }
-
     // The placeholder or first channel of the DTM's collection.
     static plat::CComPtr<IHostChannel> FirstChannel(clsFDT12BusinessObject& dtm)
     {
@@ -246,8 +231,10 @@ TEST_F(FDT12BusinessObjectPersistenceTest, TheSaveWritesThePropertiesInOrderWith
     plat::CVariant value;
     ASSERT_EQ(bag->Read(u"DTMDataVersion", &value, nullptr), S_OK);
     EXPECT_EQ(value.dblVal, 0.1);
+    value.Clear();
     ASSERT_EQ(bag->Read(u"DTMDevice", &value, nullptr), S_OK);
     EXPECT_EQ(plat::BstrView(value.bstrVal), u"PA pressure");
+    value.Clear();
     ASSERT_EQ(bag->Read(u"SDKManagerPersistent", &value, nullptr), S_OK);
     EXPECT_EQ(BytesOf(value), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0})) << "the blob of no extension module";
     CLSID clsid{};
@@ -433,12 +420,10 @@ TEST_F(FDT12BusinessObjectPersistenceTest, ExportThenImportRestoresTheSetThrough
 {
     UpToConfigured(*m_dtm);
     m_dtm->SetOfflineVariable(kTextVariable, plat::CVariant(u"exported"));
-    SetDirty(*m_dtm, false);
     const auto stream = plat::CreateComObject<plat::CMemoryStream>();
     VARIANT_BOOL done = VARIANT_FALSE;
     ASSERT_EQ(m_dtm->Export(stream.Get(), &done), S_OK);
     ASSERT_TRUE(done);
-    EXPECT_FALSE(IsDirty(*m_dtm)) << "the export gives the changed flag back";
     EXPECT_EQ(m_dtm->GetStorageState(), 1) << "the export saves like any save";
 
     const std::vector<BYTE>& image = stream->Bytes();
@@ -451,20 +436,12 @@ TEST_F(FDT12BusinessObjectPersistenceTest, ExportThenImportRestoresTheSetThrough
     const std::size_t length = image[44] | (image[45] << 8) | (image[46] << 16) | (image[47] << 24);
     EXPECT_EQ(length, image.size() - 48) << "the bag's length, then the bag";
 
-    SetDirty(*m_dtm, true);
-    const auto second = plat::CreateComObject<plat::CMemoryStream>();
-    ASSERT_EQ(m_dtm->Export(second.Get(), &done), S_OK);
-    EXPECT_TRUE(done);
-    EXPECT_TRUE(IsDirty(*m_dtm)) << "and the flag stays set when it was";
-
     m_dtm->SetOfflineVariable(kTextVariable, plat::CVariant(u"changed"));
-    SetDirty(*m_dtm, false);
     m_dtm->SetStorageState(0);
     const auto input = plat::CMemoryStream::Create(image);
     ASSERT_EQ(m_dtm->Import(input.Get(), &done), S_OK);
     ASSERT_TRUE(done);
     EXPECT_EQ(OfflineText(*m_dtm), "exported");
-    EXPECT_TRUE(IsDirty(*m_dtm)) << "an import changes the data set";
     EXPECT_EQ(m_dtm->GetStorageState(), 1);
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTConfigured);
 

@@ -48,6 +48,8 @@ constexpr std::int16_t kMeasured = kUnsynchronizedStorages;
 // What identifies one device: a download of another data set keeps it.
 constexpr std::int16_t kIdentity = kIgnoreSetDefault | kUnsynchronizedStorages;
 constexpr std::int16_t kPlantLabel = kIgnoreSetDefault;
+// The DP slave parameters, as the core files the GSD host variables.
+constexpr std::int16_t kGsdParameter = kSingleStorage | kIgnoreSetDefault;
 
 constexpr const char* kFloatFormat = "%.3f";
 
@@ -187,6 +189,36 @@ CDDType BitEnumeratedType(std::int32_t size, std::initializer_list<SEnumerator> 
     return type;
 }
 
+// A signed DP slave parameter of `size` octets; a one-octet field holds
+// 0 to 255.
+CDDType GsdInteger(std::int32_t size, std::int32_t defaultValue)
+{
+    return IntegerType(ddvTInt, size, defaultValue, 0, size == 1 ? 0xFF : 0xFFFF, "%d");
+}
+
+// A module of a GSD module slot: its number and its Cfg identifier, which
+// the host reads from the enumerator's help text.
+struct SGsdModule {
+    std::int32_t number;
+    const char* identifier;
+};
+
+CDDType GsdModuleType(std::int32_t defaultModule, std::initializer_list<SGsdModule> modules)
+{
+    CDDEnumeratorSet set;
+    for (const SGsdModule& module : modules) {
+        CDDEnumerator enumerator(module.number);
+        enumerator.putDescription(CStrPP("Module ") + CStrPP(std::to_string(module.number).c_str()));
+        enumerator.putHelp(module.identifier);
+        set.Add(enumerator);
+    }
+    CDDType type(ddvTEnumerator);
+    type.putEnumeratorSet(set);
+    type.putSize(1);
+    type.putDefaultValue(LongValue(defaultModule));
+    return type;
+}
+
 // The pressure units of the profile's unit code table that the sensor
 // offers.
 CDDType PressureUnitType()
@@ -266,14 +298,58 @@ public:
 
     void BuildChannelReferenceSlots()
     {
-        const auto slotVariable = [this](EDemoObjectId id, const char* name, std::int32_t value) {
-            AddVariable(Variable(id, name, name, "GSD module slot of the channel-reference tests.",
-                                 IntegerType(ddvTUnsigned, 1, value, 0, 255, "%u"), EHandling::ReadWrite, {ddvCLocal}),
-                        kSingleStorage);
-        };
-        slotVariable(kGsdMaxModule, "_KVXGSD_MaxModule", 3);
-        slotVariable(kGsdChannelSetup01, "_KVXGSD_ChannelSetup01", 12);
-        slotVariable(kGsdChannelSetup03, "_KVXGSD_ChannelSetup03", 7);
+        AddGsdVariable(kGsdMaxModule, "_KVXGSD_MaxModule", IntegerType(ddvTUnsigned, 1, 3, 0, 255, "%u"));
+        AddGsdVariable(kGsdChannelSetup01, "_KVXGSD_ChannelSetup01", GsdModuleType(12, {{7, "A2"}, {12, "94"}}));
+        AddGsdVariable(kGsdChannelSetup03, "_KVXGSD_ChannelSetup03", GsdModuleType(7, {{7, "A2"}, {12, "94"}}));
+        AddGsdVariable(kGsdChannelProtectionSlot01, "_KVXGSD_ChannelProtectionSlot01", GsdInteger(2, 0));
+        AddGsdVariable(kGsdChannelProtectionSlot03, "_KVXGSD_ChannelProtectionSlot03", GsdInteger(2, 0));
+    }
+
+    // The DP slave parameters of the sample device, a DP-V1 slave without
+    // module slots: with the core's own DP-V1 fields they form a valid
+    // bus-master configuration part whose Cfg block is empty.
+    void BuildSlaveParameters()
+    {
+        AddGsdVariable(kGsdSIFlag, "_KVXGSD_SIFlag", GsdInteger(1, 0x80));
+        AddGsdVariable(kGsdSlaveType, "_KVXGSD_SlaveType", GsdInteger(1, 0));
+        AddGsdVariable(kGsdParamFlags, "_KVXGSD_ParamFlags", GsdInteger(1, 0x88));
+        AddGsdVariable(kGsdWatchDogZeit, "_KVXGSD_WatchDogZeit", GsdInteger(2, 0x0202));
+        AddGsdVariable(kGsdMinTsdr, "_KVXGSD_minTsdr", GsdInteger(1, 11));
+        AddGsdVariable(kGsdIdentNumber, "_KVXGSD_identNumber", GsdInteger(2, kIdentNumber));
+        AddGsdVariable(kGsdGroupIdent, "_KVXGSD_groupIdent", GsdInteger(1, 0));
+        AddGsdVariable(kGsdDpv1Status1, "_KVXGSD_DPV1_Status_1", GsdInteger(1, 0x80));
+        AddGsdVariable(kGsdDpv1Status2, "_KVXGSD_DPV1_Status_2", GsdInteger(1, 0));
+        AddGsdVariable(kGsdDpv1Status3, "_KVXGSD_DPV1_Status_3", GsdInteger(1, 0));
+        AddGsdVariable(kGsdUserPrm, "_KVXGSD_userPrm", TextType(ddvTASCII, 32, ""));
+        AddGsdVariable(kGsdAddTab, "_KVXGSD_AddTab", TextType(ddvTASCII, 32, ""));
+        AddGsdVariable(kGsdSlaveUserData, "_KVXGSD_SlaveUserData", TextType(ddvTASCII, 32, ""));
+    }
+
+    // The example set of the bus-master tests: the reserved octets as one
+    // text, two watchdog factors, no DP-V1 status octets, and four module
+    // slots whose modules have the Cfg identifiers 00, 11 and 21; one slot
+    // is configured, with module 1 (identifier 11).
+    void BuildBusMasterExample()
+    {
+        AddGsdVariable(kGsdSIFlag, "_KVXGSD_SIFlag", GsdInteger(1, 0));
+        AddGsdVariable(kGsdSlaveType, "_KVXGSD_SlaveType", GsdInteger(1, 0));
+        AddGsdVariable(kGsdOctetReserved, "_KVXGSD_OctetReserved",
+                       TextType(ddvTASCII, 24, "000000000000000000000000"));
+        AddGsdVariable(kGsdParamFlags, "_KVXGSD_ParamFlags", GsdInteger(1, 0x88));
+        AddGsdVariable(kGsdWatchDog1, "_KVXGSD_WatchDog1", GsdInteger(1, 1));
+        AddGsdVariable(kGsdWatchDog2, "_KVXGSD_WatchDog2", GsdInteger(1, 1));
+        AddGsdVariable(kGsdMinTsdr, "_KVXGSD_minTsdr", GsdInteger(1, 11));
+        AddGsdVariable(kGsdIdentNumber, "_KVXGSD_identNumber", GsdInteger(2, 0x0815));
+        AddGsdVariable(kGsdGroupIdent, "_KVXGSD_groupIdent", GsdInteger(1, 0));
+        AddGsdVariable(kGsdUserPrm, "_KVXGSD_userPrm", TextType(ddvTASCII, 32, "000000"));
+        AddGsdVariable(kGsdAddTab, "_KVXGSD_AddTab", TextType(ddvTASCII, 32, ""));
+        AddGsdVariable(kGsdSlaveUserData, "_KVXGSD_SlaveUserData", TextType(ddvTASCII, 32, ""));
+        AddGsdVariable(kGsdMaxModule, "_KVXGSD_MaxModule", GsdInteger(1, 1));
+        const std::initializer_list<SGsdModule> modules = {{0, "00"}, {1, "11"}, {2, "21"}};
+        AddGsdVariable(kGsdChannelSetup01, "_KVXGSD_ChannelSetup01", GsdModuleType(1, modules));
+        AddGsdVariable(kGsdChannelSetup02, "_KVXGSD_ChannelSetup02", GsdModuleType(0, modules));
+        AddGsdVariable(kGsdChannelSetup03, "_KVXGSD_ChannelSetup03", GsdModuleType(0, modules));
+        AddGsdVariable(kGsdChannelSetup04, "_KVXGSD_ChannelSetup04", GsdModuleType(0, modules));
     }
 
 private:
@@ -332,6 +408,15 @@ private:
         Add(variable);
         if (category)
             m_categories[variable.getcDefinition()->getID()] = category;
+    }
+
+    // A host variable of the DP slave parameter set, kept in the offline
+    // data set alone.
+    void AddGsdVariable(EDemoObjectId id, const char* name, const CDDType& type)
+    {
+        AddVariable(Variable(id, name, name, "DP slave parameter of the bus-master configuration part.", type,
+                             EHandling::ReadWrite, {ddvCLocal}),
+                    kGsdParameter);
     }
 
     // A value that depends on a unit variable through a unit relation.
@@ -1182,6 +1267,10 @@ CDemoDescription::CDemoDescription(EModuleSlots slots)
 {
     CDescriptionBuilder builder(m_delivered, m_categories);
     builder.Build();
+    if (slots == EModuleSlots::BusMasterExample)
+        builder.BuildBusMasterExample();
+    else
+        builder.BuildSlaveParameters();
     if (slots == EModuleSlots::ChannelReferenceTest)
         builder.BuildChannelReferenceSlots();
     m_delivered.CollectContentLists();

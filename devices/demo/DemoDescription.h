@@ -30,11 +30,15 @@ namespace demo {
 class CDemoDescription {
 public:
     // The GSD module slots the description configures: none (the demo
-    // device), or those of the host's channel-reference tests:
-    // "_KVXGSD_MaxModule" 3, module 12 in slot 1 and module 7 in slot 3
-    // ("_KVXGSD_ChannelSetup01", "_KVXGSD_ChannelSetup03"), and slot 2
-    // without its variable.
-    enum class EModuleSlots { None, ChannelReferenceTest };
+    // device, a DP-V1 slave with its own slave parameters); those of the
+    // host's channel-reference tests: "_KVXGSD_MaxModule" 3, module 12 in
+    // slot 1 and module 7 in slot 3 ("_KVXGSD_ChannelSetup01",
+    // "_KVXGSD_ChannelSetup03", each with its protection variable), and
+    // slot 2 without its variable; or the bus-master example set, whose
+    // slave parameters replace the sample's: four slots offering the
+    // modules 0, 1 and 2 (Cfg identifiers 00, 11, 21), "_KVXGSD_MaxModule"
+    // 1 and module 1 in slot 1.
+    enum class EModuleSlots { None, ChannelReferenceTest, BusMasterExample };
 
     explicit CDemoDescription(EModuleSlots slots = EModuleSlots::None);
 

@@ -1,10 +1,12 @@
 // The entry points of the demo device library. The tests build these
-// sources three times more: WITHOUT_DATA_CATEGORY leaves out the optional
+// sources four times more: WITHOUT_DATA_CATEGORY leaves out the optional
 // GetAttributeCalcDataCategory, WITHOUT_ATTRIBUTE_CALCULATION the required
 // GetAttributeCalculation, and HOST_FILES_VARIANT serves the host's file
 // rules: the data folder and the device name come from the environment
 // (DEMO_DATA_PATH, DEMO_DEVICE_NAME) and the description configures GSD
-// module slots (CDemoDescription::EModuleSlots::ChannelReferenceTest).
+// module slots (CDemoDescription::EModuleSlots::ChannelReferenceTest);
+// BUS_MASTER_EXAMPLE_VARIANT has the slave parameters of the bus-master
+// tests (CDemoDescription::EModuleSlots::BusMasterExample).
 #include "core/processing/DeviceLibrary.h"
 #include "devices/demo/DemoAttributeCalculation.h"
 #include "devices/demo/DemoDescription.h"
@@ -40,6 +42,14 @@ using CModuleInformation = CEnvironmentInformation;
 const demo::CDemoDescription& ModuleDescription()
 {
     static const demo::CDemoDescription description(demo::CDemoDescription::EModuleSlots::ChannelReferenceTest);
+    return description;
+}
+#elif defined(BUS_MASTER_EXAMPLE_VARIANT)
+using CModuleInformation = demo::CDemoInformation;
+
+const demo::CDemoDescription& ModuleDescription()
+{
+    static const demo::CDemoDescription description(demo::CDemoDescription::EModuleSlots::BusMasterExample);
     return description;
 }
 #else

@@ -149,6 +149,31 @@ enum EDemoObjectId : std::int32_t {
     kReadDiagnosisByBlock = 144,
     // The method that lets the host's device check refuse a device.
     kValidateDevice = 145,
+
+    // The DP slave parameters of the bus-master configuration part.
+    kGsdSIFlag = 146,
+    kGsdSlaveType = 147,
+    kGsdParamFlags = 148,
+    kGsdWatchDogZeit = 149,
+    kGsdMinTsdr = 150,
+    kGsdIdentNumber = 151,
+    kGsdGroupIdent = 152,
+    kGsdDpv1Status1 = 153,
+    kGsdDpv1Status2 = 154,
+    kGsdDpv1Status3 = 155,
+    kGsdUserPrm = 156,
+    kGsdAddTab = 157,
+    kGsdSlaveUserData = 158,
+    // The channel protection of the channel-reference variant's slots.
+    kGsdChannelProtectionSlot01 = 159,
+    kGsdChannelProtectionSlot03 = 160,
+    // What the bus-master example variant has in place of the sample's own
+    // slave parameters.
+    kGsdOctetReserved = 161,
+    kGsdWatchDog1 = 162,
+    kGsdWatchDog2 = 163,
+    kGsdChannelSetup02 = 164,
+    kGsdChannelSetup04 = 165,
 };
 
 // The command numbers of the commands addressed by number.

@@ -6,6 +6,7 @@
 #include "host/documents/FdtTimeText.h"
 #include "host/documents/FDT12Utils.h"
 #include "host/documents/FileUtil.h"
+#include "host/documents/GsdModuleSlots.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/StdResources.h"
@@ -34,14 +35,6 @@ std::u16string Decimal(std::int64_t number)
     return std::u16string(text.begin(), text.end());
 }
 
-// The number with at least two digits: 3 gives "03".
-std::u16string TwoDigits(std::int32_t number)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", number);
-    return plat::Utf8ToUtf16(text);
-}
-
 std::u16string DataSetStateText(std::int32_t state)
 {
     switch (state) {
@@ -56,32 +49,6 @@ std::u16string DataSetStateText(std::int32_t state)
     default:
         return {};
     }
-}
-
-// The lines of a file, ended by CR, LF or CR LF, as Windows-1252 text;
-// what was read before a failing read.
-std::vector<std::u16string> FileLines(const std::string& path)
-{
-    std::vector<std::u16string> lines;
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
-    char c = 0;
-    bool any = false;
-    while (file.get(c)) {
-        any = true;
-        if (c == '\r' || c == '\n') {
-            lines.push_back(plat::Cp1252ToUtf16(line));
-            line.clear();
-            any = false;
-            if (c == '\r' && file.peek() == '\n')
-                file.get(c);
-            continue;
-        }
-        line += c;
-    }
-    if (any)
-        lines.push_back(plat::Cp1252ToUtf16(line));
-    return lines;
 }
 
 // Placeholder fillers whose values may fail to read: the placeholder stays.
@@ -299,17 +266,17 @@ std::int32_t clsParameters::OfflineNumber(ICDDDefinition* definition)
 
 std::u16string clsParameters::BuildChannelReferences()
 {
-    const plat::CComPtr<ICDDDefinition> maxModule = OfflineDefinition(u"_KVXGSD_MaxModule");
+    const plat::CComPtr<ICDDDefinition> maxModule = OfflineDefinition(kGsdMaxModuleName);
     if (!maxModule)
         return u"<fdt:ChannelReferences><fdt:ChannelReference idref=\"DUMMY_CHANNEL_ID\"/></fdt:ChannelReferences>";
     const std::int32_t slots = OfflineNumber(maxModule.Get());
     const std::u16string dataPath = WrapperRead(m_information.Get(), &IDDInformation::get_DataPath).Text();
     std::u16string references;
     for (std::int32_t slot = 1; slot <= slots; ++slot) {
-        const std::u16string setupName = u"_KVXGSD_ChannelSetup" + TwoDigits(slot);
+        const std::u16string setupName = GsdChannelSetupName(slot);
         const plat::CComPtr<ICDDDefinition> setup = OfflineDefinition(setupName);
         if (!setup) {
-            ReportMissingChannelVariable(setupName);
+            ShowChannelModuleError(m_context.Get(), setupName);
             continue;
         }
         references += ReadChannelReferenceFile(dataPath, slot, OfflineNumber(setup.Get()));
@@ -319,28 +286,13 @@ std::u16string clsParameters::BuildChannelReferences()
     return u"<fdt:ChannelReferences>" + references + u"</fdt:ChannelReferences>";
 }
 
-void clsParameters::ReportMissingChannelVariable(const std::u16string& name)
-{
-    const plat::CComPtr<IDDGUI> gui = WrapperRead(m_context.Get(), &IDDContext::get_DDDTMGUI);
-    const plat::CBstr title(kChannelModuleErrorTitle);
-    const plat::CBstr prompt(u"Channel Variable not exists: " + name);
-    const plat::CBstr help(u"");
-    i_enumDDBuiltinResponses answer {};
-    wrapper_read::Check(gui ? gui->ShowUserMessage(i_ddmICritical, title.Get(), prompt.Get(), nullptr, help.Get(), -1,
-                                                   &answer)
-                            : E_POINTER);
-}
-
 std::u16string clsParameters::ReadChannelReferenceFile(const std::u16string& dataPath, std::int32_t slot,
                                                         std::int32_t module)
 {
     if (dataPath.empty())
         return {};
-    std::string path = FileSystemPath(dataPath, u"ChannelRefs-S" + TwoDigits(slot) + u"M" + TwoDigits(module) + u".xml");
-    if (!FileUtil_FileExists(plat::Utf8ToUtf16(path)))
-        path = FileSystemPath(dataPath, u"ChannelRefs-Module" + TwoDigits(module) + u".xml");
     std::u16string references;
-    for (const std::u16string& line : FileLines(path)) {
+    for (const std::u16string& line : ChannelReferenceFileLines(ChannelReferenceFilePath(dataPath, slot, module))) {
         const std::u16string_view id = STRING_UTIL_TrimBlanks(std::u16string_view(line).substr(0, line.find(u',')));
         if (!id.empty())
             references += u"<fdt:ChannelReference idref=\"" + xmlTools_Escape(id) + u"\"/>";

@@ -32,7 +32,6 @@ class IDocumentsBusinessObject;
 
 class clsParameters {
 public:
-    static constexpr char16_t kChannelModuleErrorTitle[] = u"Channel Module Error";
     // The entry of the core's address description that holds the bus
     // address.
     static constexpr char16_t kBusAddressName[] = u"BusAddress";
@@ -113,7 +112,6 @@ private:
     // The offline definition of that name; null when there is none.
     plat::CComPtr<ICDDDefinition> OfflineDefinition(std::u16string_view name);
     std::int32_t OfflineNumber(ICDDDefinition* definition);
-    void ReportMissingChannelVariable(const std::u16string& name);
     // The variable of a menu item as the document shows it: the bus address
     // as the communication knows it; the others from the offline data set,
     // read through the processing model when their attributes are not

@@ -404,6 +404,16 @@ public:
     // from it; a blank part changes nothing. Variables assigned before an
     // error of the core keep their new values.
     void AnalyzeBusMasterConfigurationPart(std::u16string& part);
+    // The value's hexadecimal digits (upper case; a negative value as its
+    // 32-bit two's complement), padded with "0" in front to 2 x byteCount
+    // digits and cut to the leftmost 2 x byteCount: 300 in one octet is "12".
+    static std::u16string FormatHexBytes(std::int32_t value, std::int32_t byteCount);
+    // The 2 x byteCount characters from the 1-based position, fewer or none
+    // past the end of the text; the position moves on by 2 x byteCount.
+    static std::u16string ReadOctetsFromBin(std::u16string_view text, std::int32_t& position, std::int32_t byteCount);
+    // Those characters as a hexadecimal number: -1 when one is no digit
+    // 0-9 or A-F, 0 for no characters.
+    static std::int32_t ReadNumberFromBin(std::u16string_view text, std::int32_t& position, std::int32_t byteCount);
     std::u16string SystemTag() override { return m_SystemTag; }
     plat::CComPtr<IFdtContainer> ParentContainer() override { return m_Container; }
 

@@ -40,6 +40,9 @@ public:
     static constexpr char16_t kChannelSetupName[] = u"_KVXGSD_ChannelSetup";
 
     static const plat::CDispatchTable& DispatchTable();
+    // The simple channel behind a channel of a collection; null for a
+    // channel of another class.
+    static plat::CComPtr<clsFDT12SimpleChannel> Of(IUnknown* channel);
 
     HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
     ULONG AddRef() override { return CObject::AddRef(); }
@@ -55,7 +58,9 @@ public:
     HRESULT SetChannelParameters(BSTR parameterPath, BSTR protocolId, BSTR xmlDocument, VARIANT_BOOL* result) override;
 
     // Reads the template and takes the channel id and bit length from it;
-    // true when both were read.
+    // true when both were read. Without an id (no template, no "fdt:id")
+    // id, path and flag stay empty; a template without "bitLength", or
+    // one whose bit length is no number, raises EHostError.
     bool InitChannel(std::u16string_view templateName, const std::u16string& folder, std::u16string_view systemTag,
                      bool isInput, std::int32_t slot, std::int32_t module, bool isProtected);
     bool IsInput() const { return m_input; }
@@ -76,6 +81,8 @@ public:
 
 private:
     void* FindInterface(REFIID iid) override;
+    // "FDT-Call: " and the text to the context's tracer; nothing without one.
+    void TraceFdtCall(const std::u16string& text) const;
 
     std::u16string m_document;
     std::u16string m_path;

@@ -375,14 +375,23 @@ TEST_F(FDT12BusinessObjectPersistenceTest, TheWholeSetMovesAsOneBufferIntoAFresh
     ASSERT_TRUE(channel) << "the placeholder channel";
     EXPECT_EQ(plat::Utf16ToUtf8(channel->ChannelId()), "DUMMY_CHANNEL_ID");
     channel->SetProtected(true);
-    const std::u16string busMasterPart = m_dtm->ComposeBusMasterConfigurationPart();
     plat::CVariant bytes;
     ASSERT_EQ(m_dtm->GetPersistentData(&bytes), S_OK) << ErrorDescription();
+    // The bus-master part the set carries differs from the one its offline
+    // data gives: the load must apply it after the data set.
+    m_dtm->SetOfflineVariable(u"_KVXGSD_minTsdr", plat::CVariant(static_cast<INT>(22)));
+    const std::u16string busMasterPart = m_dtm->ComposeBusMasterConfigurationPart();
+    m_dtm->SetOfflineVariable(u"_KVXGSD_minTsdr", plat::CVariant(static_cast<INT>(11)));
+    ASSERT_NE(plat::Utf16ToUtf8(busMasterPart), plat::Utf16ToUtf8(m_dtm->ComposeBusMasterConfigurationPart()));
 
-    const auto entries = MemoryPropertyBag::ReadBytes(BytesOf(bytes));
+    auto entries = MemoryPropertyBag::ReadBytes(BytesOf(bytes));
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->back().first, u"SDKManagerPersistent");
     EXPECT_EQ(BytesOf(entries->back().second), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0}));
+    for (auto& [name, value] : *entries)
+        if (name == u"BusMasterConfig")
+            value = plat::CVariant(std::u16string_view(busMasterPart));
+    bytes = ByteArray(MemoryPropertyBag::WriteBytes(*entries).value());
 
     const auto fresh = NewDtm();
     ASSERT_EQ(fresh->SetPersistentData(bytes), S_OK) << ErrorDescription();

@@ -189,11 +189,16 @@ CDDType BitEnumeratedType(std::int32_t size, std::initializer_list<SEnumerator> 
     return type;
 }
 
-// A signed DP slave parameter of `size` octets; a one-octet field holds
-// 0 to 255.
+// A DP slave parameter of `size` octets, an integer without a range: the
+// octets of the part, whatever they hold.
 CDDType GsdInteger(std::int32_t size, std::int32_t defaultValue)
 {
-    return IntegerType(ddvTInt, size, defaultValue, 0, size == 1 ? 0xFF : 0xFFFF, "%d");
+    CDDType type(ddvTInt);
+    type.putSize(size);
+    type.putDisplayFormat("%d");
+    type.putEditFormat("%d");
+    type.putDefaultValue(LongValue(defaultValue));
+    return type;
 }
 
 // A module of a GSD module slot: its number and its Cfg identifier, which

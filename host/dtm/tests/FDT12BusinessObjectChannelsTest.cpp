@@ -12,6 +12,7 @@
 #include "host/dtm/FDT12SimpleChannel.h"
 #include "host/dtm/HostChannel.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/ServerRegistration.h"
 
 #include <algorithm>
@@ -67,14 +68,21 @@ SChannelCall Path(IFdtChannel* channel)
 struct SSetCall {
     HRESULT code = E_FAIL;
     bool result = false;
+    // The error's description, taken from the thread as a caller takes it.
+    std::u16string error;
 };
 
 SSetCall SetParameters(IFdtChannel* channel, std::u16string_view document)
 {
     VARIANT_BOOL result = VARIANT_TRUE;
-    const HRESULT code = channel->SetChannelParameters(plat::CBstr(u"path").Get(), plat::CBstr(u"protocol").Get(),
-                                                       plat::CBstr(document).Get(), &result);
-    return {code, result != VARIANT_FALSE};
+    SSetCall call;
+    call.code = channel->SetChannelParameters(plat::CBstr(u"path").Get(), plat::CBstr(u"protocol").Get(),
+                                              plat::CBstr(document).Get(), &result);
+    call.result = result != VARIANT_FALSE;
+    plat::SErrorDetails error;
+    if (FAILED(call.code) && plat::TakeErrorDetails(error))
+        call.error = error.description;
+    return call;
 }
 
 class ChannelsTestBase : public ConfiguredDtmFixture {
@@ -174,6 +182,7 @@ TEST_F(PlaceholderChannelTest, AProtectionThatIsNoNumberFailsTheCall)
     const SSetCall set = SetParameters(channel.Get(), ChannelDocument(u"DUMMY_CHANNEL_ID", u"true"));
     EXPECT_TRUE(FAILED(set.code));
     EXPECT_FALSE(set.result);
+    EXPECT_EQ(Utf8(set.error), "protectedByChannelAssignment is no number: true");
     EXPECT_EQ(Number(kDummyProtection), 0);
     const SSetCall noChannel = SetParameters(channel.Get(), u"<FDT/>");
     EXPECT_EQ(noChannel.code, S_OK) << "a document without FDTChannel";
@@ -376,6 +385,7 @@ TEST_F(SimpleChannelsTest, SetChannelParametersWritesTheSlotsProtectionAsOneOrZe
     const SSetCall text = SetParameters(channel, ChannelDocument(u"A", u"true"));
     EXPECT_TRUE(FAILED(text.code));
     EXPECT_FALSE(text.result);
+    EXPECT_EQ(Utf8(text.error), "protectedByChannelAssignment is no number: true");
     EXPECT_TRUE(Contains(Simple(channel)->Document(), u"\"true\"")) << "the document is stored all the same";
     EXPECT_TRUE(Contains(Parameters(channel).text, u"protectedByChannelAssignment=\"0\""))
         << "rewritten from the flag";

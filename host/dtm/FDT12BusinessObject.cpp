@@ -94,6 +94,8 @@ void* clsFDT12BusinessObject::FindInterface(REFIID iid)
         return static_cast<IGUIContCallBack*>(this);
     if (iid == IActiveXCallBack::kIid)
         return static_cast<IActiveXCallBack*>(this);
+    if (iid == IPersistPropertyBag::kIid || iid == IPersist::kIid)
+        return static_cast<IPersistPropertyBag*>(this);
     if (iid == IJobsBusinessObject::kIid)
         return static_cast<IJobsBusinessObject*>(this);
     if (iid == ICommBusinessObject::kIid)

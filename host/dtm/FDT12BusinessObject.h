@@ -35,6 +35,9 @@
 //                                     StartFunction
 //   FDT12BusinessObjectPanels.cpp     the panel classes and the panels'
 //                                     callbacks
+//   FDT12BusinessObjectPersistence.cpp  the persisted properties: the
+//                                     frame's property bag, the whole set
+//                                     as one buffer, import and export
 //   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
 //                                     yet (E_NOTIMPL), grouped by topic
 // A topic built later gets a source of its own (e.g.
@@ -59,6 +62,7 @@
 #include "host/jobs/JobsBusinessObject.h"
 #include "hostkit/HostkitLib.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/fdt/Fdt.h"
 #include "platform/joinery/SecondDispatch.h"
 
@@ -105,6 +109,7 @@ class clsFDT12BusinessObject final
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtModelProvider>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IGUIContCallBack>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IActiveXCallBack>,
+      public IPersistPropertyBag,
       public IJobsBusinessObject,
       public ICommBusinessObject,
       public IDocumentsBusinessObject {
@@ -233,6 +238,15 @@ public:
     HRESULT GetPersistentData(VARIANT* result) override;
     HRESULT SetPersistentData(VARIANT buffer) override;
     HRESULT PrepareForcedDestruction() override;
+
+    // ---- IPersistPropertyBag (the frame's persistence) -----------------------------
+    HRESULT GetClassID(CLSID* clsid) override;
+    // Does nothing: IDtm::InitNew sets a new instance up.
+    HRESULT InitNew() override;
+    // Class_ReadProperties; its error is the call's failure.
+    HRESULT Load(IPropertyBag* bag, IErrorLog* errorLog) override;
+    // Class_WriteProperties; its error is the call's failure.
+    HRESULT Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAllProperties) override;
 
     // ---- IDtmSDK, IDtmSDK2 -------------------------------------------------------------
     HRESULT StartFunction(LONG functionId, VARIANT_BOOL* result) override;
@@ -404,6 +418,27 @@ public:
     // Any value, as given; nothing for a name the description does not know.
     void SetOfflineVariable(std::u16string_view name, const VARIANT& value);
     void SetOnlineVariable(std::u16string_view name, const VARIANT& value);
+
+    // ---- Persisted properties (FDT12BusinessObjectPersistence.cpp) ----------------------
+    static constexpr char16_t kDataVersionProperty[] = u"DTMDataVersion";
+    static constexpr double kDataVersion = 0.1;
+    static constexpr char16_t kDeviceProperty[] = u"DTMDevice";
+    static constexpr char16_t kDataSetStateProperty[] = u"PROP_DATASETSTATE";
+    static constexpr char16_t kOfflineStatusProperty[] = u"DTMOfflineStatus";
+    static constexpr char16_t kChannelProtectionPrefix[] = u"ChannelProtection-";
+    static constexpr char16_t kBusMasterConfigProperty[] = u"BusMasterConfig";
+    static constexpr char16_t kSDKManagerProperty[] = u"SDKManagerPersistent";
+    static constexpr char16_t kLoadFailed[] = u"Failed to load persistent dataset";
+    // Writes the persisted properties of the existing core context (none:
+    // an error); a Transient data set becomes Persistent and the frame hears
+    // of the changed parameters.
+    void Class_WriteProperties(IPropertyBag* bag);
+    // Rebuilds the instance from the persisted properties: another version,
+    // or another device type than the context's, changes nothing.
+    void Class_ReadProperties(IPropertyBag* bag);
+    // Every blank turned into "_".
+    static std::u16string makePropBagChannelID(std::u16string_view channelId);
+    bool IsConfigured() { return GetFdtDtmState() == i_enFDTConfigured; }
 
     // ---- IJobsBusinessObject, ICommBusinessObject, IDocumentsBusinessObject ---------------
     bool BeginOnlineAction(const std::u16string& invokeId, std::int32_t kind) override;

@@ -4,33 +4,6 @@
 // Grouped by topic; a topic that is built moves to a source of its own.
 #include "host/dtm/FDT12BusinessObject.h"
 
-// ---- Persistence -----------------------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::Export(IStream*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::Import(IStream*, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::GetPersistentData(VARIANT*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::SetPersistentData(VARIANT)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::PrepareForcedDestruction()
-{
-    return E_NOTIMPL;
-}
-
 // ---- SDK callbacks and audit trail --------------------------------------------------
 
 HRESULT clsFDT12BusinessObject::GetInstanceRelatedPath(BSTR*)

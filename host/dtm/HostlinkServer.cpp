@@ -6,6 +6,7 @@
 #include "host/dtm/DummyChannel.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
+#include "host/dtm/FDT12PersistData.h"
 #include "host/dtm/GUIContCallBack.h"
 #include "platform/com/ServerModule.h"
 
@@ -18,6 +19,7 @@ plat::CServerModule g_hostlinkModule({
     clsActiveXCallBack::ClassEntry(),
     clsDummyChannel::ClassEntry(),
     IChannelProvider::ClassEntry(),
+    clsFDT12PersistData::ClassEntry(),
 });
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// IPropertyBag (a container's store of a control's named settings) and
-// plat::CPropertyBag, an in-memory bag in insertion order. ReadProperty and
+// IPropertyBag (a container's store of a control's named settings),
+// IPersistPropertyBag (an object the container loads from and saves into
+// such a bag) and plat::CPropertyBag, an in-memory bag in insertion order. ReadProperty and
 // WriteProperty implement the convention that a setting equal to its
 // default is not written and a missing one reads as its default.
 #include "platform/com/ComObject.h"
@@ -24,6 +25,29 @@ struct IPropertyBag : IUnknown {
 
 protected:
     ~IPropertyBag() = default;
+};
+
+struct IPersist : IUnknown {
+    static constexpr IID kIid = plat::MakeGuid("0000010C-0000-0000-C000-000000000046");
+    using Base = IUnknown;
+
+    virtual HRESULT GetClassID(CLSID* clsid) = 0;
+
+protected:
+    ~IPersist() = default;
+};
+
+struct IPersistPropertyBag : IPersist {
+    static constexpr IID kIid = plat::MakeGuid("37D84F60-42CB-11CE-8135-00AA004BB851");
+    using Base = IPersist;
+
+    // A new object: its settings from their defaults.
+    virtual HRESULT InitNew() = 0;
+    virtual HRESULT Load(IPropertyBag* bag, IErrorLog* errorLog) = 0;
+    virtual HRESULT Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAllProperties) = 0;
+
+protected:
+    ~IPersistPropertyBag() = default;
 };
 
 namespace plat {

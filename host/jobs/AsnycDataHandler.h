@@ -272,6 +272,7 @@ private:
     // The write step's walk.
     enum class EItemOutcome { Finished, WriteStarted, Aborted };
     enum class EWriteStart { Started, NoCommand, Finished, Aborted };
+    plat::CComPtr<ICDDDefinition> StoreDefinitionOf(ICDDMenuItem* item) const;
     bool FailDownloadWalk(CJobStatusClass& job, std::int32_t index) const;
     void RecordWrittenValues(const CJobStatusClass& job) const;
     EItemOutcome WriteDownloadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,

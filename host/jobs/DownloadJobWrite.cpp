@@ -37,6 +37,15 @@ std::int32_t PercentOf(std::int32_t index, std::int32_t count)
 
 } // namespace
 
+// The online store's own definition of the item's object: the item's
+// definition belongs to the item, which a rule may give another object.
+plat::CComPtr<ICDDDefinition> CAsnycDataHandler::StoreDefinitionOf(ICDDMenuItem* item) const
+{
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item, &ICDDMenuItem::get_Definition);
+    return WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::get_DefinitionById,
+                       WrapperRead(definition.Get(), &ICDDDefinition::get_ID));
+}
+
 bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
 {
     if (job.JobStatus == JobStatusAborted || job.JobStatus == JobStatusCancelRequested)
@@ -69,7 +78,7 @@ bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
     try {
         for (; index < count; ++index) {
             const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
-            const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);
+            const plat::CComPtr<ICDDDefinition> definition = StoreDefinitionOf(item.Get());
             const EItemOutcome outcome = WriteDownloadItem(job, item.Get(), definition.Get(), index, count);
             if (outcome == EItemOutcome::Aborted)
                 return false;

@@ -310,6 +310,7 @@ private:
     // The GUI sink's transaction scan.
     bool IsContinuationMode(const CJobStatusClass& job) const;
     void RecordFailedItems(CJobStatusClass& job, ICDDTransactionDef* transaction) const;
+    void RecordAbandonedExchange(CJobStatusClass& job, ICDDTransactionDef* transaction) const;
 
     std::unique_ptr<CJobQueue> m_Jobs;
     std::u16string m_SystemTag;

@@ -377,3 +377,110 @@ TEST_F(DownloadJobTest, TheSdkCallerSeesRunningProgressAndFive)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DownloadJobTest, AWriteTheChannelAbandonsFailsTheDownload)
+{
+    Bind();
+    Start();
+    Tick();
+    EndWrite([](CDDTransactionDef& transaction) { transaction.putCommunicationResult(BI_ABORT); });
+    RunToEnd();
+    EXPECT_EQ(m_channel->started.size(), 1u) << "nothing after the abandoned write";
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
+    EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)");
+}
+
+// The audit-trail events of the frame, each reduced to what it records.
+std::vector<std::string> AuditJournal(const CRecordingFrame& frame)
+{
+    std::vector<std::string> journal;
+    for (const SRecordedCall& call : frame.Recorder().Calls()) {
+        if (call.name == "BeginTransaction" || call.name == "EndTransaction") {
+            journal.push_back(call.name);
+        } else if (call.name == "AddEvent") {
+            const std::string& document = call.arguments.at(1);
+            const std::size_t start = document.find("Download ");
+            journal.push_back(start == std::string::npos ? "variable"
+                                                         : document.substr(start, document.find('"', start) - start));
+        }
+    }
+    return journal;
+}
+
+TEST_F(DownloadJobTest, TheAuditTrailRecordsTheStartEachWrittenVariableAndTheEndOnce)
+{
+    SetSetting(u"AuditTrailEnabled", 1);
+    Bind();
+    ASSERT_TRUE(m_engine->HasAuditTrail());
+    Start();
+    RunToEnd();
+    std::vector<std::string> expected{"BeginTransaction", "Download started"};
+    // The record's and the array's writes carry no variable of their own.
+    expected.insert(expected.end(), kAllWrites.size() - 2, "variable");
+    expected.insert(expected.end(), {"Download finished (success)", "EndTransaction"});
+    EXPECT_EQ(AuditJournal(*m_frame), expected);
+
+    m_frame->Recorder().ClearCalls();
+    PutOnlineState(DTMOnlineStateWrongDevice);
+    Start();
+    EXPECT_FALSE(m_engine->JobExists(kInvokeId));
+    EXPECT_TRUE(AuditJournal(*m_frame).empty()) << "a download that ends before it starts closes no transaction";
+}
+
+TEST_F(DownloadJobTest, CopyingIntoAPersistentDataSetMakesItTransientOnceAtTheFirstDifferentValue)
+{
+    Bind();
+    m_business->storageState = 1;
+    m_engine->CopyDataSet(i_ddmaTOffline, i_ddmaTOffline);
+    EXPECT_TRUE(m_business->calls.empty()) << "every value agrees";
+
+    const plat::CComPtr<ICDDVariable> online = ContextVariable(m_context.Get(), u"AI_PV_FTIME", i_ddmaTOnline);
+    ASSERT_EQ(online->put_ValueAsVariant(plat::CVariant(4.5f)), S_OK);
+    plat::CComPtr<IDDStatus> store;
+    ASSERT_EQ(m_context->get_Status(i_ddmaTOnline, store.Out()), S_OK);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(store->WriteObject(online.Get(), &done), S_OK);
+    const plat::CComPtr<ICDDVariable> lowLimit = ContextVariable(m_context.Get(), u"AI_LO_LIM", i_ddmaTOnline);
+    ASSERT_EQ(lowLimit->put_ValueAsVariant(plat::CVariant(-5.0f)), S_OK);
+    ASSERT_EQ(store->WriteObject(lowLimit.Get(), &done), S_OK);
+    m_engine->CopyDataSet(i_ddmaTOnline, i_ddmaTOffline);
+    EXPECT_EQ(m_business->calls, (std::vector<std::string>{"SetStorageState(0)"})) << "two values differ: once";
+    const plat::CComPtr<ICDDVariable> copied = ContextVariable(m_context.Get(), u"AI_PV_FTIME", i_ddmaTOffline);
+    plat::CComPtr<ICDDCommonVariant> value;
+    ASSERT_EQ(copied->get_Value(value.Out()), S_OK);
+    FLOAT number = 0;
+    ASSERT_EQ(value->get_Float(&number), S_OK);
+    EXPECT_EQ(number, 4.5f) << "the value was copied";
+}
+
+TEST_F(DownloadJobTest, TheCopyIntoTheOnlineStoreMarksTheVariablesAsTheCollectionAsks)
+{
+    Bind();
+    plat::CComPtr<IDDStatus> online;
+    ASSERT_EQ(m_context->get_Status(i_ddmaTOnline, online.Out()), S_OK);
+    plat::CComPtr<ICDDDefinition> definition;
+    ASSERT_EQ(online->get_Definition(plat::CBstr(u"AI_PV_FTIME").Get(), definition.Out()), S_OK);
+    for (const bool available : {false, true}) {
+        m_engine->CopyDataSet(i_ddmaTOffline, i_ddmaTOnline, available);
+        VARIANT_BOOL flag = VARIANT_TRUE;
+        ASSERT_EQ(online->GetVariableAvailable(definition.Get(), &flag), S_OK);
+        EXPECT_EQ(flag != VARIANT_FALSE, available) << "available " << available;
+        ASSERT_EQ(online->GetAttributesAvailable(definition.Get(), &flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_FALSE) << "attributes to be evaluated again, available " << available;
+    }
+}
+
+TEST_F(DownloadJobTest, TheSecondCollectionFlagsAnUnavailableVariableWhateverTheSettingSays)
+{
+    SetSetting(u"DownloadVersion", 1);
+    Bind();
+    ASSERT_EQ(m_engine->DownloadVersion(), 1);
+    PutOffline(u"TAG_DESC", false);
+    Start();
+    RunToEnd();
+    EXPECT_EQ(m_channel->started, kAllWrites) << "copied as available: TAG_DESC written too";
+}
+
+} // namespace

@@ -85,8 +85,7 @@ void CAsnycDataHandler::DoEndDownload(CJobStatusClass& job)
     job.JobErrors = job.JobErrors || job.JobStatus == JobStatusAborted || !online;
     job.JobStatus = JobStatusFinished;
     FinishDownloadInCore(job);
-    if (m_BusinessObject)
-        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, !job.JobErrors);
+    EndDownloadOnlineAction(job);
     RemoveJob(job);
     if (m_ContinueDownloadAfterError)
         ReportDownloadErrors(job);
@@ -105,6 +104,20 @@ void CAsnycDataHandler::DoEndDownload(CJobStatusClass& job)
     if (job.AsyncStatus)
         job.AsyncStatus->putStatus(job.JobErrors ? kAsyncStatusFailed : kAsyncStatusSucceeded);
     job.JobStatus = JobStatusFinished;
+}
+
+// Gives the data-set lock back; a business object that fails to marks the
+// download failed, and the frame is told all the same.
+void CAsnycDataHandler::EndDownloadOnlineAction(CJobStatusClass& job)
+{
+    if (!m_BusinessObject)
+        return;
+    try {
+        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, !job.JobErrors);
+    } catch (const std::exception& error) {
+        job.JobErrors = true;
+        Trace(u"Job " + job.InvokeID + u": the online action cannot end: " + plat::Utf8ToUtf16(error.what()));
+    }
 }
 
 // A method of the description that the online store defines; its answer

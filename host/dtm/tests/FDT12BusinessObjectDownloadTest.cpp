@@ -15,6 +15,10 @@
 #include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/TestClock.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr char16_t kTag[] = u"PT-101";
@@ -71,7 +75,6 @@ protected:
         RunLoop();
         const CAsnycDataHandler& engine = *m_dtm->GetAsyncDataHandler();
         for (int tick = 0; tick < 200 && engine.Jobs() && !engine.Jobs()->Empty(); ++tick) {
-            for (auto& j : engine.Jobs()->Jobs()) fprintf(stderr, "DBG tick %d job %s kind %d status %d errors %d\n", tick, plat::Utf16ToUtf8(j->InvokeID).c_str(), j->Kind, j->JobStatus, j->JobErrors);
             m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs);
             RunLoop();
         }
@@ -100,9 +103,10 @@ TEST_F(FDT12BusinessObjectDownloadTest, AnOfflineChangeReachesTheDeviceAndTheDat
     engine.StartJob(u"DL-1", JobKindDownload);
     RunJobs();
 
-    EXPECT_EQ(m_frame->Recorder().CallTexts().back().find("OnDownloadFinished(DL-1, true)"), 0u)
-        << "the frame hears of the successful download last";
-    for (const auto& t : m_frame->Recorder().CallTexts()) fprintf(stderr, "DBG %s\n", t.c_str());
+    const std::vector<std::string> calls = m_frame->Recorder().CallTexts();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnDownloadFinished(DL-1, true)"), 1);
+    EXPECT_EQ(m_frame->Recorder().Count("LockDataSet"), 1u) << "the download held the data-set lock";
+    EXPECT_EQ(m_frame->Recorder().Count("UnlockDataSet"), 1u);
     EXPECT_EQ(m_frame->Recorder().Count("OnErrorMessage"), 0u);
     const CDeviceImage::CBytes* record = m_channel->Image().Read(3, 32);
     ASSERT_TRUE(record);

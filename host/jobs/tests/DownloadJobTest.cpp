@@ -484,3 +484,47 @@ TEST_F(DownloadJobTest, TheSecondCollectionFlagsAnUnavailableVariableWhateverThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DownloadJobTest, ACyclicallyEvaluatedCommandAbortsAnArrayButOnlyPassesOverAVariable)
+{
+    struct SCase {
+        const char* label;
+        const char16_t* name;
+        std::size_t writes;
+        bool success;
+    };
+    const SCase cases[] = {
+        {"the array aborts the download", u"AI_PV_SCALE", 8, false},
+        {"the variable is not written, the rest is", u"AI_PV_FTIME", kAllWrites.size() - 1, true},
+    };
+    for (const SCase& c : cases) {
+        m_engine = CAsnycDataHandler::Create();
+        m_engine->SetBusinessObject(m_business.Get());
+        m_frame->Recorder().ClearCalls();
+        m_channel->started.clear();
+        Bind();
+        Start();
+        // The command the object is read by is evaluated cyclically (object error -2).
+        plat::CComPtr<IDDStatus> online;
+        ASSERT_EQ(m_context->get_Status(i_ddmaTOnline, online.Out()), S_OK);
+        plat::CComPtr<ICDDDefinition> definition;
+        ASSERT_EQ(online->get_Definition(plat::CBstr(c.name).Get(), definition.Out()), S_OK);
+        plat::CComPtr<ICDDObject> object;
+        ASSERT_EQ(online->ReadObject(definition.Get(), object.Out()), S_OK);
+        plat::CComPtr<ICDDObjectVariable> value;
+        ASSERT_EQ(object->get_CastToObjectVariable(value.Out()), S_OK);
+        ASSERT_EQ(value->put_ErrorCode(-2), S_OK);
+        VARIANT_BOOL done = VARIANT_FALSE;
+        ASSERT_EQ(online->WriteObject(object.Get(), &done), S_OK);
+        RunToEnd();
+        EXPECT_EQ(m_channel->started.size(), c.writes) << c.label;
+        EXPECT_EQ(FrameCallTexts("OnDownloadFinished"),
+                  (std::vector<std::string>{c.success ? "OnDownloadFinished(D-1, true)" : "OnDownloadFinished(D-1, false)"}))
+            << c.label;
+        m_engine->Disconnect();
+    }
+}
+
+} // namespace

@@ -255,7 +255,7 @@ private:
     void PrepareDownloadItems(ICDDMenu* menu, bool version1) const;
     plat::CComPtr<ICDDObject> PrepareDownloadVariable(ICDDObject* object, ICDDDefinition* definition,
                                                       i_enumDDAccessType menuAccess, bool version1,
-                                                      bool flagOnline) const;
+                                                      bool plainItem) const;
     plat::CComPtr<ICDDObject> PrepareDownloadArray(ICDDObject* object, ICDDDefinition* definition,
                                                    i_enumDDAccessType menuAccess, bool version1) const;
     void PrepareDownloadRecord(ICDDObject* object, i_enumDDAccessType menuAccess, bool version1) const;

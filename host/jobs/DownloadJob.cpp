@@ -228,11 +228,12 @@ void CAsnycDataHandler::PrepareDownloadItems(ICDDMenu* menu, bool version1) cons
 }
 
 // The variable rule; answers the object the item and the online store
-// take. `flagOnline` is False for a record member of the second collection,
-// whose re-read sets no to-be-written flag in the online store.
+// take. For a record member (`plainItem` False) the re-read of an
+// unavailable variable is what goes on, and the second collection sets no
+// to-be-written flag of it in the online store.
 plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadVariable(ICDDObject* object, ICDDDefinition* definition,
                                                                      i_enumDDAccessType menuAccess, bool version1,
-                                                                     bool flagOnline) const
+                                                                     bool plainItem) const
 {
     using download_objects::Is;
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object, &ICDDObject::get_CastToVariable);
@@ -249,7 +250,7 @@ plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadVariable(ICDDObject*
             wrapper_read::Check(online->SetVariableAvailable(definition, VARIANT_TRUE));
             // A record member goes on with the online store's copy; a
             // plain item keeps the object it was read as.
-            if (!flagOnline) {
+            if (!plainItem) {
                 const plat::CComPtr<ICDDObject> reread = WrapperRead(online.Get(), &IDDStatus::ReadObject, definition);
                 variable = WrapperRead(reread.Get(), &ICDDObject::get_CastToVariable);
                 return plat::CComPtr<ICDDObject>(variable.Get());
@@ -270,7 +271,7 @@ plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadVariable(ICDDObject*
     wrapper_read::Check(variable->put_ToBeWritten(VARIANT_TRUE));
     if (!Is(WrapperRead(variable.Get(), &ICDDVariable::get_Available)) && wnav) {
         wrapper_read::Check(online->SetVariableAvailable(definition, VARIANT_TRUE));
-        if (flagOnline)
+        if (plainItem)
             wrapper_read::Check(online->SetVariableToBeWritten(definition, VARIANT_TRUE));
         const plat::CComPtr<ICDDObject> reread = WrapperRead(online.Get(), &IDDStatus::ReadObject, definition);
         variable = WrapperRead(reread.Get(), &ICDDObject::get_CastToVariable);

@@ -286,6 +286,7 @@ private:
     void ReportDownloadProgress(const CJobStatusClass& job, std::int32_t index, std::int32_t count);
     // The end.
     void RunPostCancelMethod() const;
+    void UnlockCoreGuiAfterCancel(const CJobStatusClass& job) const;
     void EndDownloadOnlineAction(CJobStatusClass& job);
     void FinishDownloadInCore(CJobStatusClass& job) const;
     void ReportDownloadResult(CJobStatusClass& job, bool success);

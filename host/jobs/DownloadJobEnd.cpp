@@ -73,6 +73,7 @@ void CAsnycDataHandler::DoEndDownload(CJobStatusClass& job)
         return;
     if (job.JobStatus == JobStatusCancelRequested) {
         RunPostCancelMethod();
+        UnlockCoreGuiAfterCancel(job);
         DoCancelJob(job);
         return;
     }
@@ -135,6 +136,20 @@ void CAsnycDataHandler::RunPostCancelMethod() const
         wrapper_read::Check(model->ExecuteMethod(i_ddmaTOnline, definition.Get(), method.Get(), VARIANT_FALSE, &result));
     } catch (const std::exception& error) {
         Trace(u"The post-cancel method failed: " + plat::Utf8ToUtf16(error.what()));
+    }
+}
+
+// A cancelled download that had locked the core's GUI unlocks it, as the
+// normal end does: the panels would show no change after it otherwise.
+void CAsnycDataHandler::UnlockCoreGuiAfterCancel(const CJobStatusClass& job) const
+{
+    if (!job.WorkingObject)
+        return;
+    try {
+        const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
+        wrapper_read::Check(gui->put_LockUpdate(VARIANT_FALSE));
+    } catch (const std::exception& error) {
+        Trace(u"Job " + job.InvokeID + u": the core's GUI cannot be unlocked: " + plat::Utf8ToUtf16(error.what()));
     }
 }
 

@@ -359,6 +359,11 @@ TEST_F(DownloadJobTest, ACancelEndsWithoutTheFinishedEventAndTellsTheSdkCallerTh
     EXPECT_EQ(FrameCallTexts("OnDownloadFinished").size(), 0u);
     EXPECT_TRUE(ErrorMessages().empty()) << "without ContinueDownloadAfterError";
     EXPECT_EQ(status->Statuses(), (std::vector<LONG>{1, 2, 3}));
+    plat::CComPtr<IDDGUI> gui;
+    ASSERT_EQ(m_context->get_DDDTMGUI(gui.Out()), S_OK);
+    VARIANT_BOOL locked = VARIANT_TRUE;
+    ASSERT_EQ(gui->get_LockUpdate(&locked), S_OK);
+    EXPECT_EQ(locked, VARIANT_FALSE) << "the cancel unlocks the core's GUI as the end does";
     EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(" + plat::Utf16ToUtf8(invokeId) + ",1,false)");
 }
 
@@ -525,6 +530,37 @@ TEST_F(DownloadJobTest, ACyclicallyEvaluatedCommandAbortsAnArrayButOnlyPassesOve
             << c.label;
         m_engine->Disconnect();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloadJobTest, ACancelWhileContinuingAfterErrorsListsTheUnwrittenItemsAsCancelledByTheUser)
+{
+    SetSetting(u"ContinueDownloadAfterError", 1);
+    Bind();
+    Start();
+    // The cancel while the filter time's write is in flight; the limits
+    // are never written.
+    while (m_channel->started.size() < kAllWrites.size() - 2) {
+        if (m_channel->pending.empty())
+            Tick();
+        else
+            EndWrite();
+    }
+    m_engine->CancelAction(kInvokeId);
+    RunToEnd();
+    EXPECT_EQ(ErrorMessages(),
+              (std::vector<std::string>{"One or more parameter values were not written to the device:\r\n"
+                                        "Parameter Name, Reason\r\n\r\n"
+                                        "\r\nUpper limit, Cancel by User"
+                                        "\r\nLower limit, Cancel by User\r\n\r\n"
+                                        "The device might be in a non-consistent state;\r\n"
+                                        "please repeat the download.",
+                                        "Download Failed!"}));
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished").size(), 0u);
+    EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)");
 }
 
 } // namespace

@@ -24,6 +24,10 @@
 //   FDT12BusinessObjectLifecycle.cpp  the IDtm entry points that set up,
 //                                     configure, connect, localise and
 //                                     release the DTM
+//   FDT12BusinessObjectEvents.cpp     the frame's events, the data-set lock
+//                                     and the online actions
+//   FDT12BusinessObjectOnlineRequests.cpp
+//                                     upload, download and cancel requests
 //   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
 //                                     yet (E_NOTIMPL), grouped by topic
 // A topic built later gets a source of its own (e.g.
@@ -341,8 +345,6 @@ public:
     void EndOnlineAction(const std::u16string& invokeId, std::int32_t kind, bool succeeded) override;
     void AbortOnlineJobs() override;
     void SetCommunicationEventSink(IFdtCommunicationEvents* sink) override;
-    bool BeginDataSetChange() override;
-    void EndDataSetChange() override;
     bool TakeDataSetLock() override;
     bool ReleaseDataSetLock() override;
     std::u16string ComposeBusMasterConfigurationPart() override;

@@ -15,6 +15,7 @@
 #include "host/documents/StdResources.h"
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
+#include "host/dtm/EntryPointResults.h"
 #include "host/jobs/JobStatusClass.h"
 #include "platform/com/Bstr.h"
 
@@ -30,12 +31,6 @@ constexpr std::uint32_t kVbObjectNotSet = 91;
 constexpr std::int32_t kStorageTransient = 0;
 constexpr std::int32_t kDataSetAllDataLoaded = 3;
 
-void Check(HRESULT result, std::u16string_view what)
-{
-    if (FAILED(result))
-        throw EHostError(result, clsFDT12BusinessObject::kErrorSource, std::u16string(what));
-}
-
 bool IsUploadOrDownload(std::int32_t kind)
 {
     return kind == JobKindUpload || kind == JobKindDownload;
@@ -50,22 +45,22 @@ HRESULT clsFDT12BusinessObject::OnChildParameterChanged(BSTR)
     return S_OK;
 }
 
+// Someone else changed the data set: every value this instance holds is
+// stale until the document is applied.
 HRESULT clsFDT12BusinessObject::OnParameterChanged(BSTR, BSTR parameterDocument)
 {
     if (plat::BstrView(parameterDocument).empty())
         return S_OK;
-    const HRESULT marked = HostEntryPoint([&] {
+    return HostEntryPoint([&] {
         const auto context = GetContext();
         for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
             const auto status = WrapperRead(context.Get(), &IDDContext::get_Status, access);
-            Check(status->SetVariableAvailable(nullptr, VARIANT_FALSE), u"The variables cannot be marked unavailable.");
+            CheckCall(status->SetVariableAvailable(nullptr, VARIANT_FALSE),
+                      u"The variables cannot be marked unavailable.");
         }
-        return S_OK;
+        VARIANT_BOOL applied = VARIANT_FALSE;
+        return SetParameters(plat::CBstr(u"FDT").Get(), parameterDocument, &applied);
     });
-    if (FAILED(marked))
-        return marked;
-    VARIANT_BOOL applied = VARIANT_FALSE;
-    return SetParameters(plat::CBstr(u"FDT").Get(), parameterDocument, &applied);
 }
 
 HRESULT clsFDT12BusinessObject::OnLockDataSet(BSTR, BSTR userName)
@@ -102,8 +97,8 @@ bool clsFDT12BusinessObject::AskContainer(HRESULT (IFdtContainer::*request)(BSTR
     if (!m_Container)
         throw EHostError(VbError(kVbObjectNotSet), kErrorSource, u"The DTM has no frame container.");
     VARIANT_BOOL granted = VARIANT_FALSE;
-    Check((m_Container.Get()->*request)(plat::CBstr(m_SystemTag).Get(), &granted),
-          u"The frame's container failed a data-set request.");
+    CheckCall((m_Container.Get()->*request)(plat::CBstr(m_SystemTag).Get(), &granted),
+              u"The frame's container failed a data-set request.");
     return granted != VARIANT_FALSE;
 }
 
@@ -120,7 +115,7 @@ void clsFDT12BusinessObject::NoteLockOfAnotherUser(const std::u16string& userNam
     m_LockUser = userName;
     const auto context = GetContext();
     const auto gui = WrapperRead(context.Get(), &IDDContext::get_DDDTMGUI);
-    Check(gui->OnLockDataSet(plat::CBstr(userName).Get()), u"The core GUI failed the lock of the data set.");
+    CheckCall(gui->OnLockDataSet(plat::CBstr(userName).Get()), u"The core GUI failed the lock of the data set.");
     SetDataSetLockState(1);
     const auto events = ContainerEvents();
     if (!events)
@@ -128,8 +123,8 @@ void clsFDT12BusinessObject::NoteLockOfAnotherUser(const std::u16string& userNam
     const plat::CBstr tag(m_SystemTag);
     const std::u16string text =
         STRING_UTIL_ReplaceAll(modStdResources_GetStdText(kLockedByUserText), kUserPlaceholder, userName);
-    Check(events->OnErrorMessage(tag.Get(), plat::CBstr(text).Get()), u"The frame failed an error message.");
-    Check(events->OnFunctionChanged(tag.Get()), u"The frame failed a function change.");
+    CheckCall(events->OnErrorMessage(tag.Get(), plat::CBstr(text).Get()), u"The frame failed an error message.");
+    CheckCall(events->OnFunctionChanged(tag.Get()), u"The frame failed a function change.");
 }
 
 void clsFDT12BusinessObject::ClearLockOfAnotherUser(const std::u16string& userName, IDtmEvents* events)
@@ -139,10 +134,10 @@ void clsFDT12BusinessObject::ClearLockOfAnotherUser(const std::u16string& userNa
     SetDataSetLockState(0);
     const auto context = GetContext();
     const auto gui = WrapperRead(context.Get(), &IDDContext::get_DDDTMGUI);
-    Check(gui->OnUnlockDataSet(plat::CBstr(userName).Get()), u"The core GUI failed the unlock of the data set.");
+    CheckCall(gui->OnUnlockDataSet(plat::CBstr(userName).Get()), u"The core GUI failed the unlock of the data set.");
     // A container without the events face hears of nothing, as on a lock.
     if (events)
-        Check(events->OnFunctionChanged(plat::CBstr(m_SystemTag).Get()), u"The frame failed a function change.");
+        CheckCall(events->OnFunctionChanged(plat::CBstr(m_SystemTag).Get()), u"The frame failed a function change.");
 }
 
 bool clsFDT12BusinessObject::TakeDataSetLock()
@@ -168,20 +163,10 @@ bool clsFDT12BusinessObject::ReleaseDataSetLock()
     if (AskContainer(&IFdtContainer::UnlockDataSet))
         return true;
     if (const auto events = ContainerEvents())
-        Check(events->OnErrorMessage(plat::CBstr(m_SystemTag).Get(),
-                                     plat::CBstr(modStdResources_GetStdText(kCannotUnlockText)).Get()),
-              u"The frame failed an error message.");
+        CheckCall(events->OnErrorMessage(plat::CBstr(m_SystemTag).Get(),
+                                         plat::CBstr(modStdResources_GetStdText(kCannotUnlockText)).Get()),
+                  u"The frame failed an error message.");
     return false;
-}
-
-bool clsFDT12BusinessObject::BeginDataSetChange()
-{
-    return TakeDataSetLock();
-}
-
-void clsFDT12BusinessObject::EndDataSetChange()
-{
-    ReleaseDataSetLock();
 }
 
 // ---- The reserved state variables ---------------------------------------------------------
@@ -206,17 +191,20 @@ void clsFDT12BusinessObject::SetDataSetLockState(std::int16_t state)
     const auto value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
     if (WrapperRead(value.Get(), &ICDDCommonVariant::get_Int) == state)
         return;
-    Check(variable->put_ValueAsVariant(plat::CVariant(static_cast<SHORT>(state))),
-          u"The data-set lock state does not take the value.");
+    CheckCall(variable->put_ValueAsVariant(plat::CVariant(static_cast<SHORT>(state))),
+              u"The data-set lock state does not take the value.");
     const auto stored = variable.As<ICDDObject>();
     VARIANT_BOOL written = VARIANT_FALSE;
-    Check(offline->WriteObject(stored.Get(), &written), u"The data-set lock state cannot be written.");
+    CheckCall(offline->WriteObject(stored.Get(), &written), u"The data-set lock state cannot be written.");
     const auto gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
     for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
-        const auto status = access == i_ddmaTOffline ? offline : WrapperRead(m_Context.Get(), &IDDContext::get_Status, access);
-        Check(status->SetVariableAvailable(definition.Get(), VARIANT_TRUE), u"The lock state cannot be marked available.");
-        Check(status->SetVariableToBeWritten(definition.Get(), VARIANT_FALSE), u"The lock state cannot be marked written.");
-        Check(gui->ShowObject(access, stored.Get()), u"The core GUI failed to show the lock state.");
+        const auto status =
+            access == i_ddmaTOffline ? offline : WrapperRead(m_Context.Get(), &IDDContext::get_Status, access);
+        CheckCall(status->SetVariableAvailable(definition.Get(), VARIANT_TRUE),
+                  u"The lock state cannot be marked available.");
+        CheckCall(status->SetVariableToBeWritten(definition.Get(), VARIANT_FALSE),
+                  u"The lock state cannot be marked written.");
+        CheckCall(gui->ShowObject(access, stored.Get()), u"The core GUI failed to show the lock state.");
     }
 }
 

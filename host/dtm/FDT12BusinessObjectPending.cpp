@@ -68,23 +68,6 @@ HRESULT clsFDT12BusinessObject::ActiveXControlRelease(LONG*, VARIANT_BOOL*)
     return E_NOTIMPL;
 }
 
-// ---- Online parameter requests -------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::CancelAction(BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::DownloadRequest(BSTR, BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::UploadRequest(BSTR, BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
 // ---- Persistence -----------------------------------------------------------------------
 
 HRESULT clsFDT12BusinessObject::Export(IStream*, VARIANT_BOOL*)

@@ -3,16 +3,9 @@
 // the real core of the sample device and the recording frame: the frame's
 // requests as recorded container calls, the core GUI's reports through a
 // panel advised to the context's GUI dispatcher.
-#include "host/dtm/tests/FDT12BusinessObjectFixture.h"
+#include "host/dtm/tests/FDT12BusinessObjectFrameFixture.h"
 
-#include "host/jobs/AsnycDataHandler.h"
-#include "platform/base/CodePage.h"
-#include "platform/loop/LoopVirtualClock.h"
 #include "testsupport/ContextVariable.h"
-#include "testsupport/RecordingFrame.h"
-#include "testsupport/RecordingGUISink.h"
-#include "testsupport/platform/RunLoop.h"
-#include "testsupport/platform/TestClock.h"
 
 #include <functional>
 #include <string>
@@ -20,45 +13,11 @@
 
 namespace {
 
-constexpr char16_t kTag[] = u"PT-101";
 constexpr std::int32_t kUpload = 0;
 constexpr std::int32_t kDownload = 1;
 constexpr std::int32_t kRefresh = 4;
 
-using Texts = std::vector<std::string>;
-
-class FDT12BusinessObjectEventsTest : public FDT12BusinessObjectFixture {
-protected:
-    void SetUp() override
-    {
-        FDT12BusinessObjectFixture::SetUp();
-        InstallSampleDevice();
-        m_frame->CreateSchemaFolder();
-        m_dtm = clsFDT12BusinessObject::Create();
-        VARIANT_BOOL done = VARIANT_FALSE;
-        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done),
-                  S_OK);
-        ASSERT_TRUE(done);
-        m_dtm->SetDeviceType(u"PA pressure");
-        m_context = m_dtm->GetContext();
-        plat::CComPtr<IDDGUI> dispatcher;
-        ASSERT_EQ(m_context->get_DDDTMGUI(dispatcher.Out()), S_OK);
-        LONG adviseId = 0;
-        ASSERT_EQ(dispatcher.As<IDDGUIManage>()->AdviseDirect(m_panel.Get(), &adviseId), S_OK);
-        m_frame->Recorder().ClearCalls();
-    }
-
-    void TearDown() override
-    {
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        m_dtm->GetAsyncDataHandler()->Disconnect();
-        m_context.Reset();
-        m_dtm.Reset();
-        RunLoop();
-        FDT12BusinessObjectFixture::TearDown();
-    }
-
+class FDT12BusinessObjectEventsTest : public FDT12BusinessObjectFrameFixture {
 public:
     // A panel comes and goes as the panel callbacks do it: the lock is
     // taken before it is listed, given back after it left the list.
@@ -96,11 +55,12 @@ public:
             ASSERT_EQ(Unlock(answer), S_OK);
     }
 
-    std::size_t FrameCalls(const std::string& name) const { return m_frame->Recorder().Count(name); }
-    Texts FrameCallNames() const { return m_frame->Recorder().CallNames(); }
+    // Read as outside code reads it: through the context provider.
     std::int32_t Number(const char16_t* name, i_enumDDAccessType access = i_ddmaTOffline)
     {
-        const auto variable = ContextVariable(m_context.Get(), name, access);
+        plat::CComPtr<IDDContext> context;
+        EXPECT_EQ(m_dtm->get_ContextObject(context.Out()), S_OK);
+        const auto variable = ContextVariable(context.Get(), name, access);
         plat::CComPtr<ICDDCommonVariant> value;
         EXPECT_EQ(variable->get_Value(value.Out()), S_OK);
         LONG number = -1;
@@ -118,9 +78,9 @@ public:
         plat::CComPtr<ICDDCommonVariant> value;
         LONG number = -1;
         EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
-        EXPECT_EQ(status->get_Definition(plat::CBstr(clsFDT12BusinessObject::kDataSetLockStateName).Get(),
-                                         definition.Out()),
-                  S_OK);
+        EXPECT_EQ(
+            status->get_Definition(plat::CBstr(clsFDT12BusinessObject::kDataSetLockStateName).Get(), definition.Out()),
+            S_OK);
         EXPECT_EQ(status->ReadObject(definition.Get(), object.Out()), S_OK);
         EXPECT_EQ(object->get_CastToVariable(variable.Out()), S_OK);
         EXPECT_EQ(variable->get_Value(value.Out()), S_OK);
@@ -128,12 +88,6 @@ public:
         return number;
     }
     std::int32_t OnlineActionState() { return Number(clsFDT12BusinessObject::kOnlineActionStateName, i_ddmaTOnline); }
-
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
-    plat::CComPtr<CRecordingGUISink> m_panel = plat::CreateComObject<CRecordingGUISink>("panel");
-    plat::CComPtr<clsFDT12BusinessObject> m_dtm;
-    plat::CComPtr<IDDContext> m_context;
 };
 
 TEST_F(FDT12BusinessObjectEventsTest, TwoPanelsShareOneLockAndTheLastGivesItBack)
@@ -264,21 +218,27 @@ TEST_F(FDT12BusinessObjectEventsTest, TheUnlockReportClearsTheOtherUsersLockWhen
     const SCase cases[] = {
         {"no holder", [](FDT12BusinessObjectEventsTest&) {}, true, {"OnFunctionChanged"}, false},
         {"a panel waits, lock granted",
-         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); }, true,
-         {"LockDataSet", "OnFunctionChanged"}, false},
+         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); },
+         true,
+         {"LockDataSet", "OnFunctionChanged"},
+         false},
         {"a panel waits, lock refused",
-         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); }, false,
-         {"LockDataSet"}, true},
+         [](FDT12BusinessObjectEventsTest& test) { test.m_dtm->GetOpenPanels().Add(u"panel", u"panel"); },
+         false,
+         {"LockDataSet"},
+         true},
         // The lock granted to an instance whose only holder is an online
         // action is its own: the flag goes, so that the action's end gives it back.
-        {"an upload waits, lock granted", [](FDT12BusinessObjectEventsTest& test) {
-             ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload));
-         },
-         true, {"LockDataSet", "OnFunctionChanged"}, false},
-        {"an upload waits, lock refused", [](FDT12BusinessObjectEventsTest& test) {
-             ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload));
-         },
-         false, {"LockDataSet"}, true},
+        {"an upload waits, lock granted",
+         [](FDT12BusinessObjectEventsTest& test) { ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload)); },
+         true,
+         {"LockDataSet", "OnFunctionChanged"},
+         false},
+        {"an upload waits, lock refused",
+         [](FDT12BusinessObjectEventsTest& test) { ASSERT_TRUE(test.m_dtm->BeginOnlineAction(u"up-1", kUpload)); },
+         false,
+         {"LockDataSet"},
+         true},
     };
     for (const SCase& c : cases) {
         m_frame->Recorder().AnswerAlways("LockDataSet", true);
@@ -343,10 +303,41 @@ TEST_F(FDT12BusinessObjectEventsTest, TheLockStateIsWrittenAndShownOnlyWhenItCha
     EXPECT_EQ(shown, (Texts{"1", "0"})) << "offline first, then online";
 }
 
+TEST_F(FDT12BusinessObjectEventsTest, AChangedParameterDocumentMakesEveryValueStaleAndIsApplied)
+{
+    // An observer's document is refused by the application with its
+    // message: the sign that it was handed on.
+    m_dtm->SetFdtDtmState(i_enFDTConfigured);
+    const auto available = [this](i_enumDDAccessType access) {
+        plat::CComPtr<IDDStatus> status;
+        plat::CComPtr<ICDDDefinition> definition;
+        VARIANT_BOOL flag = VARIANT_FALSE;
+        EXPECT_EQ(m_context->get_Status(access, status.Out()), S_OK);
+        EXPECT_EQ(status->get_Definition(plat::CBstr(u"TAG_DESC").Get(), definition.Out()), S_OK);
+        EXPECT_EQ(status->GetVariableAvailable(definition.Get(), &flag), S_OK);
+        return flag != VARIANT_FALSE;
+    };
+    const auto markAvailable = [this] {
+        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+            plat::CComPtr<IDDStatus> status;
+            ASSERT_EQ(m_context->get_Status(access, status.Out()), S_OK);
+            ASSERT_EQ(status->SetVariableAvailable(nullptr, VARIANT_TRUE), S_OK);
+        }
+    };
+    markAvailable();
+    EXPECT_EQ(m_dtm->OnParameterChanged(plat::CBstr(u"other").Get(), plat::CBstr(u"").Get()), S_OK);
+    EXPECT_TRUE(available(i_ddmaTOffline)) << "an empty document changes nothing";
+    EXPECT_TRUE(available(i_ddmaTOnline));
+    EXPECT_EQ(FrameCallNames(), Texts{});
+
+    EXPECT_EQ(m_dtm->OnParameterChanged(plat::CBstr(u"other").Get(), plat::CBstr(u"<FDT/>").Get()), S_OK);
+    EXPECT_FALSE(available(i_ddmaTOffline));
+    EXPECT_FALSE(available(i_ddmaTOnline));
+    EXPECT_EQ(m_frame->ErrorMessages(), Texts{"The user role is too low to perform this operation."});
+}
+
 TEST_F(FDT12BusinessObjectEventsTest, AnOnlineActionAroundNothingOnTheRealCore)
 {
-    plat::CComPtr<IDDContext> context;
-    ASSERT_EQ(m_dtm->get_ContextObject(context.Out()), S_OK);
     ASSERT_TRUE(m_dtm->BeginOnlineAction(u"{up}", kUpload));
     EXPECT_EQ(Number(u"__KVX__ONLINEACTIONSTATE", i_ddmaTOnline), 0);
     m_dtm->EndOnlineAction(u"{up}", kUpload, true);

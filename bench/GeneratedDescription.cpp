@@ -198,6 +198,7 @@ CGeneratedDescription::CGeneratedDescription(std::int32_t variables) : m_variabl
     }
     AddUploadMenu();
     AddExportedVariablesMenu();
+    AddDownloadMenu();
     if (HasBlock())
         AddBlockCommand();
     AddRichVariable();
@@ -327,20 +328,41 @@ void CGeneratedDescription::AddCommand(std::int32_t n, bool reads)
                        reads, AddressOf(n), Carrying(variable));
 }
 
+namespace {
+
+bool EveryVariable(std::int32_t)
+{
+    return true;
+}
+
+bool WritableVariable(std::int32_t n)
+{
+    return !CGeneratedDescription::IsReadOnly(n);
+}
+
+} // namespace
+
 void CGeneratedDescription::AddUploadMenu()
 {
-    AddMenuOfEveryVariable(Definition(UploadMenuId(), kUploadMenuName, ddoKMenuDef), "Upload", ddmsTDialog,
-                           ddmaTOnline);
+    AddMenuOfVariables(Definition(UploadMenuId(), kUploadMenuName, ddoKMenuDef), "Upload", ddmsTDialog, ddmaTOnline,
+                       EveryVariable);
 }
 
 void CGeneratedDescription::AddExportedVariablesMenu()
 {
-    AddMenuOfEveryVariable(Definition(ExportedVariablesMenuId(), kExportedVariablesMenuName, ddoKMenuDef),
-                           "Exported variables", ddmsTWindow, ddmaTOffline);
+    AddMenuOfVariables(Definition(ExportedVariablesMenuId(), kExportedVariablesMenuName, ddoKMenuDef),
+                       "Exported variables", ddmsTWindow, ddmaTOffline, EveryVariable);
 }
 
-void CGeneratedDescription::AddMenuOfEveryVariable(const CDDDefinition& definition, const char* label,
-                                                   enumDDMenuStyleType style, enumDDAccessType access)
+void CGeneratedDescription::AddDownloadMenu()
+{
+    AddMenuOfVariables(Definition(DownloadMenuId(), kDownloadMenuName, ddoKMenuDef), "Download", ddmsTDialog,
+                       ddmaTOnline, WritableVariable);
+}
+
+void CGeneratedDescription::AddMenuOfVariables(const CDDDefinition& definition, const char* label,
+                                               enumDDMenuStyleType style, enumDDAccessType access,
+                                               bool (*listed)(std::int32_t n))
 {
     CDDMenu menu(definition);
     menu.putLabel(label);
@@ -348,7 +370,8 @@ void CGeneratedDescription::AddMenuOfEveryVariable(const CDDDefinition& definiti
     menu.putAccess(access);
     CDDMenuItemList items;
     for (std::int32_t n = 0; n < m_variableCount; ++n)
-        items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));
+        if (listed(n))
+            items.Add(CDDMenuItem(*Objects().getcItem(VariableId(n))->getcPtr()->getcDefinition()));
     menu.putMenuItems(items);
     m_delivered.AddObject(menu);
 }

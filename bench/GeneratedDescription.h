@@ -12,7 +12,8 @@
 // fifth variable (read-only), a write command. One connection and one set
 // of response codes serve all commands; the upload menu lists every
 // variable, and so does the menu "__KVX__ExportedVariables" (offline) whose
-// values the host exports in its parameter document. The description is delivered as the demo device library
+// values the host exports in its parameter document; the download menu
+// lists every writable variable. The description is delivered as the demo device library
 // delivers its own (CDeliveredDescription).
 //
 // Two more objects serve the read-path benchmarks:
@@ -36,6 +37,7 @@ namespace generated {
 
 inline constexpr const char* kUploadMenuName = "UPLOAD_MENU";
 inline constexpr const char* kExportedVariablesMenuName = "__KVX__ExportedVariables";
+inline constexpr const char* kDownloadMenuName = "DOWNLOAD_MENU";
 
 // Where the device keeps a variable.
 struct SAddress {
@@ -92,8 +94,10 @@ private:
     void AddCommand(std::int32_t n, bool reads);
     void AddUploadMenu();
     void AddExportedVariablesMenu();
-    void AddMenuOfEveryVariable(const CDDDefinition& definition, const char* label, enumDDMenuStyleType style,
-                                enumDDAccessType access);
+    void AddDownloadMenu();
+    // A menu of the variables n that `listed` takes, in their order.
+    void AddMenuOfVariables(const CDDDefinition& definition, const char* label, enumDDMenuStyleType style,
+                            enumDDAccessType access, bool (*listed)(std::int32_t n));
     void AddBlockCommand();
     void AddRichVariable();
     // A read command carries `items` in its reply, a write command in its
@@ -104,6 +108,7 @@ private:
     std::int32_t WriteCommandId(std::int32_t n) const { return kFirstVariableId + 2 * m_variableCount + n; }
     std::int32_t UploadMenuId() const { return kFirstVariableId + 3 * m_variableCount; }
     std::int32_t ExportedVariablesMenuId() const { return UploadMenuId() + 1; }
+    std::int32_t DownloadMenuId() const { return UploadMenuId() + 2; }
 
     std::int32_t m_variableCount;
     CDeliveredDescription m_delivered;

@@ -18,7 +18,7 @@ void CGeneratedInformation::DeviceDescription(CStrPP& text)
 
 void CGeneratedInformation::StandardMenuEntry(i_enumStandardMenu menu, CStrPP& text)
 {
-    text = menu == i_kvxsMUpload ? kUploadMenuName : "";
+    text = menu == i_kvxsMUpload ? kUploadMenuName : menu == i_kvxsMDownload ? kDownloadMenuName : "";
 }
 
 void CGeneratedInformation::ServerName(CStrPP& text)

@@ -5,6 +5,7 @@
 #include "bench/CoreInstance.h"
 #include "bench/GeneratedDescription.h"
 #include "bench/GeneratedLibrary.h"
+#include "core/model/DDMenu.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "core/values/DDVariantOperators.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,28 @@ TEST_F(GeneratedLibraryTest, ALoadedDataSetHoldsTheSavedValues)
             n % 7 == 0 ? CGeneratedDescription::OtherValue(n) : CGeneratedDescription::InitialValue(n);
         EXPECT_TRUE(Stored(target, i_ddmaTOffline, n) == expected) << n;
     }
+}
+
+TEST(GeneratedDescriptionTest, TheDownloadMenuListsTheWritableVariablesInOrder)
+{
+    const CGeneratedDescription description(20);
+    const CDDObjectPtr* found = nullptr;
+    for (auto entry = description.Objects().getcBegin(); entry != description.Objects().getcEnd() && !found; ++entry) {
+        const CDDObject* object = entry->second.getcPtr();
+        if (object && object->getcDefinition()->getName() == generated::kDownloadMenuName)
+            found = &entry->second;
+    }
+    ASSERT_TRUE(found);
+    const CDDMenu* menu = dynamic_cast<const CDDMenu*>(found->getcPtr());
+    ASSERT_TRUE(menu);
+    std::vector<std::int32_t> listed;
+    for (auto item = menu->getcMenuItems()->getcBegin(); item != menu->getcMenuItems()->getcEnd(); ++item)
+        listed.push_back(item->getcDefinition()->getID());
+    std::vector<std::int32_t> writable;
+    for (std::int32_t n = 0; n < 20; ++n)
+        if (!CGeneratedDescription::IsReadOnly(n))
+            writable.push_back(CGeneratedDescription::VariableId(n));
+    EXPECT_EQ(listed, writable);
 }
 
 TEST(GeneratedDescriptionTest, TheNumberOfVariablesIsBoundByTheSlots)

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr char16_t kUploadFailed[] = u"Upload Failed!|de|Upload fehlgeschlagen";
-constexpr char16_t kDownloadFailed[] = u"Download Failed!|de|Download fehlgeschlagen";
-constexpr char16_t kDownloadStarted[] = u"Download started";
 constexpr char16_t kDownloadCanceled[] = u"Download finished (canceled)";
 
 // A registry value as a number; nothing when it is none.
@@ -238,7 +236,7 @@ void CAsnycDataHandler::AbortOnlineJobs()
             VARIANT_BOOL open = VARIANT_FALSE;
             m_AuditTransactionOpen = SUCCEEDED(m_AuditTrail->BeginTransaction(tag.Get(), &open)) && open;
             if (m_AuditTransactionOpen)
-                AddAuditTrailEvent(kDownloadStarted);
+                AddAuditTrailEvent(kDownloadStartedEvent);
         }
         job->JobStatus = JobStatusAborted;
     }
@@ -263,6 +261,8 @@ const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind
                                      &CAsnycDataHandler::DoEndReConnect};
     static const SJobSteps release{&CAsnycDataHandler::DoStartRelease, &CAsnycDataHandler::DoTriggerRelease,
                                    &CAsnycDataHandler::DoEndRelease};
+    static const SJobSteps download{&CAsnycDataHandler::DoStartDownload, &CAsnycDataHandler::DoTriggerDownload,
+                                    &CAsnycDataHandler::DoEndDownload};
     static const SJobSteps releaseCommunication{&CAsnycDataHandler::DoStartPrepareToReleaseCommunication,
                                                 &CAsnycDataHandler::DoTriggerPrepareToReleaseCommunication,
                                                 &CAsnycDataHandler::DoEndPrepareToReleaseCommunication};
@@ -275,10 +275,12 @@ const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind
         return &reconnect;
     case JobKindRelease:
         return &release;
+    case JobKindDownload:
+        return &download;
     case JobKindPrepareToReleaseCommunication:
         return &releaseCommunication;
     default:
-        // Upload and download join with their steps.
+        // The upload joins with its steps.
         return nullptr;
     }
 }
@@ -489,18 +491,17 @@ void CAsnycDataHandler::CancelDownload(CJobStatusClass& job)
 {
     if (m_BusinessObject)
         m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, false);
-    if (m_ContinueDownloadAfterError)
-        SendErrorMessage(modStdResources_TranslateText(kDownloadFailed));
+    if (m_ContinueDownloadAfterError) {
+        job.ErrorText = BuildDownloadFailureReport(job, kReportReasonCancel);
+        if (!job.ErrorText.empty())
+            SendErrorMessage(job.ErrorText);
+        SendErrorMessage(modStdResources_TranslateText(kDownloadFailedMessage));
+    }
     job.WorkingObject.Reset();
     ClearToBeWritten(i_ddmaTOffline);
     ClearToBeWritten(i_ddmaTOnline);
     ClearOnlineAvailability();
-    if (m_AuditTrail && m_AuditTransactionOpen) {
-        AddAuditTrailEvent(kDownloadCanceled);
-        const plat::CBstr tag(WrapperRead(m_ModelProvider.Get(), &IFdtModelProvider::get_systemTag));
-        VARIANT_BOOL closed = VARIANT_FALSE;
-        m_AuditTrail->EndTransaction(tag.Get(), &closed);
-    }
+    CloseDownloadAuditTransaction(kDownloadCanceled);
 }
 
 // The upload set "__KVX__StaticAvailability" aside while it ran: a
@@ -525,6 +526,19 @@ void CAsnycDataHandler::CancelUpload(CJobStatusClass& job)
 std::u16string CAsnycDataHandler::AuditTrailFunctionEvent(std::u16string_view display) const
 {
     return m_XmlConverter ? m_XmlConverter->xmlAUTAuditTrailFunctionEvents(display) : std::u16string();
+}
+
+// The transaction a download opened gets its last event and is closed,
+// once: a later download that ends before it opens one closes nothing.
+void CAsnycDataHandler::CloseDownloadAuditTransaction(std::u16string_view display)
+{
+    if (!m_AuditTrail || !m_AuditTransactionOpen)
+        return;
+    AddAuditTrailEvent(display);
+    const plat::CBstr tag(WrapperRead(m_ModelProvider.Get(), &IFdtModelProvider::get_systemTag));
+    VARIANT_BOOL closed = VARIANT_FALSE;
+    m_AuditTrail->EndTransaction(tag.Get(), &closed);
+    m_AuditTransactionOpen = false;
 }
 
 void CAsnycDataHandler::AddAuditTrailEvent(std::u16string_view display) const

@@ -67,6 +67,11 @@ public:
     static constexpr char16_t kStaticAvailabilityName[] = u"__KVX__StaticAvailability";
     // The static availability an upload holds while it runs.
     static constexpr std::int16_t kSuspendedStaticAvailability = -1000;
+    // The reasons of BuildDownloadFailureReport.
+    static constexpr std::int32_t kReportReasonEnd = 1;
+    static constexpr std::int32_t kReportReasonCancel = 3;
+    static constexpr char16_t kDownloadStartedEvent[] = u"Download started";
+    static constexpr char16_t kDownloadFailedMessage[] = u"Download Failed!|de|Download fehlgeschlagen";
     // The level of the engine's traces on the core's tracer.
     static constexpr LONG kTraceLevel = -100;
 
@@ -121,6 +126,18 @@ public:
     bool HasProcessingModel() const;
     // One pump tick.
     void ProcessJobs();
+    // Copies the variables, arrays and records of one store into the other
+    // (DownloadJob.cpp). Variables of unsynchronised storage stay behind;
+    // into the online store the copies are marked `available` and without
+    // attributes, and a copy into a persistent offline data set that
+    // changes a value makes the data set transient.
+    void CopyDataSet(i_enumDDAccessType source, i_enumDDAccessType target, bool available = false);
+    // The failed items of a download, one line each, in the download
+    // menu's order: reason 3 for a cancel by the user, any other for the
+    // download's end; the empty text when no item failed.
+    std::u16string BuildDownloadFailureReport(const CJobStatusClass& job, std::int32_t reason) const;
+    // An upload never lists its failed items: always the empty text.
+    static std::u16string BuildUploadFailureReport(const CJobStatusClass& job, std::int32_t reason);
 
     // ---- State, for the business object and the tests -----------------------
     const std::u16string& SystemTag() const { return m_SystemTag; }
@@ -227,6 +244,57 @@ private:
     // The communication wrapper behind SetCommWrapper; null without one.
     CDDCommWrapper* Wrapper() const;
 
+    // Download (DownloadJob.cpp: start and collection; DownloadJobWrite.cpp:
+    // the write step; DownloadJobEnd.cpp: the end and the report).
+    void DoStartDownload(CJobStatusClass& job);
+    bool DoTriggerDownload(CJobStatusClass& job);
+    void DoEndDownload(CJobStatusClass& job);
+    void CollectDownloadItems(CJobStatusClass& job);
+    void CollectDownloadItemsVersion1(CJobStatusClass& job);
+    void CollectDownload(CJobStatusClass& job, bool version1);
+    void PrepareDownloadItems(ICDDMenu* menu, bool version1) const;
+    plat::CComPtr<ICDDObject> PrepareDownloadVariable(ICDDObject* object, ICDDDefinition* definition,
+                                                      i_enumDDAccessType menuAccess, bool version1,
+                                                      bool plainItem) const;
+    plat::CComPtr<ICDDObject> PrepareDownloadArray(ICDDObject* object, ICDDDefinition* definition,
+                                                   i_enumDDAccessType menuAccess, bool version1) const;
+    void PrepareDownloadRecord(ICDDObject* object, i_enumDDAccessType menuAccess, bool version1) const;
+    void HandDownloadToWriteStep(CJobStatusClass& job, ICDDMenu* menu) const;
+    LONG DownloadOnlineState() const;
+    bool IsDownloadStateUnsettled() const;
+    // The SDK caller's status; 0 without a status object or when it fails.
+    static LONG AsyncStatusOf(const CJobStatusClass& job);
+    bool IsCommunicationExclusive() const;
+    bool IsDeviceOnline() const;
+    void OpenDownloadAuditTransaction();
+    void CloseDownloadAuditTransaction(std::u16string_view display);
+    bool WriteNotAvailableVariables() const;
+    // The write step's walk.
+    enum class EItemOutcome { Finished, WriteStarted, Aborted };
+    enum class EWriteStart { Started, NoCommand, Finished, Aborted };
+    plat::CComPtr<ICDDDefinition> StoreDefinitionOf(ICDDMenuItem* item) const;
+    bool FailDownloadWalk(CJobStatusClass& job, std::int32_t index) const;
+    void RecordWrittenValues(const CJobStatusClass& job) const;
+    EItemOutcome WriteDownloadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
+                                   std::int32_t index, std::int32_t count);
+    EItemOutcome WriteDownloadRecord(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition) const;
+    EItemOutcome WriteDownloadArray(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
+                                    std::int32_t index, std::int32_t count);
+    EItemOutcome WriteDownloadVariable(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
+                                       std::int32_t index, std::int32_t count);
+    EWriteStart StartDownloadWrite(CJobStatusClass& job, ICDDDefinition* definition) const;
+    void ReportDownloadProgress(const CJobStatusClass& job, std::int32_t index, std::int32_t count);
+    // The end.
+    void RunPostCancelMethod() const;
+    void UnlockCoreGuiAfterCancel(const CJobStatusClass& job) const;
+    void EndDownloadOnlineAction(CJobStatusClass& job);
+    void FinishDownloadInCore(CJobStatusClass& job) const;
+    void ReportDownloadResult(CJobStatusClass& job, bool success);
+    void ReportDownloadErrors(CJobStatusClass& job);
+    void TellDownloadFinished(const CJobStatusClass& job, bool success) const;
+    std::u16string GetVariableReportLabel(ICDDVariable* variable) const;
+    std::u16string GetArrayReportLabel(ICDDArray* array) const;
+
     // The services of the steps.
     plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;
     plat::CComPtr<IDDProcessingModel> Model() const;
@@ -244,6 +312,7 @@ private:
     // The GUI sink's transaction scan.
     bool IsContinuationMode(const CJobStatusClass& job) const;
     void RecordFailedItems(CJobStatusClass& job, ICDDTransactionDef* transaction) const;
+    void RecordAbandonedExchange(CJobStatusClass& job, ICDDTransactionDef* transaction) const;
 
     std::unique_ptr<CJobQueue> m_Jobs;
     std::u16string m_SystemTag;

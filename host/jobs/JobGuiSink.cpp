@@ -153,6 +153,19 @@ void CAsnycDataHandler::RecordFailedItems(CJobStatusClass& job, ICDDTransactionD
     }
 }
 
+// An exchange the communication abandoned, that timed out or found no
+// device fails the job even when no item carries an error: it wrote or
+// read nothing.
+void CAsnycDataHandler::RecordAbandonedExchange(CJobStatusClass& job, ICDDTransactionDef* transaction) const
+{
+    const i_enumDDBuiltinResponses outcome = WrapperRead(transaction, &ICDDTransactionDef::get_CommunicationResult);
+    if (job.JobErrors || (outcome != i_BI_ABORT && outcome != i_BI_NO_DEVICE && outcome != i_BI_COMM_ERR))
+        return;
+    job.JobErrors = true;
+    if (!IsContinuationMode(job))
+        job.JobStatus = JobStatusAborted;
+}
+
 // The transaction of the running job has ended. Its items are scanned for
 // the first failure, and the job learns of the end even when the scan
 // fails: a job left waiting for TransactionDone would never end.
@@ -166,6 +179,7 @@ HRESULT CAsnycDataHandler::CommunicationSignal(i_enumCommunicationSignal signalT
     HRESULT result = S_OK;
     try {
         RecordFailedItems(*job, transaction);
+        RecordAbandonedExchange(*job, transaction);
     } catch (const EHostError& error) {
         job->JobErrors = true;
         Trace(u"Job " + job->InvokeID + u": the transaction's items cannot be read: " + error.Description());

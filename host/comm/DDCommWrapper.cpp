@@ -511,6 +511,7 @@ HRESULT CDDCommWrapper::get_CheckConnectionState(CheckConnectionState* state)
 void CDDCommWrapper::SetContext(IDDContext* context)
 {
     KVXContext = context;
+    m_onlineStateDefinitions = {};
     AutoReconnect = true;
     if (!context)
         return;
@@ -559,13 +560,25 @@ bool CDDCommWrapper::SetCheckConnectionState(CheckConnectionState state)
     return allowed;
 }
 
+// Every transaction asks for the online state: the store's definition of
+// the state variable is looked up once per context and access.
+plat::CComPtr<ICDDDefinition> CDDCommWrapper::OnlineStateDefinition(IDDStatus* status,
+                                                                   i_enumDDAccessType access) const
+{
+    plat::CComPtr<ICDDDefinition>& known = m_onlineStateDefinitions[access == i_ddmaTOnline ? 0 : 1];
+    if (!known) {
+        const plat::CBstr name(kOnlineStateName);
+        known = WrapperRead(status, &IDDStatus::get_Definition, name.Get());
+    }
+    return known;
+}
+
 LONG CDDCommWrapper::GetOnlineState(i_enumDDAccessType access) const
 {
     if (!KVXContext)
         return DTMOnlineStateNotConnected;
     const plat::CComPtr<IDDStatus> status = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, access);
-    const plat::CBstr name(kOnlineStateName);
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(status.Get(), &IDDStatus::get_Definition, name.Get());
+    const plat::CComPtr<ICDDDefinition> definition = OnlineStateDefinition(status.Get(), access);
     const plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition.Get());
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
     if (!WrapperRead(variable.Get(), &ICDDVariable::get_Available)) {
@@ -1280,8 +1293,7 @@ void CDDCommWrapper::SetOnlineStateVariable(LONG state)
 void CDDCommWrapper::WriteOnlineStateVariable(i_enumDDAccessType access, LONG state)
 {
     const plat::CComPtr<IDDStatus> status = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, access);
-    const plat::CBstr name(kOnlineStateName);
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(status.Get(), &IDDStatus::get_Definition, name.Get());
+    const plat::CComPtr<ICDDDefinition> definition = OnlineStateDefinition(status.Get(), access);
     plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition.Get());
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
     const plat::CComPtr<ICDDType> type = WrapperRead(variable.Get(), &ICDDVariable::get_TypeInfo);

@@ -865,35 +865,32 @@ void CDDCommWrapper::SignalEvent()
 {
     if (ResponseQueue.Empty())
         return;
-    const std::u16string entry = ResponseQueue.First();
-    const std::u16string key = ResponseQueue.FirstKey();
-    const std::size_t colon = entry.find(u':');
-    if (colon == std::u16string::npos) {
-        ResponseQueue.Remove(key);
+    const std::u16string& first = ResponseQueue.First();
+    const std::size_t colon = first.find(u':');
+    std::u16string invokeId = first.substr(0, colon);
+    std::u16string* stored = colon == std::u16string::npos ? nullptr : ResponseQueue.Find(invokeId);
+    if (!stored || (stored != &first && *stored != first)) {
+        ResponseQueue.Remove(std::u16string(ResponseQueue.FirstKey()));
         return;
     }
-    const std::u16string invokeId = entry.substr(0, colon);
-    const std::u16string* stored = ResponseQueue.Find(invokeId);
-    if (!stored || *stored != entry) {
-        ResponseQueue.Remove(key);
-        return;
-    }
+    // The entry's text leaves the queue with it: the response is a view of it.
+    const std::u16string entry = std::move(*stored);
     ResponseQueue.Remove(invokeId);
     try {
-        ProcessTransaction(invokeId, entry.substr(colon + 1));
+        ProcessTransaction(invokeId, std::u16string_view(entry).substr(colon + 1));
     } catch (const std::exception&) {
         // The exchange's own failure: the record is finished, the queue goes on.
     }
 }
 
-void CDDCommWrapper::ProcessTransaction(const std::u16string& invokeId, const std::u16string& response)
+void CDDCommWrapper::ProcessTransaction(const std::u16string& invokeId, std::u16string_view response)
 {
     CommunicationObjectPtr* found = CommandsInProgress.Find(invokeId);
     if (!found)
         return;
     const CommunicationObjectPtr record = *found;
     if (record->isSpecial) {
-        TreatDirectoryResponse(invokeId, response, *record);
+        TreatDirectoryResponse(invokeId, std::u16string(response), *record);
         return;
     }
     if (response.empty()) {

@@ -334,7 +334,7 @@ private:
     void MarkReplyAvailable(i_enumDDAccessType access, ICDDTransactionDef* transaction);
     void QueueResponse(const std::u16string& invokeId, std::u16string_view response);
     void SignalEvent();
-    void ProcessTransaction(const std::u16string& invokeId, const std::u16string& response);
+    void ProcessTransaction(const std::u16string& invokeId, std::u16string_view response);
     void FinishRecord(CCommunicationObject& record);
     void EndForCore(const CCommunicationObject& record);
     void TimerEvent();

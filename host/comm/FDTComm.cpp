@@ -493,7 +493,8 @@ void clsFDTComm::SignalEvent(std::u16string_view data)
         if (!job)
             return;
         Trace(u"Job Treatment for InvokeID: ", job->InvokeID);
-        const bool due = plat::EqualNoCase(data, m_Jobs.FirstKey()) || job->isSpecial || job->ID == jidConnectRequest;
+        const bool due = data == m_Jobs.FirstKey() || plat::EqualNoCase(data, m_Jobs.FirstKey()) || job->isSpecial ||
+                         job->ID == jidConnectRequest;
         TreatJob(job, due);
     } catch (const EHostError& error) {
         Trace(u"Error while treating job for InvokeID: ", treated(), u"\n", error.Description());

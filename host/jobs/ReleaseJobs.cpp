@@ -200,7 +200,8 @@ bool CAsnycDataHandler::IsOnlineStateStable() const
     const plat::CComPtr<ICDDDefinition> definition = OnlineDefinition(kOnlineStateName);
     const plat::CComPtr<ICDDObject> object =
         WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::ReadObject, definition.Get());
-    plat::CComPtr<ICDDVariable> variable = object ? object.As<ICDDVariable>() : nullptr;
+    plat::CComPtr<ICDDVariable> variable =
+        object ? WrapperRead(object.Get(), &ICDDObject::get_CastToVariable) : nullptr;
     if (!variable || WrapperRead(variable.Get(), &ICDDVariable::get_Available) == VARIANT_FALSE)
         variable = WrapperRead(Model().Get(), &IDDProcessingModel::ReadVariable, i_ddmaTOnline, definition.Get());
     const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);

@@ -511,6 +511,7 @@ HRESULT CDDCommWrapper::get_CheckConnectionState(CheckConnectionState* state)
 void CDDCommWrapper::SetContext(IDDContext* context)
 {
     KVXContext = context;
+    m_onlineStateDefinitions = {};
     AutoReconnect = true;
     if (!context)
         return;
@@ -559,13 +560,25 @@ bool CDDCommWrapper::SetCheckConnectionState(CheckConnectionState state)
     return allowed;
 }
 
+// Every transaction asks for the online state: the store's definition of
+// the state variable is looked up once per context and access.
+plat::CComPtr<ICDDDefinition> CDDCommWrapper::OnlineStateDefinition(IDDStatus* status,
+                                                                   i_enumDDAccessType access) const
+{
+    plat::CComPtr<ICDDDefinition>& known = m_onlineStateDefinitions[access == i_ddmaTOnline ? 0 : 1];
+    if (!known) {
+        const plat::CBstr name(kOnlineStateName);
+        known = WrapperRead(status, &IDDStatus::get_Definition, name.Get());
+    }
+    return known;
+}
+
 LONG CDDCommWrapper::GetOnlineState(i_enumDDAccessType access) const
 {
     if (!KVXContext)
         return DTMOnlineStateNotConnected;
     const plat::CComPtr<IDDStatus> status = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, access);
-    const plat::CBstr name(kOnlineStateName);
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(status.Get(), &IDDStatus::get_Definition, name.Get());
+    const plat::CComPtr<ICDDDefinition> definition = OnlineStateDefinition(status.Get(), access);
     const plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition.Get());
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
     if (!WrapperRead(variable.Get(), &ICDDVariable::get_Available)) {
@@ -852,35 +865,32 @@ void CDDCommWrapper::SignalEvent()
 {
     if (ResponseQueue.Empty())
         return;
-    const std::u16string entry = ResponseQueue.First();
-    const std::u16string key = ResponseQueue.FirstKey();
-    const std::size_t colon = entry.find(u':');
-    if (colon == std::u16string::npos) {
-        ResponseQueue.Remove(key);
+    const std::u16string& first = ResponseQueue.First();
+    const std::size_t colon = first.find(u':');
+    std::u16string invokeId = first.substr(0, colon);
+    std::u16string* stored = colon == std::u16string::npos ? nullptr : ResponseQueue.Find(invokeId);
+    if (!stored || (stored != &first && *stored != first)) {
+        ResponseQueue.Remove(std::u16string(ResponseQueue.FirstKey()));
         return;
     }
-    const std::u16string invokeId = entry.substr(0, colon);
-    const std::u16string* stored = ResponseQueue.Find(invokeId);
-    if (!stored || *stored != entry) {
-        ResponseQueue.Remove(key);
-        return;
-    }
+    // The entry's text leaves the queue with it: the response is a view of it.
+    const std::u16string entry = std::move(*stored);
     ResponseQueue.Remove(invokeId);
     try {
-        ProcessTransaction(invokeId, entry.substr(colon + 1));
+        ProcessTransaction(invokeId, std::u16string_view(entry).substr(colon + 1));
     } catch (const std::exception&) {
         // The exchange's own failure: the record is finished, the queue goes on.
     }
 }
 
-void CDDCommWrapper::ProcessTransaction(const std::u16string& invokeId, const std::u16string& response)
+void CDDCommWrapper::ProcessTransaction(const std::u16string& invokeId, std::u16string_view response)
 {
     CommunicationObjectPtr* found = CommandsInProgress.Find(invokeId);
     if (!found)
         return;
     const CommunicationObjectPtr record = *found;
     if (record->isSpecial) {
-        TreatDirectoryResponse(invokeId, response, *record);
+        TreatDirectoryResponse(invokeId, std::u16string(response), *record);
         return;
     }
     if (response.empty()) {
@@ -1280,8 +1290,7 @@ void CDDCommWrapper::SetOnlineStateVariable(LONG state)
 void CDDCommWrapper::WriteOnlineStateVariable(i_enumDDAccessType access, LONG state)
 {
     const plat::CComPtr<IDDStatus> status = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, access);
-    const plat::CBstr name(kOnlineStateName);
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(status.Get(), &IDDStatus::get_Definition, name.Get());
+    const plat::CComPtr<ICDDDefinition> definition = OnlineStateDefinition(status.Get(), access);
     plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition.Get());
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
     const plat::CComPtr<ICDDType> type = WrapperRead(variable.Get(), &ICDDVariable::get_TypeInfo);

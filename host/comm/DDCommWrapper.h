@@ -75,6 +75,7 @@
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -272,6 +273,7 @@ private:
     void SetOnlineStateVariable(LONG state);
     void WriteOnlineStateVariable(i_enumDDAccessType access, LONG state);
     bool IsOnlineStateChangeReported(LONG newState, LONG oldState) const;
+    plat::CComPtr<ICDDDefinition> OnlineStateDefinition(IDDStatus* status, i_enumDDAccessType access) const;
     std::int16_t ReadReconnectRetryNo() const;
     void SetFdtDtmState(i_enumFDTDTMState state) const;
 
@@ -332,7 +334,7 @@ private:
     void MarkReplyAvailable(i_enumDDAccessType access, ICDDTransactionDef* transaction);
     void QueueResponse(const std::u16string& invokeId, std::u16string_view response);
     void SignalEvent();
-    void ProcessTransaction(const std::u16string& invokeId, const std::u16string& response);
+    void ProcessTransaction(const std::u16string& invokeId, std::u16string_view response);
     void FinishRecord(CCommunicationObject& record);
     void EndForCore(const CCommunicationObject& record);
     void TimerEvent();
@@ -351,6 +353,9 @@ private:
     plat::CComPtr<ICDDNamedVariantSet> m_AddressInformation;
     plat::CComPtr<IDDCommunicationCallBack> KVXCommunicationCallBack;
     plat::CComPtr<IDDContext> KVXContext;
+    // The online-state variable's definition in the online and the offline
+    // store of KVXContext; looked up on first use.
+    mutable std::array<plat::CComPtr<ICDDDefinition>, 2> m_onlineStateDefinitions;
 
     // The frame.
     plat::CComPtr<clsFDTComm> m_FDTCommunication;

@@ -58,9 +58,38 @@ std::u16string Decimal(std::int32_t value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// Fills the placeholders in the order given, every occurrence each.
-std::u16string Fill(std::u16string_view body, std::initializer_list<std::pair<std::u16string_view, std::u16string>> values)
+using CPlaceholderValues = std::initializer_list<std::pair<std::u16string_view, std::u16string>>;
+
+// Every '$' of a template begins a placeholder, so while no value holds a
+// '$' the placeholders that are there are all there is to replace: the
+// document is filled in one pass.
+std::u16string FillInOnePass(std::u16string_view body, CPlaceholderValues values)
 {
+    std::u16string text(kHead);
+    text.reserve(text.size() + body.size() + 64);
+    for (std::size_t next = body.find(u'$'); next != std::u16string_view::npos; next = body.find(u'$')) {
+        text.append(body.substr(0, next));
+        body.remove_prefix(next);
+        const auto given = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& pair) { return body.starts_with(pair.first); });
+        if (given == values.end()) {
+            text += u'$';
+            body.remove_prefix(1);
+            continue;
+        }
+        text.append(given->second);
+        body.remove_prefix(given->first.size());
+    }
+    text.append(body);
+    return text;
+}
+
+// Fills the placeholders in the order given, every occurrence each.
+std::u16string Fill(std::u16string_view body, CPlaceholderValues values)
+{
+    if (std::none_of(values.begin(), values.end(),
+                     [](const auto& pair) { return pair.second.find(u'$') != std::u16string::npos; }))
+        return FillInOnePass(body, values);
     std::u16string text = std::u16string(kHead) + std::u16string(body);
     for (const auto& [placeholder, value] : values)
         text = STRING_UTIL_ReplaceAll(text, placeholder, value);

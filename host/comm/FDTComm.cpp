@@ -33,9 +33,26 @@ constexpr std::int32_t kMaxTransactionRequestMode = 3;
 constexpr LONG kStatusCancelRequested = 3;
 constexpr LONG kStatusFailed = -1;
 
-void Trace(const std::u16string& text)
+void AppendTracePart(std::u16string& line, std::u16string_view part)
 {
-    FDTTraceFile_TraceText(nullptr, text, 0);
+    line += part;
+}
+
+void AppendTracePart(std::u16string& line, LONGLONG number)
+{
+    line += plat::VbStr(number);
+}
+
+// A trace line joined from its parts in a buffer the thread keeps: the
+// dispatcher traces every job it treats, and the joining must not cost an
+// allocation each time.
+template <class... Parts>
+void Trace(const Parts&... parts)
+{
+    thread_local std::u16string line;
+    line.clear();
+    (AppendTracePart(line, parts), ...);
+    FDTTraceFile_TraceText(nullptr, line, 0);
 }
 
 std::int32_t LongOf(const plat::CVariant& value, std::int32_t fallback)
@@ -106,10 +123,14 @@ plat::CComPtr<clsFDTComm> clsFDTComm::Create()
     clsFDTComm* self = proxy.Get();
     const HRESULT created = proxy->m_Async.Create(
         [self](const VARIANT& data) {
+            if (data.vt == VT_BSTR) {
+                self->SignalEvent(plat::BstrView(data.bstrVal));
+                return;
+            }
             plat::CVariant text;
             const plat::CVariant value(data);
             if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)))
-                self->SignalEvent(BstrText(text.bstrVal));
+                self->SignalEvent(plat::BstrView(text.bstrVal));
         },
         [self] { self->TimerEvent(); });
     if (FAILED(created))
@@ -379,7 +400,7 @@ void clsFDTComm::FdtCommJobsAdd(const FdtCommJobPtr& job, const std::u16string& 
     try {
         m_Jobs.Add(key, job);
     } catch (const EHostError& error) {
-        Trace(u"Could not add external communication Job for InvokeID: " + key + u"\n" + error.Description());
+        Trace(u"Could not add external communication Job for InvokeID: ", key, u"\n", error.Description());
     }
 }
 
@@ -393,7 +414,7 @@ void clsFDTComm::FdtSuspendedCommJobsAdd(const FdtCommJobPtr& job, const std::u1
     try {
         m_SuspendedJobs.Add(key, job);
     } catch (const EHostError& error) {
-        Trace(u"Could not add external communication Job for InvokeID: " + key + u"\n" + error.Description());
+        Trace(u"Could not add external communication Job for InvokeID: ", key, u"\n", error.Description());
     }
 }
 
@@ -458,26 +479,27 @@ void clsFDTComm::QueueAnswerOfQueuedRequest(const clsFdtCommJob& request, std::u
 
 // ---- The dispatcher -----------------------------------------------------
 
-void clsFDTComm::SignalEvent(const std::u16string& data)
+void clsFDTComm::SignalEvent(std::u16string_view data)
 {
     // A client called from here may drop the proxy.
     const plat::CComPtr<clsFDTComm> keep(this);
-    Trace(u"m_Async_SignalEvent: " + data);
-    std::u16string treated = data;
+    Trace(u"m_Async_SignalEvent: ", data);
+    FdtCommJobPtr job;
+    const auto treated = [&]() -> std::u16string_view { return job ? std::u16string_view(job->InvokeID) : data; };
     try {
         if (m_Jobs.Empty())
             return;
-        const FdtCommJobPtr job = GetNextJob(data);
+        job = GetNextJob(data);
         if (!job)
             return;
-        treated = job->InvokeID;
-        Trace(u"Job Treatment for InvokeID: " + job->InvokeID);
-        const bool due = plat::EqualNoCase(data, m_Jobs.FirstKey()) || job->isSpecial || job->ID == jidConnectRequest;
+        Trace(u"Job Treatment for InvokeID: ", job->InvokeID);
+        const bool due = data == m_Jobs.FirstKey() || plat::EqualNoCase(data, m_Jobs.FirstKey()) || job->isSpecial ||
+                         job->ID == jidConnectRequest;
         TreatJob(job, due);
     } catch (const EHostError& error) {
-        Trace(u"Error while treating job for InvokeID: " + treated + u"\n" + error.Description());
+        Trace(u"Error while treating job for InvokeID: ", treated(), u"\n", error.Description());
     } catch (const std::exception&) {
-        Trace(u"Error while treating job for InvokeID: " + treated);
+        Trace(u"Error while treating job for InvokeID: ", treated());
     }
 }
 
@@ -491,7 +513,7 @@ void clsFDTComm::TreatJob(const FdtCommJobPtr& job, bool due)
     case jidConnectRequest:
     case jidDisconnectRequest:
     case jidTransactionRequest:
-        Trace(u"job.id < jidConnectResponse, Number of Async Jobs: " + plat::VbStr(LONGLONG(m_Jobs.Count())));
+        Trace(u"job.id < jidConnectResponse, Number of Async Jobs: ", LONGLONG(m_Jobs.Count()));
         if (!m_PendingJob && (!m_ExclusiveUserID.empty() || due))
             SendRequest(job);
         else if (!m_PendingJob)
@@ -500,7 +522,7 @@ void clsFDTComm::TreatJob(const FdtCommJobPtr& job, bool due)
     case jidConnectResponse:
     case jidDisconnectResponse:
     case jidTransactionResponse:
-        Trace(u"job.id < jidRequestExclusive,  Number of Async Jobs: " + plat::VbStr(LONGLONG(m_Jobs.Count())));
+        Trace(u"job.id < jidRequestExclusive,  Number of Async Jobs: ", LONGLONG(m_Jobs.Count()));
         TreatResponse(job);
         break;
     case jidRequestExclusive:
@@ -512,7 +534,7 @@ void clsFDTComm::TreatJob(const FdtCommJobPtr& job, bool due)
     }
 }
 
-FdtCommJobPtr clsFDTComm::GetNextJob(const std::u16string& key)
+FdtCommJobPtr clsFDTComm::GetNextJob(std::u16string_view key)
 {
     if (m_Jobs.Empty() || !m_Wrapper)
         return nullptr;
@@ -531,8 +553,8 @@ FdtCommJobPtr clsFDTComm::GetNextJob(const std::u16string& key)
     default:
         break;
     }
-    Trace(u"PDS is not initialized: " + plat::VbStr(LONGLONG(state)));
-    Trace(u"Request: " + key);
+    Trace(u"PDS is not initialized: ", LONGLONG(state));
+    Trace(u"Request: ", key);
     const FdtCommJobPtr* keyed = m_Jobs.Find(key);
     if (!keyed)
         return nullptr;
@@ -555,8 +577,10 @@ FdtCommJobPtr clsFDTComm::GetNextJob(const std::u16string& key)
     if (state == ccsCheckRequest) {
         Trace(u"We must send commands for Reading Directory Service");
         FdtCommJobPtr special = firstWhere([](const clsFdtCommJob& queued) { return queued.isSpecial; });
-        Trace(special ? std::u16string(u"The 1st Special transaction find")
-                      : u"The Special transaction not find, waiting ... " + key);
+        if (special)
+            Trace(u"The 1st Special transaction find");
+        else
+            Trace(u"The Special transaction not find, waiting ... ", key);
         return special;
     }
     return job;
@@ -576,7 +600,7 @@ CheckConnectionState clsFDTComm::WrapperCheckState() const
 // its own, which is forwarded to its client like every response; queued
 // responses stay. Responses are treated first, so that the pending job ends
 // before the disconnect request is sent.
-FdtCommJobPtr clsFDTComm::FailQueuedRequestsOfWrongDevice(const std::u16string& key)
+FdtCommJobPtr clsFDTComm::FailQueuedRequestsOfWrongDevice(std::u16string_view key)
 {
     std::vector<FdtCommJobPtr> queued;
     for (const auto& entry : m_Jobs)
@@ -638,7 +662,7 @@ void clsFDTComm::SendRequest(const FdtCommJobPtr& job)
     // delivers from inside the call finds its request.
     job->TimeStamp = plat::CClock::TickCount();
     m_PendingJob = job;
-    Trace(u"Set m_PendingJob = job, invokeid" + job->InvokeID);
+    Trace(u"Set m_PendingJob = job, invokeid", job->InvokeID);
     FdtCommJobsRemove(job->InvokeID);
     if (job->ID == jidTransactionRequest && m_CommunicationReference.empty()) {
         job->errorCode = -2;
@@ -651,7 +675,7 @@ void clsFDTComm::SendRequest(const FdtCommJobPtr& job)
     if (FAILED(called)) {
         plat::SErrorDetails details;
         plat::TakeErrorDetails(details);
-        Trace(u"FAILED: 0x" + HexNumber(static_cast<std::uint32_t>(called)) + u", " + details.description);
+        Trace(u"FAILED: 0x", HexNumber(static_cast<std::uint32_t>(called)), u", ", details.description);
         job->errorCode = static_cast<std::int32_t>(called);
         job->errorDesc = RequestFailedText(job->ID) + u" : " + details.description;
         FailJob(job);
@@ -670,16 +694,16 @@ HRESULT clsFDTComm::CallChannel(const clsFdtCommJob& job, VARIANT_BOOL& accepted
     const plat::CComPtr<IFdtCommunication> channel = m_Communicator;
     switch (job.ID) {
     case jidConnectRequest: {
-        Trace(u"m_Communicator.ConnectRequest(" + job.InvokeID + u")");
+        Trace(u"m_Communicator.ConnectRequest(", job.InvokeID, u")");
         const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
         return channel->ConnectRequest(m_ChannelEventSink, invokeId.Get(), protocol.Get(), document.Get(),
                                        &accepted);
     }
     case jidDisconnectRequest:
-        Trace(u"m_Communicator.DisconnectRequest(" + job.InvokeID + u")");
+        Trace(u"m_Communicator.DisconnectRequest(", job.InvokeID, u")");
         return channel->DisconnectRequest(invokeId.Get(), document.Get(), &accepted);
     default:
-        Trace(u"m_Communicator.TransactionRequest(" + job.InvokeID + u")");
+        Trace(u"m_Communicator.TransactionRequest(", job.InvokeID, u")");
         return channel->TransactionRequest(invokeId.Get(), document.Get(), &accepted);
     }
 }
@@ -707,7 +731,7 @@ void clsFDTComm::TreatResponse(const FdtCommJobPtr& response)
         }
     } catch (const EHostError& error) {
         // The client's failure is its own: the queue goes on.
-        Trace(u"Error while treating job for InvokeID: " + response->InvokeID + u"\n" + error.Description());
+        Trace(u"Error while treating job for InvokeID: ", response->InvokeID, u"\n", error.Description());
     }
     // A response treated inside the client's handler may already have ended
     // this exchange and sent the next request, which stays pending.
@@ -724,15 +748,15 @@ void clsFDTComm::ForwardToCallback(const clsFdtCommJob& response)
     HRESULT forwarded = S_OK;
     switch (response.ID) {
     case jidConnectResponse:
-        Trace(u"m_Callback.OnConnectResponse(" + response.InvokeID + u")");
+        Trace(u"m_Callback.OnConnectResponse(", response.InvokeID, u")");
         forwarded = callback->OnConnectResponse(invokeId.Get(), document.Get());
         break;
     case jidDisconnectResponse:
-        Trace(u"m_Callback.OnDisconnectResponse(" + response.InvokeID + u")");
+        Trace(u"m_Callback.OnDisconnectResponse(", response.InvokeID, u")");
         forwarded = callback->OnDisconnectResponse(invokeId.Get(), document.Get());
         break;
     default:
-        Trace(u"m_Callback.OnTransactionResponse(" + response.InvokeID + u")");
+        Trace(u"m_Callback.OnTransactionResponse(", response.InvokeID, u")");
         forwarded = callback->OnTransactionResponse(invokeId.Get(), document.Get());
         break;
     }
@@ -748,25 +772,25 @@ void clsFDTComm::TreatExclusiveJob(const FdtCommJobPtr& job)
     FdtCommJobsRemove(job->InvokeID);
     if (job->ID == jidReleaseExclusive) {
         if (job->UserID != m_ExclusiveUserID) {
-            Trace(job->UserID + u"Exclusive release failed");
+            Trace(job->UserID, u"Exclusive release failed");
             return;
         }
         m_ExclusiveUserID.clear();
-        Trace(u"Exclusive released from " + job->UserID);
+        Trace(u"Exclusive released from ", job->UserID);
         ResumeFdtSuspendedCommJobs();
         TriggerNextJob();
         return;
     }
-    Trace(u"Handling RequestExclusive [InvokeId:" + job->InvokeID + u"] from " + job->UserID);
+    Trace(u"Handling RequestExclusive [InvokeId:", job->InvokeID, u"] from ", job->UserID);
     if (!m_CommServers.Exists(job->UserID))
         throw EHostError(E_FAIL, kErrorSource, u"No communication server for " + job->UserID);
     if (job->UserData) {
         const bool granted = m_ExclusiveUserID.empty();
         if (granted) {
             m_ExclusiveUserID = job->UserID;
-            Trace(u"Exclusive given to " + job->UserID);
+            Trace(u"Exclusive given to ", job->UserID);
         } else {
-            Trace(u"Exclusive failed for " + job->UserID);
+            Trace(u"Exclusive failed for ", job->UserID);
         }
         job->UserData->putResult(plat::CVariant(granted));
     }
@@ -800,7 +824,7 @@ void clsFDTComm::TimerEvent()
     try {
         FailJob(job);
     } catch (const EHostError& error) {
-        Trace(u"Error while treating job for InvokeID: " + job->InvokeID + u"\n" + error.Description());
+        Trace(u"Error while treating job for InvokeID: ", job->InvokeID, u"\n", error.Description());
     }
 }
 

@@ -131,10 +131,10 @@ private:
     void QueueAnswerOfQueuedRequest(const clsFdtCommJob& request, std::u16string response);
 
     // The dispatcher.
-    void SignalEvent(const std::u16string& data);
+    void SignalEvent(std::u16string_view data);
     void TimerEvent();
-    FdtCommJobPtr GetNextJob(const std::u16string& key);
-    FdtCommJobPtr FailQueuedRequestsOfWrongDevice(const std::u16string& key);
+    FdtCommJobPtr GetNextJob(std::u16string_view key);
+    FdtCommJobPtr FailQueuedRequestsOfWrongDevice(std::u16string_view key);
     CheckConnectionState WrapperCheckState() const;
     void TreatJob(const FdtCommJobPtr& job, bool due);
     bool ParkForExclusiveOwner(const FdtCommJobPtr& job);

@@ -114,5 +114,15 @@ private:
     // The index's keys view the entries' own key texts, which stay where
     // they are while the entry lives.
     std::list<SEntry> m_entries;
-    std::map<std::u16string_view, typename std::list<SEntry>::iterator, plat::SLessNoCase> m_index;
+    // Keys mostly come back exactly as they were given (invoke ids): an exact
+    // match is settled before the case-blind comparison.
+    struct SKeyLess {
+        using is_transparent = void;
+        bool operator()(std::u16string_view left, std::u16string_view right) const
+        {
+            return left != right && plat::CompareNoCase(left, right) < 0;
+        }
+    };
+
+    std::map<std::u16string_view, typename std::list<SEntry>::iterator, SKeyLess> m_index;
 };

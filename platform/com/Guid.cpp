@@ -1,24 +1,52 @@
 #include "platform/com/Guid.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <random>
 
 namespace plat {
 
+namespace {
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case digits, written
+// digit by digit: every invoke id of the host's communication is a new GUID.
+template <class Text>
+Text FormatGuid(REFGUID guid)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    Text text(38, '-');
+    std::size_t at = 0;
+    const auto put = [&](std::uint64_t value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            text[at++] = static_cast<typename Text::value_type>(kDigits[(value >> shift) & 0xF]);
+    };
+    text[at++] = '{';
+    put(guid.Data1, 8);
+    ++at;
+    put(guid.Data2, 4);
+    ++at;
+    put(guid.Data3, 4);
+    ++at;
+    put(guid.Data4[0], 2);
+    put(guid.Data4[1], 2);
+    ++at;
+    for (int i = 2; i < 8; ++i)
+        put(guid.Data4[i], 2);
+    text[at] = '}';
+    return text;
+}
+
+} // namespace
+
 std::string GuidToAscii(REFGUID guid)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                  guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                  guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    return text;
+    return FormatGuid<std::string>(guid);
 }
 
 std::u16string GuidToString(REFGUID guid)
 {
-    const std::string ascii = GuidToAscii(guid);
-    return std::u16string(ascii.begin(), ascii.end());
+    return FormatGuid<std::u16string>(guid);
 }
 
 } // namespace plat

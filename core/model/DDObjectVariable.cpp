@@ -5,7 +5,6 @@
 #include "platform/base/Clock.h"
 
 #include <array>
-#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <utility>
@@ -188,36 +187,17 @@ void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifie
     m_responseCodes = std::move(responseCodes);
 }
 
-namespace {
-
-bool SameBytes(const CStrPP& left, const CStrPP& right)
-{
-    return left.Length() == right.Length()
-        && std::memcmp(left.ptr(), right.ptr(), static_cast<std::size_t>(left.Length())) == 0;
-}
-
-// Byte for byte, whatever the class-wide text comparison says.
-bool SameResponseCode(const CDDResponseCode* held, const CDDResponseCode& code)
-{
-    return held && held->getValue() == code.getValue() && held->getKind() == code.getKind()
-        && SameBytes(held->getDescription(), code.getDescription()) && SameBytes(held->getHelp(), code.getHelp());
-}
-
-} // namespace
-
-// The code held already stays shared: most replies repeat the last one.
 void CDDObjectVariable::putLastResponseCode(const CDDResponseCode& responseCode)
 {
-    if (!SameResponseCode(std::as_const(m_lastResponseCode).get(), responseCode))
-        ddmember::Put(m_lastResponseCode, responseCode);
-    TakeErrorOf(*std::as_const(m_lastResponseCode));
+    ddmember::Put(m_lastResponseCode, responseCode);
+    TakeErrorOf(*m_lastResponseCode);
 }
 
 void CDDObjectVariable::setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode)
 {
     m_lastResponseCode = std::move(responseCode);
     if (m_lastResponseCode)
-        TakeErrorOf(*std::as_const(m_lastResponseCode));
+        TakeErrorOf(*m_lastResponseCode);
 }
 
 void CDDObjectVariable::TakeErrorOf(const CDDResponseCode& responseCode)

@@ -60,7 +60,7 @@ CDDObjectVariable::CDDObjectVariable(const CDDDefinition& definition)
     : CDDObject(definition),
       m_class(CDDSharedMember<CDDVariableClass>::SharedDefault()),
       m_responseCodes(CDDSharedMember<CDDResponseCodeSpecifier>::SharedDefault()),
-      m_lastResponseCode(CDDSharedMember<CDDResponseCode>::SharedDefault()),
+      m_lastResponseCode(std::make_unique<CDDResponseCode>()),
       m_relations(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault())
 {
     for (const CActionList& list : kActionLists)

@@ -250,7 +250,7 @@ private:
     CDDSharedMember<CDDVariableClass> m_class;
     CDDSharedMember<CDDDefinition> m_unitVariable;
     CDDSharedMember<CDDResponseCodeSpecifier> m_responseCodes;
-    CDDSharedMember<CDDResponseCode> m_lastResponseCode;
+    std::unique_ptr<CDDResponseCode> m_lastResponseCode;
     CDDSharedMember<CDDDefinitionList> m_preEditActions;
     CDDSharedMember<CDDDefinitionList> m_postEditActions;
     CDDSharedMember<CDDDefinitionList> m_preReadActions;

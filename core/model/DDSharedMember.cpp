@@ -3,7 +3,6 @@
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDNamedVariantList.h"
-#include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/model/DDType.h"
@@ -45,7 +44,6 @@ void CDDSharedMember<T>::Unshare()
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
 template class CDDSharedMember<CDDNamedVariantList>;
-template class CDDSharedMember<CDDResponseCode>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
 template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;

@@ -43,8 +43,6 @@ public:
     std::int32_t GetActiveModalFunctionId() override { return 0; }
     std::int32_t GetDtmOnlineState(i_enumDDAccessType) override { return 1; }
     bool IsObserverUser() override { return false; }
-    bool BeginDataSetChange() override { return true; }
-    void EndDataSetChange() override {}
     bool TakeDataSetLock() override { return true; }
     bool ReleaseDataSetLock() override { return true; }
     std::u16string ComposeBusMasterConfigurationPart() override { return {}; }

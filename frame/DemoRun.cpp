@@ -76,7 +76,9 @@ std::string SearchedFolders()
 CDemoRun::CDemoRun(CDemoOptions options, std::ostream& out) : m_options(std::move(options)), m_out(out)
 {
     PutDemoRecords(m_device.Image());
-    m_device.putPresent(!m_options.deviceAbsent);
+    m_device.putPresent(!m_options.device.refusing);
+    m_device.putSilent(m_options.device.silent);
+    m_device.putAnswerDelay(m_options.device.answerDelayMs);
 }
 
 bool CDemoRun::Execute()
@@ -107,6 +109,12 @@ void CDemoRun::Connect(CDeviceInstance& instance)
 {
     if (!instance.GoOnline())
         throw std::runtime_error("the device does not answer: no connection to the simulated PROFIBUS DP-V1 device");
+    // A silent device takes the connection and answers nothing: one read
+    // shows it before every read of the run waits its time-out.
+    instance.Model().ReadVariable(i_ddmaTOnline, instance.Definition(kWrittenParameter));
+    if (!m_device.Exchanges().empty() && m_device.Exchanges().back().responseCode == CSimulatedDevice::kTimedOut)
+        throw std::runtime_error("the device does not answer: no answer from the simulated PROFIBUS DP-V1 device "
+                                 "within " + std::to_string(CSimulatedDevice::kDefaultTimeoutMs) + " ms");
     m_out << "Connected to the simulated PROFIBUS DP-V1 device: online\n";
 }
 

@@ -37,8 +37,6 @@ public:
     std::int32_t GetActiveModalFunctionId() override { return 0; }
     std::int32_t GetDtmOnlineState(i_enumDDAccessType) override { return 0; }
     bool IsObserverUser() override { return false; }
-    bool BeginDataSetChange() override { return true; }
-    void EndDataSetChange() override {}
     bool TakeDataSetLock() override;
     bool ReleaseDataSetLock() override;
     std::u16string ComposeBusMasterConfigurationPart() override { return u"0004A1B2"; }

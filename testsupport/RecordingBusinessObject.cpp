@@ -74,16 +74,6 @@ bool CRecordingBusinessObject::IsObserverUser()
     return Flag("IsObserverUser", false);
 }
 
-bool CRecordingBusinessObject::BeginDataSetChange()
-{
-    return Flag("BeginDataSetChange", true);
-}
-
-void CRecordingBusinessObject::EndDataSetChange()
-{
-    Record("EndDataSetChange", {});
-}
-
 bool CRecordingBusinessObject::TakeDataSetLock()
 {
     return Flag("TakeDataSetLock", true);

@@ -4,7 +4,7 @@
 // recorded and answered from its script (CCallRecorder), by default:
 // GetFdtDtmState 5 (configured), GetStorageState, GetDataSetState,
 // GetActiveModalFunctionId and GetDtmOnlineState 0, IsObserverUser False,
-// BeginDataSetChange, TakeDataSetLock and ReleaseDataSetLock True,
+// TakeDataSetLock and ReleaseDataSetLock True,
 // ComposeBusMasterConfigurationPart and SystemTag the empty text.
 // GetContext answers the context a test set, and raises the host's error
 // 0x80045002 without one; CreateContext answers that context's information;
@@ -25,8 +25,6 @@ public:
     std::int32_t GetActiveModalFunctionId() override;
     std::int32_t GetDtmOnlineState(i_enumDDAccessType accessMode) override;
     bool IsObserverUser() override;
-    bool BeginDataSetChange() override;
-    void EndDataSetChange() override;
     bool TakeDataSetLock() override;
     bool ReleaseDataSetLock() override;
     std::u16string ComposeBusMasterConfigurationPart() override;

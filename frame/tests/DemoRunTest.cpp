@@ -9,6 +9,7 @@
 #include "frame/DemoRun.h"
 #include "frame/DeviceInstance.h"
 #include "frame/tests/DemoTestEnvironment.h"
+#include "testsupport/platform/TestClock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -186,6 +187,27 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
         EXPECT_THAT(result.out, Not(HasSubstr("values are equal")));
     }
     EXPECT_FALSE(std::filesystem::exists(m_dataSet));
+}
+
+// How the simulated device answers, as the command line asks; the device's
+// waits run on the test's clock.
+TEST_F(DemoRunTest, ASilentDeviceEndsTheRunAfterOneTimeOutAndALateOneStillGoesThrough)
+{
+    {
+        const CTestClock<> clock;
+        const SRunResult result = RunProgram({"--silent-device", "--data-set", m_dataSet.string()});
+        EXPECT_EQ(result.code, CDemoProgram::kFailure) << "silent";
+        EXPECT_EQ(result.err, "dtm_frame: the device does not answer: no answer from the simulated PROFIBUS DP-V1 "
+                              "device within 5000 ms\n");
+        EXPECT_EQ(clock.NowMs(), CSimulatedDevice::kDefaultTimeoutMs) << "silent: one time-out waited, not one a read";
+        EXPECT_FALSE(std::filesystem::exists(m_dataSet)) << "silent";
+    }
+    const CTestClock<> clock;
+    CDemoOptions options = Options();
+    options.device.answerDelayMs = 40;
+    CDemoRun run(options, m_out);
+    EXPECT_TRUE(run.Execute()) << "late";
+    EXPECT_EQ(clock.NowMs(), 40u * run.Device().Exchanges().size()) << "late: each exchange waited its answer";
 }
 
 TEST_F(DemoRunTest, WithoutADeviceLibraryFolderTheMessageSaysHowToNameOne)

@@ -36,12 +36,9 @@ public:
     // True for an FDT user level of observer (or none given yet).
     virtual bool IsObserverUser() = 0;
 
-    // A change of the data set by a document: False while the frame holds
-    // the data set locked for another user or refuses the lock.
-    virtual bool BeginDataSetChange() = 0;
-    virtual void EndDataSetChange() = 0;
     // The frame's data-set lock, shared by panels, online actions and
-    // applied parameter documents.
+    // applied parameter documents: False while the frame holds the data set
+    // locked for another user or refuses the lock.
     virtual bool TakeDataSetLock() = 0;
     virtual bool ReleaseDataSetLock() = 0;
 

@@ -24,6 +24,10 @@
 //   FDT12BusinessObjectLifecycle.cpp  the IDtm entry points that set up,
 //                                     configure, connect, localise and
 //                                     release the DTM
+//   FDT12BusinessObjectEvents.cpp     the frame's events, the data-set lock
+//                                     and the online actions
+//   FDT12BusinessObjectOnlineRequests.cpp
+//                                     upload, download and cancel requests
 //   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
 //                                     yet (E_NOTIMPL), grouped by topic
 // A topic built later gets a source of its own (e.g.
@@ -341,14 +345,28 @@ public:
     void EndOnlineAction(const std::u16string& invokeId, std::int32_t kind, bool succeeded) override;
     void AbortOnlineJobs() override;
     void SetCommunicationEventSink(IFdtCommunicationEvents* sink) override;
-    bool BeginDataSetChange() override;
-    void EndDataSetChange() override;
     bool TakeDataSetLock() override;
     bool ReleaseDataSetLock() override;
     std::u16string ComposeBusMasterConfigurationPart() override;
     void AnalyzeBusMasterConfigurationPart(std::u16string_view part) override;
     std::u16string SystemTag() override { return m_SystemTag; }
     plat::CComPtr<IFdtContainer> ParentContainer() override { return m_Container; }
+
+    // ---- Frame events, data-set lock and online actions (FDT12BusinessObjectEvents.cpp) ---
+    static constexpr char16_t kDataSetLockStateName[] = u"__KVX__DATASETLOCKSTATE";
+    static constexpr char16_t kOnlineActionStateName[] = u"__KVX__ONLINEACTIONSTATE";
+    // "__KVX__DATASETLOCKSTATE" (0 unlocked, 1 locked by another user, 2
+    // modal lock) written into the offline store and shown to the core GUI
+    // in both stores; nothing for the value already stored, nor without a
+    // core context (none is made for it).
+    void SetDataSetLockState(std::int16_t state);
+    // "__KVX__ONLINEACTIONSTATE" (0 in progress, 1 completed) in the online store.
+    void SetOnlineActionState(std::int16_t state);
+    // The frame reported that another user locked the data set, and who.
+    bool LockedByAnotherUser() const { return m_LockedByAnotherUser; }
+    const std::u16string& LockUser() const { return m_LockUser; }
+    bool OnlineActionRunning() const { return m_OnlineActionRunning; }
+    const CKeyedList<std::u16string>& RunningOnlineActions() const { return m_RunningOnlineActions; }
 
     // ---- Read access for companions and tests -------------------------------------------
     bool IsWired() const { return m_Wired; }
@@ -423,6 +441,19 @@ private:
     // The definition from the online status, the variable and the write in `access`.
     void WriteNamedVariable(std::u16string_view name, const VARIANT& value, i_enumDDAccessType access);
 
+    // The data-set lock's steps (FDT12BusinessObjectEvents.cpp).
+    // An open panel or a running online action holds this instance's lock.
+    bool HasDataSetHolders() const { return !m_OpenPanels.Empty() || !m_RunningOnlineActions.Empty(); }
+    // The container's lock, unlock or save request for the system tag: granted or not.
+    bool AskContainer(HRESULT (IFdtContainer::*request)(BSTR, VARIANT_BOOL*));
+    // The container's events face; null when it offers none (or there is no container).
+    plat::CComPtr<IDtmEvents> ContainerEvents() const;
+    // Another user holds the lock: flag, user, core GUI, state 1 and, when
+    // the container has an events face, text 29006 and a function change.
+    void NoteLockOfAnotherUser(const std::u16string& userName);
+    // The other user's lock is gone (or is this instance's now).
+    void ClearLockOfAnotherUser(const std::u16string& userName, IDtmEvents* events);
+
     // 1.–6.
     plat::CComPtr<IDDContext> m_Context;
     bool m_Wired = false;
@@ -433,6 +464,7 @@ private:
     // 7.–10.
     plat::CComPtr<IFdtCommunicationEvents> m_CommunicationEventSink;
     bool m_LockedByAnotherUser = false;
+    std::u16string m_LockUser;
     bool m_UseConnectionMenu = false;
     bool m_CommunicationSet = false;
     // 11.–15.

@@ -4,6 +4,7 @@
 
 #include "host/documents/Diagnosis.h"
 #include "host/documents/HostError.h"
+#include "host/dtm/EntryPointResults.h"
 #include "platform/com/Bstr.h"
 
 namespace {
@@ -11,12 +12,6 @@ namespace {
 HRESULT AnswerText(BSTR* result, const std::u16string& text)
 {
     *result = plat::AllocBstr(text);
-    return S_OK;
-}
-
-HRESULT AnswerFlag(VARIANT_BOOL* result, bool flag)
-{
-    *result = flag ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 

@@ -10,6 +10,7 @@
 #include "host/documents/HostThreadValues.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/Xml.h"
+#include "host/dtm/EntryPointResults.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/FilePath.h"
@@ -149,18 +150,6 @@ constexpr std::array<LONG, 13> kEnglishLanguageIds{1033, 2057, 3081, 4105, 5129,
                                                    8201, 9225, 10249, 11273, 12297, 13321};
 // Without a supported-languages file: German, English, French.
 constexpr std::array<LONG, 3> kDefaultSupportedLanguageIds{1031, 1033, 1036};
-
-HRESULT Answer(VARIANT_BOOL* result, bool flag)
-{
-    *result = flag ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-void Check(HRESULT result, std::u16string_view what)
-{
-    if (FAILED(result))
-        throw EHostError(result, clsFDT12BusinessObject::kErrorSource, std::u16string(what));
-}
 
 bool StateIsOneOf(i_enumFDTDTMState state, std::initializer_list<i_enumFDTDTMState> accepted)
 {
@@ -310,7 +299,7 @@ HRESULT clsFDT12BusinessObject::Environment(BSTR systemTag, IFdtContainer* conta
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return Answer(result, RunEnvironment(std::u16string(plat::BstrView(systemTag)), container)); });
+    return HostEntryPoint([&] { return AnswerFlag(result, RunEnvironment(std::u16string(plat::BstrView(systemTag)), container)); });
 }
 
 bool clsFDT12BusinessObject::RunEnvironment(std::u16string systemTag, IFdtContainer* container)
@@ -324,7 +313,7 @@ bool clsFDT12BusinessObject::RunEnvironment(std::u16string systemTag, IFdtContai
     m_SystemTag = std::move(systemTag);
     m_Container = container;
     plat::CBstr schemaPath;
-    Check(container ? container->GetXmlSchemaPath(schemaPath.Out()) : E_POINTER,
+    CheckCall(container ? container->GetXmlSchemaPath(schemaPath.Out()) : E_POINTER,
           u"The frame does not name its FDT schema folder.");
     m_SchemaPath = schemaPath.Text();
     SetHostSchemaPath(m_SchemaPath);
@@ -348,7 +337,7 @@ HRESULT clsFDT12BusinessObject::InitNew(BSTR deviceType, VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return Answer(result, RunInitNew(plat::BstrView(deviceType))); });
+    return HostEntryPoint([&] { return AnswerFlag(result, RunInitNew(plat::BstrView(deviceType))); });
 }
 
 bool clsFDT12BusinessObject::RunInitNew(std::u16string_view deviceTypeDocument)
@@ -375,7 +364,7 @@ HRESULT clsFDT12BusinessObject::Config(BSTR userInformation, VARIANT_BOOL* resul
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return Answer(result, RunConfig(plat::BstrView(userInformation))); });
+    return HostEntryPoint([&] { return AnswerFlag(result, RunConfig(plat::BstrView(userInformation))); });
 }
 
 bool clsFDT12BusinessObject::RunConfig(std::u16string_view userInformation)
@@ -430,7 +419,7 @@ HRESULT clsFDT12BusinessObject::SetLanguage(LONG languageId, VARIANT_BOOL* resul
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return Answer(result, RunSetLanguage(languageId)); });
+    return HostEntryPoint([&] { return AnswerFlag(result, RunSetLanguage(languageId)); });
 }
 
 bool clsFDT12BusinessObject::RunSetLanguage(LONG languageId)
@@ -456,7 +445,7 @@ bool clsFDT12BusinessObject::RunSetLanguage(LONG languageId)
         supported = false;
     }
     modStdResources_SetLanguageID(code);
-    Check(m_Context->put_LanguageIdentifier(plat::CBstr(code).Get()), u"The core does not take the language.");
+    CheckCall(m_Context->put_LanguageIdentifier(plat::CBstr(code).Get()), u"The core does not take the language.");
     RaiseFunctionChanged();
     return supported;
 }
@@ -473,7 +462,7 @@ HRESULT clsFDT12BusinessObject::PrivateDialogEnabled(VARIANT_BOOL enabled, VARIA
         m_PrivateDialogsEnabled = enabled != VARIANT_FALSE;
         if (m_Context)
             WriteDdVariable(kPrivateDialogEnabledName, plat::CVariant(static_cast<SHORT>(m_PrivateDialogsEnabled ? 1 : 0)));
-        return Answer(result, true);
+        return AnswerFlag(result, true);
     });
 }
 
@@ -482,7 +471,7 @@ HRESULT clsFDT12BusinessObject::SetCommunication(IFdtCommunication* communicatio
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return Answer(result, RunSetCommunication(communication)); });
+    return HostEntryPoint([&] { return AnswerFlag(result, RunSetCommunication(communication)); });
 }
 
 bool clsFDT12BusinessObject::RunSetCommunication(IFdtCommunication* communication)
@@ -503,7 +492,7 @@ bool clsFDT12BusinessObject::RunSetCommunication(IFdtCommunication* communicatio
     }
     SyncAddressDescription(busAddress);
     const plat::CComPtr<IDDStatus> online = WrapperRead(m_Context.Get(), &IDDContext::get_Status, i_ddmaTOnline);
-    Check(online->SetVariableAvailable(nullptr, VARIANT_FALSE), u"The online values cannot be marked unavailable.");
+    CheckCall(online->SetVariableAvailable(nullptr, VARIANT_FALSE), u"The online values cannot be marked unavailable.");
     RaiseFunctionChanged();
     return true;
 }
@@ -515,8 +504,8 @@ void clsFDT12BusinessObject::HandChannelToWrapper()
     if (!m_CommWrapper || m_CommunicationMode != kDefaultCommunicationMode)
         return;
     m_CommWrapper->SetConnectionBlocked(false);
-    Check(m_CommWrapper->putref_FDTCommunication(m_ParentComm.Get()), u"The wrapper does not take the channel.");
-    Check(m_CommWrapper->putref_FDTContainer(m_Container.Get()), u"The wrapper does not take the container.");
+    CheckCall(m_CommWrapper->putref_FDTCommunication(m_ParentComm.Get()), u"The wrapper does not take the channel.");
+    CheckCall(m_CommWrapper->putref_FDTContainer(m_Container.Get()), u"The wrapper does not take the container.");
 }
 
 std::int16_t clsFDT12BusinessObject::ReadBusAddress()
@@ -544,11 +533,11 @@ void clsFDT12BusinessObject::SyncAddressDescription(std::int16_t busAddress)
             WrapperRead(description.Get(), &ICDDNamedVariantSet::get_Item, entryName.Get());
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(entry.Get(), &ICDDNamedVariant::get_Value);
         if (WrapperRead(value.Get(), &ICDDCommonVariant::get_Long) != busAddress)
-            Check(value->put_ValueAsVariant(plat::CVariant(static_cast<SHORT>(busAddress))),
+            CheckCall(value->put_ValueAsVariant(plat::CVariant(static_cast<SHORT>(busAddress))),
                   u"The address description does not take the bus address.");
     }
     if (communication)
-        Check(communication->put_AddressDescription(description.Get()),
+        CheckCall(communication->put_AddressDescription(description.Get()),
               u"The core does not take the address description.");
 }
 
@@ -557,7 +546,7 @@ HRESULT clsFDT12BusinessObject::ReleaseCommunication(VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return Answer(result, RunReleaseCommunication()); });
+    return HostEntryPoint([&] { return AnswerFlag(result, RunReleaseCommunication()); });
 }
 
 bool clsFDT12BusinessObject::RunReleaseCommunication()
@@ -568,9 +557,9 @@ bool clsFDT12BusinessObject::RunReleaseCommunication()
         return false;
     SetFdtDtmState(i_enFDTConfigured);
     m_ParentComm.Reset();
-    Check(m_CommWrapper->putref_FDTCommunication(nullptr), u"The wrapper does not let the channel go.");
+    CheckCall(m_CommWrapper->putref_FDTCommunication(nullptr), u"The wrapper does not let the channel go.");
     const plat::CComPtr<IDtmEvents> events = m_Container ? m_Container.As<IDtmEvents>() : nullptr;
-    Check(events ? events->OnFunctionChanged(plat::CBstr(m_SystemTag).Get()) : E_NOINTERFACE,
+    CheckCall(events ? events->OnFunctionChanged(plat::CBstr(m_SystemTag).Get()) : E_NOINTERFACE,
           u"The frame does not take the function change.");
     m_CommunicationSet = false;
     return true;
@@ -588,9 +577,9 @@ HRESULT clsFDT12BusinessObject::PrepareToReleaseCommunication(VARIANT_BOOL* resu
         const plat::CComPtr<ISDK2StdCode> manager =
             m_Context ? TryWrapperRead(m_Context.Get(), &IDDContext::get_SDKManager).value_or(nullptr) : nullptr;
         if (manager)
-            Check(manager->Disconnecting(), u"The SDK manager does not take the disconnection.");
+            CheckCall(manager->Disconnecting(), u"The SDK manager does not take the disconnection.");
         m_JobEngine->StartJob(kReleaseCommunicationInvokeId, JobKindPrepareToReleaseCommunication);
-        return Answer(result, true);
+        return AnswerFlag(result, true);
     });
 }
 
@@ -605,7 +594,7 @@ HRESULT clsFDT12BusinessObject::PrepareToDelete(VARIANT_BOOL* result)
         if (m_FdtDtmState != i_enFDTConfigured)
             return S_OK;
         SetFdtDtmState(i_enFDTDestroyed);
-        return Answer(result, true);
+        return AnswerFlag(result, true);
     });
 }
 
@@ -624,7 +613,7 @@ HRESULT clsFDT12BusinessObject::PrepareToRelease(VARIANT_BOOL* result)
             m_JobEngine->StartJob(kReleaseInvokeId, JobKindRelease);
         else
             ReleaseWithoutJob();
-        return Answer(result, true);
+        return AnswerFlag(result, true);
     });
 }
 

@@ -68,23 +68,6 @@ HRESULT clsFDT12BusinessObject::ActiveXControlRelease(LONG*, VARIANT_BOOL*)
     return E_NOTIMPL;
 }
 
-// ---- Online parameter requests -------------------------------------------------------
-
-HRESULT clsFDT12BusinessObject::CancelAction(BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::DownloadRequest(BSTR, BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::UploadRequest(BSTR, BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
 // ---- Persistence -----------------------------------------------------------------------
 
 HRESULT clsFDT12BusinessObject::Export(IStream*, VARIANT_BOOL*)
@@ -122,58 +105,6 @@ HRESULT clsFDT12BusinessObject::GetChannels(ReadOnlyChannelCollection**)
 HRESULT clsFDT12BusinessObject::IDtmChannel_GetChannelCollection(IChannelCollection**)
 {
     return E_NOTIMPL;
-}
-
-// ---- Frame events, data-set lock and online actions ------------------------------------
-
-HRESULT clsFDT12BusinessObject::OnChildParameterChanged(BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnLockDataSet(BSTR, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnParameterChanged(BSTR, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT clsFDT12BusinessObject::OnUnlockDataSet(BSTR, BSTR, VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-bool clsFDT12BusinessObject::BeginOnlineAction(const std::u16string&, std::int32_t)
-{
-    NotBuilt(u"BeginOnlineAction");
-}
-
-void clsFDT12BusinessObject::EndOnlineAction(const std::u16string&, std::int32_t, bool)
-{
-    NotBuilt(u"EndOnlineAction");
-}
-
-bool clsFDT12BusinessObject::BeginDataSetChange()
-{
-    NotBuilt(u"BeginDataSetChange");
-}
-
-void clsFDT12BusinessObject::EndDataSetChange()
-{
-    NotBuilt(u"EndDataSetChange");
-}
-
-bool clsFDT12BusinessObject::TakeDataSetLock()
-{
-    NotBuilt(u"TakeDataSetLock");
-}
-
-bool clsFDT12BusinessObject::ReleaseDataSetLock()
-{
-    NotBuilt(u"ReleaseDataSetLock");
 }
 
 // ---- Bus-master configuration part ----------------------------------------------------

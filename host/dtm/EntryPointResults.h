@@ -1,0 +1,22 @@
+#pragma once
+// The two small steps every entry point of the business object takes: a
+// Boolean answer put into the frame's result slot, and a failed call of the
+// core or of the frame raised as the host's error, which the entry point
+// hands back to its caller as the call's failure.
+#include "host/documents/HostError.h"
+#include "host/dtm/FDT12BusinessObject.h"
+
+#include <string>
+#include <string_view>
+
+inline HRESULT AnswerFlag(VARIANT_BOOL* result, bool flag)
+{
+    *result = flag ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+inline void CheckCall(HRESULT result, std::u16string_view what)
+{
+    if (FAILED(result))
+        throw EHostError(result, clsFDT12BusinessObject::kErrorSource, std::u16string(what));
+}

@@ -127,6 +127,7 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putAvailability(m_staticAvailability);
     }
     m_objects.Add(CDDObjectPtr(std::move(copy)));
+    IndexEntry(definition->getID());
     AddToNameIndex(*definition);
 }
 
@@ -147,6 +148,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     }
     const std::int32_t id = definition->getID();
     m_objects.Add(CDDObjectPtr::Sharing(object));
+    IndexEntry(id);
     m_sharedFlags.insert_or_assign(id, flags);
     AddToNameIndex(*definition);
 }
@@ -177,9 +179,27 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
     return nullptr;
 }
 
+void CDataStore::IndexEntry(std::int32_t id)
+{
+    m_entries.insert_or_assign(id, m_objects.getItem(id));
+}
+
+void CDataStore::IndexAllEntries()
+{
+    m_entries.clear();
+    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
+        m_entries.emplace(entry->first, &entry->second);
+}
+
+CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
+{
+    const auto found = m_entries.find(id);
+    return found == m_entries.end() ? nullptr : found->second;
+}
+
 const CDDObject* CDataStore::StoredObject(std::int32_t id) const
 {
-    const CDDObjectPtr* pointer = m_objects.getcItem(id);
+    const CDDObjectPtr* pointer = Entry(id);
     return pointer ? pointer->getcPtr() : nullptr;
 }
 
@@ -232,7 +252,7 @@ const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 
 CDDObject* CDataStore::OwnedObject(std::int32_t id)
 {
-    CDDObjectPtr* entry = m_objects.getItem(id);
+    CDDObjectPtr* entry = Entry(id);
     return entry ? OwnedObject(id, *entry) : nullptr;
 }
 
@@ -525,7 +545,7 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
 // entry is replaced by a copy.
 CDDObject* CDataStore::AssignStored(std::int32_t id, const CDDObject& object)
 {
-    CDDObjectPtr* entry = m_objects.getItem(id);
+    CDDObjectPtr* entry = Entry(id);
     if (!entry || entry->IsShared() || !CDDVariable::AssignCopy(*entry->getPtr(), object))
         return nullptr;
     m_sharedFlags.erase(id);
@@ -537,15 +557,17 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
     m_sharedFlags.erase(id);
     const CDDDefinition* named = object->getcDefinition();
-    CDDObjectPtr* entry = m_objects.getItem(id);
+    CDDObjectPtr* entry = Entry(id);
     if (!entry || !named || !HasName(entry->getcPtr(), named->getcName().ptr())) {
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;
     }
-    if (entry)
+    if (entry) {
         *entry = CDDObjectPtr(std::move(object));
-    else
-        m_objects.Insert(CDDObjectPtr(std::move(object)));
+        return;
+    }
+    m_objects.Insert(CDDObjectPtr(std::move(object)));
+    IndexEntry(id);
 }
 
 // A variable written takes the store's availability limits; a LOCAL one is
@@ -653,7 +675,7 @@ void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, co
         ForEachVariable(apply);
         return;
     }
-    CDDObjectPtr* entry = m_objects.getItem(definition->getID());
+    CDDObjectPtr* entry = Entry(definition->getID());
     if (const CDDObjectVariable* variable = entry ? AsVariable(entry->getcPtr()) : nullptr)
         apply(definition->getID(), *entry, *variable);
 }
@@ -729,7 +751,7 @@ void CDataStore::SetAttributesAvailable(bool available, const CDDDefinition* def
                    &IDataStore::SetAttributesAvailable);
     };
     if (definition) {
-        if (CDDObjectPtr* entry = m_objects.getItem(definition->getID()))
+        if (CDDObjectPtr* entry = Entry(definition->getID()))
             apply(definition->getID(), *entry);
         return;
     }
@@ -811,6 +833,7 @@ void CDataStore::ReadState(std::istream& stream)
 
     if (objects) {
         m_objects = std::move(*objects);
+        IndexAllEntries();
         m_sharedFlags.clear();
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;

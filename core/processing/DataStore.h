@@ -145,6 +145,11 @@ private:
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
+    // The entry of the ID in the object set, or null: found through the
+    // entry index, which every change of the set's entries keeps whole.
+    CDDObjectPtr* Entry(std::int32_t id) const;
+    void IndexEntry(std::int32_t id);
+    void IndexAllEntries();
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
@@ -191,6 +196,9 @@ private:
 
     ILibraryContext* m_context = nullptr;
     CDDObjectSet m_objects;
+    // The set's entries by ID (they stay where they are until the set drops
+    // them): a lookup without the walk down the set's tree.
+    std::unordered_map<std::int32_t, CDDObjectPtr*> m_entries;
     // The flags of the shared objects, by ID: an entry for each shared one.
     std::unordered_map<std::int32_t, SSharedFlags> m_sharedFlags;
     // The IDs locked now: a few at a time.

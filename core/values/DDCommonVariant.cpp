@@ -239,9 +239,14 @@ std::uint32_t CDDCommonVariant::Bits32() const
     return static_cast<std::uint32_t>(Bits64());
 }
 
+// The value bytes are little-endian, whatever the machine's order.
 std::uint64_t CDDCommonVariant::Bits64() const
 {
     std::uint64_t bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, m_value, kValueBytes);
+        return bits;
+    }
     for (int i = kValueBytes; i-- > 0;)
         bits = (bits << 8) | m_value[i];
     return bits;
@@ -254,6 +259,10 @@ void CDDCommonVariant::Store32(std::uint32_t bits)
 
 void CDDCommonVariant::Store64(std::uint64_t bits)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(m_value, &bits, kValueBytes);
+        return;
+    }
     for (int i = 0; i < kValueBytes; ++i, bits >>= 8)
         m_value[i] = static_cast<std::uint8_t>(bits & 0xFF);
 }

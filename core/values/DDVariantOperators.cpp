@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -469,8 +470,39 @@ CDDCommonVariant operator^(const CDDCommonVariant& left, const CDDCommonVariant&
 
 // ---- comparisons ------------------------------------------------------------
 
+namespace {
+
+// Two values of one numeric kind, the values a store compares most: the
+// general rules below answer the same for them (a NaN equals only a NaN).
+std::optional<bool> EqualOfOneKind(const CDDCommonVariant& left, const CDDCommonVariant& right)
+{
+    if (left.IsPointer() || right.IsPointer() || left.getVariantType() != right.getVariantType())
+        return std::nullopt;
+    switch (left.getVariantType()) {
+    case vtFloat:
+    case vtDouble: {
+        const double l = left.getDouble();
+        const double r = right.getDouble();
+        if (std::isnan(l) || std::isnan(r))
+            return std::isnan(l) && std::isnan(r);
+        return l == r;
+    }
+    case vtInteger:
+    case vtLong:
+    case vtUnsignedLong:
+    case vtUnsignedInteger:
+        return left.getInt() == right.getInt();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 bool operator==(const CDDCommonVariant& left, const CDDCommonVariant& right)
 {
+    if (const std::optional<bool> equal = EqualOfOneKind(left, right))
+        return *equal;
     if (left.IsPointer() && right.IsPointer())
         return left.getVariantType() == right.getVariantType() && left.getcPointer() == right.getcPointer();
     RefusePointers(kEqualitySource, left, right);

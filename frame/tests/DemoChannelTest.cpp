@@ -10,6 +10,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/joinery/InterfaceDispatch.h"
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/RecordingCommunicationEvents.h"
 #include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -19,38 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The channel's answers: "Member(id)" and the document.
-class CDemoChannelEvents final
-    : public plat::CDispatchObject<CDemoChannelEvents, plat::CPlainRefCount, IFdtCommunicationEvents> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CDemoChannelEvents, IFdtCommunicationEvents>();
-    }
-
-    HRESULT OnAbort(BSTR reference) override { return Record("OnAbort", reference, nullptr); }
-    HRESULT OnConnectResponse(BSTR id, BSTR response) override { return Record("OnConnectResponse", id, response); }
-    HRESULT OnDisconnectResponse(BSTR id, BSTR response) override
-    {
-        return Record("OnDisconnectResponse", id, response);
-    }
-    HRESULT OnTransactionResponse(BSTR id, BSTR response) override
-    {
-        return Record("OnTransactionResponse", id, response);
-    }
-
-    std::vector<std::string> calls;
-    std::vector<std::string> documents;
-
-private:
-    HRESULT Record(const char* member, BSTR id, BSTR document)
-    {
-        calls.push_back(std::string(member) + "(" + plat::BstrToAnsi(id) + ")");
-        documents.push_back(document ? plat::BstrToAnsi(document) : std::string());
-        return S_OK;
-    }
-};
 
 // A request document as the host writes it.
 std::u16string Request(const std::string& element)
@@ -77,7 +46,7 @@ protected:
     void Open(const std::vector<std::string>& arguments)
     {
         m_channel = CreateDemoChannel(CDemoOptions::Parse(arguments).device, FRAME_SCHEMA_FOLDER);
-        m_events = plat::CreateComObject<CDemoChannelEvents>();
+        m_events = plat::CreateComObject<CRecordingCommunicationEvents>();
     }
     // Whether the channel took the connect request.
     bool Connect()
@@ -103,7 +72,7 @@ protected:
     CTestClock<plat::CLoopVirtualClock> m_clock;
     plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     plat::CComPtr<CSimulatedChannel> m_channel;
-    plat::CComPtr<CDemoChannelEvents> m_events;
+    plat::CComPtr<CRecordingCommunicationEvents> m_events;
 };
 
 TEST_F(DemoChannelTest, TheSampleDeviceAnswersWithItsRecordsDirectoryAndIdentification)

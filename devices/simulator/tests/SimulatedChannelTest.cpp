@@ -10,6 +10,7 @@
 #include "platform/joinery/InterfaceDispatch.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "testsupport/platform/TempFolder.h"
+#include "testsupport/platform/RecordingCommunicationEvents.h"
 #include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -18,38 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The client's callback: "Member(id) document".
-class CChannelTestEvents final
-    : public plat::CDispatchObject<CChannelTestEvents, plat::CPlainRefCount, IFdtCommunicationEvents> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CChannelTestEvents, IFdtCommunicationEvents>();
-    }
-
-    HRESULT OnAbort(BSTR reference) override { return Record("OnAbort", reference, nullptr); }
-    HRESULT OnConnectResponse(BSTR id, BSTR response) override { return Record("OnConnectResponse", id, response); }
-    HRESULT OnDisconnectResponse(BSTR id, BSTR response) override
-    {
-        return Record("OnDisconnectResponse", id, response);
-    }
-    HRESULT OnTransactionResponse(BSTR id, BSTR response) override
-    {
-        return Record("OnTransactionResponse", id, response);
-    }
-
-    std::vector<std::string> calls;
-    std::vector<std::string> documents;
-
-private:
-    HRESULT Record(const char* member, BSTR id, BSTR document)
-    {
-        calls.push_back(std::string(member) + "(" + plat::BstrToAnsi(id) + ")");
-        documents.push_back(document ? plat::BstrToAnsi(document) : std::string());
-        return S_OK;
-    }
-};
 
 constexpr char16_t kChannelTestHead[] =
     u"<?xml version=\"1.0\"?>\r\n"
@@ -103,7 +72,7 @@ protected:
     plat::CEventLoop& m_loop = plat::CEventLoop::Current();
     CTempFolder m_schemas {"simulated-channel-schemas"};
     plat::CComPtr<CSimulatedChannel> m_channel;
-    plat::CComPtr<CChannelTestEvents> m_events = plat::CreateComObject<CChannelTestEvents>();
+    plat::CComPtr<CRecordingCommunicationEvents> m_events = plat::CreateComObject<CRecordingCommunicationEvents>();
 };
 
 TEST_F(SimulatedChannelTest, AnswersLaterOnTheLoopUnderTheRequestsInvokeId)

@@ -45,7 +45,11 @@ protected:
         for (const auto& message : m_messages.Made())
             message->put_FdtDialogProvider(nullptr);
         if (m_dtm) {
+            // The connected channel holds the proxy, which holds the channel:
+            // the communication-release job ends the connection first.
             VARIANT_BOOL released = VARIANT_FALSE;
+            m_dtm->PrepareToReleaseCommunication(&released);
+            RunPendingJobs();
             m_dtm->ReleaseCommunication(&released);
             m_dtm->GetAsyncDataHandler()->Disconnect();
         }
@@ -72,13 +76,19 @@ protected:
     // Runs the engine's jobs, tick by tick, until none is queued.
     void RunJobs()
     {
+        RunPendingJobs();
+        const CAsnycDataHandler& engine = *m_dtm->GetAsyncDataHandler();
+        ASSERT_TRUE(engine.Jobs() && engine.Jobs()->Empty()) << "the jobs end";
+    }
+
+    void RunPendingJobs()
+    {
         RunLoop();
         const CAsnycDataHandler& engine = *m_dtm->GetAsyncDataHandler();
         for (int tick = 0; tick < 200 && engine.Jobs() && !engine.Jobs()->Empty(); ++tick) {
             m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs);
             RunLoop();
         }
-        ASSERT_TRUE(engine.Jobs() && engine.Jobs()->Empty()) << "the jobs end";
     }
 
     CTestClock<plat::CLoopVirtualClock> m_clock;

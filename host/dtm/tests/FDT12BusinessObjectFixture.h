@@ -9,6 +9,7 @@
 #include "core/processing/DeviceLibraryFolders.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/tests/RecordingModalMessage.h"
+#include "host/jobs/AsnycDataHandler.h"
 #include "platform/com/ClassTable.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "platform/registry/RegistryValue.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class FDT12BusinessObjectFixture : public CComTest {
 protected:
@@ -61,6 +63,23 @@ public:
     void InstallSampleDevice() { PutText(kDeviceKey, u"DLLPATH", u"demo"); }
 
 protected:
+    // A new business object, let go of by ReleaseMadeDtms.
+    plat::CComPtr<clsFDT12BusinessObject> MakeDtm()
+    {
+        m_made.push_back(clsFDT12BusinessObject::Create());
+        return m_made.back();
+    }
+    // The recording modal message objects hold their dialog providers, which
+    // hold the DTM, and a bound job engine holds its DTM until the release
+    // job's end: both rings are broken for every instance the test made.
+    void ReleaseMadeDtms()
+    {
+        for (const auto& message : m_messages.Made())
+            message->put_FdtDialogProvider(nullptr);
+        for (const auto& dtm : m_made)
+            dtm->GetAsyncDataHandler()->Disconnect();
+        m_made.clear();
+    }
 
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     CTestRegistry m_registry;
@@ -70,6 +89,7 @@ protected:
     plat::CRecordingMessageBox m_boxes;
 
 private:
+    std::vector<plat::CComPtr<clsFDT12BusinessObject>> m_made;
     DWORD m_contextCookie = 0;
     plat::IMessageBoxService* m_previousBoxes = nullptr;
 };

@@ -32,13 +32,7 @@ protected:
 
     void TearDown() override
     {
-        // The recording modal message object holds the dialog provider,
-        // which holds the DTM; a bound job engine holds its DTM too.
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        for (const auto& dtm : m_made)
-            dtm->GetAsyncDataHandler()->Disconnect();
-        m_made.clear();
+        ReleaseMadeDtms();
         m_context.Reset();
         m_dtm.Reset();
         RunLoop();
@@ -50,8 +44,7 @@ public:
     // NewEnabled) and wired, with a new panel; the frame's record cleared.
     void NewDtm()
     {
-        m_dtm = clsFDT12BusinessObject::Create();
-        m_made.push_back(m_dtm);
+        m_dtm = MakeDtm();
         VARIANT_BOOL done = VARIANT_FALSE;
         ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done), S_OK);
         ASSERT_TRUE(done);
@@ -74,5 +67,4 @@ public:
     plat::CComPtr<CRecordingGUISink> m_panel;
     plat::CComPtr<clsFDT12BusinessObject> m_dtm;
     plat::CComPtr<IDDContext> m_context;
-    std::vector<plat::CComPtr<clsFDT12BusinessObject>> m_made;
 };

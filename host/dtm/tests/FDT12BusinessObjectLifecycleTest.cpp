@@ -48,27 +48,14 @@ protected:
 
     void TearDown() override
     {
-        // The recording modal message object holds the dialog provider,
-        // which holds the DTM: the ring a real core breaks at its end.
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        for (const auto& dtm : m_made)
-            dtm->GetAsyncDataHandler()->Disconnect();
-        m_made.clear();
+        ReleaseMadeDtms();
         m_dtm.Reset();
         RunLoop();
         FDT12BusinessObjectFixture::TearDown();
     }
 
-
-    // A new instance as the test's DTM. A bound job engine holds its DTM
-    // until the release job's end unbinds it; the tear-down unbinds the
-    // instances a test did not release.
-    void NewDtm()
-    {
-        m_dtm = clsFDT12BusinessObject::Create();
-        m_made.push_back(m_dtm);
-    }
+    // A new instance as the test's DTM.
+    void NewDtm() { m_dtm = MakeDtm(); }
 
 public:
     // The entry points with their result (public for the set-up steps of case tables).
@@ -118,7 +105,6 @@ protected:
     CTestClock<plat::CLoopVirtualClock> m_clock;
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<clsFDT12BusinessObject> m_dtm;
-    std::vector<plat::CComPtr<clsFDT12BusinessObject>> m_made;
 };
 
 TEST_F(FDT12BusinessObjectLifecycleTest, ANewInstanceGoesUpToConfiguredAndIsReleasedThroughTheReleaseJob)

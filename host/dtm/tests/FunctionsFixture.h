@@ -52,12 +52,7 @@ protected:
 
     void TearDown() override
     {
-        // The recording modal message object holds the dialog provider,
-        // which holds the DTM.
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        if (m_dtm)
-            m_dtm->GetAsyncDataHandler()->Disconnect();
+        ReleaseMadeDtms();
         m_dtm.Reset();
         RunLoop();
         FDT12BusinessObjectFixture::TearDown();
@@ -70,7 +65,7 @@ public:
     {
         if (m_dtm)
             m_dtm->GetAsyncDataHandler()->Disconnect();
-        m_dtm = clsFDT12BusinessObject::Create();
+        m_dtm = MakeDtm();
         VARIANT_BOOL result = VARIANT_FALSE;
         ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &result),
                   S_OK);

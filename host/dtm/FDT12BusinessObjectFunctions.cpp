@@ -136,6 +136,23 @@ private:
     std::u16string m_text;
 };
 
+// An entry of the DTM's own functions: no help text, not printable,
+// resizable; the label escaped.
+CEntry OwnFunctionEntry(std::u16string_view entryTemplate, std::u16string_view id, std::u16string_view name,
+                        std::u16string_view label, bool hidden, bool enabled)
+{
+    CEntry entry(entryTemplate);
+    entry.Put(u"$(FUNCTION_ID)", id)
+        .Put(u"$(NAME)", name)
+        .PutText(u"$(LABEL)", label)
+        .Put(u"$(HELP)", u"")
+        .Put(u"$(HIDDEN)", Flag(hidden))
+        .Put(u"$(PRINTABLE)", u"0")
+        .Put(u"$(ENABLED)", Flag(enabled))
+        .Put(u"$(RESIZABLE)", u"1");
+    return entry;
+}
+
 // A number text as VB's conversion reads it; none for any other text.
 template <VARTYPE Type>
 std::optional<plat::CVariant> NumberOf(std::u16string_view text)
@@ -341,15 +358,7 @@ std::u16string clsFDT12BusinessObject::BuildSdkFunctionEntries(std::u16string_vi
 std::u16string clsFDT12BusinessObject::BuildHostFunctionEntries(IDDInformation* information)
 {
     const bool observer = IsObserverUser();
-    std::u16string entries = CEntry(m_FunctionText)
-                                 .Put(u"$(FUNCTION_ID)", u"0")
-                                 .Put(u"$(NAME)", u"")
-                                 .Put(u"$(LABEL)", u"")
-                                 .Put(u"$(HELP)", u"")
-                                 .Put(u"$(HIDDEN)", u"0")
-                                 .Put(u"$(PRINTABLE)", u"0")
-                                 .Put(u"$(ENABLED)", Flag(!IsFunctionBlocked(kAboutFunction)))
-                                 .Put(u"$(RESIZABLE)", u"1")
+    std::u16string entries = OwnFunctionEntry(m_FunctionText, u"0", u"", u"", false, !IsFunctionBlocked(kAboutFunction))
                                  .Change(kSeparator)
                                  .Change(kWithoutGui)
                                  .Text();
@@ -360,26 +369,12 @@ std::u16string clsFDT12BusinessObject::BuildHostFunctionEntries(IDDInformation* 
                                 .empty();
         const bool enabled =
             IsDeviceOnline() && !IsFunctionBlocked(function.id) && !(function.notForObserver && observer);
-        entries += CEntry(m_FunctionText)
-                       .Put(u"$(FUNCTION_ID)", Decimal(function.id))
-                       .Put(u"$(NAME)", function.name)
-                       .PutText(u"$(LABEL)", modStdResources_GetStdText(function.labelText))
-                       .Put(u"$(HELP)", u"")
-                       .Put(u"$(HIDDEN)", Flag(hidden))
-                       .Put(u"$(PRINTABLE)", u"0")
-                       .Put(u"$(ENABLED)", Flag(enabled))
-                       .Put(u"$(RESIZABLE)", u"1")
+        entries += OwnFunctionEntry(m_FunctionText, Decimal(function.id), function.name,
+                                    modStdResources_GetStdText(function.labelText), hidden, enabled)
                        .Text();
     }
-    entries += CEntry(m_FunctionText)
-                   .Put(u"$(FUNCTION_ID)", Decimal(kAboutFunction))
-                   .Put(u"$(NAME)", u"About")
-                   .PutText(u"$(LABEL)", modStdResources_GetStdText(4021))
-                   .Put(u"$(HELP)", u"")
-                   .Put(u"$(HIDDEN)", u"0")
-                   .Put(u"$(PRINTABLE)", u"0")
-                   .Put(u"$(ENABLED)", Flag(!IsFunctionBlocked(kAboutFunction)))
-                   .Put(u"$(RESIZABLE)", u"1")
+    entries += OwnFunctionEntry(m_FunctionText, Decimal(kAboutFunction), u"About", modStdResources_GetStdText(4021),
+                                false, !IsFunctionBlocked(kAboutFunction))
                    .Change(kFixedSize)
                    .Text();
     return entries;
@@ -407,29 +402,11 @@ std::u16string clsFDT12BusinessObject::BuildOnlineGroup()
     default:
         return {};
     }
-    std::u16string group = CEntry(m_FunctionText)
-                               .Put(u"$(FUNCTION_ID)", u"0")
-                               .Put(u"$(LABEL)", u"")
-                               .Put(u"$(NAME)", u"Online Functions")
-                               .Put(u"$(HELP)", u"")
-                               .Put(u"$(PRINTABLE)", u"0")
-                               .Put(u"$(ENABLED)", u"0")
-                               .Put(u"$(HIDDEN)", u"0")
-                               .Put(u"$(RESIZABLE)", u"1")
+    std::u16string group = OwnFunctionEntry(m_FunctionText, u"0", u"Online Functions", u"", false, false)
                                .Change(kGroupWithoutGui)
                                .Change(kSeparator)
                                .Text();
-    group += CEntry(m_FunctionText)
-                 .Put(u"$(FUNCTION_ID)", Decimal(id))
-                 .Put(u"$(NAME)", name)
-                 .Put(u"$(LABEL)", name)
-                 .Put(u"$(HELP)", u"")
-                 .Put(u"$(HIDDEN)", u"0")
-                 .Put(u"$(PRINTABLE)", u"0")
-                 .Put(u"$(ENABLED)", Flag(enabled))
-                 .Put(u"$(RESIZABLE)", u"1")
-                 .Change(kWithoutGui)
-                 .Text();
+    group += OwnFunctionEntry(m_FunctionText, Decimal(id), name, name, false, enabled).Change(kWithoutGui).Text();
     return group;
 }
 

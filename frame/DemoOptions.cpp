@@ -16,15 +16,14 @@ const std::string& ValueOf(const std::vector<std::string>& arguments, std::size_
 }
 
 // Decimal digits alone, from `least` to `most`.
-std::uint32_t Milliseconds(const std::string& option, const std::string& text, std::uint32_t least,
-                           std::uint32_t most)
+std::uint32_t Milliseconds(const std::string& option, const std::string& text, std::uint32_t least, std::uint32_t most)
 {
     std::uint32_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || value < least || value > most)
-        throw EUsageError("option " + option + " takes milliseconds from " + std::to_string(least) + " to " +
-                          std::to_string(most) + ", not \"" + text + "\"");
+        throw EUsageError("option " + option + " takes milliseconds from " + std::to_string(least) + " to "
+                          + std::to_string(most) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -80,9 +79,9 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             AddSetting(settings, Setting(ValueOf(arguments, position)));
             continue;
         }
-        if (argument == "--project" || argument == "--open" || argument == "--device-type" ||
-            argument == "--answer-delay" || argument == "--timeout" || argument == "--data-set" ||
-            argument == "--device-library")
+        if (argument == "--project" || argument == "--open" || argument == "--device-type"
+            || argument == "--answer-delay" || argument == "--timeout" || argument == "--data-set"
+            || argument == "--device-library")
             once.Take(argument);
         if (argument == "--project")
             options.project = ValueOf(arguments, position);

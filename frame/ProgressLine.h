@@ -24,7 +24,7 @@ public:
     static constexpr std::size_t kBarWidth = 20;
 
     // `terminal`: whether `out` is a terminal (IsTerminal).
-    CProgressLine(std::ostream& out, bool terminal) : m_out(out), m_terminal(terminal) {}
+    CProgressLine(std::ostream& out, bool terminal) : m_out(out), m_terminal(terminal) { }
 
     void Update(std::u16string_view systemTag, std::u16string_view title, int percent, bool show);
     // One line of other output.

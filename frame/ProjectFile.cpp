@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -40,8 +39,12 @@ struct STypeName {
 };
 
 constexpr STypeName kTypeNames[] = {
-    {VT_EMPTY, u"VT_EMPTY"}, {VT_I2, u"VT_I2"},     {VT_I4, u"VT_I4"},
-    {VT_R8, u"VT_R8"},       {VT_BOOL, u"VT_BOOL"}, {VT_BSTR, u"VT_BSTR"},
+    {VT_EMPTY, u"VT_EMPTY"},
+    {VT_I2, u"VT_I2"},
+    {VT_I4, u"VT_I4"},
+    {VT_R8, u"VT_R8"},
+    {VT_BOOL, u"VT_BOOL"},
+    {VT_BSTR, u"VT_BSTR"},
     {kByteArray, u"VT_ARRAY|VT_UI1"},
 };
 
@@ -71,7 +74,8 @@ std::string Quoted(std::u16string_view text)
     return "\"" + Utf8(text) + "\"";
 }
 
-[[noreturn]] void Damaged(const std::string& reason)
+// What the file cannot hold, or what a damaged file holds.
+[[noreturn]] void Reject(const std::string& reason)
 {
     throw EProjectFileError(reason);
 }
@@ -188,27 +192,33 @@ std::optional<T> NumberOf(std::u16string_view text)
 std::optional<std::u16string> ValueText(const VARIANT& value)
 {
     switch (value.vt) {
-    case VT_I2: return NumberText(value.iVal);
-    case VT_I4: return NumberText(value.lVal);
-    case VT_R8: return NumberText(value.dblVal);
-    case VT_BOOL: return std::u16string(value.boolVal ? u"true" : u"false");
-    case VT_BSTR: return std::u16string(plat::BstrView(value.bstrVal));
+    case VT_I2:
+        return NumberText(value.iVal);
+    case VT_I4:
+        return NumberText(value.lVal);
+    case VT_R8:
+        return NumberText(value.dblVal);
+    case VT_BOOL:
+        return std::u16string(value.boolVal ? u"true" : u"false");
+    case VT_BSTR:
+        return std::u16string(plat::BstrView(value.bstrVal));
     case kByteArray:
         if (!IsByteVector(value.parray))
             return std::nullopt;
         return HexOf(CByteArrayAccess(value.parray).Bytes());
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
-void AppendProperty(const plat::CXmlDocument& document, const plat::CXmlElement& instance,
-                    const std::u16string& name, const VARIANT& value)
+void AppendProperty(const plat::CXmlDocument& document, const plat::CXmlElement& instance, const std::u16string& name,
+                    const VARIANT& value)
 {
     const std::optional<std::u16string_view> type = NameOf(value.vt);
     const std::optional<std::u16string> text = value.vt == VT_EMPTY ? std::u16string() : ValueText(value);
     if (!type || !text)
-        Damaged("the property " + Quoted(name) + " holds a value of VARIANT type " + std::to_string(value.vt) +
-                ", which a project file does not carry");
+        Reject("the property " + Quoted(name) + " holds a value of VARIANT type " + std::to_string(value.vt)
+               + ", which a project file does not carry");
     const plat::CXmlElement property = document.CreateElement(kPropertyElement);
     try {
         property.SetAttribute(kNameAttribute, name);
@@ -216,20 +226,19 @@ void AppendProperty(const plat::CXmlDocument& document, const plat::CXmlElement&
         if (value.vt != VT_EMPTY)
             property.SetAttribute(kValueAttribute, *text);
     } catch (const plat::CXmlException&) {
-        Damaged("the property " + Quoted(name) + " holds characters that XML cannot carry");
+        Reject("the property " + Quoted(name) + " holds characters that XML cannot carry");
     }
     instance.AppendChild(document.CreateTextNode(u"\n    "));
     instance.AppendChild(property);
 }
 
-void AppendInstance(const plat::CXmlDocument& document, const plat::CXmlElement& root,
-                    const SProjectInstance& instance)
+void AppendInstance(const plat::CXmlDocument& document, const plat::CXmlElement& root, const SProjectInstance& instance)
 {
     const plat::CXmlElement element = document.CreateElement(kInstanceElement);
     try {
         element.SetAttribute(kSystemTagAttribute, instance.systemTag);
     } catch (const plat::CXmlException&) {
-        Damaged("the system tag " + Quoted(instance.systemTag) + " holds characters that XML cannot carry");
+        Reject("the system tag " + Quoted(instance.systemTag) + " holds characters that XML cannot carry");
     }
     for (const auto& [name, value] : instance.properties)
         AppendProperty(document, element, name, value);
@@ -257,16 +266,15 @@ void CheckAttributes(const plat::CXmlElement& element, std::initializer_list<std
         for (const std::u16string_view candidate : allowed)
             known = known || candidate == name;
         if (!known)
-            Damaged(where + ": unexpected attribute " + Quoted(name));
+            Reject(where + ": unexpected attribute " + Quoted(name));
     }
 }
 
-std::u16string RequiredAttribute(const plat::CXmlElement& element, std::u16string_view name,
-                                 const std::string& where)
+std::u16string RequiredAttribute(const plat::CXmlElement& element, std::u16string_view name, const std::string& where)
 {
     std::optional<std::u16string> value = element.GetAttribute(name);
     if (!value || value->empty())
-        Damaged(where + ": attribute " + Quoted(name) + " is missing or empty");
+        Reject(where + ": attribute " + Quoted(name) + " is missing or empty");
     return std::move(*value);
 }
 
@@ -278,8 +286,8 @@ std::vector<plat::CXmlElement> ChildElements(const plat::CXmlNode& parent, std::
     for (plat::CXmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
         const plat::CXmlElement element = child.AsElement();
         if (!element || element.TagName() != name)
-            Damaged(where + ": unexpected " + (element ? "element " + Quoted(element.TagName()) : "content") +
-                    " where only " + Utf8(name) + " elements belong");
+            Reject(where + ": unexpected " + (element ? "element " + Quoted(element.TagName()) : "content")
+                   + " where only " + Utf8(name) + " elements belong");
         elements.push_back(element);
     }
     return elements;
@@ -321,22 +329,22 @@ std::pair<std::u16string, plat::CVariant> ReadProperty(const plat::CXmlElement& 
     std::u16string name = RequiredAttribute(property, kNameAttribute, where + ": a property");
     const std::string at = where + ": property " + Quoted(name);
     if (property.HasChildNodes())
-        Damaged(at + ": unexpected content");
+        Reject(at + ": unexpected content");
     const std::u16string typeName = RequiredAttribute(property, kTypeAttribute, at);
     const std::optional<VARTYPE> type = TypeNamed(typeName);
     if (!type)
-        Damaged(at + ": unknown type " + Quoted(typeName));
+        Reject(at + ": unknown type " + Quoted(typeName));
     const std::optional<std::u16string> text = property.GetAttribute(kValueAttribute);
     if (*type == VT_EMPTY) {
         if (text)
-            Damaged(at + ": a value of type VT_EMPTY");
+            Reject(at + ": a value of type VT_EMPTY");
         return {std::move(name), plat::CVariant()};
     }
     if (!text)
-        Damaged(at + ": the value is missing");
+        Reject(at + ": the value is missing");
     std::optional<plat::CVariant> value = ValueOf(*type, *text);
     if (!value)
-        Damaged(at + ": " + Quoted(*text) + " is no value of type " + Utf8(typeName));
+        Reject(at + ": " + Quoted(*text) + " is no value of type " + Utf8(typeName));
     return {std::move(name), std::move(*value)};
 }
 
@@ -350,7 +358,7 @@ SProjectInstance ReadInstance(const plat::CXmlElement& element)
     for (const plat::CXmlElement& property : ChildElements(element, kPropertyElement, where)) {
         auto entry = ReadProperty(property, where);
         if (!names.insert(entry.first).second)
-            Damaged(where + ": property " + Quoted(entry.first) + " is there twice");
+            Reject(where + ": property " + Quoted(entry.first) + " is there twice");
         instance.properties.push_back(std::move(entry));
     }
     return instance;
@@ -360,14 +368,14 @@ std::u16string ExactUtf16(std::string_view utf8)
 {
     std::u16string text = plat::Utf8ToUtf16(utf8);
     if (plat::Utf16ToUtf8(text) != utf8)
-        Damaged("the text is not UTF-8");
+        Reject("the text is not UTF-8");
     return text;
 }
 
 std::string ParseErrorText(const plat::CXmlParseError& error)
 {
-    return "line " + std::to_string(error.line) + ", column " + std::to_string(error.linepos) + ": " +
-           Utf8(error.reason);
+    return "line " + std::to_string(error.line) + ", column " + std::to_string(error.linepos) + ": "
+           + Utf8(error.reason);
 }
 
 // ---- Files --------------------------------------------------------------------------------
@@ -379,7 +387,7 @@ std::string SystemReason(int error)
 
 class CFileDescriptor {
 public:
-    explicit CFileDescriptor(int descriptor) : m_descriptor(descriptor) {}
+    explicit CFileDescriptor(int descriptor) : m_descriptor(descriptor) { }
     ~CFileDescriptor()
     {
         if (m_descriptor >= 0)
@@ -478,19 +486,19 @@ std::vector<SProjectInstance> CProjectFile::Read(std::string_view utf8Text)
 {
     plat::CXmlDocument document;
     if (!document.LoadXml(ExactUtf16(utf8Text)))
-        Damaged(ParseErrorText(document.ParseError()));
+        Reject(ParseErrorText(document.ParseError()));
     const plat::CXmlElement root = document.DocumentElement();
     if (!root || root.TagName() != kRootElement)
-        Damaged("the root element is not " + Utf8(kRootElement));
+        Reject("the root element is not " + Utf8(kRootElement));
     CheckAttributes(root, {kVersionAttribute}, "the root element");
     if (root.GetAttribute(kVersionAttribute) != std::u16string(kVersion))
-        Damaged("the version is not " + Utf8(kVersion));
+        Reject("the version is not " + Utf8(kVersion));
     std::vector<SProjectInstance> instances;
     std::set<std::u16string> systemTags;
     for (const plat::CXmlElement& element : ChildElements(root, kInstanceElement, "the root element")) {
         SProjectInstance instance = ReadInstance(element);
         if (!systemTags.insert(instance.systemTag).second)
-            Damaged("instance " + Quoted(instance.systemTag) + " is there twice");
+            Reject("instance " + Quoted(instance.systemTag) + " is there twice");
         instances.push_back(std::move(instance));
     }
     return instances;

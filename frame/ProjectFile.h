@@ -69,7 +69,7 @@ public:
     static constexpr char16_t kRootElement[] = u"DtmFrameProject";
     static constexpr char16_t kVersion[] = u"1";
 
-    explicit CProjectFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    explicit CProjectFile(std::filesystem::path path) : m_path(std::move(path)) { }
 
     const std::filesystem::path& Path() const { return m_path; }
 

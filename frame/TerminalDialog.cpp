@@ -55,11 +55,16 @@ SDataElement DataElementOf(EValueKind kind)
 {
     switch (kind) {
     case EValueKind::Number:
-    case EValueKind::Integer: return {u"fdt:NumberData", u"number"};
-    case EValueKind::Text: return {u"fdt:StringData", u"string"};
-    case EValueKind::Time: return {u"fdt:TimeData", u"time"};
-    case EValueKind::Binary: return {u"fdt:BinaryVariable", u"binData"};
-    default: return {nullptr, nullptr};
+    case EValueKind::Integer:
+        return {u"fdt:NumberData", u"number"};
+    case EValueKind::Text:
+        return {u"fdt:StringData", u"string"};
+    case EValueKind::Time:
+        return {u"fdt:TimeData", u"time"};
+    case EValueKind::Binary:
+        return {u"fdt:BinaryVariable", u"binData"};
+    default:
+        return {nullptr, nullptr};
     }
 }
 
@@ -146,12 +151,6 @@ struct SMessage {
     std::optional<SInput> input;
 };
 
-// What the person gave for a prompt: a new value's text (for an
-// enumerator its index), or none to keep the shown one.
-struct SValueAnswer {
-    std::optional<std::u16string> text;
-};
-
 std::string TypeWord(std::u16string_view type)
 {
     if (type == u"messageQuestion")
@@ -181,7 +180,8 @@ std::u16string ValueTextOf(const plat::CXmlElement& variant, EValueKind kind)
         return Attribute(FirstChildElement(variant), data.attribute);
     const plat::CXmlElement variable = FirstElementBelow(variant, u"fdt:Variable");
     std::u16string text;
-    for (plat::CXmlNode child = variable ? variable.FirstChild() : plat::CXmlNode(); child; child = child.NextSibling()) {
+    for (plat::CXmlNode child = variable ? variable.FirstChild() : plat::CXmlNode(); child;
+         child = child.NextSibling()) {
         const plat::CXmlElement entry = child.AsElement();
         if (!entry)
             continue;
@@ -236,7 +236,7 @@ std::optional<SMessage> ReadMessage(const plat::CXmlDocument& document)
 // The question and answer on the terminal.
 class CConversation {
 public:
-    CConversation(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
+    CConversation(std::istream& in, std::ostream& out) : m_in(in), m_out(out) { }
 
     // A line of input, trimmed; none at the end of the input.
     std::optional<std::string> Ask(const std::string& question)
@@ -252,16 +252,16 @@ public:
 
     void Say(const std::string& text) { m_out << "  " << text << "\n"; }
 
-    // The new value, none to keep the shown one; the end of the input
-    // gives an error state (`ended`).
-    SValueAnswer AskValue(const SInput& input, bool& ended)
+    // The new value's text (an enumerator's index), none to keep the shown
+    // one; `ended` at the end of the input.
+    std::optional<std::u16string> AskValue(const SInput& input, bool& ended)
     {
         if (input.kind == EValueKind::Other) {
             Say("(the value of type " + Utf8(input.dataType) + " is kept)");
             return {};
         }
-        const std::string question = "New value for " + TerminalLine(input.name) + " [" +
-                                     TerminalLine(input.valueText) + "]";
+        const std::string question =
+            "New value for " + TerminalLine(input.name) + " [" + TerminalLine(input.valueText) + "]";
         for (;;) {
             const std::optional<std::string> answer = Ask(question);
             if (!answer) {
@@ -271,16 +271,18 @@ public:
             if (answer->empty())
                 return {};
             if (std::optional<std::u16string> value = Checked(input, *answer))
-                return {std::move(value)};
+                return value;
         }
     }
 
     // True for OK; none at the end of the input.
     std::optional<bool> AskButton(const std::u16string& defaultButton)
     {
-        const bool hasDefault = defaultButton == CTerminalDialog::kButtonOk || defaultButton == CTerminalDialog::kButtonCancel;
-        const std::string question = std::string("OK or Cancel?") +
-                                     (hasDefault ? defaultButton == CTerminalDialog::kButtonOk ? " [ok]" : " [cancel]" : "");
+        const bool hasDefault =
+            defaultButton == CTerminalDialog::kButtonOk || defaultButton == CTerminalDialog::kButtonCancel;
+        const std::string question =
+            std::string("OK or Cancel?")
+            + (hasDefault ? defaultButton == CTerminalDialog::kButtonOk ? " [ok]" : " [cancel]" : "");
         for (;;) {
             const std::optional<std::string> answer = Ask(question);
             if (!answer)
@@ -362,7 +364,8 @@ plat::CXmlElement NewVariant(const plat::CXmlDocument& document, const SInput& i
 
 // The answer: the button and, for a prompt, the value (the question's own
 // fdt:Variant when it is kept).
-std::u16string AnswerDocument(const std::u16string& button, const SInput* input, const SValueAnswer& value)
+std::u16string AnswerDocument(const std::u16string& button, const SInput* input,
+                              const std::optional<std::u16string>& value)
 {
     plat::CXmlDocument document;
     document.AppendChild(document.CreateProcessingInstruction(u"xml", u"version=\"1.0\""));
@@ -375,8 +378,8 @@ std::u16string AnswerDocument(const std::u16string& button, const SInput* input,
         const plat::CXmlElement variable = document.CreateElement(u"fdt:DtmVariable");
         variable.SetAttribute(u"name", input->name);
         const plat::CXmlElement holder = document.CreateElement(u"fdt:Value");
-        if (value.text)
-            holder.AppendChild(NewVariant(document, *input, *value.text));
+        if (value)
+            holder.AppendChild(NewVariant(document, *input, *value));
         else if (input->variant)
             holder.AppendChild(CopyElement(document, input->variant));
         variable.AppendChild(holder);
@@ -439,7 +442,7 @@ std::u16string CTerminalDialog::UserDialog(std::u16string_view systemTag, std::u
     }
     CConversation conversation(m_in, m_out);
     bool ended = false;
-    const SValueAnswer value = input ? conversation.AskValue(*input, ended) : SValueAnswer{};
+    const std::optional<std::u16string> value = input ? conversation.AskValue(*input, ended) : std::nullopt;
     const std::optional<bool> ok = ended ? std::nullopt : conversation.AskButton(message->defaultButton);
     m_out << std::flush;
     return AnswerDocument(ok.value_or(false) ? kButtonOk : kButtonCancel, input, value);

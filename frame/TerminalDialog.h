@@ -35,8 +35,7 @@ public:
 
     // The documents' "x-schema:" namespaces are found in `schemaFolder`;
     // `interactive`: whether a person answers on `in`.
-    CTerminalDialog(const std::filesystem::path& schemaFolder, std::istream& in, std::ostream& out,
-                    bool interactive);
+    CTerminalDialog(const std::filesystem::path& schemaFolder, std::istream& in, std::ostream& out, bool interactive);
     ~CTerminalDialog();
     CTerminalDialog(const CTerminalDialog&) = delete;
     CTerminalDialog& operator=(const CTerminalDialog&) = delete;

@@ -1,5 +1,6 @@
-// The demo frame's command line: how the simulated device answers, and the
-// values it refuses.
+// The frame's command line: the project, the device type, the parameters
+// to set, how the simulated device answers and the bound of the waits; and
+// the usage it refuses.
 #include "frame/DemoOptions.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,6 @@ TEST(DemoOptionsTest, ADelayThatIsNoNumberOfMillisecondsIsAUsageError)
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(DemoOptionsTest, WithoutOptionsTheRunMakesTheSampleDeviceAndSetsTheFilterTime)
 {
     const CDemoOptions options = CDemoOptions::Parse({});
@@ -82,8 +79,8 @@ TEST(DemoOptionsTest, WithoutOptionsTheRunMakesTheSampleDeviceAndSetsTheFilterTi
 TEST(DemoOptionsTest, TheRunsOptionsAreTakenAsGiven)
 {
     const CDemoOptions options =
-        CDemoOptions::Parse({"--project", "plant/p.xml", "--set", "TAG=FT 101", "--set", "AI_PV_FTIME=0.5",
-                             "--set", "DESCRIPTOR=", "--set", "EXPR=a=b", "--timeout", "1500", "--trace", "--help"});
+        CDemoOptions::Parse({"--project", "plant/p.xml", "--set", "TAG=FT 101", "--set", "AI_PV_FTIME=0.5", "--set",
+                             "DESCRIPTOR=", "--set", "EXPR=a=b", "--timeout", "1500", "--trace", "--help"});
     EXPECT_EQ(options.project, "plant/p.xml");
     const std::vector<SParameterSetting> settings{
         {"TAG", "FT 101"}, {"AI_PV_FTIME", "0.5"}, {"DESCRIPTOR", ""}, {"EXPR", "a=b"}};
@@ -126,9 +123,11 @@ TEST(DemoOptionsTest, BadUsageGivesTheReason)
         {"--timeout above an hour", {"--timeout", "3600001"}, timeoutRange + "\"3600001\""},
         {"--timeout a word", {"--timeout", "long"}, timeoutRange + "\"long\""},
         {"--timeout with a unit", {"--timeout", "5s"}, timeoutRange + "\"5s\""},
-        {"no device and a silent one", {"--no-device", "--silent-device"},
+        {"no device and a silent one",
+         {"--no-device", "--silent-device"},
          "options --no-device and --silent-device exclude each other"},
-        {"a device type for an opened project", {"--open", "p.xml", "--device-type", "PA Pressure Demo"},
+        {"a device type for an opened project",
+         {"--open", "p.xml", "--device-type", "PA Pressure Demo"},
          "option --device-type does not go with --open: the project names the device type"},
     };
     for (const SCase& test : cases) {

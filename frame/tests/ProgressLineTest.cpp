@@ -104,7 +104,12 @@ TEST(TerminalTextTest, LinesAreSplitAndControlCharactersMadeHarmless)
         {"an empty line kept", u"a\n\nb", {"a", "", "b"}, "a; ; b"},
         {"trailing breaks and blanks", u"a \r\n", {"a ", ""}, "a"},
         {"escape, tab, delete and C1", u"\x1B[1m\tx\x7F\x85", {"?[1m?x??"}, "?[1m?x??"},
-        {"not ASCII", u"\u00B0C \u20AC", {"\xC2\xB0" "C \xE2\x82\xAC"}, "\xC2\xB0" "C \xE2\x82\xAC"},
+        {"not ASCII",
+         u"\u00B0C \u20AC",
+         {"\xC2\xB0"
+          "C \xE2\x82\xAC"},
+         "\xC2\xB0"
+         "C \xE2\x82\xAC"},
     };
     for (const SCase& test : cases) {
         EXPECT_EQ(TerminalLines(test.text), test.lines) << test.label;

@@ -45,18 +45,29 @@ void ExpectSame(const VARIANT& expected, const VARIANT& actual, const std::strin
 {
     ASSERT_EQ(actual.vt, expected.vt) << label;
     switch (expected.vt) {
-    case VT_I2: EXPECT_EQ(actual.iVal, expected.iVal) << label; break;
-    case VT_I4: EXPECT_EQ(actual.lVal, expected.lVal) << label; break;
-    case VT_BOOL: EXPECT_EQ(actual.boolVal, expected.boolVal) << label; break;
-    case VT_BSTR: EXPECT_EQ(plat::BstrView(actual.bstrVal), plat::BstrView(expected.bstrVal)) << label; break;
+    case VT_I2:
+        EXPECT_EQ(actual.iVal, expected.iVal) << label;
+        break;
+    case VT_I4:
+        EXPECT_EQ(actual.lVal, expected.lVal) << label;
+        break;
+    case VT_BOOL:
+        EXPECT_EQ(actual.boolVal, expected.boolVal) << label;
+        break;
+    case VT_BSTR:
+        EXPECT_EQ(plat::BstrView(actual.bstrVal), plat::BstrView(expected.bstrVal)) << label;
+        break;
     case VT_R8:
         if (std::isnan(expected.dblVal))
             EXPECT_TRUE(std::isnan(actual.dblVal)) << label;
         else
             EXPECT_EQ(std::memcmp(&actual.dblVal, &expected.dblVal, sizeof(double)), 0) << label;
         break;
-    case VT_ARRAY | VT_UI1: EXPECT_EQ(BytesOf(actual), BytesOf(expected)) << label; break;
-    default: break;
+    case VT_ARRAY | VT_UI1:
+        EXPECT_EQ(BytesOf(actual), BytesOf(expected)) << label;
+        break;
+    default:
+        break;
     }
 }
 
@@ -140,7 +151,8 @@ TEST_F(ProjectFileTest, WhatIsSavedLoadsWithTheSameValuesAndTypes)
 TEST_F(ProjectFileTest, TheFileIsOurXmlWithTypedValuesAndBytesInHex)
 {
     const std::string text = CProjectFile::Write(SampleProject());
-    EXPECT_THAT(text, ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DtmFrameProject version=\"1\">"));
+    EXPECT_THAT(text,
+                ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DtmFrameProject version=\"1\">"));
     EXPECT_THAT(text, HasSubstr("<Property name=\"DTMDataVersion\" type=\"VT_R8\" value=\"0.1\"/>"));
     EXPECT_THAT(text, HasSubstr("name=\"PROP_DATASETSTATE\" type=\"VT_I4\" value=\"3\""));
     EXPECT_THAT(text, HasSubstr("type=\"VT_ARRAY|VT_UI1\" value=\"000102030405060708090A0B0C0D0E0F10"));
@@ -187,8 +199,10 @@ TEST_F(ProjectFileTest, APropertyTheFileCannotCarryFailsTheSaveAndKeepsTheOldFil
             file.Save(project);
             ADD_FAILURE() << test.label << ": saved";
         } catch (const EProjectFileError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("the project file \"" + m_path.string() + "\" cannot be written: "
-                                                "the property \"Odd\" " + test.reason))
+            EXPECT_THAT(error.what(), HasSubstr("the project file \"" + m_path.string()
+                                                + "\" cannot be written: "
+                                                  "the property \"Odd\" "
+                                                + test.reason))
                 << test.label;
         }
         EXPECT_EQ(ReadFileBytes(m_path), before) << test.label;
@@ -234,7 +248,9 @@ TEST_F(ProjectFileTest, ADamagedFileLoadsNothingSaysWhyAndIsKept)
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     const std::string open = head + "<DtmFrameProject version=\"1\"><Instance systemTag=\"PT\">";
     const std::string close = "</Instance></DtmFrameProject>";
-    const auto property = [&](const std::string& attributes) { return open + "<Property " + attributes + "/>" + close; };
+    const auto property = [&](const std::string& attributes) {
+        return open + "<Property " + attributes + "/>" + close;
+    };
     struct SCase {
         const char* label;
         std::string text;
@@ -254,7 +270,9 @@ TEST_F(ProjectFileTest, ADamagedFileLoadsNothingSaysWhyAndIsKept)
         {"an instance without a tag", head + "<DtmFrameProject version=\"1\"><Instance/></DtmFrameProject>",
          "an instance: attribute \"systemTag\" is missing or empty"},
         {"a tag twice",
-         head + "<DtmFrameProject version=\"1\"><Instance systemTag=\"A\"/><Instance systemTag=\"A\"/></DtmFrameProject>",
+         head
+             + "<DtmFrameProject version=\"1\"><Instance systemTag=\"A\"/><Instance "
+               "systemTag=\"A\"/></DtmFrameProject>",
          "instance \"A\" is there twice"},
         {"an attribute too many", head + "<DtmFrameProject version=\"1\" extra=\"x\"/>",
          "unexpected attribute \"extra\""},
@@ -272,8 +290,7 @@ TEST_F(ProjectFileTest, ADamagedFileLoadsNothingSaysWhyAndIsKept)
          "property \"A\": unexpected content"},
         {"a short too large", property("name=\"A\" type=\"VT_I2\" value=\"32768\""),
          "\"32768\" is no value of type VT_I2"},
-        {"a long too large", property("name=\"A\" type=\"VT_I4\" value=\"2147483648\""),
-         "is no value of type VT_I4"},
+        {"a long too large", property("name=\"A\" type=\"VT_I4\" value=\"2147483648\""), "is no value of type VT_I4"},
         {"a number with a sign", property("name=\"A\" type=\"VT_I4\" value=\"+1\""), "is no value of type VT_I4"},
         {"a number with blanks", property("name=\"A\" type=\"VT_I4\" value=\" 1\""), "is no value of type VT_I4"},
         {"an empty number", property("name=\"A\" type=\"VT_R8\" value=\"\""), "is no value of type VT_R8"},

@@ -33,9 +33,8 @@ constexpr char16_t kIntVariable[] =
     u"<fdt:NumberData number=\"7\"/></fdt:Variant></fdt:Value>"
     u"<fdt:Unit><fdt:EnumeratorVariable><fdt:Variable><fdt:EnumeratorEntry index=\"0\" name=\"unknown\" "
     u"descriptor=\"\"/></fdt:Variable></fdt:EnumeratorVariable></fdt:Unit></fdt:DtmVariable>";
-constexpr char16_t kTextVariable[] =
-    u"<fdt:DtmVariable name=\"TAG_DESC\"><fdt:Value><fdt:Variant dataType=\"ascii\">"
-    u"<fdt:StringData string=\"old\"/></fdt:Variant></fdt:Value></fdt:DtmVariable>";
+constexpr char16_t kTextVariable[] = u"<fdt:DtmVariable name=\"TAG_DESC\"><fdt:Value><fdt:Variant dataType=\"ascii\">"
+                                     u"<fdt:StringData string=\"old\"/></fdt:Variant></fdt:Value></fdt:DtmVariable>";
 constexpr char16_t kEnumeratorVariable[] =
     u"<fdt:DtmVariable name=\"LOCK\"><fdt:Value><fdt:Variant dataType=\"enumerator\"><fdt:EnumeratorVariable>"
     u"<fdt:Variable><fdt:EnumeratorEntry index=\"0\" name=\"Locked\"/></fdt:Variable>"
@@ -50,8 +49,7 @@ constexpr char16_t kBitsVariable[] =
 
 std::u16string TemplateText()
 {
-    return plat::Utf8ToUtf16(
-        ReadFileBytes(std::filesystem::path(HOSTLINK_TEMPLATE_FOLDER) / "FdtDialogMessage.xml"));
+    return plat::Utf8ToUtf16(ReadFileBytes(std::filesystem::path(HOSTLINK_TEMPLATE_FOLDER) / "FdtDialogMessage.xml"));
 }
 
 // The document the DTM's dialog provider sends for the message.
@@ -141,8 +139,7 @@ TEST(TerminalDialogTest, OnATerminalThePersonChoosesTheButton)
         {"empty: a question's default", i_ddmIQuestion, "\n", u"buttonCancel", ""},
         {"empty: a warning's default", i_ddmIExclamation, "\n", u"buttonCancel", "Warning: Zero point"},
         {"empty: information's default", i_ddmIInformation, "\n", u"buttonOk", "Information: Zero point"},
-        {"something else is asked again", i_ddmIQuestion, "maybe\nok\n", u"buttonOk",
-         "Please answer ok or cancel."},
+        {"something else is asked again", i_ddmIQuestion, "maybe\nok\n", u"buttonOk", "Please answer ok or cancel."},
         {"no default: asked again", static_cast<i_enumDDMessageIcons>(128), "\nok\n", u"buttonOk",
          "Message: Zero point\n  Vent the sensor.\n  OK or Cancel?: "},
         {"end of input", i_ddmIInformation, "", u"buttonCancel", "(end of input: answering Cancel)"},
@@ -167,18 +164,16 @@ TEST(TerminalDialogTest, OnATerminalAPromptTakesANewValueOfItsType)
         std::string shown;
     };
     const SCase cases[] = {
-        {"a number", kFloatVariable, "3.25\nok\n", u"buttonOk", VT_R8, "3.25",
-         "New value for CAL_POINT_LO [12.5]: "},
+        {"a number", kFloatVariable, "3.25\nok\n", u"buttonOk", VT_R8, "3.25", "New value for CAL_POINT_LO [12.5]: "},
         {"no number, asked again", kFloatVariable, "abc\n1e2x\n-0.5\nok\n", u"buttonOk", VT_R8, "-0.5",
          "That is no number"},
         {"kept", kFloatVariable, "\nok\n", u"buttonOk", VT_R8, "12.5", ""},
         {"a value and Cancel", kFloatVariable, "4\ncancel\n", u"buttonCancel", VT_R8, "4", ""},
         {"the end while asking", kFloatVariable, "", u"buttonCancel", VT_R8, "12.5", "end of input"},
         {"an integer", kIntVariable, "2.5\n12\nok\n", u"buttonOk", VT_I2, "12", "That is no whole number"},
-        {"an integer without its unknown unit", kIntVariable, "\nok\n", u"buttonOk", VT_I2, "7",
-         "  COUNT = 7\n"},
-        {"text with markup", kTextVariable, "new <tag> & \"co\"\nok\n", u"buttonOk", VT_BSTR,
-         "new <tag> & \"co\"", "TAG_DESC = old"},
+        {"an integer without its unknown unit", kIntVariable, "\nok\n", u"buttonOk", VT_I2, "7", "  COUNT = 7\n"},
+        {"text with markup", kTextVariable, "new <tag> & \"co\"\nok\n", u"buttonOk", VT_BSTR, "new <tag> & \"co\"",
+         "TAG_DESC = old"},
         {"a choice by name", kEnumeratorVariable, "unlocked\nok\n", u"buttonOk", VT_I2, "2457",
          "  LOCK = Locked (0)\n  choices: 0 Locked, 2457 Unlocked\n"},
         {"a choice by index", kEnumeratorVariable, "5\n0\ncancel\n", u"buttonCancel", VT_I2, "0",
@@ -208,7 +203,8 @@ TEST(TerminalDialogTest, WhatIsNoUserMessageIsAnsweredCancel)
          {std::u16string(u"<FDT><Other/></FDT>"), std::u16string(u"<FDT><FDTUserMessage"), std::u16string()}) {
         const SDialogRun run = Converse(question, true, "ok\n");
         EXPECT_EQ(run.answer.button, u"buttonCancel") << plat::Utf16ToUtf8(question);
-        EXPECT_THAT(run.shown, HasSubstr("PT-101: the DTM's message is no FDT user message")) << plat::Utf16ToUtf8(question);
+        EXPECT_THAT(run.shown, HasSubstr("PT-101: the DTM's message is no FDT user message"))
+            << plat::Utf16ToUtf8(question);
     }
 }
 
@@ -221,7 +217,8 @@ TEST(TerminalDialogTest, TextsFromTheDeviceCannotSteerTheTerminal)
         u"<FDTUserMessage messageType=\"messageInformation\" title=\"&#155;2J\">"
         u"<TextLine fdt:string=\"line one &#155;2J line two\"/></FDTUserMessage></FDT>";
     const SDialogRun run = Converse(question, false);
-    EXPECT_EQ(run.shown, "PT-101: Information: ?2J\n  line one ?2J line two\n  (no terminal to answer on: answering OK)\n");
+    EXPECT_EQ(run.shown,
+              "PT-101: Information: ?2J\n  line one ?2J line two\n  (no terminal to answer on: answering OK)\n");
 }
 
 } // namespace

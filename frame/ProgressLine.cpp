@@ -2,8 +2,6 @@
 
 #include "frame/TerminalText.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <ostream>
 
@@ -17,11 +15,6 @@ std::size_t Columns(std::string_view text)
 }
 
 } // namespace
-
-bool CProgressLine::IsTerminal(int fileDescriptor)
-{
-    return ::isatty(fileDescriptor) == 1;
-}
 
 std::string CProgressLine::Text(bool withBar) const
 {

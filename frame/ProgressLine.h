@@ -23,7 +23,7 @@ class CProgressLine {
 public:
     static constexpr std::size_t kBarWidth = 20;
 
-    // `terminal`: whether `out` is a terminal (IsTerminal).
+    // `terminal`: whether `out` is a terminal (IsTerminal, TerminalText.h).
     CProgressLine(std::ostream& out, bool terminal) : m_out(out), m_terminal(terminal) { }
 
     void Update(std::u16string_view systemTag, std::u16string_view title, int percent, bool show);
@@ -35,7 +35,6 @@ public:
 
     bool Shown() const { return m_shown; }
 
-    static bool IsTerminal(int fileDescriptor);
 
 private:
     std::string Text(bool withBar) const;

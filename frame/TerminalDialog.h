@@ -34,7 +34,8 @@ public:
     static constexpr char16_t kButtonCancel[] = u"buttonCancel";
 
     // The documents' "x-schema:" namespaces are found in `schemaFolder`;
-    // `interactive`: whether a person answers on `in`.
+    // `interactive`: whether a person answers on `in` (for standard input:
+    // IsTerminal(STDIN_FILENO), TerminalText.h).
     CTerminalDialog(const std::filesystem::path& schemaFolder, std::istream& in, std::ostream& out, bool interactive);
     ~CTerminalDialog();
     CTerminalDialog(const CTerminalDialog&) = delete;

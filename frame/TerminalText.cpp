@@ -2,6 +2,8 @@
 
 #include "platform/base/CodePage.h"
 
+#include <unistd.h>
+
 namespace {
 
 bool IsControl(char16_t c)
@@ -46,4 +48,9 @@ std::string TerminalLine(std::u16string_view text)
         first = false;
     }
     return joined;
+}
+
+bool IsTerminal(int fileDescriptor)
+{
+    return ::isatty(fileDescriptor) == 1;
 }

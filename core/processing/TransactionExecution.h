@@ -104,16 +104,32 @@ private:
         std::vector<Entry> m_entries;
     };
 
+    // The store's content marks of the objects a commit wrote, by object:
+    // while an object and its stored copy keep them, the refresh takes over
+    // the stored flags only. Forgotten when post-actions may change objects.
+    class CWrittenMarks {
+    public:
+        void Add(const CDDObject& object, std::uint64_t mark);
+        // 0 for an object without a mark.
+        std::uint64_t MarkOf(const CDDObject& object);
+        void Forget() { m_marks.clear(); }
+
+    private:
+        using Entry = std::pair<const CDDObject*, std::uint64_t>;
+        std::vector<Entry> m_marks;
+        bool m_sorted = false;
+    };
+
     void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values);
     void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values);
-    void CommitRequest(IDataStore& store, CDDDataItemList& request);
-    void CommitReply(IDataStore& store, CDDDataItemList& reply);
+    void CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written);
+    void CommitReply(IDataStore& store, CDDDataItemList& reply, CWrittenMarks& written);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
                       const CCarriedValues& values);
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
                               const CCarriedValues& values);
-    void RefreshItems(IDataStore& store, CDDDataItemList& items);
+    void RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written);
     void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);
 

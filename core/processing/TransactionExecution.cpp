@@ -501,29 +501,33 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     CCarriedValues values;
     CollectReplyValues(store, reply, values);
     CollectRequestValues(store, request, values);
-    CWrittenMarks written;
-    CommitRequest(store, request, written);
+    CWrittenMarks requestWritten;
+    CWrittenMarks replyWritten;
+    CommitRequest(store, request, requestWritten);
     SetReplyUnitTexts(reply);
-    CommitReply(store, reply, written);
+    CommitReply(store, reply, replyWritten);
 
     CDDDataItemList* changed = nullptr;
+    CWrittenMarks* written = nullptr;
     enumDDBuiltinResponses postActions = BI_SUCCESS;
     if (transaction.getOperation() == ddcoTWrite) {
         if (RunsActions(request, &CDDObjectVariable::getcPostWriteActions))
-            written.Forget();
+            requestWritten.Forget();
         postActions = AsResult(m_model.ExecutePostWrites(access, request));
         changed = &request;
+        written = &requestWritten;
     } else if (transaction.getOperation() == ddcoTRead) {
         if (RunsActions(reply, &CDDObjectVariable::getcPostReadActions))
-            written.Forget();
+            replyWritten.Forget();
         postActions = AsResult(m_model.ExecutePostReads(access, reply));
         changed = &reply;
+        written = &replyWritten;
     }
     if (transaction.getCommunicationResult() == BI_SUCCESS)
         transaction.putCommunicationResult(postActions);
     if (changed) {
         RunRelations(access, store, *changed, values);
-        RefreshItems(store, *changed, written);
+        RefreshItems(store, *changed, *written);
     }
     ShowNewValues(access, store, values);
     SignalFinished(transaction);
@@ -597,18 +601,14 @@ void CTransactionExecution::CWrittenMarks::Add(const CDDObject& object, std::uin
         m_marks.emplace_back(&object, mark);
 }
 
+// The refresh walks the items in the order the commit wrote them: the next
+// mark is the object's, or the object has none that can be trusted. A stale
+// mark is harmless, the store then reads the whole object.
 std::uint64_t CTransactionExecution::CWrittenMarks::MarkOf(const CDDObject& object)
 {
-    if (!m_sorted) {
-        std::sort(m_marks.begin(), m_marks.end());
-        m_sorted = true;
-    }
-    const auto at = std::lower_bound(m_marks.begin(), m_marks.end(), &object,
-                                     [](const Entry& entry, const CDDObject* wanted) { return entry.first < wanted; });
-    // An object written twice keeps no mark: only its last write counts.
-    if (at == m_marks.end() || at->first != &object || (at + 1 != m_marks.end() && (at + 1)->first == &object))
+    if (m_next >= m_marks.size() || m_marks[m_next].first != &object)
         return 0;
-    return at->second;
+    return m_marks[m_next++].second;
 }
 
 void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written)

@@ -104,20 +104,20 @@ private:
         std::vector<Entry> m_entries;
     };
 
-    // The store's content marks of the objects a commit wrote, by object:
-    // while an object and its stored copy keep them, the refresh takes over
-    // the stored flags only. Forgotten when post-actions may change objects.
+    // The store's content marks of the objects the commit of one item list
+    // wrote, in the order it wrote them: while an object and its stored copy
+    // keep them, the refresh takes over the stored flags only. Forgotten
+    // when post-actions may change the objects.
     class CWrittenMarks {
     public:
         void Add(const CDDObject& object, std::uint64_t mark);
-        // 0 for an object without a mark.
+        // The mark of the object the refresh reaches next, 0 for none.
         std::uint64_t MarkOf(const CDDObject& object);
         void Forget() { m_marks.clear(); }
 
     private:
-        using Entry = std::pair<const CDDObject*, std::uint64_t>;
-        std::vector<Entry> m_marks;
-        bool m_sorted = false;
+        std::vector<std::pair<const CDDObject*, std::uint64_t>> m_marks;
+        std::size_t m_next = 0;
     };
 
     void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values);

@@ -595,6 +595,17 @@ void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemL
     });
 }
 
+void CTransactionExecution::CWrittenMarks::Reserve(std::int32_t count)
+{
+    m_marks.reserve(m_marks.size() + static_cast<std::size_t>(std::max(count, 0)));
+}
+
+void CTransactionExecution::CWrittenMarks::Reserve(const CDDRecord& record)
+{
+    if (const CDDMemberList* members = record.getcMembers())
+        Reserve(members->getCount());
+}
+
 void CTransactionExecution::CWrittenMarks::Add(const CDDObject& object, std::uint64_t mark)
 {
     if (mark != 0)
@@ -613,9 +624,11 @@ std::uint64_t CTransactionExecution::CWrittenMarks::MarkOf(const CDDObject& obje
 
 void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written)
 {
+    written.Reserve(request.getCount());
     ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
             WriteLocked(store, *record);
+            written.Reserve(*record);
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
                 variable.putToBeWritten(false);
                 written.Add(variable, WriteLocked(store, variable));
@@ -629,9 +642,11 @@ void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& re
 
 void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply, CWrittenMarks& written)
 {
+    written.Reserve(reply.getCount());
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
             WriteLocked(store, *record);
+            written.Reserve(*record);
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
                 written.Add(variable, WriteLocked(store, variable));
             });

@@ -110,6 +110,9 @@ private:
     // when post-actions may change the objects.
     class CWrittenMarks {
     public:
+        // Room for that many more marks, or for those of a record's members.
+        void Reserve(std::int32_t count);
+        void Reserve(const CDDRecord& record);
         void Add(const CDDObject& object, std::uint64_t mark);
         // The mark of the object the refresh reaches next, 0 for none.
         std::uint64_t MarkOf(const CDDObject& object);

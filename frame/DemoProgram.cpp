@@ -25,10 +25,11 @@ std::string CoreErrorText(const ECommonException& error)
 
 } // namespace
 
-int CDemoProgram::Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CDemoProgram::Main(const std::vector<std::string>& arguments, const std::filesystem::path& frameFolder,
+                       std::ostream& out, std::ostream& err)
 {
     try {
-        return Run(arguments, out, err);
+        return Run(arguments, frameFolder, out, err);
     } catch (const EUsageError& error) {
         return Fail(err, kUsage, error.what());
     } catch (const ECommonException& error) {
@@ -40,14 +41,15 @@ int CDemoProgram::Main(const std::vector<std::string>& arguments, std::ostream& 
     }
 }
 
-int CDemoProgram::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CDemoProgram::Run(const std::vector<std::string>& arguments, const std::filesystem::path& frameFolder,
+                      std::ostream& out, std::ostream& err)
 {
     const CDemoOptions options = CDemoOptions::Parse(arguments);
     if (options.help) {
         out << CDemoOptions::Usage();
         return kSuccess;
     }
-    CDemoRun run(options, out);
+    CDemoRun run(options, frameFolder / kSchemaFolder, out);
     if (!run.Execute())
         return Fail(err, kFailure, "the loaded data set differs from the saved one");
     return kSuccess;

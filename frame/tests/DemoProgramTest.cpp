@@ -73,7 +73,7 @@ TEST_F(DemoProgramTest, ARunExitsWithZeroAfterTheValuesCameBackEqual)
     const SProgramResult result = Run({"--data-set", m_dataSet});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_THAT(result.out, HasSubstr("Device library \"demo\" loaded: PA Pressure Demo"));
+    EXPECT_THAT(result.out, HasSubstr("DTM \"Hostlink.clsFDT12BusinessObject\" created for PA Pressure Demo"));
     EXPECT_THAT(result.out, HasSubstr("All 25 values are equal."));
 }
 

@@ -19,12 +19,19 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
 #include "platform/fdt/Dtm.h"
+#include "platform/fdt/DtmChannel.h"
+#include "platform/fdt/FdtChannel.h"
+#include "platform/fdt/ReadOnlyChannelCollection.h"
+#include "platform/registry/Registry.h"
 #include "platform/fdt/DtmOnlineParameter.h"
 #include "platform/fdt/DtmParameter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -33,6 +40,8 @@ constexpr char16_t kUploadId[] = u"UPLOAD-1";
 constexpr char16_t kDownloadId[] = u"DOWNLOAD-1";
 constexpr char16_t kRefreshId[] = u"REFRESH-1";
 constexpr char16_t kRefreshFunction[] = u"10010";
+constexpr char16_t kChannelProtocol[] = u"036D1498-387B-11D4-86E1-00E0987270B9";
+constexpr char16_t kProtectionAttribute[] = u"protectedByChannelAssignment=\"";
 constexpr char16_t kOperationPhase[] = u"<FDT operationPhase=\"engineering\"/>";
 constexpr char16_t kUserInformation[] =
     u"<FDT xmlns=\"x-schema:FDTUserInformationSchema.xml\"><FDTUserInformation userLevel=\"maintenance\" "
@@ -66,6 +75,22 @@ std::string ResultText(i_enumDDBuiltinResponses result)
     }
 }
 
+// Numbers are the same when they are the same single-precision value (the
+// document writes them as the DTM keeps them); texts when they are equal.
+bool SameValue(const std::string& given, const std::string& held)
+{
+    const auto number = [](const std::string& text) -> std::optional<float> {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size())
+            return std::nullopt;
+        return static_cast<float>(value);
+    };
+    const std::optional<float> left = number(given);
+    const std::optional<float> right = number(held);
+    return left && right ? *left == *right : given == held;
+}
+
 std::string Utf8(std::u16string_view text)
 {
     return plat::Utf16ToUtf8(text);
@@ -73,19 +98,36 @@ std::string Utf8(std::u16string_view text)
 
 } // namespace
 
-CDemoRun::CDemoRun(CDemoOptions options, std::filesystem::path schemaFolder, std::ostream& out)
-    : m_options(std::move(options)), m_schemaFolder(std::move(schemaFolder)), m_out(out)
+CDemoRun::CDemoRun(CDemoOptions options, std::filesystem::path schemaFolder, std::istream& in, std::ostream& out,
+                   bool interactive, bool terminal)
+    : m_options(std::move(options)),
+      m_schemaFolder(std::move(schemaFolder)),
+      m_out(out),
+      m_timeoutMs(m_options.timeoutMs.value_or(
+          plat::CRegistry::ReadMachineDWord(kTimeoutKey, "Timeout").value_or(kDefaultTimeoutMs))),
+      m_dialog(m_schemaFolder, in, out, interactive)
 {
     m_channel = CreateDemoChannel(m_options.device, m_schemaFolder);
+    const std::filesystem::path project = m_options.open ? *m_options.open : m_options.project;
     m_frame = plat::CreateComObject<CFrameContainer>(
         plat::Utf8ToUtf16(m_schemaFolder.string()),
-        plat::Utf8ToUtf16(std::filesystem::absolute(m_options.dataSet).parent_path().string()), m_out);
+        plat::Utf8ToUtf16(std::filesystem::absolute(project).parent_path().string()), m_out, terminal);
+    m_frame->SetDialog([this](std::u16string_view tag, std::u16string_view message) {
+        return m_dialog.UserDialog(tag, message);
+    });
+    m_frame->SetTrace(m_options.trace);
 }
 
 CDemoRun::~CDemoRun() = default;
 
 bool CDemoRun::Execute()
 {
+    return m_options.open ? OpenProject(*m_options.open) : RunNewInstance();
+}
+
+bool CDemoRun::RunNewInstance()
+{
+    CheckDeviceType();
     const plat::CComPtr<IDtm> dtm = CreateDtm();
     BringUp(*dtm);
     const CDtmCore core(dtm.Get());
@@ -102,9 +144,25 @@ bool CDemoRun::Execute()
     return LoadAndCompare(core);
 }
 
+bool CDemoRun::OpenProject(const std::filesystem::path& project)
+{
+    const std::vector<SProjectInstance> instances = CProjectFile(project).Load();
+    m_out << "Opened the project " << project.string() << ": " << instances.size() << " instance"
+          << (instances.size() == 1 ? "" : "s") << "\n";
+    for (const SProjectInstance& instance : instances) {
+        const plat::CComPtr<IDtm> dtm = CreateDtm();
+        LoadInstance(*dtm, instance);
+        ShowInstance(*dtm, instance.systemTag);
+        ReleaseLoaded(*dtm);
+    }
+    return true;
+}
+
 template <typename Call>
 void CDemoRun::Require(const char* what, Call call)
 {
+    if (m_options.trace)
+        m_frame->Print(std::string("  [trace] call ") + what);
     VARIANT_BOOL result = VARIANT_FALSE;
     HRESULT outcome = S_OK;
     {
@@ -124,6 +182,18 @@ plat::CComPtr<IDtm> CDemoRun::CreateDtm()
     return dtm;
 }
 
+// The registry's key of the device type, as the DTM looks it up; a type
+// without one is the user's mistake, not the DTM's.
+void CDemoRun::CheckDeviceType() const
+{
+    const std::u16string key =
+        std::u16string(CFrameRegistry::kDtmKey) + u"\\" + plat::Utf8ToUtf16(m_options.deviceType);
+    if (m_options.deviceType.empty() || m_options.deviceType.find('\\') != std::string::npos ||
+        !plat::CRegistry::Machine().KeyExists(key))
+        throw EUsageError("unknown device type \"" + m_options.deviceType + "\": no key " + Utf8(key) +
+                          " in the registry");
+}
+
 void CDemoRun::BringUp(IDtm& dtm)
 {
     const plat::CBstr tag(kSystemTag);
@@ -131,7 +201,7 @@ void CDemoRun::BringUp(IDtm& dtm)
         return dtm.Environment(tag.Get(), static_cast<IFdtContainer*>(m_frame.Get()), result);
     });
     Require("InitNew", [&](VARIANT_BOOL* result) {
-        return dtm.InitNew(plat::CBstr(DeviceTypeDocument(CFrameRegistry::kSampleDeviceType)).Get(), result);
+        return dtm.InitNew(plat::CBstr(DeviceTypeDocument(plat::Utf8ToUtf16(m_options.deviceType))).Get(), result);
     });
     Require("Config", [&](VARIANT_BOOL* result) { return dtm.Config(plat::CBstr(kUserInformation).Get(), result); });
     Require("PrivateDialogEnabled",
@@ -145,26 +215,30 @@ void CDemoRun::BringUp(IDtm& dtm)
         throw std::runtime_error("the DTM gives no function list");
 }
 
+void CDemoRun::TimedOut(const char* what) const
+{
+    throw std::runtime_error(std::string(what) + ": no answer from the DTM within " + std::to_string(m_timeoutMs) +
+                             " ms");
+}
+
 void CDemoRun::WaitFinished(const std::u16string& invokeId, const char* what)
 {
     if (!CFrameContainer::WaitFor([&] { return m_frame->Finished(invokeId).has_value(); }, m_timeoutMs))
-        throw std::runtime_error(std::string(what) + ": no answer from the DTM within " + std::to_string(m_timeoutMs) +
-                                 " ms");
+        TimedOut(what);
     if (!*m_frame->Finished(invokeId)) {
         const std::vector<std::string>& errors = m_frame->ErrorMessages();
         throw std::runtime_error(std::string(what) + " failed" + (errors.empty() ? "" : ": " + errors.back()));
     }
 }
 
-void CDemoRun::WaitForEvent(const std::string& event, const char* what)
+void CDemoRun::WaitForEvent(const std::string& event, std::size_t count, const char* what)
 {
     const auto raised = [&] {
         const std::vector<std::string>& events = m_frame->Events();
-        return std::find(events.begin(), events.end(), event) != events.end();
+        return static_cast<std::size_t>(std::count(events.begin(), events.end(), event)) >= count;
     };
     if (!CFrameContainer::WaitFor(raised, m_timeoutMs))
-        throw std::runtime_error(std::string(what) + ": no answer from the DTM within " + std::to_string(m_timeoutMs) +
-                                 " ms");
+        TimedOut(what);
 }
 
 void CDemoRun::Upload(IDtm& dtm)
@@ -176,7 +250,8 @@ void CDemoRun::Upload(IDtm& dtm)
         return online->UploadRequest(plat::CBstr(kUploadId).Get(), nullptr, result);
     });
     // Without a device the upload ends as failed before the DTM was online.
-    CFrameContainer::WaitFor([&] { return m_frame->Finished(kUploadId).has_value(); }, m_timeoutMs);
+    if (!CFrameContainer::WaitFor([&] { return m_frame->Finished(kUploadId).has_value(); }, m_timeoutMs))
+        TimedOut("the upload");
     if (m_frame->Online() != true)
         throw std::runtime_error("the device does not answer: no connection to the simulated PROFIBUS DP-V1 device");
     WaitFinished(kUploadId, "the upload");
@@ -230,17 +305,36 @@ void CDemoRun::SetParameter(IDtm& dtm)
     const auto document = [&] {
         plat::CBstr text;
         const CFrameContainer::CDtmCall inside(*m_frame);
-        if (FAILED(parameters->GetParameters(nullptr, text.Out())) || text.View().empty())
+        if (!parameters || FAILED(parameters->GetParameters(nullptr, text.Out())) || text.View().empty())
             throw std::runtime_error("the DTM gives no parameter document");
         return std::u16string(text.View());
     };
-    const CParameterAssignment assignment(kWrittenParameter, kWrittenValue);
+    std::vector<CParameterAssignment> assignments;
+    for (const SParameterSetting& setting : m_options.settings)
+        assignments.emplace_back(setting.name, setting.value);
     const std::u16string before = document();
-    Require("the changed parameter document", [&](VARIANT_BOOL* result) {
-        return parameters->SetParameters(nullptr, plat::CBstr(assignment.Apply(before)).Get(), result);
-    });
-    m_out << "\nSet " << assignment.Name() << " in the parameter document: " << assignment.ValueIn(before) << " -> "
-          << assignment.ValueIn(document()) << "\n";
+    std::u16string changed = before;
+    for (const CParameterAssignment& assignment : assignments)
+        changed = assignment.Apply(changed);
+    VARIANT_BOOL taken = VARIANT_FALSE;
+    {
+        const CFrameContainer::CDtmCall inside(*m_frame);
+        if (FAILED(parameters->SetParameters(nullptr, plat::CBstr(changed).Get(), &taken)))
+            throw std::runtime_error("the DTM failed the changed parameter document");
+    }
+    if (taken == VARIANT_FALSE)
+        throw EUsageError("the DTM refused the value of " + assignments.front().Name() +
+                          (assignments.size() > 1 ? " or another parameter set" : "") + " (" +
+                          assignments.front().Value() + ")");
+    const std::u16string after = document();
+    for (const CParameterAssignment& assignment : assignments)
+        if (!SameValue(assignment.Value(), assignment.ValueIn(after)))
+            throw EUsageError("the DTM did not take the value \"" + assignment.Value() + "\" for " + assignment.Name() +
+                              ": it holds " + assignment.ValueIn(after));
+    m_out << "\n";
+    for (const CParameterAssignment& assignment : assignments)
+        m_out << "Set " << assignment.Name() << " in the parameter document: " << assignment.ValueIn(before) << " -> "
+              << assignment.ValueIn(after) << "\n";
 }
 
 void CDemoRun::Download(IDtm& dtm)
@@ -270,48 +364,65 @@ void CDemoRun::Save(IDtm& dtm)
 {
     plat::CComPtr<IPersistPropertyBag> persist;
     dtm.QueryInterface(IPersistPropertyBag::kIid, persist.OutVoid());
-    m_saved = plat::CreateComObject<plat::CPropertyBag>();
+    const auto bag = plat::CreateComObject<plat::CPropertyBag>();
     HRESULT saved = E_NOINTERFACE;
     {
         const CFrameContainer::CDtmCall inside(*m_frame);
         if (persist)
-            saved = persist->Save(m_saved.Get(), TRUE, TRUE);
+            saved = persist->Save(bag.Get(), TRUE, TRUE);
     }
     if (FAILED(saved))
         throw std::runtime_error("the DTM could not save the instance");
-    m_out << "\nSaved the instance: " << m_saved->Entries().size() << " properties\n";
+    const CProjectFile project(m_options.project);
+    project.Save({SProjectInstance::FromBag(kSystemTag, *bag)});
+    m_out << "\nSaved the instance into the project " << project.Path().string() << " (" << bag->Entries().size()
+          << " properties)\n";
 }
 
 void CDemoRun::Release(IDtm& dtm)
 {
     Require("PrepareToReleaseCommunication",
             [&](VARIANT_BOOL* result) { return dtm.PrepareToReleaseCommunication(result); });
-    WaitForEvent("OnPreparedToReleaseCommunication", "releasing the communication");
+    WaitForEvent("OnPreparedToReleaseCommunication", 1, "releasing the communication");
     Require("ReleaseCommunication", [&](VARIANT_BOOL* result) { return dtm.ReleaseCommunication(result); });
     Require("PrepareToRelease", [&](VARIANT_BOOL* result) { return dtm.PrepareToRelease(result); });
-    WaitForEvent("OnPreparedToRelease", "releasing the DTM");
+    WaitForEvent("OnPreparedToRelease", 1, "releasing the DTM");
     m_out << "Released the communication and the DTM\n";
 }
 
-bool CDemoRun::LoadAndCompare(const CDtmCore& saved)
+void CDemoRun::LoadInstance(IDtm& dtm, const SProjectInstance& instance)
 {
-    const plat::CComPtr<IDtm> dtm = CreateDtm();
     plat::CComPtr<IPersistPropertyBag> persist;
-    dtm->QueryInterface(IPersistPropertyBag::kIid, persist.OutVoid());
+    dtm.QueryInterface(IPersistPropertyBag::kIid, persist.OutVoid());
+    const plat::CComPtr<plat::CPropertyBag> bag = instance.NewBag();
     HRESULT loaded = E_NOINTERFACE;
     {
         const CFrameContainer::CDtmCall inside(*m_frame);
         if (persist)
-            loaded = persist->Load(m_saved.Get(), nullptr);
+            loaded = persist->Load(bag.Get(), nullptr);
     }
     if (FAILED(loaded))
-        throw std::runtime_error("a new DTM could not load the saved instance");
-    const plat::CBstr tag(kSystemTag);
-    Require("Environment of the loaded instance", [&](VARIANT_BOOL* result) {
-        return dtm->Environment(tag.Get(), static_cast<IFdtContainer*>(m_frame.Get()), result);
+        throw EProjectFileError("the DTM does not take the instance " + Utf8(instance.systemTag) + " of the project");
+    const plat::CBstr tag(instance.systemTag);
+    Require("Environment", [&](VARIANT_BOOL* result) {
+        return dtm.Environment(tag.Get(), static_cast<IFdtContainer*>(m_frame.Get()), result);
     });
-    Require("Config of the loaded instance",
-            [&](VARIANT_BOOL* result) { return dtm->Config(plat::CBstr(kUserInformation).Get(), result); });
+    Require("Config", [&](VARIANT_BOOL* result) { return dtm.Config(plat::CBstr(kUserInformation).Get(), result); });
+}
+
+void CDemoRun::ReleaseLoaded(IDtm& dtm)
+{
+    const std::vector<std::string>& events = m_frame->Events();
+    const std::size_t released = static_cast<std::size_t>(std::count(events.begin(), events.end(), "OnPreparedToRelease"));
+    Require("PrepareToRelease", [&](VARIANT_BOOL* result) { return dtm.PrepareToRelease(result); });
+    WaitForEvent("OnPreparedToRelease", released + 1, "releasing the DTM");
+}
+
+bool CDemoRun::LoadAndCompare(const CDtmCore& saved)
+{
+    const std::vector<SProjectInstance> instances = CProjectFile(m_options.project).Load();
+    const plat::CComPtr<IDtm> dtm = CreateDtm();
+    LoadInstance(*dtm, instances.front());
     const CDtmCore core(dtm.Get());
     m_out << "Loaded it into a new DTM; the values compared:\n";
     CDataSetComparison comparison(saved, core);
@@ -321,13 +432,49 @@ bool CDemoRun::LoadAndCompare(const CDtmCore& saved)
         m_out << "All " << comparison.Compared() << " values are equal.\n";
     else
         m_out << comparison.Differences() << " of " << comparison.Compared() << " values differ.\n";
-    Require("PrepareToRelease of the loaded instance",
-            [&](VARIANT_BOOL* result) { return dtm->PrepareToRelease(result); });
-    CFrameContainer::WaitFor([&] {
-        const std::vector<std::string>& events = m_frame->Events();
-        return std::count(events.begin(), events.end(), "OnPreparedToRelease") == 2;
-    }, m_timeoutMs);
+    ShowInstance(*dtm, instances.front().systemTag);
+    ReleaseLoaded(*dtm);
     return equal;
+}
+
+// The instance's offline values of the upload menu and its channels'
+// protection, as the project holds them.
+void CDemoRun::ShowInstance(IDtm& dtm, const std::u16string& systemTag)
+{
+    const CDtmCore core(&dtm);
+    m_out << "\nInstance " << Utf8(systemTag) << " (" << core.DeviceName() << "), offline:\n";
+    PrintRows(CMenuValueReader(core.Model(), i_ddmaTOffline, core.Language()).Read(UploadMenu(core)));
+    PrintChannels(dtm);
+}
+
+void CDemoRun::PrintChannels(IDtm& dtm)
+{
+    plat::CComPtr<IDtmChannel> channels;
+    plat::CComPtr<ReadOnlyChannelCollection> collection;
+    LONG count = 0;
+    {
+        const CFrameContainer::CDtmCall inside(*m_frame);
+        if (FAILED(dtm.QueryInterface(IDtmChannel::kIid, channels.OutVoid())) || !channels ||
+            FAILED(channels->GetChannels(collection.Out())) || !collection || FAILED(collection->get_Count(&count)))
+            throw std::runtime_error("the DTM gives no channels");
+    }
+    for (LONG position = 1; position <= count; ++position) {
+        const plat::CVariant key(static_cast<INT>(position));
+        plat::CComPtr<IFdtChannel> channel;
+        plat::CBstr path;
+        plat::CBstr parameters;
+        const CFrameContainer::CDtmCall inside(*m_frame);
+        if (FAILED(collection->get_Item(&key, channel.Out())) || !channel || FAILED(channel->GetChannelPath(path.Out())) ||
+            FAILED(channel->GetChannelParameters(path.Get(), plat::CBstr(kChannelProtocol).Get(), parameters.Out())))
+            throw std::runtime_error("the DTM's channel " + std::to_string(position) + " gives no parameters");
+        const std::u16string_view text = parameters.View();
+        const std::size_t start = text.find(kProtectionAttribute);
+        const std::size_t value = start == std::u16string_view::npos ? start : start + std::char_traits<char16_t>::length(kProtectionAttribute);
+        const std::size_t end = value == std::u16string_view::npos ? value : text.find(u'"', value);
+        const std::string protection =
+            end == std::u16string_view::npos ? "unknown" : (text.substr(value, end - value) == u"1" ? "protected" : "not protected");
+        m_out << "Channel " << Utf8(path.View()) << ": " << protection << "\n";
+    }
 }
 
 std::string CDemoRun::OnlineValue(const CDtmCore& core, const CDDDefinition& definition)

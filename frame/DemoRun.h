@@ -2,23 +2,30 @@
 // CDemoRun: the demo frame's road with the sample device, through the FDT
 // faces of the DTM as a frame drives it. It creates the DTM by its ProgID
 // ("Hostlink.clsFDT12BusinessObject") from the registry, gives it its
-// container (CFrameContainer) and brings it up (Environment, InitNew,
-// Config, PrivateDialogEnabled(False), SetCommunication over the simulated
-// DP-V1 channel, GetFunctions); asks for an upload, which connects and
-// reads the device's data set; prints the upload menu's values as read
-// online; runs the zero point adjustment, whose messages reach the frame's
-// dialog; changes a parameter through the parameter document
-// (GetParameters, SetParameters) and downloads it; refreshes (function
-// 10010); saves the instance into a property bag; releases the
-// communication and the instance; loads a new DTM from the bag and
-// compares its offline values with the saved ones.
+// container (CFrameContainer) and brings it up (Environment, InitNew of the
+// device type, Config, PrivateDialogEnabled(False), SetCommunication over
+// the simulated DP-V1 channel, GetFunctions); asks for an upload, which
+// connects and reads the device's data set; prints the upload menu's values
+// as read online; runs the zero point adjustment, whose messages reach the
+// frame's dialog; changes the parameters of the command line through the
+// parameter document (GetParameters, SetParameters) and downloads them;
+// refreshes (function 10010); saves the instance into the project file;
+// releases the communication and the instance; loads a new DTM from the
+// project file and compares its offline values with the saved ones.
+// With --open it loads the instances of a project instead and shows each
+// one's offline values and channel protection.
 //
-// Every wait pumps the thread's loop and is bounded by the options' time-out.
-// Failures (a DTM that cannot be created or refuses a call, a failed or
-// late job, a device that does not answer) throw std::runtime_error.
+// Every wait pumps the thread's loop and is bounded by the options' time-out
+// (the host's "Timeout" setting without one).
+// Bad input throws EUsageError (an unknown device type, a refused value),
+// EParameterError (a parameter the document lacks) or EProjectFileError;
+// failures of the DTM or the device (a call it refuses, a failed or late
+// job, a failure event) throw std::runtime_error.
 #include "core/values/StrPP.h"
 #include "frame/DemoOptions.h"
 #include "frame/DemoRecords.h"
+#include "frame/ProjectFile.h"
+#include "frame/TerminalDialog.h"
 #include "frame/ParameterRow.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/PropertyBag.h"
@@ -37,17 +44,20 @@ struct IDtm;
 
 class CDemoRun {
 public:
-    // The parameter the demo changes, its new value, and the method it runs.
-    static constexpr const char* kWrittenParameter = "AI_PV_FTIME";
-    static constexpr const char* kWrittenValue = "2.0";
+    // The method the demo runs.
     static constexpr const char* kMethod = "ZERO_POINT_ADJUSTMENT";
     static constexpr const char* kMethodTarget = "CAL_POINT_LO";
     static constexpr char16_t kSystemTag[] = u"PT-101";
-    // How long the frame waits for the DTM's events.
+    // How long the frame waits for the DTM's events without the host's
+    // "Timeout" setting.
     static constexpr std::uint32_t kDefaultTimeoutMs = 60000;
+    static constexpr const char* kTimeoutKey = "SOFTWARE\\Kavex\\PB";
 
-    // `schemaFolder`: the frame's folder of FDT schemas.
-    CDemoRun(CDemoOptions options, std::filesystem::path schemaFolder, std::ostream& out);
+    // `schemaFolder`: the frame's folder of FDT schemas; `in` and
+    // `interactive`: where a person answers the DTM's messages, if one does;
+    // `terminal`: whether `out` is a terminal.
+    CDemoRun(CDemoOptions options, std::filesystem::path schemaFolder, std::istream& in, std::ostream& out,
+             bool interactive = false, bool terminal = false);
     ~CDemoRun();
 
     // True when the loaded instance holds the saved values.
@@ -57,12 +67,17 @@ public:
     CFrameContainer& Frame() { return *m_frame; }
     // The rows of the upload menu as they were read after the upload.
     const std::vector<SParameterRow>& UploadedRows() const { return m_uploadedRows; }
-    // The saved instance, as the frame saved it.
-    const plat::CPropertyBag& SavedInstance() const { return *m_saved; }
 
 private:
+    bool RunNewInstance();
+    bool OpenProject(const std::filesystem::path& project);
     plat::CComPtr<IDtm> CreateDtm();
+    void CheckDeviceType() const;
     void BringUp(IDtm& dtm);
+    void LoadInstance(IDtm& dtm, const SProjectInstance& instance);
+    void ShowInstance(IDtm& dtm, const std::u16string& systemTag);
+    void PrintChannels(IDtm& dtm);
+    void ReleaseLoaded(IDtm& dtm);
     void Upload(IDtm& dtm);
     void ReadUploadMenu(const CDtmCore& core);
     void RunMethod(const CDtmCore& core);
@@ -78,9 +93,11 @@ private:
     void Require(const char* what, Call call);
     // Waits for the job's finished event; throws when it fails or is late.
     void WaitFinished(const std::u16string& invokeId, const char* what);
-    void WaitForEvent(const std::string& event, const char* what);
+    void WaitForEvent(const std::string& event, std::size_t count, const char* what);
+    [[noreturn]] void TimedOut(const char* what) const;
     CDDDefinition UploadMenu(const CDtmCore& core);
     void PrintRows(const std::vector<SParameterRow>& rows);
+    std::vector<SParameterRow> OfflineRows(const CDtmCore& core);
     std::string OnlineValue(const CDtmCore& core, const CDDDefinition& definition);
     std::string DeviceRecord(SRecordAddress record);
     // "  device record slot 3, index 32: <before> -> <now>", a line.
@@ -90,8 +107,8 @@ private:
     std::filesystem::path m_schemaFolder;
     std::ostream& m_out;
     std::uint32_t m_timeoutMs = kDefaultTimeoutMs;
+    CTerminalDialog m_dialog;
     plat::CComPtr<CSimulatedChannel> m_channel;
     plat::CComPtr<CFrameContainer> m_frame;
-    plat::CComPtr<plat::CPropertyBag> m_saved;
     std::vector<SParameterRow> m_uploadedRows;
 };

@@ -1,41 +1,17 @@
 #include "frame/FrameContainer.h"
 
+#include "frame/TerminalText.h"
 #include "platform/base/Clock.h"
-#include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/loop/EventLoop.h"
 
 #include <algorithm>
-#include <ostream>
 
 namespace {
-
-std::string Text(BSTR text)
-{
-    return plat::Utf16ToUtf8(plat::BstrView(text));
-}
 
 const char* Flag(VARIANT_BOOL value)
 {
     return value != VARIANT_FALSE ? "true" : "false";
-}
-
-// The texts of the message's fdt:string attributes (its title and lines),
-// joined by " / ".
-std::string MessageText(std::u16string_view document)
-{
-    static constexpr std::u16string_view kAttribute = u"fdt:string=\"";
-    std::string text;
-    for (std::size_t start = document.find(kAttribute); start != std::u16string_view::npos;
-         start = document.find(kAttribute, start)) {
-        start += kAttribute.size();
-        const std::size_t end = document.find(u'"', start);
-        if (end == std::u16string_view::npos)
-            break;
-        text += (text.empty() ? "" : " / ") + plat::Utf16ToUtf8(document.substr(start, end - start));
-        start = end;
-    }
-    return text;
 }
 
 } // namespace
@@ -63,13 +39,13 @@ std::u16string CFrameContainer::OkAnswer()
            u"<FDTUserMessage resultMessage=\"buttonOk\"/></FDT>";
 }
 
-CFrameContainer::CFrameContainer(std::u16string schemaPath, std::u16string projectFolder, std::ostream& out)
-    : m_schemaPath(std::move(schemaPath)), m_projectFolder(std::move(projectFolder)), m_out(out)
+CFrameContainer::CFrameContainer(std::u16string schemaPath, std::u16string projectFolder, std::ostream& out,
+                                 bool terminal)
+    : m_schemaPath(std::move(schemaPath)),
+      m_projectFolder(std::move(projectFolder)),
+      m_progress(out, terminal),
+      m_dialog([](std::u16string_view, std::u16string_view) { return OkAnswer(); })
 {
-    m_dialog = [this](std::u16string_view userMessage) {
-        Print("  message: " + MessageText(userMessage) + " (answered OK automatically)");
-        return OkAnswer();
-    };
 }
 
 std::optional<bool> CFrameContainer::Finished(const std::u16string& invokeId) const
@@ -97,6 +73,8 @@ bool CFrameContainer::WaitFor(const std::function<bool()>& done, std::uint32_t t
 
 HRESULT CFrameContainer::Take(std::string event, Handler handler)
 {
+    if (m_trace)
+        Print("  [trace] " + event);
     m_pending.emplace_back(std::move(event), std::move(handler));
     if (m_callDepth == 0)
         HandlePending();
@@ -117,16 +95,7 @@ void CFrameContainer::HandlePending()
 
 void CFrameContainer::Print(const std::string& line)
 {
-    EndProgressLine();
-    m_out << line << "\n";
-}
-
-void CFrameContainer::EndProgressLine()
-{
-    if (!m_progressShown)
-        return;
-    m_out << "\n";
-    m_progressShown = false;
+    m_progress.WriteLine(line);
 }
 
 HRESULT CFrameContainer::Answer(VARIANT_BOOL* result, bool value)
@@ -146,25 +115,19 @@ HRESULT CFrameContainer::OnParameterChanged(BSTR, BSTR)
 
 HRESULT CFrameContainer::OnErrorMessage(BSTR, BSTR text)
 {
-    std::string message = Text(text);
+    std::string message = TerminalLine(plat::BstrView(text));
     return Take("OnErrorMessage(" + message + ")", [this, message] {
         m_errorMessages.push_back(message);
         Print("  DTM error: " + message);
     });
 }
 
-HRESULT CFrameContainer::OnProgress(BSTR, BSTR title, SHORT percent, VARIANT_BOOL show)
+HRESULT CFrameContainer::OnProgress(BSTR systemTag, BSTR title, SHORT percent, VARIANT_BOOL show)
 {
-    std::string caption = Text(title);
+    std::u16string tag(plat::BstrView(systemTag));
+    std::u16string caption(plat::BstrView(title));
     const bool shown = show != VARIANT_FALSE;
-    return Take("OnProgress", [this, caption, percent, shown] {
-        if (!shown) {
-            EndProgressLine();
-            return;
-        }
-        m_out << "\r  " << caption << ": " << percent << " %" << std::flush;
-        m_progressShown = true;
-    });
+    return Take("OnProgress", [this, tag, caption, percent, shown] { m_progress.Update(tag, caption, percent, shown); });
 }
 
 HRESULT CFrameContainer::OnUploadFinished(BSTR invokeId, VARIANT_BOOL success)
@@ -272,11 +235,12 @@ HRESULT CFrameContainer::GetXmlSchemaPath(BSTR* result)
 
 // ---- IDtmDialog ------------------------------------------------------------------
 
-HRESULT CFrameContainer::UserDialog(BSTR, BSTR userMessage, BSTR* answer)
+HRESULT CFrameContainer::UserDialog(BSTR systemTag, BSTR userMessage, BSTR* answer)
 {
     if (!answer)
         return E_POINTER;
-    *answer = plat::AllocBstr(m_dialog(plat::BstrView(userMessage)));
+    m_progress.Interrupt();
+    *answer = plat::AllocBstr(m_dialog(plat::BstrView(systemTag), plat::BstrView(userMessage)));
     return S_OK;
 }
 

@@ -4,25 +4,28 @@
 //   IFdtContainer    the data-set lock is granted and given back at once, a
 //                    save request is counted (the run saves the project
 //                    itself), the schema path is the frame's FDTSchemas;
-//   IDtmEvents       every event is printed as a line, a progress as one
-//                    line that updates in place; finished uploads,
+//   IDtmEvents       every event is printed as a line, a progress on the
+//                    one progress line (CProgressLine); finished uploads,
 //                    downloads and functions, the online state and the
 //                    release events are kept for the run's waits;
 //   IDtmDialog       a user message is shown and answered by the dialog
-//                    the frame was given (by default: shown, answered OK);
+//                    the frame was given (CTerminalDialog in the program;
+//                    without one it is answered OK unseen);
 //   IFrameAuditTrail transactions are opened and closed, events counted;
 //   IFramePaths      the project's folder for both paths;
 //   IFrameActiveX    the frame has no user interfaces: opening one is
 //                    refused, closing one finds none.
 // Events that come while the frame is inside one of its calls to the DTM
 // (CDtmCall) are handled when that call has returned, in their order, as a
-// frame does that takes events on its message loop.
+// frame does that takes events on its message loop. Traced, every event is
+// also printed as it comes, and the run prints its calls.
 #include "platform/fdt/DtmDialog.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/fdt/FdtContainer.h"
 #include "platform/fdt/FrameActiveX.h"
 #include "platform/fdt/FrameAuditTrail.h"
 #include "platform/fdt/FramePaths.h"
+#include "frame/ProgressLine.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +41,7 @@ class CFrameContainer final
 public:
     // Shows the FDT user-message document to the user and answers with the
     // answer document.
-    using Dialog = std::function<std::u16string(std::u16string_view userMessage)>;
+    using Dialog = std::function<std::u16string(std::u16string_view systemTag, std::u16string_view userMessage)>;
 
     // While it lives the frame is inside a call to the DTM.
     class CDtmCall {
@@ -56,9 +59,13 @@ public:
     // The answer document of a user message confirmed with OK.
     static std::u16string OkAnswer();
 
-    CFrameContainer(std::u16string schemaPath, std::u16string projectFolder, std::ostream& out);
+    // `terminal`: whether `out` is a terminal (for the progress line).
+    CFrameContainer(std::u16string schemaPath, std::u16string projectFolder, std::ostream& out, bool terminal);
 
     void SetDialog(Dialog dialog) { m_dialog = std::move(dialog); }
+    void SetTrace(bool trace) { m_trace = trace; }
+    // A line of the frame's own, above the progress line.
+    void Print(const std::string& line);
 
     // The events handled so far, in their order, as "OnOnlineStateChanged(true)".
     const std::vector<std::string>& Events() const { return m_events; }
@@ -66,7 +73,7 @@ public:
     // invoke id; none while it has not finished.
     std::optional<bool> Finished(const std::u16string& invokeId) const;
     std::optional<bool> Online() const { return m_online; }
-    bool ProgressShown() const { return m_progressShown; }
+    bool ProgressShown() const { return m_progress.Shown(); }
     const std::vector<std::string>& ErrorMessages() const { return m_errorMessages; }
     std::int32_t SaveRequests() const { return m_saveRequests; }
     std::int32_t AuditTrailEvents() const { return m_auditTrailEvents; }
@@ -115,20 +122,18 @@ private:
     // Runs the handler now, or after the frame's call to the DTM returns.
     HRESULT Take(std::string event, Handler handler);
     void HandlePending();
-    void Print(const std::string& line);
-    void EndProgressLine();
     static HRESULT Answer(VARIANT_BOOL* result, bool value);
 
     std::u16string m_schemaPath;
     std::u16string m_projectFolder;
-    std::ostream& m_out;
+    CProgressLine m_progress;
     Dialog m_dialog;
+    bool m_trace = false;
     std::int32_t m_callDepth = 0;
     std::vector<std::pair<std::string, Handler>> m_pending;
     std::vector<std::string> m_events;
     std::map<std::u16string, bool> m_finished;
     std::optional<bool> m_online;
-    bool m_progressShown = false;
     std::vector<std::string> m_errorMessages;
     std::int32_t m_saveRequests = 0;
     std::int32_t m_auditTrailEvents = 0;

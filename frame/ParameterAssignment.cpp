@@ -32,14 +32,6 @@ std::u16string EscapedAttribute(std::string_view text)
 
 } // namespace
 
-CParameterAssignment CParameterAssignment::Parse(std::string_view text)
-{
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos || equals == 0)
-        throw EParameterError("a parameter is set as NAME=VALUE, not \"" + std::string(text) + "\"");
-    return {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
-}
-
 CParameterAssignment::SPlace CParameterAssignment::Find(std::u16string_view document) const
 {
     static constexpr std::u16string_view kEnd = u"</fdt:DtmVariable>";

@@ -1,5 +1,5 @@
 #pragma once
-// CParameterAssignment: one "NAME=VALUE" of the command line, applied to
+// CParameterAssignment: one --set NAME=VALUE of the command line, applied to
 // the DTM's parameter document. The variable is the document's
 // fdt:DtmVariable of that name; its value is the "number" of its
 // fdt:NumberData or the "string" of its fdt:StringData, the first one inside
@@ -19,9 +19,6 @@ public:
 
 class CParameterAssignment {
 public:
-    // "NAME=VALUE"; throws EParameterError without a name or "=".
-    static CParameterAssignment Parse(std::string_view text);
-
     CParameterAssignment(std::string name, std::string value) : m_name(std::move(name)), m_value(std::move(value)) {}
 
     // The document with the variable's value replaced.

@@ -65,12 +65,12 @@ protected:
     }
 
     CDemoTestEnvironment m_environment;
-    std::string m_dataSet = m_environment.File("demo.dtm").string();
+    std::string m_project = m_environment.File("demo-project.xml").string();
 };
 
 TEST_F(DemoProgramTest, ARunExitsWithZeroAfterTheValuesCameBackEqual)
 {
-    const SProgramResult result = Run({"--data-set", m_dataSet});
+    const SProgramResult result = Run({"--project", m_project});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(result.out, HasSubstr("DTM \"Hostlink.clsFDT12BusinessObject\" created for PA Pressure Demo"));
@@ -79,7 +79,7 @@ TEST_F(DemoProgramTest, ARunExitsWithZeroAfterTheValuesCameBackEqual)
 
 TEST_F(DemoProgramTest, AnAbsentDeviceEndsWithOneLineOnTheErrorStreamAndExitCodeOne)
 {
-    const SProgramResult result = Run({"--no-device", "--data-set", m_dataSet});
+    const SProgramResult result = Run({"--no-device", "--project", m_project});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "dtm_frame: the device does not answer: no connection to the simulated PROFIBUS DP-V1 "
                           "device\n");

@@ -44,15 +44,16 @@ protected:
     {
         std::ostringstream out;
         std::ostringstream err;
-        const int code =
-            CDemoProgram::Main(arguments, std::filesystem::path(FRAME_SCHEMA_FOLDER).parent_path(), out, err);
+        std::istringstream in;
+        const int code = CDemoProgram::Main(arguments, std::filesystem::path(FRAME_SCHEMA_FOLDER).parent_path(),
+                                            {in, out, err});
         return {code, out.str(), err.str()};
     }
 
     CDemoOptions Options() const
     {
         CDemoOptions options;
-        options.dataSet = m_project;
+        options.project = m_project;
         return options;
     }
 
@@ -69,23 +70,24 @@ protected:
     CTestClock<plat::CLoopVirtualClock> m_clock;
     CDemoTestEnvironment m_environment;
     std::filesystem::path m_project = m_environment.File("demo.project");
+    std::istringstream m_in;
     std::ostringstream m_out;
 };
 
 TEST_F(DemoRunTest, TheWholeRunSucceedsAndTheLoadedInstanceHoldsTheSavedValues)
 {
-    const SRunResult result = RunProgram({"--data-set", m_project.string()});
+    const SRunResult result = RunProgram({"--project", m_project.string()});
     EXPECT_EQ(result.code, CDemoProgram::kSuccess) << result.err << result.out;
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(result.out, HasSubstr("All 25 values are equal."));
     EXPECT_THAT(result.out, Not(HasSubstr("DIFFERENT")));
-    EXPECT_THAT(result.out, HasSubstr("answered OK automatically"));
+    EXPECT_THAT(result.out, HasSubstr("answering OK"));
     EXPECT_THAT(result.out, Not(HasSubstr("DTM error")));
 }
 
 TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
 {
-    const SRunResult result = RunProgram({"--data-set", m_project.string()});
+    const SRunResult result = RunProgram({"--project", m_project.string()});
     const std::pair<const char*, const char*> expected[] = {
         {"Tag", "Tag +PT-101 +ok"},
         {"Message", "Message +Calibrated 12 March 2024 +ok"},
@@ -108,7 +110,7 @@ TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
 
 TEST_F(DemoRunTest, TheMethodAndTheDownloadReachTheDevice)
 {
-    CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_out);
+    CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_in, m_out);
     ASSERT_TRUE(run.Execute()) << m_out.str();
     EXPECT_EQ(*run.Channel().Image().Read(kFilterTimeRecord.slot, kFilterTimeRecord.index),
               (CDeviceImage::CBytes{0x40, 0x00, 0x00, 0x00}))
@@ -125,7 +127,7 @@ TEST_F(DemoRunTest, TheMethodAndTheDownloadReachTheDevice)
 // they bring, in their order.
 TEST_F(DemoRunTest, ANewInstanceRaisesTheEventsOfItsLifeInOrder)
 {
-    CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_out);
+    CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_in, m_out);
     ASSERT_TRUE(run.Execute()) << m_out.str();
     std::vector<std::string> events = run.Frame().Events();
     const auto firstRelease = std::find(events.begin(), events.end(), "OnPreparedToRelease");
@@ -158,7 +160,7 @@ TEST_F(DemoRunTest, ADeletedInstanceIsReleasedWithoutASaveRequest)
 {
     plat::CComPtr<IDtm> dtm;
     ASSERT_EQ(plat::CreateInstanceByName(u"Hostlink.clsFDT12BusinessObject", IDtm::kIid, dtm.OutVoid()), S_OK);
-    const auto frame = plat::CreateComObject<CFrameContainer>(plat::Utf8ToUtf16(FRAME_SCHEMA_FOLDER), u"", m_out);
+    const auto frame = plat::CreateComObject<CFrameContainer>(plat::Utf8ToUtf16(FRAME_SCHEMA_FOLDER), u"", m_out, false);
     const std::u16string deviceType = u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType "
                                       u"subDeviceType=\"" +
                                       std::u16string(CFrameRegistry::kSampleDeviceType) + u"\"/></FDT>";
@@ -192,10 +194,10 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
     };
     const std::string project = m_project.string();
     const SCase cases[] = {
-        {{"--no-device", "--data-set", project}, CDemoProgram::kFailure,
+        {{"--no-device", "--project", project}, CDemoProgram::kFailure,
          "dtm_frame: the device does not answer: no connection to the simulated PROFIBUS DP-V1 device"},
         {{"--colour"}, CDemoProgram::kUsage, "dtm_frame: unknown argument \"--colour\""},
-        {{"--data-set"}, CDemoProgram::kUsage, "dtm_frame: option --data-set needs a value"},
+        {{"--project"}, CDemoProgram::kUsage, "dtm_frame: option --project needs a value"},
     };
     for (const SCase& failure : cases) {
         const SRunResult result = RunProgram(failure.arguments);

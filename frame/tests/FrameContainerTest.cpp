@@ -22,7 +22,7 @@ protected:
     plat::CBstr m_tag{u"PT-101"};
     std::ostringstream m_out;
     plat::CComPtr<CFrameContainer> m_frame =
-        plat::CreateComObject<CFrameContainer>(u"/frame/FDTSchemas", u"/projects", m_out);
+        plat::CreateComObject<CFrameContainer>(u"/frame/FDTSchemas", u"/projects", m_out, false);
 };
 
 TEST_F(FrameContainerTest, EventsInsideACallToTheDtmAreHandledWhenItReturns)
@@ -42,21 +42,26 @@ TEST_F(FrameContainerTest, EventsInsideACallToTheDtmAreHandledWhenItReturns)
     EXPECT_EQ(m_frame->Finished(u"UP-2"), std::nullopt);
     EXPECT_EQ(m_out.str(), "  event: online\n  event: upload finished, succeeded\n");
 
+    m_frame->SetTrace(true);
+    m_frame->OnFunctionChanged(m_tag.Get());
+    EXPECT_THAT(m_out.str(), HasSubstr("[trace] OnFunctionChanged"));
+
     m_frame->OnDownloadFinished(plat::CBstr(u"DL-1").Get(), VARIANT_FALSE);
     EXPECT_EQ(m_frame->Finished(u"DL-1"), false) << "outside a call: at once";
 }
 
-TEST_F(FrameContainerTest, TheProgressIsOneLineThatUpdatesAndEndsBeforeTheNextLine)
+TEST_F(FrameContainerTest, TheProgressGoesToTheProgressLineAndOtherLinesAboveIt)
 {
     m_frame->OnProgress(m_tag.Get(), plat::CBstr(u"Upload").Get(), 10, VARIANT_TRUE);
     m_frame->OnProgress(m_tag.Get(), plat::CBstr(u"Upload").Get(), 60, VARIANT_TRUE);
     EXPECT_TRUE(m_frame->ProgressShown());
-    m_frame->OnErrorMessage(m_tag.Get(), plat::CBstr(u"Device busy").Get());
+    m_frame->OnErrorMessage(m_tag.Get(), plat::CBstr(u"Device\x1b[2J busy").Get());
+    m_frame->OnProgress(m_tag.Get(), plat::CBstr(u"Upload").Get(), 100, VARIANT_FALSE);
     EXPECT_FALSE(m_frame->ProgressShown());
-    m_frame->OnProgress(m_tag.Get(), plat::CBstr(u"Upload").Get(), 100, VARIANT_TRUE);
-    m_frame->OnProgress(m_tag.Get(), plat::CBstr(u"Upload").Get(), 0, VARIANT_FALSE);
-    EXPECT_EQ(m_out.str(), "\r  Upload: 10 %\r  Upload: 60 %\n  DTM error: Device busy\n\r  Upload: 100 %\n");
-    EXPECT_EQ(m_frame->ErrorMessages(), std::vector<std::string>{"Device busy"});
+    EXPECT_EQ(m_frame->ErrorMessages().size(), 1u);
+    EXPECT_EQ(m_out.str().find('\x1b'), std::string::npos) << "the DTM's text is made safe: " << m_out.str();
+    EXPECT_THAT(m_out.str(), HasSubstr("PT-101: Upload"));
+    EXPECT_THAT(m_out.str(), HasSubstr("DTM error: Device"));
 }
 
 TEST_F(FrameContainerTest, TheContainerGrantsTheLockCountsSavesAndRefusesUserInterfaces)
@@ -91,17 +96,21 @@ TEST_F(FrameContainerTest, TheContainerGrantsTheLockCountsSavesAndRefusesUserInt
     EXPECT_EQ(path.Text(), u"/projects");
 }
 
-TEST_F(FrameContainerTest, TheDialogShowsTheMessageAndAnswersOk)
+TEST_F(FrameContainerTest, TheDialogGetsTheMessageAndGivesTheAnswerAndWithoutOneItIsOk)
 {
     plat::CBstr answer;
-    ASSERT_EQ(m_frame->UserDialog(m_tag.Get(),
-                                  plat::CBstr(u"<FDT><FDTUserMessage title=\"t\"><TextLine fdt:string=\"Apply "
-                                              u"pressure\"/></FDTUserMessage></FDT>")
-                                      .Get(),
-                                  answer.Out()),
-              S_OK);
-    EXPECT_THAT(m_out.str(), HasSubstr("Apply pressure"));
-    EXPECT_EQ(answer.Text(), CFrameContainer::OkAnswer());
+    const plat::CBstr message(u"<FDT><FDTUserMessage/></FDT>");
+    ASSERT_EQ(m_frame->UserDialog(m_tag.Get(), message.Get(), answer.Out()), S_OK);
+    EXPECT_EQ(answer.Text(), CFrameContainer::OkAnswer()) << "no dialog given";
+
+    std::u16string seen;
+    m_frame->SetDialog([&](std::u16string_view tag, std::u16string_view document) {
+        seen = std::u16string(tag) + u"|" + std::u16string(document);
+        return std::u16string(u"<answer/>");
+    });
+    ASSERT_EQ(m_frame->UserDialog(m_tag.Get(), message.Get(), answer.Out()), S_OK);
+    EXPECT_EQ(seen, u"PT-101|<FDT><FDTUserMessage/></FDT>");
+    EXPECT_EQ(answer.Text(), u"<answer/>");
 }
 
 // The waits pump the loop and jump to its next timer on the clock; a wait

@@ -1,4 +1,4 @@
-// A command line's NAME=VALUE applied to the DTM's parameter document.
+// A command line's --set NAME=VALUE applied to the DTM's parameter document.
 #include "frame/ParameterAssignment.h"
 
 #include <gmock/gmock.h>
@@ -27,24 +27,26 @@ const std::u16string kDocument =
 TEST(ParameterAssignmentTest, TheValueOfTheNamedVariableChangesAndNothingElse)
 {
     struct SCase {
-        const char* assignment;
+        const char* name;
+        const char* value;
         const char* before;
         const char* after;
     };
     const SCase cases[] = {
-        {"AI_PV_FTIME=2.0", "0.5", "2.0"},
-        {"TAG_DESC=PT \"7\" <a&b>", "PT-101", "PT &quot;7&quot; &lt;a&amp;b&gt;"},
-        {"AI_PV_FTIME_2=8", "7", "8"},
+        {"AI_PV_FTIME", "2.0", "0.5", "2.0"},
+        {"TAG_DESC", "PT \"7\" <a&b>", "PT-101", "PT &quot;7&quot; &lt;a&amp;b&gt;"},
+        {"AI_PV_FTIME_2", "8", "7", "8"},
+        {"TAG_DESC", "", "PT-101", ""},
     };
     for (const SCase& test : cases) {
-        const CParameterAssignment assignment = CParameterAssignment::Parse(test.assignment);
-        EXPECT_EQ(assignment.ValueIn(kDocument), test.before) << test.assignment;
+        const CParameterAssignment assignment(test.name, test.value);
+        EXPECT_EQ(assignment.ValueIn(kDocument), test.before) << test.name;
         const std::u16string changed = assignment.Apply(kDocument);
-        EXPECT_EQ(assignment.ValueIn(changed), test.after) << test.assignment;
+        EXPECT_EQ(assignment.ValueIn(changed), test.after) << test.name;
         EXPECT_EQ(changed.size() - kDocument.size(), std::strlen(test.after) - std::strlen(test.before))
-            << test.assignment << ": only the value changed";
+            << test.name << ": only the value changed";
     }
-    EXPECT_EQ(CParameterAssignment::Parse("AI_PV_FTIME=2.0").Apply(kDocument).find(u"number=\"9\""),
+    EXPECT_EQ(CParameterAssignment("AI_PV_FTIME", "2.0").Apply(kDocument).find(u"number=\"9\""),
               kDocument.find(u"number=\"9\""))
         << "the unit keeps its number";
 }
@@ -52,22 +54,20 @@ TEST(ParameterAssignmentTest, TheValueOfTheNamedVariableChangesAndNothingElse)
 TEST(ParameterAssignmentTest, WhatTheDocumentCannotTakeIsRefusedWithTheReason)
 {
     struct SCase {
-        const char* assignment;
+        const char* name;
         const char* reason;
     };
     const SCase cases[] = {
-        {"AI_PV_FTIME", "a parameter is set as NAME=VALUE"},
-        {"=2", "a parameter is set as NAME=VALUE"},
-        {"NOSUCH=1", "the DTM has no parameter \"NOSUCH\""},
-        {"AI_PV=1", "the DTM has no parameter \"AI_PV\""},
-        {"NO_VALUE=1", "holds no number or text that can be set"},
+        {"NOSUCH", "the DTM has no parameter \"NOSUCH\""},
+        {"AI_PV", "the DTM has no parameter \"AI_PV\""},
+        {"NO_VALUE", "holds no number or text that can be set"},
     };
     for (const SCase& test : cases) {
         try {
-            CParameterAssignment::Parse(test.assignment).Apply(kDocument);
-            ADD_FAILURE() << test.assignment << ": taken";
+            CParameterAssignment(test.name, "1").Apply(kDocument);
+            ADD_FAILURE() << test.name << ": taken";
         } catch (const EParameterError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(test.reason)) << test.assignment;
+            EXPECT_THAT(error.what(), HasSubstr(test.reason)) << test.name;
         }
     }
 }

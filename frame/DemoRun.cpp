@@ -221,14 +221,30 @@ void CDemoRun::TimedOut(const char* what) const
                              " ms");
 }
 
-void CDemoRun::WaitFinished(const std::u16string& invokeId, const char* what)
+// A cancelled job raises no finished event: its wait ends when the job's
+// progress is hidden.
+void CDemoRun::WaitEnded(const std::u16string& invokeId, const char* what)
 {
-    if (!CFrameContainer::WaitFor([&] { return m_frame->Finished(invokeId).has_value(); }, m_timeoutMs))
+    const std::int32_t hidden = m_frame->ProgressesHidden();
+    const auto ended = [&] { return m_frame->Finished(invokeId) || m_frame->ProgressesHidden() > hidden; };
+    if (!CFrameContainer::WaitFor(ended, m_timeoutMs))
         TimedOut(what);
+}
+
+void CDemoRun::CheckFinished(const std::u16string& invokeId, const char* what) const
+{
+    if (!m_frame->Finished(invokeId))
+        throw std::runtime_error(std::string(what) + " was cancelled");
     if (!*m_frame->Finished(invokeId)) {
         const std::vector<std::string>& errors = m_frame->ErrorMessages();
         throw std::runtime_error(std::string(what) + " failed" + (errors.empty() ? "" : ": " + errors.back()));
     }
+}
+
+void CDemoRun::WaitFinished(const std::u16string& invokeId, const char* what)
+{
+    WaitEnded(invokeId, what);
+    CheckFinished(invokeId, what);
 }
 
 void CDemoRun::WaitForEvent(const std::string& event, std::size_t count, const char* what)
@@ -249,12 +265,11 @@ void CDemoRun::Upload(IDtm& dtm)
     Require("the upload", [&](VARIANT_BOOL* result) {
         return online->UploadRequest(plat::CBstr(kUploadId).Get(), nullptr, result);
     });
-    // Without a device the upload ends as failed before the DTM was online.
-    if (!CFrameContainer::WaitFor([&] { return m_frame->Finished(kUploadId).has_value(); }, m_timeoutMs))
-        TimedOut("the upload");
+    // Without a device the upload ends before the DTM was online.
+    WaitEnded(kUploadId, "the upload");
     if (m_frame->Online() != true)
         throw std::runtime_error("the device does not answer: no connection to the simulated PROFIBUS DP-V1 device");
-    WaitFinished(kUploadId, "the upload");
+    CheckFinished(kUploadId, "the upload");
 }
 
 CDDDefinition CDemoRun::UploadMenu(const CDtmCore& core)

@@ -91,8 +91,11 @@ private:
     // Calls the DTM; throws naming the call when it fails or answers False.
     template <typename Call>
     void Require(const char* what, Call call);
-    // Waits for the job's finished event; throws when it fails or is late.
+    // Waits for the job's finished event; throws when it fails, is
+    // cancelled or is late.
     void WaitFinished(const std::u16string& invokeId, const char* what);
+    void WaitEnded(const std::u16string& invokeId, const char* what);
+    void CheckFinished(const std::u16string& invokeId, const char* what) const;
     void WaitForEvent(const std::string& event, std::size_t count, const char* what);
     [[noreturn]] void TimedOut(const char* what) const;
     CDDDefinition UploadMenu(const CDtmCore& core);

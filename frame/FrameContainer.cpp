@@ -127,7 +127,11 @@ HRESULT CFrameContainer::OnProgress(BSTR systemTag, BSTR title, SHORT percent, V
     std::u16string tag(plat::BstrView(systemTag));
     std::u16string caption(plat::BstrView(title));
     const bool shown = show != VARIANT_FALSE;
-    return Take("OnProgress", [this, tag, caption, percent, shown] { m_progress.Update(tag, caption, percent, shown); });
+    return Take("OnProgress", [this, tag, caption, percent, shown] {
+        if (!shown && m_progress.Shown())
+            ++m_progressesHidden;
+        m_progress.Update(tag, caption, percent, shown);
+    });
 }
 
 HRESULT CFrameContainer::OnUploadFinished(BSTR invokeId, VARIANT_BOOL success)

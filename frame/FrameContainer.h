@@ -74,6 +74,9 @@ public:
     std::optional<bool> Finished(const std::u16string& invokeId) const;
     std::optional<bool> Online() const { return m_online; }
     bool ProgressShown() const { return m_progress.Shown(); }
+    // How often a shown progress was hidden: a cancelled job raises no
+    // finished event, only that.
+    std::int32_t ProgressesHidden() const { return m_progressesHidden; }
     const std::vector<std::string>& ErrorMessages() const { return m_errorMessages; }
     std::int32_t SaveRequests() const { return m_saveRequests; }
     std::int32_t AuditTrailEvents() const { return m_auditTrailEvents; }
@@ -138,4 +141,5 @@ private:
     std::int32_t m_saveRequests = 0;
     std::int32_t m_auditTrailEvents = 0;
     std::int32_t m_locks = 0;
+    std::int32_t m_progressesHidden = 0;
 };

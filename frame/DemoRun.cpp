@@ -125,23 +125,66 @@ bool CDemoRun::Execute()
     return m_options.open ? OpenProject(*m_options.open) : RunNewInstance();
 }
 
+template <typename Steps>
+auto CDemoRun::Guarded(IDtm& dtm, Steps steps)
+{
+    try {
+        return steps();
+    } catch (...) {
+        Abandon(dtm);
+        throw;
+    }
+}
+
 bool CDemoRun::RunNewInstance()
 {
     CheckDeviceType();
     const plat::CComPtr<IDtm> dtm = CreateDtm();
-    BringUp(*dtm);
-    const CDtmCore core(dtm.Get());
-    m_out << "DTM \"" << Utf8(kDtmProgId) << "\" created for " << core.DeviceName() << ", tag "
-          << Utf8(kSystemTag) << "\n";
-    Upload(*dtm);
-    ReadUploadMenu(core);
-    RunMethod(core);
-    SetParameter(*dtm);
-    Download(*dtm);
-    Refresh(*dtm);
-    Save(*dtm);
-    Release(*dtm);
-    return LoadAndCompare(core);
+    return Guarded(*dtm, [&] {
+        BringUp(*dtm);
+        const CDtmCore core(dtm.Get());
+        m_out << "DTM \"" << Utf8(kDtmProgId) << "\" created for " << core.DeviceName() << ", tag "
+              << Utf8(kSystemTag) << "\n";
+        Upload(*dtm);
+        ReadUploadMenu(core);
+        RunMethod(core);
+        SetParameter(*dtm);
+        Download(*dtm);
+        Refresh(*dtm);
+        Save(*dtm);
+        Release(*dtm);
+        return LoadAndCompare(core);
+    });
+}
+
+// After a failure the frame stops the bus connection, as on a connection
+// given up, and still lets the DTM end its communication and release
+// itself, as far as the DTM goes along within the waits' bound: until then
+// the DTM's jobs and its channel hold it. With the connection stopped the
+// release waits on no device: its jobs get the host's whole time-out even
+// when the run's waits were shorter.
+void CDemoRun::Abandon(IDtm& dtm)
+{
+    m_channel->AbortConnection();
+    const std::uint32_t bound = std::max(m_timeoutMs, kDefaultTimeoutMs);
+    const auto ask = [&](auto call) {
+        if (m_options.trace)
+            m_frame->Print("  [trace] call to release the DTM after the failure");
+        VARIANT_BOOL result = VARIANT_FALSE;
+        const CFrameContainer::CDtmCall inside(*m_frame);
+        return SUCCEEDED(call(&result)) && result != VARIANT_FALSE;
+    };
+    const auto released = [&](const char* event) {
+        const std::vector<std::string>& events = m_frame->Events();
+        return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
+    };
+    const std::size_t communication = released("OnPreparedToReleaseCommunication");
+    if (ask([&](VARIANT_BOOL* result) { return dtm.PrepareToReleaseCommunication(result); }))
+        CFrameContainer::WaitFor([&] { return released("OnPreparedToReleaseCommunication") > communication; }, bound);
+    ask([&](VARIANT_BOOL* result) { return dtm.ReleaseCommunication(result); });
+    const std::size_t instance = released("OnPreparedToRelease");
+    if (ask([&](VARIANT_BOOL* result) { return dtm.PrepareToRelease(result); }))
+        CFrameContainer::WaitFor([&] { return released("OnPreparedToRelease") > instance; }, bound);
 }
 
 bool CDemoRun::OpenProject(const std::filesystem::path& project)
@@ -151,9 +194,11 @@ bool CDemoRun::OpenProject(const std::filesystem::path& project)
           << (instances.size() == 1 ? "" : "s") << "\n";
     for (const SProjectInstance& instance : instances) {
         const plat::CComPtr<IDtm> dtm = CreateDtm();
-        LoadInstance(*dtm, instance);
-        ShowInstance(*dtm, instance.systemTag);
-        ReleaseLoaded(*dtm);
+        Guarded(*dtm, [&] {
+            LoadInstance(*dtm, instance);
+            ShowInstance(*dtm, instance.systemTag);
+            ReleaseLoaded(*dtm);
+        });
     }
     return true;
 }
@@ -437,8 +482,13 @@ bool CDemoRun::LoadAndCompare(const CDtmCore& saved)
 {
     const std::vector<SProjectInstance> instances = CProjectFile(m_options.project).Load();
     const plat::CComPtr<IDtm> dtm = CreateDtm();
-    LoadInstance(*dtm, instances.front());
-    const CDtmCore core(dtm.Get());
+    return Guarded(*dtm, [&] { return CompareLoaded(*dtm, instances.front(), saved); });
+}
+
+bool CDemoRun::CompareLoaded(IDtm& dtm, const SProjectInstance& instance, const CDtmCore& saved)
+{
+    LoadInstance(dtm, instance);
+    const CDtmCore core(&dtm);
     m_out << "Loaded it into a new DTM; the values compared:\n";
     CDataSetComparison comparison(saved, core);
     const bool equal = comparison.Compare(m_uploadedRows);
@@ -447,8 +497,8 @@ bool CDemoRun::LoadAndCompare(const CDtmCore& saved)
         m_out << "All " << comparison.Compared() << " values are equal.\n";
     else
         m_out << comparison.Differences() << " of " << comparison.Compared() << " values differ.\n";
-    ShowInstance(*dtm, instances.front().systemTag);
-    ReleaseLoaded(*dtm);
+    ShowInstance(dtm, instance.systemTag);
+    ReleaseLoaded(dtm);
     return equal;
 }
 

@@ -78,6 +78,11 @@ private:
     void ShowInstance(IDtm& dtm, const std::u16string& systemTag);
     void PrintChannels(IDtm& dtm);
     void ReleaseLoaded(IDtm& dtm);
+    void Abandon(IDtm& dtm);
+    // Runs the steps; when one throws, abandons the DTM first.
+    template <typename Steps>
+    auto Guarded(IDtm& dtm, Steps steps);
+    bool CompareLoaded(IDtm& dtm, const SProjectInstance& instance, const CDtmCore& saved);
     void Upload(IDtm& dtm);
     void ReadUploadMenu(const CDtmCore& core);
     void RunMethod(const CDtmCore& core);

@@ -114,8 +114,8 @@ void CAsnycDataHandler::FinishUploadInCore(CJobStatusClass& job, bool aborted)
         if (!job.JobErrors)
             guarded("the copy into the offline data set", [&] { CopyDataSet(i_ddmaTOnline, i_ddmaTOffline, false); });
     }
-    guarded("restoring the GUI", [&] {
-        RestoreStaticAvailability();
+    guarded("restoring the static availability", [&] { RestoreStaticAvailability(); });
+    guarded("unlocking the GUI", [&] {
         LockCoreGuiUpdates(false);
         const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
         VARIANT_BOOL refreshed = VARIANT_FALSE;

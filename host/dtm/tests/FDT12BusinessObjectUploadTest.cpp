@@ -182,4 +182,39 @@ TEST_F(FDT12BusinessObjectUploadTest, AnUploadRequestConnectsReadsTheUploadMenuA
     EXPECT_EQ(m_dtm->ReadDdVariable(u"__KVX__DATASETSTATE").lVal, kDataSetLoaded);
 }
 
+TEST_F(FDT12BusinessObjectUploadTest, AFrameCancelLeavesTheStaticAvailabilityAsItWasAndTheOfflineDataSetUnchanged)
+{
+    // A static refresh after one minute, in ms.
+    constexpr LONG kOneMinute = 60000;
+    UpToCommunicationSet();
+    m_dtm->SetOnlineVariable(u"__KVX__StaticAvailability", plat::CVariant(kOneMinute));
+    const std::string tagBefore = OfflineText(u"TAG_DESC");
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(m_dtm->UploadRequest(plat::CBstr(u"UL-1").Get(), plat::CBstr(u"").Get(), &done), S_OK);
+    ASSERT_TRUE(done);
+    const CAsnycDataHandler& engine = *m_dtm->GetAsyncDataHandler();
+    RunLoop();
+    for (int tick = 0; tick < 20 && !(engine.FindJob(u"UL-1") && engine.FindJob(u"UL-1")->JobStatus == JobStatusWorking);
+         ++tick) {
+        m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs);
+        RunLoop();
+    }
+    ASSERT_TRUE(engine.FindJob(u"UL-1")) << "the upload reads";
+    ASSERT_EQ(engine.FindJob(u"UL-1")->JobStatus, JobStatusWorking);
+    ASSERT_EQ(m_dtm->CancelAction(plat::CBstr(u"UL-1").Get(), &done), S_OK);
+    ASSERT_TRUE(done);
+    RunJobs();
+
+    const plat::CComPtr<ICDDVariable> availability =
+        ContextVariable(m_dtm->GetContext().Get(), u"__KVX__StaticAvailability", i_ddmaTOnline);
+    plat::CComPtr<ICDDCommonVariant> value;
+    ASSERT_EQ(availability->get_Value(value.Out()), S_OK);
+    LONG number = 0;
+    ASSERT_EQ(value->get_Long(&number), S_OK);
+    EXPECT_EQ(number, kOneMinute);
+    EXPECT_EQ(m_frame->Recorder().Count("OnUploadFinished"), 0u) << "a cancelled upload raises no finished event";
+    EXPECT_EQ(OfflineText(u"TAG_DESC"), tagBefore);
+    EXPECT_EQ(m_frame->Recorder().Count("UnlockDataSet"), 1u) << "the data-set lock is given back";
+}
+
 } // namespace

@@ -21,7 +21,7 @@
 // block record the same way: the reply carries 60 variables, all decoded
 // and stored; BM_ReadStaleRichVariable reads its rich variable (a 32-bit
 // BitEnumerator with texts for every bit and a long help). Both run with the
-// frame's console GUI attached, as a frame holds the instance.
+// frame's GUI attached, as a frame holds the instance.
 // Every stale read counts the heap allocations per read.
 // A run whose device saw fewer exchanges than reads ends with an error.
 // BM_ReadCachedVariable reads a value that is still available: the model's
@@ -33,13 +33,12 @@
 #include "core/model/DDVariable.h"
 #include "core/values/DDVariantOperators.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "frame/ConsoleGUI.h"
+#include "bench/BenchCoreGUI.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,11 +146,11 @@ void BM_ReadStaleGeneratedVariable(benchmark::State& state)
 }
 BENCHMARK(BM_ReadStaleGeneratedVariable)->Unit(benchmark::kMicrosecond);
 
-// The generated device of 5,000 variables, online, with the frame's console
-// GUI attached and one more record in its device.
+// The generated device of 5,000 variables, online, with a frame's GUI
+// attached and one more record in its device.
 class CGeneratedWithGUI {
 public:
-    CGeneratedWithGUI(generated::SAddress address, CDeviceImage::CBytes record) : m_gui(m_printed)
+    CGeneratedWithGUI(generated::SAddress address, CDeviceImage::CBytes record)
     {
         m_instance.AttachGUI(m_gui);
         m_instance.Device().Image().Put(address.slot, address.index, std::move(record));
@@ -162,8 +161,7 @@ public:
 
 private:
     // The GUI outlives the instance that holds it.
-    std::ostringstream m_printed;
-    CConsoleGUI m_gui;
+    CBenchCoreGUI m_gui;
     CCoreInstance m_instance {generated::kLibraryName};
 };
 

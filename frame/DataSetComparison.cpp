@@ -3,7 +3,7 @@
 #include "core/model/DDArray.h"
 #include "core/model/DDVariable.h"
 #include "core/values/DDVariantOperators.h"
-#include "frame/DeviceInstance.h"
+#include "frame/DtmCore.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
 
@@ -20,7 +20,7 @@ struct SValue {
 
 // The row's value in the instance's offline data set; none when the data
 // set lacks the object.
-std::optional<SValue> OfflineValue(CDeviceInstance& instance, const SParameterRow& row)
+std::optional<SValue> OfflineValue(const CDtmCore& instance, const SParameterRow& row)
 {
     const std::unique_ptr<CDDObject> object = instance.StoredObject(i_ddmaTOffline, *row.definition);
     if (!object)
@@ -40,7 +40,7 @@ std::string TextOf(const std::optional<SValue>& value)
 
 } // namespace
 
-CDataSetComparison::CDataSetComparison(CDeviceInstance& saved, CDeviceInstance& loaded)
+CDataSetComparison::CDataSetComparison(const CDtmCore& saved, const CDtmCore& loaded)
     : m_saved(saved), m_loaded(loaded)
 {
 }

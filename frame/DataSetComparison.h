@@ -1,7 +1,7 @@
 #pragma once
 // CDataSetComparison: the values of a parameter table's objects in the
-// offline data sets of two device instances, side by side: the instance
-// that saved the data set and the one that loaded it. Values are equal when
+// offline data sets of two DTM instances, side by side: the instance that
+// saved the data set and the one that loaded it. Values are equal when
 // the core's value comparison says so.
 #include "frame/ParameterRow.h"
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-class CDeviceInstance;
+class CDtmCore;
 
 class CDataSetComparison {
 public:
-    CDataSetComparison(CDeviceInstance& saved, CDeviceInstance& loaded);
+    CDataSetComparison(const CDtmCore& saved, const CDtmCore& loaded);
 
     // Compares the value rows (headings are left out); answers whether
     // every value is equal.
@@ -34,8 +34,8 @@ private:
 
     void CompareRow(const SParameterRow& row);
 
-    CDeviceInstance& m_saved;
-    CDeviceInstance& m_loaded;
+    const CDtmCore& m_saved;
+    const CDtmCore& m_loaded;
     std::vector<SLine> m_lines;
     std::int32_t m_differences = 0;
 };

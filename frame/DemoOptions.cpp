@@ -80,8 +80,7 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             continue;
         }
         if (argument == "--project" || argument == "--open" || argument == "--device-type"
-            || argument == "--answer-delay" || argument == "--timeout" || argument == "--data-set"
-            || argument == "--device-library")
+            || argument == "--answer-delay" || argument == "--timeout")
             once.Take(argument);
         if (argument == "--project")
             options.project = ValueOf(arguments, position);
@@ -101,10 +100,6 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             options.trace = true;
         else if (argument == "--help" || argument == "-h")
             options.help = true;
-        else if (argument == "--data-set")
-            options.dataSet = ValueOf(arguments, position);
-        else if (argument == "--device-library")
-            options.deviceLibrary = ValueOf(arguments, position);
         else
             throw EUsageError("unknown argument \"" + argument + "\" (--help lists the options)");
     }
@@ -130,10 +125,9 @@ const char* CDemoOptions::Usage()
            "  --answer-delay MS      the device answers MS milliseconds late (0 to 60000)\n"
            "  --timeout MS           how long any wait for the DTM or the device may take (1 to 3600000;\n"
            "                         default: the host's Timeout setting, 60000)\n"
-           "  --trace                prints the core's trace lines; which ones, the registry's\n"
-           "                         HKLM\\SOFTWARE\\Kavex\\PB\\DebugTracer values TraceLevel and\n"
-           "                         TraceInfoLevel decide (file named by DTM_REGISTRY; scripts/demo names\n"
-           "                         the registry the build wrote beside the program, dtm_frame.reg)\n"
+           "  --trace                prints every call of the frame to the DTM and every event of the DTM\n"
+           "The DTM is created from the registry file that DTM_REGISTRY names (scripts/demo names the one\n"
+           "the build wrote beside the program, dtm_frame.reg).\n"
            "Exit codes: 0 done; 1 the DTM or the device failed (or a wait timed out); 2 bad usage or input\n"
            "(unknown option, missing or damaged project, unknown device type or parameter, refused value).\n";
 }

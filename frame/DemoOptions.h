@@ -16,11 +16,9 @@
 //                          kMaxAnswerDelayMs)
 //   --timeout MS           the bound of every wait (1 to kMaxTimeoutMs);
 //                          without it, the host's "Timeout" setting
-//   --trace                prints the core's trace lines (which ones, the
-//                          registry's DebugTracer settings decide)
+//   --trace                prints every call of the frame to the DTM and
+//                          every event of the DTM
 //   --help                 prints the usage
-// The console run's --data-set PATH and --device-library NAME are still
-// read until that run is gone.
 #include "frame/DemoChannel.h"
 
 #include <cstdint>
@@ -50,8 +48,6 @@ public:
     static constexpr const char* kDefaultDeviceType = "PA Pressure Demo";
     static constexpr const char* kDefaultSettingName = "AI_PV_FTIME";
     static constexpr const char* kDefaultSettingValue = "2.0";
-    static constexpr const char* kDefaultDataSet = "demo-data-set.dtm";
-    static constexpr const char* kDefaultDeviceLibrary = "demo";
     // An answer later than the host's default time-out is no answer.
     static constexpr std::uint32_t kMaxAnswerDelayMs = 60000;
     // One hour: a longer wait is a hang to whoever runs the frame.
@@ -72,8 +68,4 @@ public:
     std::optional<std::uint32_t> timeoutMs;
     bool trace = false;
     bool help = false;
-
-    // The console run's.
-    std::filesystem::path dataSet{kDefaultDataSet};
-    std::string deviceLibrary{kDefaultDeviceLibrary};
 };

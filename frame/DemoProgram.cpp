@@ -4,6 +4,8 @@
 #include "frame/ConsoleText.h"
 #include "frame/DemoOptions.h"
 #include "frame/DemoRun.h"
+#include "frame/ParameterAssignment.h"
+#include "frame/ProjectFile.h"
 
 #include <exception>
 #include <ostream>
@@ -25,11 +27,17 @@ std::string CoreErrorText(const ECommonException& error)
 
 } // namespace
 
-int CDemoProgram::Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CDemoProgram::Main(const std::vector<std::string>& arguments, const std::filesystem::path& frameFolder,
+                       const SConsole& console)
 {
+    std::ostream& err = console.err;
     try {
-        return Run(arguments, out, err);
+        return Run(arguments, frameFolder, console);
     } catch (const EUsageError& error) {
+        return Fail(err, kUsage, error.what());
+    } catch (const EParameterError& error) {
+        return Fail(err, kUsage, error.what());
+    } catch (const EProjectFileError& error) {
         return Fail(err, kUsage, error.what());
     } catch (const ECommonException& error) {
         return Fail(err, kFailure, CoreErrorText(error));
@@ -40,16 +48,18 @@ int CDemoProgram::Main(const std::vector<std::string>& arguments, std::ostream& 
     }
 }
 
-int CDemoProgram::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CDemoProgram::Run(const std::vector<std::string>& arguments, const std::filesystem::path& frameFolder,
+                      const SConsole& console)
 {
     const CDemoOptions options = CDemoOptions::Parse(arguments);
     if (options.help) {
-        out << CDemoOptions::Usage();
+        console.out << CDemoOptions::Usage();
         return kSuccess;
     }
-    CDemoRun run(options, out);
+    CDemoRun run(options, frameFolder / kSchemaFolder, console.in, console.out, console.interactive,
+                 console.terminal);
     if (!run.Execute())
-        return Fail(err, kFailure, "the loaded data set differs from the saved one");
+        return Fail(console.err, kFailure, "the loaded instance differs from the saved one");
     return kSuccess;
 }
 

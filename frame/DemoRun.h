@@ -1,66 +1,122 @@
 #pragma once
-// CDemoRun: the demo frame's road through the core with the sample device.
-// It loads the device library into a device instance with online and
-// offline stores, connects to the simulated PROFIBUS DP-V1 device, reads
-// every value of the upload menu online and prints them as a table, writes
-// the output filter time online, runs the zero point adjustment, takes the
-// upload menu's values into the offline data set, saves that to a file,
-// loads the file into a fresh device instance and compares the values.
+// CDemoRun: the demo frame's road with the sample device, through the FDT
+// faces of the DTM as a frame drives it. It creates the DTM by its ProgID
+// ("Hostlink.clsFDT12BusinessObject") from the registry, gives it its
+// container (CFrameContainer) and brings it up (Environment, InitNew of the
+// device type, Config, PrivateDialogEnabled(False), SetCommunication over
+// the simulated DP-V1 channel, GetFunctions); asks for an upload, which
+// connects and reads the device's data set; prints the upload menu's values
+// as read online; runs the zero point adjustment, whose messages reach the
+// frame's dialog; changes the parameters of the command line through the
+// parameter document (GetParameters, SetParameters) and downloads them;
+// refreshes (function 10010); saves the instance into the project file;
+// releases the communication and the instance; loads a new DTM from the
+// project file and compares its offline values with the saved ones.
+// With --open it loads the instances of a project instead and shows each
+// one's offline values and channel protection.
 //
-// Failures (a device library that cannot be loaded, a device that does not
-// answer, a write or method the device refuses, a data set file that cannot
-// be written or read) throw: ECommonException from the core,
-// std::runtime_error from the frame.
+// Every wait pumps the thread's loop and is bounded by the options' time-out
+// (the host's "Timeout" setting without one).
+// Bad input throws EUsageError (an unknown device type, a refused value),
+// EParameterError (a parameter the document lacks) or EProjectFileError;
+// failures of the DTM or the device (a call it refuses, a failed or late
+// job, a failure event) throw std::runtime_error.
 #include "core/values/StrPP.h"
 #include "frame/DemoOptions.h"
 #include "frame/DemoRecords.h"
+#include "frame/ProjectFile.h"
+#include "frame/TerminalDialog.h"
 #include "frame/ParameterRow.h"
-#include "devices/simulator/SimulatedDevice.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/PropertyBag.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CDeviceInstance;
-class ICoreCommunication;
+class CDtmCore;
+class CFrameContainer;
+class CSimulatedChannel;
+struct IDtm;
 
 class CDemoRun {
 public:
-    // The parameter the demo writes, its new value, and the method it runs.
-    static constexpr const char* kWrittenParameter = "AI_PV_FTIME";
-    static constexpr float kWrittenValue = 2.0F;
+    // The method the demo runs.
     static constexpr const char* kMethod = "ZERO_POINT_ADJUSTMENT";
     static constexpr const char* kMethodTarget = "CAL_POINT_LO";
+    static constexpr char16_t kSystemTag[] = u"PT-101";
+    // How long the frame waits for the DTM's events without the host's
+    // "Timeout" setting.
+    static constexpr std::uint32_t kDefaultTimeoutMs = 60000;
+    static constexpr const char* kTimeoutKey = "SOFTWARE\\Kavex\\PB";
 
-    CDemoRun(CDemoOptions options, std::ostream& out);
+    // `schemaFolder`: the frame's folder of FDT schemas; `in` and
+    // `interactive`: where a person answers the DTM's messages, if one does;
+    // `terminal`: whether `out` is a terminal.
+    CDemoRun(CDemoOptions options, std::filesystem::path schemaFolder, std::istream& in, std::ostream& out,
+             bool interactive = false, bool terminal = false);
+    ~CDemoRun();
 
-    // True when the loaded data set holds the saved values.
+    // True when the loaded instance holds the saved values.
     bool Execute();
 
-    CSimulatedDevice& Device() { return m_device; }
-    // The rows of the upload menu as they went into the data set.
+    CSimulatedChannel& Channel() { return *m_channel; }
+    CFrameContainer& Frame() { return *m_frame; }
+    // The rows of the upload menu as they were read after the upload.
     const std::vector<SParameterRow>& UploadedRows() const { return m_uploadedRows; }
 
 private:
-    // Throws std::runtime_error when the device library cannot be loaded.
-    std::unique_ptr<CDeviceInstance> NewInstance(ICoreCommunication* communication);
-    void Connect(CDeviceInstance& instance);
-    CDDDefinition UploadMenu(CDeviceInstance& instance);
-    void ReadUploadMenu(CDeviceInstance& instance);
-    void WriteParameter(CDeviceInstance& instance);
-    void RunMethod(CDeviceInstance& instance);
-    void Upload(CDeviceInstance& instance);
-    void SaveDataSet(CDeviceInstance& instance);
-    bool LoadAndCompare(CDeviceInstance& instance);
+    bool RunNewInstance();
+    bool OpenProject(const std::filesystem::path& project);
+    plat::CComPtr<IDtm> CreateDtm();
+    void CheckDeviceType() const;
+    void BringUp(IDtm& dtm);
+    void LoadInstance(IDtm& dtm, const SProjectInstance& instance);
+    void ShowInstance(IDtm& dtm, const std::u16string& systemTag);
+    void PrintChannels(IDtm& dtm);
+    void ReleaseLoaded(IDtm& dtm);
+    void Abandon(IDtm& dtm);
+    // Runs the steps; when one throws, abandons the DTM first.
+    template <typename Steps>
+    auto Guarded(IDtm& dtm, Steps steps);
+    bool CompareLoaded(IDtm& dtm, const SProjectInstance& instance, const CDtmCore& saved);
+    void Upload(IDtm& dtm);
+    void ReadUploadMenu(const CDtmCore& core);
+    void RunMethod(const CDtmCore& core);
+    void SetParameter(IDtm& dtm);
+    void Download(IDtm& dtm);
+    void Refresh(IDtm& dtm);
+    void Save(IDtm& dtm);
+    void Release(IDtm& dtm);
+    bool LoadAndCompare(const CDtmCore& saved);
+
+    // Calls the DTM; throws naming the call when it fails or answers False.
+    template <typename Call>
+    void Require(const char* what, Call call);
+    // Waits for the job's finished event; throws when it fails, is
+    // cancelled or is late.
+    void WaitFinished(const std::u16string& invokeId, const char* what);
+    void WaitEnded(const std::u16string& invokeId, const char* what);
+    void CheckFinished(const std::u16string& invokeId, const char* what) const;
+    void WaitForEvent(const std::string& event, std::size_t count, const char* what);
+    [[noreturn]] void TimedOut(const char* what) const;
+    CDDDefinition UploadMenu(const CDtmCore& core);
     void PrintRows(const std::vector<SParameterRow>& rows);
-    std::string OnlineValue(CDeviceInstance& instance, const CDDDefinition& definition);
+    std::vector<SParameterRow> OfflineRows(const CDtmCore& core);
+    std::string OnlineValue(const CDtmCore& core, const CDDDefinition& definition);
     std::string DeviceRecord(SRecordAddress record);
     // "  device record slot 3, index 32: <before> -> <now>", a line.
     std::string RecordChange(SRecordAddress record, const std::string& before);
 
     CDemoOptions m_options;
+    std::filesystem::path m_schemaFolder;
     std::ostream& m_out;
-    CSimulatedDevice m_device;
+    std::uint32_t m_timeoutMs = kDefaultTimeoutMs;
+    CTerminalDialog m_dialog;
+    plat::CComPtr<CSimulatedChannel> m_channel;
+    plat::CComPtr<CFrameContainer> m_frame;
     std::vector<SParameterRow> m_uploadedRows;
 };

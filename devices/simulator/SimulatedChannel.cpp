@@ -272,6 +272,17 @@ HRESULT CSimulatedChannel::Abort(BSTR)
     return S_OK;
 }
 
+void CSimulatedChannel::AbortConnection()
+{
+    for (const auto& [answer, pending] : m_pending)
+        if (pending.timer)
+            plat::CEventLoop::Current().KillTimer(pending.timer);
+    m_pending.clear();
+    m_connected = false;
+    if (const plat::CComPtr<IFdtCommunicationEvents> callback = std::exchange(m_callback, nullptr))
+        callback->OnAbort(plat::CBstr(kReference).Get());
+}
+
 HRESULT CSimulatedChannel::GetSupportedProtocols(BSTR* result)
 {
     if (!result)

@@ -60,6 +60,10 @@ public:
     void putRefusing(bool refusing) { m_refusing = refusing; }
     void putAnswerDelay(std::uint32_t ms) { m_delayMs = ms; }
     void AbortNext() { m_abortNext = true; }
+    // The frame stops the connection now (a bus connection lost or given
+    // up): the answers not yet delivered are dropped, the connection's client
+    // is told OnAbort, and the channel lets go of it.
+    void AbortConnection();
 
     bool IsConnected() const { return m_connected; }
     // Requests taken, and the document of the last one.

@@ -9,6 +9,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,24 +67,82 @@ protected:
     }
 
     CDemoTestEnvironment m_environment;
-    std::string m_dataSet = m_environment.File("demo.dtm").string();
+    std::string m_project = m_environment.File("demo-project.xml").string();
 };
 
-TEST_F(DemoProgramTest, ARunExitsWithZeroAfterTheValuesCameBackEqual)
+// The block the runs print for an instance: its offline values and its
+// channels' protection, up to the end of the output.
+std::string InstanceBlock(const std::string& out)
 {
-    const SProgramResult result = Run({"--data-set", m_dataSet});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_THAT(result.out, HasSubstr("Device library \"demo\" loaded: PA Pressure Demo"));
-    EXPECT_THAT(result.out, HasSubstr("All 25 values are equal."));
+    const std::size_t start = out.rfind("\nInstance PT-101 ");
+    return start == std::string::npos ? "(no instance block)" : out.substr(start);
 }
 
-TEST_F(DemoProgramTest, AnAbsentDeviceEndsWithOneLineOnTheErrorStreamAndExitCodeOne)
+std::size_t LineCount(const std::string& text)
 {
-    const SProgramResult result = Run({"--no-device", "--data-set", m_dataSet});
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(DemoProgramTest, AProjectSavedByOneRunOpensInAnotherWithTheSameValuesAndProtection)
+{
+    const SProgramResult saved = Run({"--project", m_project, "--set", "AI_PV_FTIME=3.5"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    EXPECT_THAT(saved.out, HasSubstr("DTM \"Hostlink.clsFDT12BusinessObject\" created for PA Pressure Demo"));
+    EXPECT_THAT(saved.out, HasSubstr("All 25 values are equal."));
+
+    const SProgramResult opened = Run({"--open", m_project});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_EQ(opened.err, "");
+    EXPECT_THAT(opened.out, HasSubstr("Opened the project " + m_project + ": 1 instance"));
+    EXPECT_THAT(InstanceBlock(opened.out), HasSubstr("Filter time              3.500"));
+    EXPECT_THAT(InstanceBlock(opened.out), HasSubstr("Channel PT-101/DUMMY_CHANNEL_ID: "));
+    EXPECT_EQ(InstanceBlock(opened.out), InstanceBlock(saved.out));
+}
+
+// Bad usage or input ends with exit code 2, a failing DTM or device with 1;
+// each with one line on the error stream.
+TEST_F(DemoProgramTest, FailuresEndWithTheirCodeAndOneLine)
+{
+    const std::string missing = m_environment.File("missing.xml").string();
+    const std::string damaged = m_environment.File("damaged.xml").string();
+    const std::string damagedText = "<?xml version=\"1.0\"?><DtmFrameProject version=\"1\"><Instance";
+    std::ofstream(damaged, std::ios::binary) << damagedText;
+    struct SCase {
+        const char* label;
+        std::vector<std::string> arguments;
+        int code;
+        std::string line;
+    };
+    const SCase cases[] = {
+        {"unknown option", {"--colour"}, 2, "dtm_frame: unknown argument \"--colour\""},
+        {"missing project", {"--open", missing}, 2, "dtm_frame: the project file"},
+        {"damaged project", {"--open", damaged}, 2, "dtm_frame: the project file"},
+        {"unknown device type", {"--device-type", "Gauge 9"}, 2, "dtm_frame: unknown device type \"Gauge 9\""},
+        {"unknown parameter", {"--set", "NO_SUCH=1"}, 2, "dtm_frame: the DTM has no parameter \"NO_SUCH\""},
+        {"refused value", {"--set", "AI_PV_FTIME=fast"}, 2, "dtm_frame: the DTM did not take the value \"fast\""},
+        {"no device", {"--no-device"}, 1, "dtm_frame: the device does not answer"},
+    };
+    for (const SCase& test : cases) {
+        std::vector<std::string> arguments = test.arguments;
+        arguments.insert(arguments.end(), {"--project", m_project});
+        if (test.arguments.front() == "--open")
+            arguments.resize(2);
+        const SProgramResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, test.code) << test.label << ": " << result.err;
+        EXPECT_THAT(result.err, testing::StartsWith(test.line)) << test.label;
+        EXPECT_EQ(LineCount(result.err), 1u) << test.label << ": " << result.err;
+    }
+    EXPECT_EQ(FileText(damaged), damagedText) << "the damaged project is kept";
+    EXPECT_FALSE(std::filesystem::exists(m_project)) << "no failed run saved a project";
+}
+
+// A device that never answers ends the run at the time-out, not in a hang.
+TEST_F(DemoProgramTest, ASilentDeviceEndsTheRunAtTheTimeOut)
+{
+    const SProgramResult result = Run({"--silent-device", "--timeout", "1500", "--project", m_project});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "dtm_frame: the device does not answer: no connection to the simulated PROFIBUS DP-V1 "
-                          "device\n");
+    EXPECT_EQ(result.err, "dtm_frame: the upload: no answer from the DTM within 1500 ms\n");
 }
 
 TEST_F(DemoProgramTest, HelpPrintsTheUsage)

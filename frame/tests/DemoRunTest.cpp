@@ -1,21 +1,25 @@
-// The demo frame's road end to end: the sample device library through the
-// loader, the real processing model with its actions, the simulated DP-V1
-// device, the data set file and a fresh device instance that loads it.
-#include "core/model/DDVariable.h"
-#include "frame/DataSetComparison.h"
-#include "frame/DataSetFile.h"
+// The demo frame's road end to end: the DTM created by its ProgID from the
+// registry the build wrote, driven through its FDT faces over the simulated
+// DP-V1 channel to the sample device, the instance saved and loaded into a
+// new DTM. The jobs' timers and the waits run on virtual time.
 #include "frame/DemoProgram.h"
 #include "frame/DemoRecords.h"
 #include "frame/DemoRun.h"
-#include "frame/DeviceInstance.h"
+#include "frame/FrameContainer.h"
+#include "frame/FrameRegistry.h"
 #include "frame/tests/DemoTestEnvironment.h"
+#include "devices/simulator/SimulatedChannel.h"
+#include "platform/base/CodePage.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassTable.h"
+#include "platform/fdt/Dtm.h"
+#include "platform/loop/LoopVirtualClock.h"
 #include "testsupport/platform/TestClock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -40,18 +44,20 @@ protected:
     {
         std::ostringstream out;
         std::ostringstream err;
-        const int code = CDemoProgram::Main(arguments, out, err);
+        std::istringstream in;
+        const int code = CDemoProgram::Main(arguments, std::filesystem::path(FRAME_SCHEMA_FOLDER).parent_path(),
+                                            {in, out, err});
         return {code, out.str(), err.str()};
     }
 
     CDemoOptions Options() const
     {
         CDemoOptions options;
-        options.dataSet = m_dataSet;
+        options.project = m_project;
         return options;
     }
 
-    // The line of the parameter table that starts with the label.
+    // The line of a table that starts with the label.
     static std::string TableLine(const std::string& out, const std::string& label)
     {
         std::istringstream lines(out);
@@ -61,32 +67,27 @@ protected:
         return "(no line for " + label + ")";
     }
 
-    static float OfflineFloat(CDeviceInstance& instance, const char* name)
-    {
-        const std::unique_ptr<CDDObject> object = instance.StoredObject(i_ddmaTOffline, instance.Definition(name));
-        return object->CastToVariable()->getcValue()->getFloat();
-    }
-
+    CTestClock<plat::CLoopVirtualClock> m_clock;
     CDemoTestEnvironment m_environment;
-    std::filesystem::path m_dataSet = m_environment.File("demo.dtm");
+    std::filesystem::path m_project = m_environment.File("demo.project");
+    std::istringstream m_in;
     std::ostringstream m_out;
 };
 
-TEST_F(DemoRunTest, TheWholeRunSucceedsAndTheLoadedDataSetEqualsTheSavedOne)
+TEST_F(DemoRunTest, TheWholeRunSucceedsAndTheLoadedInstanceHoldsTheSavedValues)
 {
-    const SRunResult result = RunProgram({"--data-set", m_dataSet.string()});
-    EXPECT_EQ(result.code, CDemoProgram::kSuccess) << result.err;
+    const SRunResult result = RunProgram({"--project", m_project.string()});
+    EXPECT_EQ(result.code, CDemoProgram::kSuccess) << result.err << result.out;
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(result.out, HasSubstr("All 25 values are equal."));
     EXPECT_THAT(result.out, Not(HasSubstr("DIFFERENT")));
-    EXPECT_THAT(result.out, HasSubstr("answered OK automatically"));
-    EXPECT_THAT(result.out, Not(HasSubstr("[error]")));
-    EXPECT_TRUE(std::filesystem::exists(m_dataSet));
+    EXPECT_THAT(result.out, HasSubstr("answering OK"));
+    EXPECT_THAT(result.out, Not(HasSubstr("DTM error")));
 }
 
 TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
 {
-    const SRunResult result = RunProgram({"--data-set", m_dataSet.string()});
+    const SRunResult result = RunProgram({"--project", m_project.string()});
     const std::pair<const char*, const char*> expected[] = {
         {"Tag", "Tag +PT-101 +ok"},
         {"Message", "Message +Calibrated 12 March 2024 +ok"},
@@ -107,56 +108,79 @@ TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
         EXPECT_THAT(TableLine(result.out, label), MatchesRegex(line)) << label;
 }
 
-TEST_F(DemoRunTest, TheWriteAndTheMethodReachTheDeviceAndTheDataSetFile)
+TEST_F(DemoRunTest, TheMethodAndTheDownloadReachTheDevice)
 {
-    CDemoRun run(Options(), m_out);
-    ASSERT_TRUE(run.Execute());
-    EXPECT_EQ(*run.Device().Image().Read(kFilterTimeRecord.slot, kFilterTimeRecord.index),
-              (CDeviceImage::CBytes{0x40, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(*run.Device().Image().Read(kCalPointLoRecord.slot, kCalPointLoRecord.index),
-              (CDeviceImage::CBytes{0x00, 0x00, 0x00, 0x00}));
+    CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_in, m_out);
+    ASSERT_TRUE(run.Execute()) << m_out.str();
+    EXPECT_EQ(*run.Channel().Image().Read(kFilterTimeRecord.slot, kFilterTimeRecord.index),
+              (CDeviceImage::CBytes{0x40, 0x00, 0x00, 0x00}))
+        << "the filter time 2.0 downloaded";
+    EXPECT_EQ(*run.Channel().Image().Read(kCalPointLoRecord.slot, kCalPointLoRecord.index),
+              (CDeviceImage::CBytes{0x00, 0x00, 0x00, 0x00}))
+        << "the zero point adjusted";
     EXPECT_THAT(m_out.str(), HasSubstr("3F 00 00 00 -> 40 00 00 00"));
     EXPECT_THAT(m_out.str(), HasSubstr("CAL_POINT_LO: 0.050 bar -> 0.000 bar"));
-
-    // The file read by an instance of its own, apart from the run's comparison.
-    CDeviceInstance loaded("demo", nullptr, m_out, false);
-    CDataSetFile(m_dataSet).Load(loaded.Model());
-    EXPECT_FLOAT_EQ(OfflineFloat(loaded, "AI_PV_FTIME"), 2.0F);
-    EXPECT_FLOAT_EQ(OfflineFloat(loaded, "CAL_POINT_LO"), 0.0F);
-    EXPECT_FLOAT_EQ(OfflineFloat(loaded, "CAL_POINT_HI"), 10.0F);
-    const std::unique_ptr<CDDObject> tag = loaded.StoredObject(i_ddmaTOffline, loaded.Definition("TAG_DESC"));
-    EXPECT_EQ(std::string(tag->CastToVariable()->getcValue()->getString().ptr()).substr(0, 7), "PT-101 ");
+    EXPECT_THAT(m_out.str(), HasSubstr("Set AI_PV_FTIME in the parameter document: .5 -> 2"));
 }
 
-TEST_F(DemoRunTest, AValueThatDiffersAfterLoadingIsFoundAndFailsTheComparison)
+// A new instance lives as a frame expects it to: its calls and the events
+// they bring, in their order.
+TEST_F(DemoRunTest, ANewInstanceRaisesTheEventsOfItsLifeInOrder)
 {
-    CDemoRun run(Options(), m_out);
-    ASSERT_TRUE(run.Execute());
-    CDeviceInstance saved("demo", nullptr, m_out, false);
-    CDeviceInstance loaded("demo", nullptr, m_out, false);
-    CDataSetFile(m_dataSet).Load(saved.Model());
-    CDataSetFile(m_dataSet).Load(loaded.Model());
-    ASSERT_EQ(loaded.Model().WriteVariableValue(i_ddmaTOffline, loaded.Definition("AI_PV_FTIME"),
-                                                CDDCommonVariant(4.0F)),
-              i_BI_SUCCESS);
-
-    CDataSetComparison comparison(saved, loaded);
-    EXPECT_FALSE(comparison.Compare(run.UploadedRows()));
-    EXPECT_EQ(comparison.Differences(), 1);
-    std::ostringstream printed;
-    comparison.Print(printed);
-    EXPECT_THAT(printed.str(), HasSubstr("DIFFERENT"));
-    EXPECT_THAT(TableLine(printed.str(), "Filter time"), MatchesRegex("Filter time +2\\.000 +4\\.000 +DIFFERENT"));
+    CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_in, m_out);
+    ASSERT_TRUE(run.Execute()) << m_out.str();
+    std::vector<std::string> events = run.Frame().Events();
+    const auto firstRelease = std::find(events.begin(), events.end(), "OnPreparedToRelease");
+    ASSERT_NE(firstRelease, events.end());
+    events.erase(firstRelease + 1, events.end());
+    std::erase(events, "OnProgress");
+    const std::vector<std::string> expected = {
+        "OnFunctionChanged",  // InitNew
+        "OnFunctionChanged",  // Config
+        "OnFunctionChanged",  // SetCommunication
+        "OnOnlineStateChanged(true)",
+    };
+    ASSERT_GE(events.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + expected.size()), expected);
+    const auto position = [&](const std::string& event) {
+        return std::find(events.begin(), events.end(), event) - events.begin();
+    };
+    EXPECT_LT(position("OnUploadFinished(true)"), position("OnDownloadFinished(true)"));
+    EXPECT_LT(position("OnDownloadFinished(true)"), static_cast<std::ptrdiff_t>(events.size()));
+    EXPECT_LT(position("OnDownloadFinished(true)"), position("OnParameterChanged")) << "changed at the first save";
+    EXPECT_LT(position("OnParameterChanged"), position("OnOnlineStateChanged(false)"));
+    EXPECT_LT(position("OnOnlineStateChanged(false)"), position("OnPreparedToReleaseCommunication"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnPreparedToRelease"), 1);
+    EXPECT_EQ(events.back(), "OnPreparedToRelease");
+    EXPECT_EQ(run.Frame().Locked(), 0) << "every lock given back";
 }
 
-TEST_F(DemoRunTest, ARecordTheDeviceLacksShowsTheDevicesAnswerAsItsStatus)
+// A deleted instance is released without being saved.
+TEST_F(DemoRunTest, ADeletedInstanceIsReleasedWithoutASaveRequest)
 {
-    CDemoRun run(Options(), m_out);
-    run.Device().Image().Remove(1, 28);
-    EXPECT_TRUE(run.Execute());
-    EXPECT_THAT(TableLine(m_out.str(), "Serial number"), MatchesRegex("Serial number +Read Error.*Invalid Index.*"));
-    EXPECT_THAT(TableLine(m_out.str(), "Device type"), MatchesRegex("Device type +PPD-10 +ok"));
-    EXPECT_THAT(m_out.str(), HasSubstr("1 that could not be read left as they were"));
+    plat::CComPtr<IDtm> dtm;
+    ASSERT_EQ(plat::CreateInstanceByName(u"Hostlink.clsFDT12BusinessObject", IDtm::kIid, dtm.OutVoid()), S_OK);
+    const auto frame = plat::CreateComObject<CFrameContainer>(plat::Utf8ToUtf16(FRAME_SCHEMA_FOLDER), u"", m_out, false);
+    const std::u16string deviceType = u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType "
+                                      u"subDeviceType=\"" +
+                                      std::u16string(CFrameRegistry::kSampleDeviceType) + u"\"/></FDT>";
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(dtm->Environment(plat::CBstr(u"PT-102").Get(), static_cast<IFdtContainer*>(frame.Get()), &done), S_OK);
+    ASSERT_EQ(dtm->InitNew(plat::CBstr(deviceType).Get(), &done), S_OK);
+    ASSERT_EQ(dtm->Config(plat::CBstr(u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"p\" "
+                                      u"userName=\"u\"/></FDT>")
+                              .Get(),
+                          &done),
+              S_OK);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(dtm->PrepareToDelete(&done), S_OK);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(dtm->PrepareToRelease(&done), S_OK);
+    ASSERT_TRUE(done);
+    const std::vector<std::string>& events = frame->Events();
+    EXPECT_TRUE(CFrameContainer::WaitFor(
+        [&] { return std::find(events.begin(), events.end(), "OnPreparedToRelease") != events.end(); }, 60000));
+    EXPECT_EQ(frame->SaveRequests(), 0);
 }
 
 // Each failure ends with one line on the error stream and a non-zero code;
@@ -168,16 +192,12 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
         int code;
         const char* message;
     };
-    const std::string dataSet = m_dataSet.string();
-    const std::string unwritable = m_environment.File("missing-folder/demo.dtm").string();
+    const std::string project = m_project.string();
     const SCase cases[] = {
-        {{"--device-library", "nosuch", "--data-set", dataSet},
-         CDemoProgram::kFailure,
-         "dtm_frame: cannot load the device library \"nosuch\""},
-        {{"--no-device", "--data-set", dataSet}, CDemoProgram::kFailure, "dtm_frame: the device does not answer"},
-        {{"--data-set", unwritable}, CDemoProgram::kFailure, "dtm_frame: cannot write the data set file"},
+        {{"--no-device", "--project", project}, CDemoProgram::kFailure,
+         "dtm_frame: the device does not answer: no connection to the simulated PROFIBUS DP-V1 device"},
         {{"--colour"}, CDemoProgram::kUsage, "dtm_frame: unknown argument \"--colour\""},
-        {{"--data-set"}, CDemoProgram::kUsage, "dtm_frame: option --data-set needs a value"},
+        {{"--project"}, CDemoProgram::kUsage, "dtm_frame: option --project needs a value"},
     };
     for (const SCase& failure : cases) {
         const SRunResult result = RunProgram(failure.arguments);
@@ -186,69 +206,6 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
         EXPECT_EQ(LineCount(result.err), 1u) << result.err;
         EXPECT_THAT(result.out, Not(HasSubstr("values are equal")));
     }
-    EXPECT_FALSE(std::filesystem::exists(m_dataSet));
-}
-
-// How the simulated device answers, as the command line asks; the device's
-// waits run on the test's clock.
-TEST_F(DemoRunTest, ASilentDeviceEndsTheRunAfterOneTimeOutAndALateOneStillGoesThrough)
-{
-    {
-        const CTestClock<> clock;
-        const SRunResult result = RunProgram({"--silent-device", "--data-set", m_dataSet.string()});
-        EXPECT_EQ(result.code, CDemoProgram::kFailure) << "silent";
-        EXPECT_EQ(result.err, "dtm_frame: the device does not answer: no answer from the simulated PROFIBUS DP-V1 "
-                              "device within 5000 ms\n");
-        EXPECT_EQ(clock.NowMs(), CSimulatedDevice::kDefaultTimeoutMs) << "silent: one time-out waited, not one a read";
-        EXPECT_FALSE(std::filesystem::exists(m_dataSet)) << "silent";
-    }
-    const CTestClock<> clock;
-    CDemoOptions options = Options();
-    options.device.answerDelayMs = 40;
-    CDemoRun run(options, m_out);
-    EXPECT_TRUE(run.Execute()) << "late";
-    EXPECT_EQ(clock.NowMs(), 40u * run.Device().Exchanges().size()) << "late: each exchange waited its answer";
-}
-
-TEST_F(DemoRunTest, WithoutADeviceLibraryFolderTheMessageSaysHowToNameOne)
-{
-    CScopedEnvironmentVariable noFolder(kDeviceLibraryPathVariable, "");
-    const SRunResult result = RunProgram({"--data-set", m_dataSet.string()});
-    EXPECT_EQ(result.code, CDemoProgram::kFailure);
-    EXPECT_THAT(result.err, HasSubstr("set DTM_DEVICE_PATH"));
-    EXPECT_EQ(LineCount(result.err), 1u);
-}
-
-TEST_F(DemoRunTest, ADataSetFileThatCannotBeReadGivesTheFileAndTheReason)
-{
-    CDeviceInstance instance("demo", nullptr, m_out, false);
-    const std::filesystem::path missing = m_environment.File("missing.dtm");
-    EXPECT_THROW(
-        {
-            try {
-                CDataSetFile(missing).Load(instance.Model());
-            } catch (const std::runtime_error& error) {
-                EXPECT_THAT(error.what(), HasSubstr("cannot read the data set file " + missing.string()));
-                throw;
-            }
-        },
-        std::runtime_error);
-
-    const std::filesystem::path damaged = m_environment.File("damaged.dtm");
-    std::ofstream(damaged, std::ios::binary) << "no data set";
-    EXPECT_THROW(CDataSetFile(damaged).Load(instance.Model()), std::runtime_error);
-}
-
-TEST_F(DemoRunTest, AFailedSaveLeavesNeitherAPartialFileNorAChangedTarget)
-{
-    CDeviceInstance instance("demo", nullptr, m_out, false);
-    // A folder in the file's place: the new file cannot replace it.
-    std::filesystem::create_directory(m_dataSet);
-    EXPECT_THROW(CDataSetFile(m_dataSet).Save(instance.Model()), std::runtime_error);
-    EXPECT_TRUE(std::filesystem::is_directory(m_dataSet));
-    std::filesystem::path partial = m_dataSet;
-    partial += ".partial";
-    EXPECT_FALSE(std::filesystem::exists(partial));
 }
 
 } // namespace

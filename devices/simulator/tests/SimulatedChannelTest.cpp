@@ -172,4 +172,20 @@ TEST_F(SimulatedChannelTest, ScriptedBehaviours)
     EXPECT_NE(m_events->documents.back().find("communicationError=\"noConnection\""), std::string::npos);
 }
 
+TEST_F(SimulatedChannelTest, AnAbortedConnectionDropsItsAnswersAndTellsItsClientOnce)
+{
+    ASSERT_TRUE(Connect());
+    m_channel->putAnswerDelay(500);
+    EXPECT_TRUE(Transaction(u"L", Read(CSimulatedChannel::kReference, 25)));
+    EXPECT_EQ(m_channel->PendingAnswers(), 1u);
+    m_channel->AbortConnection();
+    EXPECT_EQ(m_channel->PendingAnswers(), 0u) << "the late answer dropped";
+    EXPECT_FALSE(m_channel->IsConnected());
+    EXPECT_EQ(m_events->calls.back(), "OnAbort(SIMREF-1)");
+    const std::size_t told = m_events->calls.size();
+    m_clock.Advance(1000);
+    m_channel->AbortConnection();
+    EXPECT_EQ(m_events->calls.size(), told) << "nothing more: the client was let go";
+}
+
 } // namespace

@@ -1,17 +1,13 @@
 #pragma once
-// CConsoleGUI: the GUI of the console frame. Objects are not shown; user
-// messages are printed and answered at once without a person ("OK"), so a
-// run never waits for input. The printed lines say that the answer was
-// given automatically.
+// CBenchCoreGUI: a core GUI that a frame attaches, as cheap as one can be:
+// objects are not shown, locks are counted and user messages are answered
+// at once ("OK"), so a measured road never waits for input.
 #include "core/processing/CoreGUI.h"
 
 #include <cstdint>
-#include <iosfwd>
 
-class CConsoleGUI final : public ICoreGUI {
+class CBenchCoreGUI final : public ICoreGUI {
 public:
-    explicit CConsoleGUI(std::ostream& out) : m_out(out) {}
-
     void Initialize(ILibraryContext*) override {}
     bool QueryGUIDisconnect() override { return true; }
     void GUIDisconnect() override {}
@@ -29,8 +25,7 @@ public:
     std::unique_ptr<GuiLockToken> LockGUI() override;
     bool IsLocked() override { return m_locks > 0; }
 
-    // Prints the title and the prompt and answers i_BI_SUCCESS; an input
-    // variable keeps its value.
+    // Answers i_BI_SUCCESS; an input variable keeps its value.
     std::int32_t ShowUserMessage(i_enumDDMessageIcons icon, CStrPP title, CStrPP prompt, CDDVariable* input,
                                  CStrPP help, std::int32_t delay) override;
 
@@ -48,7 +43,6 @@ public:
 private:
     class CToken;
 
-    std::ostream& m_out;
     CStrPP m_language;
     std::int32_t m_locks = 0;
     std::int32_t m_messagesShown = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/base/CaseFold.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/HexText.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlException.h"
@@ -18,7 +20,6 @@
 #include <iterator>
 #include <optional>
 #include <set>
-#include <span>
 #include <sstream>
 #include <string>
 
@@ -82,82 +83,6 @@ std::string Quoted(std::u16string_view text)
 
 // ---- Byte arrays --------------------------------------------------------------------------
 
-// The array's bytes while it lives.
-class CByteArrayAccess {
-public:
-    explicit CByteArrayAccess(SAFEARRAY* array) : m_array(array)
-    {
-        void* data = nullptr;
-        if (FAILED(SafeArrayAccessData(array, &data)))
-            throw std::bad_alloc();
-        m_bytes = {static_cast<BYTE*>(data), array->rgsabound[0].cElements};
-    }
-    ~CByteArrayAccess() { SafeArrayUnaccessData(m_array); }
-    CByteArrayAccess(const CByteArrayAccess&) = delete;
-    CByteArrayAccess& operator=(const CByteArrayAccess&) = delete;
-
-    std::span<BYTE> Bytes() const { return m_bytes; }
-
-private:
-    SAFEARRAY* m_array;
-    std::span<BYTE> m_bytes;
-};
-
-plat::CVariant ByteArray(const std::vector<BYTE>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array)
-        throw std::bad_alloc();
-    plat::CVariant value = plat::CVariant::Array(VT_UI1, array);
-    if (!bytes.empty())
-        std::memcpy(CByteArrayAccess(array).Bytes().data(), bytes.data(), bytes.size());
-    return value;
-}
-
-bool IsByteVector(SAFEARRAY* array)
-{
-    return array && SafeArrayGetDim(array) == 1 && SafeArrayGetElemsize(array) == 1;
-}
-
-std::u16string HexOf(std::span<const BYTE> bytes)
-{
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string text;
-    text.reserve(bytes.size() * 2);
-    for (const BYTE byte : bytes) {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 0x0F]);
-    }
-    return text;
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
-std::optional<std::vector<BYTE>> BytesOf(std::u16string_view hex)
-{
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    std::vector<BYTE> bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t position = 0; position < hex.size(); position += 2) {
-        const int high = HexDigit(hex[position]);
-        const int low = HexDigit(hex[position + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes.push_back(static_cast<BYTE>(high << 4 | low));
-    }
-    return bytes;
-}
-
 // ---- Numbers ------------------------------------------------------------------------------
 
 template <typename T>
@@ -203,9 +128,9 @@ std::optional<std::u16string> ValueText(const VARIANT& value)
     case VT_BSTR:
         return std::u16string(plat::BstrView(value.bstrVal));
     case kByteArray:
-        if (!IsByteVector(value.parray))
-            return std::nullopt;
-        return HexOf(CByteArrayAccess(value.parray).Bytes());
+        if (SAFEARRAY* array = plat::ByteVectorOf(value))
+            return plat::HexOfBytes(plat::CByteArrayAccess(array).Bytes());
+        return std::nullopt;
     default:
         return std::nullopt;
     }
@@ -315,8 +240,8 @@ std::optional<plat::CVariant> ValueOf(VARTYPE type, std::u16string_view text)
     case VT_BSTR:
         return plat::CVariant(text);
     case kByteArray:
-        if (const auto bytes = BytesOf(text))
-            return ByteArray(*bytes);
+        if (const auto bytes = plat::BytesOfHex(text))
+            return plat::ByteArrayVariant(*bytes);
         return std::nullopt;
     default:
         return std::nullopt;

@@ -2,6 +2,7 @@
 // empty project, two instances holding every carried type (the persisted
 // properties of a DTM instance among them), and that cut short.
 #include "frame/ProjectFile.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 
 #include <cstdio>
@@ -19,16 +20,6 @@ bool WriteProjectSeed(const std::string& path, const std::string& text)
     return static_cast<bool>(out);
 }
 
-plat::CVariant ProjectBytes(const std::vector<BYTE>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    SafeArrayAccessData(array, &data);
-    std::memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    return plat::CVariant::Array(VT_UI1, array);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,7 +33,7 @@ int main(int argc, char** argv)
                          {{u"DTMDataVersion", plat::CVariant(0.1)},
                           {u"DTMDevice", plat::CVariant(u"PA Pressure Demo")},
                           {u"PROP_DATASETSTATE", plat::CVariant(static_cast<INT>(1))},
-                          {u"DTMOfflineStatus", ProjectBytes({0x4B, 0x56, 0x58, 0, 1, 2, 0xFF})},
+                          {u"DTMOfflineStatus", plat::ByteArrayVariant({0x4B, 0x56, 0x58, 0, 1, 2, 0xFF})},
                           {u"ChannelProtection-DUMMY_CHANNEL_ID", plat::CVariant(true)},
                           {u"BusMasterConfig", plat::CVariant(u"0A1B")},
                           {u"SDKManagerPersistent", plat::CVariant()}}};

@@ -2,6 +2,7 @@
 // empty bag, a bag of every carried type (the persisted properties of a
 // DTM instance), and the latter cut short.
 #include "host/dtm/MemoryPropertyBag.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 
 #include <cstdio>
@@ -19,16 +20,6 @@ bool WritePropertyBagSeed(const std::string& path, const std::vector<BYTE>& byte
     return static_cast<bool>(out);
 }
 
-plat::CVariant ByteArray(const std::vector<BYTE>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    SafeArrayAccessData(array, &data);
-    std::memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    return plat::CVariant::Array(VT_UI1, array);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,10 +33,10 @@ int main(int argc, char** argv)
     entries.emplace_back(u"DTMDataVersion", plat::CVariant(0.1));
     entries.emplace_back(u"DTMDevice", plat::CVariant(u"PA pressure"));
     entries.emplace_back(u"PROP_DATASETSTATE", plat::CVariant(static_cast<INT>(1)));
-    entries.emplace_back(u"DTMOfflineStatus", ByteArray({0x4B, 0x56, 0x58, 0, 1, 2, 3}));
+    entries.emplace_back(u"DTMOfflineStatus", plat::ByteArrayVariant({0x4B, 0x56, 0x58, 0, 1, 2, 3}));
     entries.emplace_back(u"ChannelProtection-DUMMY_CHANNEL_ID", plat::CVariant(true));
     entries.emplace_back(u"BusMasterConfig", plat::CVariant(u"0A1B"));
-    entries.emplace_back(u"SDKManagerPersistent", ByteArray({1, 0, 0, 0, 0, 0, 0, 0}));
+    entries.emplace_back(u"SDKManagerPersistent", plat::ByteArrayVariant({1, 0, 0, 0, 0, 0, 0, 0}));
     entries.emplace_back(u"Small", plat::CVariant(static_cast<SHORT>(-1)));
     entries.emplace_back(u"Nothing", plat::CVariant());
     bool written = WritePropertyBagSeed(folder + "/seed-0", MemoryPropertyBag::WriteBytes({}).value());

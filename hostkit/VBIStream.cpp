@@ -1,5 +1,6 @@
 #include "hostkit/VBIStream.h"
 
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 
 #include <array>
@@ -175,21 +176,14 @@ HRESULT CVBIStream::Read(IStream* ip, VARIANT* buffer)
     // A stored length never allocates more than the stream still holds.
     std::vector<BYTE> data(static_cast<std::size_t>(length < left ? length : left));
     data.resize(ReadUpTo(*ip, data.data(), static_cast<ULONG>(data.size())));
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(data.size()));
-    if (!array)
+    plat::CVariant value;
+    try {
+        value = plat::ByteArrayVariant(data);
+    } catch (const std::bad_alloc&) {
         return E_FAIL;
-    if (!data.empty()) {
-        void* target = nullptr;
-        if (FAILED(SafeArrayAccessData(array, &target))) {
-            SafeArrayDestroy(array);
-            return E_FAIL;
-        }
-        std::memcpy(target, data.data(), data.size());
-        SafeArrayUnaccessData(array);
     }
     VariantClear(buffer);
-    buffer->vt = VT_ARRAY | VT_UI1;
-    buffer->parray = array;
+    value.Detach(buffer);
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "devices/simulator/SimulatedChannel.h"
 
 #include "devices/simulator/SimulatedDeviceSide.h"
+#include "platform/base/HexText.h"
 #include "platform/com/Bstr.h"
 #include "platform/joinery/InterfaceDispatch.h"
 #include "platform/xml/PlainXmlDocument.h"
@@ -31,59 +32,9 @@ std::u16string ChannelDecimal(std::int32_t value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// Upper-case hexadecimal digits, two per byte, no separators.
-std::u16string ChannelHexBytes(const CDeviceImage::CBytes& bytes)
-{
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string text;
-    text.reserve(bytes.size() * 2);
-    for (const std::uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xF];
-    }
-    return text;
-}
 
-// A DP-V1 error code as the channel writes it: hexadecimal, no leading zeros.
-std::u16string ChannelHexCode(std::int32_t code)
-{
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    auto value = static_cast<std::uint32_t>(code);
-    std::u16string text;
-    do {
-        text.insert(text.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
-}
 
-std::optional<std::uint8_t> ChannelHexDigit(char16_t digit)
-{
-    if (digit >= u'0' && digit <= u'9')
-        return static_cast<std::uint8_t>(digit - u'0');
-    if (digit >= u'A' && digit <= u'F')
-        return static_cast<std::uint8_t>(digit - u'A' + 10);
-    if (digit >= u'a' && digit <= u'f')
-        return static_cast<std::uint8_t>(digit - u'a' + 10);
-    return std::nullopt;
-}
 
-// The bytes of a byteArray text; nothing when it is no even run of hex digits.
-std::optional<CDeviceImage::CBytes> ChannelBytesOf(std::u16string_view text)
-{
-    if (text.size() % 2 != 0)
-        return std::nullopt;
-    CDeviceImage::CBytes bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t at = 0; at < text.size(); at += 2) {
-        const auto high = ChannelHexDigit(text[at]);
-        const auto low = ChannelHexDigit(text[at + 1]);
-        if (!high || !low)
-            return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
-    }
-    return bytes;
-}
 
 std::optional<std::int32_t> ChannelNumber(const std::optional<std::u16string>& text)
 {
@@ -222,7 +173,7 @@ std::optional<CSimulatedChannel::SRequest> CSimulatedChannel::Parse(std::u16stri
     request.kind = text->name == u"ReadRequest" ? SRequest::EKind::Read : SRequest::EKind::Write;
     if (request.kind == SRequest::EKind::Write) {
         const std::optional<CDeviceImage::CBytes> bytes =
-            text->data ? ChannelBytesOf(*text->data) : CDeviceImage::CBytes();
+            text->data ? plat::BytesOfHex(*text->data) : CDeviceImage::CBytes();
         if (!bytes)
             return std::nullopt;
         request.bytes = *bytes;
@@ -298,21 +249,21 @@ std::u16string CSimulatedChannel::Answer(const SRequest& request)
         const CDeviceImage::CBytes* record = m_image.Read(request.slot, request.index);
         if (!record)
             return ChannelDocument(u"<ReadResponse" + address + u" errorCode=\"" +
-                                   ChannelHexCode(CSimulatedDeviceSide::kInvalidIndex) + u"\"/>");
+                                   plat::HexOfNumber(static_cast<std::uint32_t>(CSimulatedDeviceSide::kInvalidIndex)) + u"\"/>");
         return ChannelDocument(u"<ReadResponse" + address + u">\r\n<fdt:CommunicationData byteArray=\"" +
-                               ChannelHexBytes(*record) + u"\"/>\r\n</ReadResponse>");
+                               plat::HexOfBytes(*record) + u"\"/>\r\n</ReadResponse>");
     }
     switch (m_image.Write(request.slot, request.index, request.bytes)) {
     case CDeviceImage::EWrite::Written:
         return ChannelDocument(u"<WriteResponse" + address + u"/>");
     case CDeviceImage::EWrite::NoRecord:
         return ChannelDocument(u"<WriteResponse" + address + u" errorCode=\"" +
-                               ChannelHexCode(CSimulatedDeviceSide::kInvalidIndex) + u"\"/>");
+                               plat::HexOfNumber(static_cast<std::uint32_t>(CSimulatedDeviceSide::kInvalidIndex)) + u"\"/>");
     case CDeviceImage::EWrite::WrongLength:
         break;
     }
     return ChannelDocument(u"<WriteResponse" + address + u" errorCode=\"" +
-                           ChannelHexCode(CSimulatedDeviceSide::kWriteLengthError) + u"\"/>");
+                           plat::HexOfNumber(static_cast<std::uint32_t>(CSimulatedDeviceSide::kWriteLengthError)) + u"\"/>");
 }
 
 HRESULT CSimulatedChannel::Abort(BSTR)

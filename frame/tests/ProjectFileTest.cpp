@@ -3,6 +3,7 @@
 #include "frame/ProjectFile.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 #include "testsupport/platform/TempFolder.h"
 
@@ -18,27 +19,6 @@
 namespace {
 
 using ::testing::HasSubstr;
-
-plat::CVariant Bytes(const std::vector<BYTE>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    SafeArrayAccessData(array, &data);
-    if (!bytes.empty())
-        std::memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    return plat::CVariant::Array(VT_UI1, array);
-}
-
-std::vector<BYTE> BytesOf(const VARIANT& value)
-{
-    void* data = nullptr;
-    SafeArrayAccessData(value.parray, &data);
-    const BYTE* begin = static_cast<const BYTE*>(data);
-    std::vector<BYTE> bytes(begin, begin + value.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(value.parray);
-    return bytes;
-}
 
 // Same type and the same value, bit for bit for doubles.
 void ExpectSame(const VARIANT& expected, const VARIANT& actual, const std::string& label)
@@ -64,7 +44,7 @@ void ExpectSame(const VARIANT& expected, const VARIANT& actual, const std::strin
             EXPECT_EQ(std::memcmp(&actual.dblVal, &expected.dblVal, sizeof(double)), 0) << label;
         break;
     case VT_ARRAY | VT_UI1:
-        EXPECT_EQ(BytesOf(actual), BytesOf(expected)) << label;
+        EXPECT_EQ(plat::BytesOfVariant(actual), plat::BytesOfVariant(expected)) << label;
         break;
     default:
         break;
@@ -86,7 +66,7 @@ std::vector<SProjectInstance> SampleProject()
                            {{u"DTMDataVersion", plat::CVariant(0.1)},
                             {u"DTMDevice", plat::CVariant(u"PA Pressure Demo")},
                             {u"PROP_DATASETSTATE", plat::CVariant(INT{3})},
-                            {u"DTMOfflineStatus", Bytes(EveryByte())},
+                            {u"DTMOfflineStatus", plat::ByteArrayVariant(EveryByte())},
                             {u"ChannelProtection-Temp_In_1", plat::CVariant(true)},
                             {u"ChannelProtection-DUMMY_CHANNEL_ID", plat::CVariant(false)},
                             {u"BusMasterConfig", plat::CVariant(u"")},
@@ -104,7 +84,7 @@ std::vector<SProjectInstance> SampleProject()
                             {u"Text with line ends", plat::CVariant(u"  one\r\ntwo\rthree\n\tfour  ")},
                             {u"Blanks", plat::CVariant(u"   ")},
                             {u"Not ASCII", plat::CVariant(u"Druck \u00B0C \u03A9 \u20AC \U0001F600")},
-                            {u"Empty bytes", Bytes({})}}};
+                            {u"Empty bytes", plat::ByteArrayVariant({})}}};
     SProjectInstance second{u"FT 102", {{u"DTMDataVersion", plat::CVariant(0.1)}}};
     SProjectInstance empty{u"Without properties", {}};
     return {std::move(first), std::move(second), std::move(empty)};
@@ -331,7 +311,7 @@ TEST_F(ProjectFileTest, HandWrittenValuesReadAsTheirTypes)
     const std::vector<SProjectInstance> project = CProjectFile::Read(text);
     ASSERT_EQ(project.size(), 1U);
     ExpectSameProject({{u"PT",
-                        {{u"hex", Bytes({0x0A, 0xFF})},
+                        {{u"hex", plat::ByteArrayVariant({0x0A, 0xFF})},
                          {u"exponent", plat::CVariant(0.001)},
                          {u"negative", plat::CVariant(SHORT{-7})}}}},
                       project);
@@ -341,7 +321,7 @@ TEST(ProjectInstanceTest, TheInstanceCarriesWhatTheDtmSavedIntoItsBagAndGivesItB
 {
     auto saved = plat::CreateComObject<plat::CPropertyBag>();
     plat::CVariant version(0.1);
-    plat::CVariant offline = Bytes({1, 2, 3});
+    plat::CVariant offline = plat::ByteArrayVariant({1, 2, 3});
     ASSERT_EQ(saved->Write(u"DTMDataVersion", &version), S_OK);
     ASSERT_EQ(saved->Write(u"DTMOfflineStatus", &offline), S_OK);
     const SProjectInstance instance = SProjectInstance::FromBag(u"PT-101", *saved);

@@ -14,6 +14,7 @@
 #include "host/documents/XmlTools.h"
 #include "hostkit/HostkitLib.h"
 #include "platform/base/Clock.h"
+#include "platform/base/HexText.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/VbConvert.h"
 
@@ -68,16 +69,6 @@ std::int32_t ReadLongSetting(std::u16string_view key, std::u16string_view name, 
     return LongOf(RegUtil_GetRegValue(key, name, plat::CVariant(fallback)), fallback);
 }
 
-std::u16string HexNumber(std::uint32_t value)
-{
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string text;
-    do {
-        text.insert(text.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
-}
 
 // The text of the standard message that names the failed request.
 std::u16string RequestFailedText(std::int32_t kind)
@@ -675,7 +666,7 @@ void clsFDTComm::SendRequest(const FdtCommJobPtr& job)
     if (FAILED(called)) {
         plat::SErrorDetails details;
         plat::TakeErrorDetails(details);
-        Trace(u"FAILED: 0x", HexNumber(static_cast<std::uint32_t>(called)), u", ", details.description);
+        Trace(u"FAILED: 0x", plat::HexOfNumber(static_cast<std::uint32_t>(called)), u", ", details.description);
         job->errorCode = static_cast<std::int32_t>(called);
         job->errorDesc = RequestFailedText(job->ID) + u" : " + details.description;
         FailJob(job);

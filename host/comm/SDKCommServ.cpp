@@ -8,11 +8,9 @@
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/documents/Xml.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ByteArrayAccess.h"
 
-#include <cstring>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace {
@@ -75,15 +73,9 @@ std::optional<std::vector<std::uint8_t>> BytesOf(const VARIANT& value)
         const auto bytes = stream.getBytes();
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
-    if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray || SafeArrayGetDim(value.parray) != 1)
+    if (!plat::ByteVectorOf(value))
         return std::nullopt;
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(value.parray, &data)))
-        return std::nullopt;
-    const auto* first = static_cast<const std::uint8_t*>(data);
-    std::vector<std::uint8_t> bytes(first, first + value.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(value.parray);
-    return bytes;
+    return plat::BytesOfVariant(value);
 }
 
 // The byte text of a module's write data, without blanks; "" when the data
@@ -109,18 +101,6 @@ std::u16string WriteByteText(ISDKProtocolData& data)
     return byteText;
 }
 
-plat::CVariant ByteArray(std::span<const std::uint8_t> bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array)
-        throw std::bad_alloc();
-    void* data = nullptr;
-    if (!bytes.empty() && SUCCEEDED(SafeArrayAccessData(array, &data))) {
-        std::memcpy(data, bytes.data(), bytes.size());
-        SafeArrayUnaccessData(array);
-    }
-    return plat::CVariant::Array(VT_UI1, array);
-}
 
 std::vector<std::uint8_t> BytesOfText(std::u16string_view text)
 {
@@ -415,6 +395,6 @@ void clsSDKCommServ::ResponseToProtocolData(ISDKProtocolData& protocolData, cons
     } catch (const std::exception&) {
         bytes = {{}, UnnamedErrorBytes()};
     }
-    protocolData.put_ResponseData(ByteArray(bytes.data));
-    protocolData.put_ErrorData(ByteArray(bytes.error.value_or(std::vector<std::uint8_t>())));
+    protocolData.put_ResponseData(plat::ByteArrayVariant(bytes.data));
+    protocolData.put_ErrorData(plat::ByteArrayVariant(bytes.error.value_or(std::vector<std::uint8_t>())));
 }

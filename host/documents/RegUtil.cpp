@@ -1,10 +1,9 @@
 #include "host/documents/RegUtil.h"
 
-#include "platform/com/SafeArray.h"
 #include "platform/base/CaseFold.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/registry/Registry.h"
 
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -54,16 +53,7 @@ bool ToVariant(const plat::CRegistryValue& stored, plat::CVariant& value)
         return true;
     }
     case plat::ERegistryType::Binary: {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-        if (!array)
-            return false;
-        void* data = nullptr;
-        if (SUCCEEDED(SafeArrayAccessData(array, &data))) {
-            if (!bytes.empty())
-                std::memcpy(data, bytes.data(), bytes.size());
-            SafeArrayUnaccessData(array);
-        }
-        value = plat::CVariant::Array(VT_UI1, array);
+        value = plat::ByteArrayVariant(bytes);
         return true;
     }
     default:

@@ -10,6 +10,7 @@
 #include "host/documents/XmlTools.h"
 #include "platform/base/CaseFold.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/HexText.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/OleDate.h"
 #include "platform/com/VbConvert.h"
@@ -92,16 +93,6 @@ bool IsRangeNumber(VARTYPE type)
     return type == VT_I2 || type == VT_I4 || type == VT_R4 || type == VT_R8 || type == VT_DECIMAL;
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
 
 // Pairs of hexadecimal digits as the characters of those Windows-1252
 // codes; a last digit alone is one character too. Nothing for a text with
@@ -112,7 +103,7 @@ std::optional<std::u16string> BinaryText(std::u16string_view hex)
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         int code = 0;
         for (std::size_t j = i; j < i + 2 && j < hex.size(); ++j) {
-            const int digit = HexDigit(hex[j]);
+            const int digit = plat::HexDigitValue(hex[j]);
             if (digit < 0)
                 return std::nullopt;
             code = code * 16 + digit;

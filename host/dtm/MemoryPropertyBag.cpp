@@ -3,11 +3,11 @@
 #include "platform/base/CaseFold.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <set>
 
@@ -15,53 +15,6 @@ namespace {
 
 constexpr VARTYPE kByteArray = VT_ARRAY | VT_UI1;
 constexpr std::uint64_t kLengthLimit = std::numeric_limits<std::uint32_t>::max();
-
-// The array's bytes while it lives; empty when the array cannot be reached.
-class CByteArrayView {
-public:
-    explicit CByteArrayView(SAFEARRAY* array) : m_array(array)
-    {
-        void* data = nullptr;
-        if (array && SUCCEEDED(SafeArrayAccessData(array, &data)))
-            m_bytes = {static_cast<BYTE*>(data), array->rgsabound[0].cElements};
-        else
-            m_array = nullptr;
-    }
-    ~CByteArrayView()
-    {
-        if (m_array)
-            SafeArrayUnaccessData(m_array);
-    }
-    CByteArrayView(const CByteArrayView&) = delete;
-    CByteArrayView& operator=(const CByteArrayView&) = delete;
-
-    std::span<BYTE> Bytes() const { return m_bytes; }
-
-private:
-    SAFEARRAY* m_array;
-    std::span<BYTE> m_bytes;
-};
-
-SAFEARRAY* OneDimensionalBytes(const VARIANT& value)
-{
-    SAFEARRAY* array = nullptr;
-    if (value.vt == kByteArray)
-        array = value.parray;
-    else if (value.vt == (kByteArray | VT_BYREF) && value.pparray)
-        array = *value.pparray;
-    return array && SafeArrayGetDim(array) == 1 && SafeArrayGetElemsize(array) == 1 ? array : nullptr;
-}
-
-plat::CVariant ByteArrayOf(std::span<const BYTE> bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array)
-        throw std::bad_alloc();
-    plat::CVariant value = plat::CVariant::Array(VT_UI1, array);
-    if (!bytes.empty())
-        std::memcpy(CByteArrayView(array).Bytes().data(), bytes.data(), bytes.size());
-    return value;
-}
 
 // UTF-8 that reads back as the same text; none for text with unpaired
 // surrogates, which UTF-8 cannot hold.
@@ -179,8 +132,8 @@ bool PutValue(CByteWriter& out, const VARIANT& value)
     case VT_BSTR:
         return out.PutText(plat::BstrView(value.bstrVal));
     case kByteArray: {
-        SAFEARRAY* array = OneDimensionalBytes(value);
-        return array && out.PutCounted(CByteArrayView(array).Bytes());
+        SAFEARRAY* array = plat::ByteVectorOf(value);
+        return array && out.PutCounted(plat::CByteArrayAccess(array).Bytes());
     }
     default:
         return false;
@@ -219,7 +172,7 @@ std::optional<plat::CVariant> TakeValue(CByteReader& in)
         return std::nullopt;
     case kByteArray:
         if (const auto bytes = in.TakeCounted())
-            return ByteArrayOf(*bytes);
+            return plat::ByteArrayVariant(*bytes);
         return std::nullopt;
     default:
         return std::nullopt;
@@ -258,7 +211,7 @@ bool MemoryPropertyBag::Carries(const VARIANT& value)
     case VT_BSTR:
         return true;
     case kByteArray:
-        return OneDimensionalBytes(value) != nullptr;
+        return plat::ByteVectorOf(value) != nullptr;
     default:
         return false;
     }
@@ -313,16 +266,16 @@ HRESULT MemoryPropertyBag::GetContents(VARIANT* contents) const
     const std::optional<std::vector<BYTE>> bytes = WriteBytes(Entries());
     if (!bytes)
         return E_FAIL;
-    ByteArrayOf(*bytes).Detach(contents);
+    plat::ByteArrayVariant(*bytes).Detach(contents);
     return S_OK;
 }
 
 HRESULT MemoryPropertyBag::SetContents(const VARIANT& contents)
 {
-    SAFEARRAY* array = OneDimensionalBytes(contents);
+    SAFEARRAY* array = plat::ByteVectorOf(contents);
     if (!array)
         return E_INVALIDARG;
-    std::optional<CEntries> entries = ReadBytes(CByteArrayView(array).Bytes());
+    std::optional<CEntries> entries = ReadBytes(plat::CByteArrayAccess(array).Bytes());
     if (!entries)
         return E_FAIL;
     auto bag = plat::CreateComObject<plat::CPropertyBag>();

@@ -1,10 +1,10 @@
 #include "hostkit/tests/HostkitTest.h"
 
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Stream.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -78,17 +78,6 @@ CBytes Image(const CBytes& data, ULONG storedLength)
     return bytes;
 }
 
-CVariant ByteArray(const CBytes& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    SafeArrayAccessData(array, &data);
-    if (!bytes.empty())
-        std::memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    return CVariant::Array(VT_UI1, array);
-}
-
 // The bytes of a VT_ARRAY | VT_UI1 value; {0xEE} for anything else.
 CBytes BytesOf(const VARIANT& value)
 {
@@ -131,7 +120,7 @@ protected:
 TEST_F(VBIStreamTest, WriteLaysOutHeaderLengthAndData)
 {
     plat::CComPtr<plat::CMemoryStream> stream = plat::CreateComObject<plat::CMemoryStream>();
-    ASSERT_EQ(m_adapter->Write(stream.Get(), ByteArray({1, 2, 3})), S_OK);
+    ASSERT_EQ(m_adapter->Write(stream.Get(), plat::ByteArrayVariant({1, 2, 3})), S_OK);
     EXPECT_EQ(stream->Bytes().size(), 51u);
     EXPECT_EQ(stream->Bytes(), Image({1, 2, 3}, 3));
 }
@@ -140,7 +129,7 @@ TEST_F(VBIStreamTest, WhatWriteStoredReadsBackAndLeavesTheStreamAfterIt)
 {
     for (const CBytes& data : {CBytes{1, 2, 3}, CBytes{}}) {
         plat::CComPtr<plat::CMemoryStream> stream = plat::CreateComObject<plat::CMemoryStream>();
-        ASSERT_EQ(m_adapter->Write(stream.Get(), ByteArray(data)), S_OK) << data.size() << " bytes";
+        ASSERT_EQ(m_adapter->Write(stream.Get(), plat::ByteArrayVariant(data)), S_OK) << data.size() << " bytes";
         const CBytes trailer = {9, 9};
         ULONG written = 0;
         stream->Write(trailer.data(), 2, &written);
@@ -157,7 +146,7 @@ TEST_F(VBIStreamTest, ABufferThatIsNoByteVectorFailsAfterTheHeader)
     SAFEARRAYBOUND bounds[] = {{2, 0}, {2, 0}};
     CVariant square = CVariant::Array(VT_UI1, SafeArrayCreate(VT_UI1, 2, bounds));
     CVariant words = CVariant::Array(VT_I2, SafeArrayCreateVector(VT_I2, 0, 2));
-    CVariant bytes = ByteArray({1});
+    CVariant bytes = plat::ByteArrayVariant({1});
     VARIANT byReference;
     byReference.vt = VT_ARRAY | VT_UI1 | VT_BYREF;
     byReference.pparray = &bytes.parray;
@@ -197,7 +186,7 @@ TEST_F(VBIStreamTest, AStreamThatRefusesOrShortensAWriteGivesEFail)
         plat::CComPtr<CScriptedStream> stream = plat::CreateComObject<CScriptedStream>();
         stream->failingWrite = c.failing;
         stream->shortWrite = c.shortened;
-        EXPECT_EQ(m_adapter->Write(stream.Get(), ByteArray({1, 2, 3})), E_FAIL) << c.label;
+        EXPECT_EQ(m_adapter->Write(stream.Get(), plat::ByteArrayVariant({1, 2, 3})), E_FAIL) << c.label;
         EXPECT_EQ(stream->Bytes().size(), c.kept) << c.label;
     }
 }

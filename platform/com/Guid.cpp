@@ -1,5 +1,7 @@
 #include "platform/com/Guid.h"
 
+#include "platform/base/HexText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -14,12 +16,11 @@ namespace {
 template <class Text>
 Text FormatGuid(REFGUID guid)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     Text text(38, '-');
     std::size_t at = 0;
     const auto put = [&](std::uint64_t value, int digits) {
         for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-            text[at++] = static_cast<typename Text::value_type>(kDigits[(value >> shift) & 0xF]);
+            text[at++] = static_cast<typename Text::value_type>(kUpperHexDigits[(value >> shift) & 0xF]);
     };
     text[at++] = '{';
     put(guid.Data1, 8);

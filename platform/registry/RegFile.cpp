@@ -1,6 +1,7 @@
 #include "platform/registry/RegFile.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/HexText.h"
 
 #include <cstdio>
 #include <optional>
@@ -22,16 +23,6 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::uint32_t> ParseHexNumber(std::string_view text, std::size_t maxDigits)
 {
@@ -39,7 +30,7 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text, std::size_t m
         return std::nullopt;
     std::uint32_t value = 0;
     for (char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(digit);

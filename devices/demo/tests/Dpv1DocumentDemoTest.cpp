@@ -17,6 +17,7 @@
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/HexText.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "testsupport/CallBackHoldingCommunication.h"
@@ -120,16 +121,6 @@ protected:
         bytes.resize(32, ' ');
         return bytes;
     }
-    static std::u16string HexOf(const CDeviceImage::CBytes& bytes)
-    {
-        static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-        std::u16string text;
-        for (std::uint8_t byte : bytes) {
-            text += kDigits[byte >> 4];
-            text += kDigits[byte & 0xF];
-        }
-        return text;
-    }
 
     std::u16string m_previousSchemaPath = HostSchemaPath();
     CTempFolder m_schemas;
@@ -156,7 +147,7 @@ TEST_F(Dpv1DocumentDemoTest, TheTagsReadRequestAndItsResponseSetTheVariable)
     CDeviceImage image;
     image.Put(1, 18, TagBytes("FT-202"));
     const std::unique_ptr<CDDTransactionDef> transaction =
-        Run(false, u"<ReadResponse errorCode=\"0\"><fdt:CommunicationData byteArray=\"" + HexOf(*image.Read(1, 18)) +
+        Run(false, u"<ReadResponse errorCode=\"0\"><fdt:CommunicationData byteArray=\"" + plat::HexOfBytes(*image.Read(1, 18)) +
                        u"\"/></ReadResponse>");
     ASSERT_TRUE(transaction);
     ASSERT_EQ(m_host->requests.size(), 1u);
@@ -180,7 +171,7 @@ TEST_F(Dpv1DocumentDemoTest, TheTagsWriteRequestCarriesTheStoredText)
               std::u16string(kDemoDpv1Head) +
                   u"<WriteRequest slot=\"1\" index=\"18\" communicationReference=\"REF&amp;7\">\r\n"
                   u"<fdt:CommunicationData byteArray=\"" +
-                  HexOf(TagBytes("PT-101")) + u"\"/>\r\n</WriteRequest>\r\n</FDT>\r\n");
+                  plat::HexOfBytes(TagBytes("PT-101")) + u"\"/>\r\n</WriteRequest>\r\n</FDT>\r\n");
     EXPECT_EQ(transaction->getCommunicationResult(), BI_SUCCESS);
 }
 

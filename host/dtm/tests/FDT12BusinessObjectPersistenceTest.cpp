@@ -14,6 +14,7 @@
 #include "host/dtm/tests/RecordingModalMessage.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/ServerRegistration.h"
@@ -70,29 +71,6 @@ private:
     plat::CComPtr<plat::CPropertyBag> m_entries = plat::CreateComObject<plat::CPropertyBag>();
     std::vector<std::pair<std::string, VARTYPE>> m_writes;
 };
-
-std::vector<BYTE> BytesOf(const VARIANT& value)
-{
-    if (value.vt != (VT_ARRAY | VT_UI1))
-        return {};
-    void* data = nullptr;
-    SafeArrayAccessData(value.parray, &data);
-    const auto* first = static_cast<const BYTE*>(data);
-    std::vector<BYTE> bytes(first, first + value.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(value.parray);
-    return bytes;
-}
-
-plat::CVariant ByteArray(const std::vector<BYTE>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    SafeArrayAccessData(array, &data);
-    if (!bytes.empty())
-        std::memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    return plat::CVariant::Array(VT_UI1, array);
-}
 
 std::string ErrorDescription()
 {
@@ -236,7 +214,7 @@ TEST_F(FDT12BusinessObjectPersistenceTest, TheSaveWritesThePropertiesInOrderWith
     EXPECT_EQ(plat::BstrView(value.bstrVal), u"PA pressure");
     value.Clear();
     ASSERT_EQ(bag->Read(u"SDKManagerPersistent", &value, nullptr), S_OK);
-    EXPECT_EQ(BytesOf(value), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0})) << "the blob of no extension module";
+    EXPECT_EQ(plat::BytesOfVariant(value), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0})) << "the blob of no extension module";
     CLSID clsid{};
     ASSERT_EQ(static_cast<IPersistPropertyBag*>(m_dtm.Get())->GetClassID(&clsid), S_OK);
     EXPECT_EQ(clsid, clsFDT12BusinessObject::kClsid);
@@ -384,14 +362,14 @@ TEST_F(FDT12BusinessObjectPersistenceTest, TheWholeSetMovesAsOneBufferIntoAFresh
     m_dtm->SetOfflineVariable(u"_KVXGSD_minTsdr", plat::CVariant(static_cast<INT>(11)));
     ASSERT_NE(plat::Utf16ToUtf8(busMasterPart), plat::Utf16ToUtf8(m_dtm->ComposeBusMasterConfigurationPart()));
 
-    auto entries = MemoryPropertyBag::ReadBytes(BytesOf(bytes));
+    auto entries = MemoryPropertyBag::ReadBytes(plat::BytesOfVariant(bytes));
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->back().first, u"SDKManagerPersistent");
-    EXPECT_EQ(BytesOf(entries->back().second), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(plat::BytesOfVariant(entries->back().second), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0}));
     for (auto& [name, value] : *entries)
         if (name == u"BusMasterConfig")
             value = plat::CVariant(std::u16string_view(busMasterPart));
-    bytes = ByteArray(MemoryPropertyBag::WriteBytes(*entries).value());
+    bytes = plat::ByteArrayVariant(MemoryPropertyBag::WriteBytes(*entries).value());
 
     const auto fresh = NewDtm();
     ASSERT_EQ(fresh->SetPersistentData(bytes), S_OK) << ErrorDescription();
@@ -414,9 +392,9 @@ TEST_F(FDT12BusinessObjectPersistenceTest, EveryTruncationOfTheBufferIsRefusedAn
     plat::CVariant bytes;
     ASSERT_EQ(m_dtm->GetPersistentData(&bytes), S_OK);
     m_dtm->SetOfflineVariable(kTextVariable, plat::CVariant(u"current"));
-    const std::vector<BYTE> whole = BytesOf(bytes);
+    const std::vector<BYTE> whole = plat::BytesOfVariant(bytes);
     for (std::size_t length = 0; length < whole.size(); ++length) {
-        const plat::CVariant cut = ByteArray({whole.begin(), whole.begin() + static_cast<long>(length)});
+        const plat::CVariant cut = plat::ByteArrayVariant({whole.begin(), whole.begin() + static_cast<long>(length)});
         ASSERT_EQ(m_dtm->SetPersistentData(cut), E_FAIL) << "cut to " << length;
         ASSERT_EQ(m_dtm->GetFdtDtmState(), i_enFDTConfigured) << "cut to " << length;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 #include "testsupport/platform/ComTest.h"
 
@@ -19,33 +20,11 @@ namespace {
 
 using MemoryPropertyBagTest = CComTest;
 
-plat::CVariant ByteArray(const std::vector<BYTE>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    SafeArrayAccessData(array, &data);
-    if (!bytes.empty())
-        std::memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    return plat::CVariant::Array(VT_UI1, array);
-}
-
-std::vector<BYTE> BytesOf(const VARIANT& value)
-{
-    EXPECT_EQ(value.vt, VT_ARRAY | VT_UI1);
-    void* data = nullptr;
-    SafeArrayAccessData(value.parray, &data);
-    const auto* first = static_cast<const BYTE*>(data);
-    std::vector<BYTE> bytes(first, first + value.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(value.parray);
-    return bytes;
-}
-
 std::vector<BYTE> ContentsOf(MemoryPropertyBag& bag)
 {
     plat::CVariant contents;
     EXPECT_EQ(bag.GetContents(&contents), S_OK);
-    return BytesOf(contents);
+    return plat::BytesOfVariant(contents);
 }
 
 bool SameValue(const VARIANT& left, const VARIANT& right)
@@ -66,7 +45,7 @@ bool SameValue(const VARIANT& left, const VARIANT& right)
     case VT_BSTR:
         return plat::BstrView(left.bstrVal) == plat::BstrView(right.bstrVal);
     case VT_ARRAY | VT_UI1:
-        return BytesOf(left) == BytesOf(right);
+        return plat::BytesOfVariant(left) == plat::BytesOfVariant(right);
     default:
         return false;
     }
@@ -87,8 +66,8 @@ std::vector<SEntry> EveryType()
         {u"Small", plat::CVariant(static_cast<SHORT>(-32768))},
         {u"ChannelProtection-Temp_In_1", plat::CVariant(true)},
         {u"ChannelProtection-DUMMY_CHANNEL_ID", plat::CVariant(false)},
-        {u"DTMOfflineStatus", ByteArray({0, 1, 0xFF, 0x80})},
-        {u"Blob", ByteArray({})},
+        {u"DTMOfflineStatus", plat::ByteArrayVariant({0, 1, 0xFF, 0x80})},
+        {u"Blob", plat::ByteArrayVariant({})},
         {u"BusMasterConfig", plat::CVariant(u"")},
         {u"SDKManagerPersistent", plat::CVariant()},
     };
@@ -120,7 +99,7 @@ TEST_F(MemoryPropertyBagTest, EveryCarriedTypeComesOutOfAFreshBagWithItsValueAnd
     plat::CVariant flag;
     EXPECT_EQ(read->Read(u"channelprotection-temp_in_1", &flag, nullptr), S_OK) << "names without regard to case";
     EXPECT_EQ(flag.boolVal, VARIANT_TRUE);
-    EXPECT_EQ(ContentsOf(*read), BytesOf(contents)) << "the same bytes again";
+    EXPECT_EQ(ContentsOf(*read), plat::BytesOfVariant(contents)) << "the same bytes again";
 }
 
 TEST_F(MemoryPropertyBagTest, TheByteFormIsLittleEndianWithMagicVersionCountAndTypedEntries)
@@ -177,7 +156,7 @@ TEST_F(MemoryPropertyBagTest, EveryTruncationOfAWrittenBagIsRefusedAndChangesNot
     const std::vector<BYTE> whole = ContentsOf(*BagOf(EveryType()));
     const auto bag = BagOf({{u"Kept", plat::CVariant(static_cast<INT>(7))}});
     for (std::size_t length = 0; length < whole.size(); ++length) {
-        EXPECT_EQ(bag->SetContents(ByteArray({whole.begin(), whole.begin() + static_cast<long>(length)})), E_FAIL)
+        EXPECT_EQ(bag->SetContents(plat::ByteArrayVariant({whole.begin(), whole.begin() + static_cast<long>(length)})), E_FAIL)
             << "cut to " << length << " bytes";
         ASSERT_EQ(bag->Entries().size(), 1u) << "cut to " << length << " bytes";
     }
@@ -211,7 +190,7 @@ TEST_F(MemoryPropertyBagTest, MalformedBytesAreRefusedWhole)
     for (const SCase& c : cases) {
         EXPECT_FALSE(MemoryPropertyBag::ReadBytes(c.bytes)) << c.label;
         const auto bag = BagOf({{u"Kept", plat::CVariant(static_cast<INT>(7))}});
-        EXPECT_EQ(bag->SetContents(ByteArray(c.bytes)), E_FAIL) << c.label;
+        EXPECT_EQ(bag->SetContents(plat::ByteArrayVariant(c.bytes)), E_FAIL) << c.label;
         EXPECT_EQ(bag->Entries().size(), 1u) << c.label;
     }
     EXPECT_TRUE(MemoryPropertyBag::ReadBytes(with({0, 0, 0, 0}))) << "an empty bag";

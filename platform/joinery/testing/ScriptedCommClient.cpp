@@ -1,9 +1,5 @@
 #include "platform/joinery/testing/ScriptedCommClient.h"
 
-#include "platform/com/SafeArray.h"
-
-#include <cstring>
-
 namespace joinery {
 
 namespace {
@@ -52,32 +48,8 @@ plat::CComPtr<CRecordingProtocolData> CRecordingProtocolData::Write(LONG slot, L
 {
     plat::CComPtr<CRecordingProtocolData> data = Read(slot, index);
     data->m_type = 1;
-    data->m_writeData = ByteArray(bytes);
+    data->m_writeData = plat::ByteArrayVariant(bytes);
     return data;
-}
-
-std::vector<std::uint8_t> CRecordingProtocolData::BytesOf(const VARIANT& value)
-{
-    if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray)
-        return {};
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(value.parray, &data)))
-        return {};
-    const auto* first = static_cast<const std::uint8_t*>(data);
-    std::vector<std::uint8_t> bytes(first, first + value.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(value.parray);
-    return bytes;
-}
-
-plat::CVariant CRecordingProtocolData::ByteArray(const std::vector<std::uint8_t>& bytes)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    if (!bytes.empty() && SUCCEEDED(SafeArrayAccessData(array, &data))) {
-        std::memcpy(data, bytes.data(), bytes.size());
-        SafeArrayUnaccessData(array);
-    }
-    return plat::CVariant::Array(VT_UI1, array);
 }
 
 HRESULT CRecordingProtocolData::get_ProtocolType(LONG* type)

@@ -4,6 +4,7 @@
 // ("OnCommServerReleased", "OnPreparedToRelease"), and the protocol data of
 // one DP-V1 access (ISDKProtocolData), which keeps what the server puts
 // and answers the type, slot, index and write data a test sets.
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/joinery/SDKCommClient.h"
 #include "platform/joinery/SDKProtocolData.h"
 
@@ -56,16 +57,11 @@ public:
     HRESULT get_ErrorData(VARIANT* bytes) override;
     HRESULT put_ErrorData(VARIANT bytes) override;
 
-    // The bytes of a byte-array variant; empty for any other value.
-    static std::vector<std::uint8_t> BytesOf(const VARIANT& value);
-    // A one-dimensional byte array (VT_ARRAY | VT_UI1).
-    static plat::CVariant ByteArray(const std::vector<std::uint8_t>& bytes);
-
     // What the server put last; null variants until it puts.
     const plat::CVariant& ResponseData() const { return m_response; }
     const plat::CVariant& ErrorData() const { return m_error; }
-    std::vector<std::uint8_t> ResponseBytes() const { return BytesOf(m_response); }
-    std::vector<std::uint8_t> ErrorBytes() const { return BytesOf(m_error); }
+    std::vector<std::uint8_t> ResponseBytes() const { return plat::BytesOfVariant(m_response); }
+    std::vector<std::uint8_t> ErrorBytes() const { return plat::BytesOfVariant(m_error); }
     // The members put, in order ("ResponseData", "ErrorData").
     const std::vector<std::string>& Puts() const { return m_puts; }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/host/PropertyBagFace.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Stream.h"
 #include "platform/ui/Bitmaps.h"
@@ -37,23 +38,6 @@ HRESULT PictureFromBmp(const std::vector<std::uint8_t>& bytes, IPictureDisp** pi
     description.picType = PICTYPE_BITMAP;
     description.bmp.hbitmap = CreateBitmapFromPicture(*pixels);
     return OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, reinterpret_cast<void**>(picture));
-}
-
-std::vector<std::uint8_t> BytesOf(const VARIANT& value)
-{
-    std::vector<std::uint8_t> bytes;
-    if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray)
-        return bytes;
-    LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(value.parray, 1, &lower);
-    SafeArrayGetUBound(value.parray, 1, &upper);
-    void* data = nullptr;
-    if (upper >= lower && SUCCEEDED(SafeArrayAccessData(value.parray, &data))) {
-        const auto* first = static_cast<const std::uint8_t*>(data);
-        bytes.assign(first, first + (upper - lower + 1));
-        SafeArrayUnaccessData(value.parray);
-    }
-    return bytes;
 }
 
 } // namespace
@@ -144,7 +128,7 @@ HRESULT CPropertyBagFace::ReadPicture(const char16_t* name, IPictureDisp** pictu
     CVariant value;
     if (FAILED(m_bag->Read(name, &value, nullptr)))
         return EmptyPicture().CopyTo(picture);
-    return PictureFromBmp(BytesOf(value), picture);
+    return PictureFromBmp(BytesOfVariant(value), picture);
 }
 
 HRESULT CPropertyBagFace::WritePicture(const char16_t* name, IPictureDisp* picture) const
@@ -158,16 +142,12 @@ HRESULT CPropertyBagFace::WritePicture(const char16_t* name, IPictureDisp* pictu
     LONG size = 0;
     if (FAILED(pixels->SaveAsFile(stream.Get(), TRUE, &size)))
         return CRuntimeErrors::Raise(kVbInvalidPicture, kSource);
-    const auto& bytes = static_cast<CMemoryStream*>(stream.Get())->Bytes();
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    void* data = nullptr;
-    if (!array || FAILED(SafeArrayAccessData(array, &data))) {
-        SafeArrayDestroy(array);
+    CVariant value;
+    try {
+        value = ByteArrayVariant(static_cast<CMemoryStream*>(stream.Get())->Bytes());
+    } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    std::copy(bytes.begin(), bytes.end(), static_cast<BYTE*>(data));
-    SafeArrayUnaccessData(array);
-    CVariant value = CVariant::Array(VT_UI1, array);
     return m_bag->Write(name, &value);
 }
 

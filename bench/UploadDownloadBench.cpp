@@ -1,16 +1,20 @@
-// A whole download of the generated device through the host's job engine:
-// the start step copies the data set into the online store and flags the
-// download menu's 4,000 writable variables, then the write step starts one
-// write transaction per pump pass and the end step reports. The core's main
-// communication object is a channel that ends every write at once, as the
-// communication wrapper ends it for the core (the end, then the Stopped
-// signal), so the figure is the software cost of the job and the core
-// without the host's DP-V1 road or any bus time.
+// A whole download and a whole upload of the generated device through the
+// host's job engine. The download's start step copies the data set into the
+// online store and flags the download menu's 4,000 writable variables, then
+// the write step starts one write transaction per pump pass and the end
+// step reports. The upload's start step prepares the upload menu's 5,000
+// variables, the read step starts one read transaction per pump pass, and
+// the end step scans the menu and copies the online data set into the
+// offline one. The core's main communication object is a channel that ends
+// every transaction at once, as the communication wrapper ends it for the
+// core (the end, then the Stopped signal), so the figures are the software
+// cost of the job and the core without the host's DP-V1 road or any bus time.
 //   BM_DownloadGenerated  time per download; "items" counts the writes, so
 //                         items_per_second gives the time per item.
+//   BM_UploadGenerated    time per upload; "items" counts the reads.
 // The pump is driven directly (ProcessJobs, then the loop until idle), not
-// by the engine's 1000 ms timer. A download that does not write every item
-// or does not end successfully ends the run with an error.
+// by the engine's 1000 ms timer. A job that does not end successfully ends
+// the run with an error.
 #include "bench/GeneratedLibrary.h"
 #include "core/com/Context.h"
 #include "core/com/ObjectShells.h"
@@ -34,8 +38,8 @@
 
 namespace {
 
-// The core's main communication object: online, and every write it takes
-// is ended for the core before the call returns.
+// The core's main communication object: online, and every transaction it
+// takes is ended for the core before the call returns.
 class CAnsweringChannel final
     : public plat::CDispatchObject<CAnsweringChannel, plat::CPlainRefCount, dtm::CInterfaceShell<IDDCommunication>> {
 public:
@@ -69,7 +73,7 @@ public:
     HRESULT AsyncExecuteTransaction(i_enumDDAccessType access, ICDDTransactionDef* transaction,
                                     VARIANT_BOOL* result) override
     {
-        ++m_writes;
+        ++m_transactions;
         i_enumDDBuiltinResponses ended = i_BI_SUCCESS;
         m_callBack->AsyncExecuteTransactionEnd(access, transaction, &ended);
         m_callBack->CommunicationSignal(i_kvxSStopped, transaction);
@@ -77,14 +81,14 @@ public:
         return S_OK;
     }
 
-    std::size_t Writes() const { return m_writes; }
+    std::size_t Transactions() const { return m_transactions; }
 
 private:
     plat::CComPtr<IDDCommunicationCallBack> m_callBack;
-    std::size_t m_writes = 0;
+    std::size_t m_transactions = 0;
 };
 
-// The business object as the download asks it: the data-set lock is always
+// The business object as the jobs ask it: the data-set lock is always
 // granted, the data set is transient.
 class CBenchJobsBusinessObject final : public plat::CComObject<plat::CPlainRefCount, IJobsBusinessObject> {
 public:
@@ -107,13 +111,13 @@ private:
 void Check(HRESULT result)
 {
     if (FAILED(result))
-        throw std::runtime_error("the download's set-up failed");
+        throw std::runtime_error("the job's set-up failed");
 }
 
 // The generated device's Context with the engine bound to it, connected.
-class CDownloadInstance {
+class CJobInstance {
 public:
-    CDownloadInstance()
+    CJobInstance()
     {
         Check(m_context->Init(plat::CBstr(plat::Utf8ToUtf16(generated::kLibraryName)).Get()));
         Check(m_context->InitProcessingModel());
@@ -126,25 +130,27 @@ public:
         m_engine->SetBusinessObject(m_business.Get());
         m_engine->Connect(u"BENCH", m_provider.Get(), m_context.Get(), m_frame.Get());
     }
-    ~CDownloadInstance()
+    ~CJobInstance()
     {
         m_engine->Disconnect();
         m_context->Disconnect();
         RunLoop();
     }
 
-    // One download, the pump driven until the job has ended.
-    void Download()
+    // One job of the kind, the pump driven until it has ended; the
+    // transactions it started.
+    std::size_t Run(std::int32_t kind)
     {
         m_frame->Recorder().ClearCalls();
-        const std::u16string invokeId = m_engine->StartJob(u"DOWNLOAD", JobKindDownload);
+        const std::size_t before = m_channel->Transactions();
+        const std::u16string invokeId = m_engine->StartJob(u"JOB", kind);
         while (m_engine->JobExists(invokeId)) {
             m_engine->ProcessJobs();
             RunLoop();
         }
+        return m_channel->Transactions() - before;
     }
 
-    std::size_t Writes() const { return m_channel->Writes(); }
     bool Succeeded() const { return m_business->Succeeded(); }
 
 private:
@@ -183,22 +189,31 @@ private:
     plat::CComPtr<CAsnycDataHandler> m_engine = CAsnycDataHandler::Create();
 };
 
-void BM_DownloadGenerated(benchmark::State& state)
+void RunJobs(benchmark::State& state, std::int32_t kind)
 {
-    CDownloadInstance instance;
-    std::size_t writes = 0;
+    CJobInstance instance;
+    std::size_t items = 0;
     for (auto _ : state) {
-        const std::size_t before = instance.Writes();
-        instance.Download();
-        writes = instance.Writes() - before;
+        items = instance.Run(kind);
         if (!instance.Succeeded()) {
-            state.SkipWithError("the download failed");
+            state.SkipWithError("the job failed");
             return;
         }
     }
-    state.counters["items"] = static_cast<double>(writes);
-    state.SetItemsProcessed(static_cast<std::int64_t>(writes) * state.iterations());
+    state.counters["items"] = static_cast<double>(items);
+    state.SetItemsProcessed(static_cast<std::int64_t>(items) * state.iterations());
+}
+
+void BM_DownloadGenerated(benchmark::State& state)
+{
+    RunJobs(state, JobKindDownload);
 }
 BENCHMARK(BM_DownloadGenerated)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UploadGenerated(benchmark::State& state)
+{
+    RunJobs(state, JobKindUpload);
+}
+BENCHMARK(BM_UploadGenerated)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,45 +1,79 @@
 #pragma once
-// CDemoOptions: what the command line of the demo frame asks for.
-//   --data-set PATH        file the offline data set is saved to and loaded
-//                          from (default: "demo-data-set.dtm" in the
-//                          current folder)
-//   --device-library NAME  device library to load (default "demo"), looked
-//                          for in the device-library folders
+// CDemoOptions: what the command line of the frame asks for.
+//   --project PATH         the project file the run saves its instance into
+//                          (default: "demo-project.xml" in the current folder)
+//   --open PATH            loads the instances of a saved project instead of
+//                          creating a new one
+//   --device-type TYPE     the device type of the new instance (default
+//                          "PA Pressure Demo", the sample device); not with
+//                          --open, whose project names the device type
+//   --set NAME=VALUE       a parameter the run changes, given as often as
+//                          needed, each name once (default
+//                          AI_PV_FTIME=2.0); the value may be empty
 //   --no-device            no device on the bus: every request is refused
 //   --silent-device        the device takes every request and never answers
 //   --answer-delay MS      the device answers MS milliseconds late (at most
 //                          kMaxAnswerDelayMs)
+//   --timeout MS           the bound of every wait (1 to kMaxTimeoutMs);
+//                          without it, the host's "Timeout" setting
 //   --trace                prints the core's trace lines (which ones, the
 //                          registry's DebugTracer settings decide)
 //   --help                 prints the usage
+// The console run's --data-set PATH and --device-library NAME are still
+// read until that run is gone.
 #include "frame/DemoChannel.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// A command line the demo does not understand.
+// A command line the frame does not understand; what() is the reason.
 class EUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// One --set NAME=VALUE.
+struct SParameterSetting {
+    std::string name;
+    std::string value;
+
+    bool operator==(const SParameterSetting&) const = default;
+};
+
 class CDemoOptions {
 public:
+    static constexpr const char* kDefaultProject = "demo-project.xml";
+    static constexpr const char* kDefaultDeviceType = "PA Pressure Demo";
+    static constexpr const char* kDefaultSettingName = "AI_PV_FTIME";
+    static constexpr const char* kDefaultSettingValue = "2.0";
     static constexpr const char* kDefaultDataSet = "demo-data-set.dtm";
     static constexpr const char* kDefaultDeviceLibrary = "demo";
     // An answer later than the host's default time-out is no answer.
     static constexpr std::uint32_t kMaxAnswerDelayMs = 60000;
+    // One hour: a longer wait is a hang to whoever runs the frame.
+    static constexpr std::uint32_t kMaxTimeoutMs = 3600000;
 
-    // Throws EUsageError for an unknown option or a missing value.
+    // Throws EUsageError for an unknown option, a missing or bad value, a
+    // name set twice, or options that exclude each other.
     static CDemoOptions Parse(const std::vector<std::string>& arguments);
     static const char* Usage();
 
-    std::filesystem::path dataSet{kDefaultDataSet};
-    std::string deviceLibrary{kDefaultDeviceLibrary};
+    std::filesystem::path project{kDefaultProject};
+    std::optional<std::filesystem::path> open;
+    std::string deviceType{kDefaultDeviceType};
+    // In the order given; the default setting when none is given.
+    std::vector<SParameterSetting> settings{{kDefaultSettingName, kDefaultSettingValue}};
     SDeviceBehaviour device;
+    // None: the host's "Timeout" setting bounds the waits.
+    std::optional<std::uint32_t> timeoutMs;
     bool trace = false;
     bool help = false;
+
+    // The console run's.
+    std::filesystem::path dataSet{kDefaultDataSet};
+    std::string deviceLibrary{kDefaultDeviceLibrary};
 };

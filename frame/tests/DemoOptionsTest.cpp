@@ -1,9 +1,11 @@
-// The demo frame's command line: how the simulated device answers, and the
-// values it refuses.
+// The frame's command line: the project, the device type, the parameters
+// to set, how the simulated device answers and the bound of the waits; and
+// the usage it refuses.
 #include "frame/DemoOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,90 @@ TEST(DemoOptionsTest, ADelayThatIsNoNumberOfMillisecondsIsAUsageError)
             EXPECT_EQ(error.what(), test.message) << test.label;
         }
     }
+}
+
+TEST(DemoOptionsTest, WithoutOptionsTheRunMakesTheSampleDeviceAndSetsTheFilterTime)
+{
+    const CDemoOptions options = CDemoOptions::Parse({});
+    EXPECT_EQ(options.project, "demo-project.xml");
+    EXPECT_FALSE(options.open.has_value());
+    EXPECT_EQ(options.deviceType, "PA Pressure Demo");
+    EXPECT_EQ(options.settings, (std::vector<SParameterSetting>{{"AI_PV_FTIME", "2.0"}}));
+    EXPECT_FALSE(options.timeoutMs.has_value());
+    EXPECT_FALSE(options.trace);
+    EXPECT_FALSE(options.help);
+}
+
+TEST(DemoOptionsTest, TheRunsOptionsAreTakenAsGiven)
+{
+    const CDemoOptions options =
+        CDemoOptions::Parse({"--project", "plant/p.xml", "--set", "TAG=FT 101", "--set", "AI_PV_FTIME=0.5", "--set",
+                             "DESCRIPTOR=", "--set", "EXPR=a=b", "--timeout", "1500", "--trace", "--help"});
+    EXPECT_EQ(options.project, "plant/p.xml");
+    const std::vector<SParameterSetting> settings{
+        {"TAG", "FT 101"}, {"AI_PV_FTIME", "0.5"}, {"DESCRIPTOR", ""}, {"EXPR", "a=b"}};
+    EXPECT_EQ(options.settings, settings) << "in the order given, split at the first =, replacing the default";
+    EXPECT_EQ(options.timeoutMs, 1500U);
+    EXPECT_TRUE(options.trace);
+    EXPECT_TRUE(options.help);
+
+    const CDemoOptions opening = CDemoOptions::Parse({"--open", "saved.xml", "--project", "copy.xml"});
+    EXPECT_EQ(opening.open, std::filesystem::path("saved.xml"));
+    EXPECT_EQ(opening.project, "copy.xml");
+
+    const CDemoOptions other = CDemoOptions::Parse({"--device-type", "Other Device", "--timeout", "3600000"});
+    EXPECT_EQ(other.deviceType, "Other Device");
+    EXPECT_EQ(other.timeoutMs, 3600000U) << "the largest time-out";
+}
+
+TEST(DemoOptionsTest, BadUsageGivesTheReason)
+{
+    struct SCase {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string timeoutRange = "option --timeout takes milliseconds from 1 to 3600000, not ";
+    const SCase cases[] = {
+        {"unknown option", {"--colour"}, "unknown argument \"--colour\" (--help lists the options)"},
+        {"a bare word", {"project.xml"}, "unknown argument \"project.xml\" (--help lists the options)"},
+        {"--project without a path", {"--project"}, "option --project needs a value"},
+        {"--open followed by an option", {"--open", "--trace"}, "option --open needs a value"},
+        {"--device-type empty", {"--device-type", ""}, "option --device-type needs a value"},
+        {"--project twice", {"--project", "a.xml", "--project", "b.xml"}, "option --project is given twice"},
+        {"--open twice", {"--open", "a.xml", "--open", "a.xml"}, "option --open is given twice"},
+        {"--timeout twice", {"--timeout", "5", "--timeout", "6"}, "option --timeout is given twice"},
+        {"--set without a value", {"--set"}, "option --set needs a value"},
+        {"--set without =", {"--set", "AI_PV_FTIME"}, "option --set takes NAME=VALUE, not \"AI_PV_FTIME\""},
+        {"--set without a name", {"--set", "=2.0"}, "option --set takes NAME=VALUE, not \"=2.0\""},
+        {"one name set twice", {"--set", "A=1", "--set", "B=2", "--set", "A=3"}, "parameter A is set twice"},
+        {"--timeout 0", {"--timeout", "0"}, timeoutRange + "\"0\""},
+        {"--timeout above an hour", {"--timeout", "3600001"}, timeoutRange + "\"3600001\""},
+        {"--timeout a word", {"--timeout", "long"}, timeoutRange + "\"long\""},
+        {"--timeout with a unit", {"--timeout", "5s"}, timeoutRange + "\"5s\""},
+        {"no device and a silent one",
+         {"--no-device", "--silent-device"},
+         "options --no-device and --silent-device exclude each other"},
+        {"a device type for an opened project",
+         {"--open", "p.xml", "--device-type", "PA Pressure Demo"},
+         "option --device-type does not go with --open: the project names the device type"},
+    };
+    for (const SCase& test : cases) {
+        try {
+            CDemoOptions::Parse(test.arguments);
+            ADD_FAILURE() << test.label << ": accepted";
+        } catch (const EUsageError& error) {
+            EXPECT_EQ(error.what(), test.message) << test.label;
+        }
+    }
+}
+
+TEST(DemoOptionsTest, TheUsageNamesEveryOption)
+{
+    const std::string usage = CDemoOptions::Usage();
+    for (const char* option : {"--project", "--open", "--device-type", "--set", "--no-device", "--silent-device",
+                               "--answer-delay", "--timeout", "--trace"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 } // namespace

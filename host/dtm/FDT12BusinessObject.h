@@ -38,11 +38,9 @@
 //   FDT12BusinessObjectPersistence.cpp  the persisted properties: the
 //                                     frame's property bag, the whole set
 //                                     as one buffer, import and export
-//   FDT12BusinessObjectPending.cpp    faces whose behaviour is not built
-//                                     yet (E_NOTIMPL), grouped by topic
-// A topic built later gets a source of its own (e.g.
-// FDT12BusinessObjectLifecycle.cpp) and takes its members out of
-// FDT12BusinessObjectPending.cpp.
+//   FDT12BusinessObjectSdk.cpp        the extension modules' faces
+//                                     (IDtmSDK, IDtmSDK2) and the audit
+//                                     trail they write through the frame
 //
 // Threads: the object, its engine and its wrapper live on the frame's thread;
 // nothing is locked.
@@ -58,6 +56,7 @@
 #include "host/documents/OnlineDiagnosisDocument.h"
 #include "host/documents/ParameterApplication.h"
 #include "host/documents/ParameterDocument.h"
+#include "host/dtm/AuditTrailFaces.h"
 #include "host/dtm/DTMFunction.h"
 #include "host/jobs/JobsBusinessObject.h"
 #include "hostkit/HostkitLib.h"
@@ -104,8 +103,8 @@ class clsFDT12BusinessObject final
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IInternalFDT12Util>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDK>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDK2>,
-      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDKAuditTrailEvents>,
-      public joinery::CSecondDispatch<clsFDT12BusinessObject, IDtmSDKAuditTrialEvents>,
+      public CAuditTrailEventsFace<clsFDT12BusinessObject>,
+      public CAuditTrialEventsFace<clsFDT12BusinessObject>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IFdtModelProvider>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IGUIContCallBack>,
       public joinery::CSecondDispatch<clsFDT12BusinessObject, IActiveXCallBack>,
@@ -261,13 +260,15 @@ public:
     HRESULT GetSystemTag(BSTR* result) override;
     HRESULT InvokeAsyncFunction(LONG functionId, BSTR invokeId, VARIANT asyncStatus, VARIANT_BOOL* result) override;
 
-    // ---- IDtmSDKAuditTrailEvents, IDtmSDKAuditTrialEvents (one transaction pair
-    //      serves both) ---------------------------------------------------------------
+    // ---- IDtmSDKAuditTrailEvents: only with "AuditTrailEnabled" and a frame that
+    //      offers IFrameAuditTrail; otherwise the events send nothing and the
+    //      transactions answer False. IDtmSDKAuditTrialEvents is inert
+    //      (host/dtm/AuditTrailFaces.h) ---------------------------------------------------
     HRESULT OnAuditTrailVarEvent(BSTR variableName, VARIANT oldValue, VARIANT newValue) override;
     HRESULT OnAuditTrailMthEvent(BSTR variableName, BSTR message) override;
-    HRESULT OnAuditTrialEvent(ICDDObject* object, BSTR message) override;
-    HRESULT OnEndTransaction(VARIANT_BOOL* result) override;
-    HRESULT OnStartTransaction(VARIANT_BOOL* result) override;
+    // OnStartTransaction and OnEndTransaction of IDtmSDKAuditTrailEvents.
+    HRESULT StartAuditTrailTransaction(VARIANT_BOOL* result);
+    HRESULT EndAuditTrailTransaction(VARIANT_BOOL* result);
 
     // ---- IFdtModelProvider ----------------------------------------------------------
     HRESULT get_systemTag(BSTR* result) override;
@@ -524,6 +525,10 @@ private:
     void ReleaseWithoutJob();
     // OnFunctionChanged of the container's events; any error is ignored.
     void RaiseFunctionChanged();
+
+    // The audit trail of the SDK faces (FDT12BusinessObjectSdk.cpp): the
+    // frame's, with "AuditTrailEnabled" and when it offers one; else null.
+    plat::CComPtr<IFrameAuditTrail> FrameAuditTrail() const;
 
     // The function list's and the panels' steps.
     std::u16string RunGetFunctions(std::u16string_view operationState);

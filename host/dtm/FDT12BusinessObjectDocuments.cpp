@@ -7,16 +7,6 @@
 #include "host/dtm/EntryPointResults.h"
 #include "platform/com/Bstr.h"
 
-namespace {
-
-HRESULT AnswerText(BSTR* result, const std::u16string& text)
-{
-    *result = plat::AllocBstr(text);
-    return S_OK;
-}
-
-} // namespace
-
 HRESULT clsFDT12BusinessObject::GetInformation(BSTR* result)
 {
     if (!result)

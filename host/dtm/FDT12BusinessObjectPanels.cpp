@@ -10,6 +10,7 @@
 #include "host/documents/StdResources.h"
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
+#include "host/dtm/EntryPointResults.h"
 #include "platform/com/Bstr.h"
 
 #include <string>
@@ -42,12 +43,6 @@ std::u16string RegisteredClassId(const std::u16string& progId)
     if (const auto close = text.find(u'}'); close != std::u16string_view::npos)
         text = text.substr(0, close);
     return std::u16string(text);
-}
-
-HRESULT AnswerText(BSTR* result, const std::u16string& text)
-{
-    *result = plat::AllocBstr(text);
-    return S_OK;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // (DllRegisterServer).
 #include "host/dtm/ActiveXCallBack.h"
 #include "host/dtm/ChannelProvider.h"
+#include "host/dtm/DDDtmInformation.h"
 #include "host/dtm/DummyChannel.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/FDT12Channel.h"
@@ -20,6 +21,7 @@ plat::CServerModule g_hostlinkModule({
     clsDummyChannel::ClassEntry(),
     IChannelProvider::ClassEntry(),
     clsFDT12PersistData::ClassEntry(),
+    clsDDDtmInformation::ClassEntry(),
 });
 
 } // namespace

@@ -261,6 +261,8 @@ const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind
                                      &CAsnycDataHandler::DoEndReConnect};
     static const SJobSteps release{&CAsnycDataHandler::DoStartRelease, &CAsnycDataHandler::DoTriggerRelease,
                                    &CAsnycDataHandler::DoEndRelease};
+    static const SJobSteps upload{&CAsnycDataHandler::DoStartUpload, &CAsnycDataHandler::DoTriggerUpload,
+                                  &CAsnycDataHandler::DoEndUpload};
     static const SJobSteps download{&CAsnycDataHandler::DoStartDownload, &CAsnycDataHandler::DoTriggerDownload,
                                     &CAsnycDataHandler::DoEndDownload};
     static const SJobSteps releaseCommunication{&CAsnycDataHandler::DoStartPrepareToReleaseCommunication,
@@ -275,12 +277,13 @@ const CAsnycDataHandler::SJobSteps* CAsnycDataHandler::StepsOf(std::int32_t kind
         return &reconnect;
     case JobKindRelease:
         return &release;
+    case JobKindUpload:
+        return &upload;
     case JobKindDownload:
         return &download;
     case JobKindPrepareToReleaseCommunication:
         return &releaseCommunication;
     default:
-        // The upload joins with its steps.
         return nullptr;
     }
 }
@@ -420,6 +423,17 @@ void CAsnycDataHandler::ReportProgress(const std::u16string& title, std::int32_t
         const plat::CBstr text(title);
         m_DtmEvents->OnProgress(tag.Get(), text.Get(), static_cast<SHORT>(percent), show ? VARIANT_TRUE : VARIANT_FALSE);
     }
+}
+
+// (100 × index + 1) ÷ count, the remainder dropped; the SDK caller gets
+// the percentage through putValue.
+void CAsnycDataHandler::ReportItemProgress(const CJobStatusClass& job, const std::u16string& title,
+                                           std::int32_t index, std::int32_t count)
+{
+    const std::int32_t percent = count > 0 ? (100 * index + 1) / count : 0;
+    ReportProgress(title, percent, true);
+    if (job.AsyncStatus)
+        job.AsyncStatus->putValue(plat::CVariant(LONG{percent}));
 }
 
 void CAsnycDataHandler::SuspendStaticAvailability()

@@ -119,6 +119,9 @@ public:
     // Ends an upload or download that was cancelled or cannot go on.
     void DoCancelJob(CJobStatusClass& job);
     void ReportProgress(const std::u16string& title, std::int32_t percent, bool show);
+    // The progress of a job that has reached item `index` of `count`.
+    void ReportItemProgress(const CJobStatusClass& job, const std::u16string& title, std::int32_t index,
+                            std::int32_t count);
     // "__KVX__DTMOnlineState" of the online store.
     LONG GetOnlineState() const;
     void SuspendStaticAvailability();
@@ -260,7 +263,7 @@ private:
                                                    i_enumDDAccessType menuAccess, bool version1) const;
     void PrepareDownloadRecord(ICDDObject* object, i_enumDDAccessType menuAccess, bool version1) const;
     void HandDownloadToWriteStep(CJobStatusClass& job, ICDDMenu* menu) const;
-    LONG DownloadOnlineState() const;
+    LONG WrapperOnlineState() const;
     bool IsDownloadStateUnsettled() const;
     // The SDK caller's status; 0 without a status object or when it fails.
     static LONG AsyncStatusOf(const CJobStatusClass& job);
@@ -270,10 +273,10 @@ private:
     void CloseDownloadAuditTransaction(std::u16string_view display);
     bool WriteNotAvailableVariables() const;
     // The write step's walk.
-    enum class EItemOutcome { Finished, WriteStarted, Aborted };
+    enum class EItemOutcome { Finished, TransactionStarted, Aborted };
     enum class EWriteStart { Started, NoCommand, Finished, Aborted };
     plat::CComPtr<ICDDDefinition> StoreDefinitionOf(ICDDMenuItem* item) const;
-    bool FailDownloadWalk(CJobStatusClass& job, std::int32_t index) const;
+    bool FailItemWalk(CJobStatusClass& job, std::int32_t index) const;
     void RecordWrittenValues(const CJobStatusClass& job) const;
     EItemOutcome WriteDownloadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
                                    std::int32_t index, std::int32_t count);
@@ -294,6 +297,29 @@ private:
     void TellDownloadFinished(const CJobStatusClass& job, bool success) const;
     std::u16string GetVariableReportLabel(ICDDVariable* variable) const;
     std::u16string GetArrayReportLabel(ICDDArray* array) const;
+
+    // Upload (UploadJob.cpp: the start and the items' preparation;
+    // UploadJobRead.cpp: the read step; UploadJobEnd.cpp: the end, the
+    // error scan and the reports).
+    void DoStartUpload(CJobStatusClass& job);
+    bool DoTriggerUpload(CJobStatusClass& job);
+    void DoEndUpload(CJobStatusClass& job);
+    void PrepareUpload(CJobStatusClass& job);
+    void PrepareUploadItems(ICDDMenu* menu) const;
+    void PrepareUploadRecord(ICDDObject* object) const;
+    void LockCoreGuiUpdates(bool locked) const;
+    EItemOutcome ReadUploadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition);
+    EItemOutcome ReadUploadVariable(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition);
+    EItemOutcome ReadUploadArray(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition);
+    EItemOutcome ReadUploadRecord(CJobStatusClass& job, ICDDDefinition* definition);
+    // Starts the read transaction; `record` picks the record's result rule.
+    EItemOutcome StartUploadRead(CJobStatusClass& job, ICDDTransactionDef* transaction, bool record);
+    void FinishUploadInCore(CJobStatusClass& job, bool aborted);
+    void ScanUploadErrors(CJobStatusClass& job) const;
+    void EndUploadOnlineAction(CJobStatusClass& job);
+    void ReportUploadResult(CJobStatusClass& job, bool success);
+    void ReportUploadErrors(CJobStatusClass& job);
+    void TellUploadFinished(const CJobStatusClass& job, bool success) const;
 
     // The services of the steps.
     plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;

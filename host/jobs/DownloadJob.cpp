@@ -41,7 +41,7 @@ void CAsnycDataHandler::DoStartDownload(CJobStatusClass& job)
 {
     if (IsDownloadStateUnsettled())
         return;
-    if (DownloadOnlineState() == DTMOnlineStateWrongDevice) {
+    if (WrapperOnlineState() == DTMOnlineStateWrongDevice) {
         job.JobErrors = true;
         DoEndDownload(job);
         return;
@@ -69,7 +69,7 @@ void CAsnycDataHandler::DoStartDownload(CJobStatusClass& job)
 
 // The communication wrapper's view of the connection; without a wrapper
 // the online store's "__KVX__DTMOnlineState".
-LONG CAsnycDataHandler::DownloadOnlineState() const
+LONG CAsnycDataHandler::WrapperOnlineState() const
 {
     if (const CDDCommWrapper* wrapper = Wrapper())
         return wrapper->GetOnlineState(i_ddmaTOnline);
@@ -80,7 +80,7 @@ LONG CAsnycDataHandler::DownloadOnlineState() const
 // waits in the queue.
 bool CAsnycDataHandler::IsDownloadStateUnsettled() const
 {
-    const LONG state = DownloadOnlineState();
+    const LONG state = WrapperOnlineState();
     if (state == DTMOnlineStateDisconnecting || state == DTMOnlineStateConnecting ||
         state == DTMOnlineStateCheckConnection)
         return true;

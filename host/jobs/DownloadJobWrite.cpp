@@ -29,12 +29,6 @@ bool IsStatusVariable(std::u16string_view name)
     return name == u"device_status" || name == u"response_code";
 }
 
-// (100 × index + 1) ÷ count, the remainder dropped.
-std::int32_t PercentOf(std::int32_t index, std::int32_t count)
-{
-    return count > 0 ? (100 * index + 1) / count : 0;
-}
-
 } // namespace
 
 // The online store's own definition of the item's object: the item's
@@ -61,13 +55,13 @@ bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
         return false;
     }
     if (job.JobStatus != JobStatusWorking)
-        return FailDownloadWalk(job, 0);
+        return FailItemWalk(job, 0);
     if (!job.TransactionDone)
         return true;
     job.TransactionDone = false;
     const auto menu = TryWrapperRead(job.WorkingObject.Get(), &ICDDObject::get_CastToMenu);
     if (!menu || !*menu)
-        return FailDownloadWalk(job, 0);
+        return FailItemWalk(job, 0);
     const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(menu->Get(), &ICDDMenu::get_MenuItems);
     const std::int32_t count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
     if (count == 0)
@@ -82,7 +76,7 @@ bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
             const EItemOutcome outcome = WriteDownloadItem(job, item.Get(), definition.Get(), index, count);
             if (outcome == EItemOutcome::Aborted)
                 return false;
-            if (outcome == EItemOutcome::WriteStarted)
+            if (outcome == EItemOutcome::TransactionStarted)
                 break;
             const plat::CComPtr<ICDDObject> stored =
                 WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::ReadObject, definition.Get());
@@ -91,7 +85,7 @@ bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
     } catch (const std::exception& error) {
         Trace(u"Job " + job.InvokeID + u": the download's item " + plat::Utf8ToUtf16(std::to_string(index)) +
               u" failed: " + plat::Utf8ToUtf16(error.what()));
-        return FailDownloadWalk(job, index + 1);
+        return FailItemWalk(job, index + 1);
     }
     if (!job.CurrentTransaction)
         return false;
@@ -101,7 +95,7 @@ bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
 }
 
 // The failure exit: the job is marked failed and its end step follows.
-bool CAsnycDataHandler::FailDownloadWalk(CJobStatusClass& job, std::int32_t nextIndex) const
+bool CAsnycDataHandler::FailItemWalk(CJobStatusClass& job, std::int32_t nextIndex) const
 {
     job.CurrentIndex = nextIndex == 0 ? 1 : nextIndex;
     job.TransactionDone = true;
@@ -111,10 +105,7 @@ bool CAsnycDataHandler::FailDownloadWalk(CJobStatusClass& job, std::int32_t next
 
 void CAsnycDataHandler::ReportDownloadProgress(const CJobStatusClass& job, std::int32_t index, std::int32_t count)
 {
-    const std::int32_t percent = PercentOf(index, count);
-    ReportProgress(modStdResources_GetStdText(kWriteToDeviceText), percent, true);
-    if (job.AsyncStatus)
-        job.AsyncStatus->putValue(plat::CVariant(LONG{percent}));
+    ReportItemProgress(job, modStdResources_GetStdText(kWriteToDeviceText), index, count);
 }
 
 // ---- The audit trail of a finished write ------------------------------------------
@@ -188,7 +179,7 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadRecord(CJobStatu
     wrapper_read::Check(item->put_Object(record.Get()));
     switch (StartDownloadWrite(job, definition)) {
     case EWriteStart::Started:
-        return EItemOutcome::WriteStarted;
+        return EItemOutcome::TransactionStarted;
     case EWriteStart::Aborted:
         return EItemOutcome::Aborted;
     default:
@@ -230,7 +221,7 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadArray(CJobStatus
         }
         switch (StartDownloadWrite(job, definition)) {
         case EWriteStart::Started:
-            return EItemOutcome::WriteStarted;
+            return EItemOutcome::TransactionStarted;
         case EWriteStart::Aborted:
             return EItemOutcome::Aborted;
         default:
@@ -274,7 +265,7 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadVariable(CJobSta
         }
         switch (StartDownloadWrite(job, definition)) {
         case EWriteStart::Started:
-            return EItemOutcome::WriteStarted;
+            return EItemOutcome::TransactionStarted;
         case EWriteStart::Aborted:
             return EItemOutcome::Aborted;
         case EWriteStart::NoCommand: {

@@ -5,6 +5,7 @@
 // that keeps every write the core starts until the test ends it, as the
 // communication wrapper would: the end of the transaction to the core, then
 // its Stopped signal.
+#include "host/jobs/tests/HoldingChannel.h"
 #include "host/jobs/tests/JobEngineFixture.h"
 
 #include "core/automation/Wrappers.h"
@@ -16,11 +17,8 @@
 #include "platform/base/CodePage.h"
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
 #include "platform/registry/RegistryValue.h"
-#include "testsupport/CallBackHoldingCommunication.h"
 #include "testsupport/ContextVariable.h"
 
-#include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,41 +26,6 @@ namespace {
 
 constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 constexpr char16_t kInvokeId[] = u"D-1";
-
-// The channel: online as told, it keeps each write it takes and refuses
-// the commands named in `refused`.
-class CHoldingChannel final : public CCallBackHoldingCommunication {
-public:
-    HRESULT IsOnline(VARIANT_BOOL* result) override
-    {
-        *result = online ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
-    }
-    HRESULT AsyncExecuteTransaction(i_enumDDAccessType, ICDDTransactionDef* transaction, VARIANT_BOOL* result) override
-    {
-        const plat::CComPtr<ICDDCommand> command = WrapperRead(transaction, &ICDDTransactionDef::get_Command);
-        const plat::CComPtr<ICDDDefinition> definition = WrapperRead(command.Get(), &ICDDCommand::get_Definition);
-        const std::string name = plat::Utf16ToUtf8(plat::BstrView(WrapperRead(definition.Get(), &ICDDDefinition::get_Name).Get()));
-        if (refused.count(name)) {
-            *result = VARIANT_FALSE;
-            return S_OK;
-        }
-        started.push_back(name);
-        pending.emplace_back(transaction);
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
-    HRESULT EstablishConnection(VARIANT_BOOL* result) override
-    {
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
-
-    bool online = true;
-    std::set<std::string> refused;
-    std::vector<std::string> started;
-    std::deque<plat::CComPtr<ICDDTransactionDef>> pending;
-};
 
 class DownloadJobTest : public JobEngineFixture {
 protected:

@@ -128,6 +128,7 @@ void CDataStore::AddObject(const CDDObject& object)
     }
     m_objects.Add(CDDObjectPtr(std::move(copy)));
     IndexEntry(definition->getID());
+    MarkContentChanged(definition->getID());
     AddToNameIndex(*definition);
 }
 
@@ -149,6 +150,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     const std::int32_t id = definition->getID();
     m_objects.Add(CDDObjectPtr::Sharing(object));
     IndexEntry(id);
+    MarkContentChanged(id);
     m_sharedFlags.insert_or_assign(id, flags);
     AddToNameIndex(*definition);
 }
@@ -347,8 +349,10 @@ CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
         const CDDObject* object = m_at->second.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
-        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name)
+        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
+            m_store.MarkAllContentChanged();
             return m_store.OwnedObject(id, m_at->second);
+        }
     }
     return m_store.FindStoredObject(name);
 }
@@ -358,7 +362,10 @@ CDDObject* CDataStore::FindStoredObject(std::string_view name)
     const CDDObject* object = IndexedObject(name);
     if (!object && !m_nameIndexComplete)
         object = FindObject(CStrPP(std::string(name).c_str()));
-    return object ? OwnedObject(object->getDefinitionID()) : nullptr;
+    if (!object)
+        return nullptr;
+    MarkAllContentChanged();
+    return OwnedObject(object->getDefinitionID());
 }
 
 std::unique_ptr<CDDDefinition> CDataStore::GetDefinitionById(std::int32_t id)
@@ -427,6 +434,39 @@ bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& obje
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
     return true;
+}
+
+// Written with the mark and unchanged since, the object differs from the
+// stored one at most in what AssignCopy takes over besides the content.
+bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark)
+{
+    const std::int32_t id = definition.getID();
+    const CDDObject* stored = StoredObject(id);
+    if (mark == 0 || !stored || ContentMark(id) != mark || typeid(object) != typeid(CDDVariable)
+        || typeid(*stored) != typeid(CDDVariable))
+        return ReadObjectInto(definition, object);
+    auto& variable = static_cast<CDDVariable&>(object);
+    const auto& source = static_cast<const CDDVariable&>(*stored);
+    variable.putRunState(source.getRunState());
+    variable.putChangeLevel(source.getChangeLevel());
+    variable.putLastChangeLevel(source.getLastChangeLevel());
+    variable.putAttributesAvailable(source.getAttributesAvailable());
+    if (const SSharedFlags* flags = SharedFlags(id))
+        TakeFlags(object, flags->attributesAvailable, flags->variable);
+    if (!CheckReadDependencies(definition))
+        object.putAttributesAvailable(false);
+    return true;
+}
+
+std::uint64_t CDataStore::ContentMark(std::int32_t id) const
+{
+    const auto found = m_contentMarks.find(id);
+    return found == m_contentMarks.end() ? m_allContentChangedAt : std::max(found->second, m_allContentChangedAt);
+}
+
+void CDataStore::MarkContentChanged(std::int32_t id)
+{
+    m_contentMarks.insert_or_assign(id, ++m_contentChanges);
 }
 
 std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& definition)
@@ -508,8 +548,16 @@ bool CDataStore::IsLocked(const CDDDefinition& definition)
 
 i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const CDDObject& object)
 {
+    std::uint64_t mark = 0;
+    return WriteObjectMarked(lock, object, mark);
+}
+
+i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
+                                                      std::uint64_t& mark)
+{
+    mark = 0;
     const CDDDefinition* definition = object.getcDefinition();
-    if (!definition || definition->getID() != lock.getDefinition().getID())
+    if (!definition || definition->getID() != lock.getID())
         return i_kvxwoRNotLocked;
     const std::int32_t id = definition->getID();
     const CDDObject* stored = StoredObject(id);
@@ -532,6 +580,8 @@ i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const C
         written = copy.get();
         Replace(id, std::move(copy));
     }
+    MarkContentChanged(id);
+    mark = ContentMark(id);
     TakeStoreLimits(*written);
 
     // The other store gets a copy of its own: mirroring may reach back into
@@ -555,6 +605,7 @@ CDDObject* CDataStore::AssignStored(std::int32_t id, const CDDObject& object)
 // The entry keeps its place: no entry of the set is made or dropped.
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
+    MarkContentChanged(id);
     m_sharedFlags.erase(id);
     const CDDDefinition* named = object->getcDefinition();
     CDDObjectPtr* entry = Entry(id);
@@ -832,6 +883,7 @@ void CDataStore::ReadState(std::istream& stream)
     const std::int32_t staticAvailability = binio::ReadInt32(stream);
 
     if (objects) {
+        MarkAllContentChanged();
         m_objects = std::move(*objects);
         IndexAllEntries();
         m_sharedFlags.clear();
@@ -926,14 +978,14 @@ void CDataStore::RestoreSnapshot(CDDObject& snapshot)
 
 bool CDataStore::IsDefinitionRegistered(const CDDDefinition& definition) const
 {
-    return m_registered.IsInSet(definition.getID());
+    return m_registered.contains(definition.getID());
 }
 
 bool CDataStore::RegisterDefinition(const CDDDefinition& definition)
 {
     if (IsDefinitionRegistered(definition))
         return true;
-    m_registered.Add(definition);
+    m_registered.insert(definition.getID());
     return false;
 }
 

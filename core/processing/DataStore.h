@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class IProcessingModel;
@@ -67,6 +68,9 @@ public:
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
     i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) override;
+    i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
+                                              std::uint64_t& mark) override;
+    bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark) override;
 
     // Definitions the store does not hold, and for the variable flags
     // definitions that are neither variables nor arrays, are left alone and
@@ -181,6 +185,13 @@ private:
     void MirrorObject(const CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
 
+    // The content marks: a stored object's mark is the count of content
+    // changes when its content last changed (the run-time flags, change
+    // levels and attributes-available flag do not count). A change of
+    // every object at once is one count for all.
+    std::uint64_t ContentMark(std::int32_t id) const;
+    void MarkContentChanged(std::int32_t id);
+    void MarkAllContentChanged() { m_allContentChangedAt = ++m_contentChanges; }
     // The stored object that took the written one over in place, or null.
     CDDObject* AssignStored(std::int32_t id, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
@@ -210,7 +221,8 @@ private:
     std::int32_t m_persistenceVersion = kPersistenceVersion;
     IProcessingModel* m_model = nullptr;
     IDataStore* m_otherStore = nullptr;
-    CDDDefinitionSet m_registered;
+    // The IDs of the definitions registered.
+    std::unordered_set<std::int32_t> m_registered;
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
     // The IDs by the hash of their names: an entry stands for the name of
@@ -225,5 +237,8 @@ private:
     // still has it: the index then finds each stored object by its name.
     bool m_namesAsIndexed = true;
     CDDObjectSet m_methodCache;
+    std::uint64_t m_contentChanges = 0;
+    std::uint64_t m_allContentChangedAt = 0;
+    std::unordered_map<std::int32_t, std::uint64_t> m_contentMarks;
     bool m_mirroring = false;
 };

@@ -115,6 +115,23 @@ public:
     // cannot (the base never does; the core's store for the variables it
     // holds): the caller then reads a copy.
     virtual bool ReadObjectInto(const CDDDefinition& /*definition*/, CDDObject& /*object*/) { return false; }
+    // WriteObject that also hands back the stored object's content mark
+    // after the write (0 where the store keeps none, as the base does). The
+    // mark stays while the stored object's content stays: its run-time
+    // flags, change levels and attributes-available flag may change.
+    virtual i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
+                                                      std::uint64_t& mark)
+    {
+        mark = 0;
+        return WriteObject(lock, object);
+    }
+    // ReadObjectInto for an object that was written with that mark and has
+    // not changed since: while the stored object keeps the mark, its content
+    // is the object's already and only the flags are taken over.
+    virtual bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t /*mark*/)
+    {
+        return ReadObjectInto(definition, object);
+    }
     // The method cache: the variables and arrays a running method reads,
     // each with a snapshot of the first state it saw. GetMethodObject reads
     // the object through the processing model; SaveMethodValues shows the

@@ -3,7 +3,7 @@
 #include <utility>
 
 CObjectLock::CObjectLock(const CDDDefinition& definition, Release release)
-    : m_definition(definition), m_release(std::move(release))
+    : m_id(definition.getID()), m_release(std::move(release))
 {
 }
 
@@ -13,7 +13,7 @@ CObjectLock::~CObjectLock()
     // unwinding into a termination.
     try {
         if (m_release)
-            m_release(m_definition.getID());
+            m_release(m_id);
     } catch (...) {
     }
 }

@@ -18,9 +18,10 @@ public:
     CObjectLock(const CObjectLock&) = delete;
     CObjectLock& operator=(const CObjectLock&) = delete;
 
-    const CDDDefinition& getDefinition() const { return m_definition; }
+    // The ID of the locked definition.
+    std::int32_t getID() const { return m_id; }
 
 private:
-    CDDDefinition m_definition;
+    std::int32_t m_id;
     Release m_release;
 };

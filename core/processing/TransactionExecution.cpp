@@ -90,13 +90,44 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
 }
 
 
-void WriteLocked(IDataStore& store, const CDDObject& object)
+// The store's content mark after the write, 0 when nothing was written.
+std::uint64_t WriteLocked(IDataStore& store, const CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition)
-        return;
+        return 0;
+    std::uint64_t mark = 0;
     if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*definition))
-        store.WriteObject(*lock, object);
+        store.WriteObjectMarked(*lock, object, mark);
+    return mark;
+}
+
+using ActionsGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
+
+bool HasActions(const CDDObjectVariable& object, ActionsGetter actions)
+{
+    const CDDDefinitionList* list = (object.*actions)();
+    return list && list->getCount() > 0;
+}
+
+// Whether a pass of post-actions over the items runs a method on one of the
+// items' objects, which may change it.
+bool RunsActions(CDDDataItemList& items, ActionsGetter actions)
+{
+    bool runs = false;
+    ForEachReference(&items, [&](CDDDataItem& item, const CDDDefinition&) {
+        CDDObject* object = item.getReferencedObject();
+        if (!object)
+            return;
+        if (CDDRecord* record = object->CastToRecord()) {
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
+                runs = runs || HasActions(variable, actions);
+            });
+        } else if (const CDDObjectVariable* value = object->CastToObjectVariable()) {
+            runs = runs || HasActions(*value, actions);
+        }
+    });
+    return runs;
 }
 
 enumDDBuiltinResponses AsResult(i_enumDDBuiltinResponses response)
@@ -470,24 +501,33 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     CCarriedValues values;
     CollectReplyValues(store, reply, values);
     CollectRequestValues(store, request, values);
-    CommitRequest(store, request);
+    CWrittenMarks requestWritten;
+    CWrittenMarks replyWritten;
+    CommitRequest(store, request, requestWritten);
     SetReplyUnitTexts(reply);
-    CommitReply(store, reply);
+    CommitReply(store, reply, replyWritten);
 
     CDDDataItemList* changed = nullptr;
+    CWrittenMarks* written = nullptr;
     enumDDBuiltinResponses postActions = BI_SUCCESS;
     if (transaction.getOperation() == ddcoTWrite) {
+        if (RunsActions(request, &CDDObjectVariable::getcPostWriteActions))
+            requestWritten.Forget();
         postActions = AsResult(m_model.ExecutePostWrites(access, request));
         changed = &request;
+        written = &requestWritten;
     } else if (transaction.getOperation() == ddcoTRead) {
+        if (RunsActions(reply, &CDDObjectVariable::getcPostReadActions))
+            replyWritten.Forget();
         postActions = AsResult(m_model.ExecutePostReads(access, reply));
         changed = &reply;
+        written = &replyWritten;
     }
     if (transaction.getCommunicationResult() == BI_SUCCESS)
         transaction.putCommunicationResult(postActions);
     if (changed) {
         RunRelations(access, store, *changed, values);
-        RefreshItems(store, *changed);
+        RefreshItems(store, *changed, *written);
     }
     ShowNewValues(access, store, values);
     SignalFinished(transaction);
@@ -555,30 +595,63 @@ void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemL
     });
 }
 
-void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& request)
+void CTransactionExecution::CWrittenMarks::Reserve(std::int32_t count)
 {
+    m_marks.reserve(m_marks.size() + static_cast<std::size_t>(std::max(count, 0)));
+}
+
+void CTransactionExecution::CWrittenMarks::Reserve(const CDDRecord& record)
+{
+    if (const CDDMemberList* members = record.getcMembers())
+        Reserve(members->getCount());
+}
+
+void CTransactionExecution::CWrittenMarks::Add(const CDDObject& object, std::uint64_t mark)
+{
+    if (mark != 0)
+        m_marks.emplace_back(&object, mark);
+}
+
+// The refresh walks the items in the order the commit wrote them: the next
+// mark is the object's, or the object has none that can be trusted. A stale
+// mark is harmless, the store then reads the whole object.
+std::uint64_t CTransactionExecution::CWrittenMarks::MarkOf(const CDDObject& object)
+{
+    if (m_next >= m_marks.size() || m_marks[m_next].first != &object)
+        return 0;
+    return m_marks[m_next++].second;
+}
+
+void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written)
+{
+    written.Reserve(request.getCount());
     ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
             WriteLocked(store, *record);
+            written.Reserve(*record);
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
                 variable.putToBeWritten(false);
-                WriteLocked(store, variable);
+                written.Add(variable, WriteLocked(store, variable));
             });
         } else if (CDDObjectVariable* value = object.CastToObjectVariable(); value && IsVariableOrArray(definition)) {
             value->putToBeWritten(false);
-            WriteLocked(store, object);
+            written.Add(object, WriteLocked(store, object));
         }
     });
 }
 
-void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply)
+void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply, CWrittenMarks& written)
 {
+    written.Reserve(reply.getCount());
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
             WriteLocked(store, *record);
-            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) { WriteLocked(store, variable); });
+            written.Reserve(*record);
+            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
+                written.Add(variable, WriteLocked(store, variable));
+            });
         } else if (IsVariableOrArray(definition)) {
-            WriteLocked(store, object);
+            written.Add(object, WriteLocked(store, object));
         }
     });
 }
@@ -638,11 +711,11 @@ void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDat
 
 // The items' objects show the store's from now on: taken over in place where
 // the store can, replaced by a copy otherwise.
-void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items)
+void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written)
 {
     const auto refreshed = [&](CDDObjectVariable& value, const CDDDefinition& definition) {
         store.SetVariableAvailable(value.getAvailable(), &definition);
-        return store.ReadObjectInto(definition, value) ? nullptr : store.ReadObject(definition);
+        return store.RefreshObjectInto(definition, value, written.MarkOf(value)) ? nullptr : store.ReadObject(definition);
     };
     ForEachCarried(&items, [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {

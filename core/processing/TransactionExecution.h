@@ -104,16 +104,35 @@ private:
         std::vector<Entry> m_entries;
     };
 
+    // The store's content marks of the objects the commit of one item list
+    // wrote, in the order it wrote them: while an object and its stored copy
+    // keep them, the refresh takes over the stored flags only. Forgotten
+    // when post-actions may change the objects.
+    class CWrittenMarks {
+    public:
+        // Room for that many more marks, or for those of a record's members.
+        void Reserve(std::int32_t count);
+        void Reserve(const CDDRecord& record);
+        void Add(const CDDObject& object, std::uint64_t mark);
+        // The mark of the object the refresh reaches next, 0 for none.
+        std::uint64_t MarkOf(const CDDObject& object);
+        void Forget() { m_marks.clear(); }
+
+    private:
+        std::vector<std::pair<const CDDObject*, std::uint64_t>> m_marks;
+        std::size_t m_next = 0;
+    };
+
     void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values);
     void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values);
-    void CommitRequest(IDataStore& store, CDDDataItemList& request);
-    void CommitReply(IDataStore& store, CDDDataItemList& reply);
+    void CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written);
+    void CommitReply(IDataStore& store, CDDDataItemList& reply, CWrittenMarks& written);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
                       const CCarriedValues& values);
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
                               const CCarriedValues& values);
-    void RefreshItems(IDataStore& store, CDDDataItemList& items);
+    void RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written);
     void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);
 

@@ -242,6 +242,65 @@ TEST_F(DataStoreTest, ReadObjectIntoShowsWhatReadObjectHandsOut)
     EXPECT_EQ(BytesOf(untouched), before);
 }
 
+// A refresh of the object written with its mark must end as a read into it
+// would, whatever changed in the store since the write: flags only, or the
+// stored object's content.
+TEST_F(DataStoreTest, RefreshWithTheWriteMarkShowsWhatReadObjectHandsOut)
+{
+    const CDDDefinition definition = VariableDefinition(1);
+    struct SCase {
+        const char* name;
+        std::function<void(CDataStore&)> change;
+    };
+    const SCase cases[] = {
+        {"nothing changed", [](CDataStore&) {}},
+        {"flags changed",
+         [&](CDataStore& store) {
+             m_clock.Advance(250);
+             store.SetVariableAvailable(false, &definition);
+             store.SetVariableToBeWritten(true, &definition);
+             store.SetAttributesAvailable(false, &definition);
+             store.SetStaticAvailability(60000);
+         }},
+        {"written again",
+         [&](CDataStore& store) {
+             CDDVariable other = RichVariable(1, "v");
+             other.putLabel("Another label");
+             const std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
+             store.WriteObject(*lock, other);
+         }},
+        {"state read back",
+         [&](CDataStore& store) {
+             CDataStore source(i_ddmaTOnline);
+             CDDVariable other = RichVariable(1, "v");
+             other.putHelp("Help of the state read back");
+             source.AddObject(other);
+             std::stringstream state;
+             source.WriteState(state);
+             store.ReadState(state);
+         }},
+    };
+    for (const SCase& entry : cases) {
+        CDataStore store(i_ddmaTOnline);
+        store.AddObject(MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1)));
+        CDDVariable written = RichVariable(1, "v");
+        std::uint64_t mark = 0;
+        {
+            const std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
+            store.WriteObjectMarked(*lock, written, mark);
+        }
+        ASSERT_NE(mark, 0U) << entry.name;
+        entry.change(store);
+        ASSERT_TRUE(store.RefreshObjectInto(definition, written, mark)) << entry.name;
+        EXPECT_EQ(BytesOf(written), BytesOf(*store.ReadObject(definition))) << entry.name;
+        EXPECT_EQ(written.getAvailablePlain(), store.GetVariableAvailable(definition)) << entry.name;
+        std::uint64_t again = 0;
+        const std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
+        store.WriteObjectMarked(*lock, written, again);
+        EXPECT_GT(again, mark) << entry.name << ": every write makes a new mark";
+    }
+}
+
 TEST_F(DataStoreTest, WriteObjectComparesArraysElementByElementAndRecordsWhole)
 {
     const CDDArray array = MakeArray(2, "a", {1, 2, 3});

@@ -20,7 +20,7 @@ CDDObject::CDDObject(std::int32_t id, const CStrPP& name, enumDDObjectKind kind)
 
 CDDObject::CDDObject(const CDDObject& other)
     : CDDPersistent(other),
-      m_definition(ddmember::CopyOf(other.m_definition)),
+      m_definition(other.DefinitionForCopy()),
       m_changeLevel(other.m_changeLevel),
       m_lastChangeLevel(other.m_lastChangeLevel),
       m_attributesAvailable(other.m_attributesAvailable)
@@ -49,8 +49,31 @@ bool CDDObject::operator==(const CDDObject& other) const
 
 void CDDObject::AssignDefinition(const CDDObject& other)
 {
-    if (this != &other)
-        ddmember::Assign(m_definition, other.m_definition);
+    if (this == &other)
+        return;
+    if (OwnsDefinition() && other.m_definition)
+        *m_definition = *other.m_definition;
+    else
+        m_definition = other.DefinitionForCopy();
+}
+
+CDDSharedMember<CDDDefinition> CDDObject::DefinitionForCopy() const
+{
+    if (!m_definitionHandedOut || !m_definition)
+        return m_definition;
+    return std::make_unique<CDDDefinition>(*m_definition);
+}
+
+// Held alone or handed out: changed in place.
+bool CDDObject::OwnsDefinition() const
+{
+    return m_definition && (m_definitionHandedOut || !m_definition.IsShared());
+}
+
+CDDDefinition* CDDObject::getDefinition()
+{
+    m_definitionHandedOut = true;
+    return m_definition.get();
 }
 
 enumDDObjectKind CDDObject::getDefinitionKind() const
@@ -65,12 +88,16 @@ bool CDDObject::HasKind(enumDDObjectKind kind) const
 
 void CDDObject::putDefinition(const CDDDefinition& definition)
 {
-    ddmember::Put(m_definition, definition);
+    if (OwnsDefinition())
+        *m_definition = definition;
+    else
+        m_definition.Put(definition);
 }
 
 void CDDObject::setDefinition(std::unique_ptr<CDDDefinition> definition)
 {
     m_definition = std::move(definition);
+    m_definitionHandedOut = true;
 }
 
 void CDDObject::ObjectToXML(std::ostream& stream) const

@@ -24,12 +24,22 @@
 //     follows is taken over and does not look at the definition;
 //   - its signature gets one line in the factory's table (DDObjectFactory.cpp).
 //
+// Copies share the definition until one of them changes it: the stores hand
+// out copies and copy the objects they share with other instances at their
+// first change, and a definition is the same in all of them. A definition
+// handed out through getDefinition or taken over by setDefinition may still
+// be changed through the caller's pointer, so from then on this object's
+// copies take their own and an assignment assigns into it; a definition the
+// object holds alone is assigned and put into as well, so that a pointer to
+// it stays good.
+//
 // Casts give this object as the class they name, or null. CDDObject answers
 // null to every one; each top class answers its own cast, when its
 // definition has the class's object kind. A cast therefore never gives an
 // object of another class, whatever kind its definition carries.
 #include "core/model/DDDefinition.h"
 #include "core/model/DDObjectKind.h"
+#include "core/model/DDSharedMember.h"
 #include "core/values/DDPersistent.h"
 #include "core/values/StrPP.h"
 
@@ -96,7 +106,7 @@ public:
     virtual CDDResponseCodes* CastToResponseCodes() { return nullptr; }
 
     // The owned definition, or null when the object has none.
-    CDDDefinition* getDefinition() { return m_definition.get(); }
+    CDDDefinition* getDefinition();
     const CDDDefinition* getcDefinition() const { return m_definition.get(); }
     // The identifier of the definition, 0 without one.
     std::int32_t getDefinitionID() const { return m_definition ? m_definition->getID() : 0; }
@@ -154,7 +164,11 @@ protected:
     virtual void ReadObject(std::istream& stream) = 0;
 
 private:
-    std::unique_ptr<CDDDefinition> m_definition;
+    CDDSharedMember<CDDDefinition> DefinitionForCopy() const;
+    bool OwnsDefinition() const;
+
+    CDDSharedMember<CDDDefinition> m_definition;
+    bool m_definitionHandedOut = false;
     std::int32_t m_changeLevel = 0;
     std::int32_t m_lastChangeLevel = 0;
     bool m_attributesAvailable = false;

@@ -13,6 +13,7 @@
 #include "core/values/SerializeException.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -99,6 +100,23 @@ struct SPlainRecord {
     std::uint32_t lastSetTime = 0;
 };
 
+// The stored object a record is applied to, cast once when it is matched:
+// its definition, which the casts read, lies apart from the object.
+struct SStoredTarget {
+    explicit SStoredTarget(CDDObject& stored)
+        : object(&stored),
+          variable(stored.CastToObjectVariable()),
+          plain(stored.CastToVariable()),
+          array(stored.CastToArray())
+    {
+    }
+
+    CDDObject* object;
+    CDDObjectVariable* variable;
+    CDDVariable* plain;
+    CDDArray* array;
+};
+
 } // namespace persistentdataset
 
 namespace {
@@ -106,6 +124,7 @@ namespace {
 using persistentdataset::SPlainRecord;
 using persistentdataset::SRecordExtras;
 using persistentdataset::SRecordState;
+using persistentdataset::SStoredTarget;
 
 // A stream over bytes the reader holds whose read position the reader sets:
 // the records the plain reader does not take are read by the model's own
@@ -143,18 +162,18 @@ SRecordState StateOf(CDDObject& record, bool withUnitText)
     return state;
 }
 
-void TakeState(CDDObject& stored, SRecordState& state)
+void TakeState(const SStoredTarget& stored, SRecordState& state)
 {
-    CDDObjectVariable& variable = *stored.CastToObjectVariable();
+    CDDObjectVariable& variable = *stored.variable;
     variable.putToBeWritten(state.toBeWritten);
     variable.putVariableUnit(state.extras ? std::move(state.extras->unitText) : CStrPP());
     variable.putErrorCode(state.errorCode);
     const CDDValueList* elements = state.extras && state.extras->elements ? &*state.extras->elements : nullptr;
-    if (CDDArray* array = stored.CastToArray(); array && elements) {
+    if (CDDArray* array = stored.array; array && elements) {
         array->putNumberOfElements(elements->getCount());
         for (std::int32_t index = 0; index < elements->getCount(); ++index)
             array->putItem(index, *elements->getcItem(index));
-    } else if (CDDVariable* plain = stored.CastToVariable(); plain && state.value) {
+    } else if (CDDVariable* plain = stored.plain; plain && state.value) {
         // The last set time is the record's, set below.
         *plain->getValuePlain() = std::move(*state.value);
     }
@@ -179,15 +198,15 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
 
 // A record whose value does not fit its variable: the whole part is refused
 // before anything of it is applied.
-void RequireFittingValue(CDDObject& stored, const SRecordState& state)
+void RequireFittingValue(const SStoredTarget& stored, const SRecordState& state)
 {
-    const CDDVariable* variable = stored.CastToVariable();
+    const CDDVariable* variable = stored.plain;
     const CDDType* type = variable ? variable->getcTypeInfo() : nullptr;
     if (!type || !state.value || ValueFitsKind(*state.value, type->getKind()))
         return;
     CStrPP description("The offline data set holds a value of variant type ");
     description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
-                << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
+                << stored.object->getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
                 << "; nothing of the data set was applied";
     throw ESerializeException(kSerializeWrongSignature, kReadSource, description);
 }
@@ -405,7 +424,7 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 } // namespace
 
 struct CPersistentDataSet::SMatchedRecord {
-    CDDObject* stored;
+    SStoredTarget stored;
     persistentdataset::SRecordState state;
 };
 
@@ -511,7 +530,7 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
     // read: the types of the stored variables lie apart in memory, and a
     // short loop reaches several of them at once.
     for (const SMatchedRecord& matched : m_matched)
-        RequireFittingValue(*matched.stored, matched.state);
+        RequireFittingValue(matched.stored, matched.state);
     ApplyMatched();
     if (version == m_store.getPersistenceVersion())
         RebuildUnitTexts();
@@ -584,7 +603,7 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* store
     state.value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
-    m_matched.push_back({stored, std::move(state)});
+    m_matched.push_back({SStoredTarget(*stored), std::move(state)});
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
@@ -615,13 +634,13 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
-    m_matched.push_back({stored, StateOf(read, withUnitText)});
+    m_matched.push_back({SStoredTarget(*stored), StateOf(read, withUnitText)});
 }
 
 void CPersistentDataSet::ApplyMatched()
 {
     for (SMatchedRecord& matched : m_matched) {
-        TakeState(*matched.stored, matched.state);
+        TakeState(matched.stored, matched.state);
         ++m_applied;
     }
     m_matched.clear();
@@ -630,26 +649,50 @@ void CPersistentDataSet::ApplyMatched()
 // The variables with a unit variable are found in place: copying every
 // definition or variable only to find the few made loading slow. They are
 // collected first, since writing one replaces its stored object.
+//
+// The stored objects lie apart in memory, and most are commands: the walk
+// fetches each entry's holder and then its object some entries ahead of the
+// one it looks at, so that the waits overlap, and tells variables by their
+// class's object kind before it casts.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
-    // The objects lie apart in memory: they are listed first and looked at
-    // in a short loop of their own, which reaches several at a time.
-    const CDDObjectSet& objects = m_store.getcObjects();
-    std::vector<const CDDObject*> stored;
-    stored.reserve(static_cast<std::size_t>(std::max(objects.getCount(), 0)));
-    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry)
-        stored.push_back(entry->second.getcPtr());
+    constexpr std::size_t kAhead = 8;
+    std::array<const CDDObjectPtr*, kAhead> holders {};
+    std::array<const CDDObject*, kAhead> objects {};
     std::vector<CDDDefinition> found;
-    for (const CDDObject* object : stored) {
+    const auto look = [&found](const CDDObject* object) {
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
+        if (!object || object->getTopObjectType() != ddoKVariableDef)
+            return;
         const CDDVariable* variable = AsVariable(object);
         if (!variable || !variable->getcUnitVariable())
-            continue;
+            return;
         const CDDDefinition* definition = variable->getcDefinition();
         if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
-    }
+    };
+    // Entry n's holder is fetched at step n, its object at step n + kAhead
+    // and looked at at step n + 2 kAhead.
+    const auto step = [&](std::size_t n, const CDDObjectPtr* holder) {
+        const std::size_t slot = n % kAhead;
+        look(objects[slot]);
+        const CDDObject* object = holders[slot] ? holders[slot]->getcPtr() : nullptr;
+        if (object) {
+            __builtin_prefetch(object);
+            __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+        }
+        objects[slot] = object;
+        if (holder)
+            __builtin_prefetch(holder);
+        holders[slot] = holder;
+    };
+    const CDDObjectSet& stored = m_store.getcObjects();
+    std::size_t n = 0;
+    for (auto entry = stored.getcBegin(); entry != stored.getcEnd(); ++entry)
+        step(n++, &entry->second);
+    for (std::size_t drained = 0; drained < 2 * kAhead; ++drained)
+        step(n++, nullptr);
     return found;
 }
 

@@ -1,4 +1,5 @@
 #include "core/model/DDObject.h"
+#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDObjectSet.h"
@@ -216,6 +217,42 @@ TEST_F(DDObject, DefinitionAccessors)
     object.putDefinition(UnitDefinition(4, "Q"));
     ASSERT_NE(object.getcDefinition(), nullptr);
     EXPECT_EQ(object.getcDefinition()->getID(), 4);
+}
+
+// Copies share the definition; a change through any road reaches only the
+// object changed, and a definition handed out stays the object's own.
+TEST_F(DDObject, CopiesShareTheDefinitionUntilOneChangesIt)
+{
+    const CTestTopObject original(UnitDefinition(7, "Shared"), "x");
+    CTestTopObject copy(original);
+    EXPECT_EQ(copy.getcDefinition(), original.getcDefinition()) << "a copy shares the definition";
+
+    copy.putDefinition(UnitDefinition(8, "Put"));
+    EXPECT_EQ(original.getcDefinition()->getID(), 7) << "put into a copy";
+    EXPECT_EQ(copy.getcDefinition()->getID(), 8) << "put into a copy";
+
+    CDDNamedVariantList parameters;
+    parameters.Add(CDDNamedVariant("p", 1));
+    CTestTopObject changed(original);
+    changed.getDefinition()->putNamedParameters(parameters);
+    EXPECT_EQ(original.getcDefinition()->getcNamedParameters()->getCount(), 0) << "changed through getDefinition";
+    CDDDefinition* handedOut = changed.getDefinition();
+    ASSERT_NE(handedOut, original.getcDefinition()) << "a handed-out definition is the object's own";
+
+    CTestTopObject copyOfChanged(changed);
+    EXPECT_NE(copyOfChanged.getcDefinition(), handedOut) << "copies of a handed-out definition take their own";
+    changed = original;
+    EXPECT_EQ(changed.getcDefinition(), handedOut) << "an assignment assigns into a handed-out definition";
+    EXPECT_EQ(handedOut->getName(), CStrPP("Shared")) << "an assignment assigns into a handed-out definition";
+    handedOut->putNamedParameters(parameters);
+    EXPECT_EQ(original.getcDefinition()->getcNamedParameters()->getCount(), 0) << "the original stays";
+    EXPECT_EQ(copyOfChanged.getcDefinition()->getcNamedParameters()->getCount(), 1) << "the copy stays";
+
+    CTestTopObject alone(UnitDefinition(9, "Alone"), "y");
+    const CDDDefinition* held = alone.getcDefinition();
+    alone = original;
+    EXPECT_EQ(alone.getcDefinition(), held) << "a definition held alone is assigned into";
+    EXPECT_EQ(held->getID(), 7) << "a definition held alone is assigned into";
 }
 
 TEST_F(DDObject, BinaryFormIsHeadThenClassFieldsWithoutChangeLevels)

@@ -1,7 +1,6 @@
 #include "frame/DemoRun.h"
 
-#include "core/model/DDMethod.h"
-#include "core/model/DDVariable.h"
+#include "core/automation/AutomationConversions.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/text/MessageText.h"
@@ -344,17 +343,22 @@ void CDemoRun::PrintRows(const std::vector<SParameterRow>& rows)
 
 void CDemoRun::RunMethod(const CDtmCore& core)
 {
-    const CDDDefinition method = core.Definition(kMethod);
-    const CDDDefinition target = core.Definition(kMethodTarget);
-    const std::unique_ptr<CDDMethod> object = core.Model().GetMethod(i_ddmaTOnline, method);
-    const CStrPP label = FilterLanguageText(object->getLabel(), core.Language());
+    const plat::CComPtr<ICDDDefinition> method = core.DefinitionFace(kMethod);
+    const plat::CComPtr<ICDDDefinition> target = core.DefinitionFace(kMethodTarget);
+    plat::CComPtr<ICDDMethod> object;
+    CheckFace(core.Faces().get_Method(i_ddmaTOnline, method.Get(), object.Out()), "to give the method");
+    plat::CBstr text;
+    CheckFace(object->get_Label(text.Out()), "to give the method's label");
+    const CStrPP label = FilterLanguageText(BSTRToText(text.Get()), core.Language());
     m_out << "\nRunning the method \"" << ConsoleText(label) << "\" online:\n";
-    const std::string before = OnlineValue(core, target);
+    const std::string before = OnlineValue(core, target.Get());
     const std::string recordBefore = DeviceRecord(kCalPointLoRecord);
-    const i_enumDDBuiltinResponses result = core.Model().ExecuteMethod(i_ddmaTOnline, method, nullptr, false);
+    i_enumDDBuiltinResponses result = i_BI_SUCCESS;
+    CheckFace(core.Faces().ExecuteMethod(i_ddmaTOnline, method.Get(), nullptr, VARIANT_FALSE, &result),
+              "to run the method");
     if (result != i_BI_SUCCESS)
         throw std::runtime_error(std::string("the method ") + kMethod + " ended: " + ResultText(result));
-    m_out << "  " << kMethodTarget << ": " << before << " -> " << OnlineValue(core, target) << "\n"
+    m_out << "  " << kMethodTarget << ": " << before << " -> " << OnlineValue(core, target.Get()) << "\n"
           << RecordChange(kCalPointLoRecord, recordBefore) << "  result: " << ResultText(result) << "\n";
 }
 
@@ -542,11 +546,11 @@ void CDemoRun::PrintChannels(IDtm& dtm)
     }
 }
 
-std::string CDemoRun::OnlineValue(const CDtmCore& core, const CDDDefinition& definition)
+std::string CDemoRun::OnlineValue(const CDtmCore& core, ICDDDefinition* definition)
 {
-    const std::unique_ptr<CDDVariable> variable = core.Model().ReadVariable(i_ddmaTOnline, definition);
-    const std::string unit = UnitText(*variable);
-    return VariableText(*variable) + (unit.empty() ? "" : " " + unit);
+    plat::CComPtr<ICDDVariable> variable;
+    CheckFace(core.Faces().ReadVariable(i_ddmaTOnline, definition, variable.Out()), "to read a variable");
+    return VariableTextWithUnit(variable.Get());
 }
 
 std::string CDemoRun::DeviceRecord(SRecordAddress record)

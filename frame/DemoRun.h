@@ -40,6 +40,7 @@
 class CDtmCore;
 class CFrameContainer;
 class CSimulatedChannel;
+struct ICDDDefinition;
 struct IDtm;
 
 class CDemoRun {
@@ -106,7 +107,7 @@ private:
     CDDDefinition UploadMenu(const CDtmCore& core);
     void PrintRows(const std::vector<SParameterRow>& rows);
     std::vector<SParameterRow> OfflineRows(const CDtmCore& core);
-    std::string OnlineValue(const CDtmCore& core, const CDDDefinition& definition);
+    std::string OnlineValue(const CDtmCore& core, ICDDDefinition* definition);
     std::string DeviceRecord(SRecordAddress record);
     // "  device record slot 3, index 32: <before> -> <now>", a line.
     std::string RecordChange(SRecordAddress record, const std::string& before);

@@ -18,6 +18,9 @@ class CProcessingModel;
 class IDeviceInformation;
 class ILibraryContext;
 
+// Throws std::runtime_error naming `what` when an automation member failed.
+void CheckFace(HRESULT result, const char* what);
+
 class CDtmCore {
 public:
     // Throws std::runtime_error when the DTM gives no live core.
@@ -31,6 +34,13 @@ public:
     // "device, manufacturer" as the device library names them.
     std::string DeviceName() const;
 
+    // The automation faces the context hands out.
+    IDDProcessingModel& Faces() const { return *m_faces; }
+    plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;
+    // The automation face of the description object of that name; throws
+    // std::runtime_error naming the object when the description lacks it.
+    plat::CComPtr<ICDDDefinition> DefinitionFace(const CStrPP& name) const;
+
     CProcessingModel& Model() const { return *m_model; }
     IDeviceInformation& Information() const;
     const CStrPP& Language() const;
@@ -38,6 +48,7 @@ public:
 
 private:
     plat::CComPtr<IDDContext> m_context;
+    plat::CComPtr<IDDProcessingModel> m_faces;
     ILibraryContext* m_core = nullptr;
     CProcessingModel* m_model = nullptr;
 };

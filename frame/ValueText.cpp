@@ -1,5 +1,7 @@
 #include "frame/ValueText.h"
 
+#include "core/automation/Wrappers.h"
+
 #include "core/processing/FrameText.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDVariable.h"
@@ -45,6 +47,15 @@ std::string UnitText(const CDDObjectVariable& object)
 {
     const std::string unit = ConsoleText(object.getVariableUnit());
     return unit.empty() ? ConsoleText(object.getConstantUnit()) : unit;
+}
+
+std::string VariableTextWithUnit(ICDDVariable* variable)
+{
+    const CDDVariable* object = Unwrap(variable);
+    if (!object)
+        return "<no value>";
+    const std::string unit = UnitText(*object);
+    return VariableText(*object) + (unit.empty() ? "" : " " + unit);
 }
 
 std::string RecordText(const CDeviceImage::CBytes* bytes)

@@ -10,11 +10,15 @@
 class CDDArray;
 class CDDObjectVariable;
 class CDDVariable;
+struct ICDDVariable;
 
 // A value that cannot be shown gives the reason in angle brackets.
 std::string VariableText(const CDDVariable& variable);
 std::string ElementText(const CDDArray& array, std::int32_t index);
 // The unit text from the unit variable, else the constant unit.
 std::string UnitText(const CDDObjectVariable& object);
+// The value and its unit of a variable the processing model's automation
+// face gave.
+std::string VariableTextWithUnit(ICDDVariable* variable);
 // "3F 00 00 00"; "(none)" for a record that is not there.
 std::string RecordText(const CDeviceImage::CBytes* bytes);

@@ -481,6 +481,31 @@ void CAsnycDataHandler::SendErrorMessage(const std::u16string& text) const
     m_DtmEvents->OnErrorMessage(tag.Get(), message.Get());
 }
 
+// One message: the failure text, and below it what failed.
+void CAsnycDataHandler::SendFailureMessage(const char16_t* failureText, const std::u16string& errorText) const
+{
+    std::u16string message = modStdResources_TranslateText(failureText);
+    if (!errorText.empty())
+        message += u"\r\n" + errorText;
+    SendErrorMessage(message);
+}
+
+// What failed as a message of its own, ahead of the failure text.
+void CAsnycDataHandler::SendFailureMessages(const char16_t* failureText, const std::u16string& errorText) const
+{
+    if (!errorText.empty())
+        SendErrorMessage(errorText);
+    SendErrorMessage(modStdResources_TranslateText(failureText));
+}
+
+void CAsnycDataHandler::TellJobFinished(const CJobStatusClass& job, bool success, FinishedEvent event) const
+{
+    if (!job.InformFrame || !m_DtmEvents)
+        return;
+    const plat::CBstr invokeId(job.InvokeID);
+    ((*m_DtmEvents).*event)(invokeId.Get(), success ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
 // ---- Ending a cancelled job ---------------------------------------------------------
 
 void CAsnycDataHandler::DoCancelJob(CJobStatusClass& job)
@@ -507,9 +532,7 @@ void CAsnycDataHandler::CancelDownload(CJobStatusClass& job)
         m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, false);
     if (m_ContinueDownloadAfterError) {
         job.ErrorText = BuildDownloadFailureReport(job, kReportReasonCancel);
-        if (!job.ErrorText.empty())
-            SendErrorMessage(job.ErrorText);
-        SendErrorMessage(modStdResources_TranslateText(kDownloadFailedMessage));
+        SendFailureMessages(kDownloadFailedMessage, job.ErrorText);
     }
     job.WorkingObject.Reset();
     ClearToBeWritten(i_ddmaTOffline);

@@ -294,7 +294,6 @@ private:
     void FinishDownloadInCore(CJobStatusClass& job) const;
     void ReportDownloadResult(CJobStatusClass& job, bool success);
     void ReportDownloadErrors(CJobStatusClass& job);
-    void TellDownloadFinished(const CJobStatusClass& job, bool success) const;
     std::u16string GetVariableReportLabel(ICDDVariable* variable) const;
     std::u16string GetArrayReportLabel(ICDDArray* array) const;
 
@@ -319,7 +318,6 @@ private:
     void EndUploadOnlineAction(CJobStatusClass& job);
     void ReportUploadResult(CJobStatusClass& job, bool success);
     void ReportUploadErrors(CJobStatusClass& job);
-    void TellUploadFinished(const CJobStatusClass& job, bool success) const;
 
     // The services of the steps.
     plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;
@@ -329,6 +327,11 @@ private:
     void ClearOnlineAvailability() const;
     void ClearToBeWritten(i_enumDDAccessType access) const;
     void SendErrorMessage(const std::u16string& text) const;
+    void SendFailureMessage(const char16_t* failureText, const std::u16string& errorText) const;
+    void SendFailureMessages(const char16_t* failureText, const std::u16string& errorText) const;
+    using FinishedEvent = HRESULT (IDtmEvents::*)(BSTR invokeId, VARIANT_BOOL success);
+    // The frame's upload- or download-finished event, for jobs that inform it.
+    void TellJobFinished(const CJobStatusClass& job, bool success, FinishedEvent event) const;
     void CancelDownload(CJobStatusClass& job);
     void CancelUpload(CJobStatusClass& job);
     // The audit-trail document of one function event.

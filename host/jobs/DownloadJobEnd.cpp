@@ -195,33 +195,18 @@ void CAsnycDataHandler::FinishDownloadInCore(CJobStatusClass& job) const
 
 void CAsnycDataHandler::ReportDownloadResult(CJobStatusClass& job, bool success)
 {
-    if (!success) {
-        std::u16string message = modStdResources_TranslateText(kDownloadFailedMessage);
-        if (!job.ErrorText.empty())
-            message += kLineBreak + job.ErrorText;
-        SendErrorMessage(message);
-    }
-    TellDownloadFinished(job, success);
+    if (!success)
+        SendFailureMessage(kDownloadFailedMessage, job.ErrorText);
+    TellJobFinished(job, success, &IDtmEvents::OnDownloadFinished);
 }
 
 // The failed-item report comes as a message of its own, ahead of the
 // failure message.
 void CAsnycDataHandler::ReportDownloadErrors(CJobStatusClass& job)
 {
-    if (job.JobErrors) {
-        if (!job.ErrorText.empty())
-            SendErrorMessage(job.ErrorText);
-        SendErrorMessage(modStdResources_TranslateText(kDownloadFailedMessage));
-    }
-    TellDownloadFinished(job, !job.JobErrors);
-}
-
-void CAsnycDataHandler::TellDownloadFinished(const CJobStatusClass& job, bool success) const
-{
-    if (!job.InformFrame || !m_DtmEvents)
-        return;
-    const plat::CBstr invokeId(job.InvokeID);
-    m_DtmEvents->OnDownloadFinished(invokeId.Get(), success ? VARIANT_TRUE : VARIANT_FALSE);
+    if (job.JobErrors)
+        SendFailureMessages(kDownloadFailedMessage, job.ErrorText);
+    TellJobFinished(job, !job.JobErrors, &IDtmEvents::OnDownloadFinished);
 }
 
 // ---- The failed-item report --------------------------------------------------------

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr char16_t kUploadFailedMessage[] = u"Upload Failed!|de|Upload fehlgeschlagen!";
-constexpr char16_t kLineBreak[] = u"\r\n";
 constexpr LONG kAsyncStatusSucceeded = 5;
 constexpr LONG kAsyncStatusFailed = -1;
 
@@ -201,13 +200,9 @@ void CAsnycDataHandler::EndUploadOnlineAction(CJobStatusClass& job)
 void CAsnycDataHandler::ReportUploadResult(CJobStatusClass& job, bool success)
 {
     job.CurrentTransaction.Reset();
-    if (!success) {
-        std::u16string message = modStdResources_TranslateText(kUploadFailedMessage);
-        if (!job.ErrorText.empty())
-            message += kLineBreak + job.ErrorText;
-        SendErrorMessage(message);
-    }
-    TellUploadFinished(job, success);
+    if (!success)
+        SendFailureMessage(kUploadFailedMessage, job.ErrorText);
+    TellJobFinished(job, success, &IDtmEvents::OnUploadFinished);
 }
 
 // The failed item's text comes as a message of its own, ahead of the
@@ -215,18 +210,7 @@ void CAsnycDataHandler::ReportUploadResult(CJobStatusClass& job, bool success)
 void CAsnycDataHandler::ReportUploadErrors(CJobStatusClass& job)
 {
     job.CurrentTransaction.Reset();
-    if (job.JobErrors) {
-        if (!job.ErrorText.empty())
-            SendErrorMessage(job.ErrorText);
-        SendErrorMessage(modStdResources_TranslateText(kUploadFailedMessage));
-    }
-    TellUploadFinished(job, !job.JobErrors);
-}
-
-void CAsnycDataHandler::TellUploadFinished(const CJobStatusClass& job, bool success) const
-{
-    if (!job.InformFrame || !m_DtmEvents)
-        return;
-    const plat::CBstr invokeId(job.InvokeID);
-    m_DtmEvents->OnUploadFinished(invokeId.Get(), success ? VARIANT_TRUE : VARIANT_FALSE);
+    if (job.JobErrors)
+        SendFailureMessages(kUploadFailedMessage, job.ErrorText);
+    TellJobFinished(job, !job.JobErrors, &IDtmEvents::OnUploadFinished);
 }

@@ -287,8 +287,9 @@ private:
     void HandDownloadToWriteStep(CJobStatusClass& job, ICDDMenu* menu) const;
     LONG WrapperOnlineState() const;
     bool IsDownloadStateUnsettled() const;
-    // The SDK caller's status; 0 without a status object or when it fails.
-    static LONG AsyncStatusOf(const CJobStatusClass& job);
+    // True when the SDK caller's status object asks for a cancel; False
+    // without one or when it fails.
+    static bool AsyncCallerCancelled(const CJobStatusClass& job);
     bool IsCommunicationExclusive() const;
     bool IsDeviceOnline() const;
     void OpenDownloadAuditTransaction();

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr std::uint32_t kWriteToDeviceText = 5011;
-constexpr LONG kAsyncStatusCancelled = 3;
-constexpr LONG kAsyncStatusOffline = 4;
 // The object error of a command that is evaluated cyclically.
 constexpr LONG kCyclicEvaluationOfCommand = -2;
 
@@ -31,14 +29,14 @@ bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
 {
     if (job.JobStatus == JobStatusAborted || job.JobStatus == JobStatusCancelRequested)
         return false;
-    if (job.AsyncStatus && AsyncStatusOf(job) == kAsyncStatusCancelled) {
+    if (AsyncCallerCancelled(job)) {
         job.JobStatus = JobStatusAborted;
         return false;
     }
     if (!IsDeviceOnline()) {
         job.JobStatus = JobStatusAborted;
         if (job.AsyncStatus)
-            job.AsyncStatus->putStatus(kAsyncStatusOffline);
+            job.AsyncStatus->putStatus(AsyncStatusOffline);
         return false;
     }
     if (job.JobStatus != JobStatusWorking)

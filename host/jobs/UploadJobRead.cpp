@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::uint32_t kReadFromDeviceText = 5010;
-constexpr LONG kAsyncStatusCancelled = 3;
 // The object error of a command that is evaluated cyclically.
 constexpr LONG kCyclicEvaluationOfCommand = -2;
 
@@ -30,7 +29,7 @@ bool CAsnycDataHandler::DoTriggerUpload(CJobStatusClass& job)
         return FailItemWalk(job, 0);
     if (!job.TransactionDone)
         return true;
-    if (job.AsyncStatus && AsyncStatusOf(job) == kAsyncStatusCancelled) {
+    if (AsyncCallerCancelled(job)) {
         job.JobStatus = JobStatusAborted;
         return false;
     }

@@ -1,8 +1,7 @@
 #include "frame/DemoRun.h"
 
 #include "core/automation/AutomationConversions.h"
-#include "core/processing/DeviceInformation.h"
-#include "core/processing/ProcessingModel.h"
+#include "core/com/InformationInterfaces.h"
 #include "core/text/MessageText.h"
 #include "frame/ConsoleText.h"
 #include "frame/DataSetComparison.h"
@@ -316,19 +315,16 @@ void CDemoRun::Upload(IDtm& dtm)
     CheckFinished(kUploadId, "the upload");
 }
 
-CDDDefinition CDemoRun::UploadMenu(const CDtmCore& core)
+std::vector<SParameterRow> CDemoRun::UploadMenuRows(const CDtmCore& core, i_enumDDAccessType access)
 {
-    CStrPP name;
-    core.Information().StandardMenuEntry(i_kvxsMUpload, name);
-    if (name.Length() == 0)
-        throw std::runtime_error("the device library names no upload menu");
-    return core.Definition(name);
+    const plat::CComPtr<ICDDDefinition> menu = core.StandardMenu(i_kvxsMUpload, "upload menu");
+    return CMenuValueReader(core.Faces(), access, core.Language()).Read(*menu);
 }
 
 void CDemoRun::ReadUploadMenu(const CDtmCore& core)
 {
     m_out << "\nUpload menu, read online:\n";
-    m_uploadedRows = CMenuValueReader(core.Model(), i_ddmaTOnline, core.Language()).Read(UploadMenu(core));
+    m_uploadedRows = UploadMenuRows(core, i_ddmaTOnline);
     PrintRows(m_uploadedRows);
 }
 
@@ -512,7 +508,7 @@ void CDemoRun::ShowInstance(IDtm& dtm, const std::u16string& systemTag)
 {
     const CDtmCore core(&dtm);
     m_out << "\nInstance " << Utf8(systemTag) << " (" << core.DeviceName() << "), offline:\n";
-    PrintRows(CMenuValueReader(core.Model(), i_ddmaTOffline, core.Language()).Read(UploadMenu(core)));
+    PrintRows(UploadMenuRows(core, i_ddmaTOffline));
     PrintChannels(dtm);
 }
 

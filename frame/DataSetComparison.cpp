@@ -42,8 +42,8 @@ std::optional<SValue> OfflineValue(const CDtmCore& instance, const SParameterRow
 bool Equal(const std::optional<SValue>& saved, const std::optional<SValue>& loaded)
 {
     VARIANT_BOOL equal = VARIANT_FALSE;
-    return saved && loaded && SUCCEEDED(saved->value->CompareToCDDCommonVariant(loaded->value.Get(), &equal)) &&
-           equal != VARIANT_FALSE;
+    return saved && loaded && SUCCEEDED(saved->value->CompareToCDDCommonVariant(loaded->value.Get(), &equal))
+           && equal != VARIANT_FALSE;
 }
 
 std::string TextOf(const std::optional<SValue>& value)
@@ -53,8 +53,7 @@ std::string TextOf(const std::optional<SValue>& value)
 
 } // namespace
 
-CDataSetComparison::CDataSetComparison(const CDtmCore& saved, const CDtmCore& loaded)
-    : m_saved(saved), m_loaded(loaded)
+CDataSetComparison::CDataSetComparison(const CDtmCore& saved, const CDtmCore& loaded) : m_saved(saved), m_loaded(loaded)
 {
 }
 

@@ -342,9 +342,10 @@ void CDemoRun::RunMethod(const CDtmCore& core)
     const plat::CComPtr<ICDDDefinition> method = core.DefinitionFace(kMethod);
     const plat::CComPtr<ICDDDefinition> target = core.DefinitionFace(kMethodTarget);
     plat::CComPtr<ICDDMethod> object;
-    CheckFace(core.Faces().get_Method(i_ddmaTOnline, method.Get(), object.Out()), "to give the method");
+    ICDDMethod& face = GivenFace(core.Faces().get_Method(i_ddmaTOnline, method.Get(), object.Out()), object,
+                                 "to give the method");
     plat::CBstr text;
-    CheckFace(object->get_Label(text.Out()), "to give the method's label");
+    CheckFace(face.get_Label(text.Out()), "to give the method's label");
     const CStrPP label = FilterLanguageText(BSTRToText(text.Get()), core.Language());
     m_out << "\nRunning the method \"" << ConsoleText(label) << "\" online:\n";
     const std::string before = OnlineValue(core, target.Get());

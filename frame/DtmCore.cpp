@@ -11,15 +11,15 @@
 CDtmCore::CDtmCore(IUnknown* dtm)
 {
     plat::CComPtr<IContextProvider> provider;
-    if (!dtm || FAILED(dtm->QueryInterface(IContextProvider::kIid, provider.OutVoid())) || !provider ||
-        FAILED(provider->get_ContextObject(m_context.Out())) || !m_context)
+    if (!dtm || FAILED(dtm->QueryInterface(IContextProvider::kIid, provider.OutVoid())) || !provider
+        || FAILED(provider->get_ContextObject(m_context.Out())) || !m_context)
         throw std::runtime_error("the DTM gives no core context");
     if (FAILED(m_context->get_ProcessingModel(m_faces.Out())) || !m_faces)
         throw std::runtime_error("the DTM's core context has no processing model");
     // The information object answers only while a device library is loaded.
     LONG device = 0;
-    if (FAILED(m_context->get_Information(m_information.Out())) || !m_information ||
-        FAILED(m_information->get_DeviceID(&device)))
+    if (FAILED(m_context->get_Information(m_information.Out())) || !m_information
+        || FAILED(m_information->get_DeviceID(&device)))
         throw std::runtime_error("the DTM's core context has no device library loaded");
 }
 
@@ -63,8 +63,8 @@ std::string CDtmCore::InformationText(HRESULT (IDDInformation::*member)(BSTR*), 
 
 std::string CDtmCore::DeviceName() const
 {
-    return InformationText(&IDDInformation::get_DeviceName, "to name the device") + ", " +
-           InformationText(&IDDInformation::get_ManufacturerName, "to name the manufacturer");
+    return InformationText(&IDDInformation::get_DeviceName, "to name the device") + ", "
+           + InformationText(&IDDInformation::get_ManufacturerName, "to name the manufacturer");
 }
 
 CStrPP CDtmCore::Language() const

@@ -15,6 +15,15 @@
 // Throws std::runtime_error naming `what` when an automation member failed.
 void CheckFace(HRESULT result, const char* what);
 
+// The object an automation member gave; throws as CheckFace when the member
+// failed or gave none.
+template <typename Face>
+Face& GivenFace(HRESULT result, const plat::CComPtr<Face>& object, const char* what)
+{
+    CheckFace(SUCCEEDED(result) && !object ? E_POINTER : result, what);
+    return *object;
+}
+
 class CDtmCore {
 public:
     // Throws std::runtime_error when the DTM gives no core context with a

@@ -32,8 +32,8 @@ std::vector<plat::CComPtr<ICDDDefinition>> ListDefinitions(List* list)
     for (LONG index = 0; index < count; ++index) {
         plat::CComPtr<Element> element;
         plat::CComPtr<ICDDDefinition> definition;
-        if (SUCCEEDED(list->get_Item(index, element.Out())) && element &&
-            SUCCEEDED(element->get_Definition(definition.Out())))
+        if (SUCCEEDED(list->get_Item(index, element.Out())) && element
+            && SUCCEEDED(element->get_Definition(definition.Out())))
             definitions.push_back(std::move(definition));
     }
     return definitions;
@@ -45,15 +45,15 @@ std::vector<plat::CComPtr<ICDDDefinition>> SetDefinitions(ICDDMemberSet* members
     std::vector<plat::CComPtr<ICDDDefinition>> definitions;
     plat::CComPtr<IUnknown> source;
     plat::CComPtr<IEnumVARIANT> enumeration;
-    if (!members || FAILED(members->get__NewEnum(source.Out())) || !source ||
-        FAILED(source->QueryInterface(IEnumVARIANT::kIid, enumeration.OutVoid())))
+    if (!members || FAILED(members->get__NewEnum(source.Out())) || !source
+        || FAILED(source->QueryInterface(IEnumVARIANT::kIid, enumeration.OutVoid())))
         return definitions;
     for (plat::CVariant item; enumeration->Next(1, &item, nullptr) == S_OK; item.Clear()) {
         plat::CComPtr<ICDDMember> member;
         plat::CComPtr<ICDDDefinition> definition;
-        if (item.vt == VT_DISPATCH && item.pdispVal &&
-            SUCCEEDED(item.pdispVal->QueryInterface(ICDDMember::kIid, member.OutVoid())) &&
-            SUCCEEDED(member->get_Definition(definition.Out())))
+        if (item.vt == VT_DISPATCH && item.pdispVal
+            && SUCCEEDED(item.pdispVal->QueryInterface(ICDDMember::kIid, member.OutVoid()))
+            && SUCCEEDED(member->get_Definition(definition.Out())))
             definitions.push_back(std::move(definition));
     }
     return definitions;
@@ -72,8 +72,7 @@ std::vector<SParameterRow> CMenuValueReader::Read(ICDDDefinition& menu)
     m_openMenus.clear();
     m_openMenus.push_back(IdOf(menu));
     plat::CComPtr<ICDDMenu> object;
-    CheckFace(m_model.get_Menu(m_access, &menu, object.Out()), "to give a menu");
-    ReadMenuItems(*object, 0);
+    ReadMenuItems(GivenFace(m_model.get_Menu(m_access, &menu, object.Out()), object, "to give a menu"), 0);
     return std::move(m_rows);
 }
 
@@ -109,10 +108,10 @@ void CMenuValueReader::ReadMenu(ICDDDefinition& menu, std::int32_t depth)
     if (std::find(m_openMenus.begin(), m_openMenus.end(), id) != m_openMenus.end())
         return;
     plat::CComPtr<ICDDMenu> object;
-    CheckFace(m_model.get_Menu(m_access, &menu, object.Out()), "to give a menu");
-    AddHeading(Label(*object, menu), depth);
+    ICDDMenu& face = GivenFace(m_model.get_Menu(m_access, &menu, object.Out()), object, "to give a menu");
+    AddHeading(Label(face, menu), depth);
     m_openMenus.push_back(id);
-    ReadMenuItems(*object, depth + 1);
+    ReadMenuItems(face, depth + 1);
     m_openMenus.pop_back();
 }
 
@@ -127,10 +126,10 @@ void CMenuValueReader::ReadMenuItems(ICDDMenu& menu, std::int32_t depth)
 void CMenuValueReader::ReadRecord(ICDDDefinition& record, std::int32_t depth)
 {
     plat::CComPtr<ICDDRecord> object;
-    CheckFace(m_model.get_Record(m_access, &record, object.Out()), "to give a record");
-    AddHeading(Label(*object, record), depth);
+    ICDDRecord& face = GivenFace(m_model.get_Record(m_access, &record, object.Out()), object, "to give a record");
+    AddHeading(Label(face, record), depth);
     plat::CComPtr<ICDDMemberList> members;
-    object->get_Members(members.Out());
+    face.get_Members(members.Out());
     for (const plat::CComPtr<ICDDDefinition>& member : ListDefinitions<ICDDMember>(members.Get()))
         ReadItem(member.Get(), depth + 1);
 }
@@ -138,10 +137,11 @@ void CMenuValueReader::ReadRecord(ICDDDefinition& record, std::int32_t depth)
 void CMenuValueReader::ReadCollection(ICDDDefinition& collection, std::int32_t depth)
 {
     plat::CComPtr<ICDDCollection> object;
-    CheckFace(m_model.get_Collection(m_access, &collection, object.Out()), "to give a collection");
-    AddHeading(Label(*object, collection), depth);
+    ICDDCollection& face =
+        GivenFace(m_model.get_Collection(m_access, &collection, object.Out()), object, "to give a collection");
+    AddHeading(Label(face, collection), depth);
     plat::CComPtr<ICDDMemberSet> members;
-    object->get_MemberSet(members.Out());
+    face.get_MemberSet(members.Out());
     for (const plat::CComPtr<ICDDDefinition>& member : SetDefinitions(members.Get()))
         ReadItem(member.Get(), depth + 1);
 }
@@ -149,22 +149,22 @@ void CMenuValueReader::ReadCollection(ICDDDefinition& collection, std::int32_t d
 void CMenuValueReader::ReadVariable(ICDDDefinition& variable, std::int32_t depth)
 {
     plat::CComPtr<ICDDVariable> object;
-    CheckFace(m_model.ReadVariable(m_access, &variable, object.Out()), "to read a variable");
-    m_rows.push_back({depth, Label(*object, variable), VariableText(*object), UnitText(*object), Status(*object),
-                      plat::CComPtr<ICDDDefinition>(&variable), -1, ErrorCode(*object)});
+    ICDDVariable& face =
+        GivenFace(m_model.ReadVariable(m_access, &variable, object.Out()), object, "to read a variable");
+    m_rows.push_back({depth, Label(face, variable), VariableText(face), UnitText(face), Status(face),
+                      plat::CComPtr<ICDDDefinition>(&variable), -1, ErrorCode(face)});
 }
 
 void CMenuValueReader::ReadArray(ICDDDefinition& array, std::int32_t depth)
 {
     plat::CComPtr<ICDDArray> object;
-    CheckFace(m_model.get_ReadArray(m_access, &array, object.Out()), "to read an array");
-    const std::string label = Label(*object, array);
+    ICDDArray& face = GivenFace(m_model.get_ReadArray(m_access, &array, object.Out()), object, "to read an array");
+    const std::string label = Label(face, array);
     LONG elements = 0;
-    object->get_NumberOfElements(&elements);
+    face.get_NumberOfElements(&elements);
     for (std::int32_t index = 0; index < elements; ++index)
-        m_rows.push_back({depth, label + " [" + std::to_string(index) + "]", ElementText(*object, index),
-                          UnitText(*object), Status(*object), plat::CComPtr<ICDDDefinition>(&array), index,
-                          ErrorCode(*object)});
+        m_rows.push_back({depth, label + " [" + std::to_string(index) + "]", ElementText(face, index), UnitText(face),
+                          Status(face), plat::CComPtr<ICDDDefinition>(&array), index, ErrorCode(face)});
 }
 
 void CMenuValueReader::AddHeading(std::string label, std::int32_t depth)

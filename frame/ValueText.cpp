@@ -68,8 +68,8 @@ std::string ElementText(ICDDArray& array, std::int32_t index)
     plat::CComPtr<ICDDVariable> element;
     plat::CComPtr<ICDDCommonVariant> value;
     plat::CVariant item;
-    if (FAILED(array.get_TypeVariable(element.Out())) || !element || FAILED(array.get_Item(index, value.Out())) ||
-        !value || FAILED(value->get_ValueAsVariant(&item)) || FAILED(element->put_ValueAsVariant(item)))
+    if (FAILED(array.get_TypeVariable(element.Out())) || !element || FAILED(array.get_Item(index, value.Out()))
+        || !value || FAILED(value->get_ValueAsVariant(&item)) || FAILED(element->put_ValueAsVariant(item)))
         return kNoValue;
     return VariableText(*element);
 }

@@ -21,13 +21,25 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum EObject : std::int32_t { kMainMenu = 1, kSubMenu, kRecord, kCollection, kValue = 10, kFailed, kBusy, kArray, kMethod };
+enum EObject : std::int32_t {
+    kMainMenu = 1,
+    kSubMenu,
+    kRecord,
+    kCollection,
+    kValue = 10,
+    kFailed,
+    kBusy,
+    kArray,
+    kMethod,
+    kMissing
+};
 
 CDDDefinition Def(EObject id, const char* name, enumDDObjectKind kind)
 {
@@ -166,8 +178,8 @@ protected:
     std::vector<SParameterRow> Read(const char* language)
     {
         auto* menu = new CDDDefinition(kMainMenu, "MAIN", ddoKMenuDef);
-        const auto definition =
-            plat::CComPtr<ICDDDefinition>::Adopt(WrapAs<ICDDDefinition>(menu, {.registry = &m_registry, .owner = menu}));
+        const auto definition = plat::CComPtr<ICDDDefinition>::Adopt(
+            WrapAs<ICDDDefinition>(menu, {.registry = &m_registry, .owner = menu}));
         return CMenuValueReader(*m_faces, i_ddmaTOffline, language).Read(*definition);
     }
 
@@ -217,6 +229,14 @@ TEST_F(MenuValueReaderTest, LabelsAreShownInTheLanguage)
     const std::vector<SParameterRow> rows = Read("de");
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].label, "Unter") << "the sub-menu's label in German";
+}
+
+// A variable the core does not give ends the walk with an error instead of
+// a row read from nothing.
+TEST_F(MenuValueReaderTest, AnObjectTheCoreDoesNotGiveIsAnError)
+{
+    m_model.Put(Menu(kMainMenu, "Main", {Def(kMissing, "MISSING", ddoKVariableDef)}));
+    EXPECT_THROW(Read("en"), std::runtime_error);
 }
 
 } // namespace

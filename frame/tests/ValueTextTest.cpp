@@ -47,17 +47,15 @@ TEST_F(ValueTextTest, VariablesShowTheirValueAndUnit)
         std::string shown;
     };
     const SCase cases[] = {
-        {"a float in its display format", NewVariable(ddvTFloat, CDDCommonVariant(0.5f), "%.3f"), "", "s",
-         "0.500 s"},
+        {"a float in its display format", NewVariable(ddvTFloat, CDDCommonVariant(0.5f), "%.3f"), "", "s", "0.500 s"},
         {"the variable unit before the constant one", NewVariable(ddvTFloat, CDDCommonVariant(9.0f), "%.1f"), "bar",
          "mbar", "9.0 bar"},
-        {"a Latin-1 unit text", NewVariable(ddvTInt, CDDCommonVariant(20L)), "\xB0" "C", "", "20 \u00B0C"},
+        {"a Latin-1 unit text", NewVariable(ddvTInt, CDDCommonVariant(20L)), "\260C", "", "20 \u00B0C"},
         {"a unit text with a code-page sign", NewVariable(ddvTInt, CDDCommonVariant(5L)), "\x80", "", "5 \u20AC"},
         {"a visible string without its padding", NewVariable(ddvTVisible, CDDCommonVariant("PT-101    ")), "", "",
          "PT-101"},
         {"a password masked", NewVariable(ddvTPassword, CDDCommonVariant("secret")), "", "", "******"},
-        {"a value the core cannot show", NewVariable(ddvTFloat, CDDCommonVariant("abc"), "%.2f"), "", "",
-         "<no value>"},
+        {"a value the core cannot show", NewVariable(ddvTFloat, CDDCommonVariant("abc"), "%.2f"), "", "", "<no value>"},
     };
     for (const SCase& c : cases) {
         c.variable->putVariableUnit(c.variableUnit);

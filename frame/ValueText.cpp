@@ -62,13 +62,17 @@ std::string VariableText(ICDDVariable& variable)
     return ConsoleText(BSTRToText(text.Get()));
 }
 
-// The element's value put into the array's type variable, which shows it.
+// The element's value put into a copy of the array's type variable, which
+// shows it; the array stays as it is.
 std::string ElementText(ICDDArray& array, std::int32_t index)
 {
+    plat::CComPtr<ICDDVariable> type;
+    plat::CComPtr<ICDDObject> copy;
     plat::CComPtr<ICDDVariable> element;
     plat::CComPtr<ICDDCommonVariant> value;
     plat::CVariant item;
-    if (FAILED(array.get_TypeVariable(element.Out())) || !element || FAILED(array.get_Item(index, value.Out()))
+    if (FAILED(array.get_TypeVariable(type.Out())) || !type || FAILED(type->GetCopy(copy.Out())) || !copy
+        || FAILED(copy->get_CastToVariable(element.Out())) || !element || FAILED(array.get_Item(index, value.Out()))
         || !value || FAILED(value->get_ValueAsVariant(&item)) || FAILED(element->put_ValueAsVariant(item)))
         return kNoValue;
     return VariableText(*element);

@@ -79,6 +79,7 @@ TEST_F(ValueTextTest, ArrayElementsShowInTheElementTypesFormat)
     EXPECT_EQ(ElementText(*wrapped, 1), "0.25") << "second element";
     EXPECT_EQ(ElementText(*wrapped, 2), "<no value>") << "beyond the last element";
     EXPECT_EQ(UnitText(*wrapped), "bar") << "the array's unit";
+    EXPECT_EQ(array->getcTypeVariable()->getcValue()->getFloat(), 0.0f) << "the array's type variable kept";
 }
 
 } // namespace

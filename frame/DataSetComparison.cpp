@@ -1,20 +1,17 @@
 #include "frame/DataSetComparison.h"
 
-#include "core/model/DDArray.h"
-#include "core/model/DDVariable.h"
-#include "core/values/DDVariantOperators.h"
+#include "core/com/InformationInterfaces.h"
 #include "frame/DtmCore.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
 
-#include <memory>
 #include <optional>
 #include <ostream>
 
 namespace {
 
 struct SValue {
-    CDDCommonVariant value;
+    plat::CComPtr<ICDDCommonVariant> value;
     std::string text;
 };
 
@@ -22,15 +19,31 @@ struct SValue {
 // set lacks the object.
 std::optional<SValue> OfflineValue(const CDtmCore& instance, const SParameterRow& row)
 {
-    const std::unique_ptr<CDDObject> object = instance.StoredObject(i_ddmaTOffline, *row.definition);
-    if (!object)
+    plat::CComPtr<ICDDObject> object;
+    if (FAILED(instance.Status(i_ddmaTOffline)->ReadObject(row.definition.Get(), object.Out())) || !object)
         return std::nullopt;
-    if (const CDDVariable* variable = object->CastToVariable())
-        return SValue{*variable->getcValue(), VariableText(*variable)};
-    const CDDArray* array = object->CastToArray();
-    if (!array || !array->getcItem(row.element))
+    plat::CComPtr<ICDDVariable> variable;
+    plat::CComPtr<ICDDArray> array;
+    SValue value;
+    if (SUCCEEDED(object->get_CastToVariable(variable.Out())) && variable) {
+        if (FAILED(variable->get_Value(value.value.Out())))
+            return std::nullopt;
+        value.text = VariableText(*variable);
+    } else if (SUCCEEDED(object->get_CastToArray(array.Out())) && array) {
+        if (FAILED(array->get_Item(row.element, value.value.Out())))
+            return std::nullopt;
+        value.text = ElementText(*array, row.element);
+    }
+    if (!value.value)
         return std::nullopt;
-    return SValue{*array->getcItem(row.element), ElementText(*array, row.element)};
+    return value;
+}
+
+bool Equal(const std::optional<SValue>& saved, const std::optional<SValue>& loaded)
+{
+    VARIANT_BOOL equal = VARIANT_FALSE;
+    return saved && loaded && SUCCEEDED(saved->value->CompareToCDDCommonVariant(loaded->value.Get(), &equal))
+           && equal != VARIANT_FALSE;
 }
 
 std::string TextOf(const std::optional<SValue>& value)
@@ -40,8 +53,7 @@ std::string TextOf(const std::optional<SValue>& value)
 
 } // namespace
 
-CDataSetComparison::CDataSetComparison(const CDtmCore& saved, const CDtmCore& loaded)
-    : m_saved(saved), m_loaded(loaded)
+CDataSetComparison::CDataSetComparison(const CDtmCore& saved, const CDtmCore& loaded) : m_saved(saved), m_loaded(loaded)
 {
 }
 
@@ -59,7 +71,7 @@ void CDataSetComparison::CompareRow(const SParameterRow& row)
 {
     const std::optional<SValue> saved = OfflineValue(m_saved, row);
     const std::optional<SValue> loaded = OfflineValue(m_loaded, row);
-    const bool equal = saved && loaded && saved->value == loaded->value;
+    const bool equal = Equal(saved, loaded);
     m_lines.push_back({row.label, TextOf(saved), TextOf(loaded), equal});
     if (!equal)
         ++m_differences;

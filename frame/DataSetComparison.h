@@ -1,8 +1,9 @@
 #pragma once
 // CDataSetComparison: the values of a parameter table's objects in the
 // offline data sets of two DTM instances, side by side: the instance that
-// saved the data set and the one that loaded it. Values are equal when
-// the core's value comparison says so.
+// saved the data set and the one that loaded it, read from each one's
+// offline status object. Values are equal when the core's value comparison
+// says so.
 #include "frame/ParameterRow.h"
 
 #include <cstdint>

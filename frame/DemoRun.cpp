@@ -1,8 +1,7 @@
 #include "frame/DemoRun.h"
 
 #include "core/automation/AutomationConversions.h"
-#include "core/processing/DeviceInformation.h"
-#include "core/processing/ProcessingModel.h"
+#include "core/com/InformationInterfaces.h"
 #include "core/text/MessageText.h"
 #include "frame/ConsoleText.h"
 #include "frame/DataSetComparison.h"
@@ -316,19 +315,16 @@ void CDemoRun::Upload(IDtm& dtm)
     CheckFinished(kUploadId, "the upload");
 }
 
-CDDDefinition CDemoRun::UploadMenu(const CDtmCore& core)
+std::vector<SParameterRow> CDemoRun::UploadMenuRows(const CDtmCore& core, i_enumDDAccessType access)
 {
-    CStrPP name;
-    core.Information().StandardMenuEntry(i_kvxsMUpload, name);
-    if (name.Length() == 0)
-        throw std::runtime_error("the device library names no upload menu");
-    return core.Definition(name);
+    const plat::CComPtr<ICDDDefinition> menu = core.StandardMenu(i_kvxsMUpload, "upload menu");
+    return CMenuValueReader(core.Faces(), access, core.Language()).Read(*menu);
 }
 
 void CDemoRun::ReadUploadMenu(const CDtmCore& core)
 {
     m_out << "\nUpload menu, read online:\n";
-    m_uploadedRows = CMenuValueReader(core.Model(), i_ddmaTOnline, core.Language()).Read(UploadMenu(core));
+    m_uploadedRows = UploadMenuRows(core, i_ddmaTOnline);
     PrintRows(m_uploadedRows);
 }
 
@@ -346,9 +342,10 @@ void CDemoRun::RunMethod(const CDtmCore& core)
     const plat::CComPtr<ICDDDefinition> method = core.DefinitionFace(kMethod);
     const plat::CComPtr<ICDDDefinition> target = core.DefinitionFace(kMethodTarget);
     plat::CComPtr<ICDDMethod> object;
-    CheckFace(core.Faces().get_Method(i_ddmaTOnline, method.Get(), object.Out()), "to give the method");
+    ICDDMethod& face = GivenFace(core.Faces().get_Method(i_ddmaTOnline, method.Get(), object.Out()), object,
+                                 "to give the method");
     plat::CBstr text;
-    CheckFace(object->get_Label(text.Out()), "to give the method's label");
+    CheckFace(face.get_Label(text.Out()), "to give the method's label");
     const CStrPP label = FilterLanguageText(BSTRToText(text.Get()), core.Language());
     m_out << "\nRunning the method \"" << ConsoleText(label) << "\" online:\n";
     const std::string before = OnlineValue(core, target.Get());
@@ -512,7 +509,7 @@ void CDemoRun::ShowInstance(IDtm& dtm, const std::u16string& systemTag)
 {
     const CDtmCore core(&dtm);
     m_out << "\nInstance " << Utf8(systemTag) << " (" << core.DeviceName() << "), offline:\n";
-    PrintRows(CMenuValueReader(core.Model(), i_ddmaTOffline, core.Language()).Read(UploadMenu(core)));
+    PrintRows(UploadMenuRows(core, i_ddmaTOffline));
     PrintChannels(dtm);
 }
 

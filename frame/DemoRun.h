@@ -21,6 +21,7 @@
 // EParameterError (a parameter the document lacks) or EProjectFileError;
 // failures of the DTM or the device (a call it refuses, a failed or late
 // job, a failure event) throw std::runtime_error.
+#include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
 #include "frame/DemoOptions.h"
 #include "frame/DemoRecords.h"
@@ -104,9 +105,10 @@ private:
     void CheckFinished(const std::u16string& invokeId, const char* what) const;
     void WaitForEvent(const std::string& event, std::size_t count, const char* what);
     [[noreturn]] void TimedOut(const char* what) const;
-    CDDDefinition UploadMenu(const CDtmCore& core);
+    // The values of the device library's upload menu; throws when it names
+    // none.
+    std::vector<SParameterRow> UploadMenuRows(const CDtmCore& core, i_enumDDAccessType access);
     void PrintRows(const std::vector<SParameterRow>& rows);
-    std::vector<SParameterRow> OfflineRows(const CDtmCore& core);
     std::string OnlineValue(const CDtmCore& core, ICDDDefinition* definition);
     std::string DeviceRecord(SRecordAddress record);
     // "  device record slot 3, index 32: <before> -> <now>", a line.

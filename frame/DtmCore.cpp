@@ -1,40 +1,26 @@
 #include "frame/DtmCore.h"
 
-#include "core/com/Context.h"
-#include "core/com/HostInterfaces.h"
-#include "core/processing/DataStoreInterface.h"
-#include "core/processing/DeviceInformation.h"
-#include "core/processing/LibraryContextInterface.h"
-#include "core/processing/ProcessingModel.h"
 #include "core/automation/AutomationConversions.h"
+#include "core/com/HostInterfaces.h"
+#include "core/com/InformationInterfaces.h"
 #include "frame/ConsoleText.h"
+#include "platform/com/Bstr.h"
 
 #include <stdexcept>
 
 CDtmCore::CDtmCore(IUnknown* dtm)
 {
     plat::CComPtr<IContextProvider> provider;
-    if (!dtm || FAILED(dtm->QueryInterface(IContextProvider::kIid, provider.OutVoid())) || !provider ||
-        FAILED(provider->get_ContextObject(m_context.Out())) || !m_context)
+    if (!dtm || FAILED(dtm->QueryInterface(IContextProvider::kIid, provider.OutVoid())) || !provider
+        || FAILED(provider->get_ContextObject(m_context.Out())) || !m_context)
         throw std::runtime_error("the DTM gives no core context");
     if (FAILED(m_context->get_ProcessingModel(m_faces.Out())) || !m_faces)
         throw std::runtime_error("the DTM's core context has no processing model");
-    plat::CComPtr<IDDContextPointer> pointer;
-    LONG_PTR address = 0;
-    if (SUCCEEDED(m_context->QueryInterface(IDDContextPointer::kIid, pointer.OutVoid())) && pointer)
-        pointer->GetContextPtr(&address);
-    m_core = LiveLibraryContext(address);
-    m_model = m_core ? dynamic_cast<CProcessingModel*>(m_core->getProcessingModel()) : nullptr;
-    if (!m_model || !m_core->getInformation())
+    // The information object answers only while a device library is loaded.
+    LONG device = 0;
+    if (FAILED(m_context->get_Information(m_information.Out())) || !m_information
+        || FAILED(m_information->get_DeviceID(&device)))
         throw std::runtime_error("the DTM's core context has no device library loaded");
-}
-
-CDDDefinition CDtmCore::Definition(const CStrPP& name) const
-{
-    const std::unique_ptr<CDDDefinition> definition = m_core->getDataStore(i_ddmaTOnline)->GetDefinition(name);
-    if (!definition)
-        throw std::runtime_error("the device description has no object \"" + ConsoleText(name) + "\"");
-    return *definition;
 }
 
 void CheckFace(HRESULT result, const char* what)
@@ -59,26 +45,31 @@ plat::CComPtr<ICDDDefinition> CDtmCore::DefinitionFace(const CStrPP& name) const
     return definition;
 }
 
-std::unique_ptr<CDDObject> CDtmCore::StoredObject(i_enumDDAccessType access, const CDDDefinition& definition) const
+plat::CComPtr<ICDDDefinition> CDtmCore::StandardMenu(i_enumStandardMenu menu, const char* what) const
 {
-    return m_core->getDataStore(access)->ReadObject(definition);
+    plat::CBstr name;
+    CheckFace(m_information->get_StandardMenuEntry(menu, name.Out()), "to name its standard menus");
+    if (name.View().empty())
+        throw std::runtime_error(std::string("the device library names no ") + what);
+    return DefinitionFace(BSTRToText(name.Get()));
+}
+
+std::string CDtmCore::InformationText(HRESULT (IDDInformation::*member)(BSTR*), const char* what) const
+{
+    plat::CBstr text;
+    CheckFace((m_information.Get()->*member)(text.Out()), what);
+    return ConsoleText(BSTRToText(text.Get()));
 }
 
 std::string CDtmCore::DeviceName() const
 {
-    CStrPP device;
-    CStrPP manufacturer;
-    Information().DeviceName(device);
-    Information().ManufacturerName(manufacturer);
-    return ConsoleText(device) + ", " + ConsoleText(manufacturer);
+    return InformationText(&IDDInformation::get_DeviceName, "to name the device") + ", "
+           + InformationText(&IDDInformation::get_ManufacturerName, "to name the manufacturer");
 }
 
-IDeviceInformation& CDtmCore::Information() const
+CStrPP CDtmCore::Language() const
 {
-    return *m_core->getInformation();
-}
-
-const CStrPP& CDtmCore::Language() const
-{
-    return m_core->getLanguage();
+    plat::CBstr language;
+    CheckFace(m_context->get_LanguageIdentifier(language.Out()), "to give its language");
+    return BSTRToText(language.Get());
 }

@@ -1,10 +1,12 @@
 #pragma once
 // CMenuValueReader: reads every value a menu shows through the processing
-// model and gives them as parameter-table rows, in the menu's order. Nested
-// menus, records and collections give a heading followed by their items one
-// level deeper; an array gives one row per element. Methods, edit displays
-// and other items that hold no value are left out, and a menu that leads
-// back to one being walked is not walked again.
+// model's automation face and gives them as parameter-table rows, in the
+// menu's order. Nested menus, records and collections give a heading
+// followed by their items one level deeper; an array gives one row per
+// element. Methods, edit displays and other items that hold no value are
+// left out, and a menu that leads back to one being walked is not walked
+// again.
+#include "core/com/ProcessingModelInterfaces.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
 #include "frame/ParameterRow.h"
@@ -13,31 +15,33 @@
 #include <string>
 #include <vector>
 
-class CDDMenu;
-class CDDObjectVariable;
-class CProcessingModel;
-
 class CMenuValueReader {
 public:
-    CMenuValueReader(CProcessingModel& model, i_enumDDAccessType access, const CStrPP& language);
+    CMenuValueReader(IDDProcessingModel& model, i_enumDDAccessType access, CStrPP language);
 
-    std::vector<SParameterRow> Read(const CDDDefinition& menu);
+    // Throws std::runtime_error when the core fails to give an object.
+    std::vector<SParameterRow> Read(ICDDDefinition& menu);
 
 private:
-    void ReadItem(const CDDDefinition& item, std::int32_t depth);
-    void ReadMenu(const CDDDefinition& menu, std::int32_t depth);
-    void ReadMenuItems(const CDDMenu& menu, std::int32_t depth);
-    void ReadRecord(const CDDDefinition& record, std::int32_t depth);
-    void ReadCollection(const CDDDefinition& collection, std::int32_t depth);
-    void ReadVariable(const CDDDefinition& variable, std::int32_t depth);
-    void ReadArray(const CDDDefinition& array, std::int32_t depth);
-    void AddHeading(const std::string& label, std::int32_t depth);
-    std::string Label(const CStrPP& label, const CDDDefinition& definition) const;
-    static std::string Status(const CDDObjectVariable& object);
+    void ReadItem(ICDDDefinition* item, std::int32_t depth);
+    void ReadMenu(ICDDDefinition& menu, std::int32_t depth);
+    void ReadMenuItems(ICDDMenu& menu, std::int32_t depth);
+    void ReadRecord(ICDDDefinition& record, std::int32_t depth);
+    void ReadCollection(ICDDDefinition& collection, std::int32_t depth);
+    void ReadVariable(ICDDDefinition& variable, std::int32_t depth);
+    void ReadArray(ICDDDefinition& array, std::int32_t depth);
+    void AddHeading(std::string label, std::int32_t depth);
+    // The label in the language; the object's name when it has none.
+    template <typename Face>
+    std::string Label(Face& object, ICDDDefinition& definition) const;
+    template <typename Face>
+    static std::string Status(Face& object);
+    template <typename Face>
+    static std::int32_t ErrorCode(Face& object);
 
-    CProcessingModel& m_model;
+    IDDProcessingModel& m_model;
     i_enumDDAccessType m_access;
     CStrPP m_language;
-    std::vector<std::int32_t> m_openMenus;
+    std::vector<LONG> m_openMenus;
     std::vector<SParameterRow> m_rows;
 };

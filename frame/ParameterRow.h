@@ -1,10 +1,10 @@
 #pragma once
 // One row of a parameter table: a heading (a menu, record or collection)
 // or a value, with the object it shows (an array element names its index).
-#include "core/model/DDDefinition.h"
+#include "core/automation/WrapperInterfaces.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 struct SParameterRow {
@@ -13,8 +13,8 @@ struct SParameterRow {
     std::string value;
     std::string unit;
     std::string status;
-    // Empty for a heading.
-    std::optional<CDDDefinition> definition;
+    // The description object's automation face; null for a heading.
+    plat::CComPtr<ICDDDefinition> definition;
     // The element of an array; -1 for a variable.
     std::int32_t element = -1;
     // The read's error (i_enumDDBuiltinResponses); 0 when it went through.

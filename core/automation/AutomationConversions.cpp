@@ -30,6 +30,17 @@ BSTR TextToBSTRLatin1(const CStrPP& text)
     return converted;
 }
 
+CStrPP BSTRLatin1ToText(BSTR text)
+{
+    std::string bytes;
+    for (const char16_t unit : plat::BstrView(text)) {
+        if (unit >= 0x100)
+            return BSTRToText(text);
+        bytes += static_cast<char>(unit);
+    }
+    return CStrPP(bytes.c_str());
+}
+
 HRESULT StoreText(BSTR* slot, const CStrPP& text)
 {
     if (!slot)

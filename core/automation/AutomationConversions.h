@@ -15,6 +15,10 @@ CStrPP BSTRToText(BSTR text);
 // same value (Latin-1): unit texts keep "°" and its neighbours whatever the
 // code page makes of them.
 BSTR TextToBSTRLatin1(const CStrPP& text);
+// The text of a BSTR that TextToBSTRLatin1 made: every code unit is the byte
+// of the same value; a BSTR with a code unit from 0x100 up goes through the
+// code page as BSTRToText.
+CStrPP BSTRLatin1ToText(BSTR text);
 // Stores a new BSTR of `text` in `slot` after freeing the string the slot
 // held: callers pass it empty or holding a string they give up.
 HRESULT StoreText(BSTR* slot, const CStrPP& text);

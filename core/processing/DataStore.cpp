@@ -183,20 +183,33 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 
 void CDataStore::IndexEntry(std::int32_t id)
 {
-    m_entries.insert_or_assign(id, m_objects.getItem(id));
+    m_entries.insert_or_assign(id, SIndexedEntry{m_objects.getItem(id)});
 }
 
+// The marks go with the old entries: a caller marks every object changed.
 void CDataStore::IndexAllEntries()
 {
     m_entries.clear();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
-        m_entries.emplace(entry->first, &entry->second);
+        m_entries.emplace(entry->first, SIndexedEntry{&entry->second});
+}
+
+CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id)
+{
+    const auto found = m_entries.find(id);
+    return found == m_entries.end() ? nullptr : &found->second;
+}
+
+const CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id) const
+{
+    const auto found = m_entries.find(id);
+    return found == m_entries.end() ? nullptr : &found->second;
 }
 
 CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
 {
-    const auto found = m_entries.find(id);
-    return found == m_entries.end() ? nullptr : found->second;
+    const SIndexedEntry* indexed = Indexed(id);
+    return indexed ? indexed->entry : nullptr;
 }
 
 const CDDObject* CDataStore::StoredObject(std::int32_t id) const
@@ -441,8 +454,9 @@ bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& obje
 bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark)
 {
     const std::int32_t id = definition.getID();
-    const CDDObject* stored = StoredObject(id);
-    if (mark == 0 || !stored || ContentMark(id) != mark || typeid(object) != typeid(CDDVariable)
+    const SIndexedEntry* indexed = Indexed(id);
+    const CDDObject* stored = indexed ? indexed->entry->getcPtr() : nullptr;
+    if (mark == 0 || !stored || ContentMark(*indexed) != mark || typeid(object) != typeid(CDDVariable)
         || typeid(*stored) != typeid(CDDVariable))
         return ReadObjectInto(definition, object);
     auto& variable = static_cast<CDDVariable&>(object);
@@ -460,13 +474,19 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
 
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
 {
-    const auto found = m_contentMarks.find(id);
-    return found == m_contentMarks.end() ? m_allContentChangedAt : std::max(found->second, m_allContentChangedAt);
+    const SIndexedEntry* indexed = Indexed(id);
+    return indexed ? ContentMark(*indexed) : m_allContentChangedAt;
+}
+
+std::uint64_t CDataStore::ContentMark(const SIndexedEntry& indexed) const
+{
+    return std::max(indexed.mark, m_allContentChangedAt);
 }
 
 void CDataStore::MarkContentChanged(std::int32_t id)
 {
-    m_contentMarks.insert_or_assign(id, ++m_contentChanges);
+    if (SIndexedEntry* indexed = Indexed(id))
+        MarkContentChanged(*indexed);
 }
 
 std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& definition)
@@ -560,28 +580,31 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     if (!definition || definition->getID() != lock.getID())
         return i_kvxwoRNotLocked;
     const std::int32_t id = definition->getID();
-    const CDDObject* stored = StoredObject(id);
+    // The index keeps its entries where they are while the set only gains
+    // entries, as everything below does.
+    SIndexedEntry* indexed = Indexed(id);
+    const CDDObject* stored = indexed ? indexed->entry->getcPtr() : nullptr;
     if (!stored)
         return i_kvxwoRUndefined;
 
     const bool changed = ChangedFromStored(object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
-                           && AsClassOf<CDDVariable>(stored) && ToBeWritten(id)
-                           && !newVariable->getToBeWritten();
+                           && !newVariable->getToBeWritten() && AsClassOf<CDDVariable>(stored)
+                           && ToBeWritten(id);
     if (changed)
         m_modified = true;
     if (changed || writeCleared)
         InvalidateWriteDependents(object);
 
-    CDDObject* written = AssignStored(id, object);
+    CDDObject* written = AssignStored(id, *indexed->entry, object);
     if (!written) {
         std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
         written = copy.get();
         Replace(id, std::move(copy));
     }
-    MarkContentChanged(id);
-    mark = ContentMark(id);
+    MarkContentChanged(*indexed);
+    mark = ContentMark(*indexed);
     TakeStoreLimits(*written);
 
     // The other store gets a copy of its own: mirroring may reach back into
@@ -593,19 +616,18 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
 
 // An own stored variable takes the written one over in place; any other
 // entry is replaced by a copy.
-CDDObject* CDataStore::AssignStored(std::int32_t id, const CDDObject& object)
+CDDObject* CDataStore::AssignStored(std::int32_t id, CDDObjectPtr& entry, const CDDObject& object)
 {
-    CDDObjectPtr* entry = Entry(id);
-    if (!entry || entry->IsShared() || !CDDVariable::AssignCopy(*entry->getPtr(), object))
+    if (entry.IsShared() || !CDDVariable::AssignCopy(*entry.getPtr(), object))
         return nullptr;
-    m_sharedFlags.erase(id);
-    return entry->getPtr();
+    if (!m_sharedFlags.empty())
+        m_sharedFlags.erase(id);
+    return entry.getPtr();
 }
 
 // The entry keeps its place: no entry of the set is made or dropped.
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
-    MarkContentChanged(id);
     m_sharedFlags.erase(id);
     const CDDDefinition* named = object->getcDefinition();
     CDDObjectPtr* entry = Entry(id);
@@ -615,10 +637,11 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
     }
     if (entry) {
         *entry = CDDObjectPtr(std::move(object));
-        return;
+    } else {
+        m_objects.Insert(CDDObjectPtr(std::move(object)));
+        IndexEntry(id);
     }
-    m_objects.Insert(CDDObjectPtr(std::move(object)));
-    IndexEntry(id);
+    MarkContentChanged(id);
 }
 
 // A variable written takes the store's availability limits; a LOCAL one is

@@ -149,9 +149,17 @@ private:
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
+    // An entry of the object set with its content mark (ContentMark).
+    struct SIndexedEntry {
+        CDDObjectPtr* entry = nullptr;
+        std::uint64_t mark = 0;
+    };
+
     // The entry of the ID in the object set, or null: found through the
     // entry index, which every change of the set's entries keeps whole.
     CDDObjectPtr* Entry(std::int32_t id) const;
+    SIndexedEntry* Indexed(std::int32_t id);
+    const SIndexedEntry* Indexed(std::int32_t id) const;
     void IndexEntry(std::int32_t id);
     void IndexAllEntries();
     const CDDObject* StoredObject(std::int32_t id) const;
@@ -190,10 +198,13 @@ private:
     // levels and attributes-available flag do not count). A change of
     // every object at once is one count for all.
     std::uint64_t ContentMark(std::int32_t id) const;
+    std::uint64_t ContentMark(const SIndexedEntry& indexed) const;
+    // The ID must have an entry.
     void MarkContentChanged(std::int32_t id);
+    void MarkContentChanged(SIndexedEntry& indexed) { indexed.mark = ++m_contentChanges; }
     void MarkAllContentChanged() { m_allContentChangedAt = ++m_contentChanges; }
     // The stored object that took the written one over in place, or null.
-    CDDObject* AssignStored(std::int32_t id, const CDDObject& object);
+    CDDObject* AssignStored(std::int32_t id, CDDObjectPtr& entry, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     void TakeStoreLimits(CDDObject& written);
     static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);
@@ -208,8 +219,9 @@ private:
     ILibraryContext* m_context = nullptr;
     CDDObjectSet m_objects;
     // The set's entries by ID (they stay where they are until the set drops
-    // them): a lookup without the walk down the set's tree.
-    std::unordered_map<std::int32_t, CDDObjectPtr*> m_entries;
+    // them), each with its content mark: one lookup without the walk down
+    // the set's tree finds both.
+    std::unordered_map<std::int32_t, SIndexedEntry> m_entries;
     // The flags of the shared objects, by ID: an entry for each shared one.
     std::unordered_map<std::int32_t, SSharedFlags> m_sharedFlags;
     // The IDs locked now: a few at a time.
@@ -239,6 +251,5 @@ private:
     CDDObjectSet m_methodCache;
     std::uint64_t m_contentChanges = 0;
     std::uint64_t m_allContentChangedAt = 0;
-    std::unordered_map<std::int32_t, std::uint64_t> m_contentMarks;
     bool m_mirroring = false;
 };

@@ -258,8 +258,7 @@ public:
     {
         // A plain item decodes one value and keeps one error state: room for
         // those up front.
-        m_decoded.reserve(static_cast<std::size_t>(items.getCount()));
-        m_errorStates.reserve(static_cast<std::size_t>(items.getCount()));
+        Reserve(items.getCount());
         for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
             if (!DecodeItem(*item))
                 return;
@@ -302,6 +301,14 @@ public:
     }
 
 private:
+    // Room for that many more decoded values and error states.
+    void Reserve(std::int32_t count)
+    {
+        const auto more = static_cast<std::size_t>(std::max(count, 0));
+        m_decoded.reserve(m_decoded.size() + more);
+        m_errorStates.reserve(m_errorStates.size() + more);
+    }
+
     // An unmasked item ends an open group that is not complete: an error,
     // after which the group's bytes are skipped. False when it did.
     bool CloseGroupBefore(const CDDDataItem& item)
@@ -537,6 +544,7 @@ private:
         }
         bool outcome = true;
         CDDMemberList& members = *m_record->getMembers();
+        Reserve(members.getCount());
         for (auto member = members.getBegin(); member != members.getEnd(); ++member) {
             CDDVariable* variable = member->getVariable();
             if (!variable) {

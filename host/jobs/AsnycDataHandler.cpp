@@ -203,7 +203,7 @@ std::u16string CAsnycDataHandler::StartAsyncJob(std::int32_t kind, ISDKAsyncStat
     if (m_Jobs)
         m_Jobs->Add(job);
     if (status)
-        status->putStatus(1);
+        status->putStatus(AsyncStatusQueued);
     Signal();
     return job->InvokeID;
 }
@@ -523,7 +523,7 @@ void CAsnycDataHandler::DoCancelJob(CJobStatusClass& job)
     }
     RemoveJob(job);
     if (job.AsyncStatus)
-        job.AsyncStatus->putStatus(3);
+        job.AsyncStatus->putStatus(AsyncStatusCancelled);
 }
 
 void CAsnycDataHandler::CancelDownload(CJobStatusClass& job)

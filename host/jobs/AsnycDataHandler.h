@@ -247,6 +247,28 @@ private:
     // The communication wrapper behind SetCommWrapper; null without one.
     CDDCommWrapper* Wrapper() const;
 
+    // The item walk of the upload's read step and the download's write
+    // step (AsnycDataHandlerItemWalk.cpp).
+    enum class EItemOutcome { Finished, TransactionStarted, Aborted };
+    struct SItemWalk {
+        // Names the job in the trace of a failed item: "upload", "download".
+        std::u16string_view jobName;
+        // The standard text that titles the progress.
+        std::uint32_t progressTitle;
+        // Runs once the menu has items, before the job's last transaction
+        // is let go; null for none.
+        void (CAsnycDataHandler::*beforeItems)(const CJobStatusClass&) const;
+        // Handles item `index` of `count`; it may start the job's transaction.
+        EItemOutcome (CAsnycDataHandler::*item)(CJobStatusClass&, ICDDMenuItem*, ICDDDefinition*, std::int32_t index,
+                                                std::int32_t count);
+    };
+    // Walks the job's menu from CurrentIndex on, storing the online store's
+    // object into every item finished at once, until an item starts a
+    // transaction: True while one runs, False when the walk is over.
+    bool WalkMenuItems(CJobStatusClass& job, const SItemWalk& walk);
+    plat::CComPtr<ICDDDefinition> StoreDefinitionOf(ICDDMenuItem* item) const;
+    bool FailItemWalk(CJobStatusClass& job, std::int32_t index) const;
+
     // Download (DownloadJob.cpp: start and collection; DownloadJobWrite.cpp:
     // the write step; DownloadJobEnd.cpp: the end and the report).
     void DoStartDownload(CJobStatusClass& job);
@@ -265,18 +287,16 @@ private:
     void HandDownloadToWriteStep(CJobStatusClass& job, ICDDMenu* menu) const;
     LONG WrapperOnlineState() const;
     bool IsDownloadStateUnsettled() const;
-    // The SDK caller's status; 0 without a status object or when it fails.
-    static LONG AsyncStatusOf(const CJobStatusClass& job);
+    // True when the SDK caller's status object asks for a cancel; False
+    // without one or when it fails.
+    static bool AsyncCallerCancelled(const CJobStatusClass& job);
     bool IsCommunicationExclusive() const;
     bool IsDeviceOnline() const;
     void OpenDownloadAuditTransaction();
     void CloseDownloadAuditTransaction(std::u16string_view display);
     bool WriteNotAvailableVariables() const;
-    // The write step's walk.
-    enum class EItemOutcome { Finished, TransactionStarted, Aborted };
+    // The write step's items.
     enum class EWriteStart { Started, NoCommand, Finished, Aborted };
-    plat::CComPtr<ICDDDefinition> StoreDefinitionOf(ICDDMenuItem* item) const;
-    bool FailItemWalk(CJobStatusClass& job, std::int32_t index) const;
     void RecordWrittenValues(const CJobStatusClass& job) const;
     EItemOutcome WriteDownloadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
                                    std::int32_t index, std::int32_t count);
@@ -307,7 +327,8 @@ private:
     void PrepareUploadItems(ICDDMenu* menu) const;
     void PrepareUploadRecord(ICDDObject* object) const;
     void LockCoreGuiUpdates(bool locked) const;
-    EItemOutcome ReadUploadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition);
+    EItemOutcome ReadUploadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
+                                std::int32_t index, std::int32_t count);
     EItemOutcome ReadUploadVariable(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition);
     EItemOutcome ReadUploadArray(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition);
     EItemOutcome ReadUploadRecord(CJobStatusClass& job, ICDDDefinition* definition);

@@ -24,11 +24,6 @@ namespace {
 constexpr std::uint32_t kWriteToDeviceText = 5011;
 constexpr std::uint32_t kDownloadAbortedText = 5015;
 
-// The status the engine puts on an SDK caller's status object when it
-// cancels the job, and the one that says the job runs.
-constexpr LONG kAsyncStatusCancelled = 3;
-constexpr LONG kAsyncStatusRunning = 2;
-
 // "__KVX__STORAGESTATE".
 constexpr std::int32_t kStorageTransient = 0;
 constexpr std::int32_t kStoragePersistent = 1;
@@ -46,7 +41,7 @@ void CAsnycDataHandler::DoStartDownload(CJobStatusClass& job)
         DoEndDownload(job);
         return;
     }
-    if (job.AsyncStatus && AsyncStatusOf(job) == kAsyncStatusCancelled) {
+    if (AsyncCallerCancelled(job)) {
         job.JobStatus = JobStatusCancelRequested;
         DoEndDownload(job);
         return;
@@ -55,7 +50,7 @@ void CAsnycDataHandler::DoStartDownload(CJobStatusClass& job)
         return;
     job.JobStatus = JobStatusStarted;
     if (job.AsyncStatus)
-        job.AsyncStatus->putStatus(kAsyncStatusRunning);
+        job.AsyncStatus->putStatus(AsyncStatusRunning);
     OpenDownloadAuditTransaction();
     // An SDK client holds the communication: nothing is collected and the
     // write step ends the job as failed.
@@ -103,12 +98,10 @@ bool CAsnycDataHandler::IsDeviceOnline() const
     return download_objects::Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
 }
 
-LONG CAsnycDataHandler::AsyncStatusOf(const CJobStatusClass& job)
+bool CAsnycDataHandler::AsyncCallerCancelled(const CJobStatusClass& job)
 {
     LONG status = 0;
-    if (!job.AsyncStatus || FAILED(job.AsyncStatus->getStatus(&status)))
-        return 0;
-    return status;
+    return job.AsyncStatus && SUCCEEDED(job.AsyncStatus->getStatus(&status)) && status == AsyncStatusCancelled;
 }
 
 void CAsnycDataHandler::OpenDownloadAuditTransaction()

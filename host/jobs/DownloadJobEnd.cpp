@@ -26,8 +26,6 @@ constexpr char16_t kReportCommunicationError[] = u", Communication Error";
 constexpr char16_t kReportClosing[] = u"The device might be in a non-consistent state;";
 constexpr char16_t kReportRepeat[] = u"please repeat the download.";
 constexpr char16_t kLineBreak[] = u"\r\n";
-constexpr LONG kAsyncStatusSucceeded = 5;
-constexpr LONG kAsyncStatusFailed = -1;
 
 std::u16string TrimBlanks(std::u16string_view text)
 {
@@ -103,7 +101,7 @@ void CAsnycDataHandler::DoEndDownload(CJobStatusClass& job)
     // actions included.
     CloseDownloadAuditTransaction(job.JobErrors ? u"Download finished (error)" : u"Download finished (success)");
     if (job.AsyncStatus)
-        job.AsyncStatus->putStatus(job.JobErrors ? kAsyncStatusFailed : kAsyncStatusSucceeded);
+        job.AsyncStatus->putStatus(job.JobErrors ? AsyncStatusFailed : AsyncStatusSucceeded);
     job.JobStatus = JobStatusFinished;
 }
 

@@ -1,16 +1,12 @@
 // The download job's write step: each call records in the frame's audit
 // trail what the previous call's write transaction wrote, then walks the
-// download menu from CurrentIndex on, finishing at once every item that
-// needs no asynchronous write, until it starts one write transaction. The
-// engine's GUI sink learns of that transaction's end, sets TransactionDone
-// and wakes the pump for the next call.
+// download menu on until it starts one write transaction.
 #include "host/documents/FDT12Utils.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlConverter.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "host/jobs/DownloadObjects.h"
-#include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 
 #include <string>
@@ -18,8 +14,6 @@
 namespace {
 
 constexpr std::uint32_t kWriteToDeviceText = 5011;
-constexpr LONG kAsyncStatusCancelled = 3;
-constexpr LONG kAsyncStatusOffline = 4;
 // The object error of a command that is evaluated cyclically.
 constexpr LONG kCyclicEvaluationOfCommand = -2;
 
@@ -31,76 +25,27 @@ bool IsStatusVariable(std::u16string_view name)
 
 } // namespace
 
-// The online store's own definition of the item's object: the item's
-// definition belongs to the item, which a rule may give another object.
-plat::CComPtr<ICDDDefinition> CAsnycDataHandler::StoreDefinitionOf(ICDDMenuItem* item) const
-{
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item, &ICDDMenuItem::get_Definition);
-    return WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::get_DefinitionById,
-                       WrapperRead(definition.Get(), &ICDDDefinition::get_ID));
-}
-
 bool CAsnycDataHandler::DoTriggerDownload(CJobStatusClass& job)
 {
     if (job.JobStatus == JobStatusAborted || job.JobStatus == JobStatusCancelRequested)
         return false;
-    if (job.AsyncStatus && AsyncStatusOf(job) == kAsyncStatusCancelled) {
+    if (AsyncCallerCancelled(job)) {
         job.JobStatus = JobStatusAborted;
         return false;
     }
     if (!IsDeviceOnline()) {
         job.JobStatus = JobStatusAborted;
         if (job.AsyncStatus)
-            job.AsyncStatus->putStatus(kAsyncStatusOffline);
+            job.AsyncStatus->putStatus(AsyncStatusOffline);
         return false;
     }
     if (job.JobStatus != JobStatusWorking)
         return FailItemWalk(job, 0);
     if (!job.TransactionDone)
         return true;
-    job.TransactionDone = false;
-    const auto menu = TryWrapperRead(job.WorkingObject.Get(), &ICDDObject::get_CastToMenu);
-    if (!menu || !*menu)
-        return FailItemWalk(job, 0);
-    const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(menu->Get(), &ICDDMenu::get_MenuItems);
-    const std::int32_t count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
-    if (count == 0)
-        return false;
-    RecordWrittenValues(job);
-    job.CurrentTransaction.Reset();
-    std::int32_t index = job.CurrentIndex;
-    try {
-        for (; index < count; ++index) {
-            const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
-            const plat::CComPtr<ICDDDefinition> definition = StoreDefinitionOf(item.Get());
-            const EItemOutcome outcome = WriteDownloadItem(job, item.Get(), definition.Get(), index, count);
-            if (outcome == EItemOutcome::Aborted)
-                return false;
-            if (outcome == EItemOutcome::TransactionStarted)
-                break;
-            const plat::CComPtr<ICDDObject> stored =
-                WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::ReadObject, definition.Get());
-            wrapper_read::Check(item->put_Object(stored.Get()));
-        }
-    } catch (const std::exception& error) {
-        Trace(u"Job " + job.InvokeID + u": the download's item " + plat::Utf8ToUtf16(std::to_string(index)) +
-              u" failed: " + plat::Utf8ToUtf16(error.what()));
-        return FailItemWalk(job, index + 1);
-    }
-    if (!job.CurrentTransaction)
-        return false;
-    ReportDownloadProgress(job, index, count);
-    job.CurrentIndex = index + 1;
-    return true;
-}
-
-// The failure exit: the job is marked failed and its end step follows.
-bool CAsnycDataHandler::FailItemWalk(CJobStatusClass& job, std::int32_t nextIndex) const
-{
-    job.CurrentIndex = nextIndex == 0 ? 1 : nextIndex;
-    job.TransactionDone = true;
-    job.JobErrors = true;
-    return false;
+    static constexpr SItemWalk kWriteWalk{u"download", kWriteToDeviceText, &CAsnycDataHandler::RecordWrittenValues,
+                                          &CAsnycDataHandler::WriteDownloadItem};
+    return WalkMenuItems(job, kWriteWalk);
 }
 
 void CAsnycDataHandler::ReportDownloadProgress(const CJobStatusClass& job, std::int32_t index, std::int32_t count)

@@ -40,6 +40,17 @@ enum JobStatusValue : std::int32_t {
     JobStatusCancelRequested = -2,
 };
 
+// What the engine tells an SDK caller's status object (ISDKAsyncStatus);
+// the caller puts Cancelled into it to ask for a cancel.
+enum AsyncStatusValue : LONG {
+    AsyncStatusQueued = 1,
+    AsyncStatusRunning = 2,
+    AsyncStatusCancelled = 3,
+    AsyncStatusOffline = 4,
+    AsyncStatusSucceeded = 5,
+    AsyncStatusFailed = -1,
+};
+
 class CJobStatusClass {
 public:
     std::u16string InvokeID;

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr LONG kAsyncStatusCancelled = 3;
-constexpr LONG kAsyncStatusRunning = 2;
-
 // Forgets the error an earlier exchange left on the variable or array;
 // True when there was one, so that the object is to be stored back.
 template <typename Item>
@@ -43,7 +40,7 @@ void CAsnycDataHandler::DoStartUpload(CJobStatusClass& job)
     if (state == DTMOnlineStateConnecting || state == DTMOnlineStateDisconnecting ||
         state == DTMOnlineStateCheckConnection)
         return;
-    if (job.AsyncStatus && AsyncStatusOf(job) == kAsyncStatusCancelled) {
+    if (AsyncCallerCancelled(job)) {
         job.JobStatus = JobStatusAborted;
         DoEndUpload(job);
         return;
@@ -57,7 +54,7 @@ void CAsnycDataHandler::DoStartUpload(CJobStatusClass& job)
         return;
     job.JobStatus = JobStatusStarted;
     if (job.AsyncStatus)
-        job.AsyncStatus->putStatus(kAsyncStatusRunning);
+        job.AsyncStatus->putStatus(AsyncStatusRunning);
     // An SDK client holds the communication.
     if (IsCommunicationExclusive() || !m_BusinessObject || !m_BusinessObject->BeginOnlineAction(job.InvokeID, job.Kind)) {
         job.JobErrors = true;

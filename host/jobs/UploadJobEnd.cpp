@@ -21,8 +21,6 @@
 namespace {
 
 constexpr char16_t kUploadFailedMessage[] = u"Upload Failed!|de|Upload fehlgeschlagen!";
-constexpr LONG kAsyncStatusSucceeded = 5;
-constexpr LONG kAsyncStatusFailed = -1;
 
 // The error text of a variable whose read failed: valid, of the device,
 // readable and with an error text; nothing for any other.
@@ -76,7 +74,7 @@ void CAsnycDataHandler::DoEndUpload(CJobStatusClass& job)
     else
         ReportUploadResult(job, !job.JobErrors);
     if (job.AsyncStatus)
-        job.AsyncStatus->putStatus(job.JobErrors ? kAsyncStatusFailed : kAsyncStatusSucceeded);
+        job.AsyncStatus->putStatus(job.JobErrors ? AsyncStatusFailed : AsyncStatusSucceeded);
     try {
         ReportProgress(u"", 0, false);
     } catch (const std::exception& error) {

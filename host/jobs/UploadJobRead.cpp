@@ -1,21 +1,14 @@
-// The upload job's read step: each call walks the upload menu from
-// CurrentIndex on, finishing at once every item that needs no asynchronous
-// read (already read, invalid, local, not readable, or read at once for
-// want of a read command), until it starts one read transaction. The
-// engine's GUI sink learns of that transaction's end, sets TransactionDone
-// and wakes the pump for the next call.
-#include "host/documents/StdResources.h"
+// The upload job's read step: each call walks the upload menu on until it
+// starts one read transaction, finishing at once every item that needs
+// none (already read, invalid, local, not readable, or read at once for
+// want of a read command).
 #include "host/documents/WrapperRead.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "host/jobs/DownloadObjects.h"
-#include "platform/base/CodePage.h"
-
-#include <string>
 
 namespace {
 
 constexpr std::uint32_t kReadFromDeviceText = 5010;
-constexpr LONG kAsyncStatusCancelled = 3;
 // The object error of a command that is evaluated cyclically.
 constexpr LONG kCyclicEvaluationOfCommand = -2;
 
@@ -36,47 +29,17 @@ bool CAsnycDataHandler::DoTriggerUpload(CJobStatusClass& job)
         return FailItemWalk(job, 0);
     if (!job.TransactionDone)
         return true;
-    if (job.AsyncStatus && AsyncStatusOf(job) == kAsyncStatusCancelled) {
+    if (AsyncCallerCancelled(job)) {
         job.JobStatus = JobStatusAborted;
         return false;
     }
-    job.TransactionDone = false;
-    const auto menu = TryWrapperRead(job.WorkingObject.Get(), &ICDDObject::get_CastToMenu);
-    if (!menu || !*menu)
-        return FailItemWalk(job, 0);
-    const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(menu->Get(), &ICDDMenu::get_MenuItems);
-    const std::int32_t count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
-    if (count == 0)
-        return false;
-    job.CurrentTransaction.Reset();
-    std::int32_t index = job.CurrentIndex;
-    try {
-        for (; index < count; ++index) {
-            const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
-            const plat::CComPtr<ICDDDefinition> definition = StoreDefinitionOf(item.Get());
-            const EItemOutcome outcome = ReadUploadItem(job, item.Get(), definition.Get());
-            if (outcome == EItemOutcome::Aborted)
-                return false;
-            if (outcome == EItemOutcome::TransactionStarted)
-                break;
-            const plat::CComPtr<ICDDObject> stored =
-                WrapperRead(Status(i_ddmaTOnline).Get(), &IDDStatus::ReadObject, definition.Get());
-            wrapper_read::Check(item->put_Object(stored.Get()));
-        }
-    } catch (const std::exception& error) {
-        Trace(u"Job " + job.InvokeID + u": the upload's item " + plat::Utf8ToUtf16(std::to_string(index)) +
-              u" failed: " + plat::Utf8ToUtf16(error.what()));
-        return FailItemWalk(job, index + 1);
-    }
-    if (!job.CurrentTransaction)
-        return false;
-    ReportItemProgress(job, modStdResources_GetStdText(kReadFromDeviceText), index, count);
-    job.CurrentIndex = index + 1;
-    return true;
+    static constexpr SItemWalk kReadWalk{u"upload", kReadFromDeviceText, nullptr, &CAsnycDataHandler::ReadUploadItem};
+    return WalkMenuItems(job, kReadWalk);
 }
 
 CAsnycDataHandler::EItemOutcome CAsnycDataHandler::ReadUploadItem(CJobStatusClass& job, ICDDMenuItem* item,
-                                                                  ICDDDefinition* definition)
+                                                                  ICDDDefinition* definition, std::int32_t,
+                                                                  std::int32_t)
 {
     switch (WrapperRead(definition, &ICDDDefinition::get_Kind)) {
     case i_ddoKVariableDef:

@@ -1,4 +1,5 @@
 #include "core/automation/AutomationConversions.h"
+#include "platform/com/Bstr.h"
 #include "testsupport/platform/ComTest.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,10 @@ TEST_F(AutomationConversionsTest, TextsGoThroughTheAnsiCodePage)
 
     BSTR latin = TextToBSTRLatin1(CStrPP("\x80\xB0" "C"));
     EXPECT_EQ(std::u16string(latin), u"\u0080\u00B0C");
+    EXPECT_STREQ(static_cast<const char*>(BSTRLatin1ToText(latin)), "\x80\xB0" "C") << "back to its bytes";
     SysFreeString(latin);
+    const plat::CBstr euro(u"5 \u20AC");
+    EXPECT_STREQ(static_cast<const char*>(BSTRLatin1ToText(euro.Get())), "5 \x80") << "beyond Latin-1: the code page";
     EXPECT_STREQ(static_cast<const char*>(BSTRToText(nullptr)), "");
 }
 

@@ -289,8 +289,9 @@ TEST_F(SimpleChannelsTest, EachLineOfTheSlotsFileIsAChannelWithItsBitPosition)
         EXPECT_EQ(Utf8(plat::CBstr::Adopt(path).Text()), std::string("PT-101/") + e.id);
     }
     EXPECT_EQ(m_journal.Count("ModalMessage.ShowUserMessage"), 1u) << "slot 2 has no variable";
-    if (const SRecordedCall* message = m_journal.Last("ModalMessage.ShowUserMessage"))
+    if (const SRecordedCall* message = m_journal.Last("ModalMessage.ShowUserMessage")) {
         EXPECT_EQ(message->arguments.at(2), "Channel Variable not exists: _KVXGSD_ChannelSetup02");
+    }
 }
 
 TEST_F(SimpleChannelsTest, TheLastFieldOfALineIsItsDirection)
@@ -309,8 +310,9 @@ TEST_F(SimpleChannelsTest, TheLastFieldOfALineIsItsDirection)
         WriteData("ChannelRefs-S01M12.xml", c.line);
         const auto channels = Channels();
         ASSERT_EQ(channels.size(), c.channels) << c.line;
-        if (!channels.empty())
+        if (!channels.empty()) {
             EXPECT_EQ(Simple(channels.front().Get())->IsInput(), c.input) << c.line;
+        }
     }
 }
 

@@ -86,7 +86,7 @@ TEST_F(FDT12BusinessObjectContextTest, RegistrySettings)
         const char* label;
         std::u16string deviceType;
         std::function<void(FDT12BusinessObjectContextTest&)> setUp;
-        std::u16string libraryName;
+        std::u16string libraryName{};
         std::int32_t communicationMode = 3;
         bool multipleInstances = true;
         bool showInvalid = false;

@@ -51,8 +51,9 @@ public:
         if (m_dtm->RunningOnlineActions().Exists(u"up-1"))
             m_dtm->EndOnlineAction(u"up-1", kUpload, false);
         bool answer = false;
-        if (m_dtm->LockedByAnotherUser())
+        if (m_dtm->LockedByAnotherUser()) {
             ASSERT_EQ(Unlock(answer), S_OK);
+        }
     }
 
     // Read as outside code reads it: through the context provider.

@@ -42,8 +42,9 @@ public:
             ASSERT_TRUE(done);
             ASSERT_FALSE(m_dtm->IsObserverUser());
         }
-        if (situation.lockedByAnotherUser)
+        if (situation.lockedByAnotherUser) {
             ASSERT_EQ(m_dtm->OnLockDataSet(plat::CBstr(u"other").Get(), plat::CBstr(u"bob").Get()), S_OK);
+        }
         m_dtm->SetActiveModalFunctionId(situation.modalFunction);
         m_dtm->SetFdtDtmState(situation.state);
         if (situation.eventsFace)

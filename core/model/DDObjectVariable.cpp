@@ -60,8 +60,11 @@ CDDObjectVariable::CDDObjectVariable(const CDDDefinition& definition)
     : CDDObject(definition),
       m_class(CDDSharedMember<CDDVariableClass>::SharedDefault()),
       m_responseCodes(CDDSharedMember<CDDResponseCodeSpecifier>::SharedDefault()),
-      m_lastResponseCode(std::make_unique<CDDResponseCode>()),
-      m_relations(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault())
+      m_lastResponseCode(CDDSharedMember<CDDResponseCode>::SharedDefault()),
+      m_relations(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault()),
+      m_constantUnit(CDDSharedMember<CStrPP>::SharedDefault()),
+      m_help(CDDSharedMember<CStrPP>::SharedDefault()),
+      m_label(CDDSharedMember<CStrPP>::SharedDefault())
 {
     for (const CActionList& list : kActionLists)
         this->*list.member = CListPtr::SharedDefault();
@@ -136,9 +139,9 @@ bool CDDObjectVariable::operator==(const CDDObjectVariable& other) const
         || !ddmember::Equal(m_responseCodes, other.m_responseCodes)
         || !ddmember::Equal(m_lastResponseCode, other.m_lastResponseCode) || !ddmember::Equal(m_class, other.m_class)
         || !(m_errorText == other.m_errorText) || m_errorCode != other.m_errorCode
-        || !(m_constantUnit == other.m_constantUnit) || !(m_variableUnit == other.m_variableUnit)
-        || !ddmember::Equal(m_unitVariable, other.m_unitVariable) || !(m_help == other.m_help)
-        || !(m_label == other.m_label))
+        || !ddmember::Equal(m_constantUnit, other.m_constantUnit) || !(m_variableUnit == other.m_variableUnit)
+        || !ddmember::Equal(m_unitVariable, other.m_unitVariable) || !ddmember::Equal(m_help, other.m_help)
+        || !ddmember::Equal(m_label, other.m_label))
         return false;
     for (const CActionList& list : kActionLists) {
         if (!ddmember::Equal(this->*list.member, other.*list.member))
@@ -190,14 +193,14 @@ void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifie
 void CDDObjectVariable::putLastResponseCode(const CDDResponseCode& responseCode)
 {
     ddmember::Put(m_lastResponseCode, responseCode);
-    TakeErrorOf(*m_lastResponseCode);
+    TakeErrorOf(responseCode);
 }
 
 void CDDObjectVariable::setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode)
 {
+    if (responseCode)
+        TakeErrorOf(*responseCode);
     m_lastResponseCode = std::move(responseCode);
-    if (m_lastResponseCode)
-        TakeErrorOf(*m_lastResponseCode);
 }
 
 void CDDObjectVariable::TakeErrorOf(const CDDResponseCode& responseCode)
@@ -356,9 +359,9 @@ void CDDObjectVariable::AppendActionListsText(CStrPP& text, int level) const
 void CDDObjectVariable::WriteObject(std::ostream& stream) const
 {
     ddmember::Write(stream, m_class);
-    m_help.Serialize(stream);
-    m_label.Serialize(stream);
-    m_constantUnit.Serialize(stream);
+    m_help->Serialize(stream);
+    m_label->Serialize(stream);
+    m_constantUnit->Serialize(stream);
     m_variableUnit.Serialize(stream);
     ddmember::Write(stream, m_unitVariable);
     ddmember::Write(stream, m_responseCodes);
@@ -412,9 +415,9 @@ void CDDObjectVariable::ReadObject(std::istream& stream)
     ReadObjectVariable(stream);
 
     m_class = std::move(variableClass);
-    m_help = help;
-    m_label = label;
-    m_constantUnit = constantUnit;
+    m_help.Put(std::move(help));
+    m_label.Put(std::move(label));
+    m_constantUnit.Put(std::move(constantUnit));
     m_variableUnit = variableUnit;
     m_unitVariable = std::move(unitVariable);
     m_responseCodes = std::move(responseCodes);

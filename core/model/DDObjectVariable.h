@@ -134,14 +134,14 @@ public:
     void putRelations(const CDDVariableDefinitionSet& relations);
     void setRelations(std::unique_ptr<CDDVariableDefinitionSet> relations);
 
-    CStrPP getConstantUnit() const { return m_constantUnit; }
-    void putConstantUnit(const CStrPP& unit) { m_constantUnit = unit; }
+    CStrPP getConstantUnit() const { return *m_constantUnit; }
+    void putConstantUnit(const CStrPP& unit) { m_constantUnit.Put(unit); }
     CStrPP getVariableUnit() const { return m_variableUnit; }
     void putVariableUnit(const CStrPP& unit) { m_variableUnit = unit; }
-    CStrPP getHelp() const { return m_help; }
-    void putHelp(const CStrPP& help) { m_help = help; }
-    CStrPP getLabel() const { return m_label; }
-    void putLabel(const CStrPP& label) { m_label = label; }
+    CStrPP getHelp() const { return *m_help; }
+    void putHelp(const CStrPP& help) { m_help.Put(help); }
+    CStrPP getLabel() const { return *m_label; }
+    void putLabel(const CStrPP& label) { m_label.Put(label); }
 
     std::int32_t getReadTimeOut() const { return m_readTimeOut; }
     void putReadTimeOut(std::int32_t timeOut) { m_readTimeOut = timeOut; }
@@ -250,7 +250,7 @@ private:
     CDDSharedMember<CDDVariableClass> m_class;
     CDDSharedMember<CDDDefinition> m_unitVariable;
     CDDSharedMember<CDDResponseCodeSpecifier> m_responseCodes;
-    std::unique_ptr<CDDResponseCode> m_lastResponseCode;
+    CDDSharedMember<CDDResponseCode> m_lastResponseCode;
     CDDSharedMember<CDDDefinitionList> m_preEditActions;
     CDDSharedMember<CDDDefinitionList> m_postEditActions;
     CDDSharedMember<CDDDefinitionList> m_preReadActions;
@@ -258,10 +258,11 @@ private:
     CDDSharedMember<CDDDefinitionList> m_preWriteActions;
     CDDSharedMember<CDDDefinitionList> m_postWriteActions;
     CDDSharedMember<CDDVariableDefinitionSet> m_relations;
-    CStrPP m_constantUnit;
+    // The description's texts, shared by the copies until one is put.
+    CDDSharedMember<CStrPP> m_constantUnit;
     CStrPP m_variableUnit;
-    CStrPP m_help;
-    CStrPP m_label;
+    CDDSharedMember<CStrPP> m_help;
+    CDDSharedMember<CStrPP> m_label;
     std::int32_t m_readTimeOut = -1;
     std::int32_t m_writeTimeOut = -1;
     bool m_validity = true;

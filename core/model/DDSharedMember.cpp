@@ -1,13 +1,16 @@
 #include "core/model/DDSharedMember.h"
 
+#include "core/model/DDBitArray.h"
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDNamedVariantList.h"
+#include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariableClass.h"
 #include "core/model/DDVariableDefinitionSet.h"
+#include "core/values/StrPP.h"
 
 template <class T>
 CDDSharedMember<T>::CDDSharedMember(std::unique_ptr<T> owned) : m_shared(std::move(owned))
@@ -28,6 +31,12 @@ void CDDSharedMember<T>::Put(const T& value)
 }
 
 template <class T>
+void CDDSharedMember<T>::Put(T&& value)
+{
+    m_shared = std::make_shared<T>(std::move(value));
+}
+
+template <class T>
 CDDSharedMember<T> CDDSharedMember<T>::SharedDefault()
 {
     static const CDDSharedMember defaultMember(std::make_unique<T>());
@@ -41,11 +50,14 @@ void CDDSharedMember<T>::Unshare()
 }
 
 // The kinds of sub-object that description objects share.
+template class CDDSharedMember<CDDBitArray>;
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
 template class CDDSharedMember<CDDNamedVariantList>;
+template class CDDSharedMember<CDDResponseCode>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
 template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;
 template class CDDSharedMember<CDDVariableClass>;
 template class CDDSharedMember<CDDVariableDefinitionSet>;
+template class CDDSharedMember<CStrPP>;

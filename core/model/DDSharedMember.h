@@ -63,6 +63,7 @@ public:
     void reset() { m_shared.reset(); }
     // Shares a new copy of `value` from now on.
     void Put(const T& value);
+    void Put(T&& value);
 
     // Whether another owner shares the sub-object (for tests).
     bool IsShared() const { return m_shared && m_shared.use_count() > 1; }

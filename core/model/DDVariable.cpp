@@ -31,12 +31,17 @@ constexpr std::size_t kDateTimeDisplaySize = 52;
 // Monday 1 January 1900, midnight: the default of a DateAndTime value.
 constexpr std::uint64_t kDefaultDateAndTimeBits = 0x0000000000210100;
 
-CDDBitArray BothHandlings()
+// Read and write: every new variable shares this one until its handling
+// changes.
+CDDSharedMember<CDDBitArray> BothHandlings()
 {
-    CDDBitArray handling;
-    handling.SetArraySize(2);
-    handling.SetStringMask("11");
-    return handling;
+    static const CDDSharedMember<CDDBitArray> both = [] {
+        auto handling = std::make_unique<CDDBitArray>();
+        handling->SetArraySize(2);
+        handling->SetStringMask("11");
+        return CDDSharedMember<CDDBitArray>(std::move(handling));
+    }();
+    return both;
 }
 
 bool IsReal(const CDDCommonVariant& value)
@@ -148,7 +153,7 @@ bool CDDVariable::operator==(const CDDVariable& other) const
     } catch (const ECommonException&) {
         return false;
     }
-    return ddmember::Equal(m_type, other.m_type) && m_handling == other.m_handling;
+    return ddmember::Equal(m_type, other.m_type) && ddmember::Equal(m_handling, other.m_handling);
 }
 
 CDDCommonVariant* CDDVariable::getValue()
@@ -528,7 +533,7 @@ CStrPP CDDVariable::ToString(int level) const
         text << ", IsChecked:" << (getIsChecked() ? "1" : "0") << ", ErrorText:" << getErrorText()
              << ", ErrorCode:" << getErrorCode() << ", LastSetTime:" << getLastSetTime()
              << ", ReadTimeout:" << getReadTimeOut() << ", WriteTimeout:" << getWriteTimeOut()
-             << ", Handling:" << m_handling.GetStringMask();
+             << ", Handling:" << m_handling->GetStringMask();
         if (const CDDVariableDefinitionSet* relations = getcRelations())
             text << ", Relations:" << relations->ToString(level - 2);
         AppendActionListsText(text, level - 2);
@@ -575,7 +580,7 @@ void CDDVariable::WriteObjectVariable(std::ostream& stream) const
 {
     m_value.Serialize(stream);
     ddmember::Write(stream, m_type);
-    m_handling.Serialize(stream);
+    m_handling->Serialize(stream);
 }
 
 void CDDVariable::ReadObjectVariable(std::istream& stream)
@@ -588,7 +593,7 @@ void CDDVariable::ReadObjectVariable(std::istream& stream)
 
     m_value = std::move(value);
     m_type = std::move(type);
-    m_handling = handling;
+    m_handling.Put(std::move(handling));
 }
 
 void CDDVariable::WriteObjectVariableData(std::ostream& stream) const

@@ -87,8 +87,8 @@ public:
     // bytes. Conversions that are not possible throw EVariantException.
     CStrPP getDisplayString() const;
 
-    bool getHandling(enumDDVariableHandlingType handling) const { return m_handling.GetAt(handling); }
-    void putHandling(enumDDVariableHandlingType handling, bool on) { m_handling.SetAt(handling, on); }
+    bool getHandling(enumDDVariableHandlingType handling) const { return m_handling->GetAt(handling); }
+    void putHandling(enumDDVariableHandlingType handling, bool on) { m_handling->SetAt(handling, on); }
 
     CDDType* getTypeInfo() { return m_type.get(); }
     const CDDType* getcTypeInfo() const { return m_type.get(); }
@@ -148,7 +148,7 @@ private:
     CStrPP FullDisplayFormat() const;
 
     CDDSharedMember<CDDType> m_type;
-    CDDBitArray m_handling;
+    CDDSharedMember<CDDBitArray> m_handling;
     // Worked out again on each call while the type gives no default.
     mutable CDDCommonVariant m_computedDefault;
     // Filled from the default on the first read of a Null value.

@@ -1,8 +1,11 @@
 #include "core/processing/PersistentDataSet.h"
 
 #include "core/model/DDArray.h"
+#include "core/model/DDCollectionSupport.h"
 #include "core/model/DDDefinitionSet.h"
+#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/DDOwnedMember.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DataStore.h"
@@ -226,14 +229,18 @@ public:
     explicit CPartBuffer(std::size_t expectedBytes) { Reserve(expectedBytes); }
     std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
 
+    void Append(const void* bytes, std::size_t count)
+    {
+        if (m_capacity - m_used < count)
+            Reserve(std::max(2 * m_capacity, m_used + count));
+        std::memcpy(m_bytes.get() + m_used, bytes, count);
+        m_used += count;
+    }
+
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
-        const auto size = static_cast<std::size_t>(count);
-        if (m_capacity - m_used < size)
-            Reserve(std::max(2 * m_capacity, m_used + size));
-        std::memcpy(m_bytes.get() + m_used, bytes, size);
-        m_used += size;
+        Append(bytes, static_cast<std::size_t>(count));
         return count;
     }
     int_type overflow(int_type ch) override
@@ -258,6 +265,97 @@ private:
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_capacity = 0;
     std::size_t m_used = 0;
+};
+
+// Writes the record of a plain variable (a value that is no pointer, a
+// definition and an optional unit variable, both without named parameters)
+// as WriteObjectData writes it, all but the value straight into the part's
+// buffer: the stream's checks cost more than the few bytes of each field.
+class CPlainRecordWriter {
+public:
+    // The stream writes into the buffer.
+    CPlainRecordWriter(CPartBuffer& buffer, std::ostream& stream) : m_buffer(buffer), m_stream(stream) {}
+
+    // The variable when its record is a plain one, else null.
+    static const CDDVariable* PlainVariable(const CDDObjectVariable& variable)
+    {
+        if (typeid(variable) != typeid(CDDVariable))
+            return nullptr;
+        const auto& plain = static_cast<const CDDVariable&>(variable);
+        const CDDDefinition* definition = plain.getcDefinition();
+        const CDDDefinition* unit = plain.getcUnitVariable();
+        const bool plainValue = !plain.getcValuePlain()->IsPointer();
+        return plainValue && definition && WithoutParameters(*definition) && (!unit || WithoutParameters(*unit))
+                 ? &plain
+                 : nullptr;
+    }
+
+    void Variable(const CDDVariable& variable, const SVariableRunState& state)
+    {
+        Int32(CDDVariable::ClassType);
+        variable.getcValuePlain()->Serialize(m_stream);
+        Definition(*variable.getcDefinition());
+        if (const CDDDefinition* unit = variable.getcUnitVariable())
+            Definition(*unit);
+        else
+            Int32(ddmember::NullMarkerOf(CDDDefinition::ClassType));
+        Flag(state.available);
+        Flag(state.toBeWritten);
+        Int32(variable.getErrorCode());
+        UInt32(state.lastSetTime);
+    }
+
+private:
+    static bool WithoutParameters(const CDDDefinition& definition)
+    {
+        const CDDNamedVariantList* parameters = definition.getcNamedParameters();
+        return !parameters || parameters->getCount() == 0;
+    }
+
+    void Int32(std::int32_t value) { UInt32(static_cast<std::uint32_t>(value)); }
+    void UInt32(std::uint32_t bits)
+    {
+        unsigned char bytes[sizeof bits];
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(bits & 0xFF);
+            bits >>= 8;
+        }
+        m_buffer.Append(bytes, sizeof bytes);
+    }
+    void Flag(bool flag)
+    {
+        const unsigned char byte = flag ? 1 : 0;
+        m_buffer.Append(&byte, 1);
+    }
+    void Frame(enumSignatureClassType signature, int version)
+    {
+        Int32(signature);
+        Int32(version);
+    }
+    // A text as CStrPP writes it: its length, then its bytes and their
+    // closing zero.
+    void Text(const CStrPP& text)
+    {
+        Int32(text.Length());
+        if (text.Length() > 0)
+            m_buffer.Append(text.ptr(), static_cast<std::size_t>(text.Length()) + 1);
+    }
+    void Definition(const CDDDefinition& definition)
+    {
+        Frame(CDDDefinition::ClassType, definition.getClassVersion());
+        Int32(definition.getKind());
+        Int32(definition.getID());
+        Text(definition.getcName());
+        if (definition.getcNamedParameters()) {
+            Frame(CDDNamedVariantList::ClassType, ddcollection::kObjectVersion);
+            Int32(0);
+        } else {
+            Int32(ddmember::NullMarkerOf(CDDNamedVariantList::ClassType));
+        }
+    }
+
+    CPartBuffer& m_buffer;
+    std::ostream& m_stream;
 };
 
 std::string ReadToEnd(std::istream& stream)
@@ -399,6 +497,20 @@ bool IsTrailer(const SPlainRecord& record)
     return record.id == kTrailerId && record.kind == ddoKVariableDef && record.name == kTrailerName;
 }
 
+// The records of the offline part: plain variable records go straight into
+// the buffer, the others through the stream over it.
+void WriteRecords(const CDataStore& store, std::ostream& stream, CPartBuffer& buffer)
+{
+    CPlainRecordWriter plainRecords(buffer, stream);
+    store.VisitVariableStates([&](const CDDObjectVariable& variable, const SVariableRunState& state) {
+        if (const CDDVariable* plain = CPlainRecordWriter::PlainVariable(variable))
+            plainRecords.Variable(*plain, state);
+        else
+            variable.WriteObjectData(stream, state);
+    });
+    CDDVariable().WriteObjectData(stream);
+}
+
 CStrPP DescriptionOf(const std::exception_ptr& failure)
 {
     try {
@@ -454,22 +566,14 @@ void CPersistentDataSet::Write(std::ostream& stream)
     const std::size_t objects = static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0));
     CPartBuffer buffer(std::max(objects * kRecordBytesEstimate, kSmallestBuffer));
     std::ostream part(&buffer);
-    WritePart(part);
-    binio::WriteBytes(stream, buffer.Bytes().data(), buffer.Bytes().size());
-}
-
-void CPersistentDataSet::WritePart(std::ostream& stream)
-{
-    binio::WriteInt32(stream, m_store.getPersistenceVersion());
+    binio::WriteInt32(part, m_store.getPersistenceVersion());
     if (IsOnline()) {
-        binio::WriteInt32(stream, m_store.GetDynamicAvailability());
-        binio::WriteInt32(stream, m_store.GetStaticAvailability());
-        return;
+        binio::WriteInt32(part, m_store.GetDynamicAvailability());
+        binio::WriteInt32(part, m_store.GetStaticAvailability());
+    } else {
+        WriteRecords(m_store, part, buffer);
     }
-    m_store.VisitVariableStates([&stream](const CDDObjectVariable& variable, const SVariableRunState& state) {
-        variable.WriteObjectData(stream, state);
-    });
-    CDDVariable().WriteObjectData(stream);
+    binio::WriteBytes(stream, buffer.Bytes().data(), buffer.Bytes().size());
 }
 
 void CPersistentDataSet::Read(std::istream& stream)

@@ -56,7 +56,6 @@ private:
     struct SMatchedRecord;
 
     bool IsOnline() const;
-    void WritePart(std::ostream& stream);
     void ReadOnlinePart(std::istream& stream, std::int32_t version);
     void ReadOfflinePart(std::string_view bytes, std::int32_t version);
     // Reads records until the bytes end; throws when the part lacks its

@@ -523,6 +523,35 @@ TEST_F(DDVariable, EqualityCopiesAndAssignment)
         << "another class with a variable's kind";
 }
 
+// Copies share the texts, the handling and the last response code of the
+// original until one of them changes them: a change shows in that one only.
+TEST_F(DDVariable, ACopysChangeOfASharedPartLeavesTheOriginalAsItWas)
+{
+    const CDDVariable original = FilledVariable();
+    const struct {
+        const char* label;
+        void (*change)(CDDVariable&);
+    } changes[] = {
+        {"label", [](CDDVariable& v) { v.putLabel("Other"); }},
+        {"help", [](CDDVariable& v) { v.putHelp("other help"); }},
+        {"constant unit", [](CDDVariable& v) { v.putConstantUnit("km"); }},
+        {"handling", [](CDDVariable& v) { v.putHandling(ddvhTWrite, !v.getHandling(ddvhTWrite)); }},
+        {"last response code put", [](CDDVariable& v) { v.putLastResponseCode(CDDResponseCode(9)); }},
+        {"last response code changed in place", [](CDDVariable& v) { v.getLastResponseCode()->putDescription("x"); }},
+    };
+    for (const auto& [label, change] : changes) {
+        CDDVariable copy = original;
+        EXPECT_EQ(copy.getcLastResponseCode(), original.getcLastResponseCode()) << label << ": shared before";
+        change(copy);
+        EXPECT_FALSE(copy == original) << label << ": the copy changed";
+        EXPECT_TRUE(original == FilledVariable()) << label << ": the original stays";
+        CDDVariable assigned;
+        assigned = original;
+        change(assigned);
+        EXPECT_TRUE(original == FilledVariable()) << label << ": the original stays after an assignment";
+    }
+}
+
 TEST_F(DDVariable, Casts)
 {
     CDDVariable variable;

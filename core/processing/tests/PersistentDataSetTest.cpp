@@ -2,6 +2,7 @@
 #include "core/model/DDEnumerator.h"
 #include "core/model/DDEnumeratorSet.h"
 #include "core/model/DDMenu.h"
+#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/processing/PersistentDataSet.h"
 #include "core/values/BinaryIO.h"
@@ -198,6 +199,63 @@ TEST_F(PersistentDataSetTest, OfflinePartHoldsTheRecordsInIdOrder)
     expected += Bytes([&table](std::ostream& out) { table.WriteObjectData(out); });
     EXPECT_EQ(stream.str().substr(0, expected.size()), expected);
     EXPECT_EQ(stream.str().substr(stream.str().size() - TrailerBytes().size()), TrailerBytes());
+}
+
+// Most records are written field by field straight into the part; every
+// kind of variable gives the very bytes its own writer gives.
+TEST_F(PersistentDataSetTest, EveryVariableRecordIsWhatTheVariableWrites)
+{
+    static int pointed = 17;
+    CDDNamedVariantList parameters;
+    parameters.Add(CDDNamedVariant("scale", 2));
+    const auto withDefinition = [](const CDDDefinition& definition, const CDDCommonVariant& value) {
+        CDDVariable variable(definition);
+        variable.putValue(value);
+        return variable;
+    };
+    CDDDefinition withParameters(1, "scaled", ddoKVariableDef);
+    withParameters.putNamedParameters(parameters);
+    CDDDefinition withEmptyParameters(1, "listed", ddoKVariableDef);
+    withEmptyParameters.putNamedParameters(CDDNamedVariantList());
+    CDDVariable flagged = MakeVariable(1, "flagged", ddvTInt, CDDCommonVariant(-3));
+    flagged.putAvailable(true);
+    flagged.putToBeWritten(true);
+    flagged.putErrorCode(-7);
+    flagged.putLastSetTime(0xFFFFFFF0u);
+    CDDVariable unitWithParameters = MakeVariable(1, "converted", ddvTFloat, CDDCommonVariant(1.0f));
+    CDDDefinition unit(2, "unit", ddoKVariableDef);
+    unit.putNamedParameters(parameters);
+    unitWithParameters.putUnitVariable(unit);
+    const struct {
+        const char* label;
+        CDDVariable variable;
+    } cases[] = {
+        {"a Null value", MakeVariable(1, "nothing", ddvTInt, CDDCommonVariant())},
+        {"an empty text", MakeVariable(1, "empty", ddvTASCII, CDDCommonVariant(""))},
+        {"a text", MakeVariable(1, "text", ddvTASCII, CDDCommonVariant("a text of some length"))},
+        {"a double", MakeVariable(1, "double", ddvTDouble, CDDCommonVariant(-2.25))},
+        {"a long name", MakeVariable(1, "a_name_longer_than_any_text_kept_inline", ddvTInt, CDDCommonVariant(1))},
+        {"an empty name", MakeVariable(1, "", ddvTInt, CDDCommonVariant(1))},
+        {"flags, error code and last-set time", flagged},
+        {"a unit variable", WithUnit(MakeVariable(1, "pressure", ddvTFloat, CDDCommonVariant(1.5f)), 2, "unit")},
+        {"named parameters", withDefinition(withParameters, CDDCommonVariant(4))},
+        {"an empty list of named parameters", withDefinition(withEmptyParameters, CDDCommonVariant(4))},
+        {"a unit variable with named parameters", unitWithParameters},
+        {"a pointer value", MakeVariable(1, "pointer", ddvTInt, CDDCommonVariant(&pointed))},
+    };
+    for (const auto& [label, variable] : cases) {
+        CDataStore store(i_ddmaTOffline);
+        store.AddObject(variable);
+        std::stringstream stream;
+        store.WritePersistentData(stream);
+        const std::unique_ptr<CDDObject> stored = store.ReadObject(*variable.getcDefinition());
+        ASSERT_NE(stored, nullptr) << label;
+        const std::string expected =
+            std::string("\x02\x00\x00\x00", 4)
+            + Bytes([&stored](std::ostream& out) { stored->CastToObjectVariable()->WriteObjectData(out); })
+            + TrailerBytes();
+        EXPECT_EQ(stream.str(), expected) << label;
+    }
 }
 
 TEST_F(PersistentDataSetTest, RoundTripRestoresValuesFlagsErrorsAndUnitTexts)

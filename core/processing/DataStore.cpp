@@ -555,10 +555,46 @@ bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 
 std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definition)
 {
-    if (IsLocked(definition))
+    if (!TakeLock(definition))
         return nullptr;
+    return std::make_unique<CObjectLock>(definition, LockRelease());
+}
+
+bool CDataStore::TakeLock(const CDDDefinition& definition)
+{
+    if (IsLocked(definition))
+        return false;
     m_locks.push_back(definition.getID());
-    return std::make_unique<CObjectLock>(definition, [this](std::int32_t id) { std::erase(m_locks, id); });
+    return true;
+}
+
+CObjectLock::Release CDataStore::LockRelease()
+{
+    return [this](std::int32_t id) { std::erase(m_locks, id); };
+}
+
+std::uint64_t IDataStore::WriteObjectUnlocked(const CDDObject& object)
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
+        return 0;
+    std::uint64_t mark = 0;
+    if (const std::unique_ptr<CObjectLock> lock = LockObject(*definition))
+        WriteObjectMarked(*lock, object, mark);
+    return mark;
+}
+
+// The lock token lives on the stack: a commit writes every reply value this
+// way.
+std::uint64_t CDataStore::WriteObjectUnlocked(const CDDObject& object)
+{
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition || !TakeLock(*definition))
+        return 0;
+    const CObjectLock lock(*definition, LockRelease());
+    std::uint64_t mark = 0;
+    WriteObjectMarked(lock, object, mark);
+    return mark;
 }
 
 bool CDataStore::IsLocked(const CDDDefinition& definition)

@@ -24,6 +24,7 @@
 #include "core/model/DDObjectVariable.h"
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/ObjectLock.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,7 @@ public:
     i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
                                               std::uint64_t& mark) override;
     bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark) override;
+    std::uint64_t WriteObjectUnlocked(const CDDObject& object) override;
 
     // Definitions the store does not hold, and for the variable flags
     // definitions that are neither variables nor arrays, are left alone and
@@ -192,6 +194,10 @@ private:
                     void (IDataStore::*set)(bool, const CDDDefinition*));
     void MirrorObject(const CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
+    // False when the definition is locked already; the lock is then the
+    // caller's until LockRelease's function runs for it.
+    bool TakeLock(const CDDDefinition& definition);
+    CObjectLock::Release LockRelease();
 
     // The content marks: a stored object's mark is the count of content
     // changes when its content last changed (the run-time flags, change

@@ -125,6 +125,12 @@ public:
         mark = 0;
         return WriteObject(lock, object);
     }
+    // WriteObjectMarked under a lock held for this write only: the stored
+    // object's content mark after the write, 0 when the object has no
+    // definition, its definition is locked already or the store keeps no
+    // marks. The base takes a lock token from LockObject; the core's store
+    // locks without making one on the heap.
+    virtual std::uint64_t WriteObjectUnlocked(const CDDObject& object);
     // ReadObjectInto for an object that was written with that mark and has
     // not changed since: while the stored object keeps the mark, its content
     // is the object's already and only the flags are taken over.

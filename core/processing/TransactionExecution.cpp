@@ -93,13 +93,7 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
 // The store's content mark after the write, 0 when nothing was written.
 std::uint64_t WriteLocked(IDataStore& store, const CDDObject& object)
 {
-    const CDDDefinition* definition = object.getcDefinition();
-    if (!definition)
-        return 0;
-    std::uint64_t mark = 0;
-    if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*definition))
-        store.WriteObjectMarked(*lock, object, mark);
-    return mark;
+    return store.WriteObjectUnlocked(object);
 }
 
 using ActionsGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
@@ -568,10 +562,15 @@ void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemLis
     const auto add = [&](const CDDDefinition& definition) {
         values.Carry(definition.getID()).first->second = store.ReadValue(definition);
     };
+    values.Reserve(static_cast<std::size_t>(std::max(reply.getCount(), 0)));
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         add(definition);
-        if (CDDRecord* record = object.CastToRecord())
-            ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) { add(*variable.getcDefinition()); });
+        CDDRecord* record = object.CastToRecord();
+        if (!record)
+            return;
+        if (const CDDMemberList* members = record->getcMembers())
+            values.Reserve(static_cast<std::size_t>(std::max(members->getCount(), 0)));
+        ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) { add(*variable.getcDefinition()); });
     });
 }
 

@@ -91,6 +91,8 @@ private:
 
         // The ID's entry, and true when it was made now (without a value).
         std::pair<Entry*, bool> Carry(std::int32_t id);
+        // Room for that many more entries.
+        void Reserve(std::size_t count) { m_entries.reserve(m_entries.size() + count); }
         bool IsCarried(std::int32_t id) const { return Find(id) != nullptr; }
         // The old value, null when the store held none.
         const CDDCommonVariant* OldValue(std::int32_t id) const;

@@ -573,7 +573,7 @@ CObjectLock::Release CDataStore::LockRelease()
     return [this](std::int32_t id) { std::erase(m_locks, id); };
 }
 
-std::uint64_t IDataStore::WriteObjectUnlocked(const CDDObject& object)
+std::uint64_t IDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition)
@@ -586,7 +586,7 @@ std::uint64_t IDataStore::WriteObjectUnlocked(const CDDObject& object)
 
 // The lock token lives on the stack: a commit writes every reply value this
 // way.
-std::uint64_t CDataStore::WriteObjectUnlocked(const CDDObject& object)
+std::uint64_t CDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || !TakeLock(*definition))

@@ -72,7 +72,7 @@ public:
     i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
                                               std::uint64_t& mark) override;
     bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark) override;
-    std::uint64_t WriteObjectUnlocked(const CDDObject& object) override;
+    std::uint64_t WriteObjectUnderOwnLock(const CDDObject& object) override;
 
     // Definitions the store does not hold, and for the variable flags
     // definitions that are neither variables nor arrays, are left alone and

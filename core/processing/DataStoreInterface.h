@@ -130,7 +130,7 @@ public:
     // definition, its definition is locked already or the store keeps no
     // marks. The base takes a lock token from LockObject; the core's store
     // locks without making one on the heap.
-    virtual std::uint64_t WriteObjectUnlocked(const CDDObject& object);
+    virtual std::uint64_t WriteObjectUnderOwnLock(const CDDObject& object);
     // ReadObjectInto for an object that was written with that mark and has
     // not changed since: while the stored object keeps the mark, its content
     // is the object's already and only the flags are taken over.

@@ -89,13 +89,6 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
     return transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
 }
 
-
-// The store's content mark after the write, 0 when nothing was written.
-std::uint64_t WriteLocked(IDataStore& store, const CDDObject& object)
-{
-    return store.WriteObjectUnlocked(object);
-}
-
 using ActionsGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
 
 bool HasActions(const CDDObjectVariable& object, ActionsGetter actions)
@@ -626,15 +619,15 @@ void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& re
     written.Reserve(request.getCount());
     ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
-            WriteLocked(store, *record);
+            store.WriteObjectUnderOwnLock(*record);
             written.Reserve(*record);
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
                 variable.putToBeWritten(false);
-                written.Add(variable, WriteLocked(store, variable));
+                written.Add(variable, store.WriteObjectUnderOwnLock(variable));
             });
         } else if (CDDObjectVariable* value = object.CastToObjectVariable(); value && IsVariableOrArray(definition)) {
             value->putToBeWritten(false);
-            written.Add(object, WriteLocked(store, object));
+            written.Add(object, store.WriteObjectUnderOwnLock(object));
         }
     });
 }
@@ -644,13 +637,13 @@ void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& repl
     written.Reserve(reply.getCount());
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
-            WriteLocked(store, *record);
+            store.WriteObjectUnderOwnLock(*record);
             written.Reserve(*record);
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
-                written.Add(variable, WriteLocked(store, variable));
+                written.Add(variable, store.WriteObjectUnderOwnLock(variable));
             });
         } else if (IsVariableOrArray(definition)) {
-            written.Add(object, WriteLocked(store, object));
+            written.Add(object, store.WriteObjectUnderOwnLock(object));
         }
     });
 }

@@ -328,26 +328,26 @@ TEST_F(DataStoreTest, LocalVariableIsAvailableOnceWritten)
 // A commit writes each value under a lock of the write's own: refused while
 // someone holds the definition locked, handed back after the write, with
 // the mark a locked write would give.
-TEST_F(DataStoreTest, WriteObjectUnlockedLocksForTheWriteOnly)
+TEST_F(DataStoreTest, WriteObjectUnderOwnLockHoldsTheLockForTheWriteOnly)
 {
     const CDDDefinition definition = VariableDefinition(1);
     CDataStore store(i_ddmaTOnline);
     store.AddObject(MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1)));
     {
         const std::unique_ptr<CObjectLock> held = store.LockObject(definition);
-        EXPECT_EQ(store.WriteObjectUnlocked(MakeVariable(1, "v", ddvTInt, CDDCommonVariant(2))), 0U)
+        EXPECT_EQ(store.WriteObjectUnderOwnLock(MakeVariable(1, "v", ddvTInt, CDDCommonVariant(2))), 0U)
             << "refused while locked";
         EXPECT_TRUE(store.IsLocked(definition)) << "the holder keeps its lock";
     }
     EXPECT_EQ(store.ReadValue(definition)->getInt(), 1) << "nothing written while locked";
 
     CDDVariable written = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(3));
-    const std::uint64_t mark = store.WriteObjectUnlocked(written);
+    const std::uint64_t mark = store.WriteObjectUnderOwnLock(written);
     EXPECT_NE(mark, 0U) << "a written object has a mark";
     EXPECT_EQ(store.ReadValue(definition)->getInt(), 3) << "the value written";
     EXPECT_FALSE(store.IsLocked(definition)) << "the lock is handed back";
     EXPECT_TRUE(store.RefreshObjectInto(definition, written, mark)) << "the mark is the stored object's";
-    EXPECT_EQ(store.WriteObjectUnlocked(MakeVariable(2, "none", ddvTInt, CDDCommonVariant(1))), 0U)
+    EXPECT_EQ(store.WriteObjectUnderOwnLock(MakeVariable(2, "none", ddvTInt, CDDCommonVariant(1))), 0U)
         << "an object the store lacks";
 }
 

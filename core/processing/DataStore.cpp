@@ -126,8 +126,10 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putStaticAvailability(m_staticAvailability);
         variable->putAvailability(m_staticAvailability);
     }
+    const CDDObject& added = *copy;
     m_objects.Add(CDDObjectPtr(std::move(copy)));
     IndexEntry(definition->getID());
+    ListVariableEntry(definition->getID(), added);
     MarkContentChanged(definition->getID());
     AddToNameIndex(*definition);
 }
@@ -150,6 +152,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     const std::int32_t id = definition->getID();
     m_objects.Add(CDDObjectPtr::Sharing(object));
     IndexEntry(id);
+    ListVariableEntry(id, *object);
     MarkContentChanged(id);
     m_sharedFlags.insert_or_assign(id, flags);
     AddToNameIndex(*definition);
@@ -315,22 +318,22 @@ void CDataStore::ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunS
 template <typename Apply>
 void CDataStore::ForEachVariable(Apply apply)
 {
-    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
-        if (const CDDObjectVariable* variable = AsVariable(entry->second.getcPtr()))
-            apply(entry->first, entry->second, *variable);
-    }
+    ForEachListedEntry([&apply](std::int32_t id, CDDObjectPtr& entry) {
+        if (const CDDObjectVariable* variable = AsVariable(entry.getcPtr()))
+            apply(id, entry, *variable);
+    });
 }
 
 void CDataStore::VisitVariableStates(
     const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const
 {
-    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
-        const CDDObjectVariable* variable = AsVariable(entry->second.getcPtr());
+    ForEachListedEntry([this, &visit](std::int32_t id, const CDDObjectPtr& entry) {
+        const CDDObjectVariable* variable = AsVariable(entry.getcPtr());
         if (!variable)
-            continue;
-        const SSharedFlags* flags = entry->second.IsShared() ? SharedFlags(entry->first) : nullptr;
+            return;
+        const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr;
         visit(*variable, flags ? flags->variable : variable->getRunState());
-    }
+    });
 }
 
 const CDDObject* CDataStore::FindObject(const CStrPP& name) const
@@ -348,23 +351,26 @@ const CDDObject* CDataStore::FindObject(const CStrPP& name) const
     return nullptr;
 }
 
-CDataStore::CNameCursor::CNameCursor(CDataStore& store)
-    : m_store(store), m_namesOwn(store.m_namesAsIndexed), m_at(store.m_objects.getBegin())
+CDataStore::CNameCursor::CNameCursor(CDataStore& store) : m_store(store), m_namesOwn(store.m_namesAsIndexed)
 {
+    store.VariableEntries();
 }
 
+// Any other object of the ID is found by its name.
 CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
 {
-    const auto end = m_store.m_objects.getEnd();
-    while (m_namesOwn && m_at != end && m_at->first < id)
+    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
+    while (m_namesOwn && m_at < entries.size() && entries[m_at].id < id)
         ++m_at;
-    if (m_namesOwn && m_at != end && m_at->first == id) {
-        const CDDObject* object = m_at->second.getcPtr();
+    FetchAhead();
+    if (m_namesOwn && m_at < entries.size() && entries[m_at].id == id) {
+        CDDObjectPtr& entry = *entries[m_at].entry;
+        const CDDObject* object = entry.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
             m_store.MarkAllContentChanged();
-            return m_store.OwnedObject(id, m_at->second);
+            return m_store.OwnedObject(id, entry);
         }
     }
     return m_store.FindStoredObject(name);
@@ -406,6 +412,15 @@ void IDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(co
 
 void CDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit)
 {
+    if (kind == ddoKVariableDef || kind == ddoKArrayDef) {
+        ForEachListedEntry([kind, &visit](std::int32_t, const CDDObjectPtr& entry) {
+            const CDDObject* object = entry.getcPtr();
+            const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+            if (definition && definition->getKind() == kind)
+                visit(*definition);
+        });
+        return;
+    }
     for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
         const CDDObject* object = entry->second.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
@@ -672,10 +687,13 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         m_namesAsIndexed = false;
     }
     if (entry) {
+        ListReplacedEntry(id, entry->getcPtr(), *object);
         *entry = CDDObjectPtr(std::move(object));
     } else {
+        const CDDObject& inserted = *object;
         m_objects.Insert(CDDObjectPtr(std::move(object)));
         IndexEntry(id);
+        ListVariableEntry(id, inserted);
     }
     MarkContentChanged(id);
 }
@@ -945,6 +963,7 @@ void CDataStore::ReadState(std::istream& stream)
         MarkAllContentChanged();
         m_objects = std::move(*objects);
         IndexAllEntries();
+        ListAllVariableEntries();
         m_sharedFlags.clear();
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;

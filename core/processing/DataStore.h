@@ -119,9 +119,9 @@ public:
     CDDObject* FindStoredObject(std::string_view name);
     // Finds stored objects as FindStoredObject does, for names that come with
     // their IDs in ascending ID order, as the records of a saved data set do:
-    // while every stored object has a name of its own, the object of the ID
-    // is taken when it has the name, found on one walk through the objects
-    // in ID order instead of a lookup per name. The store must not gain or
+    // while every stored object has a name of its own, the variable or array
+    // of the ID is taken when it has the name, found on one walk through the
+    // variable list instead of a lookup per name. The store must not gain or
     // lose objects while a cursor is in use.
     class CNameCursor {
     public:
@@ -129,9 +129,13 @@ public:
         CDDObject* Find(std::string_view name, std::int32_t id);
 
     private:
+        // Fetches the entries a few places ahead of the one at the position
+        // into the cache, the nearer ones down to their objects' definitions.
+        void FetchAhead() const;
+
         CDataStore& m_store;
         bool m_namesOwn;
-        CDDObjectSet::iterator m_at;
+        std::size_t m_at = 0;
     };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
@@ -258,4 +262,22 @@ private:
     std::uint64_t m_contentChanges = 0;
     std::uint64_t m_allContentChangedAt = 0;
     bool m_mirroring = false;
+
+    // The variable list: the entries of the stored variables and arrays in ID
+    // order, so that a walk over them passes no other object. An entry whose
+    // object became another kind stays listed: a walk checks each object.
+    struct SVariableEntry {
+        std::int32_t id;
+        CDDObjectPtr* entry;
+    };
+    void ListVariableEntry(std::int32_t id, const CDDObject& object);
+    // An entry that took an object of another kind.
+    void ListReplacedEntry(std::int32_t id, const CDDObject* before, const CDDObject& after);
+    void ListAllVariableEntries();
+    const std::vector<SVariableEntry>& VariableEntries() const;
+    // Each listed entry in ID order; the objects a few entries ahead are
+    // fetched into the cache meanwhile. The visit may list more entries.
+    void ForEachListedEntry(const std::function<void(std::int32_t, CDDObjectPtr&)>& visit) const;
+    mutable std::vector<SVariableEntry> m_variableEntries;
+    mutable bool m_variableEntriesSorted = true;
 };

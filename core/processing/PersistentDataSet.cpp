@@ -16,7 +16,6 @@
 #include "core/values/SerializeException.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -753,50 +752,21 @@ void CPersistentDataSet::ApplyMatched()
 // The variables with a unit variable are found in place: copying every
 // definition or variable only to find the few made loading slow. They are
 // collected first, since writing one replaces its stored object.
-//
-// The stored objects lie apart in memory, and most are commands: the walk
-// fetches each entry's holder and then its object some entries ahead of the
-// one it looks at, so that the waits overlap, and tells variables by their
-// class's object kind before it casts.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
-    constexpr std::size_t kAhead = 8;
-    std::array<const CDDObjectPtr*, kAhead> holders {};
-    std::array<const CDDObject*, kAhead> objects {};
     std::vector<CDDDefinition> found;
-    const auto look = [&found](const CDDObject* object) {
+    m_store.VisitVariableStates([&found](const CDDObjectVariable& object, const SVariableRunState&) {
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
-        if (!object || object->getTopObjectType() != ddoKVariableDef)
+        if (object.getTopObjectType() != ddoKVariableDef)
             return;
-        const CDDVariable* variable = AsVariable(object);
+        const CDDVariable* variable = AsVariable(&object);
         if (!variable || !variable->getcUnitVariable())
             return;
         const CDDDefinition* definition = variable->getcDefinition();
         if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
-    };
-    // Entry n's holder is fetched at step n, its object at step n + kAhead
-    // and looked at at step n + 2 kAhead.
-    const auto step = [&](std::size_t n, const CDDObjectPtr* holder) {
-        const std::size_t slot = n % kAhead;
-        look(objects[slot]);
-        const CDDObject* object = holders[slot] ? holders[slot]->getcPtr() : nullptr;
-        if (object) {
-            __builtin_prefetch(object);
-            __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
-        }
-        objects[slot] = object;
-        if (holder)
-            __builtin_prefetch(holder);
-        holders[slot] = holder;
-    };
-    const CDDObjectSet& stored = m_store.getcObjects();
-    std::size_t n = 0;
-    for (auto entry = stored.getcBegin(); entry != stored.getcEnd(); ++entry)
-        step(n++, &entry->second);
-    for (std::size_t drained = 0; drained < 2 * kAhead; ++drained)
-        step(n++, nullptr);
+    });
     return found;
 }
 

@@ -283,6 +283,7 @@ CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
         return entry.getPtr();
     CDDObject* owned = entry.getPtr();
     TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
+    ShowKept(*owned, flags->second);
     m_sharedFlags.erase(flags);
     return owned;
 }
@@ -296,8 +297,10 @@ void CDataStore::OwnAll()
 std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObject& stored) const
 {
     std::unique_ptr<CDDObject> copy = stored.GetObjectCopy();
-    if (const SSharedFlags* flags = SharedFlags(id))
+    if (const SSharedFlags* flags = SharedFlags(id)) {
         TakeFlags(*copy, flags->attributesAvailable, flags->variable);
+        ShowKept(*copy, *flags);
+    }
     return copy;
 }
 
@@ -325,14 +328,18 @@ void CDataStore::ForEachVariable(Apply apply)
 }
 
 void CDataStore::VisitVariableStates(
-    const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const
+    const std::function<void(const CDDObjectVariable&, const SVariableRunState&, const SKeptFields*)>& visit) const
 {
     ForEachListedEntry([this, &visit](std::int32_t id, const CDDObjectPtr& entry) {
         const CDDObjectVariable* variable = AsVariable(entry.getcPtr());
         if (!variable)
             return;
         const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr;
-        visit(*variable, flags ? flags->variable : variable->getRunState());
+        if (!flags) {
+            visit(*variable, variable->getRunState(), nullptr);
+            return;
+        }
+        visit(*variable, flags->variable, flags->kept ? &*flags->kept : nullptr);
     });
 }
 
@@ -357,7 +364,7 @@ CDataStore::CNameCursor::CNameCursor(CDataStore& store) : m_store(store), m_name
 }
 
 // Any other object of the ID is found by its name.
-CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
+CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
 {
     const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
     while (m_namesOwn && m_at < entries.size() && entries[m_at].id < id)
@@ -370,21 +377,33 @@ CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
             m_store.MarkAllContentChanged();
-            return m_store.OwnedObject(id, entry);
+            return {id, &entry};
         }
     }
-    return m_store.FindStoredObject(name);
+    const SFoundEntry found = m_store.FoundByName(name);
+    if (found.entry)
+        m_store.MarkAllContentChanged();
+    return found;
 }
 
-CDDObject* CDataStore::FindStoredObject(std::string_view name)
+CDataStore::SFoundEntry CDataStore::FoundByName(std::string_view name)
 {
     const CDDObject* object = IndexedObject(name);
     if (!object && !m_nameIndexComplete)
         object = FindObject(CStrPP(std::string(name).c_str()));
     if (!object)
+        return {};
+    const std::int32_t id = object->getDefinitionID();
+    return {id, Entry(id)};
+}
+
+CDDObject* CDataStore::FindStoredObject(std::string_view name)
+{
+    const SFoundEntry found = FoundByName(name);
+    if (!found.entry)
         return nullptr;
     MarkAllContentChanged();
-    return OwnedObject(object->getDefinitionID());
+    return OwnedObject(found);
 }
 
 std::unique_ptr<CDDDefinition> CDataStore::GetDefinitionById(std::int32_t id)
@@ -457,8 +476,10 @@ bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& obje
     const CDDObject* stored = StoredObject(definition.getID());
     if (!stored || !CDDVariable::AssignCopy(object, *stored))
         return false;
-    if (const SSharedFlags* flags = SharedFlags(definition.getID()))
+    if (const SSharedFlags* flags = SharedFlags(definition.getID())) {
         TakeFlags(object, flags->attributesAvailable, flags->variable);
+        ShowKept(object, *flags);
+    }
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
     return true;
@@ -518,6 +539,8 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
         return std::nullopt;
     CheckReadDependencies(definition);
     const auto* variable = AsClassOf<CDDVariable>(stored);
+    if (const SKeptFields* kept = variable ? KeptFields(definition.getID()) : nullptr)
+        return kept->value;
     return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
@@ -638,7 +661,7 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     if (!stored)
         return i_kvxwoRUndefined;
 
-    const bool changed = ChangedFromStored(object, *stored);
+    const bool changed = ChangedFromShown(id, object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
                            && !newVariable->getToBeWritten() && AsClassOf<CDDVariable>(stored)

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -117,6 +118,11 @@ public:
     // order), or null: the persistence reader changes it in place, so a
     // shared one is copied first.
     CDDObject* FindStoredObject(std::string_view name);
+    // A stored object found without being copied.
+    struct SFoundEntry {
+        std::int32_t id = 0;
+        CDDObjectPtr* entry = nullptr;
+    };
     // Finds stored objects as FindStoredObject does, for names that come with
     // their IDs in ascending ID order, as the records of a saved data set do:
     // while every stored object has a name of its own, the variable or array
@@ -126,7 +132,9 @@ public:
     class CNameCursor {
     public:
         explicit CNameCursor(CDataStore& store);
-        CDDObject* Find(std::string_view name, std::int32_t id);
+        // The entry of the object found, not copied; its entry is null when
+        // none is found.
+        SFoundEntry Find(std::string_view name, std::int32_t id);
 
     private:
         // Fetches the entries a few places ahead of the one at the position
@@ -140,10 +148,36 @@ public:
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
     const CDDObjectSet& getcObjects() const { return m_objects; }
-    // Each stored variable and array in ID order, with its run-time flags.
+    struct SKeptFields;
+    // Each stored variable and array in ID order, with its run-time flags and
+    // its kept fields (null when it has none).
     void VisitVariableStates(
-        const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const;
+        const std::function<void(const CDDObjectVariable&, const SVariableRunState&, const SKeptFields*)>& visit)
+        const;
     std::int32_t getPersistenceVersion() const { return m_persistenceVersion; }
+
+    // Kept fields: a record of the data set read for a shared plain variable
+    // leaves the variable shared. Its value and error code are kept beside
+    // the variable's run-time flags and show, with the unit text cleared,
+    // wherever the variable is handed out (ReadObject, ReadObjectInto,
+    // ReadValue, VisitObject, VisitVariableStates, the copy made at the first
+    // change), as in a copy the record changed. A kept value is never Null.
+    struct SKeptFields {
+        CDDCommonVariant value;
+        std::int32_t errorCode = 0;
+    };
+    struct SKeptRunState {
+        bool available = false;
+        bool toBeWritten = false;
+        std::uint32_t lastSetTime = 0;
+    };
+    // Keeps the fields and sets the run state's flags for the shared object
+    // of the entry; false, with nothing changed, when the entry holds an
+    // object of its own.
+    bool KeepFields(const SFoundEntry& found, SKeptFields&& fields, const SKeptRunState& state);
+    const SKeptFields* KeptFields(std::int32_t id) const;
+    // The stored object of the entry to change: a shared one is copied first.
+    CDDObject* OwnedObject(const SFoundEntry& found);
 
 private:
     class CMirrorGuard;
@@ -152,6 +186,7 @@ private:
     struct SSharedFlags {
         bool attributesAvailable = true;
         SVariableRunState variable;
+        std::optional<SKeptFields> kept;
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
@@ -280,4 +315,10 @@ private:
     void ForEachListedEntry(const std::function<void(std::int32_t, CDDObjectPtr&)>& visit) const;
     mutable std::vector<SVariableEntry> m_variableEntries;
     mutable bool m_variableEntriesSorted = true;
+
+    // Kept fields: a copy of a shared object, or the object read in its
+    // place, takes them over.
+    static void ShowKept(CDDObject& object, const SSharedFlags& flags);
+    SFoundEntry FoundByName(std::string_view name);
+    bool ChangedFromShown(std::int32_t id, const CDDObject& object, const CDDObject& stored) const;
 };

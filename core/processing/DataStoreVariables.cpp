@@ -21,12 +21,19 @@ void FetchObjectOf(const CDDObjectPtr& entry)
     }
 }
 
-// Entries n + kEntryAhead are fetched, objects of n + kObjectAhead and
-// definitions of n + kDefinitionAhead: each step waits for what was fetched
-// some steps before.
-constexpr std::size_t kEntryAhead = 12;
-constexpr std::size_t kObjectAhead = 8;
-constexpr std::size_t kDefinitionAhead = 4;
+// Entries n + kEntryAhead are fetched, objects of n + kObjectAhead,
+// definitions of n + kDefinitionAhead and names of n + kNameAhead: each
+// step waits for what was fetched some steps before.
+constexpr std::size_t kEntryAhead = 16;
+constexpr std::size_t kObjectAhead = 12;
+constexpr std::size_t kDefinitionAhead = 8;
+constexpr std::size_t kNameAhead = 4;
+
+const CDDDefinition* DefinitionOf(const CDDObjectPtr& entry)
+{
+    const CDDObject* object = entry.getcPtr();
+    return object ? object->getcDefinition() : nullptr;
+}
 
 } // namespace
 
@@ -89,8 +96,11 @@ void CDataStore::CNameCursor::FetchAhead() const
     if (m_at + kObjectAhead < entries.size())
         FetchObjectOf(*entries[m_at + kObjectAhead].entry);
     if (m_at + kDefinitionAhead < entries.size()) {
-        const CDDObject* object = entries[m_at + kDefinitionAhead].entry->getcPtr();
-        if (const CDDDefinition* definition = object ? object->getcDefinition() : nullptr)
+        if (const CDDDefinition* definition = DefinitionOf(*entries[m_at + kDefinitionAhead].entry))
             __builtin_prefetch(definition);
+    }
+    if (m_at + kNameAhead < entries.size()) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[m_at + kNameAhead].entry))
+            __builtin_prefetch(definition->getcName().ptr());
     }
 }

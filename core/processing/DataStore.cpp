@@ -154,7 +154,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     IndexEntry(id);
     ListVariableEntry(id, *object);
     MarkContentChanged(id);
-    m_sharedFlags.insert_or_assign(id, flags);
+    m_sharedFlags.insert_or_assign(id, std::move(flags));
     AddToNameIndex(*definition);
 }
 
@@ -339,7 +339,7 @@ void CDataStore::VisitVariableStates(
             visit(*variable, variable->getRunState(), nullptr);
             return;
         }
-        visit(*variable, flags->variable, flags->kept ? &*flags->kept : nullptr);
+        visit(*variable, flags->variable, flags->kept.get());
     });
 }
 

@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -186,7 +185,8 @@ private:
     struct SSharedFlags {
         bool attributesAvailable = true;
         SVariableRunState variable;
-        std::optional<SKeptFields> kept;
+        // Apart: most shared objects never keep fields.
+        std::unique_ptr<SKeptFields> kept;
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 

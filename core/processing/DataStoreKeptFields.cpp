@@ -29,14 +29,17 @@ bool CDataStore::KeepFields(const SFoundEntry& found, SKeptFields&& fields, cons
     flags->variable.toBeWritten = state.toBeWritten;
     flags->variable.available = state.available;
     flags->variable.lastSetTime = state.lastSetTime;
-    flags->kept = std::move(fields);
+    if (flags->kept)
+        *flags->kept = std::move(fields);
+    else
+        flags->kept = std::make_unique<SKeptFields>(std::move(fields));
     return true;
 }
 
 const CDataStore::SKeptFields* CDataStore::KeptFields(std::int32_t id) const
 {
     const SSharedFlags* flags = m_sharedFlags.empty() ? nullptr : SharedFlags(id);
-    return flags && flags->kept ? &*flags->kept : nullptr;
+    return flags ? flags->kept.get() : nullptr;
 }
 
 CDDObject* CDataStore::OwnedObject(const SFoundEntry& found)

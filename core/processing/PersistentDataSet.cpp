@@ -218,15 +218,26 @@ void RequireFittingValue(const CDDObject& stored, const SRecordState& state)
 // object's name).
 constexpr std::size_t kRecordBytesEstimate = 128;
 constexpr std::size_t kSmallestBuffer = 4 * 1024;
-constexpr std::size_t kReadStep = 256 * 1024;
 
-// The bytes of a part as its fields are written. Allocated, not filled, up
-// front; a field is copied straight behind the one before: a record is a
-// dozen writes of a few bytes each.
+// The bytes of a part as its fields are written, or as a stream holds them.
+// Allocated, not filled, up front; a field is copied straight behind the one
+// before: a record is a dozen writes of a few bytes each.
 class CPartBuffer : public std::streambuf {
 public:
     explicit CPartBuffer(std::size_t expectedBytes) { Reserve(expectedBytes); }
     std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
+
+    // Appends the rest of the stream; room for one byte more than the
+    // stream's end lets the last read find the end.
+    void AppendRest(std::istream& stream)
+    {
+        while (stream.good()) {
+            if (m_used == m_capacity)
+                Reserve(2 * m_capacity);
+            stream.read(m_bytes.get() + m_used, static_cast<std::streamsize>(m_capacity - m_used));
+            m_used += static_cast<std::size_t>(stream.gcount());
+        }
+    }
 
     void Append(const void* bytes, std::size_t count)
     {
@@ -367,16 +378,11 @@ private:
     std::ostream& m_stream;
 };
 
-std::string ReadToEnd(std::istream& stream)
+// The size the rest of the stream has at least: what its buffer holds.
+std::size_t RestHint(std::istream& stream)
 {
-    std::string bytes;
-    while (stream.good()) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kReadStep);
-        stream.read(bytes.data() + at, static_cast<std::streamsize>(kReadStep));
-        bytes.resize(at + static_cast<std::size_t>(stream.gcount()));
-    }
-    return bytes;
+    const std::streamsize available = stream.good() ? stream.rdbuf()->in_avail() : 0;
+    return available > 0 ? static_cast<std::size_t>(available) : 0;
 }
 
 // Reads the little-endian fields of the part in place. Every read checks the
@@ -620,10 +626,11 @@ void CPersistentDataSet::Read(std::istream& stream)
     }
     // The offline part runs to the stream's end: its records are parsed
     // from one buffer.
-    std::string rest = ReadToEnd(stream);
-    if (rest.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    CPartBuffer rest(std::max(RestHint(stream) + 1, kSmallestBuffer));
+    rest.AppendRest(stream);
+    if (rest.Bytes().size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw ESerializeException(kSerializeWrongSignature, kReadSource, "The offline data set is too large");
-    ReadOfflinePart(rest, version);
+    ReadOfflinePart(rest.Bytes(), version);
 }
 
 void CPersistentDataSet::ReadOnlinePart(std::istream& stream, std::int32_t version)

@@ -5,6 +5,8 @@
 #include "core/values/BinaryIO.h"
 #include "core/values/DDVariantOperators.h"
 
+#include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -107,14 +109,33 @@ void CDDDataItem::setReferencedObject(std::unique_ptr<CDDObject> object)
     m_kind = dddiTReference;
 }
 
+namespace {
+
+// Whether the reference's definition is what a copy of `definition` would
+// make of it: binding an item to the object of its own reference changes
+// nothing.
+bool NamesAlready(const CDDDefinition* named, const CDDDefinition& definition)
+{
+    if (!named || named->getKind() != definition.getKind() || named->getID() != definition.getID()
+        || named->getcNamedParameters() != definition.getcNamedParameters())
+        return false;
+    const CStrPP& mine = named->getcName();
+    const CStrPP& theirs = definition.getcName();
+    return mine.Length() == theirs.Length()
+        && std::memcmp(mine.ptr(), theirs.ptr(), static_cast<std::size_t>(mine.Length())) == 0;
+}
+
+} // namespace
+
 void CDDDataItem::NameReferenceAfter(const CDDObject& object)
 {
     if (!m_reference)
         m_reference = std::make_unique<CDDReference>();
-    if (const CDDDefinition* definition = object.getcDefinition())
-        m_reference->putDefinition(*definition);
-    else
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
         m_reference->setDefinition(nullptr);
+    else if (!NamesAlready(m_reference->getcDefinition(), *definition))
+        m_reference->putDefinition(*definition);
 }
 
 CStrPP CDDDataItem::ToString(int level) const

@@ -560,6 +560,23 @@ std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definit
     return std::make_unique<CObjectLock>(definition, LockRelease());
 }
 
+bool IDataStore::LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock)
+{
+    std::shared_ptr<CObjectLock> held = LockObject(definition);
+    if (!held)
+        return false;
+    lock.emplace(definition, [held](std::int32_t) {});
+    return true;
+}
+
+bool CDataStore::LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock)
+{
+    if (!TakeLock(definition))
+        return false;
+    lock.emplace(definition, LockRelease());
+    return true;
+}
+
 bool CDataStore::TakeLock(const CDDDefinition& definition)
 {
     if (IsLocked(definition))
@@ -584,16 +601,21 @@ std::uint64_t IDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
     return mark;
 }
 
-// The lock token lives on the stack: a commit writes every reply value this
-// way.
+// A commit writes every reply value this way: the lock is held without a
+// token, and given back on every path out.
 std::uint64_t CDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || !TakeLock(*definition))
         return 0;
-    const CObjectLock lock(*definition, LockRelease());
+    struct SHeld {
+        CDataStore& store;
+        std::int32_t id;
+        ~SHeld() { std::erase(store.m_locks, id); }
+    };
+    const SHeld held {*this, definition->getID()};
     std::uint64_t mark = 0;
-    WriteObjectMarked(lock, object, mark);
+    WriteLocked(*definition, object, mark);
     return mark;
 }
 
@@ -615,7 +637,13 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || definition->getID() != lock.getID())
         return i_kvxwoRNotLocked;
-    const std::int32_t id = definition->getID();
+    return WriteLocked(*definition, object, mark);
+}
+
+i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition, const CDDObject& object,
+                                                std::uint64_t& mark)
+{
+    const std::int32_t id = definition.getID();
     // The index keeps its entries where they are while the set only gains
     // entries, as everything below does.
     SIndexedEntry* indexed = Indexed(id);
@@ -626,8 +654,7 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     const bool changed = ChangedFromStored(object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
-                           && !newVariable->getToBeWritten() && AsClassOf<CDDVariable>(stored)
-                           && ToBeWritten(id);
+                           && !newVariable->getToBeWritten() && StoredToBeWritten(id, *indexed->entry);
     if (changed)
         m_modified = true;
     if (changed || writeCleared)
@@ -645,9 +672,21 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
 
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
-    if (IsSingleStorage(*definition))
+    if (IsSingleStorage(definition))
         MirrorObject(*written->GetObjectCopy());
     return changed ? i_kvxwoRStatusChanged : i_kvxwoROk;
+}
+
+// ToBeWritten for a stored variable of the variable class, read from the
+// entry at hand.
+bool CDataStore::StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const
+{
+    const CDDVariable* variable = AsClassOf<CDDVariable>(entry.getcPtr());
+    const CDDDefinition* definition = variable ? variable->getcDefinition() : nullptr;
+    if (!definition || !IsVariableKind(definition->getKind()))
+        return false;
+    const SSharedFlags* flags = SharedFlags(id);
+    return flags ? flags->variable.toBeWritten : variable->getToBeWritten();
 }
 
 // An own stored variable takes the written one over in place; any other

@@ -141,6 +141,9 @@ public:
         const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const;
     std::int32_t getPersistenceVersion() const { return m_persistenceVersion; }
 
+    // Lock tokens on the caller's stack, for the getters.
+    bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock) override;
+
 private:
     class CMirrorGuard;
 
@@ -258,4 +261,10 @@ private:
     std::uint64_t m_contentChanges = 0;
     std::uint64_t m_allContentChangedAt = 0;
     bool m_mirroring = false;
+
+    // Reply commit: WriteObjectMarked once the lock is known to be held, and
+    // the write path's reads of the entry at hand.
+    i_enumWriteObjectResult WriteLocked(const CDDDefinition& definition, const CDDObject& object,
+                                        std::uint64_t& mark);
+    bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
 };

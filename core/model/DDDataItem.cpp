@@ -2,11 +2,10 @@
 
 #include "core/model/DDCollectionSupport.h"
 #include "core/model/DDOwnedMember.h"
+#include "core/model/DDSameText.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/DDVariantOperators.h"
 
-#include <cstddef>
-#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -116,13 +115,9 @@ namespace {
 // nothing.
 bool NamesAlready(const CDDDefinition* named, const CDDDefinition& definition)
 {
-    if (!named || named->getKind() != definition.getKind() || named->getID() != definition.getID()
-        || named->getcNamedParameters() != definition.getcNamedParameters())
-        return false;
-    const CStrPP& mine = named->getcName();
-    const CStrPP& theirs = definition.getcName();
-    return mine.Length() == theirs.Length()
-        && std::memcmp(mine.ptr(), theirs.ptr(), static_cast<std::size_t>(mine.Length())) == 0;
+    return named && named->getKind() == definition.getKind() && named->getID() == definition.getID()
+        && named->getcNamedParameters() == definition.getcNamedParameters()
+        && SameText(named->getcName(), definition.getcName());
 }
 
 } // namespace

@@ -290,10 +290,11 @@ void CDataStore::OwnAll()
         OwnedObject(m_sharedFlags.begin()->first);
 }
 
-std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObject& stored) const
+// Only a shared entry has flags in the table.
+std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const
 {
-    std::unique_ptr<CDDObject> copy = stored.GetObjectCopy();
-    if (const SSharedFlags* flags = SharedFlags(id))
+    std::unique_ptr<CDDObject> copy = entry.getcPtr()->GetObjectCopy();
+    if (const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(*copy, flags->attributesAvailable, flags->variable);
     return copy;
 }
@@ -428,10 +429,10 @@ std::unique_ptr<CDDDefinitionSet> CDataStore::GetDefinitionSet(std::int32_t kind
 
 std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definition)
 {
-    const CDDObject* stored = StoredObject(definition.getID());
-    if (!stored)
+    const CDDObjectPtr* entry = Entry(definition.getID());
+    if (!entry || !entry->getcPtr())
         return nullptr;
-    std::unique_ptr<CDDObject> copy = CopyOfStored(definition.getID(), *stored);
+    std::unique_ptr<CDDObject> copy = CopyOfStored(definition.getID(), *entry);
     if (!CheckReadDependencies(definition))
         copy->putAttributesAvailable(false);
     return copy;
@@ -439,10 +440,11 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
 
 bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& object)
 {
-    const CDDObject* stored = StoredObject(definition.getID());
+    const CDDObjectPtr* entry = Entry(definition.getID());
+    const CDDObject* stored = entry ? entry->getcPtr() : nullptr;
     if (!stored || !CDDVariable::AssignCopy(object, *stored))
         return false;
-    if (const SSharedFlags* flags = SharedFlags(definition.getID()))
+    if (const SSharedFlags* flags = entry->IsShared() ? SharedFlags(definition.getID()) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
@@ -465,7 +467,7 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
     variable.putChangeLevel(source.getChangeLevel());
     variable.putLastChangeLevel(source.getLastChangeLevel());
     variable.putAttributesAvailable(source.getAttributesAvailable());
-    if (const SSharedFlags* flags = SharedFlags(id))
+    if (const SSharedFlags* flags = indexed->entry->IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
@@ -660,7 +662,7 @@ i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition,
     if (changed || writeCleared)
         InvalidateWriteDependents(object);
 
-    CDDObject* written = AssignStored(id, *indexed->entry, object);
+    CDDObject* written = AssignStored(*indexed->entry, object);
     if (!written) {
         std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
         written = copy.get();
@@ -685,18 +687,16 @@ bool CDataStore::StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) c
     const CDDDefinition* definition = variable ? variable->getcDefinition() : nullptr;
     if (!definition || !IsVariableKind(definition->getKind()))
         return false;
-    const SSharedFlags* flags = SharedFlags(id);
+    const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr;
     return flags ? flags->variable.toBeWritten : variable->getToBeWritten();
 }
 
-// An own stored variable takes the written one over in place; any other
-// entry is replaced by a copy.
-CDDObject* CDataStore::AssignStored(std::int32_t id, CDDObjectPtr& entry, const CDDObject& object)
+// An own stored variable takes the written one over in place (an own entry
+// has no flags in the table); any other entry is replaced by a copy.
+CDDObject* CDataStore::AssignStored(CDDObjectPtr& entry, const CDDObject& object)
 {
     if (entry.IsShared() || !CDDVariable::AssignCopy(*entry.getPtr(), object))
         return nullptr;
-    if (!m_sharedFlags.empty())
-        m_sharedFlags.erase(id);
     return entry.getPtr();
 }
 

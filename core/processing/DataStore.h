@@ -179,7 +179,7 @@ private:
     SSharedFlags* SharedFlags(std::int32_t id);
     const SSharedFlags* SharedFlags(std::int32_t id) const;
     // A copy of the stored object as it shows.
-    std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObject& stored) const;
+    std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);
     template <typename Apply>
     void ForEachVariable(Apply apply);
@@ -213,7 +213,7 @@ private:
     void MarkContentChanged(SIndexedEntry& indexed) { indexed.mark = ++m_contentChanges; }
     void MarkAllContentChanged() { m_allContentChangedAt = ++m_contentChanges; }
     // The stored object that took the written one over in place, or null.
-    CDDObject* AssignStored(std::int32_t id, CDDObjectPtr& entry, const CDDObject& object);
+    CDDObject* AssignStored(CDDObjectPtr& entry, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     void TakeStoreLimits(CDDObject& written);
     static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);

@@ -2,6 +2,7 @@
 
 #include "core/model/DDCollectionSupport.h"
 #include "core/model/DDOwnedMember.h"
+#include "core/model/DDSameText.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/DDVariantOperators.h"
 
@@ -107,14 +108,29 @@ void CDDDataItem::setReferencedObject(std::unique_ptr<CDDObject> object)
     m_kind = dddiTReference;
 }
 
+namespace {
+
+// Whether the reference's definition is what a copy of `definition` would
+// make of it: binding an item to the object of its own reference changes
+// nothing.
+bool NamesAlready(const CDDDefinition* named, const CDDDefinition& definition)
+{
+    return named && named->getKind() == definition.getKind() && named->getID() == definition.getID()
+        && named->getcNamedParameters() == definition.getcNamedParameters()
+        && SameText(named->getcName(), definition.getcName());
+}
+
+} // namespace
+
 void CDDDataItem::NameReferenceAfter(const CDDObject& object)
 {
     if (!m_reference)
         m_reference = std::make_unique<CDDReference>();
-    if (const CDDDefinition* definition = object.getcDefinition())
-        m_reference->putDefinition(*definition);
-    else
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
         m_reference->setDefinition(nullptr);
+    else if (!NamesAlready(m_reference->getcDefinition(), *definition))
+        m_reference->putDefinition(*definition);
 }
 
 CStrPP CDDDataItem::ToString(int level) const

@@ -74,6 +74,24 @@ bool HasResponseCode(const CDDObjectVariable& object)
     return object.getcLastResponseCode() && object.getcLastResponseCode()->getValue() != 0;
 }
 
+// A code below the error kinds leaves the error text and code alone: when
+// the object holds an equal one already (as on every repeated read), its
+// copy stays shared and nothing is allocated.
+void GiveResponseCode(CDDObjectVariable& object, const CDDResponseCode& code)
+{
+    const CDDResponseCode* held = object.getcLastResponseCode();
+    if (held && code.getKind() < ddrcTDATA_ENTRY_ERROR && *held == code)
+        return;
+    object.putLastResponseCode(code);
+}
+
+// The code of an outcome without a response code.
+const CDDResponseCode& ZeroCode()
+{
+    static const CDDResponseCode zero(0);
+    return zero;
+}
+
 void GiveFailureCode(CDDObjectVariable& object, const CDDResponseCode& profibus)
 {
     if (HasResponseCode(object))
@@ -196,13 +214,13 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
         last = LookUp(transaction.getCommandResponseCode(), object->getcResponseCodes(),
                       transaction.getcResponseCodesObjects());
         if (last) {
-            object->putLastResponseCode(*last);
+            GiveResponseCode(*object, *last);
         } else if (transactionCode) {
-            object->putLastResponseCode(*transactionCode);
+            GiveResponseCode(*object, *transactionCode);
         } else {
-            object->putLastResponseCode(CDDResponseCode(0));
+            GiveResponseCode(*object, ZeroCode());
             object->putErrorCode(0);
-            object->putErrorText("");
+            object->putErrorText(CStrPP());
         }
         object->putAvailable(true);
     }

@@ -153,11 +153,10 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
 
     const std::int32_t result = transaction.getCommunicationResult();
     const std::int32_t value = transaction.getCommandResponseCode();
-    CDDResponseCode profibus(value);
-    FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(), profibus);
     CDDTransaction* carried = transaction.getTransaction();
 
     if (result != BI_SUCCESS && result != BI_COMM_ERR) {
+        CDDResponseCode profibus = ProfibusCode(transaction);
         if (carried) {
             MarkFailure(carried->getReply(), profibus);
             MarkFailure(carried->getRequest(), profibus);
@@ -174,7 +173,7 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
         if (!transactionCode && carried)
             transactionCode = LookUp(value, carried->getcResponseCodes(), objects);
         if (!transactionCode && result == BI_COMM_ERR)
-            transactionCode = profibus;
+            transactionCode = ProfibusCode(transaction);
         std::optional<CDDResponseCode> last;
         if (carried) {
             MarkOutcome(carried->getRequest(), transaction, transactionCode, last);
@@ -185,6 +184,13 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
             ReportSilently(transaction, *reported);
     }
     trace.Exit(1);
+}
+
+CDDResponseCode CTransactionErrorInformation::ProfibusCode(const CDDTransactionDef& transaction) const
+{
+    CDDResponseCode profibus(transaction.getCommandResponseCode());
+    FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(), profibus);
+    return profibus;
 }
 
 void CTransactionErrorInformation::MarkFailure(CDDDataItemList* items, const CDDResponseCode& profibus)

@@ -5,6 +5,7 @@
 #include "core/values/BinaryIO.h"
 #include "core/values/DDVariantOperators.h"
 
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -21,6 +22,17 @@ std::unique_ptr<CDDCommonVariant> ConstantCopyFor(enumDDDataItemType kind,
     return kind == dddiTConstant ? ddmember::CopyOf(constant) : nullptr;
 }
 
+// The same definition in every field: naming it again changes nothing.
+bool SameDefinition(const CDDDefinition* named, const CDDDefinition* definition)
+{
+    if (!named || !definition)
+        return named == definition;
+    return named->getKind() == definition->getKind() && named->getID() == definition->getID()
+        && named->getcNamedParameters() == definition->getcNamedParameters()
+        && named->getcName().Len() == definition->getcName().Len()
+        && std::strcmp(named->getcName().ptr(), definition->getcName().ptr()) == 0;
+}
+
 } // namespace
 
 CDDDataItem::CDDDataItem() : m_reference(std::make_unique<CDDReference>()) {}
@@ -32,7 +44,7 @@ CDDDataItem::CDDDataItem(const CDDDataItem& other)
       m_mask(other.m_mask),
       m_kind(other.m_kind),
       m_constant(ConstantCopyFor(other.m_kind, other.m_constant)),
-      m_reference(ddmember::CopyOf(other.m_reference)),
+      m_reference(other.ReferenceForCopy()),
       m_referencedObject(ObjectCopyFor(other.m_kind, other.m_referencedObject))
 {
 }
@@ -46,7 +58,10 @@ CDDDataItem& CDDDataItem::operator=(const CDDDataItem& other)
         m_mask = other.m_mask;
         m_index = other.m_index;
         m_info = other.m_info;
-        ddmember::Assign(m_reference, other.m_reference);
+        if (OwnsReference() && other.m_reference)
+            *m_reference = *other.m_reference;
+        else
+            m_reference = other.ReferenceForCopy();
         m_constant = std::move(constant);
         m_referencedObject = std::move(object);
     }
@@ -84,13 +99,17 @@ void CDDDataItem::setConstantValue(std::unique_ptr<CDDCommonVariant> value)
 
 void CDDDataItem::putReference(const CDDReference& reference)
 {
-    ddmember::Put(m_reference, reference);
+    if (OwnsReference())
+        *m_reference = reference;
+    else
+        m_reference.Put(reference);
     m_kind = dddiTReference;
 }
 
 void CDDDataItem::setReference(std::unique_ptr<CDDReference> reference)
 {
     m_reference = std::move(reference);
+    m_referenceHandedOut = true;
     m_kind = dddiTReference;
 }
 
@@ -111,10 +130,25 @@ void CDDDataItem::NameReferenceAfter(const CDDObject& object)
 {
     if (!m_reference)
         m_reference = std::make_unique<CDDReference>();
+    const CDDReference& named = *std::as_const(m_reference);
+    if (SameDefinition(named.getcDefinition(), object.getcDefinition()))
+        return;
     if (const CDDDefinition* definition = object.getcDefinition())
         m_reference->putDefinition(*definition);
     else
         m_reference->setDefinition(nullptr);
+}
+
+CDDSharedMember<CDDReference> CDDDataItem::ReferenceForCopy() const
+{
+    if (!m_referenceHandedOut || !m_reference)
+        return m_reference;
+    return std::make_unique<CDDReference>(*m_reference);
+}
+
+bool CDDDataItem::OwnsReference() const
+{
+    return m_reference && (m_referenceHandedOut || !m_reference.IsShared());
 }
 
 CStrPP CDDDataItem::ToString(int level) const

@@ -2,10 +2,10 @@
 
 #include "core/model/DDCollectionSupport.h"
 #include "core/model/DDOwnedMember.h"
+#include "core/model/DDSameText.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/DDVariantOperators.h"
 
-#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -20,17 +20,6 @@ std::unique_ptr<CDDCommonVariant> ConstantCopyFor(enumDDDataItemType kind,
                                                   const std::unique_ptr<CDDCommonVariant>& constant)
 {
     return kind == dddiTConstant ? ddmember::CopyOf(constant) : nullptr;
-}
-
-// The same definition in every field: naming it again changes nothing.
-bool SameDefinition(const CDDDefinition* named, const CDDDefinition* definition)
-{
-    if (!named || !definition)
-        return named == definition;
-    return named->getKind() == definition->getKind() && named->getID() == definition->getID()
-        && named->getcNamedParameters() == definition->getcNamedParameters()
-        && named->getcName().Len() == definition->getcName().Len()
-        && std::strcmp(named->getcName().ptr(), definition->getcName().ptr()) == 0;
 }
 
 } // namespace
@@ -126,17 +115,29 @@ void CDDDataItem::setReferencedObject(std::unique_ptr<CDDObject> object)
     m_kind = dddiTReference;
 }
 
+namespace {
+
+// Whether the reference's definition is what a copy of `definition` would
+// make of it: binding an item to the object of its own reference changes
+// nothing.
+bool NamesAlready(const CDDDefinition* named, const CDDDefinition& definition)
+{
+    return named && named->getKind() == definition.getKind() && named->getID() == definition.getID()
+        && named->getcNamedParameters() == definition.getcNamedParameters()
+        && SameText(named->getcName(), definition.getcName());
+}
+
+} // namespace
+
 void CDDDataItem::NameReferenceAfter(const CDDObject& object)
 {
     if (!m_reference)
         m_reference = std::make_unique<CDDReference>();
-    const CDDReference& named = *std::as_const(m_reference);
-    if (SameDefinition(named.getcDefinition(), object.getcDefinition()))
-        return;
-    if (const CDDDefinition* definition = object.getcDefinition())
-        m_reference->putDefinition(*definition);
-    else
+    const CDDDefinition* definition = object.getcDefinition();
+    if (!definition)
         m_reference->setDefinition(nullptr);
+    else if (!NamesAlready(std::as_const(m_reference)->getcDefinition(), *definition))
+        m_reference->putDefinition(*definition);
 }
 
 CDDSharedMember<CDDReference> CDDDataItem::ReferenceForCopy() const

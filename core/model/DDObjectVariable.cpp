@@ -1,6 +1,7 @@
 #include "core/model/DDObjectVariable.h"
 
 #include "core/model/DDOwnedMember.h"
+#include "core/model/DDSameText.h"
 #include "core/values/BinaryIO.h"
 #include "platform/base/Clock.h"
 
@@ -38,6 +39,12 @@ void WriteDefinition(std::ostream& stream, const CDDDefinition* definition)
         definition->Serialize(stream);
     else
         binio::WriteInt32(stream, ddmember::NullMarkerOf(CDDDefinition::ClassType));
+}
+
+bool SameResponseCode(const CDDResponseCode& left, const CDDResponseCode& right)
+{
+    return left.getValue() == right.getValue() && left.getKind() == right.getKind()
+        && SameText(left.getDescription(), right.getDescription()) && SameText(left.getHelp(), right.getHelp());
 }
 
 } // namespace
@@ -190,9 +197,13 @@ void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifie
     m_responseCodes = std::move(responseCodes);
 }
 
+// A read mostly ends as the one before: the code held stays, shared with
+// the copies that hold it too, where it is the same to the byte.
 void CDDObjectVariable::putLastResponseCode(const CDDResponseCode& responseCode)
 {
-    ddmember::Put(m_lastResponseCode, responseCode);
+    const CDDResponseCode* held = std::as_const(m_lastResponseCode).get();
+    if (!held || !SameResponseCode(*held, responseCode))
+        ddmember::Put(m_lastResponseCode, responseCode);
     TakeErrorOf(responseCode);
 }
 

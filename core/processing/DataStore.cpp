@@ -290,10 +290,11 @@ void CDataStore::OwnAll()
         OwnedObject(m_sharedFlags.begin()->first);
 }
 
-std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObject& stored) const
+// Only a shared entry has flags in the table.
+std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const
 {
-    std::unique_ptr<CDDObject> copy = stored.GetObjectCopy();
-    if (const SSharedFlags* flags = SharedFlags(id))
+    std::unique_ptr<CDDObject> copy = entry.getcPtr()->GetObjectCopy();
+    if (const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(*copy, flags->attributesAvailable, flags->variable);
     return copy;
 }
@@ -428,10 +429,10 @@ std::unique_ptr<CDDDefinitionSet> CDataStore::GetDefinitionSet(std::int32_t kind
 
 std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definition)
 {
-    const CDDObject* stored = StoredObject(definition.getID());
-    if (!stored)
+    const CDDObjectPtr* entry = Entry(definition.getID());
+    if (!entry || !entry->getcPtr())
         return nullptr;
-    std::unique_ptr<CDDObject> copy = CopyOfStored(definition.getID(), *stored);
+    std::unique_ptr<CDDObject> copy = CopyOfStored(definition.getID(), *entry);
     if (!CheckReadDependencies(definition))
         copy->putAttributesAvailable(false);
     return copy;
@@ -439,10 +440,11 @@ std::unique_ptr<CDDObject> CDataStore::ReadObject(const CDDDefinition& definitio
 
 bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& object)
 {
-    const CDDObject* stored = StoredObject(definition.getID());
+    const CDDObjectPtr* entry = Entry(definition.getID());
+    const CDDObject* stored = entry ? entry->getcPtr() : nullptr;
     if (!stored || !CDDVariable::AssignCopy(object, *stored))
         return false;
-    if (const SSharedFlags* flags = SharedFlags(definition.getID()))
+    if (const SSharedFlags* flags = entry->IsShared() ? SharedFlags(definition.getID()) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
@@ -465,7 +467,7 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
     variable.putChangeLevel(source.getChangeLevel());
     variable.putLastChangeLevel(source.getLastChangeLevel());
     variable.putAttributesAvailable(source.getAttributesAvailable());
-    if (const SSharedFlags* flags = SharedFlags(id))
+    if (const SSharedFlags* flags = indexed->entry->IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
@@ -560,6 +562,23 @@ std::unique_ptr<CObjectLock> CDataStore::LockObject(const CDDDefinition& definit
     return std::make_unique<CObjectLock>(definition, LockRelease());
 }
 
+bool IDataStore::LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock)
+{
+    std::shared_ptr<CObjectLock> held = LockObject(definition);
+    if (!held)
+        return false;
+    lock.emplace(definition, [held](std::int32_t) {});
+    return true;
+}
+
+bool CDataStore::LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock)
+{
+    if (!TakeLock(definition))
+        return false;
+    lock.emplace(definition, LockRelease());
+    return true;
+}
+
 bool CDataStore::TakeLock(const CDDDefinition& definition)
 {
     if (IsLocked(definition))
@@ -584,16 +603,21 @@ std::uint64_t IDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
     return mark;
 }
 
-// The lock token lives on the stack: a commit writes every reply value this
-// way.
+// A commit writes every reply value this way: the lock is held without a
+// token, and given back on every path out.
 std::uint64_t CDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || !TakeLock(*definition))
         return 0;
-    const CObjectLock lock(*definition, LockRelease());
+    struct SHeld {
+        CDataStore& store;
+        std::int32_t id;
+        ~SHeld() { std::erase(store.m_locks, id); }
+    };
+    const SHeld held {*this, definition->getID()};
     std::uint64_t mark = 0;
-    WriteObjectMarked(lock, object, mark);
+    WriteLocked(*definition, object, mark);
     return mark;
 }
 
@@ -615,7 +639,13 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || definition->getID() != lock.getID())
         return i_kvxwoRNotLocked;
-    const std::int32_t id = definition->getID();
+    return WriteLocked(*definition, object, mark);
+}
+
+i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition, const CDDObject& object,
+                                                std::uint64_t& mark)
+{
+    const std::int32_t id = definition.getID();
     // The index keeps its entries where they are while the set only gains
     // entries, as everything below does.
     SIndexedEntry* indexed = Indexed(id);
@@ -626,14 +656,13 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     const bool changed = ChangedFromStored(object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
-                           && !newVariable->getToBeWritten() && AsClassOf<CDDVariable>(stored)
-                           && ToBeWritten(id);
+                           && !newVariable->getToBeWritten() && StoredToBeWritten(id, *indexed->entry);
     if (changed)
         m_modified = true;
     if (changed || writeCleared)
         InvalidateWriteDependents(object);
 
-    CDDObject* written = AssignStored(id, *indexed->entry, object);
+    CDDObject* written = AssignStored(*indexed->entry, object);
     if (!written) {
         std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
         written = copy.get();
@@ -645,19 +674,29 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
 
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
-    if (IsSingleStorage(*definition))
+    if (IsSingleStorage(definition))
         MirrorObject(*written->GetObjectCopy());
     return changed ? i_kvxwoRStatusChanged : i_kvxwoROk;
 }
 
-// An own stored variable takes the written one over in place; any other
-// entry is replaced by a copy.
-CDDObject* CDataStore::AssignStored(std::int32_t id, CDDObjectPtr& entry, const CDDObject& object)
+// ToBeWritten for a stored variable of the variable class, read from the
+// entry at hand.
+bool CDataStore::StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const
+{
+    const CDDVariable* variable = AsClassOf<CDDVariable>(entry.getcPtr());
+    const CDDDefinition* definition = variable ? variable->getcDefinition() : nullptr;
+    if (!definition || !IsVariableKind(definition->getKind()))
+        return false;
+    const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr;
+    return flags ? flags->variable.toBeWritten : variable->getToBeWritten();
+}
+
+// An own stored variable takes the written one over in place (an own entry
+// has no flags in the table); any other entry is replaced by a copy.
+CDDObject* CDataStore::AssignStored(CDDObjectPtr& entry, const CDDObject& object)
 {
     if (entry.IsShared() || !CDDVariable::AssignCopy(*entry.getPtr(), object))
         return nullptr;
-    if (!m_sharedFlags.empty())
-        m_sharedFlags.erase(id);
     return entry.getPtr();
 }
 

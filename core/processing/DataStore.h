@@ -141,6 +141,9 @@ public:
         const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const;
     std::int32_t getPersistenceVersion() const { return m_persistenceVersion; }
 
+    // Lock tokens on the caller's stack, for the getters.
+    bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock) override;
+
 private:
     class CMirrorGuard;
 
@@ -176,7 +179,7 @@ private:
     SSharedFlags* SharedFlags(std::int32_t id);
     const SSharedFlags* SharedFlags(std::int32_t id) const;
     // A copy of the stored object as it shows.
-    std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObject& stored) const;
+    std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);
     template <typename Apply>
     void ForEachVariable(Apply apply);
@@ -210,7 +213,7 @@ private:
     void MarkContentChanged(SIndexedEntry& indexed) { indexed.mark = ++m_contentChanges; }
     void MarkAllContentChanged() { m_allContentChangedAt = ++m_contentChanges; }
     // The stored object that took the written one over in place, or null.
-    CDDObject* AssignStored(std::int32_t id, CDDObjectPtr& entry, const CDDObject& object);
+    CDDObject* AssignStored(CDDObjectPtr& entry, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     void TakeStoreLimits(CDDObject& written);
     static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);
@@ -258,4 +261,10 @@ private:
     std::uint64_t m_contentChanges = 0;
     std::uint64_t m_allContentChangedAt = 0;
     bool m_mirroring = false;
+
+    // Reply commit: WriteObjectMarked once the lock is known to be held, and
+    // the write path's reads of the entry at hand.
+    i_enumWriteObjectResult WriteLocked(const CDDDefinition& definition, const CDDObject& object,
+                                        std::uint64_t& mark);
+    bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
 };

@@ -69,6 +69,10 @@ public:
     // Null when the definition is locked already. Destroying the token
     // releases the lock; it must not outlive the store.
     virtual std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) = 0;
+    // LockObject with the token made in `lock`, not on the heap: false, with
+    // `lock` left empty, when the definition is locked already. The base
+    // keeps LockObject's token inside the one it makes.
+    virtual bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock);
     virtual bool IsLocked(const CDDDefinition& definition) = 0;
     virtual i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) = 0;
 

@@ -721,7 +721,7 @@ std::unique_ptr<T> CProcessingModel::CalculateAttributes(i_enumDDAccessType acce
 }
 
 std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType access, const CDDDefinition& definition,
-                                                         std::unique_ptr<CObjectLock>& lock)
+                                                         std::optional<CObjectLock>& lock)
 {
     lock.reset();
     RequireContext("getArrayBody");
@@ -733,7 +733,7 @@ std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType acce
     std::unique_ptr<CDDArray> array = ddobject::TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToArray);
     if (!array)
         throw NotOfType(definition, "ARRAY");
-    lock = store.LockObject(definition);
+    store.LockObjectInPlace(definition, lock);
     if (!lock) {
         trace.Out("*result", array.get());
         trace.Exit(1);
@@ -751,7 +751,7 @@ std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType acce
 
 std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessType access,
                                                                const CDDDefinition& definition,
-                                                               std::unique_ptr<CObjectLock>& lock)
+                                                               std::optional<CObjectLock>& lock)
 {
     lock.reset();
     RequireContext("getVariableBody");
@@ -763,7 +763,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
     std::unique_ptr<CDDVariable> variable = ddobject::TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
     if (!variable)
         throw NotOfType(definition, "VARIABLE");
-    lock = store.LockObject(definition);
+    store.LockObjectInPlace(definition, lock);
     if (!lock) {
         trace.Out("*result", variable.get());
         trace.Exit(1);
@@ -934,7 +934,7 @@ std::unique_ptr<CDDArray> CProcessingModel::GetArray(i_enumDDAccessType access, 
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    std::unique_ptr<CObjectLock> lock;
+    std::optional<CObjectLock> lock;
     std::unique_ptr<CDDArray> array = getArrayBody(access, definition, lock);
     ResolveUnitText(access, definition, *array, false);
     if (lock) {
@@ -953,7 +953,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType ac
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    std::unique_ptr<CObjectLock> lock;
+    std::optional<CObjectLock> lock;
     std::unique_ptr<CDDVariable> variable = getVariableBody(access, definition, lock);
     ResolveUnitText(access, definition, *variable, true);
     if (lock) {

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CDDObjectVariable;
 class CObjectLock;
@@ -203,9 +204,9 @@ public:
     // The store's object with its attributes calculated; `lock` receives the
     // store lock when it was granted (null when the definition was locked).
     std::unique_ptr<CDDArray> getArrayBody(i_enumDDAccessType access, const CDDDefinition& definition,
-                                           std::unique_ptr<CObjectLock>& lock);
+                                           std::optional<CObjectLock>& lock);
     std::unique_ptr<CDDVariable> getVariableBody(i_enumDDAccessType access, const CDDDefinition& definition,
-                                                 std::unique_ptr<CObjectLock>& lock);
+                                                 std::optional<CObjectLock>& lock);
     // Sets a variable's value in the store of the access, marks it
     // available and has the GUI show it.
     void writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition, const CDDCommonVariant& value);

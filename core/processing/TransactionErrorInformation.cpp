@@ -74,17 +74,6 @@ bool HasResponseCode(const CDDObjectVariable& object)
     return object.getcLastResponseCode() && object.getcLastResponseCode()->getValue() != 0;
 }
 
-// A code below the error kinds leaves the error text and code alone: when
-// the object holds an equal one already (as on every repeated read), its
-// copy stays shared and nothing is allocated.
-void GiveResponseCode(CDDObjectVariable& object, const CDDResponseCode& code)
-{
-    const CDDResponseCode* held = object.getcLastResponseCode();
-    if (held && code.getKind() < ddrcTDATA_ENTRY_ERROR && *held == code)
-        return;
-    object.putLastResponseCode(code);
-}
-
 // The code of an outcome without a response code.
 const CDDResponseCode& ZeroCode()
 {
@@ -220,11 +209,11 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
         last = LookUp(transaction.getCommandResponseCode(), object->getcResponseCodes(),
                       transaction.getcResponseCodesObjects());
         if (last) {
-            GiveResponseCode(*object, *last);
+            object->putLastResponseCode(*last);
         } else if (transactionCode) {
-            GiveResponseCode(*object, *transactionCode);
+            object->putLastResponseCode(*transactionCode);
         } else {
-            GiveResponseCode(*object, ZeroCode());
+            object->putLastResponseCode(ZeroCode());
             object->putErrorCode(0);
             object->putErrorText(CStrPP());
         }

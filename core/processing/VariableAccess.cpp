@@ -393,7 +393,7 @@ std::unique_ptr<CDDVariable> CVariableAccess::ReadVariable(i_enumDDAccessType ac
     trace.In("Definition", definition);
 
     m_model.CountVariableRead();
-    std::unique_ptr<CObjectLock> lock;
+    std::optional<CObjectLock> lock;
     std::unique_ptr<CDDVariable> variable = m_model.getVariableBody(access, definition, lock);
     IDataStore& store = Store(access);
     RecordDependency(store, definition, *variable);
@@ -469,7 +469,7 @@ i_enumDDBuiltinResponses CVariableAccess::AsyncReadVariable(i_enumDDAccessType a
         return i_BI_ERROR;
     };
 
-    std::unique_ptr<CObjectLock> lock;
+    std::optional<CObjectLock> lock;
     std::unique_ptr<CDDVariable> variable = m_model.getVariableBody(access, definition, lock);
     if (!lock)
         return notStarted(1);
@@ -614,7 +614,7 @@ std::unique_ptr<CDDArray> CVariableAccess::ReadArray(i_enumDDAccessType access, 
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    std::unique_ptr<CObjectLock> lock;
+    std::optional<CObjectLock> lock;
     std::unique_ptr<CDDArray> array = m_model.getArrayBody(access, definition, lock);
     const auto finish = [&](std::int32_t exit) {
         trace.Out("*pArray", *array);
@@ -663,7 +663,7 @@ i_enumDDBuiltinResponses CVariableAccess::AsyncReadARRAY(i_enumDDAccessType acce
         return i_BI_ERROR;
     };
 
-    std::unique_ptr<CObjectLock> lock;
+    std::optional<CObjectLock> lock;
     std::unique_ptr<CDDArray> array = m_model.getArrayBody(access, definition, lock);
     if (!lock)
         return notStarted(1);

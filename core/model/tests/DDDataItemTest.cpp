@@ -2,6 +2,7 @@
 
 #include "core/model/DDDataItemList.h"
 #include "core/model/DDMethod.h"
+#include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDReferencePath.h"
 #include "core/model/tests/TestElements.h"
@@ -119,6 +120,42 @@ TEST(DDDataItem, ReferencedObjectNamesTheReference)
     fresh.putReferencedObject(*fresh.getcReferencedObject());
     ASSERT_NE(fresh.getcReferencedObject(), nullptr);
     EXPECT_TRUE(*fresh.getcReferencedObject() == CDDMethod(kMethodDefinition));
+}
+
+// An object of the reference's own definition leaves the reference as it
+// is; any difference a copy of the object's definition would bring renames it.
+TEST(DDDataItem, ReferenceTakesTheObjectsDefinitionWhereItDiffers)
+{
+    CDDNamedVariantList parameters;
+    parameters.Add(CDDNamedVariant("unit", "kg"));
+    CDDDefinition withParameters(31, "reset", ddoKMethodDef);
+    withParameters.putNamedParameters(parameters);
+    struct SCase {
+        const char* label;
+        CDDDefinition objectDefinition;
+    };
+    const SCase cases[] = {
+        {"the same definition", kMethodDefinition},
+        {"another name under the ID", CDDDefinition(31, "restart", ddoKMethodDef)},
+        {"a longer name under the ID", CDDDefinition(31, "reset2", ddoKMethodDef)},
+        {"another kind", CDDDefinition(31, "reset", ddoKMenuDef)},
+        {"another ID", CDDDefinition(32, "reset", ddoKMethodDef)},
+        {"named parameters", withParameters},
+    };
+    for (const SCase& c : cases) {
+        CDDDataItem item;
+        item.putReference(CDDReference());
+        item.getReference()->putDefinition(kMethodDefinition);
+        item.setReferencedObject(std::make_unique<CDDMethod>(c.objectDefinition));
+        const CDDDefinition* named = item.getcReference()->getcDefinition();
+        ASSERT_NE(named, nullptr) << c.label;
+        EXPECT_EQ(named->getID(), c.objectDefinition.getID()) << c.label;
+        EXPECT_EQ(named->getKind(), c.objectDefinition.getKind()) << c.label;
+        EXPECT_STREQ(named->getName(), c.objectDefinition.getName()) << c.label;
+        const CDDNamedVariantList* list = named->getcNamedParameters();
+        ASSERT_NE(list, nullptr) << c.label;
+        EXPECT_EQ(list->getCount(), c.objectDefinition.getcNamedParameters()->getCount()) << c.label;
+    }
 }
 
 TEST(DDDataItem, CopiesCarryWhatTheKindUses)

@@ -174,6 +174,44 @@ TYPED_TEST(DDObjectVariable, ErrorKindsOfTheLastResponseCodeSetTheError)
     EXPECT_EQ(object.getErrorCode(), 22);
 }
 
+// A code the same to the byte stays shared with the copies holding it; any
+// difference, a description differing only in case included, replaces it.
+TYPED_TEST(DDObjectVariable, PuttingTheLastResponseCodeHeldKeepsItShared)
+{
+    TypeParam original;
+    original.putLastResponseCode(ResponseCode(20, ddrcTMISC_WARNING, "warning"));
+    CDDResponseCode withHelp = ResponseCode(20, ddrcTMISC_WARNING, "warning");
+    withHelp.putHelp("see the manual");
+    struct SCase {
+        const char* label;
+        CDDResponseCode code;
+        bool kept;
+    };
+    const SCase cases[] = {
+        {"the same code", ResponseCode(20, ddrcTMISC_WARNING, "warning"), true},
+        {"another value", ResponseCode(21, ddrcTMISC_WARNING, "warning"), false},
+        {"another kind", ResponseCode(20, ddrcTMISC_ERROR, "warning"), false},
+        {"a description in other case", ResponseCode(20, ddrcTMISC_WARNING, "Warning"), false},
+        {"a longer description", ResponseCode(20, ddrcTMISC_WARNING, "warnings"), false},
+        {"a help", withHelp, false},
+    };
+    struct SCaseInsensitive {
+        SCaseInsensitive() { CStrPP::SetCaseSensitivity(0); }
+        ~SCaseInsensitive() { CStrPP::SetCaseSensitivity(1); }
+    };
+    const SCaseInsensitive caseInsensitive;
+    for (const SCase& c : cases) {
+        TypeParam copy = original;
+        ASSERT_EQ(copy.getcLastResponseCode(), original.getcLastResponseCode()) << c.label << ": copies share it";
+        copy.putLastResponseCode(c.code);
+        EXPECT_EQ(copy.getcLastResponseCode() == original.getcLastResponseCode(), c.kept) << c.label;
+        EXPECT_TRUE(*copy.getcLastResponseCode() == c.code) << c.label;
+        EXPECT_STREQ(copy.getcLastResponseCode()->getDescription(), c.code.getDescription()) << c.label;
+        EXPECT_STREQ(copy.getcLastResponseCode()->getHelp(), c.code.getHelp()) << c.label;
+        EXPECT_STREQ(original.getcLastResponseCode()->getDescription(), "warning") << c.label;
+    }
+}
+
 TYPED_TEST(DDObjectVariable, AssignmentKeepsTheChangeLevelsAndTheAttributesFlag)
 {
     const TypeParam source = Filled<TypeParam>();

@@ -5,12 +5,14 @@
 #include "core/values/CommonException.h"
 #include "core/values/SerializeException.h"
 #include "platform/base/Clock.h"
+#include "testsupport/RecordingDataStore.h"
 #include "testsupport/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -349,6 +351,48 @@ TEST_F(DataStoreTest, WriteObjectUnderOwnLockHoldsTheLockForTheWriteOnly)
     EXPECT_TRUE(store.RefreshObjectInto(definition, written, mark)) << "the mark is the stored object's";
     EXPECT_EQ(store.WriteObjectUnderOwnLock(MakeVariable(2, "none", ddvTInt, CDDCommonVariant(1))), 0U)
         << "an object the store lacks";
+}
+
+TEST_F(DataStoreTest, LockObjectInPlaceHoldsTheLockUntilTheTokenGoes)
+{
+    const CDDDefinition definition = VariableDefinition(1);
+    CDataStore store(i_ddmaTOnline);
+    std::optional<CObjectLock> lock;
+    ASSERT_TRUE(store.LockObjectInPlace(definition, lock));
+    ASSERT_TRUE(lock.has_value());
+    EXPECT_EQ(lock->getID(), 1);
+    EXPECT_TRUE(store.IsLocked(definition));
+    EXPECT_EQ(store.LockObject(definition), nullptr) << "a token on the stack locks as one on the heap";
+    std::optional<CObjectLock> second;
+    EXPECT_FALSE(store.LockObjectInPlace(definition, second)) << "refused while locked";
+    EXPECT_FALSE(second.has_value()) << "a refused lock leaves no token";
+    lock.reset();
+    EXPECT_FALSE(store.IsLocked(definition)) << "handed back with the token";
+
+    const std::unique_ptr<CObjectLock> held = store.LockObject(definition);
+    EXPECT_FALSE(store.LockObjectInPlace(definition, lock)) << "refused while a heap token holds it";
+}
+
+// A store that makes its tokens only through LockObject keeps that token
+// inside the one made in place.
+TEST_F(DataStoreTest, LockObjectInPlaceOfAStoreWithHeapTokensOnly)
+{
+    const CDDDefinition definition = VariableDefinition(4);
+    CRecordingDataStore store;
+    {
+        std::optional<CObjectLock> lock;
+        ASSERT_TRUE(store.LockObjectInPlace(definition, lock));
+        EXPECT_EQ(lock->getID(), 4);
+        EXPECT_EQ(store.CallNames(), std::vector<std::string> {"LockObject"}) << "not released yet";
+    }
+    EXPECT_EQ(store.CallNames(), (std::vector<std::string> {"LockObject", "ReleaseLock"}))
+        << "released with the token";
+
+    store.ClearCalls();
+    store.Queue("LockObject", false);
+    std::optional<CObjectLock> refused;
+    EXPECT_FALSE(store.LockObjectInPlace(definition, refused));
+    EXPECT_FALSE(refused.has_value());
 }
 
 TEST_F(DataStoreTest, SingleStorageVariableIsMirroredOnceAndNotWhileLockedThere)

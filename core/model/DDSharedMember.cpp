@@ -4,6 +4,7 @@
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDNamedVariantList.h"
+#include "core/model/DDObjectVariable.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDTransactionSet.h"
@@ -60,4 +61,5 @@ template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;
 template class CDDSharedMember<CDDVariableClass>;
 template class CDDSharedMember<CDDVariableDefinitionSet>;
+template class CDDSharedMember<SVariableDescription>;
 template class CDDSharedMember<CStrPP>;

@@ -163,7 +163,8 @@ bool CDDObjectVariable::operator==(const CDDObjectVariable& other) const
 
 CDDObjectVariable* CDDObjectVariable::CastToObjectVariable()
 {
-    return HasKind(ddoKVariableDef) || HasKind(ddoKArrayDef) ? this : nullptr;
+    const enumDDObjectKind kind = getDefinitionKind();
+    return kind == ddoKVariableDef || kind == ddoKArrayDef ? this : nullptr;
 }
 
 void CDDObjectVariable::putClass(const CDDVariableClass& variableClass)
@@ -293,6 +294,8 @@ void CDDObjectVariable::setRelations(std::unique_ptr<CDDVariableDefinitionSet> r
 
 bool CDDObjectVariable::getAvailable() const
 {
+    if (!m_available)
+        return false;
     SVariableRunState state = getRunState();
     const bool available = CDDObjectVariable::AvailableIn(state);
     m_available = state.available;

@@ -33,7 +33,7 @@ CDDDataItem::CDDDataItem(const CDDDataItem& other)
       m_mask(other.m_mask),
       m_kind(other.m_kind),
       m_constant(ConstantCopyFor(other.m_kind, other.m_constant)),
-      m_reference(ddmember::CopyOf(other.m_reference)),
+      m_reference(other.ReferenceForCopy()),
       m_referencedObject(ObjectCopyFor(other.m_kind, other.m_referencedObject))
 {
 }
@@ -47,7 +47,10 @@ CDDDataItem& CDDDataItem::operator=(const CDDDataItem& other)
         m_mask = other.m_mask;
         m_index = other.m_index;
         m_info = other.m_info;
-        ddmember::Assign(m_reference, other.m_reference);
+        if (OwnsReference() && other.m_reference)
+            *m_reference = *other.m_reference;
+        else
+            m_reference = other.ReferenceForCopy();
         m_constant = std::move(constant);
         m_referencedObject = std::move(object);
     }
@@ -85,13 +88,17 @@ void CDDDataItem::setConstantValue(std::unique_ptr<CDDCommonVariant> value)
 
 void CDDDataItem::putReference(const CDDReference& reference)
 {
-    ddmember::Put(m_reference, reference);
+    if (OwnsReference())
+        *m_reference = reference;
+    else
+        m_reference.Put(reference);
     m_kind = dddiTReference;
 }
 
 void CDDDataItem::setReference(std::unique_ptr<CDDReference> reference)
 {
     m_reference = std::move(reference);
+    m_referenceHandedOut = true;
     m_kind = dddiTReference;
 }
 
@@ -129,8 +136,20 @@ void CDDDataItem::NameReferenceAfter(const CDDObject& object)
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition)
         m_reference->setDefinition(nullptr);
-    else if (!NamesAlready(m_reference->getcDefinition(), *definition))
+    else if (!NamesAlready(std::as_const(m_reference)->getcDefinition(), *definition))
         m_reference->putDefinition(*definition);
+}
+
+CDDSharedMember<CDDReference> CDDDataItem::ReferenceForCopy() const
+{
+    if (!m_referenceHandedOut || !m_reference)
+        return m_reference;
+    return std::make_unique<CDDReference>(*m_reference);
+}
+
+bool CDDDataItem::OwnsReference() const
+{
+    return m_reference && (m_referenceHandedOut || !m_reference.IsShared());
 }
 
 CStrPP CDDDataItem::ToString(int level) const

@@ -19,6 +19,7 @@
 #include "core/model/DDObject.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDReference.h"
+#include "core/model/DDSharedMember.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/DDPersistent.h"
 #include "core/values/StrPP.h"
@@ -78,7 +79,14 @@ public:
     void putConstantValue(const CDDCommonVariant& value);
     void setConstantValue(std::unique_ptr<CDDCommonVariant> value);
 
-    CDDReference* getReference() { return m_reference.get(); }
+    // A reference handed out here or taken over by setReference may still be
+    // changed through the caller's pointer: from then on copies of this item
+    // take their own, and an assignment or a put assigns into it.
+    CDDReference* getReference()
+    {
+        m_referenceHandedOut = true;
+        return m_reference.get();
+    }
     const CDDReference* getcReference() const { return m_reference.get(); }
     // Both make the item a reference.
     void putReference(const CDDReference& reference);
@@ -120,12 +128,20 @@ protected:
 
 private:
     void NameReferenceAfter(const CDDObject& object);
+    // The reference a copy of this item starts with.
+    CDDSharedMember<CDDReference> ReferenceForCopy() const;
+    // Held alone or handed out: changed in place.
+    bool OwnsReference() const;
 
     bool m_index = false;
     bool m_info = false;
     std::int32_t m_mask = 0;
     enumDDDataItemType m_kind = dddiTUndefined;
     std::unique_ptr<CDDCommonVariant> m_constant;
-    std::unique_ptr<CDDReference> m_reference;
+    // Copies share the reference until one of them changes it: a
+    // transaction's items are copied for every execution, and binding an
+    // object names the definition the reference names already.
+    CDDSharedMember<CDDReference> m_reference;
+    bool m_referenceHandedOut = false;
     CDDObjectPtr m_referencedObject;
 };

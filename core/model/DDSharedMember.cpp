@@ -5,6 +5,7 @@
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/model/DDReference.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDTransactionSet.h"
@@ -55,6 +56,7 @@ template class CDDSharedMember<CDDBitArray>;
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
 template class CDDSharedMember<CDDNamedVariantList>;
+template class CDDSharedMember<CDDReference>;
 template class CDDSharedMember<CDDResponseCode>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
 template class CDDSharedMember<CDDTransactionSet>;

@@ -582,11 +582,12 @@ private:
             m_decoded.push_back({&variable, nullptr, 0, nullptr, std::move(value)});
     }
 
+    // An array's element type decodes once per element: its state is kept
+    // once. A variable kept twice elsewhere is harmless, since the restore
+    // runs backwards and puts its first state back last.
     void KeepErrorState(CDDVariable& variable)
     {
-        const bool kept = std::any_of(m_errorStates.begin(), m_errorStates.end(),
-                                      [&variable](const SErrorState& state) { return state.variable == &variable; });
-        if (!kept)
+        if (m_errorStates.empty() || m_errorStates.back().variable != &variable)
             m_errorStates.push_back({&variable, variable.getErrorText(), variable.getErrorCode()});
     }
 

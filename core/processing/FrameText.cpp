@@ -50,13 +50,15 @@ void AppendRun(const char* text, std::size_t first, std::size_t last, std::vecto
 CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(bytes.size() * 3);
+    if (bytes.empty())
+        return CStrPP();
+    // Two digits per byte, a blank between bytes: written into place.
+    std::string text(bytes.size() * 3 - 1, ' ');
+    char* digit = text.data();
     for (const std::uint8_t byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0F];
+        digit[0] = kDigits[byte >> 4];
+        digit[1] = kDigits[byte & 0x0F];
+        digit += 3;
     }
     return CStrPP(text.c_str());
 }

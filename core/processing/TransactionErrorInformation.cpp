@@ -74,6 +74,13 @@ bool HasResponseCode(const CDDObjectVariable& object)
     return object.getcLastResponseCode() && object.getcLastResponseCode()->getValue() != 0;
 }
 
+// The code of an outcome without a response code.
+const CDDResponseCode& ZeroCode()
+{
+    static const CDDResponseCode zero(0);
+    return zero;
+}
+
 void GiveFailureCode(CDDObjectVariable& object, const CDDResponseCode& profibus)
 {
     if (HasResponseCode(object))
@@ -135,11 +142,10 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
 
     const std::int32_t result = transaction.getCommunicationResult();
     const std::int32_t value = transaction.getCommandResponseCode();
-    CDDResponseCode profibus(value);
-    FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(), profibus);
     CDDTransaction* carried = transaction.getTransaction();
 
     if (result != BI_SUCCESS && result != BI_COMM_ERR) {
+        CDDResponseCode profibus = ProfibusCode(transaction);
         if (carried) {
             MarkFailure(carried->getReply(), profibus);
             MarkFailure(carried->getRequest(), profibus);
@@ -156,7 +162,7 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
         if (!transactionCode && carried)
             transactionCode = LookUp(value, carried->getcResponseCodes(), objects);
         if (!transactionCode && result == BI_COMM_ERR)
-            transactionCode = profibus;
+            transactionCode = ProfibusCode(transaction);
         std::optional<CDDResponseCode> last;
         if (carried) {
             MarkOutcome(carried->getRequest(), transaction, transactionCode, last);
@@ -167,6 +173,13 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
             ReportSilently(transaction, *reported);
     }
     trace.Exit(1);
+}
+
+CDDResponseCode CTransactionErrorInformation::ProfibusCode(const CDDTransactionDef& transaction) const
+{
+    CDDResponseCode profibus(transaction.getCommandResponseCode());
+    FormatProfibusError(m_model.getContext()->getLanguage(), transaction.getOperation(), profibus);
+    return profibus;
 }
 
 void CTransactionErrorInformation::MarkFailure(CDDDataItemList* items, const CDDResponseCode& profibus)
@@ -200,9 +213,9 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
         } else if (transactionCode) {
             object->putLastResponseCode(*transactionCode);
         } else {
-            object->putLastResponseCode(CDDResponseCode(0));
+            object->putLastResponseCode(ZeroCode());
             object->putErrorCode(0);
-            object->putErrorText("");
+            object->putErrorText(CStrPP());
         }
         object->putAvailable(true);
     }

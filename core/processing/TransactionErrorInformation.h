@@ -41,6 +41,9 @@ public:
                                                  const CDDObjectSet* objects);
 
 private:
+    // The device's command response code with its PROFIBUS error text: only
+    // a failed exchange needs it, and the text takes a look-up per call.
+    CDDResponseCode ProfibusCode(const CDDTransactionDef& transaction) const;
     void MarkFailure(CDDDataItemList* items, const CDDResponseCode& profibus);
     void MarkOutcome(CDDDataItemList* items, const CDDTransactionDef& transaction,
                      const std::optional<CDDResponseCode>& transactionCode, std::optional<CDDResponseCode>& last);

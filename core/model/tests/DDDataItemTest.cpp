@@ -183,6 +183,51 @@ TEST(DDDataItem, CopiesCarryWhatTheKindUses)
     EXPECT_TRUE(target == ConstantItem(2));
 }
 
+TEST(DDDataItem, CopiesShareTheReferenceUntilOneChangesIt)
+{
+    const CDDDataItem source = ReferenceItem();
+    const std::string sourceBytes = BinaryOf(source);
+
+    // Binding an object of the definition named already leaves the shared
+    // reference alone; another definition renames only the copy's.
+    CDDDataItem bound(source);
+    EXPECT_EQ(bound.getcReference(), source.getcReference()) << "a copy shares the reference";
+    bound.putReferencedObject(Resolved());
+    EXPECT_EQ(bound.getcReference(), source.getcReference()) << "the same definition again";
+    bound.putReferencedObject(CDDMethod(CDDDefinition(32, "restart", ddoKMethodDef)));
+    EXPECT_NE(bound.getcReference(), source.getcReference()) << "a new name gives the copy its own";
+    EXPECT_STREQ(bound.getcReference()->getcDefinition()->getName(), "restart");
+    EXPECT_NE(bound.getcReference()->getcReferencePath(), nullptr) << "the copy keeps the path";
+    EXPECT_EQ(BinaryOf(source), sourceBytes) << "the source is unchanged";
+
+    // A reference handed out may still be changed through the pointer kept:
+    // later copies take their own, which that change never reaches.
+    CDDDataItem holder = ReferenceItem();
+    CDDReference* kept = holder.getReference();
+    const CDDDataItem copyAfterHandOut(holder);
+    kept->putDefinition(CDDDefinition(33, "stop", ddoKMethodDef));
+    EXPECT_STREQ(holder.getcReference()->getcDefinition()->getName(), "stop") << "the holder shows the change";
+    EXPECT_STREQ(copyAfterHandOut.getcReference()->getcDefinition()->getName(), "reset") << "a copy does not";
+
+    // An assignment keeps a handed-out reference and fills it; a put does too.
+    holder = source;
+    EXPECT_EQ(holder.getcReference(), kept) << "assigned into the handed-out reference";
+    EXPECT_STREQ(kept->getcDefinition()->getName(), "reset");
+    holder.putReference(CDDReference(CDDDefinition(34, "go", ddoKMethodDef)));
+    EXPECT_EQ(holder.getcReference(), kept) << "put into the handed-out reference";
+    EXPECT_STREQ(kept->getcDefinition()->getName(), "go");
+    EXPECT_EQ(BinaryOf(source), sourceBytes) << "the assigned source is unchanged";
+
+    // A reference taken over may be changed through the caller's pointer too.
+    CDDDataItem taker;
+    auto taken = std::make_unique<CDDReference>(kMethodDefinition);
+    CDDReference* takenPointer = taken.get();
+    taker.setReference(std::move(taken));
+    const CDDDataItem copyOfTaker(taker);
+    takenPointer->putDefinition(CDDDefinition(35, "halt", ddoKMethodDef));
+    EXPECT_STREQ(copyOfTaker.getcReference()->getcDefinition()->getName(), "reset") << "the taker's copy keeps its own";
+}
+
 TEST(DDDataItem, Equality)
 {
     const CDDDataItem item = ReferenceItem();

@@ -486,7 +486,9 @@ void CDDObjectVariable::ReadObjectData(std::istream& stream)
 
     TakeObjectVariableData(std::move(data));
     setDefinition(std::move(definition));
-    OwnParts().unitVariable = std::move(unitVariable);
+    // Most variables have no unit variable: their block stays shared then.
+    if (unitVariable || getcUnitVariable())
+        OwnParts().unitVariable = std::move(unitVariable);
     m_available = available;
     m_toBeWritten = toBeWritten;
     m_errorCode = errorCode;

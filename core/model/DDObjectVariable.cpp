@@ -41,6 +41,26 @@ void WriteDefinition(std::ostream& stream, const CDDDefinition* definition)
         binio::WriteInt32(stream, ddmember::NullMarkerOf(CDDDefinition::ClassType));
 }
 
+// What a new variable or array describes until one of its parts is put: every
+// part present and empty but the unit variable, the type and the handling.
+CDDSharedMember<SVariableDescription> EmptyDescription()
+{
+    static const CDDSharedMember<SVariableDescription> empty = [] {
+        auto parts = std::make_unique<SVariableDescription>();
+        parts->variableClass = CDDSharedMember<CDDVariableClass>::SharedDefault();
+        parts->responseCodes = CDDSharedMember<CDDResponseCodeSpecifier>::SharedDefault();
+        for (CListPtr* actions : {&parts->preEditActions, &parts->postEditActions, &parts->preReadActions,
+                                  &parts->postReadActions, &parts->preWriteActions, &parts->postWriteActions})
+            *actions = CListPtr::SharedDefault();
+        parts->relations = CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault();
+        parts->constantUnit = CDDSharedMember<CStrPP>::SharedDefault();
+        parts->help = CDDSharedMember<CStrPP>::SharedDefault();
+        parts->label = CDDSharedMember<CStrPP>::SharedDefault();
+        return CDDSharedMember<SVariableDescription>(std::move(parts));
+    }();
+    return empty;
+}
+
 bool SameResponseCode(const CDDResponseCode& left, const CDDResponseCode& right)
 {
     return left.getValue() == right.getValue() && left.getKind() == right.getKind()
@@ -50,12 +70,12 @@ bool SameResponseCode(const CDDResponseCode& left, const CDDResponseCode& right)
 } // namespace
 
 const CDDObjectVariable::CActionList CDDObjectVariable::kActionLists[6] = {
-    {&CDDObjectVariable::m_preEditActions, "PRE_EDIT_ACTION"},
-    {&CDDObjectVariable::m_postEditActions, "POST_EDIT_ACTION"},
-    {&CDDObjectVariable::m_preReadActions, "PRE_READ_ACTION"},
-    {&CDDObjectVariable::m_postReadActions, "POST_READ_ACTION"},
-    {&CDDObjectVariable::m_preWriteActions, "PRE_WRITE_ACTION"},
-    {&CDDObjectVariable::m_postWriteActions, "POST_WRITE_ACTION"},
+    {&SVariableDescription::preEditActions, "PRE_EDIT_ACTION"},
+    {&SVariableDescription::postEditActions, "POST_EDIT_ACTION"},
+    {&SVariableDescription::preReadActions, "PRE_READ_ACTION"},
+    {&SVariableDescription::postReadActions, "POST_READ_ACTION"},
+    {&SVariableDescription::preWriteActions, "PRE_WRITE_ACTION"},
+    {&SVariableDescription::postWriteActions, "POST_WRITE_ACTION"},
 };
 
 CDDObjectVariable::CDDObjectVariable(enumDDObjectKind kind)
@@ -65,29 +85,16 @@ CDDObjectVariable::CDDObjectVariable(enumDDObjectKind kind)
 
 CDDObjectVariable::CDDObjectVariable(const CDDDefinition& definition)
     : CDDObject(definition),
-      m_class(CDDSharedMember<CDDVariableClass>::SharedDefault()),
-      m_responseCodes(CDDSharedMember<CDDResponseCodeSpecifier>::SharedDefault()),
-      m_lastResponseCode(CDDSharedMember<CDDResponseCode>::SharedDefault()),
-      m_relations(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault()),
-      m_constantUnit(CDDSharedMember<CStrPP>::SharedDefault()),
-      m_help(CDDSharedMember<CStrPP>::SharedDefault()),
-      m_label(CDDSharedMember<CStrPP>::SharedDefault())
+      m_parts(EmptyDescription()),
+      m_lastResponseCode(CDDSharedMember<CDDResponseCode>::SharedDefault())
 {
-    for (const CActionList& list : kActionLists)
-        this->*list.member = CListPtr::SharedDefault();
 }
 
 CDDObjectVariable::CDDObjectVariable(const CDDObjectVariable& other)
     : CDDObject(other),
-      m_class(ddmember::CopyOf(other.m_class)),
-      m_unitVariable(ddmember::CopyOf(other.m_unitVariable)),
-      m_responseCodes(ddmember::CopyOf(other.m_responseCodes)),
-      m_lastResponseCode(ddmember::CopyOf(other.m_lastResponseCode)),
-      m_relations(ddmember::CopyOf(other.m_relations)),
-      m_constantUnit(other.m_constantUnit),
+      m_parts(other.m_parts),
+      m_lastResponseCode(other.m_lastResponseCode),
       m_variableUnit(other.m_variableUnit),
-      m_help(other.m_help),
-      m_label(other.m_label),
       m_readTimeOut(other.m_readTimeOut),
       m_writeTimeOut(other.m_writeTimeOut),
       m_validity(other.m_validity),
@@ -102,8 +109,6 @@ CDDObjectVariable::CDDObjectVariable(const CDDObjectVariable& other)
       m_staticAvailability(other.m_staticAvailability),
       m_lastSetTime(other.m_lastSetTime)
 {
-    for (const CActionList& list : kActionLists)
-        this->*list.member = ddmember::CopyOf(other.*list.member);
 }
 
 CDDObjectVariable::~CDDObjectVariable() = default;
@@ -113,18 +118,11 @@ CDDObjectVariable& CDDObjectVariable::operator=(const CDDObjectVariable& other)
     if (this == &other)
         return *this;
     AssignDefinition(other);
-    ddmember::Assign(m_responseCodes, other.m_responseCodes);
-    ddmember::Assign(m_lastResponseCode, other.m_lastResponseCode);
-    ddmember::Assign(m_class, other.m_class);
-    ddmember::Assign(m_unitVariable, other.m_unitVariable);
-    m_constantUnit = other.m_constantUnit;
+    m_parts = other.m_parts;
+    m_lastResponseCode = other.m_lastResponseCode;
     m_variableUnit = other.m_variableUnit;
     m_errorText = other.m_errorText;
     m_errorCode = other.m_errorCode;
-    m_help = other.m_help;
-    m_label = other.m_label;
-    for (const CActionList& list : kActionLists)
-        ddmember::Assign(this->*list.member, other.*list.member);
     m_readTimeOut = other.m_readTimeOut;
     m_writeTimeOut = other.m_writeTimeOut;
     m_validity = other.m_validity;
@@ -136,22 +134,23 @@ CDDObjectVariable& CDDObjectVariable::operator=(const CDDObjectVariable& other)
     m_dynamicAvailability = other.m_dynamicAvailability;
     m_staticAvailability = other.m_staticAvailability;
     m_lastSetTime = other.m_lastSetTime;
-    ddmember::Assign(m_relations, other.m_relations);
     return *this;
 }
 
 bool CDDObjectVariable::operator==(const CDDObjectVariable& other) const
 {
+    const SVariableDescription& mine = Parts();
+    const SVariableDescription& theirs = other.Parts();
     if (!ddmember::Equal(getcDefinition(), other.getcDefinition())
-        || !ddmember::Equal(m_responseCodes, other.m_responseCodes)
-        || !ddmember::Equal(m_lastResponseCode, other.m_lastResponseCode) || !ddmember::Equal(m_class, other.m_class)
-        || !(m_errorText == other.m_errorText) || m_errorCode != other.m_errorCode
-        || !ddmember::Equal(m_constantUnit, other.m_constantUnit) || !(m_variableUnit == other.m_variableUnit)
-        || !ddmember::Equal(m_unitVariable, other.m_unitVariable) || !ddmember::Equal(m_help, other.m_help)
-        || !ddmember::Equal(m_label, other.m_label))
+        || !ddmember::Equal(mine.responseCodes, theirs.responseCodes)
+        || !ddmember::Equal(m_lastResponseCode, other.m_lastResponseCode)
+        || !ddmember::Equal(mine.variableClass, theirs.variableClass) || !(m_errorText == other.m_errorText)
+        || m_errorCode != other.m_errorCode || !ddmember::Equal(mine.constantUnit, theirs.constantUnit)
+        || !(m_variableUnit == other.m_variableUnit) || !ddmember::Equal(mine.unitVariable, theirs.unitVariable)
+        || !ddmember::Equal(mine.help, theirs.help) || !ddmember::Equal(mine.label, theirs.label))
         return false;
     for (const CActionList& list : kActionLists) {
-        if (!ddmember::Equal(this->*list.member, other.*list.member))
+        if (!ddmember::Equal(mine.*list.member, theirs.*list.member))
             return false;
     }
     return m_readTimeOut == other.m_readTimeOut && m_writeTimeOut == other.m_writeTimeOut
@@ -164,37 +163,38 @@ bool CDDObjectVariable::operator==(const CDDObjectVariable& other) const
 
 CDDObjectVariable* CDDObjectVariable::CastToObjectVariable()
 {
-    return HasKind(ddoKVariableDef) || HasKind(ddoKArrayDef) ? this : nullptr;
+    const enumDDObjectKind kind = getDefinitionKind();
+    return kind == ddoKVariableDef || kind == ddoKArrayDef ? this : nullptr;
 }
 
 void CDDObjectVariable::putClass(const CDDVariableClass& variableClass)
 {
-    ddmember::Put(m_class, variableClass);
+    ddmember::Put(OwnParts().variableClass, variableClass);
 }
 
 void CDDObjectVariable::setClass(std::unique_ptr<CDDVariableClass> variableClass)
 {
-    m_class = std::move(variableClass);
+    OwnParts().variableClass = std::move(variableClass);
 }
 
 void CDDObjectVariable::putUnitVariable(const CDDDefinition& unitVariable)
 {
-    ddmember::Put(m_unitVariable, unitVariable);
+    ddmember::Put(OwnParts().unitVariable, unitVariable);
 }
 
 void CDDObjectVariable::setUnitVariable(std::unique_ptr<CDDDefinition> unitVariable)
 {
-    m_unitVariable = std::move(unitVariable);
+    OwnParts().unitVariable = std::move(unitVariable);
 }
 
 void CDDObjectVariable::putResponseCodes(const CDDResponseCodeSpecifier& responseCodes)
 {
-    ddmember::Put(m_responseCodes, responseCodes);
+    ddmember::Put(OwnParts().responseCodes, responseCodes);
 }
 
 void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifier> responseCodes)
 {
-    m_responseCodes = std::move(responseCodes);
+    OwnParts().responseCodes = std::move(responseCodes);
 }
 
 // A read mostly ends as the one before: the code held stays, shared with
@@ -224,76 +224,78 @@ void CDDObjectVariable::TakeErrorOf(const CDDResponseCode& responseCode)
 
 void CDDObjectVariable::putPreEditActions(const CDDDefinitionList& actions)
 {
-    ddmember::Put(m_preEditActions, actions);
+    ddmember::Put(OwnParts().preEditActions, actions);
 }
 
 void CDDObjectVariable::setPreEditActions(std::unique_ptr<CDDDefinitionList> actions)
 {
-    m_preEditActions = std::move(actions);
+    OwnParts().preEditActions = std::move(actions);
 }
 
 void CDDObjectVariable::putPostEditActions(const CDDDefinitionList& actions)
 {
-    ddmember::Put(m_postEditActions, actions);
+    ddmember::Put(OwnParts().postEditActions, actions);
 }
 
 void CDDObjectVariable::setPostEditActions(std::unique_ptr<CDDDefinitionList> actions)
 {
-    m_postEditActions = std::move(actions);
+    OwnParts().postEditActions = std::move(actions);
 }
 
 void CDDObjectVariable::putPreReadActions(const CDDDefinitionList& actions)
 {
-    ddmember::Put(m_preReadActions, actions);
+    ddmember::Put(OwnParts().preReadActions, actions);
 }
 
 void CDDObjectVariable::setPreReadActions(std::unique_ptr<CDDDefinitionList> actions)
 {
-    m_preReadActions = std::move(actions);
+    OwnParts().preReadActions = std::move(actions);
 }
 
 void CDDObjectVariable::putPostReadActions(const CDDDefinitionList& actions)
 {
-    ddmember::Put(m_postReadActions, actions);
+    ddmember::Put(OwnParts().postReadActions, actions);
 }
 
 void CDDObjectVariable::setPostReadActions(std::unique_ptr<CDDDefinitionList> actions)
 {
-    m_postReadActions = std::move(actions);
+    OwnParts().postReadActions = std::move(actions);
 }
 
 void CDDObjectVariable::putPreWriteActions(const CDDDefinitionList& actions)
 {
-    ddmember::Put(m_preWriteActions, actions);
+    ddmember::Put(OwnParts().preWriteActions, actions);
 }
 
 void CDDObjectVariable::setPreWriteActions(std::unique_ptr<CDDDefinitionList> actions)
 {
-    m_preWriteActions = std::move(actions);
+    OwnParts().preWriteActions = std::move(actions);
 }
 
 void CDDObjectVariable::putPostWriteActions(const CDDDefinitionList& actions)
 {
-    ddmember::Put(m_postWriteActions, actions);
+    ddmember::Put(OwnParts().postWriteActions, actions);
 }
 
 void CDDObjectVariable::setPostWriteActions(std::unique_ptr<CDDDefinitionList> actions)
 {
-    m_postWriteActions = std::move(actions);
+    OwnParts().postWriteActions = std::move(actions);
 }
 
 void CDDObjectVariable::putRelations(const CDDVariableDefinitionSet& relations)
 {
-    ddmember::Put(m_relations, relations);
+    ddmember::Put(OwnParts().relations, relations);
 }
 
 void CDDObjectVariable::setRelations(std::unique_ptr<CDDVariableDefinitionSet> relations)
 {
-    m_relations = std::move(relations);
+    OwnParts().relations = std::move(relations);
 }
 
 bool CDDObjectVariable::getAvailable() const
 {
+    if (!m_available)
+        return false;
     SVariableRunState state = getRunState();
     const bool available = CDDObjectVariable::AvailableIn(state);
     m_available = state.available;
@@ -304,8 +306,9 @@ bool CDDObjectVariable::AvailableIn(SVariableRunState& state) const
 {
     if (!state.available)
         return false;
-    const bool dynamic = m_class && m_class->getClassInfo(ddvCDynamic);
-    if (!dynamic && m_class && m_class->getClassInfo(ddvCLocal))
+    const CDDVariableClass* variableClass = getcClass();
+    const bool dynamic = variableClass && variableClass->getClassInfo(ddvCDynamic);
+    if (!dynamic && variableClass && variableClass->getClassInfo(ddvCLocal))
         return true;
     const std::int32_t limit = dynamic ? state.dynamicAvailability : state.staticAvailability;
     if (limit < 0)
@@ -349,7 +352,7 @@ void CDDObjectVariable::putAvailable(bool available)
 void CDDObjectVariable::ActionListsToXML(std::ostream& stream) const
 {
     for (const CActionList& list : kActionLists) {
-        const CListPtr& actions = this->*list.member;
+        const CListPtr& actions = Parts().*list.member;
         if (!actions)
             continue;
         stream << '<' << list.xmlName << "S>";
@@ -362,20 +365,21 @@ void CDDObjectVariable::ActionListsToXML(std::ostream& stream) const
 void CDDObjectVariable::AppendActionListsText(CStrPP& text, int level) const
 {
     for (const CActionList& list : kActionLists) {
-        if (const CListPtr& actions = this->*list.member)
+        if (const CListPtr& actions = Parts().*list.member)
             text << ", ##ACTIONS#Actions:" << actions->ToString(level);
     }
 }
 
 void CDDObjectVariable::WriteObject(std::ostream& stream) const
 {
-    ddmember::Write(stream, m_class);
-    m_help->Serialize(stream);
-    m_label->Serialize(stream);
-    m_constantUnit->Serialize(stream);
+    const SVariableDescription& parts = Parts();
+    ddmember::Write(stream, parts.variableClass);
+    parts.help->Serialize(stream);
+    parts.label->Serialize(stream);
+    parts.constantUnit->Serialize(stream);
     m_variableUnit.Serialize(stream);
-    ddmember::Write(stream, m_unitVariable);
-    ddmember::Write(stream, m_responseCodes);
+    ddmember::Write(stream, parts.unitVariable);
+    ddmember::Write(stream, parts.responseCodes);
     ddmember::Write(stream, m_lastResponseCode);
     WriteFlag(stream, m_available);
     binio::WriteInt32(stream, m_availability);
@@ -390,9 +394,9 @@ void CDDObjectVariable::WriteObject(std::ostream& stream) const
     binio::WriteUInt32(stream, m_lastSetTime);
     binio::WriteInt32(stream, m_readTimeOut);
     binio::WriteInt32(stream, m_writeTimeOut);
-    ddmember::Write(stream, m_relations);
+    ddmember::Write(stream, parts.relations);
     for (const CActionList& list : kActionLists)
-        ddmember::Write(stream, this->*list.member);
+        ddmember::Write(stream, parts.*list.member);
     WriteObjectVariable(stream);
 }
 
@@ -425,13 +429,15 @@ void CDDObjectVariable::ReadObject(std::istream& stream)
         actions = ddmember::Read<CDDDefinitionList>(stream);
     ReadObjectVariable(stream);
 
-    m_class = std::move(variableClass);
-    m_help.Put(std::move(help));
-    m_label.Put(std::move(label));
-    m_constantUnit.Put(std::move(constantUnit));
+    // The variable's type and handling are in the block already.
+    SVariableDescription& parts = OwnParts();
+    parts.variableClass = std::move(variableClass);
+    parts.help.Put(std::move(help));
+    parts.label.Put(std::move(label));
+    parts.constantUnit.Put(std::move(constantUnit));
     m_variableUnit = variableUnit;
-    m_unitVariable = std::move(unitVariable);
-    m_responseCodes = std::move(responseCodes);
+    parts.unitVariable = std::move(unitVariable);
+    parts.responseCodes = std::move(responseCodes);
     m_lastResponseCode = std::move(lastResponseCode);
     m_available = available;
     m_availability = availability;
@@ -446,9 +452,9 @@ void CDDObjectVariable::ReadObject(std::istream& stream)
     m_lastSetTime = lastSetTime;
     m_readTimeOut = readTimeOut;
     m_writeTimeOut = writeTimeOut;
-    m_relations = std::move(relations);
+    parts.relations = std::move(relations);
     for (std::size_t i = 0; i < actionLists.size(); ++i)
-        this->*kActionLists[i].member = std::move(actionLists[i]);
+        parts.*kActionLists[i].member = std::move(actionLists[i]);
 }
 
 void CDDObjectVariable::WriteObjectData(std::ostream& stream) const
@@ -461,7 +467,7 @@ void CDDObjectVariable::WriteObjectData(std::ostream& stream, const SVariableRun
     binio::WriteInt32(stream, getClassType());
     WriteObjectVariableData(stream);
     WriteDefinition(stream, getcDefinition());
-    ddmember::Write(stream, m_unitVariable);
+    ddmember::Write(stream, Parts().unitVariable);
     WriteFlag(stream, state.available);
     WriteFlag(stream, state.toBeWritten);
     binio::WriteInt32(stream, m_errorCode);
@@ -480,7 +486,9 @@ void CDDObjectVariable::ReadObjectData(std::istream& stream)
 
     TakeObjectVariableData(std::move(data));
     setDefinition(std::move(definition));
-    m_unitVariable = std::move(unitVariable);
+    // Most variables have no unit variable: their block stays shared then.
+    if (unitVariable || getcUnitVariable())
+        OwnParts().unitVariable = std::move(unitVariable);
     m_available = available;
     m_toBeWritten = toBeWritten;
     m_errorCode = errorCode;

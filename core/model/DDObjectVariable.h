@@ -34,12 +34,14 @@
 // availability (class Dynamic) or the static availability (neither Dynamic
 // nor Local) in milliseconds, for ever when that is negative; a Local value
 // never expires.
+#include "core/model/DDBitArray.h"
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDObject.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDSharedMember.h"
+#include "core/model/DDType.h"
 #include "core/model/DDVariableClass.h"
 #include "core/model/DDVariableDefinitionSet.h"
 #include "core/values/StrPP.h"
@@ -63,6 +65,30 @@ struct SVariableRunState {
     void putAvailable(bool flag);
 };
 
+// The parts of a variable or array that come with the device description and
+// change only through a setter. The copies of an object share one block of
+// them, so a copy, an assignment or a teardown touches one count for all;
+// the first change through one copy gives it a block of its own, whose parts
+// stay shared with the other block's until one of them changes too.
+struct SVariableDescription {
+    CDDSharedMember<CDDVariableClass> variableClass;
+    CDDSharedMember<CDDDefinition> unitVariable;
+    CDDSharedMember<CDDResponseCodeSpecifier> responseCodes;
+    CDDSharedMember<CDDDefinitionList> preEditActions;
+    CDDSharedMember<CDDDefinitionList> postEditActions;
+    CDDSharedMember<CDDDefinitionList> preReadActions;
+    CDDSharedMember<CDDDefinitionList> postReadActions;
+    CDDSharedMember<CDDDefinitionList> preWriteActions;
+    CDDSharedMember<CDDDefinitionList> postWriteActions;
+    CDDSharedMember<CDDVariableDefinitionSet> relations;
+    CDDSharedMember<CStrPP> constantUnit;
+    CDDSharedMember<CStrPP> help;
+    CDDSharedMember<CStrPP> label;
+    // A variable's own; an array has neither.
+    CDDSharedMember<CDDType> type;
+    CDDSharedMember<CDDBitArray> handling;
+};
+
 class CDDObjectVariable : public CDDObject {
 public:
     ~CDDObjectVariable() override;
@@ -82,18 +108,18 @@ public:
     CDDObjectVariable* CastToObjectVariable() override;
     CDDObject* CastToObject() { return this; }
 
-    CDDVariableClass* getClass() { return m_class.get(); }
-    const CDDVariableClass* getcClass() const { return m_class.get(); }
+    CDDVariableClass* getClass() { return OwnPart(&SVariableDescription::variableClass); }
+    const CDDVariableClass* getcClass() const { return Parts().variableClass.get(); }
     void putClass(const CDDVariableClass& variableClass);
     void setClass(std::unique_ptr<CDDVariableClass> variableClass);
 
-    CDDDefinition* getUnitVariable() { return m_unitVariable.get(); }
-    const CDDDefinition* getcUnitVariable() const { return m_unitVariable.get(); }
+    CDDDefinition* getUnitVariable() { return OwnPart(&SVariableDescription::unitVariable); }
+    const CDDDefinition* getcUnitVariable() const { return Parts().unitVariable.get(); }
     void putUnitVariable(const CDDDefinition& unitVariable);
     void setUnitVariable(std::unique_ptr<CDDDefinition> unitVariable);
 
-    CDDResponseCodeSpecifier* getResponseCodes() { return m_responseCodes.get(); }
-    const CDDResponseCodeSpecifier* getcResponseCodes() const { return m_responseCodes.get(); }
+    CDDResponseCodeSpecifier* getResponseCodes() { return OwnPart(&SVariableDescription::responseCodes); }
+    const CDDResponseCodeSpecifier* getcResponseCodes() const { return Parts().responseCodes.get(); }
     void putResponseCodes(const CDDResponseCodeSpecifier& responseCodes);
     void setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifier> responseCodes);
 
@@ -104,44 +130,44 @@ public:
     void putLastResponseCode(const CDDResponseCode& responseCode);
     void setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode);
 
-    CDDDefinitionList* getPreEditActions() { return m_preEditActions.get(); }
-    const CDDDefinitionList* getcPreEditActions() const { return m_preEditActions.get(); }
+    CDDDefinitionList* getPreEditActions() { return OwnPart(&SVariableDescription::preEditActions); }
+    const CDDDefinitionList* getcPreEditActions() const { return Parts().preEditActions.get(); }
     void putPreEditActions(const CDDDefinitionList& actions);
     void setPreEditActions(std::unique_ptr<CDDDefinitionList> actions);
-    CDDDefinitionList* getPostEditActions() { return m_postEditActions.get(); }
-    const CDDDefinitionList* getcPostEditActions() const { return m_postEditActions.get(); }
+    CDDDefinitionList* getPostEditActions() { return OwnPart(&SVariableDescription::postEditActions); }
+    const CDDDefinitionList* getcPostEditActions() const { return Parts().postEditActions.get(); }
     void putPostEditActions(const CDDDefinitionList& actions);
     void setPostEditActions(std::unique_ptr<CDDDefinitionList> actions);
-    CDDDefinitionList* getPreReadActions() { return m_preReadActions.get(); }
-    const CDDDefinitionList* getcPreReadActions() const { return m_preReadActions.get(); }
+    CDDDefinitionList* getPreReadActions() { return OwnPart(&SVariableDescription::preReadActions); }
+    const CDDDefinitionList* getcPreReadActions() const { return Parts().preReadActions.get(); }
     void putPreReadActions(const CDDDefinitionList& actions);
     void setPreReadActions(std::unique_ptr<CDDDefinitionList> actions);
-    CDDDefinitionList* getPostReadActions() { return m_postReadActions.get(); }
-    const CDDDefinitionList* getcPostReadActions() const { return m_postReadActions.get(); }
+    CDDDefinitionList* getPostReadActions() { return OwnPart(&SVariableDescription::postReadActions); }
+    const CDDDefinitionList* getcPostReadActions() const { return Parts().postReadActions.get(); }
     void putPostReadActions(const CDDDefinitionList& actions);
     void setPostReadActions(std::unique_ptr<CDDDefinitionList> actions);
-    CDDDefinitionList* getPreWriteActions() { return m_preWriteActions.get(); }
-    const CDDDefinitionList* getcPreWriteActions() const { return m_preWriteActions.get(); }
+    CDDDefinitionList* getPreWriteActions() { return OwnPart(&SVariableDescription::preWriteActions); }
+    const CDDDefinitionList* getcPreWriteActions() const { return Parts().preWriteActions.get(); }
     void putPreWriteActions(const CDDDefinitionList& actions);
     void setPreWriteActions(std::unique_ptr<CDDDefinitionList> actions);
-    CDDDefinitionList* getPostWriteActions() { return m_postWriteActions.get(); }
-    const CDDDefinitionList* getcPostWriteActions() const { return m_postWriteActions.get(); }
+    CDDDefinitionList* getPostWriteActions() { return OwnPart(&SVariableDescription::postWriteActions); }
+    const CDDDefinitionList* getcPostWriteActions() const { return Parts().postWriteActions.get(); }
     void putPostWriteActions(const CDDDefinitionList& actions);
     void setPostWriteActions(std::unique_ptr<CDDDefinitionList> actions);
 
-    CDDVariableDefinitionSet* getRelations() { return m_relations.get(); }
-    const CDDVariableDefinitionSet* getcRelations() const { return m_relations.get(); }
+    CDDVariableDefinitionSet* getRelations() { return OwnPart(&SVariableDescription::relations); }
+    const CDDVariableDefinitionSet* getcRelations() const { return Parts().relations.get(); }
     void putRelations(const CDDVariableDefinitionSet& relations);
     void setRelations(std::unique_ptr<CDDVariableDefinitionSet> relations);
 
-    CStrPP getConstantUnit() const { return *m_constantUnit; }
-    void putConstantUnit(const CStrPP& unit) { m_constantUnit.Put(unit); }
+    CStrPP getConstantUnit() const { return *Parts().constantUnit; }
+    void putConstantUnit(const CStrPP& unit) { OwnParts().constantUnit.Put(unit); }
     CStrPP getVariableUnit() const { return m_variableUnit; }
     void putVariableUnit(const CStrPP& unit) { m_variableUnit = unit; }
-    CStrPP getHelp() const { return *m_help; }
-    void putHelp(const CStrPP& help) { m_help.Put(help); }
-    CStrPP getLabel() const { return *m_label; }
-    void putLabel(const CStrPP& label) { m_label.Put(label); }
+    CStrPP getHelp() const { return *Parts().help; }
+    void putHelp(const CStrPP& help) { OwnParts().help.Put(help); }
+    CStrPP getLabel() const { return *Parts().label; }
+    void putLabel(const CStrPP& label) { OwnParts().label.Put(label); }
 
     std::int32_t getReadTimeOut() const { return m_readTimeOut; }
     void putReadTimeOut(std::int32_t timeOut) { m_readTimeOut = timeOut; }
@@ -210,6 +236,20 @@ protected:
     explicit CDDObjectVariable(const CDDDefinition& definition);
     CDDObjectVariable(const CDDObjectVariable& other);
 
+    // The description parts to read, and to change: the latter first gives
+    // this object a block of its own when it shares one.
+    const SVariableDescription& Parts() const { return *m_parts; }
+    SVariableDescription& OwnParts() { return *m_parts; }
+    // A part to change through a non-const getter; an absent part leaves
+    // the block shared.
+    template <class T>
+    T* OwnPart(CDDSharedMember<T> SVariableDescription::*part)
+    {
+        return (Parts().*part) ? (OwnParts().*part).get() : nullptr;
+    }
+    // Starts sharing `parts` in place of the block the constructor gave.
+    void ShareParts(const CDDSharedMember<SVariableDescription>& parts) { m_parts = parts; }
+
     // The class's run-time data as ReadObjectVariableData read it, held
     // apart from the object until the whole run-time form has been read.
     using CObjectData = std::unique_ptr<CDDPersistent>;
@@ -236,7 +276,7 @@ protected:
 
 private:
     struct CActionList {
-        CDDSharedMember<CDDDefinitionList> CDDObjectVariable::*member;
+        CDDSharedMember<CDDDefinitionList> SVariableDescription::*member;
         // The element of one list entry; the list's element adds an S.
         const char* xmlName;
     };
@@ -247,22 +287,11 @@ private:
     // The error text and code of a response code of an error kind.
     void TakeErrorOf(const CDDResponseCode& responseCode);
 
-    CDDSharedMember<CDDVariableClass> m_class;
-    CDDSharedMember<CDDDefinition> m_unitVariable;
-    CDDSharedMember<CDDResponseCodeSpecifier> m_responseCodes;
+    CDDSharedMember<SVariableDescription> m_parts;
+    // Run-time state from here on; the last response code stays shared with
+    // the copies that hold it until another one is put.
     CDDSharedMember<CDDResponseCode> m_lastResponseCode;
-    CDDSharedMember<CDDDefinitionList> m_preEditActions;
-    CDDSharedMember<CDDDefinitionList> m_postEditActions;
-    CDDSharedMember<CDDDefinitionList> m_preReadActions;
-    CDDSharedMember<CDDDefinitionList> m_postReadActions;
-    CDDSharedMember<CDDDefinitionList> m_preWriteActions;
-    CDDSharedMember<CDDDefinitionList> m_postWriteActions;
-    CDDSharedMember<CDDVariableDefinitionSet> m_relations;
-    // The description's texts, shared by the copies until one is put.
-    CDDSharedMember<CStrPP> m_constantUnit;
     CStrPP m_variableUnit;
-    CDDSharedMember<CStrPP> m_help;
-    CDDSharedMember<CStrPP> m_label;
     std::int32_t m_readTimeOut = -1;
     std::int32_t m_writeTimeOut = -1;
     bool m_validity = true;

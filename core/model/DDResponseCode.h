@@ -51,9 +51,9 @@ public:
     enumDDResponseCodeType getKind() const { return m_kind; }
     // Any value is stored, unchecked.
     void putKind(enumDDResponseCodeType kind) { m_kind = kind; }
-    CStrPP getDescription() const { return m_description; }
+    const CStrPP& getDescription() const { return m_description; }
     void putDescription(const CStrPP& description) { m_description = description; }
-    CStrPP getHelp() const { return m_help; }
+    const CStrPP& getHelp() const { return m_help; }
     void putHelp(const CStrPP& help) { m_help = help; }
 
     // Below level 1 empty; level 1 "RESPONSE_CODE{}"; from level 2 on

@@ -4,6 +4,7 @@
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
 #include "core/model/DDNamedVariantList.h"
+#include "core/model/DDObjectVariable.h"
 #include "core/model/DDReference.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSpecifier.h"
@@ -62,4 +63,5 @@ template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;
 template class CDDSharedMember<CDDVariableClass>;
 template class CDDSharedMember<CDDVariableDefinitionSet>;
+template class CDDSharedMember<SVariableDescription>;
 template class CDDSharedMember<CStrPP>;

@@ -31,17 +31,21 @@ constexpr std::size_t kDateTimeDisplaySize = 52;
 // Monday 1 January 1900, midnight: the default of a DateAndTime value.
 constexpr std::uint64_t kDefaultDateAndTimeBits = 0x0000000000210100;
 
-// Read and write: every new variable shares this one until its handling
-// changes.
-CDDSharedMember<CDDBitArray> BothHandlings()
+// What a new variable describes until one of its parts is put: the empty
+// parts every new variable or array starts with (`empty`), a type of kind
+// Undefined and read and write handling.
+CDDSharedMember<SVariableDescription> NewVariableDescription(const SVariableDescription& empty)
 {
-    static const CDDSharedMember<CDDBitArray> both = [] {
+    static const CDDSharedMember<SVariableDescription> fresh = [&empty] {
+        auto parts = std::make_unique<SVariableDescription>(empty);
+        parts->type = CDDSharedMember<CDDType>::SharedDefault();
         auto handling = std::make_unique<CDDBitArray>();
         handling->SetArraySize(2);
         handling->SetStringMask("11");
-        return CDDSharedMember<CDDBitArray>(std::move(handling));
+        parts->handling = std::move(handling);
+        return CDDSharedMember<SVariableDescription>(std::move(parts));
     }();
-    return both;
+    return fresh;
 }
 
 bool IsReal(const CDDCommonVariant& value)
@@ -97,31 +101,23 @@ bool IsEnumeratorValue(const CDDCommonVariant& value, const CDDType& type)
 
 } // namespace
 
-CDDVariable::CDDVariable()
-    : CDDObjectVariable(ddoKVariableDef), m_type(CDDSharedMember<CDDType>::SharedDefault()), m_handling(BothHandlings())
+CDDVariable::CDDVariable() : CDDObjectVariable(ddoKVariableDef)
 {
+    ShareParts(NewVariableDescription(Parts()));
 }
 
-CDDVariable::CDDVariable(const CDDDefinition& definition)
-    : CDDObjectVariable(definition), m_type(CDDSharedMember<CDDType>::SharedDefault()), m_handling(BothHandlings())
+CDDVariable::CDDVariable(const CDDDefinition& definition) : CDDObjectVariable(definition)
 {
+    ShareParts(NewVariableDescription(Parts()));
 }
 
-CDDVariable::CDDVariable(const CDDVariable& other)
-    : CDDObjectVariable(other),
-      m_type(ddmember::CopyOf(other.m_type)),
-      m_handling(other.m_handling),
-      m_value(other.m_value)
-{
-}
+CDDVariable::CDDVariable(const CDDVariable& other) : CDDObjectVariable(other), m_value(other.m_value) {}
 
 CDDVariable& CDDVariable::operator=(const CDDVariable& other)
 {
     if (this != &other) {
         CDDObjectVariable::operator=(other);
         m_value = other.m_value;
-        ddmember::Assign(m_type, other.m_type);
-        m_handling = other.m_handling;
     }
     return *this;
 }
@@ -153,7 +149,7 @@ bool CDDVariable::operator==(const CDDVariable& other) const
     } catch (const ECommonException&) {
         return false;
     }
-    return ddmember::Equal(m_type, other.m_type) && ddmember::Equal(m_handling, other.m_handling);
+    return ddmember::Equal(Parts().type, other.Parts().type) && ddmember::Equal(Parts().handling, other.Parts().handling);
 }
 
 CDDCommonVariant* CDDVariable::getValue()
@@ -204,10 +200,10 @@ CDDCommonVariant* CDDVariable::getDefaultValue()
 
 const CDDCommonVariant* CDDVariable::getcDefaultValue() const
 {
-    if (m_type && m_type->getcDefaultValue()->getVariantType() != vtNull)
-        return m_type->getcDefaultValue();
-    if (m_type && m_type->getcInitialValue()->getVariantType() != vtNull)
-        return m_type->getcInitialValue();
+    if (Type() && Type()->getcDefaultValue()->getVariantType() != vtNull)
+        return Type()->getcDefaultValue();
+    if (Type() && Type()->getcInitialValue()->getVariantType() != vtNull)
+        return Type()->getcInitialValue();
     return &ComputedDefault();
 }
 
@@ -228,7 +224,7 @@ const CDDCommonVariant& CDDVariable::ComputedDefault() const
         break;
     case ddvTEnumerator: {
         // An empty enumerator set gives 0, as an empty item array does.
-        const CDDEnumeratorSet* enumerators = m_type->getcEnumeratorSet();
+        const CDDEnumeratorSet* enumerators = Type()->getcEnumeratorSet();
         const bool any = enumerators && enumerators->getCount() > 0;
         m_computedDefault = CDDCommonVariant(static_cast<long>(any ? enumerators->getcBegin()->second.getValue() : 0));
         break;
@@ -237,7 +233,7 @@ const CDDCommonVariant& CDDVariable::ComputedDefault() const
         m_computedDefault = CDDCommonVariant(0);
         break;
     case ddvTIndex: {
-        const CDDItemArray* items = m_type->getcArrayObject();
+        const CDDItemArray* items = Type()->getcArrayObject();
         const CDDElementSet* elements = items ? items->getcElementSet() : nullptr;
         const bool any = elements && elements->getCount() > 0;
         m_computedDefault = CDDCommonVariant(any ? static_cast<int>(elements->getcBegin()->second.getValue()) : 0);
@@ -268,7 +264,7 @@ bool CDDVariable::IsDefaultValue() const
 bool CDDVariable::IsLegalValue(const CDDCommonVariant* value, enumDDVariableType) const
 {
     try {
-        return IsLegalValueAccordingType(value ? value : getcValue(), m_type.get());
+        return IsLegalValueAccordingType(value ? value : getcValue(), Type());
     } catch (const ECommonException&) {
         return false;
     }
@@ -363,7 +359,7 @@ CStrPP CDDVariable::getDisplayString() const
 
 CStrPP CDDVariable::FullDisplayFormat() const
 {
-    const CStrPP format = m_type->getDisplayFormat();
+    const CStrPP format = Type()->getDisplayFormat();
     return *format == '%' ? format : "%" + format;
 }
 
@@ -379,10 +375,10 @@ CStrPP CDDVariable::ArithmeticDisplay(const CDDCommonVariant& value) const
     case EIeee::Ordinary:
         break;
     }
-    if (m_type->getDisplayFormat() == "")
+    if (Type()->getDisplayFormat() == "")
         return value.getString();
     const CStrPP format = FullDisplayFormat();
-    const double scaling = m_type->getScalingFactor();
+    const double scaling = Type()->getScalingFactor();
     std::optional<std::string> text;
     switch (Kind()) {
     case ddvTInt: {
@@ -409,7 +405,7 @@ CStrPP CDDVariable::ArithmeticDisplay(const CDDCommonVariant& value) const
 CStrPP CDDVariable::TextDisplay(const CDDCommonVariant& value) const
 {
     const CStrPP text = value.getString();
-    if (m_type->getDisplayFormat() == "")
+    if (Type()->getDisplayFormat() == "")
         return text;
     const std::optional<std::string> formatted = CPrintfFormat::TryText(FullDisplayFormat(), text);
     return formatted ? Bounded(*formatted) : text;
@@ -417,7 +413,7 @@ CStrPP CDDVariable::TextDisplay(const CDDCommonVariant& value) const
 
 CStrPP CDDVariable::EnumeratorDisplay(const CDDCommonVariant& value) const
 {
-    const CDDEnumeratorSet* enumerators = m_type->getcEnumeratorSet();
+    const CDDEnumeratorSet* enumerators = Type()->getcEnumeratorSet();
     const CDDEnumerator* enumerator =
         enumerators ? enumerators->getcItem(static_cast<std::int32_t>(value.getLong())) : nullptr;
     return enumerator ? enumerator->getDescription() : value.getString();
@@ -428,9 +424,9 @@ CStrPP CDDVariable::EnumeratorDisplay(const CDDCommonVariant& value) const
 CStrPP CDDVariable::BitEnumeratorDisplay(const CDDCommonVariant& value) const
 {
     const std::int64_t bitCount =
-        std::clamp<std::int64_t>(std::int64_t{m_type->getSize()} * 8, 0, kTextDisplayLimit);
+        std::clamp<std::int64_t>(std::int64_t{Type()->getSize()} * 8, 0, kTextDisplayLimit);
     const auto bits = static_cast<std::uint32_t>(value.getUnsignedLong());
-    const CDDBitEnumeratorSet* enumerators = m_type->getcBitEnumeratorSet();
+    const CDDBitEnumeratorSet* enumerators = Type()->getcBitEnumeratorSet();
     std::string text(static_cast<std::size_t>(bitCount), '0');
     for (std::int64_t bit = 0; bit < std::min<std::int64_t>(bitCount, 32); ++bit) {
         const std::uint32_t mask = 1u << bit;
@@ -443,7 +439,7 @@ CStrPP CDDVariable::BitEnumeratorDisplay(const CDDCommonVariant& value) const
 
 CStrPP CDDVariable::IndexDisplay(const CDDCommonVariant& value) const
 {
-    const CDDItemArray* items = m_type->getcArrayObject();
+    const CDDItemArray* items = Type()->getcArrayObject();
     const CDDElement* element = items ? items->getcItem(static_cast<std::int32_t>(value.getLong())) : nullptr;
     return element ? element->getDescription() : value.getString();
 }
@@ -482,12 +478,12 @@ CStrPP CDDVariable::DateTimeDisplay(const CDDCommonVariant& value) const
 
 void CDDVariable::setTypeInfo(std::unique_ptr<CDDType> type)
 {
-    m_type = std::move(type);
+    OwnParts().type = std::move(type);
 }
 
 void CDDVariable::putTypeInfo(const CDDType& type)
 {
-    ddmember::Put(m_type, type);
+    ddmember::Put(OwnParts().type, type);
 }
 
 bool CDDVariable::getAvailable() const
@@ -526,14 +522,14 @@ CStrPP CDDVariable::ToString(int level) const
             text << ", UnitVariable:" << unitVariable->ToString(level - 1);
         text << ", Available:" << (getAvailable() ? "1" : "0") << ", ToBeWritten:" << (getToBeWritten() ? "1" : "0")
              << ", ToBeEdited:" << (getToBeEdited() ? "1" : "0") << ", Validity:" << (getValidity() ? "1" : "0");
-        if (m_type)
-            text << ", TypeInfo:" << m_type->ToString(level - 1);
+        if (Type())
+            text << ", TypeInfo:" << Type()->ToString(level - 1);
     }
     if (level > 2) {
         text << ", IsChecked:" << (getIsChecked() ? "1" : "0") << ", ErrorText:" << getErrorText()
              << ", ErrorCode:" << getErrorCode() << ", LastSetTime:" << getLastSetTime()
              << ", ReadTimeout:" << getReadTimeOut() << ", WriteTimeout:" << getWriteTimeOut()
-             << ", Handling:" << m_handling->GetStringMask();
+             << ", Handling:" << Parts().handling->GetStringMask();
         if (const CDDVariableDefinitionSet* relations = getcRelations())
             text << ", Relations:" << relations->ToString(level - 2);
         AppendActionListsText(text, level - 2);
@@ -565,8 +561,8 @@ void CDDVariable::ToXML(std::ostream& stream) const
         variableClass->ToXML(stream);
     stream << "<HANDLING READ = \"" << (getHandling(ddvhTRead) ? 1 : 0) << "\" WRITE = \""
            << (getHandling(ddvhTWrite) ? 1 : 0) << "\"/>";
-    if (m_type)
-        m_type->ToXML(stream);
+    if (Type())
+        Type()->ToXML(stream);
     m_value.ValueToXML(stream);
     ActionListsToXML(stream);
     if (const CDDResponseCodeSpecifier* responseCodes = getcResponseCodes())
@@ -579,8 +575,8 @@ void CDDVariable::ToXML(std::ostream& stream) const
 void CDDVariable::WriteObjectVariable(std::ostream& stream) const
 {
     m_value.Serialize(stream);
-    ddmember::Write(stream, m_type);
-    m_handling->Serialize(stream);
+    ddmember::Write(stream, Parts().type);
+    Parts().handling->Serialize(stream);
 }
 
 void CDDVariable::ReadObjectVariable(std::istream& stream)
@@ -592,8 +588,9 @@ void CDDVariable::ReadObjectVariable(std::istream& stream)
     CDDPersistent::ReadExpected(stream, handling, "CDDVariable::Deserialize", "CDDVariable::m_Handling");
 
     m_value = std::move(value);
-    m_type = std::move(type);
-    m_handling.Put(std::move(handling));
+    SVariableDescription& parts = OwnParts();
+    parts.type = std::move(type);
+    parts.handling.Put(std::move(handling));
 }
 
 void CDDVariable::WriteObjectVariableData(std::ostream& stream) const

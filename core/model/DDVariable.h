@@ -87,11 +87,11 @@ public:
     // bytes. Conversions that are not possible throw EVariantException.
     CStrPP getDisplayString() const;
 
-    bool getHandling(enumDDVariableHandlingType handling) const { return m_handling->GetAt(handling); }
-    void putHandling(enumDDVariableHandlingType handling, bool on) { m_handling->SetAt(handling, on); }
+    bool getHandling(enumDDVariableHandlingType handling) const { return Parts().handling->GetAt(handling); }
+    void putHandling(enumDDVariableHandlingType handling, bool on) { OwnParts().handling->SetAt(handling, on); }
 
-    CDDType* getTypeInfo() { return m_type.get(); }
-    const CDDType* getcTypeInfo() const { return m_type.get(); }
+    CDDType* getTypeInfo() { return OwnPart(&SVariableDescription::type); }
+    const CDDType* getcTypeInfo() const { return Parts().type.get(); }
     void setTypeInfo(std::unique_ptr<CDDType> type);
     void putTypeInfo(const CDDType& type);
 
@@ -133,7 +133,8 @@ protected:
 private:
     enum class EIeee { Ordinary, NotANumber, NegativeInfinity, PositiveInfinity };
 
-    enumDDVariableType Kind() const { return m_type ? m_type->getKind() : ddvTUndefined; }
+    const CDDType* Type() const { return Parts().type.get(); }
+    enumDDVariableType Kind() const { return Type() ? Type()->getKind() : ddvTUndefined; }
     // The value getValue stores for a Null value, or Null to keep it.
     CDDCommonVariant FilledValue() const;
     const CDDCommonVariant& ComputedDefault() const;
@@ -147,8 +148,6 @@ private:
     // The display format with its leading "%" (added when it has none).
     CStrPP FullDisplayFormat() const;
 
-    CDDSharedMember<CDDType> m_type;
-    CDDSharedMember<CDDBitArray> m_handling;
     // Worked out again on each call while the type gives no default.
     mutable CDDCommonVariant m_computedDefault;
     // Filled from the default on the first read of a Null value.

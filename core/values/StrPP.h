@@ -183,6 +183,8 @@ private:
     void FreeBuffer();
     bool OwnsHeapBuffer() const { return m_mode == ddsmOwnBuffer && m_buffer && m_buffer != m_inline; }
     void TakeFrom(CStrPP& other) noexcept;
+    bool FitsFirstStep() const;
+    void CopyInline(const CStrPP& other);
     void ResetToInline() noexcept;
     bool MatchesAt(int pos, const CStrPP& pattern) const;
     static void ForgetSearch();

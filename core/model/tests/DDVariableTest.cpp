@@ -538,18 +538,66 @@ TEST_F(DDVariable, ACopysChangeOfASharedPartLeavesTheOriginalAsItWas)
         {"handling", [](CDDVariable& v) { v.putHandling(ddvhTWrite, !v.getHandling(ddvhTWrite)); }},
         {"last response code put", [](CDDVariable& v) { v.putLastResponseCode(CDDResponseCode(9)); }},
         {"last response code changed in place", [](CDDVariable& v) { v.getLastResponseCode()->putDescription("x"); }},
+        {"class", [](CDDVariable& v) { v.putClass(Classes({ddvCLocal})); }},
+        {"class changed in place", [](CDDVariable& v) { v.getClass()->putClassInfo(ddvCLocal, true); }},
+        {"class removed", [](CDDVariable& v) { v.setClass(nullptr); }},
+        {"unit variable", [](CDDVariable& v) { v.putUnitVariable(CDDDefinition(10, "other", ddoKVariableDef)); }},
+        {"unit variable removed", [](CDDVariable& v) { v.setUnitVariable(nullptr); }},
+        {"response codes", [](CDDVariable& v) { v.putResponseCodes(CDDResponseCodeSpecifier()); }},
+        {"response codes changed in place",
+         [](CDDVariable& v) { v.getResponseCodes()->putDefinition(CDDDefinition(13, "other", ddoKResponseCodesDef)); }},
+        {"pre-edit actions", [](CDDVariable& v) { v.putPreEditActions(Actions({99})); }},
+        {"post-edit actions", [](CDDVariable& v) { v.putPostEditActions(Actions({99})); }},
+        {"pre-read actions", [](CDDVariable& v) { v.putPreReadActions(Actions({99})); }},
+        {"post-read actions", [](CDDVariable& v) { v.putPostReadActions(Actions({99})); }},
+        {"pre-write actions", [](CDDVariable& v) { v.putPreWriteActions(Actions({99})); }},
+        {"post-write actions", [](CDDVariable& v) { v.putPostWriteActions(Actions({99})); }},
+        {"post-write actions changed in place",
+         [](CDDVariable& v) { v.getPostWriteActions()->Add(CDDDefinition(99, "a99", ddoKMethodDef)); }},
+        {"pre-edit actions removed", [](CDDVariable& v) { v.setPreEditActions(nullptr); }},
+        {"relations", [](CDDVariable& v) { v.putRelations(VariableDefinitions({8})); }},
+        {"relations removed", [](CDDVariable& v) { v.setRelations(nullptr); }},
+        {"type", [](CDDVariable& v) { v.putTypeInfo(CDDType(ddvTFloat)); }},
+        {"type changed in place", [](CDDVariable& v) { v.getTypeInfo()->putSize(4); }},
+        {"type removed", [](CDDVariable& v) { v.setTypeInfo(nullptr); }},
     };
+    const std::string originalForm = BinaryOf(original);
     for (const auto& [label, change] : changes) {
         CDDVariable copy = original;
         EXPECT_EQ(copy.getcLastResponseCode(), original.getcLastResponseCode()) << label << ": shared before";
+        EXPECT_EQ(copy.getcClass(), original.getcClass()) << label << ": the description shared before";
+        EXPECT_EQ(copy.getcTypeInfo(), original.getcTypeInfo()) << label << ": the type shared before";
         change(copy);
-        EXPECT_FALSE(copy == original) << label << ": the copy changed";
+        EXPECT_NE(BinaryOf(copy), originalForm) << label << ": the copy changed";
+        EXPECT_EQ(BinaryOf(original), originalForm) << label << ": the original stays";
         EXPECT_TRUE(original == FilledVariable()) << label << ": the original stays";
         CDDVariable assigned;
         assigned = original;
         change(assigned);
+        EXPECT_EQ(BinaryOf(original), originalForm) << label << ": the original stays after an assignment";
         EXPECT_TRUE(original == FilledVariable()) << label << ": the original stays after an assignment";
     }
+}
+
+// A copy that is changed through a getter, whose parts the original shares,
+// then copied on: the original, the first copy's change and the second copy
+// each keep their own state.
+TEST_F(DDVariable, ChangesThroughGettersStayWithTheirCopy)
+{
+    const CDDVariable original = FilledVariable();
+    const std::string originalForm = BinaryOf(original);
+    CDDVariable first = original;
+    first.putHandling(ddvhTRead, false);
+    first.getTypeInfo()->putSize(4);
+    CDDVariable second = first;
+    second.putHandling(ddvhTWrite, true);
+    EXPECT_EQ(BinaryOf(original), originalForm) << "original";
+    EXPECT_FALSE(first.getHandling(ddvhTRead)) << "first keeps its read handling";
+    EXPECT_FALSE(first.getHandling(ddvhTWrite)) << "first is not changed by the second";
+    EXPECT_TRUE(second.getHandling(ddvhTWrite)) << "second changed";
+    EXPECT_EQ(second.getcTypeInfo()->getSize(), 4) << "second copied the first's type";
+    EXPECT_EQ(original.getcTypeInfo()->getSize(), 2) << "original type";
+    EXPECT_EQ(second.getcTypeInfo(), first.getcTypeInfo()) << "the type stays shared while neither changes it";
 }
 
 TEST_F(DDVariable, Casts)

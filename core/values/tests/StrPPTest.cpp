@@ -76,6 +76,43 @@ TEST_F(StrPPTest, CopiesAreSizedByTheStepRule)
     EXPECT_STREQ(CStrPP(static_cast<const char*>(nullptr)), "") << "a null text";
 }
 
+// Copying and assigning short inline texts follow the step rule in force at
+// the copy, not the one the original was made under.
+TEST_F(StrPPTest, InlineCopiesFollowTheStepRuleInForce)
+{
+    const CStrPP ten("0123456789");
+    const struct {
+        int minLength;
+        int capacity;
+    } cases[] = {{16, 17}, {18, 19}, {4, 13}, {10, 11}, {9, 18}};
+    for (const auto& c : cases) {
+        CStrPP::SetMinLength(c.minLength);
+        const CStrPP copy(ten);
+        EXPECT_STREQ(copy, "0123456789") << c.minLength;
+        EXPECT_EQ(copy.Len(), 10) << c.minLength;
+        EXPECT_EQ(copy.Capacity(), c.capacity) << c.minLength;
+        EXPECT_TRUE(copy.IsInline()) << c.minLength;
+    }
+    CStrPP::SetMinLength(16);
+
+    CStrPP target("a longer inline");
+    const char* buffer = target.ptr();
+    target = CStrPP("ab");
+    EXPECT_STREQ(target, "ab") << "a shorter inline text";
+    EXPECT_EQ(target.Len(), 2);
+    EXPECT_EQ(target.ptr(), buffer) << "stays in the target's buffer";
+    target = CStrPP("0123456789abcdef");
+    EXPECT_STREQ(target, "0123456789abcdef") << "the longest text the first step holds";
+    EXPECT_EQ(target.Capacity(), 17);
+    const CStrPP& same = target;
+    target = same;
+    EXPECT_STREQ(target, "0123456789abcdef") << "itself";
+    CStrPP empty;
+    target = empty;
+    EXPECT_STREQ(target, "") << "the empty text";
+    EXPECT_EQ(target.Len(), 0);
+}
+
 TEST_F(StrPPTest, DefaultStringIsEmptyWithTerminator)
 {
     const CStrPP s;

@@ -126,8 +126,10 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putStaticAvailability(m_staticAvailability);
         variable->putAvailability(m_staticAvailability);
     }
+    const CDDObject& added = *copy;
     m_objects.Add(CDDObjectPtr(std::move(copy)));
     IndexEntry(definition->getID());
+    ListVariableEntry(definition->getID(), added);
     MarkContentChanged(definition->getID());
     AddToNameIndex(*definition);
 }
@@ -150,8 +152,9 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     const std::int32_t id = definition->getID();
     m_objects.Add(CDDObjectPtr::Sharing(object));
     IndexEntry(id);
+    ListVariableEntry(id, *object);
     MarkContentChanged(id);
-    m_sharedFlags.insert_or_assign(id, flags);
+    m_sharedFlags.insert_or_assign(id, std::move(flags));
     AddToNameIndex(*definition);
 }
 
@@ -280,6 +283,7 @@ CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
         return entry.getPtr();
     CDDObject* owned = entry.getPtr();
     TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
+    ShowKept(*owned, flags->second);
     m_sharedFlags.erase(flags);
     return owned;
 }
@@ -294,8 +298,10 @@ void CDataStore::OwnAll()
 std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const
 {
     std::unique_ptr<CDDObject> copy = entry.getcPtr()->GetObjectCopy();
-    if (const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr)
+    if (const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr) {
         TakeFlags(*copy, flags->attributesAvailable, flags->variable);
+        ShowKept(*copy, *flags);
+    }
     return copy;
 }
 
@@ -316,22 +322,26 @@ void CDataStore::ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunS
 template <typename Apply>
 void CDataStore::ForEachVariable(Apply apply)
 {
-    for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
-        if (const CDDObjectVariable* variable = AsVariable(entry->second.getcPtr()))
-            apply(entry->first, entry->second, *variable);
-    }
+    ForEachListedEntry([&apply](std::int32_t id, CDDObjectPtr& entry) {
+        if (const CDDObjectVariable* variable = AsVariable(entry.getcPtr()))
+            apply(id, entry, *variable);
+    });
 }
 
 void CDataStore::VisitVariableStates(
-    const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const
+    const std::function<void(const CDDObjectVariable&, const SVariableRunState&, const SKeptFields*)>& visit) const
 {
-    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
-        const CDDObjectVariable* variable = AsVariable(entry->second.getcPtr());
+    ForEachListedEntry([this, &visit](std::int32_t id, const CDDObjectPtr& entry) {
+        const CDDObjectVariable* variable = AsVariable(entry.getcPtr());
         if (!variable)
-            continue;
-        const SSharedFlags* flags = entry->second.IsShared() ? SharedFlags(entry->first) : nullptr;
-        visit(*variable, flags ? flags->variable : variable->getRunState());
-    }
+            return;
+        const SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr;
+        if (!flags) {
+            visit(*variable, variable->getRunState(), nullptr);
+            return;
+        }
+        visit(*variable, flags->variable, flags->kept.get());
+    });
 }
 
 const CDDObject* CDataStore::FindObject(const CStrPP& name) const
@@ -349,37 +359,52 @@ const CDDObject* CDataStore::FindObject(const CStrPP& name) const
     return nullptr;
 }
 
-CDataStore::CNameCursor::CNameCursor(CDataStore& store)
-    : m_store(store), m_namesOwn(store.m_namesAsIndexed), m_at(store.m_objects.getBegin())
+CDataStore::CNameCursor::CNameCursor(CDataStore& store) : m_store(store), m_namesOwn(store.m_namesAsIndexed)
 {
+    store.VariableEntries();
 }
 
-CDDObject* CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
+// Any other object of the ID is found by its name.
+CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
 {
-    const auto end = m_store.m_objects.getEnd();
-    while (m_namesOwn && m_at != end && m_at->first < id)
+    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
+    while (m_namesOwn && m_at < entries.size() && entries[m_at].id < id)
         ++m_at;
-    if (m_namesOwn && m_at != end && m_at->first == id) {
-        const CDDObject* object = m_at->second.getcPtr();
+    FetchAhead();
+    if (m_namesOwn && m_at < entries.size() && entries[m_at].id == id) {
+        CDDObjectPtr& entry = *entries[m_at].entry;
+        const CDDObject* object = entry.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
             m_store.MarkAllContentChanged();
-            return m_store.OwnedObject(id, m_at->second);
+            return {id, &entry};
         }
     }
-    return m_store.FindStoredObject(name);
+    const SFoundEntry found = m_store.FoundByName(name);
+    if (found.entry)
+        m_store.MarkAllContentChanged();
+    return found;
 }
 
-CDDObject* CDataStore::FindStoredObject(std::string_view name)
+CDataStore::SFoundEntry CDataStore::FoundByName(std::string_view name)
 {
     const CDDObject* object = IndexedObject(name);
     if (!object && !m_nameIndexComplete)
         object = FindObject(CStrPP(std::string(name).c_str()));
     if (!object)
+        return {};
+    const std::int32_t id = object->getDefinitionID();
+    return {id, Entry(id)};
+}
+
+CDDObject* CDataStore::FindStoredObject(std::string_view name)
+{
+    const SFoundEntry found = FoundByName(name);
+    if (!found.entry)
         return nullptr;
     MarkAllContentChanged();
-    return OwnedObject(object->getDefinitionID());
+    return OwnedObject(found);
 }
 
 std::unique_ptr<CDDDefinition> CDataStore::GetDefinitionById(std::int32_t id)
@@ -407,6 +432,15 @@ void IDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(co
 
 void CDataStore::VisitDefinitions(std::int32_t kind, const std::function<void(const CDDDefinition&)>& visit)
 {
+    if (kind == ddoKVariableDef || kind == ddoKArrayDef) {
+        ForEachListedEntry([kind, &visit](std::int32_t, const CDDObjectPtr& entry) {
+            const CDDObject* object = entry.getcPtr();
+            const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+            if (definition && definition->getKind() == kind)
+                visit(*definition);
+        });
+        return;
+    }
     for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
         const CDDObject* object = entry->second.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
@@ -444,8 +478,10 @@ bool CDataStore::ReadObjectInto(const CDDDefinition& definition, CDDObject& obje
     const CDDObject* stored = entry ? entry->getcPtr() : nullptr;
     if (!stored || !CDDVariable::AssignCopy(object, *stored))
         return false;
-    if (const SSharedFlags* flags = entry->IsShared() ? SharedFlags(definition.getID()) : nullptr)
+    if (const SSharedFlags* flags = entry->IsShared() ? SharedFlags(definition.getID()) : nullptr) {
         TakeFlags(object, flags->attributesAvailable, flags->variable);
+        ShowKept(object, *flags);
+    }
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
     return true;
@@ -505,6 +541,8 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
         return std::nullopt;
     CheckReadDependencies(definition);
     const auto* variable = AsClassOf<CDDVariable>(stored);
+    if (const SKeptFields* kept = variable ? KeptFields(definition.getID()) : nullptr)
+        return kept->value;
     return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
@@ -653,7 +691,7 @@ i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition,
     if (!stored)
         return i_kvxwoRUndefined;
 
-    const bool changed = ChangedFromStored(object, *stored);
+    const bool changed = ChangedFromShown(id, object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
                            && !newVariable->getToBeWritten() && StoredToBeWritten(id, *indexed->entry);
@@ -711,10 +749,13 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         m_namesAsIndexed = false;
     }
     if (entry) {
+        ListReplacedEntry(id, entry->getcPtr(), *object);
         *entry = CDDObjectPtr(std::move(object));
     } else {
+        const CDDObject& inserted = *object;
         m_objects.Insert(CDDObjectPtr(std::move(object)));
         IndexEntry(id);
+        ListVariableEntry(id, inserted);
     }
     MarkContentChanged(id);
 }
@@ -984,6 +1025,7 @@ void CDataStore::ReadState(std::istream& stream)
         MarkAllContentChanged();
         m_objects = std::move(*objects);
         IndexAllEntries();
+        ListAllVariableEntries();
         m_sharedFlags.clear();
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;

@@ -117,29 +117,66 @@ public:
     // order), or null: the persistence reader changes it in place, so a
     // shared one is copied first.
     CDDObject* FindStoredObject(std::string_view name);
+    // A stored object found without being copied.
+    struct SFoundEntry {
+        std::int32_t id = 0;
+        CDDObjectPtr* entry = nullptr;
+    };
     // Finds stored objects as FindStoredObject does, for names that come with
     // their IDs in ascending ID order, as the records of a saved data set do:
-    // while every stored object has a name of its own, the object of the ID
-    // is taken when it has the name, found on one walk through the objects
-    // in ID order instead of a lookup per name. The store must not gain or
+    // while every stored object has a name of its own, the variable or array
+    // of the ID is taken when it has the name, found on one walk through the
+    // variable list instead of a lookup per name. The store must not gain or
     // lose objects while a cursor is in use.
     class CNameCursor {
     public:
         explicit CNameCursor(CDataStore& store);
-        CDDObject* Find(std::string_view name, std::int32_t id);
+        // The entry of the object found, not copied; its entry is null when
+        // none is found.
+        SFoundEntry Find(std::string_view name, std::int32_t id);
 
     private:
+        // Fetches the entries a few places ahead of the one at the position
+        // into the cache, the nearer ones down to their objects' definitions.
+        void FetchAhead() const;
+
         CDataStore& m_store;
         bool m_namesOwn;
-        CDDObjectSet::iterator m_at;
+        std::size_t m_at = 0;
     };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
     const CDDObjectSet& getcObjects() const { return m_objects; }
-    // Each stored variable and array in ID order, with its run-time flags.
+    struct SKeptFields;
+    // Each stored variable and array in ID order, with its run-time flags and
+    // its kept fields (null when it has none).
     void VisitVariableStates(
-        const std::function<void(const CDDObjectVariable&, const SVariableRunState&)>& visit) const;
+        const std::function<void(const CDDObjectVariable&, const SVariableRunState&, const SKeptFields*)>& visit)
+        const;
     std::int32_t getPersistenceVersion() const { return m_persistenceVersion; }
+
+    // Kept fields: a record of the data set read for a shared plain variable
+    // leaves the variable shared. Its value and error code are kept beside
+    // the variable's run-time flags and show, with the unit text cleared,
+    // wherever the variable is handed out (ReadObject, ReadObjectInto,
+    // ReadValue, VisitObject, VisitVariableStates, the copy made at the first
+    // change), as in a copy the record changed. A kept value is never Null.
+    struct SKeptFields {
+        CDDCommonVariant value;
+        std::int32_t errorCode = 0;
+    };
+    struct SKeptRunState {
+        bool available = false;
+        bool toBeWritten = false;
+        std::uint32_t lastSetTime = 0;
+    };
+    // Keeps the fields and sets the run state's flags for the shared object
+    // of the entry; false, with nothing changed, when the entry holds an
+    // object of its own.
+    bool KeepFields(const SFoundEntry& found, SKeptFields&& fields, const SKeptRunState& state);
+    const SKeptFields* KeptFields(std::int32_t id) const;
+    // The stored object of the entry to change: a shared one is copied first.
+    CDDObject* OwnedObject(const SFoundEntry& found);
 
     // Lock tokens on the caller's stack, for the getters.
     bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock) override;
@@ -151,6 +188,8 @@ private:
     struct SSharedFlags {
         bool attributesAvailable = true;
         SVariableRunState variable;
+        // Apart: most shared objects never keep fields.
+        std::unique_ptr<SKeptFields> kept;
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
@@ -261,6 +300,30 @@ private:
     std::uint64_t m_contentChanges = 0;
     std::uint64_t m_allContentChangedAt = 0;
     bool m_mirroring = false;
+
+    // The variable list: the entries of the stored variables and arrays in ID
+    // order, so that a walk over them passes no other object. An entry whose
+    // object became another kind stays listed: a walk checks each object.
+    struct SVariableEntry {
+        std::int32_t id;
+        CDDObjectPtr* entry;
+    };
+    void ListVariableEntry(std::int32_t id, const CDDObject& object);
+    // An entry that took an object of another kind.
+    void ListReplacedEntry(std::int32_t id, const CDDObject* before, const CDDObject& after);
+    void ListAllVariableEntries();
+    const std::vector<SVariableEntry>& VariableEntries() const;
+    // Each listed entry in ID order; the objects a few entries ahead are
+    // fetched into the cache meanwhile. The visit may list more entries.
+    void ForEachListedEntry(const std::function<void(std::int32_t, CDDObjectPtr&)>& visit) const;
+    mutable std::vector<SVariableEntry> m_variableEntries;
+    mutable bool m_variableEntriesSorted = true;
+
+    // Kept fields: a copy of a shared object, or the object read in its
+    // place, takes them over.
+    static void ShowKept(CDDObject& object, const SSharedFlags& flags);
+    SFoundEntry FoundByName(std::string_view name);
+    bool ChangedFromShown(std::int32_t id, const CDDObject& object, const CDDObject& stored) const;
 
     // Reply commit: WriteObjectMarked once the lock is known to be held, and
     // the write path's reads of the entry at hand.

@@ -16,7 +16,6 @@
 #include "core/values/SerializeException.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -201,15 +200,15 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
 
 // A record whose value does not fit its variable: the whole part is refused
 // before anything of it is applied.
-void RequireFittingValue(const SStoredTarget& stored, const SRecordState& state)
+void RequireFittingValue(const CDDObject& stored, const SRecordState& state)
 {
-    const CDDVariable* variable = stored.plain;
+    const CDDVariable* variable = AsVariable(&stored);
     const CDDType* type = variable ? variable->getcTypeInfo() : nullptr;
     if (!type || !state.value || ValueFitsKind(*state.value, type->getKind()))
         return;
     CStrPP description("The offline data set holds a value of variant type ");
     description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
-                << stored.object->getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
+                << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
                 << "; nothing of the data set was applied";
     throw ESerializeException(kSerializeWrongSignature, kReadSource, description);
 }
@@ -219,15 +218,26 @@ void RequireFittingValue(const SStoredTarget& stored, const SRecordState& state)
 // object's name).
 constexpr std::size_t kRecordBytesEstimate = 128;
 constexpr std::size_t kSmallestBuffer = 4 * 1024;
-constexpr std::size_t kReadStep = 256 * 1024;
 
-// The bytes of a part as its fields are written. Allocated, not filled, up
-// front; a field is copied straight behind the one before: a record is a
-// dozen writes of a few bytes each.
+// The bytes of a part as its fields are written, or as a stream holds them.
+// Allocated, not filled, up front; a field is copied straight behind the one
+// before: a record is a dozen writes of a few bytes each.
 class CPartBuffer : public std::streambuf {
 public:
     explicit CPartBuffer(std::size_t expectedBytes) { Reserve(expectedBytes); }
     std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
+
+    // Appends the rest of the stream; room for one byte more than the
+    // stream's end lets the last read find the end.
+    void AppendRest(std::istream& stream)
+    {
+        while (stream.good()) {
+            if (m_used == m_capacity)
+                Reserve(2 * m_capacity);
+            stream.read(m_bytes.get() + m_used, static_cast<std::streamsize>(m_capacity - m_used));
+            m_used += static_cast<std::size_t>(stream.gcount());
+        }
+    }
 
     void Append(const void* bytes, std::size_t count)
     {
@@ -267,6 +277,25 @@ private:
     std::size_t m_used = 0;
 };
 
+bool WithoutParameters(const CDDDefinition& definition)
+{
+    const CDDNamedVariantList* parameters = definition.getcNamedParameters();
+    return !parameters || parameters->getCount() == 0;
+}
+
+// The variable when it is of the very class CDDVariable and its definition
+// and unit variable have no named parameters: its record, with a value that
+// is no pointer, is a plain one. Else null.
+const CDDVariable* PlainClassVariable(const CDDObject& object)
+{
+    if (typeid(object) != typeid(CDDVariable))
+        return nullptr;
+    const auto& plain = static_cast<const CDDVariable&>(object);
+    const CDDDefinition* definition = plain.getcDefinition();
+    const CDDDefinition* unit = plain.getcUnitVariable();
+    return definition && WithoutParameters(*definition) && (!unit || WithoutParameters(*unit)) ? &plain : nullptr;
+}
+
 // Writes the record of a plain variable (a value that is no pointer, a
 // definition and an optional unit variable, both without named parameters)
 // as WriteObjectData writes it, all but the value straight into the part's
@@ -276,24 +305,20 @@ public:
     // The stream writes into the buffer.
     CPlainRecordWriter(CPartBuffer& buffer, std::ostream& stream) : m_buffer(buffer), m_stream(stream) {}
 
-    // The variable when its record is a plain one, else null.
-    static const CDDVariable* PlainVariable(const CDDObjectVariable& variable)
+    // The variable when its record is a plain one, else null; a kept value
+    // stands for the variable's own.
+    static const CDDVariable* PlainVariable(const CDDObjectVariable& variable, const CDataStore::SKeptFields* kept)
     {
-        if (typeid(variable) != typeid(CDDVariable))
+        const CDDVariable* plain = PlainClassVariable(variable);
+        if (!plain)
             return nullptr;
-        const auto& plain = static_cast<const CDDVariable&>(variable);
-        const CDDDefinition* definition = plain.getcDefinition();
-        const CDDDefinition* unit = plain.getcUnitVariable();
-        const bool plainValue = !plain.getcValuePlain()->IsPointer();
-        return plainValue && definition && WithoutParameters(*definition) && (!unit || WithoutParameters(*unit))
-                 ? &plain
-                 : nullptr;
+        return !(kept ? kept->value : *plain->getcValuePlain()).IsPointer() ? plain : nullptr;
     }
 
-    void Variable(const CDDVariable& variable, const SVariableRunState& state)
+    void Variable(const CDDVariable& variable, const SVariableRunState& state, const CDataStore::SKeptFields* kept)
     {
         Int32(CDDVariable::ClassType);
-        variable.getcValuePlain()->Serialize(m_stream);
+        (kept ? kept->value : *variable.getcValuePlain()).Serialize(m_stream);
         Definition(*variable.getcDefinition());
         if (const CDDDefinition* unit = variable.getcUnitVariable())
             Definition(*unit);
@@ -301,16 +326,11 @@ public:
             Int32(ddmember::NullMarkerOf(CDDDefinition::ClassType));
         Flag(state.available);
         Flag(state.toBeWritten);
-        Int32(variable.getErrorCode());
+        Int32(kept ? kept->errorCode : variable.getErrorCode());
         UInt32(state.lastSetTime);
     }
 
 private:
-    static bool WithoutParameters(const CDDDefinition& definition)
-    {
-        const CDDNamedVariantList* parameters = definition.getcNamedParameters();
-        return !parameters || parameters->getCount() == 0;
-    }
 
     void Int32(std::int32_t value) { UInt32(static_cast<std::uint32_t>(value)); }
     void UInt32(std::uint32_t bits)
@@ -358,16 +378,11 @@ private:
     std::ostream& m_stream;
 };
 
-std::string ReadToEnd(std::istream& stream)
+// The size the rest of the stream has at least: what its buffer holds.
+std::size_t RestHint(std::istream& stream)
 {
-    std::string bytes;
-    while (stream.good()) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kReadStep);
-        stream.read(bytes.data() + at, static_cast<std::streamsize>(kReadStep));
-        bytes.resize(at + static_cast<std::size_t>(stream.gcount()));
-    }
-    return bytes;
+    const std::streamsize available = stream.good() ? stream.rdbuf()->in_avail() : 0;
+    return available > 0 ? static_cast<std::size_t>(available) : 0;
 }
 
 // Reads the little-endian fields of the part in place. Every read checks the
@@ -497,14 +512,30 @@ bool IsTrailer(const SPlainRecord& record)
     return record.id == kTrailerId && record.kind == ddoKVariableDef && record.name == kTrailerName;
 }
 
+// The record of a variable with kept fields whose record is no plain one
+// (named parameters): written from a copy that shows them.
+void WriteShownRecord(const CDDObjectVariable& variable, const SVariableRunState& state,
+                      const CDataStore::SKeptFields& kept, std::ostream& stream)
+{
+    const std::unique_ptr<CDDObject> copy = variable.GetObjectCopy();
+    CDDVariable* shown = copy->CastToVariable();
+    *shown->getValuePlain() = kept.value;
+    shown->putErrorCode(kept.errorCode);
+    shown->putVariableUnit(CStrPP());
+    shown->WriteObjectData(stream, state);
+}
+
 // The records of the offline part: plain variable records go straight into
 // the buffer, the others through the stream over it.
 void WriteRecords(const CDataStore& store, std::ostream& stream, CPartBuffer& buffer)
 {
     CPlainRecordWriter plainRecords(buffer, stream);
-    store.VisitVariableStates([&](const CDDObjectVariable& variable, const SVariableRunState& state) {
-        if (const CDDVariable* plain = CPlainRecordWriter::PlainVariable(variable))
-            plainRecords.Variable(*plain, state);
+    store.VisitVariableStates([&](const CDDObjectVariable& variable, const SVariableRunState& state,
+                                  const CDataStore::SKeptFields* kept) {
+        if (const CDDVariable* plain = CPlainRecordWriter::PlainVariable(variable, kept))
+            plainRecords.Variable(*plain, state, kept);
+        else if (kept)
+            WriteShownRecord(variable, state, *kept, stream);
         else
             variable.WriteObjectData(stream, state);
     });
@@ -535,9 +566,14 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 
 } // namespace
 
+// A plain record's stored object is copied, or keeps the record's fields,
+// only when the record is applied: until then it is found by its entry.
 struct CPersistentDataSet::SMatchedRecord {
-    SStoredTarget stored;
+    CDDObject* owned = nullptr;
+    CDataStore::SFoundEntry found;
     persistentdataset::SRecordState state;
+
+    const CDDObject& Stored() const { return owned ? *owned : *found.entry->getcPtr(); }
 };
 
 CPersistentDataSet::CPersistentDataSet(CDataStore& store) : m_store(store)
@@ -590,10 +626,11 @@ void CPersistentDataSet::Read(std::istream& stream)
     }
     // The offline part runs to the stream's end: its records are parsed
     // from one buffer.
-    std::string rest = ReadToEnd(stream);
-    if (rest.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    CPartBuffer rest(std::max(RestHint(stream) + 1, kSmallestBuffer));
+    rest.AppendRest(stream);
+    if (rest.Bytes().size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw ESerializeException(kSerializeWrongSignature, kReadSource, "The offline data set is too large");
-    ReadOfflinePart(rest, version);
+    ReadOfflinePart(rest.Bytes(), version);
 }
 
 void CPersistentDataSet::ReadOnlinePart(std::istream& stream, std::int32_t version)
@@ -634,7 +671,7 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
     // read: the types of the stored variables lie apart in memory, and a
     // short loop reaches several of them at once.
     for (const SMatchedRecord& matched : m_matched)
-        RequireFittingValue(matched.stored, matched.state);
+        RequireFittingValue(matched.Stored(), matched.state);
     ApplyMatched();
     if (version == m_store.getPersistenceVersion())
         RebuildUnitTexts();
@@ -696,10 +733,13 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
 }
 
 // The value stays in its bytes until the record is matched.
-void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* stored)
+void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore::SFoundEntry& found)
 {
-    if (!stored || stored->getClassType() != enumDDVariableSign || !stored->CastToObjectVariable()
-        || stored->getcDefinition()->getKind() != record.kind)
+    const CDDObject* stored = found.entry ? found.entry->getcPtr() : nullptr;
+    const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
+    if (!definition || stored->getClassType() != enumDDVariableSign || !AsVariable(stored)
+        || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef)
+        || definition->getKind() != record.kind)
         return;
     SRecordState state;
     state.toBeWritten = record.toBeWritten;
@@ -707,7 +747,9 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, CDDObject* store
     state.value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
-    m_matched.push_back({SStoredTarget(*stored), std::move(state)});
+    // The value's fit with the type is checked once the part is read.
+    __builtin_prefetch(AsVariable(stored)->getcTypeInfo());
+    m_matched.push_back({nullptr, found, std::move(state)});
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
@@ -738,65 +780,60 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
-    m_matched.push_back({SStoredTarget(*stored), StateOf(read, withUnitText)});
+    m_matched.push_back({stored, {}, StateOf(read, withUnitText)});
 }
 
 void CPersistentDataSet::ApplyMatched()
 {
     for (SMatchedRecord& matched : m_matched) {
-        TakeState(matched.stored, matched.state);
+        if (!matched.owned && !KeepsFields(matched))
+            matched.owned = m_store.OwnedObject(matched.found);
+        if (matched.owned)
+            TakeState(SStoredTarget(*matched.owned), matched.state);
         ++m_applied;
     }
     m_matched.clear();
 }
 
+// A plain record leaves a shared variable of the very class CDDVariable
+// shared unless its value is Null: what the record changes besides the
+// run-time flags is the value, the error code and the unit text, which it
+// clears.
+bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
+{
+    const CDDObject& stored = matched.Stored();
+    SRecordState& state = matched.state;
+    if (!matched.found.entry->IsShared() || !state.value || state.value->getVariantType() == vtNull || state.extras
+        || stored.getcDefinition()->getKind() != ddoKVariableDef)
+        return false;
+    if (typeid(stored) != typeid(CDDVariable))
+        return false;
+    CDataStore::SKeptFields fields{std::move(*state.value), state.errorCode};
+    if (m_store.KeepFields(matched.found, std::move(fields), {state.available, state.toBeWritten, state.lastSetTime}))
+        return true;
+    state.value = std::move(fields.value);
+    return false;
+}
+
 // The variables with a unit variable are found in place: copying every
 // definition or variable only to find the few made loading slow. They are
 // collected first, since writing one replaces its stored object.
-//
-// The stored objects lie apart in memory, and most are commands: the walk
-// fetches each entry's holder and then its object some entries ahead of the
-// one it looks at, so that the waits overlap, and tells variables by their
-// class's object kind before it casts.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
-    constexpr std::size_t kAhead = 8;
-    std::array<const CDDObjectPtr*, kAhead> holders {};
-    std::array<const CDDObject*, kAhead> objects {};
     std::vector<CDDDefinition> found;
-    const auto look = [&found](const CDDObject* object) {
+    m_store.VisitVariableStates([&found](const CDDObjectVariable& object, const SVariableRunState&,
+                                         const CDataStore::SKeptFields*) {
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
-        if (!object || object->getTopObjectType() != ddoKVariableDef)
+        if (object.getTopObjectType() != ddoKVariableDef)
             return;
-        const CDDVariable* variable = AsVariable(object);
+        const CDDVariable* variable = AsVariable(&object);
         if (!variable || !variable->getcUnitVariable())
             return;
         const CDDDefinition* definition = variable->getcDefinition();
         if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
-    };
-    // Entry n's holder is fetched at step n, its object at step n + kAhead
-    // and looked at at step n + 2 kAhead.
-    const auto step = [&](std::size_t n, const CDDObjectPtr* holder) {
-        const std::size_t slot = n % kAhead;
-        look(objects[slot]);
-        const CDDObject* object = holders[slot] ? holders[slot]->getcPtr() : nullptr;
-        if (object) {
-            __builtin_prefetch(object);
-            __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
-        }
-        objects[slot] = object;
-        if (holder)
-            __builtin_prefetch(holder);
-        holders[slot] = holder;
-    };
-    const CDDObjectSet& stored = m_store.getcObjects();
-    std::size_t n = 0;
-    for (auto entry = stored.getcBegin(); entry != stored.getcEnd(); ++entry)
-        step(n++, &entry->second);
-    for (std::size_t drained = 0; drained < 2 * kAhead; ++drained)
-        step(n++, nullptr);
+    });
     return found;
 }
 

@@ -23,6 +23,7 @@
 // fit its variable (a text for a numeric variable, a number for a text one)
 // throws ESerializeException with nothing of the part applied.
 #include "core/model/DDDefinition.h"
+#include "core/processing/DataStore.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
@@ -30,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-class CDataStore;
 class CDDObject;
 
 namespace persistentdataset {
@@ -66,8 +66,11 @@ private:
     // value fits the stored variable is checked once the part is read.
     void Match(CDDObject& read, bool withUnitText);
     // The same for a plain record and the stored object of its name.
-    void MatchPlain(const persistentdataset::SPlainRecord& record, CDDObject* stored);
+    void MatchPlain(const persistentdataset::SPlainRecord& record, const CDataStore::SFoundEntry& found);
     void ApplyMatched();
+    // Whether the store keeps the fields of the record for its shared
+    // variable, which then stays shared.
+    bool KeepsFields(SMatchedRecord& matched);
     std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();
 

@@ -844,3 +844,108 @@ TEST_F(SharedObjectsTest, ShowWhatCopiesShowAndKeepChangesToTheirInstance)
     m_sharing.m_online.WriteState(sharingState);
     EXPECT_EQ(sharingState.str(), copyingState.str()) << "the state of every object";
 }
+
+// A data set loaded into a store that shares its variables keeps the loaded
+// fields beside the shared objects: every read, write and save must show
+// what the store given copies shows, and the shared objects stay untouched.
+namespace {
+
+std::string ObjectBytes(const CDDObject& object)
+{
+    std::ostringstream stream;
+    object.Serialize(stream);
+    return stream.str();
+}
+
+} // namespace
+
+TEST(SharedObjectsLoadTest, LoadedFieldsShowAsInACopyWhereverTheVariableIsReached)
+{
+    plat::CVirtualClock clock{1000};
+    plat::CScopedClock scopedClock(clock);
+    CDDVariable withUnit = MakeVariable(1, "withUnit", ddvTInt, CDDCommonVariant(1));
+    withUnit.putVariableUnit("mA");
+    withUnit.putErrorCode(3);
+    const auto shared = std::make_shared<CDDVariable>(withUnit);
+    const auto sharedText = std::make_shared<CDDVariable>(MakeVariable(2, "text", ddvTASCII, CDDCommonVariant("a")));
+    const std::string sharedBytes = ObjectBytes(*shared);
+    CStorePair copying;
+    CStorePair sharing;
+    for (const std::shared_ptr<CDDVariable>& object : {shared, sharedText}) {
+        copying.m_offline.AddObject(*object);
+        sharing.m_offline.AddSharedObject(object);
+    }
+
+    CStorePair source;
+    CDDVariable saved = MakeVariable(1, "withUnit", ddvTInt, CDDCommonVariant(11));
+    saved.putErrorCode(7);
+    saved.putToBeWritten(true);
+    const CDDVariable savedText = MakeVariable(2, "text", ddvTASCII, CDDCommonVariant("loaded"));
+    source.Fill({&saved, &savedText});
+    std::stringstream dataSet;
+    source.m_offline.WritePersistentData(dataSet);
+    const std::string bytes = dataSet.str();
+
+    const CDDDefinition first(1, "withUnit", ddoKVariableDef);
+    const CDDDefinition second(2, "text", ddoKVariableDef);
+    struct SStep {
+        const char* name;
+        std::function<std::string(CDataStore&)> run;
+    };
+    const auto read = [](CDataStore& store, const CDDDefinition& definition) {
+        return ObjectBytes(*store.ReadObject(definition));
+    };
+    const auto write = [](CDataStore& store, const CDDVariable& variable) {
+        const std::unique_ptr<CObjectLock> lock = store.LockObject(*variable.getcDefinition());
+        return std::to_string(store.WriteObject(*lock, variable));
+    };
+    const SStep steps[] = {
+        {"loaded",
+         [&](CDataStore& store) {
+             std::istringstream in(bytes);
+             store.ReadPersistentData(in);
+             return read(store, first) + read(store, second);
+         }},
+        {"value read",
+         [&](CDataStore& store) {
+             return std::string(store.ReadValue(first)->getString().ptr()) + "|" + store.ReadValue(second)->getString().ptr();
+         }},
+        {"read into an object",
+         [&](CDataStore& store) {
+             CDDVariable into;
+             store.ReadObjectInto(first, into);
+             return ObjectBytes(into);
+         }},
+        {"flags", [&](CDataStore& store) { return std::to_string(store.GetVariableToBeWritten(first)); }},
+        {"saved",
+         [&](CDataStore& store) {
+             std::ostringstream out;
+             store.WritePersistentData(out);
+             return out.str();
+         }},
+        {"loaded value written again",
+         [&](CDataStore& store) { return write(store, *store.ReadObject(first)->CastToVariable()); }},
+        {"loaded again and visited",
+         [&](CDataStore& store) {
+             std::istringstream in(bytes);
+             store.ReadPersistentData(in);
+             std::string visited;
+             store.VisitObject(2, [&visited](CDDObject& object) { visited = ObjectBytes(object); });
+             return visited + read(store, second);
+         }},
+        {"other value written",
+         [&](CDataStore& store) {
+             return write(store, MakeVariable(2, "text", ddvTASCII, CDDCommonVariant("other"))) + read(store, second);
+         }},
+        {"state",
+         [&](CDataStore& store) {
+             std::ostringstream out;
+             store.WriteState(out);
+             return out.str();
+         }},
+    };
+    for (const SStep& step : steps) {
+        EXPECT_EQ(step.run(sharing.m_offline), step.run(copying.m_offline)) << step.name;
+        EXPECT_EQ(ObjectBytes(*shared), sharedBytes) << step.name << ": the shared object";
+    }
+}

@@ -510,7 +510,7 @@ private:
         CDDCommonVariant value;
         if (!Succeeded(DecodeOne(item, *m_variable, value)))
             return false;
-        StoreValue(item, *m_variable, value);
+        StoreValue(item, *m_variable, std::move(value));
         return true;
     }
 
@@ -529,7 +529,7 @@ private:
                 return false;
             }
             if (store)
-                m_decoded.push_back({nullptr, m_array, i, nullptr, std::move(element)});
+                m_decoded.emplace_back(nullptr, m_array, i, nullptr, std::move(element));
         }
         if (store)
             m_decoded.push_back({nullptr, m_array, -1, nullptr, CDDCommonVariant()});
@@ -557,16 +557,16 @@ private:
                 outcome = false;
                 continue;
             }
-            StoreValue(item, *variable, value);
+            StoreValue(item, *variable, std::move(value));
         }
         return outcome;
     }
 
     bool DecodeOne(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant& value)
     {
-        KeepErrorState(variable);
+        KeepAndClearErrorState(variable);
         std::int32_t size = 0;
-        return m_codec.DecodeValue(m_transaction, item, variable, size, m_pos, m_frame, value, m_report);
+        return m_codec.DecodeBytes(m_transaction, item, variable, size, m_pos, m_frame, value, m_report);
     }
 
     // Info items are read only; a value the user has still to write to the
@@ -576,19 +576,27 @@ private:
         return !item.getInfo() && !target.getToBeWritten();
     }
 
-    void StoreValue(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant value)
+    void StoreValue(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant&& value)
     {
         if (ShouldStore(item, variable))
-            m_decoded.push_back({&variable, nullptr, 0, nullptr, std::move(value)});
+            m_decoded.emplace_back(&variable, nullptr, 0, nullptr, std::move(value));
     }
 
     // An array's element type decodes once per element: its state is kept
     // once. A variable kept twice elsewhere is harmless, since the restore
-    // runs backwards and puts its first state back last.
-    void KeepErrorState(CDDVariable& variable)
+    // runs backwards and puts its first state back last. A text just kept
+    // shows whether there is one to clear; most variables carry none.
+    void KeepAndClearErrorState(CDDVariable& variable)
     {
-        if (m_errorStates.empty() || m_errorStates.back().variable != &variable)
-            m_errorStates.push_back({&variable, variable.getErrorText(), variable.getErrorCode()});
+        if (!m_errorStates.empty() && m_errorStates.back().variable == &variable) {
+            variable.putErrorText(CStrPP());
+        } else {
+            const SErrorState& kept =
+                m_errorStates.emplace_back(&variable, variable.getErrorText(), variable.getErrorCode());
+            if (kept.text.Length() > 0)
+                variable.putErrorText(CStrPP());
+        }
+        variable.putErrorCode(0);
     }
 
     void RefuseUnusedBytes()
@@ -725,6 +733,13 @@ bool CFrameCodec::DecodeValue(CDDTransactionDef& transaction, const CDDDataItem&
 {
     variable.putErrorText(CStrPP());
     variable.putErrorCode(0);
+    return DecodeBytes(transaction, item, variable, size, pos, frame, value, report);
+}
+
+bool CFrameCodec::DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+                              std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
+                              CDDCommonVariant& value, bool report)
+{
     const enumDDVariableType kind = TypeKind(variable);
     const std::int32_t typeSize = TypeSize(variable);
     if (const std::optional<EDateTimeKind> dateKind = CDateTimeBytes::KindOfType(kind)) {

@@ -68,6 +68,11 @@ private:
     class CRun;
 
     CStrPP Report(bool report, const CStrPP& message);
+    // DecodeValue without clearing the variable's error state, which the
+    // caller has done.
+    bool DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+                     std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame, CDDCommonVariant& value,
+                     bool report);
     bool RefuseType(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable, bool report);
 
     ILibraryContext* m_context;

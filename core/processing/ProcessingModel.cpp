@@ -6,6 +6,9 @@
 #include "core/model/DDCollection.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDConnection.h"
+#include "core/model/DDDataItem.h"
+#include "core/model/DDDataItemList.h"
+#include "core/model/DDDefinitionList.h"
 #include "core/model/DDDomain.h"
 #include "core/model/DDEditDisplay.h"
 #include "core/model/DDElement.h"
@@ -62,6 +65,41 @@
 #include <vector>
 
 namespace {
+
+using ActionListGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
+
+bool HasActions(const CDDObjectVariable& object, ActionListGetter actions)
+{
+    const CDDDefinitionList* list = (object.*actions)();
+    return list && list->getCount() > 0;
+}
+
+// Whether an action pass over the items, walking them as the pass does, finds
+// an action to run. A record member without its variable runs the actions of
+// the variable as the store holds it, so it counts as having some.
+bool PassRunsActions(CDDDataItemList& items, ActionListGetter actions)
+{
+    for (std::int32_t i = 0; i < items.getCount(); ++i) {
+        CDDDataItem& item = *items.getItem(i);
+        CDDObject* object = item.getKind() == dddiTReference ? item.getReferencedObject() : nullptr;
+        if (!object)
+            continue;
+        const enumDDObjectKind kind = object->getDefinitionKind();
+        const CDDObjectVariable* value =
+            kind == ddoKVariableDef || kind == ddoKArrayDef ? object->CastToObjectVariable() : nullptr;
+        CDDRecord* record = !value && kind == ddoKRecordDef ? object->CastToRecord() : nullptr;
+        if (value && HasActions(*value, actions))
+            return true;
+        CDDMemberList* members = record ? record->getMembers() : nullptr;
+        for (std::int32_t m = 0; members && m < members->getCount(); ++m) {
+            CDDMember& member = *members->getItem(m);
+            const CDDVariable* variable = member.getVariable();
+            if (variable ? HasActions(*variable, actions) : member.getDefinition() != nullptr)
+                return true;
+        }
+    }
+    return false;
+}
 
 constexpr std::int32_t kDefaultTraceLevel = 1;
 constexpr std::int32_t kDefaultDetailLevel = 0;
@@ -1568,13 +1606,21 @@ i_enumDDBuiltinResponses CProcessingModel::ExecutePostWrites(i_enumDDAccessType 
     return CMethodExecution(*this).ExecutePostWrites(access, items);
 }
 
+// Most items of a read have no read actions: an untraced pass that finds
+// none to run has nothing to do and succeeds.
 i_enumDDBuiltinResponses CProcessingModel::ExecutePreReads(i_enumDDAccessType access, CDDDataItemList& items)
 {
+    RequireInitialized("ExecutePreReads");
+    if (!getTraceFlag() && !PassRunsActions(items, &CDDObjectVariable::getcPreReadActions))
+        return i_BI_SUCCESS;
     return CMethodExecution(*this).ExecutePreReads(access, items);
 }
 
 i_enumDDBuiltinResponses CProcessingModel::ExecutePostReads(i_enumDDAccessType access, CDDDataItemList& items)
 {
+    RequireInitialized("ExecutePostReads");
+    if (!getTraceFlag() && !PassRunsActions(items, &CDDObjectVariable::getcPostReadActions))
+        return i_BI_SUCCESS;
     return CMethodExecution(*this).ExecutePostReads(access, items);
 }
 

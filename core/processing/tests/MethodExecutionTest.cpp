@@ -140,6 +140,35 @@ TEST_F(MethodExecutionTest, ARecordRunsItsMembersInOrderAndFetchesAMemberWithout
                                     "device.ExecuteMethod(1, OfflineMethod, Temperature)"));
 }
 
+TEST_F(MethodExecutionTest, AReadPassRunsTheStoredActionsOfARecordMemberWithoutVariable)
+{
+    m_communication.AnswerAlways("IsOnline", true);
+    CDDRecord record(Def(kRecord));
+    CDDMemberList members;
+    members.Add(Member(kPressure));
+    record.putMembers(members);
+    CDDDataItemList items;
+    items.Add(Reference(record));
+    items.Add(Constant(7));
+
+    EXPECT_EQ(m_model->ExecutePostReads(i_ddmaTOnline, items), i_BI_SUCCESS) << "nothing stored to run";
+    EXPECT_THAT(Take({"core.", "device."}), IsEmpty()) << "nothing stored to run";
+
+    CDDVariable pressure = Variable(kPressure, 1);
+    pressure.putPostReadActions(Actions({kOnlineMethod}));
+    {
+        const std::unique_ptr<CObjectLock> lock = m_online.LockObject(Def(kPressure));
+        m_online.WriteObject(*lock, pressure);
+    }
+    m_device->Queue("ExecuteMethod", i_BI_ABORT);
+    EXPECT_EQ(m_model->ExecutePostReads(i_ddmaTOnline, items), i_BI_ABORT) << "stored post-read action";
+    EXPECT_THAT(Take({"core.", "device."}), ElementsAre("core.ExecuteMethod(0, OnlineMethod)",
+                                                        "device.ExecuteMethod(0, OnlineMethod, Pressure)"))
+        << "stored post-read action";
+    EXPECT_EQ(m_model->ExecutePreReads(i_ddmaTOnline, items), i_BI_SUCCESS) << "no pre-read actions";
+    EXPECT_THAT(Take({"core.", "device."}), IsEmpty()) << "no pre-read actions";
+}
+
 TEST_F(MethodExecutionTest, OperationsWithoutContextThrow1001)
 {
     CScriptedModel bare(std::make_unique<CRecordingAttributeCalculation>(), m_transcript);

@@ -529,7 +529,7 @@ private:
                 return false;
             }
             if (store)
-                m_decoded.emplace_back(nullptr, m_array, i, nullptr, std::move(element));
+                m_decoded.push_back({nullptr, m_array, i, nullptr, std::move(element)});
         }
         if (store)
             m_decoded.push_back({nullptr, m_array, -1, nullptr, CDDCommonVariant()});
@@ -579,7 +579,7 @@ private:
     void StoreValue(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant&& value)
     {
         if (ShouldStore(item, variable))
-            m_decoded.emplace_back(&variable, nullptr, 0, nullptr, std::move(value));
+            m_decoded.push_back({&variable, nullptr, 0, nullptr, std::move(value)});
     }
 
     // An array's element type decodes once per element: its state is kept
@@ -592,7 +592,7 @@ private:
             variable.putErrorText(CStrPP());
         } else {
             const SErrorState& kept =
-                m_errorStates.emplace_back(&variable, variable.getErrorText(), variable.getErrorCode());
+                m_errorStates.emplace_back(SErrorState {&variable, variable.getErrorText(), variable.getErrorCode()});
             if (kept.text.Length() > 0)
                 variable.putErrorText(CStrPP());
         }

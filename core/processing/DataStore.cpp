@@ -534,16 +534,36 @@ std::optional<CDDCommonVariant> IDataStore::ReadValue(const CDDDefinition& defin
     return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
 }
 
+// One lookup of the entry: the checks may copy a shared object, so its
+// object is taken after them. Only a shared entry keeps fields.
 std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& definition)
 {
-    const CDDObject* stored = StoredObject(definition.getID());
-    if (!stored)
+    const std::int32_t id = definition.getID();
+    const SIndexedEntry* indexed = Indexed(id);
+    if (!indexed || !indexed->entry->getcPtr())
         return std::nullopt;
     CheckReadDependencies(definition);
-    const auto* variable = AsClassOf<CDDVariable>(stored);
-    if (const SKeptFields* kept = variable ? KeptFields(definition.getID()) : nullptr)
+    const CDDObjectPtr& entry = *indexed->entry;
+    const auto* variable = AsClassOf<CDDVariable>(entry.getcPtr());
+    if (!variable)
+        return std::nullopt;
+    if (const SKeptFields* kept = entry.IsShared() ? KeptFields(id) : nullptr)
         return kept->value;
-    return variable ? std::optional<CDDCommonVariant>(*variable->getcValue()) : std::nullopt;
+    return *variable->getcValue();
+}
+
+bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)
+{
+    const SIndexedEntry* indexed = Indexed(definition.getID());
+    const CDDObject* stored = indexed ? indexed->entry->getcPtr() : nullptr;
+    if (!stored)
+        return true;
+    const bool checksPass = m_readDependencies ? !m_readDependencies->getcItem(definition.getID())
+                                               : IsDefinitionRegistered(definition);
+    if (!checksPass)
+        return false;
+    const auto* variable = AsClassOf<CDDVariable>(stored);
+    return !variable || variable->getcValuePlain()->getVariantType() != vtNull;
 }
 
 void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
@@ -558,12 +578,13 @@ void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
 // first.
 void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)
 {
-    const CDDObject* found = StoredObject(id);
+    const SIndexedEntry* indexed = Indexed(id);
+    const CDDObject* found = indexed ? indexed->entry->getcPtr() : nullptr;
     const CDDDefinition* definition = found ? found->getcDefinition() : nullptr;
     if (!definition)
         return;
     CheckReadDependencies(*definition);
-    visit(*OwnedObject(id));
+    visit(*OwnedObject(id, *indexed->entry));
 }
 
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC

@@ -181,6 +181,11 @@ public:
     // Lock tokens on the caller's stack, for the getters.
     bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock) override;
 
+    // Reply processing: no read dependency recorded for the definition
+    // (before any is recorded: the definition registered) and a value that
+    // needs no filling in.
+    bool ValueReadChangesNothing(const CDDDefinition& definition) override;
+
 private:
     class CMirrorGuard;
 

@@ -152,6 +152,13 @@ public:
     virtual std::unique_ptr<CDDObject> GetMethodObject(const CDDDefinition& definition) = 0;
     virtual void SaveMethodValues(const CDDDefinitionSet* definitions, const CDDDefinition* skip) = 0;
     virtual void DiscardMethodValues(const CDDDefinitionSet* definitions) = 0;
+
+    // Reply processing: whether ReadValue of the definition would leave the
+    // store as it is (its checks find nothing to mark, the value needs no
+    // filling in), so that a caller that reads only for the read's effect
+    // on the store may skip it. False where the store cannot tell, as the
+    // base never can.
+    virtual bool ValueReadChangesNothing(const CDDDefinition& /*definition*/) { return false; }
 };
 
 // The two stores of a context, made with their access mode set.

@@ -1375,14 +1375,21 @@ bool CProcessingModel::ExecuteUnit(i_enumDDAccessType access, const CDDDefinitio
     return CRelationExecution(*this).ExecuteUnit(access, relation, object);
 }
 
+// Most variables trigger no relation: untraced, there is nothing to run.
 bool CProcessingModel::ExecuteRelations(i_enumDDAccessType access, const CDDDefinition& variable)
 {
-    return CRelationExecution(*this).ExecuteRelations(access, variable);
+    if (getTraceFlag() || CRelationExecution::Triggers(m_dependencies, variable.getID()))
+        return CRelationExecution(*this).ExecuteRelations(access, variable);
+    RequireInitialized("ExecuteRelations");
+    return true;
 }
 
 bool CProcessingModel::ExecuteUnitRelation(i_enumDDAccessType access, const CDDDefinition& unitVariable)
 {
-    return CRelationExecution(*this).ExecuteUnitRelation(access, unitVariable);
+    if (getTraceFlag() || CRelationExecution::Triggers(m_dependencies, unitVariable.getID()))
+        return CRelationExecution(*this).ExecuteUnitRelation(access, unitVariable);
+    RequireInitialized("ExecuteUnitRelation");
+    return true;
 }
 
 void CProcessingModel::ExecuteRelation(i_enumDDAccessType access, const CDDDefinition& relation,

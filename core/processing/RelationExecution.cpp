@@ -9,6 +9,7 @@
 #include "core/model/DDVariable.h"
 #include "core/model/DDVariableDefinitionSet.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/DependencyTables.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
@@ -106,6 +107,11 @@ bool CRelationExecution::ExecuteUnitRelation(i_enumDDAccessType access, const CD
     trace.Out("result", 1);
     trace.Exit(1);
     return true;
+}
+
+bool CRelationExecution::Triggers(const CDependencyTables& dependencies, std::int32_t variableId)
+{
+    return dependencies.Relations(variableId) || dependencies.AttributeDependents(variableId);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 // set walked here is a copy, so that such a re-entry may change the tables.
 #include "core/processing/CoreEnumerations.h"
 
+#include <cstdint>
 #include <memory>
 
 class CDDDefinition;
@@ -28,6 +29,7 @@ class CDDObjectVariable;
 class CDDUnit;
 class CDDVariable;
 class CDDVariableDefinitionSet;
+class CDependencyTables;
 class CModelTrace;
 class CProcessingModel;
 
@@ -41,6 +43,10 @@ public:
     // The unit relations alone, for a unit variable whose value was
     // confirmed unchanged; always true.
     bool ExecuteUnitRelation(i_enumDDAccessType access, const CDDDefinition& unitVariable);
+    // Whether the variable has an entry in the relation or the attribute
+    // dependency table: without one, neither ExecuteRelations nor
+    // ExecuteUnitRelation runs anything for it.
+    static bool Triggers(const CDependencyTables& dependencies, std::int32_t variableId);
     // One relation by its kind; other kinds do nothing.
     void ExecuteRelation(i_enumDDAccessType access, const CDDDefinition& relation, const CDDDefinition& object);
 

@@ -21,6 +21,7 @@
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/text/StringConstants.h"
+#include "platform/base/Clock.h"
 
 #include <cstdio>
 
@@ -79,6 +80,16 @@ const CDDResponseCode& ZeroCode()
 {
     static const CDDResponseCode zero(0);
     return zero;
+}
+
+// An outcome makes the object available as of the tick it was recorded at:
+// one reading of the clock serves every object of a transaction.
+void MarkAvailableAt(CDDObjectVariable& object, std::uint32_t tick)
+{
+    SVariableRunState state = object.getRunState();
+    state.available = true;
+    state.lastSetTime = tick;
+    object.putRunState(state);
 }
 
 void GiveFailureCode(CDDObjectVariable& object, const CDDResponseCode& profibus)
@@ -202,12 +213,14 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
                                                const std::optional<CDDResponseCode>& transactionCode,
                                                std::optional<CDDResponseCode>& last)
 {
+    const std::uint32_t tick = plat::CClock::TickCount();
     for (auto item = items ? items->getBegin() : decltype(items->getBegin())(); items && item != items->getEnd(); ++item) {
         CDDObjectVariable* object = CarriedVariableOrArray(*item);
         if (!object)
             continue;
-        last = LookUp(transaction.getCommandResponseCode(), object->getcResponseCodes(),
-                      transaction.getcResponseCodesObjects());
+        const CDDResponseCodeSpecifier* own = object->getcResponseCodes();
+        last = own ? LookUp(transaction.getCommandResponseCode(), own, transaction.getcResponseCodesObjects())
+                   : std::nullopt;
         if (last) {
             object->putLastResponseCode(*last);
         } else if (transactionCode) {
@@ -217,7 +230,7 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
             object->putErrorCode(0);
             object->putErrorText(CStrPP());
         }
-        object->putAvailable(true);
+        MarkAvailableAt(*object, tick);
     }
 }
 

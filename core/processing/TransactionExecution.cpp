@@ -23,6 +23,7 @@
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
+#include "core/processing/RelationExecution.h"
 #include "core/processing/ValueTextFormatting.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
@@ -30,6 +31,8 @@
 #include "platform/base/HResult.h"
 
 #include <algorithm>
+#include <functional>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -521,39 +524,51 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     return true;
 }
 
+// Carried objects come mostly in ascending ID order: the next entry goes at
+// the end.
 std::size_t CTransactionExecution::CCarriedValues::Position(std::int32_t id) const
 {
+    if (m_entries.empty() || m_entries.back().id < id)
+        return m_entries.size();
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                     [](const Entry& entry, std::int32_t wanted) { return entry.first < wanted; });
+                                     [](const SEntry& entry, std::int32_t wanted) { return entry.id < wanted; });
     return static_cast<std::size_t>(at - m_entries.begin());
 }
 
-std::pair<CTransactionExecution::CCarriedValues::Entry*, bool> CTransactionExecution::CCarriedValues::Carry(std::int32_t id)
+template <class Read> void CTransactionExecution::CCarriedValues::Carry(std::int32_t id, Read&& read)
 {
     const std::size_t at = Position(id);
-    if (at < m_entries.size() && m_entries[at].first == id)
-        return {&m_entries[at], false};
-    return {&*m_entries.emplace(m_entries.begin() + static_cast<std::ptrdiff_t>(at), id, std::nullopt), true};
+    if (at == m_entries.size())
+        m_entries.emplace_back(id, read);
+    else if (m_entries[at].id != id)
+        m_entries.emplace(m_entries.begin() + static_cast<std::ptrdiff_t>(at), id, read);
 }
 
-const CTransactionExecution::CCarriedValues::Entry* CTransactionExecution::CCarriedValues::Find(std::int32_t id) const
+const CTransactionExecution::CCarriedValues::SEntry* CTransactionExecution::CCarriedValues::Find(std::int32_t id) const
 {
+    if (m_next < m_entries.size() && m_entries[m_next].id == id)
+        return &m_entries[m_next++];
     const std::size_t at = Position(id);
-    return at < m_entries.size() && m_entries[at].first == id ? &m_entries[at] : nullptr;
+    if (at >= m_entries.size() || m_entries[at].id != id)
+        return nullptr;
+    m_next = at + 1;
+    return &m_entries[at];
 }
 
 const CDDCommonVariant* CTransactionExecution::CCarriedValues::OldValue(std::int32_t id) const
 {
-    const Entry* entry = Find(id);
-    return entry && entry->second ? &*entry->second : nullptr;
+    const SEntry* entry = Find(id);
+    return entry && entry->old ? &*entry->old : nullptr;
 }
 
 // The store's values are taken as the objects' old values before anything
 // is committed; a store that does not hold an object has no old value.
+// An object carried twice keeps the value read first, which nothing changed
+// since.
 void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values)
 {
     const auto add = [&](const CDDDefinition& definition) {
-        values.Carry(definition.getID()).first->second = store.ReadValue(definition);
+        values.Carry(definition.getID(), [&] { return store.ReadValue(definition); });
     };
     values.Reserve(static_cast<std::size_t>(std::max(reply.getCount(), 0)));
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
@@ -570,8 +585,7 @@ void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemLis
 void CTransactionExecution::CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values)
 {
     const auto addIfNew = [&](const CDDDefinition& definition) {
-        if (const auto [entry, added] = values.Carry(definition.getID()); added)
-            entry->second = store.ReadValue(definition);
+        values.Carry(definition.getID(), [&] { return store.ReadValue(definition); });
     };
     ForEachCarried(&request, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
@@ -668,27 +682,43 @@ void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
     });
 }
 
+// A variable whose relations leave the store as it is, changed or not, and
+// whose value read changes nothing there needs neither its old value nor
+// its item's availability: nothing is done for it.
 void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
                                          const CCarriedValues& values)
 {
+    const bool ownRelations = typeid(m_model) == typeid(CProcessingModel);
+    const auto idle = [&](const CDDDefinition& variable) {
+        return ownRelations && TriggersNothing(variable) && store.ValueReadChangesNothing(variable);
+    };
     ForEachReference(&items, [&](CDDDataItem& item, const CDDDefinition& definition) {
         CDDObject* object = item.getInfo() ? nullptr : item.getReferencedObject();
         if (!object)
             return;
         if (CDDRecord* record = object->CastToRecord()) {
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
-                RunVariableRelations(access, store, *variable.getcDefinition(), values);
+                if (!idle(*variable.getcDefinition()))
+                    RunVariableRelations(access, store, *variable.getcDefinition(), values);
             });
             return;
         }
         const CDDObjectVariable* value = object->CastToObjectVariable();
-        if (!value || !value->getAvailable())
+        const bool isVariable = definition.getKind() == ddoKVariableDef;
+        if (!value || (isVariable && idle(definition)) || !value->getAvailable())
             return;
-        if (definition.getKind() == ddoKVariableDef)
+        if (isVariable)
             RunVariableRelations(access, store, definition, values);
         else if (definition.getKind() == ddoKArrayDef)
             m_model.ExecuteRelations(access, definition);
     });
+}
+
+// Untraced, the model's own relation operations run nothing for a variable
+// that triggers none.
+bool CTransactionExecution::TriggersNothing(const CDDDefinition& variable) const
+{
+    return !m_model.getTraceFlag() && !CRelationExecution::Triggers(m_model.getDependencies(), variable.getID());
 }
 
 void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDataStore& store,
@@ -728,8 +758,9 @@ void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore&
     ICoreGUI* gui = m_model.getContext()->getGUI();
     if (!gui)
         return;
-    for (const CCarriedValues::Entry& entry : values.Entries())
-        store.VisitObject(entry.first, [&](CDDObject& stored) { gui->ShowObject(access, &stored); });
+    const std::function<void(CDDObject&)> show = [gui, access](CDDObject& stored) { gui->ShowObject(access, &stored); };
+    for (const CCarriedValues::SEntry& entry : values.Entries())
+        store.VisitObject(entry.id, show);
 }
 
 // ---------------------------------------------------------------------------

@@ -87,23 +87,34 @@ private:
     // the value the store held for it before the exchange was committed.
     class CCarriedValues {
     public:
-        using Entry = std::pair<std::int32_t, std::optional<CDDCommonVariant>>;
+        struct SEntry {
+            // The old value is made in its place, from what `read` answers.
+            template <class Read>
+            SEntry(std::int32_t carriedId, Read&& read) : id(carriedId), old(read()) { }
 
-        // The ID's entry, and true when it was made now (without a value).
-        std::pair<Entry*, bool> Carry(std::int32_t id);
+            std::int32_t id;
+            std::optional<CDDCommonVariant> old;
+        };
+
+        // The ID's entry, made with the value `read` answers unless it is
+        // carried already.
+        template <class Read> void Carry(std::int32_t id, Read&& read);
         // Room for that many more entries.
         void Reserve(std::size_t count) { m_entries.reserve(m_entries.size() + count); }
         bool IsCarried(std::int32_t id) const { return Find(id) != nullptr; }
-        // The old value, null when the store held none.
+        // The old value, null when the store held none. Asked in ascending
+        // ID order, each finds its entry next to the one before.
         const CDDCommonVariant* OldValue(std::int32_t id) const;
-        const std::vector<Entry>& Entries() const { return m_entries; }
+        const std::vector<SEntry>& Entries() const { return m_entries; }
 
     private:
         // Where the ID's entry is or would go.
         std::size_t Position(std::int32_t id) const;
-        const Entry* Find(std::int32_t id) const;
+        const SEntry* Find(std::int32_t id) const;
 
-        std::vector<Entry> m_entries;
+        std::vector<SEntry> m_entries;
+        // Where the entry after the one found last is.
+        mutable std::size_t m_next = 0;
     };
 
     // The store's content marks of the objects the commit of one item list
@@ -135,6 +146,7 @@ private:
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
                               const CCarriedValues& values);
     void RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written);
+    bool TriggersNothing(const CDDDefinition& variable) const;
     void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);
 

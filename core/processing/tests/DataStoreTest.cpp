@@ -949,3 +949,45 @@ TEST(SharedObjectsLoadTest, LoadedFieldsShowAsInACopyWhereverTheVariableIsReache
         EXPECT_EQ(ObjectBytes(*shared), sharedBytes) << step.name << ": the shared object";
     }
 }
+
+// A reply skips the value read of a variable whose relations run nothing:
+// the store allows it only where ReadValue would leave the store as it is.
+TEST_F(DataStoreTest, AValueReadChangesNothingOnlyWhereReadValueLeavesTheStoreAsItIs)
+{
+    CDDVariable dynamic = MakeVariable(1, "dynamic", ddvTInt, CDDCommonVariant(1));
+    PutClass(dynamic, ddvCDynamic);
+    const CDDVariable plain = MakeVariable(2, "plain", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable reader = MakeVariable(3, "reader", ddvTInt, CDDCommonVariant(1));
+    CDDVariable unfilled = MakeVariable(4, "unfilled", ddvTInt, CDDCommonVariant(1));
+    *unfilled.getValuePlain() = CDDCommonVariant();
+    m_stores.Fill({&dynamic, &plain, &reader, &unfilled});
+    Offline().SetAttributesAvailable(true, nullptr);
+    const auto untouched = [&](std::int32_t id) { return Offline().ValueReadChangesNothing(VariableDefinition(id)); };
+
+    EXPECT_TRUE(untouched(77)) << "not held: ReadValue reads nothing";
+    EXPECT_FALSE(untouched(2)) << "unregistered before any dependency is recorded";
+    EXPECT_TRUE(Offline().ReadValue(VariableDefinition(2)).has_value());
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(2))) << "the read marked it";
+    for (const std::int32_t id : {1, 2, 3, 4})
+        Offline().RegisterDefinition(VariableDefinition(id));
+    EXPECT_TRUE(untouched(2)) << "registered";
+
+    EXPECT_FALSE(untouched(4)) << "a Null value is filled in by the read";
+    EXPECT_NE(Offline().ReadValue(VariableDefinition(4))->getVariantType(), vtNull);
+    EXPECT_TRUE(untouched(4)) << "filled in";
+
+    Offline().SetDynamicAvailability(100);
+    Offline().SetVariableAvailable(true, nullptr);
+    Offline().SetAttributesAvailable(true, nullptr);
+    Offline().AddReadDependency(VariableDefinition(3), VariableDefinition(1));
+    EXPECT_FALSE(untouched(3)) << "a recorded dependency is checked by the read";
+    EXPECT_TRUE(untouched(2)) << "no dependency recorded for it";
+    m_clock.Advance(101);
+    Offline().ReadValue(VariableDefinition(2));
+    EXPECT_TRUE(Offline().GetAttributesAvailable(VariableDefinition(2)));
+    Offline().ReadValue(VariableDefinition(3));
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(3))) << "the expired dependency marked it";
+
+    CRecordingDataStore base;
+    EXPECT_FALSE(base.ValueReadChangesNothing(VariableDefinition(2))) << "a store that cannot tell";
+}

@@ -634,3 +634,31 @@ TEST_F(RelationExecutionTest, TracedOperationsWriteTheirLinesAndExitNumbers)
     EXPECT_TRUE(has("TraceStack:" + TextArg("Out: FALSE = 0")));
     EXPECT_TRUE(has("ReleaseStack:" + TextArg("ExecuteUnit: Exit(1)")));
 }
+
+// The relation operations pass a variable that triggers nothing over without
+// walking the tables, but not its checks nor, when traced, its lines.
+TEST_F(RelationExecutionTest, AVariableThatTriggersNothingIsStillCheckedAndTraced)
+{
+    for (const bool units : {false, true}) {
+        const ECommonException error = Caught([&] {
+            units ? m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kQ1)) : m_model->ExecuteRelations(i_ddmaTOnline, Def(kQ1));
+        });
+        EXPECT_EQ(error.getErrorNumber(), 1001u) << "uninitialized, units " << units;
+    }
+
+    SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceLevel", 0x40);
+    SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceInfoLevel", 1);
+    m_tracer.AnswerAlways("IsConnected", true);
+    Rebuild();
+    Prepare();
+    m_tracer.ClearCalls();
+    EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOnline, Def(kQ1)));
+    EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kQ1)));
+    std::vector<std::string> exits;
+    for (const SRecordedCall& call : m_tracer.Calls()) {
+        if (call.name == "ReleaseStack")
+            exits.push_back(call.arguments.at(0));
+    }
+    EXPECT_EQ(exits, (std::vector<std::string> {TextArg("ExecuteRelations: Exit(1)"),
+                                                TextArg("ExecuteUnitRelation: Exit(1)")}));
+}

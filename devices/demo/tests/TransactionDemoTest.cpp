@@ -331,3 +331,80 @@ TEST_F(DemoTransactionTest, AsynchronousStartsThatAreNotHandedOnAnswerAndFreeThe
 }
 
 } // namespace
+
+namespace {
+
+// The sample device over the processing model itself, whose relation
+// operations the reply runs as they are: a value that changed runs its
+// relations, one that did not and one that triggers none run nothing.
+class DemoOwnRelationsTest : public ::testing::Test {
+protected:
+    DemoOwnRelationsTest()
+    {
+        m_session.LoadDeviceLibrary("demo");
+        m_session.SetFDTState(i_enFDTOnline);
+        m_gui.OnCall("ShowObject", [this](const SRecordedCall& call) {
+            m_shown.push_back(static_cast<CDDObject*>(call.objects[0])->getcDefinition()->getID());
+        });
+    }
+
+    CDDDefinition Def(EDemoObjectId id) { return *m_online.GetDefinitionById(id); }
+
+    // Reads the AI_OUT_SCALE record (EU_100, EU_0, unit, decimals) with the
+    // AI_OUT value available before.
+    void ReadScale(const CDeviceImage::CBytes& eu100, const CDeviceImage::CBytes& eu0)
+    {
+        CDeviceImage::CBytes record = eu100;
+        record.insert(record.end(), eu0.begin(), eu0.end());
+        record.insert(record.end(), {0x04, 0x71, 0x02});
+        m_device.Image().Put(3, 28, record);
+        const CDDDefinition aiOut = Def(demo::kAiOutValue);
+        m_online.SetVariableAvailable(true, &aiOut);
+        m_shown.clear();
+        const std::unique_ptr<CDDTransactionDef> read
+            = m_model.FindReadCommand(i_ddmaTOnline, Def(demo::kAiOutScale), nullptr);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(m_model.ExecuteTransaction(i_ddmaTOnline, *read), i_BI_SUCCESS);
+    }
+
+    bool AiOutAvailable() { return m_online.GetVariableAvailable(Def(demo::kAiOutValue)); }
+
+    CTestRegistry m_registry;
+    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CRecordingCoreGUI m_gui;
+    CRecordingCoreTracer m_tracer;
+    CRecordingErrorHandler m_errors;
+    CSimulatedDevice m_device;
+    CDeviceSession m_session {{.gui = &m_gui, .tracer = &m_tracer, .errorHandler = &m_errors, .communication = &m_device},
+                              std::make_unique<CProcessingModel>(std::make_unique<CAttributeCalculation>())};
+    CProcessingModel& m_model {m_session.Model()};
+    CDataStore& m_online {m_session.Online()};
+    std::vector<std::int32_t> m_shown;
+};
+
+TEST_F(DemoOwnRelationsTest, AChangedValueRefreshesItsRereadSetAndEveryCarriedObjectIsShownInIdOrder)
+{
+    const std::vector<std::int32_t> carried {demo::kAiOutScaleEu100, demo::kAiOutScaleEu0, demo::kAiOutScaleUnit,
+                                             demo::kAiOutScaleDecimals, demo::kAiOutScale};
+    const struct {
+        const char* label;
+        const CDeviceImage::CBytes& eu100;
+        const CDeviceImage::CBytes& eu0;
+        bool aiOutAvailable;
+    } reads[] = {
+        {"first read: EU_100 and EU_0 change", kFloat1500, kFloat250, false},
+        {"same bytes: nothing changed", kFloat1500, kFloat250, true},
+        {"EU_0 changes", kFloat1500, kFloat75, false},
+    };
+    for (const auto& read : reads) {
+        ReadScale(read.eu100, read.eu0);
+        EXPECT_EQ(AiOutAvailable(), read.aiOutAvailable) << read.label;
+        ASSERT_GE(m_shown.size(), carried.size()) << read.label;
+        EXPECT_EQ(std::vector<std::int32_t>(m_shown.end() - static_cast<std::ptrdiff_t>(carried.size()), m_shown.end()),
+                  carried)
+            << read.label << ": the record after its members, each once, last of all";
+    }
+    EXPECT_EQ(m_online.ReadValue(Def(demo::kAiOutScaleEu0))->getFloat(), 75.0f);
+}
+
+} // namespace

@@ -23,6 +23,21 @@ std::int32_t ClampSize(std::int32_t size, std::int32_t low, std::int32_t high)
     return std::clamp(size, low, high);
 }
 
+// The size bytes (1 to 4) at pos (negative: the end) of a frame of that
+// length, most significant first. File-local, unlike the members, so that
+// the gets of numbers, which a reply makes per item, take no further call.
+std::uint32_t BigEndianAt(const std::uint8_t* bytes, std::int32_t length, std::int32_t pos, std::int32_t size)
+{
+    if (pos < 0)
+        pos = length;
+    if (std::int64_t{pos} + size > length)
+        throw ECommonException(kFrameErrorNumber, kFrameErrorSource, CFrameBuffer::kOutOfRangeText);
+    std::uint32_t value = 0;
+    for (std::int32_t i = 0; i < size; ++i)
+        value = (value << 8) | bytes[pos + i];
+    return value;
+}
+
 // Packed ASCII: code c < 32 stands for 0x40 + c, any other code for itself.
 char PackedCharacter(std::uint8_t code)
 {
@@ -130,19 +145,14 @@ void CFrameBuffer::PutInt(std::int32_t pos, std::int32_t size, std::uint32_t val
 
 std::uint32_t CFrameBuffer::GetUnsigned(std::int32_t pos, std::int32_t size) const
 {
-    size = ClampSize(size, 1, 4);
-    pos = CheckRange(pos, size);
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | m_bytes[pos + i];
-    return value;
+    return BigEndianAt(m_bytes.get(), m_length, pos, ClampSize(size, 1, 4));
 }
 
 std::int32_t CFrameBuffer::GetInt(std::int32_t pos, std::int32_t size) const
 {
     size = ClampSize(size, 1, 4);
     const int unused = 32 - 8 * size;
-    return static_cast<std::int32_t>(GetUnsigned(pos, size) << unused) >> unused;
+    return static_cast<std::int32_t>(BigEndianAt(m_bytes.get(), m_length, pos, size) << unused) >> unused;
 }
 
 void CFrameBuffer::PutFloat(std::int32_t pos, float value)
@@ -154,7 +164,7 @@ float CFrameBuffer::GetFloat(std::int32_t pos) const
 {
     if (pos < 0)
         ThrowOutOfRange();
-    return std::bit_cast<float>(GetUnsigned(pos, 4));
+    return std::bit_cast<float>(BigEndianAt(m_bytes.get(), m_length, pos, 4));
 }
 
 void CFrameBuffer::PutDouble(std::int32_t pos, double value)

@@ -14,6 +14,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/values/CommonException.h"
 #include "core/values/DateTimeBytes.h"
+#include "platform/base/Clock.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -131,6 +132,13 @@ void Advance(std::int32_t& pos, std::int64_t count)
     pos = static_cast<std::int32_t>(moved);
 }
 
+// A variable of a type the codec cannot handle carries the refusal.
+void MarkRefused(CDDVariable& variable, const CStrPP& message)
+{
+    variable.putErrorText(message);
+    variable.putErrorCode(1);
+}
+
 // Every "%{s}" replaced by name; the search goes on after the inserted name.
 CStrPP ReplacePlaceholder(const CStrPP& message, const CStrPP& name)
 {
@@ -243,21 +251,17 @@ public:
     }
 
     // The decoded values go into the items when the whole frame decoded;
-    // otherwise the items keep their error states. Answers whether it did.
+    // otherwise nothing changes. Answers whether it did.
     bool Finish()
     {
-        if (m_failed) {
-            RestoreErrorStates();
-            return false;
-        }
-        ApplyDecoded();
-        return true;
+        if (!m_failed)
+            ApplyDecoded();
+        return !m_failed;
     }
 
     void Decode(CDDDataItemList& items)
     {
-        // A plain item decodes one value and keeps one error state: room for
-        // those up front.
+        // A plain item decodes one value: room for those up front.
         Reserve(items.getCount());
         for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
             if (!DecodeItem(*item))
@@ -270,43 +274,101 @@ public:
     // The definition of the object of the last reference item decoded.
     const CDDDefinition* LastDefinition() const { return m_lastDefinition; }
 
-    // A whole reply: the decoded values go into the items' objects, in the
-    // order they were decoded.
+    // A whole reply: the decoded entries go into the items' objects in the
+    // order they were decoded, every value stamped with one reading of the
+    // clock.
     void ApplyDecoded()
     {
-        for (SDecodedValue& decoded : m_decoded) {
-            if (decoded.constantItem) {
-                decoded.constantItem->putConstantValue(decoded.value);
-            } else if (decoded.array && decoded.index < 0) {
-                decoded.array->putAvailable(true);
-            } else if (decoded.array) {
-                decoded.array->putItem(decoded.index, decoded.value);
-            } else {
-                decoded.variable->putValue(std::move(decoded.value));
-                decoded.variable->putAvailable(true);
+        const std::uint32_t tick = plat::CClock::TickCount();
+        for (SDecoded& decoded : m_decoded) {
+            switch (decoded.apply) {
+            case EApply::Value:
+                ClearErrorState(*decoded.variable);
+                TakeValue(*decoded.variable, std::move(*decoded.value), tick);
+                break;
+            case EApply::MaskedValue:
+                TakeValue(*decoded.variable, std::move(*decoded.value), tick);
+                break;
+            case EApply::ErrorCleared:
+                ClearErrorState(*decoded.variable);
+                break;
+            case EApply::Element:
+                decoded.array->putItem(decoded.index, *decoded.value);
+                break;
+            case EApply::ArrayAvailable:
+                MarkAvailableAt(*decoded.array, tick);
+                break;
+            case EApply::Constant:
+                decoded.constantItem->putConstantValue(*decoded.value);
+                break;
             }
         }
-        m_decoded.clear();
-    }
-
-    // A reply that failed leaves the objects as they were: the error texts
-    // and codes that decoding changed are put back.
-    void RestoreErrorStates()
-    {
-        for (auto state = m_errorStates.rbegin(); state != m_errorStates.rend(); ++state) {
-            state->variable->putErrorText(state->text);
-            state->variable->putErrorCode(state->code);
-        }
-        m_decoded.clear();
     }
 
 private:
-    // Room for that many more decoded values and error states.
+    // What an entry of a decoded reply does to its object.
+    enum class EApply : std::uint8_t {
+        // A variable's bytes were decoded: its error state is cleared and it
+        // takes the value.
+        Value,
+        // A masked reference takes the value and keeps its error state.
+        MaskedValue,
+        // A variable decoded but not stored (an info item, a value still to
+        // be written, an array's element type).
+        ErrorCleared,
+        Element,
+        ArrayAvailable,
+        // A masked constant item.
+        Constant,
+    };
+
+    struct SDecoded {
+        EApply apply = EApply::Value;
+        CDDVariable* variable = nullptr;
+        CDDArray* array = nullptr;
+        std::int32_t index = 0;
+        CDDDataItem* constantItem = nullptr;
+        // Made in place where the bytes are decoded; none for the entries
+        // that take no value.
+        std::optional<CDDCommonVariant> value;
+    };
+
+    // Most variables carry no error text: only a text is put anew.
+    static void ClearErrorState(CDDVariable& variable)
+    {
+        if (variable.getErrorText().Length() > 0)
+            variable.putErrorText(CStrPP());
+        variable.putErrorCode(0);
+    }
+
+    // What putAvailable(true) does, at the reply's tick.
+    static void MarkAvailableAt(CDDObjectVariable& object, std::uint32_t tick)
+    {
+        object.putAvailablePlain(true);
+        object.putLastSetTime(tick);
+    }
+
+    // What putValue and putAvailable(true) do, with the value moved in.
+    static void TakeValue(CDDVariable& variable, CDDCommonVariant&& value, std::uint32_t tick)
+    {
+        *variable.getValuePlain() = std::move(value);
+        MarkAvailableAt(variable, tick);
+    }
+
+    void Push(EApply apply, CDDVariable* variable, std::optional<CDDCommonVariant>&& value)
+    {
+        m_decoded.push_back({apply, variable, nullptr, 0, nullptr, std::move(value)});
+    }
+
+    void PushArray(EApply apply, std::int32_t index, std::optional<CDDCommonVariant>&& value)
+    {
+        m_decoded.push_back({apply, nullptr, m_array, index, nullptr, std::move(value)});
+    }
+
+    // Room for that many more decoded entries.
     void Reserve(std::int32_t count)
     {
-        const auto more = static_cast<std::size_t>(std::max(count, 0));
-        m_decoded.reserve(m_decoded.size() + more);
-        m_errorStates.reserve(m_errorStates.size() + more);
+        m_decoded.reserve(m_decoded.size() + static_cast<std::size_t>(std::max(count, 0)));
     }
 
     // An unmasked item ends an open group that is not complete: an error,
@@ -438,24 +500,40 @@ private:
     // Answers whether to go on with the next item.
     bool DecodeItem(CDDDataItem& item)
     {
-        if (IsReference(item))
-            Remember(item);
+        if (!IsReference(item))
+            return DecodeConstant(item);
+        const enumDDObjectKind kind = Remember(item);
         const bool groupClosed = CloseGroupBefore(item);
         if (item.getMask() != 0)
             return DecodeMasked(item);
-        if (IsReference(item) && HoldsValues(item))
-            return DecodeReference(item);
-        if (IsReference(item))
+        switch (kind) {
+        case ddoKVariableDef:
+            return DecodeVariable(item);
+        case ddoKArrayDef:
+            return DecodeArray(item);
+        case ddoKRecordDef:
+            return DecodeRecord(item);
+        default:
             return groupClosed;
+        }
+    }
+
+    bool DecodeConstant(CDDDataItem& item)
+    {
+        const bool groupClosed = CloseGroupBefore(item);
+        if (item.getMask() != 0)
+            return DecodeMasked(item);
         m_frame.GetUnsigned(m_pos, 1);
         Advance(m_pos, 1);
         return groupClosed;
     }
 
-    void Remember(CDDDataItem& item)
+    // The kind of the item's object, which becomes the last one of its kind.
+    enumDDObjectKind Remember(CDDDataItem& item)
     {
         m_lastDefinition = ObjectDefinition(item);
-        switch (ReferencedKind(item)) {
+        const enumDDObjectKind kind = CDDDefinition::KindOf(m_lastDefinition);
+        switch (kind) {
         case ddoKVariableDef:
             m_variable = ReferencedVariable(item);
             break;
@@ -468,6 +546,7 @@ private:
         default:
             break;
         }
+        return kind;
     }
 
     // A masked reference stores into the variable of the last variable item.
@@ -478,27 +557,16 @@ private:
         const std::uint32_t bits = m_frame.GetMasked(m_pos, m_group.Length(), mask);
         bool goOn = true;
         if (!IsReference(item)) {
-            m_decoded.push_back({nullptr, nullptr, 0, &item, CDDCommonVariant(static_cast<unsigned long>(bits))});
+            m_decoded.push_back(
+                {EApply::Constant, nullptr, nullptr, 0, &item, CDDCommonVariant(static_cast<unsigned long>(bits))});
         } else if (!m_variable) {
             Fail(m_report, idErrVarNameNotDefined, ReferenceDefinition(item));
             goOn = false;
-        } else {
-            StoreValue(item, *m_variable, IntegerValue(TypeKind(*m_variable), bits));
+        } else if (ShouldStore(item, *m_variable)) {
+            Push(EApply::MaskedValue, m_variable, IntegerValue(TypeKind(*m_variable), bits));
         }
         AdvancePastCompleteGroup();
         return goOn;
-    }
-
-    bool DecodeReference(CDDDataItem& item)
-    {
-        switch (ReferencedKind(item)) {
-        case ddoKVariableDef:
-            return DecodeVariable(item);
-        case ddoKArrayDef:
-            return DecodeArray(item);
-        default:
-            return DecodeRecord(item);
-        }
     }
 
     bool DecodeVariable(CDDDataItem& item)
@@ -507,11 +575,7 @@ private:
             Fail(m_report, idErrVarNameNotDefined, ReferenceDefinition(item));
             return false;
         }
-        CDDCommonVariant value;
-        if (!Succeeded(DecodeOne(item, *m_variable, value)))
-            return false;
-        StoreValue(item, *m_variable, std::move(value));
-        return true;
+        return Succeeded(DecodeInto(item, *m_variable));
     }
 
     bool DecodeArray(CDDDataItem& item)
@@ -522,17 +586,19 @@ private:
             return false;
         }
         const bool store = ShouldStore(item, *m_array);
+        if (m_array->getNumberOfElements() > 0)
+            Push(EApply::ErrorCleared, elementType, std::nullopt);
         for (std::int32_t i = 0; i < m_array->getNumberOfElements(); ++i) {
-            CDDCommonVariant element;
+            std::optional<CDDCommonVariant> element;
             if (!DecodeOne(item, *elementType, element)) {
                 Fail(m_report, idErrVarNameNotDefined, ReferenceDefinition(item));
                 return false;
             }
             if (store)
-                m_decoded.push_back({nullptr, m_array, i, nullptr, std::move(element)});
+                PushArray(EApply::Element, i, std::move(element));
         }
         if (store)
-            m_decoded.push_back({nullptr, m_array, -1, nullptr, CDDCommonVariant()});
+            PushArray(EApply::ArrayAvailable, -1, std::nullopt);
         return true;
     }
 
@@ -552,21 +618,31 @@ private:
                 outcome = false;
                 continue;
             }
-            CDDCommonVariant value;
-            if (!Succeeded(DecodeOne(item, *variable, value))) {
+            if (!Succeeded(DecodeInto(item, *variable)))
                 outcome = false;
-                continue;
-            }
-            StoreValue(item, *variable, std::move(value));
         }
         return outcome;
     }
 
-    bool DecodeOne(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant& value)
+    // One value of the variable's own, decoded in place into its entry; the
+    // variable takes it unless it is not to be stored, and either way
+    // decoding clears its error state.
+    bool DecodeInto(const CDDDataItem& item, CDDVariable& variable)
     {
-        KeepAndClearErrorState(variable);
+        SDecoded& entry = m_decoded.emplace_back();
+        entry.apply = ShouldStore(item, variable) ? EApply::Value : EApply::ErrorCleared;
+        entry.variable = &variable;
+        if (DecodeOne(item, variable, entry.value))
+            return true;
+        m_decoded.pop_back();
+        return false;
+    }
+
+    // The variable is left as it is: a reply that fails changes nothing.
+    bool DecodeOne(const CDDDataItem& item, CDDVariable& variable, std::optional<CDDCommonVariant>& value)
+    {
         std::int32_t size = 0;
-        return m_codec.DecodeBytes(m_transaction, item, variable, size, m_pos, m_frame, value, m_report);
+        return m_codec.DecodeBytes(m_transaction, item, variable, size, m_pos, m_frame, value, m_report, nullptr);
     }
 
     // Info items are read only; a value the user has still to write to the
@@ -574,29 +650,6 @@ private:
     static bool ShouldStore(const CDDDataItem& item, const CDDObjectVariable& target)
     {
         return !item.getInfo() && !target.getToBeWritten();
-    }
-
-    void StoreValue(const CDDDataItem& item, CDDVariable& variable, CDDCommonVariant&& value)
-    {
-        if (ShouldStore(item, variable))
-            m_decoded.push_back({&variable, nullptr, 0, nullptr, std::move(value)});
-    }
-
-    // An array's element type decodes once per element: its state is kept
-    // once. A variable kept twice elsewhere is harmless, since the restore
-    // runs backwards and puts its first state back last. A text just kept
-    // shows whether there is one to clear; most variables carry none.
-    void KeepAndClearErrorState(CDDVariable& variable)
-    {
-        if (!m_errorStates.empty() && m_errorStates.back().variable == &variable) {
-            variable.putErrorText(CStrPP());
-        } else {
-            const SErrorState& kept =
-                m_errorStates.emplace_back(SErrorState {&variable, variable.getErrorText(), variable.getErrorCode()});
-            if (kept.text.Length() > 0)
-                variable.putErrorText(CStrPP());
-        }
-        variable.putErrorCode(0);
     }
 
     void RefuseUnusedBytes()
@@ -623,23 +676,8 @@ private:
     std::int32_t m_pos = 0;
     framecodec::CMaskGroup m_group;
     bool m_failed = false;
-    // What the reply sets: a variable's value (and availability), an array
-    // element (index -1: the array's availability) or a masked constant.
-    struct SDecodedValue {
-        CDDVariable* variable;
-        CDDArray* array;
-        std::int32_t index;
-        CDDDataItem* constantItem;
-        CDDCommonVariant value;
-    };
-    struct SErrorState {
-        CDDVariable* variable;
-        CStrPP text;
-        std::int32_t code;
-    };
-
-    std::vector<SDecodedValue> m_decoded;
-    std::vector<SErrorState> m_errorStates;
+    // The reply as decoded so far, applied whole by Finish.
+    std::vector<SDecoded> m_decoded;
     CDDVariable* m_variable = nullptr;
     CDDArray* m_array = nullptr;
     CDDRecord* m_record = nullptr;
@@ -733,41 +771,64 @@ bool CFrameCodec::DecodeValue(CDDTransactionDef& transaction, const CDDDataItem&
 {
     variable.putErrorText(CStrPP());
     variable.putErrorCode(0);
-    return DecodeBytes(transaction, item, variable, size, pos, frame, value, report);
+    std::optional<CDDCommonVariant> decoded;
+    CStrPP refusal;
+    if (DecodeBytes(transaction, item, variable, size, pos, frame, decoded, report, &refusal)) {
+        value = std::move(*decoded);
+        return true;
+    }
+    MarkRefused(variable, refusal);
+    return false;
 }
 
 bool CFrameCodec::DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
                               std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
-                              CDDCommonVariant& value, bool report)
+                              std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal)
+{
+    const enumDDVariableType kind = TypeKind(variable);
+    const std::int32_t typeSize = TypeSize(variable);
+    if (kind == ddvTFloat) {
+        value.emplace(frame.GetFloat(pos));
+        Advance(pos, 4);
+        return true;
+    }
+    if (kind == ddvTDouble) {
+        value.emplace(frame.GetDouble(pos));
+        Advance(pos, 8);
+        return true;
+    }
+    if (IsIntegerType(kind) && IsSupportedSize(kind, typeSize)) {
+        // Made in place as IntegerValue would make it.
+        if (kind == ddvTInt)
+            value.emplace(static_cast<long>(frame.GetInt(pos, typeSize)));
+        else
+            value.emplace(static_cast<unsigned long>(frame.GetUnsigned(pos, typeSize)));
+        size = typeSize;
+        Advance(pos, size);
+        return true;
+    }
+    return DecodeOtherBytes(transaction, item, variable, size, pos, frame, value, report, refusal);
+}
+
+bool CFrameCodec::DecodeOtherBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+                                   std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
+                                   std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal)
 {
     const enumDDVariableType kind = TypeKind(variable);
     const std::int32_t typeSize = TypeSize(variable);
     if (const std::optional<EDateTimeKind> dateKind = CDateTimeBytes::KindOfType(kind)) {
         size = static_cast<std::int32_t>(CDateTimeBytes::WireLength(*dateKind));
-        value = CDDCommonVariant(CDateTimeBytes::FromWire(*dateKind, frame.GetBytes(pos, size))->Stored());
-    } else if (kind == ddvTFloat) {
-        value = CDDCommonVariant(frame.GetFloat(pos));
-        Advance(pos, 4);
-        return true;
-    } else if (kind == ddvTDouble) {
-        value = CDDCommonVariant(frame.GetDouble(pos));
-        Advance(pos, 8);
-        return true;
+        value.emplace(CDateTimeBytes::FromWire(*dateKind, frame.GetBytes(pos, size))->Stored());
     } else if (!IsSupportedSize(kind, typeSize)) {
-        return RefuseType(transaction, item, variable, report);
-    } else if (IsIntegerType(kind)) {
-        const std::uint32_t bits = kind == ddvTInt ? static_cast<std::uint32_t>(frame.GetInt(pos, typeSize))
-                                                   : frame.GetUnsigned(pos, typeSize);
-        value = IntegerValue(kind, bits);
-        size = typeSize;
+        return Refuse(transaction, item, variable, report, refusal);
     } else if (IsTextType(kind)) {
-        value = CDDCommonVariant(typeSize == 0 ? CStrPP() : frame.GetText(pos, typeSize));
+        value.emplace(typeSize == 0 ? CStrPP() : frame.GetText(pos, typeSize));
         size = typeSize;
     } else if (kind == ddvTPackedASCII) {
-        value = CDDCommonVariant(frame.GetPackedASCII(pos, typeSize));
+        value.emplace(frame.GetPackedASCII(pos, typeSize));
         size = CFrameBuffer::PackedASCIIBytes(typeSize);
     } else {
-        return RefuseType(transaction, item, variable, report);
+        return Refuse(transaction, item, variable, report, refusal);
     }
     Advance(pos, size);
     return true;
@@ -776,15 +837,29 @@ bool CFrameCodec::DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem&
 bool CFrameCodec::RefuseType(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
                              bool report)
 {
+    MarkRefused(variable, ReportRefusal(transaction, item, variable, report));
+    return false;
+}
+
+bool CFrameCodec::Refuse(CDDTransactionDef& transaction, const CDDDataItem& item, const CDDVariable& variable,
+                         bool report, CStrPP* refusal)
+{
+    CStrPP message = ReportRefusal(transaction, item, variable, report);
+    if (refusal)
+        *refusal = std::move(message);
+    return false;
+}
+
+CStrPP CFrameCodec::ReportRefusal(CDDTransactionDef& transaction, const CDDDataItem& item,
+                                  const CDDVariable& variable, bool report)
+{
     const bool undefined = TypeKind(variable) == ddvTUndefined;
     const CDDReference* reference = item.getcReference();
     const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
-    const CStrPP message = ReportFrameError(undefined ? false : report, idErrUnsupportedType,
-                                            definition ? definition : variable.getcDefinition());
-    variable.putErrorText(message);
-    variable.putErrorCode(1);
+    CStrPP message = ReportFrameError(undefined ? false : report, idErrUnsupportedType,
+                                      definition ? definition : variable.getcDefinition());
     transaction.putCommunicationResult(undefined ? BI_ABORT : BI_ERROR);
-    return false;
+    return message;
 }
 
 CStrPP CFrameCodec::ReportFrameError(bool report, std::uint32_t id, const CDDDefinition* definition)

@@ -21,6 +21,7 @@
 #include "core/values/StrPP.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class CDDCommonVariant;
@@ -68,12 +69,23 @@ private:
     class CRun;
 
     CStrPP Report(bool report, const CStrPP& message);
-    // DecodeValue without clearing the variable's error state, which the
-    // caller has done.
+    // DecodeValue without touching the variable, the value made in place: a
+    // type the codec cannot handle is reported and its message put into
+    // refusal (when given).
     bool DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
-                     std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame, CDDCommonVariant& value,
-                     bool report);
+                     std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
+                     std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal);
+    // The same for the types other than numbers.
+    bool DecodeOtherBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+                          std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
+                          std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal);
     bool RefuseType(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable, bool report);
+    bool Refuse(CDDTransactionDef& transaction, const CDDDataItem& item, const CDDVariable& variable, bool report,
+                CStrPP* refusal);
+    // Reports the refused type and sets the transaction's result; answers
+    // the message.
+    CStrPP ReportRefusal(CDDTransactionDef& transaction, const CDDDataItem& item, const CDDVariable& variable,
+                         bool report);
 
     ILibraryContext* m_context;
 };

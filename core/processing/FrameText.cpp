@@ -2,10 +2,20 @@
 
 #include "core/values/CommonException.h"
 
+#include <array>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 namespace {
+
+// The two upper-case digits of every byte: a frame is written a pair at a time.
+constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < pairs.size(); ++byte)
+        pairs[byte] = {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    return pairs;
+}();
 
 int DigitValue(char c)
 {
@@ -49,18 +59,17 @@ void AppendRun(const char* text, std::size_t first, std::size_t last, std::vecto
 
 CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     if (bytes.empty())
         return CStrPP();
-    // Two digits per byte, a blank between bytes: written into place.
-    std::string text(bytes.size() * 3 - 1, ' ');
-    char* digit = text.data();
+    // A blank between bytes, each byte's two digits written over it in the
+    // text's own buffer.
+    CStrPP text(' ', static_cast<int>(bytes.size() * 3 - 1));
+    char* digits = text.ptr();
     for (const std::uint8_t byte : bytes) {
-        digit[0] = kDigits[byte >> 4];
-        digit[1] = kDigits[byte & 0x0F];
-        digit += 3;
+        std::memcpy(digits, kDigitPairs[byte].data(), 2);
+        digits += 3;
     }
-    return CStrPP(text.c_str());
+    return text;
 }
 
 std::vector<std::uint8_t> ParseFrameText(const char* text)

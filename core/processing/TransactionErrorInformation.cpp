@@ -86,10 +86,27 @@ const CDDResponseCode& ZeroCode()
 // one reading of the clock serves every object of a transaction.
 void MarkAvailableAt(CDDObjectVariable& object, std::uint32_t tick)
 {
-    SVariableRunState state = object.getRunState();
-    state.available = true;
-    state.lastSetTime = tick;
-    object.putRunState(state);
+    object.putAvailablePlain(true);
+    object.putLastSetTime(tick);
+}
+
+// The code of that value in the set the specifier names (embedded, or by
+// reference among `objects`), found without copying it: most objects have
+// a specifier that does not know the device's code.
+const CDDResponseCode* FindResponseCode(std::int32_t value, const CDDResponseCodeSpecifier& specifier,
+                                        const CDDObjectSet* objects)
+{
+    const CDDResponseCodeSet* set = nullptr;
+    if (specifier.getKind() == ddrcsTReference) {
+        const CDDDefinition* definition = specifier.getcDefinition();
+        const CDDObjectPtr* held = definition && objects ? objects->getcItem(definition->getID()) : nullptr;
+        const CDDObject* object = held ? held->getcPtr() : nullptr;
+        const auto* codes = dynamic_cast<const CDDResponseCodes*>(object);
+        set = codes ? codes->getcResponseCodeSet() : nullptr;
+    } else {
+        set = specifier.getcResponseCodeSet();
+    }
+    return set ? set->getcItem(value) : nullptr;
 }
 
 void GiveFailureCode(CDDObjectVariable& object, const CDDResponseCode& profibus)
@@ -126,19 +143,7 @@ std::optional<CDDResponseCode> CTransactionErrorInformation::LookUp(std::int32_t
                                                                     const CDDResponseCodeSpecifier* specifier,
                                                                     const CDDObjectSet* objects)
 {
-    if (!specifier)
-        return std::nullopt;
-    const CDDResponseCodeSet* set = nullptr;
-    if (specifier->getKind() == ddrcsTReference) {
-        const CDDDefinition* definition = specifier->getcDefinition();
-        const CDDObjectPtr* held = definition && objects ? objects->getcItem(definition->getID()) : nullptr;
-        const CDDObject* object = held ? held->getcPtr() : nullptr;
-        const auto* codes = dynamic_cast<const CDDResponseCodes*>(object);
-        set = codes ? codes->getcResponseCodeSet() : nullptr;
-    } else {
-        set = specifier->getcResponseCodeSet();
-    }
-    const CDDResponseCode* code = set ? set->getcItem(value) : nullptr;
+    const CDDResponseCode* code = specifier ? FindResponseCode(value, *specifier, objects) : nullptr;
     if (!code)
         return std::nullopt;
     return *code;
@@ -219,8 +224,13 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
         if (!object)
             continue;
         const CDDResponseCodeSpecifier* own = object->getcResponseCodes();
-        last = own ? LookUp(transaction.getCommandResponseCode(), own, transaction.getcResponseCodesObjects())
-                   : std::nullopt;
+        const CDDResponseCode* ownCode =
+            own ? FindResponseCode(transaction.getCommandResponseCode(), *own, transaction.getcResponseCodesObjects())
+                : nullptr;
+        if (ownCode)
+            last = *ownCode;
+        else
+            last.reset();
         if (last) {
             object->putLastResponseCode(*last);
         } else if (transactionCode) {

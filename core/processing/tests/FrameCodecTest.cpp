@@ -368,6 +368,56 @@ TEST_F(FrameCodecTest, InfoItemsAndValuesToBeWrittenAreReadButNotStored)
     EXPECT_EQ(VariableAt(items, 3).getcValuePlain()->getUnsignedLong(), 0u);
 }
 
+// Decoding a variable's bytes clears its error state, whether or not the
+// variable takes the value; a masked reference keeps its own. All of it
+// happens only for a whole reply, every value stamped at the reply's tick.
+TEST_F(FrameCodecTest, WholeReplyClearsErrorStatesAndStampsItsValuesAtOneTick)
+{
+    const auto withError = [](CDDVariable variable) {
+        variable.putErrorText(CStrPP("old"));
+        variable.putErrorCode(7);
+        return variable;
+    };
+    CDDVariable pending = withError(Unsigned("Pending", 2, 1, 20));
+    pending.putToBeWritten(true);
+    CDDDataItem info = Refer(withError(Unsigned("Info", 1, 1, 10)));
+    info.putInfo(true);
+    CDDArray array(CDDDefinition(20, "Table", ddoKArrayDef));
+    array.putTypeVariable(withError(Unsigned("Element", 21, 1, 0)));
+    array.putNumberOfElements(1);
+    CDDDataItemList items = List({info, Refer(pending), Refer(withError(Unsigned("Plain", 3, 1, 30))),
+                                  Refer(withError(Unsigned("Bits", 4, 1, 0)), 0xFF), Refer(array)});
+    CDDArray& table = *items.getItem(4)->getReferencedObject()->CastToArray();
+    const auto errorTexts = [&] {
+        return std::vector<std::string>{VariableAt(items, 0).getErrorText().ptr(),
+                                        VariableAt(items, 1).getErrorText().ptr(),
+                                        VariableAt(items, 2).getErrorText().ptr(),
+                                        VariableAt(items, 3).getErrorText().ptr(),
+                                        table.getTypeVariable()->getErrorText().ptr()};
+    };
+    m_clock.Advance(1000);
+
+    EXPECT_FALSE(Parse(items, "01 02 03 04"));
+    EXPECT_EQ(errorTexts(), (std::vector<std::string>{"old", "old", "old", "old", "old"})) << "failed reply";
+    EXPECT_EQ(VariableAt(items, 2).getErrorCode(), 7) << "failed reply";
+    EXPECT_EQ(VariableAt(items, 2).getLastSetTime(), 0u) << "failed reply";
+
+    ASSERT_TRUE(Parse(items, "01 02 03 04 05"));
+    EXPECT_EQ(errorTexts(), (std::vector<std::string>{"", "", "", "old", ""})) << "whole reply";
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(VariableAt(items, i).getErrorCode(), 0) << "error code " << i;
+    EXPECT_EQ(VariableAt(items, 3).getErrorCode(), 7) << "masked reference";
+    EXPECT_EQ(table.getTypeVariable()->getErrorCode(), 0) << "element type";
+    const std::uint32_t tick = plat::CClock::TickCount();
+    EXPECT_EQ(VariableAt(items, 2).getLastSetTime(), tick) << "value";
+    EXPECT_EQ(VariableAt(items, 3).getLastSetTime(), tick) << "masked value";
+    EXPECT_EQ(table.getLastSetTime(), tick) << "array";
+    EXPECT_EQ(VariableAt(items, 0).getLastSetTime(), 0u) << "info item";
+    EXPECT_EQ(VariableAt(items, 2).getcValuePlain()->getUnsignedLong(), 3u) << "value";
+    EXPECT_EQ(VariableAt(items, 3).getcValuePlain()->getUnsignedLong(), 4u) << "masked value";
+    EXPECT_EQ(table.getItem(0)->getUnsignedLong(), 5u) << "element";
+}
+
 TEST_F(FrameCodecTest, MissingObjectsStopTheFrame)
 {
     CDDDataItemList items = List({Constant(1), Unresolved("Gone", ddoKVariableDef), Constant(2)});

@@ -16,6 +16,7 @@
 #include "testsupport/RecordingCoreTracer.h"
 #include "testsupport/RecordingErrorHandler.h"
 #include "testsupport/TransactionTestModel.h"
+#include "testsupport/platform/TestClock.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,27 @@ TEST_F(TransactionErrorInformationTest, ACodeNoSpecifierKnowsClearsTheErrors)
         EXPECT_TRUE(Carried(position).getAvailable());
     }
     EXPECT_TRUE(m_reported.empty());
+}
+
+// A repeated outcome leaves a code that is no error as it is held, gives an
+// error its text and code again, and stamps every object at the tick.
+TEST_F(TransactionErrorInformationTest, ARepeatedOutcomeKeepsTheHeldCodeAndGivesAnErrorItsTextAgain)
+{
+    CTestClock<> clock(5000);
+    Run(BI_SUCCESS);
+    const CDDResponseCode* warning = Carried(0).getcLastResponseCode();
+    const CDDResponseCode* error = Carried(1).getcLastResponseCode();
+    Carried(1).putErrorText("");
+    Carried(1).putErrorCode(0);
+    clock.Advance(250);
+
+    Run(BI_SUCCESS);
+    EXPECT_EQ(Carried(0).getcLastResponseCode(), warning) << "the warning is kept as held";
+    EXPECT_EQ(Carried(1).getcLastResponseCode(), error) << "the error is kept as held";
+    EXPECT_EQ(Text(Carried(1).getErrorText()), "command") << "the error's text again";
+    EXPECT_EQ(Carried(1).getErrorCode(), kDeviceCode) << "the error's code again";
+    for (const std::int32_t position : {0, 1})
+        EXPECT_EQ(Carried(position).getLastSetTime(), 5250u) << "stamp " << position;
 }
 
 TEST_F(TransactionErrorInformationTest, ACommunicationErrorWithAnUnknownCodeGivesThePROFIBUSCode)

@@ -309,6 +309,9 @@ bool CDDObjectVariable::AvailableIn(SVariableRunState& state) const
 bool CDDObjectVariable::HoldsAvailability(std::int32_t dynamicLimit, std::int32_t staticLimit,
                                           std::uint32_t lastSetTime) const
 {
+    // Without limits every class holds the flag: the class need not be asked.
+    if (dynamicLimit < 0 && staticLimit < 0)
+        return true;
     const CDDVariableClass* variableClass = getcClass();
     const bool dynamic = variableClass && variableClass->getClassInfo(ddvCDynamic);
     if (!dynamic && variableClass && variableClass->getClassInfo(ddvCLocal))

@@ -529,7 +529,7 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     SIndexedEntry* indexed = mark == 0 ? nullptr : Indexed(definition.getID());
     CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getPtr() : nullptr;
     if (!stored || ContentMark(*indexed) != mark || typeid(object) != typeid(CDDVariable)
-        || typeid(*stored) != typeid(CDDVariable) || !AsVariable(stored))
+        || typeid(*stored) != typeid(CDDVariable) || !stored->getcDefinition() || !IsVariableKind(stored->getcDefinition()->getKind()))
         return IDataStore::RefreshAvailableInto(definition, object, mark);
     auto& source = static_cast<CDDVariable&>(*stored);
     const bool available = object.getAvailable();
@@ -616,7 +616,8 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
     if (!definition)
         return;
     CheckReadDependencies(*definition);
-    visit(*OwnedObject(id, *indexed->entry));
+    CDDObjectPtr& entry = *indexed->entry;
+    visit(entry.IsShared() ? *OwnedObject(id, entry) : *entry.getPtr());
 }
 
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC
@@ -744,7 +745,9 @@ i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition,
     if (!stored)
         return i_kvxwoRUndefined;
 
-    const bool changed = ChangedFromShown(id, object, *stored);
+    // Only a shared entry keeps fields.
+    const bool changed =
+        indexed->entry->IsShared() ? ChangedFromShown(id, object, *stored) : ChangedFromStored(object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
                            && !newVariable->getToBeWritten() && StoredToBeWritten(id, *indexed->entry);

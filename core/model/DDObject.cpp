@@ -51,6 +51,9 @@ void CDDObject::AssignDefinition(const CDDObject& other)
 {
     if (this == &other)
         return;
+    // One definition shared and handed out by neither stays as it is.
+    if (getcDefinition() == other.getcDefinition() && !m_definitionHandedOut && !other.m_definitionHandedOut)
+        return;
     if (OwnsDefinition() && other.m_definition)
         *m_definition = *other.m_definition;
     else

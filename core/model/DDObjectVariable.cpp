@@ -294,28 +294,33 @@ void CDDObjectVariable::setRelations(std::unique_ptr<CDDVariableDefinitionSet> r
 
 bool CDDObjectVariable::getAvailable() const
 {
-    if (!m_available)
-        return false;
-    SVariableRunState state = getRunState();
-    const bool available = CDDObjectVariable::AvailableIn(state);
-    m_available = state.available;
-    return available;
+    if (m_available)
+        m_available = HoldsAvailability(m_dynamicAvailability, m_staticAvailability, m_lastSetTime);
+    return m_available;
 }
 
 bool CDDObjectVariable::AvailableIn(SVariableRunState& state) const
 {
-    if (!state.available)
-        return false;
+    if (state.available)
+        state.available = HoldsAvailability(state.dynamicAvailability, state.staticAvailability, state.lastSetTime);
+    return state.available;
+}
+
+bool CDDObjectVariable::HoldsAvailability(std::int32_t dynamicLimit, std::int32_t staticLimit,
+                                          std::uint32_t lastSetTime) const
+{
+    // Without limits every class holds the flag: the class need not be asked.
+    if (dynamicLimit < 0 && staticLimit < 0)
+        return true;
     const CDDVariableClass* variableClass = getcClass();
     const bool dynamic = variableClass && variableClass->getClassInfo(ddvCDynamic);
     if (!dynamic && variableClass && variableClass->getClassInfo(ddvCLocal))
         return true;
-    const std::int32_t limit = dynamic ? state.dynamicAvailability : state.staticAvailability;
+    const std::int32_t limit = dynamic ? dynamicLimit : staticLimit;
     if (limit < 0)
         return true;
-    const std::uint32_t elapsed = plat::CClock::TickCount() - state.lastSetTime;
-    state.available = static_cast<std::uint32_t>(limit) >= elapsed;
-    return state.available;
+    const std::uint32_t elapsed = plat::CClock::TickCount() - lastSetTime;
+    return static_cast<std::uint32_t>(limit) >= elapsed;
 }
 
 SVariableRunState CDDObjectVariable::getRunState() const
@@ -344,9 +349,9 @@ void SVariableRunState::putAvailable(bool flag)
 
 void CDDObjectVariable::putAvailable(bool available)
 {
-    SVariableRunState state = getRunState();
-    state.putAvailable(available);
-    putRunState(state);
+    m_available = available;
+    if (available)
+        m_lastSetTime = plat::CClock::TickCount();
 }
 
 void CDDObjectVariable::ActionListsToXML(std::ostream& stream) const

@@ -306,4 +306,8 @@ private:
     std::int32_t m_dynamicAvailability = -1;
     std::int32_t m_staticAvailability = -1;
     std::uint32_t m_lastSetTime = 0;
+
+    // Whether an available flag set at the time still holds under the
+    // class's limit.
+    bool HoldsAvailability(std::int32_t dynamicLimit, std::int32_t staticLimit, std::uint32_t lastSetTime) const;
 };

@@ -249,6 +249,16 @@ void TakeFlags(CDDObject& object, bool attributesAvailable, const SVariableRunSt
         variable->putRunState(state);
 }
 
+// What a variable written into the store and unchanged since differs in
+// from the stored one at most.
+void TakeStoredFlags(CDDVariable& variable, const CDDVariable& stored)
+{
+    variable.putRunState(stored.getRunState());
+    variable.putChangeLevel(stored.getChangeLevel());
+    variable.putLastChangeLevel(stored.getLastChangeLevel());
+    variable.putAttributesAvailable(stored.getAttributesAvailable());
+}
+
 } // namespace
 
 const CDDObjectVariable* CDataStore::StoredVariable(std::int32_t id) const
@@ -497,14 +507,36 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
     if (mark == 0 || !stored || ContentMark(*indexed) != mark || typeid(object) != typeid(CDDVariable)
         || typeid(*stored) != typeid(CDDVariable))
         return ReadObjectInto(definition, object);
-    auto& variable = static_cast<CDDVariable&>(object);
-    const auto& source = static_cast<const CDDVariable&>(*stored);
-    variable.putRunState(source.getRunState());
-    variable.putChangeLevel(source.getChangeLevel());
-    variable.putLastChangeLevel(source.getLastChangeLevel());
-    variable.putAttributesAvailable(source.getAttributesAvailable());
+    TakeStoredFlags(static_cast<CDDVariable&>(object), static_cast<const CDDVariable&>(*stored));
     if (const SSharedFlags* flags = indexed->entry->IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
+    if (!CheckReadDependencies(definition))
+        object.putAttributesAvailable(false);
+    return true;
+}
+
+bool IDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark)
+{
+    SetVariableAvailable(object.getAvailable(), &definition);
+    return RefreshObjectInto(definition, object, mark);
+}
+
+// An own stored variable written with the mark takes the object's
+// availability as SetVariableAvailable sets it there, and hands its flags
+// back, on one lookup; anything else takes the two steps.
+bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark)
+{
+    SIndexedEntry* indexed = mark == 0 ? nullptr : Indexed(definition.getID());
+    CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getPtr() : nullptr;
+    if (!stored || ContentMark(*indexed) != mark || typeid(object) != typeid(CDDVariable)
+        || typeid(*stored) != typeid(CDDVariable) || !stored->getcDefinition() || !IsVariableKind(stored->getcDefinition()->getKind()))
+        return IDataStore::RefreshAvailableInto(definition, object, mark);
+    auto& source = static_cast<CDDVariable&>(*stored);
+    const bool available = object.getAvailable();
+    source.putAvailable(available);
+    MirrorFlag(*source.getcDefinition(), available, &IDataStore::GetVariableAvailable,
+               &IDataStore::SetVariableAvailable);
+    TakeStoredFlags(static_cast<CDDVariable&>(object), source);
     if (!CheckReadDependencies(definition))
         object.putAttributesAvailable(false);
     return true;
@@ -584,7 +616,8 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
     if (!definition)
         return;
     CheckReadDependencies(*definition);
-    visit(*OwnedObject(id, *indexed->entry));
+    CDDObjectPtr& entry = *indexed->entry;
+    visit(entry.IsShared() ? *OwnedObject(id, entry) : *entry.getPtr());
 }
 
 // Once dependencies are recorded, an object whose attributes read a DYNAMIC
@@ -712,7 +745,9 @@ i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition,
     if (!stored)
         return i_kvxwoRUndefined;
 
-    const bool changed = ChangedFromShown(id, object, *stored);
+    // Only a shared entry keeps fields.
+    const bool changed =
+        indexed->entry->IsShared() ? ChangedFromShown(id, object, *stored) : ChangedFromStored(object, *stored);
     const CDDVariable* newVariable = AsClassOf<CDDVariable>(&object);
     const bool writeCleared = newVariable && newVariable->getcDefinition()->getKind() == ddoKVariableDef
                            && !newVariable->getToBeWritten() && StoredToBeWritten(id, *indexed->entry);

@@ -72,6 +72,8 @@ public:
     i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
                                               std::uint64_t& mark) override;
     bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark) override;
+    bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object,
+                              std::uint64_t mark) override;
     std::uint64_t WriteObjectUnderOwnLock(const CDDObject& object) override;
 
     // Definitions the store does not hold, and for the variable flags

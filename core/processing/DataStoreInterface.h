@@ -20,6 +20,7 @@
 class CDDDefinition;
 class CDDDefinitionSet;
 class CDDObject;
+class CDDObjectVariable;
 class CObjectLock;
 class ILibraryContext;
 
@@ -142,6 +143,10 @@ public:
     {
         return ReadObjectInto(definition, object);
     }
+    // The refresh of an object a reply carried: the stored availability set
+    // to the object's (SetVariableAvailable), then RefreshObjectInto. The
+    // core's store finds the entry once for both.
+    virtual bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark);
     // The method cache: the variables and arrays a running method reads,
     // each with a snapshot of the first state it saw. GetMethodObject reads
     // the object through the processing model; SaveMethodValues shows the

@@ -736,8 +736,8 @@ void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDat
 void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written)
 {
     const auto refreshed = [&](CDDObjectVariable& value, const CDDDefinition& definition) {
-        store.SetVariableAvailable(value.getAvailable(), &definition);
-        return store.RefreshObjectInto(definition, value, written.MarkOf(value)) ? nullptr : store.ReadObject(definition);
+        return store.RefreshAvailableInto(definition, value, written.MarkOf(value)) ? nullptr
+                                                                                    : store.ReadObject(definition);
     };
     ForEachCarried(&items, [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {

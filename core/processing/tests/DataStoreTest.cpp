@@ -303,6 +303,67 @@ TEST_F(DataStoreTest, RefreshWithTheWriteMarkShowsWhatReadObjectHandsOut)
     }
 }
 
+// The reply's refresh in one step ends where setting the availability and
+// refreshing end: in the object, in the store and in the mirrored store.
+TEST_F(DataStoreTest, RefreshAvailableIntoEndsAsItsTwoStepsEnd)
+{
+    const CDDDefinition definition = VariableDefinition(1);
+    struct SCase {
+        const char* name;
+        bool available;
+        bool singleStorage;
+        bool local;
+        bool stale;
+        std::int32_t staticLimit;
+    };
+    const SCase cases[] = {
+        {"available", true, false, false, false, CDataStore::kInitialAvailability},
+        {"unavailable", false, false, false, false, CDataStore::kInitialAvailability},
+        {"mirrored", true, true, false, false, CDataStore::kInitialAvailability},
+        {"mirrored unavailable", false, true, false, false, CDataStore::kInitialAvailability},
+        {"expired under the store's limit", true, false, false, false, 100},
+        {"local", false, false, true, false, 100},
+        {"written again since", true, true, false, true, CDataStore::kInitialAvailability},
+    };
+    struct SOutcome {
+        std::string object;
+        std::string stored;
+        bool mirroredAvailable;
+    };
+    const auto refresh = [&](const SCase& entry, bool oneStep) {
+        plat::CVirtualClock clock(1000);
+        const plat::CScopedClock scopedClock(clock);
+        CStorePair stores;
+        CDDVariable variable = RichVariable(1, "v");
+        if (entry.local)
+            PutClass(variable, ddvCLocal);
+        stores.Fill({&variable});
+        stores.m_model.AnswerAlways("CheckDataCategory", entry.singleStorage);
+        CDataStore& store = stores.m_online;
+        store.SetStaticAvailability(entry.staticLimit);
+        variable.putStaticAvailability(entry.staticLimit);
+        variable.putAvailable(entry.available);
+        const std::uint64_t mark = store.WriteObjectUnderOwnLock(variable);
+        if (entry.stale)
+            stores.Write(i_ddmaTOnline, RichVariable(1, "v"));
+        clock.Advance(250);
+        const bool refreshed = oneStep ? store.RefreshAvailableInto(definition, variable, mark)
+                                       : store.IDataStore::RefreshAvailableInto(definition, variable, mark);
+        EXPECT_TRUE(refreshed) << entry.name;
+        return SOutcome{BytesOf(variable), BytesOf(*store.ReadObject(definition)),
+                        stores.m_offline.GetVariableAvailable(definition)};
+    };
+    for (const SCase& entry : cases) {
+        const SOutcome oneStep = refresh(entry, true);
+        const SOutcome twoSteps = refresh(entry, false);
+        EXPECT_EQ(oneStep.object, twoSteps.object) << entry.name << ": the object";
+        EXPECT_EQ(oneStep.stored, twoSteps.stored) << entry.name << ": the stored object";
+        EXPECT_EQ(oneStep.mirroredAvailable, twoSteps.mirroredAvailable) << entry.name << ": the other store";
+        if (entry.singleStorage && !entry.stale)
+            EXPECT_EQ(oneStep.mirroredAvailable, entry.available) << entry.name << ": mirrored";
+    }
+}
+
 TEST_F(DataStoreTest, WriteObjectComparesArraysElementByElementAndRecordsWhole)
 {
     const CDDArray array = MakeArray(2, "a", {1, 2, 3});

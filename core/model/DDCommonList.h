@@ -232,12 +232,21 @@ protected:
 private:
     static constexpr const char* kReadError = "CDDCommonList::Read(istream& stream)";
 
+    // The copies live side by side in one block that their nodes share: a
+    // copied list makes a few allocations, not one per element. A node
+    // handed out keeps the block alive as it would its own element.
     static Nodes CopyOf(const Nodes& nodes)
     {
         Nodes copy;
-        copy.reserve(nodes.size());
+        if (nodes.empty())
+            return copy;
+        auto block = std::make_shared<std::vector<T>>();
+        block->reserve(nodes.size());
         for (const Node& node : nodes)
-            copy.push_back(std::make_shared<T>(*node));
+            block->push_back(*node);
+        copy.reserve(nodes.size());
+        for (T& element : *block)
+            copy.emplace_back(block, &element);
         return copy;
     }
 

@@ -20,7 +20,8 @@ CDDObject::CDDObject(std::int32_t id, const CStrPP& name, enumDDObjectKind kind)
 
 CDDObject::CDDObject(const CDDObject& other)
     : CDDPersistent(other),
-      m_definition(other.DefinitionForCopy()),
+      // Most copies share the definition: no call for them.
+      m_definition(other.m_definitionHandedOut ? other.DefinitionForCopy() : other.m_definition),
       m_changeLevel(other.m_changeLevel),
       m_lastChangeLevel(other.m_lastChangeLevel),
       m_attributesAvailable(other.m_attributesAvailable)

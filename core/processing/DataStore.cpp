@@ -671,6 +671,17 @@ bool CDataStore::LockObjectInPlace(const CDDDefinition& definition, std::optiona
     return true;
 }
 
+bool IDataStore::LockToCheck(const CDDDefinition& definition)
+{
+    std::optional<CObjectLock> lock;
+    return LockObjectInPlace(definition, lock);
+}
+
+bool CDataStore::LockToCheck(const CDDDefinition& definition)
+{
+    return !IsLocked(definition);
+}
+
 bool CDataStore::TakeLock(const CDDDefinition& definition)
 {
     if (IsLocked(definition))

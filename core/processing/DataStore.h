@@ -182,6 +182,7 @@ public:
 
     // Lock tokens on the caller's stack, for the getters.
     bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock) override;
+    bool LockToCheck(const CDDDefinition& definition) override;
 
     // Reply processing: no read dependency recorded for the definition
     // (before any is recorded: the definition registered) and a value that

@@ -74,6 +74,10 @@ public:
     // `lock` left empty, when the definition is locked already. The base
     // keeps LockObject's token inside the one it makes.
     virtual bool LockObjectInPlace(const CDDDefinition& definition, std::optional<CObjectLock>& lock);
+    // Whether a lock would be granted now, for a caller that would run
+    // nothing under it: the base takes the lock and hands it back at once; a
+    // store that can tell without locking need not.
+    virtual bool LockToCheck(const CDDDefinition& definition);
     virtual bool IsLocked(const CDDDefinition& definition) = 0;
     virtual i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) = 0;
 

@@ -789,7 +789,7 @@ std::unique_ptr<CDDArray> CProcessingModel::getArrayBody(i_enumDDAccessType acce
 
 std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessType access,
                                                                const CDDDefinition& definition,
-                                                               std::optional<CObjectLock>& lock)
+                                                               std::optional<CObjectLock>& lock, bool* granted)
 {
     lock.reset();
     RequireContext("getVariableBody");
@@ -801,7 +801,15 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
     std::unique_ptr<CDDVariable> variable = ddobject::TakeAs(ReadStoreObject(store, definition), &CDDObject::CastToVariable);
     if (!variable)
         throw NotOfType(definition, "VARIABLE");
+    if (granted && variable->getAttributesAvailable() && !variable->getcUnitVariable()) {
+        *granted = store.LockToCheck(definition);
+        trace.Out("*result", variable.get());
+        trace.Exit(*granted ? 2 : 1);
+        return variable;
+    }
     store.LockObjectInPlace(definition, lock);
+    if (granted)
+        *granted = lock.has_value();
     if (!lock) {
         trace.Out("*result", variable.get());
         trace.Exit(1);
@@ -992,9 +1000,10 @@ std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType ac
     trace.In("Definition", definition);
 
     std::optional<CObjectLock> lock;
-    std::unique_ptr<CDDVariable> variable = getVariableBody(access, definition, lock);
+    bool granted = false;
+    std::unique_ptr<CDDVariable> variable = getVariableBody(access, definition, lock, &granted);
     ResolveUnitText(access, definition, *variable, true);
-    if (lock) {
+    if (granted) {
         lock.reset();
         ApplyPendingUnits(access, definition);
         ShowObject(access, *variable);
@@ -1417,6 +1426,8 @@ void CProcessingModel::ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit& 
 
 void CProcessingModel::ApplyPendingUnits(i_enumDDAccessType access, const CDDDefinition& variable)
 {
+    if (m_pendingRelations.getCount() == 0)
+        return;
     CRelationExecution(*this).ApplyPendingUnits(access, variable);
 }
 

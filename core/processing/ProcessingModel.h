@@ -205,8 +205,13 @@ public:
     // store lock when it was granted (null when the definition was locked).
     std::unique_ptr<CDDArray> getArrayBody(i_enumDDAccessType access, const CDDDefinition& definition,
                                            std::optional<CObjectLock>& lock);
+    // A caller that runs nothing under the lock when the variable needs
+    // neither attributes nor a unit text passes `granted`: for such a
+    // variable the store is only asked whether the lock would be granted
+    // (IDataStore::LockToCheck) and `lock` stays empty. `granted` tells
+    // whether the lock was granted or would have been.
     std::unique_ptr<CDDVariable> getVariableBody(i_enumDDAccessType access, const CDDDefinition& definition,
-                                                 std::optional<CObjectLock>& lock);
+                                                 std::optional<CObjectLock>& lock, bool* granted = nullptr);
     // Sets a variable's value in the store of the access, marks it
     // available and has the GUI show it.
     void writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition, const CDDCommonVariant& value);

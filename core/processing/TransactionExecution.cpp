@@ -384,7 +384,8 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDDataItemList
                                       const CDDDataItemList& request)
 {
     ForEachReference(&reply, [&](CDDDataItem& item, const CDDDefinition& definition) {
-        item.setReferencedObject(nullptr);
+        if (item.getcReferencedObject())
+            item.setReferencedObject(nullptr);
         for (auto sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
             const CDDDefinition* referred = Referred(*sent);
             if (referred && *referred == definition) {

@@ -80,15 +80,8 @@ CStrPP::CStrPP(const char* text, int start, int count)
     SetStr(text, start, count);
 }
 
-CStrPP::CStrPP(const CStrPP& other)
+void CStrPP::CopyLonger(const CStrPP& other)
 {
-    if (other.FitsFirstStep()) {
-        CopyInline(other);
-        m_buffer = m_inline;
-        m_capacity = strMinLength + 1;
-        m_mode = ddsmOwnBuffer;
-        return;
-    }
     if (other.m_mode == ddsmBorrowedBuffer) {
         m_buffer = other.m_buffer;
         m_length = other.m_length;
@@ -195,22 +188,6 @@ void CStrPP::TakeFrom(CStrPP& other) noexcept
         m_buffer = other.m_buffer;
     }
     other.ResetToInline();
-}
-
-// An own inline text no longer than the first step: a copy's text goes
-// inline with the first step's size, as StartWith would place it.
-bool CStrPP::FitsFirstStep() const
-{
-    return m_buffer == m_inline && m_mode == ddsmOwnBuffer && m_length <= strMinLength
-        && strMinLength < kInlineSize;
-}
-
-// The whole inline buffer in one fixed-size move, cheaper than a move of the
-// text's length; the bytes past the zero mean nothing.
-void CStrPP::CopyInline(const CStrPP& other)
-{
-    std::memcpy(m_inline, other.m_inline, kInlineSize);
-    m_length = other.m_length;
 }
 
 char* CStrPP::Storage(int size)

@@ -13,6 +13,7 @@
 // work on 32 bits.
 #include <cstdint>
 #include <compare>
+#include <cstring>
 #include <iosfwd>
 
 enum enumDDStringMode {
@@ -29,7 +30,14 @@ public:
     CStrPP(char c, int count);
     CStrPP(const char* text);
     CStrPP(const char* text, int start, int count);
-    CStrPP(const CStrPP& other);
+    // A short text is copied right here, without a call.
+    CStrPP(const CStrPP& other)
+    {
+        if (other.FitsFirstStep())
+            CopyFirstStep(other);
+        else
+            CopyLonger(other);
+    }
     CStrPP(CStrPP&& other) noexcept;
     CStrPP(const CStrPP& other, int start, int count);
     explicit CStrPP(int value);
@@ -183,8 +191,28 @@ private:
     void FreeBuffer();
     bool OwnsHeapBuffer() const { return m_mode == ddsmOwnBuffer && m_buffer && m_buffer != m_inline; }
     void TakeFrom(CStrPP& other) noexcept;
-    bool FitsFirstStep() const;
-    void CopyInline(const CStrPP& other);
+    // An own inline text no longer than the first step: a copy's text goes
+    // inline with the first step's size, as StartWith would place it.
+    bool FitsFirstStep() const
+    {
+        return m_buffer == m_inline && m_mode == ddsmOwnBuffer && m_length <= strMinLength
+            && strMinLength < kInlineSize;
+    }
+    // The whole inline buffer in one fixed-size move, cheaper than a move of
+    // the text's length; the bytes past the zero mean nothing.
+    void CopyInline(const CStrPP& other)
+    {
+        std::memcpy(m_inline, other.m_inline, kInlineSize);
+        m_length = other.m_length;
+    }
+    void CopyFirstStep(const CStrPP& other)
+    {
+        CopyInline(other);
+        m_buffer = m_inline;
+        m_capacity = strMinLength + 1;
+        m_mode = ddsmOwnBuffer;
+    }
+    void CopyLonger(const CStrPP& other);
     void ResetToInline() noexcept;
     bool MatchesAt(int pos, const CStrPP& pattern) const;
     static void ForgetSearch();

@@ -136,6 +136,28 @@ TEST(DDCommonList, EqualityAndOrder)
     EXPECT_EQ(NamesOf(source), (Names{"x", "y"})) << "copies hold elements of their own";
 }
 
+// A copy's elements share one block: each stays its own element, a removal
+// leaves the others in place, and a node handed out outlives the list.
+TEST(DDCommonList, CopiedElementsLiveOnApartAndBeyondTheList)
+{
+    const CTestList source = ListOf({"a", "b", "c"});
+    std::shared_ptr<CTestItem> kept;
+    {
+        CTestList copy(source);
+        EXPECT_EQ(NamesOf(copy), (Names{"a", "b", "c"})) << "copied in order";
+        copy.getItem(2)->m_name = "changed";
+        EXPECT_EQ(NamesOf(source), (Names{"a", "b", "c"})) << "the source keeps its elements";
+        kept = copy.getNode(1);
+        copy.Remove(0);
+        EXPECT_EQ(NamesOf(copy), (Names{"b", "changed"})) << "the rest stay after a removal";
+        EXPECT_EQ(copy.getItem(0), kept.get()) << "a removal moves no element";
+        copy.Add(CTestItem(0, "d"));
+        EXPECT_EQ(NamesOf(copy), (Names{"b", "changed", "d"})) << "an element added beside the block";
+        EXPECT_EQ(CTestList(CTestList()).getCount(), 0) << "an empty copy";
+    }
+    EXPECT_STREQ(static_cast<const char*>(kept->m_name), "b") << "the node outlives the copied list";
+}
+
 TEST(DDCommonList, TextAndXmlForms)
 {
     CTestList list;

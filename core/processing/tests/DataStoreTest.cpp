@@ -456,6 +456,31 @@ TEST_F(DataStoreTest, LockObjectInPlaceOfAStoreWithHeapTokensOnly)
     EXPECT_FALSE(refused.has_value());
 }
 
+// A getter that runs nothing under the lock only asks whether it would be
+// granted: the core's store answers without locking, any other store locks
+// and hands the lock back at once.
+TEST_F(DataStoreTest, LockToCheckAnswersWithoutHoldingTheLock)
+{
+    const CDDDefinition definition = VariableDefinition(1);
+    CDataStore store(i_ddmaTOnline);
+    EXPECT_TRUE(store.LockToCheck(definition)) << "granted while free";
+    EXPECT_FALSE(store.IsLocked(definition)) << "no lock left behind";
+    {
+        const std::unique_ptr<CObjectLock> held = store.LockObject(definition);
+        EXPECT_FALSE(store.LockToCheck(definition)) << "refused while locked";
+        EXPECT_TRUE(store.IsLocked(definition)) << "the holder keeps its lock";
+    }
+    EXPECT_TRUE(store.LockToCheck(definition)) << "granted once handed back";
+
+    CRecordingDataStore recording;
+    EXPECT_TRUE(recording.LockToCheck(definition));
+    EXPECT_EQ(recording.CallNames(), (std::vector<std::string> {"LockObject", "ReleaseLock"}))
+        << "locked and handed back at once";
+    recording.ClearCalls();
+    recording.Queue("LockObject", false);
+    EXPECT_FALSE(recording.LockToCheck(definition)) << "a refusal of the store";
+}
+
 TEST_F(DataStoreTest, SingleStorageVariableIsMirroredOnceAndNotWhileLockedThere)
 {
     const CDDVariable variable = MakeVariable(1, "shared", ddvTInt, CDDCommonVariant(1));

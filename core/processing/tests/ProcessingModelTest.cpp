@@ -664,6 +664,29 @@ TEST_F(ProcessingModelTest, AnInvalidVariableIsStoredInvalidWithoutAttributeCalc
     EXPECT_TRUE(stored->getAttributesAvailable());
 }
 
+// A variable with its attributes and without a unit variable needs nothing
+// done under its lock: the getter shows it when the lock would be granted,
+// leaves no lock behind and shows nothing while another holder locks it.
+TEST_F(ProcessingModelTest, GetVariableWithItsAttributesShowsItOnlyWhenTheLockWouldBeGranted)
+{
+    Prepare();
+    const CDDDefinition flag = VariableDef(kGsdFlag);
+    m_model->GetVariable(i_ddmaTOffline, flag);
+    ASSERT_TRUE(Stored(Offline(), kGsdFlag)->getAttributesAvailable()) << "calculated by the first getter";
+    const std::size_t shownBefore = m_gui.Count("ShowObject");
+
+    const std::unique_ptr<CDDVariable> shown = m_model->GetVariable(i_ddmaTOffline, flag);
+    EXPECT_TRUE(shown->getAttributesAvailable());
+    EXPECT_EQ(m_gui.Count("ShowObject"), shownBefore + 1) << "shown while free";
+    EXPECT_FALSE(Offline().IsLocked(flag)) << "no lock left behind";
+
+    const std::unique_ptr<CObjectLock> held = Offline().LockObject(flag);
+    const std::unique_ptr<CDDVariable> locked = m_model->GetVariable(i_ddmaTOffline, flag);
+    EXPECT_TRUE(locked->getAttributesAvailable()) << "the stored variable all the same";
+    EXPECT_EQ(m_gui.Count("ShowObject"), shownBefore + 1) << "not shown while locked elsewhere";
+    EXPECT_TRUE(Offline().IsLocked(flag)) << "the holder keeps its lock";
+}
+
 TEST_F(ProcessingModelTest, AGetterForAKindWithoutGetterAndTheMemberGetters)
 {
     Prepare();

@@ -88,6 +88,14 @@ void CDataStore::ForEachListedEntry(const std::function<void(std::int32_t, CDDOb
     }
 }
 
+void CDataStore::VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const
+{
+    ForEachListedEntry([&visit](std::int32_t, const CDDObjectPtr& entry) {
+        if (const CDDObject* object = entry.getcPtr())
+            visit(*object);
+    });
+}
+
 void CDataStore::CNameCursor::FetchAhead() const
 {
     const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;

@@ -198,24 +198,19 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
     return !numeric || type != vtString;
 }
 
-// The type a record's value is checked against: a plain variable's, else
-// none.
-const CDDType* TypeOf(const CDDObject& stored)
+// Whether a record's value fits the plain variable it is applied to; the
+// other stored objects take any.
+bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
 {
-    const CDDVariable* variable = AsVariable(&stored);
-    return variable ? variable->getcTypeInfo() : nullptr;
-}
-
-bool FitsType(const CDDType* type, const SRecordState& state)
-{
-    return !type || !state.value || ValueFitsKind(*state.value, type->getKind());
+    const CDDType* type = variable && state.value ? variable->getcTypeInfo() : nullptr;
+    return !type || ValueFitsKind(*state.value, type->getKind());
 }
 
 // A record whose value does not fit its variable: the whole part is refused
 // before anything of it is applied.
 [[noreturn]] void RefuseValue(const CDDObject& stored, const SRecordState& state)
 {
-    const CDDType* type = TypeOf(stored);
+    const CDDType* type = AsVariable(&stored)->getcTypeInfo();
     CStrPP description("The offline data set holds a value of variant type ");
     description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
                 << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
@@ -585,7 +580,8 @@ struct CPersistentDataSet::SMatchedRecord {
     CDDObject* owned = nullptr;
     CDataStore::SFoundEntry found;
     persistentdataset::SRecordState state;
-    const CDDType* type = nullptr;
+    // The stored object as a plain variable, or null.
+    const CDDVariable* variable = nullptr;
     // A shared variable of the very class CDDVariable that the record gives
     // a value other than Null: the store may keep the record's fields.
     bool mayKeepFields = false;
@@ -685,10 +681,11 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
         failure = std::current_exception();
     }
     // Every value is checked in one pass of its own once the records are
-    // read: the types of the stored variables lie apart in memory, and a
-    // short loop reaches several of them at once.
+    // read: the types of the stored variables, and the descriptions that
+    // hold them, lie apart in memory, and a short loop reaches several of
+    // them at once.
     for (const SMatchedRecord& matched : m_matched) {
-        if (!FitsType(matched.type, matched.state))
+        if (!FitsVariable(matched.variable, matched.state))
             RefuseValue(matched.Stored(), matched.state);
     }
     ApplyMatched();
@@ -773,8 +770,7 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
     // The value's fit with the type is checked once the part is read.
-    matched.type = variable->getcTypeInfo();
-    __builtin_prefetch(matched.type);
+    matched.variable = variable;
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
@@ -809,7 +805,7 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     SMatchedRecord& matched = m_matched.emplace_back();
     matched.owned = stored;
     matched.state = std::move(state);
-    matched.type = TypeOf(*stored);
+    matched.variable = AsVariable(stored);
 }
 
 void CPersistentDataSet::ApplyMatched()

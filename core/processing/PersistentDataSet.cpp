@@ -838,22 +838,32 @@ bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
 
 // The variables with a unit variable are found in place: copying every
 // definition or variable only to find the few made loading slow. They are
-// collected first, since writing one replaces its stored object.
+// collected first, since writing one replaces its stored object. The stored
+// objects are listed before they are looked at, in a short loop of its own:
+// each variable's description lies apart in memory, and the loop reaches
+// several at once.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
+    constexpr std::size_t kObjectAhead = 8;
+    std::vector<const CDDObject*> objects;
+    objects.reserve(static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0)));
+    m_store.VisitListedObjects([&objects](const CDDObject& object) { objects.push_back(&object); });
     std::vector<CDDDefinition> found;
-    m_store.VisitListedObjects([&found](const CDDObject& object) {
+    for (std::size_t n = 0; n < objects.size(); ++n) {
+        if (n + kObjectAhead < objects.size())
+            __builtin_prefetch(objects[n + kObjectAhead]);
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
+        const CDDObject& object = *objects[n];
         if (object.getTopObjectType() != ddoKVariableDef)
-            return;
+            continue;
         const CDDVariable* variable = AsVariable(&object);
         if (!variable || !variable->getcUnitVariable())
-            return;
+            continue;
         const CDDDefinition* definition = variable->getcDefinition();
         if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
-    });
+    }
     return found;
 }
 

@@ -338,4 +338,10 @@ private:
     i_enumWriteObjectResult WriteLocked(const CDDDefinition& definition, const CDDObject& object,
                                         std::uint64_t& mark);
     bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
+
+public:
+    // Loading a data set: the stored object of each entry of the variable
+    // list in ID order, without the run-time flags or kept fields of shared
+    // ones, whose lookups cost more than the visit; the visit checks the kind.
+    void VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const;
 };

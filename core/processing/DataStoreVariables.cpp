@@ -13,6 +13,14 @@ bool IsListedKind(const CDDObject* object)
     return definition && (definition->getKind() == ddoKVariableDef || definition->getKind() == ddoKArrayDef);
 }
 
+// An entry of the object set lies inside a node of the set's tree: its
+// pointers may end in the line after the one it starts in.
+void FetchEntry(const CDDObjectPtr* entry)
+{
+    __builtin_prefetch(entry);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry) + sizeof(CDDObjectPtr) - 1);
+}
+
 void FetchObjectOf(const CDDObjectPtr& entry)
 {
     if (const CDDObject* object = entry.getcPtr()) {
@@ -80,7 +88,7 @@ void CDataStore::ForEachListedEntry(const std::function<void(std::int32_t, CDDOb
     const std::vector<SVariableEntry>& entries = VariableEntries();
     for (std::size_t n = 0; n < entries.size(); ++n) {
         if (n + kEntryAhead < entries.size())
-            __builtin_prefetch(entries[n + kEntryAhead].entry);
+            FetchEntry(entries[n + kEntryAhead].entry);
         if (n + kObjectAhead < entries.size())
             FetchObjectOf(*entries[n + kObjectAhead].entry);
         const SVariableEntry listed = entries[n];
@@ -88,11 +96,19 @@ void CDataStore::ForEachListedEntry(const std::function<void(std::int32_t, CDDOb
     }
 }
 
+void CDataStore::VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const
+{
+    ForEachListedEntry([&visit](std::int32_t, const CDDObjectPtr& entry) {
+        if (const CDDObject* object = entry.getcPtr())
+            visit(*object);
+    });
+}
+
 void CDataStore::CNameCursor::FetchAhead() const
 {
     const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
     if (m_at + kEntryAhead < entries.size())
-        __builtin_prefetch(entries[m_at + kEntryAhead].entry);
+        FetchEntry(entries[m_at + kEntryAhead].entry);
     if (m_at + kObjectAhead < entries.size())
         FetchObjectOf(*entries[m_at + kObjectAhead].entry);
     if (m_at + kDefinitionAhead < entries.size()) {

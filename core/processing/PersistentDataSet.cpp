@@ -198,14 +198,19 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
     return !numeric || type != vtString;
 }
 
+// Whether a record's value fits the plain variable it is applied to; the
+// other stored objects take any.
+bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
+{
+    const CDDType* type = variable && state.value ? variable->getcTypeInfo() : nullptr;
+    return !type || ValueFitsKind(*state.value, type->getKind());
+}
+
 // A record whose value does not fit its variable: the whole part is refused
 // before anything of it is applied.
-void RequireFittingValue(const CDDObject& stored, const SRecordState& state)
+[[noreturn]] void RefuseValue(const CDDObject& stored, const SRecordState& state)
 {
-    const CDDVariable* variable = AsVariable(&stored);
-    const CDDType* type = variable ? variable->getcTypeInfo() : nullptr;
-    if (!type || !state.value || ValueFitsKind(*state.value, type->getKind()))
-        return;
+    const CDDType* type = AsVariable(&stored)->getcTypeInfo();
     CStrPP description("The offline data set holds a value of variant type ");
     description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
                 << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
@@ -568,10 +573,18 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 
 // A plain record's stored object is copied, or keeps the record's fields,
 // only when the record is applied: until then it is found by its entry.
+// What the passes after reading need of the stored object is taken when the
+// record is matched, while the object is at hand: they reach the objects and
+// their definitions no more, which lie apart in memory.
 struct CPersistentDataSet::SMatchedRecord {
     CDDObject* owned = nullptr;
     CDataStore::SFoundEntry found;
     persistentdataset::SRecordState state;
+    // The stored object as a plain variable, or null.
+    const CDDVariable* variable = nullptr;
+    // A shared variable of the very class CDDVariable that the record gives
+    // a value other than Null: the store may keep the record's fields.
+    bool mayKeepFields = false;
 
     const CDDObject& Stored() const { return owned ? *owned : *found.entry->getcPtr(); }
 };
@@ -668,10 +681,13 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
         failure = std::current_exception();
     }
     // Every value is checked in one pass of its own once the records are
-    // read: the types of the stored variables lie apart in memory, and a
-    // short loop reaches several of them at once.
-    for (const SMatchedRecord& matched : m_matched)
-        RequireFittingValue(matched.Stored(), matched.state);
+    // read: the types of the stored variables, and the descriptions that
+    // hold them, lie apart in memory, and a short loop reaches several of
+    // them at once.
+    for (const SMatchedRecord& matched : m_matched) {
+        if (!FitsVariable(matched.variable, matched.state))
+            RefuseValue(matched.Stored(), matched.state);
+    }
     ApplyMatched();
     if (version == m_store.getPersistenceVersion())
         RebuildUnitTexts();
@@ -737,19 +753,24 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore
 {
     const CDDObject* stored = found.entry ? found.entry->getcPtr() : nullptr;
     const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
-    if (!definition || stored->getClassType() != enumDDVariableSign || !AsVariable(stored)
-        || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef)
+    const CDDVariable* variable = definition && stored->getClassType() == enumDDVariableSign ? AsVariable(stored)
+                                                                                           : nullptr;
+    if (!variable || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef)
         || definition->getKind() != record.kind)
         return;
-    SRecordState state;
+    CDDCommonVariant value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
+    SMatchedRecord& matched = m_matched.emplace_back();
+    matched.found = found;
+    matched.mayKeepFields = found.entry->IsShared() && value.getVariantType() != vtNull
+                         && definition->getKind() == ddoKVariableDef && typeid(*stored) == typeid(CDDVariable);
+    SRecordState& state = matched.state;
     state.toBeWritten = record.toBeWritten;
     state.errorCode = record.errorCode;
-    state.value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
+    state.value.emplace(std::move(value));
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
     // The value's fit with the type is checked once the part is read.
-    __builtin_prefetch(AsVariable(stored)->getcTypeInfo());
-    m_matched.push_back({nullptr, found, std::move(state)});
+    matched.variable = variable;
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
@@ -780,7 +801,11 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     if (!stored || stored->getClassType() != read.getClassType() || !stored->CastToObjectVariable()
         || stored->getcDefinition()->getKind() != definition->getKind())
         return;
-    m_matched.push_back({stored, {}, StateOf(read, withUnitText)});
+    SRecordState state = StateOf(read, withUnitText);
+    SMatchedRecord& matched = m_matched.emplace_back();
+    matched.owned = stored;
+    matched.state = std::move(state);
+    matched.variable = AsVariable(stored);
 }
 
 void CPersistentDataSet::ApplyMatched()
@@ -798,16 +823,12 @@ void CPersistentDataSet::ApplyMatched()
 // A plain record leaves a shared variable of the very class CDDVariable
 // shared unless its value is Null: what the record changes besides the
 // run-time flags is the value, the error code and the unit text, which it
-// clears.
+// clears. A record read before may have made the entry the store's own.
 bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
 {
-    const CDDObject& stored = matched.Stored();
+    if (!matched.mayKeepFields)
+        return false;
     SRecordState& state = matched.state;
-    if (!matched.found.entry->IsShared() || !state.value || state.value->getVariantType() == vtNull || state.extras
-        || stored.getcDefinition()->getKind() != ddoKVariableDef)
-        return false;
-    if (typeid(stored) != typeid(CDDVariable))
-        return false;
     CDataStore::SKeptFields fields{std::move(*state.value), state.errorCode};
     if (m_store.KeepFields(matched.found, std::move(fields), {state.available, state.toBeWritten, state.lastSetTime}))
         return true;
@@ -817,23 +838,32 @@ bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
 
 // The variables with a unit variable are found in place: copying every
 // definition or variable only to find the few made loading slow. They are
-// collected first, since writing one replaces its stored object.
+// collected first, since writing one replaces its stored object. The stored
+// objects are listed before they are looked at, in a short loop of its own:
+// each variable's description lies apart in memory, and the loop reaches
+// several at once.
 std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
 {
+    constexpr std::size_t kObjectAhead = 8;
+    std::vector<const CDDObject*> objects;
+    objects.reserve(static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0)));
+    m_store.VisitListedObjects([&objects](const CDDObject& object) { objects.push_back(&object); });
     std::vector<CDDDefinition> found;
-    m_store.VisitVariableStates([&found](const CDDObjectVariable& object, const SVariableRunState&,
-                                         const CDataStore::SKeptFields*) {
+    for (std::size_t n = 0; n < objects.size(); ++n) {
+        if (n + kObjectAhead < objects.size())
+            __builtin_prefetch(objects[n + kObjectAhead]);
         // The variable's own fields are looked at before its definition: the
         // few with a unit variable are all that need the definition read.
+        const CDDObject& object = *objects[n];
         if (object.getTopObjectType() != ddoKVariableDef)
-            return;
+            continue;
         const CDDVariable* variable = AsVariable(&object);
         if (!variable || !variable->getcUnitVariable())
-            return;
+            continue;
         const CDDDefinition* definition = variable->getcDefinition();
         if (definition && definition->getKind() == ddoKVariableDef)
             found.push_back(*definition);
-    });
+    }
     return found;
 }
 

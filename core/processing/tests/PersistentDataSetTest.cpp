@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -621,6 +622,59 @@ TEST_F(PersistentDataSetTest, RecordsReachTheObjectTheirNameNames)
             EXPECT_EQ(stores.Variable(i_ddmaTOffline, expected.id).getcValuePlain()->getInt(), expected.value)
                 << item.label << ", ID " << expected.id;
         }
+    }
+}
+
+// A variable's record repeated in a data set: the records apply in turn, the
+// later one last, whether the store shares the variable or holds a copy of
+// its own, and whether or not the earlier record made a shared variable the
+// store's own. The shared variable itself stays as it was.
+TEST_F(PersistentDataSetTest, RepeatedRecordAppliesLastToSharedAndCopiedVariables)
+{
+    struct SCase {
+        const char* label;
+        CDDCommonVariant first;
+        CDDCommonVariant second;
+    };
+    const SCase cases[] = {
+        {"a value, then another", CDDCommonVariant(11), CDDCommonVariant(22)},
+        {"an empty value, then a value", CDDCommonVariant(), CDDCommonVariant(22)},
+        {"a value, then an empty value", CDDCommonVariant(11), CDDCommonVariant()},
+    };
+    const CDDVariable described = MakeVariable(1, "repeated", ddvTInt, CDDCommonVariant(1));
+    const CDDDefinition definition(1, "repeated", ddoKVariableDef);
+    const auto bytesOf = [](const CDDObject& object) {
+        std::ostringstream stream;
+        object.Serialize(stream);
+        return stream.str();
+    };
+    for (const SCase& item : cases) {
+        std::stringstream dataSet;
+        binio::WriteInt32(dataSet, 2);
+        for (const CDDCommonVariant* value : {&item.first, &item.second}) {
+            CDDVariable record = described;
+            *record.getValuePlain() = *value;
+            record.WriteObjectData(dataSet);
+        }
+        dataSet << TrailerBytes();
+        const auto shared = std::make_shared<CDDVariable>(described);
+        const std::string sharedBytes = bytesOf(*shared);
+        CStorePair copying;
+        CStorePair sharing;
+        copying.m_offline.AddObject(described);
+        sharing.m_offline.AddSharedObject(shared);
+        for (CStorePair* stores : {&copying, &sharing}) {
+            std::istringstream in(dataSet.str());
+            EXPECT_NO_THROW(stores->m_offline.ReadPersistentData(in)) << item.label;
+        }
+        const std::unique_ptr<CDDObject> copied = copying.m_offline.ReadObject(definition);
+        const CDDCommonVariant& loaded = *copied->CastToVariable()->getcValuePlain();
+        EXPECT_EQ(loaded.getVariantType(), item.second.getVariantType()) << item.label << ": the later value's type";
+        if (item.second.getVariantType() != vtNull)
+            EXPECT_EQ(loaded.getInt(), item.second.getInt()) << item.label << ": the later value";
+        EXPECT_EQ(bytesOf(*sharing.m_offline.ReadObject(definition)), bytesOf(*copied))
+            << item.label << ": the sharing store shows what the copying one does";
+        EXPECT_EQ(bytesOf(*shared), sharedBytes) << item.label << ": the shared variable is unchanged";
     }
 }
 

@@ -196,6 +196,18 @@ protected:
         m_model->reads.clear();
     }
 
+    // A prepared model whose operations write their trace lines; the calls
+    // of the preparation are forgotten.
+    void PrepareTraced()
+    {
+        SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceLevel", 0x40);
+        SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceInfoLevel", 1);
+        m_tracer.AnswerAlways("IsConnected", true);
+        Rebuild();
+        Prepare();
+        m_tracer.ClearCalls();
+    }
+
     void DeliverDescription()
     {
         CDDVariable d1 = Variable(kD1, 2.0);
@@ -605,12 +617,7 @@ TEST_F(RelationExecutionTest, OperationsThatNeedTheContextThrow1001NamingThemsel
 
 TEST_F(RelationExecutionTest, TracedOperationsWriteTheirLinesAndExitNumbers)
 {
-    SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceLevel", 0x40);
-    SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceInfoLevel", 1);
-    m_tracer.AnswerAlways("IsConnected", true);
-    Rebuild();
-    Prepare();
-    m_tracer.ClearCalls();
+    PrepareTraced();
 
     CDDVariable variable = Variable(kD1, 1.0);
     variable.putVariableUnit("bar");
@@ -646,12 +653,7 @@ TEST_F(RelationExecutionTest, AVariableThatTriggersNothingIsStillCheckedAndTrace
         EXPECT_EQ(error.getErrorNumber(), 1001u) << "uninitialized, units " << units;
     }
 
-    SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceLevel", 0x40);
-    SetNumber(m_registry, CProcessingModel::kTracerKey, "TraceInfoLevel", 1);
-    m_tracer.AnswerAlways("IsConnected", true);
-    Rebuild();
-    Prepare();
-    m_tracer.ClearCalls();
+    PrepareTraced();
     EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOnline, Def(kQ1)));
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kQ1)));
     std::vector<std::string> exits;

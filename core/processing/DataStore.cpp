@@ -529,7 +529,8 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     SIndexedEntry* indexed = mark == 0 ? nullptr : Indexed(definition.getID());
     CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getPtr() : nullptr;
     if (!stored || ContentMark(*indexed) != mark || typeid(object) != typeid(CDDVariable)
-        || typeid(*stored) != typeid(CDDVariable) || !stored->getcDefinition() || !IsVariableKind(stored->getcDefinition()->getKind()))
+        || typeid(*stored) != typeid(CDDVariable) || !stored->getcDefinition()
+        || !IsVariableKind(stored->getcDefinition()->getKind()))
         return IDataStore::RefreshAvailableInto(definition, object, mark);
     auto& source = static_cast<CDDVariable&>(*stored);
     const bool available = object.getAvailable();

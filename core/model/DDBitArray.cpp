@@ -33,16 +33,6 @@ void CDDBitArray::SetArraySize(std::int32_t size)
     m_storage.assign(ByteCountFor(m_arraySize), 0);
 }
 
-bool CDDBitArray::IsInStorage(std::int32_t index) const
-{
-    return index >= 0 && static_cast<std::size_t>(index) / 8 < m_storage.size();
-}
-
-bool CDDBitArray::GetAt(std::int32_t index) const
-{
-    return IsInStorage(index) && ((m_storage[index / 8] >> (index % 8)) & 1) != 0;
-}
-
 void CDDBitArray::SetAt(std::int32_t index, bool on)
 {
     if (!IsInStorage(index))

@@ -38,7 +38,10 @@ public:
     std::int32_t GetArraySize() const { return m_arraySize; }
     std::int32_t GetByteCount() const { return static_cast<std::int32_t>(m_storage.size()); }
 
-    bool GetAt(std::int32_t index) const;
+    bool GetAt(std::int32_t index) const
+    {
+        return IsInStorage(index) && ((m_storage[index / 8] >> (index % 8)) & 1) != 0;
+    }
     void SetAt(std::int32_t index, bool on);
 
     // One digit per flag, "1" set and "0" clear, a blank before every eighth
@@ -69,7 +72,10 @@ private:
     static constexpr std::int32_t kDefaultSize = 8;
 
     static std::size_t ByteCountFor(std::int32_t size);
-    bool IsInStorage(std::int32_t index) const;
+    bool IsInStorage(std::int32_t index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) / 8 < m_storage.size();
+    }
 
     std::vector<std::uint8_t> m_storage;
     std::int32_t m_arraySize = 0;

@@ -80,11 +80,6 @@ CDDDefinition* CDDObject::getDefinition()
     return m_definition.get();
 }
 
-enumDDObjectKind CDDObject::getDefinitionKind() const
-{
-    return CDDDefinition::KindOf(m_definition.get());
-}
-
 bool CDDObject::HasKind(enumDDObjectKind kind) const
 {
     return m_definition && m_definition->getKind() == kind;

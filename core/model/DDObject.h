@@ -111,7 +111,7 @@ public:
     // The identifier of the definition, 0 without one.
     std::int32_t getDefinitionID() const { return m_definition ? m_definition->getID() : 0; }
     // The kind of the definition; Undefined for an object without one.
-    enumDDObjectKind getDefinitionKind() const;
+    enumDDObjectKind getDefinitionKind() const { return CDDDefinition::KindOf(m_definition.get()); }
     void putDefinition(const CDDDefinition& definition);
     void setDefinition(std::unique_ptr<CDDDefinition> definition);
 

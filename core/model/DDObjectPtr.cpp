@@ -50,12 +50,10 @@ CDDObjectPtr& CDDObjectPtr::operator=(CDDObjectPtr&& other) noexcept
 
 CDDObjectPtr::~CDDObjectPtr() = default;
 
-CDDObject* CDDObjectPtr::getPtr()
+CDDObject* CDDObjectPtr::OwnShared()
 {
-    if (m_shared) {
-        m_object = dditemobject::CopyOf(m_shared.get());
-        m_shared.reset();
-    }
+    m_object = dditemobject::CopyOf(m_shared.get());
+    m_shared.reset();
     return m_object.get();
 }
 

@@ -39,7 +39,7 @@ public:
     virtual bool operator==(const CDDObjectPtr& other) const { return getcPtr() == other.getcPtr(); }
 
     // Copies a shared object first.
-    CDDObject* getPtr();
+    CDDObject* getPtr() { return m_shared ? OwnShared() : m_object.get(); }
     const CDDObject* getcPtr() const { return m_object ? m_object.get() : m_shared.get(); }
     // True while the pointer reads a shared object.
     bool IsShared() const { return m_shared != nullptr; }
@@ -77,6 +77,9 @@ protected:
     void Read(std::istream& stream) override;
 
 private:
+    // Copies the shared object into one of its own and answers it.
+    CDDObject* OwnShared();
+
     // At most one of the two is set.
     std::unique_ptr<CDDObject> m_object;
     std::shared_ptr<const CDDObject> m_shared;

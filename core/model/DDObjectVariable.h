@@ -178,7 +178,7 @@ public:
     void putValidity(bool validity) { m_validity = validity; }
     std::int32_t getErrorCode() const { return m_errorCode; }
     void putErrorCode(std::int32_t code) { m_errorCode = code; }
-    CStrPP getErrorText() const { return m_errorText; }
+    const CStrPP& getErrorText() const { return m_errorText; }
     void putErrorText(CStrPP text) { m_errorText = text; }
 
     bool getIsChecked() const { return m_isChecked; }

@@ -186,27 +186,25 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 
 void CDataStore::IndexEntry(std::int32_t id)
 {
-    m_entries.insert_or_assign(id, SIndexedEntry{m_objects.getItem(id)});
+    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id)});
 }
 
 // The marks go with the old entries: a caller marks every object changed.
 void CDataStore::IndexAllEntries()
 {
-    m_entries.clear();
+    m_entries.Clear();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
-        m_entries.emplace(entry->first, SIndexedEntry{&entry->second});
+        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second});
 }
 
 CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id)
 {
-    const auto found = m_entries.find(id);
-    return found == m_entries.end() ? nullptr : &found->second;
+    return m_entries.Find(id);
 }
 
 const CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id) const
 {
-    const auto found = m_entries.find(id);
-    return found == m_entries.end() ? nullptr : &found->second;
+    return m_entries.Find(id);
 }
 
 CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
@@ -515,7 +513,8 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
     return true;
 }
 
-bool IDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark)
+bool IDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark,
+                                      std::uint32_t)
 {
     SetVariableAvailable(object.getAvailable(), &definition);
     return RefreshObjectInto(definition, object, mark);
@@ -524,17 +523,20 @@ bool IDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
 // An own stored variable written with the mark takes the object's
 // availability as SetVariableAvailable sets it there, and hands its flags
 // back, on one lookup; anything else takes the two steps.
-bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark)
+bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark,
+                                      std::uint32_t now)
 {
     SIndexedEntry* indexed = mark == 0 ? nullptr : Indexed(definition.getID());
     CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getPtr() : nullptr;
     if (!stored || ContentMark(*indexed) != mark || typeid(object) != typeid(CDDVariable)
         || typeid(*stored) != typeid(CDDVariable) || !stored->getcDefinition()
         || !IsVariableKind(stored->getcDefinition()->getKind()))
-        return IDataStore::RefreshAvailableInto(definition, object, mark);
+        return IDataStore::RefreshAvailableInto(definition, object, mark, now);
     auto& source = static_cast<CDDVariable&>(*stored);
     const bool available = object.getAvailable();
-    source.putAvailable(available);
+    source.putAvailablePlain(available);
+    if (available)
+        source.putLastSetTime(now);
     MirrorFlag(*source.getcDefinition(), available, &IDataStore::GetVariableAvailable,
                &IDataStore::SetVariableAvailable);
     TakeStoredFlags(static_cast<CDDVariable&>(object), source);
@@ -1186,14 +1188,14 @@ void CDataStore::RestoreSnapshot(CDDObject& snapshot)
 
 bool CDataStore::IsDefinitionRegistered(const CDDDefinition& definition) const
 {
-    return m_registered.contains(definition.getID());
+    return m_registered.Contains(definition.getID());
 }
 
 bool CDataStore::RegisterDefinition(const CDDDefinition& definition)
 {
     if (IsDefinitionRegistered(definition))
         return true;
-    m_registered.insert(definition.getID());
+    m_registered.InsertOrAssign(definition.getID(), true);
     return false;
 }
 

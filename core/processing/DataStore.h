@@ -24,6 +24,7 @@
 #include "core/model/DDObjectVariable.h"
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/IdMap.h"
 #include "core/processing/ObjectLock.h"
 
 #include <cstdint>
@@ -32,7 +33,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class IProcessingModel;
@@ -72,8 +72,8 @@ public:
     i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
                                               std::uint64_t& mark) override;
     bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark) override;
-    bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object,
-                              std::uint64_t mark) override;
+    bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark,
+                              std::uint32_t now) override;
     std::uint64_t WriteObjectUnderOwnLock(const CDDObject& object) override;
 
     // Definitions the store does not hold, and for the variable flags
@@ -277,7 +277,7 @@ private:
     // The set's entries by ID (they stay where they are until the set drops
     // them), each with its content mark: one lookup without the walk down
     // the set's tree finds both.
-    std::unordered_map<std::int32_t, SIndexedEntry> m_entries;
+    CIdMap<SIndexedEntry> m_entries;
     // The flags of the shared objects, by ID: an entry for each shared one.
     std::unordered_map<std::int32_t, SSharedFlags> m_sharedFlags;
     // The IDs locked now: a few at a time.
@@ -290,7 +290,7 @@ private:
     IProcessingModel* m_model = nullptr;
     IDataStore* m_otherStore = nullptr;
     // The IDs of the definitions registered.
-    std::unordered_set<std::int32_t> m_registered;
+    CIdMap<bool> m_registered;
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
     // The IDs by the hash of their names: an entry stands for the name of

@@ -149,8 +149,11 @@ public:
     }
     // The refresh of an object a reply carried: the stored availability set
     // to the object's (SetVariableAvailable), then RefreshObjectInto. The
-    // core's store finds the entry once for both.
-    virtual bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark);
+    // core's store finds the entry once for both and stamps a variable made
+    // available with `now`, the tick count its caller read once for all the
+    // objects of a reply.
+    virtual bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark,
+                                      std::uint32_t now);
     // The method cache: the variables and arrays a running method reads,
     // each with a snapshot of the first state it saw. GetMethodObject reads
     // the object through the processing model; SaveMethodValues shows the

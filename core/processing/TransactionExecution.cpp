@@ -28,6 +28,7 @@
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/DDVariantOperators.h"
+#include "platform/base/Clock.h"
 #include "platform/base/HResult.h"
 
 #include <algorithm>
@@ -736,9 +737,10 @@ void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDat
 // the store can, replaced by a copy otherwise.
 void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written)
 {
+    const std::uint32_t now = plat::CClock::TickCount();
     const auto refreshed = [&](CDDObjectVariable& value, const CDDDefinition& definition) {
-        return store.RefreshAvailableInto(definition, value, written.MarkOf(value)) ? nullptr
-                                                                                    : store.ReadObject(definition);
+        return store.RefreshAvailableInto(definition, value, written.MarkOf(value), now) ? nullptr
+                                                                                         : store.ReadObject(definition);
     };
     ForEachCarried(&items, [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {

@@ -203,10 +203,20 @@ CDDCommonVariant::CDDCommonVariant(CDDCommonVariant&& other) noexcept
     other.Initialize();
 }
 
+// A value without text is taken over field by field: nothing can fail.
 CDDCommonVariant& CDDCommonVariant::operator=(const CDDCommonVariant& other)
 {
-    if (this != &other)
+    if (this == &other)
+        return *this;
+    if (other.m_text) {
         *this = CDDCommonVariant(other);
+        return *this;
+    }
+    m_type = other.m_type;
+    std::memcpy(m_value, other.m_value, kValueBytes);
+    m_isPointer = other.m_isPointer;
+    m_text.reset();
+    m_address = other.m_address;
     return *this;
 }
 
@@ -275,6 +285,29 @@ float CDDCommonVariant::StoredFloat() const
 double CDDCommonVariant::StoredDouble() const
 {
     return std::bit_cast<double>(Bits64());
+}
+
+std::optional<bool> CDDCommonVariant::EqualNumberOfOneType(const CDDCommonVariant& other) const
+{
+    if (m_isPointer || other.m_isPointer || m_type != other.m_type)
+        return std::nullopt;
+    switch (m_type) {
+    case vtFloat:
+    case vtDouble: {
+        const double mine = m_type == vtFloat ? StoredFloat() : StoredDouble();
+        const double theirs = m_type == vtFloat ? other.StoredFloat() : other.StoredDouble();
+        if (std::isnan(mine) || std::isnan(theirs))
+            return std::isnan(mine) && std::isnan(theirs);
+        return mine == theirs;
+    }
+    case vtInteger:
+    case vtLong:
+    case vtUnsignedLong:
+    case vtUnsignedInteger:
+        return Bits32() == other.Bits32();
+    default:
+        return std::nullopt;
+    }
 }
 
 // ---- conversions ------------------------------------------------------------

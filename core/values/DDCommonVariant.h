@@ -122,6 +122,10 @@ public:
     const void* getPointer() { return m_address; }
     const void* getcPointer() const { return m_address; }
 
+    // For two values of one number type, neither a pointer: whether they are
+    // equal, a NaN equal only to a NaN. Empty for any other pair.
+    std::optional<bool> EqualNumberOfOneType(const CDDCommonVariant& other) const;
+
     // Conversions; each throws EVariantException for a pointer value and for
     // a kind it refuses.
     bool getBool() const;

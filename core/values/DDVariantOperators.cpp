@@ -476,25 +476,7 @@ namespace {
 // general rules below answer the same for them (a NaN equals only a NaN).
 std::optional<bool> EqualOfOneKind(const CDDCommonVariant& left, const CDDCommonVariant& right)
 {
-    if (left.IsPointer() || right.IsPointer() || left.getVariantType() != right.getVariantType())
-        return std::nullopt;
-    switch (left.getVariantType()) {
-    case vtFloat:
-    case vtDouble: {
-        const double l = left.getDouble();
-        const double r = right.getDouble();
-        if (std::isnan(l) || std::isnan(r))
-            return std::isnan(l) && std::isnan(r);
-        return l == r;
-    }
-    case vtInteger:
-    case vtLong:
-    case vtUnsignedLong:
-    case vtUnsignedInteger:
-        return left.getInt() == right.getInt();
-    default:
-        return std::nullopt;
-    }
+    return left.EqualNumberOfOneType(right);
 }
 
 } // namespace
@@ -529,6 +511,8 @@ bool operator!=(const CDDCommonVariant& left, const CDDCommonVariant& right)
 
 bool ValuesDiffer(const CDDCommonVariant& left, const CDDCommonVariant& right)
 {
+    if (const std::optional<bool> equal = EqualOfOneKind(left, right))
+        return !*equal;
     try {
         return left != right;
     } catch (const ECommonException&) {

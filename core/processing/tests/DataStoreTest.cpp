@@ -347,8 +347,9 @@ TEST_F(DataStoreTest, RefreshAvailableIntoEndsAsItsTwoStepsEnd)
         if (entry.stale)
             stores.Write(i_ddmaTOnline, RichVariable(1, "v"));
         clock.Advance(250);
-        const bool refreshed = oneStep ? store.RefreshAvailableInto(definition, variable, mark)
-                                       : store.IDataStore::RefreshAvailableInto(definition, variable, mark);
+        const std::uint32_t now = plat::CClock::TickCount();
+        const bool refreshed = oneStep ? store.RefreshAvailableInto(definition, variable, mark, now)
+                                       : store.IDataStore::RefreshAvailableInto(definition, variable, mark, now);
         EXPECT_TRUE(refreshed) << entry.name;
         return SOutcome{BytesOf(variable), BytesOf(*store.ReadObject(definition)),
                         stores.m_offline.GetVariableAvailable(definition)};

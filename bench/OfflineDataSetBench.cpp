@@ -5,7 +5,11 @@
 // and DeSerializePersistentData as a host saves and loads it, into and out
 // of memory.
 //
-// BM_SaveDataSet writes the whole data set per iteration.
+// BM_SaveDataSet writes the whole data set per iteration, into a stream
+// whose buffer is kept from one iteration to the next, as a file stream's
+// buffer is: the harness's own allocations (a growing string and its copy)
+// are not the save, and freeing and faulting them in again per iteration
+// would be timed as if they were.
 // BM_LoadDataSet reads it into the stores of one device instance again and
 // again (every record is matched by name and applied);
 // BM_LoadDataSetFresh reads it into a new device instance per iteration,
@@ -97,16 +101,24 @@ void CountBytes(benchmark::State& state, std::size_t bytes, std::int32_t variabl
         1e-6 * variables, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Saves into the kept string's buffer, emptied first.
+void SaveInto(CCoreInstance& instance, std::string& kept)
+{
+    kept.clear();
+    std::ostringstream out(std::move(kept));
+    instance.Model().SerializePersistentData(out);
+    kept = std::move(out).str();
+}
+
 void BM_SaveDataSet(benchmark::State& state, const SGeneratedDevice& device)
 {
     CCoreInstance& instance = FilledInstance(device);
-    std::size_t bytes = 0;
+    std::string saved;
     for (auto _ : state) {
-        const std::string saved = Save(instance);
-        bytes = saved.size();
+        SaveInto(instance, saved);
         benchmark::DoNotOptimize(saved.data());
     }
-    CountBytes(state, bytes, device.variables);
+    CountBytes(state, saved.size(), device.variables);
 }
 
 void BM_LoadDataSet(benchmark::State& state, const SGeneratedDevice& device)

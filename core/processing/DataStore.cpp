@@ -339,7 +339,7 @@ void CDataStore::ForEachVariable(Apply apply)
 void CDataStore::VisitVariableStates(
     const std::function<void(const CDDObjectVariable&, const SVariableRunState&, const SKeptFields*)>& visit) const
 {
-    ForEachListedEntry([this, &visit](std::int32_t id, const CDDObjectPtr& entry) {
+    ForEachListedRecord([this, &visit](std::int32_t id, const CDDObjectPtr& entry) {
         const CDDObjectVariable* variable = AsVariable(entry.getcPtr());
         if (!variable)
             return;

@@ -344,4 +344,9 @@ public:
     // list in ID order, without the run-time flags or kept fields of shared
     // ones, whose lookups cost more than the visit; the visit checks the kind.
     void VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const;
+
+private:
+    // Saving a data set: each listed entry in ID order, with what the
+    // entries ahead are written from fetched into the cache meanwhile.
+    void ForEachListedRecord(const std::function<void(std::int32_t, const CDDObjectPtr&)>& visit) const;
 };

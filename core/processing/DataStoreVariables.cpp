@@ -3,7 +3,11 @@
 // variables alone, in ID order, instead of every stored object.
 #include "core/processing/DataStore.h"
 
+#include "core/model/DDNamedVariantList.h"
+#include "core/model/DDVariable.h"
+
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -30,17 +34,61 @@ void FetchObjectOf(const CDDObjectPtr& entry)
 }
 
 // Entries n + kEntryAhead are fetched, objects of n + kObjectAhead,
-// definitions of n + kDefinitionAhead and names of n + kNameAhead: each
-// step waits for what was fetched some steps before.
+// definitions of n + kDefinitionAhead and names, or the parts of a record,
+// of n + kNameAhead: each step waits for what was fetched some steps before.
 constexpr std::size_t kEntryAhead = 16;
 constexpr std::size_t kObjectAhead = 12;
 constexpr std::size_t kDefinitionAhead = 8;
 constexpr std::size_t kNameAhead = 4;
 
+// The fetching helpers below are always inlined: the compiler takes a
+// function that does nothing but fetch for one without effects and drops
+// the calls to it.
+[[gnu::always_inline]] inline void FetchLines(const void* start, std::size_t bytes)
+{
+    constexpr std::size_t kLineBytes = 64;
+    const char* const first = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += kLineBytes)
+        __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + bytes - 1);
+}
+
 const CDDDefinition* DefinitionOf(const CDDObjectPtr& entry)
 {
     const CDDObject* object = entry.getcPtr();
     return object ? object->getcDefinition() : nullptr;
+}
+
+// A variable's record is written from fields all over the object: its
+// flags and its value lie behind the lines FetchObjectOf fetches.
+[[gnu::always_inline]] inline void FetchWholeVariableOf(const CDDObjectPtr& entry)
+{
+    if (const CDDObject* object = entry.getcPtr())
+        FetchLines(object, sizeof(CDDVariable));
+}
+
+[[gnu::always_inline]] inline void FetchDefinitionOf(const CDDObjectPtr& entry)
+{
+    if (const CDDDefinition* definition = DefinitionOf(entry))
+        FetchLines(definition, sizeof(CDDDefinition));
+}
+
+// The named parameters of the definition and the unit variable of the
+// variable's description, which lies apart too: finding the unit variable
+// waits for the description, which cannot be fetched without reading it.
+// Variables of the very class CDDVariable make the bulk of a data set.
+[[gnu::always_inline]] inline void FetchRecordPartsOf(const CDDObjectPtr& entry)
+{
+    const CDDObject* object = entry.getcPtr();
+    if (!object || typeid(*object) != typeid(CDDVariable))
+        return;
+    const auto& variable = static_cast<const CDDVariable&>(*object);
+    if (const CDDDefinition* definition = variable.getcDefinition()) {
+        if (const CDDNamedVariantList* parameters = definition->getcNamedParameters())
+            __builtin_prefetch(parameters);
+    }
+    if (const CDDDefinition* unit = variable.getcUnitVariable())
+        __builtin_prefetch(unit);
 }
 
 } // namespace
@@ -91,6 +139,23 @@ void CDataStore::ForEachListedEntry(const std::function<void(std::int32_t, CDDOb
             FetchEntry(entries[n + kEntryAhead].entry);
         if (n + kObjectAhead < entries.size())
             FetchObjectOf(*entries[n + kObjectAhead].entry);
+        const SVariableEntry listed = entries[n];
+        visit(listed.id, *listed.entry);
+    }
+}
+
+void CDataStore::ForEachListedRecord(const std::function<void(std::int32_t, const CDDObjectPtr&)>& visit) const
+{
+    const std::vector<SVariableEntry>& entries = VariableEntries();
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        if (n + kEntryAhead < entries.size())
+            FetchEntry(entries[n + kEntryAhead].entry);
+        if (n + kObjectAhead < entries.size())
+            FetchWholeVariableOf(*entries[n + kObjectAhead].entry);
+        if (n + kDefinitionAhead < entries.size())
+            FetchDefinitionOf(*entries[n + kDefinitionAhead].entry);
+        if (n + kNameAhead < entries.size())
+            FetchRecordPartsOf(*entries[n + kNameAhead].entry);
         const SVariableEntry listed = entries[n];
         visit(listed.id, *listed.entry);
     }

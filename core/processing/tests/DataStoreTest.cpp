@@ -360,8 +360,9 @@ TEST_F(DataStoreTest, RefreshAvailableIntoEndsAsItsTwoStepsEnd)
         EXPECT_EQ(oneStep.object, twoSteps.object) << entry.name << ": the object";
         EXPECT_EQ(oneStep.stored, twoSteps.stored) << entry.name << ": the stored object";
         EXPECT_EQ(oneStep.mirroredAvailable, twoSteps.mirroredAvailable) << entry.name << ": the other store";
-        if (entry.singleStorage && !entry.stale)
+        if (entry.singleStorage && !entry.stale) {
             EXPECT_EQ(oneStep.mirroredAvailable, entry.available) << entry.name << ": mirrored";
+        }
     }
 }
 

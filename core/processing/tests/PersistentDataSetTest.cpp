@@ -670,8 +670,9 @@ TEST_F(PersistentDataSetTest, RepeatedRecordAppliesLastToSharedAndCopiedVariable
         const std::unique_ptr<CDDObject> copied = copying.m_offline.ReadObject(definition);
         const CDDCommonVariant& loaded = *copied->CastToVariable()->getcValuePlain();
         EXPECT_EQ(loaded.getVariantType(), item.second.getVariantType()) << item.label << ": the later value's type";
-        if (item.second.getVariantType() != vtNull)
+        if (item.second.getVariantType() != vtNull) {
             EXPECT_EQ(loaded.getInt(), item.second.getInt()) << item.label << ": the later value";
+        }
         EXPECT_EQ(bytesOf(*sharing.m_offline.ReadObject(definition)), bytesOf(*copied))
             << item.label << ": the sharing store shows what the copying one does";
         EXPECT_EQ(bytesOf(*shared), sharedBytes) << item.label << ": the shared variable is unchanged";

@@ -61,6 +61,7 @@ public:
         const char* copyName; // "Var2"
         const char* assignText; // "Var3 = Var1"
         ETextForm textForm = ETextForm::AfterCopyCheck;
+        bool copyLeft = false; // the copy check compares the copy with the first object
         const char* fileName = nullptr; // no file without one
         EFiled filed = EFiled::First;
     };
@@ -168,7 +169,10 @@ public:
         std::unique_ptr<T> copy = CopyStep(order.copyText, first);
         if (order.textForm == ETextForm::BeforeCopyCheck)
             WriteTextForm(order.copyName, *copy);
-        CheckEqualObjects(first, *copy);
+        if (order.copyLeft)
+            CheckEqualObjects(*copy, first);
+        else
+            CheckEqualObjects(first, *copy);
         if (order.textForm == ETextForm::AfterCopyCheck)
             WriteTextForm(order.copyName, *copy);
         T assigned;

@@ -19,12 +19,6 @@ int g_sharedFontCount = 0;
 constexpr LONG kReadBit = 1;
 constexpr LONG kWriteBit = 2;
 
-std::u16string TakeText(BSTR text)
-{
-    plat::CBstr owned = plat::CBstr::Adopt(text);
-    return std::u16string(owned.View());
-}
-
 } // namespace
 
 CBaseDisplayCtrl::~CBaseDisplayCtrl()
@@ -95,7 +89,7 @@ bool CBaseDisplayCtrl::IsDeviceHelpSwitchedOff(std::u16string_view section) cons
     const plat::CBstr key(kSwitchOffDeviceHelpKey);
     BSTR answer = nullptr;
     const HRESULT hr = m_model->GetSetting(sectionText.Get(), key.Get(), &answer);
-    const std::u16string text = TakeText(answer);
+    const std::u16string text = plat::CBstr::Adopt(answer).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
     return hr == S_OK && text == u"TRUE";
 }
@@ -162,7 +156,7 @@ std::u16string CBaseDisplayCtrl::LookUpText(HRESULT (IGuiModel::*lookup)(BSTR, B
         return {};
     BSTR text = nullptr;
     const HRESULT hr = (m_model.Get()->*lookup)(plat::CBstr(key).Get(), &text);
-    std::u16string result = TakeText(text);
+    std::u16string result = plat::CBstr::Adopt(text).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
     return result;
 }

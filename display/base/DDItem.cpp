@@ -9,12 +9,6 @@ namespace display {
 
 namespace {
 
-std::u16string TakeText(BSTR text)
-{
-    const plat::CBstr owned = plat::CBstr::Adopt(text);
-    return std::u16string(owned.View());
-}
-
 // A text argument, or the string of the deliverable's string table its
 // number names.
 std::u16string TextOrResource(LPCWSTR text)
@@ -46,7 +40,7 @@ HRESULT CDDItem::QueryItemTexts(std::u16string_view variableName, std::u16string
                                          &texts[2], &texts[3], &texts[4]);
     std::u16string answers[5];
     for (std::size_t index = 0; index < std::size(texts); ++index)
-        answers[index] = TakeText(texts[index]);
+        answers[index] = plat::CBstr::Adopt(texts[index]).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
     std::move(std::begin(answers), std::end(answers), std::begin(m_texts));
     m_labelReference = labelReference != 0;

@@ -9,12 +9,6 @@ namespace display {
 
 namespace {
 
-std::u16string TakeText(BSTR text)
-{
-    const plat::CBstr owned = plat::CBstr::Adopt(text);
-    return std::u16string(owned.View());
-}
-
 bool IsTable(const VARIANT& data)
 {
     return data.vt == (VT_ARRAY | VT_VARIANT) && data.parray && SafeArrayGetDim(data.parray) == 2;
@@ -31,8 +25,8 @@ HRESULT CModelItem::QueryItemType(std::u16string_view variableName, LONG parType
     BSTR text1 = nullptr, text2 = nullptr;
     const HRESULT hr =
         gui->GetItemType(plat::CBstr(variableName).Get(), parType, &dataType, &itemSize, &itemAttribute, &text1, &text2);
-    std::u16string typeText1 = TakeText(text1);
-    std::u16string typeText2 = TakeText(text2);
+    std::u16string typeText1 = plat::CBstr::Adopt(text1).Text();
+    std::u16string typeText2 = plat::CBstr::Adopt(text2).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
     m_dataType = dataType;
     m_itemSize = itemSize;
@@ -51,9 +45,9 @@ HRESULT CModelItem::QueryItemDetails(std::u16string_view variableName, LONG parT
     LONG value1 = 0, formatFlag = 0;
     const HRESULT hr =
         gui->GetItemDetails(plat::CBstr(variableName).Get(), parType, &format, &text2, &value1, &text3, &formatFlag);
-    std::u16string formatText = TakeText(format);
-    std::u16string detailText2 = TakeText(text2);
-    std::u16string detailText3 = TakeText(text3);
+    std::u16string formatText = plat::CBstr::Adopt(format).Text();
+    std::u16string detailText2 = plat::CBstr::Adopt(text2).Text();
+    std::u16string detailText3 = plat::CBstr::Adopt(text3).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
     m_formatText = std::move(formatText);
     m_detailText2 = std::move(detailText2);

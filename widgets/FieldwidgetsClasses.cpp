@@ -1,10 +1,12 @@
 #include "widgets/FieldwidgetsClasses.h"
 
 #include "widgets/edit/KVXImageList.h"
+#include "widgets/edit/KVXMenuItem.h"
 
 std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
 {
     return {
         CKVXImageList::ClassEntry(),
+        CKVXMenuItem::ClassEntry(),
     };
 }

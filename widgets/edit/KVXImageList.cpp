@@ -8,6 +8,7 @@
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 #include "widgets/edit/KVXErrors.h"
+#include "widgets/edit/ObjectArguments.h"
 
 #include <limits>
 
@@ -39,18 +40,6 @@ plat::CComPtr<IPictureDisp> BuiltInImage(std::int32_t imageId)
     description.icon.hicon = static_cast<HICON>(icon);
     if (!icon || FAILED(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid())))
         return plat::EmptyPicture();
-    return picture;
-}
-
-// The picture a put by reference hands over: null for Nothing.
-plat::CComPtr<IPictureDisp> PictureArgument(const VARIANT& value)
-{
-    IUnknown* object = value.vt == VT_DISPATCH ? value.pdispVal : value.vt == VT_UNKNOWN ? value.punkVal : nullptr;
-    if (!object && (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN || value.vt == VT_EMPTY))
-        return {};
-    plat::CComPtr<IPictureDisp> picture;
-    if (!object || FAILED(object->QueryInterface(IPictureDisp::kIid, picture.OutVoid())))
-        RaiseImageError(static_cast<std::int32_t>(kVbTypeMismatch));
     return picture;
 }
 
@@ -98,7 +87,7 @@ const plat::CDispatchTable& CKVXImageList::DispatchTable()
           .kind = plat::EDispKind::PropertyPutRef,
           .params = {{u"ImageId", VT_I4}, {u"value", VT_VARIANT}},
           .invoke = Member([](CKVXImageList& self, CDispArgs& args, VARIANT*) {
-              self.SetImage(args[0].lVal, PictureArgument(args[1]).Get());
+              self.SetImage(args[0].lVal, PictureArgument(args[1], kClassName).Get());
           })},
          {.name = u"GetNextFreeImageIndex",
           .dispid = kGetNextFreeImageIndex,

@@ -674,3 +674,17 @@ TEST_F(KVXMenuItemTest, NewEntriesFollowTheHighestIndexAndShowAfterTheModelWasHi
     ASSERT_EQ(script.Call(u"RemoveMenu").hr, S_OK);
     EXPECT_EQ(item.Menu().Count(), 1) << "only the model entry is left, gaps or not";
 }
+
+TEST_F(KVXMenuItemTest, AHandlerMayRemoveTheItemWhileItsClickIsRaised)
+{
+    Create();
+    m_site.OnAnyEvent([this](plat::CEventInfo& event) {
+        if (event.Name() == u"Click")
+            m_site.Destroy();
+    });
+    m_user.Click(At(20, 20));
+    Pump();
+    EXPECT_EQ(m_events, std::vector<std::u16string>{u"Click"}) << "clicked once";
+    EXPECT_EQ(m_site.Control(), nullptr) << "removed";
+    m_clock.Advance(500);
+}

@@ -138,11 +138,11 @@ HWND BuildItemsScene()
     const DWORD cookie = plat::CClassTable::RegisterInProcess(CKVXMenuItem::ClassEntry());
     AddItem(scene, kItemsSceneFlat, RECT{10, 70, 190, 110}, u"Run method", kvxImageMethod);
     CKVXMenuItem* hovered = AddItem(scene, kItemsSceneHovered, RECT{220, 70, 400, 110}, u"Hovered", kvxImageMethod);
-    if (CKVXMenuItem* embossed = AddItem(scene, kItemsSceneEmbossed, RECT{430, 70, 610, 110}, u"Open menu",
-                                         kvxImageFolder))
+    if (CKVXMenuItem* embossed =
+            AddItem(scene, kItemsSceneEmbossed, RECT{430, 70, 610, 110}, u"Open menu", kvxImageFolder))
         embossed->SetButtonMode(kvxButtonEmbossed);
-    if (CKVXMenuItem* shaded = AddItem(scene, kItemsSceneShaded, RECT{10, 130, 190, 170}, u"Edit display",
-                                       kvxImageDialog)) {
+    if (CKVXMenuItem* shaded =
+            AddItem(scene, kItemsSceneShaded, RECT{10, 130, 190, 170}, u"Edit display", kvxImageDialog)) {
         shaded->SetAutoShadeIcon(true);
         shaded->SetEnabled(false);
     }

@@ -169,8 +169,8 @@ const plat::CDispatchTable& CKVXMenuItem::DispatchTable()
              .params = {{u"Index", VT_I4}},
              .invoke = Member([](Self& self, CDispArgs& args, VARIANT*) { self.RemoveMenuItem(args[0].lVal); })},
             {.name = u"RemoveMenu", .dispid = 4, .invoke = Member([](Self& self, CDispArgs&, VARIANT*) {
-                                                    self.RemoveMenu();
-                                                })},
+                                                     self.RemoveMenu();
+                                                 })},
             Getter(u"Caption", 5, VT_BSTR, [](Self& self) { return CVariant(std::u16string_view(self.Caption())); }),
             Putter(u"Caption", 5, VT_BSTR,
                    [](Self& self, VARIANT& value) { self.SetCaption(plat::face::TextOf(value)); }),
@@ -576,7 +576,8 @@ void CKVXMenuItem::OnPaint()
     PaintIcon(client.right, client.bottom, lineHeight, iconBlock);
     if (!m_caption.empty())
         PaintCaption(client.right, client.bottom, lineHeight, iconBlock);
-    if (m_buttonMode != kvxbuttonNone && (m_hover || (m_hasFocus && m_keyboardFocus) || m_buttonMode == kvxButtonEmbossed))
+    if (m_buttonMode != kvxbuttonNone
+        && (m_hover || (m_hasFocus && m_keyboardFocus) || m_buttonMode == kvxButtonEmbossed))
         DrawItemFrame((m_leftPressed && m_hover) || m_spacePressed);
     if (m_hasFocus && (m_showFocusRect || (m_keyboardFocus && m_buttonMode == kvxButtonEmbossed)))
         DrawFocusRectangle(client.right, client.bottom);

@@ -36,12 +36,19 @@ using plat::ERichAttribute;
 using plat::SDispMember;
 
 // The attribute members in the order of plat::ERichAttribute.
-constexpr std::array<const char16_t*, 13> kAttributeNames{
-    u"FontName",           u"FontSize",        u"FontBold",
-    u"FontItalic",         u"FontUnderline",   u"FontStrikethru",
-    u"FontCharOffset",     u"FontColor",       u"ParagraphAlignment",
-    u"ParagraphIndent",    u"ParagraphHangingIndent", u"ParagraphRightIndent",
-    u"ParagraphBullet"};
+constexpr std::array<const char16_t*, 13> kAttributeNames{u"FontName",
+                                                          u"FontSize",
+                                                          u"FontBold",
+                                                          u"FontItalic",
+                                                          u"FontUnderline",
+                                                          u"FontStrikethru",
+                                                          u"FontCharOffset",
+                                                          u"FontColor",
+                                                          u"ParagraphAlignment",
+                                                          u"ParagraphIndent",
+                                                          u"ParagraphHangingIndent",
+                                                          u"ParagraphRightIndent",
+                                                          u"ParagraphBullet"};
 
 template <typename Body>
 plat::DispThunk Member(Body body)
@@ -68,18 +75,17 @@ void AddAttributeMembers(std::vector<SDispMember>& members)
     for (std::size_t index = 0; index < kAttributeNames.size(); ++index) {
         const auto which = static_cast<ERichAttribute>(index);
         const DISPID id = kFirstAttribute + static_cast<DISPID>(index);
-        members.push_back(Property(kAttributeNames[index], id, EDispKind::PropertyGet, VT_VARIANT,
-                                   [which](CKVXToolTip& self, CDispArgs&, VARIANT* result) {
-                                       self.Attribute(which).Detach(result);
-                                   }));
+        members.push_back(Property(
+            kAttributeNames[index], id, EDispKind::PropertyGet, VT_VARIANT,
+            [which](CKVXToolTip& self, CDispArgs&, VARIANT* result) { self.Attribute(which).Detach(result); }));
         // The box's refusal is the answer as it stands, with its own error information.
         members.push_back({.name = kAttributeNames[index],
                            .dispid = id,
                            .kind = EDispKind::PropertyPut,
                            .params = {{u"value", VT_VARIANT}},
                            .invoke = plat::Thunk<CKVXToolTip>([which](CKVXToolTip& self, CDispArgs& args, VARIANT*) {
-                               return plat::AutomationEntryPoint(
-                                   kClassName, [&] { return self.SetAttribute(which, args[0]); });
+                               return plat::AutomationEntryPoint(kClassName,
+                                                                 [&] { return self.SetAttribute(which, args[0]); });
                            })});
     }
 }
@@ -148,14 +154,14 @@ const plat::CDispatchTable& CKVXToolTip::DispatchTable()
                                    [](Self& self, CDispArgs&, VARIANT* result) {
                                        CVariant(static_cast<IDispatch*>(self.RichTextControl())).Detach(result);
                                    }));
-        members.push_back({.name = u"GetFileAsString",
-                           .dispid = 18,
-                           .params = {{u"FileName", VT_BSTR}},
-                           .resultType = VT_BSTR,
-                           .invoke = Member([](Self&, CDispArgs& args, VARIANT* result) {
-                               CVariant(std::u16string_view(GetFileAsString(plat::face::TextOf(args[0]))))
-                                   .Detach(result);
-                           })});
+        members.push_back(
+            {.name = u"GetFileAsString",
+             .dispid = 18,
+             .params = {{u"FileName", VT_BSTR}},
+             .resultType = VT_BSTR,
+             .invoke = Member([](Self&, CDispArgs& args, VARIANT* result) {
+                 CVariant(std::u16string_view(GetFileAsString(plat::face::TextOf(args[0])))).Detach(result);
+             })});
         members.push_back({.name = u"RTFReplace",
                            .dispid = 19,
                            .params = {{u"aRichText", VT_BSTR, true}, {u"aVariable", VT_BSTR}, {u"aValue", VT_BSTR}},
@@ -172,16 +178,16 @@ const plat::CDispatchTable& CKVXToolTip::DispatchTable()
                            .invoke = Member([](Self& self, CDispArgs& args, VARIANT*) {
                                self.AddText(plat::face::TextOf(args[0]), args[1]);
                            })});
-        members.push_back(Property(u"Redraw", 21, EDispKind::PropertyGet, VT_BOOL,
-                                   [](Self& self, CDispArgs&, VARIANT* result) { CVariant(self.Redraw()).Detach(result); }));
-        members.push_back(Property(u"Redraw", 21, EDispKind::PropertyPut, VT_BOOL,
-                                   [](Self& self, CDispArgs& args, VARIANT*) {
-                                       self.SetRedraw(args[0].boolVal != VARIANT_FALSE);
-                                   }));
-        members.push_back(Property(u"hwnd", 22, EDispKind::PropertyGet, VT_I4,
-                                   [](Self& self, CDispArgs&, VARIANT* result) {
-                                       CVariant(static_cast<INT>(HandleToLong(self.hWnd()))).Detach(result);
-                                   }));
+        members.push_back(
+            Property(u"Redraw", 21, EDispKind::PropertyGet, VT_BOOL,
+                     [](Self& self, CDispArgs&, VARIANT* result) { CVariant(self.Redraw()).Detach(result); }));
+        members.push_back(
+            Property(u"Redraw", 21, EDispKind::PropertyPut, VT_BOOL,
+                     [](Self& self, CDispArgs& args, VARIANT*) { self.SetRedraw(args[0].boolVal != VARIANT_FALSE); }));
+        members.push_back(
+            Property(u"hwnd", 22, EDispKind::PropertyGet, VT_I4, [](Self& self, CDispArgs&, VARIANT* result) {
+                CVariant(static_cast<INT>(HandleToLong(self.hWnd()))).Detach(result);
+            }));
         return plat::CDispatchTable(kKVXToolTipIid, kClassName, std::move(members));
     }();
     return table;

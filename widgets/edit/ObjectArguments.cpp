@@ -5,7 +5,6 @@
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/KVXErrors.h"
 
-
 namespace {
 
 template <typename Interface>

@@ -42,8 +42,9 @@ protected:
     SScriptResult Read(std::int32_t id) const { return m_store.Get(u"Image", {plat::CVariant(static_cast<INT>(id))}); }
     HRESULT Store(std::int32_t id, IDispatch* picture) const
     {
-        return m_store.Invoke(m_store.IdOf(u"Image"), DISPATCH_PROPERTYPUTREF,
-                              {plat::CVariant(static_cast<INT>(id)), plat::CVariant(picture)})
+        return m_store
+            .Invoke(m_store.IdOf(u"Image"), DISPATCH_PROPERTYPUTREF,
+                    {plat::CVariant(static_cast<INT>(id)), plat::CVariant(picture)})
             .hr;
     }
     SScriptResult NextFree() const { return m_store.Call(u"GetNextFreeImageIndex"); }
@@ -153,8 +154,7 @@ TEST_F(KVXImageListTest, EveryFailureIsAnErrorThatLeavesTheStoreAsItWas)
         {"reading id 32768", Read(32768).hr, VbError(6)},
         {"storing under id 32768", Store(32768, picture.Get()), VbError(6)},
         {"removing id -32769", Store(-32769, nullptr), VbError(6)},
-        {"storing an object that is no picture",
-         Store(20, plat::CComPtr<IDispatch>(m_store.Get()).Get()), VbError(13)},
+        {"storing an object that is no picture", Store(20, plat::CComPtr<IDispatch>(m_store.Get()).Get()), VbError(13)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.answer, c.expected) << c.what;
@@ -199,6 +199,7 @@ TEST_F(KVXImageListTest, ItPaintsThreeWhiteCardsSteppedByThreePixelsOverItsBackg
     const auto lines = record->OfKind(plat::EDrawOp::Line);
     ASSERT_EQ(lines.size(), 16u) << "four outlines of four lines";
     for (const plat::CDrawOp& line : lines)
-        EXPECT_EQ(line.color, plat::CSystemColors::FromOleColor(site.Ambient().foreColor)) << "outlined in the fore colour";
+        EXPECT_EQ(line.color, plat::CSystemColors::FromOleColor(site.Ambient().foreColor))
+            << "outlined in the fore colour";
     site.Destroy();
 }

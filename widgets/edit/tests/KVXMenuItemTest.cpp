@@ -205,10 +205,10 @@ TEST_F(KVXMenuItemTest, TheFourteenEntriesAreWrittenInTheirOrderAndReadBack)
     std::vector<std::u16string> written;
     for (const auto& entry : bag->Entries())
         written.push_back(entry.first);
-    EXPECT_EQ(written, (std::vector<std::u16string>{u"Caption", u"BackColor", u"Font", u"ForeColor", u"Alignment",
-                                                     u"ShowFocusRect", u"Margin", u"BorderStyle", u"Enabled",
-                                                     u"ButtonMode", u"Icon", u"IconDisabled", u"IconAlignment",
-                                                     u"AutoShadeIcon"}))
+    EXPECT_EQ(written,
+              (std::vector<std::u16string>{u"Caption", u"BackColor", u"Font", u"ForeColor", u"Alignment",
+                                           u"ShowFocusRect", u"Margin", u"BorderStyle", u"Enabled", u"ButtonMode",
+                                           u"Icon", u"IconDisabled", u"IconAlignment", u"AutoShadeIcon"}))
         << "the entries in their order";
     m_site.Destroy();
 
@@ -318,11 +318,8 @@ TEST_F(KVXMenuItemTest, TheSetsOfFontAndIconsAlwaysAct)
         IDispatch* object;
         DISPID id;
     } cases[] = {
-        {u"Font", font.Get(), 8},
-        {u"Icon", icon.Get(), 16},
-        {u"Icon", icon.Get(), 16},
-        {u"IconDisabled", icon.Get(), 17},
-        {u"IconDisabled", nullptr, 17},
+        {u"Font", font.Get(), 8},          {u"Icon", icon.Get(), 16},      {u"Icon", icon.Get(), 16},
+        {u"IconDisabled", icon.Get(), 17}, {u"IconDisabled", nullptr, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(plat::Utf16ToUtf8(c.name));
@@ -414,9 +411,8 @@ TEST_F(KVXMenuItemTest, TheCaptionAndIconArePlacedByTheThreeByThreeAlignmentTabl
         LONG textLeft;
         LONG iconLeft;
     } cases[] = {
-        {0, 0, 36, 6},  {0, 1, 6, 170},   {0, 2, 6, 88},
-        {1, 0, 174, 6}, {1, 1, 144, 170}, {1, 2, 174, 88},
-        {2, 0, 105, 6}, {2, 1, 75, 170},  {2, 2, 90, 88},
+        {0, 0, 36, 6},   {0, 1, 6, 170}, {0, 2, 6, 88},   {1, 0, 174, 6}, {1, 1, 144, 170},
+        {1, 2, 174, 88}, {2, 0, 105, 6}, {2, 1, 75, 170}, {2, 2, 90, 88},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("alignment " + std::to_string(c.alignment) + ", icon " + std::to_string(c.iconAlignment));
@@ -583,8 +579,8 @@ TEST_F(KVXMenuItemTest, SpaceClicksOnReleaseAndEnterOnlyWithTheKeyboardFocus)
     EXPECT_EQ(Edge(), Sunken()) << "Space held: sunken";
     m_user.KeyUp(VK_SPACE);
     m_user.PressKey(VK_RETURN);
-    EXPECT_EQ(m_events, (std::vector<std::u16string>{u"KeyDown 32 0", u"Click", u"KeyUp 32 0",
-                                                      u"KeyDown 13 0", u"Click", u"KeyPress 13", u"KeyUp 13 0"}))
+    EXPECT_EQ(m_events, (std::vector<std::u16string>{u"KeyDown 32 0", u"Click", u"KeyUp 32 0", u"KeyDown 13 0",
+                                                     u"Click", u"KeyPress 13", u"KeyUp 13 0"}))
         << "Space clicks on release, Enter on its character";
 
     m_events.clear();
@@ -631,7 +627,7 @@ TEST_F(KVXMenuItemTest, ShiftF10AndARightClickPopTheMenuUpWhateverTheButtonMode)
     m_user.Click(At(50, 30), VK_RBUTTON);
     EXPECT_EQ(item.DropDownPoint(), At(50, 30)) << "at the pointer";
     EXPECT_EQ(m_events, (std::vector<std::u16string>{u"KeyDown 16 1", u"MenuClick 2", u"KeyUp 121 1", u"KeyUp 16 0",
-                                                      u"MenuClick 1"}))
+                                                     u"MenuClick 1"}))
         << "Shift+F10 raises no KeyDown";
 
     m_events.clear();

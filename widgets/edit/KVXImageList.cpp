@@ -1,6 +1,5 @@
 #include "widgets/edit/KVXImageList.h"
 
-#include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/SystemColors.h"
@@ -9,6 +8,7 @@
 #include "widgets/edit/FieldwidgetsLib.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/ObjectArguments.h"
+#include "widgets/edit/WidgetClass.h"
 
 #include <limits>
 
@@ -53,9 +53,7 @@ SHORT NarrowedId(std::int32_t imageId)
 template <typename Body>
 plat::DispThunk Member(Body body)
 {
-    return plat::Thunk<CKVXImageList>([body](CKVXImageList& self, plat::CDispArgs& args, VARIANT* result) {
-        return plat::AutomationEntryPoint(kClassName, [&] { body(self, args, result); });
-    });
+    return WidgetMember<CKVXImageList>(kClassName, std::move(body));
 }
 
 } // namespace
@@ -100,14 +98,7 @@ const plat::CDispatchTable& CKVXImageList::DispatchTable()
 
 plat::SClassEntry CKVXImageList::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kKVXImageListClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets state image list";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXImageList>;
-    return entry;
+    return WidgetClassEntry<CKVXImageList>(kKVXImageListClsid, u"Fieldwidgets state image list");
 }
 
 plat::CComPtr<IPictureDisp> CKVXImageList::Image(std::int32_t imageId)

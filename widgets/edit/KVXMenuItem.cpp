@@ -1,7 +1,6 @@
 #include "widgets/edit/KVXMenuItem.h"
 
 #include "platform/com/AutomationError.h"
-#include "platform/com/ClassFactory.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TextMetrics.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/ObjectArguments.h"
+#include "widgets/edit/WidgetClass.h"
 #include "widgets/edit/WinSDK.h"
 
 #include <algorithm>
@@ -51,9 +51,7 @@ using plat::SDispMember;
 template <typename Body>
 plat::DispThunk Member(Body body)
 {
-    return plat::Thunk<CKVXMenuItem>([body](CKVXMenuItem& self, CDispArgs& args, VARIANT* result) {
-        return plat::AutomationEntryPoint(kClassName, [&] { body(self, args, result); });
-    });
+    return WidgetMember<CKVXMenuItem>(kClassName, std::move(body));
 }
 
 // A property's get, answering `get(self)`.
@@ -226,14 +224,7 @@ const plat::CDispatchTable& CKVXMenuItem::DispatchTable()
 
 plat::SClassEntry CKVXMenuItem::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kKVXMenuItemClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets command item";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXMenuItem>;
-    return entry;
+    return WidgetClassEntry<CKVXMenuItem>(kKVXMenuItemClsid, u"Fieldwidgets command item");
 }
 
 // --- The drop-down entries.
@@ -275,6 +266,15 @@ void CKVXMenuItem::Changed(std::u16string_view name)
     Invalidate();
 }
 
+template <typename Value>
+void CKVXMenuItem::Let(Value& field, Value value, std::u16string_view name)
+{
+    if (value == field)
+        return;
+    field = std::move(value);
+    Changed(name);
+}
+
 void CKVXMenuItem::Invalidate() const
 {
     WinSDK_InvalidateWindow(hWnd());
@@ -282,10 +282,7 @@ void CKVXMenuItem::Invalidate() const
 
 void CKVXMenuItem::SetCaption(std::u16string caption)
 {
-    if (caption == m_caption)
-        return;
-    m_caption = std::move(caption);
-    Changed(u"Caption");
+    Let(m_caption, std::move(caption), u"Caption");
 }
 
 void CKVXMenuItem::SetItemBackColor(OLE_COLOR color)
@@ -323,26 +320,17 @@ plat::CFontSpec CKVXMenuItem::FontSpec() const
 
 void CKVXMenuItem::SetAlignment(LONG alignment)
 {
-    if (alignment == m_alignment)
-        return;
-    m_alignment = alignment;
-    Changed(u"Alignment");
+    Let(m_alignment, alignment, u"Alignment");
 }
 
 void CKVXMenuItem::SetShowFocusRect(bool show)
 {
-    if (show == m_showFocusRect)
-        return;
-    m_showFocusRect = show;
-    Changed(u"ShowFocusRect");
+    Let(m_showFocusRect, show, u"ShowFocusRect");
 }
 
 void CKVXMenuItem::SetMargin(LONG margin)
 {
-    if (margin == m_margin)
-        return;
-    m_margin = margin;
-    Changed(u"Margin");
+    Let(m_margin, margin, u"Margin");
 }
 
 void CKVXMenuItem::SetBorderStyle(SHORT style)
@@ -415,18 +403,12 @@ void CKVXMenuItem::SetIconDisabled(IPictureDisp* icon)
 
 void CKVXMenuItem::SetIconAlignment(LONG alignment)
 {
-    if (alignment == m_iconAlignment)
-        return;
-    m_iconAlignment = alignment;
-    Changed(u"IconAlignment");
+    Let(m_iconAlignment, alignment, u"IconAlignment");
 }
 
 void CKVXMenuItem::SetAutoShadeIcon(bool shade)
 {
-    if (shade == m_autoShadeIcon)
-        return;
-    m_autoShadeIcon = shade;
-    Changed(u"AutoShadeIcon");
+    Let(m_autoShadeIcon, shade, u"AutoShadeIcon");
 }
 
 bool CKVXMenuItem::Redraw() const

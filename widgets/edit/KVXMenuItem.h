@@ -128,6 +128,9 @@ protected:
 private:
     // Marks the property changed for the container and repaints the item.
     void Changed(std::u16string_view name);
+    // Stores a value that differs from the field's and tells of it (Changed); an equal one does nothing.
+    template <typename Value>
+    void Let(Value& field, Value value, std::u16string_view name);
     void Invalidate() const;
     plat::CFontSpec FontSpec() const;
     bool IsItemEnabled() const;

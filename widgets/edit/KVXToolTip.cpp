@@ -4,7 +4,6 @@
 #include "platform/base/FilePath.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/Windowing.h"
@@ -14,6 +13,7 @@
 #include "widgets/edit/FieldwidgetsLib.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/SubClass.h"
+#include "widgets/edit/WidgetClass.h"
 
 #include <array>
 #include <cstdio>
@@ -53,9 +53,7 @@ constexpr std::array<const char16_t*, 13> kAttributeNames{u"FontName",
 template <typename Body>
 plat::DispThunk Member(Body body)
 {
-    return plat::Thunk<CKVXToolTip>([body](CKVXToolTip& self, CDispArgs& args, VARIANT* result) {
-        return plat::AutomationEntryPoint(kClassName, [&] { body(self, args, result); });
-    });
+    return WidgetMember<CKVXToolTip>(kClassName, std::move(body));
 }
 
 SDispMember Property(const char16_t* name, DISPID id, EDispKind kind, VARTYPE type,
@@ -83,9 +81,8 @@ void AddAttributeMembers(std::vector<SDispMember>& members)
                            .dispid = id,
                            .kind = EDispKind::PropertyPut,
                            .params = {{u"value", VT_VARIANT}},
-                           .invoke = plat::Thunk<CKVXToolTip>([which](CKVXToolTip& self, CDispArgs& args, VARIANT*) {
-                               return plat::AutomationEntryPoint(kClassName,
-                                                                 [&] { return self.SetAttribute(which, args[0]); });
+                           .invoke = Member([which](CKVXToolTip& self, CDispArgs& args, VARIANT*) {
+                               return self.SetAttribute(which, args[0]);
                            })});
     }
 }
@@ -195,14 +192,7 @@ const plat::CDispatchTable& CKVXToolTip::DispatchTable()
 
 plat::SClassEntry CKVXToolTip::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kKVXToolTipClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets rich-text tooltip";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXToolTip>;
-    return entry;
+    return WidgetClassEntry<CKVXToolTip>(kKVXToolTipClsid, u"Fieldwidgets rich-text tooltip");
 }
 
 // --- The content.

@@ -6,7 +6,8 @@
 // Entries are values: a copy takes its own references to the definition
 // and the update faces, and an entry that goes releases them. The observer
 // pointer is not counted: the slot's update face keeps that object alive.
-#include "core/com/ContextInterfaces.h"
+#include "core/automation/WrapperInterfaces.h"
+#include "core/com/SDKManagerInterfaces.h"
 #include "platform/com/ComPtr.h"
 
 #include <array>

@@ -21,9 +21,9 @@
 // ISDK2StdCode and ISDKObjectObserverUpdate name the Context (Initialize)
 // and ISDKManagerCfg the DTM's IDtmSDK: their dispatch lists follow those
 // declarations, in ContextInterfaces.h and HostInterfaces.h.
-#include "core/automation/InterfaceDeclaration.h"
 #include "core/processing/CoreEnumerations.h"
 #include "platform/joinery/CommunicationSDK.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/SDKDDObjectID.h"
 
 struct ICDDObject;

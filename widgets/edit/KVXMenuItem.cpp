@@ -733,12 +733,12 @@ void CKVXMenuItem::StartHoverTimer()
         if (event.Dispid() == plat::CTimerControl::kTimerEvent)
             HoverTick();
     });
-    m_hoverTimer = timer;
+    m_hoverTimer = plat::CComPtr<plat::CExtender>(timer);
 }
 
 void CKVXMenuItem::StopHoverTimer()
 {
-    plat::CExtender* timer = std::exchange(m_hoverTimer, nullptr);
+    const plat::CComPtr<plat::CExtender> timer = std::exchange(m_hoverTimer, {});
     if (!timer)
         return;
     if (auto* control = dynamic_cast<plat::CTimerControl*>(timer->Control()))

@@ -103,7 +103,7 @@ public:
 
     // --- The run-time state.
     bool Hovered() const { return m_hover; }
-    bool HoverTimerRunning() const { return m_hoverTimer != nullptr; }
+    bool HoverTimerRunning() const { return static_cast<bool>(m_hoverTimer); }
     bool HasFocus() const { return m_hasFocus; }
     bool KeyboardFocus() const { return m_keyboardFocus; }
     // Where the drop-down menu last popped up, in screen pixels.
@@ -180,6 +180,7 @@ private:
 
     plat::CMenuArray m_menu;
     POINT m_dropDownAt{};
-    // The timer child while the pointer is over the item; held by Controls().
-    plat::CExtender* m_hoverTimer = nullptr;
+    // The timer child while the pointer is over the item. Counted: closing
+    // the item removes its children before its Terminate stops the timer.
+    plat::CComPtr<plat::CExtender> m_hoverTimer;
 };

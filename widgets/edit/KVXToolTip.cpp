@@ -319,7 +319,7 @@ void CKVXToolTip::OnWindowCreated()
     plat::CExtender* box = nullptr;
     if (FAILED(Controls().Add(plat::CRichTextBox::kKind, kBoxName, nullptr, &box)) || !box)
         return;
-    m_box = box;
+    m_box = plat::CComPtr<plat::CExtender>(box);
     if (plat::CRichTextBox* control = Box())
         control->SetLocked(true);
     SetKeyPreview(true);

@@ -43,7 +43,7 @@ public:
 
     // The box and its extender ("rtfInfo" as code sees it); null before the window exists.
     plat::CRichTextBox* Box() const;
-    plat::CExtender* RichTextControl() const { return m_box; }
+    plat::CExtender* RichTextControl() const { return m_box.Get(); }
 
     // The box's content; 91 while there is no box.
     std::u16string Text() const;
@@ -92,7 +92,7 @@ private:
 
     plat::CVariant m_relatedControl;
     bool m_redraw = false;
-    // Held by Controls().
-    plat::CExtender* m_box = nullptr;
+    // Counted: closing the tip removes its children, and callers may still hold the tip.
+    plat::CComPtr<plat::CExtender> m_box;
     std::shared_ptr<clsSubClass> m_appWatch;
 };

@@ -319,6 +319,7 @@ TEST_F(KVXToolTipTest, TheApplicationsDeactivationWhileTheTipHasTheFocusRaisesAp
 TEST_F(KVXToolTipTest, AnOwnerMayRemoveTheTipWhileItsTTCloseIsRaised)
 {
     CKVXToolTip& tip = Create();
+    const CScriptObject held = Script();
     m_site.OnAnyEvent([this](plat::CEventInfo& event) {
         if (event.Name() == u"TTClose")
             m_site.Destroy();
@@ -329,4 +330,5 @@ TEST_F(KVXToolTipTest, AnOwnerMayRemoveTheTipWhileItsTTCloseIsRaised)
     Pump();
     EXPECT_EQ(m_events, std::vector<std::u16string>{u"TTClose"}) << "closed once";
     EXPECT_EQ(m_site.Control(), nullptr) << "removed";
+    EXPECT_EQ(held.Get(u"Text").hr, VbError(91)) << "a tip held after its end has no box";
 }

@@ -8,7 +8,8 @@
 #include "testsupport/platform/TestRegistry.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST_F(ClassTableTest, RegistrationWritesTheInProcessServerKeys)
     ASSERT_EQ(m_store.GetValue(clsidKey + u"\\InprocServer32", u"ThreadingModel", value), plat::ERegistryResult::Ok);
     EXPECT_EQ(value.Text(), u"Apartment");
     ASSERT_EQ(m_store.GetValue(clsidKey + u"\\InprocServer32", u"", value), plat::ERegistryResult::Ok);
-    EXPECT_EQ(value.Text(), std::u16string(COM_TEST_SERVER, COM_TEST_SERVER + std::strlen(COM_TEST_SERVER)));
+    const std::string_view server = COM_TEST_SERVER;
+    EXPECT_EQ(value.Text(), std::u16string(server.begin(), server.end()));
     EXPECT_TRUE(m_store.KeyExists(clsidKey + u"\\Programmable"));
 
     LPOLESTR progId = nullptr;

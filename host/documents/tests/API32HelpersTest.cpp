@@ -64,8 +64,8 @@ TEST(API32Helpers, NewGuidTextsAreFourGroupsOfOneToEightDigits)
 
 TEST(API32Helpers, SetTopmostMovesTheWindowIntoAndOutOfTheTopmostBand)
 {
-    HWND window = CreateWindowExW(0, u"STATIC", u"message", WS_POPUP | WS_VISIBLE, 10, 20, 200, 100, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, u"STATIC", u"message", WS_POPUP | WS_VISIBLE, 10, 20, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     RECT before{};
     GetWindowRect(window, &before);

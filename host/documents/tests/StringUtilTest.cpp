@@ -47,8 +47,7 @@ TEST(StringUtil, NextTokenCutsTheFirstTokenOffTheText)
     } cases[] = {
         {"the default separator", u"a,b,c", u",", false, u"a", u"b,c", u","},
         {"no separator: the whole text", u"abc", u",", false, u"abc", u"", u""},
-        {"a two-character separator is cut off whole", u"Main::Sub::Item", u"::", false, u"Main", u"Sub::Item",
-         u"::"},
+        {"a two-character separator is cut off whole", u"Main::Sub::Item", u"::", false, u"Main", u"Sub::Item", u"::"},
         {"case-sensitive", u"aXbxc", u"x", false, u"aXb", u"c", u"x"},
         {"the separator first", u",a", u",", false, u"", u"a", u","},
         {"the separator last", u"a,", u",", false, u"a", u"", u","},

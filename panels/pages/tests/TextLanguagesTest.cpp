@@ -24,8 +24,8 @@ struct STexts {
 
 STexts ThisThreadsTexts()
 {
-    return {plotwidgets::StdText(kStepText), plotwidgets::TranslatedText(kTimeText),
-            hostpanels::StdText(kStepText),  hostpanels::TranslatedText(kTimeText),
+    return {plotwidgets::StdText(kStepText),       plotwidgets::TranslatedText(kTimeText),
+            hostpanels::StdText(kStepText),        hostpanels::TranslatedText(kTimeText),
             modStdResources_GetStdText(kStepText), modStdResources_TranslateText(kTimeText)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/DynamicLibrary.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/InProcessRegistration.h"
 #include "testsupport/platform/ComTest.h"
 #include "platform/com/tests/TestInterfaces.h"
 #include "platform/registry/Registry.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,28 @@ public:
 };
 
 } // namespace
+
+TEST_F(ClassTableTest, ARegistrationServesItsWholeListForItsLifetime)
+{
+    constexpr CLSID kSecond = plat::MakeGuid("{3C1B2A09-8F7E-4D6C-9B5A-4F3E2D1C0B9A}");
+    const std::vector<plat::SClassEntry> entries{
+        {.clsid = CLSID_TestCounter, .progId = u"ComTest.Counter", .create = &plat::CreateInstanceOf<CDouble>},
+        {.clsid = kSecond, .progId = u"ComTest.Second", .create = &plat::CreateInstanceOf<CDouble>}};
+    {
+        const plat::CInProcessRegistration registration(entries);
+        for (const plat::SClassEntry& entry : entries) {
+            plat::CComPtr<ICounter> counter;
+            EXPECT_EQ(plat::CreateInstanceByName(entry.progId.c_str(), ICounter::kIid, counter.OutVoid()), S_OK)
+                << "by ProgID while registered";
+            EXPECT_EQ(CoCreateInstance(entry.clsid, nullptr, CLSCTX_INPROC_SERVER, ICounter::kIid, counter.OutVoid()),
+                      S_OK)
+                << "by class id while registered";
+        }
+    }
+    plat::CComPtr<ICounter> counter;
+    EXPECT_NE(plat::CreateInstanceByName(u"ComTest.Second", ICounter::kIid, counter.OutVoid()), S_OK)
+        << "revoked with the registration";
+}
 
 TEST_F(ClassTableTest, InProcessDoublesComeFirstAndCanBeRevoked)
 {

@@ -4,15 +4,13 @@
 // set, an asynchronous read of each variable in it, the values passed on
 // to the page) append a point per expired variable to its curve.
 #include "core/com/CommunicationInterfaces.h"
-#include "core/com/Context.h"
 #include "core/com/ContextInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
 #include "core/automation/Wrappers.h"
 #include "core/processing/DeviceLibraryFolders.h"
-#include "core/processing/LibraryContextInterface.h"
-#include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/ContextOnline.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
@@ -42,22 +40,6 @@ constexpr std::int32_t kUnitIndex = 34;
 const CDeviceImage::CBytes kPrimaryValue1500{0x44, 0xBB, 0x80, 0x00, 0x80};
 const CDeviceImage::CBytes kPrimaryValue250{0x43, 0x7A, 0x00, 0x00, 0x80};
 const CDeviceImage::CBytes kUnitBar{0x04, 0x71};
-
-// The FDT state "online", kept by the host in its reserved variable.
-void PutContextOnline(IDispatch* context)
-{
-    plat::CComPtr<IDDContextPointer> pointer;
-    ASSERT_EQ(context->QueryInterface(IDDContextPointer::kIid, pointer.OutVoid()), S_OK);
-    LONG_PTR address = 0;
-    ASSERT_EQ(pointer->GetContextPtr(&address), S_OK);
-    ILibraryContext* core = LiveLibraryContext(address);
-    ASSERT_NE(core, nullptr);
-    auto* model = dynamic_cast<CProcessingModel*>(core->getProcessingModel());
-    ASSERT_NE(model, nullptr);
-    const std::unique_ptr<CDDDefinition> state = core->getDataStore(i_ddmaTOnline)->GetDefinition("__KVX__FDTDTMState");
-    ASSERT_NE(state, nullptr);
-    model->writeValueToStatus(i_ddmaTOnline, *state, CDDCommonVariant(static_cast<long>(i_enFDTOnline)));
-}
 
 class StdTrendDemoTest : public CRegisteredDevloreTest {
 protected:

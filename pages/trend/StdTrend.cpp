@@ -14,6 +14,7 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CheckBox.h"
 #include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/PictureBox.h"
 #include "platform/ui/host/RuntimeErrors.h"
@@ -67,11 +68,6 @@ void Check(HRESULT code)
 plat::CComPtr<ICDDVariable> AsVariable(ICDDObject* object)
 {
     return object ? WrapperRead(object, &ICDDObject::get_CastToVariable) : nullptr;
-}
-
-plat::CComPtr<ICDDVariable> CopyOf(ICDDVariable& variable)
-{
-    return AsVariable(WrapperRead(&variable, &ICDDVariable::GetCopy).Get());
 }
 
 bool SameDefinition(ICDDDefinition* definition, ICDDDefinition* other)
@@ -211,6 +207,10 @@ void ctrlStdTrend::AddChildren()
             button->SetPicture(ButtonPicture(control.picture).Get());
         }
         added->SetVisible(true);
+        added->OnAnyEvent([this, name = std::u16string(control.name)](plat::CExtender&, plat::CEventInfo& event) {
+            if (event.Name() == u"Click")
+                plat::TryStep([&] { ClickControl(name); });
+        });
     }
 }
 
@@ -406,7 +406,7 @@ void ctrlStdTrend::FillFromMenu(ICDDMenu& menu)
         }
         ResetScale(curve, caption);
         AppendPoint(curve, *variable);
-        m_slots[curve] = CopyOf(*variable);
+        m_slots[curve] = plotwidgets::VariableCopy(*variable);
         ++curve;
     }
     for (; curve < kSlotCount; ++curve) {
@@ -437,7 +437,7 @@ void ctrlStdTrend::ShowVariable(i_enumDDAccessType access, ICDDObject* object)
             ResetScale(curve, caption);
         }
         AppendPoint(curve, *variable);
-        m_slots[curve] = CopyOf(*variable);
+        m_slots[curve] = plotwidgets::VariableCopy(*variable);
     }
 }
 

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct IGuiContainer;
 
@@ -145,6 +146,16 @@ public:
     // The algorithm of ShowObject, for callers inside the library; throws its errors.
     void ShowVariable(i_enumDDAccessType access, ICDDObject* object);
 
+    // --- The buttons and the check box (their Click); each throws its errors.
+    void ClickControl(std::u16string_view name);
+    // The curve assignment dialog on the start menu's variables; applied when confirmed.
+    void OpenCurveAssignment();
+    // The slots as the dialog left them put on the chart, with the tooltips,
+    // the chart's language and the time axis caption.
+    void ApplyCurveAssignment();
+    // Each curve slot's scale from its variable (CTrendScaling::OptimizeCurveScale).
+    void OptimizeAllScales();
+
 protected:
     void OnWindowCreated() override;
     void OnResize() override;
@@ -155,6 +166,9 @@ private:
     void* FindInterface(REFIID iid) override;
 
     void AddChildren();
+    void PutToolTips();
+    void FillSlotsFromMenu(i_enumDDAccessType& access);
+    void ApplySlot(LONG curve, i_enumDDAccessType access);
     void Layout();
     void SetPageLanguage(std::u16string code);
     bool FirstFill();

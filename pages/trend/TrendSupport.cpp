@@ -3,6 +3,7 @@
 #include "host/documents/WrapperRead.h"
 #include "pages/TextLanguage.h"
 #include "platform/com/AutomationError.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
 #include <cmath>
@@ -13,6 +14,12 @@ void RaiseRuntimeError(std::uint32_t number)
 {
     throw plat::EAutomationError(VbError(number), kPlotwidgetsSource,
                                  std::u16string(plat::CRuntimeErrors::StandardText(number)));
+}
+
+std::u16string TrendText(std::uint32_t id)
+{
+    const std::u16string* text = plat::CModuleResources::Instance().String(plat::ThisModuleInstance(), id);
+    return text ? TranslatedText(*text) : std::u16string();
 }
 
 bool IsNaN(double value)
@@ -47,6 +54,24 @@ std::u16string UnitPart(ICDDVariable& variable)
 std::u16string TrendCaption(ICDDVariable& variable)
 {
     return TranslatedText(WrapperRead(&variable, &ICDDVariable::get_Label).View()) + UnitPart(variable);
+}
+
+} // namespace plotwidgets
+
+namespace plotwidgets {
+
+plat::CComPtr<ICDDVariable> VariableCopy(ICDDVariable& variable)
+{
+    const plat::CComPtr<ICDDObject> copy = WrapperRead(&variable, &ICDDVariable::GetCopy);
+    return copy ? WrapperRead(copy.Get(), &ICDDObject::get_CastToVariable) : nullptr;
+}
+
+bool SameDefinition(ICDDVariable& variable, ICDDVariable& other)
+{
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&variable, &ICDDVariable::get_Definition);
+    const plat::CComPtr<ICDDDefinition> otherDefinition = WrapperRead(&other, &ICDDVariable::get_Definition);
+    return WrapperRead(definition.Get(), &ICDDDefinition::CompareToCDDDefinition, otherDefinition.Get())
+           != VARIANT_FALSE;
 }
 
 } // namespace plotwidgets

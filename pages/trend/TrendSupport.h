@@ -3,6 +3,7 @@
 // variables they plot: the number a value plots as, the caption of a
 // variable's Y scale, and the run-time errors of the page's own code.
 #include "core/automation/WrapperInterfaces.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,9 @@ inline constexpr char16_t kPlotwidgetsSource[] = u"Plotwidgets";
 
 // Throws run-time error `number` (VbError) with the run time's standard text.
 [[noreturn]] void RaiseRuntimeError(std::uint32_t number);
+
+// Text `id` of the library's string table in the text language; "" for an id it lacks.
+std::u16string TrendText(std::uint32_t id);
 
 // True for NaN and both infinities: values a curve cannot plot.
 bool IsNaN(double value);
@@ -30,5 +34,10 @@ double ScaledValue(ICDDVariable& variable, std::optional<double> raw = std::null
 std::u16string UnitPart(ICDDVariable& variable);
 // The translated label followed by the unit part.
 std::u16string TrendCaption(ICDDVariable& variable);
+
+// A copy of the variable (GetCopy), the form a curve slot keeps.
+plat::CComPtr<ICDDVariable> VariableCopy(ICDDVariable& variable);
+// Whether the two variables have equal definitions (CompareToCDDDefinition).
+bool SameDefinition(ICDDVariable& variable, ICDDVariable& other);
 
 } // namespace plotwidgets

@@ -3,6 +3,8 @@
 // the plot area, at points read back from the controls.
 #include "pages/trend/StdTrend.h"
 #include "platform/base/CodePage.h"
+#include "pages/trend/CurveAssignmentForm.h"
+#include "pages/trend/demo/CurveAssignmentScene.h"
 #include "pages/trend/demo/TrendScene.h"
 #include "platform/outside/curvora/TrendChart.h"
 #include "platform/outside/curvora/TrendPainter.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
@@ -35,6 +38,16 @@ RECT InScene(HWND window, HWND scene)
     GetClientRect(window, &place);
     MapWindowPoints(window, scene, reinterpret_cast<POINT*>(&place), 2);
     return place;
+}
+
+std::shared_ptr<plat::CPicture> Drawn(HWND scene)
+{
+    const std::string path = testing::TempDir() + "trend-scene-" + std::to_string(getpid()) + ".png";
+    std::string error;
+    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
+    const auto bytes = plat::CImageDecoder::ReadFile(path);
+    std::remove(path.c_str());
+    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
 }
 
 int CountInScene(const plat::CPicture& picture, COLORREF color, const RECT& box)
@@ -88,13 +101,7 @@ TEST(TrendScene, ShowsTheButtonsLeftOfTheChartAndEveryCurveInThePlotArea)
     RECT plot = layout.plot;
     MapWindowPoints(window, scene, reinterpret_cast<POINT*>(&plot), 2);
 
-    const std::string path = testing::TempDir() + "trend-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = Drawn(scene);
     ASSERT_NE(shown, nullptr);
 
     for (LONG curve = 0; curve < plotwidgets::demo::kTrendSceneCurves; ++curve)
@@ -110,5 +117,42 @@ TEST(TrendScene, ShowsTheButtonsLeftOfTheChartAndEveryCurveInThePlotArea)
     EXPECT_EQ(shown->Pixel(button / 2, (assignment.bottom + optimize.top) / 2),
               plat::CPicture::Opaque(GetSysColor(COLOR_BTNFACE)))
         << "the page's face between the column's buttons";
+    DestroyWindow(scene);
+}
+
+TEST(CurveAssignmentScene, ShowsTheDialogOfItsDesignSizeWithItsListsInRowsAndTheDefaultButtonFramed)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    const auto* registered = plat::demo::CDemoScenes::Find("curve-assignment");
+    ASSERT_NE(registered, nullptr);
+    HWND scene = registered->build();
+    frmCurveAssignment* dialog = plotwidgets::demo::CurveAssignmentSceneDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    RECT client{};
+    GetClientRect(dialog->hWnd(), &client);
+    EXPECT_EQ(client.right, frmCurveAssignment::kWidth / 15) << "the design's width, 5820 twips";
+    EXPECT_EQ(client.bottom, frmCurveAssignment::kHeight / 15) << "the design's height, 3105 twips";
+    const RECT first = InScene(dialog->CurveList(0)->hWnd(), scene);
+    for (int row = 1; row < frmCurveAssignment::kRows; ++row) {
+        const RECT list = InScene(dialog->CurveList(row)->hWnd(), scene);
+        EXPECT_EQ(list.left, first.left) << "row " << row << " aligned";
+        EXPECT_EQ(list.top - first.top, row * frmCurveAssignment::kRowSpacing / 15) << "row " << row << ": 360 twips on";
+        EXPECT_EQ(list.right - list.left, frmCurveAssignment::kListWidth / 15) << "row " << row << ": 4215 twips wide";
+    }
+    EXPECT_EQ(dialog->CurveList(0)->Text(), u"Pressure [bar]") << "row 1 on the pressure";
+    EXPECT_EQ(dialog->CurveList(1)->Text(), u" - not assigned - ") << "row 2 on none";
+
+    const std::shared_ptr<plat::CPicture> shown = Drawn(scene);
+    ASSERT_NE(shown, nullptr);
+    const RECT ok = InScene(dialog->Controls().Item(frmCurveAssignment::kOkButton)->hWnd(), scene);
+    const RECT cancel = InScene(dialog->Controls().Item(frmCurveAssignment::kCancelButton)->hWnd(), scene);
+    EXPECT_EQ(ok.right - ok.left, frmCurveAssignment::kButtonWidth / 15) << "1335 twips wide";
+    const auto black = plat::CPicture::Opaque(RGB(0, 0, 0));
+    const int middle = (ok.top + ok.bottom) / 2;
+    EXPECT_EQ(shown->Pixel(ok.left, middle), black) << "the default button's dark frame, left";
+    EXPECT_EQ(shown->Pixel((ok.left + ok.right) / 2, ok.top), black) << "and top";
+    EXPECT_NE(shown->Pixel(cancel.left, middle), black) << "none around the other button";
     DestroyWindow(scene);
 }

@@ -269,3 +269,19 @@ TEST_F(DispatchTest, ObjectsSupplyTheirDefaultValueToConversions)
     plat::CVariant converted;
     EXPECT_EQ(VariantChangeType(&converted, &object, 0, VT_R8), DISP_E_TYPEMISMATCH);
 }
+
+TEST_F(DispatchTest, GetPropertyByNameReadsAsALateBoundCaller)
+{
+    auto gauge = plat::CreateComObject<CGauge>();
+    plat::CComPtr<IDispatch> object = gauge.As<IDispatch>();
+    plat::CVariant value(u"old");
+    ASSERT_EQ(plat::GetPropertyByName(*object, u"value", &value), S_OK) << "by name, case aside";
+    EXPECT_EQ(value.vt, VT_R8) << "the property's type";
+    EXPECT_EQ(value.dblVal, 1.5) << "the property's value";
+
+    value = plat::CVariant(u"old");
+    EXPECT_EQ(plat::GetPropertyByName(*object, u"Colour", &value), DISP_E_UNKNOWNNAME) << "a name it lacks";
+    EXPECT_EQ(value.vt, VT_EMPTY) << "the old value is cleared first";
+    EXPECT_EQ(plat::GetPropertyByName(*object, u"Item", &value), DISP_E_BADPARAMCOUNT)
+        << "a property that needs an argument";
+}

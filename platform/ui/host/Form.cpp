@@ -4,6 +4,7 @@
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
+#include "platform/ui/host/Extender.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/UserControl.h"
@@ -348,12 +349,41 @@ POINT CForm::PopupMenu(CMenuArray& menu, std::optional<double> x, std::optional<
     return where;
 }
 
+CExtender* CForm::AddControl(std::u16string_view kind, std::u16string_view name, double left, double top, double width,
+                             double height, IUnknown* container)
+{
+    CExtender* child = nullptr;
+    if (FAILED(Controls().Add(kind, name, container, &child)) || !child)
+        return nullptr;
+    child->Move(left, top, width, height);
+    child->SetVisible(true);
+    return child;
+}
+
 CPictureBox& CForm::Face()
 {
     Load();
     if (!m_face)
         throw std::logic_error("the form unloaded itself while it loaded");
     return *m_face;
+}
+
+double CForm::Height()
+{
+    RECT outer{};
+    if (SUCCEEDED(Load()) && m_window)
+        GetWindowRect(m_window, &outer);
+    return PixelsToTwips(outer.bottom - outer.top);
+}
+
+void CForm::SetHeight(double height)
+{
+    if (FAILED(Load()) || !m_window)
+        return;
+    RECT outer{};
+    GetWindowRect(m_window, &outer);
+    const int pixels = std::max(0, static_cast<int>(std::lround(TwipsToPixels(height))));
+    SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, pixels, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CForm::SetCaption(std::u16string caption)

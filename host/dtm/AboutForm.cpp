@@ -89,8 +89,8 @@ void frmAbout::OnLoad()
 plat::CExtender* frmAbout::Add(const char16_t* kind, const char16_t* name, const SPlace& place, plat::CExtender* pane)
 {
     auto* container = ControlOf<plat::CPictureBox>(pane);
-    return AddControl(kind, name, place.left, place.top, place.width, place.height,
-                      container ? container->AsDispatch() : nullptr);
+    return Controls().AddShown(kind, name, place.left, place.top, place.width, place.height,
+                               container ? container->AsDispatch() : nullptr);
 }
 
 plat::CExtender* frmAbout::AddLabel(const char16_t* name, const char16_t* caption, const SPlace& place,

@@ -101,7 +101,7 @@ void frmSynchronize::OnActivate()
 
 plat::CExtender* frmSynchronize::Add(const char16_t* kind, const char16_t* name, const SPlace& place)
 {
-    return AddControl(kind, name, place.left, place.top, place.width, place.height);
+    return Controls().AddShown(kind, name, place.left, place.top, place.width, place.height);
 }
 
 void frmSynchronize::AddTextBox(const char16_t* name, const char16_t* text, const SPlace& place)

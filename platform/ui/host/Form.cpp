@@ -4,7 +4,6 @@
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
-#include "platform/ui/host/Extender.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/UserControl.h"
@@ -347,17 +346,6 @@ POINT CForm::PopupMenu(CMenuArray& menu, std::optional<double> x, std::optional<
     if (const std::optional<int> chosen = CModalDriver::ChoosePopupEntry())
         menu.Click(*chosen);
     return where;
-}
-
-CExtender* CForm::AddControl(std::u16string_view kind, std::u16string_view name, double left, double top, double width,
-                             double height, IUnknown* container)
-{
-    CExtender* child = nullptr;
-    if (FAILED(Controls().Add(kind, name, container, &child)) || !child)
-        return nullptr;
-    child->Move(left, top, width, height);
-    child->SetVisible(true);
-    return child;
 }
 
 CPictureBox& CForm::Face()

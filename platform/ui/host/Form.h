@@ -33,7 +33,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace plat {
 
@@ -46,7 +45,6 @@ constexpr int vbFormCode = 1;
 constexpr int vbAppWindows = 2;
 
 class CCommandButton;
-class CExtender;
 
 class CForm : public IControlSite, public ITopLevelKeys, public std::enable_shared_from_this<CForm> {
 public:
@@ -81,11 +79,6 @@ public:
 
     // The form's controls and face; they load the form first.
     CControlCollection& Controls() { return Face().Controls(); }
-    // Controls.Add into `container` (a control of the form; null: the form),
-    // then Move to the place in the container's scale and Visible = True.
-    // Null when the control cannot be made.
-    CExtender* AddControl(std::u16string_view kind, std::u16string_view name, double left, double top, double width,
-                          double height, IUnknown* container = nullptr);
     CPictureBox& Face();
 
     // The window's outer height in twips, caption and frame included; the

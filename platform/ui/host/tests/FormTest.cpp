@@ -243,19 +243,19 @@ TEST_F(FormTest, ScreenAndApp)
     EXPECT_TRUE(std::filesystem::exists(path / "platform_ui_host_tests"));
 }
 
-TEST_F(FormTest, AddControlPlacesAndShowsAControlAndTheHeightCountsTheFrame)
+TEST_F(FormTest, AddShownPlacesAndShowsAControlAndTheHeightCountsTheFrame)
 {
     auto form = CForm::New<CJournalForm>(m_journal, u"A");
-    plat::CExtender* pane = form->AddControl(plat::CPictureBox::kKind, u"picPane", 150, 300, 1500, 750);
+    plat::CExtender* pane = form->Controls().AddShown(plat::CPictureBox::kKind, u"picPane", 150, 300, 1500, 750);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Top(), 300) << "moved to its place";
     EXPECT_EQ(pane->Width(), 1500);
     EXPECT_TRUE(pane->Visible()) << "shown";
     auto* inPane = dynamic_cast<plat::CPictureBox*>(pane->Control())->AsDispatch();
-    plat::CExtender* label = form->AddControl(u"VB.Label", u"lblIn", 15, 30, 600, 255, inPane);
+    plat::CExtender* label = form->Controls().AddShown(u"VB.Label", u"lblIn", 15, 30, 600, 255, inPane);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Container(), inPane) << "placed in the pane";
-    EXPECT_EQ(form->AddControl(u"VB.NoSuchKind", u"x", 0, 0, 10, 10), nullptr) << "an unknown kind";
+    EXPECT_EQ(form->Controls().AddShown(u"VB.NoSuchKind", u"x", 0, 0, 10, 10), nullptr) << "an unknown kind";
 
     RECT outer{}, client{};
     GetWindowRect(form->hWnd(), &outer);

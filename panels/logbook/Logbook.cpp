@@ -165,10 +165,13 @@ HRESULT ctrlLogbook::AnswerFalse(VARIANT_BOOL* result)
 
 // ---- the controls ----------------------------------------------------------
 
+// The controls stand as designed, then the page is laid out at the size
+// its container gave it, as a resize after siting would.
 void ctrlLogbook::OnWindowCreated()
 {
     AddControls();
     SetTabOrder();
+    OnResize();
 }
 
 void ctrlLogbook::AddControls()

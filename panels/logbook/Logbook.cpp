@@ -17,13 +17,11 @@
 #include "platform/ui/host/TimerControl.h"
 
 #include <array>
-#include <limits>
 #include <string>
 
 namespace {
 
 constexpr IID kDefaultIid = plat::MakeGuid("5C4E8B1D-2A7F-4E63-9D18-7B0C3F6A2E94");
-constexpr char16_t kSource[] = u"Journalpanel.ctrlLogbook";
 constexpr LONG kTimerInterval = 100;
 constexpr char16_t kEntriesCaption[] = u" Entries, latest entries on top";
 
@@ -112,7 +110,7 @@ IUnknown* AsContainer(plat::CExtender* pane)
     return picture ? picture->AsDispatch() : nullptr;
 }
 
-// The page's state while an operation runs: busy, and the buttons given back whatever happens.
+// Marks the page busy while an operation runs, so that a timer tick meanwhile waits for the next one.
 class CBusyScope {
 public:
     explicit CBusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
@@ -337,7 +335,7 @@ void ctrlLogbook::RunDeviceMethod(const char* method)
     EnableButtons(false);
     try {
         CLogbookReader(m_context.Get()).RunMethod(method);
-    } catch (const EHostError&) {
+    } catch (const std::exception&) {
         // A method that cannot run ends silently.
     }
     EnableButtons(true);
@@ -377,7 +375,7 @@ void ctrlLogbook::ReadLogbook()
                 }
             });
         }
-    } catch (const EHostError&) {
+    } catch (const std::exception&) {
         // The read stops at its first failure; what it filled in stays.
     }
     EnableButtons(true);
@@ -406,7 +404,7 @@ std::optional<std::u16string> ctrlLogbook::BuildLogbookDocumentation()
                                              + parts.messageText);
         }
         fragment = text + u"</DocumentVariables>";
-    } catch (const EHostError&) {
+    } catch (const std::exception&) {
         // No fragment: the host is told that the logbook cannot be documented.
     }
     SetEnabled(kRefreshButton, true);

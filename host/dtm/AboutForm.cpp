@@ -3,6 +3,8 @@
 #include "core/text/StringConstants.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/StdResources.h"
+#include "platform/com/AutomationError.h"
+#include "platform/com/CallByName.h"
 #include "platform/com/VbConvert.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/host/CommandButton.h"
@@ -33,6 +35,7 @@ constexpr int kButtonHeight = 375;
 // The window background: the device pane stands out from the general one.
 constexpr OLE_COLOR kDevicePaneColor = 0x80000000u + 5;
 
+constexpr char16_t kSource[] = u"Hostlink.frmAbout";
 constexpr char16_t kDesignCaption[] = u"Info \u00FCber";
 constexpr char16_t kDesignVersion[] = u"Version";
 constexpr char16_t kDesignGeneration[] = u"This DTM was generated using Orvelle";
@@ -44,27 +47,38 @@ T* ControlOf(plat::CExtender* child)
     return child ? dynamic_cast<T*>(child->Control()) : nullptr;
 }
 
-HRESULT ReadText(IDispatch& information, std::u16string_view property, std::u16string& text)
+[[noreturn]] void ThrowTypeMismatch(std::u16string_view property)
 {
-    plat::CVariant value;
-    const HRESULT hr = plat::GetPropertyByName(information, property, &value);
-    return FAILED(hr) ? hr : plat::VbCStr(value, text);
+    throw plat::EAutomationError(DISP_E_TYPEMISMATCH, kSource,
+                                 u"The information object's " + std::u16string(property) + u" has the wrong type.");
 }
 
-// Nothing (an empty value or a null object) leaves `picture` null; any value but a picture is a type mismatch.
-HRESULT ReadPicture(IDispatch& information, std::u16string_view property, plat::CComPtr<IPictureDisp>& picture)
+plat::CVariant ReadProperty(IDispatch& information, std::u16string_view property)
 {
-    plat::CVariant value;
-    if (const HRESULT hr = plat::GetPropertyByName(information, property, &value); FAILED(hr))
-        return hr;
+    return plat::CallByName(information, property, {}, DISPATCH_PROPERTYGET);
+}
+
+std::u16string ReadText(IDispatch& information, std::u16string_view property)
+{
+    std::u16string text;
+    if (FAILED(plat::VbCStr(ReadProperty(information, property), text)))
+        ThrowTypeMismatch(property);
+    return text;
+}
+
+// Nothing (an empty value or a null object) gives no picture; any value but a picture is a type mismatch.
+plat::CComPtr<IPictureDisp> ReadPicture(IDispatch& information, std::u16string_view property)
+{
+    const plat::CVariant value = ReadProperty(information, property);
+    plat::CComPtr<IPictureDisp> picture;
     if (value.vt == VT_EMPTY)
-        return S_OK;
+        return picture;
     if (value.vt != VT_DISPATCH && value.vt != VT_UNKNOWN)
-        return DISP_E_TYPEMISMATCH;
+        ThrowTypeMismatch(property);
     IUnknown* object = value.vt == VT_DISPATCH ? value.pdispVal : value.punkVal;
     if (object && FAILED(object->QueryInterface(IPictureDisp::kIid, picture.OutVoid())))
-        return DISP_E_TYPEMISMATCH;
-    return S_OK;
+        ThrowTypeMismatch(property);
+    return picture;
 }
 
 } // namespace
@@ -174,38 +188,35 @@ HRESULT frmAbout::ShowAbout(IDispatch* /*object*/)
     return Show(plat::vbModal);
 }
 
-HRESULT frmAbout::ReadDeviceFacts(IDispatch& information, SDeviceFacts& device)
+frmAbout::SDeviceFacts frmAbout::ReadDeviceFacts(IDispatch& information)
 {
-    HRESULT hr = ReadText(information, u"DeviceName", device.name);
-    if (SUCCEEDED(hr))
-        hr = ReadPicture(information, u"ManufacturerIcon", device.icon);
-    if (SUCCEEDED(hr))
-        hr = ReadText(information, u"ManufacturerName", device.manufacturer);
-    return hr;
+    SDeviceFacts device;
+    device.name = ReadText(information, u"DeviceName");
+    device.icon = ReadPicture(information, u"ManufacturerIcon");
+    device.manufacturer = ReadText(information, u"ManufacturerName");
+    return device;
 }
 
 HRESULT frmAbout::SetLanguage(LONG /*language*/, IDispatch* information)
 {
-    std::optional<SDeviceFacts> device;
-    if (information) {
-        SDeviceFacts facts;
-        if (const HRESULT hr = ReadDeviceFacts(*information, facts); FAILED(hr))
+    return plat::AutomationEntryPoint(kSource, [&] {
+        std::optional<SDeviceFacts> device;
+        if (information)
+            device = ReadDeviceFacts(*information);
+        if (const HRESULT hr = Load(); FAILED(hr))
             return hr;
-        device = std::move(facts);
-    }
-    if (const HRESULT hr = Load(); FAILED(hr))
-        return hr;
-    SetCaption(modStdResources_GetStdText(idAboutTitle));
-    SetLabel(kVersionLabel, modStdResources_GetStdText(idVersion));
-    SetLabel(kMainVersionLabel, modStdResources_GetStdText(idVersion));
-    SetLabel(kNoticeLabel, modStdResources_GetStdText(idCopyRight));
-    SetLabel(kGenerationLabel, modStdResources_GetStdText(idGenerated));
-    if (device)
-        ShowDevice(*device);
-    else
-        HideDevicePane();
-    FitHeightToGeneralPane();
-    return S_OK;
+        SetCaption(modStdResources_GetStdText(idAboutTitle));
+        SetLabel(kVersionLabel, modStdResources_GetStdText(idVersion));
+        SetLabel(kMainVersionLabel, modStdResources_GetStdText(idVersion));
+        SetLabel(kNoticeLabel, modStdResources_GetStdText(idCopyRight));
+        SetLabel(kGenerationLabel, modStdResources_GetStdText(idGenerated));
+        if (device)
+            ShowDevice(*device);
+        else
+            HideDevicePane();
+        FitHeightToGeneralPane();
+        return S_OK;
+    });
 }
 
 void frmAbout::ShowDevice(const SDeviceFacts& device)

@@ -60,7 +60,8 @@ private:
         int left, top, width, height;
     };
 
-    static HRESULT ReadDeviceFacts(IDispatch& information, SDeviceFacts& device);
+    // Raises the automation error of a property that cannot be read.
+    static SDeviceFacts ReadDeviceFacts(IDispatch& information);
 
     // Adds a control at its place in twips, on the form or in `pane`; null when it cannot be made.
     plat::CExtender* Add(const char16_t* kind, const char16_t* name, const SPlace& place, plat::CExtender* pane);

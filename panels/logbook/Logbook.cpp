@@ -1,9 +1,9 @@
 #include "panels/logbook/Logbook.h"
 
-#include "host/documents/HostError.h"
 #include "host/documents/WrapperRead.h"
 #include "panels/logbook/ListViewUtil.h"
 #include "panels/logbook/LogbookReader.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/ScreenUnits.h"
@@ -22,6 +22,7 @@
 namespace {
 
 constexpr IID kDefaultIid = plat::MakeGuid("5C4E8B1D-2A7F-4E63-9D18-7B0C3F6A2E94");
+constexpr char16_t kSource[] = u"Journalpanel";
 constexpr LONG kTimerInterval = 100;
 constexpr char16_t kEntriesCaption[] = u" Entries, latest entries on top";
 
@@ -493,7 +494,7 @@ HRESULT ctrlLogbook::get_IsOnline(VARIANT_BOOL* result)
 
 HRESULT ctrlLogbook::Initialize(IDDContext* context)
 {
-    return HostEntryPoint([&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         m_context = plat::CComPtr<IDDContext>(context);
         const plat::CComPtr<IDDInformation> information = WrapperRead(context, &IDDContext::get_Information);
         const plat::CBstr name = WrapperRead(information.Get(), &IDDInformation::get_DeviceName);
@@ -529,7 +530,7 @@ HRESULT ctrlLogbook::GetDocumentation(LONG functionId, BSTR, BSTR* printData, VA
     *result = VARIANT_FALSE;
     if (functionId != kLogbookPrintId)
         return S_OK;
-    return HostEntryPoint([&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         if (std::optional<std::u16string> fragment = BuildLogbookDocumentation()) {
             SysFreeString(*printData);
             *printData = plat::AllocBstr(*fragment);

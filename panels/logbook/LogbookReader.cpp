@@ -1,8 +1,8 @@
 #include "panels/logbook/LogbookReader.h"
 
-#include "host/documents/HostError.h"
 #include "host/documents/WrapperRead.h"
 #include "panels/logbook/Logbook.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 
 #include <limits>
@@ -36,7 +36,7 @@ plat::CComPtr<ICDDDefinition> CLogbookReader::Definition(const std::string& name
     plat::CComPtr<ICDDDefinition> definition =
         WrapperRead(OnlineStatus().Get(), &IDDStatus::get_Definition, ident.Get());
     if (!definition)
-        throw EHostError(E_FAIL, kSource, u"The device description has no " + Wide(name) + u".");
+        throw plat::EAutomationError(E_FAIL, kSource, u"The device description has no " + Wide(name) + u".");
     return definition;
 }
 
@@ -53,7 +53,7 @@ plat::CComPtr<ICDDCommonVariant> CLogbookReader::Value(const std::string& name)
         WrapperRead(OnlineStatus().Get(), &IDDStatus::ReadObject, definition.Get());
     const plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
     if (!variable)
-        throw EHostError(E_FAIL, kSource, Wide(name) + u" is no variable.");
+        throw plat::EAutomationError(E_FAIL, kSource, Wide(name) + u" is no variable.");
     return WrapperRead(variable.Get(), &ICDDVariable::get_Value);
 }
 
@@ -66,7 +66,7 @@ SHORT CLogbookReader::Integer16(ICDDCommonVariant* value)
 {
     const LONG number = WrapperRead(value, &ICDDCommonVariant::get_Int);
     if (number < std::numeric_limits<SHORT>::min() || number > std::numeric_limits<SHORT>::max())
-        throw EHostError(kOverflow, kSource, u"Overflow");
+        throw plat::EAutomationError(kOverflow, kSource, u"Overflow");
     return static_cast<SHORT>(number);
 }
 
@@ -102,7 +102,7 @@ void CLogbookReader::ReadNextEntry(SEntry& entry, const std::function<void(EPart
         times[part - 1] = Integer(TimePartName(part));
     const std::optional<std::u16string> time = ctrlLogbook::FormatEntryTime(times[0], times[1], times[2], times[3]);
     if (!time)
-        throw EHostError(kOverflow, kSource, u"Overflow");
+        throw plat::EAutomationError(kOverflow, kSource, u"Overflow");
     entry.time = *time;
     tell(EPart::Time);
     const LONG state = WrapperRead(Value("func1_LB_post_read_entry_active").Get(), &ICDDCommonVariant::get_Int);

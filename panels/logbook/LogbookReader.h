@@ -7,7 +7,7 @@
 // run left it; only a message text is read through the processing model.
 // Every failure (a name the description lacks, an object that is no
 // variable, a value that is no integer or lies outside 16 bits, a failing
-// call) raises EHostError.
+// call) raises an automation error (plat::EAutomationError).
 #include "core/com/ContextInterfaces.h"
 #include "platform/com/ComPtr.h"
 

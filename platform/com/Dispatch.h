@@ -5,9 +5,6 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
-#include <string>
-#include <string_view>
-
 constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_VALUE = 0;
 constexpr DISPID DISPID_PROPERTYPUT = -3;
@@ -90,12 +87,3 @@ constexpr IID IID_ITypeInfo = ITypeInfo::kIid;
 
 // Frees the strings an EXCEPINFO holds and zeroes it.
 void ClearExcepInfo(EXCEPINFO* exception);
-
-namespace plat {
-
-// A property read as a late-bound caller reads it: the member found by its
-// name, then got without arguments. `value` is cleared first; the failure
-// of either step is the answer.
-HRESULT GetPropertyByName(IDispatch& object, std::u16string_view name, VARIANT* value);
-
-} // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/com/DispatchTable.h"
 
+#include "platform/com/AutomationError.h"
+#include "platform/com/CallByName.h"
 #include "platform/com/EnumVariant.h"
 #include "platform/com/ErrorInfo.h"
 #include "testsupport/platform/ComTest.h"
@@ -270,18 +272,37 @@ TEST_F(DispatchTest, ObjectsSupplyTheirDefaultValueToConversions)
     EXPECT_EQ(VariantChangeType(&converted, &object, 0, VT_R8), DISP_E_TYPEMISMATCH);
 }
 
-TEST_F(DispatchTest, GetPropertyByNameReadsAsALateBoundCaller)
+TEST_F(DispatchTest, LateBoundCallsAnswerTheResultOrThrowTheMembersError)
 {
-    auto gauge = plat::CreateComObject<CGauge>();
-    plat::CComPtr<IDispatch> object = gauge.As<IDispatch>();
-    plat::CVariant value(u"old");
-    ASSERT_EQ(plat::GetPropertyByName(*object, u"value", &value), S_OK) << "by name, case aside";
-    EXPECT_EQ(value.vt, VT_R8) << "the property's type";
-    EXPECT_EQ(value.dblVal, 1.5) << "the property's value";
+    plat::CComPtr<CGauge> gauge = plat::CreateComObject<CGauge>();
+    EXPECT_EQ(plat::CallByName(*gauge, u"scale", {plat::CVariant(SHORT{3})}).dblVal, 4.5) << "a method, any case";
+    EXPECT_EQ(plat::CallByName(*gauge, u"Item", {plat::CVariant(2)}, DISPATCH_PROPERTYGET).dblVal, 3.5)
+        << "a property get";
+    plat::CallByName(*gauge, u"Value", {plat::CVariant(7.0)}, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(gauge->m_values[0], 7.0) << "a property let";
 
-    value = plat::CVariant(u"old");
-    EXPECT_EQ(plat::GetPropertyByName(*object, u"Colour", &value), DISP_E_UNKNOWNNAME) << "a name it lacks";
-    EXPECT_EQ(value.vt, VT_EMPTY) << "the old value is cleared first";
-    EXPECT_EQ(plat::GetPropertyByName(*object, u"Item", &value), DISP_E_BADPARAMCOUNT)
-        << "a property that needs an argument";
+    const struct {
+        const char* label;
+        std::u16string_view member;
+        WORD flags;
+        std::vector<plat::CVariant> arguments;
+        HRESULT code;
+        std::u16string_view source;
+        std::u16string_view description;
+    } failures[] = {
+        {"no such member", u"Missing", DISPATCH_METHOD, {}, DISP_E_UNKNOWNNAME, u"", u""},
+        {"a failure without information", u"Item", DISPATCH_PROPERTYGET, {plat::CVariant(9)}, DISP_E_BADINDEX, u"", u""},
+        {"the member's error", u"Value", DISPATCH_PROPERTYPUT, {plat::CVariant(-1.0)}, E_INVALIDARG, u"Gauges.Gauge",
+         u"Negative values are not shown."},
+    };
+    for (const auto& failure : failures) {
+        try {
+            plat::CallByName(*gauge, failure.member, failure.arguments, failure.flags);
+            ADD_FAILURE() << failure.label << ": no error";
+        } catch (const plat::EAutomationError& error) {
+            EXPECT_EQ(error.Code(), failure.code) << failure.label;
+            EXPECT_EQ(error.Source(), failure.source) << failure.label;
+            EXPECT_EQ(error.Description(), failure.description) << failure.label;
+        }
+    }
 }

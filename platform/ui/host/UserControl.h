@@ -248,7 +248,6 @@ private:
     std::vector<IContainedChild*> m_placedChildren;
     bool m_initialized = false;
     bool m_terminated = false;
-    bool m_propertiesReady = false;
     bool m_dirty = false;
     bool m_shown = false;
     bool m_focusWithin = false;

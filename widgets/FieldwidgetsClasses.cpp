@@ -1,6 +1,10 @@
 #include "widgets/FieldwidgetsClasses.h"
 
+#include "widgets/edit/KVXEdit.h"
+
 std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
 {
-    return {};
+    return {
+        CKVXEdit::ClassEntry(),
+    };
 }

@@ -58,6 +58,7 @@ int CCheckListBox::RowHeight()
 void CCheckListBox::OnInitProperties()
 {
     SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
 }
 
 HRESULT CCheckListBox::List(LONG index, std::u16string* text) const

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
@@ -96,6 +97,12 @@ HRESULT CComboBox::NaturalSize(SIZE* size)
     const int rows = m_style == vbComboSimple ? kSimpleRows * line + 2 : 0;
     *size = SIZE{kNaturalWidth, line + kLinePadding + rows};
     return S_OK;
+}
+
+void CComboBox::OnInitProperties()
+{
+    SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
 }
 
 void CComboBox::OnWindowCreated()

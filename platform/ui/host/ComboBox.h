@@ -53,6 +53,8 @@ public:
     HRESULT NaturalSize(SIZE* size) override;
 
 protected:
+    // A field on the window colours, whatever its container's colours.
+    void OnInitProperties() override;
     void OnWindowCreated() override;
     void OnResize() override;
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

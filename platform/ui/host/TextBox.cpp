@@ -1,6 +1,8 @@
 #include "platform/ui/host/TextBox.h"
 
+#include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
@@ -36,6 +38,12 @@ const CDispatchTable& CTextBox::DispatchTable()
         return CDispatchTable(kTextBoxIid, u"TextBox", std::move(members));
     }();
     return table;
+}
+
+void CTextBox::OnInitProperties()
+{
+    SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
 }
 
 void CTextBox::OnWindowCreated()

@@ -47,6 +47,8 @@ public:
     HWND EditWindow() const { return m_edit; }
 
 protected:
+    // A field on the window colours, whatever its container's colours.
+    void OnInitProperties() override;
     void OnWindowCreated() override;
     void OnResize() override;
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

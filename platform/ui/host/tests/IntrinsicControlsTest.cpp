@@ -633,3 +633,20 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
 }
 
 } // namespace
+
+TEST_F(IntrinsicControlsTest, FieldsTakeTheWindowColoursWhateverTheContainersColours)
+{
+    Form().SetBackColor(RGB(1, 2, 3));
+    Form().SetForeColor(RGB(4, 5, 6));
+    const auto window = plat::SystemOleColor(COLOR_WINDOW);
+    const auto windowText = plat::SystemOleColor(COLOR_WINDOWTEXT);
+    const plat::CUserControlCore* fields[] = {
+        &Add<plat::CTextBox>(plat::CTextBox::kKind, u"text"),
+        &Add<plat::CComboBox>(plat::CComboBox::kKind, u"combo"),
+        &Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"list"),
+    };
+    for (const plat::CUserControlCore* field : fields) {
+        EXPECT_EQ(field->BackColor(), window) << "window background";
+        EXPECT_EQ(field->ForeColor(), windowText) << "window text";
+    }
+}

@@ -1,10 +1,18 @@
 #include "widgets/FieldwidgetsClasses.h"
 
+#include "widgets/edit/KVXArrayControl.h"
+#include "widgets/edit/KVXBitList.h"
+#include "widgets/edit/KVXCheck.h"
+#include "widgets/edit/KVXDropList.h"
 #include "widgets/edit/KVXEdit.h"
 
 std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
 {
     return {
         CKVXEdit::ClassEntry(),
+        CKVXCheck::ClassEntry(),
+        CKVXDropList::ClassEntry(),
+        CKVXBitList::ClassEntry(),
+        CKVXArray::ClassEntry(),
     };
 }

@@ -227,6 +227,7 @@ void CKVXEdit::OnWindowCreated()
 void CKVXEdit::ApplyBackColor(OLE_COLOR color)
 {
     SetBackColor(color);
+    m_valueControl.ApplyRowBackColor(color);
 }
 
 void CKVXEdit::ApplyForeColor(OLE_COLOR color)
@@ -1238,34 +1239,116 @@ HRESULT CKVXEdit::GetMinBruttoWidth(LONG*)
     return E_NOTIMPL;
 }
 
-HRESULT CKVXEdit::get_ValueCount(SHORT*)
+HRESULT CKVXEdit::get_ValueCount(SHORT* count)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(true);
+        return Answer(count, static_cast<SHORT>(ListCount()));
+    });
 }
 
-HRESULT CKVXEdit::put_ValueCount(SHORT)
+HRESULT CKVXEdit::put_ValueCount(SHORT count)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(false);
+        if (plat::CComboBox* combo = m_valueControl.ComboBox())
+            FitEntries(*combo, count);
+        else if (plat::CCheckListBox* list = m_valueControl.ListBox())
+            FitEntries(*list, count);
+    });
 }
 
-HRESULT CKVXEdit::get_ValueNames(SHORT, VARIANT*)
+HRESULT CKVXEdit::get_ValueNames(SHORT i, VARIANT* name)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(true);
+        std::u16string text;
+        if (plat::CComboBox* combo = m_valueControl.ComboBox(); combo && SUCCEEDED(combo->List(i, &text)))
+            return AnswerValue(name, plat::CVariant(std::u16string_view(text)));
+        if (plat::CCheckListBox* list = m_valueControl.ListBox(); list && SUCCEEDED(list->List(i, &text)))
+            return AnswerValue(name, plat::CVariant(std::u16string_view(text)));
+        return AnswerValue(name, plat::CVariant());
+    });
 }
 
-HRESULT CKVXEdit::put_ValueNames(SHORT, VARIANT)
+HRESULT CKVXEdit::put_ValueNames(SHORT i, VARIANT name)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(false);
+        const plat::CVariant text = CRowValue::Converted(name, VT_BSTR);
+        std::u16string caption(plat::BstrView(text.bstrVal));
+        if (plat::CComboBox* combo = m_valueControl.ComboBox())
+            NameEntry(*combo, i, std::move(caption));
+        else if (plat::CCheckListBox* list = m_valueControl.ListBox())
+            NameEntry(*list, i, std::move(caption));
+    });
 }
 
-HRESULT CKVXEdit::get_ValueItems(SHORT, VARIANT*)
+HRESULT CKVXEdit::get_ValueItems(SHORT i, VARIANT* item)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(true);
+        LONG data = 0;
+        bool checked = false;
+        if (plat::CComboBox* combo = m_valueControl.ComboBox(); combo && SUCCEEDED(combo->ItemData(i, &data)))
+            return AnswerValue(item, plat::CVariant(static_cast<INT>(data)));
+        if (plat::CCheckListBox* list = m_valueControl.ListBox(); list && SUCCEEDED(list->Selected(i, &checked)))
+            return AnswerValue(item, plat::CVariant(checked));
+        return AnswerValue(item, plat::CVariant());
+    });
 }
 
-HRESULT CKVXEdit::put_ValueItems(SHORT, VARIANT)
+HRESULT CKVXEdit::put_ValueItems(SHORT i, VARIANT item)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(false);
+        plat::CComboBox* combo = m_valueControl.ComboBox();
+        plat::CCheckListBox* list = m_valueControl.ListBox();
+        const LONG count = ListCount();
+        if ((!combo && !list) || i < 0 || i >= count)
+            return;
+        const plat::CVariant converted = CRowValue::Converted(item, combo ? VT_I4 : VT_BOOL);
+        if (combo)
+            plat::ThrowIfFailed(combo->SetItemData(i, converted.lVal));
+        else
+            plat::ThrowIfFailed(list->SetSelected(i, converted.boolVal != VARIANT_FALSE));
+    });
+}
+
+LONG CKVXEdit::ListCount() const
+{
+    if (plat::CComboBox* combo = m_valueControl.ComboBox())
+        return combo->ListCount();
+    if (plat::CCheckListBox* list = m_valueControl.ListBox())
+        return list->ListCount();
+    return 0;
+}
+
+template <typename List>
+void CKVXEdit::FitEntries(List& list, LONG count)
+{
+    if (count <= 0) {
+        list.Clear();
+        return;
+    }
+    while (list.ListCount() < count) {
+        list.AddItem(std::u16string());
+        plat::ThrowIfFailed(list.SetItemData(list.ListCount() - 1, 0));
+    }
+    for (LONG last = list.ListCount() - 1; last >= count; --last)
+        plat::ThrowIfFailed(list.RemoveItem(last));
+}
+
+// An entry's text is replaced; past the entries (or below them) it is appended.
+template <typename List>
+void CKVXEdit::NameEntry(List& list, LONG index, std::u16string caption)
+{
+    if (index >= 0 && index < list.ListCount()) {
+        plat::ThrowIfFailed(list.SetList(index, std::move(caption)));
+        return;
+    }
+    list.AddItem(std::move(caption));
+    plat::ThrowIfFailed(list.SetItemData(list.ListCount() - 1, 0));
 }
 
 HRESULT CKVXEdit::get_ValueFormat(BSTR* format)

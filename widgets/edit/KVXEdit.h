@@ -115,6 +115,13 @@ private:
     void WriteIconEntries(const plat::CPropertyBagFace& bag, const SIcon& icon);
     void WriteGuardedEntries(const plat::CPropertyBagFace& bag);
 
+    // --- The entries of the list rows: the drop-down list's or the bit list's.
+    LONG ListCount() const;
+    template <typename List>
+    static void FitEntries(List& list, LONG count);
+    template <typename List>
+    static void NameEntry(List& list, LONG index, std::u16string caption);
+
     // Places the parts; nothing while Redraw is False.
     void LayoutRow();
     // Errors 394 and 383 while the container designs the row.

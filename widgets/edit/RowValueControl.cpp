@@ -1,9 +1,12 @@
 #include "widgets/edit/RowValueControl.h"
 
 #include "platform/com/AutomationError.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/RuntimeErrors.h"
-#include "platform/ui/Painting.h"
+#include "widgets/edit/KVXBitList.h"
+#include "widgets/edit/KVXCheck.h"
+#include "widgets/edit/KVXDropList.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/WinSDK.h"
 
@@ -11,8 +14,16 @@ namespace {
 
 constexpr int kKindNone = 0;
 constexpr int kKindTextBox = 1;
+constexpr int kKindCheckBox = 2;
+constexpr int kKindComboBox = 3;
+constexpr int kKindListBox = 4;
 constexpr int kKindArray = 5;
-constexpr char16_t kTextBoxName[] = u"txtValue";
+
+template <typename T>
+T* ControlOf(plat::CExtender* site)
+{
+    return site ? dynamic_cast<T*>(site->Control()) : nullptr;
+}
 
 } // namespace
 
@@ -28,6 +39,12 @@ int CRowValueControl::KindOf(kvxValueType type)
     case kvxTypeCurrency:
     case kvxTypeHexadecimal:
         return kKindTextBox;
+    case kvxTypeBoolean:
+        return kKindCheckBox;
+    case kvxTypeList:
+        return kKindComboBox;
+    case kvxTypeBitfield:
+        return kKindListBox;
     case kvxTypeArray:
         return kKindArray;
     default:
@@ -37,26 +54,59 @@ int CRowValueControl::KindOf(kvxValueType type)
 
 plat::CExtender* CRowValueControl::Control() const
 {
-    return KindOf(m_valueType) == kKindTextBox ? m_txtValue : nullptr;
+    switch (KindOf(m_valueType)) {
+    case kKindTextBox:
+        return m_txtValue;
+    case kKindCheckBox:
+    case kKindComboBox:
+    case kKindListBox:
+        return m_inner;
+    default:
+        return nullptr;
+    }
 }
 
 plat::CTextBox* CRowValueControl::TextBox() const
 {
-    plat::CExtender* control = Control();
-    return control ? dynamic_cast<plat::CTextBox*>(control->Control()) : nullptr;
+    return ControlOf<plat::CTextBox>(Control());
+}
+
+plat::CCheckBox* CRowValueControl::CheckBox() const
+{
+    return ControlOf<plat::CCheckBox>(Control());
+}
+
+plat::CComboBox* CRowValueControl::ComboBox() const
+{
+    return ControlOf<plat::CComboBox>(Control());
+}
+
+plat::CCheckListBox* CRowValueControl::ListBox() const
+{
+    return ControlOf<plat::CCheckListBox>(Control());
+}
+
+CKVXCheck* CRowValueControl::CheckContainer() const
+{
+    return CheckBox() ? ControlOf<CKVXCheck>(m_ValueControl) : nullptr;
 }
 
 HWND CRowValueControl::InnerWindow() const
 {
     if (plat::CTextBox* textBox = TextBox())
         return textBox->EditWindow();
+    if (plat::CCheckBox* checkBox = CheckBox())
+        return checkBox->ButtonWindow();
+    if (plat::CComboBox* comboBox = ComboBox())
+        return comboBox->ComboWindow();
+    if (plat::CCheckListBox* listBox = ListBox())
+        return listBox->hWnd();
     return nullptr;
 }
 
 plat::CUserControlCore* CRowValueControl::Core() const
 {
-    plat::CExtender* control = Control();
-    return control ? dynamic_cast<plat::CUserControlCore*>(control->Control()) : nullptr;
+    return ControlOf<plat::CUserControlCore>(Control());
 }
 
 plat::CExtender& CRowValueControl::Required() const
@@ -89,20 +139,75 @@ void CRowValueControl::Create(kvxValueType type)
     }
     ApplySettings();
     Carry(carried);
+    if (plat::CCheckBox* checkBox = CheckBox(); checkBox && m_locked)
+        Control()->SetEnabled(false);
+    if (m_created)
+        m_created(*Control());
 }
 
-void CRowValueControl::MakeControl(int)
+void CRowValueControl::MakeControl(int kind)
 {
     plat::CExtender* site = nullptr;
-    plat::ThrowIfFailed(m_row.Controls().Add(plat::CTextBox::kKind, kTextBoxName, nullptr, &site));
-    m_txtValue = site;
+    plat::CControlCollection& children = m_row.Controls();
+    switch (kind) {
+    case kKindTextBox:
+        plat::ThrowIfFailed(children.Add(plat::CTextBox::kKind, u"txtValue", nullptr, &site));
+        m_txtValue = site;
+        return;
+    case kKindCheckBox:
+        plat::ThrowIfFailed(children.Add(CKVXCheck::kProgId, u"chkValue", nullptr, &site));
+        m_ValueControl = site;
+        ControlOf<CKVXCheck>(site)->SetScaleMode(m_row.Scale().ScaleMode());
+        m_inner = ControlOf<CKVXCheck>(site)->Check();
+        return;
+    case kKindComboBox:
+        plat::ThrowIfFailed(children.Add(CKVXDropList::kProgId, u"cboValue", nullptr, &site));
+        m_ValueControl = site;
+        ControlOf<CKVXDropList>(site)->SetScaleMode(m_row.Scale().ScaleMode());
+        m_inner = ControlOf<CKVXDropList>(site)->Combo();
+        return;
+    default:
+        plat::ThrowIfFailed(children.Add(CKVXBitList::kProgId, u"lstValue", nullptr, &site));
+        m_ValueControl = site;
+        m_inner = ControlOf<CKVXBitList>(site)->List();
+        return;
+    }
+}
+
+plat::CVariant CRowValueControl::Content() const
+{
+    if (plat::CTextBox* textBox = TextBox())
+        return plat::CVariant(std::u16string_view(textBox->Text()));
+    if (plat::CCheckBox* checkBox = CheckBox())
+        return plat::CVariant(static_cast<SHORT>(checkBox->Value()));
+    if (plat::CComboBox* comboBox = ComboBox())
+        return plat::CVariant(std::u16string_view(comboBox->Text()));
+    std::u16string current;
+    if (plat::CCheckListBox* listBox = ListBox(); listBox && SUCCEEDED(listBox->List(listBox->ListIndex(), &current)))
+        return plat::CVariant(std::u16string_view(current));
+    return plat::CVariant(u"");
+}
+
+// A value that the control does not take fails (plat::EAutomationError).
+void CRowValueControl::SetContent(const plat::CVariant& value)
+{
+    plat::CVariant converted;
+    if (plat::CTextBox* textBox = TextBox()) {
+        plat::ThrowIfFailed(converted.ChangeType(VT_BSTR, &value));
+        textBox->SetText(std::u16string(plat::BstrView(converted.bstrVal)));
+    } else if (plat::CCheckBox* checkBox = CheckBox()) {
+        plat::ThrowIfFailed(converted.ChangeType(VT_I4, &value));
+        plat::ThrowIfFailed(checkBox->SetValue(converted.lVal));
+    } else if (plat::CComboBox* comboBox = ComboBox()) {
+        plat::ThrowIfFailed(converted.ChangeType(VT_BSTR, &value));
+        plat::ThrowIfFailed(comboBox->SetText(std::u16string(plat::BstrView(converted.bstrVal))));
+    }
 }
 
 CRowValueControl::SCarried CRowValueControl::ReadCarried() const
 {
     SCarried carried;
-    if (plat::CTextBox* textBox = TextBox())
-        carried.value = textBox->Text();
+    carried.value = Content();
     carried.foreColor = ForeColor();
     carried.toolTip = ToolTipText();
     carried.width = Width();
@@ -113,11 +218,17 @@ CRowValueControl::SCarried CRowValueControl::ReadCarried() const
 void CRowValueControl::ApplySettings()
 {
     plat::TryStep([&] { ApplyAlignment(m_alignment); });
-    plat::TryStep([&] { ApplyLocked(m_locked); });
-    plat::TryStep([&] { ApplyUpperCase(m_upperCase); });
-    plat::TryStep([&] { ApplyMaxLength(m_maxLength); });
-    plat::TryStep([&] { ApplyPassword(m_password); });
-    plat::TryStep([&] { ApplyRowEnabled(m_rowEnabled); });
+    if (TextBox() || ComboBox()) {
+        plat::TryStep([&] { ApplyLocked(m_locked); });
+        plat::TryStep([&] { ApplyUpperCase(m_upperCase); });
+        plat::TryStep([&] { ApplyMaxLength(m_maxLength); });
+        plat::TryStep([&] { ApplyPassword(m_password); });
+    } else if (ListBox()) {
+        plat::TryStep([&] { Core()->SetBackColor(FieldBackColor()); });
+    } else {
+        plat::TryStep([&] { Core()->SetBackColor(m_row.BackColor()); });
+    }
+    plat::TryStep([&] { Required().SetEnabled(m_rowEnabled); });
     plat::TryStep([&] { ApplyFont(m_row.Font()); });
     plat::TryStep([&] { Required().SetVisible(m_visible); });
 }
@@ -125,10 +236,7 @@ void CRowValueControl::ApplySettings()
 void CRowValueControl::Carry(const SCarried& carried)
 {
     if (carried.value)
-        plat::TryStep([&] {
-            if (plat::CTextBox* textBox = TextBox())
-                textBox->SetText(*carried.value);
-        });
+        plat::TryStep([&] { SetContent(*carried.value); });
     if (carried.foreColor)
         plat::TryStep([&] { SetForeColor(*carried.foreColor); });
     if (carried.toolTip)
@@ -139,10 +247,13 @@ void CRowValueControl::Carry(const SCarried& carried)
 
 void CRowValueControl::Remove()
 {
-    if (m_txtValue) {
+    for (plat::CExtender** site : {&m_txtValue, &m_ValueControl}) {
+        if (!*site)
+            continue;
         m_EditSubClass.reset();
-        const std::u16string name = m_txtValue->Name();
-        m_txtValue = nullptr;
+        const std::u16string name = (*site)->Name();
+        *site = nullptr;
+        m_inner = nullptr;
         m_row.Controls().Remove(name);
     }
 }
@@ -158,14 +269,21 @@ void CRowValueControl::ApplyLocked(bool locked)
     if (plat::CTextBox* textBox = TextBox()) {
         textBox->SetLocked(locked);
         textBox->SetBackColor(FieldBackColor());
+    } else if (plat::CComboBox* comboBox = ComboBox()) {
+        comboBox->SetLocked(locked);
+        comboBox->SetBackColor(FieldBackColor());
+    } else if (CheckBox()) {
+        Control()->SetEnabled(m_rowEnabled && !locked);
+    } else if (plat::CCheckListBox* listBox = ListBox()) {
+        listBox->SetBackColor(FieldBackColor());
     }
 }
 
 void CRowValueControl::ApplyUpperCase(bool upperCase)
 {
     m_upperCase = upperCase;
-    if (plat::CTextBox* textBox = TextBox())
-        WinSDK_SetUpperCase(textBox->EditWindow(), upperCase);
+    if (TextBox() || ComboBox())
+        WinSDK_SetUpperCase(InnerWindow(), upperCase);
 }
 
 void CRowValueControl::ApplyMaxLength(LONG length)
@@ -195,7 +313,13 @@ void CRowValueControl::ApplyRowEnabled(bool enabled)
 {
     m_rowEnabled = enabled;
     if (plat::CExtender* control = Control())
-        control->SetEnabled(enabled);
+        control->SetEnabled(CheckBox() ? enabled && !m_locked : enabled);
+}
+
+void CRowValueControl::ApplyRowBackColor(OLE_COLOR color)
+{
+    if (plat::CCheckBox* checkBox = CheckBox())
+        checkBox->SetBackColor(color);
 }
 
 void CRowValueControl::ApplyFont(const plat::CFontSpec& font)
@@ -204,15 +328,19 @@ void CRowValueControl::ApplyFont(const plat::CFontSpec& font)
         core->SetFont(font);
 }
 
+void CRowValueControl::ApplyToolTipText(std::u16string text)
+{
+    plat::CExtender* control = Control();
+    if (!control)
+        return;
+    if (CKVXCheck* check = CheckContainer())
+        check->SetToolTipText(text);
+    control->SetToolTipText(std::move(text));
+}
+
 std::u16string CRowValueControl::ToolTipText() const
 {
     return Required().ToolTipText();
-}
-
-void CRowValueControl::ApplyToolTipText(std::u16string text)
-{
-    if (plat::CExtender* control = Control())
-        control->SetToolTipText(std::move(text));
 }
 
 OLE_COLOR CRowValueControl::ForeColor() const

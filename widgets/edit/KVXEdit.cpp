@@ -12,11 +12,17 @@
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/PropertyBagFace.h"
 #include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/TimerControl.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
+#include "widgets/edit/DebugTrace.h"
 #include "widgets/edit/KVXErrors.h"
+#include "widgets/edit/KVXHelpers.h"
+#include "widgets/edit/RowMenuItem.h"
+#include "widgets/edit/WinSDK.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -34,6 +40,37 @@ constexpr LONG kDefaultIcon1Column = 1;
 constexpr LONG kDefaultIcon2Column = 4;
 constexpr char16_t kDefaultLabelText[] = u"Label:";
 constexpr char16_t kDefaultUnitText[] = u"Unit";
+constexpr LONG kHoverInterval = 70;
+constexpr SHORT kContextMenuKey = 121; // F10, with Shift alone
+constexpr SHORT kShiftAlone = 1;
+constexpr double kTwipsPerPixel = 15;
+
+// Counts a handling in for its duration, so that what it causes itself is
+// not handled again.
+class CReentrance {
+public:
+    explicit CReentrance(int& depth) : m_depth(depth) { ++m_depth; }
+    ~CReentrance() { --m_depth; }
+    CReentrance(const CReentrance&) = delete;
+    CReentrance& operator=(const CReentrance&) = delete;
+
+private:
+    int& m_depth;
+};
+
+SHORT ShortOf(plat::CEventInfo& event, const char16_t* name)
+{
+    plat::CVariant value;
+    plat::CVariant* parameter = event.Parameter(name);
+    return parameter && SUCCEEDED(value.ChangeType(VT_I2, parameter)) ? value.iVal : SHORT{0};
+}
+
+double DoubleOf(plat::CEventInfo& event, const char16_t* name)
+{
+    plat::CVariant value;
+    plat::CVariant* parameter = event.Parameter(name);
+    return parameter && SUCCEEDED(value.ChangeType(VT_R8, parameter)) ? value.dblVal : 0.0;
+}
 
 VARIANT_BOOL VbBool(bool value)
 {
@@ -142,13 +179,18 @@ void WriteColor(const plat::CPropertyBagFace& bag, const char16_t* name, OLE_COL
 
 } // namespace
 
-CKVXEdit::CKVXEdit()
+CKVXEdit::CKVXEdit() : m_mnuContext(std::make_shared<plat::CMenuArray>(u"mnuContextItem", u"&Help"))
 {
     Scale().SetScaleMode(plat::vbPixels);
-    m_icons[0].name = u"Icon1";
-    m_icons[0].column = kDefaultIcon1Column;
-    m_icons[1].name = u"Icon2";
-    m_icons[1].column = kDefaultIcon2Column;
+    SetKeyPreview(true);
+    m_mnuContext->OnClick([this](int index) {
+        RaiseRowEvent(fieldwidgets::kEventMenuClick, u"MenuClick", {{u"Index", plat::CVariant(INT{index})}});
+    });
+    m_valueControl.OnCreated([this](plat::CExtender& inner) { WatchValueControl(inner); });
+    m_parts.icons[0].name = u"Icon1";
+    m_parts.icons[0].column = kDefaultIcon1Column;
+    m_parts.icons[1].name = u"Icon2";
+    m_parts.icons[1].column = kDefaultIcon2Column;
 }
 
 const plat::CDispatchTable& CKVXEdit::DispatchTable()
@@ -213,12 +255,16 @@ plat::CImage& CKVXEdit::ImageOf(plat::CExtender& site)
 
 void CKVXEdit::OnWindowCreated()
 {
-    m_lblLabel = AddChild(plat::CLabel::kKind, u"lblLabel", kLabelDesignWidth, kCaptionDesignHeight);
-    LabelOf(*m_lblLabel).SetCaption(u"Label");
-    m_icons[0].image = AddChild(plat::CImage::kKind, u"imgIcon1", kIconDesignSize, kIconDesignSize);
-    m_icons[1].image = AddChild(plat::CImage::kKind, u"imgIcon2", kIconDesignSize, kIconDesignSize);
-    m_lblUnit = AddChild(plat::CLabel::kKind, u"lblUnit", kUnitDesignWidth, kCaptionDesignHeight);
-    LabelOf(*m_lblUnit).SetCaption(u"Unit");
+    m_parts.label = AddChild(plat::CLabel::kKind, u"lblLabel", kLabelDesignWidth, kCaptionDesignHeight);
+    LabelOf(*m_parts.label).SetCaption(u"Label");
+    m_parts.icons[0].image = AddChild(plat::CImage::kKind, u"imgIcon1", kIconDesignSize, kIconDesignSize);
+    m_parts.icons[1].image = AddChild(plat::CImage::kKind, u"imgIcon2", kIconDesignSize, kIconDesignSize);
+    m_parts.unit = AddChild(plat::CLabel::kKind, u"lblUnit", kUnitDesignWidth, kCaptionDesignHeight);
+    LabelOf(*m_parts.unit).SetCaption(u"Unit");
+    WatchPart(*m_parts.label, EPart::Label);
+    WatchPart(*m_parts.icons[0].image, EPart::Icon1);
+    WatchPart(*m_parts.icons[1].image, EPart::Icon2);
+    WatchPart(*m_parts.unit, EPart::Unit);
 }
 
 // ---------------------------------------------------------------------------
@@ -233,25 +279,25 @@ void CKVXEdit::ApplyBackColor(OLE_COLOR color)
 void CKVXEdit::ApplyForeColor(OLE_COLOR color)
 {
     SetForeColor(color);
-    LabelOf(*m_lblLabel).SetForeColor(color);
-    LabelOf(*m_lblUnit).SetForeColor(color);
+    LabelOf(*m_parts.label).SetForeColor(color);
+    LabelOf(*m_parts.unit).SetForeColor(color);
 }
 
 void CKVXEdit::ApplyEnabled(bool enabled)
 {
     m_enabled = enabled;
     EnableWindow(hWnd(), enabled ? TRUE : FALSE);
-    m_lblLabel->SetEnabled(enabled);
+    m_parts.label->SetEnabled(enabled);
     m_valueControl.ApplyRowEnabled(enabled);
-    m_lblUnit->SetEnabled(enabled);
+    m_parts.unit->SetEnabled(enabled);
 }
 
 void CKVXEdit::ApplyFont(const plat::CFontSpec& font)
 {
     SetFont(font);
-    LabelOf(*m_lblLabel).SetFont(font);
+    LabelOf(*m_parts.label).SetFont(font);
     m_valueControl.ApplyFont(font);
-    LabelOf(*m_lblUnit).SetFont(font);
+    LabelOf(*m_parts.unit).SetFont(font);
 }
 
 void CKVXEdit::SetScaleMode(SHORT mode)
@@ -264,14 +310,14 @@ void CKVXEdit::SetCaptionWidth(plat::CExtender& caption, double width)
     plat::ThrowIfFailed(caption.SetWidth(static_cast<FLOAT>(width)));
 }
 
-void CKVXEdit::SetPicture(SIcon& icon, IPictureDisp* picture)
+void CKVXEdit::SetPicture(SRowIcon& icon, IPictureDisp* picture)
 {
     ImageOf(*icon.image).SetPicture(picture);
 }
 
-void CKVXEdit::UpdateIconVisible(SIcon& icon)
+void CKVXEdit::UpdateIconVisible(SRowIcon& icon)
 {
-    icon.image->SetVisible(!icon.hidden && icon.column >= 1 && icon.visible);
+    icon.image->SetVisible(icon.Shown());
 }
 
 void CKVXEdit::ShowValue(const VARIANT& value)
@@ -297,7 +343,7 @@ void CKVXEdit::LayoutRow()
     if (!m_redraw)
         return;
     ++m_layoutCount;
-    InvalidateRect(hWnd(), nullptr, TRUE);
+    m_layout.Lay();
 }
 
 // ---------------------------------------------------------------------------
@@ -306,9 +352,9 @@ void CKVXEdit::LayoutRow()
 void CKVXEdit::OnInitProperties()
 {
     plat::TryStep([&] { m_valueControl.Create(kvxTypeString); });
-    m_horizontalSpacing = kDefaultSpacing;
-    m_icons[0].column = kDefaultIcon1Column;
-    m_icons[1].column = kDefaultIcon2Column;
+    m_parts.horizontalSpacing = kDefaultSpacing;
+    m_parts.icons[0].column = kDefaultIcon1Column;
+    m_parts.icons[1].column = kDefaultIcon2Column;
     plat::TryStep([&] { ApplyBackColor(AmbientBackColor()); });
     plat::TryStep([&] { ApplyForeColor(AmbientForeColor()); });
     plat::TryStep([&] { ApplyEnabled(true); });
@@ -319,11 +365,11 @@ void CKVXEdit::OnInitProperties()
     plat::TryStep([&] { m_valueControl.ApplyAlignment(0); });
     plat::TryStep([&] { m_valueControl.ApplyPassword(false); });
     plat::TryStep([&] { m_value.SetBaselineToContent(); });
-    m_alignment = 0;
-    m_labelVisible = true;
-    m_unitVisible = true;
+    m_parts.alignment = 0;
+    m_parts.labelVisible = true;
+    m_parts.unitVisible = true;
     m_valueControl.SetVisible(true);
-    for (SIcon& icon : m_icons) {
+    for (SRowIcon& icon : m_parts.icons) {
         icon.visible = true;
         icon.hidden = false;
         icon.buttonMode = kvxbuttonNone;
@@ -348,30 +394,30 @@ void CKVXEdit::ReadEntries(const plat::CPropertyBagFace& bag)
     plat::CFontSpec font;
     plat::ThrowIfFailed(bag.ReadFont(u"Font", AmbientFont(), &font));
     ApplyFont(font);
-    m_horizontalSpacing = ReadLong(bag, u"HorizontalSpacing", kDefaultSpacing);
-    m_alignment = ReadLong(bag, u"Alignment", 0);
-    SetCaptionWidth(*m_lblLabel, ReadEntry(bag, u"LabelWidth", plat::CVariant(kDefaultWidth)).fltVal);
-    plat::ThrowIfFailed(LabelOf(*m_lblLabel).SetAlignment(ReadEntry(bag, u"LabelAlignment", plat::CVariant(SHORT{0})).iVal));
-    m_lblLabel->SetToolTipText(ReadText(bag, u"LabelToolTip", u""));
-    LabelOf(*m_lblLabel).SetCaption(ReadText(bag, u"LabelText", kDefaultLabelText));
-    m_labelVisible = ReadBool(bag, u"LabelVisible", true);
-    ReadIconEntries(bag, m_icons[0]);
-    ReadIconEntries(bag, m_icons[1]);
+    m_parts.horizontalSpacing = ReadLong(bag, u"HorizontalSpacing", kDefaultSpacing);
+    m_parts.alignment = ReadLong(bag, u"Alignment", 0);
+    SetCaptionWidth(*m_parts.label, ReadEntry(bag, u"LabelWidth", plat::CVariant(kDefaultWidth)).fltVal);
+    plat::ThrowIfFailed(LabelOf(*m_parts.label).SetAlignment(ReadEntry(bag, u"LabelAlignment", plat::CVariant(SHORT{0})).iVal));
+    m_parts.label->SetToolTipText(ReadText(bag, u"LabelToolTip", u""));
+    LabelOf(*m_parts.label).SetCaption(ReadText(bag, u"LabelText", kDefaultLabelText));
+    m_parts.labelVisible = ReadBool(bag, u"LabelVisible", true);
+    ReadIconEntries(bag, m_parts.icons[0]);
+    ReadIconEntries(bag, m_parts.icons[1]);
     ReadGuardedEntries(bag);
     m_value.SetRule(ReadText(bag, u"ValueRule", u""));
     m_value.SetCharSet(ReadText(bag, u"ValueCharSet", u""));
     m_value.SetFormat(ReadText(bag, u"ValueFormat", u""));
-    SetCaptionWidth(*m_lblUnit, ReadEntry(bag, u"UnitWidth", plat::CVariant(kDefaultWidth)).fltVal);
-    LabelOf(*m_lblUnit).SetCaption(ReadText(bag, u"UnitText", kDefaultUnitText));
-    m_lblUnit->SetToolTipText(ReadText(bag, u"UnitToolTip", u""));
-    plat::ThrowIfFailed(LabelOf(*m_lblUnit).SetAlignment(ReadEntry(bag, u"UnitAlignment", plat::CVariant(SHORT{0})).iVal));
-    m_unitVisible = ReadBool(bag, u"UnitVisible", true);
+    SetCaptionWidth(*m_parts.unit, ReadEntry(bag, u"UnitWidth", plat::CVariant(kDefaultWidth)).fltVal);
+    LabelOf(*m_parts.unit).SetCaption(ReadText(bag, u"UnitText", kDefaultUnitText));
+    m_parts.unit->SetToolTipText(ReadText(bag, u"UnitToolTip", u""));
+    plat::ThrowIfFailed(LabelOf(*m_parts.unit).SetAlignment(ReadEntry(bag, u"UnitAlignment", plat::CVariant(SHORT{0})).iVal));
+    m_parts.unitVisible = ReadBool(bag, u"UnitVisible", true);
 }
 
-void CKVXEdit::ReadIconEntries(const plat::CPropertyBagFace& bag, SIcon& icon)
+void CKVXEdit::ReadIconEntries(const plat::CPropertyBagFace& bag, SRowIcon& icon)
 {
     const auto name = [&](const char16_t* member) { return icon.name + member; };
-    icon.column = ReadLong(bag, name(u"Column").c_str(), &icon == &m_icons[0] ? kDefaultIcon1Column : kDefaultIcon2Column);
+    icon.column = ReadLong(bag, name(u"Column").c_str(), &icon == &m_parts.icons[0] ? kDefaultIcon1Column : kDefaultIcon2Column);
     icon.image->SetToolTipText(ReadText(bag, name(u"ToolTip").c_str(), u""));
     plat::CComPtr<IPictureDisp> picture;
     plat::ThrowIfFailed(bag.ReadPicture(name(u"Picture").c_str(), picture.Out()));
@@ -408,30 +454,30 @@ void CKVXEdit::WriteEntries(const plat::CPropertyBagFace& bag)
     WriteColor(bag, u"ForeColor", ForeColor(), kDefaultForeColor);
     WriteBool(bag, u"Enabled", m_enabled, true);
     plat::ThrowIfFailed(bag.WriteFont(u"Font", Font(), AmbientFont()));
-    WriteLong(bag, u"HorizontalSpacing", m_horizontalSpacing, kDefaultSpacing);
-    WriteLong(bag, u"Alignment", m_alignment, 0);
-    Write(bag, u"LabelWidth", plat::CVariant(static_cast<FLOAT>(m_lblLabel->Width())), plat::CVariant(kDefaultWidth));
-    Write(bag, u"LabelAlignment", plat::CVariant(static_cast<SHORT>(LabelOf(*m_lblLabel).Alignment())), plat::CVariant(SHORT{0}));
-    WriteText(bag, u"LabelToolTip", m_lblLabel->ToolTipText(), u"");
-    WriteText(bag, u"LabelText", LabelOf(*m_lblLabel).Caption(), kDefaultLabelText);
-    WriteBool(bag, u"LabelVisible", m_labelVisible, true);
-    WriteIconEntries(bag, m_icons[0]);
-    WriteIconEntries(bag, m_icons[1]);
+    WriteLong(bag, u"HorizontalSpacing", m_parts.horizontalSpacing, kDefaultSpacing);
+    WriteLong(bag, u"Alignment", m_parts.alignment, 0);
+    Write(bag, u"LabelWidth", plat::CVariant(static_cast<FLOAT>(m_parts.label->Width())), plat::CVariant(kDefaultWidth));
+    Write(bag, u"LabelAlignment", plat::CVariant(static_cast<SHORT>(LabelOf(*m_parts.label).Alignment())), plat::CVariant(SHORT{0}));
+    WriteText(bag, u"LabelToolTip", m_parts.label->ToolTipText(), u"");
+    WriteText(bag, u"LabelText", LabelOf(*m_parts.label).Caption(), kDefaultLabelText);
+    WriteBool(bag, u"LabelVisible", m_parts.labelVisible, true);
+    WriteIconEntries(bag, m_parts.icons[0]);
+    WriteIconEntries(bag, m_parts.icons[1]);
     WriteGuardedEntries(bag);
-    Write(bag, u"UnitWidth", plat::CVariant(static_cast<FLOAT>(m_lblUnit->Width())), plat::CVariant(kDefaultWidth));
-    WriteText(bag, u"UnitText", LabelOf(*m_lblUnit).Caption(), kDefaultUnitText);
-    WriteText(bag, u"UnitToolTip", m_lblUnit->ToolTipText(), u"");
-    Write(bag, u"UnitAlignment", plat::CVariant(static_cast<SHORT>(LabelOf(*m_lblUnit).Alignment())), plat::CVariant(SHORT{0}));
-    WriteBool(bag, u"UnitVisible", m_unitVisible, true);
+    Write(bag, u"UnitWidth", plat::CVariant(static_cast<FLOAT>(m_parts.unit->Width())), plat::CVariant(kDefaultWidth));
+    WriteText(bag, u"UnitText", LabelOf(*m_parts.unit).Caption(), kDefaultUnitText);
+    WriteText(bag, u"UnitToolTip", m_parts.unit->ToolTipText(), u"");
+    Write(bag, u"UnitAlignment", plat::CVariant(static_cast<SHORT>(LabelOf(*m_parts.unit).Alignment())), plat::CVariant(SHORT{0}));
+    WriteBool(bag, u"UnitVisible", m_parts.unitVisible, true);
     WriteText(bag, u"ValueFormat", m_value.Format(), u"");
     WriteBool(bag, u"Password", m_valueControl.Password(), false);
     Write(bag, u"ScaleMode", plat::CVariant(static_cast<SHORT>(Scale().ScaleMode())), plat::CVariant(kDefaultScaleMode));
 }
 
-void CKVXEdit::WriteIconEntries(const plat::CPropertyBagFace& bag, const SIcon& icon)
+void CKVXEdit::WriteIconEntries(const plat::CPropertyBagFace& bag, const SRowIcon& icon)
 {
     const auto name = [&](const char16_t* member) { return icon.name + member; };
-    WriteLong(bag, name(u"Column").c_str(), icon.column, &icon == &m_icons[0] ? kDefaultIcon1Column : kDefaultIcon2Column);
+    WriteLong(bag, name(u"Column").c_str(), icon.column, &icon == &m_parts.icons[0] ? kDefaultIcon1Column : kDefaultIcon2Column);
     WriteText(bag, name(u"ToolTip").c_str(), icon.image->ToolTipText(), u"");
     plat::ThrowIfFailed(bag.WritePicture(name(u"Picture").c_str(), ImageOf(*icon.image).Picture()));
     WriteBool(bag, name(u"Visible").c_str(), icon.visible, true);
@@ -477,9 +523,23 @@ void CKVXEdit::OnShow()
     LayoutRow();
 }
 
+void CKVXEdit::OnHide()
+{
+    TryEndEdit();
+}
+
 void CKVXEdit::OnTerminate()
 {
+    TryEndEdit();
+    if (m_SubClass)
+        std::exchange(m_SubClass, nullptr)->SethWnd(nullptr);
     m_valueControl.Remove();
+    EndHover();
+}
+
+void CKVXEdit::OnPaint()
+{
+    m_layout.Paint(m_bFocusWithin, m_HoverIcon, m_bLeftDown);
 }
 
 // ---------------------------------------------------------------------------
@@ -567,7 +627,7 @@ HRESULT CKVXEdit::PutToolTip(plat::CExtender* part, const std::u16string& notice
     return S_OK;
 }
 
-HRESULT CKVXEdit::IconPicture(const SIcon& icon, IPictureDisp** picture)
+HRESULT CKVXEdit::IconPicture(const SRowIcon& icon, IPictureDisp** picture)
 {
     if (!picture)
         return E_POINTER;
@@ -578,7 +638,7 @@ HRESULT CKVXEdit::IconPicture(const SIcon& icon, IPictureDisp** picture)
     return S_OK;
 }
 
-HRESULT CKVXEdit::PutIconPicture(SIcon& icon, IPictureDisp* picture)
+HRESULT CKVXEdit::PutIconPicture(SRowIcon& icon, IPictureDisp* picture)
 {
     plat::CComPtr<IPictureDisp> present(ImageOf(*icon.image).Picture());
     if (!present)
@@ -593,7 +653,7 @@ HRESULT CKVXEdit::PutIconPicture(SIcon& icon, IPictureDisp* picture)
     return S_OK;
 }
 
-HRESULT CKVXEdit::PutIconHidden(SIcon& icon, VARIANT_BOOL hidden)
+HRESULT CKVXEdit::PutIconHidden(SRowIcon& icon, VARIANT_BOOL hidden)
 {
     const bool on = hidden != VARIANT_FALSE;
     if (icon.hidden == on)
@@ -604,7 +664,7 @@ HRESULT CKVXEdit::PutIconHidden(SIcon& icon, VARIANT_BOOL hidden)
     return S_OK;
 }
 
-HRESULT CKVXEdit::PutIconButtonMode(SIcon& icon, kvxButtonMode mode)
+HRESULT CKVXEdit::PutIconButtonMode(SRowIcon& icon, kvxButtonMode mode)
 {
     if (icon.buttonMode == mode)
         return S_OK;
@@ -630,24 +690,44 @@ HRESULT CKVXEdit::get_ScaleMode(LONG* mode)
     return Answer(mode, static_cast<LONG>(Scale().ScaleMode()));
 }
 
-HRESULT CKVXEdit::AddMenuItem(BSTR, IDispatch**)
+// The menu members ignore errors: an entry that does not exist gives nothing.
+HRESULT CKVXEdit::AddMenuItem(BSTR MenuCaption, IDispatch** item)
 {
-    return E_NOTIMPL;
+    if (!item)
+        return E_POINTER;
+    *item = nullptr;
+    plat::TryStep([&] {
+        // After the highest entry in use: an entry removed from the middle leaves its index free, not taken.
+        const int index = m_mnuContext->UBound() + 1;
+        plat::ThrowIfFailed(m_mnuContext->Load(index));
+        plat::ThrowIfFailed(m_mnuContext->SetCaption(index, TextOf(MenuCaption)));
+        *item = plat::CreateComObject<CRowMenuItem>(m_mnuContext, index).Detach();
+    });
+    return S_OK;
 }
 
-HRESULT CKVXEdit::GetMenuItem(LONG, IDispatch**)
+HRESULT CKVXEdit::GetMenuItem(LONG Index, IDispatch** item)
 {
-    return E_NOTIMPL;
+    if (!item)
+        return E_POINTER;
+    *item = nullptr;
+    if (Index >= 0 && m_mnuContext->Item(static_cast<int>(Index)))
+        *item = plat::CreateComObject<CRowMenuItem>(m_mnuContext, static_cast<int>(Index)).Detach();
+    return S_OK;
 }
 
-HRESULT CKVXEdit::RemoveMenuItem(LONG)
+HRESULT CKVXEdit::RemoveMenuItem(LONG Index)
 {
-    return E_NOTIMPL;
+    if (Index > 0)
+        m_mnuContext->Unload(static_cast<int>(Index));
+    return S_OK;
 }
 
 HRESULT CKVXEdit::RemoveMenu()
 {
-    return E_NOTIMPL;
+    for (int index = m_mnuContext->UBound(); index >= 1; --index)
+        m_mnuContext->Unload(index);
+    return S_OK;
 }
 
 HRESULT CKVXEdit::get_ValueType(kvxValueType* type)
@@ -729,22 +809,22 @@ HRESULT CKVXEdit::putref_Font(IFontDisp* font)
 
 HRESULT CKVXEdit::get_HorizontalSpacing(LONG* spacing)
 {
-    return Answer(spacing, m_horizontalSpacing);
+    return Answer(spacing, m_parts.horizontalSpacing);
 }
 
 HRESULT CKVXEdit::put_HorizontalSpacing(LONG spacing)
 {
-    return PutNumber(m_horizontalSpacing, spacing, u"HorizontalSpacing", true);
+    return PutNumber(m_parts.horizontalSpacing, spacing, u"HorizontalSpacing", true);
 }
 
 HRESULT CKVXEdit::get_Alignment(LONG* alignment)
 {
-    return Answer(alignment, m_alignment);
+    return Answer(alignment, m_parts.alignment);
 }
 
 HRESULT CKVXEdit::put_Alignment(LONG alignment)
 {
-    return PutNumber(m_alignment, alignment, u"Alignment", true);
+    return PutNumber(m_parts.alignment, alignment, u"Alignment", true);
 }
 
 HRESULT CKVXEdit::get_Value(VARIANT* value)
@@ -782,10 +862,8 @@ HRESULT CKVXEdit::get_ValueChanged(VARIANT_BOOL* changed)
 
 HRESULT CKVXEdit::put_ValueChanged(VARIANT_BOOL changed)
 {
-    if (changed != VARIANT_FALSE || !m_value.TakeContentAsBaseline())
-        return S_OK;
-    plat::CEventInfo statusChange(u"StatusChange", fieldwidgets::kEventStatusChange);
-    RaiseEvent(statusChange);
+    if (changed == VARIANT_FALSE && m_value.TakeContentAsBaseline())
+        RaiseRowEvent(fieldwidgets::kEventStatusChange, u"StatusChange");
     return S_OK;
 }
 
@@ -820,172 +898,172 @@ HRESULT CKVXEdit::get_hwnd(HWND* window)
 
 HRESULT CKVXEdit::get_LabelWidth(LONG* width)
 {
-    return CaptionWidth(m_lblLabel, width);
+    return CaptionWidth(m_parts.label, width);
 }
 
 HRESULT CKVXEdit::put_LabelWidth(LONG width)
 {
-    return PutCaptionWidth(m_lblLabel, u"LabelWidth", width);
+    return PutCaptionWidth(m_parts.label, u"LabelWidth", width);
 }
 
 HRESULT CKVXEdit::get_LabelVisible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_labelVisible));
+    return Answer(visible, VbBool(m_parts.labelVisible));
 }
 
 HRESULT CKVXEdit::put_LabelVisible(VARIANT_BOOL visible)
 {
-    return PutFlag(m_labelVisible, visible, u"LabelVisible", true);
+    return PutFlag(m_parts.labelVisible, visible, u"LabelVisible", true);
 }
 
 HRESULT CKVXEdit::get_LabelAlignment(LONG* alignment)
 {
-    return CaptionAlignment(m_lblLabel, alignment);
+    return CaptionAlignment(m_parts.label, alignment);
 }
 
 HRESULT CKVXEdit::put_LabelAlignment(LONG alignment)
 {
-    return PutCaptionAlignment(m_lblLabel, u"LabelAlignment", alignment);
+    return PutCaptionAlignment(m_parts.label, u"LabelAlignment", alignment);
 }
 
 HRESULT CKVXEdit::get_LabelToolTip(BSTR* text)
 {
-    return ToolTip(m_lblLabel, text);
+    return ToolTip(m_parts.label, text);
 }
 
 HRESULT CKVXEdit::put_LabelToolTip(BSTR text)
 {
-    return PutToolTip(m_lblLabel, u"LabelToolTip", text);
+    return PutToolTip(m_parts.label, u"LabelToolTip", text);
 }
 
 HRESULT CKVXEdit::get_LabelText(BSTR* text)
 {
-    return CaptionText(m_lblLabel, text);
+    return CaptionText(m_parts.label, text);
 }
 
 HRESULT CKVXEdit::put_LabelText(BSTR text)
 {
-    return PutCaptionText(m_lblLabel, u"LabelText", text);
+    return PutCaptionText(m_parts.label, u"LabelText", text);
 }
 
 HRESULT CKVXEdit::get_Icon1Column(LONG* column)
 {
-    return Answer(column, m_icons[0].column);
+    return Answer(column, m_parts.icons[0].column);
 }
 
 HRESULT CKVXEdit::put_Icon1Column(LONG column)
 {
-    return PutNumber(m_icons[0].column, column, u"Icon1Column", true);
+    return PutNumber(m_parts.icons[0].column, column, u"Icon1Column", true);
 }
 
 HRESULT CKVXEdit::get_Icon1ToolTip(BSTR* text)
 {
-    return ToolTip(m_icons[0].image, text);
+    return ToolTip(m_parts.icons[0].image, text);
 }
 
 HRESULT CKVXEdit::put_Icon1ToolTip(BSTR text)
 {
-    return PutToolTip(m_icons[0].image, u"Icon1ToolTip", text);
+    return PutToolTip(m_parts.icons[0].image, u"Icon1ToolTip", text);
 }
 
 HRESULT CKVXEdit::get_Icon1Picture(IPictureDisp** picture)
 {
-    return IconPicture(m_icons[0], picture);
+    return IconPicture(m_parts.icons[0], picture);
 }
 
 HRESULT CKVXEdit::putref_Icon1Picture(IPictureDisp* picture)
 {
-    return PutIconPicture(m_icons[0], picture);
+    return PutIconPicture(m_parts.icons[0], picture);
 }
 
 HRESULT CKVXEdit::get_Icon1Visible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_icons[0].visible));
+    return Answer(visible, VbBool(m_parts.icons[0].visible));
 }
 
 HRESULT CKVXEdit::put_Icon1Visible(VARIANT_BOOL visible)
 {
-    return PutFlag(m_icons[0].visible, visible, u"Icon1Visible", true);
+    return PutFlag(m_parts.icons[0].visible, visible, u"Icon1Visible", true);
 }
 
 HRESULT CKVXEdit::get_Icon1Hidden(VARIANT_BOOL* hidden)
 {
-    return Answer(hidden, VbBool(m_icons[0].hidden));
+    return Answer(hidden, VbBool(m_parts.icons[0].hidden));
 }
 
 HRESULT CKVXEdit::put_Icon1Hidden(VARIANT_BOOL hidden)
 {
-    return PutIconHidden(m_icons[0], hidden);
+    return PutIconHidden(m_parts.icons[0], hidden);
 }
 
 HRESULT CKVXEdit::get_Icon1ButtonMode(kvxButtonMode* mode)
 {
-    return Answer(mode, m_icons[0].buttonMode);
+    return Answer(mode, m_parts.icons[0].buttonMode);
 }
 
 HRESULT CKVXEdit::put_Icon1ButtonMode(kvxButtonMode mode)
 {
-    return PutIconButtonMode(m_icons[0], mode);
+    return PutIconButtonMode(m_parts.icons[0], mode);
 }
 
 HRESULT CKVXEdit::get_Icon2Column(LONG* column)
 {
-    return Answer(column, m_icons[1].column);
+    return Answer(column, m_parts.icons[1].column);
 }
 
 HRESULT CKVXEdit::put_Icon2Column(LONG column)
 {
-    return PutNumber(m_icons[1].column, column, u"Icon2Column", true);
+    return PutNumber(m_parts.icons[1].column, column, u"Icon2Column", true);
 }
 
 HRESULT CKVXEdit::get_Icon2ToolTip(BSTR* text)
 {
-    return ToolTip(m_icons[1].image, text);
+    return ToolTip(m_parts.icons[1].image, text);
 }
 
 HRESULT CKVXEdit::put_Icon2ToolTip(BSTR text)
 {
-    return PutToolTip(m_icons[1].image, u"Icon2ToolTip", text);
+    return PutToolTip(m_parts.icons[1].image, u"Icon2ToolTip", text);
 }
 
 HRESULT CKVXEdit::get_Icon2Picture(IPictureDisp** picture)
 {
-    return IconPicture(m_icons[1], picture);
+    return IconPicture(m_parts.icons[1], picture);
 }
 
 HRESULT CKVXEdit::putref_Icon2Picture(IPictureDisp* picture)
 {
-    return PutIconPicture(m_icons[1], picture);
+    return PutIconPicture(m_parts.icons[1], picture);
 }
 
 HRESULT CKVXEdit::get_Icon2Visible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_icons[1].visible));
+    return Answer(visible, VbBool(m_parts.icons[1].visible));
 }
 
 HRESULT CKVXEdit::put_Icon2Visible(VARIANT_BOOL visible)
 {
-    return PutFlag(m_icons[1].visible, visible, u"Icon2Visible", true);
+    return PutFlag(m_parts.icons[1].visible, visible, u"Icon2Visible", true);
 }
 
 HRESULT CKVXEdit::get_Icon2Hidden(VARIANT_BOOL* hidden)
 {
-    return Answer(hidden, VbBool(m_icons[1].hidden));
+    return Answer(hidden, VbBool(m_parts.icons[1].hidden));
 }
 
 HRESULT CKVXEdit::put_Icon2Hidden(VARIANT_BOOL hidden)
 {
-    return PutIconHidden(m_icons[1], hidden);
+    return PutIconHidden(m_parts.icons[1], hidden);
 }
 
 HRESULT CKVXEdit::get_Icon2ButtonMode(kvxButtonMode* mode)
 {
-    return Answer(mode, m_icons[1].buttonMode);
+    return Answer(mode, m_parts.icons[1].buttonMode);
 }
 
 HRESULT CKVXEdit::put_Icon2ButtonMode(kvxButtonMode mode)
 {
-    return PutIconButtonMode(m_icons[1], mode);
+    return PutIconButtonMode(m_parts.icons[1], mode);
 }
 
 HRESULT CKVXEdit::get_ValueWidth(LONG* width)
@@ -1151,92 +1229,92 @@ HRESULT CKVXEdit::SetSelection(LONG StartSel, LONG SelLength)
 
 HRESULT CKVXEdit::get_UnitWidth(LONG* width)
 {
-    return CaptionWidth(m_lblUnit, width);
+    return CaptionWidth(m_parts.unit, width);
 }
 
 HRESULT CKVXEdit::put_UnitWidth(LONG width)
 {
-    return PutCaptionWidth(m_lblUnit, u"UnitWidth", width);
+    return PutCaptionWidth(m_parts.unit, u"UnitWidth", width);
 }
 
 HRESULT CKVXEdit::get_UnitVisible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_unitVisible));
+    return Answer(visible, VbBool(m_parts.unitVisible));
 }
 
 HRESULT CKVXEdit::put_UnitVisible(VARIANT_BOOL visible)
 {
-    return PutFlag(m_unitVisible, visible, u"UnitVisible", true);
+    return PutFlag(m_parts.unitVisible, visible, u"UnitVisible", true);
 }
 
 HRESULT CKVXEdit::get_UnitText(BSTR* text)
 {
-    return CaptionText(m_lblUnit, text);
+    return CaptionText(m_parts.unit, text);
 }
 
 HRESULT CKVXEdit::put_UnitText(BSTR text)
 {
-    return PutCaptionText(m_lblUnit, u"UnitText", text);
+    return PutCaptionText(m_parts.unit, u"UnitText", text);
 }
 
 HRESULT CKVXEdit::get_UnitToolTip(BSTR* text)
 {
-    return ToolTip(m_lblUnit, text);
+    return ToolTip(m_parts.unit, text);
 }
 
 HRESULT CKVXEdit::put_UnitToolTip(BSTR text)
 {
-    return PutToolTip(m_lblUnit, u"UnitToolTip", text);
+    return PutToolTip(m_parts.unit, u"UnitToolTip", text);
 }
 
 HRESULT CKVXEdit::get_UnitAlignment(LONG* alignment)
 {
-    return CaptionAlignment(m_lblUnit, alignment);
+    return CaptionAlignment(m_parts.unit, alignment);
 }
 
 HRESULT CKVXEdit::put_UnitAlignment(LONG alignment)
 {
-    return PutCaptionAlignment(m_lblUnit, u"UnitAlignment", alignment);
+    return PutCaptionAlignment(m_parts.unit, u"UnitAlignment", alignment);
 }
 
-HRESULT CKVXEdit::GetMinHeight(LONG*)
+HRESULT CKVXEdit::GetMinHeight(LONG* height)
 {
-    return E_NOTIMPL;
+    return Answer(height, m_layout.MinHeight());
 }
 
-HRESULT CKVXEdit::GetIcon1Width(LONG*)
+HRESULT CKVXEdit::GetIcon1Width(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.IconWidth(m_parts.icons[0]));
 }
 
-HRESULT CKVXEdit::GetIcon2Width(LONG*)
+HRESULT CKVXEdit::GetIcon2Width(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.IconWidth(m_parts.icons[1]));
 }
 
-HRESULT CKVXEdit::GetMinLabelWidth(LONG*)
+HRESULT CKVXEdit::GetMinLabelWidth(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.MinLabelWidth());
 }
 
-HRESULT CKVXEdit::GetMinValueWidth(LONG*)
+HRESULT CKVXEdit::GetMinValueWidth(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.MinValueWidth());
 }
 
-HRESULT CKVXEdit::GetMinUnitWidth(LONG*)
+HRESULT CKVXEdit::GetMinUnitWidth(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.MinUnitWidth());
 }
 
-HRESULT CKVXEdit::GetMinWidth(LONG*)
+HRESULT CKVXEdit::GetMinWidth(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.MinWidth());
 }
 
-HRESULT CKVXEdit::GetMinBruttoWidth(LONG*)
+HRESULT CKVXEdit::GetMinBruttoWidth(LONG* width)
 {
-    return E_NOTIMPL;
+    return Answer(width, m_layout.MinBruttoWidth());
 }
 
 HRESULT CKVXEdit::get_ValueCount(SHORT* count)
@@ -1437,4 +1515,399 @@ HRESULT CKVXEdit::put_CurrentArrayValue(VARIANT value)
 HRESULT CKVXEdit::get_CurrentArrayValue(VARIANT* value)
 {
     return plat::AutomationEntryPoint(kSource, [&] { return AnswerValue(value, m_value.CurrentArrayValue()); });
+}
+
+// ---------------------------------------------------------------------------
+// Editing, events and keys
+
+void CKVXEdit::RaiseRowEvent(fieldwidgets::EKVXEditEvent id, const char16_t* name,
+                             std::initializer_list<std::pair<const char16_t*, plat::CVariant>> parameters)
+{
+    plat::CEventInfo event(name, id);
+    for (const auto& [parameter, value] : parameters)
+        event.Add(parameter, value);
+    plat::CComPtr<IDispatch> keepAlive(AsDispatch());
+    RaiseEvent(event);
+}
+
+bool CKVXEdit::TryStartEdit()
+{
+    plat::CExtender* control = m_valueControl.Control();
+    if (!control || !control->Enabled() || m_valueControl.Locked() || m_bEditing)
+        return false;
+    m_bEditing = true;
+    RaiseRowEvent(fieldwidgets::kEventStartEdit, u"StartEdit");
+    return true;
+}
+
+// Every open edit ends, whatever the lock or the enabled state now: they
+// gate only the start, so that a change made before either was set is
+// still reported.
+void CKVXEdit::TryEndEdit()
+{
+    if (!m_bEditing)
+        return;
+    m_bEditing = false;
+    RaiseRowEvent(fieldwidgets::kEventEndEdit, u"EndEdit", {{u"bChanged", plat::CVariant(m_value.Changed())}});
+}
+
+void CKVXEdit::AppGotFocus()
+{
+    if (m_bFocusWithin && TryStartEdit())
+        DebugTrace_Trace(u"AppGotFocus", 0);
+}
+
+void CKVXEdit::OnEnterFocus()
+{
+    m_bFocusWithin = true;
+    if (m_valueControl.CheckBox())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+    if (!m_SubClass) {
+        m_SubClass = clsSubClass::Create();
+        m_SubClass->OnAppGotFocus([this] { AppGotFocus(); });
+        m_SubClass->OnAppLostFocus([this] { TryEndEdit(); });
+        m_SubClass->SethWnd(hWnd());
+    }
+    TryStartEdit();
+}
+
+void CKVXEdit::OnExitFocus()
+{
+    TryEndEdit();
+    m_bFocusWithin = false;
+    if (m_valueControl.CheckBox())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+    if (m_SubClass)
+        std::exchange(m_SubClass, nullptr)->SethWnd(nullptr);
+}
+
+void CKVXEdit::OnKeyDown(SHORT& keyCode, SHORT shift)
+{
+    if (keyCode == kContextMenuKey && shift == kShiftAlone) {
+        ShowContextMenu(true);
+        return;
+    }
+    RaiseRowEvent(fieldwidgets::kEventKeyDown, u"KeyDown",
+                  {{u"KeyCode", plat::CVariant(keyCode)}, {u"Shift", plat::CVariant(shift)}});
+}
+
+void CKVXEdit::OnKeyPress(SHORT& keyAscii)
+{
+    RaiseRowEvent(fieldwidgets::kEventKeyPress, u"KeyPress", {{u"KeyAscii", plat::CVariant(keyAscii)}});
+}
+
+void CKVXEdit::OnKeyUp(SHORT& keyCode, SHORT shift)
+{
+    RaiseRowEvent(fieldwidgets::kEventKeyUp, u"KeyUp",
+                  {{u"KeyCode", plat::CVariant(keyCode)}, {u"Shift", plat::CVariant(shift)}});
+}
+
+// The row's own surface: the mouse where none of its parts is.
+bool CKVXEdit::OnWindowMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&)
+{
+    const double x = Scale().XFromPixels(GET_X_LPARAM(lParam));
+    const double y = Scale().YFromPixels(GET_Y_LPARAM(lParam));
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        PartMouseDown(EPart::Surface, 1, ShiftState());
+        break;
+    case WM_RBUTTONDOWN:
+        PartMouseDown(EPart::Surface, 2, ShiftState());
+        break;
+    case WM_LBUTTONUP:
+        PartMouseUp(EPart::Surface, 1, x, y);
+        break;
+    case WM_RBUTTONUP:
+        PartMouseUp(EPart::Surface, 2, x, y);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CKVXEdit::WatchPart(plat::CExtender& part, EPart which)
+{
+    part.OnAnyEvent([this, which](plat::CExtender&, plat::CEventInfo& event) { OnPartEvent(which, event); });
+}
+
+void CKVXEdit::WatchValueControl(plat::CExtender& inner)
+{
+    inner.OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) { OnValueEvent(event); });
+}
+
+void CKVXEdit::OnPartEvent(EPart part, plat::CEventInfo& event)
+{
+    const std::u16string& name = event.Name();
+    if (name == u"MouseDown")
+        PartMouseDown(part, ShortOf(event, u"Button"), ShortOf(event, u"Shift"));
+    else if (name == u"MouseUp")
+        PartMouseUp(part, ShortOf(event, u"Button"), DoubleOf(event, u"X"), DoubleOf(event, u"Y"));
+    else if (name == u"MouseMove")
+        PartMouseMove(part);
+}
+
+void CKVXEdit::OnValueEvent(plat::CEventInfo& event)
+{
+    const std::u16string& name = event.Name();
+    if (event.Dispid() == plat::kGotFocusEvent) {
+        TryStartEdit();
+        if (plat::CComboBox* combo = m_valueControl.ComboBox(); combo && m_bDropDownPending)
+            WinSDK_ShowDropDown(combo->ComboWindow(), true, false);
+        m_bDropDownPending = false;
+    } else if (event.Dispid() == plat::kLostFocusEvent) {
+        TryEndEdit();
+    } else if (m_valueControl.TextBox()) {
+        if (name == u"Change")
+            TextChanged();
+        else
+            OnPartEvent(EPart::TextBox, event);
+    } else if (m_valueControl.CheckBox()) {
+        if (name == u"Click")
+            RaiseRowEvent(fieldwidgets::kEventClick, u"Click");
+        else
+            OnPartEvent(EPart::CheckBox, event);
+    } else if (m_valueControl.ComboBox()) {
+        if (name == u"Click")
+            RaiseRowEvent(fieldwidgets::kEventClick, u"Click");
+        else if (name == u"Change")
+            RaiseRowEvent(fieldwidgets::kEventChange, u"Change");
+        else if (name == u"DropDown")
+            m_bDropDownPending = !m_bFocusWithin;
+    } else if (m_valueControl.ListBox()) {
+        if (name == u"ItemCheck")
+            BitChecked(ShortOf(event, u"Item"));
+        else
+            OnPartEvent(EPart::BitList, event);
+    }
+}
+
+SRowIcon* CKVXEdit::IconOf(EPart part)
+{
+    if (part == EPart::Icon1)
+        return &m_parts.icons[0];
+    if (part == EPart::Icon2)
+        return &m_parts.icons[1];
+    return nullptr;
+}
+
+plat::CExtender* CKVXEdit::SiteOf(EPart part) const
+{
+    switch (part) {
+    case EPart::Icon1:
+        return m_parts.icons[0].image;
+    case EPart::Icon2:
+        return m_parts.icons[1].image;
+    case EPart::Label:
+        return m_parts.label;
+    case EPart::Unit:
+        return m_parts.unit;
+    case EPart::TextBox:
+    case EPart::BitList:
+    case EPart::CheckBox:
+        return m_valueControl.Control();
+    default:
+        return nullptr;
+    }
+}
+
+void CKVXEdit::PartMouseDown(EPart part, SHORT button, SHORT shift)
+{
+    if (button & 1) {
+        m_bLeftDown = true;
+        if (SRowIcon* icon = IconOf(part); icon && icon->IsButton())
+            m_layout.InvalidateIconArea(*icon);
+        if (part == EPart::CheckBox)
+            m_bCheckMoved = false;
+        // The check box takes the mouse: the label's release does not come.
+        if (part == EPart::Label && m_valueControl.CheckBox() && !m_valueControl.Locked())
+            WinSDK_SendMouseButton(m_valueControl.InnerWindow(), false, button, shift, 0, 0);
+    }
+    if (button & 2)
+        m_bRightDown = true;
+}
+
+void CKVXEdit::PartMouseUp(EPart part, SHORT button, double x, double y)
+{
+    if ((button & 1) && m_bLeftDown) {
+        m_bLeftDown = false;
+        if (part == EPart::CheckBox)
+            CheckBoxReleased(x, y);
+        else if (HitTestElement(part, x, y))
+            PartClicked(part);
+        if (SRowIcon* icon = IconOf(part); icon && icon->IsButton())
+            m_layout.InvalidateIconArea(*icon);
+    }
+    if ((button & 2) && m_bRightDown) {
+        m_bRightDown = false;
+        if (part != EPart::TextBox && WinSDK_IsMouseOverClient(hWnd()))
+            ShowContextMenu(false);
+    }
+}
+
+void CKVXEdit::PartMouseMove(EPart part)
+{
+    if (SRowIcon* icon = IconOf(part); icon && icon->IsButton())
+        TrackIconHover(*icon);
+    if (part == EPart::CheckBox)
+        m_bCheckMoved = true;
+}
+
+bool CKVXEdit::HitTestElement(EPart part, double x, double y)
+{
+    if (part == EPart::Surface)
+        return x >= 0 && x < Scale().ScaleWidth() && y >= 0 && y < Scale().ScaleHeight();
+    const plat::CExtender* site = SiteOf(part);
+    const double px = x / kTwipsPerPixel;
+    const double py = y / kTwipsPerPixel;
+    return site && px >= 0 && px < site->Width() && py >= 0 && py < site->Height();
+}
+
+void CKVXEdit::CheckBoxReleased(double x, double y)
+{
+    const plat::CExtender* check = m_valueControl.Control();
+    const plat::CExtender* container = m_valueControl.Container();
+    if (!check || !container)
+        return;
+    const double px = x / kTwipsPerPixel + check->Left() + container->Left();
+    const double py = y / kTwipsPerPixel + check->Top() + container->Top();
+    const plat::CExtender& label = *m_parts.label;
+    const bool overLabel = px >= label.Left() && px < label.Left() + label.Width() && py >= label.Top()
+                           && py < label.Top() + label.Height();
+    if (overLabel && m_bCheckMoved) {
+        plat::CCheckBox* box = m_valueControl.CheckBox();
+        box->SetValue(1 - box->Value());
+    }
+}
+
+void CKVXEdit::PartClicked(EPart part)
+{
+    switch (part) {
+    case EPart::Icon1:
+    case EPart::Icon2:
+        if (IconOf(part)->IsButton())
+            RaiseRowEvent(part == EPart::Icon1 ? fieldwidgets::kEventIcon1Click : fieldwidgets::kEventIcon2Click,
+                          part == EPart::Icon1 ? u"Icon1Click" : u"Icon2Click");
+        break;
+    case EPart::Label:
+        RaiseRowEvent(fieldwidgets::kEventLabelClick, u"LabelClick");
+        break;
+    case EPart::Unit:
+        RaiseRowEvent(fieldwidgets::kEventUnitClick, u"UnitClick");
+        break;
+    case EPart::TextBox:
+    case EPart::BitList:
+        RaiseRowEvent(fieldwidgets::kEventClick, u"Click");
+        break;
+    case EPart::Surface:
+        RaiseRowEvent(fieldwidgets::kEventBackgroundClick, u"BackgroundClick");
+        break;
+    case EPart::CheckBox:
+        break;
+    }
+}
+
+// One Change per change of the text. A double row takes the locale's
+// decimal separator for the other one as it is typed; that second change
+// of the text raises nothing of its own.
+void CKVXEdit::TextChanged()
+{
+    if (m_textChanging)
+        return;
+    CReentrance reentrance(m_textChanging);
+    if (plat::CTextBox* text = m_valueControl.TextBox(); text && m_valueControl.ValueType() == kvxTypeDouble)
+        plat::TryStep([&] {
+            std::u16string point;
+            plat::ThrowIfFailed(plat::VbFormat(plat::CVariant(INT{0}), u"#.#", point));
+            const char16_t own = point.find(u',') != std::u16string::npos ? u',' : u'.';
+            const char16_t other = own == u'.' ? u',' : u'.';
+            const std::size_t at = text->Text().find(other);
+            if (at == std::u16string::npos)
+                return;
+            plat::ThrowIfFailed(text->SetSelStart(static_cast<LONG>(at)));
+            plat::ThrowIfFailed(text->SetSelLength(1));
+            text->SetSelText(std::u16string(1, own));
+        });
+    RaiseRowEvent(fieldwidgets::kEventChange, u"Change");
+}
+
+// A locked bit list takes every check back to the baseline's bit.
+void CKVXEdit::BitChecked(LONG item)
+{
+    if (m_bitChecking)
+        return;
+    CReentrance reentrance(m_bitChecking);
+    plat::TryStep([&] {
+        if (!m_valueControl.Locked()) {
+            RaiseRowEvent(fieldwidgets::kEventItemCheck, u"ItemCheck", {{u"Item", plat::CVariant(INT{item})}});
+            return;
+        }
+        const plat::CVariant baseline = CRowValue::Converted(m_value.Baseline(), VT_BSTR);
+        plat::ThrowIfFailed(m_valueControl.ListBox()->SetSelected(item, KVXHelpers_IsBitSet(plat::BstrView(baseline.bstrVal), item)));
+    });
+}
+
+bool CKVXEdit::IsMouseOverElement(const SRowIcon& icon) const
+{
+    if (!IsWindowEnabled(hWnd()) || !icon.image)
+        return false;
+    const double left = icon.image->Left();
+    const double top = icon.image->Top();
+    return WinSDK_IsMouseOverRect(hWnd(), static_cast<std::int32_t>(std::floor(left)),
+                                  static_cast<std::int32_t>(std::floor(top)),
+                                  static_cast<std::int32_t>(std::ceil(left + icon.image->Width() - 1)),
+                                  static_cast<std::int32_t>(std::ceil(top + icon.image->Height() - 1)));
+}
+
+void CKVXEdit::TrackIconHover(SRowIcon& icon)
+{
+    if (!IsMouseOverElement(icon)) {
+        EndHover();
+        return;
+    }
+    if (m_tmrHit)
+        return;
+    plat::CExtender* timer = nullptr;
+    if (FAILED(Controls().Add(plat::CTimerControl::kKind, u"tmrHit", nullptr, &timer)))
+        return;
+    auto& control = dynamic_cast<plat::CTimerControl&>(*timer->Control());
+    control.SetInterval(kHoverInterval);
+    control.SetEnabled(true);
+    timer->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+        if (event.Name() == u"Timer")
+            HoverTick();
+    });
+    m_tmrHit = timer;
+    m_HoverIcon = &icon;
+    m_layout.InvalidateIconArea(icon);
+}
+
+void CKVXEdit::HoverTick()
+{
+    if (m_HoverIcon && !IsMouseOverElement(*m_HoverIcon))
+        EndHover();
+}
+
+void CKVXEdit::EndHover()
+{
+    if (!m_tmrHit)
+        return;
+    m_tmrHit = nullptr;
+    Controls().Remove(u"tmrHit");
+    if (SRowIcon* icon = std::exchange(m_HoverIcon, nullptr))
+        m_layout.InvalidateIconArea(*icon);
+}
+
+void CKVXEdit::ShowContextMenu(bool atRow)
+{
+    if (m_mnuContext->Count() < 2)
+        return;
+    m_mnuContext->SetVisible(0, false);
+    if (!atRow) {
+        PopupMenu(*m_mnuContext);
+        return;
+    }
+    const LONG width = static_cast<LONG>(plat::RoundHalfEven(Scale().ScaleWidth()));
+    const LONG height = static_cast<LONG>(plat::RoundHalfEven(2 * Scale().ScaleHeight()));
+    PopupMenu(*m_mnuContext, width / 3, height / 3);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The text box, kind "VB.TextBox", over an "EDIT" window: Text, the
 // selection (SelStart, SelLength, SelText), Locked, MaxLength (0: no
-// limit), PasswordChar and Alignment. Change comes for every change of the
-// text, typed or set in code.
+// limit), PasswordChar and Alignment; the field shows its BackColor and
+// ForeColor. Change comes for every change of the text, typed or set in
+// code.
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -17,6 +18,7 @@ constexpr LONG vbCenter = 2;
 class CTextBox final : public CUserControl<CTextBox> {
 public:
     CTextBox() { EnableMouseEvents(); }
+    ~CTextBox() override;
 
     static constexpr char16_t kKind[] = u"VB.TextBox";
     static constexpr DISPID kChangeEvent = 1;
@@ -55,6 +57,8 @@ protected:
 
 private:
     void ApplyStyle();
+    // The field's colours set into `hdc`, and its background brush.
+    HBRUSH FieldColors(HDC hdc);
     std::pair<LONG, LONG> Selection() const;
 
     HWND m_edit = nullptr;
@@ -62,6 +66,8 @@ private:
     LONG m_maxLength = 0;
     char16_t m_passwordChar = 0;
     LONG m_alignment = vbLeftJustify;
+    HBRUSH m_fieldBrush = nullptr;
+    COLORREF m_fieldBrushColor = 0;
 };
 
 } // namespace plat

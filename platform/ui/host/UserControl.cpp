@@ -170,8 +170,9 @@ void CUserControlCore::SetFont(const CFontSpec& font)
 
 void CUserControlCore::Repaint()
 {
+    // The windows inside it show its colours and font too.
     if (m_window)
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     else if (m_hostWindow)
         InvalidateRect(m_hostWindow, &m_place, TRUE);
 }
@@ -601,12 +602,14 @@ bool CUserControlCore::KeyEvent(UINT message, WPARAM& key)
     SHORT value = static_cast<SHORT>(key);
     switch (message) {
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
         OnKeyDown(value, ShiftState());
         break;
     case WM_CHAR:
         OnKeyPress(value);
         break;
     case WM_KEYUP:
+    case WM_SYSKEYUP:
         OnKeyUp(value, ShiftState());
         break;
     default:
@@ -707,6 +710,8 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
         if (!HoldersPreview(hwnd, message, wParam))
             return 0;
         break;
@@ -792,6 +797,12 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         WPARAM key = wParam;
         KeyEvent(message, key);
         return true;
+    }
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+        // A system key (F10, with Alt) is a key event too; the window's default still sees it.
+        WPARAM key = wParam;
+        return !KeyEvent(message, key);
     }
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_CREATE)

@@ -65,7 +65,7 @@ public:
     void SetForeColor(OLE_COLOR color);
     void SetFont(const CFontSpec& font);
 
-    // Repaints the control: its window, or a windowless control's part of its container's window.
+    // Repaints the control: its window with the windows in it, or a windowless control's part of its container's window.
     void Repaint();
     // The control's client area, from 0, 0, in pixels.
     RECT ClientArea() const;
@@ -167,7 +167,8 @@ protected:
     // The container's ambient property `id` changed (DISPID_UNKNOWN: several).
     virtual void OnAmbientPropertyChanged(DISPID) { }
     // Keys of the control, and with KeyPreview those of its constituent
-    // windows first: a KeyCode or KeyAscii set to 0 swallows the key.
+    // windows first: a KeyCode or KeyAscii set to 0 swallows the key. System
+    // keys (F10, keys with Alt) come as KeyDown and KeyUp too.
     virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
     virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
     virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }

@@ -5,6 +5,9 @@
 #include "widgets/edit/KVXCheck.h"
 #include "widgets/edit/KVXDropList.h"
 #include "widgets/edit/KVXEdit.h"
+#include "widgets/edit/KVXImageList.h"
+#include "widgets/edit/KVXMenuItem.h"
+#include "widgets/edit/KVXToolTip.h"
 
 std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
 {
@@ -14,5 +17,8 @@ std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
         CKVXDropList::ClassEntry(),
         CKVXBitList::ClassEntry(),
         CKVXArray::ClassEntry(),
+        CKVXImageList::ClassEntry(),
+        CKVXMenuItem::ClassEntry(),
+        CKVXToolTip::ClassEntry(),
     };
 }

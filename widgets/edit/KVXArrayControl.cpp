@@ -1,7 +1,6 @@
 #include "widgets/edit/KVXArrayControl.h"
 
-#include "platform/com/ClassFactory.h"
-#include "widgets/edit/FieldwidgetsLib.h"
+#include "widgets/edit/WidgetClass.h"
 
 namespace {
 
@@ -30,12 +29,5 @@ const plat::CDispatchTable& CKVXArray::DispatchTable()
 
 plat::SClassEntry CKVXArray::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets array control";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXArray>;
-    return entry;
+    return WidgetClassEntry<CKVXArray>(kClsid, u"Fieldwidgets array control");
 }

@@ -1,8 +1,7 @@
 #include "widgets/edit/KVXBitList.h"
 
-#include "platform/com/ClassFactory.h"
 #include "platform/ui/host/EventInfo.h"
-#include "widgets/edit/FieldwidgetsLib.h"
+#include "widgets/edit/WidgetClass.h"
 
 namespace {
 
@@ -33,14 +32,7 @@ const plat::CDispatchTable& CKVXBitList::DispatchTable()
 
 plat::SClassEntry CKVXBitList::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets bit list of a parameter row";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXBitList>;
-    return entry;
+    return WidgetClassEntry<CKVXBitList>(kClsid, u"Fieldwidgets bit list of a parameter row");
 }
 
 plat::CCheckListBox* CKVXBitList::ListBox() const

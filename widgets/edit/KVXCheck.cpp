@@ -1,9 +1,8 @@
 #include "widgets/edit/KVXCheck.h"
 
-#include "platform/com/ClassFactory.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/Label.h"
-#include "widgets/edit/FieldwidgetsLib.h"
+#include "widgets/edit/WidgetClass.h"
 
 namespace {
 
@@ -45,14 +44,7 @@ const plat::CDispatchTable& CKVXCheck::DispatchTable()
 
 plat::SClassEntry CKVXCheck::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets check box of a parameter row";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXCheck>;
-    return entry;
+    return WidgetClassEntry<CKVXCheck>(kClsid, u"Fieldwidgets check box of a parameter row");
 }
 
 HRESULT CKVXCheck::SetScaleMode(LONG mode)

@@ -1,7 +1,6 @@
 #include "widgets/edit/KVXDropList.h"
 
-#include "platform/com/ClassFactory.h"
-#include "widgets/edit/FieldwidgetsLib.h"
+#include "widgets/edit/WidgetClass.h"
 
 namespace {
 
@@ -38,14 +37,7 @@ const plat::CDispatchTable& CKVXDropList::DispatchTable()
 
 plat::SClassEntry CKVXDropList::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Fieldwidgets drop-down list of a parameter row";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
-    entry.create = &plat::CreateInstanceOf<CKVXDropList>;
-    return entry;
+    return WidgetClassEntry<CKVXDropList>(kClsid, u"Fieldwidgets drop-down list of a parameter row");
 }
 
 HRESULT CKVXDropList::SetScaleMode(LONG mode)

@@ -10,6 +10,7 @@
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Image.h"
 #include "platform/ui/host/Label.h"
+#include "platform/ui/host/MenuEntryFace.h"
 #include "platform/ui/host/PropertyBagFace.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/TimerControl.h"
@@ -18,7 +19,7 @@
 #include "widgets/edit/DebugTrace.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXHelpers.h"
-#include "widgets/edit/RowMenuItem.h"
+#include "widgets/edit/WidgetClass.h"
 #include "widgets/edit/WinSDK.h"
 
 #include <algorithm>
@@ -179,11 +180,11 @@ void WriteColor(const plat::CPropertyBagFace& bag, const char16_t* name, OLE_COL
 
 } // namespace
 
-CKVXEdit::CKVXEdit() : m_mnuContext(std::make_shared<plat::CMenuArray>(u"mnuContextItem", u"&Help"))
+CKVXEdit::CKVXEdit()
 {
     Scale().SetScaleMode(plat::vbPixels);
     SetKeyPreview(true);
-    m_mnuContext->OnClick([this](int index) {
+    m_mnuContext.OnClick([this](int index) {
         RaiseRowEvent(fieldwidgets::kEventMenuClick, u"MenuClick", {{u"Index", plat::CVariant(INT{index})}});
     });
     m_valueControl.OnCreated([this](plat::CExtender& inner) { WatchValueControl(inner); });
@@ -201,12 +202,7 @@ const plat::CDispatchTable& CKVXEdit::DispatchTable()
 
 plat::SClassEntry CKVXEdit::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = fieldwidgets::CLSID_KVXEdit;
-    entry.progId = kProgId;
-    entry.versionedProgId = kVersionedProgId;
-    entry.description = u"Fieldwidgets parameter row";
-    entry.typeLib = fieldwidgets::LIBID_Fieldwidgets;
+    plat::SClassEntry entry = WidgetClassEntry<CKVXEdit>(fieldwidgets::CLSID_KVXEdit, u"Fieldwidgets parameter row");
     entry.create = &CKVXEdit::CreateInstance;
     return entry;
 }
@@ -698,10 +694,10 @@ HRESULT CKVXEdit::AddMenuItem(BSTR MenuCaption, IDispatch** item)
     *item = nullptr;
     plat::TryStep([&] {
         // After the highest entry in use: an entry removed from the middle leaves its index free, not taken.
-        const int index = m_mnuContext->UBound() + 1;
-        plat::ThrowIfFailed(m_mnuContext->Load(index));
-        plat::ThrowIfFailed(m_mnuContext->SetCaption(index, TextOf(MenuCaption)));
-        *item = plat::CreateComObject<CRowMenuItem>(m_mnuContext, index).Detach();
+        const int index = m_mnuContext.UBound() + 1;
+        plat::ThrowIfFailed(m_mnuContext.Load(index));
+        plat::ThrowIfFailed(m_mnuContext.SetCaption(index, TextOf(MenuCaption)));
+        *item = MenuEntry(index);
     });
     return S_OK;
 }
@@ -711,22 +707,29 @@ HRESULT CKVXEdit::GetMenuItem(LONG Index, IDispatch** item)
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    if (Index >= 0 && m_mnuContext->Item(static_cast<int>(Index)))
-        *item = plat::CreateComObject<CRowMenuItem>(m_mnuContext, static_cast<int>(Index)).Detach();
+    if (Index >= 0 && m_mnuContext.Item(static_cast<int>(Index)))
+        *item = MenuEntry(static_cast<int>(Index));
     return S_OK;
+}
+
+IDispatch* CKVXEdit::MenuEntry(int index)
+{
+    plat::CComPtr<IUnknown> self;
+    AsDispatch()->QueryInterface(IUnknown::kIid, self.OutVoid());
+    return plat::CreateComObject<plat::CMenuEntryFace>(std::move(self), m_mnuContext, index).Detach();
 }
 
 HRESULT CKVXEdit::RemoveMenuItem(LONG Index)
 {
     if (Index > 0)
-        m_mnuContext->Unload(static_cast<int>(Index));
+        m_mnuContext.Unload(static_cast<int>(Index));
     return S_OK;
 }
 
 HRESULT CKVXEdit::RemoveMenu()
 {
-    for (int index = m_mnuContext->UBound(); index >= 1; --index)
-        m_mnuContext->Unload(index);
+    for (int index = m_mnuContext.UBound(); index >= 1; --index)
+        m_mnuContext.Unload(index);
     return S_OK;
 }
 
@@ -1900,14 +1903,14 @@ void CKVXEdit::EndHover()
 
 void CKVXEdit::ShowContextMenu(bool atRow)
 {
-    if (m_mnuContext->Count() < 2)
+    if (m_mnuContext.Count() < 2)
         return;
-    m_mnuContext->SetVisible(0, false);
+    m_mnuContext.SetVisible(0, false);
     if (!atRow) {
-        PopupMenu(*m_mnuContext);
+        PopupMenu(m_mnuContext);
         return;
     }
     const LONG width = static_cast<LONG>(plat::RoundHalfEven(Scale().ScaleWidth()));
     const LONG height = static_cast<LONG>(plat::RoundHalfEven(2 * Scale().ScaleHeight()));
-    PopupMenu(*m_mnuContext, width / 3, height / 3);
+    PopupMenu(m_mnuContext, width / 3, height / 3);
 }

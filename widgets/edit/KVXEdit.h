@@ -48,7 +48,6 @@
 class CKVXEdit final : public plat::CUserControl<CKVXEdit, _KVXEdit> {
 public:
     static constexpr char16_t kProgId[] = u"Fieldwidgets.KVXEdit";
-    static constexpr char16_t kVersionedProgId[] = u"Fieldwidgets.KVXEdit.1";
     // The designer sizes of the children, in twips.
     static constexpr double kLabelDesignWidth = 615;
     static constexpr double kUnitDesignWidth = 1065;
@@ -167,6 +166,8 @@ private:
     void HoverTick();
     void EndHover();
     void ShowContextMenu(bool atRow);
+    // The entry as an object for code (one reference, for the caller); it holds the row.
+    IDispatch* MenuEntry(int index);
     // Errors 394 and 383 while the container designs the row.
     void RequireUserMode(bool reading);
     // Ends the member call with the error, the row as its source.
@@ -174,8 +175,7 @@ private:
     void Notice(const std::u16string& name) { PropertyChanged(name); }
 
     SRowParts m_parts;
-    // Shared with the menu item objects handed out, which may outlive the row.
-    std::shared_ptr<plat::CMenuArray> m_mnuContext;
+    plat::CMenuArray m_mnuContext{u"mnuContextItem", u"&Help"};
     CRowValueControl m_valueControl{*this};
     CRowValue m_value{m_valueControl};
     CRowLayout m_layout{*this, m_parts, m_valueControl};

@@ -800,7 +800,8 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
     }
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: {
-        // A system key (F10, with Alt) is a key event too; the window's default still sees it.
+        // F10 and the keys held with Alt are keys of the control too; the
+        // window system still acts on them unless a handler swallowed them.
         WPARAM key = wParam;
         return !KeyEvent(message, key);
     }

@@ -167,8 +167,9 @@ protected:
     // The container's ambient property `id` changed (DISPID_UNKNOWN: several).
     virtual void OnAmbientPropertyChanged(DISPID) { }
     // Keys of the control, and with KeyPreview those of its constituent
-    // windows first: a KeyCode or KeyAscii set to 0 swallows the key. System
-    // keys (F10, keys with Alt) come as KeyDown and KeyUp too.
+    // windows first: a KeyCode or KeyAscii set to 0 swallows the key. F10
+    // and the keys held with Alt (the system keys) come as KeyDown and KeyUp
+    // too, on the control's own window and on the windows in it.
     virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
     virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
     virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }

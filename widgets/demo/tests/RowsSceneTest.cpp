@@ -12,32 +12,34 @@
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
 #include "widgets/edit/KVXEdit.h"
-#include "widgets/edit/tests/WidgetTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 using fieldwidgets::demo::RowsSceneRow;
 
 namespace {
 
-class RowsSceneTest : public CWidgetTest {
-protected:
-    // The scene's pixel at a point of `window`'s client area.
-    static std::uint32_t PixelAt(const plat::CPicture& picture, HWND window, HWND scene, POINT point)
-    {
-        MapWindowPoints(window, scene, &point, 1);
-        return picture.Pixel(point.x, point.y);
-    }
-    static std::uint32_t SystemColor(int index) { return plat::CPicture::Opaque(GetSysColor(index)); }
-};
+// The scene's pixel at a point of `window`'s client area.
+std::uint32_t PixelAt(const plat::CPicture& picture, HWND window, HWND scene, POINT point)
+{
+    MapWindowPoints(window, scene, &point, 1);
+    return picture.Pixel(point.x, point.y);
+}
+
+std::uint32_t SystemColor(int index)
+{
+    return plat::CPicture::Opaque(GetSysColor(index));
+}
 
 } // namespace
 
-TEST_F(RowsSceneTest, ShowsTheFieldColoursAndTheEmbossedFrame)
+TEST(RowsScene, ShowsTheFieldColoursAndTheEmbossedFrame)
 {
     plat::CPangoTextMetrics metrics;
     plat::CScopedTextMetrics scope(metrics);

@@ -6,6 +6,7 @@
 #include "host/dtm/tests/FDT12BusinessObjectFixture.h"
 
 #include "host/comm/DDCommWrapper.h"
+#include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
@@ -19,8 +20,13 @@
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -394,6 +400,30 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ASchemaPathTheFrameCannotNameFailsEnvir
     EXPECT_FALSE(Flag(result));
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTNewEnabled);
 }
+// Every "x-schema:" a template of the host names is one the DTM registers:
+// a frame whose schema folder holds only those loads every document made
+// from them.
+TEST(FDT12BusinessObjectSchemas, EveryTemplateNamesOnlyRegisteredSchemas)
+{
+    const std::span<const std::u16string_view> registered = clsFDT12BusinessObject::FdtSchemaFiles();
+    const std::filesystem::path folder(plat::Utf16ToUtf8(CHostModule::TemplateFolder()));
+    std::size_t named = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        static constexpr std::string_view kScheme = "x-schema:";
+        for (std::size_t at = text.find(kScheme); at != std::string::npos; at = text.find(kScheme, at + 1)) {
+            const std::size_t start = at + kScheme.size();
+            const std::string schema = text.substr(start, text.find('"', start) - start);
+            const std::u16string wide = plat::Utf8ToUtf16(schema);
+            EXPECT_NE(std::find(registered.begin(), registered.end(), wide), registered.end())
+                << entry.path().filename().string() << " names " << schema;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0u) << "the templates were read from " << folder.string();
+}
+
 
 TEST_F(FDT12BusinessObjectLifecycleTest, InitNewWithoutADeviceTypeAnswersFalseWithoutAnEventInRunning)
 {

@@ -309,7 +309,7 @@ TEST_F(ComProcessingModelTest, BindsOnceHoldsItsContextAndAnswersItsTwoFacesButN
         EXPECT_EQ(dtm::ModuleLockCount(), locks + 1) << "the object counts in the module lock";
         EXPECT_EQ(object->Bind(nullptr, &m_registry, context.Get()), E_FAIL) << "no model";
         EXPECT_EQ(object->Bind(&m_model, nullptr, context.Get()), E_FAIL) << "no registry";
-        VARIANT_BOOL modified = 3;
+        VARIANT_BOOL modified = static_cast<VARIANT_BOOL>(3);
         EXPECT_EQ(object->get_Modified(&modified), E_FAIL) << "unbound";
         EXPECT_EQ(modified, 3);
         ASSERT_EQ(object->Bind(&m_model, &m_registry, context.Get()), S_OK);
@@ -386,7 +386,7 @@ TEST_F(ComProcessingModelTest, ANullResultSlotOrAMissingObjectArgumentCallsNothi
 
 TEST_F(ComProcessingModelTest, BooleansAreMinusOneAndZeroAndResponsesPassUnchanged)
 {
-    VARIANT_BOOL flag = 7;
+    VARIANT_BOOL flag = static_cast<VARIANT_BOOL>(7);
     m_model.Queue("GetMenuValidity", false);
     m_model.Queue("GetMenuValidity", true);
     ASSERT_EQ(m_object->get_MenuValidity(i_ddmaTOffline, m_arguments.Definition(), &flag), S_OK);
@@ -415,7 +415,10 @@ TEST_F(ComProcessingModelTest, NonZeroFlagsAreTrue)
     const struct {
         VARIANT_BOOL given;
         const char* passed;
-    } cases[] = {{0, "false"}, {1, "true"}, {VARIANT_TRUE, "true"}, {2, "true"}};
+    } cases[] = {{VARIANT_FALSE, "false"},
+                 {static_cast<VARIANT_BOOL>(1), "true"},
+                 {VARIANT_TRUE, "true"},
+                 {static_cast<VARIANT_BOOL>(2), "true"}};
     for (const auto& c : cases) {
         ASSERT_EQ(m_object->ExitEditDisplay(i_ddmaTOffline, m_arguments.Definition(), c.given, &done), S_OK);
         EXPECT_EQ(m_model.Last("ExitEditDisplay")->arguments.at(2), c.passed) << "KeepChanges " << c.given;
@@ -518,7 +521,7 @@ TEST_F(ComProcessingModelTest, ModifiedOfAModelNotYetInitialisedFails)
     const std::unique_ptr<IProcessingModel> bare = NewProcessingModel();
     plat::CComPtr<ComProcessingModel> object = plat::CreateComObject<ComProcessingModel>();
     ASSERT_EQ(object->Bind(bare.get(), &m_registry, nullptr), S_OK);
-    VARIANT_BOOL modified = 3;
+    VARIANT_BOOL modified = static_cast<VARIANT_BOOL>(3);
     EXPECT_EQ(object->get_Modified(&modified), E_FAIL);
     EXPECT_EQ(modified, 3);
     EXPECT_EQ(object->put_Modified(VARIANT_TRUE), E_FAIL);

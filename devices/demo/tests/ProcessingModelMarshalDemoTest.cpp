@@ -163,8 +163,8 @@ TEST_F(ProcessingModelMarshalDemoTest, ValiditiesAndAMenuSessionAnswerAsThroughW
         dtm::TypedBuffer<CDDDefinition> definition(true);
         definition.Serialize(Def(id));
         const plat::CComPtr<ICDDDefinition> wrapped = WrapFresh<ICDDDefinition>(m_wrappers, new CDDDefinition(Def(id)));
-        VARIANT_BOOL viaWrapper = 3;
-        VARIANT_BOOL viaBuffer = 3;
+        VARIANT_BOOL viaWrapper = static_cast<VARIANT_BOOL>(3);
+        VARIANT_BOOL viaBuffer = static_cast<VARIANT_BOOL>(3);
         EXPECT_EQ(Automation().get_VariableValidity(i_ddmaTOffline, wrapped.Get(), &viaWrapper),
                   Marshal().VariableValidity(i_ddmaTOffline, definition.nbytes, definition.bytes, &viaBuffer))
             << "VariableValidity of " << id;
@@ -185,12 +185,12 @@ TEST_F(ProcessingModelMarshalDemoTest, ValiditiesAndAMenuSessionAnswerAsThroughW
     BYTE* bytes = nullptr;
     ASSERT_EQ(Marshal().StartMenu(i_ddmaTOffline, menuDefinition.nbytes, menuDefinition.bytes, &count, &bytes), S_OK);
     ASSERT_NE(bytes, nullptr);
-    VARIANT_BOOL entered = 0;
+    VARIANT_BOOL entered = VARIANT_FALSE;
     EXPECT_EQ(Marshal().EnterMenuObject(i_ddmaTOffline, count, bytes, 0, &entered), S_OK) << "the started menu";
-    VARIANT_BOOL left = 0;
+    VARIANT_BOOL left = VARIANT_FALSE;
     EXPECT_EQ(Marshal().ExitMenuObject(i_ddmaTOffline, count, bytes, 0, &left), S_OK);
     CoTaskMemFree(bytes);
-    VARIANT_BOOL exited = 0;
+    VARIANT_BOOL exited = VARIANT_FALSE;
     EXPECT_EQ(Marshal().ExitMenu(i_ddmaTOffline, menuDefinition.nbytes, menuDefinition.bytes, &exited), S_OK);
     EXPECT_EQ(plat::LiveTaskMemoryBlocks(), blocksBefore + 1) << "only the definition's block lives";
 }
@@ -469,7 +469,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, EditDisplayRecordWriteAsOneAndMenuS
             plat::CComPtr<Interface> session;                                                                          \
             HRESULT hr = Road().Automation().Start##Session(i_ddmaTOffline, definition.Get(), session.Out());          \
             steps.push_back(TypedStep<Class>(hr, session));                                                            \
-            VARIANT_BOOL ok = 7;                                                                                       \
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);                                                            \
             hr = Road().Automation().Enter##Session##Object(i_ddmaTOffline, session.Get(), 0, &ok);                    \
             steps.push_back(ScalarStep(hr, ok));                                                                       \
             const auto item = WrappedCopy<ICDDVariable>(*Item(ItemId));                                                \
@@ -489,7 +489,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, EditDisplayRecordWriteAsOneAndMenuS
             HRESULT hr = Road().Marshal().Start##Session(i_ddmaTOffline, definition->nbytes, definition->bytes,        \
                                                          &session.count, &session.bytes);                              \
             steps.push_back(session.Step(hr));                                                                         \
-            VARIANT_BOOL ok = 7;                                                                                       \
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);                                                            \
             hr = Road().Marshal().Enter##Session##Object(i_ddmaTOffline, session.count, session.bytes, 0, &ok);        \
             steps.push_back(ScalarStep(hr, ok));                                                                       \
             const std::unique_ptr<CDDVariable> stored = Item(ItemId);                                                  \
@@ -726,7 +726,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, MethodsActionsRelationsWritesAndCat
         "relations, writes and categories",
         [this]() {
             MarshalDemoTranscript steps;
-            VARIANT_BOOL ok = 7;
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);
             HRESULT hr = Road().Automation().ExecuteRefresh(i_ddmaTOffline, WrappedDef(demo::kRefreshAiOut).Get(),
                                                             WrappedDef(demo::kAiLinType).Get(), &ok);
             steps.push_back(ScalarStep(hr, ok));
@@ -752,7 +752,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, MethodsActionsRelationsWritesAndCat
         },
         [this]() {
             MarshalDemoTranscript steps;
-            VARIANT_BOOL ok = 7;
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);
             const auto refresh = DefBuffer(demo::kRefreshAiOut);
             const auto linType = DefBuffer(demo::kAiLinType);
             HRESULT hr = Road().Marshal().ExecuteRefresh(i_ddmaTOffline, refresh->nbytes, refresh->bytes,

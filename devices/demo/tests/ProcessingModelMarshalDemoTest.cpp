@@ -7,9 +7,11 @@
 // call. An online read's value gives its float as a VARIANT on both roads.
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/com/ComProcessingModel.h"
+#include "core/com/ObjectBuffer.h"
 #include "core/com/TypedBuffer.h"
 #include "devices/demo/tests/DemoDeviceModel.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
+#include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/TaskMemory.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -154,6 +156,43 @@ TEST_F(ProcessingModelMarshalDemoTest, EveryTypedGetterThroughBuffersAnswersAsTh
         }
     }
     EXPECT_GE(answered, 12) << "most getters found an object of their kind";
+}
+
+// A collection's member is the member's object as the store holds it,
+// through either face; a name the collection lacks fails on both.
+TEST_F(ProcessingModelMarshalDemoTest, ACollectionMemberIsFoundInTheCollectionTheStoreHolds)
+{
+    const plat::CComPtr<ICDDDefinition> collection =
+        WrapFresh<ICDDDefinition>(m_wrappers, new CDDDefinition(Def(demo::kPrimaryValueCollection)));
+    dtm::TypedBuffer<CDDDefinition> buffer(true);
+    buffer.Serialize(Def(demo::kPrimaryValueCollection));
+    const struct {
+        const char16_t* ident;
+        std::int32_t id;
+    } cases[] = {{u"VALUE", demo::kPrimaryValue}, {u"UNIT", demo::kPrimaryValueUnit}, {u"NONE", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plat::Utf16ToUtf8(c.ident));
+        const plat::CBstr ident(c.ident);
+        plat::CComPtr<ICDDObject> member;
+        const HRESULT found = Automation().get_CollectionMember(i_ddmaTOffline, collection.Get(), ident.Get(),
+                                                                member.Out());
+        LONG count = 0;
+        BYTE* bytes = nullptr;
+        const HRESULT marshalled = Marshal().CollectionMember(i_ddmaTOffline, buffer.nbytes, buffer.bytes, ident.Get(),
+                                                              &count, &bytes);
+        const CDDObjectPtr rebuilt = bytes ? dtm::BufferToObject(count, bytes, true) : CDDObjectPtr();
+        if (c.id == 0) {
+            EXPECT_EQ(found, E_FAIL) << "wrapper face";
+            EXPECT_EQ(marshalled, E_FAIL) << "marshal face";
+            continue;
+        }
+        ASSERT_EQ(found, S_OK) << "wrapper face";
+        ASSERT_NE(member.Get(), nullptr) << "wrapper face";
+        EXPECT_EQ(Unwrap(member.Get())->getDefinitionID(), c.id) << "wrapper face";
+        ASSERT_EQ(marshalled, S_OK) << "marshal face";
+        ASSERT_NE(rebuilt.getcPtr(), nullptr) << "marshal face";
+        EXPECT_EQ(rebuilt.getcPtr()->getDefinitionID(), c.id) << "marshal face";
+    }
 }
 
 TEST_F(ProcessingModelMarshalDemoTest, ValiditiesAndAMenuSessionAnswerAsThroughWrappers)

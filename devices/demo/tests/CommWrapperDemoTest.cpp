@@ -414,3 +414,30 @@ TEST_F(CommWrapperDemoTest, TheTimeOutWatchIsFreeAgainAfterAPassWithoutProcessin
 }
 
 } // namespace
+
+namespace {
+
+// A synchronous read on a silent channel ends after the default time-out
+// of the clock: the wait moves the virtual clock on from timer to timer
+// instead of waiting a real slice at a time.
+TEST_F(CommWrapperDemoTest, ASilentChannelEndsASynchronousReadAfterTheDefaultTimeOutOfTheClock)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    ASSERT_EQ(m_wrapper->TimeoutMs(), CDDCommWrapper::kDefaultTimeoutMs);
+    int passes = 0;
+    const auto handler = m_loop.AddPassHandler([&] { ++passes; });
+    const std::uint64_t start = plat::CClock::NowMs();
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_ABORT);
+
+    m_loop.RemovePassHandler(handler);
+    const std::uint64_t waited = plat::CClock::NowMs() - start;
+    EXPECT_GE(waited, static_cast<std::uint64_t>(CDDCommWrapper::kDefaultTimeoutMs)) << "not before the time-out";
+    EXPECT_LE(waited, CDDCommWrapper::kDefaultTimeoutMs + 2 * CDDCommWrapper::kTimeOutWatchMs);
+    EXPECT_LT(passes, 1000) << "a pass per due timer, not one per 10 ms slice";
+}
+
+} // namespace

@@ -417,6 +417,39 @@ TEST_F(CommWrapperDemoTest, TheTimeOutWatchIsFreeAgainAfterAPassWithoutProcessin
 
 namespace {
 
+// Taking the channel away ends the connection as a loss does: the frame
+// hears once that the DTM went offline, the online jobs are aborted, the
+// state goes down through NotConnected to NoConnection, a transaction
+// finds no device, and a new channel connects again.
+TEST_F(CommWrapperDemoTest, TakingTheChannelAwayWhileConnectedDisconnectsAndANewChannelConnectsAgain)
+{
+    StartOnline();
+    m_frame->Recorder().ClearCalls();
+    m_business->ClearStatesSet();
+    std::vector<LONG> states;
+    m_frame->Recorder().OnCall("OnOnlineStateChanged", [&](const SRecordedCall&) { states.push_back(State()); });
+
+    ASSERT_EQ(m_wrapper->putref_FDTCommunication(nullptr), S_OK);
+
+    EXPECT_EQ(State(), DTMOnlineStateNoConnection);
+    EXPECT_EQ(FrameOnlineFlags(), (std::vector<std::string>{"false"})) << "told once";
+    EXPECT_EQ(states, (std::vector<LONG>{DTMOnlineStateNotConnected})) << "through NotConnected";
+    EXPECT_EQ(m_business->OnlineJobAborts(), 1) << "the running jobs end failed";
+    EXPECT_EQ(m_business->StatesSet(), (std::vector<i_enumFDTDTMState>{i_enFDTCommunicationSet}))
+        << "no longer online";
+    VARIANT_BOOL online = VARIANT_TRUE;
+    ASSERT_EQ(m_wrapper->IsOnline(&online), S_OK);
+    EXPECT_EQ(online, VARIANT_FALSE);
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+    EXPECT_NE(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS) << "never success";
+
+    ASSERT_EQ(m_wrapper->putref_FDTCommunication(m_channel.Get()), S_OK);
+    EXPECT_EQ(State(), DTMOnlineStateNotConnected);
+    Connect();
+    EXPECT_EQ(State(), DTMOnlineStateConnected) << "a new channel connects again";
+}
+
 // A synchronous read on a silent channel ends after the default time-out
 // of the clock: the wait moves the virtual clock on from timer to timer
 // instead of waiting a real slice at a time.

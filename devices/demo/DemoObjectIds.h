@@ -174,6 +174,13 @@ enum EDemoObjectId : std::int32_t {
     kGsdWatchDog2 = 163,
     kGsdChannelSetup02 = 164,
     kGsdChannelSetup04 = 165,
+
+    // The download's checks and notes, and the description's own
+    // communication menu.
+    kCheckAlarmLimits = 166,
+    kNoteAlarmLimitWritten = 167,
+    kNoteDownloadWritten = 168,
+    kCommunicationMenu = 169,
 };
 
 // The command numbers of the commands addressed by number.

@@ -450,6 +450,27 @@ TEST_F(CommWrapperDemoTest, TakingTheChannelAwayWhileConnectedDisconnectsAndANew
     EXPECT_EQ(State(), DTMOnlineStateConnected) << "a new channel connects again";
 }
 
+// IsConnecting answers True while the connect request is out and False
+// before it and once the device is connected.
+TEST_F(CommWrapperDemoTest, IsConnectingOnlyWhileTheConnectRequestIsOut)
+{
+    StartAttached(u"PT-101");
+    const auto connecting = [this] {
+        VARIANT_BOOL answer = VARIANT_FALSE;
+        EXPECT_EQ(m_wrapper->get_IsConnecting(&answer), S_OK);
+        return answer;
+    };
+    EXPECT_EQ(connecting(), VARIANT_FALSE) << "nothing asked yet";
+    m_channel->putAnswerDelay(500);
+    VARIANT_BOOL started = VARIANT_FALSE;
+    ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
+    EXPECT_EQ(connecting(), VARIANT_TRUE) << "the connect request is out";
+    m_clock.Advance(10000);
+    RunLoop();
+    ASSERT_EQ(State(), DTMOnlineStateConnected);
+    EXPECT_EQ(connecting(), VARIANT_FALSE) << "connected";
+}
+
 // A synchronous read on a silent channel ends after the default time-out
 // of the clock: the wait moves the virtual clock on from timer to timer
 // instead of waiting a real slice at a time.

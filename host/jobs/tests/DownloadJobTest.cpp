@@ -9,6 +9,7 @@
 #include "host/jobs/tests/JobEngineFixture.h"
 
 #include "core/automation/Wrappers.h"
+#include "core/com/TraceConnector.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDDataItem.h"
 #include "core/model/DDMenu.h"
@@ -21,7 +22,9 @@
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
 #include "platform/registry/RegistryValue.h"
 #include "testsupport/ContextVariable.h"
+#include "testsupport/RecordingTraceSink.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -641,6 +644,80 @@ TEST_F(DownloadJobTest, AVariableWithoutAWriteCommandFailsTheDownload)
               (std::vector<std::string>{std::string(kReportHead) + "\r\nFilter time, Communication Error" + kReportTail,
                                         "Download Failed!"}));
     EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
+}
+
+} // namespace
+
+namespace {
+
+// The download's own post-write action (the sample device notes in its
+// action log) runs before the audit trail records the download's end, and
+// after the upper limit's own post-write action.
+TEST_F(DownloadJobTest, TheDownloadFinishesAfterItsPostWriteActions)
+{
+    SetSetting(u"AuditTrailEnabled", 1);
+    Bind();
+    ASSERT_TRUE(m_engine->HasAuditTrail());
+    std::string logAtTheEnd;
+    m_frame->Recorder().OnCall("AddEvent", [&](const SRecordedCall& call) {
+        if (call.arguments.at(1).find("Download finished") == std::string::npos)
+            return;
+        const plat::CComPtr<ICDDVariable> log = ContextVariable(m_context.Get(), u"ACTION_LOG", i_ddmaTOffline);
+        plat::CComPtr<ICDDCommonVariant> value;
+        ASSERT_EQ(log->get_Value(value.Out()), S_OK);
+        plat::CBstr text;
+        ASSERT_EQ(value->get_String(text.Out()), S_OK);
+        logAtTheEnd = plat::Utf16ToUtf8(text.View());
+    });
+    Start();
+    RunToEnd();
+    EXPECT_EQ(logAtTheEnd, "alarm limit written;download written;");
+    const std::vector<std::string> journal = AuditJournal(*m_frame);
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[journal.size() - 2], "Download finished (success)");
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, true)"}));
+}
+
+// The download job with the core's tracer sending to a recording sink.
+class DownloadJobTraceTest : public DownloadJobTest {
+protected:
+    void SetUp() override
+    {
+        m_registry.CreateKey(CTraceConnector::kRegistryKey);
+        m_registry.SetValue(CTraceConnector::kRegistryKey, CTraceConnector::kClassNameValue,
+                            plat::CRegistryValue::FromString(CScopedTraceSinkClass::kClassName));
+        DownloadJobTest::SetUp();
+    }
+
+    std::vector<std::string> TracedTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const plat::CComPtr<CRecordingTraceSink>& sink : m_traceSinks.Made())
+            for (const SRecordedCall& call : sink->Calls())
+                if (call.name == "LeveledText" && call.arguments.size() == 2)
+                    texts.push_back(call.arguments[1]);
+        return texts;
+    }
+
+    CScopedTraceSinkClass m_traceSinks;
+};
+
+// An item whose object the core cannot give fails the download; the trace
+// names the job and the item. (Read-only, the collection passes it over:
+// the walk meets it first.)
+TEST_F(DownloadJobTraceTest, AnItemTheWalkCannotHandleFailsTheDownloadWithATrace)
+{
+    Bind();
+    AddDownloadItem(Core(), CDDDefinition(9999, "NOT_IN_THE_DESCRIPTION", ddoKVariableDef), true);
+    Start();
+    RunToEnd();
+    EXPECT_EQ(m_channel->started, kAllWrites) << "the items before it are written";
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
+    const std::vector<std::string> traced = TracedTexts();
+    const auto named = std::find_if(traced.begin(), traced.end(), [](const std::string& text) {
+        return text.rfind("Job D-1: the download's item 13 failed: ", 0) == 0;
+    });
+    EXPECT_NE(named, traced.end()) << "the walk's trace names the job and the item";
 }
 
 } // namespace

@@ -96,6 +96,8 @@ TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
         {"Target mode", "Target mode +Auto +ok"},
         {"Input scaling [0]", "Input scaling \\[0\\] +10\\.000 +ok"},
         {"Output scaling", "Output scaling"},
+        {"  Output at 100 %", "  Output at 100 % +10\\.000 +ok"},
+        {"  Output at 0 %", "  Output at 0 % +0\\.000 +ok"},
         {"  Output unit", "  Output unit +bar +ok"},
         {"  Decimal places", "  Decimal places +2 +ok"},
         {"Filter time", "Filter time +0\\.500 +s +ok"},

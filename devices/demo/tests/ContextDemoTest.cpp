@@ -12,7 +12,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "devices/demo/testsupport/ContextOnline.h"
+#include "devices/demo/testsupport/OnlineContext.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "core/com/ObjectShells.h"
@@ -293,7 +293,7 @@ void RunOnlineContextScriptSession(CSimulatedCommunication& device)
     ASSERT_EQ(context.Get(u"Communication").Object().Put(u"CommunicationMode", INT(i_kvxMCommunicate)), S_OK);
 
     const CScriptObject online = context.Get(u"Status", {INT(i_ddmaTOnline)}).Object();
-    PutContextOnline(context.Get());
+    PutFdtStateOnline(context.Get());
 
     const SScriptResult gui = context.Get(u"DDDTMGUI");
     plat::CComPtr<IDDGUIManage> manage;

@@ -14,7 +14,7 @@
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/DataStoreInterface.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "devices/demo/testsupport/ContextOnline.h"
+#include "devices/demo/testsupport/OnlineContext.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "platform/com/ClassTable.h"
@@ -150,7 +150,7 @@ protected:
         EXPECT_EQ(context.Call(u"InitProcessingModel").hr, S_OK);
         EXPECT_EQ(context.Call(u"SetMainCommunicationObject", {static_cast<IDispatch*>(&device)}).hr, S_OK);
         EXPECT_EQ(context.Get(u"Communication").Object().Put(u"CommunicationMode", INT(i_kvxMCommunicate)), S_OK);
-        PutContextOnline(context.Get());
+        PutFdtStateOnline(context.Get());
         return context;
     }
 

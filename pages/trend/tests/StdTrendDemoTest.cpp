@@ -10,7 +10,7 @@
 #include "core/processing/DeviceLibraryFolders.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
-#include "devices/demo/testsupport/ContextOnline.h"
+#include "devices/demo/testsupport/OnlineContext.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
@@ -54,7 +54,7 @@ protected:
         ASSERT_EQ(m_script.Call(u"InitProcessingModel").hr, S_OK);
         ASSERT_EQ(m_script.Call(u"SetMainCommunicationObject", {static_cast<IDispatch*>(m_device.Get())}).hr, S_OK);
         ASSERT_EQ(m_script.Get(u"Communication").Object().Put(u"CommunicationMode", INT(i_kvxMCommunicate)), S_OK);
-        PutContextOnline(m_script.Get());
+        PutFdtStateOnline(m_script.Get());
         ASSERT_EQ(m_script.Get()->QueryInterface(IDDContext::kIid, m_context.OutVoid()), S_OK);
 
         ASSERT_EQ(m_site.Create(CTrendPanelHost::kProgId, 9000, 6000), S_OK);

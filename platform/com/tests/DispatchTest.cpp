@@ -280,7 +280,7 @@ TEST_F(DispatchTest, LateBoundCallsAnswerTheResultOrThrowTheMembersError)
         << "a property get";
     plat::CallByName(*gauge, u"Value", {plat::CVariant(7.0)}, DISPATCH_PROPERTYPUT);
     EXPECT_EQ(gauge->m_values[0], 7.0) << "a property let";
-    EXPECT_EQ(plat::CallByDispid(*gauge, 2, {plat::CVariant(SHORT{3})}).dblVal, 4.5) << "a method by its id";
+    EXPECT_EQ(plat::CallByDispid(*gauge, 2, {plat::CVariant(SHORT{3})}).dblVal, 21.0) << "a method by its id: 7 × 3";
     plat::CallByDispid(*gauge, 1, {plat::CVariant(8.0)}, DISPATCH_PROPERTYPUT);
     EXPECT_EQ(gauge->m_values[0], 8.0) << "a property let by its id";
     try {

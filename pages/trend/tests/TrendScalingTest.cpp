@@ -290,6 +290,10 @@ TEST_F(TrendButtonsTest, EachButtonDoesItsPart)
     EXPECT_EQ(Chart().CallsTo("YScActualRangeMax"),
               (std::vector<std::string>{"YScActualRangeMax(1) = 100", "YScActualRangeMax(2) = 10"}));
 
+    Chart().ClearCalls();
+    Click(u"cmdConfig");
+    EXPECT_EQ(Chart().Calls(), std::vector<std::string>{"ShowSettingsDialog()"}) << "cmdConfig: the chart's dialog";
+
     const struct {
         const char16_t* button;
         const char* member;

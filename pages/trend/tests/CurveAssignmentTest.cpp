@@ -1,12 +1,9 @@
 // The curve assignment dialog through the modal driver, over a filled
 // trend page: what the dialog offers and preselects, what OK, Cancel and
 // closing do, and how the page applies a confirmed choice to the chart.
-#include "pages/PlotwidgetsRegistration.h"
-#include "pages/TextLanguage.h"
 #include "pages/trend/CurveAssignmentForm.h"
 #include "pages/trend/StdTrend.h"
-#include "pages/trend/demo/TrendPanelHost.h"
-#include "pages/trend/tests/TrendTestContext.h"
+#include "pages/trend/tests/TrendPageTest.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
@@ -15,10 +12,6 @@
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/ModalDriver.h"
-#include "platform/ui/host/TopLevelSite.h"
-#include "testsupport/platform/ComTest.h"
-#include "testsupport/platform/RecordingTrendChart.h"
-#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +42,11 @@ void Press(frmCurveAssignment& dialog, const char16_t* button)
     dynamic_cast<plat::CCommandButton*>(dialog.Controls().Item(button)->Control())->SetValue(true);
 }
 
-class CurveAssignmentTest : public CComTest {
+class CurveAssignmentTest : public CTrendPageTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
-        plotwidgets::SetTextLanguage(u"");
+        CTrendPageTest::SetUp();
         CDDVariable& pressure = m_context->AddVariable(kPressureId, "PRESSURE", "Pressure", 12.5);
         pressure.putVariableUnit("bar");
         pressure.putConstantUnit("psi");
@@ -64,22 +56,8 @@ protected:
         m_context->AddVariable(kTemperatureId, "TEMPERATURE", "Temperature", 21);
         m_context->AddMenu(301, "TREND_MENU", "Trend",
                            {{kPressureId}, {kResetId}, {kLevelId}, {kSpareId}, {kTemperatureId}});
-        ASSERT_EQ(m_site.Create(CTrendPanelHost::kProgId, 9000, 6000), S_OK);
-        auto* host = dynamic_cast<CTrendPanelHost*>(m_site.Control());
-        ASSERT_EQ(host->AddPage(), S_OK);
-        m_page = host->TrendPage();
-        ASSERT_EQ(m_page->Initialize(m_context.Get()), S_OK);
-        ASSERT_EQ(m_page->SetStartMenu(i_ddmaTOnline, plat::CBstr(u"TREND_MENU").Get()), S_OK);
-        Chart().ClearCalls();
+        FilledPage(u"TREND_MENU");
     }
-    void TearDown() override
-    {
-        m_site.Destroy();
-        plotwidgets::SetTextLanguage(u"");
-        CComTest::TearDown();
-    }
-
-    CRecordingTrendChart& Chart() { return *CRecordingTrendChart::Latest(); }
 
     // Opens the dialog through the page; `choose` acts on it while it is shown.
     void Assign(const std::function<void(frmCurveAssignment&)>& choose)
@@ -99,27 +77,7 @@ protected:
         });
     }
 
-    std::string SlotName(int n) const
-    {
-        ICDDVariable* slot = m_page->Slot(n);
-        if (!slot)
-            return "";
-        plat::CComPtr<ICDDDefinition> definition;
-        slot->get_Definition(definition.Out());
-        plat::CBstr name;
-        definition->get_Name(name.Out());
-        return plat::BstrToAnsi(name.Get());
-    }
-
     std::size_t Points(LONG curve) { return Chart().Data().Curve(curve).points.size(); }
-
-    CTestClock<> m_clock;
-    CRecordingTrendChart::CRegistration m_chart;
-    CPlotwidgetsRegistration m_pages;
-    CTrendPanelHost::CRegistration m_host;
-    plat::CComPtr<CTrendTestContext> m_context = plat::CreateComObject<CTrendTestContext>();
-    plat::CTopLevelSite m_site;
-    ctrlStdTrend* m_page = nullptr;
 };
 
 } // namespace

@@ -2,11 +2,9 @@
 // first fill's call transcript, points from read values, the refresh set
 // online and offline, the languages, the layout, the page's faces and its
 // errors.
-#include "pages/PlotwidgetsRegistration.h"
 #include "pages/TextLanguage.h"
 #include "pages/trend/StdTrend.h"
-#include "pages/trend/demo/TrendPanelHost.h"
-#include "pages/trend/tests/TrendTestContext.h"
+#include "pages/trend/tests/TrendPageTest.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ErrorInfo.h"
@@ -15,10 +13,6 @@
 #include "core/automation/Wrappers.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
-#include "platform/ui/host/TopLevelSite.h"
-#include "testsupport/platform/ComTest.h"
-#include "testsupport/platform/RecordingTrendChart.h"
-#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +56,12 @@ SError ErrorOf(HRESULT code)
     return {code, details.source, details.description};
 }
 
-class StdTrendTest : public CComTest {
+class StdTrendTest : public CTrendPageTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
+        CTrendPageTest::SetUp();
         m_clock.SetUtcOffset(kUtcOffset);
-        plotwidgets::SetTextLanguage(u"");
         m_context->AddVariable(kPressureId, "PRESSURE", "Pressure", 12.5).putVariableUnit("bar");
         m_context->AddVariable(kLevelId, "LEVEL", "Level|de|Stand", 3.0).putConstantUnit("m");
         m_context->AddVariable(kInvalidId, "SPARE", "Spare", 1.0).putValidity(false);
@@ -89,62 +82,8 @@ protected:
         m_context->AddMenu(kTwiceMenuId, "TWICE_MENU", "Twice", {{kPressureId}, {kPressureId}});
     }
 
-    void TearDown() override
-    {
-        m_site.Destroy();
-        plotwidgets::SetTextLanguage(u"");
-        CComTest::TearDown();
-    }
-
-    // The page in the panel host's stand-in, or (`inHost` false) alone on a top-level window.
-    ctrlStdTrend& CreatePage(bool inHost = true)
-    {
-        if (!inHost) {
-            EXPECT_EQ(m_site.Create(ctrlStdTrend::kProgId, 9000, 6000), S_OK);
-            m_site.Show();
-            m_page = dynamic_cast<ctrlStdTrend*>(m_site.Control());
-        } else {
-            EXPECT_EQ(m_site.Create(CTrendPanelHost::kProgId, 9000, 6000), S_OK);
-            m_site.Show();
-            auto* host = dynamic_cast<CTrendPanelHost*>(m_site.Control());
-            EXPECT_EQ(host->AddPage(), S_OK);
-            m_page = host->TrendPage();
-        }
-        Chart().ClearCalls();
-        return *m_page;
-    }
-
     // Created, given the context and the start menu.
-    ctrlStdTrend& FilledPage(const char16_t* menu = kTrendMenu16)
-    {
-        ctrlStdTrend& page = CreatePage();
-        EXPECT_EQ(page.Initialize(m_context.Get()), S_OK);
-        EXPECT_EQ(page.SetStartMenu(i_ddmaTOnline, plat::CBstr(menu).Get()), S_OK);
-        Chart().ClearCalls();
-        return page;
-    }
-
-    CRecordingTrendChart& Chart() { return *CRecordingTrendChart::Latest(); }
-
-    std::string SlotName(int n) const
-    {
-        ICDDVariable* slot = m_page->Slot(n);
-        if (!slot)
-            return "";
-        plat::CComPtr<ICDDDefinition> definition;
-        slot->get_Definition(definition.Out());
-        plat::CBstr name;
-        definition->get_Name(name.Out());
-        return plat::BstrToAnsi(name.Get());
-    }
-
-    CTestClock<> m_clock;
-    CRecordingTrendChart::CRegistration m_chart;
-    CPlotwidgetsRegistration m_pages;
-    CTrendPanelHost::CRegistration m_host;
-    plat::CComPtr<CTrendTestContext> m_context = plat::CreateComObject<CTrendTestContext>();
-    plat::CTopLevelSite m_site;
-    ctrlStdTrend* m_page = nullptr;
+    ctrlStdTrend& FilledPage(const char16_t* menu = kTrendMenu16) { return CTrendPageTest::FilledPage(menu); }
 };
 
 std::vector<std::string> NewScale(int scale, const std::string& caption)

@@ -1,10 +1,9 @@
 // The trend page's fits, zooms and Y scale optimisation over the recording
 // chart: what is written, in which order, inside one redraw suspension;
 // the power of ten above a value; an overflowing zoom; the page's buttons.
-#include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
 #include "pages/trend/TrendScaling.h"
-#include "pages/trend/demo/TrendPanelHost.h"
+#include "pages/trend/tests/TrendPageTest.h"
 #include "pages/trend/tests/TrendTestContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/RecordingTrendChart.h"
-#include "testsupport/platform/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -238,41 +236,21 @@ TEST_F(TrendScalingTest, FitsSetTheShownRangesToTheStoredPointsMaximumFirst)
 }
 
 // The page's buttons reach the chart; the Y scale optimisation takes every slot without a redraw pair.
-class TrendButtonsTest : public CComTest {
+class TrendButtonsTest : public CTrendPageTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
+        CTrendPageTest::SetUp();
         m_context->AddVariable(101, "PRESSURE", "Pressure", 12.5);
         m_context->AddVariable(102, "LEVEL", "Level", 3);
         m_context->AddMenu(301, "TREND_MENU", "Trend", {{101}, {102}});
-        ASSERT_EQ(m_site.Create(CTrendPanelHost::kProgId, 9000, 6000), S_OK);
-        auto* host = dynamic_cast<CTrendPanelHost*>(m_site.Control());
-        ASSERT_EQ(host->AddPage(), S_OK);
-        m_page = host->TrendPage();
-        ASSERT_EQ(m_page->Initialize(m_context.Get()), S_OK);
-        ASSERT_EQ(m_page->SetStartMenu(i_ddmaTOnline, plat::CBstr(u"TREND_MENU").Get()), S_OK);
-        Chart().ClearCalls();
-    }
-    void TearDown() override
-    {
-        m_site.Destroy();
-        CComTest::TearDown();
+        FilledPage(u"TREND_MENU");
     }
 
-    CRecordingTrendChart& Chart() { return *CRecordingTrendChart::Latest(); }
     void Click(std::u16string_view name)
     {
         dynamic_cast<plat::CCommandButton*>(m_page->Controls().Item(name)->Control())->SetValue(true);
     }
-
-    CTestClock<> m_clock;
-    CRecordingTrendChart::CRegistration m_chart;
-    CPlotwidgetsRegistration m_pages;
-    CTrendPanelHost::CRegistration m_host;
-    plat::CComPtr<CTrendTestContext> m_context = plat::CreateComObject<CTrendTestContext>();
-    plat::CTopLevelSite m_site;
-    ctrlStdTrend* m_page = nullptr;
 };
 
 TEST_F(TrendButtonsTest, EachButtonDoesItsPart)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -46,11 +47,52 @@ std::optional<LONG> ReadIndex(std::u16string_view digits)
     return static_cast<LONG>(value);
 }
 
+CDateTimeValue TimeValueOf(LONGLONG packed)
+{
+    CDateTimeValue value;
+    value.FromVariant(kTimeValueType, plat::CVariant(packed));
+    return value;
+}
+
 } // namespace
+
+CBaseDisplayCtrl::CBaseDisplayCtrl()
+{
+    m_typeLimits.dateTimeMin = TimeValueOf(std::numeric_limits<LONGLONG>::min());
+    m_typeLimits.dateTimeMax = TimeValueOf(std::numeric_limits<LONGLONG>::max());
+}
 
 CBaseDisplayCtrl::~CBaseDisplayCtrl()
 {
     ReleaseSharedFont();
+}
+
+void CBaseDisplayCtrl::InitTypeLimits(LONG dataType)
+{
+    const auto floating = [this](double limit) {
+        m_typeLimits.floatMin = -limit;
+        m_typeLimits.floatMax = limit;
+    };
+    const auto integer = [this](LONG bits) {
+        m_typeLimits.signedMin = static_cast<LONG>(-(std::int64_t{1} << (bits - 1)));
+        m_typeLimits.signedMax = static_cast<LONG>((std::int64_t{1} << (bits - 1)) - 1);
+    };
+    const auto natural = [this](LONG bits) {
+        m_typeLimits.unsignedMin = 0;
+        m_typeLimits.unsignedMax = static_cast<ULONG>((std::uint64_t{1} << bits) - 1);
+    };
+    if (dataType == 1)
+        floating(3.4028234663853e38);
+    else if (dataType == 2 || (dataType >= 34 && dataType <= 41))
+        floating(1.7976931348623157e308);
+    else if (dataType >= 3 && dataType <= 6)
+        integer(8 * (dataType - 2));
+    else if (dataType >= 7 && dataType <= 9)
+        natural(8 * (dataType - 6));
+    else if (dataType == 24)
+        natural(16);
+    else if (dataType == 10 || dataType == 11)
+        natural(32);
 }
 
 LONG CBaseDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, SRowLayout& layout)

@@ -11,6 +11,7 @@
 // The display base library is linked into each display deliverable, so
 // the shared font and its count are per deliverable. Everything runs on the
 // controls' user-interface thread; the module-wide data has no lock.
+#include "display/base/DateTimeValue.h"
 #include "display/base/QRToolTipCtrl.h"
 #include "display/base/StateIcon.h"
 #include "display/base/TrackToolTip.h"
@@ -45,6 +46,19 @@ struct SRowSizes {
     LONG height = 0;
 };
 
+// The limits of a value by its data type (InitTypeLimits); all 0 but the
+// date-time limits, which span what a 64-bit time value can hold.
+struct STypeLimits {
+    double floatMin = 0.0;
+    double floatMax = 0.0;
+    LONG signedMin = 0;
+    LONG signedMax = 0;
+    ULONG unsignedMin = 0;
+    ULONG unsignedMax = 0;
+    CDateTimeValue dateTimeMin;
+    CDateTimeValue dateTimeMax;
+};
+
 struct SRowLayout {
     LONG controlX = 0;
     LONG unitX = 0;
@@ -61,7 +75,7 @@ public:
     static constexpr std::u16string_view kStateErrorTextKey = u"toolInfoStateErrorText";
     static constexpr std::u16string_view kStateErrorCodeKey = u"toolInfoStateErrorCode";
 
-    CBaseDisplayCtrl() = default;
+    CBaseDisplayCtrl();
     ~CBaseDisplayCtrl() override;
     CBaseDisplayCtrl(const CBaseDisplayCtrl&) = delete;
     CBaseDisplayCtrl& operator=(const CBaseDisplayCtrl&) = delete;
@@ -125,6 +139,11 @@ public:
     SRowSizes& GivenWidths() { return m_givenWidths; }
     SRowSizes& NeededSizes() { return m_neededSizes; }
 
+    // Sets the limits of a floating or integer data type; other data types
+    // keep the limits they had.
+    void InitTypeLimits(LONG dataType);
+    const STypeLimits& GetTypeLimits() const { return m_typeLimits; }
+
     CStateIcon& GetStateIcon() { return m_stateIcon; }
     CTrackToolTip& GetLabelTip() { return m_labelTip; }
     CTrackToolTip& GetStatusTip() { return m_statusTip; }
@@ -175,6 +194,7 @@ private:
     CTrackToolTip m_labelTip{kLabelTipId};
     CTrackToolTip m_statusTip{kStatusTipId};
     bool m_holdsSharedFont = false;
+    STypeLimits m_typeLimits;
 };
 
 } // namespace display

@@ -682,3 +682,57 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
 }
 
 } // namespace
+
+TEST_F(IntrinsicControlsTest, FieldsTakeTheWindowColoursWhateverTheContainersColours)
+{
+    Form().SetBackColor(RGB(1, 2, 3));
+    Form().SetForeColor(RGB(4, 5, 6));
+    const auto window = plat::SystemOleColor(COLOR_WINDOW);
+    const auto windowText = plat::SystemOleColor(COLOR_WINDOWTEXT);
+    const plat::CUserControlCore* fields[] = {
+        &Add<plat::CTextBox>(plat::CTextBox::kKind, u"text"),
+        &Add<plat::CComboBox>(plat::CComboBox::kKind, u"combo"),
+        &Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"list"),
+    };
+    for (const plat::CUserControlCore* field : fields) {
+        EXPECT_EQ(field->BackColor(), window) << "window background";
+        EXPECT_EQ(field->ForeColor(), windowText) << "window text";
+    }
+}
+
+TEST_F(IntrinsicControlsTest, ListEntriesTakeNewTextsAndDataAndACurrentEntry)
+{
+    auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboList");
+    for (const char16_t* entry : {u"bar", u"psi"})
+        ASSERT_EQ(combo.AddItem(entry), S_OK);
+    ASSERT_EQ(combo.SetItemData(1, 42), S_OK);
+    ASSERT_EQ(combo.SetListIndex(1), S_OK);
+    ASSERT_EQ(combo.SetList(1, u"kPa"), S_OK);
+    std::u16string text;
+    LONG data = 0;
+    combo.List(1, &text);
+    combo.ItemData(1, &data);
+    EXPECT_EQ(text, u"kPa") << "the entry's text replaced";
+    EXPECT_EQ(data, 42) << "its data stays";
+    EXPECT_EQ(combo.ListIndex(), 1) << "and so does the choice";
+    EXPECT_EQ(combo.Text(), u"kPa");
+    EXPECT_EQ(combo.SetList(2, u"x"), VbError(381)) << "past the entries";
+
+    auto& list = Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"lstBits");
+    list.AddItem(u"a");
+    list.AddItem(u"b");
+    ASSERT_EQ(list.SetList(0, u"A"), S_OK);
+    list.List(0, &text);
+    EXPECT_EQ(text, u"A");
+    ASSERT_EQ(list.SetItemData(1, 7), S_OK);
+    list.ItemData(1, &data);
+    EXPECT_EQ(data, 7);
+    list.ItemData(0, &data);
+    EXPECT_EQ(data, 0) << "a new entry's data";
+    EXPECT_EQ(list.SetListIndex(1), S_OK);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.SetListIndex(-1), S_OK) << "none";
+    EXPECT_EQ(list.SetListIndex(2), VbError(380)) << "past the entries";
+    EXPECT_EQ(list.SetItemData(5, 1), VbError(381));
+    EXPECT_EQ(list.ListIndex(), -1);
+}

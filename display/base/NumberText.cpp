@@ -160,7 +160,7 @@ int DigitValue(char16_t c)
 
 // An integer text as the C library's strtol reads it (blanks and tabs, a
 // sign, base 16 with an optional "0x"), with nothing but blanks and tabs
-// after it. The magnitude stops growing past 64 bits: callers only need to
+// after it. The magnitude stops growing past 33 bits: callers only need to
 // know that it does not fit 32.
 struct SIntegerText {
     bool negative = false;
@@ -169,7 +169,7 @@ struct SIntegerText {
 
 std::optional<SIntegerText> ReadIntegerText(std::u16string_view text, int base)
 {
-    constexpr std::uint64_t kBeyondAnyLimit = std::uint64_t{1} << 63;
+    constexpr std::uint64_t kBeyondAnyLimit = std::uint64_t{1} << 33;
     std::size_t at = SkipBlanks(text);
     SIntegerText read;
     if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))

@@ -261,6 +261,8 @@ TEST(RangeNumbers, TextsReadAsTheRangeCheckReadsThem)
         {u"-2147483649", std::nullopt, std::nullopt},
         {u"4294967296", std::nullopt, std::nullopt},
         {u"99999999999999999999999999", std::nullopt, std::nullopt},
+        {u"-99999999999999999999999999", std::nullopt, std::nullopt},
+        {u"-0DDDDDDDDDDDDDDDDDDDDDDDD", std::nullopt, std::nullopt},
     };
     for (const SCase& test : cases) {
         LONG signedValue = 0;

@@ -248,6 +248,27 @@ struct SParam<E*> {
 template <>
 struct SParam<BSTR*> : SScalarOut<BSTR, VT_BSTR, &VARIANT::pbstrVal, &VARIANT::bstrVal> {};
 
+// A window handle out, pointer-sized as the handle going in.
+template <>
+struct SParam<HWND*> {
+    static constexpr bool kOut = true;
+    static constexpr VARTYPE kVt = VT_I8;
+    struct Holder {
+        HWND value = nullptr;
+        LONGLONG* target = nullptr;
+    };
+    static void Bind(VARIANT& argument, Holder& holder) { holder.target = argument.pllVal; }
+    static void BindResult(VARIANT* result, Holder& holder)
+    {
+        result->vt = VT_I8;
+        result->llVal = 0;
+        holder.target = &result->llVal;
+    }
+    static void Finish(Holder& holder, VARIANT*) { Settle(holder); }
+    static void Settle(Holder& holder) { *holder.target = static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(holder.value)); }
+    static HWND* Pass(Holder& holder) { return &holder.value; }
+};
+
 template <>
 struct SParam<VARIANT*> {
     static constexpr bool kOut = true;
@@ -459,27 +480,33 @@ CMemberList<D> InheritedMembers()
     return members;
 }
 
-// The table of interface I for implementing class T (T derives from I): the
-// dispatch object hands the thunks its T*, which they see as the I inside.
+// The dispatch members of interface I for implementing class T (T derives
+// from I): the dispatch object hands the thunks its T*, which they see as
+// the I inside.
+template <typename T, typename I>
+std::vector<plat::SDispMember> DispatchMembersOf()
+{
+    static_assert(std::derived_from<T, I>, "the class must implement the interface");
+    std::vector<plat::SDispMember> members;
+    for (SInterfaceMember<I>& member : SDispatchOf<I>::Members()) {
+        auto invoke = std::move(member.invoke);
+        members.push_back({.name = std::move(member.name),
+                           .dispid = member.dispid,
+                           .kind = member.kind,
+                           .params = std::move(member.params),
+                           .resultType = member.resultType,
+                           .invoke = [invoke](void* self, plat::CDispArgs& args, VARIANT* result) {
+                               return invoke(static_cast<I&>(*static_cast<T*>(self)), args, result);
+                           }});
+    }
+    return members;
+}
+
+// The table of interface I for implementing class T, named after the interface.
 template <typename T, typename I>
 const plat::CDispatchTable& DispatchTableOf()
 {
-    static_assert(std::derived_from<T, I>, "the class must implement the interface");
-    static const plat::CDispatchTable table = [] {
-        std::vector<plat::SDispMember> members;
-        for (SInterfaceMember<I>& member : SDispatchOf<I>::Members()) {
-            auto invoke = std::move(member.invoke);
-            members.push_back({.name = std::move(member.name),
-                               .dispid = member.dispid,
-                               .kind = member.kind,
-                               .params = std::move(member.params),
-                               .resultType = member.resultType,
-                               .invoke = [invoke](void* self, plat::CDispArgs& args, VARIANT* result) {
-                                   return invoke(static_cast<I&>(*static_cast<T*>(self)), args, result);
-                               }});
-        }
-        return plat::CDispatchTable(I::kIid, std::u16string(SDispatchOf<I>::kName), std::move(members));
-    }();
+    static const plat::CDispatchTable table(I::kIid, std::u16string(SDispatchOf<I>::kName), DispatchMembersOf<T, I>());
     return table;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/host/Label.h"
 
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
@@ -62,6 +63,18 @@ void CLabel::OnAmbientPropertyChanged(DISPID id)
 {
     if (m_backStyle == kTransparent && (id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_UNKNOWN))
         SetBackColor(AmbientBackColor());
+}
+
+bool CLabel::OnWindowMessage(UINT message, WPARAM, LPARAM, LRESULT& result)
+{
+    if (message == WM_LBUTTONUP)
+        CControlEvents::Raise(*this, u"Click", kClickEvent);
+    else if (message == WM_LBUTTONDBLCLK)
+        CControlEvents::Raise(*this, u"DblClick", kDblClickEvent);
+    else
+        return false;
+    result = 0;
+    return true;
 }
 
 void CLabel::SetCaption(std::u16string caption)

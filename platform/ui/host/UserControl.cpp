@@ -170,8 +170,9 @@ void CUserControlCore::SetFont(const CFontSpec& font)
 
 void CUserControlCore::Repaint()
 {
+    // The windows inside it show its colours and font too.
     if (m_window)
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     else if (m_hostWindow)
         InvalidateRect(m_hostWindow, &m_place, TRUE);
 }
@@ -710,6 +711,8 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
         if (!HoldersPreview(hwnd, message, wParam))
             return 0;
         break;

@@ -65,7 +65,7 @@ public:
     void SetForeColor(OLE_COLOR color);
     void SetFont(const CFontSpec& font);
 
-    // Repaints the control: its window, or a windowless control's part of its container's window.
+    // Repaints the control: its window with the windows in it, or a windowless control's part of its container's window.
     void Repaint();
     // The control's client area, from 0, 0, in pixels.
     RECT ClientArea() const;
@@ -168,8 +168,8 @@ protected:
     virtual void OnAmbientPropertyChanged(DISPID) { }
     // Keys of the control, and with KeyPreview those of its constituent
     // windows first: a KeyCode or KeyAscii set to 0 swallows the key. F10
-    // and the keys held with Alt (the system keys) on the control's own
-    // window come as KeyDown and KeyUp too.
+    // and the keys held with Alt (the system keys) come as KeyDown and KeyUp
+    // too, on the control's own window and on the windows in it.
     virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
     virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
     virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
@@ -265,7 +265,6 @@ private:
     std::vector<IContainedChild*> m_placedChildren;
     bool m_initialized = false;
     bool m_terminated = false;
-    bool m_propertiesReady = false;
     bool m_dirty = false;
     bool m_shown = false;
     bool m_focusWithin = false;

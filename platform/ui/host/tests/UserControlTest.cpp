@@ -372,6 +372,14 @@ TEST_F(CNestedControlsTest, KeyPreviewCoversNestedControlsOutermostFirstAndAZero
             << target.label << ": the outer control swallowed Delete";
     }
 
+    for (const auto& target : targets) {
+        target.focus();
+        CTestX::KeyJournal().clear();
+        user.PressKey(VK_F10);
+        EXPECT_EQ(CTestX::KeyJournal(), (Journal{u"outer KeyDown 121", u"inner KeyDown 121"}))
+            << target.label << ": a system key is a key event too";
+    }
+
     SetFocus(TestXOf(inner).Edit());
     SetWindowTextW(TestXOf(inner).Edit(), u"");
     TestXOf(outer).SetKeyPreview(false);

@@ -9,6 +9,7 @@
 #include "platform/ui/host/ScaleFace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -58,12 +59,15 @@ void CLabel::OnAmbientPropertyChanged(DISPID id)
 
 bool CLabel::OnWindowMessage(UINT message, WPARAM, LPARAM, LRESULT& result)
 {
-    if (message == WM_LBUTTONUP)
-        CControlEvents::Raise(*this, u"Click", kClickEvent);
-    else if (message == WM_LBUTTONDBLCLK)
+    if (message == WM_LBUTTONUP) {
+        if (!std::exchange(m_inDoubleClick, false))
+            CControlEvents::Raise(*this, u"Click", kClickEvent);
+    } else if (message == WM_LBUTTONDBLCLK) {
+        m_inDoubleClick = true;
         CControlEvents::Raise(*this, u"DblClick", kDblClickEvent);
-    else
+    } else {
         return false;
+    }
     result = 0;
     return true;
 }

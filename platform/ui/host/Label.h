@@ -6,7 +6,8 @@
 // it paints on its container, BackStyle 1 (opaque) first filling its place
 // with its back colour, BackStyle 0 (transparent) leaving what the
 // container drew. Click comes when the left button is released over it,
-// DblClick with the second press of a double click.
+// DblClick with the second press of a double click, whose release raises
+// no second Click.
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -62,6 +63,8 @@ private:
     bool m_wordWrap = false;
     static constexpr LONG kTransparentStyle = 0;
     LONG m_backStyle = 1;
+    // The release that ends a double click is not a click of its own.
+    bool m_inDoubleClick = false;
 };
 
 } // namespace plat

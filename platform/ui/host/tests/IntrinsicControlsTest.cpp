@@ -687,9 +687,15 @@ TEST_F(IntrinsicControlsTest, ALabelTellsADoubleClickFromItsClicks)
     m_site.Show();
     Add<plat::CLabel>(plat::CLabel::kKind, u"lblTitle");
     m_child->Move(150, 150, 600, 300);
-    plat::CInputSimulator().DoubleClick(plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15));
-    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click", u"DblClick", u"MouseUp 1", u"Click"}))
-        << "the second press is the double click";
+    const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
+    plat::CInputSimulator user;
+    user.DoubleClick(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click", u"DblClick", u"MouseUp 1"}))
+        << "the second press is the double click, its release no second click";
+    m_events.clear();
+    m_clock.Advance(1000);
+    user.Click(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "a click after it is a click again";
 }
 
 TEST_F(IntrinsicControlsTest, APictureBoxClicksOnItsOwnSurfaceAndTellsOfItsResize)

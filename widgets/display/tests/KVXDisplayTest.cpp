@@ -513,6 +513,21 @@ TEST_F(KVXDisplayTest, TheImageListIsMadeOnRequestReplacedByASharedOneAndOnlyThe
     stack.Destroy();
 }
 
+TEST_F(KVXDisplayTest, AnImageListHeldAsAnotherControlsChildIsAccepted)
+{
+    // As the page stack hands its pages its own list: the child's extender, not the list itself.
+    Create();
+    plat::CTopLevelSite other;
+    ASSERT_EQ(other.Create(CKVXDisplay::kProgId, 3000, 3000), S_OK);
+    const SScriptResult othersOwn = CScriptObject(other.Object()).Get(u"ImageList");
+    ASSERT_EQ(othersOwn.hr, S_OK);
+    EXPECT_EQ(PutRef(u"ImageList", othersOwn.value), S_OK) << "an image list behind an extender";
+    EXPECT_EQ(Script().Get(u"ImageList").value.pdispVal, othersOwn.value.pdispVal) << "held";
+    m_site.Destroy();
+    EXPECT_EQ(othersOwn.Object().Call(u"GetNextFreeImageIndex").hr, S_OK) << "and left alone at the end";
+    other.Destroy();
+}
+
 TEST_F(KVXDisplayTest, TheButtonAreaIsMadeOnRequestAsAPlainBackgroundThatTakesNoFocus)
 {
     Create();

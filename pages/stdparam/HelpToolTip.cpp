@@ -32,7 +32,7 @@ constexpr INT kErrorColor = 255;
 // The tooltip being filled: each attribute applies to the text added after it.
 class CHelpTip {
 public:
-    explicit CHelpTip(plat::CComPtr<IDispatch> tip) : m_tip(std::move(tip)) {}
+    explicit CHelpTip(plat::CComPtr<IDispatch> tip) : m_tip(std::move(tip)) { }
 
     void Add(std::u16string_view text) { stdparam::CallMethod(*m_tip, u"AddText", {CVariant(text)}); }
     void Set(std::u16string_view attribute, CVariant value) { PutProperty(*m_tip, attribute, std::move(value)); }
@@ -186,7 +186,8 @@ template <typename Entry>
 void AddEntry(CHelpTip& tip, Entry* entry)
 {
     const LONG value = WrapperRead(entry, &Entry::get_Value);
-    tip.Add(plat::Utf8ToUtf16(std::to_string(value)) + u":\t" + Translated(WrapperRead(entry, &Entry::get_Description)));
+    tip.Add(plat::Utf8ToUtf16(std::to_string(value)) + u":\t"
+            + Translated(WrapperRead(entry, &Entry::get_Description)));
     tip.Italic(true);
     const plat::CBstr help = WrapperRead(entry, &Entry::get_Help);
     if (!help.View().empty())
@@ -204,7 +205,8 @@ void AddEnumerationList(CHelpTip& tip, ICDDObject& object)
     if (kind == i_ddvTBitEnumerator) {
         tip.Add(kNewLine);
         const plat::CComPtr<ICDDBitEnumeratorSet> entries = WrapperRead(type.Get(), &ICDDType::get_BitEnumeratorSet);
-        ForEachWrapperElement<ICDDBitEnumerator>(entries.Get(), [&](ICDDBitEnumerator* entry) { AddEntry(tip, entry); });
+        ForEachWrapperElement<ICDDBitEnumerator>(entries.Get(),
+                                                 [&](ICDDBitEnumerator* entry) { AddEntry(tip, entry); });
     } else if (kind == i_ddvTEnumerator) {
         tip.Add(kNewLine);
         const plat::CComPtr<ICDDEnumeratorSet> entries = WrapperRead(type.Get(), &ICDDType::get_EnumeratorSet);
@@ -216,7 +218,8 @@ void AddEnumerationList(CHelpTip& tip, ICDDObject& object)
 
 void ToolsModule_ShowHelpToolTip(IDispatch& stack, std::int32_t pageIndex, std::int32_t itemIndex)
 {
-    const plat::CComPtr<IDispatch> display = stdparam::GetObject(stack, u"Pages", {CVariant(static_cast<INT>(pageIndex))});
+    const plat::CComPtr<IDispatch> display =
+        stdparam::GetObject(stack, u"Pages", {CVariant(static_cast<INT>(pageIndex))});
     const plat::CComPtr<IDispatch> items = stdparam::GetObject(*display, u"Items");
     const plat::CComPtr<IDispatch> item = stdparam::GetObject(*items, u"Item", {CVariant(static_cast<INT>(itemIndex))});
     const plat::CComPtr<IDispatch> control = stdparam::GetObject(*item, u"Control");

@@ -72,7 +72,8 @@ plat::CVariant CallMethod(IDispatch& object, std::u16string_view name, std::vect
     return plat::CallByName(object, name, std::move(arguments), DISPATCH_METHOD | DISPATCH_PROPERTYGET);
 }
 
-plat::CComPtr<IDispatch> CallForObject(IDispatch& object, std::u16string_view name, std::vector<plat::CVariant> arguments)
+plat::CComPtr<IDispatch> CallForObject(IDispatch& object, std::u16string_view name,
+                                       std::vector<plat::CVariant> arguments)
 {
     return ObjectOf(CallMethod(object, name, std::move(arguments)));
 }

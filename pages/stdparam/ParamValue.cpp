@@ -125,7 +125,8 @@ std::optional<std::int32_t> PositionInShownList(ICDDEnumeratorSet* entries, LONG
 // Builds the row's list from the entries; the last entry of the value is selected.
 std::int32_t BuildEnumerationList(IDispatch& edit, ICDDEnumeratorSet* entries, LONG value)
 {
-    PutProperty(edit, u"ValueCount", plat::CVariant(static_cast<INT>(WrapperRead(entries, &ICDDEnumeratorSet::get_Count))));
+    PutProperty(edit, u"ValueCount",
+                plat::CVariant(static_cast<INT>(WrapperRead(entries, &ICDDEnumeratorSet::get_Count))));
     std::int32_t selected = -1;
     std::int32_t position = 0;
     ForEachWrapperElement<ICDDEnumerator>(entries, [&](ICDDEnumerator* entry) {
@@ -133,7 +134,8 @@ std::int32_t BuildEnumerationList(IDispatch& edit, ICDDEnumeratorSet* entries, L
         const LONG entryValue = WrapperRead(entry, &ICDDEnumerator::get_Value);
         PutIndexed(edit, u"ValueNames", plat::CVariant(static_cast<INT>(position)),
                    plat::CVariant(std::u16string_view(plotwidgets::TranslatedText(description.View()))));
-        PutIndexed(edit, u"ValueItems", plat::CVariant(static_cast<INT>(position)), plat::CVariant(static_cast<INT>(entryValue)));
+        PutIndexed(edit, u"ValueItems", plat::CVariant(static_cast<INT>(position)),
+                   plat::CVariant(static_cast<INT>(entryValue)));
         if (entryValue == value)
             selected = position;
         ++position;
@@ -141,8 +143,8 @@ std::int32_t BuildEnumerationList(IDispatch& edit, ICDDEnumeratorSet* entries, L
     return selected;
 }
 
-void ShowEnumerator(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDDType& type,
-                    ICDDCommonVariant& value, ICDDObject* previous)
+void ShowEnumerator(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDDType& type, ICDDCommonVariant& value,
+                    ICDDObject* previous)
 {
     PutValueType(edit, kvxTypeList);
     const LONG current = WrapperRead(&value, &ICDDCommonVariant::get_Long);

@@ -78,7 +78,8 @@ std::optional<std::uint32_t> ResponseCodeTextId(IDispatch& row)
     const plat::CComPtr<ICDDResponseCode> code = WrapperRead(variable.Get(), &ICDDVariable::get_LastResponseCode);
     if (WrapperRead(code.Get(), &ICDDResponseCode::get_Value) == 0)
         return std::nullopt;
-    return WrapperRead(code.Get(), &ICDDResponseCode::get_Kind) < i_ddrcTDATA_ENTRY_ERROR ? idTitleRespWarn : idTitleRespErr;
+    return WrapperRead(code.Get(), &ICDDResponseCode::get_Kind) < i_ddrcTDATA_ENTRY_ERROR ? idTitleRespWarn
+                                                                                          : idTitleRespErr;
 }
 
 // A dirty row shows its pending write, not an error of the last read.
@@ -188,7 +189,8 @@ void ToolsModule_SetStateToolTip(IDispatch& row)
         ShowOtherError(row, *control);
         return;
     }
-    PutProperty(*control, u"Icon2ToolTip", plat::CVariant(std::u16string_view(plotwidgets::StdText(StateTextId(state)))));
+    PutProperty(*control, u"Icon2ToolTip",
+                plat::CVariant(std::u16string_view(plotwidgets::StdText(StateTextId(state)))));
 }
 
 void ToolsModule_SetValueRule(IDispatch& edit, ICDDVariable& variable)
@@ -217,7 +219,8 @@ plat::CComPtr<IDispatch> ToolsModule_FirstValidItem(IDispatch& display)
     const plat::CComPtr<IDispatch> items = stdparam::GetObject(display, u"Items");
     const std::int32_t count = GetLong(*items, u"Count");
     for (std::int32_t position = 1; position <= count; ++position) {
-        plat::CComPtr<IDispatch> item = stdparam::GetObject(*items, u"Item", {plat::CVariant(static_cast<INT>(position))});
+        plat::CComPtr<IDispatch> item =
+            stdparam::GetObject(*items, u"Item", {plat::CVariant(static_cast<INT>(position))});
         plat::CComPtr<ICDDObject> object;
         plat::TryStep([&] { object = TagObject(*item); });
         if (object && IsValid(*object))

@@ -80,7 +80,8 @@ protected:
                 m_tipArguments.push_back(JournalText(argument));
             return plat::CVariant(m_site.Object().Get());
         });
-        m_stack->AnswerWith(u"Pages", [this](const auto&) { return plat::CVariant(static_cast<IDispatch*>(m_panel.Get())); });
+        m_stack->AnswerWith(u"Pages",
+                            [this](const auto&) { return plat::CVariant(static_cast<IDispatch*>(m_panel.Get())); });
 
         m_parameter->SetObject(u"Control", m_edit.Get());
         m_parameter->Set(u"ParamState", plat::CVariant(INT{0}));
@@ -96,7 +97,8 @@ protected:
         m_site.Destroy();
         RunLoop();
         // The stand-ins hold wrappers and texts, which the leak checks count.
-        for (plat::CComPtr<CLateBoundDouble>* double_ : {&m_stack, &m_panel, &m_items, &m_parameter, &m_edit, &m_action})
+        for (plat::CComPtr<CLateBoundDouble>* double_ :
+             {&m_stack, &m_panel, &m_items, &m_parameter, &m_edit, &m_action})
             double_->Reset();
         CPageTest::TearDown();
     }
@@ -147,22 +149,20 @@ TEST_F(HelpToolTipTest, AVariableWithAnErrorTextShowsABoldHeadingItsLinesARedIta
 
     const std::string runs = Show(1);
     EXPECT_EQ(m_tipArguments, (std::vector<std::string>{"1", "9"})) << "the panel's tooltip for item 1, 9 lines";
-    EXPECT_EQ(Text(),
-              "Parameter 'Pressure'\r\nValue: 12.5\r\nStatus: normal\r\nError: too high\r\nDescription:\r\n"
-              "The pressure\r\n\r\n1:\tLow\r\n2:\tHigh\r\n\tabove 10 bar\r\n")
+    EXPECT_EQ(Text(), "Parameter 'Pressure'\r\nValue: 12.5\r\nStatus: normal\r\nError: too high\r\nDescription:\r\n"
+                      "The pressure\r\n\r\n1:\tLow\r\n2:\tHigh\r\n\tabove 10 bar\r\n")
         << "the whole text";
-    EXPECT_EQ(runs,
-              "[0/0(Parameter 'Pressure' bold)]"
-              "[bullet 0/240(Value: 12.5)]"
-              "[bullet 0/240(Status: )(normal italic #16711680)]"
-              "[bullet 0/240(Error: )(too high italic #255)]"
-              "[bullet 0/240(Description:)]"
-              "[480/0(The pressure)]"
-              "[240/240]"
-              "[240/240(1:\tLow)]"
-              "[240/240(2:\tHigh)]"
-              "[240/240(\tabove 10 bar italic)]"
-              "[240/240]")
+    EXPECT_EQ(runs, "[0/0(Parameter 'Pressure' bold)]"
+                    "[bullet 0/240(Value: 12.5)]"
+                    "[bullet 0/240(Status: )(normal italic #16711680)]"
+                    "[bullet 0/240(Error: )(too high italic #255)]"
+                    "[bullet 0/240(Description:)]"
+                    "[480/0(The pressure)]"
+                    "[240/240]"
+                    "[240/240(1:\tLow)]"
+                    "[240/240(2:\tHigh)]"
+                    "[240/240(\tabove 10 bar italic)]"
+                    "[240/240]")
         << "bold heading, state in the row's colour, red italic error, help indented, entry help in italics";
     const plat::SRichRun& heading = m_tip->Box()->Document().Paragraphs().front().runs.front();
     EXPECT_EQ(Utf8(heading.format.font.face), "Arial") << "heading face";
@@ -185,7 +185,8 @@ TEST_F(HelpToolTipTest, AHexadecimalRowShowsItsValueInUpperCaseHexAndAResponseCo
     m_edit->Set(u"Icon2ToolTip", plat::CVariant(u"Response Code Warning"));
 
     const std::string runs = Show(1);
-    EXPECT_EQ(Text(), "Parameter 'Mask'\r\nValue: 0xFF\r\nStatus: Response Code Warning\r\nResponse Code Warning: Busy\r\n")
+    EXPECT_EQ(Text(),
+              "Parameter 'Mask'\r\nValue: 0xFF\r\nStatus: Response Code Warning\r\nResponse Code Warning: Busy\r\n")
         << "hex value, a warning's description, no description or list";
     EXPECT_NE(runs.find("(Response Code Warning: )(Busy italic)]"), std::string::npos)
         << "a warning in italics in the text colour: " << runs;

@@ -94,7 +94,7 @@ TEST(ItemKeys, RecordAndEditItemKeysAreToldByTheirCaseSensitiveMarkers)
     EXPECT_FALSE(IsEditItemKey(DisplayItemKey(u"V", 2))) << "display item key";
 }
 
-class FindItemIndexTest : public CPageTest {};
+class FindItemIndexTest : public CPageTest { };
 
 TEST_F(FindItemIndexTest, AnObjectIsFoundByItsDefinitionIdAmongMenuItemsOrEditItems)
 {

@@ -117,7 +117,8 @@ HRESULT CLateBoundDouble::GetTypeInfo(UINT, LCID, ITypeInfo**)
 DISPID CLateBoundDouble::IdOf(std::u16string_view name)
 {
     const std::u16string key = Key(name);
-    const auto found = std::find_if(m_names.begin(), m_names.end(), [&](const std::u16string& known) { return Key(known) == key; });
+    const auto found =
+        std::find_if(m_names.begin(), m_names.end(), [&](const std::u16string& known) { return Key(known) == key; });
     if (found != m_names.end())
         return static_cast<DISPID>(found - m_names.begin()) + 1;
     m_names.emplace_back(name);
@@ -151,8 +152,8 @@ void CLateBoundDouble::Put(const std::u16string& name, std::vector<plat::CVarian
     m_values[key] = std::move(value);
 }
 
-HRESULT CLateBoundDouble::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                 EXCEPINFO*, UINT*)
+HRESULT CLateBoundDouble::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                 UINT*)
 {
     if (id < 1 || static_cast<std::size_t>(id) > m_names.size() || !params)
         return DISP_E_MEMBERNOTFOUND;

@@ -22,7 +22,8 @@ CDDType EnumerationType(enumDDVariableType kind, std::initializer_list<std::pair
 }
 
 CDDType RangedType(enumDDVariableType kind,
-                   std::initializer_list<std::pair<const CDDCommonVariant*, const CDDCommonVariant*>> ranges, double scaling)
+                   std::initializer_list<std::pair<const CDDCommonVariant*, const CDDCommonVariant*>> ranges,
+                   double scaling)
 {
     CDDType type(kind);
     type.putScalingFactor(scaling);

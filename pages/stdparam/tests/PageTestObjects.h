@@ -34,7 +34,8 @@ inline CDDDefinition VariableDefinition(const char* name, std::int32_t id = 100)
 // Enumerator type, bit enumerators for a BitEnumerator type.
 CDDType EnumerationType(enumDDVariableType kind, std::initializer_list<std::pair<std::int32_t, const char*>> entries);
 // A type of the kind with ranges, each (low, high); a null bound is left Null.
-CDDType RangedType(enumDDVariableType kind, std::initializer_list<std::pair<const CDDCommonVariant*, const CDDCommonVariant*>> ranges,
+CDDType RangedType(enumDDVariableType kind,
+                   std::initializer_list<std::pair<const CDDCommonVariant*, const CDDCommonVariant*>> ranges,
                    double scaling = 1.0);
 
 class CPageTest : public CWrapperTest {

@@ -103,7 +103,8 @@ TEST_F(ParamValueTest, EachKindOfTypeGivesItsValueTypeAndValue)
     const double dateAndTime = std::bit_cast<double>(0x00EA601E0C2F0667ull);
     const SKindCase cases[] = {
         {"float, scaled", TypeOf(ddvTFloat, 2.0), CDDCommonVariant(2.5f), kvxTypeDouble, "5"},
-        {"double through its format", TypeOf(ddvTDouble, 1.0, "%.2f"), CDDCommonVariant(2.5), kvxTypeDouble, "\"2.50\""},
+        {"double through its format", TypeOf(ddvTDouble, 1.0, "%.2f"), CDDCommonVariant(2.5), kvxTypeDouble,
+         "\"2.50\""},
         {"double, format without %", TypeOf(ddvTDouble, 1.0, "6.3e"), CDDCommonVariant(1500.0), kvxTypeDouble,
          "\"1.500e+03\""},
         {"int, unscaled", TypeOf(ddvTInt), CDDCommonVariant(42L), kvxTypeLong, "42"},
@@ -111,8 +112,8 @@ TEST_F(ParamValueTest, EachKindOfTypeGivesItsValueTypeAndValue)
         {"int, scaled and formatted", TypeOf(ddvTInt, 0.5, "%.1f"), CDDCommonVariant(5L), kvxTypeDouble, "\"2.5\""},
         {"int, hexadecimal whatever the scaling", TypeOf(ddvTInt, 0.1, "%04X"), CDDCommonVariant(42L),
          kvxTypeHexadecimal, "42"},
-        {"unsigned, hexadecimal keeps the raw 32 bits", TypeOf(ddvTUnsigned, 1.0, "%x"),
-         CDDCommonVariant(3000000000UL), kvxTypeHexadecimal, "-1294967296"},
+        {"unsigned, hexadecimal keeps the raw 32 bits", TypeOf(ddvTUnsigned, 1.0, "%x"), CDDCommonVariant(3000000000UL),
+         kvxTypeHexadecimal, "-1294967296"},
         {"unsigned beyond 31 bits shows unsigned", TypeOf(ddvTUnsigned), CDDCommonVariant(3000000000UL), kvxTypeLong,
          "3000000000"},
         {"ascii", SizedType(ddvTASCII, 8), CDDCommonVariant("abc"), kvxTypeString, "\"abc\""},
@@ -125,8 +126,8 @@ TEST_F(ParamValueTest, EachKindOfTypeGivesItsValueTypeAndValue)
          Stored(CDateTimeBytes::FromTime({.milliseconds = 45296789, .days = 7321})), kvxTypeLong, "45296789"},
         {"a whole day of milliseconds", CDDType(ddvTDuration),
          Stored(CDateTimeBytes::FromDuration({.milliseconds = 86400000, .days = 2})), kvxTypeLong, "86400000"},
-        {"time value in milliseconds", CDDType(ddvTTimeValue),
-         Stored(CDateTimeBytes::FromTimeValue(2764800000LL + 16)), kvxTypeDouble, "86400000.5"},
+        {"time value in milliseconds", CDDType(ddvTTimeValue), Stored(CDateTimeBytes::FromTimeValue(2764800000LL + 16)),
+         kvxTypeDouble, "86400000.5"},
         {"negative time value", CDDType(ddvTTimeValue), Stored(CDateTimeBytes::FromTimeValue(-64)), kvxTypeDouble,
          "-2"},
         {"euc", CDDType(ddvTEUC), CDDCommonVariant("x"), kUntouched, "Empty"},
@@ -155,9 +156,11 @@ TEST_F(ParamValueTest, TextKindsSetTheirCharacterSetLengthCaseAndPassword)
     };
     const SCase cases[] = {
         {"ascii", SizedType(ddvTASCII, 8), {"ValueType=0", "ValueCharSet=\"\"", "ValueMaxLength=8"}},
-        {"packed ascii", SizedType(ddvTPackedASCII, 6),
+        {"packed ascii",
+         SizedType(ddvTPackedASCII, 6),
          {"ValueType=0", "ValueCharSet=\"@-_ !-?\"", "ValueMaxLength=6", "ValueUpperCase=True"}},
-        {"password", SizedType(ddvTPassword, 4),
+        {"password",
+         SizedType(ddvTPassword, 4),
          {"ValueType=0", "Password=True", "ValueCharSet=\"\"", "ValueMaxLength=4"}},
         {"bit string", SizedType(ddvTBitString, 4), {"ValueType=0", "ValueCharSet=\"01\""}},
     };
@@ -187,8 +190,8 @@ TEST_F(ParamValueTest, AnEnumerationListIsRebuiltOnlyForAnotherTypeOrAValueNotIn
     const plat::CComPtr<ICDDVariable> first = Variable(type, CDDCommonVariant(2L));
     Fill(row, *first);
     EXPECT_EQ(row.edit->Journal(),
-              (Lines{"ValueType=8", "ValueCount=3", "ValueNames(0)=\"Low\"", "ValueItems(0)=1", "ValueNames(1)=\"High\"",
-                     "ValueItems(1)=2", "ValueNames(2)=\"Off\"", "ValueItems(2)=3"}))
+              (Lines{"ValueType=8", "ValueCount=3", "ValueNames(0)=\"Low\"", "ValueItems(0)=1",
+                     "ValueNames(1)=\"High\"", "ValueItems(1)=2", "ValueNames(2)=\"Off\"", "ValueItems(2)=3"}))
         << "first fill: the list";
     EXPECT_EQ(row.row->Journal(), (Lines{"ParamValue=1", "Tag=<object>"})) << "first fill: the selection";
     EXPECT_EQ(row.row->Value(u"Tag").pdispVal, static_cast<IDispatch*>(first.Get())) << "the variable in the Tag";
@@ -218,7 +221,8 @@ TEST_F(ParamValueTest, AnEnumerationListIsRebuiltOnlyForAnotherTypeOrAValueNotIn
 TEST_F(ParamValueTest, EnumerationEntriesOfOneValueSelectTheLastAndTheGermanListTakesThePageLanguage)
 {
     plotwidgets::SetTextLanguage(u"de");
-    const SRow row = Filled(EnumerationType(ddvTEnumerator, {{1, "Low|de|Niedrig"}, {2, "High"}}), CDDCommonVariant(1L));
+    const SRow row =
+        Filled(EnumerationType(ddvTEnumerator, {{1, "Low|de|Niedrig"}, {2, "High"}}), CDDCommonVariant(1L));
     plotwidgets::SetTextLanguage(u"");
     EXPECT_EQ(JournalText(row.edit->Indexed(u"ValueNames", 0)), "\"Niedrig\"") << "German";
     EXPECT_EQ(Shown(row), "0") << "selected";

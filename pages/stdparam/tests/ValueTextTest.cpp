@@ -26,9 +26,8 @@ TEST(ValueText, DisplayLabelDropsSingleAmpersandsHalvesDoubledOnesAndLeavesALast
         std::u16string_view text;
         const char* expected;
     } cases[] = {
-        {u"&File", "File"}, {u"A&&B", "A&B"},   {u"AB&", "AB&"}, {u"&", "&"},
-        {u"", ""},          {u"&&&A", "&&A"},   {u"x&y&z", "xyz"},
-        {u"Gain|de|Ver&st\u00E4rkung", "Gain"},
+        {u"&File", "File"}, {u"A&&B", "A&B"}, {u"AB&", "AB&"},   {u"&", "&"},
+        {u"", ""},          {u"&&&A", "&&A"}, {u"x&y&z", "xyz"}, {u"Gain|de|Ver&st\u00E4rkung", "Gain"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8(DisplayLabel(c.text)), c.expected) << Utf8(c.text);
@@ -81,7 +80,7 @@ TEST(ValueText, PrintFPutsThePercentInFrontAndShowsTheLocalesDecimalSeparator)
     }
 }
 
-class HexDisplayFormatTest : public CPageTest {};
+class HexDisplayFormatTest : public CPageTest { };
 
 TEST_F(HexDisplayFormatTest, AnXOfEitherCaseAsksForHexadecimal)
 {

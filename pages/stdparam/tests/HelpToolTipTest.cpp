@@ -1,15 +1,17 @@
 // The help tooltip of a page item filled into the widget library's real
 // rich-text tooltip: the runs and paragraphs of a variable with an error
 // text and an enumeration, the hexadecimal value line, the response-code
-// lines, and an action item's tooltip without value and state lines. The
-// stack, its panel and the items are stand-ins; the panel's DisplayToolTip
-// hands out the tooltip.
+// lines, a bit enumeration's list, and an action item's tooltip without
+// value and state lines; over a stand-in tooltip, where a failure ends the
+// fill. The stack, its panel and the items are stand-ins; the panel's
+// DisplayToolTip hands out the tooltip.
 #include "pages/stdparam/HelpToolTip.h"
 
 #include "core/model/DDEnumerator.h"
 #include "core/model/DDResponseCode.h"
 #include "pages/stdparam/tests/PageTestObjects.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/AutomationError.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/host/TopLevelSite.h"
@@ -197,6 +199,71 @@ TEST_F(HelpToolTipTest, AHexadecimalRowShowsItsValueInUpperCaseHexAndAResponseCo
     m_edit->Set(u"ValueText", plat::CVariant(u""));
     Show(1);
     EXPECT_NE(Text().find("Value: \r\n"), std::string::npos) << "no number: the plain text";
+}
+
+TEST_F(HelpToolTipTest, AResponseCodeErrorIsRedAndABitEnumerationListsItsEntries)
+{
+    auto* variable = new CDDVariable(VariableDefinition("Alarms"));
+    variable->putTypeInfo(EnumerationType(ddvTBitEnumerator, {{1, "Low"}, {4, "High"}}));
+    CDDResponseCode code(9);
+    code.putKind(ddrcTDATA_ENTRY_ERROR);
+    code.putDescription("Out of range|de|Ausserhalb");
+    variable->putLastResponseCode(code);
+    // The core copies an error code's description into the error text,
+    // which the tooltip shows first; without it the code's own line shows.
+    variable->putErrorText("");
+    m_parameter->SetObject(u"Tag", Wrap(variable).Get());
+    m_edit->Set(u"Icon2ToolTip", plat::CVariant(u"Response Code Error"));
+
+    const std::string runs = Show(1);
+    EXPECT_EQ(Text(), "Parameter 'Alarms'\r\nValue: 12.5\r\nStatus: Response Code Error\r\n"
+                      "Response Code Error: Out of range\r\n\r\n1:\tLow\r\n4:\tHigh\r\n")
+        << "the error's description, then the bit entries in set order";
+    EXPECT_NE(runs.find("(Response Code Error: )(Out of range italic #255)]"), std::string::npos)
+        << "an error code in red italics: " << runs;
+}
+
+// The tooltip as a stand-in, so that one of its members can fail midway.
+class HelpToolTipFailureTest : public HelpToolTipTest {
+protected:
+    void SetUp() override
+    {
+        HelpToolTipTest::SetUp();
+        m_panel->AnswerWith(u"DisplayToolTip",
+                            [this](const auto&) { return plat::CVariant(static_cast<IDispatch*>(m_double.Get())); });
+        m_double->AnswerWith(u"AddText", [this](const std::vector<plat::CVariant>& arguments) {
+            const std::string text = JournalText(arguments.at(0));
+            m_added.push_back(text);
+            if (text == m_failAfter)
+                m_double->Fail(u"FontItalic", E_FAIL);
+            return plat::CVariant();
+        });
+        m_parameter->SetObject(u"Tag", Wrap(Pressure()).Get());
+    }
+    void TearDown() override
+    {
+        m_double.Reset();
+        HelpToolTipTest::TearDown();
+    }
+
+    plat::CComPtr<CLateBoundDouble> m_double = CLateBoundDouble::Create();
+    std::vector<std::string> m_added;
+    std::string m_failAfter;
+};
+
+TEST_F(HelpToolTipFailureTest, AFailureInTheListEndsItQuietlyAndOneBeforeItReachesTheCaller)
+{
+    m_failAfter = "\"1:\tLow\"";
+    EXPECT_NO_THROW(ToolsModule_ShowHelpToolTip(*m_stack, 1, 1)) << "a failing entry: quiet";
+    ASSERT_FALSE(m_added.empty()) << "texts were added";
+    EXPECT_EQ(m_added.back(), m_failAfter) << "the list ends at the failing entry";
+
+    m_double->ClearJournal();
+    m_added.clear();
+    m_failAfter = "\"Value: 12.5\"";
+    EXPECT_THROW(ToolsModule_ShowHelpToolTip(*m_stack, 1, 1), plat::EAutomationError)
+        << "a failing state line: to the caller";
+    EXPECT_EQ(m_added.back(), "\"\r\nStatus: \"") << "it ends where the state turns italic";
 }
 
 TEST_F(HelpToolTipTest, AnActionItemHasAHeadingAndItsDescriptionButNoValueOrStateLines)

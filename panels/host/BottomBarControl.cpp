@@ -1,12 +1,12 @@
 #include "panels/host/BottomBarControl.h"
 
 #include "core/text/StringConstants.h"
+#include "panels/host/ChildControls.h"
 #include "panels/host/DTMStatus.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
-#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Extender.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/host/Image.h"
 #include "platform/ui/host/ImageListFace.h"
 #include "platform/ui/host/PictureBox.h"
-#include "platform/ui/ole/OlePicture.h"
 
 #include <cmath>
 #include <functional>
@@ -24,7 +23,6 @@
 namespace {
 
 constexpr IID kDefaultIid = plat::MakeGuid("5B2E9F47-0C63-4A1D-B8E5-7D34A6C91F28");
-constexpr char16_t kSource[] = u"Hostpanels";
 // The standard dispatch ids of a control's Enabled and Refresh.
 constexpr DISPID kEnabledId = -514;
 constexpr DISPID kRefreshId = -550;
@@ -71,35 +69,27 @@ using plat::EDispKind;
 using plat::SDispMember;
 using Bar = BottomBarControl;
 
-[[noreturn]] void Fail(std::uint32_t number, const char16_t* description)
-{
-    throw plat::EAutomationError(VbError(number), kSource, description);
-}
+using hostpanels::AsContainer;
+using hostpanels::Child;
+using hostpanels::ControlOf;
+using hostpanels::FailControl;
+using hostpanels::Place;
+using hostpanels::ResourcePicture;
 
 template <typename Body>
 plat::DispThunk Member(Body body)
 {
-    return plat::Thunk<Bar>([body](Bar& self, CDispArgs& args, VARIANT* result) {
-        return plat::AutomationEntryPoint(kSource, [&] { body(self, args, result); });
-    });
+    return hostpanels::Member<Bar>(std::move(body));
 }
 
 SDispMember Get(const char16_t* name, DISPID id, VARTYPE type, std::function<CVariant(Bar&)> get)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = EDispKind::PropertyGet,
-            .resultType = type,
-            .invoke = Member([get](Bar& self, CDispArgs&, VARIANT* result) { get(self).Detach(result); })};
+    return hostpanels::PropertyGet<Bar>(name, id, type, std::move(get));
 }
 
 SDispMember Let(const char16_t* name, DISPID id, VARTYPE type, std::function<void(Bar&, const VARIANT&)> let)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = EDispKind::PropertyPut,
-            .params = {{u"value", type}},
-            .invoke = Member([let](Bar& self, CDispArgs& args, VARIANT*) { let(self, args[0]); })};
+    return hostpanels::PropertyLet<Bar>(name, id, u"value", type, std::move(let));
 }
 
 // A member indexed by ButtonType.
@@ -133,56 +123,6 @@ bool Flag(const VARIANT& value)
 CVariant Text(std::u16string_view text)
 {
     return CVariant(text);
-}
-
-template <typename T>
-T* ControlOf(plat::CExtender* child)
-{
-    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
-}
-
-plat::CExtender& Child(plat::CControlCollection& controls, std::u16string_view name)
-{
-    plat::CExtender* child = controls.Item(name);
-    if (!child)
-        Fail(kObjectNotSet, u"The bottom bar lacks one of its controls.");
-    return *child;
-}
-
-void Place(plat::CExtender& child, double left, double top, double width, double height)
-{
-    plat::ThrowIfFailed(child.Move(left, top, width, height));
-}
-
-IUnknown* AsContainer(plat::CExtender* box)
-{
-    auto* picture = ControlOf<plat::CPictureBox>(box);
-    return picture ? picture->AsDispatch() : nullptr;
-}
-
-// A picture box whose children are placed in pixels.
-plat::CExtender* AddBox(plat::CControlCollection& controls, const char16_t* name, double width, double height,
-                        IUnknown* container)
-{
-    plat::CExtender* box = controls.AddShown(plat::CPictureBox::kKind, name, 0, 0, width, height, container);
-    if (auto* picture = ControlOf<plat::CPictureBox>(box))
-        picture->Scale().SetScaleMode(plat::vbPixels);
-    return box;
-}
-
-plat::CComPtr<IPictureDisp> ResourcePicture(WORD bitmap)
-{
-    plat::CComPtr<IPictureDisp> picture;
-    plat::LoadResPicture(plat::ThisModuleInstance(), bitmap, picture.Out());
-    return picture;
-}
-
-void AddPicture(plat::CControlCollection& controls, const char16_t* name, WORD bitmap, double left,
-                IUnknown* container)
-{
-    plat::CExtender* image = controls.AddShown(plat::CImage::kKind, name, left, 0, 0, 0, container);
-    if (auto* control = ControlOf<plat::CImage>(image))
-        control->SetPicture(ResourcePicture(bitmap).Get());
 }
 
 SIZE ButtonSize(std::int32_t code, bool big)
@@ -319,7 +259,7 @@ void BottomBarControl::AddControls()
 void BottomBarControl::AddSmallBar()
 {
     plat::CControlCollection& controls = Controls();
-    plat::CExtender* bar = AddBox(controls, kSmallBar, 0, kSmallHeight, nullptr);
+    plat::CExtender* bar = hostpanels::AddPixelBox(controls, kSmallBar, 0, kSmallHeight, nullptr);
     AddButtons(false);
     plat::CExtender* list = controls.AddShown(plat::CImageListFace::kKind, kSmallIndicatorImages, 0, 0, 0, 0);
     if (auto* images = ControlOf<plat::CImageListFace>(list)) {
@@ -327,7 +267,7 @@ void BottomBarControl::AddSmallBar()
         images->Add(u"", ResourcePicture(kSmallIndicatorBitmap).Get());
     }
     plat::CExtender* indicator =
-        AddBox(controls, kSmallIndicator, kSmallIndicatorSize, kSmallIndicatorSize, AsContainer(bar));
+        hostpanels::AddPixelBox(controls, kSmallIndicator, kSmallIndicatorSize, kSmallIndicatorSize, AsContainer(bar));
     controls.AddShown(plat::CImage::kKind, kSmallIndicatorStrip, 0, 0, 0, 0, AsContainer(indicator));
     ShowFirstIndicatorImage();
 }
@@ -335,14 +275,14 @@ void BottomBarControl::AddSmallBar()
 void BottomBarControl::AddBigBar()
 {
     plat::CControlCollection& controls = Controls();
-    plat::CExtender* bar = AddBox(controls, kBigBar, 0, kBigHeight, nullptr);
+    plat::CExtender* bar = hostpanels::AddPixelBox(controls, kBigBar, 0, kBigHeight, nullptr);
     AddButtons(true);
     plat::CExtender* indicator =
-        AddBox(controls, kBigIndicator, kBigIndicatorWidth, kBigIndicatorHeight, AsContainer(bar));
+        hostpanels::AddPixelBox(controls, kBigIndicator, kBigIndicatorWidth, kBigIndicatorHeight, AsContainer(bar));
     if (auto* box = ControlOf<plat::CPictureBox>(indicator))
         box->SetBackColor(kBlack);
-    AddPicture(controls, kLogo, kLogoBitmap, 0, AsContainer(indicator));
-    AddPicture(controls, kRadar, kRadarBitmap, kLogoWidth, AsContainer(indicator));
+    hostpanels::AddResourceImage(controls, kLogo, kLogoBitmap, 0, AsContainer(indicator));
+    hostpanels::AddResourceImage(controls, kRadar, kRadarBitmap, kLogoWidth, AsContainer(indicator));
     bar->SetVisible(false);
     bar->SetEnabled(false);
 }
@@ -356,7 +296,7 @@ void BottomBarControl::AddButtons(bool big)
         plat::CExtender* button =
             Controls().AddShown(plat::CCommandButton::kKind, ButtonName(code, big), 0, 0, size.cx, size.cy, bar);
         if (!button)
-            Fail(kObjectNotSet, u"A button of the bottom bar cannot be made.");
+            FailControl(kObjectNotSet, u"A button of the bottom bar cannot be made.");
         if (auto* control = ControlOf<plat::CCommandButton>(button)) {
             control->SetStyle(plat::CCommandButton::vbButtonGraphical);
             control->SetPicture(ResourcePicture(static_cast<WORD>(firstBitmap + code)).Get());
@@ -399,13 +339,13 @@ void BottomBarControl::Raise(std::int32_t code)
 void BottomBarControl::CheckCode(std::int32_t code)
 {
     if (code < 1 || code > kButtonCount)
-        Fail(kSubscriptOutOfRange, u"Subscript out of range");
+        FailControl(kSubscriptOutOfRange, u"Subscript out of range");
 }
 
 plat::CExtender& BottomBarControl::Button(std::int32_t code)
 {
     if (code < 1 || code > kButtonCount)
-        Fail(kObjectNotSet, u"Object variable or With block variable not set");
+        FailControl(kObjectNotSet, u"Object variable or With block variable not set");
     return Child(Controls(), ButtonName(code, m_style != kStyleSmall));
 }
 
@@ -439,7 +379,7 @@ void BottomBarControl::SetFocusButton(std::int32_t code)
 {
     plat::CExtender& button = Button(code);
     if (!button.Visible() || !button.Enabled())
-        Fail(kInvalidProcedureCall, u"Invalid procedure call or argument");
+        FailControl(kInvalidProcedureCall, u"Invalid procedure call or argument");
     button.SetFocus();
 }
 
@@ -472,7 +412,7 @@ ctrlDTMStatus& BottomBarControl::StatusLine()
 {
     auto* line = ControlOf<ctrlDTMStatus>(&Child(Controls(), kStatusLine));
     if (!line)
-        Fail(kObjectNotSet, u"The bottom bar has no status line.");
+        FailControl(kObjectNotSet, u"The bottom bar has no status line.");
     return *line;
 }
 

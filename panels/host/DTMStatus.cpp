@@ -1,16 +1,14 @@
 #include "panels/host/DTMStatus.h"
 
+#include "panels/host/ChildControls.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
-#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/FaceMembers.h"
-#include "platform/ui/host/Image.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/PictureBox.h"
-#include "platform/ui/ole/OlePicture.h"
 
 #include <cmath>
 #include <functional>
@@ -21,9 +19,6 @@
 namespace {
 
 constexpr IID kDefaultIid = plat::MakeGuid("3D6A4E21-7B95-4C0F-8E2A-51C9D7B3F604");
-constexpr char16_t kSource[] = u"Hostpanels";
-// "Object variable or With block variable not set".
-constexpr std::uint32_t kObjectNotSet = 91;
 
 constexpr OLE_COLOR kIconBoxColor = 0x00E0E0E0;
 constexpr OLE_COLOR kBarColor = 0x00C0C0C0;
@@ -43,74 +38,31 @@ constexpr double kWrap = 200;
 
 using plat::CDispArgs;
 using plat::CVariant;
-using plat::EDispKind;
 using plat::SDispMember;
 
-template <typename Body>
-plat::DispThunk Member(Body body)
-{
-    return plat::Thunk<ctrlDTMStatus>([body](ctrlDTMStatus& self, CDispArgs& args, VARIANT* result) {
-        return plat::AutomationEntryPoint(kSource, [&] { body(self, args, result); });
-    });
-}
+using hostpanels::AsContainer;
+using hostpanels::Child;
+using hostpanels::ControlOf;
+using hostpanels::Place;
 
-SDispMember Get(const char16_t* name, DISPID id, VARTYPE type,
-                std::function<CVariant(ctrlDTMStatus&)> get)
+SDispMember Get(const char16_t* name, DISPID id, VARTYPE type, std::function<CVariant(ctrlDTMStatus&)> get)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = EDispKind::PropertyGet,
-            .resultType = type,
-            .invoke = Member([get](ctrlDTMStatus& self, CDispArgs&, VARIANT* result) { get(self).Detach(result); })};
+    return hostpanels::PropertyGet<ctrlDTMStatus>(name, id, type, std::move(get));
 }
 
 SDispMember Let(const char16_t* name, DISPID id, const char16_t* parameter, VARTYPE type,
                 std::function<void(ctrlDTMStatus&, const VARIANT&)> let)
 {
-    return {.name = name,
-            .dispid = id,
-            .kind = EDispKind::PropertyPut,
-            .params = {{parameter, type}},
-            .invoke = Member([let](ctrlDTMStatus& self, CDispArgs& args, VARIANT*) { let(self, args[0]); })};
+    return hostpanels::PropertyLet<ctrlDTMStatus>(name, id, parameter, type, std::move(let));
 }
 
-template <typename T>
-T* ControlOf(plat::CExtender* child)
-{
-    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
-}
-
-// The child by name; the controls are made with the control's window, so
-// one that is missing is a broken control.
-plat::CExtender& Child(plat::CControlCollection& controls, const char16_t* name)
-{
-    plat::CExtender* child = controls.Item(name);
-    if (!child)
-        throw plat::EAutomationError(VbError(kObjectNotSet), kSource,
-                                     u"The status line has no " + std::u16string(name) + u".");
-    return *child;
-}
-
-void Place(plat::CExtender& child, double left, double top, double width, double height)
-{
-    plat::ThrowIfFailed(child.Move(left, top, width, height));
-}
-
-// A picture box whose children are placed in pixels.
+// A picture box of the colour.
 plat::CExtender* AddBox(plat::CControlCollection& controls, const char16_t* name, OLE_COLOR color, IUnknown* container)
 {
-    plat::CExtender* box = controls.AddShown(plat::CPictureBox::kKind, name, 0, 0, 0, 0, container);
-    if (auto* picture = ControlOf<plat::CPictureBox>(box)) {
-        picture->Scale().SetScaleMode(plat::vbPixels);
+    plat::CExtender* box = hostpanels::AddPixelBox(controls, name, 0, 0, container);
+    if (auto* picture = ControlOf<plat::CPictureBox>(box))
         picture->SetBackColor(color);
-    }
     return box;
-}
-
-IUnknown* AsContainer(plat::CExtender* box)
-{
-    auto* picture = ControlOf<plat::CPictureBox>(box);
-    return picture ? picture->AsDispatch() : nullptr;
 }
 
 void AddText(plat::CControlCollection& controls, const char16_t* name, IUnknown* container)
@@ -118,15 +70,6 @@ void AddText(plat::CControlCollection& controls, const char16_t* name, IUnknown*
     plat::CExtender* text = controls.AddShown(plat::CLabel::kKind, name, 1, 1, 0, kTextHeight, container);
     if (auto* label = ControlOf<plat::CLabel>(text))
         label->SetBackStyle(0);
-}
-
-void AddPicture(plat::CControlCollection& controls, const char16_t* name, WORD bitmap, IUnknown* container)
-{
-    plat::CExtender* image = controls.AddShown(plat::CImage::kKind, name, 0, 0, 0, 0, container);
-    plat::CComPtr<IPictureDisp> picture;
-    if (auto* control = ControlOf<plat::CImage>(image);
-        control && SUCCEEDED(plat::LoadResPicture(plat::ThisModuleInstance(), bitmap, picture.Out())))
-        control->SetPicture(picture.Get());
 }
 
 // Whether an argument of AutoProgress equals a value that was never set
@@ -182,7 +125,8 @@ const plat::CDispatchTable& ctrlDTMStatus::DispatchTable()
             {.name = u"AutoProgress",
              .dispid = 8,
              .params = {{u"vNewValue", VT_VARIANT, false, true}},
-             .invoke = Member([](Self& self, CDispArgs& args, VARIANT*) { self.AutoProgress(args[0]); })},
+             .invoke = hostpanels::Member<Self>(
+                 [](Self& self, CDispArgs& args, VARIANT*) { self.AutoProgress(args[0]); })},
         };
         return plat::CDispatchTable(kDefaultIid, u"_ctrlDTMStatus", std::move(members));
     }();
@@ -219,13 +163,13 @@ void ctrlDTMStatus::AddControls()
 {
     plat::CControlCollection& controls = Controls();
     plat::CExtender* icon = AddBox(controls, kIconBox, kIconBoxColor, nullptr);
-    AddPicture(controls, kStatusIcon, kStatusIconsBitmap, AsContainer(icon));
+    hostpanels::AddResourceImage(controls, kStatusIcon, kStatusIconsBitmap, 0, AsContainer(icon));
     plat::CExtender* bar = AddBox(controls, kBar, kBarColor, nullptr);
     AddText(controls, kBarText, AsContainer(bar));
     plat::CExtender* progress = AddBox(controls, kProgress, kProgressColor, AsContainer(bar));
     AddText(controls, kProgressText, AsContainer(progress));
     plat::CExtender* marker = AddBox(controls, kMarker, kBarColor, AsContainer(bar));
-    AddPicture(controls, kMarkerPicture, kMarkerBitmap, AsContainer(marker));
+    hostpanels::AddResourceImage(controls, kMarkerPicture, kMarkerBitmap, 0, AsContainer(marker));
     AddText(controls, kMarkerText, AsContainer(marker));
 }
 
@@ -306,7 +250,7 @@ void ctrlDTMStatus::SetStatusIcon(std::int32_t icon)
 {
     const std::int64_t top = -static_cast<std::int64_t>(kIconStep) * icon;
     if (top < std::numeric_limits<std::int32_t>::min() || top > std::numeric_limits<std::int32_t>::max())
-        throw plat::EAutomationError(VbError(kVbOverflow), kSource, u"Overflow");
+        hostpanels::FailControl(kVbOverflow, u"Overflow");
     m_statusIcon = icon;
     plat::CExtender& image = Child(Controls(), kStatusIcon);
     Place(image, image.Left(), static_cast<double>(top), image.Width(), image.Height());

@@ -15,7 +15,6 @@
 #include "platform/ui/host/ImageListFace.h"
 #include "platform/ui/host/PictureBox.h"
 
-#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>

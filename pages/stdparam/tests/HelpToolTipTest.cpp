@@ -28,7 +28,6 @@
 namespace {
 
 constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kRed = 0x0000FF;
 
 std::string Utf8(std::u16string_view text)
 {

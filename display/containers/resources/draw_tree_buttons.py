@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Draws tree_buttons.bmp, the tree list's state images: a boxed plus, a
+boxed minus and a blank image, 16 x 16 each, on the mask colour red."""
+import struct
+
+SIZE = 16
+RED, GREY, WHITE, BLACK = (255, 0, 0), (128, 128, 128), (255, 255, 255), (0, 0, 0)
+
+
+def button(sign):
+    pixels = [[RED] * SIZE for _ in range(SIZE)]
+    if sign is None:
+        return pixels
+    left, top, side = 3, 3, 9
+    for y in range(top, top + side):
+        for x in range(left, left + side):
+            edge = y in (top, top + side - 1) or x in (left, left + side - 1)
+            pixels[y][x] = GREY if edge else WHITE
+    middle = top + side // 2
+    for x in range(left + 2, left + side - 2):
+        pixels[middle][x] = BLACK
+    if sign == "+":
+        for y in range(top + 2, top + side - 2):
+            pixels[y][left + side // 2] = BLACK
+    return pixels
+
+
+def main():
+    images = [button("+"), button("-"), button(None)]
+    width = SIZE * len(images)
+    row_size = (width * 3 + 3) // 4 * 4
+    data = bytearray()
+    for y in reversed(range(SIZE)):
+        row = bytearray()
+        for image in images:
+            for r, g, b in image[y]:
+                row += bytes((b, g, r))
+        data += row + bytes(row_size - len(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open("tree_buttons.bmp", "wb") as out:
+        out.write(header + info + data)
+
+
+if __name__ == "__main__":
+    main()

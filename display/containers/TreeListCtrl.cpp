@@ -4,6 +4,7 @@
 #include "display/base/VariantTable.h"
 #include "display/base/WideText.h"
 #include "platform/outside/lensroot/Logger.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/commctrl/ImageList.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -121,6 +123,8 @@ CTreeListCtrl::~CTreeListCtrl()
     for (TreeListOperation& operation : g_operations)
         if (operation.list == this)
             operation.list = nullptr;
+    if (m_toolTip && IsWindow(m_toolTip))
+        DestroyWindow(m_toolTip);
     if (m_list) {
         g_lists.erase(m_list);
         if (IsWindow(m_list))
@@ -128,6 +132,8 @@ CTreeListCtrl::~CTreeListCtrl()
     }
     if (m_stateImages)
         ImageList_Destroy(m_stateImages);
+    if (m_boldFont)
+        DeleteObject(m_boldFont);
 }
 
 bool CTreeListCtrl::Create(HWND parent, const RECT& rect, UINT controlId)
@@ -147,7 +153,25 @@ bool CTreeListCtrl::Create(HWND parent, const RECT& rect, UINT controlId)
         DeleteObject(buttons);
     }
     SendMessageW(m_list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_stateImages));
+    CreateToolTip();
     return true;
+}
+
+// One tool, the list itself, whose text the list's parent is asked for each time.
+void CTreeListCtrl::CreateToolTip()
+{
+    m_toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, m_list, nullptr,
+                                nullptr, nullptr);
+    if (!m_toolTip)
+        return;
+    TTTOOLINFOW tool;
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = GetParent(m_list);
+    tool.uId = reinterpret_cast<UINT_PTR>(m_list);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_toolTip, TTM_ACTIVATE, TRUE, 0);
 }
 
 CTreeListCtrl* CTreeListCtrl::FromWindow(HWND list)
@@ -450,6 +474,171 @@ LRESULT CTreeListCtrl::OnItemChanged(const NMLISTVIEW& change)
     if (m_pathWalks == 0 && (change.uNewState & ~LVIS_STATEIMAGEMASK) == kSelectedAndFocused)
         NotifyParent(kSelChanged, kSelChangedCode, item);
     return 1;
+}
+
+// ---- drawing, clicks, keys, tips ----
+
+std::optional<COLORREF> CTreeListCtrl::TextColour(int iconCode)
+{
+    std::optional<COLORREF> colour;
+    if (iconCode & kRedText)
+        colour = RGB(255, 0, 0);
+    if (iconCode & kBlueText)
+        colour = RGB(0, 128, 192);
+    if ((iconCode & (kRedText | kBlueText)) == (kRedText | kBlueText))
+        colour = RGB(255, 230, 0);
+    if (iconCode & kDarkBlueText)
+        colour = RGB(0, 0, 240);
+    return colour;
+}
+
+std::optional<LRESULT> CTreeListCtrl::OnCustomDraw(NMLVCUSTOMDRAW& draw)
+{
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        break;
+    case CDDS_POSTPAINT:
+    case CDDS_PREERASE:
+    case CDDS_POSTERASE:
+    case CDDS_ITEMPOSTPAINT:
+    case CDDS_ITEMPREERASE:
+    case CDDS_ITEMPOSTERASE:
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        return CDRF_DODEFAULT;
+    default:
+        return std::nullopt;
+    }
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    int item = ItemCount() - 1;
+    while (item >= 0 && m_items[static_cast<std::size_t>(item)].row != row)
+        --item;
+    if (item < 0 || row < 0 || !m_list || !IsWindow(m_list))
+        return CDRF_DODEFAULT;
+    CUpdating updating(*this);
+    const int iconCode = m_items[static_cast<std::size_t>(item)].iconCode;
+    bool changed = false;
+    if ((iconCode & kBoldLabel) && draw.nmcd.hdc) {
+        if (HFONT bold = BoldFont()) {
+            SelectObject(draw.nmcd.hdc, bold);
+            changed = true;
+        }
+    }
+    if (const std::optional<COLORREF> colour = TextColour(iconCode)) {
+        draw.clrText = *colour;
+        changed = true;
+    }
+    return changed ? CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+}
+
+// Made once per list, from the list's font at the first bold label.
+HFONT CTreeListCtrl::BoldFont()
+{
+    if (!m_boldFont) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(m_list, WM_GETFONT, 0, 0));
+        plat::CFontSpec spec = plat::FontSpecOf(plat::CControlSupport::FontOrDefault(font));
+        spec.weight |= 700;
+        m_boldFont = plat::CreateFontFromSpec(spec);
+    }
+    return m_boldFont;
+}
+
+// The row under the cursor; -1 for none.
+int CTreeListCtrl::CursorRow() const
+{
+    LVHITTESTINFO hit;
+    if (!m_list || !GetCursorPos(&hit.pt) || !ScreenToClient(m_list, &hit.pt))
+        return -1;
+    return static_cast<int>(SendMessageW(m_list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+void CTreeListCtrl::OnClick(const NMITEMACTIVATE& activate, bool click)
+{
+    if (activate.iItem < 0)
+        return;
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    const int row = CursorRow();
+    if (row < 0 || !SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&icon)))
+        return;
+    const int x = activate.ptAction.x;
+    if ((click && x >= icon.left) || x <= icon.left - kButtonWidth)
+        return;
+    const int item = ItemOfRow(activate.iItem);
+    if (IsItem(item) && m_items[static_cast<std::size_t>(item)].HasChildren())
+        Toggle(item);
+}
+
+void CTreeListCtrl::Toggle(int item)
+{
+    const CTreeListItem& target = m_items[static_cast<std::size_t>(item)];
+    QueueOperation(target.collapsed ? kExpand : kCollapse, item, target.row, false);
+}
+
+void CTreeListCtrl::OnKey(int code)
+{
+    const int row = m_list ? static_cast<int>(SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED))
+                           : -1;
+    const int item = ItemOfRow(row);
+    if (!IsItem(item))
+        return;
+    const CTreeListItem& target = m_items[static_cast<std::size_t>(item)];
+    const bool collapsed = target.collapsed;
+    switch (code) {
+    case VK_RETURN:
+    case VK_ADD:
+        if (collapsed)
+            QueueOperation(kExpand, item, row, false);
+        break;
+    case VK_MULTIPLY:
+        if (collapsed)
+            QueueOperation(kExpand, item, row, true);
+        break;
+    case VK_SUBTRACT:
+        if (!collapsed)
+            QueueOperation(kCollapse, item, row, false);
+        break;
+    case VK_LEFT:
+        if (!collapsed)
+            QueueOperation(kCollapse, item, row, false);
+        else if (target.parent >= 0 && m_items[static_cast<std::size_t>(target.parent)].row >= 0)
+            SelectRow(m_items[static_cast<std::size_t>(target.parent)].row);
+        break;
+    case VK_RIGHT:
+        if (collapsed)
+            QueueOperation(kExpand, item, row, false);
+        else if (IsItem(item + 1) && m_items[static_cast<std::size_t>(item + 1)].level > target.level
+                 && m_items[static_cast<std::size_t>(item + 1)].row >= 0)
+            SelectRow(m_items[static_cast<std::size_t>(item + 1)].row);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTreeListCtrl::OnToolTip(NMTTDISPINFOW& request)
+{
+    std::u16string text;
+    m_toolTipShown = false;
+    const int row = CursorRow();
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    RECT client{0, 0, 0, 0};
+    const int item = ItemOfRow(row);
+    if (row >= 0 && IsItem(item)
+        && SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label))
+        && GetClientRect(m_list, &client)) {
+        m_toolTipLabel = label;
+        const std::u16string& full = m_items[static_cast<std::size_t>(item)].texts[CTreeListItem::kLabelColumn];
+        const int width = static_cast<int>(SendMessageW(m_list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(full.c_str())));
+        m_toolTipShown = label.left + width + 4 > client.right;
+        if (m_toolTipShown)
+            text = full;
+    }
+    const std::size_t capacity = std::size(request.szText) - 1;
+    const std::size_t length = std::min(text.size(), capacity);
+    std::copy_n(text.begin(), length, request.szText);
+    request.szText[length] = u'\0';
+    request.lpszText = request.szText;
 }
 
 // ---- redraw and the queue ----

@@ -16,12 +16,17 @@
 // a counter shared the same way, so nested batches repaint once.
 //
 // The list window is not subclassed: its parent passes the selection
-// notifications on (OnItemChanged) and finds the tree list of a list window
-// through FromWindow.
+// notifications, custom draw, clicks, keys and tooltip requests on
+// (OnItemChanged, OnCustomDraw, OnClick, OnKey, OnToolTip) and finds the
+// tree list of a list window through FromWindow. The icon code's bits beside
+// the image make a row's label bold (0x100) and colour its text: 0x1000
+// red, 0x2000 blue, both yellow, 0x4000 dark blue over the others. A tip
+// shows a label that runs past the list's right edge.
 #include "display/containers/TreeListItem.h"
 #include "platform/com/Variant.h"
 #include "platform/ui/commctrl/CommonControls.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +46,13 @@ public:
     static constexpr COLORREF kStateImageMask = RGB(255, 0, 0);
     // State images: the button of a row.
     enum EButton { kCollapsedButton = 1, kExpandedButton = 2, kNoButton = 3 };
+
+    static constexpr int kBoldLabel = 0x100;
+    static constexpr int kRedText = 0x1000;
+    static constexpr int kBlueText = 0x2000;
+    static constexpr int kDarkBlueText = 0x4000;
+    // Left of the icon: the width of the button a single click acts on.
+    static constexpr int kButtonWidth = 16;
 
     enum EOperationKind { kCollapse = 0, kExpand = 1, kUpdateVisibility = 2 };
     struct TreeListOperation {
@@ -103,6 +115,19 @@ public:
 
     // LVN_ITEMCHANGING and LVN_ITEMCHANGED of the list; the answer is 1.
     LRESULT OnItemChanged(const NMLISTVIEW& change);
+    // NM_CUSTOMDRAW of the list; nothing for a stage it does not handle.
+    std::optional<LRESULT> OnCustomDraw(NMLVCUSTOMDRAW& draw);
+    // NM_CLICK (`click`) or NM_DBLCLK: a single click on the button, or a
+    // double click right of the button's left edge, toggles the item.
+    void OnClick(const NMITEMACTIVATE& activate, bool click);
+    // Return, Left, Right and the numeric pad's *, + and - (or the
+    // characters of those codes) on the selected row.
+    void OnKey(int code);
+    // TTN_GETDISPINFOW of the list's tip.
+    void OnToolTip(NMTTDISPINFOW& request);
+    HWND ToolTipWindow() const { return m_toolTip; }
+    // The text colour of an icon code; nothing for the list's own.
+    static std::optional<COLORREF> TextColour(int iconCode);
 
     // The wait cursor while redraw is suspended and the cursor is over the list.
     bool ShowBusyCursor() const;
@@ -148,6 +173,10 @@ private:
     int ItemOfRow(int row) const;
     void DeleteRow(int row);
     void NotifyParent(UINT message, WPARAM code, int item) const;
+    void CreateToolTip();
+    HFONT BoldFont();
+    int CursorRow() const;
+    void Toggle(int item);
 
     HWND m_list = nullptr;
     HIMAGELIST m_stateImages = nullptr;
@@ -160,6 +189,11 @@ private:
     int m_lastSelected = -1;
     int m_reselecting = 0;
     int m_pathWalks = 0;
+    HFONT m_boldFont = nullptr;
+    HWND m_toolTip = nullptr;
+    // The label rectangle last asked for a tip, and whether the tip got a text.
+    RECT m_toolTipLabel{0, 0, 0, 0};
+    bool m_toolTipShown = false;
 };
 
 } // namespace display

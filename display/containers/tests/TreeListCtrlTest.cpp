@@ -69,10 +69,12 @@ TEST_F(TreeListTest, TheListCarriesItsIdTheThreeStateImagesAndIsFoundByItsWindow
     auto* other = new CTreeListCtrl;
     ASSERT_TRUE(other->Create(m_parent, RECT{0, 0, 10, 10}, 102)) << "a second list";
     HWND otherList = other->Window();
+    HWND otherTip = other->ToolTipWindow();
     EXPECT_EQ(CTreeListCtrl::FromWindow(otherList), other) << "each list maps to its own";
     delete other;
     EXPECT_EQ(CTreeListCtrl::FromWindow(otherList), nullptr) << "gone with its tree list";
     EXPECT_FALSE(IsWindow(otherList)) << "its window is destroyed with it";
+    EXPECT_FALSE(IsWindow(otherTip)) << "and its tip window";
 }
 
 TEST_F(TreeListTest, ARootGetsItsRowAtOnceAChildAtItsParentsNextExpansion)

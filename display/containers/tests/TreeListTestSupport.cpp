@@ -1,6 +1,7 @@
 #include "TreeListTestSupport.h"
 
 #include "platform/ui/Painting.h"
+#include "platform/ui/commctrl/ImageList.h"
 
 #include <ostream>
 
@@ -72,6 +73,8 @@ TreeListTest::TreeListTest()
     AddColumn(list, 0, u"Label", 200);
     AddColumn(list, 1, u"Value", 100);
     AddColumn(list, 2, u"Unit", 80);
+    m_images = ImageList_Create(16, 16, ILC_COLOR32, 8, 8);
+    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
     ShowWindow(list, SW_SHOW);
     g_listProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchedListProc)));
@@ -80,6 +83,7 @@ TreeListTest::TreeListTest()
 TreeListTest::~TreeListTest()
 {
     DestroyWindow(m_parent);
+    ImageList_Destroy(m_images);
     g_running = nullptr;
 }
 
@@ -92,13 +96,34 @@ LRESULT TreeListTest::OnParentMessage(HWND hwnd, UINT message, WPARAM wParam, LP
             m_onMessage(recorded);
         return 0;
     }
-    if (message == WM_NOTIFY && lParam) {
-        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        CTreeListCtrl* tree = CTreeListCtrl::FromWindow(header.hwndFrom);
-        return header.code == LVN_ITEMCHANGED && tree ? tree->OnItemChanged(reinterpret_cast<const NMLISTVIEW&>(header))
-                                                      : 0;
-    }
+    if (message == WM_NOTIFY && lParam)
+        return RouteNotification(*reinterpret_cast<NMHDR*>(lParam));
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// As the tab strip passes the lists' notifications on.
+LRESULT TreeListTest::RouteNotification(NMHDR& header)
+{
+    if (header.code == TTN_GETDISPINFOW) {
+        if (CTreeListCtrl* tree = CTreeListCtrl::FromWindow(reinterpret_cast<HWND>(header.idFrom)))
+            tree->OnToolTip(reinterpret_cast<NMTTDISPINFOW&>(header));
+        return 0;
+    }
+    CTreeListCtrl* tree = CTreeListCtrl::FromWindow(header.hwndFrom);
+    if (!tree)
+        return 0;
+    switch (header.code) {
+    case LVN_ITEMCHANGED:
+        return tree->OnItemChanged(reinterpret_cast<const NMLISTVIEW&>(header));
+    case NM_CUSTOMDRAW:
+        return tree->OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header)).value_or(CDRF_DODEFAULT);
+    case NM_CLICK:
+    case NM_DBLCLK:
+        tree->OnClick(reinterpret_cast<const NMITEMACTIVATE&>(header), header.code == NM_CLICK);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 int TreeListTest::Add(std::u16string id, int parent, int iconCode, int type, bool menuVisible)

@@ -1,9 +1,10 @@
 #pragma once
 // The tree lists' test fixture: a visible parent window that records the
 // messages 1125 to 1127 the list sends it (or a command window is sent),
-// passes the list's item-changed notifications to the tree list as the
-// navigation control does, and lets a test act from inside a handler; the
-// list has the three columns and a watch on WM_SETREDRAW.
+// passes the list's notifications (item changes, custom draw, clicks,
+// tooltip requests) to the tree list as the navigation control does, and
+// lets a test act from inside a handler; the list has the three columns, a
+// 16-pixel small-image list and a watch on WM_SETREDRAW.
 #include "display/containers/TreeListCtrl.h"
 #include "platform/loop/LoopVirtualClock.h"
 
@@ -26,6 +27,7 @@ public:
     // The parent window's procedure.
     LRESULT OnParentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnRedraw(bool on) { m_redraws.push_back(on); }
+    LRESULT RouteNotification(NMHDR& header);
 
 protected:
     TreeListTest();
@@ -51,6 +53,7 @@ protected:
     plat::CLoopVirtualClock m_clock{1000};
     plat::CScopedClock m_clockScope{m_clock};
     HWND m_parent = nullptr;
+    HIMAGELIST m_images = nullptr;
     display::CTreeListCtrl m_tree;
     std::vector<SParentMessage> m_messages;
     std::vector<bool> m_redraws;

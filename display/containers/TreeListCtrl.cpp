@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace display {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 int g_redrawCounter = 0;
 std::deque<CTreeListCtrl::TreeListOperation> g_operations;
 std::map<HWND, CTreeListCtrl*> g_lists;
+CTreeListCtrl* g_notifying = nullptr;
 
 constexpr DWORD kListStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
@@ -963,10 +965,20 @@ void CTreeListCtrl::DeleteRow(int row)
     --m_rowDeletions;
 }
 
-void CTreeListCtrl::NotifyParent(UINT message, WPARAM code, int item) const
+// The parent learns which list speaks through Notifying: the messages' wParam is fixed.
+void CTreeListCtrl::NotifyParent(UINT message, WPARAM code, int item)
 {
-    if (HWND parent = m_list ? GetParent(m_list) : nullptr)
-        SendMessageW(parent, message, code, item);
+    HWND parent = m_list ? GetParent(m_list) : nullptr;
+    if (!parent)
+        return;
+    CTreeListCtrl* const before = std::exchange(g_notifying, this);
+    SendMessageW(parent, message, code, item);
+    g_notifying = before;
+}
+
+CTreeListCtrl* CTreeListCtrl::Notifying()
+{
+    return g_notifying;
 }
 
 // ---- the tree ----

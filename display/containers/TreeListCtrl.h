@@ -129,6 +129,9 @@ public:
     // The text colour of an icon code; nothing for the list's own.
     static std::optional<COLORREF> TextColour(int iconCode);
 
+    // The tree list whose message to its parent is being sent; null outside such a call.
+    static CTreeListCtrl* Notifying();
+
     // The wait cursor while redraw is suspended and the cursor is over the list.
     bool ShowBusyCursor() const;
     // false suspends redraw, true resumes it; nested pairs count.
@@ -172,7 +175,7 @@ private:
     int RowCount() const;
     int ItemOfRow(int row) const;
     void DeleteRow(int row);
-    void NotifyParent(UINT message, WPARAM code, int item) const;
+    void NotifyParent(UINT message, WPARAM code, int item);
     void CreateToolTip();
     HFONT BoldFont();
     int CursorRow() const;

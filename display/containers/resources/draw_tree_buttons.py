@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws tree_buttons.bmp, the tree list's state images: a boxed plus, a
-boxed minus and a blank image, 16 x 16 each, on the mask colour red."""
+"""Draws the bitmaps of Routelens on the mask colour red: tree_buttons.bmp,
+the tree list's state images (a boxed plus, a boxed minus and a blank image,
+16 x 16 each), and tab_blank.bmp, the tab strip's blank image 0."""
 import struct
 
 SIZE = 16
@@ -25,8 +26,7 @@ def button(sign):
     return pixels
 
 
-def main():
-    images = [button("+"), button("-"), button(None)]
+def write(name, images):
     width = SIZE * len(images)
     row_size = (width * 3 + 3) // 4 * 4
     data = bytearray()
@@ -38,8 +38,13 @@ def main():
         data += row + bytes(row_size - len(row))
     header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open("tree_buttons.bmp", "wb") as out:
+    with open(name, "wb") as out:
         out.write(header + info + data)
+
+
+def main():
+    write("tree_buttons.bmp", [button("+"), button("-"), button(None)])
+    write("tab_blank.bmp", [button(None)])
 
 
 if __name__ == "__main__":

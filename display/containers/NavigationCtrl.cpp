@@ -72,6 +72,8 @@ void InsertColumn(HWND list, int index, std::u16string head, int format, int wid
 
 CNavigationCtrl::CNavigationCtrl() : CCompositeControl(NavigationTemplate())
 {
+    // The dialog's tab strip and list are common controls.
+    InitCommonControls();
     m_imageLists.push_back(
         ImageList_Create(kSmallImageSize, kSmallImageSize, ILC_MASK | ILC_COLOR32, kImageListStart, kImageListGrow));
 }
@@ -121,7 +123,6 @@ plat::SClassEntry CNavigationCtrl::ClassEntry()
 
 void CNavigationCtrl::OnInitDialog()
 {
-    InitCommonControls();
     // A command window set before this keeps out of the tab strip until it is set again.
     m_initialised = m_tabs.Attach(GetDlgItem(hWnd(), kTabStripId));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the bitmaps of Routelens on the mask colour red: tree_buttons.bmp,
 the tree list's state images (a boxed plus, a boxed minus and a blank image,
-16 x 16 each), and tab_blank.bmp, the tab strip's blank image 0."""
+16 x 16 each), tab_blank.bmp, the tab strip's blank image 0, and the
+navigation scene's small images, demo/tree_images.bmp."""
 import struct
 
 SIZE = 16
@@ -42,9 +43,28 @@ def write(name, images):
         out.write(header + info + data)
 
 
+def item_image(kind):
+    """The scene's small images: folders closed (0, 1) and open (6, 7), variables (2 to 5)."""
+    pixels = [[RED] * SIZE for _ in range(SIZE)]
+    colours = {"folder": (230, 190, 60), "open": (250, 220, 110), "variable": (60, 120, 200),
+               "method": (60, 160, 80)}
+    colour = colours[kind]
+    top = 4 if kind in ("folder", "open") else 3
+    for y in range(top, 13):
+        for x in range(2, 14):
+            edge = y in (top, 12) or x in (2, 13)
+            pixels[y][x] = BLACK if edge else colour
+    if kind == "open":
+        for x in range(4, 12):
+            pixels[top + 2][x] = WHITE
+    return pixels
+
+
 def main():
     write("tree_buttons.bmp", [button("+"), button("-"), button(None)])
     write("tab_blank.bmp", [button(None)])
+    kinds = ["folder", "folder", "variable", "variable", "method", "variable", "open", "open"]
+    write("../demo/tree_images.bmp", [item_image(kind) for kind in kinds])
 
 
 if __name__ == "__main__":

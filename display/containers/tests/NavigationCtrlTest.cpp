@@ -5,6 +5,7 @@
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/InputSimulator.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/commctrl/ImageList.h"
 #include "testsupport/platform/ComTest.h"
@@ -417,4 +418,76 @@ TEST_F(NavigationCtrlTest, MenusAndDisplayValidityReachTheHostInTheirOrder)
     m_control->GetLastMenu(&last);
     EXPECT_EQ(last.vt, VT_ARRAY | VT_VARIANT) << "without a command window the last copy stays";
     VariantClear(&last);
+}
+
+TEST_F(NavigationCtrlTest, ImageListsComeFromResourcesAndFiles)
+{
+    const auto instance = static_cast<LONG>(reinterpret_cast<std::intptr_t>(plat::ThisModuleInstance()));
+    const LONG red = static_cast<LONG>(RGB(255, 0, 0));
+    EXPECT_EQ(m_control->LoadStdImageList(0, CTreeListCtrl::kStateImageBitmap, red), E_FAIL) << "no module";
+    EXPECT_EQ(m_control->LoadStdImageList(instance, 999, red), E_FAIL) << "no such bitmap";
+    EXPECT_EQ(m_control->LoadStdImageList(instance, CTreeListCtrl::kStateImageBitmap, red), S_OK) << "the buttons";
+    LONG id = 5;
+    EXPECT_EQ(m_control->LoadUserImageList(0, CTreeListCtrl::kStateImageBitmap, red, &id), E_FAIL) << "no module";
+    EXPECT_EQ(id, -1) << "-1 first";
+    EXPECT_EQ(m_control->LoadUserImageList(instance, CTreeListCtrl::kStateImageBitmap, red, &id), S_OK)
+        << "a list of its own";
+    EXPECT_EQ(id, 1) << "after the standard list";
+    EXPECT_EQ(m_control->LoadUserImageListFromFile(CBstr(u"/no/such.bmp").Get(), red, &id), S_FALSE)
+        << "an unreadable file";
+    EXPECT_EQ(id, -1) << "no list";
+    EXPECT_EQ(m_control->LoadUserImageListFromFile(CBstr(ROUTELENS_TEST_BITMAP).Get(), red, &id), S_OK)
+        << "a bitmap file";
+    EXPECT_EQ(id, 2) << "the next list";
+    LONG number = -1;
+    m_control->AddModule(nullptr, CBstr(u"T").Get(), 2, nullptr, CBstr(u"M").Get(), &number);
+    auto small = reinterpret_cast<HIMAGELIST>(SendMessageW(Tree(0).Window(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    EXPECT_EQ(ImageList_GetImageCount(small), 3) << "the module's list is the file's";
+}
+
+TEST_F(NavigationCtrlTest, SizeChangesLayTheTabStripAndTheListOutAgain)
+{
+    AddModule(u"M");
+    MoveWindow(m_window, 0, 0, 400, 250, TRUE);
+    RECT tabs;
+    GetWindowRect(Tabs(), &tabs);
+    EXPECT_EQ(tabs.right - tabs.left, 400) << "the tab strip fills the width";
+    EXPECT_EQ(tabs.bottom - tabs.top, 250) << "and the height";
+    RECT list;
+    GetWindowRect(Tree(0).Window(), &list);
+    EXPECT_EQ(list.right - list.left, 400 - 4 - 5) << "the list follows";
+}
+
+TEST_F(NavigationCtrlTest, TheWaitCursorShowsOverTheListWhileTheTreeChanges)
+{
+    AddModule(u"M");
+    const LONG r = AddItem(0, -1, u"R");
+    AddItem(0, r, u"A");
+    HWND list = Tree(0).Window();
+    RECT client;
+    GetClientRect(list, &client);
+    const POINT inside = plat::CInputSimulator::OnScreen(list, client.right / 2, client.bottom / 2);
+    LRESULT during = FALSE;
+    m_onCommand = [&](const SCommand& command) {
+        if (command.message != routelens::WM_ITEMEXPANDED)
+            return;
+        SetCursorPos(inside.x, inside.y);
+        during = SendMessageW(Tabs(), WM_SETCURSOR, reinterpret_cast<WPARAM>(list), HTCLIENT);
+    };
+    m_control->ExpandTreePath(CBstr(u"M/R").Get());
+    EXPECT_EQ(during, TRUE) << "during the expansion";
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT)) << "the wait cursor";
+    EXPECT_EQ(SendMessageW(Tabs(), WM_SETCURSOR, reinterpret_cast<WPARAM>(list), HTCLIENT), FALSE) << "after it";
+}
+
+TEST_F(NavigationCtrlTest, UnitsAreShownInTheModulesLanguage)
+{
+    LONG number = -1;
+    m_control->AddModule(nullptr, CBstr(u"T").Get(), 0, CBstr(u"de").Get(), CBstr(u"M").Get(), &number);
+    const LONG r = AddItem(0, -1, u"R");
+    m_control->UpdateVariableUnit(0, r, CBstr(u"m|de|Meter|en|metre").Get());
+    EXPECT_EQ(Tree(0).Item(r)->texts[2], u"Meter") << "filtered when stored";
+    m_control->OnLanguageIDChangeModuleItem(0, CBstr(u"T").Get(), CBstr(u"en").Get());
+    m_control->UpdateVariableUnit(0, r, CBstr(u"m|de|Meter|en|metre").Get());
+    EXPECT_EQ(Tree(0).Item(r)->texts[2], u"metre") << "in the new language";
 }

@@ -516,3 +516,28 @@ TEST_F(TreeListTest, TheWaitCursorShowsOnlyOverTheList)
     Expand(root);
     EXPECT_FALSE(busy) << "the cursor outside the list";
 }
+
+TEST_F(TreeListTest, ASelectionTheListMovesWhileRowsGoReturnsToTheItemOrItsAncestor)
+{
+    m_moveSelectionOnDelete = true;
+    const int root = Add(u"R");
+    const int a = Add(u"A", root);
+    const int a1 = Add(u"A1", a);
+    Expand(root, true);
+    ASSERT_TRUE(m_tree.SelectItem(a1, true)) << "the deepest item selected";
+    TakeMessages();
+    m_tree.SetValidity(a, false);
+    EXPECT_EQ(RowItems(), Rows{root}) << "the hidden subtree's rows gone";
+    EXPECT_EQ(SelectedRow(), 0) << "the selection went back to the nearest visible ancestor";
+    EXPECT_EQ(TakeMessages(), Messages{SelChanged(root)}) << "and the host heard of that one only";
+
+    const int b = Add(u"B");
+    const int b1 = Add(u"B1", b);
+    const int c = Add(u"C");
+    Expand(b);
+    m_tree.SelectItem(b1, true);
+    TakeMessages();
+    Collapse(b);
+    EXPECT_EQ(RowItems(), (Rows{root, b, c})) << "collapsed";
+    EXPECT_EQ(TakeMessages(), (Messages{SelChanged(b), Collapsed(b)})) << "the collapse moved it first: no re-selection";
+}

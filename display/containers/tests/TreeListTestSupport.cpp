@@ -3,6 +3,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/commctrl/ImageList.h"
 
+#include <algorithm>
 #include <ostream>
 
 using display::CTreeListCtrl;
@@ -21,10 +22,28 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                      : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// As the Win32 list view does: a deleted selected row hands the selection to
+// the row now at its place, or to the last row.
+LRESULT DeleteMovingSelection(HWND hwnd, WPARAM row)
+{
+    const bool selected = CallWindowProcW(g_listProc, hwnd, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+    const LRESULT deleted = CallWindowProcW(g_listProc, hwnd, LVM_DELETEITEM, row, 0);
+    const auto count = static_cast<WPARAM>(CallWindowProcW(g_listProc, hwnd, LVM_GETITEMCOUNT, 0, 0));
+    if (deleted && selected && count > 0) {
+        LVITEMW moved;
+        moved.state = LVIS_SELECTED | LVIS_FOCUSED;
+        moved.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        CallWindowProcW(g_listProc, hwnd, LVM_SETITEMSTATE, std::min(row, count - 1), reinterpret_cast<LPARAM>(&moved));
+    }
+    return deleted;
+}
+
 LRESULT WatchedListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETREDRAW && g_running)
         g_running->OnRedraw(wParam != 0);
+    if (message == LVM_DELETEITEM && g_running && g_running->MovesSelectionOnDelete())
+        return DeleteMovingSelection(hwnd, wParam);
     return CallWindowProcW(g_listProc, hwnd, message, wParam, lParam);
 }
 

@@ -4,7 +4,8 @@
 // passes the list's notifications (item changes, custom draw, clicks,
 // tooltip requests) to the tree list as the navigation control does, and
 // lets a test act from inside a handler; the list has the three columns, a
-// 16-pixel small-image list and a watch on WM_SETREDRAW.
+// 16-pixel small-image list, a watch on WM_SETREDRAW and, when asked, the
+// Win32 list view's habit of moving the selection off a deleted row.
 #include "display/containers/TreeListCtrl.h"
 #include "platform/loop/LoopVirtualClock.h"
 
@@ -27,6 +28,7 @@ public:
     // The parent window's procedure.
     LRESULT OnParentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnRedraw(bool on) { m_redraws.push_back(on); }
+    bool MovesSelectionOnDelete() const { return m_moveSelectionOnDelete; }
     LRESULT RouteNotification(NMHDR& header);
 
 protected:
@@ -57,6 +59,8 @@ protected:
     display::CTreeListCtrl m_tree;
     std::vector<SParentMessage> m_messages;
     std::vector<bool> m_redraws;
+    // The list moves the selection off a deleted row, as the Win32 list view does.
+    bool m_moveSelectionOnDelete = false;
     // Called for every recorded message, after recording it.
     std::function<void(const SParentMessage&)> m_onMessage;
 };

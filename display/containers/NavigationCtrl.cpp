@@ -116,6 +116,10 @@ plat::SClassEntry CNavigationCtrl::ClassEntry()
     entry.description = routelens::kNavigationCtrlName;
     entry.typeLib = routelens::kRoutelensLibId;
     entry.create = &plat::CreateInstanceOf<CNavigationCtrl>;
+    entry.control = true;
+    entry.toolboxBitmap = kToolboxBitmap;
+    entry.miscStatusContent = u"131473";
+    entry.version = u"1.0";
     return entry;
 }
 

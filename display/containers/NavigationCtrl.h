@@ -28,6 +28,8 @@ public:
     static constexpr int kTemplateId = 103;
     static constexpr int kTabStripId = 201;
     static constexpr int kUnusedListId = 204;
+    // The server module's bitmap for design tools' toolboxes.
+    static constexpr int kToolboxBitmap = 101;
     // Private messages of the host's dialogs, answered with 1.
     static constexpr UINT kDisplayFocusChange = 1229;
     static constexpr UINT kHostQuery = 1237;

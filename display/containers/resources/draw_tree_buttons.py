@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the bitmaps of Routelens on the mask colour red: tree_buttons.bmp,
 the tree list's state images (a boxed plus, a boxed minus and a blank image,
-16 x 16 each), tab_blank.bmp, the tab strip's blank image 0, and the
-navigation scene's small images, demo/tree_images.bmp."""
+16 x 16 each), tab_blank.bmp, the tab strip's blank image 0, toolbox.bmp,
+the server module's toolbox image, and the navigation scene's small images,
+demo/tree_images.bmp."""
 import struct
 
 SIZE = 16
@@ -63,6 +64,7 @@ def item_image(kind):
 def main():
     write("tree_buttons.bmp", [button("+"), button("-"), button(None)])
     write("tab_blank.bmp", [button(None)])
+    write("toolbox.bmp", [item_image("folder")])
     kinds = ["folder", "folder", "variable", "variable", "method", "variable", "open", "open"]
     write("../demo/tree_images.bmp", [item_image(kind) for kind in kinds])
 

@@ -8,7 +8,9 @@
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/commctrl/ImageList.h"
+#include "platform/com/ClassTable.h"
 #include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -490,4 +492,36 @@ TEST_F(NavigationCtrlTest, UnitsAreShownInTheModulesLanguage)
     m_control->OnLanguageIDChangeModuleItem(0, CBstr(u"T").Get(), CBstr(u"en").Get());
     m_control->UpdateVariableUnit(0, r, CBstr(u"m|de|Meter|en|metre").Get());
     EXPECT_EQ(Tree(0).Item(r)->texts[2], u"metre") << "in the new language";
+}
+
+TEST(NavigationCtrlRegistration, TheClassRegistersAsAnInsertableControlOfItsTypeLibrary)
+{
+    CTestRegistry registry;
+    ASSERT_EQ(plat::RegisterClassEntry(CNavigationCtrl::ClassEntry(), "/modules/Routelens.so"), S_OK);
+    const std::u16string clsidKey = u"SOFTWARE\\Classes\\CLSID\\{862FBE1A-4759-4432-9062-1F3E18B7A34A}";
+    const struct {
+        const char* label;
+        std::u16string key;
+        std::u16string text;
+    } values[] = {{"the name", clsidKey, u"X27DTM.NavigationCtrl Class"},
+                  {"the versioned ProgID", clsidKey + u"\\ProgID", u"X27Gui.NavigationCtrl.1"},
+                  {"the current version", u"SOFTWARE\\Classes\\X27Gui.NavigationCtrl\\CurVer", u"X27Gui.NavigationCtrl.1"},
+                  {"the type library", clsidKey + u"\\TypeLib", u"{0011A9CB-58BD-41A2-9C20-658AD05ECBD9}"},
+                  {"its version", clsidKey + u"\\Version", u"1.0"},
+                  {"the toolbox bitmap", clsidKey + u"\\ToolboxBitmap32", u"/modules/Routelens.so, 101"},
+                  {"MiscStatus of aspect 1", clsidKey + u"\\MiscStatus\\1", u"131473"}};
+    for (const auto& v : values) {
+        plat::CRegistryValue value;
+        ASSERT_EQ(registry.GetValue(v.key, u"", value), plat::ERegistryResult::Ok) << v.label;
+        EXPECT_EQ(value.Text(), v.text) << v.label;
+    }
+    plat::CRegistryValue threading;
+    registry.GetValue(clsidKey + u"\\InprocServer32", u"ThreadingModel", threading);
+    EXPECT_EQ(threading.Text(), u"Apartment") << "apartment threaded";
+    const struct {
+        const char* label;
+        const char16_t* key;
+    } keys[] = {{"Programmable", u"\\Programmable"}, {"Control", u"\\Control"}, {"Insertable", u"\\Insertable"}};
+    for (const auto& k : keys)
+        EXPECT_TRUE(registry.KeyExists(clsidKey + k.key)) << k.label;
 }

@@ -7,6 +7,7 @@
 #include "fuzz/RowValueInput.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ByteArrayAccess.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/PropertyBag.h"
 #include "widgets/FieldwidgetsRegistration.h"
@@ -37,7 +38,7 @@ plat::CComPtr<CKVXEdit> NewRow()
 {
     static const CFieldwidgetsRegistration registration;
     plat::CComPtr<IHostedControl> control;
-    if (FAILED(CKVXEdit::CreateInstance(IHostedControl::kIid, control.OutVoid())))
+    if (FAILED(plat::CreateInstanceOf<CKVXEdit>(IHostedControl::kIid, control.OutVoid())))
         return {};
     return plat::CComPtr<CKVXEdit>(dynamic_cast<CKVXEdit*>(control.Get()));
 }

@@ -257,6 +257,38 @@ TEST_F(CompareRowTest, TheTipShowsTheDescriptionAtTheCursorAndTheNextPressHidesI
     EXPECT_EQ(bold.vt, VT_BOOL) << "the attribute of the text's end";
 }
 
+namespace {
+
+// A form of the application that takes the activation from the tip.
+class COtherForm final : public plat::CForm {
+    friend class plat::CForm;
+    COtherForm() : CForm(u"Other", 1500, 1500) { }
+};
+
+} // namespace
+
+TEST_F(CompareRowTest, TheTipHidesWhenAnotherFormIsActivatedOrTheGridIsPressed)
+{
+    ctrlGrid& grid = AddGrid();
+    grid.AddItem(FloatVariable(1.0f).Get(), FloatVariable(2.0f).Get());
+    ctrlRow& row = *grid.Rows().front();
+    row.ShowTip(1);
+    frmTip& tip = *frmTip::ExistingForThisThread();
+    ASSERT_TRUE(tip.IsVisible()) << "shown";
+    const auto other = plat::CForm::New<COtherForm>();
+    other->Show();
+    EXPECT_FALSE(tip.IsVisible()) << "another form became active";
+    other->Unload();
+
+    row.ShowTip(2);
+    ASSERT_TRUE(tip.IsVisible()) << "shown again";
+    ReleaseCapture();
+    plat::CInputSimulator input;
+    // Below the only row, on the grid's own background.
+    input.Click(plat::CInputSimulator::OnScreen(grid.hWnd(), 20, grid.ClientArea().bottom - 5));
+    EXPECT_FALSE(tip.IsVisible()) << "a press on the grid";
+}
+
 class CompareRowWithoutImageListTest : public CCompareGridTest {
 protected:
     void SetUp() override { StartWith(false); }

@@ -220,6 +220,28 @@ TEST_F(CompareGridTest, LookupsOfAnIndexNoRowHasDoNothing)
     EXPECT_EQ(equal.boolVal, VARIANT_TRUE) << "True";
 }
 
+TEST_F(CompareGridTest, ARowAnswersThroughItsDispatchInterface)
+{
+    ctrlGrid& grid = AddGrid();
+    grid.AddItem(FloatVariable(1.0f).Get(), FloatVariable(2.0f).Get());
+    ctrlRow& row = *grid.Rows().front();
+    IDispatch& object = *row.AsDispatch();
+    EXPECT_EQ(plat::CallByName(object, u"Equal", {}, DISPATCH_PROPERTYGET).boolVal, VARIANT_FALSE) << "Equal";
+    SHORT index = 5;
+    VARIANT gridArgument{};
+    gridArgument.vt = VT_DISPATCH;
+    gridArgument.pdispVal = m_gridSite;
+    plat::CVariant result;
+    EXPECT_EQ(Invoke(object, u"Initialise", DISPATCH_METHOD, {gridArgument, ShortByReference(index)}, &result), S_OK)
+        << "Initialise with the grid's extender and an index by reference";
+    EXPECT_EQ(result.vt, VT_EMPTY) << "Initialise answers Empty";
+    const plat::CVariant answered = plat::CallByName(object, u"index", {}, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(answered.vt, VT_I2) << "index is 16-bit";
+    EXPECT_EQ(answered.iVal, 5) << "the new index";
+    EXPECT_EQ(grid.FindRow(5), &row) << "the grid finds the row by it";
+    EXPECT_EQ(row.Grid(), &grid) << "bound through the extender";
+}
+
 TEST_F(CompareGridTest, TheRowsButtonsAndBackgroundRaiseTheGridsEventsWithTheRowIndex)
 {
     ctrlGrid& grid = AddGrid();

@@ -4,7 +4,7 @@ rows, the button face as background): the copy arrows of a compare row
 (arrow_right.bmp 104, arrow_left.bmp 102, 16 x 16) and the two buttons of
 the compare page (download.bmp 101: arrow from the computer towards the
 device; compare.bmp 103: device and computer, arrow towards the computer;
-32 x 32). Run it from this folder; the files are committed."""
+32 x 20, to fit the page's 24-pixel buttons). Run it from this folder; the files are committed."""
 import struct
 
 FACE = (0xD4, 0xD0, 0xC8)
@@ -15,8 +15,8 @@ DEVICE = (0x80, 0x80, 0x80)
 GREEN = (0x00, 0x80, 0x00)
 
 
-def canvas(size):
-    return [[FACE for _ in range(size)] for _ in range(size)]
+def canvas(width, height=None):
+    return [[FACE for _ in range(width)] for _ in range(height or width)]
 
 
 def box(pixels, left, top, right, bottom, colour):
@@ -44,16 +44,17 @@ def chevron(pixels, tip_x, middle_y, half, pointing_right, colour, thickness=3):
                 pixels[middle_y + dy][x] = colour
 
 
-def arrow(pixels, left, right, y, pointing_right, colour):
-    """A shaft with a head, from left to right at row y."""
-    for x in range(left, right + 1):
-        pixels[y][x] = colour
-        pixels[y + 1][x] = colour
-    tip = right if pointing_right else left
-    for dy in range(-4, 6):
-        run = 4 - abs(dy - 0.5)
-        for k in range(int(run) + 1):
-            x = tip - k - 1 if pointing_right else tip + k + 1
+def arrow(pixels, left, right, y, pointing_right, colour, head=4):
+    """A shaft three pixels thick ending in a triangular head at the tip."""
+    base = right - head if pointing_right else left + head
+    shaft = range(left, base + 1) if pointing_right else range(base, right + 1)
+    for x in shaft:
+        for dy in (-1, 0, 1):
+            pixels[y + dy][x] = colour
+    for k in range(head + 1):
+        x = base + k if pointing_right else base - k
+        half = head - k
+        for dy in range(-half, half + 1):
             pixels[y + dy][x] = colour
 
 
@@ -65,15 +66,16 @@ def computer(pixels, left, top):
 
 
 def device(pixels, left, top):
-    frame(pixels, left, top, left + 9, top + 12, DARK)
-    box(pixels, left + 1, top + 1, left + 8, top + 11, DEVICE)
-    box(pixels, left + 2, top + 2, left + 7, top + 4, GREEN)
-    box(pixels, left + 4, top + 13, left + 5, top + 15, DARK)
+    frame(pixels, left, top, left + 8, top + 12, DARK)
+    box(pixels, left + 1, top + 1, left + 7, top + 11, DEVICE)
+    box(pixels, left + 2, top + 2, left + 6, top + 4, GREEN)
+    box(pixels, left + 4, top + 13, left + 4, top + 15, DARK)
 
 
 def write_bmp(name, pixels):
-    size = len(pixels)
-    row_bytes = size * 3
+    width = len(pixels[0])
+    height = len(pixels)
+    row_bytes = width * 3
     padding = (4 - row_bytes % 4) % 4
     data = bytearray()
     for row in reversed(pixels):
@@ -81,7 +83,7 @@ def write_bmp(name, pixels):
             data += bytes((blue, green, red))
         data += bytes(padding)
     header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 24, 0, len(data), 3780, 3780, 0, 0)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 3780, 3780, 0, 0)
     with open(name, 'wb') as out:
         out.write(header + info + data)
 
@@ -98,10 +100,10 @@ def double_arrow(pointing_right):
 
 
 def page_button(towards_computer):
-    pixels = canvas(32)
-    computer(pixels, 1, 9)
-    device(pixels, 21, 8)
-    arrow(pixels, 13, 19, 4, not towards_computer, ARROW)
+    pixels = canvas(32, 20)
+    computer(pixels, 1, 4)
+    device(pixels, 22, 2)
+    arrow(pixels, 13, 20, 9, not towards_computer, ARROW)
     return pixels
 
 

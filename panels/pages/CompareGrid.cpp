@@ -60,8 +60,7 @@ constexpr LONG kLargestScrollValue = std::numeric_limits<SHORT>::max();
 
 [[noreturn]] void RaiseRuntimeError(std::uint32_t number)
 {
-    throw plat::EAutomationError(VbError(number), kSource,
-                                 std::u16string(plat::CRuntimeErrors::StandardText(number)));
+    throw plat::EAutomationError(VbError(number), kSource, std::u16string(plat::CRuntimeErrors::StandardText(number)));
 }
 
 plat::CComPtr<ICDDVariable> VariableArgument(const VARIANT& value)
@@ -142,9 +141,8 @@ const plat::CDispatchTable& ctrlGrid::DispatchTable()
          {.name = u"DisplayHelp",
           .dispid = kDisplayHelp,
           .params = {ShortByReference(u"row"), ShortByReference(u"col")},
-          .invoke = Member([](ctrlGrid& self, CDispArgs& args, VARIANT*) {
-              self.DisplayHelp(*args[0].piVal, *args[1].piVal);
-          })},
+          .invoke = Member(
+              [](ctrlGrid& self, CDispArgs& args, VARIANT*) { self.DisplayHelp(*args[0].piVal, *args[1].piVal); })},
          {.name = u"FormatString",
           .dispid = kFormatString,
           .kind = plat::EDispKind::PropertyPut,
@@ -178,9 +176,9 @@ const plat::CDispatchTable& ctrlGrid::DispatchTable()
           .invoke = Member([](ctrlGrid& self, CDispArgs& args, VARIANT*) {
               self.Syncronize(*args[0].piVal, args[1].boolVal != 0);
           })},
-         {.name = u"Clear",
-          .dispid = kClear,
-          .invoke = Member([](ctrlGrid& self, CDispArgs&, VARIANT*) { self.Clear(); })},
+         {.name = u"Clear", .dispid = kClear, .invoke = Member([](ctrlGrid& self, CDispArgs&, VARIANT*) {
+                                                  self.Clear();
+                                              })},
          {.name = u"Count",
           .dispid = kCount,
           .kind = plat::EDispKind::PropertyGet,
@@ -340,7 +338,8 @@ void ctrlGrid::AddItem(ICDDVariable* var1, ICDDVariable* var2)
 
 ctrlRow* ctrlGrid::FindRow(SHORT index) const
 {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [index](ctrlRow* row) { return row->index() == index; });
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [index](ctrlRow* row) { return row->index() == index; });
     return found == m_rows.end() ? nullptr : *found;
 }
 
@@ -461,8 +460,7 @@ void ctrlGrid::WidenHeaders(double width)
         return;
     const double half = plat::RoundHalfEven(width - kHeaderFitWidth) / 2;
     second->SetWidth(half + kSecondHeaderBase);
-    third->Move(second->Left() + second->Width() + kHeaderGap, third->Top(), half + kThirdHeaderBase,
-                third->Height());
+    third->Move(second->Left() + second->Width() + kHeaderGap, third->Top(), half + kThirdHeaderBase, third->Height());
     for (int index : {1, 2})
         if (plat::CExtender* label = Controls().Item(CaptionName(index)))
             label->SetWidth(std::max(0.0, Controls().Item(HeaderName(index + 1))->Width() - 2 * kCaptionLabelLeft));

@@ -159,7 +159,8 @@ const plat::CDispatchTable& ctrlRow::DispatchTable()
           .dispid = kEqual,
           .kind = plat::EDispKind::PropertyGet,
           .resultType = VT_BOOL,
-          .invoke = Member([](ctrlRow& self, CDispArgs&, VARIANT* result) { plat::CVariant(self.Equal()).Detach(result); })},
+          .invoke =
+              Member([](ctrlRow& self, CDispArgs&, VARIANT* result) { plat::CVariant(self.Equal()).Detach(result); })},
          {.name = u"Synchronize",
           .dispid = kSynchronize,
           .params = {{u"firstToSecond", VT_BOOL}},
@@ -169,7 +170,8 @@ const plat::CDispatchTable& ctrlRow::DispatchTable()
           .dispid = kIndex,
           .kind = plat::EDispKind::PropertyGet,
           .resultType = VT_I2,
-          .invoke = Member([](ctrlRow& self, CDispArgs&, VARIANT* result) { plat::CVariant(self.index()).Detach(result); })},
+          .invoke =
+              Member([](ctrlRow& self, CDispArgs&, VARIANT* result) { plat::CVariant(self.index()).Detach(result); })},
          {.name = u"RemoveChangedFlag",
           .dispid = kRemoveChangedFlag,
           .invoke = Member([](ctrlRow& self, CDispArgs&, VARIANT*) { self.RemoveChangedFlag(); })}});

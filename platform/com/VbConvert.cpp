@@ -632,10 +632,6 @@ HRESULT VbFormat(const VARIANT& value, std::u16string_view format, std::u16strin
     return S_OK;
 }
 
-} // namespace plat
-
-namespace plat {
-
 namespace {
 
 enum class EVbCompareKind { Null, Empty, Number, Text, Other };
@@ -649,9 +645,22 @@ EVbCompareKind CompareKindOf(const VARIANT& value)
         return EVbCompareKind::Empty;
     case VT_BSTR:
         return EVbCompareKind::Text;
-    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT:
-    case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8: case VT_UINT:
-    case VT_R4: case VT_R8: case VT_BOOL: case VT_DATE: case VT_CY: case VT_DECIMAL:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_INT:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_DATE:
+    case VT_CY:
+    case VT_DECIMAL:
         return EVbCompareKind::Number;
     default:
         return EVbCompareKind::Other;
@@ -662,21 +671,36 @@ EVbCompareKind CompareKindOf(const VARIANT& value)
 long double NumberOf(const VARIANT& value)
 {
     switch (value.vt) {
-    case VT_I1: return value.cVal;
-    case VT_I2: return value.iVal;
-    case VT_I4: return value.lVal;
-    case VT_INT: return value.intVal;
-    case VT_I8: return value.llVal;
-    case VT_UI1: return value.bVal;
-    case VT_UI2: return value.uiVal;
-    case VT_UI4: return value.ulVal;
-    case VT_UINT: return value.uintVal;
-    case VT_UI8: return value.ullVal;
-    case VT_R4: return value.fltVal;
-    case VT_R8: return value.dblVal;
-    case VT_DATE: return value.date;
-    case VT_BOOL: return value.boolVal ? -1 : 0;
-    case VT_CY: return static_cast<long double>(value.cyVal.int64) / 10000;
+    case VT_I1:
+        return value.cVal;
+    case VT_I2:
+        return value.iVal;
+    case VT_I4:
+        return value.lVal;
+    case VT_INT:
+        return value.intVal;
+    case VT_I8:
+        return value.llVal;
+    case VT_UI1:
+        return value.bVal;
+    case VT_UI2:
+        return value.uiVal;
+    case VT_UI4:
+        return value.ulVal;
+    case VT_UINT:
+        return value.uintVal;
+    case VT_UI8:
+        return value.ullVal;
+    case VT_R4:
+        return value.fltVal;
+    case VT_R8:
+        return value.dblVal;
+    case VT_DATE:
+        return value.date;
+    case VT_BOOL:
+        return value.boolVal ? -1 : 0;
+    case VT_CY:
+        return static_cast<long double>(value.cyVal.int64) / 10000;
     default: {
         CVariant asDouble;
         VariantChangeType(&asDouble, &value, 0, VT_R8);

@@ -4,8 +4,8 @@
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/demo/SceneVariables.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/AxHostWindow.h"
@@ -51,9 +51,21 @@ const SScenePair& PairFor(int row)
         {{"damping", "Damping", "The output damping in seconds", ddvTFloat, CDDCommonVariant(2.0f)},
          {"damping", "Damping", "", ddvTFloat, CDDCommonVariant(2.0f)},
          true},
-        {{"mode", "Mode", "How the output follows the input", ddvTEnumerator, CDDCommonVariant(1UL), true, false,
+        {{"mode",
+          "Mode",
+          "How the output follows the input",
+          ddvTEnumerator,
+          CDDCommonVariant(1UL),
+          true,
+          false,
           {"Automatic", "Manual"}},
-         {"mode", "Mode", "How the output follows the input", ddvTEnumerator, CDDCommonVariant(2UL), true, false,
+         {"mode",
+          "Mode",
+          "How the output follows the input",
+          ddvTEnumerator,
+          CDDCommonVariant(2UL),
+          true,
+          false,
           {"Automatic", "Manual"}}},
         {{"serial", "Serial number", "The device's serial number", ddvTUnsigned, CDDCommonVariant(4711UL)},
          {"serial", "Serial number", "The device's serial number", ddvTUnsigned, CDDCommonVariant(4711UL), false}},
@@ -86,8 +98,8 @@ HWND BuildCompareGridScene(int rows)
     RegisterSceneClass();
     const int gridWidth = static_cast<int>(plat::TwipsToPixels(kCompareSceneWidthTwips));
     const int gridHeight = static_cast<int>(plat::TwipsToPixels(kCompareSceneHeightTwips));
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Compare grid", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 gridWidth + 2 * kMargin, gridHeight + 2 * kMargin, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CreateWindowExW(0, kSceneClass, u"Compare grid", WS_POPUP | WS_VISIBLE, 0, 0, gridWidth + 2 * kMargin,
+                                 gridHeight + 2 * kMargin, nullptr, nullptr, nullptr, nullptr);
     // Registered only while the grid and its rows are made, so that the scene leaves no class behind.
     const CHostpanelsRegistration panels;
     const CFieldwidgetsRegistration widgets;

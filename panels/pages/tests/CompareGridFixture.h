@@ -34,7 +34,8 @@ protected:
         CComTest::SetUp();
         std::vector<plat::SClassEntry> widgets = FieldwidgetsClassEntries();
         if (!withImageList)
-            std::erase_if(widgets, [](const plat::SClassEntry& entry) { return entry.progId == ctrlRow::kImageListProgId; });
+            std::erase_if(widgets,
+                          [](const plat::SClassEntry& entry) { return entry.progId == ctrlRow::kImageListProgId; });
         m_widgets = std::make_unique<plat::CInProcessRegistration>(std::move(widgets));
         plat::CPictureBox::RegisterKind();
         ASSERT_EQ(m_site.Create(plat::CPictureBox::kKind, 15000, 15000), S_OK);

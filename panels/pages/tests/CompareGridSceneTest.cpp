@@ -10,9 +10,9 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
-#include "platform/ui/host/Extender.h"
 #include "widgets/edit/KVXEdit.h"
 
 #include <gtest/gtest.h>

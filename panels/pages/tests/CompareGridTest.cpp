@@ -88,7 +88,9 @@ TEST_F(CompareGridTest, FormatStringSetsThreeCaptionsAndFailsOnAFourthField)
         const char16_t* captions[3];
     };
     const SCase cases[] = {
-        {"three fields", u"Parameter\tOwn value\tCompared device value", {u"Parameter", u"Own value", u"Compared device value"}},
+        {"three fields",
+         u"Parameter\tOwn value\tCompared device value",
+         {u"Parameter", u"Own value", u"Compared device value"}},
         {"one field", u"Name", {u"Name", u"", u""}},
         {"an empty middle field", u"A\t\tC", {u"A", u"", u"C"}},
         {"nothing", u"", {u"", u"", u""}},

@@ -64,7 +64,8 @@ int StateImageOf(ctrlRow& row, const char16_t* name)
     Field(row, name).get_Icon2Picture(shown.Out());
     IDispatch* store = row.Controls().Item(ctrlRow::kImageList)->Object();
     for (int id : {kvxImageNeeded, kvxImageInfo, kvxImageChanged}) {
-        const plat::CVariant image = plat::CallByName(*store, u"Image", {plat::CVariant(INT{id})}, DISPATCH_PROPERTYGET);
+        const plat::CVariant image =
+            plat::CallByName(*store, u"Image", {plat::CVariant(INT{id})}, DISPATCH_PROPERTYGET);
         if (image.pdispVal == static_cast<IDispatch*>(shown.Get()))
             return id;
     }
@@ -97,10 +98,22 @@ TEST_F(CompareRowTest, ValuesThatDifferAreBlueWithCopyButtonsAndEqualOnesBlack)
         bool equal;
     };
     const SCase cases[] = {
-        {"equal floats", {"p", "P", "", ddvTFloat, CDDCommonVariant(1.5f)}, {"p", "P", "", ddvTFloat, CDDCommonVariant(1.5f)}, true},
-        {"differing floats", {"p", "P", "", ddvTFloat, CDDCommonVariant(1.5f)}, {"p", "P", "", ddvTFloat, CDDCommonVariant(2.5f)}, false},
-        {"texts differing in case", {"t", "T", "", ddvTASCII, CDDCommonVariant("abc")}, {"t", "T", "", ddvTASCII, CDDCommonVariant("ABC")}, false},
-        {"an Int and an Unsigned of one value", {"n", "N", "", ddvTInt, CDDCommonVariant(7L)}, {"n", "N", "", ddvTUnsigned, CDDCommonVariant(7UL)}, true},
+        {"equal floats",
+         {"p", "P", "", ddvTFloat, CDDCommonVariant(1.5f)},
+         {"p", "P", "", ddvTFloat, CDDCommonVariant(1.5f)},
+         true},
+        {"differing floats",
+         {"p", "P", "", ddvTFloat, CDDCommonVariant(1.5f)},
+         {"p", "P", "", ddvTFloat, CDDCommonVariant(2.5f)},
+         false},
+        {"texts differing in case",
+         {"t", "T", "", ddvTASCII, CDDCommonVariant("abc")},
+         {"t", "T", "", ddvTASCII, CDDCommonVariant("ABC")},
+         false},
+        {"an Int and an Unsigned of one value",
+         {"n", "N", "", ddvTInt, CDDCommonVariant(7L)},
+         {"n", "N", "", ddvTUnsigned, CDDCommonVariant(7UL)},
+         true},
     };
     ctrlGrid& grid = AddGrid();
     for (const SCase& c : cases) {
@@ -152,9 +165,10 @@ TEST_F(CompareRowTest, StateIconsFollowAvailabilityAndWhatIsToBeWritten)
         bool toBeWritten;
         int image;
     };
-    for (const SCase& c : {SCase{"available", true, false, kvxImageInfo}, SCase{"to be written", true, true, kvxImageChanged},
-                           SCase{"not available", false, false, kvxImageNeeded},
-                           SCase{"not available, to be written", false, true, kvxImageNeeded}}) {
+    for (const SCase& c :
+         {SCase{"available", true, false, kvxImageInfo}, SCase{"to be written", true, true, kvxImageChanged},
+          SCase{"not available", false, false, kvxImageNeeded},
+          SCase{"not available, to be written", false, true, kvxImageNeeded}}) {
         grid.SetItem(Variable({"p", "P", "", ddvTFloat, CDDCommonVariant(1.0f), c.available, c.toBeWritten}).Get(),
                      nullptr, 0);
         EXPECT_EQ(StateImageOf(*grid.Rows().front(), ctrlRow::kFirstField), c.image) << c.label;
@@ -174,8 +188,14 @@ TEST_F(CompareRowTest, FieldTypesFollowTheVariablesTypeKindWithListEntriesOnce)
         {"Double", {"v", "V", "", ddvTDouble, CDDCommonVariant(1.0)}, kvxTypeDouble, 0},
         {"Int", {"v", "V", "", ddvTInt, CDDCommonVariant(3L)}, kvxTypeLong, 0},
         {"Unsigned", {"v", "V", "", ddvTUnsigned, CDDCommonVariant(3UL)}, kvxTypeLong, 0},
-        {"Enumerator", {"v", "V", "", ddvTEnumerator, CDDCommonVariant(2UL), true, false, {"Off", "On", "Auto"}}, kvxTypeList, 3},
-        {"BitEnumerator", {"v", "V", "", ddvTBitEnumerator, CDDCommonVariant(1UL), true, false, {"Low", "High"}}, kvxTypeBitfield, 2},
+        {"Enumerator",
+         {"v", "V", "", ddvTEnumerator, CDDCommonVariant(2UL), true, false, {"Off", "On", "Auto"}},
+         kvxTypeList,
+         3},
+        {"BitEnumerator",
+         {"v", "V", "", ddvTBitEnumerator, CDDCommonVariant(1UL), true, false, {"Low", "High"}},
+         kvxTypeBitfield,
+         2},
         {"ASCII", {"v", "V", "", ddvTASCII, CDDCommonVariant("x")}, kvxTypeString, 0},
         {"Date", {"v", "V", "", ddvTDate, CDDCommonVariant()}, kvxTypeDate, 0},
         {"OctetString (any other kind)", {"v", "V", "", ddvTOCtet, CDDCommonVariant()}, kvxTypeString, 0},
@@ -231,7 +251,8 @@ TEST_F(CompareRowTest, TheTipShowsTheDescriptionAtTheCursorAndTheNextPressHidesI
     grid.AddItem(Variable({"pressure", "Pressure", "The process pressure", ddvTFloat, CDDCommonVariant(1.5f)}).Get(),
                  Variable({"pressure", "Pressure", "The process pressure", ddvTFloat, CDDCommonVariant(2.5f)}).Get());
     ctrlRow& row = *grid.Rows().front();
-    for (const auto& [label, side] : {std::tuple{"first field: right of the cursor", 1}, std::tuple{"second: left of it", 2}}) {
+    for (const auto& [label, side] :
+         {std::tuple{"first field: right of the cursor", 1}, std::tuple{"second: left of it", 2}}) {
         SetCursorPos(400, 300);
         row.ShowTip(side);
         frmTip* tip = frmTip::ExistingForThisThread();
@@ -243,7 +264,8 @@ TEST_F(CompareRowTest, TheTipShowsTheDescriptionAtTheCursorAndTheNextPressHidesI
         EXPECT_EQ(place.top, 300) << label << ": top";
         const plat::CVariant text = plat::CallByName(*tip->Tip(), u"Text", {}, DISPATCH_PROPERTYGET);
         EXPECT_EQ(plat::BstrView(text.bstrVal),
-                  u"Parameter 'pressure'\r\nValue: " + ValueTextOf(row, side == 1 ? ctrlRow::kFirstField : ctrlRow::kSecondField)
+                  u"Parameter 'pressure'\r\nValue: "
+                      + ValueTextOf(row, side == 1 ? ctrlRow::kFirstField : ctrlRow::kSecondField)
                       + u"\r\nDescription: The process pressure")
             << label << ": the text";
         EXPECT_EQ(GetCapture(), row.hWnd()) << label << ": the row holds the mouse";
@@ -252,8 +274,8 @@ TEST_F(CompareRowTest, TheTipShowsTheDescriptionAtTheCursorAndTheNextPressHidesI
         EXPECT_FALSE(tip->IsVisible()) << label << ": the next press hides it";
         EXPECT_NE(GetCapture(), row.hWnd()) << label << ": and the mouse is free again";
     }
-    const plat::CVariant bold = plat::CallByName(*frmTip::ExistingForThisThread()->Tip(), u"FontBold", {},
-                                                 DISPATCH_PROPERTYGET);
+    const plat::CVariant bold =
+        plat::CallByName(*frmTip::ExistingForThisThread()->Tip(), u"FontBold", {}, DISPATCH_PROPERTYGET);
     EXPECT_EQ(bold.vt, VT_BOOL) << "the attribute of the text's end";
 }
 

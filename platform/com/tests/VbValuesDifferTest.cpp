@@ -51,8 +51,8 @@ TEST_F(VbValuesDifferTest, ComparesAsVisualBasicsInequalityOfTwoVariants)
         {"a Single beside its Double", plat::CVariant(0.5f), plat::CVariant(0.5), false},
         {"Currency 2.5 beside 2.5", Currency(25000), plat::CVariant(2.5), false},
         {"a Date beside its number", plat::CVariant::Date(36526.0), plat::CVariant(36526.0), false},
-        {"64-bit values one apart", plat::CVariant(LONGLONG{9007199254740993}), plat::CVariant(LONGLONG{9007199254740992}),
-         true},
+        {"64-bit values one apart", plat::CVariant(LONGLONG{9007199254740993}),
+         plat::CVariant(LONGLONG{9007199254740992}), true},
         {"a value by reference", fiveByReference, plat::CVariant(INT{5}), false},
     };
     for (const SCase& c : cases) {

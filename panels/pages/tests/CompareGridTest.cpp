@@ -323,6 +323,16 @@ TEST_F(CompareGridTest, ScrollingMovesTheRowsAndAGridThatFitsThemAgainResetsTheB
     EXPECT_EQ(Child(grid, u"row3").Top(), 3 * 400 + 495) << "the rows go back";
 }
 
+TEST_F(CompareGridTest, AGridLowerThanItsCaptionKeepsAnEmptyScrollBar)
+{
+    ctrlGrid& grid = AddGrid(7000, 300);
+    grid.AddItem(FloatVariable(1.0f).Get(), nullptr);
+    const plat::CExtender& bar = Child(grid, ctrlGrid::kScrollBar);
+    EXPECT_TRUE(bar.Visible()) << "the row does not fit";
+    EXPECT_EQ(bar.Height(), 0) << "no negative height";
+    EXPECT_EQ(grid.Count(), 1) << "the row was added";
+}
+
 TEST_F(CompareGridTest, BeyondSixteenBitsTheBarCountsRowsAndRowsStayInPlace)
 {
     ctrlGrid& grid = AddGrid(7000, 4620);

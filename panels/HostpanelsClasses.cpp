@@ -1,10 +1,13 @@
 #include "panels/HostpanelsClasses.h"
 
+#include "panels/host/BottomBarControl.h"
+#include "panels/host/DTMStatus.h"
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/CompareRow.h"
 #include "panels/pages/ModalMessage.h"
 
 std::vector<plat::SClassEntry> HostpanelsClassEntries()
 {
-    return {ModalMessageClassEntry(), ctrlGrid::ClassEntry(), ctrlRow::ClassEntry()};
+    return {ModalMessageClassEntry(), ctrlDTMStatus::ClassEntry(), BottomBarControl::ClassEntry(), ctrlGrid::ClassEntry(),
+            ctrlRow::ClassEntry()};
 }

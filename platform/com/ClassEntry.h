@@ -23,6 +23,13 @@ struct SClassEntry {
     bool currentVersion = true;
     GUID typeLib{};
     CreateInstanceFn create = nullptr;
+    // An ActiveX control also registers the Control and Insertable keys,
+    // its toolbox bitmap (a bitmap resource of the module), its MiscStatus
+    // bits (for the content aspect) and its version.
+    bool control = false;
+    int toolboxBitmap = 0;
+    DWORD miscStatus = 0;
+    std::u16string version = {};
 };
 
 } // namespace plat

@@ -184,6 +184,23 @@ std::vector<std::string> CClassTable::LoadedServers()
     return CTable::Instance().Loaded();
 }
 
+namespace {
+
+bool RegisterControlKeys(const SClassEntry& entry, const std::string& modulePath)
+{
+    CRegistryStore& store = CRegistry::Machine();
+    const std::u16string bitmap = Utf8ToUtf16(modulePath) + u", " + Utf8ToUtf16(std::to_string(entry.toolboxBitmap));
+    const std::u16string miscStatus = Utf8ToUtf16(std::to_string(entry.miscStatus));
+    return store.CreateKey(ClsidKey(entry.clsid, u"Control")) == ERegistryResult::Ok &&
+           store.CreateKey(ClsidKey(entry.clsid, u"Insertable")) == ERegistryResult::Ok &&
+           WriteText(ClsidKey(entry.clsid, u"ToolboxBitmap32"), u"", bitmap) &&
+           WriteText(ClsidKey(entry.clsid, u"MiscStatus"), u"", u"0") &&
+           WriteText(ClsidKey(entry.clsid, u"MiscStatus\\1"), u"", miscStatus) &&
+           WriteText(ClsidKey(entry.clsid, u"Version"), u"", entry.version);
+}
+
+} // namespace
+
 HRESULT RegisterClassEntry(const SClassEntry& entry, const std::string& modulePath)
 {
     const std::u16string clsid = GuidToString(entry.clsid);
@@ -194,6 +211,8 @@ HRESULT RegisterClassEntry(const SClassEntry& entry, const std::string& modulePa
         ok = ok && CRegistry::Machine().CreateKey(ClsidKey(entry.clsid, u"Programmable")) == ERegistryResult::Ok;
     if (entry.typeLib != GUID_NULL)
         ok = ok && WriteText(ClsidKey(entry.clsid, u"TypeLib"), u"", GuidToString(entry.typeLib));
+    if (entry.control)
+        ok = ok && RegisterControlKeys(entry, modulePath);
     if (!entry.versionedProgId.empty()) {
         ok = ok && WriteText(ClsidKey(entry.clsid, u"ProgID"), u"", entry.versionedProgId) &&
              WriteText(ClassesKey(entry.versionedProgId), u"", entry.description) &&

@@ -34,7 +34,8 @@ protected:
     }
 };
 
-// The registry entry every callback class of the library shares.
+// The registry entry of a class of the library: ProgIDs, the description
+// the registry shows and the type library.
 plat::SClassEntry CallbackClassEntry(REFCLSID clsid, std::u16string_view progId, plat::CreateInstanceFn create);
 
 } // namespace valuelens

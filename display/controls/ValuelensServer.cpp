@@ -1,6 +1,7 @@
 // The server module Valuelens: the static value display and its four
 // observer callback classes.
 #include "display/controls/StaticAvailableCallback.h"
+#include "display/controls/StaticDisplayCtrl.h"
 #include "display/controls/StaticStatusCallback.h"
 #include "display/controls/StaticUnitCallback.h"
 #include "display/controls/StaticValidityCallback.h"
@@ -8,7 +9,8 @@
 
 namespace {
 
-plat::CServerModule g_valuelensModule({valuelens::CStaticStatusCallback::ClassEntry(),
+plat::CServerModule g_valuelensModule({valuelens::CStaticDisplayCtrl::ClassEntry(),
+                                       valuelens::CStaticStatusCallback::ClassEntry(),
                                        valuelens::CStaticUnitCallback::ClassEntry(),
                                        valuelens::CStaticValidityCallback::ClassEntry(),
                                        valuelens::CStaticAvailableCallback::ClassEntry()});

@@ -9,9 +9,17 @@
 //       CPanel() : CCompositeControl(PanelTemplate()) {}
 //       static const plat::CDispatchTable& DispatchTable();
 //   };
+//
+// A first extra face that is dual (derives from IDispatch) is the
+// control's default face and takes IDispatch's place in the list, so that
+// a control with several dual faces has one IDispatch identity:
+//
+//   class CGauge : public plat::CCompositeControl<CGauge, IGauge, IBaseRange> { ... };
 #include "platform/com/DispatchTable.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/host/ControlInterfaces.h"
+
+#include <concepts>
 
 namespace plat {
 
@@ -49,9 +57,23 @@ private:
     HWND m_window = nullptr;
 };
 
+namespace detail {
+
 template <typename T, typename... Extra>
-class CCompositeControl : public CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, Extra...>,
-                          public CCompositeControlCore {
+struct SCompositeObject {
+    using Type = CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, Extra...>;
+};
+
+template <typename T, typename Default, typename... Extra>
+    requires std::derived_from<Default, IDispatch>
+struct SCompositeObject<T, Default, Extra...> {
+    using Type = CDispatchObject<T, CPlainRefCount, Default, IHostedControl, Extra...>;
+};
+
+} // namespace detail
+
+template <typename T, typename... Extra>
+class CCompositeControl : public detail::SCompositeObject<T, Extra...>::Type, public CCompositeControlCore {
 public:
     explicit CCompositeControl(CDialogTemplate dialogTemplate) : CCompositeControlCore(std::move(dialogTemplate)) { }
 

@@ -1,0 +1,392 @@
+// The static value display binds to a variable: what Initialize attaches,
+// how EnableObservers starts it and Disconnect lets everything go; the
+// module Valuelens registered as an installation registers it.
+#include "display/controls/StaticDisplayCtrl.h"
+#include "platform/com/ClassTable.h"
+#include "platform/joinery/SDKObserverAttribute.h"
+#include "platform/joinery/testing/ScriptedSDKManager.h"
+#include "platform/loop/LoopVirtualClock.h"
+#include "platform/base/CodePage.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Windowing.h"
+#include "testsupport/RecordingGuiModel.h"
+#include "testsupport/RegisteredDevlore.h"
+#include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/TestRegistry.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The default text of a key; "(none)" when it has none.
+std::u16string DefaultText(std::u16string_view key)
+{
+    plat::CRegistryValue value;
+    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
+        return u"(none)";
+    return value.Text();
+}
+
+guimodel::SItemTexts Texts(std::u16string text1, std::u16string text2, LONG labelReference = 0)
+{
+    guimodel::SItemTexts texts;
+    texts.text1 = std::move(text1);
+    texts.text2 = std::move(text2);
+    texts.labelReference = labelReference;
+    return texts;
+}
+
+guimodel::SItemType Type(LONG itemAttribute = 0)
+{
+    guimodel::SItemType type;
+    type.dataType = 1;
+    type.itemSize = 80;
+    type.itemAttribute = itemAttribute;
+    return type;
+}
+
+guimodel::SItemDetails Details(LONG formatFlag = 0)
+{
+    guimodel::SItemDetails details;
+    details.format = u"%5.2f";
+    details.formatFlag = formatFlag;
+    return details;
+}
+
+using joinery::CScriptedSDKManager;
+using joinery::kOfflineAccess;
+using joinery::kOnlineAccess;
+using valuelens::CStaticDisplayCtrl;
+
+constexpr const char16_t* kVariable = u"PRESSURE";
+constexpr const char16_t* kReference = u"PRESSURE_STATUS";
+constexpr const char16_t* kSection = u"Panel";
+
+// Observer kinds as the SDK manager numbers them.
+enum EKind : LONG {
+    kValue = 1,
+    kUnit = 15,
+    kRanges = 7,
+    kStatus = 4,
+    kFormat = 10,
+    kLabelRef = 11,
+    kEnums = 8,
+    kEnums2 = 9,
+    kValidity = 5,
+    kHandling = 6,
+};
+
+class StaticDisplayCtrlTest : public CComTest {
+protected:
+    void SetUp() override
+    {
+        CComTest::SetUp();
+        std::string error;
+        m_module = CRegisteredDevlore::Register(VALUELENS_MODULE, error);
+        ASSERT_TRUE(m_module) << error;
+        m_parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+        FillModelAndManager();
+    }
+    void TearDown() override
+    {
+        ReleaseControl();
+        DestroyWindow(m_parent);
+        m_manager.Reset();
+        m_model.Reset();
+        CComTest::TearDown();
+    }
+
+    // A new control over a new model and manager, for one case of a table.
+    void Restart()
+    {
+        ReleaseControl();
+        m_model = plat::CreateComObject<CRecordingGuiModel>();
+        m_manager = plat::CreateComObject<CScriptedSDKManager>();
+        FillModelAndManager();
+    }
+    void FillModelAndManager()
+    {
+        m_manager->AddVariable(kVariable, 7);
+        m_manager->AddVariable(kReference, 8);
+        m_manager->AddVariable(std::u16string(CStaticDisplayCtrl::kCommunicationStatusVariable), 9);
+        m_model->SetItemTexts(kVariable, Texts(u"fixed text", u"Pressure"));
+        m_model->SetItemType(kVariable, Type());
+        m_model->SetItemDetails(kVariable, Details());
+    }
+    void ReleaseControl()
+    {
+        if (!m_control)
+            return;
+        m_control->Disconnect();
+        m_control->Close();
+        m_control.Reset();
+    }
+
+    CStaticDisplayCtrl& MakeControl()
+    {
+        m_control = plat::CreateComObject<CStaticDisplayCtrl>();
+        HWND window = nullptr;
+        EXPECT_EQ(m_control->CreateControlWindow(m_parent, RECT{0, 0, 339, 57}, TRUE, &window), S_OK) << "window";
+        m_control->SetPresentationName(plat::CBstr(kSection).Get());
+        return *m_control;
+    }
+    HRESULT Initialize(LONG status = 0)
+    {
+        const plat::CBstr name(kVariable);
+        return m_control->Initialize(name.Get(), nullptr, nullptr, 0, nullptr, nullptr,
+                                     static_cast<IGuiModel*>(m_model.Get()),
+                                     static_cast<ISDKManager*>(m_manager.Get()), nullptr, status);
+    }
+    std::size_t Attached(LONG kind, const char16_t* variable = kVariable, LONG access = kOfflineAccess) const
+    {
+        return m_manager->AttachedSinks(variable, access, kind);
+    }
+    std::size_t Enabled(LONG kind, const char16_t* variable = kVariable, LONG access = kOfflineAccess) const
+    {
+        return m_manager->EnabledSinks(variable, access, kind);
+    }
+
+    CTestRegistry m_registry;
+    plat::CLoopVirtualClock m_clock{1000};
+    plat::CScopedClock m_clockScope{m_clock};
+    std::unique_ptr<CRegisteredDevlore> m_module;
+    plat::CComPtr<CRecordingGuiModel> m_model = plat::CreateComObject<CRecordingGuiModel>();
+    plat::CComPtr<CScriptedSDKManager> m_manager = plat::CreateComObject<CScriptedSDKManager>();
+    plat::CComPtr<CStaticDisplayCtrl> m_control;
+    HWND m_parent = nullptr;
+};
+
+TEST_F(StaticDisplayCtrlTest, InitializeAttachesTheKindsItsConditionsName)
+{
+    const std::u16string communication(CStaticDisplayCtrl::kCommunicationStatusVariable);
+    struct SAttachment {
+        LONG kind;
+        const char16_t* variable;
+    };
+    struct SCase {
+        const char* name;
+        std::function<void(CRecordingGuiModel&, CStaticDisplayCtrl&)> setUp;
+        std::vector<SAttachment> extra;
+    };
+    const SCase cases[] = {
+        {"always: value, unit, ranges, status as kind 4", [](CRecordingGuiModel&, CStaticDisplayCtrl&) {}, {}},
+        {"a format flag",
+         [](CRecordingGuiModel& model, CStaticDisplayCtrl&) {
+             model.SetItemDetails(kVariable, Details(1));
+         },
+         {{kFormat, kVariable}}},
+        {"a label reference",
+         [](CRecordingGuiModel& model, CStaticDisplayCtrl&) {
+             model.SetItemTexts(kVariable, Texts(u"", u"Pressure", 1));
+         },
+         {{kLabelRef, kVariable}}},
+        {"item attribute 1",
+         [](CRecordingGuiModel& model, CStaticDisplayCtrl&) {
+             model.SetItemType(kVariable, Type(1));
+         },
+         {{kEnums, kVariable}}},
+        {"item attribute 2",
+         [](CRecordingGuiModel& model, CStaticDisplayCtrl&) {
+             model.SetItemType(kVariable, Type(2));
+         },
+         {{kEnums2, kVariable}}},
+        {"a status reference",
+         [](CRecordingGuiModel&, CStaticDisplayCtrl& control) {
+             control.SetStatusVarRef(plat::CBstr(kReference).Get());
+         },
+         {{kValue, kReference}}},
+        {"in the header",
+         [](CRecordingGuiModel&, CStaticDisplayCtrl& control) { control.SetInHeader(1, nullptr); },
+         {{kValidity, kVariable}}},
+        {"control type 13 observes the handling",
+         [](CRecordingGuiModel&, CStaticDisplayCtrl& control) { control.SetType(0, 1, 13); },
+         {{kHandling, kVariable}}},
+        {"control type 13 with a reference observes the reference's handling",
+         [](CRecordingGuiModel&, CStaticDisplayCtrl& control) {
+             control.SetType(0, 1, 13);
+             control.SetStatusVarRef(plat::CBstr(kReference).Get());
+         },
+         {{kHandling, kReference}, {kValue, kReference}}},
+        {"the communication status in the header with the state-icon mode",
+         [](CRecordingGuiModel& model, CStaticDisplayCtrl& control) {
+             model.SetSetting(kSection, u"ShowCommunicationStatus", u"Enabled");
+             control.SetInHeader(1, nullptr);
+             control.SetStateIconMode(1);
+         },
+         {{kValidity, kVariable}, {kValue, CStaticDisplayCtrl::kCommunicationStatusVariable.data()}}},
+        {"no communication status without the state-icon mode",
+         [](CRecordingGuiModel& model, CStaticDisplayCtrl& control) {
+             model.SetSetting(kSection, u"ShowCommunicationStatus", u"Enabled");
+             control.SetInHeader(1, nullptr);
+         },
+         {{kValidity, kVariable}}},
+    };
+    const std::vector<SAttachment> always = {{kValue, kVariable}, {kUnit, kVariable}, {kRanges, kVariable},
+                                             {kStatus, kVariable}};
+    const std::vector<SAttachment> optional = {
+        {kFormat, kVariable},  {kLabelRef, kVariable}, {kEnums, kVariable},   {kEnums2, kVariable},
+        {kValidity, kVariable}, {kHandling, kVariable}, {kHandling, kReference}, {kValue, kReference},
+        {kValue, communication.c_str()}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CStaticDisplayCtrl& control = MakeControl();
+        c.setUp(*m_model, control);
+        EXPECT_EQ(Initialize(), S_OK) << "result";
+        for (const SAttachment& a : always) {
+            EXPECT_EQ(Attached(a.kind, a.variable), 1u) << "always kind " << a.kind;
+            EXPECT_EQ(Enabled(a.kind, a.variable), 0u) << "attached disabled, kind " << a.kind;
+        }
+        for (const SAttachment& a : optional) {
+            const bool expected = std::any_of(c.extra.begin(), c.extra.end(), [&](const SAttachment& e) {
+                return e.kind == a.kind && std::u16string_view(e.variable) == a.variable;
+            });
+            EXPECT_EQ(Attached(a.kind, a.variable), expected ? 1u : 0u) << "optional kind " << a.kind;
+        }
+        EXPECT_EQ(control.GetStatusItem().GetKind(), kStatus) << "kind 30 refused, kind 4 taken";
+    }
+}
+
+TEST_F(StaticDisplayCtrlTest, EnableObserversStartsTheStatusRowOnlyAfterInitialize)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    EXPECT_EQ(control.EnableObservers(0), S_OK) << "before Initialize";
+    EXPECT_FALSE(control.IsInitialised()) << "still not initialised";
+
+    control.SetStatusVarRef(plat::CBstr(kReference).Get());
+    ASSERT_EQ(Initialize(1), S_OK) << "online";
+    EXPECT_EQ(Attached(kValue, kVariable, kOnlineAccess), 1u) << "the online row";
+    EXPECT_EQ(Attached(kValue, kVariable, kOfflineAccess), 0u) << "not the offline row";
+    control.EnableObservers(0);
+    for (const LONG kind : {kValue, kUnit, kRanges, kStatus})
+        EXPECT_EQ(Enabled(kind, kVariable, kOnlineAccess), 1u) << "enabled kind " << kind;
+    EXPECT_EQ(Enabled(kValue, kReference, kOnlineAccess), 1u) << "the status reference";
+}
+
+TEST_F(StaticDisplayCtrlTest, AValueAndItsUnitArriveThroughTheObservers)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.EnableObservers(0);
+    m_manager->Deliver(kVariable, kOfflineAccess, kUnit, plat::CVariant(u"bar"));
+    m_manager->Deliver(kVariable, kOfflineAccess, kValue, plat::CVariant(12.34));
+    EXPECT_EQ(control.GetUnitLink().GetText(), u"bar") << "the unit through its callback";
+    EXPECT_NE(control.GetShownText().find(u"12.34"), std::u16string::npos) << "the value through the own sink";
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"Pressure: ") << "the label";
+}
+
+TEST_F(StaticDisplayCtrlTest, FixedTextTypesShowTextOneAndObserveNothing)
+{
+    for (const LONG parType : {1L, 7L}) {
+        SCOPED_TRACE(parType);
+        Restart();
+        CStaticDisplayCtrl& control = MakeControl();
+        control.SetType(parType, 1, 0);
+        EXPECT_EQ(Initialize(), S_OK) << "the details query's result";
+        EXPECT_EQ(control.GetShownText(), u"fixed text") << "text 1";
+        for (const LONG kind : {kValue, kUnit, kRanges, kStatus})
+            EXPECT_EQ(Attached(kind), 0u) << "nothing attached, kind " << kind;
+    }
+}
+
+TEST_F(StaticDisplayCtrlTest, AStatusReferenceSetLaterWaitsForTheNextInitialize)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.SetStatusVarRef(plat::CBstr(kReference).Get());
+    control.EnableObservers(0);
+    EXPECT_EQ(Attached(kValue, kReference), 0u) << "not before the next Initialize";
+    control.Disconnect();
+    ASSERT_EQ(Initialize(), S_OK);
+    EXPECT_EQ(Attached(kValue, kReference), 1u) << "after it";
+}
+
+TEST_F(StaticDisplayCtrlTest, AnUnregisteredCallbackClassFailsInitializeAndLeavesItsItemsUnconnected)
+{
+    ASSERT_EQ(m_module->Unregister(), S_OK);
+    CStaticDisplayCtrl& control = MakeControl();
+    EXPECT_TRUE(FAILED(Initialize())) << "the status callback cannot be created";
+    EXPECT_EQ(Attached(kValue), 1u) << "the value still observed on the control's own sink";
+    for (const LONG kind : {kUnit, kRanges, kStatus})
+        EXPECT_EQ(Attached(kind), 0u) << "unconnected kind " << kind;
+    control.EnableObservers(0);
+    EXPECT_EQ(Enabled(kValue), 1u) << "the value enabled";
+}
+
+TEST_F(StaticDisplayCtrlTest, AnUnknownVariableShowsNothingAndFailsNothing)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    const plat::CBstr name(u"NOT_THERE");
+    EXPECT_EQ(control.Initialize(name.Get(), nullptr, nullptr, 0, nullptr, nullptr,
+                                 static_cast<IGuiModel*>(m_model.Get()), static_cast<ISDKManager*>(m_manager.Get()),
+                                 nullptr, 0),
+              S_OK)
+        << "the callbacks were created";
+    EXPECT_EQ(control.EnableObservers(0), S_OK) << "enable";
+    EXPECT_EQ(control.GetShownText(), u"") << "nothing shown";
+}
+
+TEST_F(StaticDisplayCtrlTest, DisconnectDetachesEverythingAndTheModuleCanUnload)
+{
+    m_model->SetItemDetails(kVariable, Details(1));
+    plat::CComPtr<IBaseDisplayCtrl> control;
+    ASSERT_EQ(plat::CreateInstanceByName(valuelens::kStaticDisplayCtrlProgId, IBaseDisplayCtrl::kIid,
+                                         control.OutVoid()),
+              S_OK)
+        << "created by name from the module";
+    control.As<IStaticDisplayCtrl>()->SetStatusVarRef(plat::CBstr(kReference).Get());
+    control->SetType(0, 1, 13);
+    const plat::CBstr name(kVariable);
+    ASSERT_EQ(control->Initialize(name.Get(), nullptr, nullptr, 0, nullptr, nullptr,
+                                  static_cast<IGuiModel*>(m_model.Get()), static_cast<ISDKManager*>(m_manager.Get()),
+                                  nullptr, 0),
+              S_OK);
+    control->EnableObservers(0);
+    EXPECT_EQ(m_module->CanUnloadNow(), S_FALSE) << "objects live";
+
+    control->Disconnect();
+    for (const LONG kind : {kValue, kUnit, kRanges, kStatus, kFormat, kHandling})
+        EXPECT_EQ(Attached(kind), 0u) << "detached kind " << kind;
+    EXPECT_EQ(Attached(kValue, kReference), 0u) << "the reference detached";
+    control.Reset();
+    EXPECT_EQ(m_module->CanUnloadNow(), S_OK) << "nothing of the module is left";
+}
+
+TEST_F(StaticDisplayCtrlTest, TheControlHasTheTemplatesSizeAndItsRegistryKeys)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    LONG dx = 0;
+    LONG dy = 0;
+    control.GetSize(&dx, &dy);
+    EXPECT_EQ(dx, 339) << "width";
+    EXPECT_EQ(dy, 57) << "height";
+    EXPECT_EQ(control.InterfaceSupportsErrorInfo(IStaticDisplayCtrl::kIid), S_OK) << "its own face";
+    EXPECT_EQ(control.InterfaceSupportsErrorInfo(IBaseDisplayCtrl::kIid), S_FALSE) << "another face";
+
+    const std::u16string key = u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(valuelens::CLSID_StaticDisplayCtrl);
+    plat::CRegistryStore& store = plat::CRegistry::Machine();
+    for (const char16_t* sub : {u"\\Control", u"\\Insertable", u"\\Programmable"})
+        EXPECT_TRUE(store.KeyExists(key + sub)) << plat::Utf16ToUtf8(sub);
+    struct SValue {
+        const char16_t* sub;
+        std::u16string text;
+    };
+    const SValue values[] = {
+        {u"", u"X27DTM.StaticDisplayCtrl Class"},
+        {u"\\MiscStatus\\1", u"131473"},
+        {u"\\Version", u"1.0"},
+        {u"\\InprocServer32", plat::Utf8ToUtf16(VALUELENS_MODULE)},
+        {u"\\ToolboxBitmap32", plat::Utf8ToUtf16(VALUELENS_MODULE) + u", 101"},
+        {u"\\TypeLib", plat::GuidToString(valuelens::LIBID_VALUELENSLib)},
+        {u"\\ProgID", u"X27Gui.StaticDisplayCtrl.1"},
+    };
+    for (const SValue& v : values)
+        EXPECT_EQ(DefaultText(key + v.sub), v.text) << plat::Utf16ToUtf8(v.sub);
+    EXPECT_EQ(DefaultText(u"SOFTWARE\\Classes\\X27Gui.StaticUnitCallback\\CurVer"),
+              u"X27Gui.StaticUnitCallback.1")
+        << "a callback's current version";
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "platform/base/CodePage.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/testing/RecordingContainer.h"
 #include "testsupport/RecordingGuiModel.h"
 #include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
@@ -263,6 +265,10 @@ TEST_F(StaticDisplayCtrlTest, EnableObserversStartsTheStatusRowOnlyAfterInitiali
     for (const LONG kind : {kValue, kUnit, kRanges, kStatus})
         EXPECT_EQ(Enabled(kind, kVariable, kOnlineAccess), 1u) << "enabled kind " << kind;
     EXPECT_EQ(Enabled(kValue, kReference, kOnlineAccess), 1u) << "the status reference";
+    m_manager->Deliver(kReference, kOnlineAccess, kValue, plat::CVariant(5.0));
+    EXPECT_EQ(control.GetShownText(), u"") << "the reference's value arrives with callback id 1, not as the value";
+    m_manager->Deliver(kVariable, kOnlineAccess, kValue, plat::CVariant(5.0));
+    EXPECT_NE(control.GetShownText(), u"") << "the value arrives with callback id 0";
 }
 
 TEST_F(StaticDisplayCtrlTest, AValueAndItsUnitArriveThroughTheObservers)
@@ -387,6 +393,41 @@ TEST_F(StaticDisplayCtrlTest, TheControlHasTheTemplatesSizeAndItsRegistryKeys)
     EXPECT_EQ(DefaultText(u"SOFTWARE\\Classes\\X27Gui.StaticUnitCallback\\CurVer"),
               u"X27Gui.StaticUnitCallback.1")
         << "a callback's current version";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StaticDisplayCtrlTest, TheRowTakesNoCharactersAndAnswersTipRequestsWithNothing)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    HWND dialog = control.ControlWindow();
+    ASSERT_TRUE(dialog) << "the dialog";
+    struct SCase {
+        const char* name;
+        WPARAM character;
+        LRESULT answer;
+    };
+    const SCase cases[] = {{"tab", u'\t', 1}, {"Enter", u'\r', 1}, {"a letter", u'a', 0}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(SendMessageW(dialog, WM_CHAR, c.character, 0), c.answer) << c.name;
+    NMHDR request{.hwndFrom = nullptr, .idFrom = 0, .code = TTN_GETDISPINFOW};
+    EXPECT_EQ(SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request)), 0) << "tip text request";
+}
+
+TEST_F(StaticDisplayCtrlTest, TheAmbientBackColourIsTakenOver)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    plat::testing::CRecordingContainer container;
+    control.SetSite(&container);
+    container.Ambient().backColor = 0x00C0FFFF;
+    control.AmbientChanged(DISPID_AMBIENT_BACKCOLOR);
+    EXPECT_EQ(control.GetBackColor(), 0x00C0FFFFu) << "the container's colour";
+    container.Ambient().backColor = 0x00FF0000;
+    control.AmbientChanged(DISPID_AMBIENT_FORECOLOR);
+    EXPECT_EQ(control.GetBackColor(), 0x00C0FFFFu) << "another ambient property changes nothing";
+    control.SetSite(nullptr);
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 #include "display/controls/StaticDisplayCtrl.h"
 
 #include "display/base/DisplayError.h"
+#include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
+#include "platform/outside/lensroot/QVDtmBase.h"
+#include "platform/ui/Bitmaps.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/host/AmbientProperties.h"
+
+#include <algorithm>
 
 namespace valuelens {
 
@@ -15,14 +21,11 @@ namespace {
 
 constexpr std::u16string_view kSource = u"X27Gui.StaticDisplayCtrl";
 constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kShowCommunicationStatusKey = u"ShowCommunicationStatus";
 constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr LONG kEnumerationAttribute = 1;
 constexpr LONG kExtEnumerationAttribute = 2;
 constexpr LONG kStatusFallbackKind = 4;
 constexpr LONG kTextDataType = 27;
-// Out of range or not formattable.
-constexpr LONG kOutOfRangeImage = 15;
 
 std::u16string_view View(BSTR text)
 {
@@ -69,11 +72,11 @@ plat::CDialogTemplate StaticDisplayTemplate()
 
 // What Initialize was given, with the manager's face and the parameter type.
 struct CStaticDisplayCtrl::SBinding {
-    std::u16string name;
-    std::u16string text2;
-    std::u16string text3;
+    std::u16string name = {};
+    std::u16string text2 = {};
+    std::u16string text3 = {};
     IUnknown* model = nullptr;
-    plat::CComPtr<ISDKManager> manager;
+    plat::CComPtr<ISDKManager> manager = {};
     IUnknown* processing = nullptr;
     LONG status = 0;
     LONG parType = 0;
@@ -85,7 +88,11 @@ CStaticDisplayCtrl::CStaticDisplayCtrl() : CCompositeControl(StaticDisplayTempla
     CBaseDisplayCtrl::SetHandling(plat::CVariant(LONG(display::kHandlingNotWritable)));
 }
 
-CStaticDisplayCtrl::~CStaticDisplayCtrl() = default;
+CStaticDisplayCtrl::~CStaticDisplayCtrl()
+{
+    if (m_linkFont)
+        DeleteObject(m_linkFont);
+}
 
 const plat::CDispatchTable& CStaticDisplayCtrl::DispatchTable()
 {
@@ -120,20 +127,36 @@ bool CStaticDisplayCtrl::IsValueHidden() const
 void CStaticDisplayCtrl::OnInitDialog()
 {
     HWND dialog = hWnd();
-    m_valueWindow = GetDlgItem(dialog, kValueId);
-    RECT place{};
-    GetWindowRect(m_valueWindow, &place);
-    m_initialValueSize = SIZE{place.right - place.left, place.bottom - place.top};
-    HFONT font = GetSharedFont(dialog);
-    m_labelLink.SubclassDlgItem(dialog, font, kLabelId, kLinkCursorId);
-    m_unitLink.SubclassDlgItem(dialog, font, kUnitId, kLinkCursorId);
-    GetStateIcon().SubclassWindow(GetDlgItem(dialog, kStatusIconId));
     m_dialogReady = true;
+    m_valueWindow = GetDlgItem(dialog, kValueId);
+    const RECT value = ClientRectOf(m_valueWindow);
+    m_initialValueSize = SIZE{value.right - value.left, value.bottom - value.top};
+    HWND icon = GetDlgItem(dialog, kStatusIconId);
+    GetStateIcon().SubclassWindow(icon);
+    SetStateImage(0);
+    const RECT iconRect = ClientRectOf(icon);
+    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
+    HFONT font = GetSharedFont(dialog);
+    for (const auto& [link, id] : {std::pair{&m_unitLink, kUnitId}, std::pair{&m_labelLink, kLabelId}}) {
+        link->SubclassDlgItem(dialog, font, id, kLinkCursorId);
+        link->SetExtent(CQVDtmBase::ciMinUnitLength, CQVDtmBase::ciMinControlHeight);
+        link->SetRect(ClientRectOf(GetDlgItem(dialog, id)));
+    }
+    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
+    GetStatusTip().Create(icon, dialog);
 }
 
 bool CStaticDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result)
 {
     switch (message) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        if (!m_header.BackgroundBrush())
+            return false;
+        if (message == WM_CTLCOLORSTATIC)
+            SetBkColor(reinterpret_cast<HDC>(wParam), m_header.BackgroundColour());
+        result = reinterpret_cast<LONG_PTR>(m_header.BackgroundBrush());
+        return true;
     case WM_CHAR:
         // Nothing is typed into the row; tab and Enter are answered.
         result = (wParam == u'\t' || wParam == u'\r') ? 1 : 0;
@@ -208,10 +231,13 @@ HRESULT CStaticDisplayCtrl::Bind(const SBinding& given)
     binding.parType = GetParType();
     ReadItem(binding);
     SetUpLabelLink(binding);
+    if (GetControlType() == kLinkOnlyControl)
+        BuildLinkFont();
     SetUpLabelTip(binding);
 
     display::CValueItem& main = GetMainItem();
     const HRESULT details = main.QueryItemDetails(binding.name, binding.parType, binding.model);
+    m_detailsFormat = main.GetDetailText().format;
     main.QueryLabelRefList(binding.name, binding.model, m_itemList);
     ShowLabelText();
     if (SUCCEEDED(details)) {
@@ -229,6 +255,7 @@ HRESULT CStaticDisplayCtrl::Bind(const SBinding& given)
         result = ConnectAttributeItems(binding);
     }
     main.SetDDProcessing(binding.processing);
+    RecalcLayout();
     return result;
 }
 
@@ -264,49 +291,98 @@ void CStaticDisplayCtrl::ReadItem(const SBinding& binding)
     main.QueryItemType(binding.name, binding.parType, binding.model);
     main.QueryItemTexts(binding.name, binding.text2, binding.text3, binding.parType, binding.model);
     if (m_inHeader)
-        m_showCommunicationStatus = ReadSetting(kShowCommunicationStatusKey) == kEnabled;
+        ReadHeaderSettings(binding);
     if (GetGuiModel())
         m_blockInfo = ReadSetting(kShowBlockLabelKey) == kEnabled;
     main.QueryHelp(binding.model);
     main.QueryItemInfo(binding.name, binding.parType, binding.model);
 }
 
+void CStaticDisplayCtrl::ReadHeaderSettings(const SBinding& binding)
+{
+    if (GetGuiModel())
+        m_header.Read([this](std::u16string_view key) { return ReadSetting(key); }, m_functionId);
+    const plat::CBstr menuText(m_header.MenuText());
+    GetMainItem().SetObjectText(nullptr, menuText.Get(), binding.status);
+    if (m_header.LabelFont())
+        m_labelLink.SetFont(m_header.LabelFont());
+}
+
 void CStaticDisplayCtrl::SetUpLabelLink(const SBinding& binding)
 {
     const display::SHelpData& help = GetMainItem().GetHelpData();
-    const bool withCommand =
-        GetControlType() != kLinkOnlyControl && !IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool linkOnly = GetControlType() == kLinkOnlyControl;
+    const bool withCommand = !linkOnly && !IsDeviceHelpSwitchedOff(m_presentationName);
     m_labelLink.EnableLink(help.program, withCommand ? std::u16string_view(help.command) : std::u16string_view(),
                            help.kind, binding.manager.Get());
+    if (linkOnly)
+        ApplyLinkColours();
 }
 
-void CStaticDisplayCtrl::SetUpLabelTip(const SBinding& binding)
+// The link-only control's own font, from the SetExtraValues settings.
+void CStaticDisplayCtrl::BuildLinkFont()
 {
-    display::CValueItem& main = GetMainItem();
-    std::u16string tip = main.GetItemText3();
-    if (m_blockInfo)
-        AppendBlockInfo(binding.name, tip);
-    if (IsShowVariableName())
-        main.AppendVariableInfo(tip);
-    GetLabelTip().SetToolText(tip);
+    if (m_linkFont)
+        DeleteObject(m_linkFont);
+    LOGFONTW description{};
+    const HDC screen = GetDC(nullptr);
+    description.lfHeight = -MulDiv(m_linkFontSettings.pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    description.lfWeight = m_linkFontSettings.weight;
+    description.lfItalic = m_linkFontSettings.italic ? 1 : 0;
+    description.lfUnderline = m_linkFontSettings.underline ? 1 : 0;
+    description.lfCharSet = DEFAULT_CHARSET;
+    const std::u16string& face = m_linkFontSettings.faceName;
+    const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+    std::copy_n(face.begin(), length, description.lfFaceName);
+    m_linkFont = CreateFontIndirectW(&description);
+    if (m_linkFont)
+        m_labelLink.SetFont(m_linkFont);
+}
+
+// The link window draws on the dialog's background, so only the text
+// colour reaches it; the background colour is kept with the settings.
+void CStaticDisplayCtrl::ApplyLinkColours()
+{
+    m_labelLink.SetTextColor(m_linkFontSettings.textColour);
+}
+
+void CStaticDisplayCtrl::SetUpLabelTip(const SBinding&)
+{
+    SetLabelTip(GetMainItem().GetItemText3());
 }
 
 void CStaticDisplayCtrl::ShowLabelText()
 {
-    std::u16string label = GetMainItem().GetItemText2();
+    const std::u16string& text = GetMainItem().GetItemText2();
     if (GetControlType() == kLinkOnlyControl) {
-        m_labelLink.SetText(label);
+        m_labelLink.SetText(text);
         if (hWnd()) {
             ShowWindow(m_valueWindow, SW_HIDE);
-            ShowWindow(GetDlgItem(hWnd(), kStatusIconId), SW_HIDE);
+            ShowWindow(IconWindow(), SW_HIDE);
         }
         return;
     }
-    if (!label.empty() && !IsValueHidden())
+    const std::u16string label = LabelText(text);
+    m_labelLink.SetText(label.empty() ? u" " : label);
+}
+
+// ": " follows a label that a value follows.
+std::u16string CStaticDisplayCtrl::LabelText(std::u16string_view text) const
+{
+    std::u16string label(text);
+    if (!label.empty() && !IsValueHidden() && GetControlType() != kLinkOnlyControl)
         label += u": ";
-    if (label.empty())
-        label = u" ";
-    m_labelLink.SetText(label);
+    return label;
+}
+
+void CStaticDisplayCtrl::SetLabelTip(std::u16string tip)
+{
+    if (m_blockInfo)
+        AppendBlockInfo(GetMainItem().GetVariableName(), tip);
+    if (IsShowVariableName())
+        GetMainItem().AppendVariableInfo(tip);
+    GetLabelTip().SetToolText(tip);
 }
 
 void CStaticDisplayCtrl::ConnectOwnItems(const SBinding& binding)
@@ -354,7 +430,7 @@ HRESULT CStaticDisplayCtrl::ConnectAttributeItems(const SBinding& binding)
         m_statusRefItem.SetAttachMode(binding.status, kStatusReferenceSource);
         m_statusRefItem.ConnectObserver(m_statusReference, binding.manager.Get(), m_ownSink.Get(), binding.status);
     }
-    if (m_showCommunicationStatus && m_inHeader && m_stateIconMode != 0) {
+    if (m_header.ShowCommunicationStatus() && m_inHeader && m_stateIconMode != 0) {
         m_communicationItem.SetAttachMode(binding.status, kCommunicationStatusSource);
         m_communicationItem.ConnectObserver(kCommunicationStatusVariable, binding.manager.Get(), m_ownSink.Get(),
                                             binding.status);
@@ -421,7 +497,7 @@ HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
         m_handlingItem.SelectRow(row);
     if (m_hasStatusReference)
         m_statusRefItem.SelectRow(row);
-    if (m_showCommunicationStatus)
+    if (m_header.ShowCommunicationStatus())
         m_communicationItem.SelectRow(row);
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);
@@ -477,15 +553,32 @@ HRESULT CStaticDisplayCtrl::SetStatePosition(LONG position)
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::ModifyStyleStatic(ULONG, ULONG, ULONG)
+HRESULT CStaticDisplayCtrl::ModifyStyleStatic(ULONG add, ULONG, ULONG)
 {
+    if (!m_valueWindow || add != kHeaderValueStyle)
+        return S_OK;
+    const auto restyle = [this](HWND window, DWORD remove, DWORD addStyle) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+        SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~remove) | addStyle));
+        Repaint();
+    };
+    restyle(m_valueWindow, WS_VISIBLE | WS_GROUP, WS_DISABLED);
+    m_valueWindow = GetDlgItem(hWnd(), kHeaderValueId);
+    restyle(m_valueWindow, WS_DISABLED, WS_VISIBLE | WS_GROUP);
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::SetInHeader(LONG inHeader, IUnknown*)
+HRESULT CStaticDisplayCtrl::SetInHeader(LONG inHeader, IUnknown* header)
 {
-    m_inHeader = inHeader != 0;
-    return S_OK;
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        SetContainer(header);
+        m_inHeader = inHeader != 0;
+        RECT label = m_labelLink.GetRect();
+        OffsetRect(&label, 0, -kHeaderLabelLift);
+        m_labelLink.SetRect(label);
+        m_labelLink.Move(label);
+        return S_OK;
+    });
 }
 
 HRESULT CStaticDisplayCtrl::SetStatusVarRef(BSTR statusVarRef)
@@ -497,10 +590,10 @@ HRESULT CStaticDisplayCtrl::SetStatusVarRef(BSTR statusVarRef)
 
 HRESULT CStaticDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
 {
-    const display::SRowSizes& needed = NeededSizes();
+    const display::SRowSizes needed = m_hiddenByValidity ? display::SRowSizes{} : NeededSizes();
     LONG* const outs[] = {labelWidth, controlWidth, unitWidth, height};
     const LONG values[] = {needed.label, needed.value, needed.unit, needed.height};
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < std::size(outs); ++i)
         if (outs[i])
             *outs[i] = values[i];
     return S_OK;
@@ -508,7 +601,11 @@ HRESULT CStaticDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth
 
 HRESULT CStaticDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth)
 {
-    GivenWidths() = display::SRowSizes{.label = labelWidth, .value = controlWidth, .unit = unitWidth};
+    GivenWidths().label = labelWidth;
+    GivenWidths().value = controlWidth;
+    GivenWidths().unit = unitWidth;
+    if (hWnd())
+        PlaceRow(labelWidth, controlWidth, unitWidth);
     return S_OK;
 }
 
@@ -528,31 +625,102 @@ HRESULT CStaticDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG 
 
 HRESULT CStaticDisplayCtrl::SetLabel(BSTR label)
 {
-    m_labelLink.SetText(View(label));
+    m_labelLink.SetText(LabelText(View(label)));
+    UpdateLayout();
     return S_OK;
 }
 
 HRESULT CStaticDisplayCtrl::SetValue(BSTR value)
 {
-    m_shownText = View(value);
-    SetWindowTextLiteral(m_valueWindow, m_shownText);
+    ShowText(View(value));
+    UpdateLayout();
     return S_OK;
+}
+
+// One leading blank before a value that has text; "&" shows as itself.
+void CStaticDisplayCtrl::ShowText(std::u16string_view text)
+{
+    if (!m_valueWindow)
+        return;
+    std::u16string_view trimmed = text;
+    while (!trimmed.empty() && display::IsWhiteSpace(trimmed.front()))
+        trimmed.remove_prefix(1);
+    SetWindowTextLiteral(m_valueWindow, trimmed.empty() ? std::u16string() : u" " + std::u16string(trimmed));
 }
 
 HRESULT CStaticDisplayCtrl::SetStatus(VARIANT status)
 {
     return display::GuardedEntry(kSource, [&]() -> HRESULT {
-        ShowStateImage(SetStateInfo(&GetMainItem(), status));
+        SetStateImage(SetStateInfo(&GetMainItem(), status));
         return S_OK;
     });
 }
 
-void CStaticDisplayCtrl::ShowStateImage(LONG image)
+// The one way the status icon changes, apart from hidden-value mode.
+void CStaticDisplayCtrl::SetStateImage(LONG image)
 {
-    m_currentStateImage = image;
-    GetStateIcon().SetState(image);
-    if (hWnd())
-        InvalidateRect(GetDlgItem(hWnd(), kStatusIconId), nullptr, TRUE);
+    if (IsValueHidden() || GetControlType() == kLinkOnlyControl)
+        return;
+    const LONG before = m_currentStateImage;
+    HWND icon = IconWindow();
+    if (m_inHeader) {
+        if (m_stateIconMode == 0) {
+            if (icon)
+                ShowWindow(icon, SW_HIDE);
+        } else {
+            if (image == 0 || (image >= 12 && image <= 14))
+                m_currentStateImage = image;
+            else if (image == kRestoreImage)
+                image = m_currentStateImage;
+            else
+                return;
+            if (icon)
+                ShowWindow(icon, SW_SHOWNA);
+        }
+    } else if (image == kRestoreImage) {
+        image = m_currentStateImage;
+    } else if (image < 15 || image > 17) {
+        m_currentStateImage = image;
+    }
+    if (GetStatus() == display::kOfflineStatus && (image == 6 || image == 7)) {
+        // The offline store knows no device state: 6 and 7 show as 5, once.
+        image = 5;
+        if (before == 6 || before == 7)
+            return;
+    }
+    image = MapStateImage(image);
+    if (icon) {
+        if (m_header.ShowCommunicationStatus() && m_communicationBad)
+            image = 8;
+        GetStateIcon().SetState(image);
+    }
+    Repaint();
+}
+
+// While the value is out of range only images 1, 8 and 9 show as asked.
+LONG CStaticDisplayCtrl::MapStateImage(LONG image) const
+{
+    if (!m_outOfRange)
+        return image;
+    if (image == 1 || image == 8 || image == 9)
+        return image;
+    const bool rangeImage = image == 0 || (image >= 2 && image <= 7) || (image >= 10 && image <= 17) ||
+                            image == kRestoreImage;
+    return rangeImage ? kOutOfRangeImage : 14;
+}
+
+void CStaticDisplayCtrl::SetOutOfRange(bool outOfRange)
+{
+    if (outOfRange == m_outOfRange)
+        return;
+    m_outOfRange = outOfRange;
+    SetStateImage(outOfRange ? kOutOfRangeImage : kRestoreImage);
+}
+
+void CStaticDisplayCtrl::Repaint()
+{
+    if (m_dialogReady && hWnd())
+        InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
 HRESULT CStaticDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
@@ -591,8 +759,12 @@ HRESULT CStaticDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG 
 
 HRESULT CStaticDisplayCtrl::SetUnit(BSTR unit)
 {
+    if (View(unit) == m_unitText)
+        return S_OK;
     m_unitText = View(unit);
     m_unitLink.SetText(GetMainItem().LocalizeText(m_unitText));
+    UpdateLayout();
+    Repaint();
     return S_OK;
 }
 
@@ -628,9 +800,46 @@ HRESULT CStaticDisplayCtrl::SetCmdHandlerWnd(HWND window)
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown*)
+HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 {
-    return S_OK;
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const plat::CComPtr<IGuiModel> model = display::QueryOptional<IGuiModel>(presentation);
+        IUnknown* const modelObject = model.Get();
+        display::CValueItem& main = GetMainItem();
+        main.ReadLanguage(modelObject);
+        m_unitLink.SetText(main.LocalizeText(m_unitText));
+        const LONG parType = GetParType();
+        const std::u16string name = main.GetVariableName();
+        main.QueryItemTexts(name, std::u16string(main.GetName2()), std::u16string(main.GetName3()), parType,
+                            modelObject);
+        if (m_inHeader) {
+            const plat::CBstr menuText(CStaticHeaderSettings::ReadMenuText(
+                [this](std::u16string_view key) { return ReadSetting(key); }, m_functionId));
+            main.SetObjectText(nullptr, menuText.Get(), GetStatus());
+        }
+        main.QueryHelp(modelObject);
+        main.SetFormatText(m_detailsFormat);
+        main.QueryItemInfo(name, parType, modelObject);
+        if (main.HasLabelReference()) {
+            main.QueryLabelRefList(name, modelObject, m_itemList);
+            SetLabelRef(nullptr);
+        } else {
+            SBinding binding{.name = name, .model = modelObject, .manager = main.GetSDKManager()};
+            SetUpLabelLink(binding);
+            SetUpLabelTip(binding);
+            m_labelLink.SetText(GetControlType() == kLinkOnlyControl ? main.GetItemText2()
+                                                                     : LabelText(main.GetItemText2()));
+        }
+        if (parType == kFixedTextType) {
+            const plat::CBstr text(main.GetItemText1());
+            SetValue(text.Get());
+            SetUnit(nullptr);
+        }
+        Update(kValueSource, m_lastValue);
+        UpdateLayout();
+        Repaint();
+        return S_OK;
+    });
 }
 
 HRESULT CStaticDisplayCtrl::SetHandling(VARIANT handling)
@@ -649,13 +858,37 @@ HRESULT CStaticDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
 
 HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
 {
-    GetMainItem().SetFormatText(std::u16string(View(format)));
-    return S_OK;
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        display::CValueItem& main = GetMainItem();
+        main.SetFormatText(std::u16string(View(format)));
+        std::u16string text;
+        main.FormatDisplayValue(text, m_lastValue);
+        const plat::CBstr shown(text);
+        SetValue(shown.Get());
+        Repaint();
+        return S_OK;
+    });
 }
 
-HRESULT CStaticDisplayCtrl::SetLabelRef(BSTR)
+HRESULT CStaticDisplayCtrl::SetLabelRef(BSTR labelRef)
 {
-    return S_OK;
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const std::u16string_view reference = display::Trimmed(View(labelRef));
+        if (!reference.empty())
+            m_lastLabelKey = reference;
+        if (m_lastLabelKey.empty())
+            return S_OK;
+        const auto found = m_itemList.find(m_lastLabelKey);
+        if (found == m_itemList.end())
+            return S_OK;
+        m_labelLink.SetText(LabelText(found->second.label));
+        SetLabelTip(found->second.tooltip);
+        if (!RecalcLayout())
+            Repaint();
+        else
+            RequestLayout();
+        return S_OK;
+    });
 }
 
 HRESULT CStaticDisplayCtrl::KeepHandling()
@@ -680,8 +913,34 @@ HRESULT CStaticDisplayCtrl::SetDisplayStyle(LONG)
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
+// Each value is converted to its setting's type; one that does not convert,
+// or an empty or null one, leaves its setting empty, 0 or off.
+HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour,
+                                           VARIANT pointSize, VARIANT weight, VARIANT italic, VARIANT underline)
 {
+    const auto converted = [](const VARIANT& value, VARTYPE vt) {
+        plat::CVariant copy;
+        if (value.vt != VT_EMPTY && value.vt != VT_NULL && FAILED(copy.ChangeType(vt, &value)))
+            copy.Clear();
+        return copy;
+    };
+    const auto number = [&](const VARIANT& value) {
+        const plat::CVariant copy = converted(value, VT_I4);
+        return copy.vt == VT_I4 ? copy.lVal : 0;
+    };
+    const auto flag = [&](const VARIANT& value) {
+        const plat::CVariant copy = converted(value, VT_I2);
+        return copy.vt == VT_I2 && copy.iVal != 0;
+    };
+    const plat::CVariant face = converted(faceName, VT_BSTR);
+    m_linkFontSettings = SLinkFontSettings{
+        .faceName = face.vt == VT_BSTR ? std::u16string(View(face.bstrVal)) : std::u16string(),
+        .textColour = static_cast<COLORREF>(number(textColour)),
+        .backColour = static_cast<COLORREF>(number(backColour)),
+        .pointSize = number(pointSize),
+        .weight = number(weight),
+        .italic = flag(italic),
+        .underline = flag(underline)};
     return S_OK;
 }
 
@@ -696,13 +955,24 @@ HRESULT CStaticDisplayCtrl::SetFunctionID(LONG functionId)
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::SetValidity(LONG)
+HRESULT CStaticDisplayCtrl::SetValidity(LONG validity)
 {
+    if (!m_inHeader)
+        return S_OK;
+    m_hiddenByValidity = validity == 0;
+    if (hWnd())
+        ShowWindow(hWnd(), m_hiddenByValidity ? SW_HIDE : SW_SHOWNA);
+    RequestLayout();
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::TransparentUpdate(LONG, VARIANT)
+HRESULT CStaticDisplayCtrl::TransparentUpdate(LONG, VARIANT value)
 {
+    plat::CVariant bits;
+    const LONG handling = SUCCEEDED(bits.ChangeType(VT_I4, &value)) ? bits.lVal : 0;
+    const bool read = (handling & 1) != 0;
+    const bool write = (handling & 2) != 0;
+    SetStateImage(read && write ? 13 : read ? 14 : write ? 12 : 10);
     return S_OK;
 }
 
@@ -724,7 +994,10 @@ HRESULT CStaticDisplayCtrl::UnlockGUI()
 
 HRESULT CStaticDisplayCtrl::EnableSizeNotification(LONG enable)
 {
+    const bool wasOn = m_sizeNotification;
     m_sizeNotification = enable != 0;
+    if (m_sizeNotification && !wasOn)
+        RecalcLayout();
     return S_OK;
 }
 
@@ -732,7 +1005,9 @@ HRESULT CStaticDisplayCtrl::SetEnumeration(VARIANT enumeration)
 {
     return display::GuardedEntry(kSource, [&]() -> HRESULT {
         display::CValueItem& main = GetMainItem();
-        main.SetValidEnumerations(enumeration, main.GetItemAttribute());
+        if (main.SetValidEnumerations(enumeration, main.GetItemAttribute()) != S_OK)
+            return S_FALSE;
+        Update(kValueSource, m_lastValue);
         return S_OK;
     });
 }
@@ -746,26 +1021,281 @@ HRESULT CStaticDisplayCtrl::SetRanges(VARIANT ranges)
 {
     return display::GuardedEntry(kSource, [&]() -> HRESULT {
         CRangeDisplayCtrl::SetRanges(ranges);
+        if (!m_valueReceived)
+            return S_OK;
+        std::u16string text;
+        const bool formatted = GetMainItem().FormatDisplayValue(text, m_lastValue) == S_OK;
+        SetOutOfRange(!formatted || !IsInRange(m_shownText, m_maxStringLength));
         return S_OK;
     });
 }
 
 HRESULT CStaticDisplayCtrl::Update(LONG callbackId, VARIANT value)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
-        if (callbackId != kValueSource)
-            return S_OK;
-        m_lastValue = plat::CVariant(value);
-        if (!m_dialogReady)
-            return S_OK;
-        std::u16string text;
-        if (GetMainItem().FormatDisplayValue(text, value) != S_OK) {
-            text.clear();
-            ShowStateImage(kOutOfRangeImage);
+    display::GuardedEntry(kSource, [&]() -> HRESULT {
+        switch (callbackId) {
+        case kValueSource:
+            m_lastValue = plat::CVariant(value);
+            if (!hWnd())
+                return S_OK;
+            if (IsValueHidden())
+                ShowHiddenValue(value);
+            else
+                ShowValue(value);
+            break;
+        case kStatusReferenceSource:
+            ShowReferenceStatus(value);
+            break;
+        case kCommunicationStatusSource:
+            ShowCommunicationStatus(value);
+            break;
+        default:
+            break;
         }
-        const plat::CBstr shown(text);
-        return SetValue(shown.Get());
+        return S_OK;
     });
+    return S_OK;
+}
+
+// Codes 0 to 3 are lamps 11 to 14; anything else 10. A value without a
+// number form counts as such another code.
+void CStaticDisplayCtrl::ShowHiddenValue(const VARIANT& value)
+{
+    plat::CVariant number;
+    const ULONG code = SUCCEEDED(number.ChangeType(VT_UI4, &value)) ? number.ulVal : ~ULONG(0);
+    if (m_valueReceived && code == m_lastHiddenCode)
+        return;
+    m_lastHiddenCode = code;
+    m_valueReceived = true;
+    const LONG image = code <= 3 ? 11 + static_cast<LONG>(code) : 10;
+    if (GetControlType() != kHandlingImageControl)
+        GetStateIcon().SetState(image);
+    Repaint();
+}
+
+void CStaticDisplayCtrl::ShowValue(const VARIANT& value)
+{
+    display::CValueItem& main = GetMainItem();
+    if (m_stateIconMode != 0 && !m_hasStatusReference && GetControlType() != kHandlingImageControl) {
+        LONG image = -1;
+        main.GetLedImage(image, value);
+        if (image >= 0)
+            SetStateImage(image);
+    }
+    std::u16string text;
+    const HRESULT formatted = main.FormatDisplayValue(text, value);
+    if (m_valueReceived && text == m_lastFormatOutput)
+        return;
+    m_lastFormatOutput = text;
+    m_valueReceived = true;
+    bool outOfRange = true;
+    if (formatted == S_OK) {
+        m_shownText = std::move(text);
+        outOfRange = AreRangesReceived() && !IsInRange(m_shownText, m_maxStringLength);
+    } else {
+        m_shownText.clear();
+    }
+    SetOutOfRange(outOfRange);
+    const plat::CBstr shown(m_shownText);
+    SetValue(shown.Get());
+}
+
+// The reference's value lights the icon: green while it is empty or 0.
+void CStaticDisplayCtrl::ShowReferenceStatus(const VARIANT& value)
+{
+    if (m_stateIconMode == 0 || GetControlType() == kHandlingImageControl)
+        return;
+    bool empty = false;
+    if (value.vt == VT_BSTR) {
+        empty = View(value.bstrVal).empty();
+    } else {
+        plat::CVariant number;
+        empty = SUCCEEDED(number.ChangeType(VT_UI4, &value)) && number.ulVal == 0;
+    }
+    SetStateImage(empty ? 12 : 14);
+}
+
+void CStaticDisplayCtrl::ShowCommunicationStatus(const VARIANT& value)
+{
+    if (!m_header.ShowCommunicationStatus() || !m_inHeader || m_stateIconMode == 0)
+        return;
+    plat::CVariant number;
+    const bool read = SUCCEEDED(number.ChangeType(VT_UI4, &value));
+    const bool bad = read && (number.ulVal == static_cast<ULONG>(-3) || number.ulVal == static_cast<ULONG>(-4));
+    if (bad == m_communicationBad)
+        return;
+    m_communicationBad = bad;
+    if (m_valueWindow)
+        ShowWindow(m_valueWindow, bad ? SW_HIDE : SW_SHOWNA);
+    SetStateImage(kRestoreImage);
+}
+
+// ---------------------------------------------------------------- layout
+
+RECT CStaticDisplayCtrl::ClientRectOf(HWND window) const
+{
+    RECT place{};
+    if (!window)
+        return place;
+    GetWindowRect(window, &place);
+    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    ScreenToClient(hWnd(), &corners[0]);
+    ScreenToClient(hWnd(), &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+HWND CStaticDisplayCtrl::IconWindow() const
+{
+    return hWnd() ? GetDlgItem(hWnd(), kStatusIconId) : nullptr;
+}
+
+void CStaticDisplayCtrl::PlaceRow(LONG a, LONG b, LONG c)
+{
+    RECT label = ClientRectOf(GetDlgItem(hWnd(), kLabelId));
+    RECT value = ClientRectOf(m_valueWindow);
+    RECT icon = ClientRectOf(IconWindow());
+    RECT unit = ClientRectOf(GetDlgItem(hWnd(), kUnitId));
+    const auto span = [](RECT& r, LONG left, LONG right) {
+        r.left = left;
+        r.right = right;
+    };
+    const LONG d = a + b + 26;
+    if (IsValueHidden()) {
+        span(label, 21, a + b + 21);
+        span(icon, 0, 16);
+        span(value, d, d);
+        span(unit, d, d);
+    } else if (GetControlType() == kLinkOnlyControl) {
+        span(label, 0, d);
+        span(icon, d, d);
+        span(value, d, d);
+        span(unit, d, d);
+    } else if (m_stateIconMode != 0) {
+        span(label, 0, a);
+        span(icon, a + 5, a + 21);
+        span(value, a + 26, d);
+        span(unit, d + 5, d + 5 + c);
+    } else {
+        LONG shownValue = b;
+        if (m_inHeader && m_header.UnitBesideValue() && m_headerValueWidth > 0 && m_headerValueWidth <= b)
+            shownValue = m_headerValueWidth;
+        const LONG v = a + 5 + shownValue;
+        const LONG w = c == 0 ? v : v + 5;
+        const LONG u = w + c;
+        span(label, 0, a);
+        span(icon, u + 5, u + 21);
+        span(value, a + 5, v);
+        span(unit, w, u);
+    }
+    m_labelLink.Move(label);
+    MoveWindow(m_valueWindow, value.left, value.top, value.right - value.left, value.bottom - value.top, TRUE);
+    MoveWindow(IconWindow(), icon.left, icon.top, icon.right - icon.left, icon.bottom - icon.top, TRUE);
+    m_unitLink.Move(unit);
+}
+
+// Whether the container must lay the rows out again for the sizes this
+// row needs now.
+bool CStaticDisplayCtrl::RecalcLayout()
+{
+    if (!m_sizeNotification)
+        return false;
+    ++m_layoutCount;
+    display::SRowSizes needed;
+    GetMinimumSizes(needed);
+    const bool labelOnly = IsValueHidden() || GetControlType() == kLinkOnlyControl;
+    if (labelOnly) {
+        needed.label += needed.value;
+        needed.value = 0;
+        needed.unit = 0;
+    }
+    const LONG parType = GetParType();
+    if (parType != kFixedTextType && parType != kFixedTextKeptType) {
+        for (auto [link, width] : {std::pair{&m_unitLink, &needed.unit}, std::pair{&m_labelLink, &needed.label}}) {
+            LONG textWidth = 0;
+            LONG textHeight = 0;
+            link->GetTextSize(textWidth, textHeight);
+            *width = std::max(*width, textWidth);
+            needed.height = std::max(needed.height, textHeight);
+        }
+    }
+    if (hWnd()) {
+        const auto raiseTo = [&](HWND window) { needed.height = std::max(needed.height, ClientRectOf(window).bottom); };
+        raiseTo(GetDlgItem(hWnd(), kLabelId));
+        if (GetControlType() == kLinkOnlyControl) {
+            LONG textWidth = 0;
+            LONG textHeight = 0;
+            m_labelLink.GetTextSize(textWidth, textHeight);
+            needed.height = std::max(needed.height, textHeight + 4);
+        } else {
+            raiseTo(m_valueWindow);
+            raiseTo(IconWindow());
+            raiseTo(GetDlgItem(hWnd(), kUnitId));
+        }
+    }
+    bool headerValueGrew = false;
+    if (m_valueWindow) {
+        const int length = GetWindowTextLengthW(m_valueWindow);
+        if (length > 0) {
+            std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(m_valueWindow, text.data(), length + 1)));
+            LONG width = 0;
+            MeasureText(text, width);
+            if (m_inHeader) {
+                if (width > 0) {
+                    m_previousHeaderValueWidth = m_headerValueWidth;
+                    m_headerValueWidth = width;
+                    headerValueGrew = m_headerValueWidth > m_previousHeaderValueWidth;
+                }
+            } else {
+                width += 6;
+            }
+            needed.value = std::max(needed.value, width);
+        } else {
+            needed.value = m_initialValueSize.cx;
+            needed.height = std::max(needed.height, m_initialValueSize.cy);
+        }
+    }
+    if (labelOnly) {
+        needed.label = (needed.label + 1) / 2;
+        needed.value = needed.label;
+        needed.unit = 0;
+    }
+    const display::SRowSizes& given = GivenWidths();
+    const bool fits = given.label >= needed.label && needed.height == NeededSizes().height &&
+                      given.unit >= needed.unit && given.unit + given.value >= needed.unit + needed.value &&
+                      !(m_inHeader && m_header.UnitBesideValue() && headerValueGrew);
+    NeededSizes() = needed;
+    return !fits;
+}
+
+// Without a container nobody lays the rows out; nothing happens then.
+void CStaticDisplayCtrl::RequestLayout()
+{
+    if (!m_sizeNotification || !m_dialogReady || !hWnd())
+        return;
+    if (IBaseDisplayDlg* container = GetContainer())
+        container->UpdateLayout();
+    Repaint();
+}
+
+void CStaticDisplayCtrl::UpdateLayout()
+{
+    if (RecalcLayout())
+        RequestLayout();
+}
+
+void CStaticDisplayCtrl::MeasureText(std::u16string_view text, LONG& width) const
+{
+    if (text.empty()) {
+        width = std::max<LONG>(width, 0);
+        return;
+    }
+    const HWND parent = hWnd();
+    if (!parent)
+        return;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_valueWindow, WM_GETFONT, 0, 0));
+    if (const std::optional<LONG> measured = display::RichEditTextWidth(parent, font, text))
+        width = std::max(width, *measured);
 }
 
 } // namespace valuelens

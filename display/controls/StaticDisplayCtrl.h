@@ -16,6 +16,7 @@
 #include "display/base/LinkLabel.h"
 #include "display/base/QRStatus.h"
 #include "display/base/RangeDisplayCtrl.h"
+#include "display/controls/StaticHeaderSettings.h"
 #include "display/controls/ValuelensLib.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
@@ -62,6 +63,24 @@ public:
     static constexpr LONG kStateImageControl = 12;
     static constexpr LONG kHandlingImageControl = 13;
     static constexpr LONG kLinkOnlyControl = 14;
+    // State images of the status icon this control picks itself.
+    static constexpr LONG kOutOfRangeImage = 15;
+    static constexpr LONG kRestoreImage = 99;
+    // The style that presents the value as the header does.
+    static constexpr ULONG kHeaderValueStyle = 0x200;
+    // How far the label moves up in the header.
+    static constexpr LONG kHeaderLabelLift = 4;
+
+    // The link font of control type 14 (SetExtraValues).
+    struct SLinkFontSettings {
+        std::u16string faceName;
+        COLORREF textColour = 0;
+        COLORREF backColour = 0;
+        LONG pointSize = 0;
+        LONG weight = 0;
+        bool italic = false;
+        bool underline = false;
+    };
 
     CStaticDisplayCtrl();
     ~CStaticDisplayCtrl() override;
@@ -135,7 +154,15 @@ public:
     HWND GetValueWindow() const { return m_valueWindow; }
     // Hidden-value mode: control type 12 or 13 with the state-icon mode off.
     bool IsValueHidden() const;
+    // The text the last value formatted to (empty when that failed).
     const std::u16string& GetShownText() const { return m_shownText; }
+    LONG GetCurrentStateImage() const { return m_currentStateImage; }
+    bool IsOutOfRange() const { return m_outOfRange; }
+    const CStaticHeaderSettings& GetHeaderSettings() const { return m_header; }
+    const SLinkFontSettings& GetLinkFontSettings() const { return m_linkFontSettings; }
+    HFONT GetLinkFont() const { return m_linkFont; }
+    // How often the needed sizes were computed.
+    LONG GetLayoutCount() const { return m_layoutCount; }
     OLE_COLOR GetBackColor() const { return m_backColor; }
     display::CLinkLabel& GetLabelLink() { return m_labelLink; }
     display::CLinkLabel& GetUnitLink() { return m_unitLink; }
@@ -166,8 +193,32 @@ private:
     HRESULT ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
                         const SBinding& binding);
     void UnregisterCallbacks();
-    void ShowStateImage(LONG image);
     std::u16string ReadSetting(std::u16string_view key) const;
+    void ReadHeaderSettings(const SBinding& binding);
+    void BuildLinkFont();
+    void ApplyLinkColours();
+
+    // Values and state images.
+    void ShowHiddenValue(const VARIANT& value);
+    void ShowValue(const VARIANT& value);
+    void ShowReferenceStatus(const VARIANT& value);
+    void ShowCommunicationStatus(const VARIANT& value);
+    void SetStateImage(LONG image);
+    LONG MapStateImage(LONG image) const;
+    void SetOutOfRange(bool outOfRange);
+    void ShowText(std::u16string_view text);
+    std::u16string LabelText(std::u16string_view text) const;
+    void SetLabelTip(std::u16string tip);
+    void Repaint();
+
+    // Layout.
+    void PlaceRow(LONG label, LONG control, LONG unit);
+    bool RecalcLayout();
+    void RequestLayout();
+    void UpdateLayout();
+    void MeasureText(std::u16string_view text, LONG& width) const;
+    RECT ClientRectOf(HWND window) const;
+    HWND IconWindow() const;
     IUnknown* Self() { return static_cast<IStaticDisplayCtrl*>(this); }
 
     display::CDisplayItem m_unitItem{15};
@@ -197,6 +248,10 @@ private:
     display::CLinkLabel m_labelLink;
     display::CLinkLabel m_unitLink;
 
+    CStaticHeaderSettings m_header;
+    SLinkFontSettings m_linkFontSettings;
+    HFONT m_linkFont = nullptr;
+
     bool m_initialised = false;
     bool m_dialogReady = false;
     HWND m_valueWindow = nullptr;
@@ -207,6 +262,17 @@ private:
     LONG m_maxStringLength = kDefaultMaxTextLength;
     plat::CVariant m_lastValue;
     std::u16string m_shownText;
+    std::u16string m_lastFormatOutput;
+    bool m_valueReceived = false;
+    bool m_outOfRange = false;
+    ULONG m_lastHiddenCode = 0;
+    bool m_communicationBad = false;
+    std::u16string m_lastLabelKey;
+    std::u16string m_detailsFormat;
+    bool m_hiddenByValidity = false;
+    LONG m_headerValueWidth = 0;
+    LONG m_previousHeaderValueWidth = 0;
+    LONG m_layoutCount = 0;
     std::u16string m_statusReference;
     bool m_hasStatusReference = false;
     std::u16string m_unitText;
@@ -216,7 +282,6 @@ private:
     bool m_sizeNotification = false;
     bool m_inHeader = false;
     bool m_blockInfo = false;
-    bool m_showCommunicationStatus = false;
     OLE_COLOR m_backColor = 0;
 };
 

@@ -141,6 +141,13 @@ protected:
                                      static_cast<IGuiModel*>(m_model.Get()),
                                      static_cast<ISDKManager*>(m_manager.Get()), nullptr, status);
     }
+    // What the value window shows.
+    std::u16string ValueText() const
+    {
+        char16_t text[256] = {};
+        GetWindowTextW(m_control->GetValueWindow(), text, 256);
+        return text;
+    }
     std::size_t Attached(LONG kind, const char16_t* variable = kVariable, LONG access = kOfflineAccess) const
     {
         return m_manager->AttachedSinks(variable, access, kind);
@@ -291,7 +298,7 @@ TEST_F(StaticDisplayCtrlTest, FixedTextTypesShowTextOneAndObserveNothing)
         CStaticDisplayCtrl& control = MakeControl();
         control.SetType(parType, 1, 0);
         EXPECT_EQ(Initialize(), S_OK) << "the details query's result";
-        EXPECT_EQ(control.GetShownText(), u"fixed text") << "text 1";
+        EXPECT_EQ(ValueText(), u" fixed text") << "text 1 with its leading blank";
         for (const LONG kind : {kValue, kUnit, kRanges, kStatus})
             EXPECT_EQ(Attached(kind), 0u) << "nothing attached, kind " << kind;
     }

@@ -8,6 +8,7 @@
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/base/CodePage.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/commctrl/CommonControls.h"
 #include "platform/ui/host/testing/RecordingContainer.h"
@@ -435,6 +436,287 @@ TEST_F(StaticDisplayCtrlTest, TheAmbientBackColourIsTakenOver)
     control.AmbientChanged(DISPID_AMBIENT_FORECOLOR);
     EXPECT_EQ(control.GetBackColor(), 0x00C0FFFFu) << "another ambient property changes nothing";
     control.SetSite(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- updates
+
+TEST_F(StaticDisplayCtrlTest, RowsAreLaidOutForTheGivenWidths)
+{
+    struct SCase {
+        const char* name;
+        LONG stateIconMode;
+        LONG unitWidth;
+        std::pair<LONG, LONG> value, unit, icon;
+    };
+    const SCase cases[] = {
+        {"plain", 0, 30, {105, 165}, {170, 200}, {205, 221}},
+        {"without unit", 0, 0, {105, 165}, {165, 165}, {170, 186}},
+        {"state-icon mode", 1, 30, {126, 186}, {191, 221}, {105, 121}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CStaticDisplayCtrl& control = MakeControl();
+        control.SetStateIconMode(c.stateIconMode);
+        control.SetLayout(100, 60, c.unitWidth);
+        const auto span = [&](HWND window) {
+            RECT place{};
+            GetWindowRect(window, &place);
+            POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+            ScreenToClient(control.ControlWindow(), &corners[0]);
+            ScreenToClient(control.ControlWindow(), &corners[1]);
+            return std::pair{corners[0].x, corners[1].x};
+        };
+        EXPECT_EQ(span(control.GetValueWindow()), c.value) << "value";
+        EXPECT_EQ(span(GetDlgItem(control.ControlWindow(), CStaticDisplayCtrl::kStatusIconId)), c.icon) << "icon";
+        const RECT unit = control.GetUnitLink().GetRect();
+        EXPECT_EQ(std::pair(unit.left, unit.right), c.unit) << "unit";
+    }
+}
+
+TEST_F(StaticDisplayCtrlTest, ValuesShowOnceAndAFailedFormatShowsNothingWithImage15)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.EnableObservers(0);
+    control.SetStatus(plat::CVariant(LONG(3)));
+    const auto deliver = [&](const plat::CVariant& value) { control.Update(0, value); };
+    deliver(plat::CVariant(12.5));
+    const std::u16string first = ValueText();
+    EXPECT_FALSE(first.empty()) << "the first value shows";
+    SetWindowTextW(control.GetValueWindow(), u"touched");
+    deliver(plat::CVariant(12.5));
+    EXPECT_EQ(ValueText(), u"touched") << "a repeat changes nothing";
+
+    deliver(plat::CVariant(static_cast<IUnknown*>(static_cast<IGuiModel*>(m_model.Get()))));
+    EXPECT_EQ(ValueText(), u"") << "a failed format shows nothing";
+    EXPECT_EQ(control.GetStateIcon().GetState(), CStaticDisplayCtrl::kOutOfRangeImage) << "and image 15";
+    EXPECT_TRUE(control.IsOutOfRange()) << "out of range";
+    control.SetStatus(plat::CVariant(LONG(2)));
+    EXPECT_EQ(control.GetStateIcon().GetState(), 15) << "out of range, 2 shows 15";
+    control.SetStatus(plat::CVariant(LONG(8)));
+    EXPECT_EQ(control.GetStateIcon().GetState(), 8) << "out of range, 8 shows 8";
+    control.SetStatus(plat::CVariant(LONG(3)));
+
+    deliver(plat::CVariant(7.5));
+    EXPECT_FALSE(control.IsOutOfRange()) << "the next good value";
+    EXPECT_EQ(control.GetStateIcon().GetState(), 3) << "99 restores the image stored before";
+}
+
+TEST_F(StaticDisplayCtrlTest, StatusImagesByStoreAndHandling)
+{
+    struct SCase {
+        const char* name;
+        LONG status;
+        LONG asked;
+        LONG shown;
+    };
+    const SCase cases[] = {
+        {"offline 6", 0, 6, 5}, {"offline 7", 0, 7, 5}, {"online 6", 1, 6, 6}, {"offline 4", 0, 4, 4}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CStaticDisplayCtrl& control = MakeControl();
+        ASSERT_EQ(Initialize(c.status), S_OK);
+        control.SetStatus(plat::CVariant(c.asked));
+        EXPECT_EQ(control.GetStateIcon().GetState(), c.shown) << "shown";
+    }
+
+    struct SHandling {
+        LONG bits;
+        LONG image;
+    };
+    const SHandling handling[] = {{3, 13}, {1, 14}, {2, 12}, {0, 10}};
+    Restart();
+    CStaticDisplayCtrl& control = MakeControl();
+    control.SetType(0, 1, CStaticDisplayCtrl::kHandlingImageControl);
+    control.SetStateIconMode(1);
+    ASSERT_EQ(Initialize(), S_OK);
+    for (const SHandling& h : handling) {
+        control.TransparentUpdate(0, plat::CVariant(h.bits));
+        EXPECT_EQ(control.GetStateIcon().GetState(), h.image) << "handling bits " << h.bits;
+    }
+
+    Restart();
+    CStaticDisplayCtrl& header = MakeControl();
+    header.SetType(0, 1, CStaticDisplayCtrl::kHandlingImageControl);
+    header.SetStateIconMode(1);
+    header.SetInHeader(1, nullptr);
+    ASSERT_EQ(Initialize(), S_OK);
+    header.TransparentUpdate(0, plat::CVariant(LONG(1)));
+    header.TransparentUpdate(0, plat::CVariant(LONG(0)));
+    EXPECT_EQ(header.GetStateIcon().GetState(), 14) << "in the header 10 is ignored";
+}
+
+TEST_F(StaticDisplayCtrlTest, HiddenValuesSelectLampsDirectly)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    control.SetType(0, 1, CStaticDisplayCtrl::kStateImageControl);
+    ASSERT_EQ(Initialize(), S_OK);
+    EXPECT_FALSE(IsWindowVisible(control.GetValueWindow())) << "the value window is hidden";
+    struct SCase {
+        LONG value;
+        LONG image;
+    };
+    const SCase cases[] = {{0, 11}, {1, 12}, {2, 13}, {3, 14}, {7, 10}};
+    for (const SCase& c : cases) {
+        control.Update(0, plat::CVariant(c.value));
+        EXPECT_EQ(control.GetStateIcon().GetState(), c.image) << "value " << c.value;
+    }
+    control.GetStateIcon().SetState(0);
+    control.Update(0, plat::CVariant(LONG(7)));
+    EXPECT_EQ(control.GetStateIcon().GetState(), 0) << "the same value again does nothing";
+}
+
+TEST_F(StaticDisplayCtrlTest, ALanguageChangeRereadsTextsByParameterType)
+{
+    for (const LONG parType : {1L, 7L}) {
+        SCOPED_TRACE(parType);
+        Restart();
+        CStaticDisplayCtrl& control = MakeControl();
+        control.SetType(parType, 1, 0);
+        ASSERT_EQ(Initialize(), S_OK);
+        control.SetUnit(plat::CBstr(u"bar").Get());
+        m_model->SetItemTexts(kVariable, Texts(u"neuer Text", u"Druck"));
+        control.OnLanguageIDChange(static_cast<IGuiModel*>(m_model.Get()));
+        if (parType == 1) {
+            EXPECT_EQ(ValueText(), u" neuer Text") << "type 1 reads its text again";
+            EXPECT_EQ(control.GetUnitLink().GetText(), u"") << "and empties the unit";
+        } else {
+            EXPECT_EQ(ValueText(), u" fixed text") << "type 7 keeps its text";
+            EXPECT_EQ(control.GetUnitLink().GetText(), u"bar") << "and its unit";
+        }
+        EXPECT_EQ(control.GetLabelLink().GetText(), u"Druck: ") << "the label in the new language";
+    }
+
+    Restart();
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.SetFormat(plat::CBstr(u"%.1f").Get());
+    EXPECT_EQ(control.GetMainItem().GetDetailText().format, u"%.1f") << "the observed format";
+    control.OnLanguageIDChange(static_cast<IGuiModel*>(m_model.Get()));
+    EXPECT_EQ(control.GetMainItem().GetDetailText().format, u"%5.2f") << "gives way to the details format";
+}
+
+TEST_F(StaticDisplayCtrlTest, EnumerationsTheItemRefusesAnswerSFalse)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.Update(0, plat::CVariant(1.5));
+    const std::u16string shown = ValueText();
+    EXPECT_EQ(control.SetEnumeration(plat::CVariant(u"no list")), S_FALSE) << "refused";
+    EXPECT_EQ(control.SetExtEnumeration(plat::CVariant(u"no list")), S_FALSE) << "refused, extended";
+    EXPECT_EQ(ValueText(), shown) << "the value stays";
+}
+
+// ---------------------------------------------------------------- header
+
+TEST(StaticHeaderSettings, ColoursAndWeightsReadAsTheModelWritesThem)
+{
+    using valuelens::CStaticHeaderSettings;
+    struct SColour {
+        const char16_t* text;
+        COLORREF colour;
+    };
+    const SColour colours[] = {{u"ff", 0x0000FF},
+                               {u"255", 0x255},
+                               {u"C0FFFF", 0xC0FFFF},
+                               {u"SYSTEM", CStaticHeaderSettings::kNoColour},
+                               {u"", CStaticHeaderSettings::kNoColour},
+                               {u"zz", CStaticHeaderSettings::kNoColour},
+                               {u"1000000", 0x1000000}};
+    for (const SColour& c : colours) {
+        EXPECT_EQ(CStaticHeaderSettings::ParseColour(c.text), c.colour) << plat::Utf16ToUtf8(c.text);
+        CStaticHeaderSettings settings;
+        settings.Read([&](std::u16string_view key) { return key == u"HeaderBackgroundColor" ? c.text : u""; }, 0);
+        EXPECT_EQ(settings.BackgroundBrush() != nullptr, c.colour <= 0xFFFFFF)
+            << plat::Utf16ToUtf8(c.text) << ": a brush only up to 0xFFFFFF";
+    }
+
+    LOGFONTW iconTitle{};
+    SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0);
+    struct SWeight {
+        const char16_t* text;
+        bool font;
+    };
+    const SWeight weights[] = {{u"150", true}, {u"100", false}, {u"150000000000", false}, {u"abc", false}};
+    for (const SWeight& w : weights) {
+        CStaticHeaderSettings settings;
+        settings.Read([&](std::u16string_view key) { return key == u"HeaderLabelFontWeightPercent" ? w.text : u""; },
+                      0);
+        EXPECT_EQ(settings.LabelFont() != nullptr, w.font) << plat::Utf16ToUtf8(w.text);
+        if (w.font) {
+            EXPECT_EQ(settings.LabelFontWeight(), iconTitle.lfWeight * 150 / 100) << "one and a half times";
+        }
+    }
+
+    CStaticHeaderSettings menu;
+    menu.Read([](std::u16string_view key) -> std::u16string {
+        return key == u"AddFunctionIdToPseudoHeaderMenu" ? u"Enabled" : u"";
+    },
+              42);
+    EXPECT_EQ(menu.MenuText(), u"PseudoHeaderMenu42") << "the default name with the function id";
+}
+
+TEST_F(StaticDisplayCtrlTest, TheHeaderBrushAnswersTheDialogsColourMessages)
+{
+    m_model->SetSetting(kSection, u"HeaderBackgroundColor", u"C0FFFF");
+    CStaticDisplayCtrl& control = MakeControl();
+    control.SetInHeader(1, nullptr);
+    ASSERT_EQ(Initialize(), S_OK);
+    const HBRUSH brush = control.GetHeaderSettings().BackgroundBrush();
+    ASSERT_TRUE(brush) << "a brush";
+    EXPECT_EQ(SendMessageW(control.ControlWindow(), WM_CTLCOLORDLG, 0, 0), reinterpret_cast<LRESULT>(brush))
+        << "the dialog's background";
+    EXPECT_EQ(control.GetValueWindow(), GetDlgItem(control.ControlWindow(), CStaticDisplayCtrl::kHeaderValueId))
+        << "the header's value window";
+}
+
+TEST_F(StaticDisplayCtrlTest, ValiditySizeNotificationAndExtraValues)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.SetValidity(0);
+    EXPECT_TRUE(IsWindowVisible(control.ControlWindow())) << "validity 0 outside the header does nothing";
+
+    const LONG before = control.GetLayoutCount();
+    control.EnableSizeNotification(1);
+    control.EnableSizeNotification(1);
+    EXPECT_EQ(control.GetLayoutCount(), before + 1) << "switched on twice, computed once";
+
+    control.SetExtraValues(plat::CVariant(LONG(7)), plat::CVariant(LONG(0xFF)), plat::CVariant(),
+                           plat::CVariant(u"12"), plat::CVariant(LONG(700)), plat::CVariant(true), plat::CVariant::Null());
+    const CStaticDisplayCtrl::SLinkFontSettings& settings = control.GetLinkFontSettings();
+    EXPECT_EQ(settings.faceName, u"7") << "a number as face name is converted, never read as a text pointer";
+    EXPECT_EQ(settings.textColour, 0xFFu) << "text colour";
+    EXPECT_EQ(settings.pointSize, 12) << "a number text converted";
+    EXPECT_EQ(settings.weight, 700) << "weight";
+    EXPECT_TRUE(settings.italic) << "italic";
+    EXPECT_FALSE(settings.underline) << "null is off";
+    control.SetExtraValues(plat::CVariant(plat::CreateComObject<CRecordingGuiModel>().As<IUnknown>().Get()),
+                           plat::CVariant(), plat::CVariant(), plat::CVariant(), plat::CVariant(), plat::CVariant(),
+                           plat::CVariant());
+    EXPECT_EQ(control.GetLinkFontSettings().faceName, u"") << "a value without text form acts as empty";
+}
+
+TEST_F(StaticDisplayCtrlTest, HeaderValidityHidesTheControlAndZeroesItsWidths)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    control.SetInHeader(1, nullptr);
+    control.EnableSizeNotification(1);
+    ASSERT_EQ(Initialize(), S_OK);
+    control.SetValidity(0);
+    EXPECT_FALSE(IsWindowVisible(control.ControlWindow())) << "hidden";
+    LONG widths[4] = {1, 1, 1, 1};
+    control.GetLayoutWidths(&widths[0], &widths[1], &widths[2], &widths[3]);
+    EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], 0) << "zeros while hidden";
+    control.SetValidity(1);
+    control.GetLayoutWidths(&widths[0], &widths[1], &widths[2], &widths[3]);
+    EXPECT_GT(widths[0], 0) << "the needed label width again";
 }
 
 } // namespace

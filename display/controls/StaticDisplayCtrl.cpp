@@ -831,6 +831,9 @@ HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
                                                                      : LabelText(main.GetItemText2()));
         }
         if (parType == kFixedTextType) {
+            // The new text is the last value too, so that delivering the
+            // last value again below shows it and not the old one.
+            m_lastValue = plat::CVariant(main.GetItemText1());
             const plat::CBstr text(main.GetItemText1());
             SetValue(text.Get());
             SetUnit(nullptr);
@@ -1034,15 +1037,18 @@ HRESULT CStaticDisplayCtrl::Update(LONG callbackId, VARIANT value)
 {
     display::GuardedEntry(kSource, [&]() -> HRESULT {
         switch (callbackId) {
-        case kValueSource:
-            m_lastValue = plat::CVariant(value);
+        case kValueSource: {
+            // A copy first: the value may be the last value itself, re-delivered.
+            const plat::CVariant received(value);
+            m_lastValue = received;
             if (!hWnd())
                 return S_OK;
             if (IsValueHidden())
-                ShowHiddenValue(value);
+                ShowHiddenValue(received);
             else
-                ShowValue(value);
+                ShowValue(received);
             break;
+        }
         case kStatusReferenceSource:
             ShowReferenceStatus(value);
             break;

@@ -720,3 +720,45 @@ TEST_F(StaticDisplayCtrlTest, HeaderValidityHidesTheControlAndZeroesItsWidths)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StaticDisplayCtrlTest, LabelReferencesLookUpTheItemList)
+{
+    m_model->SetItemTexts(kVariable, Texts(u"", u"Pressure", 1));
+    m_model->SetItemList(kVariable, {{u"PV", u"Primary value", u"The measured value"},
+                                     {u"SV", u"Secondary value", u"The second value"}});
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    struct SCase {
+        const char* name;
+        const char16_t* reference;
+        std::u16string label;
+    };
+    const SCase cases[] = {
+        {"a known key", u" PV ", u"Primary value: "},
+        {"an unknown key changes nothing", u"XX", u"Primary value: "},
+        {"another key", u"SV", u"Secondary value: "},
+        {"no reference looks up the last key", u"", u"Secondary value: "},
+    };
+    for (const SCase& c : cases) {
+        control.SetLabelRef(plat::CBstr(c.reference).Get());
+        EXPECT_EQ(control.GetLabelLink().GetText(), c.label) << c.name;
+    }
+    EXPECT_EQ(control.GetLabelTip().GetToolText(), u"The second value") << "the tip of the key";
+}
+
+TEST_F(StaticDisplayCtrlTest, OnlyTheHeaderStyleMovesTheValueToTheHeadersWindow)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    HWND outside = control.GetValueWindow();
+    control.ModifyStyleStatic(0x100, 0, 0);
+    EXPECT_EQ(control.GetValueWindow(), outside) << "another style changes nothing";
+    control.ModifyStyleStatic(CStaticDisplayCtrl::kHeaderValueStyle, 0, 0);
+    HWND inside = GetDlgItem(control.ControlWindow(), CStaticDisplayCtrl::kHeaderValueId);
+    EXPECT_EQ(control.GetValueWindow(), inside) << "the header's value window";
+    EXPECT_TRUE(IsWindowVisible(inside) && IsWindowEnabled(inside)) << "shown and enabled";
+    EXPECT_FALSE(IsWindowEnabled(outside)) << "the other disabled";
+}
+
+} // namespace

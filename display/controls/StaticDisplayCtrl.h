@@ -9,6 +9,14 @@
 // starts the row of the status index, Disconnect detaches everything and
 // breaks the reference cycles the callback objects make with the control.
 //
+// Every value, attribute and text call picks the status icon's image
+// through one rule (SetStateImage): an out-of-range value shows image 15
+// over most others, offline 6 and 7 show as 5. With size notification on,
+// a text that needs more room asks the container to lay the rows out
+// again; SetLayout places label, value, icon and unit for the widths it
+// gets. In the device header the value window is borderless and the
+// header's settings (CStaticHeaderSettings) give colours and fonts.
+//
 // The control's window is the dialog of StaticDisplayTemplate(); the
 // display items are those of the base part (the value) and eleven more,
 // one per observed attribute.

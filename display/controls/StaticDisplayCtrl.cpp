@@ -105,7 +105,7 @@ plat::SClassEntry CStaticDisplayCtrl::ClassEntry()
                                                  &plat::CreateInstanceOf<CStaticDisplayCtrl>);
     entry.control = true;
     entry.toolboxBitmap = 101;
-    entry.miscStatus = 131473;
+    entry.miscStatusContent = u"131473";
     entry.version = u"1.0";
     return entry;
 }

@@ -23,12 +23,13 @@ struct SClassEntry {
     bool currentVersion = true;
     GUID typeLib{};
     CreateInstanceFn create = nullptr;
-    // An ActiveX control also registers the Control and Insertable keys,
-    // its toolbox bitmap (a bitmap resource of the module), its MiscStatus
-    // bits (for the content aspect) and its version.
+    // ActiveX controls: the keys Control and Insertable, ToolboxBitmap32
+    // ("<module path>, <bitmap id>", when an id is given) and MiscStatus
+    // ("0", with `miscStatusContent` for aspect 1 when given).
     bool control = false;
     int toolboxBitmap = 0;
-    DWORD miscStatus = 0;
+    std::u16string miscStatusContent = {};
+    // The class's "Version", its type library's ("1.0"); none when empty.
     std::u16string version = {};
 };
 

@@ -10,16 +10,11 @@
 //       static const plat::CDispatchTable& DispatchTable();
 //   };
 //
-// A first extra face that is dual (derives from IDispatch) is the
-// control's default face and takes IDispatch's place in the list, so that
-// a control with several dual faces has one IDispatch identity:
-//
-//   class CGauge : public plat::CCompositeControl<CGauge, IGauge, IBaseRange> { ... };
+// A control with a dual interface of its own names it as `Primary`
+// (CCompositeControl<CPanel, IPanel>), the interface its dispatch table serves.
 #include "platform/com/DispatchTable.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/host/ControlInterfaces.h"
-
-#include <concepts>
 
 namespace plat {
 
@@ -57,23 +52,9 @@ private:
     HWND m_window = nullptr;
 };
 
-namespace detail {
-
-template <typename T, typename... Extra>
-struct SCompositeObject {
-    using Type = CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, Extra...>;
-};
-
-template <typename T, typename Default, typename... Extra>
-    requires std::derived_from<Default, IDispatch>
-struct SCompositeObject<T, Default, Extra...> {
-    using Type = CDispatchObject<T, CPlainRefCount, Default, IHostedControl, Extra...>;
-};
-
-} // namespace detail
-
-template <typename T, typename... Extra>
-class CCompositeControl : public detail::SCompositeObject<T, Extra...>::Type, public CCompositeControlCore {
+template <typename T, typename Primary = IDispatch, typename... Extra>
+class CCompositeControl : public CDispatchObject<T, CPlainRefCount, Primary, IHostedControl, Extra...>,
+                          public CCompositeControlCore {
 public:
     explicit CCompositeControl(CDialogTemplate dialogTemplate) : CCompositeControlCore(std::move(dialogTemplate)) { }
 

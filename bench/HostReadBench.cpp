@@ -259,22 +259,17 @@ void RequireLastBlockMemberStored(benchmark::State& state, IProcessingModel& mod
         state.SkipWithError("the block read did not store its last member");
 }
 
-// Counts the heap allocations of the timed loop per iteration.
-class CAllocationsPerRead {
-public:
-    explicit CAllocationsPerRead(benchmark::State& state) : m_state(state) {}
-    CAllocationsPerRead(const CAllocationsPerRead&) = delete;
-    CAllocationsPerRead& operator=(const CAllocationsPerRead&) = delete;
-    ~CAllocationsPerRead()
-    {
-        m_state.counters["allocations_per_read"] = benchmark::Counter(
-            static_cast<double>(bench::HeapAllocations() - m_before), benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& m_state;
-    std::uint64_t m_before = bench::HeapAllocations();
-};
+// The timed loop: one read an iteration, with the heap allocations counted
+// per read. Out of line, so that a profiler can count the loop alone
+// (valgrind --toggle-collect), without the set-up and the first read.
+[[gnu::noinline]] void TimedReads(benchmark::State& state, const std::function<void()>& read)
+{
+    const std::uint64_t before = bench::HeapAllocations();
+    for (auto _ : state)
+        read();
+    state.counters["allocations_per_read"] = benchmark::Counter(
+        static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
 
 void EndUnlessEveryReadReachedTheChannel(benchmark::State& state, std::size_t requests)
 {
@@ -282,23 +277,26 @@ void EndUnlessEveryReadReachedTheChannel(benchmark::State& state, std::size_t re
         state.SkipWithError("not every read reached the channel");
 }
 
+bool FirstReadSucceeds(benchmark::State& state, IProcessingModel& model, const CDDDefinition& definition)
+{
+    const std::unique_ptr<CDDVariable> first = model.ReadVariable(i_ddmaTOnline, definition);
+    if (first && first->getErrorCode() == 0 && first->getAvailablePlain())
+        return true;
+    state.SkipWithError("the first read failed");
+    return false;
+}
+
 // Marks the value stale before every read, which therefore reaches the
 // channel.
 void SynchronousRead(benchmark::State& state, CHostReadInstance& instance, const CDDDefinition& definition)
 {
-    const std::unique_ptr<CDDVariable> first = instance.Model().ReadVariable(i_ddmaTOnline, definition);
-    if (!first || first->getErrorCode() != 0 || !first->getAvailablePlain()) {
-        state.SkipWithError("the first read failed");
+    if (!FirstReadSucceeds(state, instance.Model(), definition))
         return;
-    }
     const std::size_t before = instance.Requests();
-    {
-        const CAllocationsPerRead allocations(state);
-        for (auto _ : state) {
-            instance.Online().SetVariableAvailable(false, &definition);
-            benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
-        }
-    }
+    TimedReads(state, [&] {
+        instance.Online().SetVariableAvailable(false, &definition);
+        benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
+    });
     EndUnlessEveryReadReachedTheChannel(state, instance.Requests() - before);
 }
 
@@ -307,15 +305,12 @@ void SynchronousRead(benchmark::State& state, CHostReadInstance& instance, const
 void AsynchronousRead(benchmark::State& state, CHostReadInstance& instance, const CDDDefinition& definition)
 {
     const std::size_t before = instance.Requests();
-    {
-        const CAllocationsPerRead allocations(state);
-        for (auto _ : state) {
-            instance.Model().AsyncExecuteTransactionStart(
-                i_ddmaTOnline, instance.Model().FindReadCommand(i_ddmaTOnline, definition, nullptr));
-            while (!instance.Idle())
-                plat::CEventLoop::Current().PumpOnce();
-        }
-    }
+    TimedReads(state, [&] {
+        instance.Model().AsyncExecuteTransactionStart(
+            i_ddmaTOnline, instance.Model().FindReadCommand(i_ddmaTOnline, definition, nullptr));
+        while (!instance.Idle())
+            plat::CEventLoop::Current().PumpOnce();
+    });
     EndUnlessEveryReadReachedTheChannel(state, instance.Requests() - before);
 }
 
@@ -360,19 +355,13 @@ void BM_CoreBlockRead(benchmark::State& state)
                                   CGeneratedDescription::kBlockAddress.index, CGeneratedDescription::BlockRecord());
     instance.GoOnline();
     const CDDDefinition definition = instance.Definition(BlockMemberId(false));
-    const std::unique_ptr<CDDVariable> first = instance.Model().ReadVariable(i_ddmaTOnline, definition);
-    if (!first || first->getErrorCode() != 0 || !first->getAvailablePlain()) {
-        state.SkipWithError("the first read failed");
+    if (!FirstReadSucceeds(state, instance.Model(), definition))
         return;
-    }
     const std::size_t before = instance.Device().Exchanges().size();
-    {
-        const CAllocationsPerRead allocations(state);
-        for (auto _ : state) {
-            instance.Store(i_ddmaTOnline).SetVariableAvailable(false, &definition);
-            benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
-        }
-    }
+    TimedReads(state, [&] {
+        instance.Store(i_ddmaTOnline).SetVariableAvailable(false, &definition);
+        benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
+    });
     if (instance.Device().Exchanges().size() - before < static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("not every read reached the device");
     RequireLastBlockMemberStored(state, instance.Model(), instance.Definition(BlockMemberId(true)));

@@ -44,6 +44,10 @@ CDDTransactionDef& CDDTransactionDef::operator=(const CDDTransactionDef& other)
     return *this;
 }
 
+CDDTransactionDef::CDDTransactionDef(CDDTransactionDef&& other) noexcept = default;
+
+CDDTransactionDef& CDDTransactionDef::operator=(CDDTransactionDef&& other) noexcept = default;
+
 CDDTransactionDef::~CDDTransactionDef() = default;
 
 CDDTransaction* CDDTransactionDef::getTransaction()

@@ -42,6 +42,11 @@ public:
     CDDTransactionDef(const CDDTransactionDef& other);
     // The five numbers, the response-code objects, then the command part.
     CDDTransactionDef& operator=(const CDDTransactionDef& other);
+    // Take everything over without copying: the items and the objects bound
+    // to them stay where they are. The moved-from definition keeps no
+    // member and is only good for being assigned to or deleted.
+    CDDTransactionDef(CDDTransactionDef&& other) noexcept;
+    CDDTransactionDef& operator=(CDDTransactionDef&& other) noexcept;
     ~CDDTransactionDef() override;
 
     // Equal response-code object sets (which hold their own copies, so two

@@ -727,6 +727,16 @@ bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& it
     return run.Finish();
 }
 
+std::optional<bool> CFrameCodec::ParsePlainFrame(CDDTransactionDef& transaction, CDDDataItemList& items,
+                                                 std::u16string_view text, bool report)
+{
+    CRun run(*this, transaction, report);
+    if (!run.Frame().PutPlainHexText(text))
+        return std::nullopt;
+    run.DecodeGuarded(items);
+    return run.Finish();
+}
+
 bool CFrameCodec::EncodeValue(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
                               std::int32_t& size, std::int32_t& pos, CFrameBuffer& frame,
                               const CDDCommonVariant& value, bool report)

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 class CDDCommonVariant;
 class CDDDataItem;
@@ -48,6 +49,12 @@ public:
     // The same for the frame's bytes, for a peer that holds bytes already.
     bool ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& items, std::span<const std::uint8_t> bytes,
                     bool report);
+    // The same for a frame text of UTF-16 characters, decoded straight into
+    // the frame; nothing, with nothing done or reported, for a text that
+    // DecodePlainFrameText does not read: the caller then parses its narrow
+    // form, whose refusal is reported.
+    std::optional<bool> ParsePlainFrame(CDDTransactionDef& transaction, CDDDataItemList& items,
+                                        std::u16string_view text, bool report);
 
     // One value of the variable's type at pos, which advances by the bytes
     // the type takes; size becomes the byte count for the sized types (not

@@ -340,6 +340,11 @@ TEST_F(CommunicationAdaptorTest, SetReplyFrameReadsLowerCaseAndLeavesTheCallersT
     EXPECT_NE(ok, VARIANT_FALSE);
     EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x2B);
     EXPECT_EQ(frame.Text(), u"2b") << "the caller's text stays";
+    const plat::CBstr bad(u"2g");
+    EXPECT_EQ(m_main->sink->SetReplyFrame(wrapper.Get(), bad.Get(), &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_FALSE) << "a text that is not frame text is refused";
+    EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x2B) << "and changes nothing";
+    EXPECT_EQ(transaction->getCommunicationResult(), BI_ERROR) << "the run fails";
     plat::CBstr reply;
     EXPECT_EQ(m_main->sink->GetReplyFrame(wrapper.Get(), reply.Out(), &ok), S_OK);
     EXPECT_EQ(reply.Text(), u"2B");

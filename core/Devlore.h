@@ -153,7 +153,7 @@
 #include "core/values/DDPersistent.h"
 #include "core/values/DDVariantOperators.h"
 #include "core/values/DateTimeBytes.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 #include "core/values/SerializeException.h"
 #include "core/values/SignatureClassType.h"
 #include "core/values/StrPP.h"

@@ -3,16 +3,20 @@
 #include "platform/ui/ControlStates.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/TextLines.h"
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
 constexpr std::size_t kDefaultLimit = 0x7FFFFFFE;
+// Between the box's edge and its text.
+constexpr int kTextMargin = 1;
 
 struct CEditState {
     std::size_t selStart = 0;
@@ -155,6 +159,31 @@ void SetPasswordChar(HWND hwnd, char16_t shown)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The text as lines: one for a single-line box; a multi-line box breaks
+// it at CR LF and, unless it scrolls sideways, at spaces to its width.
+std::vector<std::u16string> ShownLines(HDC hdc, HWND hwnd, std::u16string text)
+{
+    const DWORD style = StyleOf(hwnd);
+    if (!(style & ES_MULTILINE))
+        return {std::move(text)};
+    std::vector<std::u16string> paragraphs = SplitAtLineBreaks(text);
+    if (style & ES_AUTOHSCROLL)
+        return paragraphs;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int room = client.right - 2 * kTextMargin;
+    const auto fits = [hdc, room](std::u16string_view line) {
+        SIZE size{};
+        GetTextExtentPoint32W(hdc, line.data(), static_cast<int>(line.size()), &size);
+        return size.cx <= room;
+    };
+    std::vector<std::u16string> lines;
+    for (const auto& paragraph : paragraphs)
+        for (auto& line : WrapAtSpaces(paragraph, fits))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
 void Paint(HWND hwnd)
 {
     PAINTSTRUCT paint;
@@ -167,7 +196,13 @@ void Paint(HWND hwnd)
     HGDIOBJ previous = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    TextOutW(hdc, 1, 1, text.c_str(), static_cast<int>(text.size()));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(hdc, &metrics);
+    int y = kTextMargin;
+    for (const auto& line : ShownLines(hdc, hwnd, std::move(text))) {
+        TextOutW(hdc, kTextMargin, y, line.c_str(), static_cast<int>(line.size()));
+        y += metrics.tmHeight;
+    }
     SelectObject(hdc, previous);
     EndPaint(hwnd, &paint);
 }

@@ -32,7 +32,8 @@ const CDispatchTable& CTextBox::DispatchTable()
             .Bool(u"Locked", 4, &CTextBox::Locked, &CTextBox::SetLocked)
             .Long(u"MaxLength", 5, &CTextBox::MaxLength, &CTextBox::SetMaxLength)
             .Text(u"PasswordChar", 6, &CTextBox::PasswordChar, &CTextBox::SetPasswordChar)
-            .Long(u"Alignment", 7, &CTextBox::Alignment, &CTextBox::SetAlignment);
+            .Long(u"Alignment", 7, &CTextBox::Alignment, &CTextBox::SetAlignment)
+            .Bool(u"MultiLine", 8, &CTextBox::MultiLine, &CTextBox::SetMultiLine);
         return CDispatchTable(kTextBoxIid, u"TextBox", std::move(members));
     }();
     return table;
@@ -63,8 +64,12 @@ void CTextBox::ApplyStyle()
     if (!m_edit)
         return;
     const DWORD alignment = m_alignment == vbRightJustify ? ES_RIGHT : m_alignment == vbCenter ? ES_CENTER : ES_LEFT;
+    // A multi-line box without scroll bars breaks its lines at its width.
+    const DWORD lines = m_multiLine ? ES_MULTILINE : ES_AUTOHSCROLL;
     const DWORD style = static_cast<DWORD>(GetWindowLongW(m_edit, GWL_STYLE));
-    SetWindowLongW(m_edit, GWL_STYLE, static_cast<LONG>((style & ~(ES_RIGHT | ES_CENTER)) | alignment));
+    SetWindowLongW(
+        m_edit, GWL_STYLE,
+        static_cast<LONG>((style & ~(ES_RIGHT | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL)) | alignment | lines));
     SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
     SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
     SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
@@ -133,6 +138,12 @@ std::u16string CTextBox::SelText() const
 void CTextBox::SetSelText(std::u16string text)
 {
     SendMessageW(m_edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void CTextBox::SetMultiLine(bool multiLine)
+{
+    m_multiLine = multiLine;
+    ApplyStyle();
 }
 
 void CTextBox::SetLocked(bool locked)

@@ -1,8 +1,9 @@
 #pragma once
 // The text box, kind "VB.TextBox", over an "EDIT" window: Text, the
 // selection (SelStart, SelLength, SelText), Locked, MaxLength (0: no
-// limit), PasswordChar and Alignment. Change comes for every change of the
-// text, typed or set in code.
+// limit), PasswordChar, Alignment and MultiLine (the text shown in lines,
+// broken at CR LF and at spaces to the width). Change comes for every change
+// of the text, typed or set in code.
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -44,6 +45,9 @@ public:
     // 380 outside vbLeftJustify, vbRightJustify and vbCenter.
     HRESULT SetAlignment(LONG alignment);
 
+    bool MultiLine() const { return m_multiLine; }
+    void SetMultiLine(bool multiLine);
+
     HWND EditWindow() const { return m_edit; }
 
 protected:
@@ -60,6 +64,7 @@ private:
     LONG m_maxLength = 0;
     char16_t m_passwordChar = 0;
     LONG m_alignment = vbLeftJustify;
+    bool m_multiLine = false;
 };
 
 } // namespace plat

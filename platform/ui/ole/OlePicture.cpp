@@ -10,11 +10,14 @@
 #include "platform/ui/IcoReader.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageDecoder.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/ScreenUnits.h"
+#include "platform/ui/Windowing.h"
 
 #include <fstream>
+#include <string>
 
 namespace plat {
 
@@ -227,6 +230,25 @@ HRESULT LoadPicture(const std::u16string& path, IPictureDisp** picture)
         break;
     }
     return RaiseError(CTL_E_INVALIDPICTURE, kSource, u"Invalid picture");
+}
+
+HRESULT LoadResPicture(HINSTANCE module, WORD id, IPictureDisp** picture)
+{
+    if (!picture)
+        return E_POINTER;
+    *picture = nullptr;
+    HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+    auto pixels = bitmap ? BitmapPicture(bitmap) : nullptr;
+    if (!pixels) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        const std::string number = std::to_string(id);
+        return RaiseError(CTL_E_RESOURCENOTFOUND, kSource,
+                          u"Resource with identifier '" + std::u16string(number.begin(), number.end())
+                              + u"' not found");
+    }
+    return CreatePicture(PICTYPE_BITMAP, bitmap, true, std::move(pixels), IPictureDisp::kIid,
+                         reinterpret_cast<void**>(picture));
 }
 
 HRESULT SavePicture(IPictureDisp* picture, const std::u16string& path)

@@ -38,6 +38,8 @@ constexpr DWORD PICTURE_TRANSPARENT = 0x2;
 constexpr HRESULT CTL_E_FILENOTFOUND = MakeHResult(0x800A0035u);
 constexpr HRESULT CTL_E_INVALIDPICTURE = MakeHResult(0x800A01E1u);
 constexpr HRESULT CTL_E_PATHFILEACCESSERROR = MakeHResult(0x800A004Bu);
+// Visual Basic's "Resource with identifier not found" (326).
+constexpr HRESULT CTL_E_RESOURCENOTFOUND = MakeHResult(0x800A0146u);
 
 struct PICTDESC {
     UINT cbSizeofstruct = sizeof(PICTDESC);
@@ -99,6 +101,10 @@ namespace plat {
 // empty picture. CTL_E_FILENOTFOUND for a file that cannot be read,
 // CTL_E_INVALIDPICTURE for any other content, with error information set.
 HRESULT LoadPicture(const std::u16string& path, IPictureDisp** picture);
+// Visual Basic's LoadResPicture for a bitmap: bitmap resource `id` of
+// `module` (ThisModuleInstance() for the caller's own). Error 326 when the
+// module has no such bitmap, with error information set.
+HRESULT LoadResPicture(HINSTANCE module, WORD id, IPictureDisp** picture);
 // Visual Basic's SavePicture: a bitmap picture as a BMP file.
 HRESULT SavePicture(IPictureDisp* picture, const std::u16string& path);
 // The empty picture (kind none, width and height 0).

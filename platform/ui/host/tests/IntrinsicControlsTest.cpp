@@ -42,6 +42,8 @@ protected:
         EXPECT_EQ(Form().Controls().Add(kind, name, nullptr, &child), S_OK);
         child->SetVisible(true);
         child->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+            if (IsFocusEvent(event))
+                return;
             std::u16string entry = event.Name();
             if (event.Count() > 0)
                 entry += u" " + std::u16string(1, static_cast<char16_t>(u'0' + event.Parameter(0).lVal));
@@ -545,6 +547,55 @@ TEST_F(IntrinsicControlsTest, GraphicalCommandButtonPaintsItsPictureAndCaptionAn
 
     plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
     EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
+}
+
+TEST_F(IntrinsicControlsTest, ADisabledGraphicalCommandButtonGreysItsPictureAndCaptionAndTakesNoClick)
+{
+    m_site.Show();
+    auto& button = Add<plat::CCommandButton>(plat::CCommandButton::kKind, u"cmdWrite");
+    m_child->Move(0, 0, 1500, 900);
+    button.SetCaption(u"Write");
+    auto pixels = std::make_shared<plat::CPicture>(32, 16);
+    pixels->Fill(0, 0, 32, 8, plat::CPicture::Opaque(RGB(0, 0, 255)));
+    pixels->Fill(0, 8, 32, 16, plat::CPicture::Opaque(RGB(255, 255, 255)));
+    const auto picture = IconPictureOf(std::move(pixels));
+    button.SetPicture(picture.Get());
+    ASSERT_EQ(button.SetStyle(plat::CCommandButton::vbButtonGraphical), S_OK);
+    m_child->SetEnabled(false);
+    UpdateWindow(m_child->hWnd());
+
+    const auto record = plat::GetPaintRecord(m_child->hWnd());
+    const auto pictures = record->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    const plat::CPicture& shown = *pictures[0].picture;
+    EXPECT_EQ(shown.Pixel(0, 0), plat::CPicture::Opaque(GetSysColor(COLOR_BTNSHADOW))) << "dark pixels in the shadow";
+    EXPECT_EQ(shown.Pixel(0, 15), plat::CPicture::kTransparent) << "light pixels left out";
+    const auto texts = record->OfKind(plat::EDrawOp::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].color, GetSysColor(COLOR_GRAYTEXT)) << "the caption in the grey text colour";
+
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
+    EXPECT_EQ(m_events, Events{}) << "no click on a disabled button";
+    m_child->SetEnabled(true);
+    UpdateWindow(m_child->hWnd());
+    EXPECT_EQ(plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Text).at(0).color,
+              GetSysColor(COLOR_BTNTEXT))
+        << "enabled again, painted again in the button text colour";
+}
+
+TEST_F(IntrinsicControlsTest, AMultiLineTextBoxBreaksItsLinesAtItsWidth)
+{
+    m_site.Show();
+    auto& box = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtInfo");
+    HWND edit = box.EditWindow();
+    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL), ES_AUTOHSCROLL)
+        << "one line scrolling sideways at first";
+    box.SetMultiLine(true);
+    EXPECT_TRUE(box.MultiLine());
+    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL), ES_MULTILINE)
+        << "multi-line, broken at the width";
+    box.SetMultiLine(false);
+    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL), ES_AUTOHSCROLL) << "and back";
 }
 
 } // namespace

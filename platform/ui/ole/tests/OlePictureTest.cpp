@@ -5,6 +5,7 @@
 #include "platform/ui/Bitmaps.h"
 #include "platform/ui/BmpReader.h"
 #include "platform/ui/ImageDecoder.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 
@@ -17,6 +18,9 @@
 using plat::CComPtr;
 
 namespace {
+
+// The bitmap the test program carries as a resource (CMakeLists.txt).
+constexpr WORD kCheckBitmapResource = 301;
 
 std::u16string ResourcePath(const char* name)
 {
@@ -213,4 +217,25 @@ TEST(OlePicture, HandlesOfTheWrongKindAreRefusedAndStayTheCallers)
     BITMAP info;
     EXPECT_NE(GetObjectW(bitmap, sizeof(info), &info), 0) << "not handed out, so not taken";
     DeleteObject(bitmap);
+}
+
+TEST(OlePicture, LoadResPictureTakesABitmapOfTheModulesResources)
+{
+    CComPtr<IPictureDisp> picture;
+    ASSERT_EQ(plat::LoadResPicture(plat::ThisModuleInstance(), kCheckBitmapResource, picture.Out()), S_OK);
+    EXPECT_EQ(DispatchLong(picture.Get(), u"Type"), PICTYPE_BITMAP) << "a bitmap";
+    const auto expected = plat::CBmpReader::ReadFile(*plat::CImageDecoder::ReadFile(UI_TEST_RESOURCES "check.bmp"));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(PictureOf(picture)->Pixels(), nullptr);
+    EXPECT_EQ(PictureOf(picture)->Pixels()->Width(), expected->Width()) << "the resource's size";
+
+    IPictureDisp* none = reinterpret_cast<IPictureDisp*>(1);
+    EXPECT_EQ(plat::LoadResPicture(plat::ThisModuleInstance(), 999, &none), CTL_E_RESOURCENOTFOUND) << "no such bitmap";
+    EXPECT_EQ(none, nullptr) << "nothing handed out";
+    IErrorInfo* error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK) << "error information is set";
+    plat::CBstr description;
+    error->GetDescription(description.Out());
+    EXPECT_EQ(std::u16string(description.Get()), u"Resource with identifier '999' not found");
+    error->Release();
 }

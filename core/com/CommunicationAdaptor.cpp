@@ -8,6 +8,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModelInterface.h"
+#include "core/processing/StoreBoundReply.h"
 #include "platform/com/ClassTable.h"
 
 #include <new>
@@ -93,11 +94,29 @@ private:
     plat::CComPtr<ICDDTransactionDef> m_wrapper;
 };
 
+bool ReachesRepliesByFrames(IDDCommunication& communication)
+{
+    plat::CComPtr<IDDFrameCommunication> face;
+    VARIANT_BOOL byFrames = VARIANT_FALSE;
+    return SUCCEEDED(communication.QueryInterface(IDDFrameCommunication::kIid, face.OutVoid())) && face
+        && SUCCEEDED(face->get_ReachesRepliesByFrames(&byFrames)) && byFrames != VARIANT_FALSE;
+}
+
+// Every reply item the processing bound to its store is given a copy of its
+// stored variable, unless the object reaches the reply by frames only.
+void LetReach(IDDCommunication& communication, ILibraryContext* core, ICDDTransactionDef* transaction)
+{
+    CDDTransactionDef* run = Unwrap(transaction);
+    if (run && run->getStoreBoundItems() && !ReachesRepliesByFrames(communication))
+        CStoreBoundReply::UnbindAll(core, *run);
+}
+
 // Runs the by-reference ExecuteTransaction of `communication` on `wrapper`,
 // which afterwards holds what the object handed back.
-bool RunWrappedTransaction(IDDCommunication& communication, i_enumDDAccessType access,
-                plat::CComPtr<ICDDTransactionDef>& wrapper)
+bool RunWrappedTransaction(IDDCommunication& communication, ILibraryContext* core, i_enumDDAccessType access,
+                           plat::CComPtr<ICDDTransactionDef>& wrapper)
 {
+    LetReach(communication, core, wrapper.Get());
     ICDDTransactionDef* passed = wrapper.Detach();
     VARIANT_BOOL ok = VARIANT_FALSE;
     const HRESULT hr = communication.ExecuteTransaction(access, &passed, &ok);
@@ -303,13 +322,13 @@ bool CCommunicationAdaptor::ExecuteTransaction(i_enumDDAccessType access, CDDTra
         plat::CComPtr<ICDDTransactionDef> wrapper = lent.Wrapper();
         bool takeOutcome = true;
         if (main) {
-            answer = RunWrappedTransaction(*main, access, wrapper);
+            answer = RunWrappedTransaction(*main, m_core, access, wrapper);
             takeOutcome = answer;
             outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
         }
         connector = !main || m_mode == i_kvxMMonitor ? EnsureCommunication(kSimulatorIndex) : nullptr;
         if (connector) {
-            answer = RunWrappedTransaction(*connector, access, wrapper);
+            answer = RunWrappedTransaction(*connector, m_core, access, wrapper);
             if (takeOutcome)
                 outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
         }
@@ -364,6 +383,7 @@ bool CCommunicationAdaptor::HandOn(IDDCommunication& communication, i_enumDDAcce
     VARIANT_BOOL ok = VARIANT_FALSE;
     HRESULT started = E_FAIL;
     try {
+        LetReach(communication, m_core, lent.Wrapper().Get());
         started = communication.AsyncExecuteTransaction(access, lent.Wrapper().Get(), &ok);
     } catch (...) {
         lent.GiveBack();
@@ -391,6 +411,7 @@ i_enumDDBuiltinResponses CCommunicationAdaptor::OnAsyncTransactionEnd(std::int32
                                       : nullptr;
     if (connector) {
         VARIANT_BOOL ok = VARIANT_FALSE;
+        LetReach(*connector, m_core, transaction);
         if (FAILED(connector->AsyncExecuteTransaction(access, transaction, &ok)))
             return i_BI_ERROR;
         return ok != VARIANT_FALSE ? i_BI_SUCCESS : i_BI_ERROR;

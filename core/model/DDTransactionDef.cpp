@@ -26,7 +26,8 @@ CDDTransactionDef::CDDTransactionDef(const CDDTransactionDef& other)
       m_commandResponseCode(other.m_commandResponseCode),
       m_deviceStatus(other.m_deviceStatus),
       m_communicationStatus(other.m_communicationStatus),
-      m_responseCodesObjects(ddmember::CopyOf(other.m_responseCodesObjects))
+      m_responseCodesObjects(ddmember::CopyOf(other.m_responseCodesObjects)),
+      m_storeBound(other.m_storeBound)
 {
 }
 
@@ -40,6 +41,7 @@ CDDTransactionDef& CDDTransactionDef::operator=(const CDDTransactionDef& other)
         m_deviceStatus = other.m_deviceStatus;
         m_communicationStatus = other.m_communicationStatus;
         ddmember::Assign(m_responseCodesObjects, other.m_responseCodesObjects);
+        m_storeBound = other.m_storeBound;
     }
     return *this;
 }

@@ -11,6 +11,10 @@
 // and compared as a transaction definition only once its definition has
 // kind 17.
 //
+// The reply items the processing bound to its store for the execution
+// (CDDStoreBoundItems) are shared by the copies of the definition, and
+// neither compared nor written.
+//
 // Binary form after the CDDObject head: int32 transaction number, int32
 // command response code, int32 device status, int32 communication status,
 // then the command's fields. The communication result and the response-code
@@ -18,11 +22,13 @@
 #include "core/model/DDBuiltinResponses.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDObjectSet.h"
+#include "core/model/DDStoreBoundItems.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <utility>
 
 class CDDTransactionDef : public CDDCommand {
 public:
@@ -77,6 +83,11 @@ public:
     void putResponseCodesObjects(const CDDObjectSet& objects);
     void setVariableResponseCodes(std::unique_ptr<CDDObjectSet> objects);
 
+    // The reply items bound to the store in this execution, null when none
+    // is.
+    CDDStoreBoundItems* getStoreBoundItems() const { return m_storeBound.get(); }
+    void setStoreBoundItems(std::shared_ptr<CDDStoreBoundItems> items) { m_storeBound = std::move(items); }
+
     // A transaction definition, like this one.
     std::unique_ptr<CDDObject> GetObjectCopy() const override;
     // True when `other` is a transaction definition whose definition has
@@ -107,6 +118,7 @@ private:
     std::int32_t m_deviceStatus = 0;
     std::int32_t m_communicationStatus = 0;
     std::unique_ptr<CDDObjectSet> m_responseCodesObjects;
+    std::shared_ptr<CDDStoreBoundItems> m_storeBound;
 };
 
 // Key functor of the transaction-definition set: the definition ID, "_" and

@@ -19,6 +19,12 @@ CDDTransactionDef::CDDTransactionDef(const CDDCommand& command, std::int32_t tra
 {
 }
 
+CDDTransactionDef::CDDTransactionDef(CDDCommand&& command, std::int32_t transNumber)
+    : CDDCommand(std::move(command)), m_transNumber(transNumber),
+      m_responseCodesObjects(std::make_unique<CDDObjectSet>())
+{
+}
+
 CDDTransactionDef::CDDTransactionDef(const CDDTransactionDef& other)
     : CDDCommand(other),
       m_transNumber(other.m_transNumber),

@@ -45,6 +45,8 @@ public:
     explicit CDDTransactionDef(std::int32_t transNumber);
     // A copy of the command with that transaction number; the outcome as above.
     CDDTransactionDef(const CDDCommand& command, std::int32_t transNumber);
+    // The same with the command taken over, as CDDCommand's move leaves it.
+    CDDTransactionDef(CDDCommand&& command, std::int32_t transNumber);
     CDDTransactionDef(const CDDTransactionDef& other);
     // The five numbers, the response-code objects, then the command part.
     CDDTransactionDef& operator=(const CDDTransactionDef& other);

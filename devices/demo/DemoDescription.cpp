@@ -284,6 +284,7 @@ public:
     {
         BuildMethods();
         BuildServiceMethods();
+        BuildDownloadMethods();
         BuildPhysicalBlock();
         BuildTransducerBlock();
         BuildAnalogInputBlock();
@@ -299,6 +300,7 @@ public:
         BuildMenus();
         BuildServiceMenu();
         BuildExportedVariablesMenu();
+        BuildCommunicationMenu();
     }
 
     void BuildChannelReferenceSlots()
@@ -616,6 +618,22 @@ private:
                   "Refuses a connected device whose firmware is older than revision 1.", ddmaTOnline, {ddmCDevice});
     }
 
+    // What a download runs besides the writes: the check of the alarm
+    // limits before the upper one is written, the notes of the action log
+    // after it and after the whole download.
+    void BuildDownloadMethods()
+    {
+        AddMethod(kCheckAlarmLimits, "CHECK_ALARM_LIMITS", "Check alarm limits",
+                  "Refuses an upper alarm limit that is not above the lower one: the output would never leave the "
+                  "alarm.",
+                  ddmaTOnline, {ddmCInput});
+        AddMethod(kNoteAlarmLimitWritten, "NOTE_ALARM_LIMIT_WRITTEN", "Note alarm limit written",
+                  "Notes in the action log that the upper alarm limit was written.", ddmaTOnline, {ddmCService});
+        AddMethod(kNoteDownloadWritten, "NOTE_DOWNLOAD_WRITTEN", "Note download written",
+                  "Notes in the action log that a download has written the configuration.", ddmaTOnline,
+                  {ddmCService});
+    }
+
     void BuildPhysicalBlock()
     {
         AddVariable(Variable(kTagDesc, kTagName, "Tag|de|Messstellenbezeichnung",
@@ -771,9 +789,11 @@ private:
                      RangedFloatType(0.0f, 0.0f, 32.0f), EHandling::ReadWrite, {ddvCContained});
         filterTime.putConstantUnit("s");
         AddVariable(filterTime);
-        AddMeasured(Variable(kAiHiLim, "AI_HI_LIM", "Upper limit", "Output above it raises an alarm.",
-                             FloatType(1000.0f), EHandling::ReadWrite, {ddvCAlarm}),
-                    kAiOutScaleUnit);
+        CDDVariable upperLimit = Variable(kAiHiLim, "AI_HI_LIM", "Upper limit", "Output above it raises an alarm.",
+                                          FloatType(1000.0f), EHandling::ReadWrite, {ddvCAlarm});
+        upperLimit.putPreWriteActions(Actions({kCheckAlarmLimits}));
+        upperLimit.putPostWriteActions(Actions({kNoteAlarmLimitWritten}));
+        AddMeasured(upperLimit, kAiOutScaleUnit);
         AddMeasured(Variable(kAiLoLim, "AI_LO_LIM", "Lower limit", "Output below it raises an alarm.", FloatType(0.0f),
                              EHandling::ReadWrite, {ddvCAlarm}),
                     kAiOutScaleUnit);
@@ -1270,6 +1290,12 @@ private:
     void AddMenu(EDemoObjectId id, const char* name, const char* label, enumDDMenuStyleType style,
                  const std::vector<SMenuEntry>& entries, enumDDAccessType access = ddmaTOnline)
     {
+        Add(Menu(id, name, label, style, entries, access));
+    }
+
+    CDDMenu Menu(EDemoObjectId id, const char* name, const char* label, enumDDMenuStyleType style,
+                 const std::vector<SMenuEntry>& entries, enumDDAccessType access = ddmaTOnline) const
+    {
         CDDMenu menu(CDDDefinition(id, name, ddoKMenuDef));
         menu.putLabel(label);
         menu.putStyle(style);
@@ -1282,7 +1308,7 @@ private:
             items.Add(item);
         }
         menu.putMenuItems(items);
-        Add(menu);
+        return menu;
     }
 
     void BuildMenus()
@@ -1327,7 +1353,9 @@ private:
         AddMenu(kOfflineMenu, kOfflineMenuName, "Parameters|de|Parameter", ddmsTWindow,
                 Entries({kConfiguration, {kScaleDisplay, kDefaultOutScale}}), ddmaTOffline);
         AddMenu(kUploadMenu, kUploadMenuName, "Upload", ddmsTDialog, Entries({kConfiguration, kReadBackOnly}));
-        AddMenu(kDownloadMenu, kDownloadMenuName, "Download", ddmsTDialog, Entries({kConfiguration}));
+        CDDMenu download = Menu(kDownloadMenu, kDownloadMenuName, "Download", ddmsTDialog, Entries({kConfiguration}));
+        download.putPostWriteActions(Actions({kNoteDownloadWritten}));
+        Add(download);
     }
 
     void BuildServiceMenu()
@@ -1360,6 +1388,21 @@ private:
         items.Add(CDDMenuItem(CDDDefinition(CHostVariables::kBusAddressId, kBusAddressName, ddoKVariableDef)));
         for (const EDemoObjectId object : {kPrimaryValueUnit, kAiPvFtime})
             items.Add(CDDMenuItem(Def(object)));
+        menu.putMenuItems(items);
+        Add(menu);
+    }
+
+    // The connection as the frame's offline parameterisation shows it first:
+    // the tag and the bus address (the core's reserved variable).
+    void BuildCommunicationMenu()
+    {
+        CDDMenu menu(CDDDefinition(kCommunicationMenu, kCommunicationMenuName, ddoKMenuDef));
+        menu.putLabel("Communication|de|Kommunikation");
+        menu.putStyle(ddmsTWindow);
+        menu.putAccess(ddmaTOffline);
+        CDDMenuItemList items;
+        items.Add(CDDMenuItem(Def(kTagDesc)));
+        items.Add(CDDMenuItem(CDDDefinition(CHostVariables::kBusAddressId, kBusAddressName, ddoKVariableDef)));
         menu.putMenuItems(items);
         Add(menu);
     }

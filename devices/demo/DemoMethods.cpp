@@ -300,6 +300,29 @@ i_enumDDBuiltinResponses MethodLogbookSingle(IKVXBuiltinLibrary& builtins)
     }
 }
 
+// Pre-write action of AI_HI_LIM: an upper alarm limit that is not above the
+// lower one (as the store holds them, the download's own values) is refused
+// with i_BI_ERROR before the device is asked.
+i_enumDDBuiltinResponses CheckAlarmLimits(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        return builtins.FloatValue("AI_HI_LIM") > builtins.FloatValue("AI_LO_LIM") ? i_BI_SUCCESS : i_BI_ERROR;
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+i_enumDDBuiltinResponses NoteAlarmLimitWritten(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "alarm limit written");
+}
+
+// Post-write action of the download menu.
+i_enumDDBuiltinResponses NoteDownloadWritten(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "download written");
+}
+
 struct SMethod {
     EDemoObjectId id;
     DemoMethodBody body;
@@ -325,6 +348,9 @@ constexpr SMethod kMethods[] = {
     {kResetLogbook, ResetLogbook},
     {kResetActualPrNumber, ResetActualPrNumber},
     {kMethodLogbookSingle, MethodLogbookSingle},
+    {kCheckAlarmLimits, CheckAlarmLimits},
+    {kNoteAlarmLimitWritten, NoteAlarmLimitWritten},
+    {kNoteDownloadWritten, NoteDownloadWritten},
 };
 
 } // namespace

@@ -175,6 +175,13 @@ enum EDemoObjectId : std::int32_t {
     kGsdChannelSetup02 = 164,
     kGsdChannelSetup04 = 165,
 
+    // The download's checks and notes, and the description's own
+    // communication menu.
+    kCheckAlarmLimits = 166,
+    kNoteAlarmLimitWritten = 167,
+    kNoteDownloadWritten = 168,
+    kCommunicationMenu = 169,
+
     // The logbook of the logbook variant: the page that its methods are
     // given, the methods, the control word they write, the variables the
     // logbook page reads and the commands that read the device's entries.

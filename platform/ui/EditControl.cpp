@@ -184,18 +184,28 @@ std::vector<std::u16string> ShownLines(HDC hdc, HWND hwnd, std::u16string text)
     return lines;
 }
 
+// The background in the brush the parent answers (the window colour unless it chooses another).
+void EraseBackground(HWND hwnd, HDC hdc)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(hdc, &client, CControlSupport::AskColors(hwnd, hdc, WM_CTLCOLOREDIT));
+}
+
 void Paint(HWND hwnd)
 {
     PAINTSTRUCT paint;
     HDC hdc = BeginPaint(hwnd, &paint);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    CControlSupport::AskColors(hwnd, hdc, WM_CTLCOLOREDIT);
     std::u16string text = GetWindowTextString(hwnd);
     const CEditState& state = States().Of(hwnd);
     if (StyleOf(hwnd) & ES_PASSWORD)
         text.assign(text.size(), state.passwordChar);
     HGDIOBJ previous = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    if (!enabled)
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(hdc, &metrics);
     int y = kTextMargin;
@@ -266,6 +276,9 @@ LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
         return TRUE;
     }
+    case WM_ERASEBKGND:
+        EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        return 1;
     case WM_PAINT:
         Paint(hwnd);
         return 0;

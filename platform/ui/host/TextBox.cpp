@@ -1,6 +1,9 @@
 #include "platform/ui/host/TextBox.h"
 
+#include "platform/ui/Painting.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
@@ -39,6 +42,12 @@ const CDispatchTable& CTextBox::DispatchTable()
     return table;
 }
 
+void CTextBox::OnInitProperties()
+{
+    SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
+}
+
 void CTextBox::OnWindowCreated()
 {
     m_edit = CConstituentWindow::Create(hWnd(), u"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
@@ -50,13 +59,39 @@ void CTextBox::OnResize()
     CConstituentWindow::Fill(hWnd(), m_edit);
 }
 
+CTextBox::~CTextBox()
+{
+    if (m_fieldBrush)
+        DeleteObject(m_fieldBrush);
+}
+
 bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message != WM_COMMAND || reinterpret_cast<HWND>(lParam) != m_edit || HIWORD(wParam) != EN_CHANGE)
+    if (reinterpret_cast<HWND>(lParam) != m_edit)
+        return false;
+    if (message == WM_CTLCOLOREDIT) {
+        result = reinterpret_cast<LRESULT>(FieldColors(reinterpret_cast<HDC>(wParam)));
+        return true;
+    }
+    if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE)
         return false;
     CControlEvents::Raise(*this, u"Change", kChangeEvent);
     result = 0;
     return true;
+}
+
+HBRUSH CTextBox::FieldColors(HDC hdc)
+{
+    const COLORREF back = CSystemColors::FromOleColor(BackColor());
+    SetTextColor(hdc, CSystemColors::FromOleColor(ForeColor()));
+    SetBkColor(hdc, back);
+    if (!m_fieldBrush || m_fieldBrushColor != back) {
+        if (m_fieldBrush)
+            DeleteObject(m_fieldBrush);
+        m_fieldBrush = CreateSolidBrush(back);
+        m_fieldBrushColor = back;
+    }
+    return m_fieldBrush;
 }
 
 void CTextBox::ApplyStyle()

@@ -8,6 +8,7 @@
 #include "platform/ui/BmpWriter.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/IcoReader.h"
+#include "platform/ui/IcoWriter.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageDecoder.h"
 #include "platform/ui/ModuleResources.h"
@@ -85,9 +86,10 @@ public:
     {
         if (!stream)
             return E_POINTER;
-        if (m_type != PICTYPE_BITMAP || !m_pixels)
+        if ((m_type != PICTYPE_BITMAP && m_type != PICTYPE_ICON) || !m_pixels)
             return E_NOTIMPL;
-        const std::vector<std::uint8_t> bytes = CBmpWriter::Write(*m_pixels);
+        const std::vector<std::uint8_t> bytes =
+            m_type == PICTYPE_ICON ? CIcoWriter::Write(*m_pixels) : CBmpWriter::Write(*m_pixels);
         ULONG written = 0;
         const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
         if (size)
@@ -211,16 +213,24 @@ HRESULT LoadPicture(const std::u16string& path, IPictureDisp** picture)
     const auto bytes = CImageDecoder::ReadFile(Utf16ToUtf8(path));
     if (!bytes)
         return RaiseError(CTL_E_FILENOTFOUND, kSource, u"File not found");
+    return PictureFromFileBytes(*bytes, picture);
+}
+
+HRESULT PictureFromFileBytes(std::span<const std::uint8_t> bytes, IPictureDisp** picture)
+{
+    if (!picture)
+        return E_POINTER;
+    *picture = nullptr;
     void** out = reinterpret_cast<void**>(picture);
-    switch (CImageDecoder::FormatOf(*bytes)) {
+    switch (CImageDecoder::FormatOf(bytes)) {
     case EImageFormat::Bmp:
-        if (auto pixels = CBmpReader::ReadFile(*bytes)) {
+        if (auto pixels = CBmpReader::ReadFile(bytes)) {
             HBITMAP bitmap = CreateBitmapFromPicture(*pixels);
             return CreatePicture(PICTYPE_BITMAP, bitmap, true, std::move(pixels), IPictureDisp::kIid, out);
         }
         break;
     case EImageFormat::Icon:
-        if (auto image = CIcoReader::Read(*bytes, 32); image.picture) {
+        if (auto image = CIcoReader::Read(bytes, 32); image.picture) {
             HICON icon = CreateIconFromPicture(image.picture);
             return CreatePicture(PICTYPE_ICON, icon, true, std::move(image.picture), IPictureDisp::kIid, out);
         }

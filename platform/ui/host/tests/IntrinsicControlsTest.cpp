@@ -668,9 +668,10 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
     m_child->Move(150, 150, 600, 300);
     const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
     plat::CInputSimulator user;
-    user.Click(inside);
-    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1"})) << "the label's events, from its corner";
+    user.ButtonDown(inside);
     EXPECT_EQ(m_lastEvent.Parameter(2).fltVal, 150.0f) << "X: 10 pixels in twips";
+    user.ButtonUp(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "the label's events, from its corner";
 
     m_events.clear();
     m_child->SetEnabled(false);
@@ -681,4 +682,96 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
     EXPECT_TRUE(m_events.empty()) << "disabled or hidden, it hears nothing";
 }
 
+TEST_F(IntrinsicControlsTest, ALabelTellsADoubleClickFromItsClicks)
+{
+    m_site.Show();
+    Add<plat::CLabel>(plat::CLabel::kKind, u"lblTitle");
+    m_child->Move(150, 150, 600, 300);
+    const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
+    plat::CInputSimulator user;
+    user.DoubleClick(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click", u"DblClick", u"MouseUp 1"}))
+        << "the second press is the double click, its release no second click";
+    m_events.clear();
+    m_clock.Advance(1000);
+    user.Click(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "a click after it is a click again";
+}
+
+TEST_F(IntrinsicControlsTest, APictureBoxClicksOnItsOwnSurfaceAndTellsOfItsResize)
+{
+    m_site.Show();
+    auto& box = Add<plat::CPictureBox>(plat::CPictureBox::kKind, u"pbxArea");
+    m_child->Move(0, 0, 1500, 1500);
+    m_events.clear();
+    m_child->Move(0, 0, 3000, 1500);
+    m_child->Move(15, 0, 3000, 1500);
+    EXPECT_EQ(m_events, (Events{u"Resize"})) << "a new size, not a new place";
+
+    plat::CExtender* label = nullptr;
+    ASSERT_EQ(Form().Controls().Add(plat::CLabel::kKind, u"lblInBox", box.AsDispatch(), &label), S_OK);
+    label->Move(0, 0, 300, 300);
+    label->SetVisible(true);
+    m_events.clear();
+    plat::CInputSimulator user;
+    user.Click(plat::CInputSimulator::OnScreen(box.hWnd(), 10, 10));
+    EXPECT_EQ(m_events, Events{}) << "a click on the label in it is the label's";
+    user.Click(plat::CInputSimulator::OnScreen(box.hWnd(), 50, 50));
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "its own surface";
+}
+
 } // namespace
+
+TEST_F(IntrinsicControlsTest, FieldsTakeTheWindowColoursWhateverTheContainersColours)
+{
+    Form().SetBackColor(RGB(1, 2, 3));
+    Form().SetForeColor(RGB(4, 5, 6));
+    const auto window = plat::SystemOleColor(COLOR_WINDOW);
+    const auto windowText = plat::SystemOleColor(COLOR_WINDOWTEXT);
+    const plat::CUserControlCore* fields[] = {
+        &Add<plat::CTextBox>(plat::CTextBox::kKind, u"text"),
+        &Add<plat::CComboBox>(plat::CComboBox::kKind, u"combo"),
+        &Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"list"),
+    };
+    for (const plat::CUserControlCore* field : fields) {
+        EXPECT_EQ(field->BackColor(), window) << "window background";
+        EXPECT_EQ(field->ForeColor(), windowText) << "window text";
+    }
+}
+
+TEST_F(IntrinsicControlsTest, ListEntriesTakeNewTextsAndDataAndACurrentEntry)
+{
+    auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboList");
+    for (const char16_t* entry : {u"bar", u"psi"})
+        ASSERT_EQ(combo.AddItem(entry), S_OK);
+    ASSERT_EQ(combo.SetItemData(1, 42), S_OK);
+    ASSERT_EQ(combo.SetListIndex(1), S_OK);
+    ASSERT_EQ(combo.SetList(1, u"kPa"), S_OK);
+    std::u16string text;
+    LONG data = 0;
+    combo.List(1, &text);
+    combo.ItemData(1, &data);
+    EXPECT_EQ(text, u"kPa") << "the entry's text replaced";
+    EXPECT_EQ(data, 42) << "its data stays";
+    EXPECT_EQ(combo.ListIndex(), 1) << "and so does the choice";
+    EXPECT_EQ(combo.Text(), u"kPa");
+    EXPECT_EQ(combo.SetList(2, u"x"), VbError(381)) << "past the entries";
+
+    auto& list = Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"lstBits");
+    list.AddItem(u"a");
+    list.AddItem(u"b");
+    ASSERT_EQ(list.SetList(0, u"A"), S_OK);
+    list.List(0, &text);
+    EXPECT_EQ(text, u"A");
+    ASSERT_EQ(list.SetItemData(1, 7), S_OK);
+    list.ItemData(1, &data);
+    EXPECT_EQ(data, 7);
+    list.ItemData(0, &data);
+    EXPECT_EQ(data, 0) << "a new entry's data";
+    EXPECT_EQ(list.SetListIndex(1), S_OK);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.SetListIndex(-1), S_OK) << "none";
+    EXPECT_EQ(list.SetListIndex(2), VbError(380)) << "past the entries";
+    EXPECT_EQ(list.SetItemData(5, 1), VbError(381));
+    EXPECT_EQ(list.ListIndex(), -1);
+}

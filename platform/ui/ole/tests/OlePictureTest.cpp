@@ -162,8 +162,22 @@ TEST(OlePicture, PicturesRenderUprightWithTheirTransparency)
     ASSERT_EQ(iconPicture->Render(canvas.Dc(), 0, 0, 32, 32, 0, height, width, -height, nullptr), S_OK);
     EXPECT_EQ(GetPixel(canvas.Dc(), 0, 0), RGB(0, 255, 255)) << "transparent corner";
     EXPECT_EQ(GetPixel(canvas.Dc(), 16, 16), RGB(0, 0, 255));
+
+    CComPtr<IStream> stream = plat::CMemoryStream::Create();
     LONG size = 0;
-    EXPECT_EQ(iconPicture->SaveAsFile(plat::CMemoryStream::Create().Get(), TRUE, &size), E_NOTIMPL);
+    ASSERT_EQ(iconPicture->SaveAsFile(stream.Get(), TRUE, &size), S_OK) << "an icon saves as an icon file";
+    const std::vector<std::uint8_t>& bytes = static_cast<plat::CMemoryStream*>(stream.Get())->Bytes();
+    EXPECT_EQ(size, static_cast<LONG>(bytes.size()));
+    CComPtr<IPictureDisp> reread;
+    ASSERT_EQ(plat::PictureFromFileBytes(bytes, reread.Out()), S_OK) << "and reads back";
+    EXPECT_EQ(DispatchLong(reread.Get(), u"Type"), PICTYPE_ICON);
+    const auto original = iconPicture->Pixels();
+    const auto copy = PictureOf(reread)->Pixels();
+    ASSERT_EQ(copy->Width(), original->Width());
+    ASSERT_EQ(copy->Height(), original->Height());
+    for (int y = 0; y < original->Height(); ++y)
+        for (int x = 0; x < original->Width(); ++x)
+            ASSERT_EQ(copy->Pixel(x, y), original->Pixel(x, y)) << "pixel " << x << ", " << y << " with its transparency";
 }
 
 TEST(OlePicture, LoadPictureTakesBmpAndIconFilesOnly)

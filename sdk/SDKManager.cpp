@@ -1,8 +1,10 @@
 #include "sdk/SDKManager.h"
 
 #include "core/automation/Wrapper.h"
+#include "core/automation/WrapperInterfaces.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Registry.h"
+#include "sdk/SDKDDObjectID.h"
 #include "sdk/SDKPersistenceBlob.h"
 
 namespace {
@@ -47,6 +49,11 @@ const plat::CDispatchTable& CSDKManager::DispatchTable()
     return joinery::DispatchTableOf<CSDKManager, ISDKManager>();
 }
 
+CSDKManager::~CSDKManager()
+{
+    ReleaseCompanions();
+}
+
 void* CSDKManager::FindInterface(REFIID iid)
 {
     if (iid == ISDKManagerCfg::kIid)
@@ -88,7 +95,7 @@ HRESULT CSDKManager::DestroyModule(BSTR, LONG*)
 
 HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
 {
-    return AnswerNone(information);
+    return m_ddInformation.CopyTo(information);
 }
 
 HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
@@ -96,9 +103,16 @@ HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
     return AnswerNone(processing);
 }
 
-HRESULT CSDKManager::GetObjectID(LONG, BSTR, ISDKDDObjectID** objectId)
+HRESULT CSDKManager::GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId)
 {
-    return AnswerNone(objectId);
+    if (!objectId)
+        return E_POINTER;
+    *objectId = nullptr;
+    return dtm::Guarded([&] {
+        if (const std::optional<LONG> id = DefinitionId(offline, name))
+            *objectId = CreateSDKDDObjectID(offline, *id).Detach();
+        return S_OK;
+    });
 }
 
 HRESULT CSDKManager::FdtPrint(BSTR, IUnknown*)
@@ -208,7 +222,7 @@ HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
     if (!done)
         return E_POINTER;
     *done = VARIANT_FALSE;
-    if (!context)
+    if (!context || HasCompanions())
         return S_OK;
     return dtm::Guarded([&] {
         m_context = context;
@@ -242,6 +256,32 @@ HRESULT CSDKManager::Disconnecting()
 }
 
 // ---- operations inside the deliverable ----
+
+bool CSDKManager::DynActivate()
+{
+    if (m_activated)
+        return true;
+    if (!m_ddInformation) {
+        plat::CComPtr<CSDKDDInformation> information = CreateSDKDDInformation();
+        if (!information || FAILED(information->get_SetContext(m_context, this)))
+            return false;
+        m_ddInformation = std::move(information);
+    }
+    m_activated = true;
+    return true;
+}
+
+void CSDKManager::DtmDescription(BSTR* description) const
+{
+    if (m_dtm)
+        m_dtm->DtmDescription(description);
+}
+
+void CSDKManager::GetSystemTag(BSTR* tag) const
+{
+    if (m_dtm)
+        m_dtm->GetSystemTag(tag);
+}
 
 bool CSDKManager::QueryDisconnect()
 {
@@ -291,6 +331,36 @@ bool CSDKManager::AskOnline() const
     VARIANT_BOOL online = VARIANT_FALSE;
     return SUCCEEDED(m_context->get_Communication(communication.Out())) && communication &&
            SUCCEEDED(communication->IsOnline(&online)) && online != VARIANT_FALSE;
+}
+
+plat::CComPtr<IDDStatus> CSDKManager::Store(LONG offline) const
+{
+    plat::CComPtr<IDDStatus> store;
+    if (m_context && FAILED(m_context->get_Status(offline ? i_ddmaTOffline : i_ddmaTOnline, store.Out())))
+        store.Reset();
+    return store;
+}
+
+std::optional<LONG> CSDKManager::DefinitionId(LONG offline, BSTR name) const
+{
+    const plat::CComPtr<IDDStatus> store = Store(offline);
+    plat::CComPtr<ICDDDefinition> definition;
+    LONG id = 0;
+    if (!store || FAILED(store->get_Definition(name, definition.Out())) || !definition ||
+        FAILED(definition->get_ID(&id)))
+        return std::nullopt;
+    return id;
+}
+
+// The description processing goes first and the observer manager last,
+// each when it exists; the description information is told that the
+// manager goes, for a module that still holds it.
+void CSDKManager::ReleaseCompanions()
+{
+    if (m_ddInformation) {
+        m_ddInformation->Unbind();
+        m_ddInformation.Reset();
+    }
 }
 
 void CSDKManager::UpdateBusName()

@@ -7,11 +7,13 @@
 // be released; modules and display controls call ISDKManager and
 // ISDKManagerUI.
 //
-// This form has no extension module and no companion object yet (observer
-// manager, description information and processing), so every request that
-// needs one is refused the documented way: a null output with S_OK, or for
-// RequestModule a null result followed by status 6. Its persistence blob is
-// the empty one (CSDKPersistenceBlob).
+// Activation (DynActivate) makes the companion objects, of which the
+// description information (CSDKDDInformation) exists so far; the observer
+// manager and the description processing do not yet, so the requests that
+// need them, and every request that needs an extension module, are refused
+// the documented way: a null output with S_OK, or for RequestModule a null
+// result followed by status 6. Its persistence blob is the empty one
+// (CSDKPersistenceBlob).
 //
 // The context, the communication module and the DTM are back references,
 // none of them counted: the context owns the manager, and the host clears
@@ -25,8 +27,11 @@
 #include "platform/com/RefCount.h"
 #include "platform/joinery/Joinery.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "sdk/ProcessingLock.h"
+#include "sdk/SDKDDInformation.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +52,8 @@ public:
     static constexpr char16_t kDtmSettingsKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 
     static const plat::CDispatchTable& DispatchTable();
+
+    ~CSDKManager() override;
 
     HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
     ULONG AddRef() override { return CObject::AddRef(); }
@@ -87,15 +94,25 @@ public:
     // VT_EMPTY: S_OK. A blob that is no one-dimensional byte array of
     // version 1: E_FAIL, nothing changes.
     HRESULT SetPersistentData(VARIANT data) override;
-    // Null `done`: E_POINTER. A null context: done False. Otherwise keeps
-    // the context, takes the connection state from its communication
-    // object, the bus name from its information and reads the two
-    // exclusive-communication settings; done True.
+    // Null `done`: E_POINTER. A null context, or a manager activated
+    // already: done False. Otherwise keeps the context, takes the
+    // connection state from its communication object, the bus name from its
+    // information and reads the two exclusive-communication settings; done
+    // True.
     HRESULT Initialize(IDDContext* context, VARIANT_BOOL* done) override;
     HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container) override;
     HRESULT CloseActiveX(LONG functionId, BSTR invokeId) override;
     // Only while online: state 1, online flag cleared.
     HRESULT Disconnecting() override;
+
+    // Makes the companion objects once; answers whether the manager is
+    // activated.
+    bool DynActivate();
+    bool IsActivated() const { return m_activated; }
+
+    // The DTM's answers; without a DTM the output stays as it is.
+    void DtmDescription(BSTR* description) const;
+    void GetSystemTag(BSTR* tag) const;
 
     // Whether the modules agree to a disconnect (asked through the
     // observer manager); without modules at once true.
@@ -115,6 +132,7 @@ public:
     const std::u16string& BusName() const { return m_busName; }
     std::int32_t GetExclusiveWaitCycle() const { return m_exclusiveWaitCycle; }
     bool IsRefreshDisabled() const { return m_refreshDisabled; }
+    CProcessingLock& ProcessingLock() { return m_processingLock; }
 
 private:
     void* FindInterface(REFIID iid) override;
@@ -123,6 +141,17 @@ private:
     std::u16string DeviceName() const;
     bool AskOnline() const;
     void UpdateBusName();
+    // The store of the identity's access type: 1 for a non-zero offline
+    // flag, else 0.
+    plat::CComPtr<IDDStatus> Store(LONG offline) const;
+    // Null when the store has no such definition.
+    std::optional<LONG> DefinitionId(LONG offline, BSTR name) const;
+    // Whether a companion object was made (the manager was activated, or
+    // began to be).
+    bool HasCompanions() const { return static_cast<bool>(m_ddInformation); }
+    void ReleaseCompanions();
+
+    plat::CComPtr<CSDKDDInformation> m_ddInformation;
 
     // Back references, not counted (see above).
     IDDContext* m_context = nullptr;
@@ -134,6 +163,8 @@ private:
     std::int32_t m_exclusiveWaitCycle = 1;
     bool m_refreshDisabled = false;
     std::u16string m_busName = u"PROFIBUS";
+    bool m_activated = false;
+    CProcessingLock m_processingLock;
 };
 
 // The registered class "Sidecar.SDKManager" (".1"), Apartment.

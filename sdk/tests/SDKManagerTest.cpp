@@ -6,9 +6,7 @@
 #include "sdk/SDKManager.h"
 
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
-#include "sdk/tests/SDKTestDoubles.h"
-#include "testsupport/platform/ComTest.h"
-#include "testsupport/platform/TestRegistry.h"
+#include "sdk/tests/SDKManagerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +52,7 @@ public:
     }
 };
 
-class SDKManagerTest : public CComTest {
-protected:
-    // The manager initialised with the test context.
-    void InitializeManager()
-    {
-        VARIANT_BOOL done = VARIANT_FALSE;
-        ASSERT_EQ(m_manager->Initialize(m_context.Get(), &done), S_OK);
-        ASSERT_EQ(done, VARIANT_TRUE);
-    }
-
-    CTestRegistry m_registry;
-    plat::CComPtr<CSDKTestContext> m_context = plat::CreateComObject<CSDKTestContext>();
-    plat::CComPtr<CSDKManager> m_manager = plat::CreateComObject<CSDKManager>();
-};
+class SDKManagerTest : public CSDKManagerFixture {};
 
 void PutSDKTestValue(plat::CRegistryStore& registry, std::u16string_view key, std::u16string_view name,
                      const plat::CRegistryValue& value)

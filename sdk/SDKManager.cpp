@@ -2,6 +2,8 @@
 
 #include "core/automation/Wrapper.h"
 #include "core/automation/WrapperInterfaces.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/FilePath.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Registry.h"
 #include "sdk/SDKDDObjectID.h"
@@ -79,20 +81,6 @@ HRESULT CSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObser
     return AnswerNone(observer);
 }
 
-HRESULT CSDKManager::RequestModule(BSTR, ISDKAsyncStatus* status)
-{
-    if (status) {
-        status->putResult(plat::CVariant(static_cast<IDispatch*>(nullptr)));
-        status->putStatus(kRequestEnded);
-    }
-    return S_OK;
-}
-
-HRESULT CSDKManager::DestroyModule(BSTR, LONG*)
-{
-    return S_OK;
-}
-
 HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
 {
     return m_ddInformation.CopyTo(information);
@@ -113,11 +101,6 @@ HRESULT CSDKManager::GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objec
             *objectId = CreateSDKDDObjectID(offline, *id).Detach();
         return S_OK;
     });
-}
-
-HRESULT CSDKManager::FdtPrint(BSTR, IUnknown*)
-{
-    return S_OK;
 }
 
 HRESULT CSDKManager::Print(VARIANT)
@@ -193,11 +176,6 @@ HRESULT CSDKManager::GetFunctions(BSTR* result, VARIANT_BOOL* done)
     return AnswerNothing(result, done);
 }
 
-HRESULT CSDKManager::GetDocumentation(LONG, BSTR* printData, VARIANT_BOOL* done)
-{
-    return AnswerNothing(printData, done);
-}
-
 HRESULT CSDKManager::GetPersistentData(VARIANT* data)
 {
     if (!data)
@@ -231,19 +209,10 @@ HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
         UpdateBusName();
         m_exclusiveWaitCycle = ReadDtmSetting(u"SDKExclusiveCommWaitCycle", 1);
         m_refreshDisabled = ReadDtmSetting(u"SDKExclusiveCommDisableRefresh", 0) == 1;
+        ReadSdkConfiguration(ConfigurationFile(), *this);
         *done = VARIANT_TRUE;
         return S_OK;
     });
-}
-
-HRESULT CSDKManager::StartActiveX(BSTR, LONG, BSTR, IDispatch*)
-{
-    return S_OK;
-}
-
-HRESULT CSDKManager::CloseActiveX(LONG, BSTR)
-{
-    return S_OK;
 }
 
 HRESULT CSDKManager::Disconnecting()
@@ -325,11 +294,20 @@ std::u16string CSDKManager::DeviceName() const
     return std::u16string(plat::BstrView(name.Get()));
 }
 
+std::filesystem::path CSDKManager::ConfigurationFile() const
+{
+    const plat::CComPtr<IDDInformation> information = Information();
+    plat::CBstr dataPath;
+    if (information)
+        information->get_DataPath(dataPath.Out());
+    return plat::JoinPath(plat::Utf16ToUtf8(plat::BstrView(dataPath.Get())), kConfigurationFileName);
+}
+
 bool CSDKManager::AskOnline() const
 {
     plat::CComPtr<IDDCommunication> communication;
     VARIANT_BOOL online = VARIANT_FALSE;
-    return SUCCEEDED(m_context->get_Communication(communication.Out())) && communication &&
+    return m_context && SUCCEEDED(m_context->get_Communication(communication.Out())) && communication &&
            SUCCEEDED(communication->IsOnline(&online)) && online != VARIANT_FALSE;
 }
 

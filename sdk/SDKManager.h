@@ -7,13 +7,21 @@
 // be released; modules and display controls call ISDKManager and
 // ISDKManagerUI.
 //
-// Activation (DynActivate) makes the companion objects, of which the
-// description information (CSDKDDInformation) exists so far; the observer
-// manager and the description processing do not yet, so the requests that
-// need them, and every request that needs an extension module, are refused
-// the documented way: a null output with S_OK, or for RequestModule a null
-// result followed by status 6. Its persistence blob is the empty one
-// (CSDKPersistenceBlob).
+// Initialize reads the device's SDK configuration file (SdkConfiguration.h)
+// into the manager's module records (SDKModuleRecord.h): SDK modules,
+// created at once when they start up, else on request (RequestModule), and
+// GUI entries, whose extension panels the panel host starts and closes
+// through the manager (StartActiveX, CloseActiveX). The module registry's
+// operations live in SDKManagerModules.cpp. A module configured for an
+// apartment of its own cannot be created yet. Print requests of modules
+// wait in a queue that the documentation request of function 99 empties.
+//
+// Activation (DynActivate, at the first start-up module or extension
+// panel) makes the companion objects, of which the description information
+// (CSDKDDInformation) exists so far; the observer manager and the
+// description processing do not yet, so the requests that need them are
+// refused the documented way: a null output with S_OK. Its persistence
+// blob is the empty one (CSDKPersistenceBlob).
 //
 // The context, the communication module and the DTM are back references,
 // none of them counted: the context owns the manager, and the host clears
@@ -29,16 +37,23 @@
 #include "platform/joinery/SecondDispatch.h"
 #include "sdk/ProcessingLock.h"
 #include "sdk/SDKDDInformation.h"
+#include "sdk/SDKModuleRecord.h"
+#include "sdk/SdkConfiguration.h"
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
 class CSDKManager final : public plat::CDispatchObject<CSDKManager, plat::CPlainRefCount, ISDKManager>,
                           public joinery::CSecondDispatch<CSDKManager, ISDKManagerUI>,
                           public joinery::CSecondDispatch<CSDKManager, ISDKManagerCfg>,
-                          public joinery::CSecondDispatch<CSDKManager, ISDK2StdCode> {
+                          public joinery::CSecondDispatch<CSDKManager, ISDK2StdCode>,
+                          public ISDKModuleRegistry {
     using CObject = plat::CDispatchObject<CSDKManager, plat::CPlainRefCount, ISDKManager>;
 
 public:
@@ -47,9 +62,17 @@ public:
     static constexpr LONG kOffline = 2;
     // The final status of a module request.
     static constexpr LONG kRequestEnded = 6;
+    // The status a queued print request's caller is told when it is taken.
+    static constexpr LONG kPrintTaken = 5;
+    // The documentation request that takes the oldest print request.
+    static constexpr LONG kPrintQueueFunction = 99;
+    // The result of a module destroyed on request.
+    static constexpr LONG kModuleDestroyed = 4;
     // The per-DTM settings; a device's own key is this key, "\" and the
     // device name.
     static constexpr char16_t kDtmSettingsKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
+    // The configuration file in the device library's data folder.
+    static constexpr char kConfigurationFileName[] = "SDKConf.xml";
 
     static const plat::CDispatchTable& DispatchTable();
 
@@ -97,13 +120,19 @@ public:
     // Null `done`: E_POINTER. A null context, or a manager activated
     // already: done False. Otherwise keeps the context, takes the
     // connection state from its communication object, the bus name from its
-    // information and reads the two exclusive-communication settings; done
-    // True.
+    // information, reads the two exclusive-communication settings and the
+    // configuration file of the information's data folder (creating the
+    // start-up modules); done True.
     HRESULT Initialize(IDDContext* context, VARIANT_BOOL* done) override;
-    HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container) override;
+    HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, ISDKUIContainer* container) override;
     HRESULT CloseActiveX(LONG functionId, BSTR invokeId) override;
     // Only while online: state 1, online flag cleared.
     HRESULT Disconnecting() override;
+
+    // An entry of the configuration file: a new record, unless one of its
+    // kind has its id already. A start-up module activates the manager and
+    // is created at once; its record is kept only when that succeeded.
+    bool AddModule(const SSDKModuleEntry& entry) override;
 
     // Makes the companion objects once; answers whether the manager is
     // activated.
@@ -133,13 +162,19 @@ public:
     std::int32_t GetExclusiveWaitCycle() const { return m_exclusiveWaitCycle; }
     bool IsRefreshDisabled() const { return m_refreshDisabled; }
     CProcessingLock& ProcessingLock() { return m_processingLock; }
+    const std::vector<SSDKModuleRecord>& SdkModules() const { return m_sdkModules; }
+    const std::vector<SGUIModuleRecord>& GuiEntries() const { return m_guiEntries; }
+    const std::vector<SGUIModuleRecord>& RunningGuiModules() const { return m_runningGuiModules; }
+    std::size_t PrintQueueLength() const { return m_printQueue.size(); }
 
 private:
     void* FindInterface(REFIID iid) override;
 
     plat::CComPtr<IDDInformation> Information() const;
     std::u16string DeviceName() const;
+    // Without a context: false.
     bool AskOnline() const;
+    std::filesystem::path ConfigurationFile() const;
     void UpdateBusName();
     // The store of the identity's access type: 1 for a non-zero offline
     // flag, else 0.
@@ -151,12 +186,63 @@ private:
     bool HasCompanions() const { return static_cast<bool>(m_ddInformation); }
     void ReleaseCompanions();
 
+    // ---- module registry (SDKManagerModules.cpp) ----
+    // A live module as the fan-outs meet it.
+    struct SLiveModule {
+        plat::CComPtr<ISDKModule> module;
+        bool isSDKPrintable;
+        std::u16string moduleType;
+    };
+    // The function id an SDK module is initialised with.
+    static constexpr LONG kSdkModuleFunctionId = -1;
+
+    // The record's module made by its ProgID and told the connection and
+    // the language; null when none was made.
+    plat::CComPtr<ISDKModule> NewModule(const SSDKModuleRecord& record);
+    void TellConnectionAndLanguage(ISDKModule& module);
+    void InitializeModule(ISDKModule& module, const std::u16string& id, LONG functionId,
+                          const std::u16string& initialization);
+    std::u16string LanguageIdentifier() const;
+    SSDKModuleRecord* FindSdkModule(std::u16string_view id);
+    const SGUIModuleRecord* FindGuiEntry(std::u16string_view id) const;
+    const SGUIModuleRecord* FindGuiEntry(std::int32_t functionId) const;
+    // The SDK module of the id, created now when it was not; null when it
+    // is unknown or cannot be created.
+    plat::CComPtr<ISDKModule> RequestedModule(std::u16string_view id);
+    // The DTM opens the panel of a GUI entry; a refusal is told as a null
+    // result.
+    void RequestGuiFunction(const SGUIModuleRecord& entry, ISDKAsyncStatus* status);
+    // Question rounds over every created SDK module: may `id` be destroyed?
+    void AskToDestroy(std::u16string_view id);
+    // Asks the module whether it may disconnect while it answers 3.
+    static void SettleDisconnectQuestion(ISDKModule& module);
+    // Tells the print modules which modules can print.
+    void AnnouncePrintableModules();
+    plat::CVariant PrintableModules() const;
+    std::vector<SLiveModule> CreatedSdkModules() const;
+    std::vector<SLiveModule> StartedGuiModules() const;
+    // Every created SDK module, then every started running GUI module.
+    void ForEachLiveModule(const std::function<void(const SLiveModule&)>& visit) const;
+    void ShowModulePointerMissed() const;
+
+    // A print request of a module, kept until a documentation request of
+    // function 99 takes it.
+    struct SPrintRequest {
+        std::u16string text;
+        plat::CComPtr<IUnknown> caller;
+    };
+
     plat::CComPtr<CSDKDDInformation> m_ddInformation;
 
     // Back references, not counted (see above).
     IDDContext* m_context = nullptr;
     ICommunicationSDK* m_commModule = nullptr;
     IDtmSDK* m_dtm = nullptr;
+
+    std::vector<SSDKModuleRecord> m_sdkModules;
+    std::vector<SGUIModuleRecord> m_guiEntries;
+    std::vector<SGUIModuleRecord> m_runningGuiModules;
+    std::deque<SPrintRequest> m_printQueue;
 
     LONG m_connectionState = kOffline;
     bool m_online = false;

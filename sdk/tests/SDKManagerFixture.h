@@ -1,11 +1,27 @@
 #pragma once
 // The fixture of the SDK manager's own tests: a manager over the test
-// context (SDKTestDoubles.h) in a registry of its own, with the leak checks
-// of CComTest.
+// context (SDKTestDoubles.h) in a registry of its own, on a virtual clock
+// that records the pauses slept, with the leak checks of CComTest.
+#include "platform/base/Clock.h"
 #include "sdk/SDKManager.h"
 #include "sdk/tests/SDKTestDoubles.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
+
+#include <cstdint>
+#include <vector>
+
+// A virtual clock that records every pause slept on it.
+class CSleepRecordingClock final : public plat::CVirtualClock {
+public:
+    void SleepMs(std::uint32_t ms) override
+    {
+        sleeps.push_back(ms);
+        plat::CVirtualClock::SleepMs(ms);
+    }
+
+    std::vector<std::uint32_t> sleeps;
+};
 
 class CSDKManagerFixture : public CComTest {
 protected:
@@ -18,6 +34,8 @@ protected:
     }
 
     CTestRegistry m_registry;
+    CSleepRecordingClock m_clock;
+    plat::CScopedClock m_clockScope{m_clock};
     plat::CComPtr<CSDKTestContext> m_context = plat::CreateComObject<CSDKTestContext>();
     plat::CComPtr<CSDKManager> m_manager = plat::CreateComObject<CSDKManager>();
 };

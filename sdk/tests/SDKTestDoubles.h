@@ -9,9 +9,11 @@
 #include "core/com/HostInterfaces.h"
 #include "core/com/ObjectShells.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassTable.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 DTM_DECLARE_SHELL(IDDInformation, IDDInformation_MEMBERS)
 DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
@@ -155,7 +157,8 @@ public:
 
 // GetInstanceRelatedPath answers "/projects/instance"; GetProjectRelatedPath
 // fails with E_ACCESSDENIED, which the manager must pass on. DtmDescription
-// and GetSystemTag answer their texts.
+// and GetSystemTag answer their texts. StartFunction records the function
+// id and answers `startAnswer`.
 class CSDKTestDtm final
     : public plat::CDispatchObject<CSDKTestDtm, plat::CPlainRefCount, dtm::CInterfaceShell<IDtmSDK>> {
 public:
@@ -169,6 +172,12 @@ public:
         return S_OK;
     }
     HRESULT GetProjectRelatedPath(BSTR*) override { return E_ACCESSDENIED; }
+    HRESULT StartFunction(LONG functionId, VARIANT_BOOL* result) override
+    {
+        startedFunctions.push_back(functionId);
+        *result = startAnswer;
+        return S_OK;
+    }
     HRESULT DtmDescription(BSTR* result) override
     {
         *result = plat::AllocBstr(kDescription);
@@ -182,4 +191,37 @@ public:
 
     static constexpr char16_t kDescription[] = u"Pressure transmitter";
     static constexpr char16_t kSystemTag[] = u"PT-101";
+
+    VARIANT_BOOL startAnswer = VARIANT_TRUE;
+    std::vector<LONG> startedFunctions;
+};
+
+// The panel host as the manager starts extension panels in it: StartSDKUI
+// records the ProgID in the journal as "Container.StartSDKUI(<ProgID>)"
+// and creates the module by that ProgID, unless `answerNull` is set.
+class CSDKTestUIContainer final
+    : public plat::CDispatchObject<CSDKTestUIContainer, plat::CPlainRefCount, ISDKUIContainer> {
+public:
+    explicit CSDKTestUIContainer(std::vector<std::string>* journal) : m_journal(journal) {}
+
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CSDKTestUIContainer, ISDKUIContainer>();
+    }
+
+    HRESULT StartSDKUI(BSTR progId, ISDKModule** module) override
+    {
+        if (m_journal)
+            m_journal->push_back("Container.StartSDKUI(" + plat::BstrToAnsi(progId) + ")");
+        *module = nullptr;
+        if (answerNull)
+            return S_OK;
+        plat::CreateInstanceByName(plat::BstrView(progId), ISDKModule::kIid, reinterpret_cast<void**>(module));
+        return S_OK;
+    }
+
+    bool answerNull = false;
+
+private:
+    std::vector<std::string>* m_journal;
 };

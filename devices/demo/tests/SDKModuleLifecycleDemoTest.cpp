@@ -1,0 +1,125 @@
+// The SDK manager's modules over the sample device, as the DTM drives them:
+// the business object over the files variant of the sample device, whose
+// data folder holds an "SDKConf.xml" of the test's, the real Context and
+// the real SDK manager (Sidecar, registered as a server module), a
+// scriptable module under a test ProgID and the recording frame. A
+// start-up module is made while the core initialises its processing model
+// and hears the connection, the language and its initialisation; the GUI
+// entry's function is listed by the DTM.
+#include "core/com/Context.h"
+#include "core/processing/DeviceLibraryFolders.h"
+#include "host/dtm/FDT12BusinessObject.h"
+#include "host/dtm/tests/RecordingModalMessage.h"
+#include "host/jobs/AsnycDataHandler.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/ServerRegistration.h"
+#include "platform/joinery/testing/ScriptableModuleClass.h"
+#include "platform/loop/LoopVirtualClock.h"
+#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
+#include "platform/registry/RegistryValue.h"
+#include "platform/ui/RecordingMessageBox.h"
+#include "testsupport/RecordingFrame.h"
+#include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/RunLoop.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TempFolder.h"
+#include "testsupport/platform/TestClock.h"
+#include "testsupport/platform/TestRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char16_t kDeviceKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27\\PA pressure";
+constexpr char16_t kTag[] = u"PT-101";
+constexpr char16_t kDeviceTypeDocument[] =
+    u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
+constexpr char16_t kMaintenance[] =
+    u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\"/></FDT>";
+constexpr char16_t kOperationState[] = u"<FDT operationPhase=\"engineering\"/>";
+
+constexpr char kSdkConfiguration[] = R"(<?xml version="1.0"?>
+<SDKConfiguration>
+  <SDKModule id="A" launch="StartUp"><ProgID value="Test.ModuleA"/><Initialization value="init"/></SDKModule>
+  <GUI id="Panel" functionID="20001"><ProgID value="Test.Panel"/><Label value="Extension"/></GUI>
+</SDKConfiguration>
+)";
+
+class SDKModuleLifecycleDemoTest : public CComTest {
+protected:
+    void SetUp() override
+    {
+        CComTest::SetUp();
+        std::string error;
+        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
+        ASSERT_EQ(plat::RegisterServerModule(SIDECAR_MODULE, error), S_OK) << error;
+        m_contextCookie = plat::CClassTable::RegisterInProcess(ContextClassEntry());
+        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
+        m_registry.CreateKey(kDeviceKey);
+        m_registry.SetValue(kDeviceKey, u"DLLPATH", plat::CRegistryValue::FromString(u"demo_files"));
+        m_frame->CreateSchemaFolder();
+        m_data.Write("SDKConf.xml", kSdkConfiguration);
+        m_dtm = clsFDT12BusinessObject::Create();
+    }
+
+    void TearDown() override
+    {
+        for (const auto& message : m_messages.Made())
+            message->put_FdtDialogProvider(nullptr);
+        if (m_dtm)
+            m_dtm->GetAsyncDataHandler()->Disconnect();
+        m_dtm.Reset();
+        RunLoop();
+        m_moduleA.ReleaseMade();
+        plat::CMessageBoxService::Install(m_previousBoxes);
+        plat::CClassTable::RevokeInProcess(m_contextCookie);
+        CComTest::TearDown();
+    }
+
+    // Environment, InitNew and Config: the core made and wired, Configured.
+    void UpToConfigured()
+    {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done), S_OK);
+        ASSERT_TRUE(done);
+        ASSERT_EQ(m_dtm->InitNew(plat::CBstr(kDeviceTypeDocument).Get(), &done), S_OK);
+        ASSERT_TRUE(done);
+        ASSERT_EQ(m_dtm->Config(plat::CBstr(kMaintenance).Get(), &done), S_OK);
+        ASSERT_TRUE(done);
+    }
+
+    CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable,
+                                         std::string(DEMO_DEVICE_FOLDER) + ":" + DEMO_VARIANT_FOLDER};
+    CTempFolder m_data{"sdk-lifecycle"};
+    CScopedEnvironmentVariable m_dataPath{"DEMO_DATA_PATH", m_data.Path().string()};
+    CTestRegistry m_registry;
+    CTestClock<plat::CLoopVirtualClock> m_clock;
+    CRecordingModalMessage::CRegistration m_messages;
+    plat::CRecordingMessageBox m_boxes;
+    joinery::CScriptableModuleClass m_moduleA{u"Test.ModuleA"};
+    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
+    plat::CComPtr<clsFDT12BusinessObject> m_dtm;
+
+private:
+    DWORD m_contextCookie = 0;
+    plat::IMessageBoxService* m_previousBoxes = nullptr;
+};
+
+TEST_F(SDKModuleLifecycleDemoTest, AStartUpModuleIsMadeWithTheCoreAndTheGuiEntryIsListed)
+{
+    UpToConfigured();
+    ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made while the core initialised its processing model";
+    EXPECT_EQ(m_moduleA.First().Calls(), (std::vector<std::string>{"OnConnectionStatusChange(PROFIBUS, 2)",
+                                                                    "OnLanguageIDChange(en)", "Initialize(A, -1, init)"}))
+        << "offline, the core's language, its initialisation";
+
+    plat::CBstr functions;
+    ASSERT_EQ(m_dtm->GetFunctions(plat::CBstr(kOperationState).Get(), functions.Out()), S_OK);
+    EXPECT_NE(plat::BstrView(functions.Get()).find(u"functionId=\"20001\""), std::u16string_view::npos)
+        << "the GUI entry's function is listed";
+}
+
+} // namespace

@@ -51,9 +51,19 @@ const plat::CDispatchTable& CSDKManager::DispatchTable()
     return joinery::DispatchTableOf<CSDKManager, ISDKManager>();
 }
 
+// The end of the manager: the companions, the SDK modules from the last to
+// the first (released without a call: they were told Disconnect when the
+// core disconnected, or never connected), then the running panels with
+// their containers, the GUI entries and the print queue. The communication
+// module and the DTM are back references: nothing is released for them.
 CSDKManager::~CSDKManager()
 {
     ReleaseCompanions();
+    while (!m_sdkModules.empty())
+        m_sdkModules.pop_back();
+    m_runningGuiModules.clear();
+    m_guiEntries.clear();
+    m_printQueue.clear();
 }
 
 void* CSDKManager::FindInterface(REFIID iid)
@@ -116,16 +126,6 @@ HRESULT CSDKManager::GetInstanceRelatedPath(BSTR* path)
 HRESULT CSDKManager::GetProjectRelatedPath(BSTR* path)
 {
     return m_dtm ? m_dtm->GetProjectRelatedPath(path) : E_FAIL;
-}
-
-HRESULT CSDKManager::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT CSDKManager::UnlockGUI()
-{
-    return S_OK;
 }
 
 // ---- ISDKManagerUI ----
@@ -215,15 +215,6 @@ HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
     });
 }
 
-HRESULT CSDKManager::Disconnecting()
-{
-    if (m_online) {
-        m_connectionState = kGoingOffline;
-        m_online = false;
-    }
-    return S_OK;
-}
-
 // ---- operations inside the deliverable ----
 
 bool CSDKManager::DynActivate()
@@ -250,17 +241,6 @@ void CSDKManager::GetSystemTag(BSTR* tag) const
 {
     if (m_dtm)
         m_dtm->GetSystemTag(tag);
-}
-
-bool CSDKManager::QueryDisconnect()
-{
-    return true;
-}
-
-void CSDKManager::Disconnect()
-{
-    m_commModule = nullptr;
-    m_dtm = nullptr;
 }
 
 std::int32_t CSDKManager::ReadDtmSetting(std::u16string_view name, std::int32_t defaultValue) const

@@ -12,7 +12,9 @@
 // created at once when they start up, else on request (RequestModule), and
 // GUI entries, whose extension panels the panel host starts and closes
 // through the manager (StartActiveX, CloseActiveX). The module registry's
-// operations live in SDKManagerModules.cpp. A module configured for an
+// operations live in SDKManagerModules.cpp, the fan-outs to the live
+// modules (connection, language, GUI lock, disconnect questions,
+// disconnection) in SDKManagerFanOuts.cpp. A module configured for an
 // apartment of its own cannot be created yet. Print requests of modules
 // wait in a queue that the documentation request of function 99 empties.
 //
@@ -26,6 +28,9 @@
 // The context, the communication module and the DTM are back references,
 // none of them counted: the context owns the manager, and the host clears
 // the DTM and the communication module before they go (ISDKManagerCfg).
+// The core's disconnection tells the SDK modules Disconnect and drops both
+// (Disconnect); the manager's end releases the companions, the SDK modules
+// without a call, the panels with their containers and the print queue.
 //
 // Connection state: 0 connected, 1 going offline, 2 offline; the bus name
 // ("PROFIBUS", "HART" or "FF") comes from the device information's bus type.
@@ -45,9 +50,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSDKManager final : public plat::CDispatchObject<CSDKManager, plat::CPlainRefCount, ISDKManager>,
                           public joinery::CSecondDispatch<CSDKManager, ISDKManagerUI>,
@@ -126,7 +131,8 @@ public:
     HRESULT Initialize(IDDContext* context, VARIANT_BOOL* done) override;
     HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, ISDKUIContainer* container) override;
     HRESULT CloseActiveX(LONG functionId, BSTR invokeId) override;
-    // Only while online: state 1, online flag cleared.
+    // Only while online: the modules hear state 1 (going offline), which
+    // becomes the state; the online flag is cleared.
     HRESULT Disconnecting() override;
 
     // An entry of the configuration file: a new record, unless one of its
@@ -143,10 +149,25 @@ public:
     void DtmDescription(BSTR* description) const;
     void GetSystemTag(BSTR* tag) const;
 
-    // Whether the modules agree to a disconnect (asked through the
-    // observer manager); without modules at once true.
+    // ---- fan-outs (SDKManagerFanOuts.cpp), reached through the observer
+    // manager; every created SDK module hears them, then every started
+    // running panel ----
+    // A state other than the current one: the bus name worked out again,
+    // the state kept, the online flag set by 0 and cleared by 2, and the
+    // modules told (bus name, state). The text is the description
+    // processing's.
+    void OnConnectionStatusChange(std::u16string_view text, LONG state);
+    void OnLanguageIDChange(std::u16string_view language);
+    // The running panels only; true.
+    bool SendLockGUI();
+    bool SendUnlockGUI();
+    // The disconnect questions: a round over the created SDK modules, then
+    // a round over the running panels (CQuestionRound); true when neither
+    // ran out of its counted rounds.
     bool QueryDisconnect();
-    // Drops the communication module and the DTM.
+    // The SDK modules taken off from the first to the last, each created
+    // one told Disconnect and released; then the communication module and
+    // the DTM dropped. The GUI lists and the companions stay.
     void Disconnect();
 
     // A per-DTM setting as a 32-bit number: read under the device's own key
@@ -223,6 +244,11 @@ private:
     std::vector<SLiveModule> StartedGuiModules() const;
     // Every created SDK module, then every started running GUI module.
     void ForEachLiveModule(const std::function<void(const SLiveModule&)>& visit) const;
+    void ForEachRunningGuiModule(const std::function<void(const SLiveModule&)>& visit) const;
+    void TellConnectionState(LONG state) const;
+    bool QuerySdkModulesRound() const;
+    bool QueryGuiModulesRound() const;
+    void DisconnectSdkModules();
     void ShowModulePointerMissed() const;
 
     // A print request of a module, kept until a documentation request of

@@ -342,6 +342,12 @@ void CSDKManager::ForEachLiveModule(const std::function<void(const SLiveModule&)
         visit(module);
 }
 
+void CSDKManager::ForEachRunningGuiModule(const std::function<void(const SLiveModule&)>& visit) const
+{
+    for (const SLiveModule& module : StartedGuiModules())
+        visit(module);
+}
+
 // ---- printable modules ----
 
 plat::CVariant CSDKManager::PrintableModules() const

@@ -6,14 +6,9 @@
 // modules, and the print queue.
 #include "sdk/SDKManager.h"
 
-#include "platform/base/CodePage.h"
-#include "platform/joinery/testing/RecordingAsyncStatus.h"
-#include "platform/joinery/testing/ScriptableModuleClass.h"
-#include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "sdk/QuestionRound.h"
-#include "sdk/tests/SDKManagerFixture.h"
-#include "testsupport/platform/TempFolder.h"
+#include "sdk/tests/SDKModulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,83 +22,7 @@ using joinery::CScriptableModule;
 using joinery::CScriptableModuleClass;
 using Strings = std::vector<std::string>;
 
-SSDKModuleEntry SdkEntry(std::u16string id, std::u16string progId, std::int32_t launch = SSDKModuleEntry::kOnDemand)
-{
-    SSDKModuleEntry entry;
-    entry.id = std::move(id);
-    entry.progId = std::move(progId);
-    entry.initialization = u"init";
-    entry.launch = launch;
-    return entry;
-}
-
-SSDKModuleEntry GuiEntry(std::u16string id, std::u16string progId, std::int32_t functionId)
-{
-    SSDKModuleEntry entry;
-    entry.isGUI = true;
-    entry.id = std::move(id);
-    entry.progId = std::move(progId);
-    entry.initialization = u"panel";
-    entry.functionId = functionId;
-    entry.launch = SSDKModuleEntry::kOnDemand;
-    return entry;
-}
-
-class SDKModuleRegistryTest : public CSDKManagerFixture {
-protected:
-    void SetUp() override
-    {
-        CSDKManagerFixture::SetUp();
-        m_context->information->dataPath = plat::Utf8ToUtf16(m_data.Path().string());
-        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
-    }
-    void TearDown() override
-    {
-        plat::CMessageBoxService::Install(m_previousBoxes);
-        m_manager->SetDtm(nullptr);
-        m_manager.Reset();
-        for (CScriptableModuleClass* made : {&m_classA, &m_classB, &m_panelClass})
-            made->ReleaseMade();
-        CSDKManagerFixture::TearDown();
-    }
-
-    // The answer of a request: the module given as result (null: none) and
-    // the statuses.
-    struct SAnswer {
-        IDispatch* result = nullptr;
-        std::vector<LONG> statuses;
-        std::vector<int> slots;
-    };
-    SAnswer Request(const char16_t* id)
-    {
-        const plat::CComPtr<joinery::CRecordingAsyncStatus> status =
-            plat::CreateComObject<joinery::CRecordingAsyncStatus>();
-        EXPECT_EQ(m_manager->RequestModule(plat::CBstr(id).Get(), status.Get()), S_OK) << "RequestModule";
-        SAnswer answer{nullptr, status->Statuses(), status->PutSlots()};
-        if (const joinery::SStatusPut* result = status->LastPutAtSlot(15))
-            answer.result = result->value.vt == VT_DISPATCH ? result->value.pdispVal : reinterpret_cast<IDispatch*>(1);
-        return answer;
-    }
-
-    static IDispatch* AsDispatch(CScriptableModule& module) { return static_cast<ISDKModule*>(&module); }
-
-    void StartPanel(const char16_t* progId, LONG functionId, const char16_t* invokeId)
-    {
-        ASSERT_EQ(m_manager->StartActiveX(plat::CBstr(progId).Get(), functionId, plat::CBstr(invokeId).Get(),
-                                          m_container.Get()),
-                  S_OK);
-    }
-
-    Strings m_journal;
-    CScriptableModuleClass m_classA{u"Test.ModuleA", &m_journal};
-    CScriptableModuleClass m_classB{u"Test.ModuleB", &m_journal};
-    CScriptableModuleClass m_panelClass{u"Test.Panel", &m_journal};
-    plat::CComPtr<CSDKTestUIContainer> m_container = plat::CreateComObject<CSDKTestUIContainer>(&m_journal);
-    plat::CComPtr<CSDKTestDtm> m_dtm = plat::CreateComObject<CSDKTestDtm>();
-    CTempFolder m_data{"sdk-modules"};
-    plat::CRecordingMessageBox m_boxes;
-    plat::IMessageBoxService* m_previousBoxes = nullptr;
-};
+class SDKModuleRegistryTest : public CSDKModulesFixture {};
 
 TEST_F(SDKModuleRegistryTest, EachIdIsKeptOncePerKind)
 {

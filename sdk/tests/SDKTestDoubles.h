@@ -198,7 +198,8 @@ public:
 
 // The panel host as the manager starts extension panels in it: StartSDKUI
 // records the ProgID in the journal as "Container.StartSDKUI(<ProgID>)"
-// and creates the module by that ProgID, unless `answerNull` is set.
+// and creates the module by that ProgID, unless `answerNull` is set; its
+// last release is journalled as "Container.FinalRelease".
 class CSDKTestUIContainer final
     : public plat::CDispatchObject<CSDKTestUIContainer, plat::CPlainRefCount, ISDKUIContainer> {
 public:
@@ -221,6 +222,13 @@ public:
     }
 
     bool answerNull = false;
+
+protected:
+    void FinalRelease() override
+    {
+        if (m_journal)
+            m_journal->push_back("Container.FinalRelease");
+    }
 
 private:
     std::vector<std::string>* m_journal;

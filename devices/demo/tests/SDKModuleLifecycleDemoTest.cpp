@@ -5,7 +5,12 @@
 // scriptable module under a test ProgID and the recording frame. A
 // start-up module is made while the core initialises its processing model
 // and hears the connection, the language and its initialisation; the GUI
-// entry's function is listed by the DTM.
+// entry's function is listed by the DTM; the module hears that the device
+// goes offline when the host prepares to release the communication; and
+// releasing the instance leaves no module alive and the SDK manager's
+// module unloadable. Where the test itself reports the connection, the
+// manager's class is registered in-process, so that the test reaches the
+// object.
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "host/dtm/FDT12BusinessObject.h"
@@ -18,7 +23,9 @@
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "platform/registry/RegistryValue.h"
 #include "platform/ui/RecordingMessageBox.h"
+#include "sdk/SDKManager.h"
 #include "testsupport/RecordingFrame.h"
+#include "testsupport/ScriptedParentChannel.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
@@ -28,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,12 +75,7 @@ protected:
 
     void TearDown() override
     {
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        if (m_dtm)
-            m_dtm->GetAsyncDataHandler()->Disconnect();
-        m_dtm.Reset();
-        RunLoop();
+        ReleaseTheDtm();
         m_moduleA.ReleaseMade();
         plat::CMessageBoxService::Install(m_previousBoxes);
         plat::CClassTable::RevokeInProcess(m_contextCookie);
@@ -89,6 +92,44 @@ protected:
         ASSERT_TRUE(done);
         ASSERT_EQ(m_dtm->Config(plat::CBstr(kMaintenance).Get(), &done), S_OK);
         ASSERT_TRUE(done);
+    }
+
+    // The recording modal message objects hold their dialog providers, which
+    // hold the DTM, and a bound job engine holds its DTM until the release
+    // job's end: both rings are broken before the frame lets go.
+    void ReleaseTheDtm()
+    {
+        for (const auto& message : m_messages.Made())
+            message->put_FdtDialogProvider(nullptr);
+        if (m_dtm)
+            m_dtm->GetAsyncDataHandler()->Disconnect();
+        m_dtm.Reset();
+        RunLoop();
+    }
+
+    // Runs the job engine's ticks until the DTM reaches `state`.
+    void RunJobsUntil(i_enumFDTDTMState state)
+    {
+        RunLoop();
+        for (int tick = 0; tick < 50 && m_dtm->GetFdtDtmState() != state; ++tick) {
+            m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs);
+            RunLoop();
+        }
+        ASSERT_EQ(m_dtm->GetFdtDtmState(), state);
+    }
+
+    CSDKManager& Manager()
+    {
+        plat::CComPtr<ISDK2StdCode> manager;
+        EXPECT_EQ(m_dtm->GetContext()->get_SDKManager(manager.Out()), S_OK);
+        return *static_cast<CSDKManager*>(manager.Get());
+    }
+
+    static bool SidecarLoaded()
+    {
+        const std::vector<std::string> loaded = plat::CClassTable::LoadedServers();
+        return std::any_of(loaded.begin(), loaded.end(),
+                           [](const std::string& path) { return path.ends_with("/Sidecar.so"); });
     }
 
     CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable,
@@ -120,6 +161,46 @@ TEST_F(SDKModuleLifecycleDemoTest, AStartUpModuleIsMadeWithTheCoreAndTheGuiEntry
     ASSERT_EQ(m_dtm->GetFunctions(plat::CBstr(kOperationState).Get(), functions.Out()), S_OK);
     EXPECT_NE(plat::BstrView(functions.Get()).find(u"functionId=\"20001\""), std::u16string_view::npos)
         << "the GUI entry's function is listed";
+}
+
+TEST_F(SDKModuleLifecycleDemoTest, TheModuleHearsTheDeviceGoOfflineWhenTheHostPreparesToReleaseTheCommunication)
+{
+    const DWORD cookie = plat::CClassTable::RegisterInProcess(SDKManagerClassEntry());
+    UpToConfigured();
+    const plat::CComPtr<CScriptedParentChannel> channel = plat::CreateComObject<CScriptedParentChannel>();
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(channel.Get()), &done), S_OK);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made";
+    joinery::CScriptableModule& a = m_moduleA.First();
+
+    Manager().OnConnectionStatusChange(u"<empty>", CSDKManager::kConnected);
+    EXPECT_EQ(a.Calls().back(), "OnConnectionStatusChange(PROFIBUS, 0)") << "the test's connection report";
+
+    ASSERT_EQ(m_dtm->PrepareToReleaseCommunication(&done), S_OK);
+    EXPECT_TRUE(done) << "accepted in CommunicationSet";
+    EXPECT_EQ(a.Calls().back(), "OnConnectionStatusChange(PROFIBUS, 1)") << "going offline";
+    EXPECT_EQ(Manager().ConnectionState(), CSDKManager::kGoingOffline) << "the manager's state";
+
+    RunLoop();
+    ReleaseTheDtm();
+    plat::CClassTable::RevokeInProcess(cookie);
+}
+
+TEST_F(SDKModuleLifecycleDemoTest, ReleasingTheInstanceLeavesNoModuleAlive)
+{
+    UpToConfigured();
+    ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made";
+    EXPECT_TRUE(SidecarLoaded()) << "the manager of the registered module";
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(m_dtm->PrepareToRelease(&done), S_OK);
+    ASSERT_TRUE(done);
+    RunJobsUntil(i_enFDTZombie);
+    ReleaseTheDtm();
+
+    EXPECT_EQ(m_moduleA.First().RefCount(), 1) << "only the test's class holds A: the manager released it";
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(SidecarLoaded()) << "no object of the SDK manager's module is left";
 }
 
 } // namespace

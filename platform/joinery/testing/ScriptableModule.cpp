@@ -142,6 +142,12 @@ std::vector<std::string> CScriptableModule::CallNames() const
     return names;
 }
 
+void CScriptableModule::FinalRelease()
+{
+    if (m_onCall)
+        m_onCall("FinalRelease");
+}
+
 void* CScriptableModule::FindInterface(REFIID iid)
 {
     if ((iid == ISDKPrintModule::kIid && !m_offerPrint) || (iid == ISDKRefresh::kIid && !m_offerRefresh))

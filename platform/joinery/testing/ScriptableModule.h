@@ -59,7 +59,9 @@ public:
     void FailWith(const std::string& member, HRESULT result) { m_failures[member] = result; }
     void OfferPrintModule(bool offer) { m_offerPrint = offer; }
     void OfferRefresh(bool offer) { m_offerRefresh = offer; }
-    // Runs inside every call, after it is recorded (re-entrance, or a throw).
+    // Runs inside every call, after it is recorded (re-entrance, or a throw),
+    // and with "FinalRelease" when the last reference goes (not recorded as
+    // a call).
     void OnCall(std::function<void(const std::string& member)> hook) { m_onCall = std::move(hook); }
 
     const std::vector<std::string>& Calls() const { return m_calls; }
@@ -72,6 +74,7 @@ public:
 
 protected:
     void* FindInterface(REFIID iid) override;
+    void FinalRelease() override;
 
 private:
     HRESULT Called(const std::string& member, const std::string& arguments = {});

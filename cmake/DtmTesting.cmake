@@ -1,5 +1,12 @@
-# dtm_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# Builds one GoogleTest executable and registers its tests with CTest.
+# The sanitizer build compiles the test programs' own code without
+# optimisation: it is compiled once and run once, so optimising it costs
+# more than it saves. The libraries under test keep their level.
+function(dtm_test_code_options target)
+  if(DTM_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 if(DTM_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -11,11 +18,17 @@ if(DTM_BUILD_TESTS)
     set(dtm_pch_source ${PROJECT_BINARY_DIR}/dtm_gtest_pch.cpp)
     file(CONFIGURE OUTPUT ${dtm_pch_source} CONTENT "int main() { return 0; }\n")
     add_executable(dtm_gtest_pch EXCLUDE_FROM_ALL ${dtm_pch_source})
-    target_link_libraries(dtm_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+    # Linked as every test program is (platform_base brings the thread
+    # flag), so that the header is built with the flags of the programs
+    # that use it: a header built with other flags is silently not used.
+    target_link_libraries(dtm_gtest_pch PRIVATE platform_base GTest::gtest GTest::gmock)
     target_precompile_headers(dtm_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    dtm_test_code_options(dtm_gtest_pch)
   endif()
 endif()
 
+# dtm_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest executable and registers its tests with CTest.
 function(dtm_add_gtest name)
   if(NOT DTM_BUILD_TESTS)
     return()
@@ -23,6 +36,7 @@ function(dtm_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  dtm_test_code_options(${name})
   if(DTM_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} REUSE_FROM dtm_gtest_pch)
   endif()

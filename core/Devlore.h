@@ -1,6 +1,7 @@
 #pragma once
 // The core's exported class library: strings, typed values, exceptions,
-// streams, the serialisation frame, the message texts and the object model.
+// streams, the serialisation frame, the message texts, the object model and
+// the list of its self-tests.
 #include "core/builtins/AbortBuiltins.h"
 #include "core/builtins/ArrayBuiltins.h"
 #include "core/builtins/BuiltinLibrary.h"
@@ -140,6 +141,7 @@
 #include "core/processing/StoreAssignments.h"
 #include "core/processing/UnitConversion.h"
 #include "core/processing/ValueTextFormatting.h"
+#include "core/selftest/SelfTestRegistry.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
@@ -151,7 +153,7 @@
 #include "core/values/DDPersistent.h"
 #include "core/values/DDVariantOperators.h"
 #include "core/values/DateTimeBytes.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 #include "core/values/SerializeException.h"
 #include "core/values/SignatureClassType.h"
 #include "core/values/StrPP.h"

@@ -98,6 +98,8 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             options.timeoutMs = Milliseconds(argument, ValueOf(arguments, position), 1, kMaxTimeoutMs);
         else if (argument == "--trace")
             options.trace = true;
+        else if (argument == "--virtual-time")
+            options.virtualTime = true;
         else if (argument == "--help" || argument == "-h")
             options.help = true;
         else
@@ -113,6 +115,7 @@ const char* CDemoOptions::Usage()
 {
     return "usage: dtm_frame [--project PATH | --open PATH] [--device-type TYPE] [--set NAME=VALUE ...]\n"
            "                 [--no-device | --silent-device] [--answer-delay MS] [--timeout MS] [--trace]\n"
+           "                 [--virtual-time]\n"
            "Runs a DTM for a PROFIBUS device through its FDT interfaces against a simulated DP-V1 device:\n"
            "reads the device's upload menu, changes parameters, writes them to the device, runs a device\n"
            "function, saves the instance into a project file and loads it again.\n"
@@ -126,6 +129,8 @@ const char* CDemoOptions::Usage()
            "  --timeout MS           how long any wait for the DTM or the device may take (1 to 3600000;\n"
            "                         default: the host's Timeout setting, 60000)\n"
            "  --trace                prints every call of the frame to the DTM and every event of the DTM\n"
+           "  --virtual-time         runs on a virtual clock that starts at the real date and time: the\n"
+           "                         DTM's timers, the device's delays and the time-outs take no real time\n"
            "The DTM is created from the registry file that DTM_REGISTRY names (scripts/demo names the one\n"
            "the build wrote beside the program, dtm_frame.reg).\n"
            "Exit codes: 0 done; 1 the DTM or the device failed (or a wait timed out); 2 bad usage or input\n"

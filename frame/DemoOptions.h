@@ -67,5 +67,8 @@ public:
     // None: the host's "Timeout" setting bounds the waits.
     std::optional<std::uint32_t> timeoutMs;
     bool trace = false;
+    // The run's waits (the DTM's timers, the device's delays, time-outs)
+    // pass on a virtual clock, without taking real time.
+    bool virtualTime = false;
     bool help = false;
 };

@@ -6,8 +6,10 @@
 #include "frame/DemoRun.h"
 #include "frame/ParameterAssignment.h"
 #include "frame/ProjectFile.h"
+#include "platform/base/Clock.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -55,6 +57,12 @@ int CDemoProgram::Run(const std::vector<std::string>& arguments, const std::file
     if (options.help) {
         console.out << CDemoOptions::Usage();
         return kSuccess;
+    }
+    plat::CVirtualClock virtualClock;
+    std::optional<plat::CScopedClock> clock;
+    if (options.virtualTime) {
+        virtualClock.SetWallTime(plat::CClock::Current().WallTimeMs());
+        clock.emplace(virtualClock);
     }
     CDemoRun run(options, frameFolder / kSchemaFolder, console.in, console.out, console.interactive,
                  console.terminal);

@@ -2,12 +2,12 @@
 // The type library HOSTKITLib: the interfaces of the host support objects,
 // the four interfaces that the host and the panel host implement and use
 // across deliverables, and the identifiers of the four creatable classes.
-// Every interface is one member list (core/automation/InterfaceDeclaration.h).
-#include "core/automation/InterfaceDeclaration.h"
+// Every interface is one member list (platform/joinery/InterfaceDeclaration.h).
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "platform/com/Stream.h"
 #include "platform/fdt/Fdt.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 
 #define IVariantCollection_MEMBERS(X)                                                                                  \
     X(GET, Item, 0x60030000, (const VARIANT* key, VARIANT* result))                                                    \

@@ -3,9 +3,8 @@
 // every object-model class CDD<Class> that automation clients see, 74 in
 // all. ICDDObject and the 16 interfaces that extend it have the object shape
 // (their wrappers also carry IWrappedObject); the others have the plain
-// shape. Every interface is one member list below (InterfaceDeclaration.h);
+// shape. Every interface is one member list below (platform/joinery/InterfaceDeclaration.h);
 // the 23 collections share the seven collection members.
-#include "core/automation/InterfaceDeclaration.h"
 #include "core/model/DDArgument.h"
 #include "core/model/DDBlock.h"
 #include "core/model/DDBuiltinResponses.h"
@@ -26,6 +25,7 @@
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/DDCommonVariant.h"
 #include "platform/com/EnumVariant.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 
 // An address handed out as a number is pointer-sized: it crosses IDispatch
 // as an unsigned 64-bit integer.

@@ -8,7 +8,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/CommonException.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 
 #include <climits>
 #include <cmath>

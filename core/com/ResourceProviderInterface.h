@@ -3,8 +3,8 @@
 // message-table entry with all its languages, an object error text, the
 // part of a multi-language text for one language) and one-value printf
 // formatting. Texts cross as wide strings through the ANSI code page.
-#include "core/automation/InterfaceDeclaration.h"
 #include "core/text/StringConstants.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 
 #define IResourceProvider_MEMBERS(X) \
     X(CALL, LoadStdString, 1, (enumStringConstants id, BSTR* result)) \

@@ -14,8 +14,8 @@
 // ISDK2StdCode names the Context (Initialize) and ISDKManagerCfg the DTM's
 // IDtmSDK: their dispatch lists follow those declarations, in
 // ContextInterfaces.h and HostInterfaces.h.
-#include "core/automation/InterfaceDeclaration.h"
 #include "platform/joinery/CommunicationSDK.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/SDKModule.h"
 
 struct IDDContext;

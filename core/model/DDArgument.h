@@ -33,6 +33,11 @@ class CDDArgument : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDArgumentSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Type ddaTUnknown, a Null value, no variable definition.
     CDDArgument();
     // Takes the type; ddaTValue copies the value, ddaTVariable the variable

@@ -26,6 +26,11 @@ class CDDArray : public CDDObjectVariable {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDArraySign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 8. Every constructor
     // but the copy gives the defaults of CDDObjectVariable, an empty value
     // list, a default element type (kind -1, name "unknown", ID 0) and no

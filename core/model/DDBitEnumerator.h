@@ -22,6 +22,11 @@ class CDDBitEnumerator : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDBitEnumeratorSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Value 0, empty texts, a method definition with ID -1, name "unknown"
     // and kind -1, a default status class and a default variable class.
     CDDBitEnumerator();

@@ -56,6 +56,11 @@ class CDDBlock : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDBlockSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 12; block kind
     // ddbKUndefined, number 0, type ddbTUndefined, no lists.
     CDDBlock();

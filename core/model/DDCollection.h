@@ -25,6 +25,11 @@ class CDDCollection : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDCollectionSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 9; empty texts, an
     // empty member set and no sub type.
     CDDCollection();

@@ -83,6 +83,11 @@ class CDDCommand : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDCommandSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 1; no address (kind
     // ddcTUnknown, number -1), operation ddcoTCommand, an empty index,
     // transaction set and response codes, a default connection and an empty

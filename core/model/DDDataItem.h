@@ -45,6 +45,11 @@ class CDDDataItem : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDDataItemSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Kind dddiTUndefined, mask 0, both flags clear, an empty reference, no
     // constant and no referenced object.
     CDDDataItem();

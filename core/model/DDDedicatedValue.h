@@ -15,6 +15,9 @@ class CDDDedicatedValue : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDDedicatedValueSign;
 
+    // The object self-test of this class writes nothing and returns true.
+    static bool TestObject(std::ostream& stream);
+
     // A Null value, empty texts.
     CDDDedicatedValue();
     explicit CDDDedicatedValue(const CDDCommonVariant& value);

@@ -29,6 +29,11 @@ class CDDDefinition : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDDefinitionSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Kind -1, name "unknown", ID 0 and an empty named-parameter list.
     CDDDefinition();
     // Note the order: ID, name, kind. The named-parameter list is empty.

@@ -21,6 +21,11 @@ class CDDEditDisplay : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDEditDisplaySign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 3. Every constructor
     // but the copy gives four empty lists and an empty label.
     CDDEditDisplay();

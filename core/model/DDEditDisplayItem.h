@@ -25,6 +25,11 @@ class CDDEditDisplayItem : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDEditDisplayItemSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // No definition and no object; empty texts.
     CDDEditDisplayItem();
     // A definition from the three values (note the order), no object; the

@@ -19,6 +19,11 @@ class CDDElement : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDElementSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Value 0, a default definition, empty texts.
     CDDElement();
     CDDElement(std::int32_t index, const CDDDefinition& definition);

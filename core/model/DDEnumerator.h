@@ -14,6 +14,11 @@ class CDDEnumerator : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDEnumeratorSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Value 0, empty texts.
     CDDEnumerator();
     explicit CDDEnumerator(std::int32_t value);

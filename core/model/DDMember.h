@@ -25,6 +25,11 @@ class CDDMember : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDMemberSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A default definition, empty texts, no variable.
     CDDMember();
     // The same with the ident.

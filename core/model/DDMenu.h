@@ -43,6 +43,11 @@ class CDDMenu : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDMenuSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 2. Every constructor
     // but the copy gives online access, window style, empty texts, review
     // false, validity true, an empty item list and six empty action lists.

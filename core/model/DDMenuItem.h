@@ -42,6 +42,11 @@ class CDDMenuItem : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDMenuItemSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Whether a menu item may name an object of that kind.
     static bool IsItemKind(enumDDObjectKind kind);
 

@@ -21,6 +21,11 @@ class CDDMethod : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDMethodSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 4. Every constructor
     // but the copy gives a method class with no class set, empty texts,
     // validity true, UID 0 and offline access.

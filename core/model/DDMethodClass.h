@@ -63,6 +63,11 @@ enum i_enumDDMethodClass : std::int32_t {
 class CDDMethodClass : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDMethodClassSign;
+
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
     static constexpr std::int32_t kClassCount = ddmCMax + 1;
 
     // No class set.

@@ -55,6 +55,11 @@ enum i_enumDDOutputStatusReliability : std::int32_t {
 class CDDOutputStatusClass : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDOutputStatusClassSign;
+
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
     static constexpr std::int32_t kModeCount = 2;
 
     // Range 0, kind DV, reliability automatic, both mode flags clear.

@@ -16,6 +16,11 @@ class CDDParameter : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDParameterSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Name "unknown", empty texts, no item.
     CDDParameter();
     CDDParameter(const CDDParameter& other);

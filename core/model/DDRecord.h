@@ -20,6 +20,11 @@ class CDDRecord : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDRecordSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 13; empty texts, an
     // empty member list and a default response-code specifier.
     CDDRecord();

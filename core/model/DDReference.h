@@ -18,6 +18,11 @@ class CDDReference : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDReferenceSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     CDDReference();
     explicit CDDReference(const CDDDefinition& definition);
     explicit CDDReference(const CDDReferencePath& path);

@@ -39,6 +39,11 @@ class CDDReferencePath : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDReferencePathSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Kind 0, a default definition, no nested path, no item definition,
     // empty member name, index 0.
     CDDReferencePath();

@@ -39,6 +39,11 @@ class CDDResponseCode : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDResponseCodeSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Value 0, kind -1, empty texts.
     CDDResponseCode();
     explicit CDDResponseCode(std::int32_t value);

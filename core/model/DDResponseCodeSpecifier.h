@@ -33,6 +33,9 @@ class CDDResponseCodeSpecifier : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDResponseCodeSpecifierSign;
 
+    // The object self-test of this class writes nothing and returns true.
+    static bool TestObject(std::ostream& stream);
+
     // Kind -1, no member.
     CDDResponseCodeSpecifier();
     CDDResponseCodeSpecifier(const CDDResponseCodeSpecifier& other);

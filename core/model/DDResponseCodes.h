@@ -19,6 +19,11 @@ class CDDResponseCodes : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDResponseCodesSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // No definition until one is given or read; an empty set.
     CDDResponseCodes();
     explicit CDDResponseCodes(const CDDDefinition& definition);

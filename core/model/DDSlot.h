@@ -15,6 +15,11 @@ class CDDSlot : public CDDSlotIndex {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDSlotSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Type ddiTUnknown, number -1, no variable.
     CDDSlot();
     // Type ddiTIndex.

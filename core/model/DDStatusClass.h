@@ -60,6 +60,11 @@ enum i_enumDDStatusOtherType : std::int32_t {
 class CDDStatusClass : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDStatusClassSign;
+
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
     static constexpr std::int32_t kOtherCount = 15;
 
     // An empty output set and fifteen clear other flags.

@@ -16,6 +16,11 @@ class CDDStringOption : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDStringOptionSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // The Integer ident 0, empty texts.
     CDDStringOption();
     explicit CDDStringOption(CDDCommonVariant ident);

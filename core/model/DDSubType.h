@@ -15,6 +15,11 @@ class CDDSubType : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDSubTypeSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Kind -1, no nested sub type.
     CDDSubType();
     explicit CDDSubType(enumDDObjectKind kind);

@@ -18,6 +18,11 @@ class CDDTransaction : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDTransactionSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Number -1 (or the given one), empty request and reply lists and empty
     // response codes.
     CDDTransaction();

@@ -28,6 +28,11 @@ class CDDTransactionDef : public CDDCommand {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDTransactionDefSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // The command part of a new command, transaction number -1 (or the given
     // one); the outcome numbers 0 and no response-code objects.
     CDDTransactionDef();

@@ -18,6 +18,11 @@ class CDDTransactionRef : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDTransactionDefSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Number -1 and a default definition.
     CDDTransactionRef();
     CDDTransactionRef(std::int32_t number, const CDDDefinition& commandDef);

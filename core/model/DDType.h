@@ -104,6 +104,11 @@ class CDDType : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDTypeSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // Kind Undefined, size -1, no ranges, scaling factor 1.0, empty formats,
     // Null values, max enum index 1, an empty string option set and no other
     // part.

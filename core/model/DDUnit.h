@@ -19,6 +19,11 @@ class CDDUnit : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDUnitSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 6. Every constructor
     // but the copy gives two empty sets and a unit definition with ID -1,
     // name "unknown" and kind 0 (variable).

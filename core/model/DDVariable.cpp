@@ -6,7 +6,7 @@
 #include "core/values/CommonException.h"
 #include "core/values/DDVariantOperators.h"
 #include "core/values/DateTimeBytes.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>

@@ -28,6 +28,11 @@ class CDDVariable : public CDDObjectVariable {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDVariableSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 0. Every constructor
     // but the copy gives the defaults of CDDObjectVariable, a Null value, a
     // type of kind Undefined and both handling flags set.

@@ -64,6 +64,11 @@ void ClassTypesToXML(std::ostream& stream, const CDDBitArray& bits);
 class CDDVariableClass : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDVariableClassSign;
+
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
     static constexpr std::int32_t kClassCount = 19;
 
     // No class set.

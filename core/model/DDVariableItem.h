@@ -20,6 +20,11 @@ class CDDVariableItem : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDVariableItemSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // No definition and no variable.
     CDDVariableItem();
     CDDVariableItem(const CDDVariableItem& other);

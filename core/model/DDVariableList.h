@@ -22,6 +22,11 @@ class CDDVariableList : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDVariableListSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 15; empty texts, an
     // empty member set and a default response-code specifier.
     CDDVariableList();

@@ -18,6 +18,11 @@ class CDDWriteAsOne : public CDDObject {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDWriteAsOneSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     // A definition with ID -1, name "unknown" and kind 7. Every constructor
     // but the copy gives an empty item list, empty texts and both flags
     // clear.

@@ -140,7 +140,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     if (!definition)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
                                "Object without definition");
-    SSharedFlags flags{object->getAttributesAvailable(), {}};
+    SSharedFlags flags{object->getAttributesAvailable(), {}, {}};
     if (const auto* variable = IsVariableKind(definition->getKind())
                                    ? dynamic_cast<const CDDObjectVariable*>(object.get())
                                    : nullptr) {

@@ -8,7 +8,7 @@
 #include "core/model/DDVariable.h"
 #include "core/values/CommonException.h"
 #include "core/values/DateTimeBytes.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 #include "platform/base/UtcTime.h"
 
 #include <cmath>

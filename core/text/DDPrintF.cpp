@@ -1,7 +1,7 @@
 #include "core/text/DDPrintF.h"
 
 #include "core/text/TextView.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 
 #include <cstddef>
 #include <optional>

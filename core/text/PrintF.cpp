@@ -1,6 +1,6 @@
 #include "core/text/PrintF.h"
 
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "core/values/DDCommonVariant.h"
 
 #include "core/values/BinaryIO.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 #include "core/values/SerializeException.h"
 #include "core/values/VariantException.h"
 #include "platform/base/RuntimeText.h"

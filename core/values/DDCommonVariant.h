@@ -75,6 +75,11 @@ class CDDCommonVariant : public CDDPersistent {
 public:
     static constexpr enumSignatureClassType ClassType = enumDDVariantSign;
 
+    // The object self-test (core/selftest): builds a fixed instance, copies,
+    // compares, serialises and reads it back, reporting each step on `stream`.
+    // True, or the exception of the step that failed.
+    static bool TestObject(std::ostream& stream);
+
     CDDCommonVariant() = default;
     CDDCommonVariant(int value);
     CDDCommonVariant(unsigned int value);

@@ -1,7 +1,7 @@
 #include "core/values/StrPP.h"
 
 #include "core/values/BinaryIO.h"
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 #include "platform/base/RuntimeText.h"
 
 #include <algorithm>

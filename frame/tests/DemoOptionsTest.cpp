@@ -140,11 +140,17 @@ TEST(DemoOptionsTest, BadUsageGivesTheReason)
     }
 }
 
+TEST(DemoOptionsTest, VirtualTimeIsAskedForByItsOption)
+{
+    EXPECT_FALSE(CDemoOptions::Parse({}).virtualTime) << "real time without the option";
+    EXPECT_TRUE(CDemoOptions::Parse({"--virtual-time"}).virtualTime) << "--virtual-time";
+}
+
 TEST(DemoOptionsTest, TheUsageNamesEveryOption)
 {
     const std::string usage = CDemoOptions::Usage();
     for (const char* option : {"--project", "--open", "--device-type", "--set", "--no-device", "--silent-device",
-                               "--answer-delay", "--timeout", "--trace"})
+                               "--answer-delay", "--timeout", "--trace", "--virtual-time"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

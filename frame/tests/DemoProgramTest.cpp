@@ -38,10 +38,12 @@ std::string FileText(const std::filesystem::path& path)
 
 class DemoProgramTest : public ::testing::Test {
 protected:
-    // Starts the program with the arguments, its output streams going to
+    // Starts the program with the arguments, on virtual time (its waits for
+    // timers and time-outs take no real time), its output streams going to
     // files of the test folder, and waits for its end.
     SProgramResult Run(std::vector<std::string> arguments)
     {
+        arguments.push_back("--virtual-time");
         const std::string out = m_environment.File("out.txt").string();
         const std::string err = m_environment.File("err.txt").string();
         posix_spawn_file_actions_t actions;

@@ -171,3 +171,5 @@ void clsDiagnosis::Report(std::u16string_view text)
     const plat::CBstr message(text);
     m_events->OnErrorMessage(systemTag.Get(), message.Get());
 }
+
+DTM_DEFINE_DISPATCH(_clsDiagnosis, IDispatch, clsDiagnosis_MEMBERS)

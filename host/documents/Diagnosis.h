@@ -11,10 +11,10 @@
 // With an event sink set (the business object sets one when the per-DTM
 // setting "CompareShowWrongVariables" is on), the difference is reported
 // to the frame as the text of a message; without one nothing is reported.
-#include "core/automation/InterfaceDeclaration.h"
 #include "core/com/ContextInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fdt/DtmEvents.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 
 #include <string>
 #include <string_view>

@@ -23,3 +23,5 @@ HRESULT IChannelProvider::GetChannelCollection(IChannelCollection** result)
     *result = nullptr;
     return S_OK;
 }
+
+DTM_DEFINE_DISPATCH(_IChannelProvider, IDispatch, _IChannelProvider_MEMBERS)

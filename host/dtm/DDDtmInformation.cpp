@@ -15,3 +15,5 @@ const plat::CDispatchTable& clsDDDtmInformation::DispatchTable()
 {
     return joinery::DispatchTableOf<clsDDDtmInformation, _IDDDtmInformation>();
 }
+
+DTM_DEFINE_DISPATCH(_IDDDtmInformation, IDispatch, IDDDtmInformation_MEMBERS)

@@ -5,8 +5,8 @@
 // host communication object. The communication object keeps the tag it is
 // given; this class is there for clients that create the face by name, and
 // its SystemTag ignores the value.
-#include "core/automation/InterfaceDeclaration.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/InterfaceDispatch.h"
 
 // One write-only text property.

@@ -85,3 +85,5 @@ void clsDummyChannel::SetProtected(bool flag)
     m_protected = flag;
     AssignInteger2DDVar(m_context.Get(), kProtectionName, flag ? 1 : 0);
 }
+
+DTM_DEFINE_DISPATCH(_clsDummyChannel, IDispatch, _clsDummyChannel_MEMBERS)

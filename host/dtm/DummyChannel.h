@@ -8,9 +8,9 @@
 #include "core/com/ContextInterfaces.h"
 #include "host/dtm/HostChannel.h"
 #include "platform/com/ClassEntry.h"
-#include "core/automation/InterfaceDeclaration.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/fdt/FdtChannel.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/SecondDispatch.h"
 
 #include <string>

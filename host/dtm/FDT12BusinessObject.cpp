@@ -222,3 +222,5 @@ HRESULT clsFDT12BusinessObject::OnTransactionResponse(BSTR invokeId, BSTR respon
     const plat::CComPtr<IFdtCommunicationEvents> sink = m_CommunicationEventSink;
     return sink ? sink->OnTransactionResponse(invokeId, response) : S_OK;
 }
+
+DTM_DEFINE_DISPATCH(_clsFDT12BusinessObject, IDispatch, _clsFDT12BusinessObject_MEMBERS)

@@ -246,3 +246,5 @@ std::u16string clsFDT12Channel::ChannelDocument() const
         document = STRING_UTIL_ReplaceAll(document, placeholder, value);
     return document;
 }
+
+DTM_DEFINE_DISPATCH(_clsFDT12Channel, IDispatch, clsFDT12Channel_MEMBERS)

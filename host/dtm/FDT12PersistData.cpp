@@ -122,3 +122,5 @@ HRESULT clsFDT12PersistData::Class_WriteProperties(IPropertyBag* bag)
         result = Write(bag, kDataProperty, m_data);
     return result;
 }
+
+DTM_DEFINE_DISPATCH(_clsFDT12PersistData, IDispatch, clsFDT12PersistData_MEMBERS)

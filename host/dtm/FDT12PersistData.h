@@ -4,9 +4,9 @@
 // Its persisted form is "NAME" (text), "TYPE" (the variant type code of the
 // value as a 32-bit number; 9 for an object) and "DATA" (the value); a
 // value of type 9 is read back as the object reference the bag holds.
-#include "core/automation/InterfaceDeclaration.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/PropertyBag.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/SecondDispatch.h"
 
 #include <string>

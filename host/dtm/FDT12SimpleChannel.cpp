@@ -224,3 +224,5 @@ void clsFDT12SimpleChannel::TraceFdtCall(const std::u16string& text) const
     i_enumHandlerResult traced {};
     (*tracer)->TraceText(0, line.Get(), &traced);
 }
+
+DTM_DEFINE_DISPATCH(_clsFDT12SimpleChannel, IDispatch, _clsFDT12SimpleChannel_MEMBERS)

@@ -11,9 +11,9 @@
 // while the mirrored FDT DTM state allows it.
 #include "core/com/ContextInterfaces.h"
 #include "host/dtm/HostChannel.h"
-#include "core/automation/InterfaceDeclaration.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/fdt/FdtChannel.h"
+#include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/SecondDispatch.h"
 
 #include <cstdint>

@@ -27,12 +27,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IGuiContainer> {
     static constexpr std::u16string_view kName = u"IGuiContainer";
-    static CMemberList<IGuiContainer> Members()
-    {
-        using I = IGuiContainer;
-        return {Method<I, &I::RemoveAllMenus>(u"RemoveAllMenus", 1),
-                PropertyPut<I, &I::put_ExternalHelpFile>(u"ExternalHelpFile", 2),
-                PropertyGet<I, &I::get_BottomBarStyle>(u"BottomBarStyle", 3),
-                PropertyPut<I, &I::put_BottomBarStyle>(u"BottomBarStyle", 3)};
-    }
+    static CMemberList<IGuiContainer> Members();
 };

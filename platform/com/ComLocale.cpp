@@ -15,6 +15,8 @@ CComLocale MakeInvariant()
     locale.dateSeparator = u'-';
     locale.dateOrder = EDateOrder::YearMonthDay;
     locale.use24HourClock = true;
+    locale.shortDatePicture = u"yyyy-MM-dd";
+    locale.timeFormatPicture = u"HH:mm:ss";
     return locale;
 }
 

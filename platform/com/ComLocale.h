@@ -1,6 +1,7 @@
 #pragma once
-// The regional settings that automation conversions use (decimal and
-// thousands separators, date order, time form, the words for booleans).
+// The regional settings that automation conversions and the display
+// controls use (decimal and thousands separators, date order, time form,
+// date and time pictures, the words for booleans).
 // They come from this object only, never from the process environment: the
 // default is the United States form Windows ships with, and a program or a
 // test installs another one.
@@ -21,11 +22,15 @@ public:
     bool use24HourClock = false;
     std::u16string amDesignator = u"AM";
     std::u16string pmDesignator = u"PM";
+    // Pictures in the Windows syntax (d, M, y; h, H, m, s, tt).
+    std::u16string shortDatePicture = u"M/d/yyyy";
+    std::u16string timeFormatPicture = u"h:mm:ss tt";
     std::u16string trueText = u"True";
     std::u16string falseText = u"False";
 
     static const CComLocale& UnitedStates();
-    // '.' decimal separator, no thousands grouping, ISO dates, 24-hour clock.
+    // '.' decimal separator, no thousands grouping, ISO dates, 24-hour clock
+    // ("yyyy-MM-dd", "HH:mm:ss").
     static const CComLocale& Invariant();
 
     static const CComLocale& Current();

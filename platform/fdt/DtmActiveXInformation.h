@@ -19,10 +19,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmActiveXInformation> {
     static constexpr std::u16string_view kName = u"IDtmActiveXInformation";
-    static CMemberList<IDtmActiveXInformation> Members()
-    {
-        using I = IDtmActiveXInformation;
-        return {Method<I, &I::GetActiveXGuid>(u"GetActiveXGuid", 1),
-                Method<I, &I::GetActiveXProgId>(u"GetActiveXProgId", 2)};
-    }
+    static CMemberList<IDtmActiveXInformation> Members();
 };

@@ -16,9 +16,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmChannel> {
     static constexpr std::u16string_view kName = u"IDtmChannel";
-    static CMemberList<IDtmChannel> Members()
-    {
-        using I = IDtmChannel;
-        return {Method<I, &I::GetChannels>(u"GetChannels", 1)};
-    }
+    static CMemberList<IDtmChannel> Members();
 };

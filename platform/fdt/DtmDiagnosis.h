@@ -24,10 +24,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmDiagnosis> {
     static constexpr std::u16string_view kName = u"IDtmDiagnosis";
-    static CMemberList<IDtmDiagnosis> Members()
-    {
-        using I = IDtmDiagnosis;
-        return {Method<I, &I::Compare>(u"Compare", 1), Method<I, &I::InitCompare>(u"InitCompare", 2),
-                Method<I, &I::ReleaseCompare>(u"ReleaseCompare", 3), Method<I, &I::Verify>(u"Verify", 4)};
-    }
+    static CMemberList<IDtmDiagnosis> Members();
 };

@@ -17,9 +17,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmDialog> {
     static constexpr std::u16string_view kName = u"IDtmDialog";
-    static CMemberList<IDtmDialog> Members()
-    {
-        using I = IDtmDialog;
-        return {Method<I, &I::UserDialog>(u"UserDialog", 1)};
-    }
+    static CMemberList<IDtmDialog> Members();
 };

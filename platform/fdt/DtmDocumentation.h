@@ -18,9 +18,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmDocumentation> {
     static constexpr std::u16string_view kName = u"IDtmDocumentation";
-    static CMemberList<IDtmDocumentation> Members()
-    {
-        using I = IDtmDocumentation;
-        return {Method<I, &I::GetDocumentation>(u"GetDocumentation", 1)};
-    }
+    static CMemberList<IDtmDocumentation> Members();
 };

@@ -18,9 +18,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmImportExport> {
     static constexpr std::u16string_view kName = u"IDtmImportExport";
-    static CMemberList<IDtmImportExport> Members()
-    {
-        using I = IDtmImportExport;
-        return {Method<I, &I::Export>(u"Export", 1), Method<I, &I::Import>(u"Import", 2)};
-    }
+    static CMemberList<IDtmImportExport> Members();
 };

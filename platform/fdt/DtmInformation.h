@@ -18,9 +18,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmInformation> {
     static constexpr std::u16string_view kName = u"IDtmInformation";
-    static CMemberList<IDtmInformation> Members()
-    {
-        using I = IDtmInformation;
-        return {Method<I, &I::GetInformation>(u"GetInformation", 1)};
-    }
+    static CMemberList<IDtmInformation> Members();
 };

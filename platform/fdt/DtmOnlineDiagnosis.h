@@ -20,9 +20,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmOnlineDiagnosis> {
     static constexpr std::u16string_view kName = u"IDtmOnlineDiagnosis";
-    static CMemberList<IDtmOnlineDiagnosis> Members()
-    {
-        using I = IDtmOnlineDiagnosis;
-        return {Method<I, &I::Compare>(u"Compare", 1), Method<I, &I::GetDeviceStatus>(u"GetDeviceStatus", 2)};
-    }
+    static CMemberList<IDtmOnlineDiagnosis> Members();
 };

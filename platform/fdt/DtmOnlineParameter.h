@@ -21,11 +21,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmOnlineParameter> {
     static constexpr std::u16string_view kName = u"IDtmOnlineParameter";
-    static CMemberList<IDtmOnlineParameter> Members()
-    {
-        using I = IDtmOnlineParameter;
-        return {Method<I, &I::CancelAction>(u"CancelAction", 1),
-                Method<I, &I::DownloadRequest>(u"DownloadRequest", 2),
-                Method<I, &I::UploadRequest>(u"UploadRequest", 3)};
-    }
+    static CMemberList<IDtmOnlineParameter> Members();
 };

@@ -19,10 +19,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IDtmParameter> {
     static constexpr std::u16string_view kName = u"IDtmParameter";
-    static CMemberList<IDtmParameter> Members()
-    {
-        using I = IDtmParameter;
-        return {Method<I, &I::GetParameters>(u"GetParameters", 1),
-                Method<I, &I::SetParameters>(u"SetParameters", 2)};
-    }
+    static CMemberList<IDtmParameter> Members();
 };

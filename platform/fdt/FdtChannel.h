@@ -19,11 +19,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFdtChannel> {
     static constexpr std::u16string_view kName = u"IFdtChannel";
-    static CMemberList<IFdtChannel> Members()
-    {
-        using I = IFdtChannel;
-        return {Method<I, &I::GetChannelParameters>(u"GetChannelParameters", 1),
-                Method<I, &I::GetChannelPath>(u"GetChannelPath", 2),
-                Method<I, &I::SetChannelParameters>(u"SetChannelParameters", 3)};
-    }
+    static CMemberList<IFdtChannel> Members();
 };

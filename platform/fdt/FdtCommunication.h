@@ -33,16 +33,5 @@ inline constexpr char16_t kProfibusDpV1ProtocolId[] = u"036D1499-387B-11D4-86E1-
 template <>
 struct joinery::SDispatchOf<IFdtCommunication> {
     static constexpr std::u16string_view kName = u"IFdtCommunication";
-    static CMemberList<IFdtCommunication> Members()
-    {
-        using I = IFdtCommunication;
-        return {Method<I, &I::Abort>(u"Abort", 1),
-                Method<I, &I::ConnectRequest>(u"ConnectRequest", 2),
-                Method<I, &I::DisconnectRequest>(u"DisconnectRequest", 3),
-                Method<I, &I::GetSupportedProtocols>(u"GetSupportedProtocols", 4),
-                Method<I, &I::SequenceBegin>(u"SequenceBegin", 5),
-                Method<I, &I::SequenceEnd>(u"SequenceEnd", 6),
-                Method<I, &I::SequenceStart>(u"SequenceStart", 7),
-                Method<I, &I::TransactionRequest>(u"TransactionRequest", 8)};
-    }
+    static CMemberList<IFdtCommunication> Members();
 };

@@ -21,11 +21,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFdtCommunicationEvents> {
     static constexpr std::u16string_view kName = u"IFdtCommunicationEvents";
-    static CMemberList<IFdtCommunicationEvents> Members()
-    {
-        using I = IFdtCommunicationEvents;
-        return {Method<I, &I::OnAbort>(u"OnAbort", 1), Method<I, &I::OnConnectResponse>(u"OnConnectResponse", 2),
-                Method<I, &I::OnDisconnectResponse>(u"OnDisconnectResponse", 3),
-                Method<I, &I::OnTransactionResponse>(u"OnTransactionResponse", 4)};
-    }
+    static CMemberList<IFdtCommunicationEvents> Members();
 };

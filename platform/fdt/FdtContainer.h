@@ -22,11 +22,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFdtContainer> {
     static constexpr std::u16string_view kName = u"IFdtContainer";
-    static CMemberList<IFdtContainer> Members()
-    {
-        using I = IFdtContainer;
-        return {Method<I, &I::SaveRequest>(u"SaveRequest", 1), Method<I, &I::LockDataSet>(u"LockDataSet", 2),
-                Method<I, &I::UnlockDataSet>(u"UnlockDataSet", 3),
-                Method<I, &I::GetXmlSchemaPath>(u"GetXmlSchemaPath", 4)};
-    }
+    static CMemberList<IFdtContainer> Members();
 };

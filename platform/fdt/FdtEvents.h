@@ -22,12 +22,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFdtEvents> {
     static constexpr std::u16string_view kName = u"IFdtEvents";
-    static CMemberList<IFdtEvents> Members()
-    {
-        using I = IFdtEvents;
-        return {Method<I, &I::OnChildParameterChanged>(u"OnChildParameterChanged", 1),
-                Method<I, &I::OnLockDataSet>(u"OnLockDataSet", 2),
-                Method<I, &I::OnParameterChanged>(u"OnParameterChanged", 3),
-                Method<I, &I::OnUnlockDataSet>(u"OnUnlockDataSet", 4)};
-    }
+    static CMemberList<IFdtEvents> Members();
 };

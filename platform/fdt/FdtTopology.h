@@ -21,10 +21,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFdtTopology> {
     static constexpr std::u16string_view kName = u"IFdtTopology";
-    static CMemberList<IFdtTopology> Members()
-    {
-        using I = IFdtTopology;
-        return {Method<I, &I::GetDtmForSystemTag>(u"GetDtmForSystemTag", 1),
-                Method<I, &I::ReleaseDtmForSystemTag>(u"ReleaseDtmForSystemTag", 2)};
-    }
+    static CMemberList<IFdtTopology> Members();
 };

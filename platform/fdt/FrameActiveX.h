@@ -20,10 +20,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFrameActiveX> {
     static constexpr std::u16string_view kName = u"IFrameActiveX";
-    static CMemberList<IFrameActiveX> Members()
-    {
-        using I = IFrameActiveX;
-        return {Method<I, &I::OpenUserInterface>(u"OpenUserInterface", 1),
-                Method<I, &I::CloseUserInterface>(u"CloseUserInterface", 2)};
-    }
+    static CMemberList<IFrameActiveX> Members();
 };

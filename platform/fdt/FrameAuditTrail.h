@@ -20,10 +20,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFrameAuditTrail> {
     static constexpr std::u16string_view kName = u"IFrameAuditTrail";
-    static CMemberList<IFrameAuditTrail> Members()
-    {
-        using I = IFrameAuditTrail;
-        return {Method<I, &I::BeginTransaction>(u"BeginTransaction", 1), Method<I, &I::AddEvent>(u"AddEvent", 2),
-                Method<I, &I::EndTransaction>(u"EndTransaction", 3)};
-    }
+    static CMemberList<IFrameAuditTrail> Members();
 };

@@ -17,10 +17,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IFramePaths> {
     static constexpr std::u16string_view kName = u"IFramePaths";
-    static CMemberList<IFramePaths> Members()
-    {
-        using I = IFramePaths;
-        return {Method<I, &I::GetProjectRelatedPath>(u"GetProjectRelatedPath", 1),
-                Method<I, &I::GetInstanceRelatedPath>(u"GetInstanceRelatedPath", 2)};
-    }
+    static CMemberList<IFramePaths> Members();
 };

@@ -20,10 +20,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ReadOnlyChannelCollection> {
     static constexpr std::u16string_view kName = u"ReadOnlyChannelCollection";
-    static CMemberList<ReadOnlyChannelCollection> Members()
-    {
-        using I = ReadOnlyChannelCollection;
-        return {PropertyGet<I, &I::get_Item>(u"Item", DISPID_VALUE), PropertyGet<I, &I::get_Count>(u"Count", 1),
-                PropertyGet<I, &I::get_NewEnum>(u"NewEnum", DISPID_NEWENUM)};
-    }
+    static CMemberList<ReadOnlyChannelCollection> Members();
 };

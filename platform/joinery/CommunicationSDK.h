@@ -16,9 +16,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ICommunicationSDK> {
     static constexpr std::u16string_view kName = u"ICommunicationSDK";
-    static CMemberList<ICommunicationSDK> Members()
-    {
-        using I = ICommunicationSDK;
-        return {Method<I, &I::CreateCommServer>(u"CreateCommServer", 1)};
-    }
+    static CMemberList<ICommunicationSDK> Members();
 };

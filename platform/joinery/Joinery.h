@@ -13,6 +13,7 @@
 #include "platform/joinery/SDKModule.h"
 #include "platform/joinery/SDKObjectObserver.h"
 #include "platform/joinery/SDKObserver.h"
+#include "platform/joinery/SDKObserverAttribute.h"
 #include "platform/joinery/SDKObserverCallback.h"
 #include "platform/joinery/SDKPrintModule.h"
 #include "platform/joinery/SDKProtocolData.h"

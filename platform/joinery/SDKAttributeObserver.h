@@ -18,9 +18,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKAttributeObserver> {
     static constexpr std::u16string_view kName = u"ISDKAttributeObserver";
-    static CMemberList<ISDKAttributeObserver> Members()
-    {
-        using I = ISDKAttributeObserver;
-        return {Method<I, &I::ConnectParent>(u"ConnectParent", 1)};
-    }
+    static CMemberList<ISDKAttributeObserver> Members();
 };

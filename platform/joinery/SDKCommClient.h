@@ -19,10 +19,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKCommClient> {
     static constexpr std::u16string_view kName = u"ISDKCommClient";
-    static CMemberList<ISDKCommClient> Members()
-    {
-        using I = ISDKCommClient;
-        return {Method<I, &I::OnCommServerReleased>(u"OnCommServerReleased", 2),
-                Method<I, &I::OnPreparedToRelease>(u"OnPreparedToRelease", 3)};
-    }
+    static CMemberList<ISDKCommClient> Members();
 };

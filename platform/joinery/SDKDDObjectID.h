@@ -20,12 +20,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKDDObjectID> {
     static constexpr std::u16string_view kName = u"ISDKDDObjectID";
-    static CMemberList<ISDKDDObjectID> Members()
-    {
-        using I = ISDKDDObjectID;
-        return {PropertyPut<I, &I::put_AccessType>(u"AccessType", 1),
-                PropertyGet<I, &I::get_AccessType>(u"AccessType", 1),
-                PropertyPut<I, &I::put_ID>(u"ID", 2),
-                PropertyGet<I, &I::get_ID>(u"ID", 2)};
-    }
+    static CMemberList<ISDKDDObjectID> Members();
 };

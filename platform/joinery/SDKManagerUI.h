@@ -28,13 +28,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKManagerUI> {
     static constexpr std::u16string_view kName = u"ISDKManagerUI";
-    static CMemberList<ISDKManagerUI> Members()
-    {
-        using I = ISDKManagerUI;
-        return {Method<I, &I::PrivateDialogEnabled>(u"PrivateDialogEnabled", 1),
-                Method<I, &I::ErrorMessage>(u"ErrorMessage", 2),
-                Method<I, &I::MessageBox>(u"MessageBox", 3),
-                Method<I, &I::InputBox>(u"InputBox", 4),
-                Method<I, &I::ProgressBar>(u"ProgressBar", 5)};
-    }
+    static CMemberList<ISDKManagerUI> Members();
 };

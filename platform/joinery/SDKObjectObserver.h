@@ -18,9 +18,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKObjectObserver> {
     static constexpr std::u16string_view kName = u"ISDKObjectObserver";
-    static CMemberList<ISDKObjectObserver> Members()
-    {
-        using I = ISDKObjectObserver;
-        return {Method<I, &I::CreateObserver>(u"CreateObserver", 1)};
-    }
+    static CMemberList<ISDKObjectObserver> Members();
 };

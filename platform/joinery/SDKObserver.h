@@ -19,10 +19,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKObserver> {
     static constexpr std::u16string_view kName = u"ISDKObserver";
-    static CMemberList<ISDKObserver> Members()
-    {
-        using I = ISDKObserver;
-        return {Method<I, &I::Attach>(u"Attach", 1), Method<I, &I::Enable>(u"Enable", 2),
-                Method<I, &I::Disable>(u"Disable", 3), Method<I, &I::Detach>(u"Detach", 4)};
-    }
+    static CMemberList<ISDKObserver> Members();
 };

@@ -17,9 +17,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKObserverCallback> {
     static constexpr std::u16string_view kName = u"ISDKObserverCallback";
-    static CMemberList<ISDKObserverCallback> Members()
-    {
-        using I = ISDKObserverCallback;
-        return {Method<I, &I::Update>(u"Update", 1)};
-    }
+    static CMemberList<ISDKObserverCallback> Members();
 };

@@ -15,9 +15,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKPrintModule> {
     static constexpr std::u16string_view kName = u"ISDKPrintModule";
-    static CMemberList<ISDKPrintModule> Members()
-    {
-        using I = ISDKPrintModule;
-        return {Method<I, &I::SetPrintableModules>(u"SetPrintableModules", 1)};
-    }
+    static CMemberList<ISDKPrintModule> Members();
 };

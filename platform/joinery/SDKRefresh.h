@@ -16,9 +16,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISDKRefresh> {
     static constexpr std::u16string_view kName = u"ISDKRefresh";
-    static CMemberList<ISDKRefresh> Members()
-    {
-        using I = ISDKRefresh;
-        return {Method<I, &I::Refresh>(u"Refresh", 1)};
-    }
+    static CMemberList<ISDKRefresh> Members();
 };

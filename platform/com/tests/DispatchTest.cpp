@@ -1,5 +1,7 @@
 #include "platform/com/DispatchTable.h"
 
+#include "platform/com/AutomationError.h"
+#include "platform/com/CallByName.h"
 #include "platform/com/EnumVariant.h"
 #include "platform/com/ErrorInfo.h"
 #include "testsupport/platform/ComTest.h"
@@ -268,4 +270,39 @@ TEST_F(DispatchTest, ObjectsSupplyTheirDefaultValueToConversions)
     plat::CVariant object(gauge.As<IDispatch>().Get());
     plat::CVariant converted;
     EXPECT_EQ(VariantChangeType(&converted, &object, 0, VT_R8), DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(DispatchTest, LateBoundCallsAnswerTheResultOrThrowTheMembersError)
+{
+    plat::CComPtr<CGauge> gauge = plat::CreateComObject<CGauge>();
+    EXPECT_EQ(plat::CallByName(*gauge, u"scale", {plat::CVariant(SHORT{3})}).dblVal, 4.5) << "a method, any case";
+    EXPECT_EQ(plat::CallByName(*gauge, u"Item", {plat::CVariant(2)}, DISPATCH_PROPERTYGET).dblVal, 3.5)
+        << "a property get";
+    plat::CallByName(*gauge, u"Value", {plat::CVariant(7.0)}, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(gauge->m_values[0], 7.0) << "a property let";
+
+    const struct {
+        const char* label;
+        std::u16string_view member;
+        WORD flags;
+        std::vector<plat::CVariant> arguments;
+        HRESULT code;
+        std::u16string_view source;
+        std::u16string_view description;
+    } failures[] = {
+        {"no such member", u"Missing", DISPATCH_METHOD, {}, DISP_E_UNKNOWNNAME, u"", u""},
+        {"a failure without information", u"Item", DISPATCH_PROPERTYGET, {plat::CVariant(9)}, DISP_E_BADINDEX, u"", u""},
+        {"the member's error", u"Value", DISPATCH_PROPERTYPUT, {plat::CVariant(-1.0)}, E_INVALIDARG, u"Gauges.Gauge",
+         u"Negative values are not shown."},
+    };
+    for (const auto& failure : failures) {
+        try {
+            plat::CallByName(*gauge, failure.member, failure.arguments, failure.flags);
+            ADD_FAILURE() << failure.label << ": no error";
+        } catch (const plat::EAutomationError& error) {
+            EXPECT_EQ(error.Code(), failure.code) << failure.label;
+            EXPECT_EQ(error.Source(), failure.source) << failure.label;
+            EXPECT_EQ(error.Description(), failure.description) << failure.label;
+        }
+    }
 }

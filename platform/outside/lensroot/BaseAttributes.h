@@ -16,10 +16,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IBaseAttributes> {
     static constexpr std::u16string_view kName = u"IBaseAttributes";
-    static CMemberList<IBaseAttributes> Members()
-    {
-        using I = IBaseAttributes;
-        return {Method<I, &I::SetEnumeration>(u"SetEnumeration", 1),
-                Method<I, &I::SetExtEnumeration>(u"SetExtEnumeration", 2)};
-    }
+    static CMemberList<IBaseAttributes> Members();
 };

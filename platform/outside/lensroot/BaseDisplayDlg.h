@@ -24,15 +24,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IBaseDisplayDlg> {
     static constexpr std::u16string_view kName = u"IBaseDisplayDlg";
-    static CMemberList<IBaseDisplayDlg> Members()
-    {
-        using I = IBaseDisplayDlg;
-        return {Method<I, &I::SetValidity>(u"SetValidity", 1),
-                Method<I, &I::SetAvailable>(u"SetAvailable", 2),
-                Method<I, &I::SetHandling>(u"SetHandling", 3),
-                Method<I, &I::UpdateLayout>(u"UpdateLayout", 4),
-                Method<I, &I::SetFocusWindow>(u"SetFocusWindow", 5),
-                Method<I, &I::SetMenuItemsExt>(u"SetMenuItemsExt", 6),
-                Method<I, &I::SetItemType>(u"SetItemType", 7)};
-    }
+    static CMemberList<IBaseDisplayDlg> Members();
 };

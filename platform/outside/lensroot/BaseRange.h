@@ -15,9 +15,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IBaseRange> {
     static constexpr std::u16string_view kName = u"IBaseRange";
-    static CMemberList<IBaseRange> Members()
-    {
-        using I = IBaseRange;
-        return {Method<I, &I::SetRanges>(u"SetRanges", 1)};
-    }
+    static CMemberList<IBaseRange> Members();
 };

@@ -16,9 +16,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<IModuleSize> {
     static constexpr std::u16string_view kName = u"IModuleSize";
-    static CMemberList<IModuleSize> Members()
-    {
-        using I = IModuleSize;
-        return {Method<I, &I::SetSize>(u"SetSize", 1)};
-    }
+    static CMemberList<IModuleSize> Members();
 };

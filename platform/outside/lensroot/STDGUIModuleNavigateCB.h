@@ -17,9 +17,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ISTDGUIModuleNavigateCB> {
     static constexpr std::u16string_view kName = u"ISTDGUIModuleNavigateCB";
-    static CMemberList<ISTDGUIModuleNavigateCB> Members()
-    {
-        using I = ISTDGUIModuleNavigateCB;
-        return {Method<I, &I::Notify>(u"Notify", 1), Method<I, &I::Navigate>(u"Navigate", 2)};
-    }
+    static CMemberList<ISTDGUIModuleNavigateCB> Members();
 };

@@ -16,9 +16,5 @@ protected:
 template <>
 struct joinery::SDispatchOf<ITypeConverter> {
     static constexpr std::u16string_view kName = u"ITypeConverter";
-    static CMemberList<ITypeConverter> Members()
-    {
-        using I = ITypeConverter;
-        return {Method<I, &I::GetControlProgID>(u"GetControlProgID", 1)};
-    }
+    static CMemberList<ITypeConverter> Members();
 };

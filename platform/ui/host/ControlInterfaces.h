@@ -39,6 +39,10 @@ public:
     virtual IDispatch* Extender() = 0;
     // The object that holds the control (its Parent); null for none. Not counted.
     virtual IDispatch* ContainerObject() = 0;
+    // The focus entered the control (or a window in it) from outside, or
+    // left it: a container with events of its own for its children raises
+    // them (GotFocus, LostFocus).
+    virtual void OnFocusChanged(bool /*gotFocus*/) { }
 
 protected:
     ~IControlSite() = default;

@@ -409,6 +409,12 @@ void CExtender::OnEvent(CEventInfo& event)
         handler(*this, event);
 }
 
+void CExtender::OnFocusChanged(bool gotFocus)
+{
+    CEventInfo event(gotFocus ? u"GotFocus" : u"LostFocus", gotFocus ? kGotFocusEvent : kLostFocusEvent);
+    OnEvent(event);
+}
+
 void CExtender::Close()
 {
     if (!m_control)

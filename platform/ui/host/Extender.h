@@ -7,7 +7,9 @@
 // control's site: ambient properties come from the container the control
 // is placed in, and the control's events reach typed sinks (IDispatch
 // objects called by the event's dispatch id, parameters by reference) and
-// then the generic handlers (name and parameters).
+// then the generic handlers (name and parameters). The extender adds events
+// of its own: GotFocus as the focus enters the control from outside (after
+// the control's EnterFocus) and LostFocus as it leaves (before ExitFocus).
 #include "platform/com/DispatchTable.h"
 #include "platform/ui/host/ControlInterfaces.h"
 
@@ -21,6 +23,9 @@ class CUserControlCore;
 
 // The extender's members take dispatch ids of their own range, so that the control's never collide with them.
 constexpr DISPID kExtenderDispidBase = static_cast<DISPID>(0x80010000u);
+// The extender's own events, raised as the focus enters or leaves the control.
+constexpr DISPID kGotFocusEvent = kExtenderDispidBase + 0x100;
+constexpr DISPID kLostFocusEvent = kExtenderDispidBase + 0x101;
 
 class CExtender final : public CDispatchObject<CExtender, CPlainRefCount, IDispatch>,
                         public IControlSite,
@@ -93,6 +98,7 @@ public:
     void OnEvent(CEventInfo& event) override;
     IDispatch* Extender() override { return this; }
     IDispatch* ContainerObject() override { return Parent(); }
+    void OnFocusChanged(bool gotFocus) override;
 
     // IContainedChild
     void ContainerScaleChanged() override { Place(); }

@@ -6,6 +6,7 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
+#include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/WindowClass.h"
 #include "platform/ui/ole/OleFont.h"
 
@@ -507,25 +508,38 @@ std::vector<CUserControlCore*> CUserControlCore::EnclosingControls(HWND window)
     return controls;
 }
 
+std::vector<CComPtr<IDispatch>> CUserControlCore::KeepAlive(const std::vector<CUserControlCore*>& controls)
+{
+    std::vector<CComPtr<IDispatch>> held;
+    for (CUserControlCore* core : controls)
+        held.emplace_back(core->Self());
+    return held;
+}
+
 void CUserControlCore::FocusArrivedIn(HWND window)
 {
     const auto controls = EnclosingControls(window);
+    const auto held = KeepAlive(controls);
     for (auto core = controls.rbegin(); core != controls.rend(); ++core)
         (*core)->FocusArrived();
 }
 
 void CUserControlCore::FocusLeavingFrom(HWND window, HWND next)
 {
-    for (CUserControlCore* core : EnclosingControls(window))
+    const auto controls = EnclosingControls(window);
+    const auto held = KeepAlive(controls);
+    for (CUserControlCore* core : controls)
         core->FocusLeaving(next);
 }
 
 void CUserControlCore::FocusArrived()
 {
-    if (m_focusWithin)
+    if (m_focusWithin || m_terminated)
         return;
     m_focusWithin = true;
     OnEnterFocus();
+    if (m_site && m_focusWithin)
+        m_site->OnFocusChanged(true);
 }
 
 void CUserControlCore::FocusLeaving(HWND next)
@@ -533,7 +547,23 @@ void CUserControlCore::FocusLeaving(HWND next)
     if (!m_focusWithin || (next && m_window && (next == m_window || IsChild(m_window, next))))
         return;
     m_focusWithin = false;
+    if (m_site)
+        m_site->OnFocusChanged(false);
     OnExitFocus();
+}
+
+bool CUserControlCore::HoldersPreview(HWND window, UINT message, WPARAM& key)
+{
+    const auto holders = EnclosingControls(ContainingWindow(window));
+    const auto held = KeepAlive(holders);
+    for (auto core = holders.rbegin(); core != holders.rend(); ++core) {
+        if (!(*core)->m_keyPreview)
+            continue;
+        // A handler may swallow the key or end the window (its form unloaded).
+        if (!(*core)->KeyEvent(message, key) || !IsWindow(window))
+            return false;
+    }
+    return true;
 }
 
 bool CUserControlCore::KeyEvent(UINT message, WPARAM& key)
@@ -580,6 +610,24 @@ void CUserControlCore::MouseEvent(UINT message, WPARAM keys, POINT point)
     RaiseEvent(event);
 }
 
+POINT CUserControlCore::PopupMenu(CMenuArray& menu, std::optional<double> x, std::optional<double> y)
+{
+    POINT where{};
+    GetCursorPos(&where);
+    if (x && y) {
+        where = POINT{m_scale.XToPixels(*x), m_scale.YToPixels(*y)};
+        if (m_window)
+            ClientToScreen(m_window, &where);
+        else if (m_hostWindow) {
+            where = Offset(where, POINT{m_place.left, m_place.top});
+            ClientToScreen(m_hostWindow, &where);
+        }
+    }
+    if (const std::optional<int> chosen = CModalDriver::ChoosePopupEntry())
+        menu.Click(*chosen);
+    return where;
+}
+
 HWND CUserControlCore::DetachWindow()
 {
     HWND window = std::exchange(m_window, nullptr);
@@ -603,6 +651,11 @@ HWND CUserControlCore::DetachWindow()
     return window;
 }
 
+bool CUserControlCore::IsWatched(HWND window)
+{
+    return GetPropW(window, kPreviousProcProp) != nullptr;
+}
+
 void CUserControlCore::WatchConstituent(HWND child)
 {
     if (GetPropW(child, kPreviewerProp))
@@ -624,7 +677,7 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
-        if (core && core->m_keyPreview && !core->KeyEvent(message, wParam))
+        if (!HoldersPreview(hwnd, message, wParam))
             return 0;
         break;
     case WM_SETFOCUS:
@@ -656,7 +709,9 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
 
 LRESULT CUserControlCore::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (IsKeyMessage(message) && (!TopLevelPreview(hwnd, message, wParam) || !IsWindow(hwnd)))
+    // The window of a control placed in another one had its keys previewed
+    // by the constituent procedure around this one already.
+    if (IsKeyMessage(message) && !IsWatched(hwnd) && (!TopLevelPreview(hwnd, message, wParam) || !IsWindow(hwnd)))
         return 0;
     CUserControlCore* core = Of(hwnd);
     if (message == WM_NCCREATE) {

@@ -20,9 +20,11 @@
 #include "platform/ui/host/ControlCollection.h"
 #include "platform/ui/host/ControlInterfaces.h"
 #include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/PropertyBagFace.h"
 #include "platform/ui/host/ScaleFace.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -82,10 +84,20 @@ public:
     // Moves a windowless control placed in this one to the top (painted last) or the bottom of the others.
     void RestackWindowless(IContainedChild* child, bool toTop);
 
+    // With key preview the control's key events come first for the keys of
+    // every window placed in it at any depth: the constituent windows and
+    // the controls it holds, with their own. Several controls that hold
+    // the window preview outermost first; a key set to 0 goes no further.
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool preview) { m_keyPreview = preview; }
     bool IsShown() const { return m_shown; }
     bool HasFocusWithin() const { return m_focusWithin; }
+
+    // Pops the menu's visible entries up at `x`, `y` in the control's scale,
+    // or at the cursor, and raises Click(Index) for the entry chosen (the
+    // modal driver's choice: none without one), as CForm::PopupMenu does.
+    // Answers where it popped up, in screen pixels.
+    POINT PopupMenu(CMenuArray& menu, std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
 
     // Marks the control changed and tells the container the member's
     // dispatch id (DISPID_UNKNOWN for a name the control does not have).
@@ -203,6 +215,11 @@ private:
     static void FocusLeavingFrom(HWND window, HWND next);
     // The user controls whose windows are or hold `window`, innermost first.
     static std::vector<CUserControlCore*> EnclosingControls(HWND window);
+    // References that keep the controls alive while their handlers run.
+    static std::vector<CComPtr<IDispatch>> KeepAlive(const std::vector<CUserControlCore*>& controls);
+    // The key preview of the user controls that hold `window`, outermost
+    // first; false when one swallowed the key or the window went.
+    static bool HoldersPreview(HWND window, UINT message, WPARAM& key);
     void FocusArrived();
     void FocusLeaving(HWND next);
     // The key events of a key message; false when a handler swallowed the key.
@@ -211,6 +228,8 @@ private:
     // The mouse event of a mouse message at `point` of the control's window.
     void MouseEvent(UINT message, WPARAM keys, POINT point);
     void WatchConstituent(HWND child);
+    // Whether the constituent procedure runs around the window's own.
+    static bool IsWatched(HWND window);
     // Ends the control's hold on its window (Hide, ExitFocus, no more messages); the window it had.
     HWND DetachWindow();
 

@@ -5,6 +5,8 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 
+#include <string>
+
 namespace plat::testing {
 
 namespace {
@@ -27,6 +29,12 @@ CTestX::~CTestX()
 }
 
 std::vector<std::u16string>& CTestX::Journal()
+{
+    static std::vector<std::u16string> journal;
+    return journal;
+}
+
+std::vector<std::u16string>& CTestX::KeyJournal()
 {
     static std::vector<std::u16string> journal;
     return journal;
@@ -164,6 +172,10 @@ void CTestX::OnPaint()
 
 void CTestX::OnKeyDown(SHORT& keyCode, SHORT)
 {
+    std::u16string entry = m_caption + u" KeyDown ";
+    for (char ch : std::to_string(keyCode))
+        entry += static_cast<char16_t>(ch);
+    KeyJournal().push_back(std::move(entry));
     if (keyCode == VK_DELETE)
         keyCode = 0;
 }

@@ -6,7 +6,8 @@
 // ambient one unless set), a method Bump that raises Changed(ByRef Value)
 // and takes back what a handler made of Value, and an edit box as
 // constituent window. With key preview it swallows Delete (KeyDown) and
-// "x" (KeyPress) before the edit box sees them.
+// "x" (KeyPress) before the edit box sees them; every KeyDown it sees goes
+// into a journal of its own as "<Caption> KeyDown <code>".
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -30,6 +31,7 @@ public:
     // Registers "Test.X" in-process; returns the cookie for RevokeInProcess.
     static DWORD Register();
     static std::vector<std::u16string>& Journal();
+    static std::vector<std::u16string>& KeyJournal();
     static int LiveInstances();
 
     const std::u16string& Caption() const { return m_caption; }

@@ -64,6 +64,8 @@ private:
         EXPECT_EQ(Controls().Add(plat::CCommandButton::kKind, name, nullptr, child), S_OK);
         (*child)->SetVisible(true);
         (*child)->OnAnyEvent([this, name](plat::CExtender&, plat::CEventInfo& event) {
+            if (IsFocusEvent(event))
+                return;
             m_journal.push_back(std::u16string(name) + u" " + event.Name());
             if (cancelUnloads && std::u16string_view(name) == u"cmdCancel")
                 Unload();
@@ -102,6 +104,17 @@ TEST_F(FormKeysTest, KeyPreviewGivesTheFormTheKeysFirstAndMayChangeOrSwallowThem
     EXPECT_EQ(TextOf(*form), u"aB") << "x swallowed, b made upper case";
     EXPECT_EQ(m_keysJournal, (KeysJournal{u"KeyDown X", u"KeyPress x", u"KeyUp X", u"KeyDown B", u"KeyPress b",
                                           u"KeyUp B"}));
+    form->Unload();
+}
+
+TEST_F(FormKeysTest, KeyPreviewSeesAKeyOnceWhenTheFocusIsOnAControlsOwnWindow)
+{
+    auto form = ShownKeysForm();
+    form->SetKeyPreview(true);
+    SetFocus(form->text->hWnd());
+    ASSERT_EQ(GetFocus(), form->text->hWnd()) << "the text box's own window has the focus";
+    m_keysUser.PressKey('A');
+    EXPECT_EQ(m_keysJournal, (KeysJournal{u"KeyDown A", u"KeyPress a", u"KeyUp A"})) << "each event once";
     form->Unload();
 }
 

@@ -2,8 +2,14 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/ole/OlePicture.h"
+
+bool IsFocusEvent(const plat::CEventInfo& event)
+{
+    return event.Dispid() == plat::kGotFocusEvent || event.Dispid() == plat::kLostFocusEvent;
+}
 
 plat::CComPtr<IPictureDisp> IconPictureOf(std::shared_ptr<const plat::CPicture> pixels)
 {
@@ -19,6 +25,7 @@ void CHostTest::SetUp()
 {
     CComTest::SetUp();
     plat::testing::CTestX::Journal().clear();
+    plat::testing::CTestX::KeyJournal().clear();
     m_cookie = plat::testing::CTestX::Register();
     plat::CPictureBox::RegisterKind();
     // 300 × 200 pixels.

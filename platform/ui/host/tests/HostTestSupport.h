@@ -13,8 +13,12 @@
 
 struct IPictureDisp;
 namespace plat {
+class CEventInfo;
 class CPicture;
-}
+} // namespace plat
+
+// The extender's GotFocus and LostFocus: the tests that journal a control's own events leave them out.
+bool IsFocusEvent(const plat::CEventInfo& event);
 
 // An icon picture object of `pixels`, as the image list faces take them.
 plat::CComPtr<IPictureDisp> IconPictureOf(std::shared_ptr<const plat::CPicture> pixels);

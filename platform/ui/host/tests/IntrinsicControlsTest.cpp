@@ -42,6 +42,8 @@ protected:
         EXPECT_EQ(Form().Controls().Add(kind, name, nullptr, &child), S_OK);
         child->SetVisible(true);
         child->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+            if (IsFocusEvent(event))
+                return;
             std::u16string entry = event.Name();
             if (event.Count() > 0)
                 entry += u" " + std::u16string(1, static_cast<char16_t>(u'0' + event.Parameter(0).lVal));

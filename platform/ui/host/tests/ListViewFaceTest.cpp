@@ -58,6 +58,8 @@ protected:
     void RecordListViewEvents()
     {
         m_child->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+            if (IsFocusEvent(event))
+                return;
             LONG index = 0;
             if (event.Count() == 1 && event.Parameter(0).vt == VT_DISPATCH)
                 index = CScriptObject(plat::CComPtr<IDispatch>(event.Parameter(0).pdispVal)).Get(u"Index").value.lVal;

@@ -5,11 +5,14 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/MenuArray.h"
+#include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/testing/RecordingContainer.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 
 using plat::CExtender;
 using plat::testing::CTestX;
@@ -281,6 +284,118 @@ TEST_F(CHostTest, FocusDeepInsideAControlReachesEveryControlThatHoldsIt)
     SetFocus(TestXOf(inner).Edit());
     SetFocus(TestXOf(other).Edit());
     EXPECT_EQ(Count(CTestX::Journal(), u"ExitFocus"), 3) << "both left when the focus went to another control";
+}
+
+// Outer holds inner; other stands beside them. The extender events of all
+// three go into Test.X's journal beside EnterFocus and ExitFocus.
+class CNestedControlsTest : public CHostTest {
+protected:
+    void SetUp() override
+    {
+        CHostTest::SetUp();
+        m_site.Show();
+        outer = AddShown(u"outer");
+        other = AddShown(u"other");
+        other->Move(0, 1500, 1500, 450);
+        ASSERT_EQ(Form().Controls().Add(CTestX::kProgId, u"inner", outer->Object(), &inner), S_OK);
+        inner->SetVisible(true);
+        for (CExtender* child : {outer, other, inner}) {
+            TestXOf(child).SetCaption(child->Name());
+            child->OnAnyEvent([](CExtender& self, plat::CEventInfo& event) {
+                CTestX::Journal().push_back(self.Name() + u" " + event.Name());
+            });
+        }
+        CTestX::Journal().clear();
+    }
+
+    CExtender* outer = nullptr;
+    CExtender* other = nullptr;
+    CExtender* inner = nullptr;
+};
+
+TEST_F(CNestedControlsTest, TheLoserHearsLostFocusFirstAndEachControlEntersBeforeItsGotFocus)
+{
+    SetFocus(TestXOf(other).Edit());
+    CTestX::Journal().clear();
+    SetFocus(TestXOf(inner).Edit());
+    EXPECT_EQ(CTestX::Journal(), (Journal{u"other LostFocus", u"ExitFocus", u"EnterFocus", u"outer GotFocus",
+                                          u"EnterFocus", u"inner GotFocus"}))
+        << "into the nested control: outermost first";
+
+    CTestX::Journal().clear();
+    SetFocus(TestXOf(outer).Edit());
+    EXPECT_EQ(CTestX::Journal(), (Journal{u"inner LostFocus", u"ExitFocus"})) << "within the outer control";
+
+    CTestX::Journal().clear();
+    outer->SetFocus();
+    EXPECT_EQ(CTestX::Journal(), Journal{}) << "from a constituent to the control itself";
+
+    SetFocus(TestXOf(inner).Edit());
+    CTestX::Journal().clear();
+    SetFocus(TestXOf(other).Edit());
+    EXPECT_EQ(CTestX::Journal(), (Journal{u"inner LostFocus", u"ExitFocus", u"outer LostFocus", u"ExitFocus",
+                                          u"EnterFocus", u"other GotFocus"}))
+        << "out of the nested control: innermost first";
+}
+
+TEST_F(CNestedControlsTest, KeyPreviewCoversNestedControlsOutermostFirstAndAZeroedKeyStopsThere)
+{
+    plat::CInputSimulator user;
+    const struct {
+        const char* label;
+        std::function<void()> focus;
+    } targets[] = {
+        {"the inner control's constituent", [&] { SetFocus(TestXOf(inner).Edit()); }},
+        {"the inner control's own window", [&] { inner->SetFocus(); }},
+    };
+    for (const auto& target : targets) {
+        target.focus();
+        CTestX::KeyJournal().clear();
+        user.PressKey('A');
+        EXPECT_EQ(CTestX::KeyJournal(), (Journal{u"outer KeyDown 65", u"inner KeyDown 65"})) << target.label;
+        CTestX::KeyJournal().clear();
+        user.PressKey(VK_DELETE);
+        EXPECT_EQ(CTestX::KeyJournal(), (Journal{u"outer KeyDown 46"}))
+            << target.label << ": the outer control swallowed Delete";
+    }
+
+    SetFocus(TestXOf(inner).Edit());
+    SetWindowTextW(TestXOf(inner).Edit(), u"");
+    TestXOf(outer).SetKeyPreview(false);
+    user.TypeText(u"axb");
+    EXPECT_EQ(plat::GetWindowTextString(TestXOf(inner).Edit()), u"ab") << "the inner control's own preview";
+    TestXOf(inner).SetKeyPreview(false);
+    CTestX::KeyJournal().clear();
+    user.TypeText(u"x");
+    EXPECT_EQ(plat::GetWindowTextString(TestXOf(inner).Edit()), u"abx") << "no preview at all";
+    EXPECT_EQ(CTestX::KeyJournal(), Journal{}) << "no KeyDown without preview";
+}
+
+TEST_F(CHostTest, AControlPopsAMenuUpAtAPointOfItsScaleOrAtTheCursor)
+{
+    m_site.Show();
+    CExtender* child = AddShown(u"x");
+    child->Move(300, 600, 1500, 450);
+    plat::CMenuArray menu(u"mnuItem", u"Item");
+    menu.Load(1);
+    std::vector<int> clicked;
+    menu.OnClick([&](int index) { clicked.push_back(index); });
+
+    plat::CModalDriver driver;
+    driver.Choose(1);
+    const POINT at = TestXOf(child).PopupMenu(menu, 150.0, 75.0);
+    POINT expected{10, 5};
+    ClientToScreen(child->hWnd(), &expected);
+    EXPECT_EQ(at.x, expected.x) << "x in twips from the control's corner";
+    EXPECT_EQ(at.y, expected.y) << "y";
+    EXPECT_EQ(clicked, (std::vector<int>{1})) << "the chosen entry";
+
+    SetCursorPos(40, 50);
+    driver.Close();
+    const POINT cursor = TestXOf(child).PopupMenu(menu);
+    EXPECT_EQ(cursor.x, 40) << "at the cursor";
+    EXPECT_EQ(cursor.y, 50) << "at the cursor";
+    EXPECT_EQ(clicked, (std::vector<int>{1})) << "a dismissed menu raises nothing";
 }
 
 TEST_F(CHostTest, TheTabOrderMovesOneControlAndKeepsTheOthersInOrder)

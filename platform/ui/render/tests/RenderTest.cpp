@@ -12,6 +12,7 @@
 #include "platform/ui/host/demo/FormScene.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/demo/UiDemoArguments.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -284,4 +286,32 @@ TEST(Render, ANonWindowIsRefused)
     std::string error;
     EXPECT_FALSE(plat::CWindowRenderer::RenderToPng(nullptr, TemporaryPng(), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(Render, UiDemoReadsALonePngAsTheFileOfTheDefaultScene)
+{
+    using EAction = plat::demo::SUiDemoArguments::EAction;
+    struct SCase {
+        const char* name;
+        std::vector<const char*> arguments;
+        EAction action;
+        std::string scene;
+        std::string file;
+    };
+    const SCase cases[] = {
+        {"nothing", {}, EAction::Draw, "default", "ui-demo.png"},
+        {"a lone scene", {"form"}, EAction::Draw, "form", "ui-demo.png"},
+        {"a lone PNG file", {"out/shot.png"}, EAction::Draw, "default", "out/shot.png"},
+        {"a lone name with png inside", {"pngs"}, EAction::Draw, "pngs", "ui-demo.png"},
+        {"scene and file", {"form", "form.png"}, EAction::Draw, "form", "form.png"},
+        {"scene and a file of another kind", {"form", "form.out"}, EAction::Draw, "form", "form.out"},
+        {"the list", {"--list"}, EAction::List, "", ""},
+        {"three arguments", {"form", "a.png", "b.png"}, EAction::Usage, "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = plat::demo::SUiDemoArguments::Parse(c.arguments, "default");
+        EXPECT_EQ(parsed.action, c.action) << c.name;
+        EXPECT_EQ(parsed.scene, c.scene) << c.name;
+        EXPECT_EQ(parsed.file, c.file) << c.name;
+    }
 }

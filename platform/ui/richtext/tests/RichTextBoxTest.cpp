@@ -315,6 +315,9 @@ TEST_F(CRichTextBoxTest, KeysPassTheOwnersKeyPreviewFirstAndTypedCharactersEditT
     ASSERT_NE(box, nullptr);
     std::vector<std::u16string> events;
     owner->box->OnAnyEvent([&](plat::CExtender&, plat::CEventInfo& event) {
+        // The key events only, not the extender's focus events.
+        if (event.Dispid() == plat::kGotFocusEvent || event.Dispid() == plat::kLostFocusEvent)
+            return;
         events.push_back(event.Name() + u" " + std::u16string(1, static_cast<char16_t>(event.Parameter(0).iVal)));
     });
 

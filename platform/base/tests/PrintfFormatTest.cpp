@@ -1,4 +1,4 @@
-#include "core/values/PrintfFormat.h"
+#include "platform/base/PrintfFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -13,16 +13,19 @@
 // Interfaces based on IUnknown have no dispatch list; the number in their
 // entries is the slot.
 //
-// and three macros make everything else of it:
+// and four macros make everything else of it:
 //
 //   DTM_DECLARE_INTERFACE(ICDDDefinition, IDispatch, "AD85E048-…", ICDDDefinition_MEMBERS)
 //       the C++ abstract class: kIid, Base, one pure virtual member per
 //       entry (CALL keeps the name, GET, PUT and PUTREF become get_Name,
 //       put_Name and putref_Name);
 //   DTM_DECLARE_DISPATCH(ICDDDefinition, IDispatch, ICDDDefinition_MEMBERS)
-//       its dispatch list (joinery::SDispatchOf, the base's own members
-//       first), from which every implementer's plat::CDispatchTable comes;
-//       it must follow the declarations of every interface the members name;
+//       declares its dispatch list (joinery::SDispatchOf), from which every
+//       implementer's plat::CDispatchTable comes;
+//   DTM_DEFINE_DISPATCH(ICDDDefinition, IDispatch, ICDDDefinition_MEMBERS)
+//       defines that list (the base's own members first) in one source of
+//       the interface's library; it must follow the declarations of every
+//       interface the members name;
 //   DTM_DECLARE_SHELL(ICDDDefinition, ICDDDefinition_MEMBERS)
 //       dtm::CInterfaceShell<ICDDDefinition>: every member of the list
 //       answers E_NOTIMPL (a base interface's members are left to the
@@ -73,20 +76,26 @@ joinery::CMemberList<I> BaseMembers()
 
 } // namespace dtm::detail
 
-#define DTM_DECLARE_DISPATCH(Name, BaseInterface, MEMBERS)                         \
-    template <>                                                                    \
-    struct joinery::SDispatchOf<Name> {                                            \
-        static constexpr std::u16string_view kName = u"" #Name;                    \
-        static joinery::CMemberList<Name> Members()                                \
-        {                                                                          \
-            using I = Name;                                                        \
-            joinery::CMemberList<I> members = dtm::detail::BaseMembers<I, BaseInterface>(); \
-            joinery::CMemberList<I> own = {MEMBERS(DTM_DISPATCH_ENTRY)};           \
-            for (joinery::SInterfaceMember<I>& member : own)                       \
-                members.push_back(std::move(member));                              \
-            return members;                                                        \
-        }                                                                          \
+// The header declares the list; one source of the interface's library
+// defines it, so that the thunks of every member are compiled once rather
+// than in every source that includes the interface.
+#define DTM_DECLARE_DISPATCH(Name, BaseInterface, MEMBERS)          \
+    template <>                                                     \
+    struct joinery::SDispatchOf<Name> {                             \
+        static constexpr std::u16string_view kName = u"" #Name;     \
+        static joinery::CMemberList<Name> Members();                \
     };
+
+#define DTM_DEFINE_DISPATCH(Name, BaseInterface, MEMBERS)                                  \
+    joinery::CMemberList<Name> joinery::SDispatchOf<Name>::Members()                       \
+    {                                                                                      \
+        using I = Name;                                                                    \
+        joinery::CMemberList<I> members = dtm::detail::BaseMembers<I, BaseInterface>();    \
+        joinery::CMemberList<I> own = {MEMBERS(DTM_DISPATCH_ENTRY)};                       \
+        for (joinery::SInterfaceMember<I>& member : own)                                   \
+            members.push_back(std::move(member));                                          \
+        return members;                                                                    \
+    }
 
 namespace dtm {
 

@@ -1,0 +1,6 @@
+#include "core/model/DDDedicatedValue.h"
+
+bool CDDDedicatedValue::TestObject(std::ostream&)
+{
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "core/model/DDResponseCodeSpecifier.h"
+
+bool CDDResponseCodeSpecifier::TestObject(std::ostream&)
+{
+    return true;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// CBaseDisplayCtrl: the plain part every parameter display control carries
+// inside its COM object (it is none itself): the three type codes its host
+// gives it, the row layout from Lensroot's limits and gaps, the handling
+// and access modes, the "ShowVariableName" option, texts and settings of
+// the GUI model, window texts that show "&" literally, and one font shared
+// by all controls of a deliverable.
+//
+// The display base library is linked into each display deliverable, so
+// the shared font and its count are per deliverable. Everything runs on the
+// controls' user-interface thread; the module-wide data has no lock.
+#include "display/base/QRToolTipCtrl.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Variant.h"
+#include "platform/outside/guimodel/GuiModel.h"
+#include "platform/outside/lensroot/BaseDisplayDlg.h"
+#include "platform/ui/WindowTypes.h"
+
+#include <string>
+#include <string_view>
+
+namespace display {
+
+// Handling modes, from the variable's handling bits (bit 0 read, bit 1 write).
+enum EHandlingMode : LONG {
+    kHandlingNotWritable = 0,
+    kHandlingReadWrite = 1,
+    kHandlingWriteOnly = 2,
+};
+
+// The access mode in which the host shows an item read-only.
+inline constexpr LONG kAccessReadOnly = 1;
+
+// Label, value and unit widths of a row; the height where one is needed.
+struct SRowSizes {
+    LONG label = 0;
+    LONG value = 0;
+    LONG unit = 0;
+    LONG height = 0;
+};
+
+struct SRowLayout {
+    LONG controlX = 0;
+    LONG unitX = 0;
+    LONG totalWidth = 0;
+};
+
+class CBaseDisplayCtrl : public QRToolTipCtrl {
+public:
+    static constexpr std::string_view kOptionKey = "SOFTWARE\\Kavex\\EDD";
+    static constexpr std::string_view kShowVariableNameValue = "ShowVariableName";
+    static constexpr std::u16string_view kSwitchOffDeviceHelpKey = u"SwitchOffDeviceHelp";
+
+    CBaseDisplayCtrl() = default;
+    ~CBaseDisplayCtrl() override;
+    CBaseDisplayCtrl(const CBaseDisplayCtrl&) = delete;
+    CBaseDisplayCtrl& operator=(const CBaseDisplayCtrl&) = delete;
+
+    void SetParType(LONG code) { m_parType = code; }
+    LONG GetParType() const { return m_parType; }
+    void SetVarType(LONG code) { m_varType = code; }
+    LONG GetVarType() const { return m_varType; }
+    void SetControlType(LONG code) { m_controlType = code; }
+    LONG GetControlType() const { return m_controlType; }
+
+    // Label, gap, value (at most ciMaxControlLength wide), gap, status icon,
+    // gap, unit. Result 0.
+    static LONG CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, SRowLayout& layout);
+    // Lensroot's row limits. Result 1.
+    static LONG GetMinimumSizes(SRowSizes& minimum);
+
+    // The handling mode of an observed handling attribute; a value that is
+    // no number gives mode 0.
+    void SetHandling(const VARIANT& handling);
+    LONG GetHandlingMode() const { return m_handlingMode; }
+    // 0 (not editable) in the read-only access mode, else the handling mode.
+    LONG IsEditable() const;
+    // The mode and the two texts a writing control's Initialize receives.
+    void SetAccessMode(LONG mode, std::u16string text1, std::u16string text2);
+    LONG GetAccessMode() const { return m_accessMode; }
+    const std::u16string& GetAccessText1() const { return m_accessText1; }
+    const std::u16string& GetAccessText2() const { return m_accessText2; }
+
+    // The "ShowVariableName" option of the machine's registry, read once per
+    // object: true when the value is there and not 0.
+    bool IsShowVariableName();
+    // True when the model's setting "SwitchOffDeviceHelp" of `section` reads
+    // "TRUE" exactly (and the call answers S_OK); read anew on every call.
+    bool IsDeviceHelpSwitchedOff(std::u16string_view section) const;
+    // Sets the window's text with every "&" doubled, so that none turns the
+    // next character into an access key. Nothing for a null window.
+    static void SetWindowTextLiteral(HWND window, std::u16string_view text);
+
+    // The deliverable's one icon-title font, created on first use and counted
+    // once per object; null when it cannot be created.
+    HFONT GetSharedFont(HWND window);
+    void ReleaseSharedFont();
+
+    // The model's text for a key (text by key), and its label (label by
+    // key); empty without a model.
+    std::u16string GetModelText(std::u16string_view key) const;
+    std::u16string GetModelLabel(std::u16string_view key) const;
+
+    // The GUI model the control is initialised with (its IGuiModel; none
+    // for a null object or one without it).
+    void SetGuiModel(IUnknown* model);
+    IGuiModel* GetGuiModel() const { return m_model.Get(); }
+    // The display container that hosts the control (its IBaseDisplayDlg).
+    void SetContainer(IUnknown* container);
+    IBaseDisplayDlg* GetContainer() const { return m_container.Get(); }
+    void SetCommandWindow(HWND window) { m_commandWindow = window; }
+    HWND GetCommandWindow() const { return m_commandWindow; }
+
+    // The widths the host gives, and those the control computed for itself.
+    SRowSizes& GivenWidths() { return m_givenWidths; }
+    SRowSizes& NeededSizes() { return m_neededSizes; }
+
+private:
+    std::u16string LookUpText(HRESULT (IGuiModel::*lookup)(BSTR, BSTR*), std::u16string_view key) const;
+
+    HWND m_commandWindow = nullptr;
+    plat::CComPtr<IGuiModel> m_model;
+    LONG m_parType = 0;
+    LONG m_varType = 0;
+    LONG m_controlType = 0;
+    bool m_optionRead = false;
+    bool m_optionValue = false;
+    LONG m_handlingMode = kHandlingReadWrite;
+    LONG m_accessMode = 0;
+    std::u16string m_accessText1;
+    std::u16string m_accessText2;
+    plat::CComPtr<IBaseDisplayDlg> m_container;
+    SRowSizes m_givenWidths;
+    SRowSizes m_neededSizes;
+    bool m_holdsSharedFont = false;
+};
+
+} // namespace display

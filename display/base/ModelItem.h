@@ -1,0 +1,85 @@
+#pragma once
+// CModelItem: the main display item of a control, which also carries what
+// the GUI model says of the variable: data type, size and attribute, the
+// format text and flag, further texts and numbers the library only hands
+// on, the item data (an enumeration's entries), the help data, and the
+// digits of the float formatting. The control queries type and texts when
+// it is initialised (the details and the item data where it needs them)
+// and again when the language changes.
+//
+// Each query takes the model as any object: without IGuiModel it answers 1
+// and keeps what the item had; a failing model call throws EDisplayError
+// and stores nothing; otherwise it answers the model call's result.
+#include "display/base/DDItem.h"
+
+#include <string>
+#include <string_view>
+
+namespace display {
+
+struct SDetailText {
+    std::u16string format;
+    LONG formatFlag = 0;
+};
+
+struct SHelpData {
+    std::u16string program;
+    std::u16string command;
+    LONG kind = 1;
+};
+
+class CModelItem : public CDDItem {
+public:
+    static constexpr LONG kDefaultSignificantDigits = 7;
+    static constexpr LONG kDefaultSmallestExponent = 3;
+
+    CModelItem() = default;
+
+    HRESULT QueryItemType(std::u16string_view variableName, LONG parType, IUnknown* model);
+    HRESULT QueryItemDetails(std::u16string_view variableName, LONG parType, IUnknown* model);
+    // Kept only as the two-dimensional VARIANT array the model answers for
+    // an enumeration; any other answer is kept as VT_EMPTY.
+    HRESULT QueryItemData(std::u16string_view variableName, LONG parType, IUnknown* model);
+
+    LONG GetDataType() const { return m_dataType; }
+    LONG GetItemSize() const { return m_itemSize; }
+    LONG GetItemAttribute() const { return m_itemAttribute; }
+    SDetailText GetDetailText() const { return {.format = m_formatText, .formatFlag = m_formatFlag}; }
+    // A format the control received since (its FormatString attribute).
+    void SetFormatText(std::u16string format) { m_formatText = std::move(format); }
+    const std::u16string& GetTypeText1() const { return m_typeText1; }
+    const std::u16string& GetTypeText2() const { return m_typeText2; }
+    const std::u16string& GetDetailText2() const { return m_detailText2; }
+    const std::u16string& GetDetailText3() const { return m_detailText3; }
+    LONG GetDetailValue1() const { return m_detailValue1; }
+    const SHelpData& GetHelpData() const { return m_help; }
+    void SetHelpData(SHelpData help) { m_help = std::move(help); }
+    // A copy; a copy that fails throws EDisplayError.
+    plat::CVariant GetItemData() const;
+
+    // The value in the item's format (format text, flag, significant digits,
+    // smallest exponent) and the user's decimal character.
+    void FormatFloat(const VARIANT& value, std::u16string& text) const;
+
+    // The text without a final underscore and digits: "TEMP_12" gives
+    // "TEMP"; "TEMP_", "_12", "TEMP12" and "12" stay.
+    static std::u16string StripIndexSuffix(std::u16string_view text);
+
+private:
+    std::u16string m_formatText;
+    LONG m_dataType = 0;
+    std::u16string m_detailText2;
+    std::u16string m_typeText1;
+    std::u16string m_typeText2;
+    LONG m_detailValue1 = 0;
+    std::u16string m_detailText3;
+    LONG m_formatFlag = 0;
+    SHelpData m_help;
+    LONG m_itemSize = 0;
+    LONG m_itemAttribute = 0;
+    plat::CVariant m_itemData;
+    LONG m_significantDigits = kDefaultSignificantDigits;
+    LONG m_smallestExponent = kDefaultSmallestExponent;
+};
+
+} // namespace display

@@ -1,0 +1,46 @@
+#pragma once
+// Numbers as the user types and reads them: texts in the locale's format
+// (its decimal and thousands characters) turned into texts the C library
+// reads, their syntax checked, and floating-point values formatted with an
+// item's format text. Every routine answers by its result; none throws.
+#include "display/base/LocaleSettings.h"
+#include "platform/com/Variant.h"
+
+#include <string>
+#include <string_view>
+
+namespace display {
+
+// Trims the text and removes thousands characters at their grouping
+// positions (4, 8, 12 … characters from the end) of the integer part;
+// the part before an exponent or decimal character is normalised first.
+void NormalizeNumberText(std::u16string& text, const CLocaleSettings& settings = ModuleLocaleSettings());
+
+// True when the normalised text is a number in the user's format: an
+// optional sign, digits with at most one decimal character, an optional
+// exponent letter with its optional sign and digits. The empty text is valid.
+bool IsValidNumberText(std::u16string_view text, const CLocaleSettings& settings = ModuleLocaleSettings());
+
+// Normalises a non-empty text and puts the C library's decimal point in
+// place of its first decimal character.
+void ToRuntimeDecimalPoint(std::u16string& text, const CLocaleSettings& settings = ModuleLocaleSettings());
+
+// False for an empty text (`value` untouched); otherwise the longest number
+// at the start of the text (white space, sign, digits, decimal point,
+// exponent), 0 when nothing there reads as one.
+bool ParseDoubleText(std::u16string_view text, double& value, const CLocaleSettings& settings = ModuleLocaleSettings());
+
+// Formats a floating-point value with an item's format text (printf style,
+// its leading "%" optional), format flag, significant digits and smallest
+// exponent. A format that is empty, "g", or not safe for one real value
+// (one conversion, no "%n" or "*") gives the default form: fixed-point with
+// `digits` significant digits while the value's decimal exponent lies
+// between -smallestExponent and digits, else "%.6E" with the exponent's
+// leading zero cut to two digits (E+07). With flag 0 a "f" result longer
+// than 16 characters switches to "%E" with three exponent digits. The
+// decimal point shown is the user's. A value that is no number leaves the
+// text as it was (only its decimal points change).
+void FormatFloat(const VARIANT& value, std::u16string_view format, LONG formatFlag, LONG digits,
+                 LONG smallestExponent, std::u16string& text, const CLocaleSettings& settings = ModuleLocaleSettings());
+
+} // namespace display

@@ -1,0 +1,6 @@
+#include "widgets/FieldwidgetsClasses.h"
+
+std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
+{
+    return {};
+}

@@ -8,8 +8,8 @@
 // only).
 //
 // Including this header gives the whole of the core's type library: every
-// interface that the Context hands out, and the dispatch lists of IDDGUI
-// and ISDK2StdCode, which name the Context.
+// interface that the Context hands out, and the dispatch lists of IDDGUI,
+// ISDK2StdCode and ISDKObjectObserverUpdate, which name the Context.
 #include "core/automation/TypesFactoryInterface.h"
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/GUIInterfaces.h"
@@ -54,3 +54,4 @@ DTM_DECLARE_DISPATCH(IDDContextMarshal, IDispatch, IDDContextMarshal_MEMBERS)
 DTM_DECLARE_DISPATCH(IDDContextPointer, IDispatch, IDDContextPointer_MEMBERS)
 DTM_DECLARE_DISPATCH(IDDGUI, IDispatch, IDDGUI_MEMBERS)
 DTM_DECLARE_DISPATCH(ISDK2StdCode, IDispatch, ISDK2StdCode_MEMBERS)
+DTM_DECLARE_DISPATCH(ISDKObjectObserverUpdate, IDispatch, ISDKObjectObserverUpdate_MEMBERS)

@@ -5,20 +5,13 @@
 // stores know definitions by name, and the DTM's SDK face, which answers
 // the two path getters, its description and its system tag. Every other
 // member answers E_NOTIMPL.
-#include "core/automation/WrapperInterfaces.h"
-#include "core/com/HostInterfaces.h"
-#include "core/com/ObjectShells.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
+#include "sdk/tests/SDKTestShells.h"
 
 #include <map>
 #include <string>
 #include <vector>
-
-DTM_DECLARE_SHELL(IDDInformation, IDDInformation_MEMBERS)
-DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
-DTM_DECLARE_SHELL(ICDDDefinition, ICDDDefinition_MEMBERS)
-DTM_DECLARE_SHELL(IDtmSDK, IDtmSDK_MEMBERS)
 
 class CSDKTestInformation final
     : public plat::CDispatchObject<CSDKTestInformation, plat::CPlainRefCount, dtm::CInterfaceShell<IDDInformation>> {

@@ -21,6 +21,14 @@ if(DTM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A fuzz build (clang) gives every library the fuzzer's coverage, so that the
+# fuzz targets link the libraries the tests use: CI's one instrumented build
+# serves the tests and the fuzz targets. Only the targets' own objects get
+# the fuzzer's main (fuzz/CMakeLists.txt).
+if(DTM_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Build-time means for the builds from scratch that CI runs.
 # Unity builds: a target whose sources are marked with dtm_unity_build()
 # compiles them in batches, so the headers they share are read once a batch.

@@ -1,12 +1,10 @@
 // The server module Hostpanels: the panel deliverable's creatable classes.
-#include "panels/pages/ModalMessage.h"
+#include "panels/HostpanelsClasses.h"
 #include "platform/com/ServerModule.h"
 
 namespace {
 
-plat::CServerModule g_hostpanelsModule({
-    ModalMessageClassEntry(),
-});
+plat::CServerModule g_hostpanelsModule(HostpanelsClassEntries());
 
 } // namespace
 

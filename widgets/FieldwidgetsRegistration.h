@@ -1,19 +1,10 @@
 #pragma once
-// CFieldwidgetsRegistration: the library's classes registered in-process
-// (the code linked into the test, scene or bench, not the module) for as
-// long as the object lives, so that they are created by ProgID and class id
-// as the other deliverables create them.
-#include "platform/com/WinTypes.h"
+// CFieldwidgetsRegistration: the library's class list registered in-process
+// for as long as the object lives (plat::CInProcessRegistration).
+#include "platform/com/InProcessRegistration.h"
+#include "widgets/FieldwidgetsClasses.h"
 
-#include <vector>
-
-class CFieldwidgetsRegistration {
+class CFieldwidgetsRegistration : public plat::CInProcessRegistration {
 public:
-    CFieldwidgetsRegistration();
-    ~CFieldwidgetsRegistration();
-    CFieldwidgetsRegistration(const CFieldwidgetsRegistration&) = delete;
-    CFieldwidgetsRegistration& operator=(const CFieldwidgetsRegistration&) = delete;
-
-private:
-    std::vector<DWORD> m_cookies;
+    CFieldwidgetsRegistration() : CInProcessRegistration(FieldwidgetsClassEntries()) {}
 };

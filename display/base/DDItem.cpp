@@ -1,6 +1,7 @@
 #include "display/base/DDItem.h"
 
 #include "display/base/DisplayError.h"
+#include "display/base/VariantTable.h"
 #include "platform/joinery/SDKObserverAttribute.h"
 #include "platform/outside/guimodel/GuiModel.h"
 #include "platform/ui/ModuleResources.h"
@@ -47,6 +48,36 @@ HRESULT CDDItem::QueryItemTexts(std::u16string_view variableName, std::u16string
     SetVariableName(std::u16string(variableName));
     SetName2(std::u16string(name2));
     SetName3(std::u16string(name3));
+    return hr;
+}
+
+HRESULT CDDItem::QueryLabelRefList(std::u16string_view variableName, IUnknown* model, CLabelRefList& list) const
+{
+    if (!m_labelReference)
+        return 1;
+    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    if (!gui)
+        return 1;
+    plat::CVariant answer;
+    const HRESULT hr = gui->GetItemList(plat::CBstr(variableName).Get(), &answer);
+    ThrowIfFailed(hr, IGuiModel::kIid);
+    if (hr != S_OK)
+        return hr;
+    list.clear();
+    const CVariantTable table(answer);
+    for (ULONG row = 0; row < table.RowCount(); ++row) {
+        std::u16string key = table.Text(row, 0);
+        if (key.empty())
+            continue;
+        SLabelRef entry{.label = table.Text(row, 1), .tooltip = table.Text(row, 2)};
+        const auto [at, added] = list.try_emplace(std::move(key), entry);
+        if (added)
+            continue;
+        if (!entry.label.empty())
+            at->second.label = std::move(entry.label);
+        if (!entry.tooltip.empty())
+            at->second.tooltip = std::move(entry.tooltip);
+    }
     return hr;
 }
 

@@ -9,10 +9,18 @@
 #include "display/base/DisplayItem.h"
 #include "platform/com/Variant.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 
 namespace display {
+
+// What a label reference names: the label and its tool tip.
+struct SLabelRef {
+    std::u16string label;
+    std::u16string tooltip;
+};
+using CLabelRefList = std::map<std::u16string, SLabelRef>;
 
 class CDDItem : public CDisplayItem {
 public:
@@ -40,6 +48,13 @@ public:
     const std::u16string& GetItemText4() const { return m_texts[3]; }
     const std::u16string& GetItemText5() const { return m_texts[4]; }
     bool HasLabelReference() const { return m_labelReference; }
+    // While the label is a reference: the model's item list of the variable
+    // (key, label, tool tip per row) replaces `list` when the model answers
+    // S_OK. Rows without a key are skipped; a key listed again replaces
+    // only the parts it gives. An answer of another shape leaves the list
+    // empty; another success code leaves it alone. 1 without a label
+    // reference or IGuiModel; a failing call throws EDisplayError.
+    HRESULT QueryLabelRefList(std::u16string_view variableName, IUnknown* model, CLabelRefList& list) const;
 
     // Keeps the object's ISDKDDProcessing (none for a null object or one
     // without it). 0 when one is held afterwards, else 1.

@@ -1,5 +1,7 @@
 #include "display/base/DateTimeValue.h"
 
+#include "display/base/WideText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -43,20 +45,6 @@ std::int64_t YearStart(std::int64_t year)
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-bool IsSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::u16string Upper(std::u16string_view text)
@@ -104,21 +92,6 @@ std::optional<std::int64_t> ReadDigits(std::u16string_view text, std::size_t& at
     if (digits)
         digits->assign(text.substr(start, at - start));
     return value;
-}
-
-// A decimal integer as "%d" reads it at `at`: white space, a sign, digits.
-// `at` does not move.
-std::optional<std::int32_t> ReadInteger(std::u16string_view text, std::size_t at)
-{
-    while (at < text.size() && IsSpace(text[at]))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
-        negative = text[at++] == u'-';
-    const std::optional<std::int64_t> magnitude = ReadDigits(text, at);
-    if (!magnitude || *magnitude >= std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(negative ? -*magnitude : *magnitude);
 }
 
 // Splits at runs of blanks.
@@ -413,7 +386,7 @@ bool CDateTimeValue::ParseDate(std::u16string_view text, std::u16string_view pat
             ++at;
             continue;
         }
-        const std::optional<std::int32_t> number = ReadInteger(text, at);
+        const std::optional<std::int32_t> number = ReadDecimalInteger(text.substr(at));
         if (!number)
             return false;
         if (letter == u'Y') {

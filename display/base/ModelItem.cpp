@@ -1,17 +1,54 @@
 #include "display/base/ModelItem.h"
 
+#include "display/base/DataTypes.h"
+#include "display/base/DateTimeValue.h"
 #include "display/base/DisplayError.h"
+#include "display/base/LanguageText.h"
 #include "display/base/NumberText.h"
-#include "platform/com/SafeArray.h"
+#include "display/base/VariantTable.h"
+#include "display/base/WideText.h"
+#include "platform/base/CaseFold.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/PrintfFormat.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/outside/guimodel/GuiModel.h"
+#include "platform/outside/lensroot/QVDtmBase.h"
+
+#include <optional>
+#include <string>
 
 namespace display {
 
 namespace {
 
-bool IsTable(const VARIANT& data)
+constexpr std::u16string_view kEnglish = u"en";
+
+// The conversion letter of an item's format text: its last character after
+// trailing blanks, in upper case; 0 for an empty format.
+char16_t ConversionLetter(std::u16string_view format)
 {
-    return data.vt == (VT_ARRAY | VT_VARIANT) && data.parray && SafeArrayGetDim(data.parray) == 2;
+    format = TrimmedRight(format);
+    return format.empty() ? u'\0' : plat::FoldCase(format.back());
+}
+
+bool IsFloatLetter(char16_t letter)
+{
+    return letter == u'E' || letter == u'F' || letter == u'G';
+}
+
+// The format text as printf takes it: formats come with or without their
+// leading "%".
+std::string PrintfFormatOf(std::u16string_view format)
+{
+    std::string printf = plat::Utf16ToCp1252(format);
+    if (printf.empty() || printf.front() != '%')
+        printf.insert(0, 1, '%');
+    return printf;
+}
+
+LONG LampOf(LONG value)
+{
+    return value != 0 ? kRedLamp : kGreenLamp;
 }
 
 } // namespace
@@ -65,7 +102,7 @@ HRESULT CModelItem::QueryItemData(std::u16string_view variableName, LONG parType
     plat::CVariant data;
     const HRESULT hr = gui->GetItemData(plat::CBstr(variableName).Get(), parType, &data);
     ThrowIfFailed(hr, IGuiModel::kIid);
-    if (!IsTable(data))
+    if (!CVariantTable::IsTable(data))
         data.Clear();
     m_itemData = std::move(data);
     return hr;
@@ -81,6 +118,150 @@ plat::CVariant CModelItem::GetItemData() const
 void CModelItem::FormatFloat(const VARIANT& value, std::u16string& text) const
 {
     display::FormatFloat(value, m_formatText, m_formatFlag, m_significantDigits, m_smallestExponent, text);
+}
+
+HRESULT CModelItem::ReadLanguage(IUnknown* model)
+{
+    m_language = kEnglish;
+    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    if (!gui)
+        return 1;
+    BSTR language = nullptr;
+    const HRESULT hr = gui->GetLanguage(&language);
+    std::u16string code = plat::CBstr::Adopt(language).Text();
+    ThrowIfFailed(hr, IGuiModel::kIid);
+    if (hr == S_OK)
+        m_language = std::move(code);
+    return hr;
+}
+
+std::u16string CModelItem::LocalizeText(std::u16string_view text) const
+{
+    return SelectLanguageText(text, m_language);
+}
+
+LONG CModelItem::WriteDouble(double value, LONG index, IUnknown* statusSink)
+{
+    return ExecuteMenuObject(plat::CVariant(value), index, statusSink);
+}
+
+LONG CModelItem::WriteUnsigned(ULONG value, LONG index, IUnknown* statusSink)
+{
+    return ExecuteMenuObject(plat::CVariant(value), index, statusSink);
+}
+
+LONG CModelItem::WriteInteger(LONG value, LONG index, IUnknown* statusSink)
+{
+    return ExecuteMenuObject(plat::CVariant(value), index, statusSink);
+}
+
+LONG CModelItem::WriteText(std::u16string_view text, LONG index, IUnknown* statusSink)
+{
+    if (m_dataType == 1 || m_dataType == 2) {
+        double number = 0;
+        if (!ParseDoubleText(text, number))
+            number = plat::AtoF(plat::Utf16ToCp1252(text).c_str());
+        return ExecuteMenuObject(plat::CVariant(number), index, statusSink);
+    }
+    const plat::CVariant value(text);
+    if (!value.bstrVal)
+        throw EDisplayError(E_OUTOFMEMORY, GUID_NULL);
+    return ExecuteMenuObject(value, index, statusSink);
+}
+
+HRESULT CModelItem::GetLedImage(LONG& image, const VARIANT& value) const
+{
+    if (IsFloatingType(m_dataType)) {
+        image = kYellowLamp;
+        return S_OK;
+    }
+    const bool enumeration = IsEnumerationType(m_dataType) || IsBitEnumerationType(m_dataType);
+    if (!IsIntegerType(m_dataType) && !enumeration) {
+        image = kRedLamp;
+        return S_OK;
+    }
+    plat::CVariant number;
+    const HRESULT hr = VariantChangeType(&number, &value, 0, VT_I4);
+    if (SUCCEEDED(hr))
+        image = LampOf(number.lVal);
+    else if (enumeration)
+        image = kYellowLamp;
+    return hr;
+}
+
+HRESULT CModelItem::FormatValue(std::u16string& text, const VARIANT& value) const
+{
+    plat::CVariant shown;
+    const HRESULT hr = VariantChangeType(&shown, &value, 0, VT_BSTR);
+    const std::u16string_view plain = SUCCEEDED(hr) ? plat::BstrView(shown.bstrVal) : std::u16string_view();
+    if (IsFloatingType(m_dataType) || IsIntegerType(m_dataType)) {
+        const HRESULT formatted = FormatNumber(text, value, plain);
+        return formatted == S_OK ? hr : formatted;
+    }
+    if (CDateTimeValue::IsDateTimeType(m_dataType))
+        text = FormatDateTime(value, plain);
+    else if (m_dataType == kHiddenTextType)
+        text.assign(plain.size(), u'*');
+    else
+        text = TrimmedRight(plain);
+    return hr;
+}
+
+// Numbers: a NaN or an infinity as Lensroot spells it; floating types, and
+// integers with an E, F or G format, in the float formatting; other
+// integers printed with the format (an unsafe or too short format keeps
+// the plain text). Answers the integer conversion's failure, else S_OK.
+HRESULT CModelItem::FormatNumber(std::u16string& text, const VARIANT& value, std::u16string_view plain) const
+{
+    text = plain;
+    BSTR special = nullptr;
+    if (CQVDtmBase::isNaN(text.c_str(), &special)) {
+        text = plat::CBstr::Adopt(special).Text();
+        return S_OK;
+    }
+    plat::CVariant number(value);
+    const bool isUnsigned = IsUnsignedType(m_dataType);
+    // A device's unsigned value arrives as VT_I4 with the same bits.
+    if (isUnsigned && number.vt == VT_I4)
+        number.vt = VT_UI4;
+    if (IsFloatingType(m_dataType) || IsFloatLetter(ConversionLetter(m_formatText))) {
+        FormatFloat(number, text);
+        return S_OK;
+    }
+    const HRESULT hr = number.ChangeType(isUnsigned ? VT_UI4 : VT_I4);
+    if (FAILED(hr))
+        return hr;
+    const std::string format = PrintfFormatOf(m_formatText);
+    if (format.size() < 2)
+        return S_OK;
+    const std::optional<std::string> printed = isUnsigned ? CPrintfFormat::TryUnsigned(format.c_str(), number.ulVal)
+                                                          : CPrintfFormat::TryInteger(format.c_str(), number.lVal);
+    if (!printed)
+        return S_OK;
+    text = plat::Cp1252ToUtf16(*printed);
+    if (plat::FoldCase(static_cast<char16_t>(format.back())) == u'X')
+        text.insert(0, u"0x");
+    return S_OK;
+}
+
+// A date or time in the user's pictures; a value of the wrong VARIANT type
+// as its plain text with the type it came as.
+std::u16string CModelItem::FormatDateTime(const VARIANT& value, std::u16string_view plain) const
+{
+    CDateTimeValue dateTime;
+    if (dateTime.FromVariant(m_dataType, value)) {
+        const CLocaleSettings& settings = ModuleLocaleSettings();
+        return dateTime.Format(m_dataType, settings.shortDateFormat, settings.timeFormat, settings.amDesignator,
+                               settings.pmDesignator);
+    }
+    return std::u16string(TrimmedRight(plain)) + u" (unhandled VT " + plat::Cp1252ToUtf16(std::to_string(value.vt))
+           + u")";
+}
+
+LONG CModelItem::GetEnumTextWidth(const CMeasureText&, LONG& width)
+{
+    width = 0;
+    return 0;
 }
 
 std::u16string CModelItem::StripIndexSuffix(std::u16string_view text)

@@ -2,20 +2,36 @@
 // CModelItem: the main display item of a control, which also carries what
 // the GUI model says of the variable: data type, size and attribute, the
 // format text and flag, further texts and numbers the library only hands
-// on, the item data (an enumeration's entries), the help data, and the
-// digits of the float formatting. The control queries type and texts when
-// it is initialised (the details and the item data where it needs them)
-// and again when the language changes.
+// on, the item data (an enumeration's entries), the help data, the digits
+// of the float formatting and the model's language. The control queries
+// type and texts when it is initialised (the details and the item data
+// where it needs them) and again when the language changes.
 //
 // Each query takes the model as any object: without IGuiModel it answers 1
 // and keeps what the item had; a failing model call throws EDisplayError
 // and stores nothing; otherwise it answers the model call's result.
+//
+// The item also turns an observed value into the text and the lamp the
+// control shows, by its data type, and writes a value the user entered
+// through the SDK manager's description processing (an entered menu
+// object, see CDDItem).
 #include "display/base/DDItem.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace display {
+
+// The state images a value shows as a lamp.
+enum ELampImage : LONG {
+    kGreenLamp = 12,
+    kYellowLamp = 13,
+    kRedLamp = 14,
+};
+
+// The width in pixels a text needs in the control's label font.
+using CMeasureText = std::function<LONG(std::u16string_view text)>;
 
 struct SDetailText {
     std::u16string format;
@@ -34,6 +50,26 @@ public:
     static constexpr LONG kDefaultSmallestExponent = 3;
 
     CModelItem() = default;
+
+    // Store the value (WriteText: as VT_BSTR; for data types 1 and 2 as the
+    // number the text reads as, in the user's format or else as atof reads
+    // it) and queue its write through the entered menu object (see
+    // CDDItem::ExecuteMenuObject, whose result they answer).
+    virtual LONG WriteDouble(double value, LONG index, IUnknown* statusSink);
+    virtual LONG WriteUnsigned(ULONG value, LONG index, IUnknown* statusSink);
+    virtual LONG WriteInteger(LONG value, LONG index, IUnknown* statusSink);
+    virtual LONG WriteText(std::u16string_view text, LONG index, IUnknown* statusSink);
+    // The lamp of a value: numbers of floating types yellow; integers red
+    // when not 0, green when 0 (no lamp when the value is no integer);
+    // enumerations alike, yellow when the value is no integer; anything
+    // else red. The result of the integer conversion.
+    virtual HRESULT GetLedImage(LONG& image, const VARIANT& value) const;
+    // The value's text by the data type (see ValueItem.h for the forms).
+    // Never fails as a whole: a conversion that fails leaves the value's
+    // plain text and is answered as the result.
+    virtual HRESULT FormatValue(std::u16string& text, const VARIANT& value) const;
+    // The widest enumeration label; this item has none: width 0. Result 0.
+    virtual LONG GetEnumTextWidth(const CMeasureText& measure, LONG& width);
 
     HRESULT QueryItemType(std::u16string_view variableName, LONG parType, IUnknown* model);
     HRESULT QueryItemDetails(std::u16string_view variableName, LONG parType, IUnknown* model);
@@ -57,6 +93,13 @@ public:
     // A copy; a copy that fails throws EDisplayError.
     plat::CVariant GetItemData() const;
 
+    // The model's language code, "en" first (and without IGuiModel); an
+    // empty code is kept (it selects English). Results as the queries.
+    HRESULT ReadLanguage(IUnknown* model);
+    const std::u16string& GetLanguage() const { return m_language; }
+    // The part of a multi-language text in the model's language.
+    std::u16string LocalizeText(std::u16string_view text) const;
+
     // The value in the item's format (format text, flag, significant digits,
     // smallest exponent) and the user's decimal character.
     void FormatFloat(const VARIANT& value, std::u16string& text) const;
@@ -65,11 +108,19 @@ public:
     // "TEMP"; "TEMP_", "_12", "TEMP12" and "12" stay.
     static std::u16string StripIndexSuffix(std::u16string_view text);
 
+protected:
+    void SetDataType(LONG dataType) { m_dataType = dataType; }
+    const VARIANT& ItemData() const { return m_itemData; }
+
 private:
+    HRESULT FormatNumber(std::u16string& text, const VARIANT& value, std::u16string_view plain) const;
+    std::u16string FormatDateTime(const VARIANT& value, std::u16string_view plain) const;
+
     std::u16string m_formatText;
     LONG m_dataType = 0;
     std::u16string m_detailText2;
     std::u16string m_typeText1;
+    std::u16string m_language;
     std::u16string m_typeText2;
     LONG m_detailValue1 = 0;
     std::u16string m_detailText3;

@@ -14,14 +14,21 @@ void RequireSuccess(HRESULT result, const char16_t* what)
         throw EHostError(result, kSource, what);
 }
 
+plat::CComPtr<IMessageLoopMT> NewMessageLoop()
+{
+    plat::CComPtr<IMessageLoopMT> messageLoop;
+    RequireSuccess(CoCreateInstance(CLSID_MessageLoopMT, nullptr, CLSCTX_INPROC_SERVER, IMessageLoopMT::kIid,
+                                    messageLoop.OutVoid()),
+                   u"The message-loop object cannot be created.");
+    return messageLoop;
+}
+
 } // namespace
 
 void clsEventDispatcher::DoInitialize()
 {
     if (!m_messageLoop && UseMsgLoop) {
-        RequireSuccess(CoCreateInstance(CLSID_MessageLoopMT, nullptr, CLSCTX_INPROC_SERVER, IMessageLoopMT::kIid,
-                                        m_messageLoop.OutVoid()),
-                       u"The message-loop object cannot be created.");
+        m_messageLoop = NewMessageLoop();
         VARIANT_BOOL canPump = VARIANT_FALSE;
         RequireSuccess(m_messageLoop->Initialize(FilterMethod, WatchedWindow, &canPump),
                        u"The message-loop object cannot be initialised.");
@@ -41,4 +48,11 @@ plat::CVariant clsEventDispatcher::DoDispatch()
         plat::CEventLoop::Current().PumpOnce();
     }
     return {};
+}
+
+std::int32_t modEventDispatcher_DispatchCount()
+{
+    LONG depth = 0;
+    RequireSuccess(NewMessageLoop()->get_DispatchDepth(&depth), u"The message-loop object cannot count.");
+    return depth;
 }

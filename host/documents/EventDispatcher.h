@@ -6,9 +6,14 @@
 // that object cannot pump or UseMsgLoop is False. Either way one pass of the
 // thread's loop (plat::CEventLoop::PumpOnce) runs. Callers count their own
 // nesting.
+//
+// modEventDispatcher_DispatchCount tells whether such a pass is running:
+// the panels start nothing that calls the core while one is.
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "platform/outside/asynchronizer/Asynchronizer.h"
+
+#include <cstdint>
 
 class clsEventDispatcher {
 public:
@@ -28,3 +33,8 @@ private:
     plat::CComPtr<IMessageLoopMT> m_messageLoop;
     bool m_initialized = false;
 };
+
+// The passes of the thread's loop running now, as a new message-loop object
+// counts them: 0 in the loop's own pass, 1 inside a dispatch, more when
+// dispatches nest. A failure to create the object raises EHostError.
+std::int32_t modEventDispatcher_DispatchCount();

@@ -49,3 +49,22 @@ std::u16string_view STRING_UTIL_TrimBlanks(std::u16string_view text)
         return {};
     return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
+
+std::u16string STRING_UTIL_NextToken(std::u16string& text, std::u16string_view separator,
+                                     std::u16string* foundSeparator, bool trimResult)
+{
+    const std::size_t position = text.find(separator);
+    std::u16string token;
+    if (position == std::u16string::npos) {
+        token = std::move(text);
+        text.clear();
+    } else {
+        token = text.substr(0, position);
+        text.erase(0, position + separator.size());
+    }
+    if (foundSeparator)
+        *foundSeparator = position == std::u16string::npos ? std::u16string() : std::u16string(separator);
+    if (trimResult)
+        token = std::u16string(STRING_UTIL_TrimBlanks(token));
+    return token;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Text replacement for the host's templates (STRING_UTIL).
+// Text replacement for the host's templates and the cutting of tokens out
+// of texts (STRING_UTIL).
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,11 @@ std::u16string STRING_UTIL_ReplaceAll(std::u16string_view text, std::u16string_v
 // The text without its leading and trailing blanks (spaces only, as VB's
 // Trim takes them off).
 std::u16string_view STRING_UTIL_TrimBlanks(std::u16string_view text);
+
+// Cuts the first token off `text`: the part before the first occurrence of
+// `separator` (case-sensitive, any length), `text` keeping the part behind
+// it; without one, the whole text, `text` becoming empty. `foundSeparator`,
+// when given, receives the separator found ("" when none). With
+// `trimResult` the token loses its leading and trailing blanks.
+std::u16string STRING_UTIL_NextToken(std::u16string& text, std::u16string_view separator = u",",
+                                     std::u16string* foundSeparator = nullptr, bool trimResult = false);

@@ -14,6 +14,20 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Code points of the Windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are the
+// Cyrillic capitals and small letters U+0410..U+044F in order.
+constexpr std::array<char16_t, 64> kCyrillicHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+constexpr unsigned char kFirstCyrillicLetterByte = 0xC0;
+constexpr char16_t kFirstCyrillicLetter = 0x0410;
+
 constexpr char32_t kReplacement = 0xFFFD;
 
 char16_t ByteToUnit(unsigned char byte)
@@ -146,6 +160,25 @@ std::string Utf16ToCp1252(std::u16string_view text, char fallback)
         char byte;
         out += UnitToByte(cp, byte) ? byte : fallback;
     });
+    return out;
+}
+
+char16_t Cp1251ToUtf16(char byte)
+{
+    const auto unit = static_cast<unsigned char>(byte);
+    if (unit < 0x80)
+        return unit;
+    if (unit < kFirstCyrillicLetterByte)
+        return kCyrillicHigh[unit - 0x80];
+    return static_cast<char16_t>(kFirstCyrillicLetter + (unit - kFirstCyrillicLetterByte));
+}
+
+std::u16string Cp1251ToUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char c : text)
+        out += Cp1251ToUtf16(c);
     return out;
 }
 

@@ -13,6 +13,11 @@ std::u16string Cp1252ToUtf16(std::string_view text);
 // Characters without a Windows-1252 byte become `fallback`.
 std::string Utf16ToCp1252(std::u16string_view text, char fallback = '?');
 
+// Windows-1251 (Cyrillic), which some device texts are written in: every
+// byte maps; 0x98, which the code page leaves undefined, maps to U+0098.
+char16_t Cp1251ToUtf16(char byte);
+std::u16string Cp1251ToUtf16(std::string_view text);
+
 // Unpaired surrogates and malformed sequences become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);

@@ -58,7 +58,8 @@ void AddLine(CDeviceContext& context, POINT from, POINT to)
     context.Draw(std::move(op));
 }
 
-void AddFill(CDeviceContext& context, const RECT& rect, const CBrushObject& brush)
+// `rop2` mixes the brush with what is there (Rectangle); FillRect copies it.
+void AddFill(CDeviceContext& context, const RECT& rect, const CBrushObject& brush, int rop2 = R2_COPYPEN)
 {
     if (brush.hollow || IsRectEmpty(&rect))
         return;
@@ -67,6 +68,7 @@ void AddFill(CDeviceContext& context, const RECT& rect, const CBrushObject& brus
     op.rect = rect;
     op.color = brush.color;
     op.sysColor = brush.sysColor;
+    op.rop2 = rop2;
     context.Draw(std::move(op));
 }
 
@@ -374,7 +376,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     if (!context)
         return FALSE;
     if (const auto brush = CGdiObjectTable::Instance().Brush(context->brush))
-        AddFill(*context, RECT{left, top, right, bottom}, *brush);
+        AddFill(*context, RECT{left, top, right, bottom}, *brush, context->rop2);
     const POINT corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
     for (int i = 1; i < 5; ++i)
         AddLine(*context, corners[i - 1], corners[i]);

@@ -15,7 +15,7 @@ class CPicture;
 
 enum class EDrawOp {
     Line,      // from `from` to `to`, `to` left out; `color`, `rop2`, `penWidth`, `penStyle`
-    Fill,      // `rect` filled with `color` (`sysColor` when the brush was a system colour)
+    Fill,      // `rect` filled with `color` (`sysColor` when the brush was a system colour) under `rop2`
     FocusRect, // the dotted XOR focus rectangle around `rect`
     Text,      // `text` in `font` and `color`, its box `rect`; `opaque` fills the box with `background`
     Picture    // `picture` from `source`, its destination `rect`; `transparentKey` as given

@@ -67,12 +67,12 @@ std::uint32_t CPixelCanvas::Mix(int rop2, std::uint32_t pen, std::uint32_t desti
     return kOpaque | (result & kRgb);
 }
 
-void CPixelCanvas::Fill(const RECT& rect, COLORREF color)
+void CPixelCanvas::Fill(const RECT& rect, COLORREF color, int rop2)
 {
     const std::uint32_t pixel = ToPixel(color);
     for (int y = std::max<int>(rect.top, m_clip.top); y < std::min<int>(rect.bottom, m_clip.bottom); ++y)
         for (int x = std::max<int>(rect.left, m_clip.left); x < std::min<int>(rect.right, m_clip.right); ++x)
-            At(x, y) = pixel;
+            At(x, y) = rop2 == R2_COPYPEN ? pixel : Mix(rop2, pixel, At(x, y));
 }
 
 void CPixelCanvas::Plot(int x, int y, std::uint32_t pen, int rop2, int width)

@@ -4,6 +4,7 @@
 // the dotted XOR focus rectangle and pictures with transparency, all within
 // a clipping rectangle.
 #include "platform/ui/PaintRecord.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
@@ -20,12 +21,12 @@ public:
     void SetClip(const RECT& clip);
     const RECT& Clip() const { return m_clip; }
 
-    void Fill(const RECT& rect, COLORREF color);
+    void Fill(const RECT& rect, COLORREF color, int rop2 = R2_COPYPEN);
     void Line(POINT from, POINT to, COLORREF color, int rop2, int width, int style);
     void FocusRect(const RECT& rect);
     void Picture(const CPicture& picture, const RECT& destination, POINT source, COLORREF transparentKey);
 
-    // A raster operation of a line: the new pixel from the pen and the old pixel (RGB, 24 bits).
+    // A raster operation of a line or a box: the new pixel from the pen and the old pixel (RGB, 24 bits).
     static std::uint32_t Mix(int rop2, std::uint32_t pen, std::uint32_t destination);
     static std::uint32_t ToPixel(COLORREF color);
 

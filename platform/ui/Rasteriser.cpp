@@ -71,7 +71,7 @@ void CRasteriser::Draw(const CDrawOp& op, POINT origin, const RECT& clip)
         m_canvas.Line(Offset(op.from, origin), Offset(op.to, origin), op.color, op.rop2, op.penWidth, op.penStyle);
         break;
     case EDrawOp::Fill:
-        m_canvas.Fill(Offset(op.rect, origin), op.color);
+        m_canvas.Fill(Offset(op.rect, origin), op.color, op.rop2);
         break;
     case EDrawOp::FocusRect:
         m_canvas.FocusRect(Offset(op.rect, origin));

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Shell.h"
 #include "platform/loop/EventLoop.h"
+#include "testsupport/platform/RecordingShell.h"
 
 #include <gtest/gtest.h>
 
@@ -228,18 +229,6 @@ TEST_F(UserInteractionBuiltinsTest, VaridAnswersTheDefinitionsIdentifierOrMinusO
     EXPECT_TRUE(m_bench.Prompts().empty());
 }
 
-// Records what would be opened, and answers as a shell that could not
-// start anything.
-class CRecordingShell : public plat::IShell {
-public:
-    bool Open(const std::string& file, const std::string& parameters) override
-    {
-        m_opened.push_back({file, parameters});
-        return false;
-    }
-    std::vector<std::pair<std::string, std::string>> m_opened;
-};
-
 TEST_F(UserInteractionBuiltinsTest, ShellExecuteOpensTheFileBeforeTheFirstBlankWithTheRestAsParameters)
 {
     using Opened = std::pair<std::string, std::string>;
@@ -255,11 +244,11 @@ TEST_F(UserInteractionBuiltinsTest, ShellExecuteOpensTheFileBeforeTheFirstBlankW
     };
     for (const auto& shell : cases) {
         SCOPED_TRACE(shell.commandLine);
-        CRecordingShell recording;
+        CRecordingShell recording(false); // a shell that could not start anything
         const plat::CScopedShell scoped(recording);
         const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
         library->ShellExecute(shell.commandLine);
-        EXPECT_EQ(recording.m_opened, std::vector<Opened>{shell.opened});
+        EXPECT_EQ(recording.Opened(), std::vector<Opened>{shell.opened});
         EXPECT_FALSE(library->getAbortRequested()) << "the outcome is not reported";
     }
     EXPECT_TRUE(m_bench.Prompts().empty());

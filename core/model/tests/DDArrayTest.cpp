@@ -3,6 +3,7 @@
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDUnit.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/model/tests/ValueObjects.h"
 #include "core/values/SerializeException.h"
@@ -134,7 +135,7 @@ TEST_F(DDArray, EqualityCopiesAndAssignment)
     EXPECT_TRUE(copy == array);
     EXPECT_NE(copy.getcTypeVariable(), array.getcTypeVariable());
     const std::unique_ptr<CDDObject> copied = array.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDArray));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDArray));
     EXPECT_TRUE(array.CompareTo(*copied));
     EXPECT_FALSE(array.CompareTo(CDDVariable(CDDDefinition(6, "table", ddoKVariableDef))));
     EXPECT_FALSE(array.CompareTo(CDDUnit(CDDDefinition(6, "table", ddoKArrayDef))));
@@ -300,7 +301,7 @@ TEST_F(DDArray, CrossesApartmentsThroughTheObjectPointer)
     array.putChangeLevel(2);
     const CDDObjectPtr read = ThroughObjectPtr(array);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDArray));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDArray));
     const auto& back = static_cast<const CDDArray&>(*read.getcPtr());
     EXPECT_TRUE(back == array);
     EXPECT_TRUE(back.getAttributesAvailable());
@@ -311,5 +312,5 @@ TEST_F(DDArray, CrossesApartmentsThroughTheObjectPointer)
 
     const std::unique_ptr<CDDObject> created = CDDObjectFactory::Create(enumDDArraySign);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(typeid(*created), typeid(CDDArray));
+    EXPECT_EQ(DynamicType(*created), typeid(CDDArray));
 }

@@ -1,6 +1,7 @@
 #include "core/model/DDBlock.h"
 
 #include "core/model/DDObjectPtr.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -284,7 +285,7 @@ TEST(DDBlock, CrossesApartmentsThroughTheObjectPointer)
 {
     const CDDObjectPtr read = ThroughObjectPtr(FfBlock());
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDBlock));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDBlock));
     EXPECT_TRUE(*read.getcPtr() == FfBlock());
     ExpectEveryTruncationThrows(CDDObjectPtr(PbBlock(2, ddbTTransducer).GetObjectCopy()), CDDObjectPtr());
 }

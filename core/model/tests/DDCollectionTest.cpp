@@ -4,6 +4,7 @@
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDRecord.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -226,10 +227,10 @@ TEST(DDCollection, BinaryFormAndTheFactory)
                                 .Frame(*written.getcMemberSet());
     EXPECT_EQ(BinaryOf(written), expected.text);
 
-    EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDCollectionSign)), typeid(CDDCollection));
+    EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDCollectionSign)), typeid(CDDCollection));
     const CDDObjectPtr read = ThroughObjectPtr(written);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDCollection));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDCollection));
     EXPECT_TRUE(*read.getcPtr() == written);
     EXPECT_EQ(static_cast<const CDDCollection*>(read.getcPtr())->getItemsType(), ddoKUndefined);
 
@@ -389,10 +390,10 @@ TEST(DDVariableList, BinaryFormAndTheFactory)
     EXPECT_EQ(BinaryOf(written), expected.text);
     EXPECT_TRUE(written.getAttributesAvailable());
 
-    EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDVariableListSign)), typeid(CDDVariableList));
+    EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDVariableListSign)), typeid(CDDVariableList));
     const CDDObjectPtr read = ThroughObjectPtr(written);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDVariableList));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDVariableList));
     EXPECT_TRUE(*read.getcPtr() == written);
     EXPECT_EQ(BinaryOf(*read.getcPtr()), expected.text);
 

@@ -2,6 +2,7 @@
 
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDTransactionDef.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -202,7 +203,7 @@ TEST(DDCommand, CopiesAndAssignment)
         EXPECT_STREQ(copy.getModule(), "module");
         EXPECT_EQ(copy.getChangeLevel(), 2);
         const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-        EXPECT_EQ(typeid(*copied), typeid(CDDCommand));
+        EXPECT_EQ(DynamicType(*copied), typeid(CDDCommand));
         EXPECT_TRUE(*copied == source);
 
         for (const auto previous : {ddcTUnknown, ddcTSlot, ddcTBlock, ddcTNumber}) {
@@ -430,7 +431,7 @@ TEST(DDCommand, CrossesApartmentsThroughTheObjectPointer)
         command.putAttributesAvailable(true);
         const CDDObjectPtr read = ThroughObjectPtr(command);
         ASSERT_NE(read.getcPtr(), nullptr);
-        EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDCommand));
+        EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDCommand));
         EXPECT_TRUE(*read.getcPtr() == command) << kind;
     }
     ExpectEveryTruncationThrows(CDDObjectPtr(Command(ddcTBlock).GetObjectCopy()), CDDObjectPtr());

@@ -130,7 +130,8 @@ TEST(DDCommonList, EqualityAndOrder)
     CTestList copy = ListOf({"a"});
     const CTestList source = ListOf({"x", "y"});
     copy = source;
-    copy = copy;
+    const CTestList& itself = copy;
+    copy = itself;
     EXPECT_EQ(NamesOf(copy), (Names{"x", "y"}));
     copy.getItem(0)->m_name = "changed";
     EXPECT_EQ(NamesOf(source), (Names{"x", "y"})) << "copies hold elements of their own";

@@ -1,6 +1,7 @@
 #include "core/model/DDConnection.h"
 
 #include "core/model/DDObjectPtr.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -84,7 +85,7 @@ TEST(DDConnection, RoundTripsAndBadStreams)
 {
     const CDDObjectPtr read = ThroughObjectPtr(Connection(5));
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDConnection));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDConnection));
     EXPECT_TRUE(*read.getcPtr() == Connection(5));
 
     CBytes wrong;

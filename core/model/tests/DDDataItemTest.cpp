@@ -5,6 +5,7 @@
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDReferencePath.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -102,7 +103,7 @@ TEST(DDDataItem, ReferencedObjectNamesTheReference)
     const CDDDataItem item = ReferenceItem();
     EXPECT_EQ(item.getKind(), dddiTReference);
     ASSERT_NE(item.getcReferencedObject(), nullptr);
-    EXPECT_EQ(typeid(*item.getcReferencedObject()), typeid(CDDMethod));
+    EXPECT_EQ(DynamicType(*item.getcReferencedObject()), typeid(CDDMethod));
     ASSERT_NE(item.getcReference()->getcDefinition(), nullptr);
     EXPECT_EQ(item.getcReference()->getcDefinition()->getID(), 31);
     EXPECT_NE(item.getcReference()->getcReferencePath(), nullptr) << "the path stays";
@@ -179,7 +180,8 @@ TEST(DDDataItem, CopiesCarryWhatTheKindUses)
     target = ConstantItem(2);
     EXPECT_EQ(target.getcReferencedObject(), nullptr);
     EXPECT_TRUE(target == ConstantItem(2));
-    target = target;
+    const CDDDataItem& itself = target;
+    target = itself;
     EXPECT_TRUE(target == ConstantItem(2));
 }
 

@@ -178,7 +178,8 @@ TEST_F(DDDefinition, AssignmentAssignsIntoThePresentList)
     target = WithParameters();
     EXPECT_EQ(target.getcNamedParameters(), list);
     EXPECT_EQ(list->getCount(), 2);
-    target = target;
+    const CDDDefinition& itself = target;
+    target = itself;
     EXPECT_EQ(list->getCount(), 2);
 }
 

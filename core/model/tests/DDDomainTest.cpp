@@ -2,6 +2,7 @@
 
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDProgram.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -129,7 +130,7 @@ TEST(DDDomain, RoundTripsAndBadStreams)
     domain.putHandling(ddvhTRead, false);
     const CDDObjectPtr read = ThroughObjectPtr(domain);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDDomain));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDDomain));
     EXPECT_TRUE(*read.getcPtr() == domain);
 
     CBytes wrong;

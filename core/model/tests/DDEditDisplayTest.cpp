@@ -8,6 +8,7 @@
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDWriteAsOne.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -105,7 +106,7 @@ TEST(DDEditDisplayItem, ConstructorsCheckNoKind)
 
     const CDDEditDisplayItem fromObject(std::make_unique<CDDVariable>(Speed()));
     ASSERT_NE(fromObject.getcObject(), nullptr);
-    EXPECT_EQ(typeid(*fromObject.getcObject()), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*fromObject.getcObject()), typeid(CDDVariable));
     EXPECT_TRUE(*fromObject.getcDefinition() == kSpeed);
     EXPECT_NE(fromObject.getcDefinition(), fromObject.getcObject()->getcDefinition());
 
@@ -118,15 +119,15 @@ TEST(DDEditDisplayItem, SettingADefinitionRenewsTheObject)
     CDDEditDisplayItem item(7, "group", ddoKWriteAsOneDef);
     item.putDefinition(kGroup);
     ASSERT_NE(item.getcObject(), nullptr);
-    EXPECT_EQ(typeid(*item.getcObject()), typeid(CDDWriteAsOne));
+    EXPECT_EQ(DynamicType(*item.getcObject()), typeid(CDDWriteAsOne));
     EXPECT_STREQ(item.getcObject()->getcDefinition()->getName(), "unknown") << "the class's own definition";
     EXPECT_EQ(item.getcObject()->getcDefinition()->getKind(), ddoKWriteAsOneDef);
 
     item.setDefinition(std::make_unique<CDDDefinition>(kSpeed));
-    EXPECT_EQ(typeid(*item.getcObject()), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*item.getcObject()), typeid(CDDVariable));
     EXPECT_TRUE(*item.getcDefinition() == kSpeed);
     item.putDefinition(kBlock);
-    EXPECT_EQ(typeid(*item.getcObject()), typeid(CDDBlock));
+    EXPECT_EQ(DynamicType(*item.getcObject()), typeid(CDDBlock));
 
     item.putDefinition(kSpeed);
     const CDDObject* held = item.getcObject();
@@ -167,7 +168,7 @@ TEST(DDEditDisplayItem, AttachingAnObjectChecksItsDefinition)
     for (CDDEditDisplayItem open : {CDDEditDisplayItem(), CDDEditDisplayItem(1, "any", ddoKUndefined)}) {
         open.setObject(std::make_unique<CDDBlock>(PbBlock()));
         EXPECT_TRUE(*open.getcDefinition() == kBlock);
-        EXPECT_EQ(typeid(*open.getcObject()), typeid(CDDBlock));
+        EXPECT_EQ(DynamicType(*open.getcObject()), typeid(CDDBlock));
     }
 
     CDDEditDisplayItem self(std::make_unique<CDDVariable>(Speed()));
@@ -230,7 +231,7 @@ TEST(DDEditDisplayItem, CopiesOwnTheirObjects)
     EXPECT_STREQ(copy.getHelp(), "help");
     EXPECT_STREQ(assigned.getcDescription(), "description");
     EXPECT_TRUE(*assigned.getcDefinition() == kSpeed);
-    EXPECT_EQ(typeid(*assigned.getcObject()), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*assigned.getcObject()), typeid(CDDVariable));
 
     assigned = CDDEditDisplayItem();
     EXPECT_EQ(assigned.getcDefinition(), nullptr);
@@ -309,7 +310,7 @@ TEST(DDEditDisplayItem, BinaryForms)
     for (const CDDEditDisplayItem& item :
          {ItemWith(std::make_unique<CDDVariable>(Speed())), ItemWith(std::make_unique<CDDBlock>(PbBlock()))}) {
         ReadFrom(BinaryOf(item), read);
-        EXPECT_EQ(typeid(*read.getcObject()), typeid(*item.getcObject()));
+        EXPECT_EQ(DynamicType(*read.getcObject()), DynamicType(*item.getcObject()));
         EXPECT_EQ(BinaryOf(read), BinaryOf(item));
     }
 
@@ -317,7 +318,7 @@ TEST(DDEditDisplayItem, BinaryForms)
     CBytes mismatched;
     mismatched.Int32(enumDDEditDisplayItemSign).Int32(1).Frame(kSpeed).Frame(PbBlock()).Text("").Text("");
     ReadFrom(mismatched.text, read);
-    EXPECT_EQ(typeid(*read.getcObject()), typeid(CDDBlock));
+    EXPECT_EQ(DynamicType(*read.getcObject()), typeid(CDDBlock));
 }
 
 TEST(DDEditDisplayItem, BadStreamsChangeNothing)
@@ -513,7 +514,7 @@ TEST(DDEditDisplay, CopiesAndAssignment)
     EXPECT_TRUE(target == CDDEditDisplay());
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDEditDisplay));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDEditDisplay));
     EXPECT_TRUE(*copied == source);
 
     // A list that cannot be copied leaves the target as it was.
@@ -539,7 +540,7 @@ TEST(DDEditDisplay, BinaryForm)
     ReadFrom(expected.text, read);
     EXPECT_TRUE(read == written);
     EXPECT_TRUE(read.getAttributesAvailable());
-    EXPECT_EQ(typeid(*read.getcDisplayItems()->getcItem(0)->getcObject()), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*read.getcDisplayItems()->getcItem(0)->getcObject()), typeid(CDDVariable));
 
     CDDEditDisplay bare;
     bare.setDisplayItems(nullptr);
@@ -579,7 +580,7 @@ TEST(DDEditDisplay, CrossesApartmentsThroughTheObjectPointer)
     display.putChangeLevel(5);
     const CDDObjectPtr read = ThroughObjectPtr(display);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDEditDisplay));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDEditDisplay));
     const CDDEditDisplay& back = static_cast<const CDDEditDisplay&>(*read.getcPtr());
     EXPECT_EQ(back.getChangeLevel(), 0);
     EXPECT_TRUE(back == display);
@@ -587,7 +588,7 @@ TEST(DDEditDisplay, CrossesApartmentsThroughTheObjectPointer)
 
     const std::unique_ptr<CDDObject> created = CDDObjectFactory::Create(enumDDEditDisplaySign);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(typeid(*created), typeid(CDDEditDisplay));
+    EXPECT_EQ(DynamicType(*created), typeid(CDDEditDisplay));
 
     CDDEditDisplay cast = FullDisplay();
     EXPECT_EQ(cast.CastToEditDisplay(), &cast);

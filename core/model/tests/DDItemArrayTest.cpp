@@ -6,6 +6,7 @@
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDResponseCodes.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -273,10 +274,10 @@ TEST(DDItemArray, BinaryFormAndTheFactory)
     EXPECT_EQ(BinaryOf(written), expected.text);
 
     ASSERT_NE(CDDObjectFactory::Create(enumDDItemArraySign), nullptr);
-    EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDItemArraySign)), typeid(CDDItemArray));
+    EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDItemArraySign)), typeid(CDDItemArray));
     const CDDObjectPtr read = ThroughObjectPtr(written);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDItemArray));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDItemArray));
     EXPECT_TRUE(*read.getcPtr() == written);
 
     written.setElementSet(nullptr);

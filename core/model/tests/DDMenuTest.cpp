@@ -11,6 +11,7 @@
 #include "core/model/DDRecord.h"
 #include "core/model/DDVariable.h"
 #include "core/model/DDWriteAsOne.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -215,7 +216,7 @@ TEST(DDMenuItem, AttachingAnObjectChecksItsDefinition)
         CDDMenuItem open;
         open.putObject(*object);
         EXPECT_TRUE(*open.getcDefinition() == *object->getcDefinition());
-        EXPECT_EQ(typeid(*open.getcObject()), typeid(*object));
+        EXPECT_EQ(DynamicType(*open.getcObject()), DynamicType(*object));
         CDDMenuItem bare;
         bare.setDefinition(nullptr);
         bare.setObject(object->GetObjectCopy());
@@ -347,13 +348,13 @@ TEST(DDMenuItem, BinaryForms)
     CDDMenuItem read;
     ReadFrom(expected.text, read);
     EXPECT_TRUE(read == written);
-    EXPECT_EQ(typeid(*read.getcObject()), typeid(CDDMethod));
+    EXPECT_EQ(DynamicType(*read.getcObject()), typeid(CDDMethod));
 
     for (const std::unique_ptr<CDDObject>& object : OneOfEachItemClass()) {
         const CDDMenuItem item = ItemHolding(*object);
         ReadFrom(BinaryOf(item), read);
-        EXPECT_EQ(typeid(*read.getcObject()), typeid(*object));
-        EXPECT_TRUE(read == item) << typeid(*object).name();
+        EXPECT_EQ(DynamicType(*read.getcObject()), DynamicType(*object));
+        EXPECT_TRUE(read == item) << DynamicType(*object).name();
     }
 
     CDDMenuItem bare;
@@ -611,7 +612,7 @@ TEST(DDMenu, CopiesAndAssignment)
     EXPECT_TRUE(target == CDDMenu());
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDMenu));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDMenu));
     EXPECT_TRUE(*copied == source);
 }
 
@@ -633,7 +634,7 @@ TEST(DDMenu, BinaryForm)
     ReadFrom(expected.text, read);
     EXPECT_TRUE(read == written);
     EXPECT_TRUE(read.getAttributesAvailable());
-    EXPECT_EQ(typeid(*read.getcMenuItems()->getcItem(2)->getcObject()), typeid(CDDMethod));
+    EXPECT_EQ(DynamicType(*read.getcMenuItems()->getcItem(2)->getcObject()), typeid(CDDMethod));
     EXPECT_STREQ(read.getcPostEditActions()->getcItem(0)->getName(), "m55");
 
     CDDMenu odd;
@@ -697,20 +698,20 @@ TEST(DDMenu, NestedMenusCrossApartmentsThroughTheObjectPointer)
 
     const CDDObjectPtr read = ThroughObjectPtr(menu);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDMenu));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDMenu));
     const CDDMenu& back = static_cast<const CDDMenu&>(*read.getcPtr());
     EXPECT_EQ(back.getChangeLevel(), 0);
     EXPECT_TRUE(back == menu);
     const CDDObject* nested = back.getcMenuItems()->getcItem(3)->getcObject();
     ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(typeid(*nested), typeid(CDDMenu));
-    EXPECT_EQ(typeid(*static_cast<const CDDMenu*>(nested)->getcMenuItems()->getcItem(0)->getcObject()),
+    EXPECT_EQ(DynamicType(*nested), typeid(CDDMenu));
+    EXPECT_EQ(DynamicType(*static_cast<const CDDMenu*>(nested)->getcMenuItems()->getcItem(0)->getcObject()),
               typeid(CDDVariable));
     ExpectEveryTruncationThrows(CDDObjectPtr(inner.GetObjectCopy()), CDDObjectPtr());
 
     const std::unique_ptr<CDDObject> created = CDDObjectFactory::Create(enumDDMenuSign);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(typeid(*created), typeid(CDDMenu));
+    EXPECT_EQ(DynamicType(*created), typeid(CDDMenu));
 
     CDDMenu cast = FullMenu();
     EXPECT_EQ(cast.CastToMenu(), &cast);
@@ -739,7 +740,7 @@ TEST(DDMenu, DeeplyNestedStreamsAreRefused)
     };
     CDDMenu read;
     ReadFrom(nested(20), read);
-    EXPECT_EQ(typeid(*read.getcMenuItems()->getcItem(0)->getcObject()), typeid(CDDMenu));
+    EXPECT_EQ(DynamicType(*read.getcMenuItems()->getcItem(0)->getcObject()), typeid(CDDMenu));
     const std::string kept = BinaryOf(read);
     EXPECT_THROW(ReadFrom(nested(200), read), ESerializeException);
     EXPECT_EQ(BinaryOf(read), kept);

@@ -2,6 +2,7 @@
 
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDUnit.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -166,7 +167,7 @@ TEST(DDMethod, CopiesAndAssignment)
     EXPECT_TRUE(target.getcClass()->getClassInfo(ddmCTune));
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDMethod));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDMethod));
     EXPECT_TRUE(*copied == source);
 }
 
@@ -219,7 +220,7 @@ TEST(DDMethod, CrossesApartmentsThroughTheObjectPointer)
     method.putChangeLevel(5);
     const CDDObjectPtr read = ThroughObjectPtr(method);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDMethod));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDMethod));
     const CDDMethod& back = static_cast<const CDDMethod&>(*read.getcPtr());
     EXPECT_EQ(back.getChangeLevel(), 0);
     EXPECT_TRUE(back == method);

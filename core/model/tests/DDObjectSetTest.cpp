@@ -4,6 +4,7 @@
 
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDVariable.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/CommonException.h"
 #include "core/values/SerializeException.h"
@@ -51,7 +52,7 @@ void ExpectSameObjects(const CDDObjectSet& mine, const CDDObjectSet& theirs)
         const CDDObject& object = *entry->second.getcPtr();
         const CDDObject* counterpart = pointer->getcPtr();
         ASSERT_NE(counterpart, nullptr) << "ID " << entry->first;
-        EXPECT_EQ(typeid(*counterpart), typeid(object)) << "ID " << entry->first;
+        EXPECT_EQ(DynamicType(*counterpart), typeid(object)) << "ID " << entry->first;
         EXPECT_TRUE(object == *counterpart) << "ID " << entry->first;
         EXPECT_TRUE(*counterpart == object) << "ID " << entry->first;
     }

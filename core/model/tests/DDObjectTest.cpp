@@ -5,6 +5,7 @@
 #include "core/model/DDObjectSet.h"
 
 #include "core/model/DDOwnedMember.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -367,7 +368,7 @@ TEST_F(DDObjectPtr, FactoryRebuildsTheObjectOfItsSignature)
     CDDObjectPtr read;
     ReadFrom(expected.text, read);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CTestTopObject));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CTestTopObject));
     EXPECT_EQ(read.getcPtr()->getcDefinition()->getID(), 12);
     EXPECT_TRUE(read.getcPtr()->getAttributesAvailable());
     EXPECT_EQ(read.getcPtr()->getChangeLevel(), 0);
@@ -402,17 +403,17 @@ TEST(DDObjectFactory, RegistrationIsScopedAndLimitedToTopObjectSignatures)
         const CDDObjectFactory::CRegistration registration(enumDDUnitSign, &MakeDDObject<CTestTopObject>);
         const std::unique_ptr<CDDObject> created = CDDObjectFactory::Create(enumDDUnitSign);
         ASSERT_NE(created, nullptr);
-        EXPECT_EQ(typeid(*created), typeid(CTestTopObject));
+        EXPECT_EQ(DynamicType(*created), typeid(CTestTopObject));
         {
             const CDDObjectFactory::CRegistration inner(enumDDUnitSign, &MakeDDObject<COtherTopObject>);
-            EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDUnitSign)), typeid(COtherTopObject));
+            EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDUnitSign)), typeid(COtherTopObject));
         }
-        EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDUnitSign)), typeid(CTestTopObject));
+        EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDUnitSign)), typeid(CTestTopObject));
     }
     const std::unique_ptr<CDDObject> after = CDDObjectFactory::Create(enumDDUnitSign);
     EXPECT_EQ(before == nullptr, after == nullptr);
     if (before && after) {
-        EXPECT_EQ(typeid(*before), typeid(*after));
+        EXPECT_EQ(DynamicType(*before), DynamicType(*after));
     }
 
     for (const enumSignatureClassType signature : {enumDDDefinitionSign, enumDDObjectVariableSign, enumNullSign}) {

@@ -3,6 +3,7 @@
 #include "core/model/DDArgument.h"
 #include "core/model/DDArgumentList.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -267,7 +268,7 @@ TEST(DDProgram, RoundTripsAndBadStreams)
     program.putAttributesAvailable(true);
     const CDDObjectPtr read = ThroughObjectPtr(program);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDProgram));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDProgram));
     EXPECT_TRUE(*read.getcPtr() == program);
 
     CDDProgram bare;

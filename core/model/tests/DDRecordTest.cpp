@@ -6,6 +6,7 @@
 #include "core/model/DDCollection.h"
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/model/tests/ValueObjects.h"
 #include "core/values/SerializeException.h"
@@ -452,10 +453,10 @@ TEST(DDRecord, BinaryFormAndTheFactory)
     EXPECT_EQ(BinaryOf(written), expected.text);
 
     ASSERT_NE(CDDObjectFactory::Create(enumDDRecordSign), nullptr);
-    EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDRecordSign)), typeid(CDDRecord));
+    EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDRecordSign)), typeid(CDDRecord));
     const CDDObjectPtr read = ThroughObjectPtr(written);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDRecord));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDRecord));
     EXPECT_TRUE(*read.getcPtr() == written);
 
     CDDRecord levels;

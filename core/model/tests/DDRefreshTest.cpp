@@ -2,6 +2,7 @@
 
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDUnit.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -120,7 +121,7 @@ TEST(DDRefresh, CopiesAndAssignment)
     EXPECT_EQ(target.getcReread()->getCount(), 2);
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDRefresh));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDRefresh));
     EXPECT_TRUE(*copied == source);
 }
 
@@ -165,7 +166,7 @@ TEST(DDRefresh, CrossesApartmentsThroughTheObjectPointer)
     const CDDRefresh refresh = Relation(3, {1, 2}, {5});
     const CDDObjectPtr read = ThroughObjectPtr(refresh);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDRefresh));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDRefresh));
     EXPECT_TRUE(static_cast<const CDDRefresh&>(*read.getcPtr()) == refresh);
     ExpectEveryTruncationThrows(CDDObjectPtr(refresh.GetObjectCopy()), CDDObjectPtr());
 

@@ -5,6 +5,7 @@
 #include "core/model/DDItemArray.h"
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -239,10 +240,10 @@ TEST(DDResponseCodes, BinaryFormAndTheFactory)
     EXPECT_EQ(BinaryOf(written), expected.text);
 
     ASSERT_NE(CDDObjectFactory::Create(enumDDResponseCodesSign), nullptr);
-    EXPECT_EQ(typeid(*CDDObjectFactory::Create(enumDDResponseCodesSign)), typeid(CDDResponseCodes));
+    EXPECT_EQ(DynamicType(*CDDObjectFactory::Create(enumDDResponseCodesSign)), typeid(CDDResponseCodes));
     const CDDObjectPtr read = ThroughObjectPtr(written);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDResponseCodes));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDResponseCodes));
     EXPECT_TRUE(*read.getcPtr() == written);
 
     written.setResponseCodeSet(nullptr);

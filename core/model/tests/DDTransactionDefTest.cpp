@@ -5,6 +5,7 @@
 #include "core/model/DDResponseCodes.h"
 #include "core/model/DDTransactionDefSet.h"
 #include "core/model/DDTransactionRef.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -108,7 +109,7 @@ TEST(DDTransactionDef, CopiesKeepTheClassAndTheOutcome)
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(typeid(*copied), typeid(CDDTransactionDef));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDTransactionDef));
     const auto& copy = static_cast<const CDDTransactionDef&>(*copied);
     EXPECT_EQ(copy.getTransNumber(), 2);
     EXPECT_EQ(copy.getCommunicationResult(), BI_COMM_ERR);
@@ -120,7 +121,7 @@ TEST(DDTransactionDef, CopiesKeepTheClassAndTheOutcome)
 
     const CDDObjectPtr pointer(source.GetObjectCopy());
     const CDDObjectPtr pointerCopy(pointer);
-    EXPECT_EQ(typeid(*pointerCopy.getcPtr()), typeid(CDDTransactionDef));
+    EXPECT_EQ(DynamicType(*pointerCopy.getcPtr()), typeid(CDDTransactionDef));
     EXPECT_EQ(static_cast<const CDDTransactionDef*>(pointerCopy.getcPtr())->getTransNumber(), 2);
 
     // The response-code objects are copies, so a copy holding some is not
@@ -217,7 +218,7 @@ TEST(DDTransactionDef, BinaryFormCarriesTheStatusesButNotTheResult)
 
     CDDObjectPtr pointer = ThroughObjectPtr(Executed(6));
     ASSERT_NE(pointer.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*pointer.getcPtr()), typeid(CDDTransactionDef));
+    EXPECT_EQ(DynamicType(*pointer.getcPtr()), typeid(CDDTransactionDef));
     auto& back = static_cast<CDDTransactionDef&>(*pointer.getPtr());
     EXPECT_EQ(back.getCommunicationResult(), BI_SUCCESS);
     back.putCommunicationResult(BI_COMM_ERR);
@@ -269,7 +270,7 @@ TEST(DDTransactionDefSet, KeyedByDefinitionIdAndCommandNumber)
     EXPECT_EQ(BinaryOf(read), BinaryOf(set));
     EXPECT_FALSE(read == set) << "the communication results are not carried";
     ASSERT_NE(read.getcItem("50_13"), nullptr);
-    EXPECT_EQ(typeid(*read.getcItem("50_13")), typeid(CDDTransactionDef));
+    EXPECT_EQ(DynamicType(*read.getcItem("50_13")), typeid(CDDTransactionDef));
 }
 
 TEST(DDTransactionRef, Forms)

@@ -2,6 +2,7 @@
 
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDRefresh.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/SerializeException.h"
 
@@ -134,7 +135,7 @@ TEST(DDUnit, CopiesAndAssignment)
     EXPECT_EQ(target.getcUnit()->getID(), 10);
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDUnit));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDUnit));
     EXPECT_TRUE(*copied == source);
 }
 
@@ -187,7 +188,7 @@ TEST(DDUnit, CrossesApartmentsThroughTheObjectPointer)
     unit.putLastChangeLevel(6);
     const CDDObjectPtr read = ThroughObjectPtr(unit);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDUnit));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDUnit));
     const CDDUnit& back = static_cast<const CDDUnit&>(*read.getcPtr());
     EXPECT_TRUE(back == unit);
     EXPECT_TRUE(back.getAttributesAvailable());

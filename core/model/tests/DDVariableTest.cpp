@@ -4,6 +4,7 @@
 #include "core/model/DDObjectFactory.h"
 #include "core/model/DDObjectPtr.h"
 #include "core/model/DDUnit.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/model/tests/ValueObjects.h"
 #include "core/values/DDVariantOperators.h"
@@ -516,7 +517,7 @@ TEST_F(DDVariable, EqualityCopiesAndAssignment)
     EXPECT_EQ(assigned.getcTypeInfo(), nullptr);
 
     const std::unique_ptr<CDDObject> copy = variable.GetObjectCopy();
-    EXPECT_EQ(typeid(*copy), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*copy), typeid(CDDVariable));
     EXPECT_TRUE(variable.CompareTo(*copy));
     EXPECT_FALSE(variable.CompareTo(CDDArray(CDDDefinition(5, "speed", ddoKArrayDef))));
     EXPECT_FALSE(variable.CompareTo(CDDUnit(CDDDefinition(5, "speed", ddoKVariableDef))))
@@ -775,7 +776,7 @@ TEST_F(DDVariable, CrossesApartmentsThroughTheObjectPointer)
     variable.putLastChangeLevel(4);
     const CDDObjectPtr read = ThroughObjectPtr(variable);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDVariable));
     const auto& back = static_cast<const CDDVariable&>(*read.getcPtr());
     EXPECT_TRUE(back == variable);
     EXPECT_TRUE(back.getAttributesAvailable());
@@ -785,5 +786,5 @@ TEST_F(DDVariable, CrossesApartmentsThroughTheObjectPointer)
 
     const std::unique_ptr<CDDObject> created = CDDObjectFactory::Create(enumDDVariableSign);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(typeid(*created), typeid(CDDVariable));
+    EXPECT_EQ(DynamicType(*created), typeid(CDDVariable));
 }

@@ -8,6 +8,7 @@
 #include "core/model/DDVariableItem.h"
 #include "core/model/DDRecord.h"
 #include "core/model/DDVariableItemList.h"
+#include "core/model/tests/DynamicType.h"
 #include "core/model/tests/TestElements.h"
 #include "core/values/CommonException.h"
 #include "core/values/SerializeException.h"
@@ -196,7 +197,7 @@ TEST(DDVariableItem, HoldsAnArrayOrARecordInTheVariablesPlace)
         ReadFrom(expected.text, read);
         EXPECT_TRUE(read == item) << label;
         ASSERT_NE(read.getcObject(), nullptr) << label;
-        EXPECT_EQ(typeid(*read.getcObject()), typeid(*object)) << label;
+        EXPECT_EQ(DynamicType(*read.getcObject()), DynamicType(*object)) << label;
 
         const CDDVariableItem copy(item);
         EXPECT_TRUE(copy == item) << label;
@@ -341,7 +342,7 @@ TEST(DDWriteAsOne, CopiesAndAssignment)
     EXPECT_EQ(target.getcModified()->getCount(), 2);
 
     const std::unique_ptr<CDDObject> copied = source.GetObjectCopy();
-    EXPECT_EQ(typeid(*copied), typeid(CDDWriteAsOne));
+    EXPECT_EQ(DynamicType(*copied), typeid(CDDWriteAsOne));
     EXPECT_TRUE(*copied == source);
 }
 
@@ -405,7 +406,7 @@ TEST(DDWriteAsOne, CrossesApartmentsThroughTheObjectPointer)
     group.putChangeLevel(5);
     const CDDObjectPtr read = ThroughObjectPtr(group);
     ASSERT_NE(read.getcPtr(), nullptr);
-    EXPECT_EQ(typeid(*read.getcPtr()), typeid(CDDWriteAsOne));
+    EXPECT_EQ(DynamicType(*read.getcPtr()), typeid(CDDWriteAsOne));
     const CDDWriteAsOne& back = static_cast<const CDDWriteAsOne&>(*read.getcPtr());
     EXPECT_EQ(back.getChangeLevel(), 0);
     EXPECT_TRUE(back == group);
@@ -413,7 +414,7 @@ TEST(DDWriteAsOne, CrossesApartmentsThroughTheObjectPointer)
 
     const std::unique_ptr<CDDObject> created = CDDObjectFactory::Create(enumDDWriteAsOneSign);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(typeid(*created), typeid(CDDWriteAsOne));
+    EXPECT_EQ(DynamicType(*created), typeid(CDDWriteAsOne));
 
     CDDWriteAsOne cast = FullGroup();
     EXPECT_EQ(cast.CastToWriteAsOne(), &cast);

@@ -167,7 +167,8 @@ TEST(VBCollection, CopiesKeepTheOrderOfInsertionAndOwnTheirValues)
     *copy.getItemAt(0) = CDDCommonVariant("changed");
     EXPECT_STREQ(source.getcItemAt(0)->getString(), "v_s2");
     EXPECT_STREQ(copy.getcItem("s2")->getString(), "changed");
-    assigned = assigned;
+    const CVBCollection& itself = assigned;
+    assigned = itself;
     EXPECT_EQ(TextsInInsertionOrder(assigned), ValuesOfKeys());
 }
 

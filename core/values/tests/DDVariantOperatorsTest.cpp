@@ -420,9 +420,12 @@ TEST_P(ComparisonMatrix, CompareFalseOrRefusalForEveryKindPair)
     for (int left = vtNull; left <= vtUnsignedInteger; ++left) {
         for (int right = vtNull; right <= vtUnsignedInteger; ++right) {
             std::string results;
-            for (const auto& [l, r] : numbers) {
+            for (const std::pair<int, int>& pair : numbers) {
                 const std::string outcome = Outcome(
-                    [&] { return std::string(op.apply(Sample(left, l), Sample(right, r)) ? "T" : "F"); },
+                    [&] {
+                        return std::string(op.apply(Sample(left, pair.first), Sample(right, pair.second)) ? "T"
+                                                                                                          : "F");
+                    },
                     op.refusedSource);
                 results += outcome.size() == 1 ? outcome : "[" + outcome + "]";
             }

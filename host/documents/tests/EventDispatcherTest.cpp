@@ -217,3 +217,32 @@ TEST_F(EventDispatcherTest, AGuardEnteredAgainThroughPumpingRunsTheBufferedActio
     EXPECT_EQ(object.m_bufferedRuns, 1);
     EXPECT_EQ(object.m_counter, 0);
 }
+
+TEST_F(EventDispatcherTest, DispatchCountIsTheNestingOfDispatchesRunningNow)
+{
+    std::vector<std::int32_t> counts;
+    const auto count = [&] { counts.push_back(modEventDispatcher_DispatchCount()); };
+    m_loop.Post(count);
+    m_loop.RunPending();
+    m_loop.Post(count);
+    m_loop.PumpOnce();
+    m_loop.Post([&] {
+        m_loop.Post(count);
+        m_loop.PumpOnce();
+    });
+    m_loop.PumpOnce();
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{0, 1, 2}))
+        << "the loop's own pass, inside a dispatch, inside a nested dispatch";
+    EXPECT_EQ(modEventDispatcher_DispatchCount(), 0) << "no dispatch running";
+}
+
+TEST_F(EventDispatcherTest, DispatchCountRaisesWhenTheMessageLoopObjectCannotBeCreated)
+{
+    CTestRegistry empty;
+    try {
+        modEventDispatcher_DispatchCount();
+        ADD_FAILURE() << "no failure";
+    } catch (const EHostError& error) {
+        EXPECT_EQ(error.Code(), REGDB_E_CLASSNOTREG) << "the creation's failure";
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/OleDate.h"
 #include "platform/com/SafeArray.h"
+#include "platform/xml/XmlDocument.h"
 
 #include "testsupport/platform/TempFolder.h"
 
@@ -90,6 +91,15 @@ TEST(XmlTools, ToXmlValueReadsThroughAReferenceAndRefusesArrays)
 
     const plat::CVariant array = plat::CVariant::Array(VT_I4, SafeArrayCreateVector(VT_I4, 0, 2));
     EXPECT_EQ(xmlTools_ToXmlValue(array), u"") << "an array";
+}
+
+TEST(XmlTools, LineBreaksOfAValueReadBackFromAnAttributeAsBlanks)
+{
+    const std::u16string text = xmlTools_ToXmlValue(plat::CVariant(u"first line\r\nsecond\nthird\rfourth"));
+    plat::CXmlDocument document;
+    ASSERT_TRUE(document.LoadXml(u"<Parameter value=\"" + text + u"\"/>")) << Utf8(text);
+    EXPECT_EQ(document.DocumentElement().GetAttribute(u"value"), u"first line second third fourth")
+        << "a reader normalises the line breaks kept in the text";
 }
 
 TEST(XmlTools, EscapingGrowsLinearly)

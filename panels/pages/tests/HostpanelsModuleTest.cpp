@@ -1,6 +1,8 @@
 // The module Hostpanels as an installation registers it and the host
 // creates its classes: by ProgID through the registry store, each face of
 // the object reachable, late-bound calls answered from the face's own list.
+#include "panels/HostpanelsClasses.h"
+#include "panels/HostpanelsRegistration.h"
 #include "panels/pages/ModalMessage.h"
 
 #include "platform/base/CodePage.h"
@@ -93,4 +95,19 @@ TEST_F(HostpanelsModuleTest, LateBoundCallsReachEachFaceByItsOwnNames)
     const SScriptResult title = CScriptObject(control).Get(u"Title");
     ASSERT_EQ(title.value.vt, VT_BSTR);
     EXPECT_EQ(plat::BstrView(title.value.bstrVal), u"PA pressure");
+}
+
+TEST(HostpanelsRegistration, TheRegistrationMakesEveryClassOfTheListCreatableInProcess)
+{
+    const CHostpanelsRegistration registration;
+    for (const plat::SClassEntry& entry : HostpanelsClassEntries()) {
+        SCOPED_TRACE(plat::Utf16ToUtf8(entry.progId));
+        CLSID clsid{};
+        EXPECT_EQ(CLSIDFromProgID(entry.progId.c_str(), &clsid), S_OK) << "registered";
+        EXPECT_EQ(clsid, entry.clsid) << "under its class id";
+        plat::CComPtr<IUnknown> object;
+        EXPECT_EQ(CoCreateInstance(entry.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.OutVoid()), S_OK)
+            << "created from the code linked in";
+    }
+    EXPECT_FALSE(HostpanelsClassEntries().empty()) << "the modal message object at least";
 }

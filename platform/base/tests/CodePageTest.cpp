@@ -26,6 +26,18 @@ TEST(CodePage, HighBytesMapToTheirWindowsCharacters)
     }
 }
 
+TEST(CodePage, Cp1251BytesMapToCyrillic)
+{
+    const struct {
+        unsigned char byte;
+        char16_t unit;
+    } cases[] = {{0x41, 0x0041}, {0x80, 0x0402}, {0x88, 0x20AC}, {0x98, 0x0098}, {0xA8, 0x0401},
+                 {0xB9, 0x2116}, {0xBF, 0x0457}, {0xC0, 0x0410}, {0xDF, 0x042F}, {0xE0, 0x0430}, {0xFF, 0x044F}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp1251ToUtf16(static_cast<char>(c.byte)), c.unit) << "byte " << int(c.byte);
+    EXPECT_EQ(Cp1251ToUtf16("\xCC\xE8\xF0 1"), u"\u041C\u0438\u0440 1") << "a text";
+}
+
 TEST(CodePage, UnmappableCharactersBecomeTheFallback)
 {
     EXPECT_EQ(Utf16ToCp1252(u"a\u0100b"), "a?b");

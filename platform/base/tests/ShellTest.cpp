@@ -1,5 +1,6 @@
 #include "platform/base/Shell.h"
 
+#include "testsupport/platform/RecordingShell.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TempFolder.h"
 
@@ -113,17 +114,6 @@ TEST_F(SystemShellTest, AnOpenerThatCannotBeStartedFailsAndAnEmptyFileOpensNothi
     EXPECT_FALSE(m_shell.Open(In("recorder"), "")) << "a file that is not executable is a document";
 }
 
-// Records instead of starting.
-class CRecordingShell : public plat::IShell {
-public:
-    bool Open(const std::string& file, const std::string& parameters) override
-    {
-        m_opened.push_back(file + "|" + parameters);
-        return true;
-    }
-    std::vector<std::string> m_opened;
-};
-
 TEST(ShellReplacement, AScopedShellTakesTheCallsAndTheSystemShellComesBack)
 {
     CRecordingShell recording;
@@ -132,7 +122,8 @@ TEST(ShellReplacement, AScopedShellTakesTheCallsAndTheSystemShellComesBack)
         EXPECT_EQ(&CShell::Current(), &recording);
         EXPECT_TRUE(CShell::Open("file", "parameters"));
     }
-    EXPECT_EQ(recording.m_opened, std::vector<std::string>{"file|parameters"});
+    const std::vector<CRecordingShell::SOpened> opened{{"file", "parameters"}};
+    EXPECT_EQ(recording.Opened(), opened);
     EXPECT_NE(dynamic_cast<CSystemShell*>(&CShell::Current()), nullptr);
 }
 

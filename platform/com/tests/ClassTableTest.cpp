@@ -2,13 +2,16 @@
 
 #include "platform/base/DynamicLibrary.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/InProcessRegistration.h"
 #include "testsupport/platform/ComTest.h"
 #include "platform/com/tests/TestInterfaces.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -50,7 +53,8 @@ TEST_F(ClassTableTest, RegistrationWritesTheInProcessServerKeys)
     ASSERT_EQ(m_store.GetValue(clsidKey + u"\\InprocServer32", u"ThreadingModel", value), plat::ERegistryResult::Ok);
     EXPECT_EQ(value.Text(), u"Apartment");
     ASSERT_EQ(m_store.GetValue(clsidKey + u"\\InprocServer32", u"", value), plat::ERegistryResult::Ok);
-    EXPECT_EQ(value.Text(), std::u16string(COM_TEST_SERVER, COM_TEST_SERVER + std::strlen(COM_TEST_SERVER)));
+    const std::string_view server = COM_TEST_SERVER;
+    EXPECT_EQ(value.Text(), std::u16string(server.begin(), server.end()));
     EXPECT_TRUE(m_store.KeyExists(clsidKey + u"\\Programmable"));
 
     LPOLESTR progId = nullptr;
@@ -129,6 +133,28 @@ public:
 };
 
 } // namespace
+
+TEST_F(ClassTableTest, ARegistrationServesItsWholeListForItsLifetime)
+{
+    constexpr CLSID kSecond = plat::MakeGuid("{3C1B2A09-8F7E-4D6C-9B5A-4F3E2D1C0B9A}");
+    const std::vector<plat::SClassEntry> entries{
+        {.clsid = CLSID_TestCounter, .progId = u"ComTest.Counter", .create = &plat::CreateInstanceOf<CDouble>},
+        {.clsid = kSecond, .progId = u"ComTest.Second", .create = &plat::CreateInstanceOf<CDouble>}};
+    {
+        const plat::CInProcessRegistration registration(entries);
+        for (const plat::SClassEntry& entry : entries) {
+            plat::CComPtr<ICounter> counter;
+            EXPECT_EQ(plat::CreateInstanceByName(entry.progId.c_str(), ICounter::kIid, counter.OutVoid()), S_OK)
+                << "by ProgID while registered";
+            EXPECT_EQ(CoCreateInstance(entry.clsid, nullptr, CLSCTX_INPROC_SERVER, ICounter::kIid, counter.OutVoid()),
+                      S_OK)
+                << "by class id while registered";
+        }
+    }
+    plat::CComPtr<ICounter> counter;
+    EXPECT_NE(plat::CreateInstanceByName(u"ComTest.Second", ICounter::kIid, counter.OutVoid()), S_OK)
+        << "revoked with the registration";
+}
 
 TEST_F(ClassTableTest, InProcessDoublesComeFirstAndCanBeRevoked)
 {

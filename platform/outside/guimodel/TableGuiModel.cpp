@@ -166,6 +166,11 @@ void CTableGuiModel::SetItemList(std::u16string name, const std::vector<SItemLis
     m_itemLists[std::move(name)] = Table(table);
 }
 
+void CTableGuiModel::SetItemList(std::u16string name, plat::CVariant list)
+{
+    m_itemLists[std::move(name)] = std::move(list);
+}
+
 void CTableGuiModel::SetSetting(std::u16string section, std::u16string key, std::u16string text)
 {
     m_settings[{std::move(section), std::move(key)}] = std::move(text);

@@ -130,12 +130,16 @@ public:
     void SetItemTexts(std::u16string name, SItemTexts texts);
     void SetItemType(std::u16string name, SItemType type);
     void SetItemDetails(std::u16string name, SItemDetails details);
+    // An enumeration's rows: label, value, prefix text and the English text
+    // (the SDK manager names valid enumerators by their English texts).
     void SetItemData(std::u16string name, const CVariantRows& rows);
     // Any answer, for callers that must cope with other shapes.
     void SetItemData(std::u16string name, plat::CVariant data);
     void SetHeaderField(LONG fieldGroup, std::u16string key, SHeaderField field);
     void SetValueText(std::u16string variableName, std::u16string text);
     void SetItemList(std::u16string name, const std::vector<SItemListRow>& rows);
+    // Any answer, for callers that must cope with other shapes.
+    void SetItemList(std::u16string name, plat::CVariant list);
     void SetSetting(std::u16string section, std::u16string key, std::u16string text);
     void SetModuleField(LONG fieldGroup, std::u16string key, SModuleField field);
     void SetText(std::u16string key, std::u16string text);

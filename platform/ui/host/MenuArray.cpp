@@ -30,7 +30,7 @@ HRESULT CMenuArray::Load(int index)
 HRESULT CMenuArray::Unload(int index)
 {
     if (!m_entries.contains(index))
-        return CRuntimeErrors::Raise(kVbNoSuchElement, m_name, u"Control array element doesn't exist");
+        return RaiseNoSuchElement();
     if (index == 0)
         return CRuntimeErrors::Raise(kVbCannotUnload, m_name, u"Unable to unload within this context");
     m_entries.erase(index);
@@ -44,11 +44,25 @@ SMenuEntry* CMenuArray::Item(int index)
     return found == m_entries.end() ? nullptr : &found->second;
 }
 
+HRESULT CMenuArray::Read(int index, SMenuEntry* entry) const
+{
+    const auto found = m_entries.find(index);
+    if (found == m_entries.end())
+        return RaiseNoSuchElement();
+    *entry = found->second;
+    return S_OK;
+}
+
+HRESULT CMenuArray::RaiseNoSuchElement() const
+{
+    return CRuntimeErrors::Raise(kVbNoSuchElement, m_name, u"Control array element doesn't exist");
+}
+
 HRESULT CMenuArray::Change(int index, const std::function<void(SMenuEntry&)>& change)
 {
     SMenuEntry* entry = Item(index);
     if (!entry)
-        return CRuntimeErrors::Raise(kVbNoSuchElement, m_name, u"Control array element doesn't exist");
+        return RaiseNoSuchElement();
     change(*entry);
     Changed();
     return S_OK;

@@ -35,6 +35,8 @@ public:
     HRESULT Unload(int index);
     // Null for an index not loaded.
     SMenuEntry* Item(int index);
+    // A copy of the entry; 340 for an index not loaded.
+    HRESULT Read(int index, SMenuEntry* entry) const;
     // The entry's properties, told to the menu's owner (a form's bar follows
     // them); 340 for an index not loaded.
     HRESULT SetCaption(int index, std::u16string caption);
@@ -55,6 +57,7 @@ public:
 
 private:
     HRESULT Change(int index, const std::function<void(SMenuEntry&)>& change);
+    HRESULT RaiseNoSuchElement() const;
     void Changed() const;
 
     std::u16string m_name;

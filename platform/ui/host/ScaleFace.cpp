@@ -312,8 +312,13 @@ void CScaleFace::Line(double x1, double y1, double x2, double y2, LONG color, EL
         if (shape == ELineShape::FilledBox) {
             const RECT box{std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
                            std::max(top, bottom) + 1};
+            // Rectangle, not FillRect: the box mixes with what is there under DrawMode.
             HBRUSH brush = CreateSolidBrush(shown);
-            FillRect(hdc, &box, brush);
+            HGDIOBJ previousBrush = SelectObject(hdc, brush);
+            HGDIOBJ previousPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+            Rectangle(hdc, box.left, box.top, box.right, box.bottom);
+            SelectObject(hdc, previousPen);
+            SelectObject(hdc, previousBrush);
             DeleteObject(brush);
         } else {
             HPEN pen = CreatePen(PS_SOLID, m_drawWidth, shown);

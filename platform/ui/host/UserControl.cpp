@@ -571,12 +571,14 @@ bool CUserControlCore::KeyEvent(UINT message, WPARAM& key)
     SHORT value = static_cast<SHORT>(key);
     switch (message) {
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
         OnKeyDown(value, ShiftState());
         break;
     case WM_CHAR:
         OnKeyPress(value);
         break;
     case WM_KEYUP:
+    case WM_SYSKEYUP:
         OnKeyUp(value, ShiftState());
         break;
     default:
@@ -762,6 +764,13 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         WPARAM key = wParam;
         KeyEvent(message, key);
         return true;
+    }
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+        // F10 and the keys held with Alt are keys of the control too; the
+        // window system still acts on them unless a handler swallowed them.
+        WPARAM key = wParam;
+        return !KeyEvent(message, key);
     }
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_CREATE)

@@ -158,7 +158,9 @@ protected:
     // The container's ambient property `id` changed (DISPID_UNKNOWN: several).
     virtual void OnAmbientPropertyChanged(DISPID) { }
     // Keys of the control, and with KeyPreview those of its constituent
-    // windows first: a KeyCode or KeyAscii set to 0 swallows the key.
+    // windows first: a KeyCode or KeyAscii set to 0 swallows the key. F10
+    // and the keys held with Alt (the system keys) on the control's own
+    // window come as KeyDown and KeyUp too.
     virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
     virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
     virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
@@ -246,7 +248,6 @@ private:
     std::vector<IContainedChild*> m_placedChildren;
     bool m_initialized = false;
     bool m_terminated = false;
-    bool m_propertiesReady = false;
     bool m_dirty = false;
     bool m_shown = false;
     bool m_focusWithin = false;

@@ -237,6 +237,29 @@ TEST(Bitmap, AllOfPaintingDrawsIntoTheSelectedBitmap)
     EXPECT_GT(green, 10) << "glyph pixels in the text colour, without antialiasing";
 }
 
+TEST(Bitmap, RectangleFillsUnderTheRasterOperationWhileFillRectCopies)
+{
+    CMemoryCanvas canvas(20, 10);
+    HDC dc = canvas.Dc();
+    const RECT all{0, 0, 20, 10};
+    HBRUSH dark = CreateSolidBrush(RGB(0x40, 0x50, 0x60));
+    FillRect(dc, &all, dark);
+    HBRUSH light = CreateSolidBrush(RGB(0xE0, 0xE0, 0xE0));
+    HGDIOBJ previousBrush = SelectObject(dc, light);
+    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    SetROP2(dc, R2_MASKPEN);
+    Rectangle(dc, 0, 0, 10, 10);
+    const RECT right{10, 0, 20, 10};
+    FillRect(dc, &right, light);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, previousPen);
+    SelectObject(dc, previousBrush);
+    DeleteObject(light);
+    DeleteObject(dark);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0x40, 0x40, 0x60)) << "Rectangle: destination and brush";
+    EXPECT_EQ(GetPixel(dc, 15, 5), RGB(0xE0, 0xE0, 0xE0)) << "FillRect: the brush as it is";
+}
+
 TEST(Bitmap, SelectingBitmapsAnswersTheOneBeforeAndWindowContextsTakeNone)
 {
     HDC dc = CreateCompatibleDC(nullptr);

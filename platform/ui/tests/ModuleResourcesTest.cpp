@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 using plat::ThisModuleInstance;
@@ -48,8 +47,10 @@ TEST(ModuleResources, TheModuleHandleIsTheSameEverywhereInTheModuleAndFits32Bits
     const LONG asLong = HandleToLong(module);
     EXPECT_EQ(reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(static_cast<ULONG>(asLong))), module)
         << "a module handle survives a trip through a 32-bit long";
-    EXPECT_NE(plat::CModuleResources::Instance().ModuleOf(reinterpret_cast<const void*>(&std::strlen)), module)
-        << "the C library is another module";
+    EXPECT_NE(
+        plat::CModuleResources::Instance().ModuleOf(reinterpret_cast<const void*>(&plat::CModuleResources::Instance)),
+        module)
+        << "the window layer is another module";
     EXPECT_EQ(plat::CModuleResources::Instance().ModuleOf(nullptr), nullptr);
 }
 

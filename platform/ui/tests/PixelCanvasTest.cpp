@@ -34,6 +34,18 @@ TEST_F(PixelCanvasTest, LinesLeaveOutTheirLastPointAndMixWithTheirRasterOperatio
     EXPECT_EQ(At(0, 2), 0x404040u & 0x606060u);
 }
 
+TEST_F(PixelCanvasTest, BoxesMixWithTheirRasterOperationAndCopyWithoutOne)
+{
+    m_canvas.Fill(RECT{0, 0, 8, 8}, RGB(0x12, 0x34, 0x56));
+    m_canvas.Fill(RECT{0, 0, 4, 8}, RGB(0x80, 0x80, 0x80), R2_MERGEPEN);
+    EXPECT_EQ(At(0, 0), 0x92B4D6u) << "merge pen: or";
+    EXPECT_EQ(At(4, 0), 0x123456u) << "outside the box";
+    m_canvas.Fill(RECT{0, 0, 2, 8}, RGB(0xE0, 0xE0, 0xE0), R2_MASKPEN);
+    EXPECT_EQ(At(1, 7), 0x80A0C0u) << "mask pen: and";
+    m_canvas.Fill(RECT{0, 0, 1, 1}, RGB(0x01, 0x02, 0x03));
+    EXPECT_EQ(At(0, 0), 0x010203u) << "copy";
+}
+
 TEST_F(PixelCanvasTest, TheFocusRectangleIsDottedAndDrawingItTwiceRemovesIt)
 {
     m_canvas.FocusRect(RECT{1, 1, 7, 7});

@@ -1,5 +1,6 @@
 // A form's menus on its menu bar: a chosen entry raises its Click(Index),
-// and Caption, Enabled, Visible and Checked show on the bar.
+// and Caption, Enabled, Visible and Checked show on the bar. A menu entry
+// as code sees it.
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/Menus.h"
@@ -7,8 +8,11 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Form.h"
+#include "platform/ui/host/MenuEntryFace.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
+#include "platform/ui/ole/OlePicture.h"
+#include "testsupport/platform/ScriptClient.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +157,36 @@ TEST_F(FormMenusTest, PropertiesShowOnTheBar)
     GetWindowRect(form->Face().hWnd(), &face);
     EXPECT_EQ(face.bottom - face.top, client.bottom) << "the face fills the client area below the bar";
     form->Unload();
+}
+
+TEST(MenuEntryFace, AnEntryObjectReadsAndChangesItsEntryUntilItIsUnloaded)
+{
+    CMenuArray menu(u"mnuContextItem", u"&Help");
+    ASSERT_EQ(menu.Load(3), S_OK);
+    int changes = 0;
+    menu.OnChange([&changes] { ++changes; });
+    const CScriptObject entry(plat::CComPtr<IDispatch>(
+        plat::CreateComObject<plat::CMenuEntryFace>(plat::CComPtr<IUnknown>(plat::EmptyPicture().Get()), menu, 3)
+            .Get()));
+    const auto text = [&entry](const char16_t* name) {
+        const SScriptResult read = entry.Get(name);
+        return read.value.vt == VT_BSTR ? std::u16string(read.value.bstrVal) : std::u16string(u"?");
+    };
+
+    EXPECT_EQ(text(u"Caption"), u"&Help") << "loaded with entry 0's caption";
+    EXPECT_EQ(entry.Get(u"Index").value.iVal, 3) << "index";
+    EXPECT_EQ(text(u"Name"), u"mnuContextItem") << "the array's name";
+    ASSERT_EQ(entry.Put(u"Caption", plat::CVariant(u"Print")), S_OK);
+    ASSERT_EQ(entry.Put(u"Visible", plat::CVariant(false)), S_OK);
+    ASSERT_EQ(entry.Put(u"Checked", plat::CVariant(true)), S_OK);
+    EXPECT_EQ(menu.Item(3)->caption, u"Print") << "caption written";
+    EXPECT_FALSE(menu.Item(3)->visible) << "visible written";
+    EXPECT_TRUE(menu.Item(3)->checked) << "checked written";
+    EXPECT_EQ(entry.Get(u"Enabled").value.boolVal, VARIANT_TRUE) << "enabled read";
+    EXPECT_EQ(changes, 3) << "each write told the menu's owner";
+
+    ASSERT_EQ(menu.Unload(3), S_OK);
+    EXPECT_EQ(entry.Get(u"Caption").hr, VbError(340)) << "read after unload";
+    EXPECT_EQ(entry.Put(u"Enabled", plat::CVariant(false)), VbError(340)) << "write after unload";
+    EXPECT_EQ(entry.Get(u"Index").hr, VbError(340)) << "index after unload";
 }

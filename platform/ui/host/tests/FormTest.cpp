@@ -235,7 +235,7 @@ TEST_F(FormTest, ScreenAndApp)
     EXPECT_EQ(plat::CScreen::MousePointer(), plat::vbHourglass) << "unchanged after the error";
     EXPECT_EQ(plat::CScreen::SetMousePointer(plat::vbDefault), S_OK);
 
-    const std::filesystem::path path(std::u16string(plat::CApp::Path()));
+    const std::filesystem::path path{std::u16string(plat::CApp::Path())};
     EXPECT_TRUE(path.is_absolute());
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(std::filesystem::exists(path / "platform_ui_host_tests"));

@@ -99,3 +99,19 @@ TEST_F(CScaleFaceTest, TextIsMeasuredThroughTheInstalledMetricsInTheScale)
     EXPECT_EQ(m_scale.PaintPicture(nullptr, 0, 0), VbError(481));
     EXPECT_NE(m_scale.hDC(), nullptr);
 }
+
+TEST_F(CScaleFaceTest, AFilledBoxIsDrawnUnderDrawModeAndCoversBothCorners)
+{
+    ASSERT_EQ(m_scale.SetScaleMode(plat::vbPixels), S_OK);
+    ASSERT_EQ(m_scale.SetDrawMode(R2_MASKPEN), S_OK);
+    m_scale.Line(4, 5, 10, 12, RGB(224, 224, 224), plat::ELineShape::FilledBox);
+    const auto record = plat::GetPaintRecord(m_window);
+    ASSERT_NE(record, nullptr);
+    const auto fills = record->OfKind(plat::EDrawOp::Fill);
+    ASSERT_EQ(fills.size(), 1u) << "one box";
+    EXPECT_EQ(fills[0].rect, (RECT{4, 5, 11, 13})) << "both corners included";
+    EXPECT_EQ(fills[0].rop2, R2_MASKPEN) << "the draw mode";
+    EXPECT_EQ(fills[0].color, RGB(224, 224, 224));
+    EXPECT_TRUE(record->OfKind(plat::EDrawOp::Line).empty()) << "no outline";
+    EXPECT_EQ(m_scale.DrawMode(), R2_MASKPEN) << "the owner's mode stays";
+}

@@ -247,6 +247,18 @@ TEST_F(CHostTest, KeyPreviewSwallowsKeysBeforeTheConstituentSeesThem)
     EXPECT_EQ(plat::GetWindowTextString(edit), u"b") << "without preview the edit box deletes";
 }
 
+TEST_F(CHostTest, SystemKeysOnTheControlsOwnWindowAreItsKeysToo)
+{
+    m_site.Show();
+    CExtender* child = AddShown(u"x");
+    TestXOf(child).SetCaption(u"x");
+    child->SetFocus();
+    CTestX::KeyJournal().clear();
+    plat::CInputSimulator user;
+    user.PressKey(VK_F10);
+    EXPECT_EQ(CTestX::KeyJournal(), std::vector<std::u16string>{u"x KeyDown 121"}) << "F10 as KeyDown";
+}
+
 TEST_F(CHostTest, FocusEntersAndLeavesTheControlAndItsConstituentsOnce)
 {
     m_site.Show();

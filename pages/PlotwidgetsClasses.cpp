@@ -1,0 +1,6 @@
+#include "pages/PlotwidgetsClasses.h"
+
+std::vector<plat::SClassEntry> PlotwidgetsClassEntries()
+{
+    return {};
+}

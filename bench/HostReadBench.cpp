@@ -31,6 +31,7 @@
 #include "platform/joinery/InterfaceDispatch.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,7 @@ public:
     {
         std::filesystem::create_directories(m_folder);
         for (const char* name : {"FDTDataTypesSchema.xml", "FDTProfibusDPV1CommunicationSchema.xml"})
-            std::ofstream(m_folder / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+            std::ofstream(m_folder / name) << plat::EmptyXdrSchemaText();
         SetHostSchemaPath(plat::Utf8ToUtf16(m_folder.string()));
     }
     ~CHostBenchSchemas()

@@ -1,7 +1,11 @@
 # The sanitizer build compiles the test programs' own code without
 # optimisation: it is compiled once and run once, so optimising it costs
 # more than it saves. The libraries under test keep their level.
+# Every test program compiles with the thread flag, not only those whose
+# packages bring it (glib's flags do): they share one precompiled header,
+# which clang refuses under a different thread flag.
 function(dtm_test_code_options target)
+  target_compile_options(${target} PRIVATE -pthread)
   if(DTM_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()

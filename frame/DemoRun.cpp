@@ -140,6 +140,7 @@ bool CDemoRun::RunNewInstance()
     const plat::CComPtr<IDtm> dtm = CreateDtm();
     return Guarded(*dtm, [&] {
         BringUp(*dtm);
+        CheckSettings(*dtm);
         const CDtmCore core(dtm.Get());
         m_out << "DTM \"" << Utf8(kDtmProgId) << "\" created for " << core.DeviceName() << ", tag "
               << Utf8(kSystemTag) << "\n";
@@ -359,21 +360,42 @@ void CDemoRun::RunMethod(const CDtmCore& core)
           << RecordChange(kCalPointLoRecord, recordBefore) << "  result: " << ResultText(result) << "\n";
 }
 
+std::u16string CDemoRun::ParameterDocument(IDtm& dtm)
+{
+    plat::CComPtr<IDtmParameter> parameters;
+    dtm.QueryInterface(IDtmParameter::kIid, parameters.OutVoid());
+    plat::CBstr text;
+    const CFrameContainer::CDtmCall inside(*m_frame);
+    if (!parameters || FAILED(parameters->GetParameters(nullptr, text.Out())) || text.View().empty())
+        throw std::runtime_error("the DTM gives no parameter document");
+    return std::u16string(text.View());
+}
+
+std::vector<CParameterAssignment> CDemoRun::Assignments() const
+{
+    std::vector<CParameterAssignment> assignments;
+    for (const SParameterSetting& setting : m_options.settings)
+        assignments.emplace_back(setting.name, setting.value);
+    return assignments;
+}
+
+// Bad usage is found before anything goes to the device: every name set on
+// the command line must be a parameter of the document, its value fit.
+void CDemoRun::CheckSettings(IDtm& dtm)
+{
+    if (m_options.settings.empty())
+        return;
+    const std::u16string document = ParameterDocument(dtm);
+    for (const CParameterAssignment& assignment : Assignments())
+        assignment.Check(document);
+}
+
 void CDemoRun::SetParameter(IDtm& dtm)
 {
     plat::CComPtr<IDtmParameter> parameters;
     dtm.QueryInterface(IDtmParameter::kIid, parameters.OutVoid());
-    const auto document = [&] {
-        plat::CBstr text;
-        const CFrameContainer::CDtmCall inside(*m_frame);
-        if (!parameters || FAILED(parameters->GetParameters(nullptr, text.Out())) || text.View().empty())
-            throw std::runtime_error("the DTM gives no parameter document");
-        return std::u16string(text.View());
-    };
-    std::vector<CParameterAssignment> assignments;
-    for (const SParameterSetting& setting : m_options.settings)
-        assignments.emplace_back(setting.name, setting.value);
-    const std::u16string before = document();
+    const std::vector<CParameterAssignment> assignments = Assignments();
+    const std::u16string before = ParameterDocument(dtm);
     std::u16string changed = before;
     for (const CParameterAssignment& assignment : assignments)
         changed = assignment.Apply(changed);
@@ -387,7 +409,7 @@ void CDemoRun::SetParameter(IDtm& dtm)
         throw EUsageError("the DTM refused the value of " + assignments.front().Name() +
                           (assignments.size() > 1 ? " or another parameter set" : "") + " (" +
                           assignments.front().Value() + ")");
-    const std::u16string after = document();
+    const std::u16string after = ParameterDocument(dtm);
     for (const CParameterAssignment& assignment : assignments)
         if (!SameValue(assignment.Value(), assignment.ValueIn(after)))
             throw EUsageError("the DTM did not take the value \"" + assignment.Value() + "\" for " + assignment.Name() +

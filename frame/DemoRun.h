@@ -18,13 +18,16 @@
 // Every wait pumps the thread's loop and is bounded by the options' time-out
 // (the host's "Timeout" setting without one).
 // Bad input throws EUsageError (an unknown device type, a refused value),
-// EParameterError (a parameter the document lacks) or EProjectFileError;
+// EParameterError (a parameter the document lacks, a value that does not
+// fit it: found as soon as the DTM is up, before anything reaches the
+// device) or EProjectFileError;
 // failures of the DTM or the device (a call it refuses, a failed or late
 // job, a failure event) throw std::runtime_error.
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
 #include "frame/DemoOptions.h"
 #include "frame/DemoRecords.h"
+#include "frame/ParameterAssignment.h"
 #include "frame/ProjectFile.h"
 #include "frame/TerminalDialog.h"
 #include "frame/ParameterRow.h"
@@ -88,7 +91,10 @@ private:
     void Upload(IDtm& dtm);
     void ReadUploadMenu(const CDtmCore& core);
     void RunMethod(const CDtmCore& core);
+    void CheckSettings(IDtm& dtm);
     void SetParameter(IDtm& dtm);
+    std::u16string ParameterDocument(IDtm& dtm);
+    std::vector<CParameterAssignment> Assignments() const;
     void Download(IDtm& dtm);
     void Refresh(IDtm& dtm);
     void Save(IDtm& dtm);

@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -51,9 +52,19 @@ CParameterAssignment::SPlace CParameterAssignment::Find(std::u16string_view docu
         const std::size_t text = found + value.size();
         const std::size_t quote = variable.find(u'"', text);
         if (quote != std::u16string_view::npos)
-            return {element + text, quote - text};
+            return {element + text, quote - text, value == kValues[0]};
     }
     throw EParameterError("the parameter \"" + m_name + "\" holds no number or text that can be set");
+}
+
+void CParameterAssignment::Check(std::u16string_view document) const
+{
+    if (!Find(document).number)
+        return;
+    char* end = nullptr;
+    std::strtod(m_value.c_str(), &end);
+    if (m_value.empty() || end != m_value.c_str() + m_value.size())
+        throw EParameterError("the parameter \"" + m_name + "\" takes a number, not \"" + m_value + "\"");
 }
 
 std::u16string CParameterAssignment::Apply(std::u16string_view document) const

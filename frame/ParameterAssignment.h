@@ -21,6 +21,9 @@ class CParameterAssignment {
 public:
     CParameterAssignment(std::string name, std::string value) : m_name(std::move(name)), m_value(std::move(value)) {}
 
+    // Throws EParameterError unless the document has the parameter and the
+    // value fits it: a number for a parameter that holds a number.
+    void Check(std::u16string_view document) const;
     // The document with the variable's value replaced.
     std::u16string Apply(std::u16string_view document) const;
     // The variable's value in the document.
@@ -33,6 +36,7 @@ private:
     struct SPlace {
         std::size_t start;
         std::size_t length;
+        bool number;
     };
     // Where the value attribute's text stands in the document.
     SPlace Find(std::u16string_view document) const;

@@ -5,6 +5,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/MessageBoxService.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -29,7 +30,7 @@ fs::path NewDemoParameterFolder()
 CDemoParameterDtm::CDemoParameterDtm() : m_folder(NewDemoParameterFolder())
 {
     for (const char* name : kDemoSchemaNames)
-        std::ofstream(m_folder / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        std::ofstream(m_folder / name) << plat::EmptyXdrSchemaText();
     SetHostSchemaPath(plat::Utf8ToUtf16(m_folder.string()));
     plat::CMessageBoxService::Install(&m_boxes);
     m_registry.CreateKey(kDemoDtmSettingsKey);

@@ -21,6 +21,7 @@
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
 #include "testsupport/BlockStructureContext.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,7 +87,7 @@ public:
             std::abort();
         m_folder = pattern;
         for (const char* name : {"FDTDataTypesSchema.xml", "FDTProfibusDPV1CommunicationSchema.xml"})
-            std::ofstream(m_folder / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+            std::ofstream(m_folder / name) << plat::EmptyXdrSchemaText();
         SetHostSchemaPath(plat::Utf8ToUtf16(m_folder.string()));
     }
     ~CFuzzDirectorySchemas()

@@ -43,6 +43,7 @@
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/xml/XmlException.h"
 #include "testsupport/CallBackHoldingCommunication.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,7 +79,7 @@ public:
     CFuzzDpv1Device() : m_schemas(NewFuzzFolder("fuzz-dpv1-schemas"))
     {
         for (const char* name : kFuzzSchemaNames)
-            std::ofstream(m_schemas / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+            std::ofstream(m_schemas / name) << plat::EmptyXdrSchemaText();
         SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.string()));
         plat::CMessageBoxService::Install(&m_boxes);
         setenv(kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER, 1);

@@ -11,6 +11,7 @@
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/xml/XmlException.h"
 #include "platform/xml/XmlSchemaCollection.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ public:
     CFuzzHost() : m_schemas(NewFolder("fuzz-host-schemas")), m_reports(NewFolder("fuzz-host-reports"))
     {
         for (const char* name : kSchemaNames)
-            std::ofstream(m_schemas / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+            std::ofstream(m_schemas / name) << plat::EmptyXdrSchemaText();
         plat::CMessageBoxService::Install(&m_boxes);
     }
     ~CFuzzHost()

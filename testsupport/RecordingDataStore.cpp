@@ -90,7 +90,7 @@ bool CRecordingDataStore::IsLocked(const CDDDefinition& definition)
     return NextBool("IsLocked", false);
 }
 
-i_enumWriteObjectResult CRecordingDataStore::WriteObject(const CObjectLock& lock, const CDDObject& object)
+i_enumWriteObjectResult CRecordingDataStore::WriteObject(const CObjectLock& lock, CDDObject& object)
 {
     Record("WriteObject", {ObjectArg(&lock), ObjectArg(&object)}, {Object(&lock), Object(&object)});
     return static_cast<i_enumWriteObjectResult>(NextInt("WriteObject", i_kvxwoROk));

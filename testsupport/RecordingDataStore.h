@@ -26,7 +26,7 @@ public:
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
-    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) override;
+    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, CDDObject& object) override;
 
     void SetVariableAvailable(bool available, const CDDDefinition* definition) override;
     bool GetVariableAvailable(const CDDDefinition& definition) override;

@@ -2,6 +2,7 @@
 
 #include "platform/com/Bstr.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +19,7 @@ std::string Flag(VARIANT_BOOL value)
     return BoolArg(value != VARIANT_FALSE);
 }
 
-constexpr char kSchemaText[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+const std::string kSchemaText = plat::EmptyXdrSchemaText();
 
 } // namespace
 

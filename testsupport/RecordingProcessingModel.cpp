@@ -118,7 +118,7 @@ bool CRecordingProcessingModel::CheckDataCategory(const CDDDefinition& definitio
     return NextBool("CheckDataCategory", false);
 }
 
-std::int32_t CRecordingProcessingModel::PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable)
+std::int32_t CRecordingProcessingModel::PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable)
 {
     Record("PutVariableToStore", {NumberArg(access), ObjectArg(&variable)}, {Object(&variable)});
     return NextInt("PutVariableToStore", 0);

@@ -118,7 +118,7 @@ public:
                                                        const CDDDefinition& definition) override;
     bool ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition) override;
     bool CheckDataCategory(const CDDDefinition& definition, std::int16_t category) override;
-    std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) override;
+    std::int32_t PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable) override;
     bool AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
                            const CStrPP& alternativeName) override;
 

@@ -137,7 +137,7 @@ HRESULT CRecordingSDKManager::CloseActiveX(LONG functionId, BSTR invokeId)
 HRESULT CRecordingSDKManager::Disconnecting()
 {
     m_calls.Record("Disconnecting", {});
-    return S_OK;
+    return static_cast<HRESULT>(m_calls.NextInt("Disconnecting", S_OK));
 }
 
 HRESULT CRecordingSDKManager::SetCommModule(ICommunicationSDK* module)

@@ -37,7 +37,7 @@ public:
         return Take<CDDArray>(m_context->getDataStore(access)->ReadObject(definition));
     }
 
-    std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) override
+    std::int32_t PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable) override
     {
         const std::int32_t answer = CRecordingProcessingModel::PutVariableToStore(access, variable);
         IDataStore* store = m_context->getDataStore(access);
@@ -97,7 +97,8 @@ public:
     }
 
     // Writes the object into the store under a lock of its own.
-    i_enumWriteObjectResult Write(i_enumDDAccessType access, const CDDObject& object)
+    i_enumWriteObjectResult Write(i_enumDDAccessType access, CDDObject&& object) { return Write(access, object); }
+    i_enumWriteObjectResult Write(i_enumDDAccessType access, CDDObject& object)
     {
         const std::unique_ptr<CObjectLock> lock = Store(access).LockObject(*object.getcDefinition());
         return lock ? Store(access).WriteObject(*lock, object) : i_kvxwoRNotLocked;

@@ -290,7 +290,8 @@ void ComGUI::StopEditItem(CDDDefinition* container, std::int32_t item, CDDDefini
 std::int32_t ComGUI::ShowUserMessage(i_enumDDMessageIcons icon, CStrPP title, CStrPP prompt, CDDVariable* input,
                                      CStrPP help, std::int32_t delay)
 {
-    // D8: a message that nobody answers is taken as cancelled.
+    // A message that nobody answers is taken as cancelled: a method must
+    // never go on with input that no user confirmed.
     i_enumDDBuiltinResponses answer = i_BI_ABORT;
     if (!m_messageControl) {
         ToMarshalSinks([input] { return dtm::NewTypedBuffer(input); },

@@ -130,6 +130,17 @@ const CDDVariable& RecordItemBufferArgument(dtm::ObjectPtrHolder& holder)
     return *variable;
 }
 
+// The members are looked up in the collection the store holds for the
+// definition: a collection built from the definition alone has none. A
+// definition the store holds no collection of gets that empty one.
+std::unique_ptr<CDDCollection> StoredCollection(IProcessingModel& model, i_enumDDAccessType access,
+                                                const CDDDefinition& definition)
+{
+    if (std::unique_ptr<CDDCollection> stored = model.GetCollection(access, definition))
+        return stored;
+    return std::make_unique<CDDCollection>(definition);
+}
+
 // Hands a result block to the caller, or frees it when the caller gave no
 // place for its address (the byte count alone then tells its size).
 void HandOverBlock(BYTE* block, BYTE** result)
@@ -415,8 +426,9 @@ HRESULT ComProcessingModel::get_CollectionMember(i_enumDDAccessType access, ICDD
                                                  ICDDObject** result)
 {
     return AnswerObject(result, [&](IProcessingModel& model) {
-        CDDCollection collection(ProcessingModelArgument(definition));
-        return model.GetCollectionMember(access, collection, BSTRToText(ident));
+        const std::unique_ptr<CDDCollection> collection =
+            StoredCollection(model, access, ProcessingModelArgument(definition));
+        return model.GetCollectionMember(access, *collection, BSTRToText(ident));
     });
 }
 
@@ -695,8 +707,9 @@ HRESULT ComProcessingModel::CollectionMember(i_enumDDAccessType access, LONG def
 {
     return AnswerAnyBuffer(resultBytes, result, [&](IProcessingModel& model) {
         dtm::TypedObjectHolder<CDDDefinition> holder;
-        CDDCollection collection(TypedArgument(holder, definitionBytes, definition));
-        return model.GetCollectionMember(access, collection, BSTRToText(ident));
+        const std::unique_ptr<CDDCollection> collection =
+            StoredCollection(model, access, TypedArgument(holder, definitionBytes, definition));
+        return model.GetCollectionMember(access, *collection, BSTRToText(ident));
     });
 }
 

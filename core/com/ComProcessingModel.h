@@ -14,8 +14,9 @@
 //   exception of the model (1001 before it is initialised ...) answers
 //   E_FAIL and leaves the slot as it was.
 //
-// A few members adapt the arguments: CollectionMember builds a collection
-// from the definition; FindReadCommand and FindWriteCommand pass a null
+// A few members adapt the arguments: CollectionMember looks the member up in
+// the collection the store holds for the definition (one built from the
+// definition alone, without members, where the store holds none); FindReadCommand and FindWriteCommand pass a null
 // transaction on; ExecuteMethod runs on an empty menu when given no object;
 // the asynchronous transaction halves hand the model a copy, which it takes
 // over, so the client's transaction never changes; FindCommand answers a

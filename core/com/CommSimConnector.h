@@ -43,7 +43,7 @@ public:
     // Polls without an end before a pending signal goes out.
     static constexpr std::int32_t kPollsPerPendingSignal = 101;
     static constexpr std::uint32_t kDefaultTimeoutMs = 60000;
-    static constexpr VARIANT_BOOL kTrue = 1;
+    static constexpr VARIANT_BOOL kTrue = static_cast<VARIANT_BOOL>(1);
 
     static const plat::CDispatchTable& DispatchTable();
 

@@ -13,10 +13,10 @@
 //   IEDDCommSilmulatorEntry and IEDDCommSilmulatorCallBack with their
 //   enumerations.
 //
-// IDDCommunication::ExecuteTransaction takes its transaction by reference:
-// the communication object may hand back another wrapper in its place, so
-// the member is reached through the vtable only. The frame members of the
-// callback read their transaction argument as input.
+// IDDCommunication::ExecuteTransaction takes its transaction by reference
+// ([in, out]): the communication object may hand back another wrapper in
+// its place. The frame members of the callback read their transaction
+// argument as input.
 #include "core/automation/WrapperInterfaces.h"
 #include "core/model/DDBuiltinResponses.h"
 #include "core/processing/CoreEnumerations.h"
@@ -52,7 +52,7 @@ struct IEDDCommSilmulatorCallBack;
     X(CALL, Disconnect, 3, ()) \
     X(GET, AddressDescription, 4, (ICDDNamedVariantSet** result)) \
     X(PUT, AddressDescription, 4, (ICDDNamedVariantSet* value)) \
-    X(VTBL, ExecuteTransaction, 6, (i_enumDDAccessType access, ICDDTransactionDef** transaction, VARIANT_BOOL* result)) \
+    X(CALL, ExecuteTransaction, 6, (i_enumDDAccessType access, ICDDTransactionDef** transaction, VARIANT_BOOL* result)) \
     X(CALL, AsyncExecuteTransaction, 7, (i_enumDDAccessType access, ICDDTransactionDef* transaction, VARIANT_BOOL* result)) \
     X(CALL, EstablishConnection, 8, (VARIANT_BOOL* result)) \
     X(CALL, DisestablishConnection, 9, (VARIANT_BOOL* result)) \

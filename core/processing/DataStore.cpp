@@ -698,7 +698,7 @@ CObjectLock::Release CDataStore::LockRelease()
     return [this](std::int32_t id) { std::erase(m_locks, id); };
 }
 
-std::uint64_t IDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
+std::uint64_t IDataStore::WriteObjectUnderOwnLock(CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition)
@@ -711,7 +711,7 @@ std::uint64_t IDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
 
 // A commit writes every reply value this way: the lock is held without a
 // token, and given back on every path out.
-std::uint64_t CDataStore::WriteObjectUnderOwnLock(const CDDObject& object)
+std::uint64_t CDataStore::WriteObjectUnderOwnLock(CDDObject& object)
 {
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || !TakeLock(*definition))
@@ -732,13 +732,13 @@ bool CDataStore::IsLocked(const CDDDefinition& definition)
     return std::find(m_locks.begin(), m_locks.end(), definition.getID()) != m_locks.end();
 }
 
-i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, const CDDObject& object)
+i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, CDDObject& object)
 {
     std::uint64_t mark = 0;
     return WriteObjectMarked(lock, object, mark);
 }
 
-i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
+i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, CDDObject& object,
                                                       std::uint64_t& mark)
 {
     mark = 0;
@@ -748,7 +748,7 @@ i_enumWriteObjectResult CDataStore::WriteObjectMarked(const CObjectLock& lock, c
     return WriteLocked(*definition, object, mark);
 }
 
-i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition, const CDDObject& object,
+i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition, CDDObject& object,
                                                 std::uint64_t& mark)
 {
     const std::int32_t id = definition.getID();
@@ -770,6 +770,7 @@ i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition,
     if (changed || writeCleared)
         InvalidateWriteDependents(object);
 
+    TakeStoreLimits(object);
     CDDObject* written = AssignStored(*indexed->entry, object);
     if (!written) {
         std::unique_ptr<CDDObject> copy = object.GetObjectCopy();
@@ -778,12 +779,13 @@ i_enumWriteObjectResult CDataStore::WriteLocked(const CDDDefinition& definition,
     }
     MarkContentChanged(*indexed);
     mark = ContentMark(*indexed);
-    TakeStoreLimits(*written);
 
     // The other store gets a copy of its own: mirroring may reach back into
     // this store and replace the stored object.
-    if (IsSingleStorage(definition))
-        MirrorObject(*written->GetObjectCopy());
+    if (IsSingleStorage(definition)) {
+        const std::unique_ptr<CDDObject> mirrored = written->GetObjectCopy();
+        MirrorObject(*mirrored);
+    }
     return changed ? i_kvxwoRStatusChanged : i_kvxwoROk;
 }
 
@@ -831,7 +833,8 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 }
 
 // A variable written takes the store's availability limits; a LOCAL one is
-// available from then on.
+// available from then on. The writer's object takes them before the store
+// copies it, so that the writer and the next reader see one stamp.
 void CDataStore::TakeStoreLimits(CDDObject& written)
 {
     CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable() : nullptr;
@@ -902,7 +905,7 @@ bool CDataStore::IsSingleStorage(const CDDDefinition& definition)
     return m_model && m_otherStore && m_model->CheckDataCategory(definition, i_osQRSingleStorage);
 }
 
-void CDataStore::MirrorObject(const CDDObject& object)
+void CDataStore::MirrorObject(CDDObject& object)
 {
     if (m_mirroring)
         return;
@@ -1170,7 +1173,7 @@ void CDataStore::RestoreSnapshot(CDDObject& snapshot)
         const CDDVariable* now = current ? current->CastToVariable() : nullptr;
         if (!now || !Equal(*variable, *now))
             InvalidateVariable(*m_context, access, *variable);
-    } else if (const CDDArray* array = snapshot.CastToArray()) {
+    } else if (CDDArray* array = snapshot.CastToArray()) {
         const CDDArray* now = current ? current->CastToArray() : nullptr;
         if (now && Equal(*array, *now))
             return;

@@ -68,13 +68,15 @@ public:
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;
-    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) override;
-    i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
+    using IDataStore::WriteObject;
+    using IDataStore::WriteObjectUnderOwnLock;
+    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, CDDObject& object) override;
+    i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, CDDObject& object,
                                               std::uint64_t& mark) override;
     bool RefreshObjectInto(const CDDDefinition& definition, CDDObject& object, std::uint64_t mark) override;
     bool RefreshAvailableInto(const CDDDefinition& definition, CDDObjectVariable& object, std::uint64_t mark,
                               std::uint32_t now) override;
-    std::uint64_t WriteObjectUnderOwnLock(const CDDObject& object) override;
+    std::uint64_t WriteObjectUnderOwnLock(CDDObject& object) override;
 
     // Definitions the store does not hold, and for the variable flags
     // definitions that are neither variables nor arrays, are left alone and
@@ -242,7 +244,7 @@ private:
     // storage and the other store holds another value.
     void MirrorFlag(const CDDDefinition& definition, bool value, bool (IDataStore::*get)(const CDDDefinition&),
                     void (IDataStore::*set)(bool, const CDDDefinition*));
-    void MirrorObject(const CDDObject& object);
+    void MirrorObject(CDDObject& object);
     bool IsSingleStorage(const CDDDefinition& definition);
     // False when the definition is locked already; the lock is then the
     // caller's until LockRelease's function runs for it.
@@ -335,7 +337,7 @@ private:
 
     // Reply commit: WriteObjectMarked once the lock is known to be held, and
     // the write path's reads of the entry at hand.
-    i_enumWriteObjectResult WriteLocked(const CDDDefinition& definition, const CDDObject& object,
+    i_enumWriteObjectResult WriteLocked(const CDDDefinition& definition, CDDObject& object,
                                         std::uint64_t& mark);
     bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
 

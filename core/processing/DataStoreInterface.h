@@ -79,7 +79,15 @@ public:
     // store that can tell without locking need not.
     virtual bool LockToCheck(const CDDDefinition& definition);
     virtual bool IsLocked(const CDDDefinition& definition) = 0;
-    virtual i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) = 0;
+    // A variable written takes the store's availability limits and, when
+    // LOCAL, becomes available: the object given first, so that the writer
+    // holds what the store then holds.
+    virtual i_enumWriteObjectResult WriteObject(const CObjectLock& lock, CDDObject& object) = 0;
+    // A temporary object: nobody keeps what it takes.
+    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, CDDObject&& object)
+    {
+        return WriteObject(lock, object);
+    }
 
     // Run-time flags of the stored objects. A null definition sets the flag
     // on every object of the setter's scope.
@@ -128,7 +136,7 @@ public:
     // after the write (0 where the store keeps none, as the base does). The
     // mark stays while the stored object's content stays: its run-time
     // flags, change levels and attributes-available flag may change.
-    virtual i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, const CDDObject& object,
+    virtual i_enumWriteObjectResult WriteObjectMarked(const CObjectLock& lock, CDDObject& object,
                                                       std::uint64_t& mark)
     {
         mark = 0;
@@ -139,7 +147,8 @@ public:
     // definition, its definition is locked already or the store keeps no
     // marks. The base takes a lock token from LockObject; the core's store
     // locks without making one on the heap.
-    virtual std::uint64_t WriteObjectUnderOwnLock(const CDDObject& object);
+    virtual std::uint64_t WriteObjectUnderOwnLock(CDDObject& object);
+    std::uint64_t WriteObjectUnderOwnLock(CDDObject&& object) { return WriteObjectUnderOwnLock(object); }
     // ReadObjectInto for an object that was written with that mark and has
     // not changed since: while the stored object keeps the mark, its content
     // is the object's already and only the flags are taken over.

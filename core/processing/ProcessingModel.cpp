@@ -866,7 +866,7 @@ void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDe
 }
 
 i_enumWriteObjectResult CProcessingModel::WriteObjectToStore(IDataStore& store, const CObjectLock& lock,
-                                                             const CDDObject& object)
+                                                             CDDObject& object)
 {
     const i_enumWriteObjectResult result = store.WriteObject(lock, object);
     const CDDDefinition* definition = object.getcDefinition();
@@ -1728,7 +1728,7 @@ bool CProcessingModel::ExitWriteAsOne(i_enumDDAccessType access, const CDDDefini
     return CWriteAsOneSession(*this).ExitWriteAsOne(access, definition);
 }
 
-std::int32_t CProcessingModel::PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable)
+std::int32_t CProcessingModel::PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable)
 {
     return CVariableAccess(*this).PutVariableToStore(access, variable);
 }

@@ -184,7 +184,7 @@ public:
 
     bool ExecuteAttributeDependecies(i_enumDDAccessType access, const CDDDefinition& definition) override;
     bool CheckDataCategory(const CDDDefinition& definition, std::int16_t category) override;
-    std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) override;
+    std::int32_t PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable) override;
 
     // The model's own operations beyond the interface.
     virtual std::unique_ptr<CDDRecord> ReadRecord(i_enumDDAccessType access, const CDDDefinition& definition);
@@ -195,7 +195,7 @@ public:
     // marks: a change of status invalidates every object's attributes but
     // this one's; a stored local variable or array is no longer to be written.
     virtual i_enumWriteObjectResult WriteObjectToStore(IDataStore& store, const CObjectLock& lock,
-                                                       const CDDObject& object);
+                                                       CDDObject& object);
 
     // Object access shared by the operations.
     // The object of the definition's kind by its getter; null for a kind

@@ -221,7 +221,7 @@ public:
     // Not an operation of the binding order: writes a variable that the
     // caller has prepared into the store of the access and re-applies what
     // depends on it.
-    virtual std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable) = 0;
+    virtual std::int32_t PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable) = 0;
     // Not an operation of the binding order: an entry of the unit table that
     // converts values between units; false when the model keeps no table.
     virtual bool AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,

@@ -123,7 +123,7 @@ std::unique_ptr<CDDRecord> CSessionProtocol::RecordWithMemberVariables(i_enumDDA
     return record;
 }
 
-void CSessionProtocol::StoreUnderLock(i_enumDDAccessType access, const CDDObject& object)
+void CSessionProtocol::StoreUnderLock(i_enumDDAccessType access, CDDObject& object)
 {
     if (!object.getcDefinition())
         return;

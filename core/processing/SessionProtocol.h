@@ -54,7 +54,7 @@ protected:
     // The record with each member given its variable (GetVariable).
     std::unique_ptr<CDDRecord> RecordWithMemberVariables(i_enumDDAccessType access, const CDDDefinition& definition);
     // Writes the object into the store when its lock is granted.
-    void StoreUnderLock(i_enumDDAccessType access, const CDDObject& object);
+    void StoreUnderLock(i_enumDDAccessType access, CDDObject& object);
     // Ends the edit of an entered variable: its post-edit actions and
     // relations run, and the stored result is shown and handed back for the
     // container's item.

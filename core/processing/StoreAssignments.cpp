@@ -13,7 +13,7 @@ bool IsOfClass(const CDDObjectVariable& object, enumDDVariableClassType type)
     return variableClass && variableClass->getClassInfo(type);
 }
 
-std::int32_t PutVariable(ILibraryContext& context, i_enumDDAccessType access, const CDDVariable& variable)
+std::int32_t PutVariable(ILibraryContext& context, i_enumDDAccessType access, CDDVariable& variable)
 {
     return context.getProcessingModel()->PutVariableToStore(access, variable);
 }
@@ -37,7 +37,7 @@ std::int32_t InvalidateVariable(ILibraryContext& context, i_enumDDAccessType acc
     return PutVariable(context, access, copy);
 }
 
-bool PutArray(ILibraryContext& context, i_enumDDAccessType access, const CDDArray& array)
+bool PutArray(ILibraryContext& context, i_enumDDAccessType access, CDDArray& array)
 {
     const CDDDefinition* definition = array.getcDefinition();
     if (!definition)

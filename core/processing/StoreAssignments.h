@@ -18,7 +18,7 @@ bool IsOfClass(const CDDObjectVariable& object, enumDDVariableClassType type);
 
 // Hands the variable to the processing model, which stores it and runs
 // what depends on it; the model's answer is returned.
-std::int32_t PutVariable(ILibraryContext& context, i_enumDDAccessType access, const CDDVariable& variable);
+std::int32_t PutVariable(ILibraryContext& context, i_enumDDAccessType access, CDDVariable& variable);
 // The variable with a new value, marked to be written when it is written to
 // the device (Write handling) and not LOCAL.
 std::int32_t AssignVariableValue(ILibraryContext& context, i_enumDDAccessType access, const CDDVariable& variable,
@@ -28,7 +28,7 @@ std::int32_t AssignVariableValue(ILibraryContext& context, i_enumDDAccessType ac
 std::int32_t InvalidateVariable(ILibraryContext& context, i_enumDDAccessType access, const CDDVariable& variable);
 // Writes the array into the store under a lock and re-applies what depends
 // on it; false when the array is locked already and nothing was written.
-bool PutArray(ILibraryContext& context, i_enumDDAccessType access, const CDDArray& array);
+bool PutArray(ILibraryContext& context, i_enumDDAccessType access, CDDArray& array);
 // The array with one element changed (an index outside the array changes
 // none), marked to be written unless it is LOCAL.
 bool AssignArrayItem(ILibraryContext& context, i_enumDDAccessType access, const CDDArray& array, std::int32_t index,

@@ -330,7 +330,7 @@ void CVariableAccess::RunRelationsAfterWrite(i_enumDDAccessType access, const CD
 // Shows the error text of every object of the write request that stands for
 // the definition: the variable or array itself, or each member variable of
 // a record.
-void CVariableAccess::PutBack(IDataStore& store, const CDDObject& kept)
+void CVariableAccess::PutBack(IDataStore& store, CDDObject& kept)
 {
     if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*kept.getcDefinition()))
         m_model.WriteObjectToStore(store, *lock, kept);
@@ -586,7 +586,7 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
     return result;
 }
 
-std::int32_t CVariableAccess::PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable)
+std::int32_t CVariableAccess::PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable)
 {
     const CDDDefinition* definition = variable.getcDefinition();
     if (!definition)

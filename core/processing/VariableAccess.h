@@ -43,7 +43,7 @@ public:
     // write command; else the write transaction's result (0 offline).
     i_enumDDBuiltinResponses WriteVariableValue(i_enumDDAccessType access, const CDDDefinition& definition,
                                                 const CDDCommonVariant& value);
-    std::int32_t PutVariableToStore(i_enumDDAccessType access, const CDDVariable& variable);
+    std::int32_t PutVariableToStore(i_enumDDAccessType access, CDDVariable& variable);
 
     std::unique_ptr<CDDArray> ReadArray(i_enumDDAccessType access, const CDDDefinition& definition);
     i_enumDDBuiltinResponses AsyncReadARRAY(i_enumDDAccessType access, const CDDDefinition& definition);
@@ -78,7 +78,7 @@ private:
     void MarkDataSetChanged(i_enumDDAccessType access, const CDDDefinition& definition);
     void RunRelationsAfterWrite(i_enumDDAccessType access, const CDDDefinition& definition, bool changed);
     // Writes the store's earlier copy of an object back over a refused write.
-    void PutBack(IDataStore& store, const CDDObject& kept);
+    void PutBack(IDataStore& store, CDDObject& kept);
     void ReportWriteFailure(CDDTransactionDef& transaction, const CDDDefinition& definition);
     void ApplyAvailabilityLimit(const CDDDefinition& definition, const CDDCommonVariant& value);
 

@@ -284,6 +284,7 @@ public:
     {
         BuildMethods();
         BuildServiceMethods();
+        BuildDownloadMethods();
         BuildPhysicalBlock();
         BuildTransducerBlock();
         BuildAnalogInputBlock();
@@ -299,6 +300,7 @@ public:
         BuildMenus();
         BuildServiceMenu();
         BuildExportedVariablesMenu();
+        BuildCommunicationMenu();
     }
 
     void BuildChannelReferenceSlots()
@@ -357,7 +359,129 @@ public:
         AddGsdVariable(kGsdChannelSetup04, "_KVXGSD_ChannelSetup04", GsdModuleType(0, modules));
     }
 
+    // The device logbook (DemoObjectIds.h): the records of the physical
+    // block's slot from index 70, the methods that the page runs, and the
+    // page itself, which lists the header and the four logbook commands.
+    void BuildLogbook(bool withEntryValue)
+    {
+        BuildLogbookMethods();
+        BuildLogbookVariables(withEntryValue);
+        BuildLogbookCommands(withEntryValue);
+        constexpr bool kReadOnly = true;
+        AddMenu(kLogbookPage, kLogbookPageName, "Logbook|de|Logbuch", ddmsTWindow,
+                {{kLogbookEntryCount, kReadOnly},
+                 {kLogbookTurnNumber, kReadOnly},
+                 {kStartLogbook},
+                 {kStopLogbook},
+                 {kResumeLogbook},
+                 {kResetLogbook}});
+    }
+
 private:
+    void BuildLogbookMethods()
+    {
+        AddMethod(kStartLogbook, "start_logbook", "Start logbook", "Starts the device's logging.", ddmaTOnline,
+                  {ddmCDiagnostic});
+        AddMethod(kStopLogbook, "stop_logbook", "Stop logbook", "Stops the device's logging.", ddmaTOnline,
+                  {ddmCDiagnostic});
+        AddMethod(kResumeLogbook, "resume_logbook", "Resume logbook", "Resumes the device's logging.", ddmaTOnline,
+                  {ddmCDiagnostic});
+        AddMethod(kResetLogbook, "reset_logbook", "Reset logbook", "Clears the device's logbook.", ddmaTOnline,
+                  {ddmCDiagnostic});
+        AddMethod(kResetActualPrNumber, "reset_actual_pr_number", "Restart logbook reading",
+                  "Reads the logbook's header and starts again at its latest entry.", ddmaTOnline, {ddmCDiagnostic});
+        AddMethod(kMethodLogbookSingle, "method_logbook_single", "Read logbook entry",
+                  "Reads the next entry of the logbook.", ddmaTOnline, {ddmCDiagnostic});
+    }
+
+    void BuildLogbookVariables(bool withEntryValue)
+    {
+        const auto unsignedType = [](std::int32_t size) {
+            const std::int32_t maximum = size == 1 ? 0xFF : 0xFFFF;
+            return IntegerType(ddvTUnsigned, size, 0, 0, maximum, "%u");
+        };
+        AddVariable(Variable(kLogbookControl, "LOGBOOK_CONTROL", "Logbook control",
+                             "1 starts, 2 stops, 3 resumes and 4 clears the logbook.", unsignedType(1),
+                             EHandling::WriteOnly, {ddvCService}));
+        AddVariable(
+            Variable(kLogbookEntryCount, "func1_LB_number_of_entries", "Entries", "How many entries the logbook holds.",
+                     IntegerType(ddvTInt, 4, 0, -0x7FFFFFFF, 0x7FFFFFFF, "%d"), EHandling::ReadOnly, {ddvCDiagnostic}),
+            kMeasured);
+        AddVariable(Variable(kLogbookTurnNumber, "func1_LB_turn_number", "Turn number",
+                             "How often the logbook has run over.", unsignedType(1), EHandling::ReadOnly,
+                             {ddvCDiagnostic}),
+                    kMeasured);
+        AddVariable(Variable(kLogbookEntryPointer, "func1_LB_actual_pr_number", "Entry read",
+                             "The entry the logbook was read up to.", unsignedType(1), EHandling::ReadWrite,
+                             {ddvCLocal}));
+        const struct {
+            EDemoObjectId id;
+            const char* name;
+            std::int32_t size;
+        } times[] = {{kLogbookEntryTime1, "func1_LB_post_read_entry_time_1", 1},
+                     {kLogbookEntryTime2, "func1_LB_post_read_entry_time_2", 1},
+                     {kLogbookEntryTime3, "func1_LB_post_read_entry_time_3", 1},
+                     {kLogbookEntryTime4, "func1_LB_post_read_entry_time_4", 2}};
+        for (const auto& time : times)
+            AddVariable(Variable(time.id, time.name, "Entry time",
+                                 "Part of the entry's time: milliseconds (high and low byte), minutes, hours.",
+                                 unsignedType(time.size), EHandling::ReadOnly, {ddvCDiagnostic}),
+                        kMeasured);
+        AddVariable(Variable(kLogbookEntryActive, "func1_LB_post_read_entry_active", "Entry state",
+                             "0 when the message went, any other value while it stands.",
+                             IntegerType(ddvTInt, 2, 0, -0x8000, 0x7FFF, "%d"), EHandling::ReadOnly, {ddvCDiagnostic}),
+                    kMeasured);
+        if (withEntryValue)
+            AddVariable(Variable(kLogbookEntryValue, "func1_LB_post_read_entry_value", "Message",
+                                 "The message number of the entry.", unsignedType(2), EHandling::ReadOnly,
+                                 {ddvCDiagnostic}),
+                        kMeasured);
+        const struct {
+            EDemoObjectId id;
+            const char* name;
+            const char* text;
+        } texts[] = {{kLogbookTextPowerUp, "trans_alarm_bm_1_text", "Power up"},
+                     {kLogbookTextSensorFault, "trans_alarm_bm_7_text", "Sensor fault"},
+                     {kLogbookTextParameterChange, "trans_alarm_bm_12_text", "Parameter changed"}};
+        for (const auto& text : texts)
+            AddVariable(Variable(text.id, text.name, "Message text", "What the message number stands for.",
+                                 TextType(ddvTASCII, 32, text.text), EHandling::ReadOnly, {ddvCDevice}),
+                        kMeasured);
+    }
+
+    void BuildLogbookCommands(bool withEntryValue)
+    {
+        const SParameterAccess parameters[] = {
+            {{kLogbookControl}, 1, kLogbookControlIndex, EHandling::WriteOnly},
+            {{kLogbookTextPowerUp}, 1, kLogbookTextFirstIndex, EHandling::ReadOnly},
+            {{kLogbookTextSensorFault}, 1, kLogbookTextFirstIndex + 1, EHandling::ReadOnly},
+            {{kLogbookTextParameterChange}, 1, kLogbookTextFirstIndex + 2, EHandling::ReadOnly},
+        };
+        AddCommands(parameters);
+        AddLogbookReadCommand(ReadCommandId(kLogbookEntryCount), "READ_LOGBOOK_HEADER", kLogbookHeaderIndex,
+                              {kLogbookEntryCount, kLogbookTurnNumber});
+        std::vector<EDemoObjectId> entry = {kLogbookEntryTime1, kLogbookEntryTime2, kLogbookEntryTime3,
+                                            kLogbookEntryTime4, kLogbookEntryActive};
+        if (withEntryValue)
+            entry.push_back(kLogbookEntryValue);
+        for (std::int32_t record = 0; record < kLogbookEntryRecords; ++record)
+            AddLogbookReadCommand(kReadLogbookEntryFirst + record, "READ_LOGBOOK_ENTRY_" + std::to_string(record + 1),
+                                  kLogbookEntryFirstIndex + record, entry);
+    }
+
+    void AddLogbookReadCommand(std::int32_t id, const std::string& name, std::int32_t index,
+                               const std::vector<EDemoObjectId>& carried)
+    {
+        std::vector<CDDDefinition> definitions;
+        for (const EDemoObjectId object : carried)
+            definitions.push_back(Def(object));
+        CDDCommand command =
+            ServiceCommand(static_cast<EDemoObjectId>(id), name.c_str(), {ReadTransaction(0, Carrying(definitions))});
+        command.putSlot(CDDSlot(1));
+        command.putIndex(CDDIndex(index));
+        Add(command);
+    }
+
     CDDDefinition Def(EDemoObjectId id) const
     {
         const CDDObjectPtr* object = m_description.Objects().getcItem(id);
@@ -492,6 +616,22 @@ private:
                   {ddmCComputation});
         AddMethod(kValidateDevice, "__KVX__ValidateDevice", "Validate device",
                   "Refuses a connected device whose firmware is older than revision 1.", ddmaTOnline, {ddmCDevice});
+    }
+
+    // What a download runs besides the writes: the check of the alarm
+    // limits before the upper one is written, the notes of the action log
+    // after it and after the whole download.
+    void BuildDownloadMethods()
+    {
+        AddMethod(kCheckAlarmLimits, "CHECK_ALARM_LIMITS", "Check alarm limits",
+                  "Refuses an upper alarm limit that is not above the lower one: the output would never leave the "
+                  "alarm.",
+                  ddmaTOnline, {ddmCInput});
+        AddMethod(kNoteAlarmLimitWritten, "NOTE_ALARM_LIMIT_WRITTEN", "Note alarm limit written",
+                  "Notes in the action log that the upper alarm limit was written.", ddmaTOnline, {ddmCService});
+        AddMethod(kNoteDownloadWritten, "NOTE_DOWNLOAD_WRITTEN", "Note download written",
+                  "Notes in the action log that a download has written the configuration.", ddmaTOnline,
+                  {ddmCService});
     }
 
     void BuildPhysicalBlock()
@@ -649,9 +789,11 @@ private:
                      RangedFloatType(0.0f, 0.0f, 32.0f), EHandling::ReadWrite, {ddvCContained});
         filterTime.putConstantUnit("s");
         AddVariable(filterTime);
-        AddMeasured(Variable(kAiHiLim, "AI_HI_LIM", "Upper limit", "Output above it raises an alarm.",
-                             FloatType(1000.0f), EHandling::ReadWrite, {ddvCAlarm}),
-                    kAiOutScaleUnit);
+        CDDVariable upperLimit = Variable(kAiHiLim, "AI_HI_LIM", "Upper limit", "Output above it raises an alarm.",
+                                          FloatType(1000.0f), EHandling::ReadWrite, {ddvCAlarm});
+        upperLimit.putPreWriteActions(Actions({kCheckAlarmLimits}));
+        upperLimit.putPostWriteActions(Actions({kNoteAlarmLimitWritten}));
+        AddMeasured(upperLimit, kAiOutScaleUnit);
         AddMeasured(Variable(kAiLoLim, "AI_LO_LIM", "Lower limit", "Output below it raises an alarm.", FloatType(0.0f),
                              EHandling::ReadWrite, {ddvCAlarm}),
                     kAiOutScaleUnit);
@@ -1148,6 +1290,12 @@ private:
     void AddMenu(EDemoObjectId id, const char* name, const char* label, enumDDMenuStyleType style,
                  const std::vector<SMenuEntry>& entries, enumDDAccessType access = ddmaTOnline)
     {
+        Add(Menu(id, name, label, style, entries, access));
+    }
+
+    CDDMenu Menu(EDemoObjectId id, const char* name, const char* label, enumDDMenuStyleType style,
+                 const std::vector<SMenuEntry>& entries, enumDDAccessType access = ddmaTOnline) const
+    {
         CDDMenu menu(CDDDefinition(id, name, ddoKMenuDef));
         menu.putLabel(label);
         menu.putStyle(style);
@@ -1160,7 +1308,7 @@ private:
             items.Add(item);
         }
         menu.putMenuItems(items);
-        Add(menu);
+        return menu;
     }
 
     void BuildMenus()
@@ -1205,7 +1353,9 @@ private:
         AddMenu(kOfflineMenu, kOfflineMenuName, "Parameters|de|Parameter", ddmsTWindow,
                 Entries({kConfiguration, {kScaleDisplay, kDefaultOutScale}}), ddmaTOffline);
         AddMenu(kUploadMenu, kUploadMenuName, "Upload", ddmsTDialog, Entries({kConfiguration, kReadBackOnly}));
-        AddMenu(kDownloadMenu, kDownloadMenuName, "Download", ddmsTDialog, Entries({kConfiguration}));
+        CDDMenu download = Menu(kDownloadMenu, kDownloadMenuName, "Download", ddmsTDialog, Entries({kConfiguration}));
+        download.putPostWriteActions(Actions({kNoteDownloadWritten}));
+        Add(download);
     }
 
     void BuildServiceMenu()
@@ -1242,6 +1392,21 @@ private:
         Add(menu);
     }
 
+    // The connection as the frame's offline parameterisation shows it first:
+    // the tag and the bus address (the core's reserved variable).
+    void BuildCommunicationMenu()
+    {
+        CDDMenu menu(CDDDefinition(kCommunicationMenu, kCommunicationMenuName, ddoKMenuDef));
+        menu.putLabel("Communication|de|Kommunikation");
+        menu.putStyle(ddmsTWindow);
+        menu.putAccess(ddmaTOffline);
+        CDDMenuItemList items;
+        items.Add(CDDMenuItem(Def(kTagDesc)));
+        items.Add(CDDMenuItem(CDDDefinition(CHostVariables::kBusAddressId, kBusAddressName, ddoKVariableDef)));
+        menu.putMenuItems(items);
+        Add(menu);
+    }
+
     // What a download writes: the configuration of the measuring point.
     static constexpr std::initializer_list<EDemoObjectId> kConfiguration = {
         kTagDesc,   kDescriptor, kDeviceMessage, kDeviceInstalDate, kPrimaryValueUnit, kAiTargetMode, kAiChannel,
@@ -1268,10 +1433,12 @@ private:
 
 } // namespace
 
-CDemoDescription::CDemoDescription(EModuleSlots slots)
+CDemoDescription::CDemoDescription(EModuleSlots slots, ELogbook logbook)
 {
     CDescriptionBuilder builder(m_delivered, m_categories);
     builder.Build();
+    if (logbook != ELogbook::None)
+        builder.BuildLogbook(logbook == ELogbook::Complete);
     if (slots == EModuleSlots::BusMasterExample)
         builder.BuildBusMasterExample();
     else

@@ -13,7 +13,8 @@
 //                unit, sensor limits, calibration points;
 //   slot 3 / 16  analog input block: target mode, OUT record, PV_SCALE
 //                array, OUT_SCALE record, linearisation, channel, filter
-//                time, limits.
+//                time, limits;
+//   slot 1 / 70  the logbook of the logbook variant (DemoObjectIds.h).
 // Every parameter is reached over DP-V1 by slot and index; values travel
 // big-endian, as the frame codec encodes them by their types.
 //
@@ -39,8 +40,14 @@ public:
     // modules 0, 1 and 2 (Cfg identifiers 00, 11, 21), "_KVXGSD_MaxModule"
     // 1 and module 1 in slot 1.
     enum class EModuleSlots { None, ChannelReferenceTest, BusMasterExample };
+    // The device logbook that the logbook page reads: none; the whole set of
+    // names the page looks for (the page "Page_logbook", its six methods,
+    // the control word they write, the header and entry variables, the
+    // texts of the message numbers 1, 7 and 12, and the commands that read
+    // them); or that set without "func1_LB_post_read_entry_value".
+    enum class ELogbook { None, Complete, WithoutEntryValue };
 
-    explicit CDemoDescription(EModuleSlots slots = EModuleSlots::None);
+    explicit CDemoDescription(EModuleSlots slots = EModuleSlots::None, ELogbook logbook = ELogbook::None);
 
     // The one description of the loaded module, built on first use: what
     // the device library delivers to each of its instances.

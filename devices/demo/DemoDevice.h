@@ -32,6 +32,10 @@ inline constexpr const char* kDeviceMenuName = "DEVICE_MENU";
 inline constexpr const char* kOfflineMenuName = "OFFLINE_MENU";
 inline constexpr const char* kProcessValueMenuName = "PROCESS_VALUE_MENU";
 inline constexpr const char* kDiagnosisMenuName = "DIAGNOSIS_MENU";
+// The logbook variant's page, and its standard-menu entry of the audit
+// trail (11), which names the page's control in brackets.
+inline constexpr const char* kLogbookPageName = "Page_logbook";
+inline constexpr const char* kLogbookMenuEntry = "Page_logbook [Journalpanel.ctrlLogbook]";
 // The menu whose variables the host exports in its parameter document.
 inline constexpr const char* kExportedVariablesMenuName = "__KVX__ExportedVariables";
 

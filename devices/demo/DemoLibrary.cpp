@@ -6,10 +6,14 @@
 // (DEMO_DATA_PATH, DEMO_DEVICE_NAME) and the description configures GSD
 // module slots (CDemoDescription::EModuleSlots::ChannelReferenceTest);
 // BUS_MASTER_EXAMPLE_VARIANT has the slave parameters of the bus-master
-// tests (CDemoDescription::EModuleSlots::BusMasterExample).
+// tests (CDemoDescription::EModuleSlots::BusMasterExample); LOGBOOK_VARIANT
+// has the device logbook and names the logbook page for the audit trail
+// (standard menu 11), and with LOGBOOK_WITHOUT_ENTRY_VALUE its description
+// lacks the entries' message number.
 #include "core/processing/DeviceLibrary.h"
 #include "devices/demo/DemoAttributeCalculation.h"
 #include "devices/demo/DemoDescription.h"
+#include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoInformation.h"
 
 #include <cstdlib>
@@ -50,6 +54,30 @@ using CModuleInformation = demo::CDemoInformation;
 const demo::CDemoDescription& ModuleDescription()
 {
     static const demo::CDemoDescription description(demo::CDemoDescription::EModuleSlots::BusMasterExample);
+    return description;
+}
+#elif defined(LOGBOOK_VARIANT)
+class CLogbookInformation final : public demo::CDemoInformation {
+public:
+    void StandardMenuEntry(i_enumStandardMenu menu, CStrPP& text) override
+    {
+        if (menu == i_kvxsMAuditTrail)
+            text = demo::kLogbookMenuEntry;
+        else
+            CDemoInformation::StandardMenuEntry(menu, text);
+    }
+};
+
+using CModuleInformation = CLogbookInformation;
+
+const demo::CDemoDescription& ModuleDescription()
+{
+#ifdef LOGBOOK_WITHOUT_ENTRY_VALUE
+    constexpr auto kLogbook = demo::CDemoDescription::ELogbook::WithoutEntryValue;
+#else
+    constexpr auto kLogbook = demo::CDemoDescription::ELogbook::Complete;
+#endif
+    static const demo::CDemoDescription description(demo::CDemoDescription::EModuleSlots::None, kLogbook);
     return description;
 }
 #else

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 // Each method's steps are listed where it is defined; they are builtin
 // calls on `builtins` (commands, prompts, assignments, response codes). A
@@ -236,6 +237,92 @@ i_enumDDBuiltinResponses ValidateDevice(IKVXBuiltinLibrary& builtins)
     }
 }
 
+// The logbook's four commands: the control word written to the device.
+i_enumDDBuiltinResponses WriteLogbookControl(IKVXBuiltinLibrary& builtins, std::int32_t control)
+{
+    try {
+        builtins.AssignLong("LOGBOOK_CONTROL", control);
+        builtins.WriteCommand("WRITE_LOGBOOK_CONTROL");
+        return CommitUnlessAborted(builtins);
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+i_enumDDBuiltinResponses StartLogbook(IKVXBuiltinLibrary& builtins)
+{
+    return WriteLogbookControl(builtins, kLogbookStart);
+}
+
+i_enumDDBuiltinResponses StopLogbook(IKVXBuiltinLibrary& builtins)
+{
+    return WriteLogbookControl(builtins, kLogbookStop);
+}
+
+i_enumDDBuiltinResponses ResumeLogbook(IKVXBuiltinLibrary& builtins)
+{
+    return WriteLogbookControl(builtins, kLogbookResume);
+}
+
+i_enumDDBuiltinResponses ResetLogbook(IKVXBuiltinLibrary& builtins)
+{
+    return WriteLogbookControl(builtins, kLogbookReset);
+}
+
+constexpr const char* kLogbookPointerName = "func1_LB_actual_pr_number";
+
+// Reads the logbook's header (entry count and turn number) and starts the
+// entries again at the latest one.
+i_enumDDBuiltinResponses ResetActualPrNumber(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        builtins.AssignLong(kLogbookPointerName, 0);
+        builtins.ReadCommand("READ_LOGBOOK_HEADER");
+        return CommitUnlessAborted(builtins);
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+// Reads the next entry through its own command; past the last record there
+// is no command, and the method fails.
+i_enumDDBuiltinResponses MethodLogbookSingle(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        const std::int32_t entry = builtins.LongValue(kLogbookPointerName) + 1;
+        if (entry > kLogbookEntryRecords)
+            return i_BI_ERROR;
+        builtins.AssignLong(kLogbookPointerName, entry);
+        builtins.ReadCommand(CStrPP("READ_LOGBOOK_ENTRY_") + CStrPP(std::to_string(entry).c_str()));
+        return CommitUnlessAborted(builtins);
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+// Pre-write action of AI_HI_LIM: an upper alarm limit that is not above the
+// lower one (as the store holds them, the download's own values) is refused
+// with i_BI_ERROR before the device is asked.
+i_enumDDBuiltinResponses CheckAlarmLimits(IKVXBuiltinLibrary& builtins)
+{
+    try {
+        return builtins.FloatValue("AI_HI_LIM") > builtins.FloatValue("AI_LO_LIM") ? i_BI_SUCCESS : i_BI_ERROR;
+    } catch (const ECommonException&) {
+        return i_BI_ERROR;
+    }
+}
+
+i_enumDDBuiltinResponses NoteAlarmLimitWritten(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "alarm limit written");
+}
+
+// Post-write action of the download menu.
+i_enumDDBuiltinResponses NoteDownloadWritten(IKVXBuiltinLibrary& builtins)
+{
+    return NoteInActionLog(builtins, "download written");
+}
+
 struct SMethod {
     EDemoObjectId id;
     DemoMethodBody body;
@@ -255,6 +342,15 @@ constexpr SMethod kMethods[] = {
     {kTrimSensor, TrimSensor},
     {kInitUnitTable, InitUnitTable},
     {kValidateDevice, ValidateDevice},
+    {kStartLogbook, StartLogbook},
+    {kStopLogbook, StopLogbook},
+    {kResumeLogbook, ResumeLogbook},
+    {kResetLogbook, ResetLogbook},
+    {kResetActualPrNumber, ResetActualPrNumber},
+    {kMethodLogbookSingle, MethodLogbookSingle},
+    {kCheckAlarmLimits, CheckAlarmLimits},
+    {kNoteAlarmLimitWritten, NoteAlarmLimitWritten},
+    {kNoteDownloadWritten, NoteDownloadWritten},
 };
 
 } // namespace

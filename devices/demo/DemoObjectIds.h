@@ -174,6 +174,39 @@ enum EDemoObjectId : std::int32_t {
     kGsdWatchDog2 = 163,
     kGsdChannelSetup02 = 164,
     kGsdChannelSetup04 = 165,
+
+    // The download's checks and notes, and the description's own
+    // communication menu.
+    kCheckAlarmLimits = 166,
+    kNoteAlarmLimitWritten = 167,
+    kNoteDownloadWritten = 168,
+    kCommunicationMenu = 169,
+
+    // The logbook of the logbook variant: the page that its methods are
+    // given, the methods, the control word they write, the variables the
+    // logbook page reads and the commands that read the device's entries.
+    kLogbookPage = 170,
+    kStartLogbook = 171,
+    kStopLogbook = 172,
+    kResumeLogbook = 173,
+    kResetLogbook = 174,
+    kResetActualPrNumber = 175,
+    kMethodLogbookSingle = 176,
+    kLogbookControl = 177,
+    kLogbookEntryCount = 178,
+    kLogbookTurnNumber = 179,
+    kLogbookEntryPointer = 180,
+    kLogbookEntryTime1 = 181,
+    kLogbookEntryTime2 = 182,
+    kLogbookEntryTime3 = 183,
+    kLogbookEntryTime4 = 184,
+    kLogbookEntryActive = 185,
+    kLogbookEntryValue = 186,
+    kLogbookTextPowerUp = 187,
+    kLogbookTextSensorFault = 188,
+    kLogbookTextParameterChange = 189,
+    // READ_LOGBOOK_ENTRY_1 to _8.
+    kReadLogbookEntryFirst = 190,
 };
 
 // The command numbers of the commands addressed by number.
@@ -191,6 +224,25 @@ inline constexpr std::int32_t kDiagnosisRelativeIndex = 13;
 inline constexpr std::int32_t kIdentNumberIndex = 56;
 // The record of SOFTWARE_REVISION in the physical block's slot.
 inline constexpr std::int32_t kSoftwareRevisionIndex = 24;
+
+// The logbook's records in the physical block's slot: the control word
+// (written), the header (entry count and turn number), the entries from
+// the latest on (one record each, kLogbookEntryRecords of them) and the
+// texts of the message numbers that the entries name.
+inline constexpr std::int32_t kLogbookControlIndex = 70;
+inline constexpr std::int32_t kLogbookHeaderIndex = 71;
+inline constexpr std::int32_t kLogbookEntryFirstIndex = 80;
+inline constexpr std::int32_t kLogbookEntryRecords = 8;
+inline constexpr std::int32_t kLogbookTextFirstIndex = 90;
+// The control word's values: what the logbook's four methods write.
+inline constexpr std::int32_t kLogbookStart = 1;
+inline constexpr std::int32_t kLogbookStop = 2;
+inline constexpr std::int32_t kLogbookResume = 3;
+inline constexpr std::int32_t kLogbookReset = 4;
+// The message numbers that have a text variable.
+inline constexpr std::int32_t kLogbookPowerUpMessage = 1;
+inline constexpr std::int32_t kLogbookSensorFaultMessage = 7;
+inline constexpr std::int32_t kLogbookParameterChangeMessage = 12;
 
 inline constexpr std::int32_t kReadCommandBase = 1000;
 inline constexpr std::int32_t kWriteCommandBase = 2000;

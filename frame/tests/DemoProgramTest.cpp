@@ -122,7 +122,8 @@ TEST_F(DemoProgramTest, FailuresEndWithTheirCodeAndOneLine)
         {"damaged project", {"--open", damaged}, 2, "dtm_frame: the project file"},
         {"unknown device type", {"--device-type", "Gauge 9"}, 2, "dtm_frame: unknown device type \"Gauge 9\""},
         {"unknown parameter", {"--set", "NO_SUCH=1"}, 2, "dtm_frame: the DTM has no parameter \"NO_SUCH\""},
-        {"refused value", {"--set", "AI_PV_FTIME=fast"}, 2, "dtm_frame: the DTM did not take the value \"fast\""},
+        {"value that is no number", {"--set", "AI_PV_FTIME=fast"}, 2,
+         "dtm_frame: the parameter \"AI_PV_FTIME\" takes a number, not \"fast\""},
         {"no device", {"--no-device"}, 1, "dtm_frame: the device does not answer"},
     };
     for (const SCase& test : cases) {

@@ -96,6 +96,8 @@ TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
         {"Target mode", "Target mode +Auto +ok"},
         {"Input scaling [0]", "Input scaling \\[0\\] +10\\.000 +ok"},
         {"Output scaling", "Output scaling"},
+        {"  Output at 100 %", "  Output at 100 % +10\\.000 +ok"},
+        {"  Output at 0 %", "  Output at 0 % +0\\.000 +ok"},
         {"  Output unit", "  Output unit +bar +ok"},
         {"  Decimal places", "  Decimal places +2 +ok"},
         {"Filter time", "Filter time +0\\.500 +s +ok"},
@@ -205,6 +207,31 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
         EXPECT_THAT(result.err, HasSubstr(failure.message));
         EXPECT_EQ(LineCount(result.err), 1u) << result.err;
         EXPECT_THAT(result.out, Not(HasSubstr("values are equal")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A --set the DTM's parameter document cannot take is bad usage, found
+// while the DTM is only up: nothing is read from or written to the device.
+TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnlineStep)
+{
+    struct SCase {
+        const char* setting;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"NO_SUCH_PARAMETER=1", "dtm_frame: the DTM has no parameter \"NO_SUCH_PARAMETER\""},
+        {"AI_PV_FTIME=fast", "dtm_frame: the parameter \"AI_PV_FTIME\" takes a number, not \"fast\""},
+    };
+    for (const SCase& c : cases) {
+        const SRunResult result = RunProgram({"--project", m_project.string(), "--set", c.setting});
+        EXPECT_EQ(result.code, CDemoProgram::kUsage) << c.setting;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.setting;
+        EXPECT_THAT(result.out, Not(HasSubstr("Upload from the simulated"))) << c.setting;
+        EXPECT_THAT(result.out, Not(HasSubstr("Running the method"))) << c.setting;
     }
 }
 

@@ -101,6 +101,7 @@ TEST_F(FrameRegistryFileTest, EveryServerRegisteredItsClassesWithItsModulesPath)
         {u"Hostlink.clsFDT12Channel", "libHostlink.so"},
         {u"Hostkit.KVXPBXMLProcessor", "Hostkit.so"},
         {u"Hostpanels.clsModalMessage", "Hostpanels.so"},
+        {u"Journalpanel.ctrlLogbook", "Journalpanel.so"},
         {u"Sidecar.SDKManager", "Sidecar.so"},
         {u"KVXAsynchronizer.KVXAsynchronizer", "KVXAsynchronizer.so"},
         {u"TraceSink.File", "TraceSink.so"},

@@ -445,6 +445,7 @@ void CDDCommWrapper::AttachChannel(IFdtCommunication* channel, ISDKManagerCfg* c
 void CDDCommWrapper::DetachChannel(ISDKManagerCfg* cfg)
 {
     if (m_FDTCommunication) {
+        LoseChannelConnection();
         AbandonCommandsInProgress();
         m_FDTCommunication->putref_CommunicationDTM(nullptr);
         m_FDTCommunication->SetChannelEventSink(nullptr);
@@ -457,6 +458,35 @@ void CDDCommWrapper::DetachChannel(ISDKManagerCfg* cfg)
     }
     if (cfg)
         cfg->SetCommModule(nullptr);
+}
+
+// A connection whose channel goes is lost, as on the channel's abort: the
+// machine's own way down to NotConnected tells the core's GUI and the frame
+// once; nothing reconnects (there is no channel to reconnect on), and the
+// online jobs are aborted, so that none ends as if it had succeeded.
+void CDDCommWrapper::LoseChannelConnection()
+{
+    const LONG current = GetOnlineState(i_ddmaTOnline);
+    if (current == DTMOnlineStateNoConnection || current == DTMOnlineStateNotConnected)
+        return;
+    m_bAbort = true;
+    for (const auto& entry : CommandsInProgress) {
+        entry.value->Abort = true;
+        entry.value->TimedOut = true;
+    }
+    AbandonCommandsInProgress();
+    CommunicationReference.clear();
+    m_checkConnectionState = ccsNotActive;
+    InRecoverConnection = false;
+    ConnectionResponse = i_BI_ABORT;
+    SetOnlineMode(false);
+    if (m_businessObject) {
+        m_businessObject->AbortOnlineJobs();
+        const i_enumFDTDTMState state = m_businessObject->GetFdtDtmState();
+        if (state == i_enFDTGoingOnline || state == i_enFDTOnline || state == i_enFDTGoingOffline)
+            SetFdtDtmState(i_enFDTCommunicationSet);
+    }
+    ChangeOnlineState(DTMOnlineStateNotConnected);
 }
 
 HRESULT CDDCommWrapper::get_FDTContainer(IFdtContainer** result)

@@ -59,8 +59,9 @@
 // the extension modules; the online state becomes NotConnected. Attaching
 // again or taking the channel away (NoConnection) first abandons every
 // record in progress (-2), so no transaction waits for a channel that is
-// gone; the manager's module is cleared when the channel goes and when the
-// wrapper goes.
+// gone; a connection the channel takes with it is lost on the way
+// (NotConnected, the online jobs aborted, no reconnection). The manager's
+// module is cleared when the channel goes and when the wrapper goes.
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
@@ -250,6 +251,7 @@ private:
     plat::CComPtr<ISDKManagerCfg> SDKManagerCfg() const;
     void AttachChannel(IFdtCommunication* channel, ISDKManagerCfg* cfg);
     void DetachChannel(ISDKManagerCfg* cfg);
+    void LoseChannelConnection();
     void CreateAsynchronizers();
 
     // The online-state machine and the actions of its rows.

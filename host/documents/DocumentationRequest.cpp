@@ -326,12 +326,10 @@ CDocumentationRequest::SSdkPrintable CDocumentationRequest::IsSdkFunctionPrintab
         const plat::CComPtr<IDDContext> context = m_businessObject.GetContext();
         const plat::CComPtr<IDDInformation> information = WrapperRead(context.Get(), &IDDContext::get_Information);
         std::u16string folder = WrapperRead(information.Get(), &IDDInformation::get_DataPath).Text();
-        const std::u16string text = FDT12Utils_ReadTextFile(kSdkConfigurationFile, folder);
-        if (text.empty())
+        plat::CXmlDocument document;
+        if (folder.empty() || !FDT12Utils_LoadXmlFile(kSdkConfigurationFile, folder, document))
             return entry;
-        clsXml xml;
-        xml.putXmlStream(text);
-        const plat::CXmlNodeList guis = xml.getDomObj().SelectNodes(u"*/GUI");
+        const plat::CXmlNodeList guis = document.SelectNodes(u"*/GUI");
         for (const plat::CXmlNode& gui : guis)
             VisitSdkEntry(gui.AsElement(), functionId, entry);
     } catch (const std::exception&) {

@@ -6,10 +6,15 @@
 #include "host/documents/HostModule.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
+#include "platform/base/CodePage.h"
 #include "platform/com/ComErrors.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSchemaCollection.h"
 
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -55,6 +60,18 @@ std::u16string FDT12Utils_ReadTextFile(std::u16string_view fileName, std::u16str
     if (folder.empty())
         folder = CHostModule::TemplateFolder();
     return ReadAnsiTextFile(FileSystemPath(folder, fileName)).value_or(std::u16string());
+}
+
+bool FDT12Utils_LoadXmlFile(std::u16string_view fileName, std::u16string& folder, plat::CXmlDocument& document)
+{
+    if (folder.empty())
+        folder = CHostModule::TemplateFolder();
+    const std::filesystem::path file(FileSystemPath(folder, fileName));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    document.SetSchemas(plat::CXmlSchemaCollection::ForThisThread());
+    return document.Load(file);
 }
 
 std::int32_t FDT12Utils_HexToLong(std::u16string_view text)

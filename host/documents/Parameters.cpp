@@ -139,6 +139,10 @@ void clsParameters::putDDComponents(IDDContext* context)
     m_offlineStatus = WrapperRead(context, &IDDContext::get_Status, i_ddmaTOffline);
     m_model = WrapperRead(context, &IDDContext::get_ProcessingModel);
     m_information = WrapperRead(context, &IDDContext::get_Information);
+    // A context without device information names no tag or bus address
+    // variable; the document then shows the host's own values.
+    if (!m_information)
+        return;
     m_tagVariableName =
         WrapperRead(m_information.Get(), &IDDInformation::get_StandardAttributeName, i_kvxsaNTag).Text();
     m_busAddressVariableName =
@@ -270,7 +274,8 @@ std::u16string clsParameters::BuildChannelReferences()
     if (!maxModule)
         return u"<fdt:ChannelReferences><fdt:ChannelReference idref=\"DUMMY_CHANNEL_ID\"/></fdt:ChannelReferences>";
     const std::int32_t slots = OfflineNumber(maxModule.Get());
-    const std::u16string dataPath = WrapperRead(m_information.Get(), &IDDInformation::get_DataPath).Text();
+    const std::u16string dataPath =
+        m_information ? WrapperRead(m_information.Get(), &IDDInformation::get_DataPath).Text() : std::u16string();
     std::u16string references;
     for (std::int32_t slot = 1; slot <= slots; ++slot) {
         const std::u16string setupName = GsdChannelSetupName(slot);
@@ -325,7 +330,7 @@ std::int32_t clsParameters::BusAddressOf(ICDDNamedVariantSet* addressDescription
 
 bool clsParameters::ExportedVariablesEnabled()
 {
-    const std::u16string deviceName = WrapperRead(m_information.Get(), &IDDInformation::get_DeviceName).Text();
+    const std::u16string deviceName = DeviceName();
     plat::CVariant setting = RegUtil_GetRegValueWithFallback(RegUtil_DeviceKey(deviceName), kDtmSettingsKey,
                                                              u"GetExportedVariables", plat::CVariant(INT {0}));
     return SUCCEEDED(setting.ChangeType(VT_I4)) && setting.lVal == 1;
@@ -342,9 +347,14 @@ void clsParameters::BuildExportedVariables(std::u16string& document)
     document += u"</ExportedVariables>";
 }
 
+std::u16string clsParameters::DeviceName()
+{
+    return m_information ? WrapperRead(m_information.Get(), &IDDInformation::get_DeviceName).Text() : std::u16string();
+}
+
 void clsParameters::BuildDtmVariables(std::u16string& document)
 {
-    const std::u16string deviceName = WrapperRead(m_information.Get(), &IDDInformation::get_DeviceName).Text();
+    const std::u16string deviceName = DeviceName();
     document += u"<fdt:DtmVariables";
     document += m_converter.xmlConvertAttribute(u"name", modStdResources_TranslateText(deviceName));
     document += u">";

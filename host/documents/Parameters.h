@@ -109,6 +109,8 @@ private:
     std::u16string GetTagValue();
     std::int32_t GetAddressBusAddress();
     bool ExportedVariablesEnabled();
+    // The device information's device name; empty without information.
+    std::u16string DeviceName();
     // The offline definition of that name; null when there is none.
     plat::CComPtr<ICDDDefinition> OfflineDefinition(std::u16string_view name);
     std::int32_t OfflineNumber(ICDDDefinition* definition);

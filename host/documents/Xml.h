@@ -1,10 +1,13 @@
 #pragma once
-// clsXml: every XML document the host reads passes through it (FDT
-// documents from the frame, DP-V1 responses, template files, extension
-// configurations). One instance wraps one document and attaches the
-// thread's "x-schema:" collection to it (D10: one collection per thread,
-// created by the first instance, only ever growing), so a schema added
-// while one instance loads is known to every later load of the thread.
+// clsXml: every XML text the host reads passes through it (FDT documents
+// from the frame, DP-V1 responses, template files; an extension
+// configuration is loaded as a file, in its own encoding,
+// FDT12Utils_LoadXmlFile). One instance wraps one document and attaches the
+// thread's "x-schema:" collection to it (one collection per thread, made
+// by the first instance and only ever growing: the DTMs of a thread share
+// the frame's schema folder, so what one of them added serves them all),
+// so a schema added while one instance loads is known to every later load
+// of the thread.
 //
 // A caller sets putSchemaPath to the frame's FDT schema folder, assigns the
 // text to putXmlStream and reads through the lookups or the document itself.

@@ -68,6 +68,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -341,6 +342,9 @@ public:
     // Adds the 32 FDT schema files of the folder to the thread's schema
     // collection, in their order; a file that cannot be added is left out.
     static void RegisterFdtSchemas(const std::u16string& schemaPath);
+    // The FDT schema files the DTM registers: the only ones its documents
+    // may name.
+    static std::span<const std::u16string_view> FdtSchemaFiles();
     static void AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName);
     // Writes the user information of IDtm::Config into the seven
     // "__KVX__FDT..." variables when it is pending, and clears the flag.

@@ -429,29 +429,22 @@ const clsDTMFunction* clsFDT12BusinessObject::FindSdkGuiFunction(std::int32_t fu
     return m_SdkGuiFunctions ? m_SdkGuiFunctions->Find(FunctionKey(functionId)) : nullptr;
 }
 
+// The file is read in the encoding its declaration names (UTF-8 without
+// one); a file that is missing or does not load leaves the list empty.
 void clsFDT12BusinessObject::LoadSdkGuiFunctions()
 {
     m_SdkGuiFunctions.emplace();
-    std::u16string text;
+    plat::CXmlDocument document;
+    plat::CXmlNodeList guis;
     try {
         const plat::CComPtr<IDDInformation> information = CreateContext();
         if (!information)
             return;
         std::u16string folder = WrapperRead(information.Get(), &IDDInformation::get_DataPath).Text();
         // An empty folder would name the host's template folder.
-        if (folder.empty())
+        if (folder.empty() || !FDT12Utils_LoadXmlFile(kSdkConfigurationFile, folder, document))
             return;
-        text = FDT12Utils_ReadTextFile(kSdkConfigurationFile, folder);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (text.empty())
-        return;
-    clsXml document;
-    plat::CXmlNodeList guis;
-    try {
-        document.putXmlStream(text);
-        guis = document.getDomObj().SelectNodes(u"*/GUI");
+        guis = document.SelectNodes(u"*/GUI");
     } catch (const std::exception&) {
         return;
     }

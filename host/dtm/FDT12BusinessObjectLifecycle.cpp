@@ -224,6 +224,11 @@ std::optional<std::vector<long>> ListedLanguageIds(std::u16string_view text)
 
 // ---- Schema cache, language mapping, user information ---------------------------------
 
+std::span<const std::u16string_view> clsFDT12BusinessObject::FdtSchemaFiles()
+{
+    return kFdtSchemaFiles;
+}
+
 void clsFDT12BusinessObject::RegisterFdtSchemas(const std::u16string& schemaPath)
 {
     for (const std::u16string_view fileName : kFdtSchemaFiles)

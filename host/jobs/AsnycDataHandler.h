@@ -141,6 +141,10 @@ public:
     std::u16string BuildDownloadFailureReport(const CJobStatusClass& job, std::int32_t reason) const;
     // An upload never lists its failed items: always the empty text.
     static std::u16string BuildUploadFailureReport(const CJobStatusClass& job, std::int32_t reason);
+    // The error line of an item in the frame's failure message:
+    // "VARIABLE: <label> (<name>)", CR LF, "ERROR  :" and the error.
+    static std::u16string ItemErrorLine(std::u16string_view kindWord, std::u16string_view label,
+                                        std::u16string_view name, std::u16string_view error);
 
     // ---- State, for the business object and the tests -----------------------
     const std::u16string& SystemTag() const { return m_SystemTag; }
@@ -296,7 +300,9 @@ private:
     void CloseDownloadAuditTransaction(std::u16string_view display);
     bool WriteNotAvailableVariables() const;
     // The write step's items.
-    enum class EWriteStart { Started, NoCommand, Finished, Aborted };
+    // Refused: the core answered the start with a failure that does not end
+    // the job by itself (a pre-write action's refusal, for one).
+    enum class EWriteStart { Started, NoCommand, Finished, Refused, Aborted };
     void RecordWrittenValues(const CJobStatusClass& job) const;
     EItemOutcome WriteDownloadItem(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
                                    std::int32_t index, std::int32_t count);
@@ -306,6 +312,7 @@ private:
     EItemOutcome WriteDownloadVariable(CJobStatusClass& job, ICDDMenuItem* item, ICDDDefinition* definition,
                                        std::int32_t index, std::int32_t count);
     EWriteStart StartDownloadWrite(CJobStatusClass& job, ICDDDefinition* definition) const;
+    EItemOutcome FailDownloadItem(CJobStatusClass& job, std::u16string errorLine) const;
     void ReportDownloadProgress(const CJobStatusClass& job, std::int32_t index, std::int32_t count);
     // The end.
     void RunPostCancelMethod() const;

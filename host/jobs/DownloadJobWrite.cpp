@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::uint32_t kWriteToDeviceText = 5011;
+// "impossible to write variable to device"
+constexpr std::uint32_t kNotWrittenText = 1204;
 // The object error of a command that is evaluated cyclically.
 constexpr LONG kCyclicEvaluationOfCommand = -2;
 
@@ -21,6 +23,23 @@ constexpr LONG kCyclicEvaluationOfCommand = -2;
 bool IsStatusVariable(std::u16string_view name)
 {
     return name == u"device_status" || name == u"response_code";
+}
+
+// The failure line of a variable, array or record whose write did not
+// happen: the error the core left on it, else the core's text for a value
+// not written.
+template <typename Item>
+std::u16string UnwrittenLine(Item* item, std::u16string_view kindWord)
+{
+    const plat::CBstr label = WrapperRead(item, &Item::get_Label);
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item, &Item::get_Definition);
+    const plat::CBstr name = WrapperRead(definition.Get(), &ICDDDefinition::get_Name);
+    std::u16string error;
+    if constexpr (requires { &Item::get_ErrorText; })
+        error = plat::BstrView(WrapperRead(item, &Item::get_ErrorText).Get());
+    if (error.empty())
+        error = modStdResources_GetStdText(kNotWrittenText);
+    return CAsnycDataHandler::ItemErrorLine(kindWord, plat::BstrView(label.Get()), plat::BstrView(name.Get()), error);
 }
 
 } // namespace
@@ -127,6 +146,8 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadRecord(CJobStatu
         return EItemOutcome::TransactionStarted;
     case EWriteStart::Aborted:
         return EItemOutcome::Aborted;
+    case EWriteStart::Refused:
+        return FailDownloadItem(job, UnwrittenLine(record.Get(), u"RECORD: "));
     default:
         return EItemOutcome::Finished;
     }
@@ -169,6 +190,9 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadArray(CJobStatus
             return EItemOutcome::TransactionStarted;
         case EWriteStart::Aborted:
             return EItemOutcome::Aborted;
+        case EWriteStart::Refused:
+        case EWriteStart::NoCommand:
+            return FailDownloadItem(job, UnwrittenLine(array.Get(), u"ARRAY: "));
         default:
             return EItemOutcome::Finished;
         }
@@ -213,12 +237,18 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadVariable(CJobSta
             return EItemOutcome::TransactionStarted;
         case EWriteStart::Aborted:
             return EItemOutcome::Aborted;
+        case EWriteStart::Refused:
+            return FailDownloadItem(job, UnwrittenLine(variable.Get(), u"VARIABLE: "));
         case EWriteStart::NoCommand: {
-            // Written at once; its answer is not looked at.
+            // Written at once. A write that fails takes the variable's flag
+            // away: it is given back, so that the report lists the variable.
             const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
             i_enumDDBuiltinResponses written = i_BI_SUCCESS;
             wrapper_read::Check(model->WriteVariableValue(i_ddmaTOnline, definition, value.Get(), &written));
-            return EItemOutcome::Finished;
+            if (written == i_BI_SUCCESS)
+                return EItemOutcome::Finished;
+            wrapper_read::Check(online->SetVariableToBeWritten(definition, VARIANT_TRUE));
+            return FailDownloadItem(job, UnwrittenLine(variable.Get(), u"VARIABLE: "));
         }
         default:
             return EItemOutcome::Finished;
@@ -232,7 +262,8 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadVariable(CJobSta
 // Starts the write transaction of the definition. With
 // "ContinueDownloadAfterError" a communication error (-4) only marks the
 // job; an abort (-2), a missing device (-3) or, without the setting, a
-// communication error abort it; any other answer skips the item unmarked.
+// communication error abort it; any other failing answer (a pre-write
+// action's refusal) leaves the write undone: Refused.
 CAsnycDataHandler::EWriteStart CAsnycDataHandler::StartDownloadWrite(CJobStatusClass& job,
                                                                      ICDDDefinition* definition) const
 {
@@ -247,6 +278,9 @@ CAsnycDataHandler::EWriteStart CAsnycDataHandler::StartDownloadWrite(CJobStatusC
     if (result == i_BI_SUCCESS)
         return EWriteStart::Started;
     job.CurrentTransaction.Reset();
+    // A start that failed ended its transaction at once; the job's next
+    // transaction has not ended.
+    job.TransactionDone = false;
     if (result == i_BI_COMM_ERR && m_ContinueDownloadAfterError) {
         job.JobErrors = true;
         return EWriteStart::Finished;
@@ -255,5 +289,20 @@ CAsnycDataHandler::EWriteStart CAsnycDataHandler::StartDownloadWrite(CJobStatusC
         job.JobStatus = JobStatusAborted;
         return EWriteStart::Aborted;
     }
-    return EWriteStart::Finished;
+    return EWriteStart::Refused;
+}
+
+// An item whose write did not happen marks the download failed; it keeps
+// its to-be-written flag, so that the failed-item report lists it. Outside
+// "ContinueDownloadAfterError" the download ends there, the frame's
+// message carrying the item's line.
+CAsnycDataHandler::EItemOutcome CAsnycDataHandler::FailDownloadItem(CJobStatusClass& job,
+                                                                   std::u16string errorLine) const
+{
+    job.JobErrors = true;
+    if (m_ContinueDownloadAfterError)
+        return EItemOutcome::Finished;
+    job.ErrorText = std::move(errorLine);
+    job.JobStatus = JobStatusAborted;
+    return EItemOutcome::Aborted;
 }

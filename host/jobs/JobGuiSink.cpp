@@ -70,17 +70,24 @@ std::optional<std::u16string> FailureLine(Item* item, std::u16string_view kindWo
     const plat::CBstr label = WrapperRead(item, &Item::get_Label);
     const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item, &Item::get_Definition);
     const plat::CBstr name = WrapperRead(definition.Get(), &ICDDDefinition::get_Name);
-    std::u16string line(kindWord);
-    line += modStdResources_TranslateText(plat::BstrView(label.Get()));
-    line += u" (";
-    line += plat::BstrView(name.Get());
-    line += u")\r\n";
-    line += modStdResources_TranslateText(kErrorWord);
-    line += plat::BstrView(errorText.Get());
-    return line;
+    return CAsnycDataHandler::ItemErrorLine(kindWord, plat::BstrView(label.Get()), plat::BstrView(name.Get()),
+                                            plat::BstrView(errorText.Get()));
 }
 
 } // namespace
+
+std::u16string CAsnycDataHandler::ItemErrorLine(std::u16string_view kindWord, std::u16string_view label,
+                                                std::u16string_view name, std::u16string_view error)
+{
+    std::u16string line(kindWord);
+    line += modStdResources_TranslateText(label);
+    line += u" (";
+    line += name;
+    line += u")\r\n";
+    line += modStdResources_TranslateText(kErrorWord);
+    line += error;
+    return line;
+}
 
 bool CAsnycDataHandler::IsContinuationMode(const CJobStatusClass& job) const
 {

@@ -24,6 +24,8 @@ std::string TextOf(const SScriptResult& result)
         return plat::Utf16ToUtf8(plat::BstrView(result.value.bstrVal));
     if (result.value.vt == VT_I4 || result.value.vt == VT_I2)
         return std::to_string(result.value.vt == VT_I4 ? result.value.lVal : result.value.iVal);
+    if (result.value.vt == VT_BOOL)
+        return result.value.boolVal == VARIANT_FALSE ? "False" : "True";
     return "vt " + std::to_string(result.value.vt);
 }
 
@@ -85,7 +87,7 @@ TEST_F(HostkitScriptTest, AVariantCollectionByProgId)
     for (const SCase& c : cases)
         EXPECT_EQ(TextOf(collection.Get(u"Item", {c.key})), c.expected) << c.label;
     EXPECT_EQ(TextOf(collection.Get(u"Count")), "3");
-    EXPECT_EQ(TextOf(collection.Call(u"Exists", {CVariant(u"abc")})), "-1");
+    EXPECT_EQ(TextOf(collection.Call(u"Exists", {CVariant(u"abc")})), "True") << "a boolean, VT_BOOL";
 
     const DISPID item = collection.IdOf(u"Item");
     ASSERT_EQ(collection.Invoke(item, DISPATCH_PROPERTYPUT, {CVariant(2), CVariant(u"B2")}).hr, S_OK);

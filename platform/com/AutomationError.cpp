@@ -31,6 +31,15 @@ std::int32_t RuntimeErrorNumber(HRESULT code)
     return code;
 }
 
+void ThrowIfFailed(HRESULT code)
+{
+    if (SUCCEEDED(code))
+        return;
+    SErrorDetails details;
+    TakeErrorDetails(details);
+    throw EAutomationError(code, std::move(details.source), std::move(details.description));
+}
+
 HRESULT RaiseUnexpectedError(std::u16string_view source, const std::exception& error)
 {
     return RaiseError(E_FAIL, source, Utf8ToUtf16(error.what()));

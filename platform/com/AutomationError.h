@@ -54,6 +54,11 @@ private:
 // decimal (0x80040003 gives -2147221501).
 std::int32_t RuntimeErrorNumber(HRESULT code);
 
+// A failure code of a call that sets the thread's error information, as
+// the automation error it stands for (the information is taken and
+// cleared); nothing for a success code.
+void ThrowIfFailed(HRESULT code);
+
 // Any other exception at an entry point: E_FAIL with its text, from `source`.
 HRESULT RaiseUnexpectedError(std::u16string_view source, const std::exception& error);
 

@@ -12,9 +12,13 @@ using LPCOLESTR = const OLECHAR*;
 // bytes before it and a zero character follows the text.
 using BSTR = OLECHAR*;
 
-using VARIANT_BOOL = std::int16_t;
-constexpr VARIANT_BOOL VARIANT_TRUE = -1;
-constexpr VARIANT_BOOL VARIANT_FALSE = 0;
+// The automation boolean: -1 and 0 in 16 bits. A type of its own, not a
+// 16-bit integer, so that signatures tell it apart from SHORT and the
+// dispatch tables give it VT_BOOL; it converts to integers as they do.
+enum VARIANT_BOOL : std::int16_t {
+    VARIANT_FALSE = 0,
+    VARIANT_TRUE = -1,
+};
 
 using VARTYPE = std::uint16_t;
 using DISPID = std::int32_t;

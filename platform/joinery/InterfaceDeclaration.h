@@ -97,6 +97,11 @@ joinery::CMemberList<I> BaseMembers()
         return members;                                                                    \
     }
 
+// Declares every member of the list as an override, in the class that
+// implements the interface.
+#define DTM_OVERRIDE_SLOT(kind, name, dispid, params) HRESULT DTM_SLOT(kind, name) params override;
+#define DTM_DECLARE_OVERRIDES(MEMBERS) MEMBERS(DTM_OVERRIDE_SLOT)
+
 namespace dtm {
 
 // Specialised by DTM_DECLARE_SHELL: an implementation of I whose members

@@ -12,14 +12,15 @@
 //
 // and any class implementing it gets its plat::CDispatchTable with
 // joinery::DispatchTableOf<CMyClass, ISDKObserver>(). Parameter types and
-// the thunks come from the member function's signature: LONG, SHORT, BSTR,
-// VARIANT, const VARIANT* (an [in] VARIANT*), COptionalVariant (an [in,
-// optional] one), HWND and interface pointers are inputs; LONG*, SHORT*,
-// BSTR*, VARIANT* and interface out pointers (I**) are outputs; so are BYTE,
-// ULONG, FLOAT, DOUBLE and enumerations (crossing as 32-bit integers), and
-// their pointers. A last output
-// that is the member's only one is its result; other outputs are
-// by-reference parameters.
+// the thunks come from the member function's signature: LONG, SHORT,
+// VARIANT_BOOL (VT_BOOL), BSTR, VARIANT, const VARIANT* (an [in] VARIANT*),
+// COptionalVariant (an [in, optional] one), HWND and interface pointers are
+// inputs; LONG*, SHORT*, VARIANT_BOOL*, BSTR*, VARIANT* and interface out
+// pointers (I**) are outputs; so are BYTE, ULONG, FLOAT, DOUBLE and
+// enumerations (crossing as 32-bit integers), and their pointers. A last
+// output that is the member's only one is its result; other outputs are
+// by-reference parameters, an interface out pointer among them an [in, out]
+// reference (which does not keep the last output from being the result).
 //
 // Dispatch ids number an interface's members from 1 in slot order; the get
 // and put of a property share one id, and a placeholder slot keeps its
@@ -122,6 +123,8 @@ struct SParam<E> {
 template <>
 struct SParam<SHORT> : SScalarIn<SHORT, VT_I2, &VARIANT::iVal> {};
 template <>
+struct SParam<VARIANT_BOOL> : SScalarIn<VARIANT_BOOL, VT_BOOL, &VARIANT::boolVal> {};
+template <>
 struct SParam<BSTR> : SScalarIn<BSTR, VT_BSTR, &VARIANT::bstrVal> {};
 
 template <>
@@ -209,6 +212,8 @@ struct SParam<LONG*> : SScalarOut<LONG, VT_I4, &VARIANT::plVal, &VARIANT::lVal> 
 template <>
 struct SParam<SHORT*> : SScalarOut<SHORT, VT_I2, &VARIANT::piVal, &VARIANT::iVal> {};
 template <>
+struct SParam<VARIANT_BOOL*> : SScalarOut<VARIANT_BOOL, VT_BOOL, &VARIANT::pboolVal, &VARIANT::boolVal> {};
+template <>
 struct SParam<ULONG*> : SScalarOut<ULONG, VT_UI4, &VARIANT::pulVal, &VARIANT::ulVal> {};
 template <>
 struct SParam<BYTE*> : SScalarOut<BYTE, VT_UI1, &VARIANT::pbVal, &VARIANT::bVal> {};
@@ -248,6 +253,27 @@ struct SParam<E*> {
 template <>
 struct SParam<BSTR*> : SScalarOut<BSTR, VT_BSTR, &VARIANT::pbstrVal, &VARIANT::bstrVal> {};
 
+// A window handle out, pointer-sized as the handle going in.
+template <>
+struct SParam<HWND*> {
+    static constexpr bool kOut = true;
+    static constexpr VARTYPE kVt = VT_I8;
+    struct Holder {
+        HWND value = nullptr;
+        LONGLONG* target = nullptr;
+    };
+    static void Bind(VARIANT& argument, Holder& holder) { holder.target = argument.pllVal; }
+    static void BindResult(VARIANT* result, Holder& holder)
+    {
+        result->vt = VT_I8;
+        result->llVal = 0;
+        holder.target = &result->llVal;
+    }
+    static void Finish(Holder& holder, VARIANT*) { Settle(holder); }
+    static void Settle(Holder& holder) { *holder.target = static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(holder.value)); }
+    static HWND* Pass(Holder& holder) { return &holder.value; }
+};
+
 template <>
 struct SParam<VARIANT*> {
     static constexpr bool kOut = true;
@@ -259,27 +285,60 @@ struct SParam<VARIANT*> {
     static VARIANT* Pass(Holder& holder) { return holder; }
 };
 
-// Only as a member's result: the reference the member hands out goes into it.
+// As a member's result, the reference the member hands out goes into it.
+// Before the result, an [in, out] reference: the member receives the
+// caller's object (as I) and may put another in its place (releasing the
+// one it was given), which then goes back into the caller's storage
+// (VT_BYREF | VT_DISPATCH, or VT_UNKNOWN for an interface that is no
+// IDispatch) in place of the caller's old object.
 template <Interface I>
 struct SParam<I**> {
     static constexpr bool kOut = true;
-    static constexpr bool kResultOnly = true;
+    static constexpr bool kInterfaceReference = true;
     static constexpr VARTYPE kVt = std::derived_from<I, IDispatch> ? VT_DISPATCH : VT_UNKNOWN;
-    using Holder = I*;
-    static void BindResult(VARIANT*, Holder& holder) { holder = nullptr; }
+    using Stored = std::conditional_t<kVt == VT_DISPATCH, IDispatch, IUnknown>;
+    struct Holder {
+        I* value = nullptr;
+        I* given = nullptr;
+        Stored** target = nullptr;
+    };
+    static void BindResult(VARIANT*, Holder& holder) { holder.value = nullptr; }
     static void Finish(Holder& holder, VARIANT* result)
     {
         result->vt = kVt;
         if constexpr (kVt == VT_DISPATCH)
-            result->pdispVal = holder;
+            result->pdispVal = holder.value;
         else
-            result->punkVal = holder;
+            result->punkVal = holder.value;
     }
-    static I** Pass(Holder& holder) { return &holder; }
+    static void Bind(VARIANT& argument, Holder& holder)
+    {
+        if constexpr (kVt == VT_DISPATCH)
+            holder.target = argument.ppdispVal;
+        else
+            holder.target = argument.ppunkVal;
+        if (holder.target && *holder.target)
+            (*holder.target)->QueryInterface(I::kIid, reinterpret_cast<void**>(&holder.value));
+        holder.given = holder.value;
+    }
+    // The reference the holder keeps passes to the caller when the member
+    // put another object in; else it is let go.
+    static void Settle(Holder& holder)
+    {
+        if (holder.value == holder.given || !holder.target) {
+            if (holder.value)
+                holder.value->Release();
+            return;
+        }
+        if (*holder.target)
+            (*holder.target)->Release();
+        *holder.target = holder.value;
+    }
+    static I** Pass(Holder& holder) { return &holder.value; }
 };
 
 template <typename T>
-concept ResultOnly = requires { SParam<T>::kResultOnly; };
+concept InterfaceReference = requires { SParam<T>::kInterfaceReference; };
 
 template <typename T>
 constexpr bool IsOptional()
@@ -299,19 +358,23 @@ struct SMemberTraits<HRESULT (C::*)(Args...)> {
     using Params = std::tuple<Args...>;
 };
 
+// The outputs that rule out a result: [in, out] interface references do
+// not count.
 template <typename... Args>
 constexpr std::size_t OutCount()
 {
-    return (std::size_t{0} + ... + (SParam<Args>::kOut ? 1 : 0));
+    return (std::size_t{0} + ... + (SParam<Args>::kOut && !InterfaceReference<Args> ? 1 : 0));
 }
 
 template <typename... Args>
 constexpr bool LastIsResult()
 {
-    if constexpr (sizeof...(Args) == 0)
+    if constexpr (sizeof...(Args) == 0) {
         return false;
-    else
-        return SParam<std::tuple_element_t<sizeof...(Args) - 1, std::tuple<Args...>>>::kOut && OutCount<Args...>() == 1;
+    } else {
+        using Last = std::tuple_element_t<sizeof...(Args) - 1, std::tuple<Args...>>;
+        return SParam<Last>::kOut && OutCount<Args...>() == (InterfaceReference<Last> ? 0 : 1);
+    }
 }
 
 template <typename I, auto Pmf, typename... Args>
@@ -326,7 +389,6 @@ struct SThunk {
             SParam<T>::BindResult(result, holder);
             return S_OK;
         } else if constexpr (SParam<T>::kOut) {
-            static_assert(!ResultOnly<T>, "an interface out pointer must be the member's only output");
             SParam<T>::Bind(args[N], holder);
             return S_OK;
         } else {
@@ -343,14 +405,25 @@ struct SThunk {
             SParam<T>::Settle(holder);
     }
 
+    // A call that does not reach the member lets go of the references its
+    // [in, out] interface arguments took.
+    template <std::size_t N, typename T>
+    static void LetGo(typename SParam<T>::Holder& holder)
+    {
+        if constexpr (InterfaceReference<T> && !(kHasResult && N == kLast))
+            SParam<T>::Settle(holder);
+    }
+
     template <std::size_t... N>
     static HRESULT Call(I& self, plat::CDispArgs& args, VARIANT* result, std::index_sequence<N...>)
     {
         std::tuple<typename SParam<Args>::Holder...> holders{};
         HRESULT hr = S_OK;
         ((hr = SUCCEEDED(hr) ? Prepare<N, Args>(args, result, std::get<N>(holders)) : hr), ...);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
+            (LetGo<N, Args>(std::get<N>(holders)), ...);
             return hr;
+        }
         hr = (self.*Pmf)(SParam<Args>::Pass(std::get<N>(holders))...);
         (Settle<N, Args>(std::get<N>(holders)), ...);
         if constexpr (kHasResult) {
@@ -459,27 +532,33 @@ CMemberList<D> InheritedMembers()
     return members;
 }
 
-// The table of interface I for implementing class T (T derives from I): the
-// dispatch object hands the thunks its T*, which they see as the I inside.
+// The dispatch members of interface I for implementing class T (T derives
+// from I): the dispatch object hands the thunks its T*, which they see as
+// the I inside.
+template <typename T, typename I>
+std::vector<plat::SDispMember> DispatchMembersOf()
+{
+    static_assert(std::derived_from<T, I>, "the class must implement the interface");
+    std::vector<plat::SDispMember> members;
+    for (SInterfaceMember<I>& member : SDispatchOf<I>::Members()) {
+        auto invoke = std::move(member.invoke);
+        members.push_back({.name = std::move(member.name),
+                           .dispid = member.dispid,
+                           .kind = member.kind,
+                           .params = std::move(member.params),
+                           .resultType = member.resultType,
+                           .invoke = [invoke](void* self, plat::CDispArgs& args, VARIANT* result) {
+                               return invoke(static_cast<I&>(*static_cast<T*>(self)), args, result);
+                           }});
+    }
+    return members;
+}
+
+// The table of interface I for implementing class T, named after the interface.
 template <typename T, typename I>
 const plat::CDispatchTable& DispatchTableOf()
 {
-    static_assert(std::derived_from<T, I>, "the class must implement the interface");
-    static const plat::CDispatchTable table = [] {
-        std::vector<plat::SDispMember> members;
-        for (SInterfaceMember<I>& member : SDispatchOf<I>::Members()) {
-            auto invoke = std::move(member.invoke);
-            members.push_back({.name = std::move(member.name),
-                               .dispid = member.dispid,
-                               .kind = member.kind,
-                               .params = std::move(member.params),
-                               .resultType = member.resultType,
-                               .invoke = [invoke](void* self, plat::CDispArgs& args, VARIANT* result) {
-                                   return invoke(static_cast<I&>(*static_cast<T*>(self)), args, result);
-                               }});
-        }
-        return plat::CDispatchTable(I::kIid, std::u16string(SDispatchOf<I>::kName), std::move(members));
-    }();
+    static const plat::CDispatchTable table(I::kIid, std::u16string(SDispatchOf<I>::kName), DispatchMembersOf<T, I>());
     return table;
 }
 

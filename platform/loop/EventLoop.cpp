@@ -308,9 +308,34 @@ bool CEventLoop::PumpUntil(const std::function<bool()>& done, std::uint32_t time
             return true;
         if (timeoutMs != kInfinite && CClock::NowMs() >= deadline)
             return false;
-        if (!WaitForWork(kWaitSliceMs) && ClockIsVirtual())
-            CClock::Sleep(kWaitSliceMs);
+        if (ClockIsVirtual())
+            PassIdleVirtualTime(timeoutMs == kInfinite ? std::nullopt : std::optional(deadline));
+        else
+            WaitForWork(kWaitSliceMs);
     }
+}
+
+// Nothing moves a virtual clock while the thread merely waits: the wait
+// moves it to the next due timer (the deadline at the latest), so that a
+// time-out of minutes passes in as many passes as timers fire. Work that
+// only another thread can bring (an awaited call, or a wait without timer
+// or deadline) gets real time, a slice at a time, each counted as a slice
+// of the clock.
+void CEventLoop::PassIdleVirtualTime(std::optional<std::uint64_t> deadline)
+{
+    std::optional<std::uint64_t> wake = NextTimerDue();
+    if (deadline)
+        wake = wake ? std::min(*wake, *deadline) : *deadline;
+    if (m_awaitedCalls > 0 || !wake) {
+        if (!WaitForWork(kWaitSliceMs))
+            CClock::Sleep(kWaitSliceMs);
+        return;
+    }
+    if (WaitForWork(0))
+        return;
+    const std::uint64_t now = CClock::NowMs();
+    if (*wake > now)
+        CClock::Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(*wake - now, kInfinite - 1)));
 }
 
 CEventLoop::TimerId CEventLoop::SetTimer(std::uint32_t intervalMs, Work tick)
@@ -363,7 +388,16 @@ ECallResult CEventLoop::Call(const Work& work, std::uint32_t timeoutMs)
         std::lock_guard<std::mutex> lock(state->mutex);
         return state->done || state->abandoned;
     };
-    const bool ended = Current().PumpUntil(finished, timeoutMs);
+    CEventLoop& waiting = Current();
+    ++waiting.m_awaitedCalls;
+    bool ended = false;
+    try {
+        ended = waiting.PumpUntil(finished, timeoutMs);
+    } catch (...) {
+        --waiting.m_awaitedCalls;
+        throw;
+    }
+    --waiting.m_awaitedCalls;
 
     std::exception_ptr error;
     {

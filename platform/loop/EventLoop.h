@@ -71,6 +71,10 @@ public:
     // A re-entrant wait: nested passes until `done` answers true (true) or
     // `timeoutMs` run out on the process clock (false). Between passes the
     // thread sleeps until work arrives, a slice at most (see ClockWait.h).
+    // On a virtual clock an idle pass moves the clock on to the next due
+    // timer or the time-out at once, unless the thread waits for another
+    // thread's answer (Call), which takes real time: such a wait goes on a
+    // slice at a time.
     bool PumpUntil(const std::function<bool()>& done, std::uint32_t timeoutMs);
 
     // Owning thread. The tick runs every `intervalMs` (at least the minimum)
@@ -113,6 +117,8 @@ private:
     // Sleeps until work is posted, a timer is due or `maxMs` of real time
     // have passed; answers whether there is something to run.
     bool WaitForWork(std::uint32_t maxMs);
+    // PumpUntil's wait between two passes on a virtual clock.
+    void PassIdleVirtualTime(std::optional<std::uint64_t> deadline);
     void Close();
     void RequireOwner(const char* operation) const;
 
@@ -125,6 +131,8 @@ private:
     bool m_quit = false;
 
     int m_depth = 0;
+    // Calls into other loops that this thread waits for now.
+    int m_awaitedCalls = 0;
     TimerId m_nextTimerId = 1;
     std::map<TimerId, CTimer> m_timers;
     HandlerId m_nextHandlerId = 1;

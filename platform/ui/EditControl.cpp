@@ -3,16 +3,20 @@
 #include "platform/ui/ControlStates.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/TextLines.h"
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
 constexpr std::size_t kDefaultLimit = 0x7FFFFFFE;
+// Between the box's edge and its text.
+constexpr int kTextMargin = 1;
 
 struct CEditState {
     std::size_t selStart = 0;
@@ -155,19 +159,60 @@ void SetPasswordChar(HWND hwnd, char16_t shown)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The text as lines: one for a single-line box; a multi-line box breaks
+// it at CR LF and, unless it scrolls sideways, at spaces to its width.
+std::vector<std::u16string> ShownLines(HDC hdc, HWND hwnd, std::u16string text)
+{
+    const DWORD style = StyleOf(hwnd);
+    if (!(style & ES_MULTILINE))
+        return {std::move(text)};
+    std::vector<std::u16string> paragraphs = SplitAtLineBreaks(text);
+    if (style & ES_AUTOHSCROLL)
+        return paragraphs;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int room = client.right - 2 * kTextMargin;
+    const auto fits = [hdc, room](std::u16string_view line) {
+        SIZE size{};
+        GetTextExtentPoint32W(hdc, line.data(), static_cast<int>(line.size()), &size);
+        return size.cx <= room;
+    };
+    std::vector<std::u16string> lines;
+    for (const auto& paragraph : paragraphs)
+        for (auto& line : WrapAtSpaces(paragraph, fits))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+// The background in the brush the parent answers (the window colour unless it chooses another).
+void EraseBackground(HWND hwnd, HDC hdc)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(hdc, &client, CControlSupport::AskColors(hwnd, hdc, WM_CTLCOLOREDIT));
+}
+
 void Paint(HWND hwnd)
 {
     PAINTSTRUCT paint;
     HDC hdc = BeginPaint(hwnd, &paint);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    CControlSupport::AskColors(hwnd, hdc, WM_CTLCOLOREDIT);
     std::u16string text = GetWindowTextString(hwnd);
     const CEditState& state = States().Of(hwnd);
     if (StyleOf(hwnd) & ES_PASSWORD)
         text.assign(text.size(), state.passwordChar);
     HGDIOBJ previous = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    TextOutW(hdc, 1, 1, text.c_str(), static_cast<int>(text.size()));
+    if (!enabled)
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(hdc, &metrics);
+    int y = kTextMargin;
+    for (const auto& line : ShownLines(hdc, hwnd, std::move(text))) {
+        TextOutW(hdc, kTextMargin, y, line.c_str(), static_cast<int>(line.size()));
+        y += metrics.tmHeight;
+    }
     SelectObject(hdc, previous);
     EndPaint(hwnd, &paint);
 }
@@ -231,6 +276,9 @@ LRESULT CEditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
         return TRUE;
     }
+    case WM_ERASEBKGND:
+        EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        return 1;
     case WM_PAINT:
         Paint(hwnd);
         return 0;

@@ -79,7 +79,7 @@ TEST_F(CollectionWrapperTest, NumberKeyedSetReachesElementsByKeyInAscendingOrder
     ASSERT_EQ(set->get_Item(5, found.Out()), S_OK);
     ASSERT_NE(found.Get(), nullptr);
     EXPECT_EQ(Unwrap(found.Get())->getID(), 5);
-    VARIANT_BOOL inSet = 0;
+    VARIANT_BOOL inSet = VARIANT_FALSE;
     ASSERT_EQ(set->IsInSet(Element<ICDDDefinition>(CDDDefinition(7, "other name", ddoKVariableDef)).Get(), &inSet), S_OK);
     EXPECT_EQ(inSet, VARIANT_TRUE) << "only the key counts";
     ASSERT_EQ(set->Remove(found.Get()), S_OK);
@@ -104,7 +104,7 @@ TEST_F(CollectionWrapperTest, NameKeyedSetReplacesAnEntryOfTheSameName)
     ASSERT_EQ(set->get_Item(name.Get(), found.Out()), S_OK);
     ASSERT_NE(found.Get(), nullptr);
     EXPECT_EQ(Unwrap(found.Get())->getInt(), 2);
-    VARIANT_BOOL inSet = 0;
+    VARIANT_BOOL inSet = VARIANT_FALSE;
     plat::CBstr missing(u"B");
     ASSERT_EQ(set->IsInSet(missing.Get(), &inSet), S_OK);
     EXPECT_EQ(inSet, VARIANT_FALSE);
@@ -116,7 +116,7 @@ TEST_F(CollectionWrapperTest, CompareToComparesTheContainers)
 {
     auto left = Fresh<ICDDDefinitionList>();
     auto right = Fresh<ICDDDefinitionList>();
-    VARIANT_BOOL equal = 0;
+    VARIANT_BOOL equal = VARIANT_FALSE;
     ASSERT_EQ(left->CompareToCDDDefinitionList(right.Get(), &equal), S_OK);
     EXPECT_EQ(equal, VARIANT_TRUE) << "two empty lists";
     ASSERT_EQ(left->Insert(Element<ICDDDefinition>(CDDDefinition(1, "a", ddoKVariableDef)).Get()), S_OK);

@@ -185,7 +185,7 @@ TEST_F(CommandWrapperTest, DomainHandlingAnswersOnlyItsTwoBits)
         {"kind -1", -1, VARIANT_FALSE},
     };
     for (const SCase& c : cases) {
-        VARIANT_BOOL set = 7;
+        VARIANT_BOOL set = static_cast<VARIANT_BOOL>(7);
         ASSERT_EQ(wrapped->get_Handling(static_cast<i_enumDDVariableHandlingType>(c.kind), &set), S_OK) << c.label;
         EXPECT_EQ(set, c.expected) << c.label;
     }

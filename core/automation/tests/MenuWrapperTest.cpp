@@ -123,7 +123,7 @@ TEST_F(MenuWrapperTest, ClassInfoAnswersOneAndQualificationAnswersMinusOne)
         auto classInfo = static_cast<i_enumDDMethodClass>(-7);
         EXPECT_EQ(methodClass->get_ClassInfo(static_cast<i_enumDDMethodClass>(c.bit), &classInfo), S_OK) << c.bit;
         EXPECT_EQ(classInfo, c.classInfo) << "class bit " << c.bit;
-        VARIANT_BOOL qualification = 7;
+        VARIANT_BOOL qualification = static_cast<VARIANT_BOOL>(7);
         EXPECT_EQ(wrappedItem->get_Qualification(static_cast<i_enumDDMenuItemQualificationType>(c.bit), &qualification),
                   S_OK);
         EXPECT_EQ(qualification, c.qualification) << "qualification bit " << c.bit;
@@ -156,7 +156,7 @@ TEST_F(MenuWrapperTest, WriteAsOneFlagsSitAtTheirDispatchIdsAndTakeAnyNonZeroAsT
     EXPECT_EQ(script.IdOf(u"IsComplete"), 0x66);
     auto wrapped = plat::CComPtr<ICDDWriteAsOne>();
     ASSERT_EQ(script.Get()->QueryInterface(ICDDWriteAsOne::kIid, wrapped.OutVoid()), S_OK);
-    ASSERT_EQ(wrapped->put_InProgress(2), S_OK);
+    ASSERT_EQ(wrapped->put_InProgress(static_cast<VARIANT_BOOL>(2)), S_OK);
     ASSERT_EQ(wrapped->put_IsComplete(VARIANT_TRUE), S_OK);
     EXPECT_TRUE(group->getInProgress());
     EXPECT_TRUE(group->getIsComplete());

@@ -164,9 +164,9 @@ TEST_F(ObjectWrapperTest, CompareFlagAndDefinition)
     EXPECT_EQ(equal, VARIANT_FALSE) << "another class";
     EXPECT_EQ(wrapped->CompareToCDDObject(nullptr, &equal), E_FAIL) << "no other";
 
-    ASSERT_EQ(wrapped->put_AttributesAvailable(5), S_OK);
+    ASSERT_EQ(wrapped->put_AttributesAvailable(static_cast<VARIANT_BOOL>(5)), S_OK);
     EXPECT_TRUE(variable->getAttributesAvailable()) << "any non-zero is true";
-    VARIANT_BOOL available = 0;
+    VARIANT_BOOL available = VARIANT_FALSE;
     ASSERT_EQ(wrapped->get_AttributesAvailable(&available), S_OK);
     EXPECT_EQ(available, VARIANT_TRUE);
 

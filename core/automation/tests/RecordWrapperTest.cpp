@@ -108,7 +108,7 @@ TEST_F(RecordWrapperTest, MemberSetNamesMatchCaseSensitively)
         plat::CComPtr<ICDDMember> member;
         ASSERT_EQ(members->get_Item(name.Get(), member.Out()), S_OK) << label;
         EXPECT_EQ(member.Get() != nullptr, c.found) << label;
-        VARIANT_BOOL inSet = 7;
+        VARIANT_BOOL inSet = static_cast<VARIANT_BOOL>(7);
         ASSERT_EQ(members->IsInSet(name.Get(), &inSet), S_OK) << label;
         EXPECT_EQ(inSet, c.found ? VARIANT_TRUE : VARIANT_FALSE) << label;
     }

@@ -208,7 +208,7 @@ TEST_F(TypeWrapperTest, BitMembersAnswerTheirOwnNumbersAndNothingOutsideTheirEnu
     auto statusWrapper = WrapFresh<ICDDStatusClass>(m_registry, status);
 
     auto classInfo = [&](LONG type) {
-        VARIANT_BOOL set = 7;
+        VARIANT_BOOL set = static_cast<VARIANT_BOOL>(7);
         EXPECT_EQ(classWrapper->get_ClassInfo(static_cast<i_enumDDVariableClassType>(type), &set), S_OK) << type;
         return LONG {set};
     };

@@ -242,7 +242,7 @@ TEST_F(ValueWrapperTest, DefinitionMembersAndEquality)
     };
     for (const SCase& c : cases) {
         auto other = WrapFresh<ICDDDefinition>(m_registry, new CDDDefinition(c.other));
-        VARIANT_BOOL equal = 1;
+        VARIANT_BOOL equal = static_cast<VARIANT_BOOL>(1);
         ASSERT_EQ(definition->CompareToCDDDefinition(other.Get(), &equal), S_OK) << c.label;
         EXPECT_EQ(equal, c.equal) << c.label;
     }

@@ -138,7 +138,7 @@ TEST_F(VariableWrapperTest, ObjectVariableAvailableAsksNoHandling)
     EXPECT_EQ(available, VARIANT_TRUE) << "a variable not read from the device";
     ASSERT_EQ(part->get_Available(&available), S_OK);
     EXPECT_EQ(available, VARIANT_FALSE) << "the flag alone";
-    ASSERT_EQ(part->put_Available(2), S_OK);
+    ASSERT_EQ(part->put_Available(static_cast<VARIANT_BOOL>(2)), S_OK);
     ASSERT_EQ(part->get_Available(&available), S_OK);
     EXPECT_EQ(available, VARIANT_TRUE) << "set through ICDDObjectVariable";
 }
@@ -196,7 +196,7 @@ TEST_F(VariableWrapperTest, HandlingOfAKindBeyondWriteAndReadIsFalse)
     const SCase cases[] = {{0, VARIANT_FALSE}, {1, VARIANT_TRUE}, {2, VARIANT_FALSE},
                            {-1, VARIANT_FALSE}, {7, VARIANT_FALSE}, {1000000, VARIANT_FALSE}};
     for (const SCase& c : cases) {
-        VARIANT_BOOL handled = 1;
+        VARIANT_BOOL handled = static_cast<VARIANT_BOOL>(1);
         ASSERT_EQ(wrapped->get_Handling(static_cast<i_enumDDVariableHandlingType>(c.kind), &handled), S_OK) << c.kind;
         EXPECT_EQ(handled, c.expected) << "kind " << c.kind;
     }

@@ -8,6 +8,7 @@
 #include "testsupport/CallBackHoldingCommunication.h"
 #include "testsupport/RecordingCoreCommunication.h"
 #include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/ScriptClient.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,30 @@ protected:
 private:
     LONG m_locks = 0;
 };
+
+// A late-bound client runs a synchronous transaction by name: the
+// transaction goes by reference, the answer comes back as a boolean.
+TEST_F(ComCommunicationProxyTest, ALateBoundClientRunsASynchronousTransactionByName)
+{
+    m_adaptor.Queue("ExecuteTransaction", false);
+    IDispatch* transaction = m_wrapper.Get();
+    transaction->AddRef();
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_DISPATCH;
+    reference.ppdispVal = &transaction;
+    const CScriptObject communication(plat::CComPtr<IDispatch>(static_cast<IDDCommunication*>(m_communication.Get())));
+
+    const SScriptResult ran =
+        communication.Call(u"ExecuteTransaction", {plat::CVariant(INT{i_ddmaTOnline}), plat::CVariant(reference)});
+
+    ASSERT_EQ(ran.hr, S_OK);
+    EXPECT_EQ(ran.value.vt, VT_BOOL);
+    EXPECT_EQ(ran.value.boolVal, VARIANT_FALSE) << "the adaptor's answer";
+    ASSERT_NE(m_adaptor.Last("ExecuteTransaction"), nullptr);
+    EXPECT_EQ(m_adaptor.Last("ExecuteTransaction")->objects.at(0), m_transaction.get()) << "the wrapper's transaction";
+    EXPECT_EQ(transaction, static_cast<IDispatch*>(m_wrapper.Get())) << "the caller keeps its wrapper";
+    transaction->Release();
+}
 
 // Members without objects reach the communication object and bring its
 // answers back; no task memory is left behind by any call.

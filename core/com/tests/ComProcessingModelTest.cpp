@@ -179,6 +179,8 @@ struct SModelMemberCase {
     // The objects the operation receives, in order, when they are not the
     // required ones; empty when the member passes objects of its own.
     std::optional<std::vector<EModelArgument>> passed = std::nullopt;
+    // The operation it asks first for the stored object it works on, if any.
+    const char* lookup = nullptr;
 };
 
 // Every member with a result slot (all but Modified put,
@@ -202,7 +204,7 @@ std::vector<SModelMemberCase> ModelMemberCases()
         {"WriteArray", "WriteArray", definition, Slot<i_enumDDBuiltinResponses>([=](CModel& m, const CArgs& x, auto* r) { return m.WriteArray(a, x.Definition(), r); }), kSuccess},
         {"Block", "GetBlock", definition, Slot<ICDDBlock*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_Block(a, x.Definition(), r); }), kNull},
         {"Collection", "GetCollection", definition, Slot<ICDDCollection*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_Collection(a, x.Definition(), r); }), kNull},
-        {"CollectionMember", "GetCollectionMember", definition, Slot<ICDDObject*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_CollectionMember(a, x.Definition(), nullptr, r); }), kNull, none},
+        {"CollectionMember", "GetCollectionMember", definition, Slot<ICDDObject*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_CollectionMember(a, x.Definition(), nullptr, r); }), kNull, none, "GetCollection"},
         {"Connection", "GetConnection", definition, Slot<ICDDConnection*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_Connection(a, x.Definition(), r); }), kNull},
         {"Command", "GetCommand", definition, Slot<ICDDCommand*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_Command(a, x.Definition(), r); }), kNull},
         {"SafeCommand", "GetSafeCommand", definition, Slot<ICDDCommand*>([=](CModel& m, const CArgs& x, auto* r) { return m.get_SafeCommand(a, x.Definition(), r); }), kNull},
@@ -309,7 +311,7 @@ TEST_F(ComProcessingModelTest, BindsOnceHoldsItsContextAndAnswersItsTwoFacesButN
         EXPECT_EQ(dtm::ModuleLockCount(), locks + 1) << "the object counts in the module lock";
         EXPECT_EQ(object->Bind(nullptr, &m_registry, context.Get()), E_FAIL) << "no model";
         EXPECT_EQ(object->Bind(&m_model, nullptr, context.Get()), E_FAIL) << "no registry";
-        VARIANT_BOOL modified = 3;
+        VARIANT_BOOL modified = static_cast<VARIANT_BOOL>(3);
         EXPECT_EQ(object->get_Modified(&modified), E_FAIL) << "unbound";
         EXPECT_EQ(modified, 3);
         ASSERT_EQ(object->Bind(&m_model, &m_registry, context.Get()), S_OK);
@@ -342,8 +344,10 @@ TEST_F(ComProcessingModelTest, EveryMemberUsesItsArgumentsInPlaceAndAnswersTheMo
         const SSlotOutcome outcome = c.call(*m_object, m_arguments, false);
         EXPECT_EQ(outcome.hr, S_OK) << c.member;
         EXPECT_EQ(outcome.value, c.answer) << c.member;
-        ASSERT_EQ(m_model.CallNames(), std::vector<std::string>{c.operation}) << c.member;
-        const SRecordedCall& call = m_model.Calls().front();
+        const std::vector<std::string> operations =
+            c.lookup ? std::vector<std::string>{c.lookup, c.operation} : std::vector<std::string>{c.operation};
+        ASSERT_EQ(m_model.CallNames(), operations) << c.member;
+        const SRecordedCall& call = *m_model.Last(c.operation);
         if (std::string(c.operation) != "CheckDataCategory" && std::string(c.operation) != "GetModified") {
             EXPECT_EQ(call.arguments.front(), "5") << c.member << ": the access goes on unchecked";
         }
@@ -366,7 +370,7 @@ TEST_F(ComProcessingModelTest, EveryMemberAnswersAnExceptionWithEFailAndLeavesIt
         const SSlotOutcome outcome = c.call(*m_object, m_arguments, false);
         EXPECT_EQ(outcome.hr, E_FAIL) << c.member;
         EXPECT_TRUE(outcome.untouched) << c.member;
-        EXPECT_EQ(m_model.Count(c.operation), 1u) << c.member;
+        EXPECT_EQ(m_model.Count(c.operation), c.lookup ? 0u : 1u) << c.member << ": its lookup throws first";
     }
 }
 
@@ -386,7 +390,7 @@ TEST_F(ComProcessingModelTest, ANullResultSlotOrAMissingObjectArgumentCallsNothi
 
 TEST_F(ComProcessingModelTest, BooleansAreMinusOneAndZeroAndResponsesPassUnchanged)
 {
-    VARIANT_BOOL flag = 7;
+    VARIANT_BOOL flag = static_cast<VARIANT_BOOL>(7);
     m_model.Queue("GetMenuValidity", false);
     m_model.Queue("GetMenuValidity", true);
     ASSERT_EQ(m_object->get_MenuValidity(i_ddmaTOffline, m_arguments.Definition(), &flag), S_OK);
@@ -415,7 +419,10 @@ TEST_F(ComProcessingModelTest, NonZeroFlagsAreTrue)
     const struct {
         VARIANT_BOOL given;
         const char* passed;
-    } cases[] = {{0, "false"}, {1, "true"}, {VARIANT_TRUE, "true"}, {2, "true"}};
+    } cases[] = {{VARIANT_FALSE, "false"},
+                 {static_cast<VARIANT_BOOL>(1), "true"},
+                 {VARIANT_TRUE, "true"},
+                 {static_cast<VARIANT_BOOL>(2), "true"}};
     for (const auto& c : cases) {
         ASSERT_EQ(m_object->ExitEditDisplay(i_ddmaTOffline, m_arguments.Definition(), c.given, &done), S_OK);
         EXPECT_EQ(m_model.Last("ExitEditDisplay")->arguments.at(2), c.passed) << "KeepChanges " << c.given;
@@ -428,7 +435,7 @@ TEST_F(ComProcessingModelTest, NonZeroFlagsAreTrue)
     }
 }
 
-TEST_F(ComProcessingModelTest, CollectionMemberAsksACollectionBuiltFromTheDefinitionWithTheTextAsWindows1252)
+TEST_F(ComProcessingModelTest, CollectionMemberWithoutAStoredCollectionAsksOneBuiltFromTheDefinitionWithTheTextAsWindows1252)
 {
     std::optional<std::int32_t> collectionId;
     m_model.OnCall("GetCollectionMember", [&](const SRecordedCall& call) {
@@ -518,7 +525,7 @@ TEST_F(ComProcessingModelTest, ModifiedOfAModelNotYetInitialisedFails)
     const std::unique_ptr<IProcessingModel> bare = NewProcessingModel();
     plat::CComPtr<ComProcessingModel> object = plat::CreateComObject<ComProcessingModel>();
     ASSERT_EQ(object->Bind(bare.get(), &m_registry, nullptr), S_OK);
-    VARIANT_BOOL modified = 3;
+    VARIANT_BOOL modified = static_cast<VARIANT_BOOL>(3);
     EXPECT_EQ(object->get_Modified(&modified), E_FAIL);
     EXPECT_EQ(modified, 3);
     EXPECT_EQ(object->put_Modified(VARIANT_TRUE), E_FAIL);

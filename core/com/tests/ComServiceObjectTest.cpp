@@ -122,7 +122,7 @@ TEST_F(ComServiceObjectTest, SilentModeIsTheHandlersAndSharedByEveryErrorObject)
 {
     plat::CComPtr<ComError> first = NewError();
     plat::CComPtr<ComError> second = NewError();
-    EXPECT_EQ(first->put_SilentMode(1), S_OK) << "any non-zero value is true";
+    EXPECT_EQ(first->put_SilentMode(static_cast<VARIANT_BOOL>(1)), S_OK) << "any non-zero value is true";
     VARIANT_BOOL silent = VARIANT_FALSE;
     EXPECT_EQ(second->get_SilentMode(&silent), S_OK);
     EXPECT_EQ(silent, VARIANT_TRUE);

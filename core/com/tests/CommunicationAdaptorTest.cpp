@@ -449,7 +449,7 @@ public:
         return name == CStrPP(kBusAddressVariableName) ? std::make_unique<CDDDefinition>(BusAddressDefinition())
                                                        : nullptr;
     }
-    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, const CDDObject& object) override
+    i_enumWriteObjectResult WriteObject(const CObjectLock& lock, CDDObject& object) override
     {
         written.push_back(*static_cast<const CDDVariable&>(object).getcValue());
         writtenAvailable = static_cast<const CDDVariable&>(object).getAvailable();

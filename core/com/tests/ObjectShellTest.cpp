@@ -122,8 +122,6 @@ TEST(CoreTypeLibrary, VtableOnlyMembersKeepTheirSlotsWithoutDispatchEntries)
     } cases[] = {
         {"IDDProcessingModelMarshal::CheckDataCategory", 72, joinery::VtableSlot(&IDDProcessingModelMarshal::CheckDataCategory), false},
         {"IDDGUIMarshal::OnUnlockDataSet", 23, joinery::VtableSlot(&IDDGUIMarshal::OnUnlockDataSet), false},
-        {"IDDCommunication::ExecuteTransaction", 12, joinery::VtableSlot(&IDDCommunication::ExecuteTransaction),
-         joinery::HasDispatchMember<IDDCommunication>(u"ExecuteTransaction", 6)},
         {"IDDContextPointer::GetContextPtr", 7, joinery::VtableSlot(&IDDContextPointer::GetContextPtr),
          joinery::HasDispatchMember<IDDContextPointer>(u"GetContextPtr", 1)},
     };
@@ -131,6 +129,9 @@ TEST(CoreTypeLibrary, VtableOnlyMembersKeepTheirSlotsWithoutDispatchEntries)
         EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
         EXPECT_FALSE(c.dispatched) << c.member;
     }
+    EXPECT_EQ(joinery::VtableSlot(&IDDCommunication::ExecuteTransaction), 12);
+    EXPECT_TRUE(joinery::HasDispatchMember<IDDCommunication>(u"ExecuteTransaction", 6))
+        << "its transaction by reference crosses IDispatch too";
     EXPECT_EQ(joinery::VtableSlot(&IEDDCommSilmulatorData::put_CommandCallType), 26);
     EXPECT_EQ(joinery::SDispatchOf<IEDDCommSilmulatorData>::Members().size(), 18u)
         << "the two puts by reference have no entries";

@@ -90,13 +90,13 @@ TEST_F(ProcessingModelMarshalTest, ATypedNullResultFailsWhileAMemberGettersNullI
 
 TEST_F(ProcessingModelMarshalTest, EveryTruncationOfAnArgumentFailsWithoutCallingTheModel)
 {
-    VARIANT_BOOL valid = 1;
+    VARIANT_BOOL valid = static_cast<VARIANT_BOOL>(1);
     ASSERT_EQ(Marshal().MenuValidity(i_ddmaTOffline, m_definition.nbytes, m_definition.bytes, &valid), S_OK);
     EXPECT_EQ(valid, -1);
     ASSERT_EQ(m_model.Count("GetMenuValidity"), 1u);
     for (LONG length = 0; length < m_definition.nbytes; ++length) {
         const std::vector<BYTE> truncated(m_definition.bytes, m_definition.bytes + length);
-        VARIANT_BOOL result = 7;
+        VARIANT_BOOL result = static_cast<VARIANT_BOOL>(7);
         EXPECT_EQ(Marshal().MenuValidity(i_ddmaTOffline, length, const_cast<BYTE*>(truncated.data()), &result), E_FAIL)
             << "length " << length;
         EXPECT_EQ(result, 7) << "length " << length;
@@ -120,7 +120,7 @@ TEST_F(ProcessingModelMarshalTest, ATypedArgumentIsReadAsTheMembersClassWhatever
     std::vector<BYTE> otherSignature(m_definition.bytes, m_definition.bytes + m_definition.nbytes);
     otherSignature[0] ^= 0xFF;
     otherSignature[1] ^= 0xFF;
-    VARIANT_BOOL valid = 0;
+    VARIANT_BOOL valid = VARIANT_FALSE;
     EXPECT_EQ(Marshal().VariableValidity(i_ddmaTOffline, static_cast<LONG>(otherSignature.size()),
                                          otherSignature.data(), &valid),
               S_OK);
@@ -174,7 +174,7 @@ TEST_F(ProcessingModelMarshalTest, DamagedArgumentsOfEveryKindFailWithoutReachin
     const std::vector<BYTE> menu = TypedArgumentBytes(*FirstOf<CDDMenu>(objects));
     const std::vector<BYTE> definition(m_definition.bytes, m_definition.bytes + m_definition.nbytes);
     std::vector<BYTE> noObject = FramedArgumentBytes(nullptr);
-    VARIANT_BOOL ok = 0;
+    VARIANT_BOOL ok = VARIANT_FALSE;
     i_enumDDBuiltinResponses response = i_BI_ERROR;
     auto with = [](const std::vector<BYTE>& bytes) { return const_cast<BYTE*>(bytes.data()); };
     auto size = [](const std::vector<BYTE>& bytes) { return static_cast<LONG>(bytes.size()); };

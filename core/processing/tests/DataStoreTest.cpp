@@ -196,12 +196,12 @@ TEST_F(DataStoreTest, WrittenVariableShowsTheSameInPlaceAsByCopy)
         const char* name;
         CDDVariable written;
     };
-    const SCase cases[] = {
+    SCase cases[] = {
         {"every part changed", RichVariable(1, "v")},
         {"parts dropped again", MakeVariable(1, "v", ddvTInt, CDDCommonVariant(5))},
         {"same value", MakeVariable(1, "v", ddvTInt, CDDCommonVariant(5))},
     };
-    for (const SCase& entry : cases) {
+    for (SCase& entry : cases) {
         EXPECT_EQ(owning.Write(i_ddmaTOnline, entry.written), sharing.Write(i_ddmaTOnline, entry.written))
             << entry.name;
         EXPECT_EQ(BytesOf(*owning.m_online.ReadObject(*shared->getcDefinition())),
@@ -388,6 +388,35 @@ TEST_F(DataStoreTest, LocalVariableIsAvailableOnceWritten)
     local.putAvailablePlain(false);
     m_stores.Write(i_ddmaTOffline, local);
     EXPECT_TRUE(Offline().GetVariableAvailable(VariableDefinition(1)));
+}
+
+// The writer's object takes the store's limits and, LOCAL, its
+// availability stamp, as the stored copy does: a read after the write gives
+// what the writer holds.
+TEST_F(DataStoreTest, TheWrittenVariableTakesTheStoresLimitsAsTheStoredCopy)
+{
+    m_clock.Advance(5000);
+    CDDVariable local = MakeVariable(1, "local", ddvTInt, CDDCommonVariant(1));
+    PutClass(local, ddvCLocal);
+    CDDVariable plain = MakeVariable(2, "plain", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&local, &plain});
+    Offline().SetDynamicAvailability(300);
+    Offline().SetStaticAvailability(900);
+    for (CDDVariable* written : {&local, &plain}) {
+        const std::string name(written->getcDefinition()->getName().ptr());
+        written->putAvailablePlain(false);
+        written->putValue(CDDCommonVariant(7));
+        ASSERT_EQ(m_stores.Write(i_ddmaTOffline, *written), i_kvxwoRStatusChanged) << name;
+        const CDDVariable stored = m_stores.Variable(i_ddmaTOffline, written->getcDefinition()->getID());
+        EXPECT_EQ(written->getDynamicAvailability(), 300) << name;
+        EXPECT_EQ(written->getStaticAvailability(), 900) << name;
+        EXPECT_EQ(written->getAvailablePlain(), stored.getAvailablePlain()) << name;
+        EXPECT_EQ(written->getLastSetTime(), stored.getLastSetTime()) << name;
+        EXPECT_EQ(stored.getDynamicAvailability(), 300) << name;
+    }
+    EXPECT_TRUE(local.getAvailablePlain()) << "a LOCAL variable is available once written";
+    EXPECT_EQ(local.getLastSetTime(), plat::CClock::TickCount()) << "stamped now";
+    EXPECT_FALSE(plain.getAvailablePlain()) << "only a LOCAL one";
 }
 
 // A commit writes each value under a lock of the write's own: refused while
@@ -622,7 +651,7 @@ TEST_F(DataStoreTest, ExpiredDynamicDependencyMarksTheObjectReadOnce)
 
 TEST_F(DataStoreTest, ChangedVariableMarksTheObjectsThatReadIt)
 {
-    const CDDVariable source = MakeVariable(1, "source", ddvTInt, CDDCommonVariant(1));
+    CDDVariable source = MakeVariable(1, "source", ddvTInt, CDDCommonVariant(1));
     const CDDVariable first = MakeVariable(2, "first", ddvTInt, CDDCommonVariant(1));
     const CDDVariable second = MakeVariable(3, "second", ddvTInt, CDDCommonVariant(1));
     m_stores.Fill({&source, &first, &second});
@@ -742,13 +771,14 @@ TEST_F(DataStoreTest, PutArrayDoesNothingWhileTheArrayIsLocked)
 {
     const CDDArray array = MakeArray(3, "a", {1, 2});
     m_stores.Fill({&array});
+    CDDArray changed = MakeArray(3, "a", {7, 7});
     {
         const std::unique_ptr<CObjectLock> lock = Offline().LockObject(ArrayDefinition(3));
-        EXPECT_FALSE(PutArray(m_stores.m_context, i_ddmaTOffline, MakeArray(3, "a", {7, 7})));
+        EXPECT_FALSE(PutArray(m_stores.m_context, i_ddmaTOffline, changed));
     }
     EXPECT_EQ(m_stores.Array(i_ddmaTOffline, 3).getcItem(0)->getLong(), 1);
     EXPECT_EQ(m_stores.m_model.Count("ExecuteAttributeDependecies"), 0u);
-    EXPECT_TRUE(PutArray(m_stores.m_context, i_ddmaTOffline, MakeArray(3, "a", {7, 7})));
+    EXPECT_TRUE(PutArray(m_stores.m_context, i_ddmaTOffline, changed));
     EXPECT_EQ(m_stores.Array(i_ddmaTOffline, 3).getcItem(0)->getLong(), 7);
     EXPECT_EQ(m_stores.m_model.Count("ExecuteAttributeDependecies"), 1u);
     EXPECT_FALSE(Offline().IsLocked(ArrayDefinition(3)));
@@ -983,7 +1013,7 @@ TEST(SharedObjectsLoadTest, LoadedFieldsShowAsInACopyWhereverTheVariableIsReache
     const auto read = [](CDataStore& store, const CDDDefinition& definition) {
         return ObjectBytes(*store.ReadObject(definition));
     };
-    const auto write = [](CDataStore& store, const CDDVariable& variable) {
+    const auto write = [](CDataStore& store, CDDVariable variable) {
         const std::unique_ptr<CObjectLock> lock = store.LockObject(*variable.getcDefinition());
         return std::to_string(store.WriteObject(*lock, variable));
     };

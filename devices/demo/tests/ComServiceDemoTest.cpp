@@ -141,7 +141,7 @@ TEST_F(ComServiceDemoTest, StatusReadsTheOnlineStoreForModeZeroAndTheOfflineOneO
     };
     for (const auto& c : cases) {
         plat::CComPtr<ComStatus> status = Status(c.mode);
-        VARIANT_BOOL checked = 1;
+        VARIANT_BOOL checked = static_cast<VARIANT_BOOL>(1);
         ASSERT_EQ(status->GetVariableIsChecked(WrappedDef(demo::kTagDesc).Get(), &checked), S_OK) << "mode " << c.mode;
         EXPECT_EQ(checked, c.checked) << "mode " << c.mode;
     }
@@ -218,7 +218,7 @@ TEST_F(ComServiceDemoTest, FlagSettersWithoutADefinitionSetEveryVariable)
     VARIANT_BOOL flag = VARIANT_FALSE;
     plat::CComPtr<ICDDDefinition> hiLim = WrappedDef(demo::kSensorHiLim);
     ASSERT_EQ(status->SetVariableAvailable(nullptr, VARIANT_FALSE), S_OK);
-    ASSERT_EQ(status->SetVariableAvailable(hiLim.Get(), 2), S_OK) << "any non-zero value is true";
+    ASSERT_EQ(status->SetVariableAvailable(hiLim.Get(), static_cast<VARIANT_BOOL>(2)), S_OK) << "any non-zero value is true";
     EXPECT_EQ(status->GetVariableAvailable(hiLim.Get(), &flag), S_OK);
     EXPECT_EQ(flag, VARIANT_TRUE);
     EXPECT_FALSE(m_offline.GetVariableAvailable(Def(demo::kTagDesc))) << "only the one given";

@@ -414,3 +414,84 @@ TEST_F(CommWrapperDemoTest, TheTimeOutWatchIsFreeAgainAfterAPassWithoutProcessin
 }
 
 } // namespace
+
+namespace {
+
+// Taking the channel away ends the connection as a loss does: the frame
+// hears once that the DTM went offline, the online jobs are aborted, the
+// state goes down through NotConnected to NoConnection, a transaction
+// finds no device, and a new channel connects again.
+TEST_F(CommWrapperDemoTest, TakingTheChannelAwayWhileConnectedDisconnectsAndANewChannelConnectsAgain)
+{
+    StartOnline();
+    m_frame->Recorder().ClearCalls();
+    m_business->ClearStatesSet();
+    std::vector<LONG> states;
+    m_frame->Recorder().OnCall("OnOnlineStateChanged", [&](const SRecordedCall&) { states.push_back(State()); });
+
+    ASSERT_EQ(m_wrapper->putref_FDTCommunication(nullptr), S_OK);
+
+    EXPECT_EQ(State(), DTMOnlineStateNoConnection);
+    EXPECT_EQ(FrameOnlineFlags(), (std::vector<std::string>{"false"})) << "told once";
+    EXPECT_EQ(states, (std::vector<LONG>{DTMOnlineStateNotConnected})) << "through NotConnected";
+    EXPECT_EQ(m_business->OnlineJobAborts(), 1) << "the running jobs end failed";
+    EXPECT_EQ(m_business->StatesSet(), (std::vector<i_enumFDTDTMState>{i_enFDTCommunicationSet}))
+        << "no longer online";
+    VARIANT_BOOL online = VARIANT_TRUE;
+    ASSERT_EQ(m_wrapper->IsOnline(&online), S_OK);
+    EXPECT_EQ(online, VARIANT_FALSE);
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+    EXPECT_NE(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_SUCCESS) << "never success";
+
+    ASSERT_EQ(m_wrapper->putref_FDTCommunication(m_channel.Get()), S_OK);
+    EXPECT_EQ(State(), DTMOnlineStateNotConnected);
+    Connect();
+    EXPECT_EQ(State(), DTMOnlineStateConnected) << "a new channel connects again";
+}
+
+// IsConnecting answers True while the connect request is out and False
+// before it and once the device is connected.
+TEST_F(CommWrapperDemoTest, IsConnectingOnlyWhileTheConnectRequestIsOut)
+{
+    StartAttached(u"PT-101");
+    const auto connecting = [this] {
+        VARIANT_BOOL answer = VARIANT_FALSE;
+        EXPECT_EQ(m_wrapper->get_IsConnecting(&answer), S_OK);
+        return answer;
+    };
+    EXPECT_EQ(connecting(), VARIANT_FALSE) << "nothing asked yet";
+    m_channel->putAnswerDelay(500);
+    VARIANT_BOOL started = VARIANT_FALSE;
+    ASSERT_EQ(m_wrapper->EstablishConnection(&started), S_OK);
+    EXPECT_EQ(connecting(), VARIANT_TRUE) << "the connect request is out";
+    m_clock.Advance(10000);
+    RunLoop();
+    ASSERT_EQ(State(), DTMOnlineStateConnected);
+    EXPECT_EQ(connecting(), VARIANT_FALSE) << "connected";
+}
+
+// A synchronous read on a silent channel ends after the default time-out
+// of the clock: the wait moves the virtual clock on from timer to timer
+// instead of waiting a real slice at a time.
+TEST_F(CommWrapperDemoTest, ASilentChannelEndsASynchronousReadAfterTheDefaultTimeOutOfTheClock)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    ASSERT_EQ(m_wrapper->TimeoutMs(), CDDCommWrapper::kDefaultTimeoutMs);
+    int passes = 0;
+    const auto handler = m_loop.AddPassHandler([&] { ++passes; });
+    const std::uint64_t start = plat::CClock::NowMs();
+    const std::unique_ptr<CDDTransactionDef> transaction =
+        Model().FindReadCommand(i_ddmaTOnline, Def(demo::kCalPointHi), nullptr);
+
+    EXPECT_EQ(Model().ExecuteTransaction(i_ddmaTOnline, *transaction), i_BI_ABORT);
+
+    m_loop.RemovePassHandler(handler);
+    const std::uint64_t waited = plat::CClock::NowMs() - start;
+    EXPECT_GE(waited, static_cast<std::uint64_t>(CDDCommWrapper::kDefaultTimeoutMs)) << "not before the time-out";
+    EXPECT_LE(waited, CDDCommWrapper::kDefaultTimeoutMs + 2 * CDDCommWrapper::kTimeOutWatchMs);
+    EXPECT_LT(passes, 1000) << "a pass per due timer, not one per 10 ms slice";
+}
+
+} // namespace

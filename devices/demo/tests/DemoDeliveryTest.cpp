@@ -223,13 +223,13 @@ TEST_F(DemoDeliveryTest, ObjectsHaveUniqueIdsAndNamesOutsideTheReservedRange)
         EXPECT_GT(definition.getID(), 0) << Name(definition);
         EXPECT_TRUE(names.insert(Name(definition)).second) << "name used twice: " << Name(definition);
         EXPECT_EQ(definition.getKind(), object.getTopObjectType()) << Name(definition);
-        // The unit-table method, the exported-variables menu, and the
-        // identification and validation of the device check are the names
-        // the engine and the host look for.
+        // The unit-table method, the exported-variables and communication
+        // menus, and the identification and validation of the device check
+        // are the names the engine and the host look for.
         static const std::set<std::string> lookedFor = {
-            "__KVX__init_unit_table", "__KVX__ExportedVariables", "__KVX__phys_device_man_id",
-            "__KVX__device_man_id",   "__KVX__phys_ident_number", "__KVX__ident_number",
-            "__KVX__ValidateDevice"};
+            "__KVX__init_unit_table", "__KVX__ExportedVariables", "__KVX__CommunicationMenu",
+            "__KVX__phys_device_man_id", "__KVX__device_man_id", "__KVX__phys_ident_number",
+            "__KVX__ident_number",    "__KVX__ValidateDevice"};
         if (!lookedFor.contains(Name(definition))) {
             EXPECT_EQ(Name(definition).rfind("__KVX__", 0), std::string::npos) << Name(definition);
         }

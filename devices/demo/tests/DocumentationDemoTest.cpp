@@ -13,6 +13,7 @@
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingModelProvider.h"
 #include "testsupport/RecordingSDKManager.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
     {
         CDocumentsDemoTest::SetUp();
         for (const std::string& schema : CRecordingFrame::SchemaFileNames())
-            m_schemas.Write(schema, "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+            m_schemas.Write(schema, plat::EmptyXdrSchemaText());
         m_previousSchemaPath = HostSchemaPath();
         SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));
         m_modelProvider->SetSystemTag(u"DTM_1");

@@ -24,6 +24,7 @@
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestRegistry.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
     {
         CComTest::SetUp();
         for (const char* schema : {"DTMParameterSchema.xml", "DTMInformationSchema.xml", "FDTDataTypesSchema.xml"})
-            m_schemas.Write(schema, "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+            m_schemas.Write(schema, plat::EmptyXdrSchemaText());
         m_businessObject.SetParentContainer(m_frame.Get());
         m_businessObject.AnswerAlways("SystemTag", std::string("DTM_1"));
     }

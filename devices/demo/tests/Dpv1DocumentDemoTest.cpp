@@ -22,6 +22,7 @@
 #include "platform/ui/RecordingMessageBox.h"
 #include "testsupport/CallBackHoldingCommunication.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ class Dpv1DocumentDemoTest : public ::testing::Test {
 protected:
     Dpv1DocumentDemoTest()
     {
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        static const std::string kSchema = plat::EmptyXdrSchemaText();
         m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
         m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
         SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));

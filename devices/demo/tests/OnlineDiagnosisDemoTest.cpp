@@ -15,6 +15,7 @@
 #include "host/documents/OnlineDiagnosisDocument.h"
 #include "host/documents/PBDeviceStatus.h"
 #include "host/documents/WrapperRead.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ protected:
     void SetUp() override
     {
         CDocumentsDemoTest::SetUp();
-        for (const char* schema : {"DTMOnlineCompareSchema.xml", "DTMOnlineDeviceStatusSchema.xml"})
-            m_schemas.Write(schema, "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+        for (const char* schema : {"DTMOnlineCompareSchema.xml", "DTMDeviceStatusSchema.xml"})
+            m_schemas.Write(schema, plat::EmptyXdrSchemaText());
         m_businessObject.AnswerAlways("GetFdtDtmState", std::int32_t {i_enFDTOnline});
         StartContext(u"demo");
         ASSERT_EQ(m_context->SetMainCommunicationObject(m_device.Get()), S_OK);

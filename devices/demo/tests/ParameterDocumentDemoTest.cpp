@@ -5,6 +5,7 @@
 // channel references, icon, bus categories, languages, escaping.
 #include "host/documents/ParameterDocument.h"
 
+#include "core/com/ObjectShells.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/tests/DocumentsDemoSupport.h"
 #include "host/documents/DtmDeviceType.h"
@@ -118,6 +119,55 @@ TEST_F(ParameterDocumentDemoTest, TheDemoDocumentLoadsWithTagBusAddressAndExport
     EXPECT_EQ(xml.FindElements(u"fdt:LanguageId").Length(), 2u) << "the demo's 1033 and 1031";
     EXPECT_EQ(Attribute(xml, u"FDT/fdt:DtmDeviceType/fdt:BusCategories/fdt:BusCategory/name"), u"Profibus")
         << "the bus-category placeholders are filled as the information document fills them";
+    EXPECT_FALSE(Contains(document, u"$(")) << "no placeholder left";
+}
+
+// The sample device's Context, as a context that gives no device
+// information.
+class CContextWithoutInformation final
+    : public plat::CDispatchObject<CContextWithoutInformation, plat::CPlainRefCount,
+                                   dtm::CInterfaceShell<IDDContext>> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CContextWithoutInformation, IDDContext>();
+    }
+
+    explicit CContextWithoutInformation(IDDContext* context) : m_context(context) {}
+
+    HRESULT get_Information(IDDInformation** result) override { return *result = nullptr, S_OK; }
+    HRESULT get_Status(i_enumDDAccessType mode, IDDStatus** result) override
+    {
+        return m_context->get_Status(mode, result);
+    }
+    HRESULT get_ProcessingModel(IDDProcessingModel** result) override { return m_context->get_ProcessingModel(result); }
+    HRESULT get_Communication(IDDCommunication** result) override { return m_context->get_Communication(result); }
+    HRESULT get_DDDTMGUI(IDDGUI** result) override { return m_context->get_DDDTMGUI(result); }
+    HRESULT get_ErrorHandler(IDDError** result) override { return m_context->get_ErrorHandler(result); }
+
+private:
+    plat::CComPtr<IDDContext> m_context;
+};
+
+// Without device information the device type shows the host's own values
+// and the rest of the document is the data set's, the tag included.
+TEST_F(ParameterDocumentDemoTest, WithoutDeviceInformationTheDeviceTypeIsTheHostsOwn)
+{
+    StartContext(u"demo");
+    WriteOffline("TAG_DESC", CDDCommonVariant("PT-101"));
+    const plat::CComPtr<CContextWithoutInformation> context =
+        plat::CreateComObject<CContextWithoutInformation>(m_context.Get());
+    m_businessObject.SetContext(context.Get());
+
+    const std::u16string document = Parameters();
+    ASSERT_FALSE(document.empty()) << "a document, not a failure";
+    const clsXml xml = Loaded(document);
+    EXPECT_EQ(Attribute(xml, u"FDT/fdt:DtmDeviceType/fdt:DeviceIdentification/manufacturerId"), u"255");
+    EXPECT_EQ(Attribute(xml, u"FDT/fdt:DtmDeviceType/fdt:DeviceIdentification/deviceId"), u"255");
+    EXPECT_EQ(Attribute(xml, u"FDT/fdt:DtmDeviceType/fdt:VersionInformation/name"), u"");
+    EXPECT_EQ(Attribute(xml, u"FDT/fdt:DtmDeviceType/fdt:DeviceIdentification/subDeviceType"), u"");
+    EXPECT_EQ(Attribute(xml, u"FDT/DtmDevice/fdt:tag"), u"") << "no tag variable is named";
+    EXPECT_EQ(xml.FindElements(u"fdt:LanguageId").Length(), 3u) << "the default languages";
     EXPECT_FALSE(Contains(document, u"$(")) << "no placeholder left";
 }
 

@@ -171,9 +171,9 @@ TEST_F(ProcessingModelAutomationTest, MembersByNameAndByDispatchIdGiveTheVtables
     const plat::CComPtr<ICDDDefinition> record = WrappedDef(demo::kAiOutScale);
     const plat::CComPtr<ICDDDefinition> note = WrappedDef(demo::kServiceNote);
 
-    VARIANT_BOOL valid = 7;
+    VARIANT_BOOL valid = static_cast<VARIANT_BOOL>(7);
     ASSERT_EQ(m_object->get_MenuValidity(i_ddmaTOffline, menu.Get(), &valid), S_OK);
-    VARIANT_BOOL inCategory = 7;
+    VARIANT_BOOL inCategory = static_cast<VARIANT_BOOL>(7);
     ASSERT_EQ(m_object->CheckDataCategory(note.Get(), 1, &inCategory), S_OK);
     plat::CComPtr<ICDDVariable> variable;
     ASSERT_EQ(m_object->get_Variable(i_ddmaTOffline, note.Get(), variable.Out()), S_OK);

@@ -7,9 +7,11 @@
 // call. An online read's value gives its float as a VARIANT on both roads.
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/com/ComProcessingModel.h"
+#include "core/com/ObjectBuffer.h"
 #include "core/com/TypedBuffer.h"
 #include "devices/demo/tests/DemoDeviceModel.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
+#include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/TaskMemory.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -156,6 +158,43 @@ TEST_F(ProcessingModelMarshalDemoTest, EveryTypedGetterThroughBuffersAnswersAsTh
     EXPECT_GE(answered, 12) << "most getters found an object of their kind";
 }
 
+// A collection's member is the member's object as the store holds it,
+// through either face; a name the collection lacks fails on both.
+TEST_F(ProcessingModelMarshalDemoTest, ACollectionMemberIsFoundInTheCollectionTheStoreHolds)
+{
+    const plat::CComPtr<ICDDDefinition> collection =
+        WrapFresh<ICDDDefinition>(m_wrappers, new CDDDefinition(Def(demo::kPrimaryValueCollection)));
+    dtm::TypedBuffer<CDDDefinition> buffer(true);
+    buffer.Serialize(Def(demo::kPrimaryValueCollection));
+    const struct {
+        const char16_t* ident;
+        std::int32_t id;
+    } cases[] = {{u"VALUE", demo::kPrimaryValue}, {u"UNIT", demo::kPrimaryValueUnit}, {u"NONE", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plat::Utf16ToUtf8(c.ident));
+        const plat::CBstr ident(c.ident);
+        plat::CComPtr<ICDDObject> member;
+        const HRESULT found = Automation().get_CollectionMember(i_ddmaTOffline, collection.Get(), ident.Get(),
+                                                                member.Out());
+        LONG count = 0;
+        BYTE* bytes = nullptr;
+        const HRESULT marshalled = Marshal().CollectionMember(i_ddmaTOffline, buffer.nbytes, buffer.bytes, ident.Get(),
+                                                              &count, &bytes);
+        const CDDObjectPtr rebuilt = bytes ? dtm::BufferToObject(count, bytes, true) : CDDObjectPtr();
+        if (c.id == 0) {
+            EXPECT_EQ(found, E_FAIL) << "wrapper face";
+            EXPECT_EQ(marshalled, E_FAIL) << "marshal face";
+            continue;
+        }
+        ASSERT_EQ(found, S_OK) << "wrapper face";
+        ASSERT_NE(member.Get(), nullptr) << "wrapper face";
+        EXPECT_EQ(Unwrap(member.Get())->getDefinitionID(), c.id) << "wrapper face";
+        ASSERT_EQ(marshalled, S_OK) << "marshal face";
+        ASSERT_NE(rebuilt.getcPtr(), nullptr) << "marshal face";
+        EXPECT_EQ(rebuilt.getcPtr()->getDefinitionID(), c.id) << "marshal face";
+    }
+}
+
 TEST_F(ProcessingModelMarshalDemoTest, ValiditiesAndAMenuSessionAnswerAsThroughWrappers)
 {
     const long blocksBefore = plat::LiveTaskMemoryBlocks();
@@ -163,8 +202,8 @@ TEST_F(ProcessingModelMarshalDemoTest, ValiditiesAndAMenuSessionAnswerAsThroughW
         dtm::TypedBuffer<CDDDefinition> definition(true);
         definition.Serialize(Def(id));
         const plat::CComPtr<ICDDDefinition> wrapped = WrapFresh<ICDDDefinition>(m_wrappers, new CDDDefinition(Def(id)));
-        VARIANT_BOOL viaWrapper = 3;
-        VARIANT_BOOL viaBuffer = 3;
+        VARIANT_BOOL viaWrapper = static_cast<VARIANT_BOOL>(3);
+        VARIANT_BOOL viaBuffer = static_cast<VARIANT_BOOL>(3);
         EXPECT_EQ(Automation().get_VariableValidity(i_ddmaTOffline, wrapped.Get(), &viaWrapper),
                   Marshal().VariableValidity(i_ddmaTOffline, definition.nbytes, definition.bytes, &viaBuffer))
             << "VariableValidity of " << id;
@@ -185,12 +224,12 @@ TEST_F(ProcessingModelMarshalDemoTest, ValiditiesAndAMenuSessionAnswerAsThroughW
     BYTE* bytes = nullptr;
     ASSERT_EQ(Marshal().StartMenu(i_ddmaTOffline, menuDefinition.nbytes, menuDefinition.bytes, &count, &bytes), S_OK);
     ASSERT_NE(bytes, nullptr);
-    VARIANT_BOOL entered = 0;
+    VARIANT_BOOL entered = VARIANT_FALSE;
     EXPECT_EQ(Marshal().EnterMenuObject(i_ddmaTOffline, count, bytes, 0, &entered), S_OK) << "the started menu";
-    VARIANT_BOOL left = 0;
+    VARIANT_BOOL left = VARIANT_FALSE;
     EXPECT_EQ(Marshal().ExitMenuObject(i_ddmaTOffline, count, bytes, 0, &left), S_OK);
     CoTaskMemFree(bytes);
-    VARIANT_BOOL exited = 0;
+    VARIANT_BOOL exited = VARIANT_FALSE;
     EXPECT_EQ(Marshal().ExitMenu(i_ddmaTOffline, menuDefinition.nbytes, menuDefinition.bytes, &exited), S_OK);
     EXPECT_EQ(plat::LiveTaskMemoryBlocks(), blocksBefore + 1) << "only the definition's block lives";
 }
@@ -469,7 +508,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, EditDisplayRecordWriteAsOneAndMenuS
             plat::CComPtr<Interface> session;                                                                          \
             HRESULT hr = Road().Automation().Start##Session(i_ddmaTOffline, definition.Get(), session.Out());          \
             steps.push_back(TypedStep<Class>(hr, session));                                                            \
-            VARIANT_BOOL ok = 7;                                                                                       \
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);                                                            \
             hr = Road().Automation().Enter##Session##Object(i_ddmaTOffline, session.Get(), 0, &ok);                    \
             steps.push_back(ScalarStep(hr, ok));                                                                       \
             const auto item = WrappedCopy<ICDDVariable>(*Item(ItemId));                                                \
@@ -489,7 +528,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, EditDisplayRecordWriteAsOneAndMenuS
             HRESULT hr = Road().Marshal().Start##Session(i_ddmaTOffline, definition->nbytes, definition->bytes,        \
                                                          &session.count, &session.bytes);                              \
             steps.push_back(session.Step(hr));                                                                         \
-            VARIANT_BOOL ok = 7;                                                                                       \
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);                                                            \
             hr = Road().Marshal().Enter##Session##Object(i_ddmaTOffline, session.count, session.bytes, 0, &ok);        \
             steps.push_back(ScalarStep(hr, ok));                                                                       \
             const std::unique_ptr<CDDVariable> stored = Item(ItemId);                                                  \
@@ -726,7 +765,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, MethodsActionsRelationsWritesAndCat
         "relations, writes and categories",
         [this]() {
             MarshalDemoTranscript steps;
-            VARIANT_BOOL ok = 7;
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);
             HRESULT hr = Road().Automation().ExecuteRefresh(i_ddmaTOffline, WrappedDef(demo::kRefreshAiOut).Get(),
                                                             WrappedDef(demo::kAiLinType).Get(), &ok);
             steps.push_back(ScalarStep(hr, ok));
@@ -752,7 +791,7 @@ TEST_F(ProcessingModelMarshalDemoScriptTest, MethodsActionsRelationsWritesAndCat
         },
         [this]() {
             MarshalDemoTranscript steps;
-            VARIANT_BOOL ok = 7;
+            VARIANT_BOOL ok = static_cast<VARIANT_BOOL>(7);
             const auto refresh = DefBuffer(demo::kRefreshAiOut);
             const auto linType = DefBuffer(demo::kAiLinType);
             HRESULT hr = Road().Marshal().ExecuteRefresh(i_ddmaTOffline, refresh->nbytes, refresh->bytes,

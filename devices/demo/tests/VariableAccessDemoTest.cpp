@@ -84,3 +84,20 @@ TEST_F(VariableAccessDemoTest, AnOfflineWriteChangesOnlyTheDataSet)
     const std::unique_ptr<CDDObject> state = m_offline.ReadObject(*dataSetState);
     EXPECT_EQ(state->CastToVariable()->getValue()->getLong(), 1);
 }
+
+// A LOCAL variable read twice: the first read, which calculates its
+// attributes and writes it into the store, gives what the second reads from
+// the store, available (a LOCAL value always is) with the store's limits.
+TEST_F(VariableAccessDemoTest, ALocalVariableReadsTheSameTwice)
+{
+    m_online.SetDynamicAvailability(400);
+    m_online.SetAttributesAvailable(false, nullptr);
+    const std::unique_ptr<CDDVariable> first = m_model.GetVariable(i_ddmaTOnline, Def(demo::kEventIndex));
+    const std::unique_ptr<CDDVariable> second = m_model.GetVariable(i_ddmaTOnline, Def(demo::kEventIndex));
+    EXPECT_TRUE(first->getAvailablePlain()) << "the first read";
+    EXPECT_EQ(first->getAvailablePlain(), second->getAvailablePlain());
+    EXPECT_EQ(first->getDynamicAvailability(), 400) << "the store's limit";
+    EXPECT_EQ(first->getDynamicAvailability(), second->getDynamicAvailability());
+    EXPECT_EQ(first->getStaticAvailability(), second->getStaticAvailability());
+    EXPECT_EQ(first->getLastSetTime(), second->getLastSetTime());
+}

@@ -12,6 +12,7 @@
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/RecordingCommunicationEvents.h"
 #include "testsupport/platform/TestClock.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ class SimulatedChannelTest : public testing::Test {
 protected:
     SimulatedChannelTest()
     {
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        static const std::string kSchema = plat::EmptyXdrSchemaText();
         m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
         m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
         m_channel = plat::CreateComObject<CSimulatedChannel>(m_schemas.Path());

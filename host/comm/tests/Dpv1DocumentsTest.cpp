@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ class Dpv1DocumentsTest : public testing::Test {
 protected:
     Dpv1DocumentsTest()
     {
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        static const std::string kSchema = plat::EmptyXdrSchemaText();
         m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
         m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
         SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));

@@ -11,6 +11,7 @@
 #include "testsupport/BlockStructureContext.h"
 #include "testsupport/ScriptedParentChannel.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ class PBDeviceManagementTest : public testing::Test, protected IDeviceManagement
 protected:
     PBDeviceManagementTest()
     {
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        static const std::string kSchema = plat::EmptyXdrSchemaText();
         m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
         m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
         SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));

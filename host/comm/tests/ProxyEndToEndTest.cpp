@@ -15,6 +15,7 @@
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
 #include "testsupport/platform/TestRegistry.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
         CoFreeUnusedLibraries();
         std::string error;
         ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
-        static constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+        static const std::string kSchema = plat::EmptyXdrSchemaText();
         m_schemas.Write("FDTDataTypesSchema.xml", kSchema);
         m_schemas.Write("FDTProfibusDPV1CommunicationSchema.xml", kSchema);
         SetHostSchemaPath(plat::Utf8ToUtf16(m_schemas.Path().string()));

@@ -12,6 +12,7 @@
 #include "platform/base/CodePage.h"
 #include "testsupport/HostLanguageScope.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     AuditTrailTest() : CSampleDeviceFixture(DEMO_DEVICE_FOLDER)
     {
         for (const char* schema : {"DTMAuditTrailSchema.xml", "FDTDataTypesSchema.xml"})
-            m_schemas.Write(schema, "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+            m_schemas.Write(schema, plat::EmptyXdrSchemaText());
     }
 
     // A copy of the named variable from the offline data set, changed by

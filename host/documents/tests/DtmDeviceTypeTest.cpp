@@ -12,6 +12,7 @@
 #include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST(DtmDeviceType, TheTemplatesHoldEveryPlaceholderAndLoadOnceFilled)
 
     CTempFolder schemas;
     for (const char* schema : {"DTMInformationSchema.xml", "FDTDataTypesSchema.xml"})
-        schemas.Write(schema, "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+        schemas.Write(schema, plat::EmptyXdrSchemaText());
     clsXml xml;
     xml.putSchemaPath(plat::Utf8ToUtf16(schemas.Path().string()));
     xml.putReportFolder(plat::Utf8ToUtf16(schemas.Path().string()));

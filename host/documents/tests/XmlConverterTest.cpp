@@ -14,6 +14,7 @@
 #include "platform/base/CodePage.h"
 #include "testsupport/HostLanguageScope.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -496,7 +497,7 @@ TEST_F(XmlConverterDeviceTest, TheUploadMenuReadsBackThroughTheDocumentWrapper)
     ASSERT_GE(written.size(), 15u);
 
     CTempFolder schemas;
-    schemas.Write("FDTDataTypesSchema.xml", "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+    schemas.Write("FDTDataTypesSchema.xml", plat::EmptyXdrSchemaText());
     clsXml xml;
     xml.putSchemaPath(plat::Utf8ToUtf16(schemas.Path().string()));
     xml.putXmlStream(document);

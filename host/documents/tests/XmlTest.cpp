@@ -13,6 +13,7 @@
 
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kSchema[] = "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+const std::string kSchema = plat::EmptyXdrSchemaText();
 constexpr char16_t kDataTypesSchema[] = u"FDTDataTypesSchema.xml";
 constexpr char16_t kDpv1Schema[] = u"FDTProfibusDPV1CommunicationSchema.xml";
 

@@ -251,6 +251,19 @@ TEST_F(CFunctionListTest, TheSdkGuiFunctionsComeFromTheDevicesConfiguration)
     EXPECT_EQ(m_dtm->SdkGuiFunctions()->Count(), 7u) << "the list is built once";
 }
 
+// The configuration is XML in the encoding its declaration names, UTF-8
+// without one: a label's "\u00e4" is one character, not two Windows-1252 ones.
+TEST_F(CFunctionListTest, TheConfigurationIsReadInItsOwnEncoding)
+{
+    WriteSdkConfiguration("<SDKConfiguration><GUI functionID=\"20001\" id=\"M\">"
+                          "<Label value=\"Ger\xC3\xA4testatus\"/></GUI></SDKConfiguration>");
+    UpToConfigured();
+    const std::vector<SEntry> entries = EntriesOf("20001");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["label"], "Ger\xC3\xA4testatus") << "UTF-8 without a declaration";
+    EXPECT_EQ(m_dtm->SdkGuiFunctions()->Find(u"FUNCID20001")->FuncLabel, u"Ger\u00e4testatus");
+}
+
 TEST_F(CFunctionListTest, AConfigurationThatDoesNotLoadGivesAnEmptyList)
 {
     WriteSdkConfiguration("<SDKConfiguration><GUI functionID=\"20001\">");

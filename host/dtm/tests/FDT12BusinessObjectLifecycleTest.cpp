@@ -6,6 +6,7 @@
 #include "host/dtm/tests/FDT12BusinessObjectFixture.h"
 
 #include "host/comm/DDCommWrapper.h"
+#include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
@@ -19,8 +20,13 @@
 #include "testsupport/platform/TempFolder.h"
 #include "testsupport/platform/TestClock.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -353,6 +359,30 @@ TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToReleaseCommunicationTellsTheSd
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTCommunicationSet);
 }
 
+// The SDK manager that fails to take the disconnection fails the call: no
+// release of the communication is queued and the state stays; the next
+// call goes through.
+TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToReleaseCommunicationFailsWhenTheSdkManagerRefusesTheDisconnection)
+{
+    UpToConfigured();
+    const plat::CComPtr<CScriptedParentChannel> channel = plat::CreateComObject<CScriptedParentChannel>();
+    VARIANT_BOOL result = VARIANT_FALSE;
+    ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(channel.Get()), &result), S_OK);
+    ASSERT_FALSE(m_sdk.Made().empty());
+    m_sdk.Made()[0]->Calls().Queue("Disconnecting", static_cast<std::int32_t>(E_FAIL));
+
+    result = VARIANT_TRUE;
+    EXPECT_TRUE(FAILED(m_dtm->PrepareToReleaseCommunication(&result))) << "the manager's failure";
+    EXPECT_FALSE(Flag(result));
+    EXPECT_FALSE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
+    EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTCommunicationSet);
+    EXPECT_EQ(FrameCalls("OnPreparedToReleaseCommunication"), 0u);
+
+    ASSERT_EQ(m_dtm->PrepareToReleaseCommunication(&result), S_OK);
+    EXPECT_TRUE(Flag(result)) << "asked again";
+    EXPECT_TRUE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
+}
+
 TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToDeleteWaitsForPanelsActionsAndModalFunctions)
 {
     UpToConfigured();
@@ -368,6 +398,30 @@ TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToDeleteWaitsForPanelsActionsAnd
     EXPECT_EQ(m_dtm->PrepareToDelete(&result), S_OK);
     EXPECT_TRUE(Flag(result));
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTDestroyed);
+}
+
+// Every "x-schema:" a template of the host names is one the DTM registers:
+// a frame whose schema folder holds only those loads every document made
+// from them.
+TEST(FDT12BusinessObjectSchemas, EveryTemplateNamesOnlyRegisteredSchemas)
+{
+    const std::span<const std::u16string_view> registered = clsFDT12BusinessObject::FdtSchemaFiles();
+    const std::filesystem::path folder(plat::Utf16ToUtf8(CHostModule::TemplateFolder()));
+    std::size_t named = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        static constexpr std::string_view kScheme = "x-schema:";
+        for (std::size_t at = text.find(kScheme); at != std::string::npos; at = text.find(kScheme, at + 1)) {
+            const std::size_t start = at + kScheme.size();
+            const std::string schema = text.substr(start, text.find('"', start) - start);
+            const std::u16string wide = plat::Utf8ToUtf16(schema);
+            EXPECT_NE(std::find(registered.begin(), registered.end(), wide), registered.end())
+                << entry.path().filename().string() << " names " << schema;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0u) << "the templates were read from " << folder.string();
 }
 
 TEST_F(FDT12BusinessObjectLifecycleTest, EnvironmentWithoutDeviceSupportTellsTheFrameAndAnswersFalse)

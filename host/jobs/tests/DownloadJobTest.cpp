@@ -9,16 +9,22 @@
 #include "host/jobs/tests/JobEngineFixture.h"
 
 #include "core/automation/Wrappers.h"
+#include "core/com/TraceConnector.h"
+#include "core/model/DDCommand.h"
 #include "core/model/DDDataItem.h"
+#include "core/model/DDMenu.h"
 #include "core/model/DDTransaction.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
+#include "core/processing/ObjectLock.h"
 #include "host/documents/WrapperRead.h"
 #include "platform/base/CodePage.h"
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
 #include "platform/registry/RegistryValue.h"
 #include "testsupport/ContextVariable.h"
+#include "testsupport/RecordingTraceSink.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -524,6 +530,194 @@ TEST_F(DownloadJobTest, ACancelWhileContinuingAfterErrorsListsTheUnwrittenItemsA
                                         "Download Failed!"}));
     EXPECT_EQ(FrameCallTexts("OnDownloadFinished").size(), 0u);
     EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)");
+}
+
+} // namespace
+
+namespace {
+
+// A value written into the offline data set, as an edit leaves it.
+void PutOfflineValue(IDDContext* context, const char16_t* name, const plat::CVariant& value)
+{
+    const plat::CComPtr<ICDDVariable> variable = ContextVariable(context, name, i_ddmaTOffline);
+    ASSERT_EQ(variable->put_ValueAsVariant(value), S_OK) << plat::Utf16ToUtf8(name);
+    plat::CComPtr<IDDStatus> offline;
+    ASSERT_EQ(context->get_Status(i_ddmaTOffline, offline.Out()), S_OK);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(offline->WriteObject(variable.As<ICDDObject>().Get(), &done), S_OK) << plat::Utf16ToUtf8(name);
+}
+
+std::vector<std::string> AllWritesBut(const std::string& left)
+{
+    std::vector<std::string> writes;
+    for (const std::string& write : kAllWrites)
+        if (write != left)
+            writes.push_back(write);
+    return writes;
+}
+
+const char kReportHead[] = "One or more parameter values were not written to the device:\r\n"
+                           "Parameter Name, Reason\r\n\r\n";
+const char kReportTail[] = "\r\n\r\nThe device might be in a non-consistent state;\r\n"
+                           "please repeat the download.";
+
+// The sample device's check refuses an upper alarm limit below the lower
+// one before anything is sent: the write did not happen, so the download
+// failed, whether it stops there or goes on with the other items.
+TEST_F(DownloadJobTest, AWriteItsPreWriteActionRefusesFailsTheDownload)
+{
+    struct SCase {
+        const char* label;
+        DWORD continuing;
+        std::vector<std::string> writes;
+        std::vector<std::string> messages;
+    };
+    const std::vector<std::string> upToTheLimit(kAllWrites.begin(), kAllWrites.end() - 2);
+    const SCase cases[] = {
+        {"the download ends at the refused write", 0, upToTheLimit,
+         {"Download Failed!\r\nVARIABLE: Upper limit (AI_HI_LIM)\r\nERROR  :impossible to write variable to device"}},
+        {"the other items are written, the report lists the refused one", 1, AllWritesBut("WRITE_AI_HI_LIM"),
+         {std::string(kReportHead) + "\r\nUpper limit, Communication Error" + kReportTail, "Download Failed!"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetSetting(u"ContinueDownloadAfterError", c.continuing);
+        m_engine = CAsnycDataHandler::Create();
+        m_engine->SetBusinessObject(m_business.Get());
+        m_frame->Recorder().ClearCalls();
+        m_channel->started.clear();
+        Bind();
+        PutOfflineValue(m_context.Get(), u"AI_HI_LIM", plat::CVariant(-5.0f));
+        Start();
+        RunToEnd();
+        EXPECT_EQ(m_channel->started, c.writes);
+        EXPECT_EQ(ErrorMessages(), c.messages);
+        EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
+        EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)");
+        m_engine->Disconnect();
+    }
+}
+
+// The sample device's download menu, as the online store holds it, with
+// one more item at its end.
+void AddDownloadItem(ILibraryContext& core, const CDDDefinition& added, bool readOnly = false)
+{
+    IDataStore& online = *core.getDataStore(i_ddmaTOnline);
+    const std::unique_ptr<CDDDefinition> menuDefinition = online.GetDefinition("DOWNLOAD_MENU");
+    ASSERT_TRUE(menuDefinition);
+    const std::unique_ptr<CDDObject> object = online.ReadObject(*menuDefinition);
+    CDDMenu* menu = object->CastToMenu();
+    ASSERT_NE(menu, nullptr);
+    CDDMenuItem item(added);
+    item.putQualification(ddmiqTReadOnly, readOnly);
+    menu->getMenuItems()->Add(item);
+    const std::unique_ptr<CObjectLock> lock = online.LockObject(*menuDefinition);
+    ASSERT_TRUE(lock);
+    online.WriteObject(*lock, *menu);
+}
+
+// The sample device's filter time without a write command: its command, as
+// the online store holds it, turned into a read.
+void TakeAwayTheFilterTimesWriteCommand(ILibraryContext& core)
+{
+    IDataStore& online = *core.getDataStore(i_ddmaTOnline);
+    const std::unique_ptr<CDDDefinition> definition = online.GetDefinition("WRITE_AI_PV_FTIME");
+    ASSERT_TRUE(definition);
+    const std::unique_ptr<CDDObject> object = online.ReadObject(*definition);
+    CDDCommand* command = object->CastToCommand();
+    ASSERT_NE(command, nullptr);
+    command->putOperation(ddcoTRead);
+    const std::unique_ptr<CObjectLock> lock = online.LockObject(*definition);
+    ASSERT_TRUE(lock);
+    online.WriteObject(*lock, *command);
+}
+
+TEST_F(DownloadJobTest, AVariableWithoutAWriteCommandFailsTheDownload)
+{
+    SetSetting(u"ContinueDownloadAfterError", 1);
+    Bind();
+    TakeAwayTheFilterTimesWriteCommand(Core());
+    Start();
+    RunToEnd();
+    EXPECT_EQ(m_channel->started, AllWritesBut("WRITE_AI_PV_FTIME")) << "everything else is written";
+    EXPECT_EQ(ErrorMessages(),
+              (std::vector<std::string>{std::string(kReportHead) + "\r\nFilter time, Communication Error" + kReportTail,
+                                        "Download Failed!"}));
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
+}
+
+} // namespace
+
+namespace {
+
+// The download's own post-write action (the sample device notes in its
+// action log) runs before the audit trail records the download's end, and
+// after the upper limit's own post-write action.
+TEST_F(DownloadJobTest, TheDownloadFinishesAfterItsPostWriteActions)
+{
+    SetSetting(u"AuditTrailEnabled", 1);
+    Bind();
+    ASSERT_TRUE(m_engine->HasAuditTrail());
+    std::string logAtTheEnd;
+    m_frame->Recorder().OnCall("AddEvent", [&](const SRecordedCall& call) {
+        if (call.arguments.at(1).find("Download finished") == std::string::npos)
+            return;
+        const plat::CComPtr<ICDDVariable> log = ContextVariable(m_context.Get(), u"ACTION_LOG", i_ddmaTOffline);
+        plat::CComPtr<ICDDCommonVariant> value;
+        ASSERT_EQ(log->get_Value(value.Out()), S_OK);
+        plat::CBstr text;
+        ASSERT_EQ(value->get_String(text.Out()), S_OK);
+        logAtTheEnd = plat::Utf16ToUtf8(text.View());
+    });
+    Start();
+    RunToEnd();
+    EXPECT_EQ(logAtTheEnd, "alarm limit written;download written;");
+    const std::vector<std::string> journal = AuditJournal(*m_frame);
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[journal.size() - 2], "Download finished (success)");
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, true)"}));
+}
+
+// The download job with the core's tracer sending to a recording sink.
+class DownloadJobTraceTest : public DownloadJobTest {
+protected:
+    void SetUp() override
+    {
+        m_registry.CreateKey(CTraceConnector::kRegistryKey);
+        m_registry.SetValue(CTraceConnector::kRegistryKey, CTraceConnector::kClassNameValue,
+                            plat::CRegistryValue::FromString(CScopedTraceSinkClass::kClassName));
+        DownloadJobTest::SetUp();
+    }
+
+    std::vector<std::string> TracedTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const plat::CComPtr<CRecordingTraceSink>& sink : m_traceSinks.Made())
+            for (const SRecordedCall& call : sink->Calls())
+                if (call.name == "LeveledText" && call.arguments.size() == 2)
+                    texts.push_back(call.arguments[1]);
+        return texts;
+    }
+
+    CScopedTraceSinkClass m_traceSinks;
+};
+
+// An item whose object the core cannot give fails the download; the trace
+// names the job and the item. (Read-only, the collection passes it over:
+// the walk meets it first.)
+TEST_F(DownloadJobTraceTest, AnItemTheWalkCannotHandleFailsTheDownloadWithATrace)
+{
+    Bind();
+    AddDownloadItem(Core(), CDDDefinition(9999, "NOT_IN_THE_DESCRIPTION", ddoKVariableDef), true);
+    Start();
+    RunToEnd();
+    EXPECT_EQ(m_channel->started, kAllWrites) << "the items before it are written";
+    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
+    const std::vector<std::string> traced = TracedTexts();
+    const auto named = std::find_if(traced.begin(), traced.end(), [](const std::string& text) {
+        return text.rfind("Job D-1: the download's item 13 failed: ", 0) == 0;
+    });
+    EXPECT_NE(named, traced.end()) << "the walk's trace names the job and the item";
 }
 
 } // namespace

@@ -282,8 +282,8 @@ TEST_F(ModalMessageTest, DisconnectingAndItsQuestionWithAndWithoutTheProvidersGU
         c.arrange(scene);
         scene.provider->Recorder().AnswerAlways("QueryDisconnect", c.providerAgrees);
         scene.provider->Recorder().AnswerAlways("Disconnect", c.providerAgrees);
-        VARIANT_BOOL query = 99;
-        VARIANT_BOOL disconnect = 99;
+        VARIANT_BOOL query = static_cast<VARIANT_BOOL>(99);
+        VARIANT_BOOL disconnect = static_cast<VARIANT_BOOL>(99);
 
         EXPECT_EQ(scene.message->QueryDisconnect(&query), S_OK);
         EXPECT_EQ(scene.message->Disconnect(&disconnect), S_OK);
@@ -297,7 +297,7 @@ TEST_F(ModalMessageTest, DisconnectingAndItsQuestionWithAndWithoutTheProvidersGU
 TEST_F(ModalMessageTest, AFailingDisconnectIsTheCallsErrorAndTheProviderIsDroppedAnyway)
 {
     m_scene.provider->Recorder().SetResult(E_FAIL);
-    VARIANT_BOOL answer = 99;
+    VARIANT_BOOL answer = static_cast<VARIANT_BOOL>(99);
 
     EXPECT_EQ(m_scene.message->QueryDisconnect(&answer), E_FAIL);
     EXPECT_EQ(ErrorText().rfind("Hostpanels.clsModalMessage: ", 0), 0u) << "QueryDisconnect";

@@ -22,6 +22,9 @@ struct ITestMembers : IDispatch {
     virtual HRESULT Echo(VARIANT value, VARIANT* echoed) = 0;
     virtual HRESULT GetSink(ISDKObserverCallback** sink) = 0;
     virtual HRESULT TakeSink(ISDKObserverCallback* sink) = 0;
+    virtual HRESULT Negate(VARIANT_BOOL flag, VARIANT_BOOL* negated) = 0;
+    virtual HRESULT GetFlagAndCount(VARIANT_BOOL* flag, LONG* count) = 0;
+    virtual HRESULT ReplaceSink(ISDKObserverCallback** sink, VARIANT_BOOL* replaced) = 0;
 
 protected:
     ~ITestMembers() = default;
@@ -38,7 +41,9 @@ struct joinery::SDispatchOf<ITestMembers> {
         return {Method<I, &I::Scale>(u"Scale", 1),          Method<I, &I::GetPair>(u"GetPair", 2),
                 PropertyGet<I, &I::get_Count>(u"Count", 3), PropertyPut<I, &I::put_Count>(u"Count", 3),
                 Method<I, &I::SetWindow>(u"SetWindow", 4),  Method<I, &I::Echo>(u"Echo", 5),
-                Method<I, &I::GetSink>(u"GetSink", 6),      Method<I, &I::TakeSink>(u"TakeSink", 7)};
+                Method<I, &I::GetSink>(u"GetSink", 6),      Method<I, &I::TakeSink>(u"TakeSink", 7),
+                Method<I, &I::Negate>(u"Negate", 8),        Method<I, &I::GetFlagAndCount>(u"GetFlagAndCount", 9),
+                Method<I, &I::ReplaceSink>(u"ReplaceSink", 10)};
     }
 };
 
@@ -84,6 +89,27 @@ public:
         sinkTaken = sink;
         ++sinksTaken;
         return S_OK;
+    }
+    HRESULT Negate(VARIANT_BOOL flag, VARIANT_BOOL* negated) override
+    {
+        *negated = flag == VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT GetFlagAndCount(VARIANT_BOOL* flag, LONG* count) override
+    {
+        *flag = VARIANT_TRUE;
+        *count = 3;
+        return S_OK;
+    }
+    // Puts sinkToGive in place of the caller's sink when it has one.
+    HRESULT ReplaceSink(ISDKObserverCallback** sink, VARIANT_BOOL* replaced) override
+    {
+        *replaced = sinkToGive ? VARIANT_TRUE : VARIANT_FALSE;
+        if (!sinkToGive)
+            return S_OK;
+        if (*sink)
+            (*sink)->Release();
+        return sinkToGive.CopyTo(sink);
     }
 
     std::u16string lastLabel;
@@ -192,6 +218,79 @@ TEST_F(InterfaceDispatchTest, InterfacePointersAreQueriedAndCounted)
         InvokeByDispid(m_object.Get(), 7, DISPATCH_METHOD, {plat::CVariant(static_cast<IDispatch*>(static_cast<ISDKModule*>(module.Get())))}),
         DISP_E_TYPEMISMATCH);
     EXPECT_EQ(m_object->sinksTaken, 2);
+}
+
+TEST_F(InterfaceDispatchTest, BooleansCrossAsVtBoolAsResultsInputsAndByReference)
+{
+    const auto& negate = *CTestMembers::DispatchTable().Find(8, plat::EDispKind::Method);
+    EXPECT_EQ(negate.params.at(0).vt, VT_BOOL);
+    EXPECT_EQ(negate.resultType, VT_BOOL);
+    const struct {
+        const char* label;
+        plat::CVariant argument;
+        VARIANT_BOOL expected;
+    } cases[] = {
+        {"True", plat::CVariant(true), VARIANT_FALSE},
+        {"False", plat::CVariant(false), VARIANT_TRUE},
+        {"a non-zero number is True", plat::CVariant(INT{1}), VARIANT_FALSE},
+    };
+    for (const auto& c : cases) {
+        plat::CVariant negated;
+        ASSERT_EQ(InvokeByDispid(m_object.Get(), 8, DISPATCH_METHOD, {c.argument}, &negated), S_OK) << c.label;
+        EXPECT_EQ(negated.vt, VT_BOOL) << c.label;
+        EXPECT_EQ(negated.boolVal, c.expected) << c.label;
+    }
+
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    LONG count = 0;
+    VARIANT flagRef;
+    flagRef.vt = VT_BYREF | VT_BOOL;
+    flagRef.pboolVal = &flag;
+    VARIANT countRef;
+    countRef.vt = VT_BYREF | VT_I4;
+    countRef.plVal = &count;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 9, DISPATCH_METHOD, {plat::CVariant(flagRef), plat::CVariant(countRef)}),
+              S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE) << "by reference";
+    EXPECT_EQ(count, 3);
+    VARIANT shortRef;
+    SHORT number = 0;
+    shortRef.vt = VT_BYREF | VT_I2;
+    shortRef.piVal = &number;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 9, DISPATCH_METHOD, {plat::CVariant(shortRef), plat::CVariant(countRef)}),
+              DISP_E_TYPEMISMATCH)
+        << "a boolean by reference is VT_BOOL, not VT_I2";
+}
+
+// An interface out pointer before the result is an [in, out] reference: the
+// member gets the caller's object and what it puts in its place goes back.
+TEST_F(InterfaceDispatchTest, AnInterfaceReferenceBeforeTheResultIsInAndOut)
+{
+    auto given = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    auto other = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    const auto& replace = *CTestMembers::DispatchTable().Find(10, plat::EDispKind::Method);
+    ASSERT_EQ(replace.params.size(), 1u) << "the boolean is the result";
+    EXPECT_TRUE(replace.params[0].byRef);
+    EXPECT_EQ(replace.resultType, VT_BOOL);
+
+    IDispatch* held = static_cast<IDispatch*>(given.Get());
+    held->AddRef();
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_DISPATCH;
+    reference.ppdispVal = &held;
+    plat::CVariant replaced;
+    ASSERT_EQ(InvokeByDispid(m_object.Get(), 10, DISPATCH_METHOD, {plat::CVariant(reference)}, &replaced), S_OK);
+    EXPECT_EQ(replaced.boolVal, VARIANT_FALSE) << "nothing to put in its place";
+    EXPECT_EQ(held, static_cast<IDispatch*>(given.Get())) << "the caller's object stays";
+    EXPECT_EQ(given->RefCount(), 2) << "ours and the caller's";
+
+    m_object->sinkToGive = other.Get();
+    ASSERT_EQ(InvokeByDispid(m_object.Get(), 10, DISPATCH_METHOD, {plat::CVariant(reference)}, &replaced), S_OK);
+    EXPECT_EQ(replaced.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(held, static_cast<IDispatch*>(other.Get())) << "the member's object goes back";
+    EXPECT_EQ(given->RefCount(), 1) << "the caller's old object was let go";
+    EXPECT_EQ(other->RefCount(), 3) << "ours, the member's and the caller's";
+    held->Release();
 }
 
 TEST_F(InterfaceDispatchTest, ScriptableModuleAnswersItsScriptThroughDispatch)

@@ -95,14 +95,33 @@ TEST(EventLoop, WaitLoopSleepsOnVirtualTimeUntilItsTimeOut)
     const auto timer = loop.SetTimer(25, [&] { ticks.push_back(plat::CClock::NowMs()); });
 
     EXPECT_FALSE(loop.PumpUntil([] { return false; }, 60));
-    EXPECT_EQ(plat::CClock::NowMs(), 1060u) << "each idle slice of the wait counts 10 ms";
-    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{1030, 1050})) << "timers fire while the wait pumps";
+    EXPECT_EQ(plat::CClock::NowMs(), 1060u) << "the wait ends at its time-out";
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{1025, 1050})) << "timers fire at their due times while the wait pumps";
 
     int answered = 0;
     loop.Post([&] { answered = loop.Depth(); });
     EXPECT_TRUE(loop.PumpUntil([&] { return answered != 0; }, 1000));
     EXPECT_EQ(answered, 1) << "the wait's passes are nested passes";
     EXPECT_EQ(plat::CClock::NowMs(), 1060u);
+    loop.KillTimer(timer);
+}
+
+// A wait of minutes on virtual time takes a pass per due timer, not one per
+// slice of real waiting.
+TEST(EventLoop, AnIdleWaitOnVirtualTimeMovesFromOneDueTimerToTheNext)
+{
+    CTestClock<plat::CLoopVirtualClock> clock;
+    CEventLoop& loop = CEventLoop::Current();
+    int ticks = 0;
+    const auto timer = loop.SetTimer(2000, [&] { ++ticks; });
+    int passes = 0;
+    const auto handler = loop.AddPassHandler([&] { ++passes; });
+
+    EXPECT_FALSE(loop.PumpUntil([] { return false; }, 60000));
+    EXPECT_EQ(plat::CClock::NowMs(), 60000u) << "the time-out on the clock";
+    EXPECT_EQ(ticks, 30) << "every tick of the minute";
+    EXPECT_LE(passes, 2 * ticks + 2) << "a pass per tick, not per slice";
+    loop.RemovePassHandler(handler);
     loop.KillTimer(timer);
 }
 

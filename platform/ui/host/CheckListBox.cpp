@@ -20,6 +20,11 @@ constexpr int kTextLeft = kBoxLeft + kBoxSize + 4;
 constexpr LONG kBlack = 0x000000;
 constexpr LONG kWhite = 0xFFFFFF;
 
+HRESULT BadIndex()
+{
+    return CRuntimeErrors::Raise(381, CCheckListBox::kKind, u"Invalid property array index");
+}
+
 } // namespace
 
 const CDispatchTable& CCheckListBox::DispatchTable()
@@ -27,10 +32,11 @@ const CDispatchTable& CCheckListBox::DispatchTable()
     static const CDispatchTable table = [] {
         std::vector<SDispMember> members;
         CDispatchProperties<CCheckListBox>(members)
-            .Indexed(u"List", 1, &CCheckListBox::List)
+            .Indexed(u"List", 1, &CCheckListBox::List, &CCheckListBox::SetList)
             .LongGet(u"ListCount", 2, &CCheckListBox::ListCount)
-            .LongGet(u"ListIndex", 3, &CCheckListBox::ListIndex)
+            .Long(u"ListIndex", 3, &CCheckListBox::ListIndex, &CCheckListBox::SetListIndex)
             .Indexed(u"Selected", 4, &CCheckListBox::Selected, &CCheckListBox::SetSelected)
+            .Indexed(u"ItemData", 8, &CCheckListBox::ItemData, &CCheckListBox::SetItemData)
             .Method(u"Clear", 7, &CCheckListBox::Clear);
         members.push_back({.name = u"AddItem",
                            .dispid = 5,
@@ -58,20 +64,55 @@ int CCheckListBox::RowHeight()
 void CCheckListBox::OnInitProperties()
 {
     SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
 }
 
 HRESULT CCheckListBox::List(LONG index, std::u16string* text) const
 {
     if (!IsEntry(index))
-        return CRuntimeErrors::Raise(381, kKind, u"Invalid property array index");
+        return BadIndex();
     *text = m_entries[static_cast<std::size_t>(index)].text;
+    return S_OK;
+}
+
+HRESULT CCheckListBox::SetList(LONG index, std::u16string text)
+{
+    if (!IsEntry(index))
+        return BadIndex();
+    m_entries[static_cast<std::size_t>(index)].text = std::move(text);
+    Repaint();
+    return S_OK;
+}
+
+HRESULT CCheckListBox::ItemData(LONG index, LONG* data) const
+{
+    if (!IsEntry(index))
+        return BadIndex();
+    *data = m_entries[static_cast<std::size_t>(index)].data;
+    return S_OK;
+}
+
+HRESULT CCheckListBox::SetItemData(LONG index, LONG data)
+{
+    if (!IsEntry(index))
+        return BadIndex();
+    m_entries[static_cast<std::size_t>(index)].data = data;
+    return S_OK;
+}
+
+HRESULT CCheckListBox::SetListIndex(LONG index)
+{
+    if (index < -1 || index >= ListCount())
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kKind);
+    m_listIndex = index;
+    Repaint();
     return S_OK;
 }
 
 HRESULT CCheckListBox::Selected(LONG index, bool* checked) const
 {
     if (!IsEntry(index))
-        return CRuntimeErrors::Raise(381, kKind, u"Invalid property array index");
+        return BadIndex();
     *checked = m_entries[static_cast<std::size_t>(index)].checked;
     return S_OK;
 }
@@ -79,7 +120,7 @@ HRESULT CCheckListBox::Selected(LONG index, bool* checked) const
 HRESULT CCheckListBox::SetSelected(LONG index, bool checked)
 {
     if (!IsEntry(index))
-        return CRuntimeErrors::Raise(381, kKind, u"Invalid property array index");
+        return BadIndex();
     SEntry& entry = m_entries[static_cast<std::size_t>(index)];
     if (entry.checked == checked)
         return S_OK;

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
@@ -55,7 +56,7 @@ const CDispatchTable& CComboBox::DispatchTable()
             .LongGet(u"ListCount", 3, &CComboBox::ListCount)
             .Long(u"Style", 9, &CComboBox::Style, &CComboBox::SetStyle)
             .Method(u"Clear", 6, &CComboBox::Clear)
-            .Indexed(u"List", 7, &CComboBox::List)
+            .Indexed(u"List", 7, &CComboBox::List, &CComboBox::SetList)
             .Indexed(u"ItemData", 8, &CComboBox::ItemData, &CComboBox::SetItemData);
         members.push_back({.name = u"Text",
                            .dispid = 0,
@@ -96,6 +97,12 @@ HRESULT CComboBox::NaturalSize(SIZE* size)
     const int rows = m_style == vbComboSimple ? kSimpleRows * line + 2 : 0;
     *size = SIZE{kNaturalWidth, line + kLinePadding + rows};
     return S_OK;
+}
+
+void CComboBox::OnInitProperties()
+{
+    SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
 }
 
 void CComboBox::OnWindowCreated()
@@ -154,6 +161,22 @@ HRESULT CComboBox::List(LONG index, std::u16string* text) const
     entry.resize(static_cast<std::size_t>(
         SendMessageW(m_combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry.data()))));
     *text = std::move(entry);
+    return S_OK;
+}
+
+HRESULT CComboBox::SetList(LONG index, std::u16string text)
+{
+    if (!IsEntry(index))
+        return BadArrayIndex();
+    LONG data = 0;
+    ItemData(index, &data);
+    const bool chosen = index == ListIndex();
+    SendMessageW(m_combo, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessageW(m_combo, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(m_combo, CB_SETITEMDATA, static_cast<WPARAM>(index), data);
+    if (chosen)
+        SendMessageW(m_combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    m_shownIndex = ListIndex();
     return S_OK;
 }
 

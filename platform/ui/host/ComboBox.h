@@ -3,7 +3,7 @@
 // combo (Style 0: a text field and a drop-down list), a simple combo (1: a
 // text field over an always shown list) or a drop-down list (2, the
 // default here: the user can only pick an entry). The entries (List, ListCount, AddItem, RemoveItem, Clear) with
-// their ItemData, ListIndex (-1 for none, 380 past the entries) and Locked
+// their ItemData (List(i) replaces an entry's text), ListIndex (-1 for none, 380 past the entries) and Locked
 // (the user cannot change the choice). A change of ListIndex, by the user
 // or in code, raises Click, then Change when the shown text changed;
 // opening the list raises DropDown. In the styles with a text field, Text
@@ -31,6 +31,8 @@ public:
 
     // 381 for an index outside the entries.
     HRESULT List(LONG index, std::u16string* text) const;
+    // Replaces the entry's text; its data and the choice stay (381 outside the entries).
+    HRESULT SetList(LONG index, std::u16string text);
     LONG ListCount() const;
     LONG ListIndex() const;
     HRESULT SetListIndex(LONG index);
@@ -53,6 +55,8 @@ public:
     HRESULT NaturalSize(SIZE* size) override;
 
 protected:
+    // A field on the window colours, whatever its container's colours.
+    void OnInitProperties() override;
     void OnWindowCreated() override;
     void OnResize() override;
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

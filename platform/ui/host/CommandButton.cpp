@@ -12,11 +12,32 @@
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace plat {
 
 namespace {
 
 constexpr IID kCommandButtonIid = MakeGuid("6E0F3C8A-2C4B-4D8E-9A17-3B5C7D9E0F21");
+constexpr OLE_COLOR kGrayTextColor = 0x80000000u + COLOR_GRAYTEXT;
+// Pixels at least this light (the mean of red, green and blue) vanish from a greyed picture.
+constexpr std::uint32_t kGreyedLightness = 0xC0;
+
+// A disabled button's picture: its dark pixels in the shadow colour, the light ones left out.
+std::shared_ptr<CPicture> Greyed(const CPicture& picture)
+{
+    auto greyed = std::make_shared<CPicture>(picture.Width(), picture.Height());
+    const std::uint32_t shadow = CPicture::Opaque(GetSysColor(COLOR_BTNSHADOW));
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t pixel = picture.Pixel(x, y);
+            const std::uint32_t lightness = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+            if ((pixel >> 24) != 0 && lightness < kGreyedLightness)
+                greyed->SetPixel(x, y, shadow);
+        }
+    return greyed;
+}
 
 } // namespace
 
@@ -71,21 +92,28 @@ void CCommandButton::OnPaint()
     HDC dc = scale.hDC();
     FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &face, EDGE_RAISED, BF_RECT);
+    const bool enabled = IsWindowEnabled(hWnd()) != FALSE;
     const std::u16string caption = CLabel::ShownCaption(m_caption);
     const int textHeight = caption.empty() ? 0 : scale.HeightToPixels(scale.TextHeight(u"X"));
     CComPtr<IPicture> picture;
     if (m_picture && SUCCEEDED(m_picture->QueryInterface(IPicture::kIid, picture.OutVoid())) && picture->Pixels()) {
-        const int width = picture->Pixels()->Width();
-        const int height = picture->Pixels()->Height();
-        const int left = (face.right - width) / 2;
-        const int top = (face.bottom - textHeight - height) / 2;
-        scale.PaintPicture(m_picture.Get(), scale.XFromPixels(left), scale.YFromPixels(top));
+        const CPicture& pixels = *picture->Pixels();
+        const int left = (face.right - pixels.Width()) / 2;
+        const int top = (face.bottom - textHeight - pixels.Height()) / 2;
+        if (enabled)
+            scale.PaintPicture(m_picture.Get(), scale.XFromPixels(left), scale.YFromPixels(top));
+        else
+            DrawPicture(dc, left, top, 0, 0, Greyed(pixels));
     }
     if (caption.empty())
         return;
     scale.currentX = scale.XFromPixels((face.right - scale.WidthToPixels(scale.TextWidth(caption))) / 2);
     scale.currentY = scale.YFromPixels(face.bottom - textHeight - 2);
+    const OLE_COLOR foreColor = scale.foreColor;
+    if (!enabled)
+        scale.foreColor = kGrayTextColor;
     scale.Print(caption);
+    scale.foreColor = foreColor;
 }
 
 void CCommandButton::OnResize()
@@ -142,6 +170,8 @@ void CCommandButton::SetValue(bool value)
 
 bool CCommandButton::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (m_style == vbButtonGraphical && message == WM_ENABLE)
+        InvalidateRect(hWnd(), nullptr, TRUE);
     if (m_style == vbButtonGraphical && message == WM_LBUTTONUP) {
         result = 0;
         CControlEvents::Raise(*this, u"Click", kClickEvent);

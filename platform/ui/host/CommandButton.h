@@ -4,7 +4,9 @@
 // button) and Cancel, each held by one button of the form at most (setting
 // it on one clears it on the others). Click comes when it is pushed, or when Value is set
 // to True in code. In the graphical Style the control paints itself: a
-// raised face with its Picture in the middle and the caption below it.
+// raised face with its Picture in the middle and the caption below it;
+// disabled, the picture's dark pixels in the shadow colour and the caption
+// in the grey text colour.
 #include "platform/ui/host/UserControl.h"
 #include "platform/ui/ole/OlePicture.h"
 

@@ -89,6 +89,17 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     return S_OK;
 }
 
+CExtender* CControlCollection::AddShown(std::u16string_view progIdOrKind, std::u16string_view name, double left,
+                                        double top, double width, double height, IUnknown* container)
+{
+    CExtender* child = nullptr;
+    if (FAILED(Add(progIdOrKind, name, container, &child)) || !child)
+        return nullptr;
+    child->Move(left, top, width, height);
+    child->SetVisible(true);
+    return child;
+}
+
 HRESULT CControlCollection::Remove(std::u16string_view name)
 {
     CComPtr<CExtender> removed(Item(name));

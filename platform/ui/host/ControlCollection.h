@@ -28,6 +28,10 @@ public:
     // nor one of its controls; a class that cannot be made gives
     // its creation error. On failure nothing is left behind.
     HRESULT Add(std::u16string_view progIdOrKind, std::u16string_view name, IUnknown* container, CExtender** added);
+    // Add, then Move to the place in the container's scale and Visible =
+    // True, as a designer's control stands; null when it cannot be made.
+    CExtender* AddShown(std::u16string_view progIdOrKind, std::u16string_view name, double left, double top,
+                        double width, double height, IUnknown* container = nullptr);
     // Closes the control and the controls placed in it, then forgets them. 9 for an unknown name.
     HRESULT Remove(std::u16string_view name);
     void RemoveAll();

@@ -356,6 +356,24 @@ CPictureBox& CForm::Face()
     return *m_face;
 }
 
+double CForm::Height()
+{
+    RECT outer{};
+    if (SUCCEEDED(Load()) && m_window)
+        GetWindowRect(m_window, &outer);
+    return PixelsToTwips(outer.bottom - outer.top);
+}
+
+void CForm::SetHeight(double height)
+{
+    if (FAILED(Load()) || !m_window)
+        return;
+    RECT outer{};
+    GetWindowRect(m_window, &outer);
+    const int pixels = std::max(0, static_cast<int>(std::lround(TwipsToPixels(height))));
+    SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, pixels, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CForm::SetCaption(std::u16string caption)
 {
     m_caption = std::move(caption);

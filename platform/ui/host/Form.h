@@ -81,6 +81,11 @@ public:
     CControlCollection& Controls() { return Face().Controls(); }
     CPictureBox& Face();
 
+    // The window's outer height in twips, caption and frame included; the
+    // client area (the face) follows a change. They load the form first.
+    double Height();
+    void SetHeight(double height);
+
     const std::u16string& Caption() const { return m_caption; }
     void SetCaption(std::u16string caption);
     OLE_COLOR BackColor() const { return m_ambient.backColor; }

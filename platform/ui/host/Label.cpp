@@ -1,5 +1,6 @@
 #include "platform/ui/host/Label.h"
 
+#include "platform/ui/TextLines.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/Extender.h"
@@ -14,16 +15,6 @@ namespace {
 
 constexpr IID kLabelIid = MakeGuid("6E0F3C88-2C4B-4D8E-9A17-3B5C7D9E0F21");
 constexpr LONG kTransparent = 0;
-
-std::vector<std::u16string> SplitAtLineBreaks(const std::u16string& text)
-{
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(u"\r\n", start)) != std::u16string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
 
 } // namespace
 
@@ -112,25 +103,14 @@ std::vector<std::u16string> CLabel::Lines()
 {
     std::vector<std::u16string> lines;
     const CScaleFace& scale = Scale();
-    for (const auto& paragraph : SplitAtLineBreaks(ShownCaption(m_caption))) {
+    const auto fits = [&scale](std::u16string_view line) { return scale.TextWidth(line) <= scale.ScaleWidth(); };
+    for (auto& paragraph : SplitAtLineBreaks(ShownCaption(m_caption))) {
         if (!m_wordWrap) {
-            lines.push_back(paragraph);
+            lines.push_back(std::move(paragraph));
             continue;
         }
-        std::u16string line;
-        for (std::size_t start = 0; start <= paragraph.size();) {
-            const std::size_t space = std::min(paragraph.find(u' ', start), paragraph.size());
-            std::u16string word = paragraph.substr(start, space - start);
-            std::u16string joined = line.empty() ? word : line + u" " + word;
-            if (!line.empty() && scale.TextWidth(joined) > scale.ScaleWidth()) {
-                lines.push_back(std::move(line));
-                line = std::move(word);
-            } else {
-                line = std::move(joined);
-            }
-            start = space + 1;
-        }
-        lines.push_back(std::move(line));
+        for (auto& line : WrapAtSpaces(paragraph, fits))
+            lines.push_back(std::move(line));
     }
     return lines;
 }

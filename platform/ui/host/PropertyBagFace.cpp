@@ -2,11 +2,9 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/com/ByteArrayAccess.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Stream.h"
-#include "platform/ui/Bitmaps.h"
-#include "platform/ui/BmpReader.h"
-#include "platform/ui/Picture.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/ole/OlePicture.h"
 
@@ -27,17 +25,6 @@ bool ParseNumber(std::u16string_view text, Number& value)
     const char* end = narrow.data() + narrow.size();
     const auto [stop, error] = std::from_chars(narrow.data(), end, value);
     return error == std::errc() && stop == end;
-}
-
-HRESULT PictureFromBmp(const std::vector<std::uint8_t>& bytes, IPictureDisp** picture)
-{
-    const std::shared_ptr<CPicture> pixels = CBmpReader::ReadFile(bytes);
-    if (!pixels)
-        return CRuntimeErrors::Raise(kVbInvalidPicture, kSource);
-    PICTDESC description;
-    description.picType = PICTYPE_BITMAP;
-    description.bmp.hbitmap = CreateBitmapFromPicture(*pixels);
-    return OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, reinterpret_cast<void**>(picture));
 }
 
 } // namespace
@@ -128,7 +115,12 @@ HRESULT CPropertyBagFace::ReadPicture(const char16_t* name, IPictureDisp** pictu
     CVariant value;
     if (FAILED(m_bag->Read(name, &value, nullptr)))
         return EmptyPicture().CopyTo(picture);
-    return PictureFromBmp(BytesOfVariant(value), picture);
+    if (FAILED(PictureFromFileBytes(BytesOfVariant(value), picture))) {
+        SErrorDetails ignored;
+        TakeErrorDetails(ignored);
+        return CRuntimeErrors::Raise(kVbInvalidPicture, kSource);
+    }
+    return S_OK;
 }
 
 HRESULT CPropertyBagFace::WritePicture(const char16_t* name, IPictureDisp* picture) const

@@ -5,7 +5,8 @@
 // OLE colours as 32-bit numbers, fonts as one text
 // "<points>;<weight>;<flags>;<face>" (flags: "i", "u", "s" or "-" for
 // italic, underline and strike-through; the face last, so it may hold any
-// character), and pictures as the bytes of a BMP file.
+// character), and pictures as the bytes of a BMP file (a bitmap) or an
+// icon file (an icon).
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/FontSpec.h"
 #include "platform/ui/host/ControlInterfaces.h"
@@ -34,9 +35,9 @@ public:
     static std::u16string FontText(const CFontSpec& font);
     static std::optional<CFontSpec> FontFromText(std::u16string_view text);
 
-    // A missing entry gives the empty picture; 481 for bytes that are no BMP file.
+    // A missing entry gives the empty picture; 481 for bytes that are no BMP or icon file.
     HRESULT ReadPicture(const char16_t* name, IPictureDisp** picture) const;
-    // The empty picture (or none) is not written; 481 for a picture that is not a bitmap.
+    // The empty picture (or none) is not written; 481 for a picture that is neither bitmap nor icon.
     HRESULT WritePicture(const char16_t* name, IPictureDisp* picture) const;
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/ui/host/TextBox.h"
 
+#include "platform/ui/Painting.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
@@ -32,10 +35,17 @@ const CDispatchTable& CTextBox::DispatchTable()
             .Bool(u"Locked", 4, &CTextBox::Locked, &CTextBox::SetLocked)
             .Long(u"MaxLength", 5, &CTextBox::MaxLength, &CTextBox::SetMaxLength)
             .Text(u"PasswordChar", 6, &CTextBox::PasswordChar, &CTextBox::SetPasswordChar)
-            .Long(u"Alignment", 7, &CTextBox::Alignment, &CTextBox::SetAlignment);
+            .Long(u"Alignment", 7, &CTextBox::Alignment, &CTextBox::SetAlignment)
+            .Bool(u"MultiLine", 8, &CTextBox::MultiLine, &CTextBox::SetMultiLine);
         return CDispatchTable(kTextBoxIid, u"TextBox", std::move(members));
     }();
     return table;
+}
+
+void CTextBox::OnInitProperties()
+{
+    SetBackColor(SystemOleColor(COLOR_WINDOW));
+    SetForeColor(SystemOleColor(COLOR_WINDOWTEXT));
 }
 
 void CTextBox::OnWindowCreated()
@@ -49,13 +59,39 @@ void CTextBox::OnResize()
     CConstituentWindow::Fill(hWnd(), m_edit);
 }
 
+CTextBox::~CTextBox()
+{
+    if (m_fieldBrush)
+        DeleteObject(m_fieldBrush);
+}
+
 bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message != WM_COMMAND || reinterpret_cast<HWND>(lParam) != m_edit || HIWORD(wParam) != EN_CHANGE)
+    if (reinterpret_cast<HWND>(lParam) != m_edit)
+        return false;
+    if (message == WM_CTLCOLOREDIT) {
+        result = reinterpret_cast<LRESULT>(FieldColors(reinterpret_cast<HDC>(wParam)));
+        return true;
+    }
+    if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE)
         return false;
     CControlEvents::Raise(*this, u"Change", kChangeEvent);
     result = 0;
     return true;
+}
+
+HBRUSH CTextBox::FieldColors(HDC hdc)
+{
+    const COLORREF back = CSystemColors::FromOleColor(BackColor());
+    SetTextColor(hdc, CSystemColors::FromOleColor(ForeColor()));
+    SetBkColor(hdc, back);
+    if (!m_fieldBrush || m_fieldBrushColor != back) {
+        if (m_fieldBrush)
+            DeleteObject(m_fieldBrush);
+        m_fieldBrush = CreateSolidBrush(back);
+        m_fieldBrushColor = back;
+    }
+    return m_fieldBrush;
 }
 
 void CTextBox::ApplyStyle()
@@ -63,8 +99,12 @@ void CTextBox::ApplyStyle()
     if (!m_edit)
         return;
     const DWORD alignment = m_alignment == vbRightJustify ? ES_RIGHT : m_alignment == vbCenter ? ES_CENTER : ES_LEFT;
+    // A multi-line box without scroll bars breaks its lines at its width.
+    const DWORD lines = m_multiLine ? ES_MULTILINE : ES_AUTOHSCROLL;
     const DWORD style = static_cast<DWORD>(GetWindowLongW(m_edit, GWL_STYLE));
-    SetWindowLongW(m_edit, GWL_STYLE, static_cast<LONG>((style & ~(ES_RIGHT | ES_CENTER)) | alignment));
+    SetWindowLongW(
+        m_edit, GWL_STYLE,
+        static_cast<LONG>((style & ~(ES_RIGHT | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL)) | alignment | lines));
     SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
     SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
     SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
@@ -133,6 +173,12 @@ std::u16string CTextBox::SelText() const
 void CTextBox::SetSelText(std::u16string text)
 {
     SendMessageW(m_edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void CTextBox::SetMultiLine(bool multiLine)
+{
+    m_multiLine = multiLine;
+    ApplyStyle();
 }
 
 void CTextBox::SetLocked(bool locked)

@@ -1,8 +1,10 @@
 #pragma once
 // The text box, kind "VB.TextBox", over an "EDIT" window: Text, the
 // selection (SelStart, SelLength, SelText), Locked, MaxLength (0: no
-// limit), PasswordChar and Alignment. Change comes for every change of the
-// text, typed or set in code.
+// limit), PasswordChar, Alignment and MultiLine (the text shown in lines,
+// broken at CR LF and at spaces to the width); the field shows its BackColor
+// and ForeColor. Change comes for every change of the text, typed or set in
+// code.
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -17,6 +19,7 @@ constexpr LONG vbCenter = 2;
 class CTextBox final : public CUserControl<CTextBox> {
 public:
     CTextBox() { EnableMouseEvents(); }
+    ~CTextBox() override;
 
     static constexpr char16_t kKind[] = u"VB.TextBox";
     static constexpr DISPID kChangeEvent = 1;
@@ -44,15 +47,22 @@ public:
     // 380 outside vbLeftJustify, vbRightJustify and vbCenter.
     HRESULT SetAlignment(LONG alignment);
 
+    bool MultiLine() const { return m_multiLine; }
+    void SetMultiLine(bool multiLine);
+
     HWND EditWindow() const { return m_edit; }
 
 protected:
+    // A field on the window colours, whatever its container's colours.
+    void OnInitProperties() override;
     void OnWindowCreated() override;
     void OnResize() override;
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     void ApplyStyle();
+    // The field's colours set into `hdc`, and its background brush.
+    HBRUSH FieldColors(HDC hdc);
     std::pair<LONG, LONG> Selection() const;
 
     HWND m_edit = nullptr;
@@ -60,6 +70,9 @@ private:
     LONG m_maxLength = 0;
     char16_t m_passwordChar = 0;
     LONG m_alignment = vbLeftJustify;
+    bool m_multiLine = false;
+    HBRUSH m_fieldBrush = nullptr;
+    COLORREF m_fieldBrushColor = 0;
 };
 
 } // namespace plat

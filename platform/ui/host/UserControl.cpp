@@ -170,8 +170,9 @@ void CUserControlCore::SetFont(const CFontSpec& font)
 
 void CUserControlCore::Repaint()
 {
+    // The windows inside it show its colours and font too.
     if (m_window)
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     else if (m_hostWindow)
         InvalidateRect(m_hostWindow, &m_place, TRUE);
 }
@@ -388,19 +389,47 @@ HRESULT CUserControlCore::CreateWindowIn(HWND parent, const RECT& place, BOOL vi
         return E_INVALIDARG;
     if (m_windowless)
         return PlaceWindowless(parent, place, visible);
+    if (m_windowUnplaced && m_window) {
+        PlaceEarlyWindow(parent, place, visible != FALSE);
+        *window = m_window;
+        return S_OK;
+    }
     if (m_window || m_terminated)
         return E_UNEXPECTED;
-    EnsureWindowClass(kClassName, &CUserControlCore::WindowProc);
     EnsureInitialized();
-    const DWORD style = WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
-    CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, u"", style, place.left, place.top, place.right - place.left,
-                    place.bottom - place.top, parent, nullptr, nullptr, this);
-    if (!m_window)
+    if (!MakeWindow(parent, place, visible != FALSE))
         return E_FAIL;
-    OnWindowCreated();
     UpdateShown(IsWindowVisible(m_window) != FALSE);
     *window = m_window;
     return S_OK;
+}
+
+bool CUserControlCore::MakeWindow(HWND parent, const RECT& place, bool visible)
+{
+    EnsureWindowClass(kClassName, &CUserControlCore::WindowProc);
+    const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
+    CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, u"", style, place.left, place.top, place.right - place.left,
+                    place.bottom - place.top, parent, nullptr, nullptr, this);
+    if (!m_window)
+        return false;
+    OnWindowCreated();
+    return true;
+}
+
+void CUserControlCore::MakeUnplacedWindow()
+{
+    if (!m_windowless && !m_window && !m_terminated && MakeWindow(nullptr, RECT{}, false))
+        m_windowUnplaced = true;
+}
+
+void CUserControlCore::PlaceEarlyWindow(HWND parent, const RECT& place, bool visible)
+{
+    m_windowUnplaced = false;
+    SetParent(m_window, parent);
+    MoveWindow(m_window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    if (visible)
+        ShowWindow(m_window, SW_SHOWNA);
+    UpdateShown(IsWindowVisible(m_window) != FALSE);
 }
 
 HRESULT CUserControlCore::AmbientChangedControl(DISPID id)
@@ -415,19 +444,21 @@ HRESULT CUserControlCore::CloseControl()
 {
     if (m_terminated)
         return S_OK;
-    m_controls.RemoveAll();
     // The window may be going down with its parent already: it lets go of the control either way.
-    if (HWND window = DetachWindow())
-        DestroyWindow(window);
+    HWND window = DetachWindow();
     if (m_hostWindow) {
         UpdateShown(false);
         Repaint();
         m_hostWindow = nullptr;
         m_scale.Attach(nullptr);
     }
+    // Terminate still finds the controls it holds; they go after it.
     if (m_initialized)
         OnTerminate();
     m_terminated = true;
+    m_controls.RemoveAll();
+    if (window)
+        DestroyWindow(window);
     return S_OK;
 }
 
@@ -679,6 +710,8 @@ LRESULT CUserControlCore::ConstituentProc(HWND hwnd, UINT message, WPARAM wParam
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
         if (!HoldersPreview(hwnd, message, wParam))
             return 0;
         break;

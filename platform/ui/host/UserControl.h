@@ -65,7 +65,7 @@ public:
     void SetForeColor(OLE_COLOR color);
     void SetFont(const CFontSpec& font);
 
-    // Repaints the control: its window, or a windowless control's part of its container's window.
+    // Repaints the control: its window with the windows in it, or a windowless control's part of its container's window.
     void Repaint();
     // The control's client area, from 0, 0, in pixels.
     RECT ClientArea() const;
@@ -92,6 +92,15 @@ public:
     void SetKeyPreview(bool preview) { m_keyPreview = preview; }
     bool IsShown() const { return m_shown; }
     bool HasFocusWithin() const { return m_focusWithin; }
+
+    // Makes the control's window now, and with it the constituent controls
+    // that OnWindowCreated makes: hidden and on its own until the container
+    // places the control (which moves the window into the container), so
+    // that a control whose properties live in its constituents has them
+    // from its creation on. Called by the control's create function right
+    // after the object is made (its constituents count references to it,
+    // which a constructor cannot take).
+    void MakeUnplacedWindow();
 
     // Pops the menu's visible entries up at `x`, `y` in the control's scale,
     // or at the cursor, and raises Click(Index) for the entry chosen (the
@@ -159,8 +168,8 @@ protected:
     virtual void OnAmbientPropertyChanged(DISPID) { }
     // Keys of the control, and with KeyPreview those of its constituent
     // windows first: a KeyCode or KeyAscii set to 0 swallows the key. F10
-    // and the keys held with Alt (the system keys) on the control's own
-    // window come as KeyDown and KeyUp too.
+    // and the keys held with Alt (the system keys) come as KeyDown and KeyUp
+    // too, on the control's own window and on the windows in it.
     virtual void OnKeyDown(SHORT& /*keyCode*/, SHORT /*shift*/) { }
     virtual void OnKeyPress(SHORT& /*keyAscii*/) { }
     virtual void OnKeyUp(SHORT& /*keyCode*/, SHORT /*shift*/) { }
@@ -179,6 +188,7 @@ protected:
 
     // Made windowless in the constructor, before the container places it.
     void MakeWindowless() { m_windowless = true; }
+
     // A windowless control fills its place with its back colour before Paint only when opaque.
     virtual bool OpaqueWhenWindowless() const { return false; }
 
@@ -206,6 +216,10 @@ private:
     // Windowless: shown while its flag is set and its container's window will be visible.
     void UpdateWindowlessShown(bool containerVisible);
     HRESULT PlaceWindowless(HWND container, const RECT& place, BOOL visible);
+    // Makes the control's window in `parent` (null: on its own, hidden), then OnWindowCreated.
+    bool MakeWindow(HWND parent, const RECT& place, bool visible);
+    // Moves the window made at creation into the container.
+    void PlaceEarlyWindow(HWND parent, const RECT& place, bool visible);
     void TellChildrenScale();
     void TellChildrenAmbient(DISPID id);
     // The window procedure's work; false for messages it leaves to the default.
@@ -238,6 +252,8 @@ private:
     IControlSite* m_site = nullptr;
     HWND m_window = nullptr;
     bool m_windowless = false;
+    // The window made at creation is on its own until the container places it.
+    bool m_windowUnplaced = false;
     // A windowless control's container window, place, visibility and enabled state.
     HWND m_hostWindow = nullptr;
     RECT m_place{};
@@ -255,9 +271,12 @@ private:
     enum class EMouseEvents { None, Twips, OwnScale } m_mouseEvents = EMouseEvents::None;
 };
 
-template <typename T, typename... Extra>
-class CUserControl : public CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, IControlContainer, Extra...>,
-                     public CUserControlCore {
+// `DefaultInterface` is the control's automation interface as its users
+// see it: IDispatch, or a dual interface based on it.
+template <typename T, typename DefaultInterface = IDispatch, typename... Extra>
+class CUserControl
+    : public CDispatchObject<T, CPlainRefCount, DefaultInterface, IHostedControl, IControlContainer, Extra...>,
+      public CUserControlCore {
 public:
     HRESULT SetSite(IControlSite* site) override { return SiteControl(site); }
     HRESULT InitNew() override { return InitNewControl(); }
@@ -281,7 +300,7 @@ public:
 
 protected:
     const CDispatchTable& MemberTable() const override { return T::DispatchTable(); }
-    IDispatch* Self() override { return static_cast<IDispatch*>(this); }
+    IDispatch* Self() override { return static_cast<DefaultInterface*>(this); }
     void FinalRelease() override { EndWithoutClose(); }
 };
 

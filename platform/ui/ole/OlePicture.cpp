@@ -8,13 +8,17 @@
 #include "platform/ui/BmpWriter.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/IcoReader.h"
+#include "platform/ui/IcoWriter.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageDecoder.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/ScreenUnits.h"
+#include "platform/ui/Windowing.h"
 
 #include <fstream>
+#include <string>
 
 namespace plat {
 
@@ -82,9 +86,10 @@ public:
     {
         if (!stream)
             return E_POINTER;
-        if (m_type != PICTYPE_BITMAP || !m_pixels)
+        if ((m_type != PICTYPE_BITMAP && m_type != PICTYPE_ICON) || !m_pixels)
             return E_NOTIMPL;
-        const std::vector<std::uint8_t> bytes = CBmpWriter::Write(*m_pixels);
+        const std::vector<std::uint8_t> bytes =
+            m_type == PICTYPE_ICON ? CIcoWriter::Write(*m_pixels) : CBmpWriter::Write(*m_pixels);
         ULONG written = 0;
         const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
         if (size)
@@ -208,16 +213,24 @@ HRESULT LoadPicture(const std::u16string& path, IPictureDisp** picture)
     const auto bytes = CImageDecoder::ReadFile(Utf16ToUtf8(path));
     if (!bytes)
         return RaiseError(CTL_E_FILENOTFOUND, kSource, u"File not found");
+    return PictureFromFileBytes(*bytes, picture);
+}
+
+HRESULT PictureFromFileBytes(std::span<const std::uint8_t> bytes, IPictureDisp** picture)
+{
+    if (!picture)
+        return E_POINTER;
+    *picture = nullptr;
     void** out = reinterpret_cast<void**>(picture);
-    switch (CImageDecoder::FormatOf(*bytes)) {
+    switch (CImageDecoder::FormatOf(bytes)) {
     case EImageFormat::Bmp:
-        if (auto pixels = CBmpReader::ReadFile(*bytes)) {
+        if (auto pixels = CBmpReader::ReadFile(bytes)) {
             HBITMAP bitmap = CreateBitmapFromPicture(*pixels);
             return CreatePicture(PICTYPE_BITMAP, bitmap, true, std::move(pixels), IPictureDisp::kIid, out);
         }
         break;
     case EImageFormat::Icon:
-        if (auto image = CIcoReader::Read(*bytes, 32); image.picture) {
+        if (auto image = CIcoReader::Read(bytes, 32); image.picture) {
             HICON icon = CreateIconFromPicture(image.picture);
             return CreatePicture(PICTYPE_ICON, icon, true, std::move(image.picture), IPictureDisp::kIid, out);
         }
@@ -227,6 +240,25 @@ HRESULT LoadPicture(const std::u16string& path, IPictureDisp** picture)
         break;
     }
     return RaiseError(CTL_E_INVALIDPICTURE, kSource, u"Invalid picture");
+}
+
+HRESULT LoadResPicture(HINSTANCE module, WORD id, IPictureDisp** picture)
+{
+    if (!picture)
+        return E_POINTER;
+    *picture = nullptr;
+    HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+    auto pixels = bitmap ? BitmapPicture(bitmap) : nullptr;
+    if (!pixels) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        const std::string number = std::to_string(id);
+        return RaiseError(CTL_E_RESOURCENOTFOUND, kSource,
+                          u"Resource with identifier '" + std::u16string(number.begin(), number.end())
+                              + u"' not found");
+    }
+    return CreatePicture(PICTYPE_BITMAP, bitmap, true, std::move(pixels), IPictureDisp::kIid,
+                         reinterpret_cast<void**>(picture));
 }
 
 HRESULT SavePicture(IPictureDisp* picture, const std::u16string& path)

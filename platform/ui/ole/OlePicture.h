@@ -1,14 +1,16 @@
 #pragma once
 // Picture objects, as OLE Automation offers them to controls and VB-style
 // code: a bitmap, an icon or nothing, sized in HIMETRIC, drawn into a
-// device context with its transparency, saved as a BMP file. The pixels are
+// device context with its transparency, saved as a BMP or icon file. The pixels are
 // a plat::CPicture taken when the object is made.
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Stream.h"
 #include "platform/ui/WindowTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace plat {
@@ -38,6 +40,8 @@ constexpr DWORD PICTURE_TRANSPARENT = 0x2;
 constexpr HRESULT CTL_E_FILENOTFOUND = MakeHResult(0x800A0035u);
 constexpr HRESULT CTL_E_INVALIDPICTURE = MakeHResult(0x800A01E1u);
 constexpr HRESULT CTL_E_PATHFILEACCESSERROR = MakeHResult(0x800A004Bu);
+// Visual Basic's "Resource with identifier not found" (326).
+constexpr HRESULT CTL_E_RESOURCENOTFOUND = MakeHResult(0x800A0146u);
 
 struct PICTDESC {
     UINT cbSizeofstruct = sizeof(PICTDESC);
@@ -68,7 +72,8 @@ struct IPicture : IUnknown {
     virtual HRESULT Render(HDC hdc, LONG x, LONG y, LONG width, LONG height, OLE_XPOS_HIMETRIC xSrc,
                            OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC widthSrc, OLE_YSIZE_HIMETRIC heightSrc,
                            const RECT* bounds) = 0;
-    // A bitmap as a BMP file; `size` receives the bytes written.
+    // A bitmap as a BMP file, an icon as an icon file of one 32-bit image
+    // with its mask; `size` receives the bytes written.
     virtual HRESULT SaveAsFile(IStream* stream, BOOL saveCopy, LONG* size) = 0;
     virtual HRESULT get_Attributes(DWORD* attributes) = 0;
     // The pixels (null for none): our own addition for drawing code.
@@ -99,6 +104,13 @@ namespace plat {
 // empty picture. CTL_E_FILENOTFOUND for a file that cannot be read,
 // CTL_E_INVALIDPICTURE for any other content, with error information set.
 HRESULT LoadPicture(const std::u16string& path, IPictureDisp** picture);
+// Visual Basic's LoadResPicture for a bitmap: bitmap resource `id` of
+// `module` (ThisModuleInstance() for the caller's own). Error 326 when the
+// module has no such bitmap, with error information set.
+HRESULT LoadResPicture(HINSTANCE module, WORD id, IPictureDisp** picture);
+// The bytes of a BMP or icon file as a picture; CTL_E_INVALIDPICTURE, with
+// error information set, for any other bytes.
+HRESULT PictureFromFileBytes(std::span<const std::uint8_t> bytes, IPictureDisp** picture);
 // Visual Basic's SavePicture: a bitmap picture as a BMP file.
 HRESULT SavePicture(IPictureDisp* picture, const std::u16string& path);
 // The empty picture (kind none, width and height 0).

@@ -154,3 +154,34 @@ TEST_F(ControlTest, ThePasswordCharacterHidesTheTextUntilItIsTakenAway)
     EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), 0);
     EXPECT_EQ(shownText(), u"secret");
 }
+
+TEST_F(ControlTest, AMultiLineEditShowsItsLinesBrokenAtLineBreaksAndAtSpacesToItsWidth)
+{
+    struct Case {
+        const char* label;
+        DWORD style;
+        std::vector<std::u16string> lines;
+    };
+    // 98 pixels of room: "aaaa bbbb cccc" takes 78, with " dddd" 105.
+    const Case cases[] = {
+        {"single line", ES_AUTOHSCROLL, {u"aaaa bbbb cccc dddd\r\neeee"}},
+        {"multi-line scrolling sideways", ES_MULTILINE | ES_AUTOHSCROLL, {u"aaaa bbbb cccc dddd", u"eeee"}},
+        {"multi-line", ES_MULTILINE, {u"aaaa bbbb cccc", u"dddd", u"eeee"}},
+    };
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    for (const Case& c : cases) {
+        HWND edit = CreateEdit(top, c.style);
+        SetWindowTextW(edit, u"aaaa bbbb cccc dddd\r\neeee");
+        UpdateWindow(edit);
+        std::vector<std::u16string> lines;
+        std::vector<int> tops;
+        for (const plat::CDrawOp& op : plat::GetPaintRecord(edit)->OfKind(plat::EDrawOp::Text)) {
+            lines.push_back(op.text);
+            tops.push_back(op.rect.top);
+        }
+        EXPECT_EQ(lines, c.lines) << c.label;
+        for (std::size_t at = 1; at < tops.size(); ++at)
+            EXPECT_EQ(tops[at] - tops[at - 1], 13) << c.label << ": one line height below the one before";
+        DestroyWindow(edit);
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/xml/XmlSchemaCollection.h"
 
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     {
         for (const char* name : {"FDTProfibusDPV1CommunicationSchema.xml", "FDTDataTypesSchema.xml",
                                  "DTMParameterSchema.xml"}) {
-            m_schemaFolder.Write(name, "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>");
+            m_schemaFolder.Write(name, plat::EmptyXdrSchemaText());
             m_schemas->Add(u"x-schema:" + Utf8ToUtf16(name), m_schemaFolder.Path());
         }
         m_doc.SetSchemas(m_schemas);

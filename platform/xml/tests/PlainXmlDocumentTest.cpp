@@ -5,6 +5,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchemaCollection.h"
 #include "testsupport/platform/TempFolder.h"
+#include "platform/xml/XdrSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"PlainOne.xml", "PlainTwo.xml"}) {
-            std::ofstream(m_folder.Path() / name) << "<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\"/>";
+            std::ofstream(m_folder.Path() / name) << plat::EmptyXdrSchemaText();
             ASSERT_EQ(m_schemas->Add(u"x-schema:" + Utf8ToUtf16(name), m_folder.Path()), S_OK) << name;
         }
     }

@@ -1,3 +1,4 @@
+#include "platform/xml/XdrSchema.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlResults.h"
 #include "platform/xml/XmlSchemaCollection.h"
@@ -6,17 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 using namespace plat;
 
 namespace {
 
-constexpr std::string_view kXdrSchema = "<?xml version=\"1.0\"?>\r\n"
-                                        "<Schema name=\"S\" xmlns=\"urn:schemas-microsoft-com:xml-data\" "
-                                        "xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">\r\n"
-                                        "\t<AttributeType name=\"byteArray\" dt:type=\"string\"/>\r\n"
-                                        "</Schema>\r\n";
+const std::string kXdrSchema = "<?xml version=\"1.0\"?>\r\n"
+                               "<Schema name=\"S\" xmlns=\"" + std::string(kXdrSchemaNamespace) + "\" "
+                               "xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">\r\n"
+                               "\t<AttributeType name=\"byteArray\" dt:type=\"string\"/>\r\n"
+                               "</Schema>\r\n";
 
 constexpr std::u16string_view kReadResponse =
     u"<?xml version=\"1.0\"?>\r\n"
@@ -34,7 +36,7 @@ protected:
         m_folder.Write("FDTProfibusDPV1CommunicationSchema.xml", kXdrSchema);
         m_folder.Write("NotASchema.xml", "<html/>");
         m_folder.Write("Broken.xml", "<Schema>");
-        m_folder.Write("Prefixed.xml", "<s:Schema xmlns:s=\"urn:schemas-microsoft-com:xml-data\"/>");
+        m_folder.Write("Prefixed.xml", "<s:Schema xmlns:s=\"" + std::string(kXdrSchemaNamespace) + "\"/>");
     }
 
     // What a reader does: load, add the schema that was missing from the

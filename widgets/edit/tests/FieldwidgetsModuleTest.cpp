@@ -1,11 +1,16 @@
-// The server module Fieldwidgets as an installation registers it, and the
-// same class list registered in-process.
+// The server module Fieldwidgets as an installation registers it, the same
+// class list registered in-process, and a row made through the module and
+// driven by name as a script drives it.
 #include "widgets/FieldwidgetsClasses.h"
 #include "widgets/FieldwidgetsRegistration.h"
 
 #include "platform/com/ClassTable.h"
 #include "platform/com/ServerRegistration.h"
+#include "platform/loop/LoopVirtualClock.h"
+#include "platform/ui/InputSimulator.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/TopLevelSite.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/ScriptClient.h"
@@ -41,5 +46,90 @@ TEST_F(FieldwidgetsModuleTest, TheRegistrationMakesEveryClassOfTheListCreatableB
         CLSID clsid{};
         EXPECT_EQ(CLSIDFromProgID(entry.progId.c_str(), &clsid), S_OK) << "registered";
         EXPECT_EQ(clsid, entry.clsid) << "under its class id";
+    }
+}
+
+TEST_F(FieldwidgetsModuleTest, ARowMadeByProgIdFromTheRegisteredModuleIsDrivenByName)
+{
+    CTestRegistry store;
+    std::string error;
+    ASSERT_EQ(plat::RegisterServerModule(FIELDWIDGETS_MODULE, error), S_OK) << error;
+    plat::CTopLevelSite site;
+    ASSERT_EQ(site.Create(u"Fieldwidgets.KVXEdit", 4500, 315), S_OK) << "made by its ProgID through the module";
+    CScriptObject row(site.Object());
+    ASSERT_FALSE(row.IsEmpty());
+
+    EXPECT_EQ(row.Put(u"LabelText", plat::CVariant(u"Pressure")), S_OK);
+    EXPECT_EQ(row.Put(u"UnitText", plat::CVariant(u"bar")), S_OK);
+    EXPECT_EQ(row.Put(u"Value", plat::CVariant(u"12.5")), S_OK);
+    EXPECT_EQ(plat::BstrView(row.Get(u"LabelText").value.bstrVal), u"Pressure");
+    EXPECT_EQ(plat::BstrView(row.Get(u"ValueText").value.bstrVal), u"12.5");
+    EXPECT_EQ(row.Get(u"ValueChanged").value.iVal, VARIANT_FALSE) << "the value shown is the baseline";
+    EXPECT_EQ(row.Get(u"hwnd").value.vt, VT_I8) << "a pointer-sized handle";
+    EXPECT_EQ(row.Get(u"ValueError").value.lVal, kvxErrorNone);
+    EXPECT_EQ(row.Call(u"NoSuchMember").hr, DISP_E_UNKNOWNNAME);
+    site.Show();
+    EXPECT_EQ(row.Get(u"Redraw").value.iVal, VARIANT_TRUE) << "shown: laid out from now on";
+    site.Destroy();
+}
+
+TEST_F(FieldwidgetsModuleTest, RowsOfEveryTypeReadBackWhatIsSetAndWhatIsTyped)
+{
+    CTestRegistry store;
+    std::string error;
+    ASSERT_EQ(plat::RegisterServerModule(FIELDWIDGETS_MODULE, error), S_OK) << error;
+    plat::CLoopVirtualClock clock{1000};
+    plat::CScopedClock clockScope{clock};
+    struct Case {
+        kvxValueType type;
+        plat::CVariant value;
+        const char16_t* shown;
+        // Typed into the text box after the value was shown; none for the other controls.
+        const char16_t* typed;
+        VARTYPE readType;
+        const char16_t* readText;
+        kvxErrorCode readError;
+    };
+    const Case cases[] = {
+        {kvxTypeString, plat::CVariant(u"abc"), u"abc", u"xyz", VT_BSTR, u"xyz", kvxErrorNone},
+        {kvxTypeInteger, plat::CVariant(SHORT{12}), u"12", u"12abc", VT_R8, u"12abc", kvxErrorNone},
+        {kvxTypeLong, plat::CVariant(INT{70000}), u"70000", u"-5", VT_I4, u"-5", kvxErrorNone},
+        {kvxTypeBoolean, plat::CVariant(true), u"True", nullptr, VT_BOOL, u"True", kvxErrorNone},
+        {kvxTypeDouble, plat::CVariant(DOUBLE{1.5}), u"1.5", u"abc", VT_NULL, u"abc", kvxErrorTypeMismatch},
+        {kvxTypeDecimal, plat::CVariant(INT{3}), u"3", u"2.25", VT_DECIMAL, u"2.25", kvxErrorNone},
+        {kvxTypeDate, plat::CVariant::Date(36526), u"1/1/2000", u"6/15/2003", VT_DATE, u"6/15/2003", kvxErrorNone},
+        {kvxTypeCurrency, plat::CVariant(INT{2}), u"2", u"1000000000000000", VT_NULL, u"1000000000000000", kvxErrorRange},
+        {kvxTypeList, plat::CVariant(u"mid"), u"mid", nullptr, VT_I4, u"mid", kvxErrorNone},
+        {kvxTypeBitfield, plat::CVariant(u"10"), u"10", nullptr, VT_BSTR, u"10", kvxErrorNone},
+        {kvxTypeArray, plat::CVariant(u"4"), u"4", nullptr, VT_BSTR, u"4", kvxErrorNone},
+        {kvxTypeHexadecimal, plat::CVariant(INT{255}), u"255", u"ff", VT_NULL, u"", kvxErrorTypeMismatch},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE("type " + std::to_string(test.type));
+        plat::CTopLevelSite site;
+        ASSERT_EQ(site.Create(u"Fieldwidgets.KVXEdit", 4500, 315), S_OK);
+        site.Show();
+        CScriptObject row(site.Object());
+        ASSERT_EQ(row.Put(u"ValueType", plat::CVariant(INT{test.type})), S_OK);
+        const DISPID names = row.IdOf(u"ValueNames");
+        for (const char16_t* name : {u"low", u"mid"})
+            row.Invoke(names, DISPATCH_PROPERTYPUT, {plat::CVariant(SHORT{9}), plat::CVariant(name)});
+        row.Put(u"ArraySize", plat::CVariant(INT{2}));
+        row.Put(u"CurrentArrayValueIndex", plat::CVariant(INT{0}));
+        ASSERT_EQ(row.Put(u"Value", test.value), S_OK);
+        EXPECT_EQ(plat::BstrView(row.Get(u"ValueText").value.bstrVal), test.shown) << "shown";
+        if (test.typed) {
+            ASSERT_EQ(row.Call(u"SetSelection", {plat::CVariant(INT{0}), plat::CVariant(INT{-1})}).hr, S_OK);
+            HWND rowWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(row.Get(u"hwnd").value.llVal));
+            HWND edit = FindWindowExW(FindWindowExW(rowWindow, nullptr, u"UserControl", nullptr), nullptr, u"EDIT", nullptr);
+            ASSERT_NE(edit, nullptr);
+            SetFocus(edit);
+            plat::CInputSimulator().TypeText(test.typed);
+        }
+        const plat::CVariant value = row.Get(u"Value").value;
+        EXPECT_EQ(value.vt, test.readType) << "Value";
+        EXPECT_EQ(plat::BstrView(row.Get(u"ValueText").value.bstrVal), test.readText) << "ValueText";
+        EXPECT_EQ(row.Get(u"ValueError").value.lVal, test.readError) << "ValueError";
+        site.Destroy();
     }
 }

@@ -8,6 +8,8 @@
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Form.h"
 #include "platform/ui/host/ModalDriver.h"
+#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/ScaleFace.h"
 #include "platform/ui/host/Screen.h"
 #include "platform/ui/host/TimerControl.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
@@ -239,6 +241,32 @@ TEST_F(FormTest, ScreenAndApp)
     EXPECT_TRUE(path.is_absolute());
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(std::filesystem::exists(path / "platform_ui_host_tests"));
+}
+
+TEST_F(FormTest, AddShownPlacesAndShowsAControlAndTheHeightCountsTheFrame)
+{
+    auto form = CForm::New<CJournalForm>(m_journal, u"A");
+    plat::CExtender* pane = form->Controls().AddShown(plat::CPictureBox::kKind, u"picPane", 150, 300, 1500, 750);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->Top(), 300) << "moved to its place";
+    EXPECT_EQ(pane->Width(), 1500);
+    EXPECT_TRUE(pane->Visible()) << "shown";
+    auto* inPane = dynamic_cast<plat::CPictureBox*>(pane->Control())->AsDispatch();
+    plat::CExtender* label = form->Controls().AddShown(u"VB.Label", u"lblIn", 15, 30, 600, 255, inPane);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Container(), inPane) << "placed in the pane";
+    EXPECT_EQ(form->Controls().AddShown(u"VB.NoSuchKind", u"x", 0, 0, 10, 10), nullptr) << "an unknown kind";
+
+    RECT outer{}, client{};
+    GetWindowRect(form->hWnd(), &outer);
+    GetClientRect(form->hWnd(), &client);
+    const int frame = (outer.bottom - outer.top) - client.bottom;
+    EXPECT_EQ(client.bottom, 100) << "the design's 1500 twips of client area";
+    EXPECT_EQ(form->Height(), (frame + 100) * 15.0) << "the client area and the frame";
+    form->SetHeight((frame + 40) * 15.0);
+    GetClientRect(form->hWnd(), &client);
+    EXPECT_EQ(client.bottom, 40) << "the client area follows";
+    EXPECT_EQ(form->Face().Scale().ScaleHeight(), 600) << "and the face with it";
 }
 
 } // namespace

@@ -549,6 +549,55 @@ TEST_F(IntrinsicControlsTest, GraphicalCommandButtonPaintsItsPictureAndCaptionAn
     EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"}));
 }
 
+TEST_F(IntrinsicControlsTest, ADisabledGraphicalCommandButtonGreysItsPictureAndCaptionAndTakesNoClick)
+{
+    m_site.Show();
+    auto& button = Add<plat::CCommandButton>(plat::CCommandButton::kKind, u"cmdWrite");
+    m_child->Move(0, 0, 1500, 900);
+    button.SetCaption(u"Write");
+    auto pixels = std::make_shared<plat::CPicture>(32, 16);
+    pixels->Fill(0, 0, 32, 8, plat::CPicture::Opaque(RGB(0, 0, 255)));
+    pixels->Fill(0, 8, 32, 16, plat::CPicture::Opaque(RGB(255, 255, 255)));
+    const auto picture = IconPictureOf(std::move(pixels));
+    button.SetPicture(picture.Get());
+    ASSERT_EQ(button.SetStyle(plat::CCommandButton::vbButtonGraphical), S_OK);
+    m_child->SetEnabled(false);
+    UpdateWindow(m_child->hWnd());
+
+    const auto record = plat::GetPaintRecord(m_child->hWnd());
+    const auto pictures = record->OfKind(plat::EDrawOp::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    const plat::CPicture& shown = *pictures[0].picture;
+    EXPECT_EQ(shown.Pixel(0, 0), plat::CPicture::Opaque(GetSysColor(COLOR_BTNSHADOW))) << "dark pixels in the shadow";
+    EXPECT_EQ(shown.Pixel(0, 15), plat::CPicture::kTransparent) << "light pixels left out";
+    const auto texts = record->OfKind(plat::EDrawOp::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].color, GetSysColor(COLOR_GRAYTEXT)) << "the caption in the grey text colour";
+
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(m_child->hWnd(), 50, 30));
+    EXPECT_EQ(m_events, Events{}) << "no click on a disabled button";
+    m_child->SetEnabled(true);
+    UpdateWindow(m_child->hWnd());
+    EXPECT_EQ(plat::GetPaintRecord(m_child->hWnd())->OfKind(plat::EDrawOp::Text).at(0).color,
+              GetSysColor(COLOR_BTNTEXT))
+        << "enabled again, painted again in the button text colour";
+}
+
+TEST_F(IntrinsicControlsTest, AMultiLineTextBoxBreaksItsLinesAtItsWidth)
+{
+    m_site.Show();
+    auto& box = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtInfo");
+    HWND edit = box.EditWindow();
+    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL), ES_AUTOHSCROLL)
+        << "one line scrolling sideways at first";
+    box.SetMultiLine(true);
+    EXPECT_TRUE(box.MultiLine());
+    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL), ES_MULTILINE)
+        << "multi-line, broken at the width";
+    box.SetMultiLine(false);
+    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL), ES_AUTOHSCROLL) << "and back";
+}
+
 } // namespace
 
 namespace {
@@ -633,3 +682,57 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
 }
 
 } // namespace
+
+TEST_F(IntrinsicControlsTest, FieldsTakeTheWindowColoursWhateverTheContainersColours)
+{
+    Form().SetBackColor(RGB(1, 2, 3));
+    Form().SetForeColor(RGB(4, 5, 6));
+    const auto window = plat::SystemOleColor(COLOR_WINDOW);
+    const auto windowText = plat::SystemOleColor(COLOR_WINDOWTEXT);
+    const plat::CUserControlCore* fields[] = {
+        &Add<plat::CTextBox>(plat::CTextBox::kKind, u"text"),
+        &Add<plat::CComboBox>(plat::CComboBox::kKind, u"combo"),
+        &Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"list"),
+    };
+    for (const plat::CUserControlCore* field : fields) {
+        EXPECT_EQ(field->BackColor(), window) << "window background";
+        EXPECT_EQ(field->ForeColor(), windowText) << "window text";
+    }
+}
+
+TEST_F(IntrinsicControlsTest, ListEntriesTakeNewTextsAndDataAndACurrentEntry)
+{
+    auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboList");
+    for (const char16_t* entry : {u"bar", u"psi"})
+        ASSERT_EQ(combo.AddItem(entry), S_OK);
+    ASSERT_EQ(combo.SetItemData(1, 42), S_OK);
+    ASSERT_EQ(combo.SetListIndex(1), S_OK);
+    ASSERT_EQ(combo.SetList(1, u"kPa"), S_OK);
+    std::u16string text;
+    LONG data = 0;
+    combo.List(1, &text);
+    combo.ItemData(1, &data);
+    EXPECT_EQ(text, u"kPa") << "the entry's text replaced";
+    EXPECT_EQ(data, 42) << "its data stays";
+    EXPECT_EQ(combo.ListIndex(), 1) << "and so does the choice";
+    EXPECT_EQ(combo.Text(), u"kPa");
+    EXPECT_EQ(combo.SetList(2, u"x"), VbError(381)) << "past the entries";
+
+    auto& list = Add<plat::CCheckListBox>(plat::CCheckListBox::kKind, u"lstBits");
+    list.AddItem(u"a");
+    list.AddItem(u"b");
+    ASSERT_EQ(list.SetList(0, u"A"), S_OK);
+    list.List(0, &text);
+    EXPECT_EQ(text, u"A");
+    ASSERT_EQ(list.SetItemData(1, 7), S_OK);
+    list.ItemData(1, &data);
+    EXPECT_EQ(data, 7);
+    list.ItemData(0, &data);
+    EXPECT_EQ(data, 0) << "a new entry's data";
+    EXPECT_EQ(list.SetListIndex(1), S_OK);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.SetListIndex(-1), S_OK) << "none";
+    EXPECT_EQ(list.SetListIndex(2), VbError(380)) << "past the entries";
+    EXPECT_EQ(list.SetItemData(5, 1), VbError(381));
+    EXPECT_EQ(list.ListIndex(), -1);
+}

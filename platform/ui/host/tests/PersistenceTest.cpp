@@ -1,6 +1,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/Bitmaps.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/host/PropertyBagFace.h"
 #include "platform/ui/host/testing/RecordingContainer.h"
@@ -164,4 +165,29 @@ TEST_F(CPersistenceTest, PicturesTravelAsBmpBytes)
     missing.QueryInterface(missingPicture);
     missingPicture->get_Type(&type);
     EXPECT_EQ(type, PICTYPE_NONE) << "a missing picture reads as the empty one";
+}
+
+TEST_F(CPersistenceTest, IconsTravelAsIconFileBytesWithTheirTransparency)
+{
+    plat::CPropertyBagFace bag(m_container.Bag());
+    auto pixels = std::make_shared<plat::CPicture>(4, 3);
+    pixels->Fill(1, 0, 4, 3, plat::CPicture::Opaque(RGB(0, 0, 255)));
+    PICTDESC description;
+    description.picType = PICTYPE_ICON;
+    description.icon.hicon = plat::CreateIconFromPicture(pixels);
+    plat::CComPtr<IPictureDisp> icon;
+    ASSERT_EQ(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, icon.OutVoid()), S_OK);
+    ASSERT_EQ(bag.WritePicture(u"Icon", icon.Get()), S_OK);
+    ASSERT_EQ(m_container.Entries().size(), 1u) << "written";
+
+    plat::CComPtr<IPictureDisp> read;
+    ASSERT_EQ(bag.ReadPicture(u"Icon", read.Out()), S_OK);
+    plat::CComPtr<IPicture> readPixels;
+    ASSERT_EQ(read.QueryInterface(readPixels), S_OK);
+    SHORT type = -1;
+    readPixels->get_Type(&type);
+    EXPECT_EQ(type, PICTYPE_ICON) << "an icon again";
+    ASSERT_NE(readPixels->Pixels(), nullptr);
+    EXPECT_EQ(readPixels->Pixels()->Pixel(0, 1), plat::CPicture::kTransparent) << "a transparent pixel stays transparent";
+    EXPECT_EQ(readPixels->Pixels()->Pixel(3, 2), plat::CPicture::Opaque(RGB(0, 0, 255))) << "an opaque one keeps its colour";
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/Label.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/ModalDriver.h"
@@ -371,6 +372,14 @@ TEST_F(CNestedControlsTest, KeyPreviewCoversNestedControlsOutermostFirstAndAZero
             << target.label << ": the outer control swallowed Delete";
     }
 
+    for (const auto& target : targets) {
+        target.focus();
+        CTestX::KeyJournal().clear();
+        user.PressKey(VK_F10);
+        EXPECT_EQ(CTestX::KeyJournal(), (Journal{u"outer KeyDown 121", u"inner KeyDown 121"}))
+            << target.label << ": a system key is a key event too";
+    }
+
     SetFocus(TestXOf(inner).Edit());
     SetWindowTextW(TestXOf(inner).Edit(), u"");
     TestXOf(outer).SetKeyPreview(false);
@@ -500,4 +509,76 @@ TEST_F(CHostTest, AUserControlLetGoWithoutCloseEndsWithTheControlsItHolds)
     EXPECT_EQ(CTestX::LiveInstances(), 0) << "the children placed in it do not keep it alive";
     EXPECT_EQ(CTestX::Journal().back(), u"Terminate");
     EXPECT_FALSE(IsWindow(window));
+}
+
+namespace {
+
+// A control whose window, and the label in it, exist from its creation on.
+class CEarlyControl final : public plat::CUserControl<CEarlyControl> {
+public:
+    static constexpr char16_t kProgId[] = u"Test.Early";
+
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        static const plat::CDispatchTable table(GUID_NULL, u"Early", {});
+        return table;
+    }
+    static HRESULT Create(REFIID iid, void** object)
+    {
+        plat::CComPtr<CEarlyControl> control = plat::CreateComObject<CEarlyControl>();
+        control->MakeUnplacedWindow();
+        return control->QueryInterface(iid, object);
+    }
+    static Journal& Events()
+    {
+        static Journal events;
+        return events;
+    }
+
+protected:
+    void OnWindowCreated() override
+    {
+        Events().push_back(u"WindowCreated");
+        plat::CExtender* caption = nullptr;
+        Controls().Add(plat::CLabel::kKind, u"caption", nullptr, &caption);
+    }
+    void OnInitialize() override { Note(u"Initialize"); }
+    void OnInitProperties() override { Note(u"InitProperties"); }
+    void OnShow() override { Note(u"Show"); }
+    void OnTerminate() override { Note(u"Terminate"); }
+
+private:
+    // The event and how many controls it finds.
+    void Note(const std::u16string& event)
+    {
+        Events().push_back(event + u" " + std::u16string(1, static_cast<char16_t>(u'0' + Controls().Count())));
+    }
+};
+
+} // namespace
+
+TEST_F(CHostTest, AControlMayHaveItsWindowAndConstituentsFromItsCreationOn)
+{
+    plat::SClassEntry entry;
+    entry.clsid = plat::MakeGuid("0B3F6A1E-7C52-4F3D-9E1A-5D2C8B7A6E41");
+    entry.progId = CEarlyControl::kProgId;
+    entry.create = &CEarlyControl::Create;
+    const DWORD cookie = plat::CClassTable::RegisterInProcess(entry);
+    CEarlyControl::Events().clear();
+    {
+        plat::CTopLevelSite site;
+        ASSERT_EQ(site.Create(CEarlyControl::kProgId, 1500, 300), S_OK);
+        EXPECT_EQ(CEarlyControl::Events(), (Journal{u"WindowCreated", u"Initialize 1", u"InitProperties 1"}))
+            << "the constituent exists before the control is sited and initialised";
+        HWND window = site.Control()->ControlWindow();
+        EXPECT_EQ(GetParent(window), site.Window()) << "placed: moved into the container";
+        EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
+        EXPECT_EQ(std::count(CEarlyControl::Events().begin(), CEarlyControl::Events().end(), u"Show 1"), 0)
+            << "not shown while the container is hidden";
+        site.Show();
+        EXPECT_EQ(CEarlyControl::Events().back(), u"Show 1");
+        site.Destroy();
+    }
+    EXPECT_EQ(CEarlyControl::Events().back(), u"Terminate 1") << "Terminate still finds the constituent";
+    plat::CClassTable::RevokeInProcess(cookie);
 }

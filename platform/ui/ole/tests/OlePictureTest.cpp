@@ -5,6 +5,7 @@
 #include "platform/ui/Bitmaps.h"
 #include "platform/ui/BmpReader.h"
 #include "platform/ui/ImageDecoder.h"
+#include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 
@@ -17,6 +18,9 @@
 using plat::CComPtr;
 
 namespace {
+
+// The bitmap the test program carries as a resource (CMakeLists.txt).
+constexpr WORD kCheckBitmapResource = 301;
 
 std::u16string ResourcePath(const char* name)
 {
@@ -158,8 +162,22 @@ TEST(OlePicture, PicturesRenderUprightWithTheirTransparency)
     ASSERT_EQ(iconPicture->Render(canvas.Dc(), 0, 0, 32, 32, 0, height, width, -height, nullptr), S_OK);
     EXPECT_EQ(GetPixel(canvas.Dc(), 0, 0), RGB(0, 255, 255)) << "transparent corner";
     EXPECT_EQ(GetPixel(canvas.Dc(), 16, 16), RGB(0, 0, 255));
+
+    CComPtr<IStream> stream = plat::CMemoryStream::Create();
     LONG size = 0;
-    EXPECT_EQ(iconPicture->SaveAsFile(plat::CMemoryStream::Create().Get(), TRUE, &size), E_NOTIMPL);
+    ASSERT_EQ(iconPicture->SaveAsFile(stream.Get(), TRUE, &size), S_OK) << "an icon saves as an icon file";
+    const std::vector<std::uint8_t>& bytes = static_cast<plat::CMemoryStream*>(stream.Get())->Bytes();
+    EXPECT_EQ(size, static_cast<LONG>(bytes.size()));
+    CComPtr<IPictureDisp> reread;
+    ASSERT_EQ(plat::PictureFromFileBytes(bytes, reread.Out()), S_OK) << "and reads back";
+    EXPECT_EQ(DispatchLong(reread.Get(), u"Type"), PICTYPE_ICON);
+    const auto original = iconPicture->Pixels();
+    const auto copy = PictureOf(reread)->Pixels();
+    ASSERT_EQ(copy->Width(), original->Width());
+    ASSERT_EQ(copy->Height(), original->Height());
+    for (int y = 0; y < original->Height(); ++y)
+        for (int x = 0; x < original->Width(); ++x)
+            ASSERT_EQ(copy->Pixel(x, y), original->Pixel(x, y)) << "pixel " << x << ", " << y << " with its transparency";
 }
 
 TEST(OlePicture, LoadPictureTakesBmpAndIconFilesOnly)
@@ -213,4 +231,25 @@ TEST(OlePicture, HandlesOfTheWrongKindAreRefusedAndStayTheCallers)
     BITMAP info;
     EXPECT_NE(GetObjectW(bitmap, sizeof(info), &info), 0) << "not handed out, so not taken";
     DeleteObject(bitmap);
+}
+
+TEST(OlePicture, LoadResPictureTakesABitmapOfTheModulesResources)
+{
+    CComPtr<IPictureDisp> picture;
+    ASSERT_EQ(plat::LoadResPicture(plat::ThisModuleInstance(), kCheckBitmapResource, picture.Out()), S_OK);
+    EXPECT_EQ(DispatchLong(picture.Get(), u"Type"), PICTYPE_BITMAP) << "a bitmap";
+    const auto expected = plat::CBmpReader::ReadFile(*plat::CImageDecoder::ReadFile(UI_TEST_RESOURCES "check.bmp"));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(PictureOf(picture)->Pixels(), nullptr);
+    EXPECT_EQ(PictureOf(picture)->Pixels()->Width(), expected->Width()) << "the resource's size";
+
+    IPictureDisp* none = reinterpret_cast<IPictureDisp*>(1);
+    EXPECT_EQ(plat::LoadResPicture(plat::ThisModuleInstance(), 999, &none), CTL_E_RESOURCENOTFOUND) << "no such bitmap";
+    EXPECT_EQ(none, nullptr) << "nothing handed out";
+    IErrorInfo* error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK) << "error information is set";
+    plat::CBstr description;
+    error->GetDescription(description.Out());
+    EXPECT_EQ(std::u16string(description.Get()), u"Resource with identifier '999' not found");
+    error->Release();
 }

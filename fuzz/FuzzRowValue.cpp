@@ -1,0 +1,161 @@
+// The parameter row's value conversion and persistence on any input
+// (RowValueInput.h): a row of a fuzzed type, rule, character set, length
+// and format reads a fuzzed text as value, text and error and shows them
+// again; or a row loads its entries from a bag of fuzzed values and, when
+// that worked, saves and loads them again. Nothing may crash or leave an
+// exception behind: every call goes through the row's interface.
+#include "fuzz/RowValueInput.h"
+#include "platform/base/CodePage.h"
+#include "platform/com/ByteArrayAccess.h"
+#include "platform/com/ComLocale.h"
+#include "platform/com/PropertyBag.h"
+#include "widgets/FieldwidgetsRegistration.h"
+#include "widgets/edit/KVXEdit.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+
+namespace {
+
+const plat::CComLocale& CommaLocale()
+{
+    static const plat::CComLocale locale = [] {
+        plat::CComLocale comma;
+        comma.decimalSeparator = u',';
+        comma.thousandsSeparator = u'.';
+        comma.dateSeparator = u'.';
+        comma.dateOrder = plat::EDateOrder::DayMonthYear;
+        return comma;
+    }();
+    return locale;
+}
+
+plat::CComPtr<CKVXEdit> NewRow()
+{
+    static const CFieldwidgetsRegistration registration;
+    plat::CComPtr<IHostedControl> control;
+    if (FAILED(CKVXEdit::CreateInstance(IHostedControl::kIid, control.OutVoid())))
+        return {};
+    return plat::CComPtr<CKVXEdit>(dynamic_cast<CKVXEdit*>(control.Get()));
+}
+
+// Lines of the text, the last one running to its end.
+std::vector<std::u16string> Fields(std::span<const std::uint8_t> bytes)
+{
+    const std::u16string text = plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::vector<std::u16string> fields;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(u'\n'); end != std::u16string::npos; end = text.find(u'\n', start)) {
+        fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    fields.push_back(text.substr(start));
+    return fields;
+}
+
+void RunValue(std::span<const std::uint8_t> input)
+{
+    if (input.size() < 4)
+        return;
+    const plat::CComLocale& locale = (input[3] & rowvalue::kCommaLocale) ? CommaLocale() : plat::CComLocale::UnitedStates();
+    plat::CScopedComLocale scope(locale);
+    plat::CComPtr<CKVXEdit> row = NewRow();
+    if (!row || FAILED(row->InitNew()))
+        return;
+    std::vector<std::u16string> fields = Fields(input.subspan(4));
+    fields.resize(std::max<std::size_t>(fields.size(), 4));
+    row->put_ValueType(static_cast<kvxValueType>(input[1]));
+    row->put_ValueMaxLength(static_cast<std::int8_t>(input[2]));
+    row->put_ValueRule(plat::CBstr(fields[0]).Get());
+    row->put_ValueCharSet(plat::CBstr(fields[1]).Get());
+    row->put_ValueFormat(plat::CBstr(fields[2]).Get());
+    for (std::size_t entry = 4; entry < fields.size() && entry < 64; ++entry)
+        row->put_ValueNames(static_cast<SHORT>(entry - 4), plat::CVariant(std::u16string_view(fields[entry])));
+    plat::CExtender* textBox = row->Controls().Item(u"txtValue");
+    if ((input[3] & rowvalue::kSetValue) || !textBox)
+        row->put_ValueText(plat::CBstr(fields[3]).Get());
+    else
+        dynamic_cast<plat::CTextBox&>(*textBox->Control()).SetText(fields[3]);
+
+    plat::CVariant value;
+    BSTR text = nullptr;
+    kvxErrorCode error = kvxErrorNone;
+    VARIANT_BOOL changed = VARIANT_FALSE;
+    row->get_Value(&value);
+    row->get_ValueText(&text);
+    row->get_ValueError(&error);
+    row->put_Value(value);
+    row->put_ValueText(text);
+    row->get_ValueChanged(&changed);
+    row->put_ValueChanged(VARIANT_FALSE);
+    SysFreeString(text);
+    row->Close();
+}
+
+plat::CVariant EntryValue(rowvalue::EEntryKind kind, std::span<const std::uint8_t> payload)
+{
+    const auto fixed = [&](auto zero) {
+        std::memcpy(&zero, payload.data(), std::min(payload.size(), sizeof(zero)));
+        return zero;
+    };
+    switch (kind) {
+    case rowvalue::kLong:
+        return plat::CVariant(fixed(INT{0}));
+    case rowvalue::kShort:
+        return plat::CVariant(fixed(SHORT{0}));
+    case rowvalue::kSingle:
+        return plat::CVariant(fixed(FLOAT{0}));
+    case rowvalue::kDouble:
+        return plat::CVariant(fixed(DOUBLE{0}));
+    case rowvalue::kBool:
+        return plat::CVariant(!payload.empty() && payload[0] != 0);
+    case rowvalue::kText:
+        return plat::CVariant(std::u16string_view(plat::Cp1252ToUtf16(
+            std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()))));
+    case rowvalue::kBytes:
+        return plat::ByteArrayVariant(std::vector<BYTE>(payload.begin(), payload.end()));
+    default:
+        return plat::CVariant::Null();
+    }
+}
+
+void RunBag(std::span<const std::uint8_t> input)
+{
+    plat::CComPtr<plat::CPropertyBag> bag = plat::CreateComObject<plat::CPropertyBag>();
+    for (std::size_t at = 1; at + 3 <= input.size();) {
+        const std::u16string name(rowvalue::kEntries[input[at] % rowvalue::kEntryCount]);
+        const auto kind = static_cast<rowvalue::EEntryKind>(input[at + 1] % rowvalue::kKindCount);
+        const std::size_t length = std::min<std::size_t>(input[at + 2], input.size() - at - 3);
+        plat::CVariant value = EntryValue(kind, input.subspan(at + 3, length));
+        bag->Write(name.c_str(), &value);
+        at += 3 + length;
+    }
+    plat::CComPtr<CKVXEdit> row = NewRow();
+    if (row && SUCCEEDED(row->Load(bag.Get()))) {
+        plat::CComPtr<plat::CPropertyBag> saved = plat::CreateComObject<plat::CPropertyBag>();
+        plat::CComPtr<CKVXEdit> again = NewRow();
+        if (SUCCEEDED(row->Save(saved.Get(), TRUE)) && again) {
+            again->Load(saved.Get());
+            again->Close();
+        }
+    }
+    if (row)
+        row->Close();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::span<const std::uint8_t> input(data, size);
+    if (input[0] % 2 == 0)
+        RunValue(input);
+    else
+        RunBag(input);
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "widgets/demo/RowsScene.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/ui/Bitmaps.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/ole/OlePicture.h"
+#include "widgets/FieldwidgetsRegistration.h"
+#include "widgets/edit/KVXEdit.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace fieldwidgets::demo {
+
+namespace {
+
+constexpr const char16_t* kRowsSceneClass = u"DemoRows";
+constexpr int kMargin = 10;
+constexpr int kRowHeight = 21;
+constexpr int kBitsHeight = 64;
+constexpr int kRowGap = 6;
+constexpr int kFirstHostId = 100;
+constexpr int kIconSize = 16;
+
+void RegisterRowsSceneClasses()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW sceneClass;
+        sceneClass.lpfnWndProc = &DefWindowProcW;
+        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        sceneClass.lpszClassName = kRowsSceneClass;
+        RegisterClassExW(&sceneClass);
+        return AtlAxWinInit() != FALSE;
+    }();
+    (void)registered;
+}
+
+// A round state icon with a transparent background.
+plat::CComPtr<IPictureDisp> DrawnIcon()
+{
+    auto pixels = std::make_shared<plat::CPicture>(kIconSize, kIconSize);
+    const double centre = (kIconSize - 1) / 2.0;
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x)
+            if ((x - centre) * (x - centre) + (y - centre) * (y - centre) <= 6.5 * 6.5)
+                pixels->SetColor(x, y, RGB(30, 130, 60));
+    PICTDESC description;
+    description.picType = PICTYPE_ICON;
+    description.icon.hicon = plat::CreateIconFromPicture(pixels);
+    plat::CComPtr<IPictureDisp> picture;
+    OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid());
+    return picture;
+}
+
+void Caption(CKVXEdit& row, const char16_t* label, const char16_t* unit)
+{
+    row.put_LabelText(plat::CBstr(label).Get());
+    row.put_UnitText(plat::CBstr(unit).Get());
+    row.put_LabelWidth(90);
+    row.put_ValueWidth(140);
+    row.put_UnitWidth(40);
+}
+
+void FillRow(CKVXEdit& row, ERowsSceneRow which)
+{
+    switch (which) {
+    case kTextRow:
+        Caption(row, u"Pressure:", u"bar");
+        row.put_ValueType(kvxTypeDouble);
+        row.put_Value(plat::CVariant(12.5));
+        break;
+    case kLockedRow:
+        Caption(row, u"Serial:", u"");
+        row.put_Value(plat::CVariant(u"4711-0815"));
+        row.put_Locked(VARIANT_TRUE);
+        break;
+    case kBooleanRow:
+        Caption(row, u"Damping on", u"");
+        row.put_ValueType(kvxTypeBoolean);
+        row.put_Value(plat::CVariant(true));
+        break;
+    case kListRow:
+        Caption(row, u"Mode:", u"");
+        row.put_ValueType(kvxTypeList);
+        row.put_ValueNames(0, plat::CVariant(u"Automatic"));
+        row.put_ValueNames(1, plat::CVariant(u"Manual"));
+        row.put_Value(plat::CVariant(INT{1}));
+        break;
+    case kBitsRow:
+        Caption(row, u"Alarms:", u"");
+        row.put_ValueType(kvxTypeBitfield);
+        row.put_ValueNames(0, plat::CVariant(u"Low"));
+        row.put_ValueNames(1, plat::CVariant(u"High"));
+        row.put_ValueNames(2, plat::CVariant(u"Sensor"));
+        row.put_Value(plat::CVariant(u"101"));
+        break;
+    case kEmbossedRow:
+        Caption(row, u"Level:", u"m");
+        row.put_Value(plat::CVariant(u"3.25"));
+        row.putref_Icon1Picture(DrawnIcon().Get());
+        row.put_Icon1ButtonMode(kvxButtonEmbossed);
+        break;
+    case kRowsSceneRows:
+        break;
+    }
+}
+
+CKVXEdit* HostedRow(HWND host)
+{
+    plat::CComPtr<IUnknown> control;
+    if (!host || FAILED(AtlAxGetControl(host, control.Out())))
+        return nullptr;
+    plat::CComPtr<IHostedControl> hosted;
+    control.QueryInterface(hosted);
+    return dynamic_cast<CKVXEdit*>(hosted.Get());
+}
+
+const plat::demo::CDemoSceneRegistration g_rows({"rows",
+                                                 "parameter rows: a text, a locked, a Boolean row with the focus, "
+                                                 "a drop-down list, a bit list and an embossed icon",
+                                                 &BuildRowsScene});
+
+} // namespace
+
+HWND BuildRowsScene()
+{
+    RegisterRowsSceneClasses();
+    int height = kMargin;
+    for (int which = 0; which < kRowsSceneRows; ++which)
+        height += (which == kBitsRow ? kBitsHeight : kRowHeight) + kRowGap;
+    HWND scene = CreateWindowExW(0, kRowsSceneClass, u"Rows", WS_POPUP | WS_VISIBLE, 0, 0, kRowsSceneWidth,
+                                 height + kMargin - kRowGap, nullptr, nullptr, nullptr, nullptr);
+    // Registered only while the rows are made, so that the scene leaves no class behind.
+    const CFieldwidgetsRegistration registration;
+    int top = kMargin;
+    for (int which = 0; which < kRowsSceneRows; ++which) {
+        const int rowHeight = which == kBitsRow ? kBitsHeight : kRowHeight;
+        HWND host = CreateWindowExW(0, plat::CAxHostWindow::kClassName, CKVXEdit::kProgId, WS_CHILD | WS_VISIBLE,
+                                    kMargin, top, kRowsSceneRowWidth, rowHeight, scene,
+                                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kFirstHostId + which)),
+                                    nullptr, nullptr);
+        if (CKVXEdit* row = HostedRow(host)) {
+            // One layout for the whole batch of settings.
+            row->put_Redraw(VARIANT_FALSE);
+            FillRow(*row, static_cast<ERowsSceneRow>(which));
+            row->put_Redraw(VARIANT_TRUE);
+        }
+        top += rowHeight + kRowGap;
+    }
+    if (CKVXEdit* focused = RowsSceneRow(scene, kBooleanRow))
+        SetFocus(focused->hWnd());
+    return scene;
+}
+
+CKVXEdit* RowsSceneRow(HWND scene, ERowsSceneRow row)
+{
+    return HostedRow(GetDlgItem(scene, kFirstHostId + row));
+}
+
+} // namespace fieldwidgets::demo

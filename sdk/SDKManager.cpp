@@ -61,6 +61,8 @@ CSDKManager::~CSDKManager()
     ReleaseCompanions();
     while (!m_sdkModules.empty())
         m_sdkModules.pop_back();
+    m_apartment->StopApartment(kApartmentStopMs);
+    m_apartment.reset();
     m_runningGuiModules.clear();
     m_guiEntries.clear();
     m_printQueue.clear();

@@ -15,8 +15,10 @@
 // operations live in SDKManagerModules.cpp, the fan-outs to the live
 // modules (connection, language, GUI lock, disconnect questions,
 // disconnection) in SDKManagerFanOuts.cpp. A module configured for an
-// apartment of its own cannot be created yet. Print requests of modules
-// wait in a queue that the documentation request of function 99 empties.
+// apartment of its own is created on the manager's module apartment
+// (CPRXAxApartment), which hosts one such module at most, and is reached
+// through posting proxies. Print requests of modules wait in a queue that
+// the documentation request of function 99 empties.
 //
 // Activation (DynActivate, at the first start-up module or extension
 // panel) makes the companion objects, of which the description information
@@ -30,7 +32,8 @@
 // the DTM and the communication module before they go (ISDKManagerCfg).
 // The core's disconnection tells the SDK modules Disconnect and drops both
 // (Disconnect); the manager's end releases the companions, the SDK modules
-// without a call, the panels with their containers and the print queue.
+// without a call, stops the module apartment, then releases the panels
+// with their containers and the print queue.
 //
 // Connection state: 0 connected, 1 going offline, 2 offline; the bus name
 // ("PROFIBUS", "HART" or "FF") comes from the device information's bus type.
@@ -40,6 +43,7 @@
 #include "platform/com/RefCount.h"
 #include "platform/joinery/Joinery.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "sdk/PRXAxApartment.h"
 #include "sdk/ProcessingLock.h"
 #include "sdk/SDKDDInformation.h"
 #include "sdk/SDKModuleRecord.h"
@@ -49,6 +53,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -186,6 +191,7 @@ public:
     const std::vector<SSDKModuleRecord>& SdkModules() const { return m_sdkModules; }
     const std::vector<SGUIModuleRecord>& GuiEntries() const { return m_guiEntries; }
     const std::vector<SGUIModuleRecord>& RunningGuiModules() const { return m_runningGuiModules; }
+    const CPRXAxApartment& Apartment() const { return *m_apartment; }
     std::size_t PrintQueueLength() const { return m_printQueue.size(); }
 
 private:
@@ -216,10 +222,15 @@ private:
     };
     // The function id an SDK module is initialised with.
     static constexpr LONG kSdkModuleFunctionId = -1;
+    // The wait for the module apartment's worker at the manager's end.
+    static constexpr std::uint32_t kApartmentStopMs = 10000;
 
     // The record's module made by its ProgID and told the connection and
     // the language; null when none was made.
     plat::CComPtr<ISDKModule> NewModule(const SSDKModuleRecord& record);
+    // The module made in the module apartment, which must start for it (an
+    // apartment that runs already makes none).
+    plat::CComPtr<ISDKModule> NewApartmentModule(const std::u16string& progId);
     void TellConnectionAndLanguage(ISDKModule& module);
     void InitializeModule(ISDKModule& module, const std::u16string& id, LONG functionId,
                           const std::u16string& initialization);
@@ -259,6 +270,7 @@ private:
     };
 
     plat::CComPtr<CSDKDDInformation> m_ddInformation;
+    std::unique_ptr<CPRXAxApartment> m_apartment = std::make_unique<CPRXAxApartment>();
 
     // Back references, not counted (see above).
     IDDContext* m_context = nullptr;

@@ -110,13 +110,22 @@ const SGUIModuleRecord* CSDKManager::FindGuiEntry(std::int32_t functionId) const
 
 plat::CComPtr<ISDKModule> CSDKManager::NewModule(const SSDKModuleRecord& record)
 {
-    // A module of its own apartment needs the manager's worker apartment,
-    // which this manager does not have.
-    if (record.ownApartment)
-        return nullptr;
-    plat::CComPtr<ISDKModule> module = MakeModule(record.progId);
+    plat::CComPtr<ISDKModule> module
+        = record.ownApartment ? NewApartmentModule(record.progId) : MakeModule(record.progId);
     if (module)
         TellConnectionAndLanguage(*module);
+    return module;
+}
+
+plat::CComPtr<ISDKModule> CSDKManager::NewApartmentModule(const std::u16string& progId)
+{
+    if (m_apartment->StartApartment() != S_OK)
+        return nullptr;
+    const plat::CBstr name(progId);
+    plat::CComPtr<IUnknown> object;
+    plat::CComPtr<ISDKModule> module;
+    if (SUCCEEDED(m_apartment->CreateModule(name.Get(), object.Out())))
+        object->QueryInterface(ISDKModule::kIid, module.OutVoid());
     return module;
 }
 

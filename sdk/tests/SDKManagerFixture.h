@@ -9,18 +9,26 @@
 #include "testsupport/platform/TestRegistry.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
-// A virtual clock that records every pause slept on it.
+// A virtual clock that records every pause slept on it (by any thread: a
+// module apartment's worker waits on it too).
 class CSleepRecordingClock final : public plat::CVirtualClock {
 public:
     void SleepMs(std::uint32_t ms) override
     {
-        sleeps.push_back(ms);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            sleeps.push_back(ms);
+        }
         plat::CVirtualClock::SleepMs(ms);
     }
 
     std::vector<std::uint32_t> sleeps;
+
+private:
+    std::mutex m_mutex;
 };
 
 class CSDKManagerFixture : public CComTest {

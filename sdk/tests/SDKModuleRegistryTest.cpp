@@ -56,9 +56,10 @@ TEST_F(SDKModuleRegistryTest, StartUpModulesAreMadeWhileTheConfigurationIsRead)
                                   "Initialize(A, -1, init)"}))
         << "connection, language, initialisation";
     EXPECT_EQ(a.Manager(), static_cast<ISDKManager*>(m_manager.Get())) << "the manager's own face";
-    EXPECT_TRUE(m_classB.Made().empty()) << "a module of its own apartment is not made";
-    ASSERT_EQ(m_manager->SdkModules().size(), 1u) << "start-up modules that were not made leave no record";
+    EXPECT_EQ(m_classB.Made().size(), 1u) << "a module of its own apartment is made there";
+    ASSERT_EQ(m_manager->SdkModules().size(), 2u) << "start-up modules that were not made leave no record";
     EXPECT_TRUE(m_manager->SdkModules()[0].created) << "A created";
+    EXPECT_EQ(m_manager->SdkModules()[1].id, u"Own") << "the module of its own apartment";
     ASSERT_EQ(m_manager->GuiEntries().size(), 1u) << "the GUI entry";
 
     const SAnswer lost = Request(u"Lost");
@@ -99,13 +100,14 @@ TEST_F(SDKModuleRegistryTest, RequestedModulesAreMadeOnceAndAnsweredWithStatusSi
     EXPECT_EQ(m_classA.Made().size(), 1u) << "made once";
 
     const SAnswer own = Request(u"Own");
-    EXPECT_EQ(own.result, nullptr) << "no apartment of its own yet";
-    EXPECT_TRUE(m_classB.Made().empty()) << "not made";
+    ASSERT_EQ(m_classB.Made().size(), 1u) << "made in its own apartment";
+    EXPECT_NE(own.result, nullptr) << "a module of its own apartment";
+    EXPECT_NE(own.result, AsDispatch(m_classB.First())) << "is answered through its proxy";
     EXPECT_EQ(Request(u"Unknown").result, nullptr) << "unknown id";
 
     m_manager->AddModule(SdkEntry(u"B", u"Test.ModuleB"));
     EXPECT_EQ(m_manager->RequestModule(plat::CBstr(u"B").Get(), nullptr), S_OK) << "no status object";
-    EXPECT_EQ(m_classB.Made().size(), 1u) << "made all the same";
+    EXPECT_EQ(m_classB.Made().size(), 2u) << "made all the same";
 }
 
 TEST_F(SDKModuleRegistryTest, ARequestForAGuiEntryStartsItsFunctionThroughTheDtm)

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CSDKTestInformation final
@@ -48,10 +49,13 @@ public:
     std::u16string compilationTime = u"2003-06-15 12:31";
     std::u16string dataPath = u"/devices/PT-Test";
     HRESULT factsAnswer = S_OK;
+    // The threads the number facts were asked on.
+    mutable std::vector<std::thread::id> askedOn;
 
 private:
     HRESULT Fact(LONG* result, LONG value) const
     {
+        askedOn.push_back(std::this_thread::get_id());
         *result = value;
         return factsAnswer;
     }
@@ -91,6 +95,7 @@ public:
 
     HRESULT get_Definition(BSTR name, ICDDDefinition** result) override
     {
+        askedOn.push_back(std::this_thread::get_id());
         *result = nullptr;
         const auto found = ids.find(std::u16string(plat::BstrView(name)));
         if (found != ids.end())
@@ -99,6 +104,8 @@ public:
     }
 
     std::map<std::u16string, LONG> ids;
+    // The threads the definitions were asked on.
+    std::vector<std::thread::id> askedOn;
 };
 
 class CSDKTestCommunication final

@@ -79,7 +79,13 @@ HRESULT CPRXAxApartment::CreateModule(BSTR progId, IUnknown** module)
     m_creation = creation;
     const plat::ECallResult answer
         = m_worker.Call([creation, name, link] { OnCreateModule(*creation, name, link); }, m_channel->timeoutMs);
-    if (answer != plat::ECallResult::Done || FAILED(creation->result))
+    if (answer != plat::ECallResult::Done) {
+        std::lock_guard<std::mutex> lock(creation->mutex);
+        creation->abandoned = true;
+        creation->module = nullptr;
+        return E_FAIL;
+    }
+    if (FAILED(creation->result))
         return E_FAIL;
     plat::CComPtr<IUnknown> received = joinery::ReceiveOnThread(creation->module.Get(), IID_IUnknown);
     creation->module = nullptr;
@@ -96,12 +102,19 @@ HRESULT CPRXAxApartment::CreateModule(BSTR progId, IUnknown** module)
 void CPRXAxApartment::OnCreateModule(SCreation& creation, const std::u16string& progId,
                                      const joinery::SPostingLink& link)
 {
+    creation.running = true;
     CLSID clsid{};
     plat::CComPtr<IUnknown> object;
+    plat::CComPtr<IUnknown> crossed;
     if (SUCCEEDED(CLSIDFromProgID(progId.c_str(), &clsid))
-        && SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.OutVoid())) && object) {
-        creation.module = joinery::WrapForThread(object.Get(), IID_IUnknown, link);
-        creation.result = creation.module ? S_OK : E_FAIL;
+        && SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.OutVoid())) && object)
+        crossed = joinery::WrapForThread(object.Get(), IID_IUnknown, link);
+    {
+        std::lock_guard<std::mutex> lock(creation.mutex);
+        if (!creation.abandoned) {
+            creation.result = crossed ? S_OK : E_FAIL;
+            creation.module = std::move(crossed);
+        }
     }
     creation.running = false;
 }

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class CPRXAxApartment {
 public:
@@ -75,9 +76,12 @@ public:
     std::shared_ptr<plat::CEventLoop> WorkerLoop() const { return m_worker.Loop(); }
 
 private:
-    // A creation's answer, written on the worker.
+    // A creation's answer, written on the worker. A module made after its
+    // caller gave up waiting is let go at once.
     struct SCreation {
-        std::atomic<bool> running{true};
+        std::atomic<bool> running{false};
+        std::mutex mutex;
+        bool abandoned = false;
         HRESULT result = E_FAIL;
         plat::CComPtr<IUnknown> module;
     };

@@ -87,6 +87,48 @@ TEST_F(ModuleApartmentTest, StartCreateAndStopAnswerAsTheWorkerStands)
     EXPECT_EQ(apartment.StopApartment(1000), CPRXAxApartment::kNotStopped) << "stop again";
 }
 
+TEST_F(ModuleApartmentTest, ACreationWithoutAnAnswerInTimeFailsAndItsLateModuleIsLetGo)
+{
+    m_registry.CreateKey(u"SOFTWARE\\Kavex\\PB");
+    m_registry.SetValue(u"SOFTWARE\\Kavex\\PB", u"Timeout", plat::CRegistryValue::FromDWord(50));
+    std::promise<void> release;
+    m_classA.Prepare([released = release.get_future().share()](CScriptableModule&) { released.wait(); });
+    CPRXAxApartment apartment;
+    ASSERT_EQ(apartment.StartApartment(), S_OK);
+
+    const plat::CBstr progId(u"Test.ModuleA");
+    plat::CComPtr<IUnknown> module;
+    EXPECT_EQ(apartment.CreateModule(progId.Get(), module.Out()), E_FAIL) << "no answer within the time-out";
+    EXPECT_EQ(apartment.CreateModule(progId.Get(), module.Out()), E_INVALIDARG) << "a creation still running";
+    release.set_value();
+    apartment.WorkerLoop()->Call([] {});
+    EXPECT_FALSE(module) << "nothing handed out";
+    ASSERT_EQ(m_classA.Made().size(), 1u) << "the module was made late";
+    EXPECT_EQ(m_classA.First().RefCount(), 1) << "and let go on the worker";
+
+    m_classA.Prepare({});
+    EXPECT_TRUE(Create(apartment, u"Test.ModuleA")) << "the next creation goes ahead";
+    EXPECT_EQ(apartment.StopApartment(1000), CPRXAxApartment::kStoppedInTime) << "stop";
+}
+
+TEST_F(ModuleApartmentTest, ReleaseAtZeroRunsTheFinalReleaseHookAndDestroys)
+{
+    struct CHooked final : CPRXAxApartment {
+        explicit CHooked(std::vector<std::string>& journal) : m_journal(journal) {}
+        ~CHooked() override { m_journal.push_back("destroyed"); }
+        void FinalRelease() override { m_journal.push_back("FinalRelease"); }
+        std::vector<std::string>& m_journal;
+    };
+    std::vector<std::string> journal;
+    CPRXAxApartment* apartment = new CHooked(journal);
+    EXPECT_EQ(apartment->AddRef(), 1u) << "first reference";
+    EXPECT_EQ(apartment->AddRef(), 2u) << "second reference";
+    EXPECT_EQ(apartment->Release(), 1u) << "one left";
+    EXPECT_TRUE(journal.empty()) << "still alive";
+    EXPECT_EQ(apartment->Release(), 0u) << "the last";
+    EXPECT_EQ(journal, (Strings{"FinalRelease", "destroyed"})) << "the hook, then the end";
+}
+
 TEST_F(ModuleApartmentTest, ModulesLiveOnTheWorkerUntilTheyAreCutOff)
 {
     std::vector<std::thread::id> threads;

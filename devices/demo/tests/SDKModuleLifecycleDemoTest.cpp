@@ -10,7 +10,9 @@
 // releasing the instance leaves no module alive and the SDK manager's
 // module unloadable. Where the test itself reports the connection, the
 // manager's class is registered in-process, so that the test reaches the
-// object.
+// object. A module of its own apartment runs on the manager's worker
+// thread, reaches the DTM through the manager on the DTM's own thread, and
+// its worker ends with the instance.
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "host/dtm/FDT12BusinessObject.h"
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,6 +204,72 @@ TEST_F(SDKModuleLifecycleDemoTest, ReleasingTheInstanceLeavesNoModuleAlive)
     EXPECT_EQ(m_moduleA.First().RefCount(), 1) << "only the test's class holds A: the manager released it";
     CoFreeUnusedLibraries();
     EXPECT_FALSE(SidecarLoaded()) << "no object of the SDK manager's module is left";
+}
+
+class SDKModuleApartmentDemoTest : public SDKModuleLifecycleDemoTest {
+protected:
+    static constexpr char kApartmentConfiguration[] = R"(<?xml version="1.0"?>
+<SDKConfiguration>
+  <SDKModule id="A" launch="StartUp"><ProgID value="Test.ModuleA"/><Initialization value="init"/>
+    <ThreadModel value="1"/></SDKModule>
+</SDKConfiguration>
+)";
+
+    void SetUp() override
+    {
+        SDKModuleLifecycleDemoTest::SetUp();
+        m_data.Write("SDKConf.xml", kApartmentConfiguration);
+    }
+};
+
+TEST_F(SDKModuleApartmentDemoTest, TheModuleRunsOnTheWorkerAndReachesTheDtmOnItsThread)
+{
+    std::vector<std::thread::id> moduleThreads;
+    std::shared_ptr<plat::CEventLoop> worker;
+    HRESULT pathAnswer = E_FAIL;
+    std::u16string path;
+    m_moduleA.Prepare([&](joinery::CScriptableModule& module) {
+        module.OnCall([&](const std::string& member) {
+            if (member == "FinalRelease")
+                return;
+            moduleThreads.push_back(std::this_thread::get_id());
+            worker = plat::CEventLoop::CurrentShared();
+            if (member != "Initialize")
+                return;
+            plat::CBstr answer;
+            pathAnswer = module.Manager()->GetInstanceRelatedPath(answer.Out());
+            path = answer.Text();
+        });
+    });
+    std::thread::id frameThread;
+    m_frame->Recorder().AnswerAlways("GetInstanceRelatedPath", std::string("/plant/PT-101"));
+    m_frame->Recorder().OnCall("GetInstanceRelatedPath",
+                               [&](const SRecordedCall&) { frameThread = std::this_thread::get_id(); });
+
+    UpToConfigured();
+    ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made in the manager's module apartment";
+    EXPECT_EQ(m_moduleA.First().Calls(), (std::vector<std::string>{"OnConnectionStatusChange(PROFIBUS, 2)",
+                                                                    "OnLanguageIDChange(en)", "Initialize(A, -1, init)"}))
+        << "offline, the core's language, its initialisation";
+    ASSERT_EQ(moduleThreads.size(), 3u) << "three calls";
+    for (const std::thread::id thread : moduleThreads) {
+        EXPECT_NE(thread, std::this_thread::get_id()) << "A ran on the worker";
+        EXPECT_EQ(thread, moduleThreads[0]) << "always the same worker";
+    }
+    EXPECT_EQ(pathAnswer, S_OK) << "the instance path reached the module";
+    EXPECT_EQ(path, u"/plant/PT-101") << "the frame's path";
+    EXPECT_EQ(frameThread, std::this_thread::get_id()) << "the DTM asked the frame on its own thread";
+
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(m_dtm->PrepareToRelease(&done), S_OK);
+    ASSERT_TRUE(done);
+    RunJobsUntil(i_enFDTZombie);
+    ReleaseTheDtm();
+    ASSERT_TRUE(worker) << "the worker's loop";
+    EXPECT_FALSE(worker->Post([] {})) << "releasing the instance ended the worker";
+    EXPECT_EQ(m_moduleA.First().RefCount(), 1) << "only the test's class holds A";
+    m_moduleA.First().OnCall({});
+    m_moduleA.Prepare({});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // manager up, and end with the manager.
 #include "sdk/PRXAxApartment.h"
 
+#include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/tests/SDKModulesFixture.h"
 
@@ -184,6 +185,46 @@ TEST_F(ModuleApartmentTest, AWorkerThatDoesNotEndInTimeIsLeftToEndOnItsOwn)
     while (worker->Post([] {}))
         std::this_thread::yield();
     EXPECT_EQ(apartment.StopApartment(1000), CPRXAxApartment::kStoppedInTime) << "the new worker stops";
+}
+
+TEST_F(ModuleApartmentTest, ALeftWorkersCallsIntoTheOwnersThreadAnswerDisconnected)
+{
+    m_registry.CreateKey(u"SOFTWARE\\Kavex\\PB");
+    m_registry.SetValue(u"SOFTWARE\\Kavex\\PB", u"Timeout", plat::CRegistryValue::FromDWord(50));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    plat::CComPtr<ISDKManager> kept;
+    HRESULT lateAnswer = S_OK;
+    m_classA.Prepare([&](CScriptableModule& module) {
+        module.OnCall([&module, &kept, &lateAnswer, released](const std::string& member) {
+            if (member == "Initialize")
+                kept = module.Manager();
+            if (member != "LockGUI")
+                return;
+            released.wait();
+            plat::CBstr path;
+            lateAnswer = kept->GetInstanceRelatedPath(path.Out());
+            kept = nullptr;
+        });
+    });
+    const plat::CComPtr<joinery::CScriptedSDKManager> owner = plat::CreateComObject<joinery::CScriptedSDKManager>();
+    CPRXAxApartment apartment;
+    ASSERT_EQ(apartment.StartApartment(), S_OK);
+    const std::shared_ptr<plat::CEventLoop> worker = apartment.WorkerLoop();
+    const plat::CComPtr<ISDKModule> module = Create(apartment, u"Test.ModuleA");
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->Initialize(plat::CBstr(u"A").Get(), -1, plat::CBstr(u"init").Get(), owner.Get()), S_OK)
+        << "Initialize";
+
+    EXPECT_EQ(module->LockGUI(), RPC_E_TIMEOUT) << "the module does not answer in time";
+    EXPECT_EQ(apartment.StopApartment(50), CPRXAxApartment::kNotStopped) << "the worker is busy";
+    release.set_value();
+    while (worker->Post([] {}))
+        std::this_thread::yield();
+    EXPECT_EQ(lateAnswer, RPC_E_DISCONNECTED) << "the left worker's call into this thread";
+    plat::CEventLoop::Current().RunPending();
+    m_classA.First().OnCall({});
+    m_classA.Prepare({});
 }
 
 TEST_F(ModuleApartmentTest, AnApartmentModuleCallsTheManagerOnTheManagersThread)

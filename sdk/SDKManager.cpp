@@ -7,7 +7,6 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Registry.h"
 #include "sdk/SDKDDObjectID.h"
-#include "sdk/SDKPersistenceBlob.h"
 
 namespace {
 
@@ -130,33 +129,6 @@ HRESULT CSDKManager::GetProjectRelatedPath(BSTR* path)
     return m_dtm ? m_dtm->GetProjectRelatedPath(path) : E_FAIL;
 }
 
-// ---- ISDKManagerUI ----
-
-HRESULT CSDKManager::PrivateDialogEnabled(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::ErrorMessage(BSTR, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::MessageBox(BSTR, BSTR, LONG, LONG, LONG, LONG*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::InputBox(BSTR, BSTR, BSTR, LONG, LONG, BSTR, LONG, LONG, LONG, VARIANT, BSTR*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::ProgressBar(LONG, BSTR, SHORT, VARIANT_BOOL)
-{
-    return E_NOTIMPL;
-}
-
 // ---- ISDKManagerCfg ----
 
 HRESULT CSDKManager::SetCommModule(ICommunicationSDK* module)
@@ -178,24 +150,6 @@ HRESULT CSDKManager::GetFunctions(BSTR* result, VARIANT_BOOL* done)
     return AnswerNothing(result, done);
 }
 
-HRESULT CSDKManager::GetPersistentData(VARIANT* data)
-{
-    if (!data)
-        return E_POINTER;
-    // No module takes part yet: the blob of no entries.
-    return dtm::Guarded([&] { return CSDKPersistenceBlob::Write({}, data); });
-}
-
-HRESULT CSDKManager::SetPersistentData(VARIANT data)
-{
-    if (data.vt == VT_EMPTY)
-        return S_OK;
-    return dtm::Guarded([&] {
-        // Every entry names a module of the configuration file; with no
-        // module read yet, each is skipped.
-        return CSDKPersistenceBlob::Read(data) ? S_OK : E_FAIL;
-    });
-}
 
 HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
 {

@@ -25,7 +25,11 @@
 // (CSDKDDInformation) exists so far; the observer manager and the
 // description processing do not yet, so the requests that need them are
 // refused the documented way: a null output with S_OK. Its persistence
-// blob is the empty one (CSDKPersistenceBlob).
+// blob (CSDKPersistenceBlob) packs the bytes of the SDK modules that use
+// import and export (SDKManagerPersistence.cpp); the user services pass a
+// module's errors, questions and progress to the DTM
+// (SDKManagerUserServices.cpp, the question's document in
+// UserDialogDocument.h).
 //
 // The context, the communication module and the DTM are back references,
 // none of them counted: the context owns the manager, and the host clears
@@ -47,6 +51,7 @@
 #include "sdk/ProcessingLock.h"
 #include "sdk/SDKDDInformation.h"
 #include "sdk/SDKModuleRecord.h"
+#include "sdk/SDKPersistenceBlob.h"
 #include "sdk/SdkConfiguration.h"
 
 #include <cstdint>
@@ -108,7 +113,10 @@ public:
     HRESULT LockGUI() override;
     HRESULT UnlockGUI() override;
 
-    // ISDKManagerUI: not served yet, E_NOTIMPL.
+    // ISDKManagerUI (SDKManagerUserServices.cpp): S_OK but for a null
+    // output (E_POINTER) and InputBox (E_NOTIMPL). Without a DTM a module
+    // may open dialogs of its own, MessageBox answers 0 and the rest does
+    // nothing.
     HRESULT PrivateDialogEnabled(VARIANT_BOOL* enabled) override;
     HRESULT ErrorMessage(BSTR caption, BSTR message) override;
     HRESULT MessageBox(BSTR caption, BSTR text, LONG type, LONG buttons, LONG defaultButton, LONG* result) override;
@@ -123,9 +131,16 @@ public:
     // ISDK2StdCode
     HRESULT GetFunctions(BSTR* result, VARIANT_BOOL* done) override;
     HRESULT GetDocumentation(LONG functionId, BSTR* printData, VARIANT_BOOL* done) override;
+    // The blob of the participants in list order: a created one's answer
+    // (VT_EMPTY: left out; bytes that are no one-dimensional byte array: an
+    // error text instead, in the entry), the cached bytes of one not
+    // created (empty: left out).
     HRESULT GetPersistentData(VARIANT* data) override;
-    // VT_EMPTY: S_OK. A blob that is no one-dimensional byte array of
-    // version 1: E_FAIL, nothing changes.
+    // VT_EMPTY: every created participant is told an empty VARIANT. A blob
+    // that is no one-dimensional byte array of version 1: E_FAIL, nothing
+    // changes. Otherwise each entry's bytes go to the created participant
+    // of its id and are cached by it, created or not; every created
+    // participant that got nothing is told an empty VARIANT.
     HRESULT SetPersistentData(VARIANT data) override;
     // Null `done`: E_POINTER. A null context, or a manager activated
     // already: done False. Otherwise keeps the context, takes the
@@ -261,6 +276,19 @@ private:
     bool QueryGuiModulesRound() const;
     void DisconnectSdkModules();
     void ShowModulePointerMissed() const;
+
+    // ---- persistence blob (SDKManagerPersistence.cpp) ----
+    // An SDK module that keeps bytes in the blob; its module only when it
+    // is created.
+    struct SParticipant {
+        std::u16string id;
+        plat::CComPtr<ISDKModule> module;
+    };
+    std::vector<SParticipant> Participants() const;
+    // None when the participant gives no bytes.
+    std::optional<SSDKPersistentEntry> PersistentEntry(const SParticipant& participant);
+    void HandOutEntry(const std::vector<SParticipant>& participants, const SSDKPersistentEntry& entry);
+    static void TellPersistentData(const SParticipant& participant, const plat::CVariant& data);
 
     // A print request of a module, kept until a documentation request of
     // function 99 takes it.

@@ -8,6 +8,7 @@
 // (and container) once more; the manager keeps one copy of each.
 #include "core/com/SDKManagerInterfaces.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/Variant.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,11 @@ struct SSDKModuleRecord {
     bool isSDKPrintable = false;
     bool usesImportExport = false;
     bool ownApartment = false;
+    // The persistence blob's bytes last written for or read for the module
+    // (VT_ARRAY|VT_UI1), empty before; and whether the last blob read gave
+    // the created module bytes.
+    plat::CVariant cachedData;
+    bool received = false;
 };
 
 struct SGUIModuleRecord {

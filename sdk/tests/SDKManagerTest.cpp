@@ -352,24 +352,4 @@ TEST_F(SDKManagerTest, MembersThatSucceedWithoutEffect)
     }
 }
 
-TEST_F(SDKManagerTest, TheUserServicesAreNotServedYet)
-{
-    const plat::CBstr text(u"text");
-    VARIANT_BOOL enabled = VARIANT_FALSE;
-    LONG button = 0;
-    plat::CBstr input;
-    const struct {
-        const char* label;
-        std::function<HRESULT()> call;
-    } cases[] = {
-        {"PrivateDialogEnabled", [&] { return m_manager->PrivateDialogEnabled(&enabled); }},
-        {"ErrorMessage", [&] { return m_manager->ErrorMessage(text.Get(), text.Get()); }},
-        {"MessageBox", [&] { return m_manager->MessageBox(text.Get(), text.Get(), 1, 1, 1, &button); }},
-        {"InputBox", [&] { return m_manager->InputBox(text.Get(), text.Get(), text.Get(), 0, 0, text.Get(), 0, 0, 0, plat::CVariant(), input.Out()); }},
-        {"ProgressBar", [&] { return m_manager->ProgressBar(0, text.Get(), 50, VARIANT_TRUE); }},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.call(), E_NOTIMPL) << c.label;
-}
-
 } // namespace

@@ -5,6 +5,7 @@
 // stores know definitions by name, and the DTM's SDK face, which answers
 // the two path getters, its description and its system tag. Every other
 // member answers E_NOTIMPL.
+#include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
 #include "sdk/tests/SDKTestShells.h"
@@ -158,7 +159,7 @@ public:
 // GetInstanceRelatedPath answers "/projects/instance"; GetProjectRelatedPath
 // fails with E_ACCESSDENIED, which the manager must pass on. DtmDescription
 // and GetSystemTag answer their texts. StartFunction records the function
-// id and answers `startAnswer`.
+// id and answers `startAnswer`; the user services are recorded.
 class CSDKTestDtm final
     : public plat::CDispatchObject<CSDKTestDtm, plat::CPlainRefCount, dtm::CInterfaceShell<IDtmSDK>> {
 public:
@@ -189,11 +190,41 @@ public:
         return S_OK;
     }
 
+    HRESULT OnErrorMessage(BSTR message) override
+    {
+        errorMessages.emplace_back(plat::BstrView(message));
+        return S_OK;
+    }
+    HRESULT UserDialog(BSTR document, BSTR* result) override
+    {
+        dialogs.emplace_back(plat::BstrView(document));
+        *result = plat::AllocBstr(dialogReply);
+        return S_OK;
+    }
+    HRESULT OnProgress(BSTR title, SHORT value, VARIANT_BOOL enabled) override
+    {
+        progress.push_back(plat::Utf16ToUtf8(plat::BstrView(title)) + "|" + std::to_string(value) + "|"
+                           + (enabled ? "on" : "off"));
+        return S_OK;
+    }
+    HRESULT PrivateDialogEnabled(VARIANT_BOOL* result) override
+    {
+        *result = privateDialogs;
+        return S_OK;
+    }
+
     static constexpr char16_t kDescription[] = u"Pressure transmitter";
     static constexpr char16_t kSystemTag[] = u"PT-101";
 
     VARIANT_BOOL startAnswer = VARIANT_TRUE;
     std::vector<LONG> startedFunctions;
+    // The user services as the DTM received them: error texts, question
+    // documents (answered with `dialogReply`) and "title|value|on" progress.
+    std::vector<std::u16string> errorMessages;
+    std::vector<std::u16string> dialogs;
+    std::u16string dialogReply;
+    std::vector<std::string> progress;
+    VARIANT_BOOL privateDialogs = VARIANT_FALSE;
 };
 
 // The panel host as the manager starts extension panels in it: StartSDKUI

@@ -12,13 +12,16 @@
 // manager's class is registered in-process, so that the test reaches the
 // object. A module of its own apartment runs on the manager's worker
 // thread, reaches the DTM through the manager on the DTM's own thread, and
-// its worker ends with the instance.
+// its worker ends with the instance. A module's bytes travel in the saved
+// instance and come back to it in the instance loaded from it.
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "host/dtm/tests/RecordingModalMessage.h"
 #include "host/jobs/AsnycDataHandler.h"
+#include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/com/ServerRegistration.h"
 #include "platform/joinery/testing/ScriptableModuleClass.h"
 #include "platform/loop/LoopVirtualClock.h"
@@ -26,6 +29,7 @@
 #include "platform/registry/RegistryValue.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SDKPersistenceBlob.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/ScriptedParentChannel.h"
 #include "testsupport/platform/ComTest.h"
@@ -270,6 +274,48 @@ TEST_F(SDKModuleApartmentDemoTest, TheModuleRunsOnTheWorkerAndReachesTheDtmOnIts
     EXPECT_EQ(m_moduleA.First().RefCount(), 1) << "only the test's class holds A";
     m_moduleA.First().OnCall({});
     m_moduleA.Prepare({});
+}
+
+class SDKModulePersistenceDemoTest : public SDKModuleLifecycleDemoTest {
+protected:
+    static constexpr char kPersistenceConfiguration[] = R"(<?xml version="1.0"?>
+<SDKConfiguration>
+  <SDKModule id="A" launch="StartUp"><ProgID value="Test.ModuleA"/><UsesImportExport value="1"/></SDKModule>
+</SDKConfiguration>
+)";
+
+    void SetUp() override
+    {
+        SDKModuleLifecycleDemoTest::SetUp();
+        std::string error;
+        ASSERT_EQ(plat::RegisterServerModule(HOSTKIT_MODULE, error), S_OK) << error;
+        m_data.Write("SDKConf.xml", kPersistenceConfiguration);
+    }
+};
+
+TEST_F(SDKModulePersistenceDemoTest, ASavedInstanceCarriesTheModulesBytesAndALoadedOneHandsThemBack)
+{
+    m_moduleA.Prepare([](joinery::CScriptableModule& module) {
+        module.ScriptPersistentData(plat::ByteArrayVariant({0xA1, 0xB2}));
+    });
+    UpToConfigured();
+    ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made";
+    const auto saved = plat::CreateComObject<plat::CPropertyBag>();
+    ASSERT_EQ(static_cast<IPersistPropertyBag*>(m_dtm.Get())->Save(saved.Get(), TRUE, TRUE), S_OK) << "save";
+    plat::CVariant blob;
+    ASSERT_EQ(saved->Read(u"SDKManagerPersistent", &blob, nullptr), S_OK) << "the manager's property";
+    EXPECT_EQ(CSDKPersistenceBlob::Read(blob), (std::vector<SSDKPersistentEntry>{{"A", {0xA1, 0xB2}}}))
+        << "A's bytes in the saved instance";
+    ReleaseTheDtm();
+
+    m_moduleA.Prepare({});
+    m_dtm = clsFDT12BusinessObject::Create();
+    ASSERT_EQ(static_cast<IPersistPropertyBag*>(m_dtm.Get())->InitNew(), S_OK) << "InitNew";
+    ASSERT_EQ(static_cast<IPersistPropertyBag*>(m_dtm.Get())->Load(saved.Get(), nullptr), S_OK) << "load";
+    ASSERT_EQ(m_moduleA.Made().size(), 2u) << "A made again for the loaded instance";
+    const auto& received = m_moduleA.Made()[1]->ReceivedPersistentData();
+    ASSERT_FALSE(received.empty()) << "the loaded A was given data";
+    EXPECT_EQ(plat::BytesOfVariant(received.back()), (std::vector<std::uint8_t>{0xA1, 0xB2})) << "its own bytes";
 }
 
 } // namespace

@@ -77,8 +77,8 @@ HRESULT CPRXAxApartment::CreateModule(BSTR progId, IUnknown** module)
     const joinery::SPostingLink link{m_worker.Loop(), m_channel, moduleCut};
     const std::u16string name(plat::BstrView(progId));
     m_creation = creation;
-    const plat::ECallResult answer
-        = m_worker.Call([creation, name, link] { OnCreateModule(*creation, name, link); }, m_channel->timeoutMs);
+    const plat::ECallResult answer =
+        m_worker.Call([creation, name, link] { OnCreateModule(*creation, name, link); }, m_channel->timeoutMs);
     if (answer != plat::ECallResult::Done) {
         std::lock_guard<std::mutex> lock(creation->mutex);
         creation->abandoned = true;
@@ -129,8 +129,7 @@ HRESULT CPRXAxApartment::DisconnectModule()
     if (!m_module || !m_worker.IsRunning())
         return E_FAIL;
     const std::shared_ptr<std::atomic<bool>> moduleCut = m_moduleCut;
-    if (m_worker.Call([moduleCut] { OnDisconnectModule(*moduleCut); }, m_channel->timeoutMs)
-        != plat::ECallResult::Done)
+    if (m_worker.Call([moduleCut] { OnDisconnectModule(*moduleCut); }, m_channel->timeoutMs) != plat::ECallResult::Done)
         return E_FAIL;
     m_module = nullptr;
     m_moduleCut.reset();

@@ -50,7 +50,7 @@ public:
     // At 0 the count is set to kDestroyingCount, the final-release hook
     // runs and the object is destroyed.
     virtual ULONG Release();
-    virtual void FinalRelease() {}
+    virtual void FinalRelease() { }
 
     // kAlreadyRunning while a worker runs; S_OK when a new worker is ready
     // within kStartTimeoutMs; E_FAIL otherwise.

@@ -7,12 +7,11 @@ namespace {
 
 constexpr std::array<std::u16string_view, 4> kMessageTypes = {u"messageExclamation", u"messageInformation",
                                                               u"messageQuestion", u"messageStop"};
-constexpr std::array<std::u16string_view, 6> kButtonSets = {u"buttonsAbortRetryIgnore", u"buttonsOk",
-                                                            u"buttonsOkCancel",        u"buttonsRetryCancel",
-                                                            u"buttonsYesNo",           u"buttonsYesNoCancel"};
-constexpr std::array<std::u16string_view, 7> kButtons = {u"buttonAbort",  u"buttonRetry", u"buttonIgnore",
-                                                         u"buttonOk",     u"buttonCancel", u"buttonYes",
-                                                         u"buttonNo"};
+constexpr std::array<std::u16string_view, 6> kButtonSets = {
+    u"buttonsAbortRetryIgnore", u"buttonsOk",    u"buttonsOkCancel",
+    u"buttonsRetryCancel",      u"buttonsYesNo", u"buttonsYesNoCancel"};
+constexpr std::array<std::u16string_view, 7> kButtons = {u"buttonAbort",  u"buttonRetry", u"buttonIgnore", u"buttonOk",
+                                                         u"buttonCancel", u"buttonYes",   u"buttonNo"};
 
 // The word of a code counted from 1; `fallback` (a code too) for any other.
 template <std::size_t Count>
@@ -51,8 +50,8 @@ std::u16string Escaped(std::u16string_view text)
 
 } // namespace
 
-std::u16string BuildUserDialogXMLFrame(std::u16string_view caption, std::u16string_view text, long type,
-                                       long buttons, long defaultButton)
+std::u16string BuildUserDialogXMLFrame(std::u16string_view caption, std::u16string_view text, long type, long buttons,
+                                       long defaultButton)
 {
     std::u16string document = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                               u"<FDT xmlns=\"x-schema:FDTUserMessageSchema.xml\" "

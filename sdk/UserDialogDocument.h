@@ -15,8 +15,8 @@
 // One line: the declaration, the FDT element with the user message (title
 // "SDKModule: " + caption) and one text line. Ampersands, less-than signs
 // and double quotes of caption and text are written as entities.
-std::u16string BuildUserDialogXMLFrame(std::u16string_view caption, std::u16string_view text, long type,
-                                       long buttons, long defaultButton);
+std::u16string BuildUserDialogXMLFrame(std::u16string_view caption, std::u16string_view text, long type, long buttons,
+                                       long defaultButton);
 
 // The button code of the first of `resultMessage="buttonOk"`, "buttonCancel",
 // "buttonAbort", "buttonRetry", "buttonIgnore", "buttonYes", "buttonNo"

@@ -67,15 +67,16 @@ HRESULT CPostingProxyBase<I>::QueryInterface(REFIID iid, void** object)
     IUnknown* target = m_target;
     const IID wanted = iid;
     const SPostingLink link = m_link;
-    const HRESULT posted = CPostingCall(m_link, m_target).Post([weak = std::weak_ptr<SState>(state), target, wanted, link] {
-        const std::shared_ptr<SState> state = weak.lock();
-        if (!state)
-            return;
-        plat::CComPtr<IUnknown> found;
-        state->answer = target->QueryInterface(wanted, found.OutVoid());
-        if (SUCCEEDED(state->answer))
-            state->crossed = WrapForThread(found.Get(), wanted, link);
-    });
+    const HRESULT posted =
+        CPostingCall(m_link, m_target).Post([weak = std::weak_ptr<SState>(state), target, wanted, link] {
+            const std::shared_ptr<SState> state = weak.lock();
+            if (!state)
+                return;
+            plat::CComPtr<IUnknown> found;
+            state->answer = target->QueryInterface(wanted, found.OutVoid());
+            if (SUCCEEDED(state->answer))
+                state->crossed = WrapForThread(found.Get(), wanted, link);
+        });
     if (FAILED(posted))
         return posted;
     if (FAILED(state->answer))
@@ -132,21 +133,22 @@ HRESULT CPostingProxyBase<I>::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT co
     state->ids.assign(count, DISPID_UNKNOWN);
     IUnknown* target = m_target;
     const IID wanted = iid;
-    const HRESULT posted = CPostingCall(m_link, m_target).Post([weak = std::weak_ptr<SState>(state), target, wanted, lcid] {
-        const std::shared_ptr<SState> state = weak.lock();
-        if (!state)
-            return;
-        const plat::CComPtr<IDispatch> dispatch = DispatchOf(*target);
-        if (!dispatch) {
-            state->result = E_NOINTERFACE;
-            return;
-        }
-        std::vector<LPOLESTR> texts;
-        for (std::u16string& name : state->names)
-            texts.push_back(name.data());
-        state->result = dispatch->GetIDsOfNames(wanted, texts.data(), static_cast<UINT>(texts.size()), lcid,
-                                                state->ids.data());
-    });
+    const HRESULT posted =
+        CPostingCall(m_link, m_target).Post([weak = std::weak_ptr<SState>(state), target, wanted, lcid] {
+            const std::shared_ptr<SState> state = weak.lock();
+            if (!state)
+                return;
+            const plat::CComPtr<IDispatch> dispatch = DispatchOf(*target);
+            if (!dispatch) {
+                state->result = E_NOINTERFACE;
+                return;
+            }
+            std::vector<LPOLESTR> texts;
+            for (std::u16string& name : state->names)
+                texts.push_back(name.data());
+            state->result =
+                dispatch->GetIDsOfNames(wanted, texts.data(), static_cast<UINT>(texts.size()), lcid, state->ids.data());
+        });
     if (FAILED(posted))
         return posted;
     std::copy(state->ids.begin(), state->ids.end(), ids);
@@ -156,8 +158,8 @@ HRESULT CPostingProxyBase<I>::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT co
 // The arguments go in as values (a by-reference argument's value), copied
 // and wrapped; the result, the exception and the argument error come back.
 template <typename I>
-HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* argError)
+HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argError)
 {
     if (!params)
         return E_POINTER;
@@ -183,29 +185,30 @@ HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flag
     const IID wanted = iid;
     const SPostingLink link = m_link;
     const bool wantsResult = result != nullptr;
-    const HRESULT posted = CPostingCall(m_link, m_target).Post([weak = std::weak_ptr<SState>(state), target, id, wanted,
-                                                                lcid, flags, link, wantsResult] {
-        const std::shared_ptr<SState> state = weak.lock();
-        if (!state)
-            return;
-        const plat::CComPtr<IDispatch> dispatch = DispatchOf(*target);
-        if (!dispatch) {
-            state->answer = E_NOINTERFACE;
-            return;
-        }
-        for (plat::CVariant& argument : state->arguments)
-            ReceiveVariantOnThread(argument);
-        DISPPARAMS passed;
-        passed.rgvarg = state->arguments.data();
-        passed.cArgs = static_cast<UINT>(state->arguments.size());
-        passed.rgdispidNamedArgs = state->named.data();
-        passed.cNamedArgs = static_cast<UINT>(state->named.size());
-        plat::CVariant answer;
-        state->answer = dispatch->Invoke(id, wanted, lcid, flags, &passed, wantsResult ? &answer : nullptr,
-                                         &state->exception, &state->argError);
-        state->arguments.clear();
-        state->result = WrapVariantForThread(answer, link);
-    });
+    const HRESULT posted =
+        CPostingCall(m_link, m_target)
+            .Post([weak = std::weak_ptr<SState>(state), target, id, wanted, lcid, flags, link, wantsResult] {
+                const std::shared_ptr<SState> state = weak.lock();
+                if (!state)
+                    return;
+                const plat::CComPtr<IDispatch> dispatch = DispatchOf(*target);
+                if (!dispatch) {
+                    state->answer = E_NOINTERFACE;
+                    return;
+                }
+                for (plat::CVariant& argument : state->arguments)
+                    ReceiveVariantOnThread(argument);
+                DISPPARAMS passed;
+                passed.rgvarg = state->arguments.data();
+                passed.cArgs = static_cast<UINT>(state->arguments.size());
+                passed.rgdispidNamedArgs = state->named.data();
+                passed.cNamedArgs = static_cast<UINT>(state->named.size());
+                plat::CVariant answer;
+                state->answer = dispatch->Invoke(id, wanted, lcid, flags, &passed, wantsResult ? &answer : nullptr,
+                                                 &state->exception, &state->argError);
+                state->arguments.clear();
+                state->result = WrapVariantForThread(answer, link);
+            });
     if (FAILED(posted))
         return posted;
     if (result) {
@@ -235,8 +238,14 @@ class CPostingProxy<ISDKModule> final : public CPostingProxyBase<ISDKModule> {
 public:
     using CPostingProxyBase::CPostingProxyBase;
     using I = ISDKModule;
-    HRESULT Initialize(BSTR id, LONG functionId, BSTR initialization, ISDKManager* manager) override { return Forward(&I::Initialize, id, functionId, initialization, manager); }
-    HRESULT OnConnectionStatusChange(BSTR busName, LONG state) override { return Forward(&I::OnConnectionStatusChange, busName, state); }
+    HRESULT Initialize(BSTR id, LONG functionId, BSTR initialization, ISDKManager* manager) override
+    {
+        return Forward(&I::Initialize, id, functionId, initialization, manager);
+    }
+    HRESULT OnConnectionStatusChange(BSTR busName, LONG state) override
+    {
+        return Forward(&I::OnConnectionStatusChange, busName, state);
+    }
     HRESULT Reserved9() override { return Forward(&I::Reserved9); }
     HRESULT QueryDestroyModule(BSTR id, LONG* answer) override { return Forward(&I::QueryDestroyModule, id, answer); }
     HRESULT QueryDisconnect(LONG* answer) override { return Forward(&I::QueryDisconnect, answer); }
@@ -254,7 +263,10 @@ template <>
 class CPostingProxy<ISDKPrintModule> final : public CPostingProxyBase<ISDKPrintModule> {
 public:
     using CPostingProxyBase::CPostingProxyBase;
-    HRESULT SetPrintableModules(VARIANT modules) override { return Forward(&ISDKPrintModule::SetPrintableModules, modules); }
+    HRESULT SetPrintableModules(VARIANT modules) override
+    {
+        return Forward(&ISDKPrintModule::SetPrintableModules, modules);
+    }
 };
 
 template <>
@@ -285,7 +297,10 @@ template <>
 class CPostingProxy<ISDKObserverCallback> final : public CPostingProxyBase<ISDKObserverCallback> {
 public:
     using CPostingProxyBase::CPostingProxyBase;
-    HRESULT Update(LONG callbackId, VARIANT value) override { return Forward(&ISDKObserverCallback::Update, callbackId, value); }
+    HRESULT Update(LONG callbackId, VARIANT value) override
+    {
+        return Forward(&ISDKObserverCallback::Update, callbackId, value);
+    }
 };
 
 template <>
@@ -322,13 +337,28 @@ class CPostingProxy<ISDKManager> final : public CPostingProxyBase<ISDKManager> {
 public:
     using CPostingProxyBase::CPostingProxyBase;
     using I = ISDKManager;
-    HRESULT CreateCommunicationObject(ISDKCommServer** server) override { return Forward(&I::CreateCommunicationObject, server); }
-    HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer) override { return Forward(&I::GetObjectObserver, objectId, observer); }
+    HRESULT CreateCommunicationObject(ISDKCommServer** server) override
+    {
+        return Forward(&I::CreateCommunicationObject, server);
+    }
+    HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer) override
+    {
+        return Forward(&I::GetObjectObserver, objectId, observer);
+    }
     HRESULT RequestModule(BSTR id, ISDKAsyncStatus* status) override { return Forward(&I::RequestModule, id, status); }
     HRESULT DestroyModule(BSTR id, LONG* result) override { return Forward(&I::DestroyModule, id, result); }
-    HRESULT get_DDInformation(ISDKDDInformation2** information) override { return Forward(&I::get_DDInformation, information); }
-    HRESULT get_DDProcessing(ISDKDDProcessing** processing) override { return Forward(&I::get_DDProcessing, processing); }
-    HRESULT GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId) override { return Forward(&I::GetObjectID, offline, name, objectId); }
+    HRESULT get_DDInformation(ISDKDDInformation2** information) override
+    {
+        return Forward(&I::get_DDInformation, information);
+    }
+    HRESULT get_DDProcessing(ISDKDDProcessing** processing) override
+    {
+        return Forward(&I::get_DDProcessing, processing);
+    }
+    HRESULT GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId) override
+    {
+        return Forward(&I::GetObjectID, offline, name, objectId);
+    }
     HRESULT FdtPrint(BSTR text, IUnknown* caller) override { return Forward(&I::FdtPrint, text, caller); }
     HRESULT Print(VARIANT document) override { return Forward(&I::Print, document); }
     HRESULT GetInstanceRelatedPath(BSTR* path) override { return Forward(&I::GetInstanceRelatedPath, path); }
@@ -344,9 +374,20 @@ public:
     using I = ISDKManagerUI;
     HRESULT PrivateDialogEnabled(VARIANT_BOOL* enabled) override { return Forward(&I::PrivateDialogEnabled, enabled); }
     HRESULT ErrorMessage(BSTR caption, BSTR message) override { return Forward(&I::ErrorMessage, caption, message); }
-    HRESULT MessageBox(BSTR caption, BSTR text, LONG type, LONG buttons, LONG defaultButton, LONG* result) override { return Forward(&I::MessageBox, caption, text, type, buttons, defaultButton, result); }
-    HRESULT InputBox(BSTR caption, BSTR prompt, BSTR defaultText, LONG left, LONG top, BSTR helpFile, LONG helpContext, LONG inputType, LONG maxLength, VARIANT options, BSTR* result) override { return Forward(&I::InputBox, caption, prompt, defaultText, left, top, helpFile, helpContext, inputType, maxLength, options, result); }
-    HRESULT ProgressBar(LONG unused, BSTR title, SHORT value, VARIANT_BOOL enabled) override { return Forward(&I::ProgressBar, unused, title, value, enabled); }
+    HRESULT MessageBox(BSTR caption, BSTR text, LONG type, LONG buttons, LONG defaultButton, LONG* result) override
+    {
+        return Forward(&I::MessageBox, caption, text, type, buttons, defaultButton, result);
+    }
+    HRESULT InputBox(BSTR caption, BSTR prompt, BSTR defaultText, LONG left, LONG top, BSTR helpFile, LONG helpContext,
+                     LONG inputType, LONG maxLength, VARIANT options, BSTR* result) override
+    {
+        return Forward(&I::InputBox, caption, prompt, defaultText, left, top, helpFile, helpContext, inputType,
+                       maxLength, options, result);
+    }
+    HRESULT ProgressBar(LONG unused, BSTR title, SHORT value, VARIANT_BOOL enabled) override
+    {
+        return Forward(&I::ProgressBar, unused, title, value, enabled);
+    }
 };
 
 template <>
@@ -359,36 +400,44 @@ public:
     HRESULT ReleaseExclusive() override { return Forward(&I::ReleaseExclusive); }
     HRESULT OnPreparedToReleaseCommServer() override { return Forward(&I::OnPreparedToReleaseCommServer); }
     HRESULT Detach() override { return Forward(&I::Detach); }
-    HRESULT SynchronousTransaction(ISDKAsyncStatus* status, VARIANT protocolData) override { return Forward(&I::SynchronousTransaction, status, protocolData); }
-    HRESULT AsynchronousTransaction(ISDKAsyncStatus* status, VARIANT protocolData) override { return Forward(&I::AsynchronousTransaction, status, protocolData); }
+    HRESULT SynchronousTransaction(ISDKAsyncStatus* status, VARIANT protocolData) override
+    {
+        return Forward(&I::SynchronousTransaction, status, protocolData);
+    }
+    HRESULT AsynchronousTransaction(ISDKAsyncStatus* status, VARIANT protocolData) override
+    {
+        return Forward(&I::AsynchronousTransaction, status, protocolData);
+    }
+};
+
+// The description facts of both faces of the description information.
+template <typename I>
+class CPostingInformationFacts : public CPostingProxyBase<I> {
+public:
+    using CPostingProxyBase<I>::CPostingProxyBase;
+    HRESULT get_LanguageIdentifier(BSTR* language) override
+    {
+        return this->Forward(&I::get_LanguageIdentifier, language);
+    }
+    HRESULT get_ManufacturerID(LONG* id) override { return this->Forward(&I::get_ManufacturerID, id); }
+    HRESULT get_DeviceID(LONG* id) override { return this->Forward(&I::get_DeviceID, id); }
+    HRESULT get_DeviceVersion(LONG* version) override { return this->Forward(&I::get_DeviceVersion, version); }
+    HRESULT get_DDLVersion(BSTR* version) override { return this->Forward(&I::get_DDLVersion, version); }
+    HRESULT get_CompilationTime(BSTR* time) override { return this->Forward(&I::get_CompilationTime, time); }
+    HRESULT get_DataPath(BSTR* path) override { return this->Forward(&I::get_DataPath, path); }
 };
 
 template <>
-class CPostingProxy<ISDKDDInformation> final : public CPostingProxyBase<ISDKDDInformation> {
+class CPostingProxy<ISDKDDInformation> final : public CPostingInformationFacts<ISDKDDInformation> {
 public:
-    using CPostingProxyBase::CPostingProxyBase;
-    using I = ISDKDDInformation;
-    HRESULT get_LanguageIdentifier(BSTR* language) override { return Forward(&I::get_LanguageIdentifier, language); }
-    HRESULT get_ManufacturerID(LONG* id) override { return Forward(&I::get_ManufacturerID, id); }
-    HRESULT get_DeviceID(LONG* id) override { return Forward(&I::get_DeviceID, id); }
-    HRESULT get_DeviceVersion(LONG* version) override { return Forward(&I::get_DeviceVersion, version); }
-    HRESULT get_DDLVersion(BSTR* version) override { return Forward(&I::get_DDLVersion, version); }
-    HRESULT get_CompilationTime(BSTR* time) override { return Forward(&I::get_CompilationTime, time); }
-    HRESULT get_DataPath(BSTR* path) override { return Forward(&I::get_DataPath, path); }
+    using CPostingInformationFacts::CPostingInformationFacts;
 };
 
 template <>
-class CPostingProxy<ISDKDDInformation2> final : public CPostingProxyBase<ISDKDDInformation2> {
+class CPostingProxy<ISDKDDInformation2> final : public CPostingInformationFacts<ISDKDDInformation2> {
 public:
-    using CPostingProxyBase::CPostingProxyBase;
+    using CPostingInformationFacts::CPostingInformationFacts;
     using I = ISDKDDInformation2;
-    HRESULT get_LanguageIdentifier(BSTR* language) override { return Forward(&I::get_LanguageIdentifier, language); }
-    HRESULT get_ManufacturerID(LONG* id) override { return Forward(&I::get_ManufacturerID, id); }
-    HRESULT get_DeviceID(LONG* id) override { return Forward(&I::get_DeviceID, id); }
-    HRESULT get_DeviceVersion(LONG* version) override { return Forward(&I::get_DeviceVersion, version); }
-    HRESULT get_DDLVersion(BSTR* version) override { return Forward(&I::get_DDLVersion, version); }
-    HRESULT get_CompilationTime(BSTR* time) override { return Forward(&I::get_CompilationTime, time); }
-    HRESULT get_DataPath(BSTR* path) override { return Forward(&I::get_DataPath, path); }
     HRESULT get_DtmDescription(BSTR* description) override { return Forward(&I::get_DtmDescription, description); }
     HRESULT get_SystemTag(BSTR* tag) override { return Forward(&I::get_SystemTag, tag); }
 };
@@ -411,27 +460,81 @@ public:
     using I = ISDKDDProcessing;
     using ID = ISDKDDObjectID;
     using Status = ISDKAsyncStatus;
-    HRESULT Reserved7(LONG first, LONG second, LONG third) override { return Forward(&I::Reserved7, first, second, third); }
-    HRESULT Reserved8(LONG first, LONG second, LONG third) override { return Forward(&I::Reserved8, first, second, third); }
-    HRESULT StartEditDisplay(ID* container, Status* status) override { return Forward(&I::StartEditDisplay, container, status); }
-    HRESULT EnterEditDisplayObject(ID* container, ID* item, Status* status) override { return Forward(&I::EnterEditDisplayObject, container, item, status); }
-    HRESULT ExecuteEditDisplayObject(ID* container, ID* item, VARIANT value, Status* status) override { return Forward(&I::ExecuteEditDisplayObject, container, item, value, status); }
-    HRESULT ExitEditDisplayObject(ID* container, ID* item, Status* status) override { return Forward(&I::ExitEditDisplayObject, container, item, status); }
-    HRESULT ExitEditDisplay(ID* container, Status* status) override { return Forward(&I::ExitEditDisplay, container, status); }
+    HRESULT Reserved7(LONG first, LONG second, LONG third) override
+    {
+        return Forward(&I::Reserved7, first, second, third);
+    }
+    HRESULT Reserved8(LONG first, LONG second, LONG third) override
+    {
+        return Forward(&I::Reserved8, first, second, third);
+    }
+    HRESULT StartEditDisplay(ID* container, Status* status) override
+    {
+        return Forward(&I::StartEditDisplay, container, status);
+    }
+    HRESULT EnterEditDisplayObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::EnterEditDisplayObject, container, item, status);
+    }
+    HRESULT ExecuteEditDisplayObject(ID* container, ID* item, VARIANT value, Status* status) override
+    {
+        return Forward(&I::ExecuteEditDisplayObject, container, item, value, status);
+    }
+    HRESULT ExitEditDisplayObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::ExitEditDisplayObject, container, item, status);
+    }
+    HRESULT ExitEditDisplay(ID* container, Status* status) override
+    {
+        return Forward(&I::ExitEditDisplay, container, status);
+    }
     HRESULT StartMenu(ID* container, Status* status) override { return Forward(&I::StartMenu, container, status); }
-    HRESULT EnterMenuObject(ID* container, ID* item, Status* status) override { return Forward(&I::EnterMenuObject, container, item, status); }
-    HRESULT ExecuteMenuObject(ID* container, ID* item, VARIANT value, Status* status) override { return Forward(&I::ExecuteMenuObject, container, item, value, status); }
-    HRESULT ExitMenuObject(ID* container, ID* item, Status* status) override { return Forward(&I::ExitMenuObject, container, item, status); }
+    HRESULT EnterMenuObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::EnterMenuObject, container, item, status);
+    }
+    HRESULT ExecuteMenuObject(ID* container, ID* item, VARIANT value, Status* status) override
+    {
+        return Forward(&I::ExecuteMenuObject, container, item, value, status);
+    }
+    HRESULT ExitMenuObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::ExitMenuObject, container, item, status);
+    }
     HRESULT ExitMenu(ID* container, Status* status) override { return Forward(&I::ExitMenu, container, status); }
-    HRESULT StartWriteAsOne(ID* container, Status* status) override { return Forward(&I::StartWriteAsOne, container, status); }
-    HRESULT EnterWriteAsOneObject(ID* container, ID* item, Status* status) override { return Forward(&I::EnterWriteAsOneObject, container, item, status); }
-    HRESULT ExecuteWriteAsOneObject(ID* container, ID* item, VARIANT value, Status* status) override { return Forward(&I::ExecuteWriteAsOneObject, container, item, value, status); }
-    HRESULT ExitWriteAsOneObject(ID* container, ID* item, Status* status) override { return Forward(&I::ExitWriteAsOneObject, container, item, status); }
-    HRESULT ExitWriteAsOne(ID* container, Status* status) override { return Forward(&I::ExitWriteAsOne, container, status); }
+    HRESULT StartWriteAsOne(ID* container, Status* status) override
+    {
+        return Forward(&I::StartWriteAsOne, container, status);
+    }
+    HRESULT EnterWriteAsOneObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::EnterWriteAsOneObject, container, item, status);
+    }
+    HRESULT ExecuteWriteAsOneObject(ID* container, ID* item, VARIANT value, Status* status) override
+    {
+        return Forward(&I::ExecuteWriteAsOneObject, container, item, value, status);
+    }
+    HRESULT ExitWriteAsOneObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::ExitWriteAsOneObject, container, item, status);
+    }
+    HRESULT ExitWriteAsOne(ID* container, Status* status) override
+    {
+        return Forward(&I::ExitWriteAsOne, container, status);
+    }
     HRESULT StartRecord(ID* container, Status* status) override { return Forward(&I::StartRecord, container, status); }
-    HRESULT EnterRecordObject(ID* container, ID* item, Status* status) override { return Forward(&I::EnterRecordObject, container, item, status); }
-    HRESULT ExecuteRecordObject(ID* container, ID* item, VARIANT value, Status* status) override { return Forward(&I::ExecuteRecordObject, container, item, value, status); }
-    HRESULT ExitRecordObject(ID* container, ID* item, Status* status) override { return Forward(&I::ExitRecordObject, container, item, status); }
+    HRESULT EnterRecordObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::EnterRecordObject, container, item, status);
+    }
+    HRESULT ExecuteRecordObject(ID* container, ID* item, VARIANT value, Status* status) override
+    {
+        return Forward(&I::ExecuteRecordObject, container, item, value, status);
+    }
+    HRESULT ExitRecordObject(ID* container, ID* item, Status* status) override
+    {
+        return Forward(&I::ExitRecordObject, container, item, status);
+    }
     HRESULT ExitRecord(ID* container, Status* status) override { return Forward(&I::ExitRecord, container, status); }
 };
 
@@ -439,7 +542,10 @@ template <>
 class CPostingProxy<ISDKObjectObserver> final : public CPostingProxyBase<ISDKObjectObserver> {
 public:
     using CPostingProxyBase::CPostingProxyBase;
-    HRESULT CreateObserver(LONG attributeKind, ISDKObserver** observer) override { return Forward(&ISDKObjectObserver::CreateObserver, attributeKind, observer); }
+    HRESULT CreateObserver(LONG attributeKind, ISDKObserver** observer) override
+    {
+        return Forward(&ISDKObjectObserver::CreateObserver, attributeKind, observer);
+    }
     HRESULT Reserved8() override { return Forward(&ISDKObjectObserver::Reserved8); }
 };
 
@@ -448,7 +554,10 @@ class CPostingProxy<ISDKObserver> final : public CPostingProxyBase<ISDKObserver>
 public:
     using CPostingProxyBase::CPostingProxyBase;
     using I = ISDKObserver;
-    HRESULT Attach(LONG callbackId, ISDKObserverCallback* sink, LONG* handle) override { return Forward(&I::Attach, callbackId, sink, handle); }
+    HRESULT Attach(LONG callbackId, ISDKObserverCallback* sink, LONG* handle) override
+    {
+        return Forward(&I::Attach, callbackId, sink, handle);
+    }
     HRESULT Enable(LONG handle) override { return Forward(&I::Enable, handle); }
     HRESULT Disable(LONG handle) override { return Forward(&I::Disable, handle); }
     HRESULT Detach(LONG handle) override { return Forward(&I::Detach, handle); }
@@ -477,10 +586,10 @@ std::map<IID, MakeProxy> KindsOf()
 // as its IDispatch.
 const std::map<IID, MakeProxy>& Kinds()
 {
-    static const std::map<IID, MakeProxy> kinds
-        = KindsOf<IDispatch, ISDKModule, ISDKPrintModule, ISDKRefresh, ISDKAsyncStatus, ISDKObserverCallback,
-                  ISDKCommClient, ISDKProtocolData, ISDKManager, ISDKManagerUI, ISDKCommServer, ISDKDDInformation,
-                  ISDKDDInformation2, ISDKDDObjectID, ISDKDDProcessing, ISDKObjectObserver, ISDKObserver>();
+    static const std::map<IID, MakeProxy> kinds =
+        KindsOf<IDispatch, ISDKModule, ISDKPrintModule, ISDKRefresh, ISDKAsyncStatus, ISDKObserverCallback,
+                ISDKCommClient, ISDKProtocolData, ISDKManager, ISDKManagerUI, ISDKCommServer, ISDKDDInformation,
+                ISDKDDInformation2, ISDKDDObjectID, ISDKDDProcessing, ISDKObjectObserver, ISDKObserver>();
     return kinds;
 }
 
@@ -556,7 +665,10 @@ void ChangeArrayElements(SAFEARRAY* array, VARTYPE type, const Change& change)
     }
 }
 
-bool IsInterface(VARTYPE type) { return type == VT_DISPATCH || type == VT_UNKNOWN; }
+bool IsInterface(VARTYPE type)
+{
+    return type == VT_DISPATCH || type == VT_UNKNOWN;
+}
 
 bool HoldsInterfaces(VARTYPE type)
 {
@@ -564,7 +676,10 @@ bool HoldsInterfaces(VARTYPE type)
     return (type & VT_ARRAY) && (element == VT_VARIANT || IsInterface(element));
 }
 
-const IID& InterfaceOf(VARTYPE type) { return type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown; }
+const IID& InterfaceOf(VARTYPE type)
+{
+    return type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
+}
 
 void WrapInPlace(VARIANT& value, const SPostingLink& link)
 {

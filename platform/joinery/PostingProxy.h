@@ -43,7 +43,7 @@ namespace joinery {
 struct SPostingChannel {
     static constexpr std::uint32_t kDefaultTimeoutMs = 60000;
 
-    explicit SPostingChannel(std::uint32_t timeout = kDefaultTimeoutMs) : timeoutMs(timeout) {}
+    explicit SPostingChannel(std::uint32_t timeout = kDefaultTimeoutMs) : timeoutMs(timeout) { }
 
     const std::uint32_t timeoutMs;
     std::atomic<bool> cut{false};
@@ -112,24 +112,24 @@ template <typename P>
 concept Plain = std::is_arithmetic_v<P> || std::is_enum_v<P>;
 
 template <typename P>
-    requires Plain<P>
+requires Plain<P>
 struct SCrossing<P> {
     P value;
-    SCrossing(P argument, const SCallSides&) : value(argument) {}
+    SCrossing(P argument, const SCallSides&) : value(argument) { }
     P Pass() { return value; }
-    void After(const SCallSides&) {}
-    void Back() {}
+    void After(const SCallSides&) { }
+    void Back() { }
 };
 
 // A number both in and out.
 template <typename T>
-    requires Plain<T>
+requires Plain<T>
 struct SCrossing<T*> {
     T* caller;
     T value{};
-    SCrossing(T* argument, const SCallSides&) : caller(argument), value(argument ? *argument : T{}) {}
+    SCrossing(T* argument, const SCallSides&) : caller(argument), value(argument ? *argument : T{}) { }
     T* Pass() { return caller ? &value : nullptr; }
-    void After(const SCallSides&) {}
+    void After(const SCallSides&) { }
     void Back()
     {
         if (caller)
@@ -140,10 +140,12 @@ struct SCrossing<T*> {
 template <>
 struct SCrossing<BSTR> {
     plat::CBstr text;
-    SCrossing(BSTR argument, const SCallSides&) : text(argument ? plat::CBstr(plat::BstrView(argument)) : plat::CBstr()) {}
+    SCrossing(BSTR argument, const SCallSides&) : text(argument ? plat::CBstr(plat::BstrView(argument)) : plat::CBstr())
+    {
+    }
     BSTR Pass() { return text.Get(); }
-    void After(const SCallSides&) {}
-    void Back() {}
+    void After(const SCallSides&) { }
+    void Back() { }
 };
 
 // A text out: the caller's slot changes only when the target wrote one.
@@ -151,9 +153,9 @@ template <>
 struct SCrossing<BSTR*> {
     BSTR* caller;
     plat::CBstr text;
-    SCrossing(BSTR* argument, const SCallSides&) : caller(argument) {}
+    SCrossing(BSTR* argument, const SCallSides&) : caller(argument) { }
     BSTR* Pass() { return caller ? text.Out() : nullptr; }
-    void After(const SCallSides&) {}
+    void After(const SCallSides&) { }
     void Back()
     {
         if (caller && !text.IsNull())
@@ -164,14 +166,15 @@ struct SCrossing<BSTR*> {
 template <>
 struct SCrossing<VARIANT> {
     plat::CVariant value;
-    SCrossing(const VARIANT& argument, const SCallSides& sides) : value(WrapVariantForThread(argument, sides.caller)) {}
+    SCrossing(const VARIANT& argument, const SCallSides& sides)
+        : value(WrapVariantForThread(argument, sides.caller)) { }
     VARIANT Pass()
     {
         ReceiveVariantOnThread(value);
         return value;
     }
     void After(const SCallSides&) { value.Clear(); }
-    void Back() {}
+    void Back() { }
 };
 
 // A VARIANT out: the caller's slot changes only when the target wrote one.
@@ -179,7 +182,7 @@ template <>
 struct SCrossing<VARIANT*> {
     VARIANT* caller;
     plat::CVariant value;
-    SCrossing(VARIANT* argument, const SCallSides&) : caller(argument) {}
+    SCrossing(VARIANT* argument, const SCallSides&) : caller(argument) { }
     VARIANT* Pass() { return caller ? &value : nullptr; }
     void After(const SCallSides& sides) { value = WrapVariantForThread(value, sides.target); }
     void Back()
@@ -193,28 +196,28 @@ struct SCrossing<VARIANT*> {
 };
 
 template <typename I>
-    requires std::derived_from<I, IUnknown>
+requires std::derived_from<I, IUnknown>
 struct SCrossing<I*> {
     plat::CComPtr<IUnknown> crossed;
     plat::CComPtr<IUnknown> received;
-    SCrossing(I* argument, const SCallSides& sides) : crossed(WrapForThread(argument, I::kIid, sides.caller)) {}
+    SCrossing(I* argument, const SCallSides& sides) : crossed(WrapForThread(argument, I::kIid, sides.caller)) { }
     I* Pass()
     {
         received = ReceiveOnThread(crossed.Get(), I::kIid);
         return static_cast<I*>(received.Get());
     }
     void After(const SCallSides&) { received = nullptr; }
-    void Back() {}
+    void Back() { }
 };
 
 // An interface out: the caller's slot always gets the answer (null too).
 template <typename I>
-    requires std::derived_from<I, IUnknown>
+requires std::derived_from<I, IUnknown>
 struct SCrossing<I**> {
     I** caller;
     plat::CComPtr<I> object;
     plat::CComPtr<IUnknown> crossed;
-    SCrossing(I** argument, const SCallSides&) : caller(argument) {}
+    SCrossing(I** argument, const SCallSides&) : caller(argument) { }
     I** Pass() { return caller ? object.Out() : nullptr; }
     void After(const SCallSides& sides)
     {
@@ -233,7 +236,7 @@ struct SCrossing<I**> {
 // One call of a proxy's member, posted to the object's home and waited for.
 class CPostingCall {
 public:
-    CPostingCall(const SPostingLink& link, IUnknown* target) : m_link(link), m_target(target) {}
+    CPostingCall(const SPostingLink& link, IUnknown* target) : m_link(link), m_target(target) { }
 
     template <typename C, typename... P, typename... A>
     HRESULT Run(HRESULT (C::*member)(P...), A... arguments)

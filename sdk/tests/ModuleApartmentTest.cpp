@@ -115,7 +115,7 @@ TEST_F(ModuleApartmentTest, ACreationWithoutAnAnswerInTimeFailsAndItsLateModuleI
 TEST_F(ModuleApartmentTest, ReleaseAtZeroRunsTheFinalReleaseHookAndDestroys)
 {
     struct CHooked final : CPRXAxApartment {
-        explicit CHooked(std::vector<std::string>& journal) : m_journal(journal) {}
+        explicit CHooked(std::vector<std::string>& journal) : m_journal(journal) { }
         ~CHooked() override { m_journal.push_back("destroyed"); }
         void FinalRelease() override { m_journal.push_back("FinalRelease"); }
         std::vector<std::string>& m_journal;
@@ -252,8 +252,8 @@ TEST_F(ModuleApartmentTest, AnApartmentModuleCallsTheManagerOnTheManagersThread)
     plat::CEventLoop::Current().RunPending();
 
     ASSERT_EQ(m_classA.Made().size(), 1u) << "the start-up module made in the apartment";
-    EXPECT_EQ(m_classA.First().Calls(), (Strings{"OnConnectionStatusChange(PROFIBUS, 2)", "OnLanguageIDChange(de)",
-                                                 "Initialize(Own, -1, init)"}))
+    EXPECT_EQ(m_classA.First().Calls(),
+              (Strings{"OnConnectionStatusChange(PROFIBUS, 2)", "OnLanguageIDChange(de)", "Initialize(Own, -1, init)"}))
         << "connection, language, initialisation";
     EXPECT_NE(moduleThread, std::this_thread::get_id()) << "the module ran on the worker";
     EXPECT_EQ(deviceId, 1234) << "the description facts reached the worker";

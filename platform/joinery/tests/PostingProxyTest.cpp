@@ -170,8 +170,7 @@ TEST_F(PostingProxyTest, LateBoundCallsAndOtherInterfacesCrossToo)
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR name = const_cast<LPOLESTR>(u"putStatus");
     EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK) << "GetIDsOfNames";
-    EXPECT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK)
-        << "Invoke";
+    EXPECT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK) << "Invoke";
 
     plat::CComPtr<ISDKAsyncStatus> status;
     ASSERT_EQ(dispatch->QueryInterface(ISDKAsyncStatus::kIid, status.OutVoid()), S_OK) << "the typed face";

@@ -112,16 +112,26 @@ TEST_F(PostingProxyTest, CallsRunOnTheObjectsThreadAndWhatCrossesComesHomeUnwrap
     plat::CVariant value;
     EXPECT_EQ(status->getValue(&value), S_OK) << "getValue";
     ASSERT_EQ(value.vt, VT_ARRAY | VT_VARIANT) << "an array came back";
-    plat::CVariant back;
-    SafeArrayGetElement(value.parray, &first, &back);
-    EXPECT_EQ(back.vt == VT_DISPATCH ? back.pdispVal : nullptr, localDispatch) << "the array's object came home";
-    SafeArrayGetElement(value.parray, &second, &back);
-    EXPECT_EQ(back.vt == VT_I4 ? back.lVal : -1, 5) << "the array's number copied";
+    plat::CVariant backObject;
+    SafeArrayGetElement(value.parray, &first, &backObject);
+    EXPECT_EQ(backObject.vt == VT_DISPATCH ? backObject.pdispVal : nullptr, localDispatch)
+        << "the array's object came home";
+    plat::CVariant backNumber;
+    SafeArrayGetElement(value.parray, &second, &backNumber);
+    EXPECT_EQ(backNumber.vt == VT_I4 ? backNumber.lVal : -1, 5) << "the array's number copied";
 
     for (const std::thread::id thread : putThreads)
         EXPECT_EQ(thread, m_workerThread) << "every put ran on the worker";
-    m_worker.Call([&] { remote->OnPut({}); });
+    // The worker lets go of its proxies of this thread's object; their
+    // releases wait here.
+    m_worker.Call([&] {
+        remote->OnPut({});
+        remote->putResult(plat::CVariant());
+        remote->putValue(plat::CVariant());
+        remote->ClearPuts();
+    });
     DropOnWorker(remote);
+    plat::CEventLoop::Current().RunPending();
 }
 
 TEST_F(PostingProxyTest, TheObjectCallsBackIntoTheWaitingThread)

@@ -1,6 +1,6 @@
 // Seeds of fuzz_display_text: a user format, a data type, a packed value
 // and a text each, for numbers, float formats and the texts of every date
-// and time type.
+// and time type, and ranges of the range check's classes.
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -33,5 +33,11 @@ int main(int argc, char** argv)
     Write(folder, "date_and_time", 2, 2, 0x00EA601E0C2F0667ull, "15.06.2003 12:31:00");
     Write(folder, "time_value", 1, 3, 2764832000ull, "1.00:00:01");
     Write(folder, "duration", 2, 4, 0x0038D0EC0005ull, "5.01:02:03.500");
+    // Two range elements each (first byte 6 or 8): integers 3 and 39, a
+    // large real and an empty bound, a packed date and an empty bound.
+    Write(folder, "ranges_signed", 6, 2, 0x0D01ull, "12");
+    Write(folder, "ranges_float", 6, 1, 0x0002ull, "INF");
+    Write(folder, "ranges_date", 8, 7, 0x0F0664ull, "16.06.2000");
+    Write(folder, "ranges_text", 6, 13, 0x0701ull, "ABC");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "pages/PlotwidgetsClasses.h"
 
+#include "pages/trend/StdTrend.h"
+
 std::vector<plat::SClassEntry> PlotwidgetsClassEntries()
 {
-    return {};
+    return {ctrlStdTrend::ClassEntry()};
 }

@@ -1,12 +1,21 @@
 #include "display/base/BaseDisplayCtrl.h"
 
 #include "display/base/DisplayError.h"
+#include "display/base/LanguageText.h"
+#include "display/base/ModelItem.h"
+#include "display/base/VariantVector.h"
+#include "display/base/WideText.h"
+#include "platform/base/CodePage.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace display {
 
@@ -19,11 +28,71 @@ int g_sharedFontCount = 0;
 constexpr LONG kReadBit = 1;
 constexpr LONG kWriteBit = 2;
 
+std::u16string DecimalText(std::int64_t value)
+{
+    return plat::Cp1252ToUtf16(std::to_string(value));
+}
+
+// A run of decimal digits (none reads 0) that fits 32 bits.
+std::optional<LONG> ReadIndex(std::u16string_view digits)
+{
+    std::int64_t value = 0;
+    for (const char16_t c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > INT32_MAX)
+            return std::nullopt;
+    }
+    return static_cast<LONG>(value);
+}
+
+CDateTimeValue TimeValueOf(LONGLONG packed)
+{
+    CDateTimeValue value;
+    value.FromVariant(kTimeValueType, plat::CVariant(packed));
+    return value;
+}
+
 } // namespace
+
+CBaseDisplayCtrl::CBaseDisplayCtrl()
+{
+    m_typeLimits.dateTimeMin = TimeValueOf(std::numeric_limits<LONGLONG>::min());
+    m_typeLimits.dateTimeMax = TimeValueOf(std::numeric_limits<LONGLONG>::max());
+}
 
 CBaseDisplayCtrl::~CBaseDisplayCtrl()
 {
     ReleaseSharedFont();
+}
+
+void CBaseDisplayCtrl::InitTypeLimits(LONG dataType)
+{
+    const auto floating = [this](double limit) {
+        m_typeLimits.floatMin = -limit;
+        m_typeLimits.floatMax = limit;
+    };
+    const auto integer = [this](LONG bits) {
+        m_typeLimits.signedMin = static_cast<LONG>(-(std::int64_t{1} << (bits - 1)));
+        m_typeLimits.signedMax = static_cast<LONG>((std::int64_t{1} << (bits - 1)) - 1);
+    };
+    const auto natural = [this](LONG bits) {
+        m_typeLimits.unsignedMin = 0;
+        m_typeLimits.unsignedMax = static_cast<ULONG>((std::uint64_t{1} << bits) - 1);
+    };
+    if (dataType == 1)
+        floating(3.4028234663853e38);
+    else if (dataType == 2 || (dataType >= 34 && dataType <= 41))
+        floating(1.7976931348623157e308);
+    else if (dataType >= 3 && dataType <= 6)
+        integer(8 * (dataType - 2));
+    else if (dataType >= 7 && dataType <= 9)
+        natural(8 * (dataType - 6));
+    else if (dataType == 24)
+        natural(16);
+    else if (dataType == 10 || dataType == 11)
+        natural(32);
 }
 
 LONG CBaseDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, SRowLayout& layout)
@@ -159,6 +228,82 @@ std::u16string CBaseDisplayCtrl::LookUpText(HRESULT (IGuiModel::*lookup)(BSTR, B
     std::u16string result = plat::CBstr::Adopt(text).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
     return result;
+}
+
+LRESULT CBaseDisplayCtrl::RelayEvent(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    handled = FALSE;
+    CTrackToolTip* tip = nullptr;
+    if (message == WM_TIMER)
+        tip = wParam == kLabelTipId ? &m_labelTip : wParam == kStatusTipId ? &m_statusTip : nullptr;
+    else
+        tip = TipUnderCursor();
+    return tip ? tip->RelayEvent(message, wParam, lParam, handled) : 0;
+}
+
+CTrackToolTip* CBaseDisplayCtrl::TipUnderCursor()
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    if (m_labelTip.IsOverTool(cursor))
+        return &m_labelTip;
+    return m_statusTip.IsOverTool(cursor) ? &m_statusTip : nullptr;
+}
+
+LONG CBaseDisplayCtrl::SetStateInfo(const CModelItem* item, const VARIANT& status)
+{
+    if (status.vt == VT_I4)
+        return status.lVal;
+    const CVariantVector elements(status);
+    if (elements.Count() < 3)
+        return 1;
+    const LONG first = elements.LowerBound();
+    plat::CVariant code, error, text;
+    if (!elements.Element(first, code) || !elements.Element(first + 1, error) || !elements.Element(first + 2, text)
+        || FAILED(code.ChangeType(VT_I4)) || FAILED(error.ChangeType(VT_I4)))
+        return 1;
+    std::u16string tip;
+    if (error.lVal != 0) {
+        const std::u16string_view errorText =
+            SUCCEEDED(text.ChangeType(VT_BSTR)) ? plat::BstrView(text.bstrVal) : std::u16string_view();
+        tip = GetModelText(kStateErrorTextKey)
+              + (item ? item->LocalizeText(errorText) : SelectLanguageText(errorText, u"en")) + u"\r\n"
+              + GetModelText(kStateErrorCodeKey) + DecimalText(error.lVal);
+    }
+    m_statusTip.SetToolText(tip);
+    return code.lVal;
+}
+
+bool CBaseDisplayCtrl::ParseBlockReference(std::u16string_view reference, std::u16string& block, LONG& index,
+                                           std::u16string& rest)
+{
+    const std::size_t firstDot = reference.find(u'.');
+    if (firstDot == std::u16string_view::npos || firstDot == 0)
+        return false;
+    const std::size_t secondDot = reference.find(u'.', firstDot + 1);
+    if (secondDot == std::u16string_view::npos)
+        return false;
+    const std::optional<LONG> number = ReadIndex(reference.substr(firstDot + 1, secondDot - firstDot - 1));
+    if (!number)
+        return false;
+    block = reference.substr(0, firstDot);
+    index = *number;
+    rest = reference.substr(secondDot + 1);
+    return true;
+}
+
+LONG CBaseDisplayCtrl::AppendBlockInfo(std::u16string_view reference, std::u16string& text) const
+{
+    std::u16string block, rest;
+    LONG index = 0;
+    if (!ParseBlockReference(reference, block, index, rest))
+        return 0;
+    const std::u16string key = u"_._LABEL_." + block + u"." + DecimalText(index) + u".";
+    const std::u16string label = GetModelLabel(key);
+    StartParagraph(text);
+    text += u"Block: ";
+    text += label.empty() ? key : label + u" [" + DecimalText(std::int64_t{index} + 1) + u"]";
+    return 1;
 }
 
 void CBaseDisplayCtrl::SetGuiModel(IUnknown* model)

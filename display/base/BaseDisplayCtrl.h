@@ -3,13 +3,18 @@
 // inside its COM object (it is none itself): the three type codes its host
 // gives it, the row layout from Lensroot's limits and gaps, the handling
 // and access modes, the "ShowVariableName" option, texts and settings of
-// the GUI model, window texts that show "&" literally, and one font shared
-// by all controls of a deliverable.
+// the GUI model, window texts that show "&" literally, one font shared by
+// all controls of a deliverable, the status icon beside the value, and the
+// two hover tips: over the label (block and variable) and over the status
+// icon (the device's error of the observed status).
 //
 // The display base library is linked into each display deliverable, so
 // the shared font and its count are per deliverable. Everything runs on the
 // controls' user-interface thread; the module-wide data has no lock.
+#include "display/base/DateTimeValue.h"
 #include "display/base/QRToolTipCtrl.h"
+#include "display/base/StateIcon.h"
+#include "display/base/TrackToolTip.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "platform/outside/guimodel/GuiModel.h"
@@ -20,6 +25,8 @@
 #include <string_view>
 
 namespace display {
+
+class CModelItem;
 
 // Handling modes, from the variable's handling bits (bit 0 read, bit 1 write).
 enum EHandlingMode : LONG {
@@ -39,6 +46,19 @@ struct SRowSizes {
     LONG height = 0;
 };
 
+// The limits of a value by its data type (InitTypeLimits); all 0 but the
+// date-time limits, which span what a 64-bit time value can hold.
+struct STypeLimits {
+    double floatMin = 0.0;
+    double floatMax = 0.0;
+    LONG signedMin = 0;
+    LONG signedMax = 0;
+    ULONG unsignedMin = 0;
+    ULONG unsignedMax = 0;
+    CDateTimeValue dateTimeMin;
+    CDateTimeValue dateTimeMax;
+};
+
 struct SRowLayout {
     LONG controlX = 0;
     LONG unitX = 0;
@@ -50,8 +70,12 @@ public:
     static constexpr std::string_view kOptionKey = "SOFTWARE\\Kavex\\EDD";
     static constexpr std::string_view kShowVariableNameValue = "ShowVariableName";
     static constexpr std::u16string_view kSwitchOffDeviceHelpKey = u"SwitchOffDeviceHelp";
+    static constexpr UINT kLabelTipId = 4000;
+    static constexpr UINT kStatusTipId = 4001;
+    static constexpr std::u16string_view kStateErrorTextKey = u"toolInfoStateErrorText";
+    static constexpr std::u16string_view kStateErrorCodeKey = u"toolInfoStateErrorCode";
 
-    CBaseDisplayCtrl() = default;
+    CBaseDisplayCtrl();
     ~CBaseDisplayCtrl() override;
     CBaseDisplayCtrl(const CBaseDisplayCtrl&) = delete;
     CBaseDisplayCtrl& operator=(const CBaseDisplayCtrl&) = delete;
@@ -115,9 +139,44 @@ public:
     SRowSizes& GivenWidths() { return m_givenWidths; }
     SRowSizes& NeededSizes() { return m_neededSizes; }
 
+    // Sets the limits of a floating or integer data type; other data types
+    // keep the limits they had.
+    void InitTypeLimits(LONG dataType);
+    const STypeLimits& GetTypeLimits() const { return m_typeLimits; }
+
+    CStateIcon& GetStateIcon() { return m_stateIcon; }
+    CTrackToolTip& GetLabelTip() { return m_labelTip; }
+    CTrackToolTip& GetStatusTip() { return m_statusTip; }
+
+    // Passes a mouse or timer message of the control to the tip it
+    // concerns: a timer message by its id, any other to the tip whose tool
+    // window lies under the cursor (the label's first). 0, `handled` FALSE.
+    LRESULT RelayEvent(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+    // The status code of an observed status. A VT_I4 is the code itself; a
+    // one-dimensional VARIANT array of status code, error code and error
+    // text (from its lower bound on) also sets the status tip: the model's
+    // "toolInfoStateErrorText", the error text in the item's language
+    // (English without an item), a line break, "toolInfoStateErrorCode"
+    // and the code; empty for error code 0. Anything else, or an element
+    // that cannot be read as its number, answers 1 and leaves the tip.
+    LONG SetStateInfo(const CModelItem* item, const VARIANT& status);
+
+    // A reference "<block>.<index>.<rest>" (the block not empty, the index
+    // decimal digits or empty for 0, fitting 32 bits) gives its parts.
+    static bool ParseBlockReference(std::u16string_view reference, std::u16string& block, LONG& index,
+                                    std::u16string& rest);
+    // Appends, after an empty line where the text has some, "Block: " and
+    // the model's label of the reference's block ("_._LABEL_.<block>.<index>.")
+    // with the index counted from 1, or the key itself without a label.
+    // 1 when appended, 0 for a reference of another form.
+    LONG AppendBlockInfo(std::u16string_view reference, std::u16string& text) const;
+
 private:
     std::u16string LookUpText(HRESULT (IGuiModel::*lookup)(BSTR, BSTR*), std::u16string_view key) const;
+    CTrackToolTip* TipUnderCursor();
 
+    CStateIcon m_stateIcon;
     HWND m_commandWindow = nullptr;
     plat::CComPtr<IGuiModel> m_model;
     LONG m_parType = 0;
@@ -132,7 +191,10 @@ private:
     plat::CComPtr<IBaseDisplayDlg> m_container;
     SRowSizes m_givenWidths;
     SRowSizes m_neededSizes;
+    CTrackToolTip m_labelTip{kLabelTipId};
+    CTrackToolTip m_statusTip{kStatusTipId};
     bool m_holdsSharedFont = false;
+    STypeLimits m_typeLimits;
 };
 
 } // namespace display

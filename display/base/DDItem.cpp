@@ -8,21 +8,15 @@
 
 namespace display {
 
-namespace {
-
-// A text argument, or the string of the deliverable's string table its
-// number names.
 std::u16string TextOrResource(LPCWSTR text)
 {
     const std::optional<WORD> number = plat::ResourceNumber(text);
     if (!number)
-        return std::u16string(text);
+        return text ? std::u16string(text) : std::u16string();
     LPCWSTR string = nullptr;
     const int length = LoadStringW(plat::ThisModuleInstance(), *number, reinterpret_cast<LPWSTR>(&string), 0);
     return length > 0 && string ? std::u16string(string, static_cast<std::size_t>(length)) : std::u16string();
 }
-
-} // namespace
 
 CDDItem::CDDItem() : CDisplayItem(joinery::kObserveValue) {}
 

@@ -22,6 +22,10 @@ struct SLabelRef {
 };
 using CLabelRefList = std::map<std::u16string, SLabelRef>;
 
+// A text, or where its value is a number below 65536 the string of the
+// deliverable's string table that the number names; empty for null.
+std::u16string TextOrResource(LPCWSTR text);
+
 class CDDItem : public CDisplayItem {
 public:
     CDDItem();

@@ -58,6 +58,10 @@ public:
     bool Validate();
     // -1, 0 or 1: year, month, day, hour, minute, second and fraction in turn.
     int Compare(const CDateTimeValue& other) const;
+    friend bool operator<=(const CDateTimeValue& left, const CDateTimeValue& right)
+    {
+        return left.Compare(right) <= 0;
+    }
 
     // Days since 1 January of year 0 (Gregorian leap years; a month outside
     // 0 to 11 counts no days).

@@ -1,6 +1,7 @@
 #include "display/base/DisplayItem.h"
 
 #include "display/base/LocaleSettings.h"
+#include "display/base/WideText.h"
 
 namespace display {
 
@@ -106,6 +107,13 @@ LONG CDisplayItem::DisconnectObservers()
     m_manager.Reset();
     m_callback.Reset();
     return 0;
+}
+
+void CDisplayItem::AppendVariableInfo(std::u16string& text) const
+{
+    StartParagraph(text);
+    text += u"Variable: ";
+    text += m_variableName;
 }
 
 } // namespace display

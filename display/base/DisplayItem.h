@@ -75,6 +75,10 @@ public:
     void SetName2(std::u16string name) { m_name2 = std::move(name); }
     void SetName3(std::u16string name) { m_name3 = std::move(name); }
 
+    // Appends, after an empty line where the text has some, "Variable: "
+    // and the variable's name (also an empty one).
+    void AppendVariableInfo(std::u16string& text) const;
+
 protected:
     static std::size_t RowOf(LONG index) { return index == 0 ? 0 : 1; }
     // The variable's identity in the row's store; null while not connected.

@@ -13,9 +13,13 @@
 #include "platform/base/RuntimeText.h"
 #include "platform/outside/guimodel/GuiModel.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
+#include "platform/ui/ModuleResources.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace display {
 
@@ -46,6 +50,35 @@ std::string PrintfFormatOf(std::u16string_view format)
     return printf;
 }
 
+// An answered text; a number below 65536 names a string of the
+// deliverable's string table and is no string to free.
+std::u16string AnsweredTextOrResource(BSTR text)
+{
+    if (plat::ResourceNumber(text))
+        return TextOrResource(text);
+    return plat::CBstr::Adopt(text).Text();
+}
+
+using CPlaceholders = std::vector<std::pair<std::u16string_view, std::u16string_view>>;
+
+// Replaces the placeholders in one pass from left to right; inserted text
+// is never searched again, so a value that holds a placeholder stays.
+std::u16string ReplacePlaceholders(std::u16string_view text, const CPlaceholders& placeholders)
+{
+    std::u16string result;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto match = std::find_if(placeholders.begin(), placeholders.end(),
+                                        [&](const auto& entry) { return text.substr(at).starts_with(entry.first); });
+        if (match == placeholders.end()) {
+            result.push_back(text[at++]);
+            continue;
+        }
+        result += match->second;
+        at += match->first.size();
+    }
+    return result;
+}
+
 LONG LampOf(LONG value)
 {
     return value != 0 ? kRedLamp : kGreenLamp;
@@ -71,6 +104,52 @@ HRESULT CModelItem::QueryItemType(std::u16string_view variableName, LONG parType
     m_typeText1 = std::move(typeText1);
     m_typeText2 = std::move(typeText2);
     return hr;
+}
+
+LONG CModelItem::QueryHelp(IUnknown* model)
+{
+    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    if (!gui)
+        return 1;
+    BSTR file = nullptr;
+    LONG kind = 0;
+    const HRESULT settings = gui->GetHelpSettings(0, &file, &kind);
+    const std::u16string helpFile = AnsweredTextOrResource(file);
+    ThrowIfFailed(settings, IGuiModel::kIid);
+    m_help.kind = kind;
+    BSTR program = nullptr, commandTemplate = nullptr;
+    const HRESULT locations = gui->GetHelpLocations(&program, &commandTemplate);
+    std::u16string helpProgram = AnsweredTextOrResource(program);
+    const std::u16string helpTemplate = AnsweredTextOrResource(commandTemplate);
+    ThrowIfFailed(locations, IGuiModel::kIid);
+    m_help.program = helpProgram.empty() ? std::u16string(kDefaultHelpProgram) : std::move(helpProgram);
+
+    if (kind == 0) {
+        m_help.command = helpTemplate.empty() ? helpFile
+                                              : ReplacePlaceholders(helpTemplate, {{kHelpFilePlaceholder, helpFile}});
+        return 0;
+    }
+    if (kind != 1 && kind != 2)
+        return 1;
+    const std::u16string topic = HelpTopic(kind);
+    if (!helpTemplate.empty()) {
+        m_help.command = ReplacePlaceholders(helpTemplate, {{kHelpFilePlaceholder, helpFile},
+                                                            {kHelpTopicPlaceholder, topic},
+                                                            {kHelpMenuIdPlaceholder, GetObjectText()}});
+        return 0;
+    }
+    if (topic.empty()) {
+        m_help.command.clear();
+        return 1;
+    }
+    m_help.command = helpFile + std::u16string(kHelpTopicSeparator) + topic;
+    return 0;
+}
+
+// Kind 1: the variable name without its index suffix; kind 2: item text 4.
+std::u16string CModelItem::HelpTopic(LONG kind) const
+{
+    return kind == 2 ? GetItemText4() : StripIndexSuffix(GetVariableName());
 }
 
 HRESULT CModelItem::QueryItemDetails(std::u16string_view variableName, LONG parType, IUnknown* model)

@@ -48,6 +48,11 @@ class CModelItem : public CDDItem {
 public:
     static constexpr LONG kDefaultSignificantDigits = 7;
     static constexpr LONG kDefaultSmallestExponent = 3;
+    static constexpr std::u16string_view kDefaultHelpProgram = u"IEXPLORE.exe";
+    static constexpr std::u16string_view kHelpTopicSeparator = u"#";
+    static constexpr std::u16string_view kHelpFilePlaceholder = u"[HELPFILEPATHNAME]";
+    static constexpr std::u16string_view kHelpTopicPlaceholder = u"[HELPTOPIC]";
+    static constexpr std::u16string_view kHelpMenuIdPlaceholder = u"[HELPMENUID]";
 
     CModelItem() = default;
 
@@ -88,6 +93,17 @@ public:
     const std::u16string& GetDetailText2() const { return m_detailText2; }
     const std::u16string& GetDetailText3() const { return m_detailText3; }
     LONG GetDetailValue1() const { return m_detailValue1; }
+    // The help program and command from the model's help settings and
+    // locations: the program named there, else kDefaultHelpProgram; the
+    // command by the help kind: 0 the help file, 1 and 2 the file and a
+    // topic (1 the variable name without its index suffix, 2 item text 4),
+    // through the model's command template where it gives one (its
+    // placeholders replaced in one pass: kHelpFilePlaceholder always,
+    // topic and menu id, the object text, for kinds 1 and 2). 0 when a
+    // command was built; 1 without IGuiModel, for another kind (the
+    // command stays) or an empty topic without a template (the command is
+    // emptied). A failing model call throws EDisplayError.
+    LONG QueryHelp(IUnknown* model);
     const SHelpData& GetHelpData() const { return m_help; }
     void SetHelpData(SHelpData help) { m_help = std::move(help); }
     // A copy; a copy that fails throws EDisplayError.
@@ -113,6 +129,7 @@ protected:
     const VARIANT& ItemData() const { return m_itemData; }
 
 private:
+    std::u16string HelpTopic(LONG kind) const;
     HRESULT FormatNumber(std::u16string& text, const VARIANT& value, std::u16string_view plain) const;
     std::u16string FormatDateTime(const VARIANT& value, std::u16string_view plain) const;
 

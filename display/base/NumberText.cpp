@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace display {
@@ -63,16 +65,22 @@ void Normalize(std::u16string& text, char16_t decimal, char16_t thousands)
     }
 }
 
-// The longest number at the start of an 8-bit text, as the C library's
-// decimal reading takes it (no hexadecimal, infinity or NaN forms); 0 when
-// nothing there reads as one.
-double ReadLeadingNumber(const std::string& text, char point)
+// Where the longest number at the start of an 8-bit text lies, as the C
+// library's decimal reading takes it (no hexadecimal, infinity or NaN
+// forms), after leading white space; `digits` counts its mantissa digits.
+struct SNumberSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t digits = 0;
+};
+
+SNumberSpan ScanLeadingNumber(const std::string& text, char point)
 {
     const std::size_t length = text.size();
     std::size_t at = 0;
     while (at < length && IsSpace(text[at]))
         ++at;
-    const std::size_t start = at;
+    SNumberSpan span{.start = at, .end = at, .digits = 0};
     if (at < length && (text[at] == '+' || text[at] == '-'))
         ++at;
     const auto skipDigits = [&](std::size_t from) {
@@ -81,15 +89,15 @@ double ReadLeadingNumber(const std::string& text, char point)
         return from;
     };
     const std::size_t integerEnd = skipDigits(at);
-    std::size_t digits = integerEnd - at;
+    span.digits = integerEnd - at;
     at = integerEnd;
     if (at < length && text[at] == point) {
         const std::size_t fractionEnd = skipDigits(at + 1);
-        digits += fractionEnd - at - 1;
+        span.digits += fractionEnd - at - 1;
         at = fractionEnd;
     }
-    if (digits == 0)
-        return 0.0;
+    if (span.digits == 0)
+        return span;
     if (at < length && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t exponent = at + 1;
         if (exponent < length && (text[exponent] == '+' || text[exponent] == '-'))
@@ -98,7 +106,100 @@ double ReadLeadingNumber(const std::string& text, char point)
         if (exponentEnd > exponent)
             at = exponentEnd;
     }
-    return std::strtod(text.substr(start, at - start).c_str(), nullptr);
+    span.end = at;
+    return span;
+}
+
+// The longest number at the start of an 8-bit text; 0 when nothing there
+// reads as one.
+double ReadLeadingNumber(const std::string& text, char point)
+{
+    const SNumberSpan span = ScanLeadingNumber(text, point);
+    if (span.digits == 0)
+        return 0.0;
+    return std::strtod(text.substr(span.start, span.end - span.start).c_str(), nullptr);
+}
+
+bool IsBlankOrTab(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+std::size_t SkipBlanks(std::u16string_view text, std::size_t at = 0)
+{
+    while (at < text.size() && IsBlankOrTab(text[at]))
+        ++at;
+    return at;
+}
+
+bool OnlyBlanksFrom(std::u16string_view text, std::size_t at)
+{
+    return SkipBlanks(text, at) == text.size();
+}
+
+// Whether the text, after leading blanks and tabs, begins with the digit 0
+// (with `afterSign` also after a sign): only then does a zero count as read.
+bool BeginsWithZero(std::u16string_view text, bool afterSign)
+{
+    std::size_t at = SkipBlanks(text);
+    if (afterSign && at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    return at < text.size() && text[at] == u'0';
+}
+
+int DigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return 99;
+}
+
+// An integer text as the C library's strtol reads it (blanks and tabs, a
+// sign, base 16 with an optional "0x"), with nothing but blanks and tabs
+// after it. The magnitude stops growing past 33 bits: callers only need to
+// know that it does not fit 32.
+struct SIntegerText {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+std::optional<SIntegerText> ReadIntegerText(std::u16string_view text, int base)
+{
+    constexpr std::uint64_t kBeyondAnyLimit = std::uint64_t{1} << 33;
+    std::size_t at = SkipBlanks(text);
+    SIntegerText read;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        read.negative = text[at++] == u'-';
+    if (base == 16 && at + 2 < text.size() && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X')
+        && DigitValue(text[at + 2]) < 16)
+        at += 2;
+    const std::size_t first = at;
+    for (; at < text.size() && DigitValue(text[at]) < base; ++at) {
+        const auto digit = static_cast<std::uint64_t>(DigitValue(text[at]));
+        read.magnitude = read.magnitude >= kBeyondAnyLimit / static_cast<std::uint64_t>(base)
+                             ? kBeyondAnyLimit
+                             : read.magnitude * static_cast<std::uint64_t>(base) + digit;
+    }
+    if (at == first || !OnlyBlanksFrom(text, at))
+        return std::nullopt;
+    return read;
+}
+
+// Base 10 first; base 16 where that reads nothing, only a zero the text
+// does not begin with, or leaves something behind.
+std::optional<SIntegerText> ReadDecimalOrHexText(std::u16string_view text)
+{
+    const bool zeroCounts = BeginsWithZero(text, false);
+    for (const int base : {10, 16}) {
+        const std::optional<SIntegerText> read = ReadIntegerText(text, base);
+        if (read && (read->magnitude != 0 || zeroCounts))
+            return read;
+    }
+    return std::nullopt;
 }
 
 [[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...)
@@ -267,6 +368,41 @@ bool ParseDoubleText(std::u16string_view text, double& value, const CLocaleSetti
     std::u16string runtime(text);
     ToRuntimeDecimalPoint(runtime, settings);
     value = ReadLeadingNumber(plat::Utf16ToCp1252(runtime), RuntimeDecimalPoint());
+    return true;
+}
+
+bool ParseRangeDouble(std::u16string_view text, double& value)
+{
+    const std::string narrow = plat::Utf16ToCp1252(text);
+    const SNumberSpan span = ScanLeadingNumber(narrow, RuntimeDecimalPoint());
+    if (span.digits == 0 || span.start != SkipBlanks(text) || !OnlyBlanksFrom(text, span.end))
+        return false;
+    const double read = std::strtod(narrow.substr(span.start, span.end - span.start).c_str(), nullptr);
+    if (read == 0.0 && !BeginsWithZero(text, true))
+        return false;
+    value = read;
+    return true;
+}
+
+bool ParseSignedText(std::u16string_view text, LONG& value)
+{
+    const std::optional<SIntegerText> read = ReadDecimalOrHexText(text);
+    if (!read)
+        return false;
+    const std::int64_t number = read->negative ? -static_cast<std::int64_t>(read->magnitude)
+                                               : static_cast<std::int64_t>(read->magnitude);
+    if (number < std::numeric_limits<LONG>::min() || number > std::numeric_limits<LONG>::max())
+        return false;
+    value = static_cast<LONG>(number);
+    return true;
+}
+
+bool ParseUnsignedText(std::u16string_view text, ULONG& value)
+{
+    const std::optional<SIntegerText> read = ReadDecimalOrHexText(text);
+    if (!read || read->negative || read->magnitude > std::numeric_limits<ULONG>::max())
+        return false;
+    value = static_cast<ULONG>(read->magnitude);
     return true;
 }
 

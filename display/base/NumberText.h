@@ -30,6 +30,19 @@ void ToRuntimeDecimalPoint(std::u16string& text, const CLocaleSettings& settings
 // exponent), 0 when nothing there reads as one.
 bool ParseDoubleText(std::u16string_view text, double& value, const CLocaleSettings& settings = ModuleLocaleSettings());
 
+// The value checks of the range checking. Blanks and tabs may stand
+// before and after the number, nothing else.
+// A decimal number in the C library's form (its decimal point); a zero
+// counts only where the text begins with "0" (after its sign, if any), so
+// that a text that merely reads as nothing is not taken for 0.
+bool ParseRangeDouble(std::u16string_view text, double& value);
+// An integer in base 10 or, where that fails or reads a zero the text does
+// not begin with, in base 16 ("0x" allowed; "FF" is 255). False for a
+// number outside 32 bits (signed, or unsigned without a minus sign):
+// such a number is never a valid value.
+bool ParseSignedText(std::u16string_view text, LONG& value);
+bool ParseUnsignedText(std::u16string_view text, ULONG& value);
+
 // Formats a floating-point value with an item's format text (printf style,
 // its leading "%" optional), format flag, significant digits and smallest
 // exponent. A format that is empty, "g", or not safe for one real value

@@ -54,4 +54,10 @@ std::optional<std::int32_t> ReadDecimalInteger(std::u16string_view text)
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+void StartParagraph(std::u16string& text)
+{
+    if (!text.empty())
+        text += u"\r\n\r\n";
+}
+
 } // namespace display

@@ -1,9 +1,10 @@
 #pragma once
 // Small routines on wide texts that the display items share: white space
 // as the C library's isspace knows it, trimming, and reading a decimal
-// integer the way sscanf's "%d" does.
+// integer the way sscanf's "%d" does, and the paragraphs of tip texts.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace display {
@@ -18,5 +19,9 @@ std::u16string_view TrimmedRight(std::u16string_view text);
 // digits is not looked at. Nothing when there are no digits or the number
 // does not fit in 32 bits.
 std::optional<std::int32_t> ReadDecimalInteger(std::u16string_view text);
+
+// Ends a text that has some with an empty line ("\r\n\r\n"), before a
+// further paragraph of a tip.
+void StartParagraph(std::u16string& text);
 
 } // namespace display

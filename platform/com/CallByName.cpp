@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace plat {
 
@@ -35,6 +36,11 @@ CVariant CallByName(IDispatch& object, std::u16string_view member, std::vector<C
     DISPID id = DISPID_UNKNOWN;
     if (const HRESULT found = object.GetIDsOfNames(IID_NULL, names, 1, 0, &id); FAILED(found))
         throw EAutomationError(found, {}, {});
+    return CallByDispid(object, id, std::move(arguments), flags);
+}
+
+CVariant CallByDispid(IDispatch& object, DISPID member, std::vector<CVariant> arguments, WORD flags)
+{
     // Invoke takes the arguments last to first.
     std::reverse(arguments.begin(), arguments.end());
     DISPPARAMS params{};
@@ -48,7 +54,7 @@ CVariant CallByName(IDispatch& object, std::u16string_view member, std::vector<C
     }
     CVariant result;
     EXCEPINFO exception{};
-    const HRESULT hr = object.Invoke(id, IID_NULL, 0, flags, &params, &result, &exception, nullptr);
+    const HRESULT hr = object.Invoke(member, IID_NULL, 0, flags, &params, &result, &exception, nullptr);
     if (FAILED(hr))
         throw ErrorOf(hr, exception);
     return result;

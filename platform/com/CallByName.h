@@ -19,4 +19,10 @@ namespace plat {
 CVariant CallByName(IDispatch& object, std::u16string_view member, std::vector<CVariant> arguments = {},
                     WORD flags = DISPATCH_METHOD);
 
+// The same call of a member known by its dispatch id, as code compiled
+// against the object's type library makes it. By-reference arguments
+// (VT_BYREF) receive what the member writes to them.
+CVariant CallByDispid(IDispatch& object, DISPID member, std::vector<CVariant> arguments = {},
+                      WORD flags = DISPATCH_METHOD);
+
 } // namespace plat

@@ -52,9 +52,21 @@ bool ShowsBitmap(HWND hwnd)
     return (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP;
 }
 
+// The text the control keeps. As a Windows static, it paints its own text,
+// not what WM_GETTEXT answers: a subclass that answers it (a state icon
+// naming its image) changes what a reader gets, not what the static shows.
+std::u16string StoredText(HWND hwnd)
+{
+    const auto length = static_cast<std::size_t>(DefWindowProcW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::u16string text(length + 1, u'\0');
+    const LRESULT copied = DefWindowProcW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
 void PaintText(HWND hwnd, HDC hdc, const RECT& client)
 {
-    const std::u16string text = GetWindowTextString(hwnd);
+    const std::u16string text = StoredText(hwnd);
     HGDIOBJ previous = SelectObject(hdc, CControlSupport::FontOrDefault(States().Of(hwnd).font));
     SetBkMode(hdc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd))

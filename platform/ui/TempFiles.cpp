@@ -50,4 +50,16 @@ std::string CTempFiles::CreateUnique(const std::string& folder, const std::strin
     return std::string(path.data());
 }
 
+std::string CTempFiles::CreatePrivateFolder(const std::string& prefix, std::string& error)
+{
+    const std::string pattern = Folder() + prefix + "XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    if (!mkdtemp(path.data())) {
+        error = pattern + ": " + std::strerror(errno);
+        return {};
+    }
+    return std::string(path.data()) + "/";
+}
+
 } // namespace plat

@@ -19,6 +19,11 @@ public:
     // answers its path; empty with `error` set when it cannot.
     static std::string CreateUnique(const std::string& folder, const std::string& prefix, const std::string& extension,
                                     std::string& error);
+    // Creates a new folder <Folder()><prefix><six unique characters> that
+    // only this user may enter (mode 0700), so that no one else can plant
+    // or redirect a file written there, and answers its path with a
+    // trailing "/"; empty with `error` set when it cannot.
+    static std::string CreatePrivateFolder(const std::string& prefix, std::string& error);
 };
 
 } // namespace plat

@@ -67,6 +67,7 @@ public:
     DWORD exStyle = 0;
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
+    DWORD contextHelpId = 0;
     CWindow* parent = nullptr;
     CWindow* owner = nullptr;
     // Top of the z-order first.

@@ -127,6 +127,21 @@ int GetDlgCtrlID(HWND hwnd)
     return static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID));
 }
 
+BOOL SetWindowContextHelpId(HWND hwnd, DWORD id)
+{
+    auto window = CWindowManager::Instance().FindOwned(hwnd);
+    if (!window)
+        return FALSE;
+    window->contextHelpId = id;
+    return TRUE;
+}
+
+DWORD GetWindowContextHelpId(HWND hwnd)
+{
+    auto window = CWindowManager::Instance().Find(hwnd);
+    return window ? window->contextHelpId : 0;
+}
+
 HWND GetDlgItem(HWND parent, int id)
 {
     auto window = CWindowManager::Instance().Find(parent);

@@ -262,6 +262,9 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND parent, int id);
+// The help topic a window names for context help; 0 until one is set.
+BOOL SetWindowContextHelpId(HWND hwnd, DWORD id);
+DWORD GetWindowContextHelpId(HWND hwnd);
 
 // Window properties by name.
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data);

@@ -12,6 +12,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModel.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/OnlineContext.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "core/com/ObjectShells.h"
@@ -266,24 +267,6 @@ LONG WriteFloatThroughModel(const CScriptObject& model, i_enumDDAccessType acces
     return written.value.lVal;
 }
 
-// The host's FDT state "online", which lets transactions pass: a host keeps
-// it in its reserved variable through the core in its own process, as the
-// host support objects reach the core (GetContextPtr).
-void PutContextOnline(const CScriptObject& context)
-{
-    plat::CComPtr<IDDContextPointer> pointer;
-    ASSERT_EQ(context.Get()->QueryInterface(IDDContextPointer::kIid, pointer.OutVoid()), S_OK);
-    LONG_PTR address = 0;
-    ASSERT_EQ(pointer->GetContextPtr(&address), S_OK);
-    ILibraryContext* core = LiveLibraryContext(address);
-    ASSERT_NE(core, nullptr);
-    auto* model = dynamic_cast<CProcessingModel*>(core->getProcessingModel());
-    ASSERT_NE(model, nullptr);
-    const std::unique_ptr<CDDDefinition> state = core->getDataStore(i_ddmaTOnline)->GetDefinition("__KVX__FDTDTMState");
-    ASSERT_NE(state, nullptr);
-    model->writeValueToStatus(i_ddmaTOnline, *state, CDDCommonVariant(static_cast<long>(i_enFDTOnline)));
-}
-
 // The session of a host with a device online: the simulated DP-V1 device
 // as the main communication object in mode 3, the FDT state online, the
 // upload menu's calibration points
@@ -310,7 +293,7 @@ void RunOnlineContextScriptSession(CSimulatedCommunication& device)
     ASSERT_EQ(context.Get(u"Communication").Object().Put(u"CommunicationMode", INT(i_kvxMCommunicate)), S_OK);
 
     const CScriptObject online = context.Get(u"Status", {INT(i_ddmaTOnline)}).Object();
-    PutContextOnline(context);
+    PutFdtStateOnline(context.Get());
 
     const SScriptResult gui = context.Get(u"DDDTMGUI");
     plat::CComPtr<IDDGUIManage> manage;

@@ -14,6 +14,7 @@
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/DataStoreInterface.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/testsupport/OnlineContext.h"
 #include "devices/demo/testsupport/SampleImageBytes.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "platform/com/ClassTable.h"
@@ -53,23 +54,6 @@ struct SMarshalerDemoRun {
     std::size_t shown = 0;
     bool operator==(const SMarshalerDemoRun&) const = default;
 };
-
-// The FDT state "online", kept by a host in its reserved variable through
-// the core of its own process.
-void PutMarshalerDemoContextOnline(const CScriptObject& context)
-{
-    plat::CComPtr<IDDContextPointer> pointer;
-    ASSERT_EQ(context.Get()->QueryInterface(IDDContextPointer::kIid, pointer.OutVoid()), S_OK);
-    LONG_PTR address = 0;
-    ASSERT_EQ(pointer->GetContextPtr(&address), S_OK);
-    ILibraryContext* core = LiveLibraryContext(address);
-    ASSERT_NE(core, nullptr);
-    auto* model = dynamic_cast<CProcessingModel*>(core->getProcessingModel());
-    ASSERT_NE(model, nullptr);
-    const std::unique_ptr<CDDDefinition> state = core->getDataStore(i_ddmaTOnline)->GetDefinition("__KVX__FDTDTMState");
-    ASSERT_NE(state, nullptr);
-    model->writeValueToStatus(i_ddmaTOnline, *state, CDDCommonVariant(static_cast<long>(i_enFDTOnline)));
-}
 
 float ReadFloatThrough(const CScriptObject& model, i_enumDDAccessType access, const SScriptResult& definition)
 {
@@ -166,7 +150,7 @@ protected:
         EXPECT_EQ(context.Call(u"InitProcessingModel").hr, S_OK);
         EXPECT_EQ(context.Call(u"SetMainCommunicationObject", {static_cast<IDispatch*>(&device)}).hr, S_OK);
         EXPECT_EQ(context.Get(u"Communication").Object().Put(u"CommunicationMode", INT(i_kvxMCommunicate)), S_OK);
-        PutMarshalerDemoContextOnline(context);
+        PutFdtStateOnline(context.Get());
         return context;
     }
 

@@ -280,6 +280,15 @@ TEST_F(DispatchTest, LateBoundCallsAnswerTheResultOrThrowTheMembersError)
         << "a property get";
     plat::CallByName(*gauge, u"Value", {plat::CVariant(7.0)}, DISPATCH_PROPERTYPUT);
     EXPECT_EQ(gauge->m_values[0], 7.0) << "a property let";
+    EXPECT_EQ(plat::CallByDispid(*gauge, 2, {plat::CVariant(SHORT{3})}).dblVal, 21.0) << "a method by its id: 7 × 3";
+    plat::CallByDispid(*gauge, 1, {plat::CVariant(8.0)}, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(gauge->m_values[0], 8.0) << "a property let by its id";
+    try {
+        plat::CallByDispid(*gauge, 1, {plat::CVariant(-1.0)}, DISPATCH_PROPERTYPUT);
+        ADD_FAILURE() << "by id: no error";
+    } catch (const plat::EAutomationError& error) {
+        EXPECT_EQ(error.Description(), u"Negative values are not shown.") << "by id: the member's error";
+    }
 
     const struct {
         const char* label;

@@ -163,6 +163,19 @@ private:
     CPixelCanvas& m_canvas;
 };
 
+// The visible windows the root owns (tips, drop-downs), bottom first: they
+// show above the root, as on the screen.
+std::vector<HWND> OwnedPopups(HWND root)
+{
+    std::vector<HWND> owned;
+    for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(nullptr, window, nullptr, nullptr))
+        if (window != root && GetWindow(window, GW_OWNER) == root && IsWindowVisible(window))
+            owned.push_back(window);
+    std::reverse(owned.begin(), owned.end());
+    return owned;
+}
+
 } // namespace
 
 bool CWindowRenderer::RenderToPng(HWND root, const std::string& path, std::string& error)
@@ -172,6 +185,9 @@ bool CWindowRenderer::RenderToPng(HWND root, const std::string& path, std::strin
         error = "not a window";
         return false;
     }
+    const std::vector<HWND> popups = OwnedPopups(root);
+    for (HWND window : popups)
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RedrawWindow(root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const int width = std::max<int>(1, outer.right - outer.left);
     const int height = std::max<int>(1, outer.bottom - outer.top);
@@ -191,6 +207,8 @@ bool CWindowRenderer::RenderToPng(HWND root, const std::string& path, std::strin
     {
         CTreePainter painter(surface, POINT{outer.left, outer.top});
         painter.PaintWindow(root, RECT{0, 0, width, height});
+        for (HWND popup : popups)
+            painter.PaintWindow(popup, RECT{0, 0, width, height});
     }
     cairo_surface_mark_dirty(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());

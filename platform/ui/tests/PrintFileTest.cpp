@@ -122,6 +122,24 @@ TEST_F(PrintFile, UniqueFilesAreCreatedWithPrefixAndExtensionAndNothingElse)
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(PrintFile, APrivateFolderIsNewAndOnlyItsUserMayEnterIt)
+{
+    setenv("TMPDIR", m_folder.c_str(), 1);
+    std::string error;
+    const std::string first = plat::CTempFiles::CreatePrivateFolder("KVX", error);
+    const std::string second = plat::CTempFiles::CreatePrivateFolder("KVX", error);
+    setenv("TMPDIR", (m_folder + "missing").c_str(), 1);
+    const std::string missing = plat::CTempFiles::CreatePrivateFolder("KVX", error);
+    unsetenv("TMPDIR");
+    ASSERT_FALSE(first.empty()) << error;
+    EXPECT_NE(first, second) << "a new folder each time";
+    EXPECT_EQ(first.substr(0, m_folder.size() + 3), m_folder + "KVX") << "in the temporary folder, with the prefix";
+    EXPECT_EQ(first.back(), '/') << "ends with a slash";
+    EXPECT_EQ(fs::status(first).permissions(), fs::perms::owner_all) << "mode 0700";
+    EXPECT_TRUE(missing.empty()) << "under a folder that does not exist";
+    EXPECT_FALSE(error.empty()) << "under a folder that does not exist";
+}
+
 TEST_F(PrintFile, TheTemporaryFolderEndsWithASlash)
 {
     setenv("TMPDIR", m_folder.substr(0, m_folder.size() - 1).c_str(), 1);

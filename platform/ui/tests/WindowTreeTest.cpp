@@ -87,6 +87,9 @@ TEST_F(WindowTreeTest, StylesUserDataAndProperties)
 
     EXPECT_EQ(SetWindowLongPtrW(child, GWLP_USERDATA, 0x1234), 0);
     EXPECT_EQ(GetWindowLongPtrW(child, GWLP_USERDATA), 0x1234);
+    EXPECT_EQ(GetWindowContextHelpId(child), 0u) << "no help topic at first";
+    EXPECT_TRUE(SetWindowContextHelpId(child, 7001)) << "a help topic";
+    EXPECT_EQ(GetWindowContextHelpId(child), 7001u) << "a help topic";
 
     int payload = 5;
     EXPECT_TRUE(SetPropW(child, u"ObjectPointer", &payload));

@@ -1,0 +1,69 @@
+#include "pages/trend/demo/TrendPanelHost.h"
+
+#include "pages/trend/StdTrend.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassTable.h"
+#include "platform/ui/host/Extender.h"
+
+namespace {
+
+constexpr CLSID kTrendPanelHostClsid = plat::MakeGuid("4C1E7B54-9A3D-4F60-8B27-6D0E5A9C3F14");
+
+} // namespace
+
+CTrendPanelHost::CRegistration::CRegistration()
+{
+    plat::SClassEntry entry;
+    entry.clsid = kTrendPanelHostClsid;
+    entry.progId = kProgId;
+    entry.create = &plat::CreateInstanceOf<CTrendPanelHost>;
+    m_cookie = plat::CClassTable::RegisterInProcess(entry);
+}
+
+CTrendPanelHost::CRegistration::~CRegistration()
+{
+    plat::CClassTable::RevokeInProcess(m_cookie);
+}
+
+const plat::CDispatchTable& CTrendPanelHost::DispatchTable()
+{
+    static const plat::CDispatchTable table(GUID_NULL, u"TrendPanelHost", {});
+    return table;
+}
+
+void* CTrendPanelHost::FindInterface(REFIID iid)
+{
+    if (iid == IGuiContainer::kIid)
+        return static_cast<IGuiContainer*>(this);
+    return CControl::FindInterface(iid);
+}
+
+HRESULT CTrendPanelHost::AddPage(std::u16string_view progId)
+{
+    plat::CExtender* page = nullptr;
+    if (const HRESULT added = Controls().Add(progId, kPageName, nullptr, &page); FAILED(added))
+        return added;
+    page->Move(0, 0, Scale().ScaleWidth(), Scale().ScaleHeight());
+    page->SetVisible(true);
+    return S_OK;
+}
+
+ctrlStdTrend* CTrendPanelHost::TrendPage()
+{
+    plat::CExtender* page = PageExtender();
+    return page ? dynamic_cast<ctrlStdTrend*>(page->Control()) : nullptr;
+}
+
+HRESULT CTrendPanelHost::get_BottomBarStyle(i_enumBottomBarStyle* style)
+{
+    if (!style)
+        return E_POINTER;
+    *style = i_bbsNone;
+    return S_OK;
+}
+
+void CTrendPanelHost::OnResize()
+{
+    if (plat::CExtender* page = PageExtender())
+        page->Move(0, 0, Scale().ScaleWidth(), Scale().ScaleHeight());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// CTrendPanelHost: what the trend page needs of the panel host, for the
+// scenes and tests of the page: a user control that holds the page as its
+// one child "page", filling it, and answers IGuiContainer (doing nothing),
+// so that the page finds the parent it expects. Registered by ProgID while
+// a CTrendPanelHost::CRegistration lives.
+#include "host/jobs/GuiContainer.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/joinery/SecondDispatch.h"
+#include "platform/ui/host/UserControl.h"
+
+#include <string_view>
+
+class ctrlStdTrend;
+
+class CTrendPanelHost final : public plat::CUserControl<CTrendPanelHost>,
+                              public joinery::CSecondDispatch<CTrendPanelHost, IGuiContainer> {
+    using CControl = plat::CUserControl<CTrendPanelHost>;
+
+public:
+    static constexpr char16_t kProgId[] = u"PlotwidgetsDemo.TrendPanelHost";
+    static constexpr char16_t kPageName[] = u"page";
+
+    class CRegistration {
+    public:
+        CRegistration();
+        ~CRegistration();
+        CRegistration(const CRegistration&) = delete;
+        CRegistration& operator=(const CRegistration&) = delete;
+
+    private:
+        DWORD m_cookie = 0;
+    };
+
+    static const plat::CDispatchTable& DispatchTable();
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CControl::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CControl::AddRef(); }
+    ULONG Release() override { return CControl::Release(); }
+
+    // Adds the page of that ProgID, visible and filling the host; its creation error when it cannot be made.
+    HRESULT AddPage(std::u16string_view progId = u"Plotwidgets.ctrlStdTrend");
+    // The trend page added; null before, or when the page is of another class.
+    ctrlStdTrend* TrendPage();
+    plat::CExtender* PageExtender() { return Controls().Item(kPageName); }
+
+    // IGuiContainer: accepted, nothing happens.
+    HRESULT RemoveAllMenus() override { return S_OK; }
+    HRESULT put_ExternalHelpFile(BSTR) override { return S_OK; }
+    HRESULT get_BottomBarStyle(i_enumBottomBarStyle* style) override;
+    HRESULT put_BottomBarStyle(i_enumBottomBarStyle) override { return S_OK; }
+
+protected:
+    void OnResize() override;
+
+private:
+    void* FindInterface(REFIID iid) override;
+};

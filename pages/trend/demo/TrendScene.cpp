@@ -1,0 +1,132 @@
+#include "pages/trend/demo/TrendScene.h"
+
+#include "pages/PlotwidgetsRegistration.h"
+#include "pages/trend/StdTrend.h"
+#include "pages/trend/demo/TrendPanelHost.h"
+#include "platform/com/AutomationError.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/ComPtr.h"
+#include "platform/outside/curvora/TrendChart.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/AxHostWindow.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace plotwidgets::demo {
+
+namespace {
+
+constexpr const char16_t* kTrendSceneClass = u"DemoTrendPage";
+constexpr int kTrendSceneHostId = 1;
+
+struct STrendSceneCurve {
+    const char16_t* text;
+    const char16_t* caption;
+    double low;
+    double high;
+};
+
+constexpr STrendSceneCurve kSceneCurves[kTrendSceneCurves] = {
+    {u"Pressure", u"Pressure [bar]", 0, 100},
+    {u"Temperature", u"Temperature [°C]", 0, 50},
+    {u"Level", u"Level [%]", 0, 100},
+};
+
+double TrendSceneValue(int curve, int point)
+{
+    switch (curve) {
+    case 0:
+        return 50 + 30 * std::sin(point / 4.0);
+    case 1:
+        return 15 + point * 0.6;
+    default:
+        return 20 + 60 * (point % 10) / 10.0;
+    }
+}
+
+void RegisterTrendSceneClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW sceneClass;
+        sceneClass.lpfnWndProc = &DefWindowProcW;
+        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        sceneClass.lpszClassName = kTrendSceneClass;
+        RegisterClassExW(&sceneClass);
+        return AtlAxWinInit() != FALSE;
+    }();
+    (void)registered;
+}
+
+CTrendPanelHost* SceneHost(HWND scene)
+{
+    plat::CComPtr<IUnknown> control;
+    if (FAILED(AtlAxGetControl(GetDlgItem(scene, kTrendSceneHostId), control.Out())))
+        return nullptr;
+    plat::CComPtr<IHostedControl> hosted;
+    control.QueryInterface(hosted);
+    return dynamic_cast<CTrendPanelHost*>(hosted.Get());
+}
+
+// The curves as the page's refresh would have left them, written through the page's own hold on its chart.
+void FillTrendScene(ctrlStdTrend& page)
+{
+    CTrendChartDriver& chart = page.Chart();
+    chart.SetLockUpdate(true);
+    for (LONG curve = 0; curve < ctrlStdTrend::kSlotCount; ++curve)
+        chart.SetCurveScale(curve, curve < kTrendSceneCurves ? curve + 1 : 0);
+    for (LONG curve = 0; curve < kTrendSceneCurves; ++curve) {
+        const STrendSceneCurve& shown = kSceneCurves[curve];
+        chart.SetCurveText(curve, shown.text);
+        chart.SetYScText(curve + 1, shown.caption);
+        chart.SetYScActualRangeMin(curve + 1, shown.low);
+        chart.SetYScActualRangeMax(curve + 1, shown.high);
+    }
+    for (int point = 0; point < kTrendScenePoints; ++point) {
+        const double time = chart.MakeTime(2000, 1, 1, 10, 0, 2 * point);
+        for (LONG curve = 0; curve < kTrendSceneCurves; ++curve) {
+            chart.SetCurveValue(curve, TrendSceneValue(curve, point));
+            chart.SetCurveTime(curve, time);
+        }
+    }
+    chart.SetXScActualRangeMax(chart.XScDataRangeMax());
+    chart.SetXScActualRangeMin(chart.XScDataRangeMin());
+    chart.SetLockUpdate(false);
+}
+
+const plat::demo::CDemoSceneRegistration g_trend({"trend",
+                                                  "the trend page with its buttons after 30 points of three curves",
+                                                  &BuildTrendScene});
+
+} // namespace
+
+HWND BuildTrendScene()
+{
+    RegisterTrendSceneClass();
+    HWND scene = CreateWindowExW(0, kTrendSceneClass, u"Trend", WS_POPUP | WS_VISIBLE, 0, 0, kTrendSceneWidth,
+                                 kTrendSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    // Registered only while the host makes the page and the page its chart,
+    // so that the scene leaves no class behind.
+    const CPlotwidgetsRegistration pages;
+    const CTrendPanelHost::CRegistration host;
+    const DWORD chart = plat::curvora::CTrendChart::RegisterInProcess();
+    CreateWindowExW(0, plat::CAxHostWindow::kClassName, CTrendPanelHost::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
+                    kTrendSceneWidth, kTrendSceneHeight, scene,
+                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kTrendSceneHostId)), nullptr, nullptr);
+    if (CTrendPanelHost* panel = SceneHost(scene))
+        panel->AddPage();
+    plat::CClassTable::RevokeInProcess(chart);
+    if (ctrlStdTrend* page = TrendScenePage(scene))
+        plat::TryStep([page] { FillTrendScene(*page); });
+    return scene;
+}
+
+ctrlStdTrend* TrendScenePage(HWND scene)
+{
+    CTrendPanelHost* panel = SceneHost(scene);
+    return panel ? panel->TrendPage() : nullptr;
+}
+
+} // namespace plotwidgets::demo

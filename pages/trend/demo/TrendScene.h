@@ -1,0 +1,21 @@
+#pragma once
+// The scene "trend": the trend page in its panel host's stand-in after 30
+// points of three curves (a point every 2 seconds for one minute), each
+// curve on its own Y scale: "Pressure [bar]", "Temperature [°C]" and
+// "Level [%]".
+#include "platform/ui/WindowTypes.h"
+
+class ctrlStdTrend;
+
+namespace plotwidgets::demo {
+
+HWND BuildTrendScene();
+// The page in the scene; null when the scene could not make it.
+ctrlStdTrend* TrendScenePage(HWND scene);
+
+constexpr int kTrendSceneWidth = 640;
+constexpr int kTrendSceneHeight = 400;
+constexpr int kTrendSceneCurves = 3;
+constexpr int kTrendScenePoints = 30;
+
+} // namespace plotwidgets::demo

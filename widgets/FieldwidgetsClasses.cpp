@@ -1,5 +1,6 @@
 #include "widgets/FieldwidgetsClasses.h"
 
+#include "widgets/display/KVXDisplay.h"
 #include "widgets/edit/KVXArrayControl.h"
 #include "widgets/edit/KVXBitList.h"
 #include "widgets/edit/KVXCheck.h"
@@ -20,5 +21,6 @@ std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
         CKVXImageList::ClassEntry(),
         CKVXMenuItem::ClassEntry(),
         CKVXToolTip::ClassEntry(),
+        CKVXDisplay::ClassEntry(),
     };
 }

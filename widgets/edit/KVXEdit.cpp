@@ -19,6 +19,7 @@
 #include "widgets/edit/DebugTrace.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXHelpers.h"
+#include "widgets/edit/MemberAnswers.h"
 #include "widgets/edit/WidgetClass.h"
 #include "widgets/edit/WinSDK.h"
 
@@ -71,41 +72,6 @@ double DoubleOf(plat::CEventInfo& event, const char16_t* name)
     plat::CVariant value;
     plat::CVariant* parameter = event.Parameter(name);
     return parameter && SUCCEEDED(value.ChangeType(VT_R8, parameter)) ? value.dblVal : 0.0;
-}
-
-VARIANT_BOOL VbBool(bool value)
-{
-    return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-template <typename T>
-HRESULT Answer(T* out, T value)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
-
-HRESULT AnswerText(BSTR* out, std::u16string_view text)
-{
-    if (!out)
-        return E_POINTER;
-    *out = plat::AllocBstr(text);
-    return S_OK;
-}
-
-HRESULT AnswerValue(VARIANT* out, plat::CVariant value)
-{
-    if (!out)
-        return E_POINTER;
-    value.Detach(out);
-    return S_OK;
-}
-
-std::u16string TextOf(BSTR text)
-{
-    return std::u16string(plat::BstrView(text));
 }
 
 // A picture's size in HIMETRIC; none when it cannot be told.
@@ -203,22 +169,8 @@ const plat::CDispatchTable& CKVXEdit::DispatchTable()
 plat::SClassEntry CKVXEdit::ClassEntry()
 {
     plat::SClassEntry entry = WidgetClassEntry<CKVXEdit>(fieldwidgets::CLSID_KVXEdit, u"Fieldwidgets parameter row");
-    entry.create = &CKVXEdit::CreateInstance;
+    entry.create = &CreateWithWindow<CKVXEdit>;
     return entry;
-}
-
-HRESULT CKVXEdit::CreateInstance(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    return plat::AutomationEntryPoint(kSource, [&] {
-        plat::CComPtr<CKVXEdit> row = plat::CreateComObject<CKVXEdit>();
-        if (!row)
-            return E_OUTOFMEMORY;
-        row->MakeUnplacedWindow();
-        return row->QueryInterface(iid, object);
-    });
 }
 
 // ---------------------------------------------------------------------------

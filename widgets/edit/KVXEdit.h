@@ -58,8 +58,6 @@ public:
 
     static const plat::CDispatchTable& DispatchTable();
     static plat::SClassEntry ClassEntry();
-    // A new row with its children (the class's create function).
-    static HRESULT CreateInstance(REFIID iid, void** object);
 
     DTM_DECLARE_OVERRIDES(KVXEDIT_MEMBERS)
 

@@ -1,12 +1,12 @@
 #include "widgets/edit/KVXImageList.h"
 
 #include "platform/com/ComErrors.h"
-#include "platform/ui/ModuleResources.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 #include "widgets/edit/KVXErrors.h"
+#include "widgets/edit/ModuleIcon.h"
 #include "widgets/edit/ObjectArguments.h"
 #include "widgets/edit/WidgetClass.h"
 
@@ -28,21 +28,6 @@ constexpr int kCardStep = 3;
                          description ? std::optional<plat::CVariant>(plat::CVariant(description)) : std::nullopt);
 }
 
-// The built-in picture `imageId` from this module's resources; the empty
-// picture when the module carries none.
-plat::CComPtr<IPictureDisp> BuiltInImage(std::int32_t imageId)
-{
-    const auto resource = static_cast<WORD>(CKVXImageList::kFirstImageResource + imageId);
-    HANDLE icon = LoadImageW(plat::ThisModuleInstance(), MAKEINTRESOURCEW(resource), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
-    plat::CComPtr<IPictureDisp> picture;
-    PICTDESC description;
-    description.picType = PICTYPE_ICON;
-    description.icon.hicon = static_cast<HICON>(icon);
-    if (!icon || FAILED(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid())))
-        return plat::EmptyPicture();
-    return picture;
-}
-
 SHORT NarrowedId(std::int32_t imageId)
 {
     if (imageId < std::numeric_limits<SHORT>::min() || imageId > std::numeric_limits<SHORT>::max())
@@ -62,7 +47,7 @@ CKVXImageList::CKVXImageList()
 {
     Scale().SetScaleMode(plat::vbPixels);
     for (std::int32_t id = 0; id < kBuiltInImages; ++id)
-        m_images.emplace(static_cast<SHORT>(id), BuiltInImage(id));
+        m_images.emplace(static_cast<SHORT>(id), ModuleIconPicture(static_cast<WORD>(kFirstImageResource + id)));
 }
 
 CKVXImageList::~CKVXImageList() = default;

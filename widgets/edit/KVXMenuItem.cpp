@@ -842,14 +842,14 @@ void CKVXMenuItem::OnKeyDown(SHORT& keyCode, SHORT shift)
         m_spacePressed = true;
         Invalidate();
     }
-    RaiseKey(u"KeyDown", kKeyDownEvent, u"KeyCode", keyCode, &shift);
+    RaiseKeyEvent(*this, u"KeyDown", kKeyDownEvent, u"KeyCode", keyCode, &shift);
 }
 
 void CKVXMenuItem::OnKeyPress(SHORT& keyAscii)
 {
     if (keyAscii == VK_RETURN && m_buttonMode != kvxbuttonNone && m_hasFocus && m_keyboardFocus)
         RaiseItemClick();
-    RaiseKey(u"KeyPress", kKeyPressEvent, u"KeyAscii", keyAscii, nullptr);
+    RaiseKeyEvent(*this, u"KeyPress", kKeyPressEvent, u"KeyAscii", keyAscii, nullptr);
 }
 
 void CKVXMenuItem::OnKeyUp(SHORT& keyCode, SHORT shift)
@@ -859,20 +859,7 @@ void CKVXMenuItem::OnKeyUp(SHORT& keyCode, SHORT shift)
         m_spacePressed = false;
         Invalidate();
     }
-    RaiseKey(u"KeyUp", kKeyUpEvent, u"KeyCode", keyCode, &shift);
-}
-
-void CKVXMenuItem::RaiseKey(const char16_t* name, DISPID id, const char16_t* keyName, SHORT& key, const SHORT* shift)
-{
-    const plat::CComPtr<IDispatch> keepAlive(AsDispatch());
-    plat::CEventInfo event(name, id);
-    event.Add(keyName, CVariant(key));
-    if (shift)
-        event.Add(u"Shift", CVariant(*shift));
-    RaiseEvent(event);
-    CVariant changed = event.Parameter(0);
-    if (SUCCEEDED(changed.ChangeType(VT_I2)))
-        key = changed.iVal;
+    RaiseKeyEvent(*this, u"KeyUp", kKeyUpEvent, u"KeyCode", keyCode, &shift);
 }
 
 void CKVXMenuItem::OnEnterFocus()

@@ -142,8 +142,6 @@ private:
     void ApplyButtonMode(kvxButtonMode mode);
     void RaiseItemClick();
     void RaiseMenuClick(int index);
-    // Raises a key event with by-reference arguments; `key` takes back what the handlers made of it.
-    void RaiseKey(const char16_t* name, DISPID id, const char16_t* keyName, SHORT& key, const SHORT* shift);
     void ShowDropDown(bool atItem);
     void ApplyBorderStyle();
 

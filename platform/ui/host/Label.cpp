@@ -2,12 +2,14 @@
 
 #include "platform/ui/TextLines.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/DispatchProperties.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/ScaleFace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -53,6 +55,21 @@ void CLabel::OnAmbientPropertyChanged(DISPID id)
 {
     if (m_backStyle == kTransparent && (id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_UNKNOWN))
         SetBackColor(AmbientBackColor());
+}
+
+bool CLabel::OnWindowMessage(UINT message, WPARAM, LPARAM, LRESULT& result)
+{
+    if (message == WM_LBUTTONUP) {
+        if (!std::exchange(m_inDoubleClick, false))
+            CControlEvents::Raise(*this, u"Click", kClickEvent);
+    } else if (message == WM_LBUTTONDBLCLK) {
+        m_inDoubleClick = true;
+        CControlEvents::Raise(*this, u"DblClick", kDblClickEvent);
+    } else {
+        return false;
+    }
+    result = 0;
+    return true;
 }
 
 void CLabel::SetCaption(std::u16string caption)

@@ -5,7 +5,9 @@
 // WordWrap, the control sized to the text with AutoSize. It is windowless:
 // it paints on its container, BackStyle 1 (opaque) first filling its place
 // with its back colour, BackStyle 0 (transparent) leaving what the
-// container drew.
+// container drew. Click comes when the left button is released over it,
+// DblClick with the second press of a double click, whose release raises
+// no second Click.
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -22,6 +24,8 @@ public:
     }
 
     static constexpr char16_t kKind[] = u"VB.Label";
+    static constexpr DISPID kClickEvent = -600;
+    static constexpr DISPID kDblClickEvent = -601;
 
     static const CDispatchTable& DispatchTable();
     // A caption as drawn: "&" marks the access key and is not drawn, "&&" draws one "&".
@@ -44,6 +48,7 @@ protected:
     void OnInitProperties() override;
     void OnPaint() override;
     void OnAmbientPropertyChanged(DISPID id) override;
+    bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool OpaqueWhenWindowless() const override { return m_backStyle != kTransparentStyle; }
 
 private:
@@ -58,6 +63,8 @@ private:
     bool m_wordWrap = false;
     static constexpr LONG kTransparentStyle = 0;
     LONG m_backStyle = 1;
+    // The release that ends a double click is not a click of its own.
+    bool m_inDoubleClick = false;
 };
 
 } // namespace plat

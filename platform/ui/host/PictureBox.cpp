@@ -1,5 +1,7 @@
 #include "platform/ui/host/PictureBox.h"
 
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/IntrinsicKinds.h"
 
 #include <mutex>
@@ -127,6 +129,18 @@ HRESULT CPictureBox::OnWriteProperties(const CPropertyBagFace& bag)
     if (const HRESULT hr = bag.WriteColor(u"BackColor", BackColor(), AmbientBackColor()); FAILED(hr))
         return hr;
     return bag.WriteColor(u"ForeColor", ForeColor(), AmbientForeColor());
+}
+
+void CPictureBox::OnResize()
+{
+    CControlEvents::Raise(*this, u"Resize", kResizeEvent);
+}
+
+bool CPictureBox::OnWindowMessage(UINT message, WPARAM, LPARAM, LRESULT&)
+{
+    if (message == WM_LBUTTONUP)
+        CControlEvents::Raise(*this, u"Click", kClickEvent);
+    return false;
 }
 
 } // namespace plat

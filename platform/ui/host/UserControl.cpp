@@ -262,7 +262,7 @@ bool CUserControlCore::RouteMouseToWindowless(UINT message, WPARAM keys, POINT p
             return false;
         CComPtr<IDispatch> keepAlive(core.Self());
         const POINT local{point.x - core.m_place.left, point.y - core.m_place.top};
-        if (core.m_mouseEvents != EMouseEvents::None)
+        if (core.m_mouseEvents != EMouseEvents::None && IsMouseMessage(message))
             core.MouseEvent(message, keys, local);
         // A handler may have closed it (its form unloaded).
         if (!core.m_hostWindow)
@@ -406,7 +406,8 @@ HRESULT CUserControlCore::CreateWindowIn(HWND parent, const RECT& place, BOOL vi
 
 bool CUserControlCore::MakeWindow(HWND parent, const RECT& place, bool visible)
 {
-    EnsureWindowClass(kClassName, &CUserControlCore::WindowProc);
+    // Double clicks come as such, for the windowless controls placed in it (a label's DblClick).
+    EnsureWindowClass(kClassName, &CUserControlCore::WindowProc, nullptr, CS_DBLCLKS);
     const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, u"", style, place.left, place.top, place.right - place.left,
                     place.bottom - place.top, parent, nullptr, nullptr, this);
@@ -813,7 +814,7 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         DetachWindow();
         return false;
     default:
-        if (IsMouseMessage(message) &&
+        if ((IsMouseMessage(message) || message == WM_LBUTTONDBLCLK) &&
             RouteMouseToWindowless(message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
             result = 0;
             return true;

@@ -210,7 +210,8 @@ private:
     // The windowless controls placed in this one, bottom first.
     std::vector<CUserControlCore*> WindowlessChildren() const;
     void PaintWindowlessChildren(HDC hdc);
-    // The topmost shown, enabled windowless child under `point` takes the mouse message; false for none.
+    // The topmost shown, enabled windowless child under `point` takes the mouse message (a double
+    // click too, without a mouse event); false for none.
     bool RouteMouseToWindowless(UINT message, WPARAM keys, POINT point);
     void DrawWindowless(HDC hdc);
     // Windowless: shown while its flag is set and its container's window will be visible.

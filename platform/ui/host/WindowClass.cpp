@@ -4,12 +4,13 @@
 
 namespace plat {
 
-void EnsureWindowClass(const char16_t* name, WNDPROC procedure, HBRUSH background)
+void EnsureWindowClass(const char16_t* name, WNDPROC procedure, HBRUSH background, UINT style)
 {
     WNDCLASSEXW existing;
     if (GetClassInfoExW(nullptr, name, &existing))
         return;
     WNDCLASSEXW windowClass;
+    windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;

@@ -4,7 +4,7 @@
 
 namespace plat {
 
-// Registers `name` with `procedure` unless a class of that name exists.
-void EnsureWindowClass(const char16_t* name, WNDPROC procedure, HBRUSH background = nullptr);
+// Registers `name` with `procedure` (and the class `style`, CS_…) unless a class of that name exists.
+void EnsureWindowClass(const char16_t* name, WNDPROC procedure, HBRUSH background = nullptr, UINT style = 0);
 
 } // namespace plat

@@ -668,9 +668,10 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
     m_child->Move(150, 150, 600, 300);
     const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
     plat::CInputSimulator user;
-    user.Click(inside);
-    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1"})) << "the label's events, from its corner";
+    user.ButtonDown(inside);
     EXPECT_EQ(m_lastEvent.Parameter(2).fltVal, 150.0f) << "X: 10 pixels in twips";
+    user.ButtonUp(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "the label's events, from its corner";
 
     m_events.clear();
     m_child->SetEnabled(false);
@@ -679,6 +680,44 @@ TEST_F(IntrinsicControlsTest, TheMouseOverAWindowlessControlIsItsOwnUnlessHidden
     m_child->SetVisible(false);
     user.Click(inside);
     EXPECT_TRUE(m_events.empty()) << "disabled or hidden, it hears nothing";
+}
+
+TEST_F(IntrinsicControlsTest, ALabelTellsADoubleClickFromItsClicks)
+{
+    m_site.Show();
+    Add<plat::CLabel>(plat::CLabel::kKind, u"lblTitle");
+    m_child->Move(150, 150, 600, 300);
+    const POINT inside = plat::CInputSimulator::OnScreen(Form().hWnd(), 20, 15);
+    plat::CInputSimulator user;
+    user.DoubleClick(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click", u"DblClick", u"MouseUp 1"}))
+        << "the second press is the double click, its release no second click";
+    m_events.clear();
+    m_clock.Advance(1000);
+    user.Click(inside);
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "a click after it is a click again";
+}
+
+TEST_F(IntrinsicControlsTest, APictureBoxClicksOnItsOwnSurfaceAndTellsOfItsResize)
+{
+    m_site.Show();
+    auto& box = Add<plat::CPictureBox>(plat::CPictureBox::kKind, u"pbxArea");
+    m_child->Move(0, 0, 1500, 1500);
+    m_events.clear();
+    m_child->Move(0, 0, 3000, 1500);
+    m_child->Move(15, 0, 3000, 1500);
+    EXPECT_EQ(m_events, (Events{u"Resize"})) << "a new size, not a new place";
+
+    plat::CExtender* label = nullptr;
+    ASSERT_EQ(Form().Controls().Add(plat::CLabel::kKind, u"lblInBox", box.AsDispatch(), &label), S_OK);
+    label->Move(0, 0, 300, 300);
+    label->SetVisible(true);
+    m_events.clear();
+    plat::CInputSimulator user;
+    user.Click(plat::CInputSimulator::OnScreen(box.hWnd(), 10, 10));
+    EXPECT_EQ(m_events, Events{}) << "a click on the label in it is the label's";
+    user.Click(plat::CInputSimulator::OnScreen(box.hWnd(), 50, 50));
+    EXPECT_EQ(m_events, (Events{u"MouseDown 1", u"MouseUp 1", u"Click"})) << "its own surface";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The intrinsic controls as a script sees them: the check-list box, the
-// combo box and the line through their dispatch tables only.
+// combo box, the line and the Controls object through their dispatch tables
+// only.
 #include "platform/ui/host/CheckListBox.h"
 #include "platform/ui/host/ComboBox.h"
+#include "platform/ui/host/ControlsFace.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/LineControl.h"
 #include "platform/ui/host/RuntimeErrors.h"
@@ -105,4 +107,30 @@ TEST_F(IntrinsicDispatchTest, TagIsTheExtendersTextWhateverTheControl)
     EXPECT_EQ(TextOf(extender.Get(u"Tag")), u"1") << "a number is kept as its text";
     const CScriptObject control(plat::CComPtr<IDispatch>(child->Object()));
     EXPECT_EQ(control.IdOf(u"Tag"), DISPID_UNKNOWN) << "the control itself has none";
+}
+
+TEST_F(IntrinsicDispatchTest, TheControlsObjectAddsFindsAndRemovesControlsByName)
+{
+    const CScriptObject controls(plat::CComPtr<IDispatch>(
+        plat::CreateComObject<plat::CControlsFace>(plat::CComPtr<IUnknown>(Form().AsDispatch()), Form().Controls())
+            .Get()));
+    const SScriptResult box = controls.Call(u"Add", {u"VB.PictureBox", u"pbxArea"});
+    ASSERT_EQ(box.hr, S_OK) << "a picture box";
+    const SScriptResult label = controls.Call(u"Add", {u"VB.Label", u"lblInBox", box.value});
+    ASSERT_EQ(label.hr, S_OK) << "a label in the picture box";
+    EXPECT_EQ(Form().Controls().Item(u"lblInBox")->Container(), Form().Controls().Item(u"pbxArea")->Object())
+        << "placed in the box";
+    EXPECT_EQ(controls.Get(u"Count").value.lVal, 2) << "count";
+    EXPECT_EQ(controls.Get(u"Item", {u"LBLINBOX"}).value.pdispVal, label.value.pdispVal) << "by name, case ignored";
+    EXPECT_EQ(controls.Get(u"Item", {0}).value.pdispVal, box.value.pdispVal) << "by position from 0";
+
+    EXPECT_EQ(controls.Call(u"Add", {u"VB.Label", u"pbxArea"}).hr, VbError(360)) << "a name in use";
+    EXPECT_EQ(controls.Call(u"Add", {u"VB.Label", u"lblOdd", plat::CVariant(3)}).hr, VbError(13))
+        << "a container that is no object";
+    EXPECT_EQ(controls.Get(u"Item", {u"lblNone"}).hr, VbError(9)) << "an unknown name";
+    EXPECT_EQ(controls.Get(u"Item", {2}).hr, VbError(9)) << "a position past the end";
+
+    ASSERT_EQ(controls.Call(u"Remove", {u"pbxArea"}).hr, S_OK) << "removed with what it holds";
+    EXPECT_EQ(controls.Get(u"Count").value.lVal, 0) << "count after removal";
+    EXPECT_EQ(controls.Call(u"Remove", {u"pbxArea"}).hr, VbError(9)) << "removed twice";
 }

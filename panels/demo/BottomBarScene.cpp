@@ -1,0 +1,104 @@
+#include "panels/demo/BottomBarScene.h"
+
+#include "panels/HostpanelsRegistration.h"
+#include "panels/host/BottomBarControl.h"
+#include "panels/host/DTMStatus.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/AxHostWindow.h"
+
+#include <cstdint>
+
+namespace hostpanels::demo {
+
+namespace {
+
+constexpr const char16_t* kBottomBarSceneClass = u"DemoBottomBar";
+constexpr int kSmallHostId = 1;
+constexpr int kBigHostId = 2;
+
+void RegisterBottomBarSceneClasses()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW sceneClass;
+        sceneClass.lpfnWndProc = &DefWindowProcW;
+        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        sceneClass.lpszClassName = kBottomBarSceneClass;
+        RegisterClassExW(&sceneClass);
+        return AtlAxWinInit() != FALSE;
+    }();
+    (void)registered;
+}
+
+void ShowButtons(BottomBarControl& bar, std::initializer_list<std::int32_t> codes)
+{
+    for (const std::int32_t code : codes) {
+        bar.SetButtonVisible(code, true);
+        bar.SetButtonEnabled(code, true);
+    }
+}
+
+void FillSmallBar(BottomBarControl& bar)
+{
+    ShowButtons(bar, {3, 5, 4, 6, 7});
+    bar.StatusLine().SetText(u"Online");
+    bar.StatusLine().SetStatusIcon(3);
+    bar.StatusLine().SetValue(50);
+    bar.LifeSignal(1, true);
+}
+
+void FillBigBar(BottomBarControl& bar)
+{
+    bar.SetBottomBarStyle(BottomBarControl::kStyleBig);
+    ShowButtons(bar, {2, 1, 6, 7});
+    bar.StatusLine().SetText(u"Reading");
+    bar.StatusLine().SetStatusIcon(0);
+    VARIANT omitted{};
+    omitted.vt = VT_ERROR;
+    omitted.scode = DISP_E_PARAMNOTFOUND;
+    bar.StatusLine().AutoProgress(omitted);
+    bar.StatusLine().StepAutoProgress(59);
+    bar.LifeSignal(0, false);
+}
+
+const plat::demo::CDemoSceneRegistration g_bottomBar({"bottombar",
+                                                      "a small bottom bar with a progress of 50 % over a big one "
+                                                      "with the auto-progress marker",
+                                                      &BuildBottomBarScene});
+
+} // namespace
+
+HWND BuildBottomBarScene()
+{
+    RegisterBottomBarSceneClasses();
+    HWND scene = CreateWindowExW(0, kBottomBarSceneClass, u"Bottom bar", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 kBottomBarSceneWidth, kBottomBarSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    {
+        // Registered only while the hosts make the bars, so that the scene leaves no class behind.
+        CHostpanelsRegistration registration;
+        CreateWindowExW(0, plat::CAxHostWindow::kClassName, BottomBarControl::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
+                        kBottomBarSceneWidth, BottomBarControl::kSmallHeight, scene,
+                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kSmallHostId)), nullptr, nullptr);
+        CreateWindowExW(0, plat::CAxHostWindow::kClassName, BottomBarControl::kProgId, WS_CHILD | WS_VISIBLE, 0,
+                        BottomBarControl::kSmallHeight, kBottomBarSceneWidth, BottomBarControl::kBigHeight, scene,
+                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kBigHostId)), nullptr, nullptr);
+    }
+    if (BottomBarControl* small = BottomBarSceneBar(scene, false))
+        FillSmallBar(*small);
+    if (BottomBarControl* big = BottomBarSceneBar(scene, true))
+        FillBigBar(*big);
+    return scene;
+}
+
+BottomBarControl* BottomBarSceneBar(HWND scene, bool big)
+{
+    plat::CComPtr<IUnknown> control;
+    if (FAILED(AtlAxGetControl(GetDlgItem(scene, big ? kBigHostId : kSmallHostId), control.Out())))
+        return nullptr;
+    plat::CComPtr<IHostedControl> hosted;
+    control.QueryInterface(hosted);
+    return dynamic_cast<BottomBarControl*>(hosted.Get());
+}
+
+} // namespace hostpanels::demo

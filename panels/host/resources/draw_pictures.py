@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the panel host as 24-bit BMP files, at the sizes
+the layout and the animations depend on. Run it in this folder to make the
+files again.
+
+Device status line:
+  statusicons.bmp  32 x 64: four icons of 32 x 16, top to bottom a computer,
+                   a grey, a red and a green connector, on the icon box's
+                   light grey (224, 224, 224);
+  marker.bmp       32 x 32: the auto-progress marker, its upper half blue
+                   growing stronger towards the right edge (moving right),
+                   its lower half towards the left edge (moving left), from
+                   the bar's silver (192, 192, 192).
+Bottom bar:
+  small_<command>.bmp  40 x 16 (help and print 16 x 16): the small buttons;
+  big_<command>.bmp    32 x 32: the big buttons;
+  indicator_small.bmp  32 x 128: two columns (green, yellow) of eight 16 x 16
+                       frames, a disc whose dark quarter turns 45 degrees a frame;
+  radar.bmp            46 x 760: twenty 46 x 38 frames of a dish turning on black;
+  man.bmp              74 x 760: the logo in its first 74 x 38 frame, on black."""
+import math
+import struct
+
+BOX = (224, 224, 224)
+SILVER = (192, 192, 192)
+FACE = (212, 208, 200)
+BLACK = (0, 0, 0)
+COMMANDS = ["download", "upload", "setdefault", "reconnect", "refresh", "help", "print"]
+
+
+def write_bmp(name, width, height, pixel):
+    row_size = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += bytes(row_size - len(row))
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(name, "wb") as out:
+        out.write(header + info + data)
+
+
+# ---- the status line --------------------------------------------------------
+
+def computer(x, y):
+    if 9 <= x <= 22 and 1 <= y <= 10:
+        return BLACK if x in (9, 22) or y in (1, 10) else (0, 128, 192)
+    if 14 <= x <= 17 and y == 11:
+        return BLACK
+    if 10 <= x <= 21 and 12 <= y <= 13:
+        return (96, 96, 96)
+    return BOX
+
+
+def connector(color):
+    def draw(x, y):
+        if 3 <= y <= 12 and 11 <= x <= 20:
+            return BLACK if x in (11, 20) or y in (3, 12) else color
+        if 7 <= y <= 8 and (2 <= x <= 10 or 21 <= x <= 29):
+            return (64, 64, 64)
+        return BOX
+    return draw
+
+
+ICONS = [computer, connector((160, 160, 160)), connector((224, 0, 0)), connector((0, 176, 0))]
+
+
+def status_icon(x, y):
+    return ICONS[y // 16](x, y % 16)
+
+
+def blend(weight):
+    return tuple(round(s + (t - s) * weight) for s, t in zip(SILVER, (0, 0, 255)))
+
+
+def marker(x, y):
+    return blend(x / 31) if y < 16 else blend((31 - x) / 31)
+
+
+# ---- the bottom bar's buttons: one glyph per command in a unit square -------
+
+def glyph(command, u, v):
+    """Whether the point (u, v) of the unit square is inked, and its colour."""
+    if command in ("download", "upload"):
+        v = v if command == "download" else 1 - v
+        shaft = 0.42 <= u <= 0.58 and 0.1 <= v <= 0.55
+        head = v >= 0.5 and v <= 0.85 and abs(u - 0.5) <= (0.85 - v)
+        return (shaft or head), (0, 96, 192)
+    if command == "setdefault":
+        ring = 0.28 <= math.hypot(u - 0.5, v - 0.5) <= 0.4
+        return ring and not (u > 0.5 and v < 0.5), (0, 128, 0)
+    if command == "reconnect":
+        plug = 0.3 <= u <= 0.55 and 0.3 <= v <= 0.7
+        pins = 0.55 < u <= 0.8 and (0.35 <= v <= 0.42 or 0.58 <= v <= 0.65)
+        cable = u < 0.3 and 0.46 <= v <= 0.54
+        return plug or pins or cable, (96, 96, 96)
+    if command == "refresh":
+        r = math.hypot(u - 0.5, v - 0.5)
+        return 0.26 <= r <= 0.38 and not (0.45 < v < 0.55), (0, 128, 0)
+    if command == "help":
+        r = math.hypot(u - 0.5, v - 0.38)
+        hook = 0.16 <= r <= 0.28 and not (u < 0.5 and v > 0.38)
+        stem = 0.44 <= u <= 0.56 and 0.6 <= v <= 0.72
+        dot = 0.44 <= u <= 0.56 and 0.8 <= v <= 0.9
+        return hook or stem or dot, (0, 0, 160)
+    body = 0.1 <= u <= 0.9 and 0.4 <= v <= 0.75
+    paper = 0.25 <= u <= 0.75 and (0.1 <= v < 0.4 or 0.75 < v <= 0.9)
+    return body or paper, (64, 64, 64) if body else (255, 255, 255)
+
+
+def button(command, width, height, size):
+    left = (width - size) // 2
+    top = (height - size) // 2
+
+    def draw(x, y):
+        if not (left <= x < left + size and top <= y < top + size):
+            return FACE
+        inked, color = glyph(command, (x - left + 0.5) / size, (y - top + 0.5) / size)
+        return color if inked else FACE
+    return draw
+
+
+# ---- the indicators ---------------------------------------------------------
+
+def small_indicator(x, y):
+    column, frame = x // 16, y // 16
+    u, v = x % 16 - 7.5, y % 16 - 7.5
+    if math.hypot(u, v) > 7:
+        return FACE
+    color = (0, 192, 0) if column == 0 else (224, 208, 0)
+    angle = (math.degrees(math.atan2(v, u)) - 45 * frame) % 360
+    return tuple(c // 2 for c in color) if angle < 90 else color
+
+
+def radar(x, y):
+    frame = y // 38
+    u, v = x - 23, y % 38 - 30
+    if 19 <= x <= 27 and 30 <= y % 38 <= 36:
+        return (128, 128, 128)
+    angle = math.radians(18 * frame)
+    along = u * math.cos(angle)
+    across = abs(v + 12 - (u * math.sin(angle)) * 0.4)
+    if abs(along) <= 18 and across <= 2.5 and v < 0:
+        return (0, 200, 0)
+    return BLACK
+
+
+def man(x, y):
+    if y >= 38:
+        return BLACK
+    head = math.hypot(x - 16, y - 9) <= 5
+    body = 15 <= x <= 17 and 14 <= y <= 26
+    arms = 9 <= x <= 23 and 17 <= y <= 18
+    legs = 27 <= y <= 34 and abs(x - 16) == y - 27
+    text = 30 <= x <= 70 and 16 <= y <= 22 and (x // 3) % 2 == 0
+    return (0, 200, 0) if head or body or arms or legs or text else BLACK
+
+
+if __name__ == "__main__":
+    write_bmp("statusicons.bmp", 32, 64, status_icon)
+    write_bmp("marker.bmp", 32, 32, marker)
+    for command in COMMANDS:
+        small = command in ("help", "print")
+        write_bmp("small_%s.bmp" % command, 16 if small else 40, 16, button(command, 16 if small else 40, 16, 14))
+        write_bmp("big_%s.bmp" % command, 32, 32, button(command, 32, 32, 28))
+    write_bmp("indicator_small.bmp", 32, 128, small_indicator)
+    write_bmp("radar.bmp", 46, 760, radar)
+    write_bmp("man.bmp", 74, 760, man)

@@ -1,0 +1,1258 @@
+#include "widgets/display/KVXDisplay.h"
+
+#include "platform/com/AutomationError.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComErrors.h"
+#include "platform/com/VbConvert.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/ControlsFace.h"
+#include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/Image.h"
+#include "platform/ui/host/Label.h"
+#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/VScrollBar.h"
+#include "platform/ui/ole/OleFont.h"
+#include "platform/ui/ole/OlePicture.h"
+#include "widgets/display/PanelEdge.h"
+#include "widgets/edit/KVXErrors.h"
+#include "widgets/edit/KVXImageList.h"
+#include "widgets/edit/KVXMenuItem.h"
+#include "widgets/edit/KVXToolTip.h"
+#include "widgets/edit/MemberAnswers.h"
+#include "widgets/edit/ModuleIcon.h"
+#include "widgets/edit/WidgetClass.h"
+#include "widgets/edit/WinSDK.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using fieldwidgets::EKVXDisplayEvent;
+using plat::CComPtr;
+using plat::CExtender;
+using plat::CVariant;
+
+namespace {
+
+constexpr char16_t kSource[] = u"KVXDisplay";
+constexpr char16_t kTitleCaption[] = u"Title";
+constexpr char16_t kImageListName[] = u"imlImages";
+constexpr char16_t kButtonsName[] = u"pbxButtons";
+constexpr char16_t kToolTipName[] = u"ctlToolTip";
+
+constexpr OLE_COLOR kButtonFace = 0x8000000Fu;
+constexpr OLE_COLOR kActiveCaption = 0x80000002u;
+constexpr OLE_COLOR kCaptionText = 0x80000009u;
+constexpr int kBold = 700;
+constexpr int kNormalWeight = 400;
+constexpr LONG kIconCentred = 2;
+constexpr SHORT kEscape = 27;
+
+// The glyphs' places from CKVXDisplay::kFirstGlyphResource.
+enum EGlyph : WORD {
+    kCloseGlyph,
+    kCloseGlyphDisabled,
+    kMaximizeGlyph,
+    kMaximizeGlyphDisabled,
+    kRestoreGlyph,
+    kRestoreGlyphDisabled
+};
+
+CComPtr<IPictureDisp> Glyph(WORD glyph)
+{
+    return ModuleIconPicture(static_cast<WORD>(CKVXDisplay::kFirstGlyphResource + glyph));
+}
+
+// An event of an item (or a button): its position first.
+plat::CEventInfo IndexedEvent(EKVXDisplayEvent id, const char16_t* name, const char16_t* indexName, LONG index)
+{
+    plat::CEventInfo event(name, id);
+    event.Add(indexName, CVariant(static_cast<INT>(index)));
+    return event;
+}
+
+plat::CEventInfo ItemEvent(EKVXDisplayEvent id, const char16_t* name, LONG itemIndex)
+{
+    return IndexedEvent(id, name, u"ItemIndex", itemIndex);
+}
+
+// A whole number of the scroll bar's range (16 bits), rounded half to even; 6 outside it.
+LONG ScrollPosition(double offset)
+{
+    const double rounded = plat::RoundHalfEven(offset);
+    if (rounded < std::numeric_limits<SHORT>::min() || rounded > std::numeric_limits<SHORT>::max())
+        KVXErrors_RaiseError(static_cast<std::int32_t>(kVbOverflow), CVariant(kSource));
+    return static_cast<LONG>(rounded);
+}
+
+bool IsImageList(IDispatch* object)
+{
+    CComPtr<IHostedControl> control;
+    return SUCCEEDED(object->QueryInterface(IHostedControl::kIid, control.OutVoid()))
+           && dynamic_cast<CKVXImageList*>(control.Get()) != nullptr;
+}
+
+} // namespace
+
+CKVXDisplay::CKVXDisplay() : m_items(plat::CreateComObject<clsKVXCollection>())
+{
+    Scale().SetScaleMode(plat::vbPixels);
+    SetKeyPreview(true);
+    m_items->Attach(AsDispatch());
+}
+
+CKVXDisplay::~CKVXDisplay() = default;
+
+const plat::CDispatchTable& CKVXDisplay::DispatchTable()
+{
+    static const plat::CDispatchTable table(_KVXDisplay::kIid, kSource,
+                                            joinery::DispatchMembersOf<CKVXDisplay, _KVXDisplay>());
+    return table;
+}
+
+plat::SClassEntry CKVXDisplay::ClassEntry()
+{
+    plat::SClassEntry entry =
+        WidgetClassEntry<CKVXDisplay>(fieldwidgets::CLSID_KVXDisplay, u"Fieldwidgets display panel");
+    entry.create = &CreateWithWindow<CKVXDisplay>;
+    return entry;
+}
+
+// ---------------------------------------------------------------------------
+// Children
+
+CComPtr<CExtender> CKVXDisplay::AddChild(const char16_t* kind, const char16_t* name, IUnknown* container)
+{
+    CExtender* child = nullptr;
+    plat::ThrowIfFailed(Controls().Add(kind, name, container, &child));
+    return CComPtr<CExtender>(child);
+}
+
+CComPtr<CExtender> CKVXDisplay::AddTitleIcon(const char16_t* name, WORD glyph)
+{
+    CComPtr<CExtender> icon = AddChild(CKVXMenuItem::kProgId, name);
+    CKVXMenuItem& item = MenuItemOf(icon);
+    item.SetCaption(u"");
+    item.SetMargin(0);
+    item.SetIconAlignment(kIconCentred);
+    item.SetItemBackColor(kButtonFace);
+    item.SetFontObject(plat::CreateFontObject(plat::CFontSpec{}).Get());
+    item.SetIcon(Glyph(glyph).Get());
+    item.SetIconDisabled(Glyph(static_cast<WORD>(glyph + 1)).Get());
+    plat::ThrowIfFailed(icon->Move(0, 0, kIconSize, kIconSize));
+    icon->SetVisible(true);
+    return icon;
+}
+
+CComPtr<CExtender> CKVXDisplay::AddGlyphImage(const char16_t* name, WORD glyph)
+{
+    CComPtr<CExtender> image = AddChild(plat::CImage::kKind, name);
+    dynamic_cast<plat::CImage&>(*image->Control()).SetPicture(Glyph(glyph).Get());
+    return image;
+}
+
+CExtender& CKVXDisplay::Child(const CComPtr<CExtender>& child)
+{
+    if (!child || !child->Control())
+        KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
+    return *child;
+}
+
+CKVXMenuItem& CKVXDisplay::MenuItemOf(const CComPtr<CExtender>& child)
+{
+    return dynamic_cast<CKVXMenuItem&>(*Child(child).Control());
+}
+
+plat::CLabel& CKVXDisplay::LabelOf(const CComPtr<CExtender>& child)
+{
+    return dynamic_cast<plat::CLabel&>(*Child(child).Control());
+}
+
+plat::CPictureBox& CKVXDisplay::PictureBoxOf(const CComPtr<CExtender>& child)
+{
+    return dynamic_cast<plat::CPictureBox&>(*Child(child).Control());
+}
+
+plat::CVScrollBar& CKVXDisplay::ScrollBarOf(const CComPtr<CExtender>& child)
+{
+    return dynamic_cast<plat::CVScrollBar&>(*Child(child).Control());
+}
+
+void CKVXDisplay::OnWindowCreated()
+{
+    // The children in the order the panel's design has them.
+    m_imgClose = AddTitleIcon(u"imgClose", kCloseGlyph);
+    m_pbxContainer = AddChild(plat::CPictureBox::kKind, u"pbxContainer");
+    plat::ThrowIfFailed(PictureBoxOf(m_pbxContainer).Scale().SetScaleMode(plat::vbPixels));
+    m_sbrVertical = AddChild(plat::CVScrollBar::kKind, u"sbrVertical", m_pbxContainer->Control());
+    m_sbrVertical->SetVisible(true);
+    m_imgMaxRst = AddTitleIcon(u"imgMaxRst", kMaximizeGlyph);
+    m_imgRestoreDis = AddGlyphImage(u"imgRestoreDis", kRestoreGlyphDisabled);
+    m_imgRestore = AddGlyphImage(u"imgRestore", kRestoreGlyph);
+    m_lblTitle = AddChild(plat::CLabel::kKind, u"lblTitle");
+    plat::CLabel& title = LabelOf(m_lblTitle);
+    title.SetCaption(kTitleCaption);
+    plat::CFontSpec bold;
+    bold.weight = kBold;
+    title.SetFont(bold);
+    m_lblTitle->SetVisible(true);
+    WatchChildren();
+
+    // The state a panel starts with, before any property is set.
+    plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
+    plat::ThrowIfFailed(bar.SetMin(0));
+    plat::ThrowIfFailed(bar.SetMax(0));
+    plat::ThrowIfFailed(bar.SetValue(0));
+    plat::ThrowIfFailed(bar.SetSmallChange(1));
+    m_pbxContainer->SetVisible(false);
+}
+
+void CKVXDisplay::WatchChildren()
+{
+    m_imgClose->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) {
+        if (event.Dispid() == CKVXMenuItem::kClickEvent && !m_iconCloseHidden)
+            RaisePlain(fieldwidgets::kDisplayClose, u"DisplayClose");
+    });
+    m_imgMaxRst->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) {
+        if (event.Dispid() == CKVXMenuItem::kClickEvent)
+            OnMaxRstClick();
+    });
+    m_lblTitle->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) {
+        if (event.Dispid() == plat::CLabel::kClickEvent)
+            OnPanelClick();
+        else if (event.Dispid() == plat::CLabel::kDblClickEvent)
+            OnMaxRstClick();
+    });
+    m_pbxContainer->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) {
+        if (event.Dispid() == plat::CPictureBox::kClickEvent)
+            OnPanelClick();
+        else if (event.Dispid() == plat::CPictureBox::kResizeEvent)
+            LayoutItems();
+    });
+    m_sbrVertical->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) { OnScrollBarEvent(event); });
+}
+
+// ---------------------------------------------------------------------------
+// The control's life
+
+void CKVXDisplay::OnInitProperties()
+{
+    // A panel made by its create function has every child; without them nothing of this can be applied.
+    plat::TryStep([&] {
+        KeepMaximizeGlyphs();
+        m_menuItemHeight = m_verticalSpacing = m_horizontalSpacing = -1;
+        m_leftMargin = m_topMargin = m_rightMargin = m_bottomMargin = 5;
+        ApplyBackColor(AmbientBackColor());
+        ApplyForeColor(AmbientForeColor());
+        ApplyFont(AmbientFont());
+        ApplyMaximized(false);
+        m_borderStyle = kvxEdgeEngraved;
+        ApplyIconMaxRstHidden(false);
+        ApplyIconCloseHidden(false);
+        ApplyTitleStyle(kvxTitleStandard);
+        ApplyMaxRstToolTips(u"", u"");
+        ApplyCloseToolTip(u"");
+        ApplyActive(true);
+        m_buttonsAlignment = 1;
+    });
+}
+
+void CKVXDisplay::KeepMaximizeGlyphs()
+{
+    const CKVXMenuItem& icon = MenuItemOf(m_imgMaxRst);
+    m_maximizeGlyph = icon.Icon();
+    m_maximizeGlyphDisabled = icon.IconDisabled();
+}
+
+void CKVXDisplay::OnResize()
+{
+    ArrangeFrame();
+}
+
+void CKVXDisplay::OnShow()
+{
+    plat::TryStep([&] { EnsureShown(); });
+}
+
+void CKVXDisplay::OnTerminate()
+{
+    plat::TryStep([&] { SetImageList(nullptr); });
+    RemoveTip(false);
+    m_items->RemoveAll();
+    if (const CComPtr<CExtender> buttons = std::exchange(m_buttonsContainer, {})) {
+        const std::u16string name = buttons->Name();
+        plat::TryStep([&] { return Controls().Remove(name); });
+    }
+}
+
+void CKVXDisplay::OnPaint()
+{
+    plat::TryStep([&] {
+        const RECT client = ClientArea();
+        CPanelEdge edge(Scale(), client.right, client.bottom);
+        const double t = plat::RoundHalfEven(Child(m_pbxContainer).Top() - m_topMargin);
+        if (m_titleStyle == kvxTitleDialog)
+            edge.FillBox(1, 1, client.right - 2, t - 2, LabelOf(m_lblTitle).BackColor());
+        if (m_titleStyle != kvxTitleNone)
+            edge.DrawEtchedLine(0, t - 1, client.right - 1, t - 1);
+        edge.DrawEdge(m_borderStyle);
+    });
+}
+
+bool CKVXDisplay::OnWindowMessage(UINT message, WPARAM, LPARAM, LRESULT&)
+{
+    if (message == WM_LBUTTONUP)
+        OnPanelClick();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The apply routines
+
+bool CKVXDisplay::IsEnabled() const
+{
+    return (GetWindowLongW(hWnd(), GWL_STYLE) & WS_DISABLED) == 0;
+}
+
+void CKVXDisplay::ApplyTitleStyle(std::int32_t style)
+{
+    m_titleStyle = style;
+    if (style == kvxTitleStandard || style == kvxTitleDialog) {
+        Child(m_lblTitle).SetVisible(true);
+        Child(m_imgMaxRst).SetVisible(!m_iconMaxRstHidden && m_active);
+        Child(m_imgClose).SetVisible(!m_iconCloseHidden && m_active);
+    } else if (style == kvxTitleNone) {
+        Child(m_lblTitle).SetVisible(false);
+        Child(m_imgMaxRst).SetVisible(false);
+        Child(m_imgClose).SetVisible(false);
+    }
+    UpdateTitleBackColor();
+    UpdateTitleForeColor();
+    UpdateIconButtonMode();
+}
+
+void CKVXDisplay::UpdateTitleBackColor()
+{
+    const bool caption = m_titleStyle == kvxTitleDialog && EnabledAndActive();
+    LabelOf(m_lblTitle).SetBackColor(caption ? kActiveCaption : BackColor());
+}
+
+void CKVXDisplay::UpdateTitleForeColor()
+{
+    const bool caption = m_titleStyle == kvxTitleDialog && EnabledAndActive();
+    LabelOf(m_lblTitle).SetForeColor(caption ? kCaptionText : ForeColor());
+}
+
+void CKVXDisplay::UpdateIconButtonMode()
+{
+    const kvxButtonMode mode = m_titleStyle == kvxTitleDialog && IsEnabled() ? kvxButtonEmbossed : kvxButtonFlat;
+    MenuItemOf(m_imgMaxRst).SetButtonMode(mode);
+    MenuItemOf(m_imgClose).SetButtonMode(mode);
+}
+
+void CKVXDisplay::ApplyEnabled(bool enabled)
+{
+    EnableWindow(hWnd(), enabled ? TRUE : FALSE);
+    Child(m_lblTitle).SetEnabled(enabled);
+    Child(m_pbxContainer).SetEnabled(enabled && m_active);
+    if (m_buttonsContainer)
+        m_buttonsContainer->SetEnabled(enabled && m_active);
+    Child(m_sbrVertical).SetEnabled(enabled);
+    MenuItemOf(m_imgMaxRst).SetEnabled(enabled);
+    MenuItemOf(m_imgClose).SetEnabled(enabled);
+    UpdateTitleBackColor();
+    UpdateTitleForeColor();
+    UpdateIconButtonMode();
+}
+
+void CKVXDisplay::ApplyActive(bool active)
+{
+    m_active = active;
+    plat::CLabel& title = LabelOf(m_lblTitle);
+    plat::CFontSpec font = title.Font();
+    font.weight = active ? kBold : kNormalWeight;
+    title.SetFont(font);
+    Child(m_pbxContainer).SetEnabled(IsEnabled() && active);
+    if (m_buttonsContainer)
+        m_buttonsContainer->SetEnabled(IsEnabled() && active);
+    UpdateTitleBackColor();
+    UpdateTitleForeColor();
+    if (m_titleStyle == kvxTitleStandard || m_titleStyle == kvxTitleDialog) {
+        Child(m_imgMaxRst).SetVisible(!m_iconMaxRstHidden && active);
+        Child(m_imgClose).SetVisible(!m_iconCloseHidden && active);
+    }
+}
+
+void CKVXDisplay::ApplyBackColor(OLE_COLOR color)
+{
+    SetBackColor(color);
+    PictureBoxOf(m_pbxContainer).SetBackColor(color);
+    if (m_buttonsContainer)
+        PictureBoxOf(m_buttonsContainer).SetBackColor(color);
+    UpdateTitleBackColor();
+}
+
+void CKVXDisplay::ApplyForeColor(OLE_COLOR color)
+{
+    SetForeColor(color);
+    PictureBoxOf(m_pbxContainer).SetForeColor(color);
+    UpdateTitleForeColor();
+}
+
+void CKVXDisplay::ApplyFont(const plat::CFontSpec& font)
+{
+    SetFont(font);
+    plat::CLabel& title = LabelOf(m_lblTitle);
+    plat::CFontSpec titleFont = title.Font();
+    titleFont.face = font.face;
+    titleFont.pointSize = font.pointSize;
+    titleFont.weight = m_active ? kBold : kNormalWeight;
+    titleFont.italic = font.italic;
+    title.SetFont(titleFont);
+    PictureBoxOf(m_pbxContainer).SetFont(font);
+    if (m_buttonsContainer)
+        PictureBoxOf(m_buttonsContainer).SetFont(font);
+}
+
+void CKVXDisplay::ApplyMaximized(bool maximized)
+{
+    m_maximized = maximized;
+    CKVXMenuItem& icon = MenuItemOf(m_imgMaxRst);
+    auto pictureOf = [](const CComPtr<CExtender>& image) {
+        return dynamic_cast<plat::CImage&>(*Child(image).Control()).Picture();
+    };
+    icon.SetIcon(maximized ? pictureOf(m_imgRestore) : m_maximizeGlyph.Get());
+    icon.SetIconDisabled(maximized ? pictureOf(m_imgRestoreDis) : m_maximizeGlyphDisabled.Get());
+    m_imgMaxRst->SetToolTipText(maximized ? m_rstToolTip : m_maxToolTip);
+}
+
+void CKVXDisplay::ApplyMaxRstToolTips(std::u16string maxTip, std::u16string rstTip)
+{
+    m_maxToolTip = std::move(maxTip);
+    m_rstToolTip = std::move(rstTip);
+    Child(m_imgMaxRst).SetToolTipText(m_maximized ? m_rstToolTip : m_maxToolTip);
+}
+
+void CKVXDisplay::ApplyCloseToolTip(std::u16string tip)
+{
+    m_closeToolTip = std::move(tip);
+    Child(m_imgClose).SetToolTipText(m_closeToolTip);
+}
+
+void CKVXDisplay::ShowTitleIcon(const CComPtr<CExtender>& icon, bool hidden)
+{
+    Child(icon).SetVisible(m_titleStyle != kvxTitleNone && !hidden && m_active);
+}
+
+void CKVXDisplay::ApplyIconMaxRstHidden(bool hidden)
+{
+    m_iconMaxRstHidden = hidden;
+    ShowTitleIcon(m_imgMaxRst, hidden);
+}
+
+void CKVXDisplay::ApplyIconCloseHidden(bool hidden)
+{
+    m_iconCloseHidden = hidden;
+    ShowTitleIcon(m_imgClose, hidden);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+void CKVXDisplay::ArrangeFrame()
+{
+    // Shell: the layout engine places the title bar, the item area and the button area.
+}
+
+void CKVXDisplay::EnsureShown()
+{
+    if (m_redraw)
+        return;
+    m_redraw = true;
+    ArrangeFrame();
+    Child(m_pbxContainer).SetVisible(true);
+}
+
+void CKVXDisplay::ScrollItemsTo(LONG)
+{
+    // Shell: the layout engine moves the item controls and the item area's origin.
+}
+
+void CKVXDisplay::PlaceToolTip()
+{
+    // Shell: the tooltip goes under or over its item once items exist.
+}
+
+void CKVXDisplay::LayoutItems()
+{
+    // Shell: the layout engine stacks the items in their columns.
+}
+
+void CKVXDisplay::LayoutButtonBar()
+{
+    // Shell: the layout engine lines the buttons up.
+}
+
+CExtender& CKVXDisplay::ButtonsArea()
+{
+    if (m_buttonsContainer)
+        return *m_buttonsContainer;
+    CComPtr<CExtender> area = AddChild(plat::CPictureBox::kKind, kButtonsName);
+    m_buttonsContainer = area;
+    plat::CPictureBox& box = PictureBoxOf(area);
+    plat::ThrowIfFailed(box.Scale().SetScaleMode(plat::vbPixels));
+    // Our picture box draws no border of its own: the area is a plain background for the buttons.
+    box.SetBackColor(BackColor());
+    box.SetFont(Font());
+    area->SetEnabled(EnabledAndActive());
+    area->SetTabStop(false);
+    area->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) {
+        if (event.Dispid() == plat::CPictureBox::kClickEvent)
+            OnPanelClick();
+        else if (event.Dispid() == plat::CPictureBox::kResizeEvent)
+            LayoutButtonBar();
+    });
+    return *area;
+}
+
+CComPtr<IDispatch> CKVXDisplay::HeldImageList()
+{
+    if (!m_imageList) {
+        m_imageList = CComPtr<IDispatch>(AddChild(CKVXImageList::kProgId, kImageListName).Get());
+        m_ownImageList = true;
+    }
+    return m_imageList;
+}
+
+void CKVXDisplay::SetImageList(IDispatch* images)
+{
+    if (m_imageList && m_ownImageList) {
+        m_imageList = nullptr;
+        plat::ThrowIfFailed(Controls().Remove(kImageListName));
+    }
+    m_ownImageList = false;
+    if (images && !IsImageList(images))
+        KVXErrors_RaiseError(static_cast<std::int32_t>(kVbTypeMismatch), CVariant(kSource));
+    m_imageList = CComPtr<IDispatch>(images);
+}
+
+double CKVXDisplay::ScrollOffsetToShow(double top, double height, double offset, double visibleHeight)
+{
+    double shown = offset;
+    const double bottom = top - shown + height;
+    if (bottom > visibleHeight)
+        shown = bottom - visibleHeight + shown;
+    const double above = top - shown;
+    if (above < 0)
+        shown += above;
+    return shown;
+}
+
+void CKVXDisplay::ScrollIntoView(LONG itemIndex)
+{
+    CExtender* control = m_items->ItemControl(CVariant(static_cast<INT>(itemIndex)));
+    if (!control)
+        KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
+    plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
+    const double visible = PictureBoxOf(m_pbxContainer).Scale().ScaleHeight();
+    const double offset = ScrollOffsetToShow(control->Top(), control->Height(), bar.Value(), visible);
+    if (offset != bar.Value())
+        plat::ThrowIfFailed(bar.SetValue(ScrollPosition(offset)));
+}
+
+// ---------------------------------------------------------------------------
+// The children's events and the panel's own
+
+void CKVXDisplay::OnPanelClick()
+{
+    RemoveTip(false);
+    RaisePlain(fieldwidgets::kDisplayClick, u"Click");
+}
+
+void CKVXDisplay::OnMaxRstClick()
+{
+    if (m_iconMaxRstHidden)
+        return;
+    if (m_maximized)
+        RaisePlain(fieldwidgets::kDisplayRestore, u"DisplayRestore");
+    else
+        RaisePlain(fieldwidgets::kDisplayMaximize, u"DisplayMaximize");
+}
+
+void CKVXDisplay::OnScrollBarEvent(const plat::CEventInfo& event)
+{
+    const bool dragged = event.Dispid() == plat::CVScrollBar::kScrollEvent;
+    if (!dragged && event.Dispid() != plat::CVScrollBar::kChangeEvent)
+        return;
+    ScrollItemsTo(ScrollBarOf(m_sbrVertical).Value());
+    if (dragged && m_pbxContainer->Visible()) {
+        // The content follows the thumb at each step.
+        InvalidateRect(m_pbxContainer->hWnd(), nullptr, TRUE);
+        UpdateWindow(m_pbxContainer->hWnd());
+    }
+}
+
+void CKVXDisplay::OnToolTipEvent(const plat::CEventInfo& event)
+{
+    if (event.Name() == u"LostFocus") {
+        RemoveTip(false);
+    } else if (event.Name() == u"TTClose") {
+        RemoveTip(true);
+    } else if (event.Name() == u"AppLostFocus") {
+        RemoveTip(false);
+        // Only an edit still open has an end to deliver.
+        if (m_editing)
+            RaiseParameterEndEdit(m_editedItem, m_heldChanged);
+    }
+}
+
+void CKVXDisplay::RemoveTip(bool restoreFocus)
+{
+    if (const CComPtr<CExtender> tip = std::exchange(m_toolTip, {})) {
+        if (restoreFocus)
+            plat::TryStep([&] {
+                const auto& related = dynamic_cast<CKVXToolTip&>(*Child(tip).Control()).RelatedControl();
+                if (CExtender* item = m_items->ItemControl(related))
+                    item->SetFocus();
+            });
+        const std::u16string name = tip->Name();
+        plat::TryStep([&] { return Controls().Remove(name); });
+    }
+    m_holdEdit = false;
+}
+
+CComPtr<IDispatch> CKVXDisplay::ShowToolTip(const VARIANT& relatedControl, float estimatedLines)
+{
+    RemoveTip(false);
+    plat::TryStep([&] { m_toolTip = AddChild(CKVXToolTip::kProgId, kToolTipName); });
+    if (!m_toolTip)
+        return {};
+    m_holdEdit = true;
+    m_toolTip->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) { OnToolTipEvent(event); });
+    const CComPtr<CExtender> tip = m_toolTip;
+    plat::TryStep([&] { dynamic_cast<CKVXToolTip&>(*tip->Control()).SetRelatedControl(relatedControl); });
+    m_toolTipLines = std::max(estimatedLines, 1.0f);
+    PlaceToolTip();
+    plat::TryStep([&] { return tip->ZOrder(0); });
+    tip->SetVisible(true);
+    tip->SetFocus();
+    return CComPtr<IDispatch>(tip.Get());
+}
+
+void CKVXDisplay::OnKeyDown(SHORT& keyCode, SHORT shift)
+{
+    if (keyCode == kEscape && shift == 0 && m_toolTip) {
+        keyCode = 0;
+        RemoveTip(true);
+        return;
+    }
+    RaiseKeyEvent(*this, u"KeyDown", fieldwidgets::kDisplayKeyDown, u"KeyCode", keyCode, &shift);
+}
+
+void CKVXDisplay::OnKeyPress(SHORT& keyAscii)
+{
+    if (keyAscii == kEscape && (m_toolTip || !m_iconCloseHidden)) {
+        keyAscii = 0;
+        return;
+    }
+    RaiseKeyEvent(*this, u"KeyPress", fieldwidgets::kDisplayKeyPress, u"KeyAscii", keyAscii, nullptr);
+}
+
+void CKVXDisplay::OnKeyUp(SHORT& keyCode, SHORT shift)
+{
+    RaiseKeyEvent(*this, u"KeyUp", fieldwidgets::kDisplayKeyUp, u"KeyCode", keyCode, &shift);
+}
+
+void CKVXDisplay::Fire(plat::CEventInfo event)
+{
+    const CComPtr<IDispatch> keepAlive(AsDispatch());
+    RaiseEvent(event);
+}
+
+void CKVXDisplay::RaisePlain(EKVXDisplayEvent id, const char16_t* name)
+{
+    Fire(plat::CEventInfo(name, id));
+}
+
+// ---------------------------------------------------------------------------
+// The raisers
+
+void CKVXDisplay::RaiseItemGotFocus(LONG itemIndex)
+{
+    plat::TryStep([&] { ScrollIntoView(itemIndex); });
+    Fire(ItemEvent(fieldwidgets::kDisplayItemGotFocus, u"ItemGotFocus", itemIndex));
+}
+
+void CKVXDisplay::RaiseItemLostFocus(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayItemLostFocus, u"ItemLostFocus", itemIndex));
+}
+
+void CKVXDisplay::RaiseItemMenuClick(LONG itemIndex, LONG menuItemIndex)
+{
+    plat::CEventInfo event = ItemEvent(fieldwidgets::kDisplayItemMenuClick, u"ItemMenuClick", itemIndex);
+    event.Add(u"MenuItemIndex", CVariant(static_cast<INT>(menuItemIndex)));
+    Fire(std::move(event));
+}
+
+void CKVXDisplay::RaiseItemKeyDown(LONG itemIndex, SHORT keyCode, SHORT shift)
+{
+    plat::CEventInfo event = ItemEvent(fieldwidgets::kDisplayItemKeyDown, u"ItemKeyDown", itemIndex);
+    event.Add(u"KeyCode", CVariant(keyCode)).Add(u"Shift", CVariant(shift));
+    Fire(std::move(event));
+}
+
+void CKVXDisplay::RaiseItemKeyPress(LONG itemIndex, SHORT keyAscii)
+{
+    plat::CEventInfo event = ItemEvent(fieldwidgets::kDisplayItemKeyPress, u"ItemKeyPress", itemIndex);
+    event.Add(u"KeyAscii", CVariant(keyAscii));
+    Fire(std::move(event));
+}
+
+void CKVXDisplay::RaiseItemKeyUp(LONG itemIndex, SHORT keyCode, SHORT shift)
+{
+    plat::CEventInfo event = ItemEvent(fieldwidgets::kDisplayItemKeyUp, u"ItemKeyUp", itemIndex);
+    event.Add(u"KeyCode", CVariant(keyCode)).Add(u"Shift", CVariant(shift));
+    Fire(std::move(event));
+}
+
+void CKVXDisplay::RaiseClick(LONG)
+{
+    OnPanelClick();
+}
+
+void CKVXDisplay::RaiseActionClick(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayActionClick, u"ActionClick", itemIndex));
+}
+
+void CKVXDisplay::RaiseActionLayout(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayActionLayout, u"ActionLayout", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterChange(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterChange, u"ParameterChange", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterItemCheck(LONG itemIndex, SHORT item)
+{
+    plat::CEventInfo event = ItemEvent(fieldwidgets::kDisplayParameterItemCheck, u"ParameterItemCheck", itemIndex);
+    event.Add(u"Item", CVariant(item));
+    Fire(std::move(event));
+}
+
+void CKVXDisplay::RaiseParameterIcon1Click(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterIcon1Click, u"ParameterIcon1Click", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterIcon2Click(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterIcon2Click, u"ParameterIcon2Click", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterClick(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterClick, u"ParameterClick", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterStartEdit(LONG itemIndex)
+{
+    if (m_editing && m_editedItem != itemIndex)
+        RaiseParameterEndEdit(m_editedItem, m_heldChanged);
+    if (m_holdEdit || m_editing)
+        return;
+    m_editing = true;
+    m_editedItem = itemIndex;
+    m_heldChanged = false;
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterStartEdit, u"ParameterStartEdit", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterEndEdit(LONG itemIndex, bool changed)
+{
+    if (itemIndex != m_editedItem)
+        return;
+    if (m_holdEdit) {
+        m_heldChanged = changed;
+        return;
+    }
+    m_editing = false;
+    plat::CEventInfo event = ItemEvent(fieldwidgets::kDisplayParameterEndEdit, u"ParameterEndEdit", itemIndex);
+    event.Add(u"bChanged", CVariant(changed));
+    Fire(std::move(event));
+}
+
+void CKVXDisplay::RaiseParameterStatusChange(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterStatusChange, u"ParameterStatusChange", itemIndex));
+}
+
+void CKVXDisplay::RaiseParameterLayout(LONG itemIndex)
+{
+    Fire(ItemEvent(fieldwidgets::kDisplayParameterLayout, u"ParameterLayout", itemIndex));
+}
+
+void CKVXDisplay::RaiseButtonLayout(LONG buttonIndex)
+{
+    Fire(IndexedEvent(fieldwidgets::kDisplayButtonLayout, u"ButtonLayout", u"ButtonIndex", buttonIndex));
+}
+
+HRESULT CKVXDisplay::RaiseButtonClick(LONG buttonIndex)
+{
+    return plat::AutomationEntryPoint(kSource, [&] {
+        Fire(IndexedEvent(fieldwidgets::kDisplayButtonClick, u"ButtonClick", u"ButtonIndex", buttonIndex));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The member patterns
+
+void CKVXDisplay::InvalidatePanel()
+{
+    WinSDK_InvalidateWindow(hWnd());
+}
+
+void CKVXDisplay::RequireUserMode(bool reading)
+{
+    if (!AmbientUserMode())
+        KVXErrors_RaiseError(reading ? kvxErrGetAtDesignTime : kvxErrLetAtDesignTime, CVariant(kSource));
+}
+
+template <typename Value, typename Apply>
+HRESULT CKVXDisplay::PutChanged(const Value& current, Value value, const char16_t* notice, Apply apply)
+{
+    return plat::AutomationEntryPoint(kSource, [&] {
+        if (value == current)
+            return;
+        apply(std::move(value));
+        PropertyChanged(notice);
+    });
+}
+
+HRESULT CKVXDisplay::PutMargin(LONG& margin, LONG value, const char16_t* notice)
+{
+    return PutChanged(margin, value, notice, [&](LONG changed) {
+        margin = changed;
+        ArrangeFrame();
+    });
+}
+
+HRESULT CKVXDisplay::PutSpacing(LONG& spacing, LONG value, const char16_t* notice)
+{
+    return PutChanged(spacing, value, notice, [&](LONG changed) { spacing = changed; });
+}
+
+// ---------------------------------------------------------------------------
+// _KVXDisplay
+
+HRESULT CKVXDisplay::get_ExtraData(VARIANT* data)
+{
+    if (!data)
+        return E_POINTER;
+    CVariant(m_extraData).Detach(data);
+    return S_OK;
+}
+
+HRESULT CKVXDisplay::put_ExtraData(VARIANT data)
+{
+    m_extraData = CVariant(data);
+    return S_OK;
+}
+
+HRESULT CKVXDisplay::putref_ExtraData(VARIANT data)
+{
+    return put_ExtraData(data);
+}
+
+HRESULT CKVXDisplay::get_Items(IDispatch** items)
+{
+    return AnswerObject(items, m_items.Get());
+}
+
+HRESULT CKVXDisplay::get_ControlsCollection(IDispatch** controls)
+{
+    const CComPtr<plat::CControlsFace> face =
+        plat::CreateComObject<plat::CControlsFace>(CComPtr<IUnknown>(AsDispatch()), Controls());
+    return AnswerObject(controls, face.Get());
+}
+
+HRESULT CKVXDisplay::get_ControlsContainer(IDispatch** container)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(container, &Child(m_pbxContainer)); });
+}
+
+HRESULT CKVXDisplay::get_ButtonsContainer(IDispatch** container)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(container, &ButtonsArea()); });
+}
+
+HRESULT CKVXDisplay::get_ImageList(IDispatch** images)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(images, HeldImageList().Get()); });
+}
+
+HRESULT CKVXDisplay::putref_ImageList(IDispatch* images)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { SetImageList(images); });
+}
+
+HRESULT CKVXDisplay::RemoveControls()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::LayoutButtons()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::get_Title(BSTR* title)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return AnswerText(title, LabelOf(m_lblTitle).Caption()); });
+}
+
+HRESULT CKVXDisplay::put_Title(BSTR title)
+{
+    return plat::AutomationEntryPoint(kSource, [&] {
+        plat::CLabel& label = LabelOf(m_lblTitle);
+        std::u16string text = TextOf(title);
+        if (text == label.Caption())
+            return;
+        label.SetCaption(std::move(text));
+        PropertyChanged(u"Title");
+    });
+}
+
+HRESULT CKVXDisplay::SetColumnLayout(LONG, LONG, LONG, FLOAT)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::get_BackColor(LONG* color)
+{
+    return Answer(color, static_cast<LONG>(BackColor()));
+}
+
+HRESULT CKVXDisplay::put_BackColor(LONG color)
+{
+    return PutChanged(static_cast<LONG>(BackColor()), color, u"BackColor", [&](LONG changed) {
+        ApplyBackColor(static_cast<OLE_COLOR>(changed));
+        InvalidatePanel();
+    });
+}
+
+HRESULT CKVXDisplay::get_ForeColor(LONG* color)
+{
+    return Answer(color, static_cast<LONG>(ForeColor()));
+}
+
+HRESULT CKVXDisplay::put_ForeColor(LONG color)
+{
+    return PutChanged(static_cast<LONG>(ForeColor()), color, u"ForeColor", [&](LONG changed) {
+        ApplyForeColor(static_cast<OLE_COLOR>(changed));
+        InvalidatePanel();
+    });
+}
+
+HRESULT CKVXDisplay::get_Font(IFontDisp** font)
+{
+    if (!font)
+        return E_POINTER;
+    *font = plat::CreateFontObject(Font()).Detach();
+    return *font ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CKVXDisplay::putref_Font(IFontDisp* font)
+{
+    return plat::AutomationEntryPoint(kSource, [&] {
+        CComPtr<IFont> spec;
+        if (!font || FAILED(font->QueryInterface(IFont::kIid, spec.OutVoid())))
+            KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
+        ApplyFont(spec->Spec());
+        PropertyChanged(u"Font");
+        ArrangeFrame();
+    });
+}
+
+HRESULT CKVXDisplay::get_BorderStyle(kvxEdgeType* style)
+{
+    return Answer(style, static_cast<kvxEdgeType>(m_borderStyle));
+}
+
+HRESULT CKVXDisplay::put_BorderStyle(kvxEdgeType style)
+{
+    return PutChanged(m_borderStyle, static_cast<std::int32_t>(style), u"BorderStyle", [&](std::int32_t changed) {
+        m_borderStyle = changed;
+        InvalidatePanel();
+    });
+}
+
+HRESULT CKVXDisplay::get_Enabled(VARIANT_BOOL* enabled)
+{
+    return Answer(enabled, VbBool(IsEnabled()));
+}
+
+HRESULT CKVXDisplay::put_Enabled(VARIANT_BOOL enabled)
+{
+    return PutChanged(IsEnabled(), enabled != VARIANT_FALSE, u"Enabled", [&](bool changed) {
+        ApplyEnabled(changed);
+        if (m_titleStyle == kvxTitleDialog)
+            InvalidatePanel();
+    });
+}
+
+HRESULT CKVXDisplay::get_Maximized(VARIANT_BOOL* maximized)
+{
+    return Answer(maximized, VbBool(m_maximized));
+}
+
+HRESULT CKVXDisplay::put_Maximized(VARIANT_BOOL maximized)
+{
+    return PutChanged(m_maximized, maximized != VARIANT_FALSE, u"Maximized",
+                      [&](bool changed) { ApplyMaximized(changed); });
+}
+
+HRESULT CKVXDisplay::get_IconCloseHidden(VARIANT_BOOL* hidden)
+{
+    return Answer(hidden, VbBool(m_iconCloseHidden));
+}
+
+HRESULT CKVXDisplay::put_IconCloseHidden(VARIANT_BOOL hidden)
+{
+    return PutChanged(m_iconCloseHidden, hidden != VARIANT_FALSE, u"IconCloseHidden",
+                      [&](bool changed) { ApplyIconCloseHidden(changed); });
+}
+
+HRESULT CKVXDisplay::get_IconMaxRstHidden(VARIANT_BOOL* hidden)
+{
+    return Answer(hidden, VbBool(m_iconMaxRstHidden));
+}
+
+HRESULT CKVXDisplay::put_IconMaxRstHidden(VARIANT_BOOL hidden)
+{
+    return PutChanged(m_iconMaxRstHidden, hidden != VARIANT_FALSE, u"IconMaxRstHidden",
+                      [&](bool changed) { ApplyIconMaxRstHidden(changed); });
+}
+
+HRESULT CKVXDisplay::get_TitleStyle(kvxTitleStyle* style)
+{
+    return Answer(style, static_cast<kvxTitleStyle>(m_titleStyle));
+}
+
+HRESULT CKVXDisplay::put_TitleStyle(kvxTitleStyle style)
+{
+    return PutChanged(m_titleStyle, static_cast<std::int32_t>(style), u"TitleStyle", [&](std::int32_t changed) {
+        ApplyTitleStyle(changed);
+        ArrangeFrame();
+    });
+}
+
+HRESULT CKVXDisplay::get_Redraw(VARIANT_BOOL* redraw)
+{
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(true);
+        return Answer(redraw, VbBool(m_redraw));
+    });
+}
+
+HRESULT CKVXDisplay::put_Redraw(VARIANT_BOOL redraw)
+{
+    return plat::AutomationEntryPoint(kSource, [&] {
+        RequireUserMode(false);
+        const bool on = redraw != VARIANT_FALSE;
+        if (on && !m_redraw) {
+            EnsureShown();
+            return;
+        }
+        m_redraw = on;
+        Child(m_pbxContainer).SetVisible(on);
+    });
+}
+
+HRESULT CKVXDisplay::get_hwnd(HWND* window)
+{
+    return Answer(window, hWnd());
+}
+
+HRESULT CKVXDisplay::RemoveToolTip(VARIANT_BOOL bRestoreFocus)
+{
+    RemoveTip(bRestoreFocus != VARIANT_FALSE);
+    return S_OK;
+}
+
+HRESULT CKVXDisplay::DisplayToolTip(const VARIANT* RelatedControl, FLOAT nEstimatedLines, IDispatch** tip)
+{
+    if (!RelatedControl || !tip)
+        return E_POINTER;
+    *tip = ShowToolTip(*RelatedControl, nEstimatedLines).Detach();
+    return S_OK;
+}
+
+HRESULT CKVXDisplay::get_MaxButtonToolTip(BSTR* text)
+{
+    return AnswerText(text, m_maxToolTip);
+}
+
+HRESULT CKVXDisplay::put_MaxButtonToolTip(BSTR text)
+{
+    return PutChanged(m_maxToolTip, TextOf(text), u"MaxButtonToolTip",
+                      [&](std::u16string changed) { ApplyMaxRstToolTips(std::move(changed), m_rstToolTip); });
+}
+
+HRESULT CKVXDisplay::get_RstButtonToolTip(BSTR* text)
+{
+    return AnswerText(text, m_rstToolTip);
+}
+
+HRESULT CKVXDisplay::put_RstButtonToolTip(BSTR text)
+{
+    return PutChanged(m_rstToolTip, TextOf(text), u"RstButtonToolTip",
+                      [&](std::u16string changed) { ApplyMaxRstToolTips(m_maxToolTip, std::move(changed)); });
+}
+
+HRESULT CKVXDisplay::get_CloseButtonToolTip(BSTR* text)
+{
+    return AnswerText(text, m_closeToolTip);
+}
+
+HRESULT CKVXDisplay::put_CloseButtonToolTip(BSTR text)
+{
+    return PutChanged(m_closeToolTip, TextOf(text), u"CloseButtonToolTip",
+                      [&](std::u16string changed) { ApplyCloseToolTip(std::move(changed)); });
+}
+
+HRESULT CKVXDisplay::get_LeftMargin(LONG* margin)
+{
+    return Answer(margin, m_leftMargin);
+}
+
+HRESULT CKVXDisplay::put_LeftMargin(LONG margin)
+{
+    return PutMargin(m_leftMargin, margin, u"LeftMargin");
+}
+
+HRESULT CKVXDisplay::get_TopMargin(LONG* margin)
+{
+    return Answer(margin, m_topMargin);
+}
+
+HRESULT CKVXDisplay::put_TopMargin(LONG margin)
+{
+    return PutMargin(m_topMargin, margin, u"TopMargin");
+}
+
+HRESULT CKVXDisplay::get_RightMargin(LONG* margin)
+{
+    return Answer(margin, m_rightMargin);
+}
+
+HRESULT CKVXDisplay::put_RightMargin(LONG margin)
+{
+    return PutMargin(m_rightMargin, margin, u"RightMargin");
+}
+
+HRESULT CKVXDisplay::get_BottomMargin(LONG* margin)
+{
+    return Answer(margin, m_bottomMargin);
+}
+
+HRESULT CKVXDisplay::put_BottomMargin(LONG margin)
+{
+    return PutMargin(m_bottomMargin, margin, u"BottomMargin");
+}
+
+HRESULT CKVXDisplay::get_VerticalSpacing(LONG* spacing)
+{
+    return Answer(spacing, m_verticalSpacing);
+}
+
+HRESULT CKVXDisplay::put_VerticalSpacing(LONG spacing)
+{
+    return PutSpacing(m_verticalSpacing, spacing, u"VerticalSpacing");
+}
+
+HRESULT CKVXDisplay::get_HorizontalSpacing(LONG* spacing)
+{
+    return Answer(spacing, m_horizontalSpacing);
+}
+
+HRESULT CKVXDisplay::put_HorizontalSpacing(LONG spacing)
+{
+    return PutSpacing(m_horizontalSpacing, spacing, u"HorizontalSpacing");
+}
+
+HRESULT CKVXDisplay::get_MenuItemHeight(LONG* height)
+{
+    return Answer(height, m_menuItemHeight);
+}
+
+HRESULT CKVXDisplay::put_MenuItemHeight(LONG height)
+{
+    return PutSpacing(m_menuItemHeight, height, u"MenuItemHeight");
+}
+
+HRESULT CKVXDisplay::GetHorizontalSpacing(LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::GetVerticalSpacing(LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::GetMenuItemHeight(LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::SetItemFocus(VARIANT)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::GetActiveItem(VARIANT_BOOL, LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::get_Active(VARIANT_BOOL* active)
+{
+    return Answer(active, VbBool(m_active));
+}
+
+HRESULT CKVXDisplay::put_Active(VARIANT_BOOL active)
+{
+    return PutChanged(m_active, active != VARIANT_FALSE, u"Active", [&](bool changed) {
+        ApplyActive(changed);
+        if (m_titleStyle == kvxTitleDialog)
+            InvalidatePanel();
+    });
+}
+
+HRESULT CKVXDisplay::get_Buttons(IDispatch**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKVXDisplay::get_ButtonsAlignment(LONG* alignment)
+{
+    return Answer(alignment, m_buttonsAlignment);
+}
+
+HRESULT CKVXDisplay::put_ButtonsAlignment(LONG alignment)
+{
+    return PutChanged(m_buttonsAlignment, alignment, u"ButtonsAlignment", [&](LONG changed) {
+        m_buttonsAlignment = changed;
+        LayoutButtonBar();
+    });
+}

@@ -89,7 +89,9 @@ HRESULT CSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObser
 {
     if (!objectId)
         return E_POINTER;
-    return AnswerNone(observer);
+    if (!m_observerManager)
+        return AnswerNone(observer);
+    return m_observerManager->GetObjectObserver(objectId, observer);
 }
 
 HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
@@ -177,6 +179,14 @@ bool CSDKManager::DynActivate()
 {
     if (m_activated)
         return true;
+    if (!m_observerManager) {
+        plat::CComPtr<CKVXObserverManager> observerManager = plat::CreateComObject<CKVXObserverManager>();
+        if (!observerManager)
+            return false;
+        observerManager->CreateTarget();
+        observerManager->Initialize(m_context, this);
+        m_observerManager = std::move(observerManager);
+    }
     if (!m_ddInformation) {
         plat::CComPtr<CSDKDDInformation> information = CreateSDKDDInformation();
         if (!information || FAILED(information->get_SetContext(m_context, this)))
@@ -184,6 +194,7 @@ bool CSDKManager::DynActivate()
         m_ddInformation = std::move(information);
     }
     m_activated = true;
+    m_observerManager->NotifyConnectionStatusChange(AskOnline() ? VARIANT_TRUE : VARIANT_FALSE);
     return true;
 }
 
@@ -274,6 +285,12 @@ void CSDKManager::ReleaseCompanions()
     if (m_ddInformation) {
         m_ddInformation->Unbind();
         m_ddInformation.Reset();
+    }
+    // The hidden window goes before the object, so no late message reaches it.
+    if (m_observerManager) {
+        m_observerManager->Unbind();
+        m_observerManager->DestroyTarget();
+        m_observerManager.Reset();
     }
 }
 

@@ -22,8 +22,10 @@
 //
 // Activation (DynActivate, at the first start-up module or extension
 // panel) makes the companion objects, of which the description information
-// (CSDKDDInformation) exists so far; the observer manager and the
-// description processing do not yet, so the requests that need them are
+// (CSDKDDInformation) and the observer manager (CKVXObserverManager, the
+// direct GUI sink that relays the connection, language, lock and
+// disconnect to the fan-outs) exist so far; the description processing
+// does not yet, so the requests that need it are
 // refused the documented way: a null output with S_OK. Its persistence
 // blob (CSDKPersistenceBlob) packs the bytes of the SDK modules that use
 // import and export (SDKManagerPersistence.cpp); the user services pass a
@@ -47,6 +49,7 @@
 #include "platform/com/RefCount.h"
 #include "platform/joinery/Joinery.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "sdk/KVXObserverManager.h"
 #include "sdk/PRXAxApartment.h"
 #include "sdk/ProcessingLock.h"
 #include "sdk/SDKDDInformation.h"
@@ -203,6 +206,7 @@ public:
     std::int32_t GetExclusiveWaitCycle() const { return m_exclusiveWaitCycle; }
     bool IsRefreshDisabled() const { return m_refreshDisabled; }
     CProcessingLock& ProcessingLock() { return m_processingLock; }
+    CKVXObserverManager* ObserverManager() const { return m_observerManager.Get(); }
     const std::vector<SSDKModuleRecord>& SdkModules() const { return m_sdkModules; }
     const std::vector<SGUIModuleRecord>& GuiEntries() const { return m_guiEntries; }
     const std::vector<SGUIModuleRecord>& RunningGuiModules() const { return m_runningGuiModules; }
@@ -298,6 +302,7 @@ private:
     };
 
     plat::CComPtr<CSDKDDInformation> m_ddInformation;
+    plat::CComPtr<CKVXObserverManager> m_observerManager;
     std::unique_ptr<CPRXAxApartment> m_apartment = std::make_unique<CPRXAxApartment>();
 
     // Back references, not counted (see above).

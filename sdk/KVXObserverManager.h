@@ -1,0 +1,155 @@
+#pragma once
+// CKVXObserverManager: keeps the SDK's object observers supplied with
+// current description objects. The SDK manager makes one at activation and
+// initialises it with the context and itself; the manager then is a direct
+// GUI sink of the core (IDDGUI, AdviseDirect), so every object the core
+// shows reaches its observer at once and the connection changes, GUI
+// locks, update locks and the disconnection reach the SDK manager through
+// it. Object observers attach, enable, disable and detach themselves per
+// definition and access type through ISDKObserverManagerCB.
+//
+// Its hidden window is a message target: the wake message and every timer
+// tick run OnTimer on the owning thread. Observers may call back from
+// inside a hand-over (re-entry on the same thread): the processing lock
+// then fails, and a detached slot is only marked obsolete and released at
+// the end of the batch (RemoveObsoleteObservers), never while an update
+// runs.
+//
+// The context and the owning SDK manager are back references, not counted:
+// the SDK manager owns this object and the context owns the SDK manager.
+#include "core/com/ContextInterfaces.h"
+#include "core/com/GUIInterfaces.h"
+#include "platform/com/RefCount.h"
+#include "platform/joinery/Joinery.h"
+#include "platform/joinery/SecondDispatch.h"
+#include "platform/loop/MessageTarget.h"
+#include "sdk/ObserverQueue.h"
+#include "sdk/ProcessingLock.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CSDKManager;
+
+class CKVXObserverManager final
+    : public plat::CDispatchObject<CKVXObserverManager, plat::CPlainRefCount, ISDKObserverManagerCB>,
+      public joinery::CSecondDispatch<CKVXObserverManager, IDDGUI> {
+    using CObject = plat::CDispatchObject<CKVXObserverManager, plat::CPlainRefCount, ISDKObserverManagerCB>;
+
+public:
+    static const plat::CDispatchTable& DispatchTable();
+
+    static constexpr std::uint32_t WM_SDK_OBSERVERUPDATE = 1046;
+    static constexpr std::uintptr_t IDT_SDK_OBSERVERCYCLE = 275;
+    static constexpr std::uint32_t kCyclePeriodMs = 100;
+
+    // Makes a new object observer's update face and its direct pointer
+    // (the pointer may be null); a null face when none could be made.
+    using ObserverFactory = std::function<plat::CComPtr<ISDKObjectObserverUpdate>(CSDKObjectObserver*& observer)>;
+
+    CKVXObserverManager() = default;
+    ~CKVXObserverManager() override;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CObject::AddRef(); }
+    ULONG Release() override { return CObject::Release(); }
+
+    // ---- own operations, called by the SDK manager ----
+    // The hidden window on the calling thread; it goes before the object.
+    void CreateTarget();
+    void DestroyTarget() { m_target.reset(); }
+    // The end of the work: the timer stops, the sink is unadvised and the
+    // context, its stores and the owner are let go; later batches do
+    // nothing. The observers stay until the object goes.
+    void Unbind();
+    bool HasTarget() const { return static_cast<bool>(m_target); }
+    HRESULT Initialize(IDDContext* context, CSDKManager* owner);
+    HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer);
+    void SetObserverFactory(ObserverFactory factory) { m_observerFactory = std::move(factory); }
+    // One batch; 1 without a context, else 0.
+    std::intptr_t OnTimer();
+    // Posts the wake message while the hidden window exists.
+    void WakeCycle();
+    void RemoveObsoleteObservers();
+
+    // ---- ISDKObserverManagerCB ----
+    HRESULT Attach(LONG handle, i_enumDDAccessType access) override;
+    HRESULT Enable(LONG handle, i_enumDDAccessType access) override;
+    HRESULT Disable(LONG handle, i_enumDDAccessType access) override;
+    HRESULT Detach(LONG handle, i_enumDDAccessType access) override;
+
+    // ---- IDDGUI ----
+    HRESULT Initialize(IDDContext* context) override;
+    HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
+    HRESULT Disconnect(VARIANT_BOOL* result) override;
+    HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
+    HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
+    HRESULT StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+    HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
+                            BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
+    HRESULT CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction) override;
+    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
+    HRESULT put_LanguageIdentifier(BSTR value) override;
+    HRESULT StopEditItem(ICDDDefinition* contextDefinition, LONG item, ICDDDefinition* itemDefinition) override;
+    HRESULT put_LockUpdate(VARIANT_BOOL value) override;
+    HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
+    HRESULT RefreshView(VARIANT_BOOL* result) override;
+    HRESULT StartRecord(i_enumDDAccessType access, ICDDRecord* record) override;
+    HRESULT StartWriteAsOne(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne) override;
+    HRESULT UpdateMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
+    HRESULT UpdateEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
+    HRESULT OnLockDataSet(BSTR userName) override;
+    HRESULT OnUnlockDataSet(BSTR userName) override;
+
+    // ---- state, for the SDK manager and tests ----
+    bool IsOffline() const { return m_offline; }
+    bool IsReadSlotFree() const { return m_readSlotFree; }
+    LONG PendingReadId() const { return m_pendingReadId; }
+    bool IsCleanupPending() const { return m_cleanupPending; }
+    bool IsUpdateLocked() const { return m_updateLocked; }
+    bool IsTimerRunning() const;
+    LONG AdviseId() const { return m_adviseId; }
+    ObserverQueue& Queue() { return m_queue; }
+    // Starts an asynchronous read as the batch does: the slot is taken.
+    void TakeReadSlot(LONG definitionId);
+
+private:
+    void* FindInterface(REFIID iid) override;
+    std::intptr_t HandleMessage(std::uint32_t message);
+    void StartTimer();
+    void StopTimer();
+    CProcessingLock& Lock() { return m_ownLock ? *m_ownLock : *m_lock; }
+    // Hands the object to the slot's update face; whatever the face throws
+    // is swallowed, as if the call had returned.
+    void HandOver(SObserverSlot& slot, ICDDObject* object);
+    // Ends the pending read when the shown variable settles it.
+    void JudgePendingRead(ICDDObject* object);
+    static bool SettlesRead(ICDDVariable& variable);
+    void ReleaseSlot(std::int32_t id, SObserverSlot& slot);
+    // Makes a new observer into the slot and initialises it; null when none
+    // was made.
+    plat::CComPtr<ISDKObjectObserverUpdate> MakeObserver(SObserverSlot& slot);
+
+    IDDContext* m_context = nullptr;
+    std::array<plat::CComPtr<IDDStatus>, 2> m_status;
+    CSDKManager* m_owner = nullptr;
+    plat::CComPtr<IDDGUIManage> m_guiManager;
+    LONG m_adviseId = -1;
+    ObserverQueue m_queue;
+    bool m_offline = true;
+    bool m_readSlotFree = true;
+    LONG m_pendingReadId = -1;
+    bool m_cleanupPending = false;
+    bool m_updateLocked = false;
+    int m_updatesRunning = 0;
+    std::int32_t m_exclusiveWaitCycle = 1;
+    // Without an owner (tests) the manager keeps a lock of its own.
+    std::unique_ptr<CProcessingLock> m_ownLock = std::make_unique<CProcessingLock>();
+    CProcessingLock* m_lock = nullptr;
+    ObserverFactory m_observerFactory;
+    std::unique_ptr<plat::CMessageTarget> m_target;
+};

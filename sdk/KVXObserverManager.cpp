@@ -374,6 +374,17 @@ bool CKVXObserverManager::SettlesRead(ICDDVariable& variable)
     variable.get_ErrorCode(&error);
     if (error != 0)
         return true;
+    plat::CComPtr<ICDDVariableClass> variableClass;
+    if (SUCCEEDED(variable.get_Class(variableClass.Out())) && variableClass) {
+        flag = VARIANT_FALSE;
+        variableClass->get_ClassInfo(i_ddvCLocal, &flag);
+        if (flag != VARIANT_FALSE)
+            return true;
+    }
+    flag = VARIANT_TRUE;
+    variable.get_Handling(i_ddvhTRead, &flag);
+    if (flag == VARIANT_FALSE)
+        return true;
     flag = VARIANT_FALSE;
     variable.get_Available(&flag);
     if (flag != VARIANT_FALSE)

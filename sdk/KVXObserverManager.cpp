@@ -1,5 +1,8 @@
 #include "sdk/KVXObserverManager.h"
 
+#include "core/com/InformationInterfaces.h"
+#include "core/com/ProcessingModelInterfaces.h"
+#include "platform/base/Clock.h"
 #include "sdk/SDKManager.h"
 
 #include <string_view>
@@ -9,6 +12,14 @@ namespace {
 constexpr std::u16string_view kEmptyText = u"<empty>";
 constexpr LONG kConnectedState = 0;
 constexpr LONG kOfflineState = 2;
+constexpr std::u16string_view kOnlineStateVariable = u"__KVX__DTMOnlineState";
+constexpr LONG kNotConnected = 1;
+constexpr LONG kConnected = 100;
+
+bool Flagged(VARIANT_BOOL flag)
+{
+    return flag != VARIANT_FALSE;
+}
 
 bool ValidAccess(i_enumDDAccessType access)
 {
@@ -109,12 +120,243 @@ std::intptr_t CKVXObserverManager::OnTimer()
 {
     if (!m_context)
         return 1;
+    if (m_queue.HasNothingToServe())
+        return 0;
     CProcessingLockGuard lock(Lock());
-    if (lock.Entered() && m_cleanupPending && m_updatesRunning == 0) {
+    if (!lock.Entered())
+        return 0;
+    plat::CComPtr<IDDProcessingModel> model;
+    m_context->get_ProcessingModel(model.Out());
+    if (!model)
+        return 1;
+    if (ChooseSlot() && !m_queue.MarkerAtFront())
+        RunBatch(*model);
+    if (m_queue.MarkerAtFront())
+        m_queue.Advance();
+    if (m_cleanupPending && m_updatesRunning == 0) {
         m_cleanupPending = false;
         RemoveObsoleteObservers();
     }
     return 0;
+}
+
+void CKVXObserverManager::RunBatch(IDDProcessingModel& model)
+{
+    const std::uint32_t start = plat::CClock::TickCount();
+    bool readStarted = false;
+    while (plat::CClock::TickCount() - start < kBatchBudgetMs && !m_queue.MarkerAtFront() && !readStarted) {
+        const SServicePair pair = m_queue.FrontPair();
+        if (pair.access == 0 && m_offline) {
+            m_queue.Advance();
+            return;
+        }
+        if (!m_offline && !DeviceReady(model, pair.access))
+            return;
+        readStarted = ServeSlot(model, pair.id, pair.access);
+        m_queue.Advance();
+        if (!ChooseSlot())
+            return;
+    }
+}
+
+bool CKVXObserverManager::IsMessageLoopBusy() const
+{
+    return m_messageLoopBusy && m_messageLoopBusy();
+}
+
+ObserverEntry* CKVXObserverManager::ChooseSlot()
+{
+    if (m_readSlotFree && !IsMessageLoopBusy())
+        return m_queue.FrontEntry();
+    return m_queue.FirstEntryOfAccess(1);
+}
+
+bool CKVXObserverManager::DeviceReady(IDDProcessingModel& model, std::int32_t access)
+{
+    // Without the reserved variable the batch goes on.
+    IDDStatus* store = m_status[access].Get();
+    if (!store)
+        return true;
+    const auto typed = static_cast<i_enumDDAccessType>(access);
+    plat::CComPtr<ICDDDefinition> definition;
+    const plat::CBstr name(kOnlineStateVariable);
+    if (FAILED(store->get_Definition(name.Get(), definition.Out())) || !definition)
+        return true;
+    plat::CComPtr<ICDDVariable> variable;
+    model.get_Variable(typed, definition.Get(), variable.Out());
+    VARIANT_BOOL available = VARIANT_FALSE;
+    if (!variable || FAILED(variable->get_Available(&available)) || !Flagged(available)) {
+        variable.Reset();
+        model.ReadVariable(typed, definition.Get(), variable.Out());
+    }
+    plat::CComPtr<ICDDCommonVariant> value;
+    LONG state = 0;
+    if (!variable || FAILED(variable->get_Value(value.Out())) || !value || FAILED(value->get_Int(&state)))
+        return true;
+    return state == kNotConnected || state == kConnected;
+}
+
+bool CKVXObserverManager::ServeSlot(IDDProcessingModel& model, std::int32_t id, std::int32_t access)
+{
+    ObserverEntry* entry = m_queue.Find(id);
+    if (!entry)
+        return false;
+    // Observers may detach or re-enter while they are served: the batch
+    // keeps its own references.
+    const plat::CComPtr<ICDDDefinition> definition = entry->definition;
+    SObserverSlot& slot = entry->Slot(access);
+    const plat::CComPtr<ISDKObjectObserverUpdate> face = slot.updateFace;
+    if (!slot.enabled || !face || !definition)
+        return false;
+    const bool due = IsDue(slot, access, *definition);
+    i_enumDDObjectKind kind = i_ddoKUndefined;
+    definition->get_Kind(&kind);
+    if (kind == i_ddoKVariableDef)
+        return ServeVariable(model, id, access, *definition, due);
+    if (kind == i_ddoKArrayDef)
+        return ServeArray(model, id, access, *definition);
+    ServeOtherKind(model, id, access, *definition, kind, due);
+    return false;
+}
+
+bool CKVXObserverManager::IsDue(const SObserverSlot& slot, std::int32_t access, ICDDDefinition& definition)
+{
+    if (slot.updateNeeded || !slot.observer || !m_status[access])
+        return true;
+    plat::CComPtr<ICDDObject> cached;
+    m_status[access]->ReadObject(&definition, cached.Out());
+    return m_needsUpdate ? m_needsUpdate(*slot.observer, cached.Get()) : true;
+}
+
+SObserverSlot* CKVXObserverManager::LiveSlot(std::int32_t id, std::int32_t access)
+{
+    ObserverEntry* entry = m_queue.Find(id);
+    return entry ? &entry->Slot(access) : nullptr;
+}
+
+bool CKVXObserverManager::ServeVariable(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                                        ICDDDefinition& definition, bool due)
+{
+    const auto typed = static_cast<i_enumDDAccessType>(access);
+    bool readStarted = false;
+    ++m_updatesRunning;
+    LiveSlot(id, access)->updateNeeded = false;
+    VARIANT_BOOL valid = VARIANT_FALSE;
+    model.get_VariableValidity(typed, &definition, &valid);
+    SObserverSlot* slot = LiveSlot(id, access);
+    if (slot && !slot->obsolete) {
+        const bool renewed = slot->updateNeeded;
+        if (due) {
+            slot->updateNeeded = false;
+            plat::CComPtr<ICDDVariable> variable;
+            model.get_Variable(typed, &definition, variable.Out());
+            if (renewed)
+                HandOver(*slot, variable.Get());
+        }
+        readStarted = FetchUnavailable(model, id, access, definition, Flagged(valid));
+    }
+    --m_updatesRunning;
+    return readStarted;
+}
+
+bool CKVXObserverManager::FetchUnavailable(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                                           ICDDDefinition& definition, bool valid)
+{
+    const auto typed = static_cast<i_enumDDAccessType>(access);
+    VARIANT_BOOL available = VARIANT_FALSE;
+    if (m_status[access])
+        m_status[access]->GetVariableAvailable(&definition, &available);
+    SObserverSlot* slot = LiveSlot(id, access);
+    if (!slot || slot->updateNeeded || Flagged(available) || !valid)
+        return false;
+    plat::CComPtr<ICDDVariable> variable;
+    if (access == 1) {
+        model.ReadVariable(typed, &definition, variable.Out());
+        HandOver(*slot, variable.Get());
+        return false;
+    }
+    TakeReadSlot(id);
+    i_enumDDBuiltinResponses response = i_BI_SUCCESS;
+    // A failed call counts as an answer other than success.
+    if (SUCCEEDED(model.AsyncReadVariable(typed, &definition, &response)) && response == i_BI_SUCCESS)
+        return true;
+    model.get_Variable(typed, &definition, variable.Out());
+    m_pendingReadId = -1;
+    m_readSlotFree = true;
+    if ((slot = LiveSlot(id, access)))
+        HandOver(*slot, variable.Get());
+    return false;
+}
+
+bool CKVXObserverManager::ServeArray(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                                     ICDDDefinition& definition)
+{
+    SObserverSlot* slot = LiveSlot(id, access);
+    if (!slot->updateNeeded)
+        return false;
+    ++m_updatesRunning;
+    slot->updateNeeded = false;
+    i_enumDDBuiltinResponses response = i_BI_SUCCESS;
+    bool readStarted = false;
+    if (SUCCEEDED(model.AsyncReadARRAY(static_cast<i_enumDDAccessType>(access), &definition, &response)) &&
+        response == i_BI_SUCCESS) {
+        TakeReadSlot(id);
+        readStarted = true;
+    }
+    --m_updatesRunning;
+    return readStarted;
+}
+
+template <typename O>
+void CKVXObserverManager::FetchAndHand(IDDProcessingModel& model,
+                                       HRESULT (IDDProcessingModel::*getter)(i_enumDDAccessType, ICDDDefinition*, O**),
+                                       std::int32_t id, std::int32_t access, ICDDDefinition& definition)
+{
+    plat::CComPtr<O> object;
+    (model.*getter)(static_cast<i_enumDDAccessType>(access), &definition, object.Out());
+    SObserverSlot* slot = LiveSlot(id, access);
+    if (slot && !slot->obsolete)
+        HandOver(*slot, object.Get());
+}
+
+void CKVXObserverManager::ServeOtherKind(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                                         ICDDDefinition& definition, i_enumDDObjectKind kind, bool due)
+{
+    SObserverSlot* slot = LiveSlot(id, access);
+    VARIANT_BOOL attributes = VARIANT_FALSE;
+    if (m_status[access])
+        m_status[access]->GetAttributesAvailable(&definition, &attributes);
+    if (Flagged(attributes) && !slot->updateNeeded)
+        return;
+    slot->updateNeeded = false;
+    // Transaction definitions and response codes are never handed over;
+    // refresh objects are fetched and not handed over either.
+    if (kind == i_ddoKTransactionDefDef || kind == i_ddoKResponseCodesDef || !due)
+        return;
+    ++m_updatesRunning;
+    switch (kind) {
+    case i_ddoKCommandDef: FetchAndHand(model, &IDDProcessingModel::get_Command, id, access, definition); break;
+    case i_ddoKMenuDef: FetchAndHand(model, &IDDProcessingModel::get_Menu, id, access, definition); break;
+    case i_ddoKEditDisplayDef: FetchAndHand(model, &IDDProcessingModel::get_EditDisplay, id, access, definition); break;
+    case i_ddoKMethodDef: FetchAndHand(model, &IDDProcessingModel::get_Method, id, access, definition); break;
+    case i_ddoKRefreshDef: {
+        plat::CComPtr<ICDDRefresh> refresh;
+        model.get_Refresh(static_cast<i_enumDDAccessType>(access), &definition, refresh.Out());
+        break;
+    }
+    case i_ddoKUnitDef: FetchAndHand(model, &IDDProcessingModel::get_Unit, id, access, definition); break;
+    case i_ddoKWriteAsOneDef: FetchAndHand(model, &IDDProcessingModel::get_WriteAsOne, id, access, definition); break;
+    case i_ddoKCollectionDef: FetchAndHand(model, &IDDProcessingModel::get_Collection, id, access, definition); break;
+    case i_ddoKItemArrayDef: FetchAndHand(model, &IDDProcessingModel::get_ItemArray, id, access, definition); break;
+    case i_ddoKConnectionDef: FetchAndHand(model, &IDDProcessingModel::get_Connection, id, access, definition); break;
+    case i_ddoKBlockDef: FetchAndHand(model, &IDDProcessingModel::get_Block, id, access, definition); break;
+    case i_ddoKRecordDef: FetchAndHand(model, &IDDProcessingModel::get_Record, id, access, definition); break;
+    case i_ddoKDomainDef: FetchAndHand(model, &IDDProcessingModel::get_Domain, id, access, definition); break;
+    case i_ddoKVariableListDef: FetchAndHand(model, &IDDProcessingModel::get_VariableList, id, access, definition); break;
+    case i_ddoKProgramDef: FetchAndHand(model, &IDDProcessingModel::get_Program, id, access, definition); break;
+    default: break;
+    }
+    --m_updatesRunning;
 }
 
 void CKVXObserverManager::TakeReadSlot(LONG definitionId)

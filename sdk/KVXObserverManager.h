@@ -19,6 +19,7 @@
 // the SDK manager owns this object and the context owns the SDK manager.
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
+#include "core/com/ProcessingModelInterfaces.h"
 #include "platform/com/RefCount.h"
 #include "platform/joinery/Joinery.h"
 #include "platform/joinery/SecondDispatch.h"
@@ -44,6 +45,14 @@ public:
     static constexpr std::uint32_t WM_SDK_OBSERVERUPDATE = 1046;
     static constexpr std::uintptr_t IDT_SDK_OBSERVERCYCLE = 275;
     static constexpr std::uint32_t kCyclePeriodMs = 100;
+    // A batch serves slots until this much time has passed.
+    static constexpr std::uint32_t kBatchBudgetMs = 32;
+
+    // Whether the thread's message loop is busy: no device read may start
+    // then, and only offline slots are served. None: never busy.
+    using BusyQuery = std::function<bool()>;
+    // Whether the observer holds no usable copy of the object.
+    using NeedsUpdateQuery = std::function<bool(CSDKObjectObserver& observer, ICDDObject* object)>;
 
     // Makes a new object observer's update face and its direct pointer
     // (the pointer may be null); a null face when none could be made.
@@ -68,6 +77,8 @@ public:
     HRESULT Initialize(IDDContext* context, CSDKManager* owner);
     HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer);
     void SetObserverFactory(ObserverFactory factory) { m_observerFactory = std::move(factory); }
+    void SetMessageLoopBusyQuery(BusyQuery query) { m_messageLoopBusy = std::move(query); }
+    void SetNeedsUpdateQuery(NeedsUpdateQuery query) { m_needsUpdate = std::move(query); }
     // One batch; 1 without a context, else 0.
     std::intptr_t OnTimer();
     // Posts the wake message while the hidden window exists.
@@ -121,6 +132,28 @@ private:
     void* FindInterface(REFIID iid) override;
     std::intptr_t HandleMessage(std::uint32_t message);
     void StartTimer();
+    void RunBatch(IDDProcessingModel& model);
+    bool IsMessageLoopBusy() const;
+    // The entry of the slot to serve next, now at the front; null for none.
+    ObserverEntry* ChooseSlot();
+    // The device's online state lets online work go on.
+    bool DeviceReady(IDDProcessingModel& model, std::int32_t access);
+    // True when an asynchronous read was started.
+    bool ServeSlot(IDDProcessingModel& model, std::int32_t id, std::int32_t access);
+    bool IsDue(const SObserverSlot& slot, std::int32_t access, ICDDDefinition& definition);
+    // The slot as it stands now: an observer may have erased its entry.
+    SObserverSlot* LiveSlot(std::int32_t id, std::int32_t access);
+    bool ServeVariable(IDDProcessingModel& model, std::int32_t id, std::int32_t access, ICDDDefinition& definition,
+                       bool due);
+    bool FetchUnavailable(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                          ICDDDefinition& definition, bool valid);
+    bool ServeArray(IDDProcessingModel& model, std::int32_t id, std::int32_t access, ICDDDefinition& definition);
+    void ServeOtherKind(IDDProcessingModel& model, std::int32_t id, std::int32_t access, ICDDDefinition& definition,
+                        i_enumDDObjectKind kind, bool due);
+    template <typename O>
+    void FetchAndHand(IDDProcessingModel& model,
+                      HRESULT (IDDProcessingModel::*getter)(i_enumDDAccessType, ICDDDefinition*, O**),
+                      std::int32_t id, std::int32_t access, ICDDDefinition& definition);
     void StopTimer();
     CProcessingLock& Lock() { return m_ownLock ? *m_ownLock : *m_lock; }
     // Hands the object to the slot's update face; whatever the face throws
@@ -151,5 +184,7 @@ private:
     std::unique_ptr<CProcessingLock> m_ownLock = std::make_unique<CProcessingLock>();
     CProcessingLock* m_lock = nullptr;
     ObserverFactory m_observerFactory;
+    BusyQuery m_messageLoopBusy;
+    NeedsUpdateQuery m_needsUpdate;
     std::unique_ptr<plat::CMessageTarget> m_target;
 };

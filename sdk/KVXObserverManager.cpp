@@ -6,6 +6,7 @@
 #include "sdk/SDKManager.h"
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -616,13 +617,8 @@ bool CKVXObserverManager::SettlesRead(ICDDVariable& variable)
     variable.get_ErrorCode(&error);
     if (error != 0)
         return true;
-    plat::CComPtr<ICDDVariableClass> variableClass;
-    if (SUCCEEDED(variable.get_Class(variableClass.Out())) && variableClass) {
-        flag = VARIANT_FALSE;
-        variableClass->get_ClassInfo(i_ddvCLocal, &flag);
-        if (flag != VARIANT_FALSE)
-            return true;
-    }
+    if (IsLocalClass(variable))
+        return true;
     flag = VARIANT_TRUE;
     variable.get_Handling(i_ddvhTRead, &flag);
     if (flag == VARIANT_FALSE)
@@ -719,7 +715,74 @@ HRESULT CKVXObserverManager::get_LockUpdate(VARIANT_BOOL* result)
 
 HRESULT CKVXObserverManager::RefreshView(VARIANT_BOOL*)
 {
+    ForEachObservedVariable([this](IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                                   ICDDDefinition& definition) {
+        ++m_updatesRunning;
+        plat::CComPtr<ICDDVariable> variable;
+        model.get_Variable(static_cast<i_enumDDAccessType>(access), &definition, variable.Out());
+        SObserverSlot* slot = LiveSlot(id, access);
+        if (slot && !slot->obsolete)
+            HandOver(*slot, variable.Get());
+        --m_updatesRunning;
+    });
     return S_OK;
+}
+
+void CKVXObserverManager::InvalidateAllVariables()
+{
+    ForEachObservedVariable([this](IDDProcessingModel&, std::int32_t, std::int32_t access,
+                                   ICDDDefinition& definition) {
+        IDDStatus* store = m_status[0].Get();
+        if (access != 0 || !store)
+            return;
+        plat::CComPtr<ICDDObject> object;
+        plat::CComPtr<ICDDVariable> variable;
+        if (FAILED(store->ReadObject(&definition, object.Out())) || !object ||
+            FAILED(object->get_CastToVariable(variable.Out())) || !variable)
+            return;
+        VARIANT_BOOL readable = VARIANT_FALSE;
+        variable->get_Handling(i_ddvhTRead, &readable);
+        if (Flagged(readable) && !IsLocalClass(*variable))
+            store->SetVariableAvailable(&definition, VARIANT_FALSE);
+    });
+}
+
+void CKVXObserverManager::ForEachObservedVariable(const VariableVisit& visit)
+{
+    if (!m_context || IsMessageLoopBusy() || m_offline)
+        return;
+    CProcessingLockGuard lock(Lock());
+    if (!lock.Entered())
+        return;
+    plat::CComPtr<IDDProcessingModel> model;
+    m_context->get_ProcessingModel(model.Out());
+    if (!model)
+        return;
+    for (std::int32_t access = 0; access < 2; ++access) {
+        // A visit may erase entries: walk a copy of the IDs.
+        std::vector<std::int32_t> ids;
+        for (const auto& [id, entry] : m_queue)
+            ids.push_back(id);
+        for (const std::int32_t id : ids) {
+            ObserverEntry* entry = m_queue.Find(id);
+            if (!entry || !entry->Slot(access).enabled || !entry->Slot(access).updateFace || !entry->definition)
+                continue;
+            const plat::CComPtr<ICDDDefinition> definition = entry->definition;
+            i_enumDDObjectKind kind = i_ddoKUndefined;
+            definition->get_Kind(&kind);
+            if (kind == i_ddoKVariableDef)
+                visit(*model, id, access, *definition);
+        }
+    }
+}
+
+bool CKVXObserverManager::IsLocalClass(ICDDVariable& variable)
+{
+    plat::CComPtr<ICDDVariableClass> variableClass;
+    VARIANT_BOOL local = VARIANT_FALSE;
+    if (SUCCEEDED(variable.get_Class(variableClass.Out())) && variableClass)
+        variableClass->get_ClassInfo(i_ddvCLocal, &local);
+    return Flagged(local);
 }
 
 HRESULT CKVXObserverManager::StartRecord(i_enumDDAccessType, ICDDRecord*)

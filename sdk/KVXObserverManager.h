@@ -84,6 +84,9 @@ public:
     // Posts the wake message while the hidden window exists.
     void WakeCycle();
     void RemoveObsoleteObservers();
+    // The online variables that can be read are marked unavailable, so the
+    // next batches read them from the device again.
+    void InvalidateAllVariables();
 
     // ---- ISDKObserverManagerCB ----
     HRESULT Attach(LONG handle, i_enumDDAccessType access) override;
@@ -162,6 +165,13 @@ private:
     // Ends the pending read when the shown variable settles it.
     void JudgePendingRead(ICDDObject* object);
     static bool SettlesRead(ICDDVariable& variable);
+    static bool IsLocalClass(ICDDVariable& variable);
+    using VariableVisit = std::function<void(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
+                                             ICDDDefinition& definition)>;
+    // Online, with a model, a message loop that is not busy and the
+    // processing lock: every enabled observed variable, online slots first,
+    // each access type in ascending ID order.
+    void ForEachObservedVariable(const VariableVisit& visit);
     void ReleaseSlot(std::int32_t id, SObserverSlot& slot);
     // Makes a new observer into the slot and initialises it; null when none
     // was made.

@@ -278,4 +278,38 @@ TEST_F(ObserverManagerBatchTest, ABusyMessageLoopServesOnlyOfflineSlots)
     EXPECT_EQ(m_context->model->calls.Count("ReadVariable"), 1u) << "the offline slot";
 }
 
+TEST_F(ObserverManagerBatchTest, RefreshViewHandsEveryEnabledVariableOverOnlyWhileOnline)
+{
+    Observe(2, 1);
+    Observe(1, 0);
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    m_manager->RefreshView(&answer);
+    EXPECT_TRUE(m_context->model->calls.Calls().empty()) << "offline: nothing";
+
+    m_manager->NotifyConnectionStatusChange(VARIANT_TRUE);
+    m_manager->RefreshView(&answer);
+    EXPECT_EQ(m_context->model->calls.CallTexts(), (std::vector<std::string>{"Variable(0, 1)", "Variable(1, 2)"}))
+        << "online slots first, ascending IDs";
+    for (const auto& face : m_faces)
+        EXPECT_EQ(face->calls.Count("Update"), 1u) << "handed over";
+    EXPECT_EQ(answer, VARIANT_FALSE) << "the answer is not written";
+}
+
+TEST_F(ObserverManagerBatchTest, EnableFromInsideUpdateIsServedRightAfterTheCurrentSlot)
+{
+    for (LONG id = 1; id <= 4; ++id)
+        Observe(id, 1);
+    StartCycle();
+    m_manager->Queue().Find(3)->Slot(1).enabled = false;
+    m_faces.at(0)->calls.OnCall("Update", [this](const SRecordedCall&) {
+        EXPECT_EQ(m_manager->Enable(3, i_ddmaTOffline), S_OK) << "Enable inside Update";
+    });
+    m_manager->OnTimer();
+    const std::vector<std::string> calls = m_context->model->calls.CallTexts();
+    ASSERT_GE(calls.size(), 4u) << "served";
+    EXPECT_EQ(calls.at(1), "ReadVariable(1, 1)") << "the current slot, read and handed over";
+    EXPECT_EQ(calls.at(2), "Variable(1, 3)") << "the enabled slot next";
+    EXPECT_EQ(calls.at(3), "ReadVariable(1, 3)") << "the enabled slot next";
+}
+
 } // namespace

@@ -67,6 +67,12 @@ public:
         *result = nullptr;
         return S_OK;
     }
+    // IDs below 100 are known.
+    HRESULT get_DefinitionById(LONG ident, ICDDDefinition** result) override
+    {
+        *result = ident < 100 ? sdktest::MakeDefinition(ident).Detach() : nullptr;
+        return S_OK;
+    }
     HRESULT GetVariableAvailable(ICDDDefinition* definition, VARIANT_BOOL* result) override
     {
         LONG id = 0;
@@ -276,6 +282,40 @@ TEST_F(ObserverManagerBatchTest, ABusyMessageLoopServesOnlyOfflineSlots)
     m_manager->OnTimer();
     EXPECT_EQ(m_context->model->calls.Count("AsyncReadVariable"), 0u) << "no device read while busy";
     EXPECT_EQ(m_context->model->calls.Count("ReadVariable"), 1u) << "the offline slot";
+}
+
+TEST_F(ObserverManagerBatchTest, GetObjectObserverMakesAnObserverPerSlotOnDemand)
+{
+    std::vector<plat::CComPtr<CRecordingObserverUpdate>> made;
+    m_manager->SetObserverFactory([&made](CSDKObjectObserver*&) {
+        made.push_back(plat::CreateComObject<CRecordingObserverUpdate>());
+        return plat::CComPtr<ISDKObjectObserverUpdate>(made.back().Get());
+    });
+    const plat::CComPtr<sdktest::CTestObjectID> id = plat::CreateComObject<sdktest::CTestObjectID>();
+    id->id = 7;
+    id->accessType = 3;
+    ISDKObjectObserver* observer = nullptr;
+    EXPECT_EQ(m_manager->GetObjectObserver(nullptr, &observer), E_POINTER) << "null id";
+    EXPECT_EQ(m_manager->GetObjectObserver(id.Get(), nullptr), E_POINTER) << "null output";
+
+    ASSERT_EQ(m_manager->GetObjectObserver(id.Get(), &observer), S_OK) << "made";
+    ASSERT_EQ(made.size(), 1u) << "one observer made";
+    EXPECT_EQ(made.at(0)->calls.CallTexts(), std::vector<std::string>{"Initialize(object, 7, object, object)"})
+        << "initialised with the definition ID as its handle";
+    const ObserverEntry* entry = m_manager->Queue().Find(7);
+    ASSERT_NE(entry, nullptr) << "a new entry";
+    EXPECT_TRUE(entry->Slot(1).updateNeeded) << "any non-zero access type is offline";
+    EXPECT_FALSE(entry->Slot(0).updateFace) << "the online slot stays empty";
+
+    m_manager->Queue().Find(7)->Slot(1).obsolete = true;
+    ASSERT_EQ(m_manager->GetObjectObserver(id.Get(), &observer), S_OK) << "made anew";
+    EXPECT_EQ(made.size(), 2u) << "an obsolete slot gets a new observer";
+    EXPECT_FALSE(m_manager->Queue().Find(7)->Slot(1).obsolete) << "no longer obsolete";
+
+    id->id = 500;
+    observer = nullptr;
+    EXPECT_EQ(m_manager->GetObjectObserver(id.Get(), &observer), S_FALSE) << "unknown definition";
+    made.clear();
 }
 
 TEST_F(ObserverManagerBatchTest, RefreshViewHandsEveryEnabledVariableOverOnlyWhileOnline)

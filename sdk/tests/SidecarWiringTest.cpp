@@ -161,6 +161,9 @@ TEST_F(SidecarWiringTest, TheActivatedManagerAnswersTheDevicesFactsAndIdentities
         ASSERT_TRUE(stdCode);
         CSDKManager& manager = *static_cast<CSDKManager*>(stdCode.Get());
         ASSERT_TRUE(manager.DynActivate()) << "activated by the test";
+        ASSERT_NE(manager.ObserverManager(), nullptr) << "the activation makes the observer manager";
+        EXPECT_TRUE(manager.ObserverManager()->HasTarget()) << "with its hidden window";
+        EXPECT_NE(manager.ObserverManager()->AdviseId(), -1) << "a direct GUI sink of the core";
 
         plat::CComPtr<ISDKDDInformation2> information;
         ASSERT_EQ(manager.get_DDInformation(information.Out()), S_OK);

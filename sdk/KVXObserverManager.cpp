@@ -16,6 +16,10 @@ constexpr LONG kOfflineState = 2;
 constexpr std::u16string_view kOnlineStateVariable = u"__KVX__DTMOnlineState";
 constexpr LONG kNotConnected = 1;
 constexpr LONG kConnected = 100;
+constexpr auto kSignalStopped = static_cast<i_enumCommunicationSignal>(3);
+constexpr auto kSignalFinished = static_cast<i_enumCommunicationSignal>(4);
+constexpr auto kReadOperation = static_cast<i_enumDDCommandOperationType>(2);
+constexpr auto kReferenceItem = static_cast<i_enumDDDataItemType>(1);
 
 bool Flagged(VARIANT_BOOL flag)
 {
@@ -664,9 +668,55 @@ HRESULT CKVXObserverManager::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, I
     return result ? E_NOTIMPL : E_POINTER;
 }
 
-HRESULT CKVXObserverManager::CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*)
+HRESULT CKVXObserverManager::CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction)
 {
+    const bool ended = signalType == kSignalStopped || signalType == kSignalFinished;
+    if (!ended || m_readSlotFree || !transaction)
+        return S_OK;
+    if (RepliesPendingRead(*transaction))
+        m_readSlotFree = true;
+    if (m_readSlotFree)
+        WakeCycle();
     return S_OK;
+}
+
+bool CKVXObserverManager::RepliesPendingRead(ICDDTransactionDef& transaction) const
+{
+    plat::CComPtr<ICDDCommand> command;
+    i_enumDDCommandOperationType operation{};
+    if (FAILED(transaction.get_Command(command.Out())) || !command || FAILED(command->get_Operation(&operation)) ||
+        operation != kReadOperation)
+        return false;
+    LONG number = 0;
+    plat::CComPtr<ICDDTransactionSet> set;
+    plat::CComPtr<ICDDTransaction> replied;
+    plat::CComPtr<ICDDDataItemList> reply;
+    transaction.get_TransNumber(&number);
+    if (FAILED(command->get_TransactionSet(set.Out())) || !set || FAILED(set->get_Item(number, replied.Out())) ||
+        !replied || FAILED(replied->get_Reply(reply.Out())) || !reply)
+        return false;
+    LONG count = 0;
+    reply->get_Count(&count);
+    bool found = false;
+    for (LONG index = 0; index < count; ++index)
+        found = ReferencesPendingRead(*reply, index) || found;
+    return found;
+}
+
+bool CKVXObserverManager::ReferencesPendingRead(ICDDDataItemList& reply, LONG index) const
+{
+    plat::CComPtr<ICDDDataItem> item;
+    i_enumDDDataItemType kind{};
+    if (FAILED(reply.get_Item(index, item.Out())) || !item || FAILED(item->get_Kind(&kind)) ||
+        kind != kReferenceItem)
+        return false;
+    plat::CComPtr<ICDDReference> reference;
+    plat::CComPtr<ICDDDefinition> definition;
+    LONG id = -1;
+    if (FAILED(item->get_Reference(reference.Out())) || !reference ||
+        FAILED(reference->get_Definition(definition.Out())) || !definition || FAILED(definition->get_ID(&id)))
+        return false;
+    return id == m_pendingReadId;
 }
 
 HRESULT CKVXObserverManager::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)

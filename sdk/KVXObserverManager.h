@@ -166,6 +166,10 @@ private:
     void JudgePendingRead(ICDDObject* object);
     static bool SettlesRead(ICDDVariable& variable);
     static bool IsLocalClass(ICDDVariable& variable);
+    // An ended read transaction whose reply refers to the pending read's
+    // variable.
+    bool RepliesPendingRead(ICDDTransactionDef& transaction) const;
+    bool ReferencesPendingRead(ICDDDataItemList& reply, LONG index) const;
     using VariableVisit = std::function<void(IDDProcessingModel& model, std::int32_t id, std::int32_t access,
                                              ICDDDefinition& definition)>;
     // Online, with a model, a message loop that is not busy and the

@@ -225,6 +225,17 @@ TEST_F(ObserverManagerTest, AShownVariableEndsThePendingReadByTheJudgingTable)
     }
 }
 
+TEST_F(ObserverManagerTest, ACommunicationSignalWithoutAnEndedReadLeavesTheReadPending)
+{
+    m_manager->TakeReadSlot(3);
+    for (const int signal : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EQ(m_manager->CommunicationSignal(static_cast<i_enumCommunicationSignal>(signal), nullptr), S_OK)
+            << "answered";
+        EXPECT_FALSE(m_manager->IsReadSlotFree()) << "no transaction names the pending read";
+    }
+}
+
 TEST_F(ObserverManagerTest, GoingOfflineFreesTheReadSlotAndOnlineClearsTheOfflineFlag)
 {
     m_manager->TakeReadSlot(3);

@@ -97,6 +97,7 @@ void CButtonDisplayCtrl::OnInitDialog()
 {
     HWND dialog = hWnd();
     m_dialogReady = true;
+    m_buttonKeys.SubclassDlgItem(dialog, kButtonId);
     m_buttonWindow = GetDlgItem(dialog, kButtonId);
     const RECT button = ClientRectOf(m_buttonWindow);
     m_buttonWidth = button.right - button.left;

@@ -11,6 +11,7 @@
 #include "display/base/LinkLabel.h"
 #include "display/base/ModelItem.h"
 #include "display/base/QRStatus.h"
+#include "display/controls/ButtonEnterAsTab.h"
 #include "display/controls/PresslensLib.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
@@ -155,6 +156,7 @@ private:
     RECT ClientRectOf(HWND window) const;
 
     display::CLinkLabel m_labelLink;
+    CButtonEnterAsTab m_buttonKeys;
     HWND m_buttonWindow = nullptr;
     display::CModelItem m_valueItem;
     LONG m_buttonWidth = 0;

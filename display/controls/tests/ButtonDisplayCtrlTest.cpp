@@ -3,11 +3,15 @@
 // shows (label, caption, status bitmaps, handling).
 #include "display/controls/ButtonDisplayCtrl.h"
 #include "display/controls/tests/RecordingReceiver.h"
+#include "platform/base/CodePage.h"
+#include "platform/com/ClassTable.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
+#include "platform/registry/Registry.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/ui/Windowing.h"
 #include "testsupport/RecordingCommandWindow.h"
 #include "testsupport/RecordingGuiModel.h"
+#include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
@@ -19,6 +23,16 @@ using presslens::CButtonDisplayCtrl;
 
 constexpr const char16_t* kVariable = u"RESET_METHOD";
 constexpr const char16_t* kSection = u"Panel";
+constexpr LONG kValidityKind = 5;
+
+// The default text of a key; "(none)" when it has none.
+std::u16string DefaultText(std::u16string_view key)
+{
+    plat::CRegistryValue value;
+    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
+        return u"(none)";
+    return value.Text();
+}
 
 class ButtonDisplayCtrlTest : public CComTest {
 protected:
@@ -256,6 +270,86 @@ TEST_F(ButtonDisplayCtrlTest, AWiderCaptionReportsAChangedSize)
     control.SetLayout(label, button - 10, unit);
     control.SetValue(plat::CBstr(u"Run the method").Get());
     EXPECT_EQ(container->Calls(), std::vector<std::string>{"UpdateLayout"}) << "the button no longer fits";
+}
+
+TEST_F(ButtonDisplayCtrlTest, TheButtonHandsTabEnterAndEscapeToTheRow)
+{
+    CButtonDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK) << "initialize";
+    SetMenuObject();
+    HWND button = control.GetButtonWindow();
+    EXPECT_TRUE(SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) << "wants all keys";
+    SendMessageW(button, WM_CHAR, u'a', 0);
+    EXPECT_TRUE(m_manager->Calls().empty()) << "another character presses nothing";
+    SendMessageW(button, WM_CHAR, u'\r', 0);
+    EXPECT_EQ(m_manager->CallNames().size(), 3u) << "Enter reaches the row and presses";
+    EXPECT_TRUE(ButtonPressed()) << "shown pressed";
+    m_clock.Advance(CButtonDisplayCtrl::kPressedDisplayMs);
+    EXPECT_FALSE(ButtonPressed()) << "released";
+}
+
+TEST_F(ButtonDisplayCtrlTest, InitializeObservesTheValidityAndLinksOnlyWhereTheModelAllows)
+{
+    struct SCase {
+        const char* name;
+        const char16_t* hyperlinks;
+        bool tipKept;
+    };
+    for (const SCase& c : {SCase{"links enabled", u"Enabled", true}, SCase{"links off", u"Disabled", false}}) {
+        SCOPED_TRACE(c.name);
+        m_model->SetSetting(kSection, u"EnableHyperlinksInMethods", c.hyperlinks);
+        CButtonDisplayCtrl& control = MakeControl();
+        ASSERT_EQ(Initialize(), S_OK) << "initialize";
+        EXPECT_EQ(m_manager->AttachedSinks(kVariable, joinery::kOfflineAccess, kValidityKind), 1u)
+            << "the validity observed";
+        EXPECT_EQ(control.GetLabelTip().GetTipWindow() != nullptr, c.tipKept) << "label tip";
+        EXPECT_EQ(control.GetLabelLink().GetText(), u"Reset: ") << "label";
+        control.Disconnect();
+    }
+}
+
+TEST_F(ButtonDisplayCtrlTest, ALanguageChangeReadsTheTextsAgain)
+{
+    CButtonDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK) << "initialize";
+    guimodel::SItemTexts texts;
+    texts.text2 = u"Zuruecksetzen";
+    m_model->SetItemTexts(kVariable, texts);
+    EXPECT_EQ(control.OnLanguageIDChange(static_cast<IGuiModel*>(m_model.Get())), S_OK) << "language change";
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"Zuruecksetzen: ") << "the new label";
+}
+
+TEST_F(ButtonDisplayCtrlTest, TheModuleRegistersTheControl)
+{
+    std::string error;
+    const std::unique_ptr<CRegisteredDevlore> module = CRegisteredDevlore::Register(PRESSLENS_MODULE, error);
+    ASSERT_TRUE(module) << error;
+    CButtonDisplayCtrl& control = MakeControl();
+    LONG dx = 0;
+    LONG dy = 0;
+    control.GetSize(&dx, &dy);
+    EXPECT_EQ(dx, 282) << "width";
+    EXPECT_EQ(dy, 21) << "height";
+
+    const std::u16string key = u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(presslens::CLSID_ButtonDisplayCtrl);
+    struct SValue {
+        const char16_t* sub;
+        std::u16string text;
+    };
+    const SValue values[] = {
+        {u"", u"X27DTM.ButtonDisplayCtrl Class"},
+        {u"\\MiscStatus\\1", u"131473"},
+        {u"\\ToolboxBitmap32", plat::Utf8ToUtf16(PRESSLENS_MODULE) + u", 101"},
+        {u"\\TypeLib", plat::GuidToString(presslens::LIBID_PRESSLENSLib)},
+        {u"\\ProgID", u"X27Gui.ButtonDisplayCtrl.1"},
+    };
+    for (const SValue& v : values)
+        EXPECT_EQ(DefaultText(key + v.sub), v.text) << plat::Utf16ToUtf8(v.sub);
+    plat::CComPtr<IButtonDisplayCtrl> created;
+    EXPECT_EQ(plat::CreateInstanceByName(presslens::kButtonDisplayCtrlProgId, IButtonDisplayCtrl::kIid,
+                                         created.OutVoid()),
+              S_OK)
+        << "created by name";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "display/controls/tests/RecordingReceiver.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
+#include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/loop/LoopVirtualClock.h"
@@ -103,6 +104,21 @@ protected:
     CRecordingCommandWindow m_commands;
     HWND m_parent = nullptr;
 };
+
+#define MEMBER(fn, slot) JOINERY_MEMBER(IButtonDisplayCtrl, fn, slot, u## #fn, slot - 6)
+
+TEST(ButtonDisplayFaceTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
+{
+    const joinery::SMemberCase cases[] = {
+        MEMBER(GetType, 7),    MEMBER(GetSize, 8),         MEMBER(SetSize, 9),
+        MEMBER(SetType, 10),   MEMBER(Disconnect, 11),     MEMBER(EnableObservers, 12),
+        MEMBER(OnLanguageIDChange, 13),
+    };
+    for (const joinery::SMemberCase& c : cases) {
+        EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
+        EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
+    }
+}
 
 TEST_F(ButtonDisplayCtrlTest, TheSinkClassifiesThroughTheControlsOwnSlots)
 {

@@ -131,6 +131,13 @@ TEST_F(ButtonDisplayCtrlTest, TheSinkClassifiesThroughTheControlsOwnSlots)
     EXPECT_EQ(control.SetAsyncStatus(5), display::kAsyncSucceeded) << "finished with a true result";
     sink->putStatus(1);
     EXPECT_EQ(Result(), VARIANT_FALSE) << "a new start resets the result";
+    // Menu sessions answer a run with VT_I2 1, a completed execution with -1.
+    for (const SHORT result : {SHORT{1}, SHORT{-1}}) {
+        SCOPED_TRACE(result);
+        sink->putStatus(1);
+        sink->putResult(plat::CVariant(result));
+        EXPECT_EQ(control.SetAsyncStatus(5), display::kAsyncSucceeded) << "VT_I2 result succeeds";
+    }
 
     sink->putArgument(plat::CVariant(u"argument"));
     sink->putValue(plat::CVariant(u"data"));

@@ -1,6 +1,7 @@
 // The image control: its size before and after a picture, the display
 // style that hides it, loads from files and from the module's bitmaps, and
-// binding to a variable whose value text names the picture file.
+// binding to a variable whose value text names the picture file; the
+// module Picturelens registered as an installation registers it.
 #include "display/controls/ImageCtrl.h"
 
 #include "platform/com/Bstr.h"
@@ -9,7 +10,11 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/TempFiles.h"
 #include "platform/ui/Windowing.h"
+#include "platform/base/CodePage.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/TestRegistry.h"
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +211,42 @@ TEST_F(ImageCtrlTest, TheClassEntryNamesTheControl)
     EXPECT_TRUE(entry.control) << "a control";
     EXPECT_EQ(entry.toolboxBitmap, 101) << "toolbox bitmap";
     EXPECT_EQ(entry.miscStatusContent, u"131473") << "misc status";
+}
+
+// The default text of a key; "(none)" when it has none.
+std::u16string DefaultText(std::u16string_view key)
+{
+    plat::CRegistryValue value;
+    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
+        return u"(none)";
+    return value.Text();
+}
+
+TEST(PicturelensModule, RegistersTheControlAsAnInstallationDoes)
+{
+    CTestRegistry registry;
+    std::string error;
+    const auto module = CRegisteredDevlore::Register(PICTURELENS_MODULE, error);
+    ASSERT_TRUE(module) << error;
+    const std::u16string key = u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(picturelens::CLSID_ImageCtrl);
+    for (const char16_t* sub : {u"\\Control", u"\\Insertable", u"\\Programmable"})
+        EXPECT_TRUE(plat::CRegistry::Machine().KeyExists(key + sub)) << plat::Utf16ToUtf8(sub);
+    struct SValue {
+        const char16_t* sub;
+        std::u16string text;
+    };
+    const SValue values[] = {
+        {u"", u"X27DTM.ImageCtrl Class"},
+        {u"\\MiscStatus\\1", u"131473"},
+        {u"\\Version", u"1.0"},
+        {u"\\ToolboxBitmap32", plat::Utf8ToUtf16(PICTURELENS_MODULE) + u", 101"},
+        {u"\\TypeLib", plat::GuidToString(picturelens::LIBID_PICTURELENSLib)},
+        {u"\\ProgID", u"X27Gui.ImageCtrl.1"},
+    };
+    for (const SValue& v : values)
+        EXPECT_EQ(DefaultText(key + v.sub), v.text) << plat::Utf16ToUtf8(v.sub);
+    EXPECT_EQ(DefaultText(u"SOFTWARE\\Classes\\X27Gui.ImageCtrl\\CurVer"), u"X27Gui.ImageCtrl.1") << "CurVer";
+    EXPECT_EQ(module->CanUnloadNow(), S_OK) << "nothing created";
 }
 
 } // namespace

@@ -50,7 +50,17 @@ bool CTransparentImage::AttachWindow(HWND window)
     }
     m_window = window;
     m_previous = previous;
+    // A picture loaded before the window came keeps the screen's DC; it
+    // must paint into this window.
+    if (m_bitmap)
+        PrepareKeyBitmap();
     return true;
+}
+
+void CTransparentImage::PrepareKeyBitmap()
+{
+    m_keyBitmap.Prepare(m_window, m_bitmap, static_cast<int>(m_width), static_cast<int>(m_height),
+                        ColourRef(m_background));
 }
 
 int CTransparentImage::LoadResult(const std::unique_ptr<plat::CImageBitmap>& image)
@@ -107,8 +117,7 @@ std::unique_ptr<plat::CImageBitmap> CTransparentImage::TakePicture(std::unique_p
     m_bitmap = bitmap;
     m_width = image->GetWidth();
     m_height = image->GetHeight();
-    m_keyBitmap.Prepare(m_window, m_bitmap, static_cast<int>(m_width), static_cast<int>(m_height),
-                        ColourRef(m_background));
+    PrepareKeyBitmap();
     return image;
 }
 

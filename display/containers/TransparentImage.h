@@ -58,6 +58,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     std::unique_ptr<plat::CImageBitmap> TakePicture(std::unique_ptr<plat::CImageBitmap> image);
     static int LoadResult(const std::unique_ptr<plat::CImageBitmap>& image);
+    void PrepareKeyBitmap();
     void FitWindowToPicture();
     void DrawCross(HDC context, const RECT& rect);
     void DeleteBitmap();

@@ -300,6 +300,19 @@ TEST_F(TransparentImageTest, AnEmptyUpdateRectangleGoesToThePreviousProcedure)
     EXPECT_EQ(SendMessageW(window, WM_PAINT, 0, 0), 1) << "drawn by the image";
 }
 
+TEST_F(TransparentImageTest, APictureLoadedBeforeItsWindowPaintsIntoIt)
+{
+    CTransparentImage image;
+    image.SetBackgroundColor(kGreyArgb);
+    ASSERT_EQ(image.LoadFromFile(WriteBmp("early.bmp", WhiteWithDarkPixel(5, 5))), 0) << "loaded without a window";
+    const HWND window = Static(0, 0, 5, 5);
+    ASSERT_TRUE(image.AttachWindow(window)) << "attached afterwards";
+    const auto copied = CopiedPicture(window);
+    ASSERT_NE(copied, nullptr) << "painted into the window";
+    EXPECT_EQ(ColourAt(*copied, 0, 4), kGrey) << "keyed pixel";
+    EXPECT_EQ(ColourAt(*copied, 1, 0), kDark) << "dark pixel";
+}
+
 TEST_F(TransparentImageTest, ADestroyedWindowReleasesTheImage)
 {
     const HWND window = Static(0, 0, 4, 4);

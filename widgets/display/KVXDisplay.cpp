@@ -280,7 +280,9 @@ void CKVXDisplay::OnTerminate()
 {
     plat::TryStep([&] { SetImageList(nullptr); });
     RemoveTip(false);
-    m_items->RemoveAll();
+    m_items->Clear();
+    if (m_buttons)
+        m_buttons->Clear();
     if (const CComPtr<CExtender> buttons = std::exchange(m_buttonsContainer, {})) {
         const std::u16string name = buttons->Name();
         plat::TryStep([&] { return Controls().Remove(name); });
@@ -515,6 +517,23 @@ CExtender& CKVXDisplay::ButtonsArea()
             LayoutButtonBar();
     });
     return *area;
+}
+
+clsKVXButtons& CKVXDisplay::ButtonBar()
+{
+    if (!m_buttons) {
+        m_buttons = plat::CreateComObject<clsKVXButtons>();
+        m_buttons->Attach(AsDispatch());
+    }
+    return *m_buttons;
+}
+
+CKVXImageList& CKVXDisplay::Images()
+{
+    const CComPtr<IDispatch> images = HeldImageList();
+    CComPtr<IHostedControl> control;
+    plat::ThrowIfFailed(images->QueryInterface(IHostedControl::kIid, control.OutVoid()));
+    return dynamic_cast<CKVXImageList&>(*control.Get());
 }
 
 CComPtr<IDispatch> CKVXDisplay::HeldImageList()
@@ -1239,9 +1258,9 @@ HRESULT CKVXDisplay::put_Active(VARIANT_BOOL active)
     });
 }
 
-HRESULT CKVXDisplay::get_Buttons(IDispatch**)
+HRESULT CKVXDisplay::get_Buttons(IDispatch** buttons)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(buttons, &ButtonBar()); });
 }
 
 HRESULT CKVXDisplay::get_ButtonsAlignment(LONG* alignment)

@@ -36,12 +36,14 @@
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
+#include "widgets/display/KVXButtons.h"
 #include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplayInterfaces.h"
 #include "widgets/edit/ButtonClickRaiser.h"
 
 #include <string>
 
+class CKVXImageList;
 class CKVXMenuItem;
 namespace plat {
 class CLabel;
@@ -107,6 +109,15 @@ public:
     // The tooltip shown; null for none.
     plat::CExtender* ToolTip() const { return m_toolTip.Get(); }
     clsKVXCollection& ItemCollection() const { return *m_items; }
+    // The button bar, made on the first request.
+    clsKVXButtons& ButtonBar();
+
+    // --- What the items and buttons use.
+    // The item area (the items' container) and the button area (made on the first request).
+    plat::CExtender& ItemArea() { return Child(m_pbxContainer); }
+    plat::CExtender& ButtonsArea();
+    // The image list the panel shows its state and action pictures from.
+    CKVXImageList& Images();
 
 protected:
     void OnWindowCreated() override;
@@ -161,7 +172,6 @@ private:
     void PlaceToolTip();
     void LayoutItems();
     void LayoutButtonBar();
-    plat::CExtender& ButtonsArea();
     plat::CComPtr<IDispatch> HeldImageList();
     void SetImageList(IDispatch* images);
     void ScrollIntoView(LONG itemIndex);
@@ -188,6 +198,7 @@ private:
     HRESULT PutSpacing(LONG& spacing, LONG value, const char16_t* notice);
 
     plat::CComPtr<clsKVXCollection> m_items;
+    plat::CComPtr<clsKVXButtons> m_buttons;
     plat::CComPtr<plat::CExtender> m_imgClose;
     plat::CComPtr<plat::CExtender> m_pbxContainer;
     plat::CComPtr<plat::CExtender> m_sbrVertical;

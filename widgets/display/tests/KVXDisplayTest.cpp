@@ -623,8 +623,8 @@ TEST_F(KVXDisplayTest, AClickOnThePanelsOwnSurfacesIsItsClick)
 
 TEST_F(KVXDisplayTest, TheShellsLeft)
 {
-    // Built later: the item collection; the frame arrangement, the scrolling
-    // of the items and the tooltip's placing (internal); these members:
+    // Built later: the frame arrangement, the scrolling of the items and the
+    // tooltip's placing (internal); these members:
     Create();
     const CScriptObject script = Script();
     const std::pair<const char16_t*, std::vector<CVariant>> members[] = {
@@ -640,14 +640,6 @@ TEST_F(KVXDisplayTest, TheShellsLeft)
     };
     for (const auto& [name, arguments] : members) {
         EXPECT_EQ(script.Call(name, arguments).hr, E_NOTIMPL) << plat::Utf16ToUtf8(name);
-    }
-    EXPECT_EQ(script.Get(u"Buttons").hr, E_NOTIMPL) << "Buttons";
-
-    const CScriptObject items = script.Get(u"Items").Object();
-    for (const plat::SDispMember& member : clsKVXCollection::DispatchTable().Members()) {
-        std::vector<CVariant> arguments(member.params.size());
-        EXPECT_EQ(items.Invoke(member.dispid, DISPATCH_METHOD, arguments).hr, E_NOTIMPL)
-            << "clsKVXCollection." << plat::Utf16ToUtf8(member.name);
     }
 }
 

@@ -27,12 +27,15 @@
 // book-keeping keeps one parameter row of the panel in edit at a time and
 // holds back the end of an edit while a tooltip is shown.
 //
-// Not built yet (the shells the tests list): the item collection, the
-// frame arrangement, the scrolling of the items, the tooltip's placing,
-// and the members LayoutControls, LayoutButtons, SetColumnLayout,
-// GetHorizontalSpacing, GetVerticalSpacing, GetMenuItemHeight,
-// RemoveControls, SetItemFocus, GetActiveItem and Buttons (E_NOTIMPL);
-// saving and loading.
+// The item collection (Items) and the button bar (Buttons, made on the
+// first request) make their controls in the item area and the button
+// area; the panel empties both when it ends.
+//
+// Not built yet (the shells the tests list): the frame arrangement, the
+// scrolling of the items, the tooltip's placing, and the members
+// LayoutControls, LayoutButtons, SetColumnLayout, GetHorizontalSpacing,
+// GetVerticalSpacing, GetMenuItemHeight, RemoveControls, SetItemFocus and
+// GetActiveItem (E_NOTIMPL); saving and loading.
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"

@@ -9,12 +9,15 @@ namespace display {
 CVariantTable::CVariantTable(const VARIANT& data)
 {
     LONG lastRow = 0;
+    LONG lastColumn = 0;
     if (!IsTable(data) || FAILED(SafeArrayGetLBound(data.parray, 1, &m_firstRow))
         || FAILED(SafeArrayGetUBound(data.parray, 1, &lastRow))
-        || FAILED(SafeArrayGetLBound(data.parray, 2, &m_firstColumn)) || lastRow < m_firstRow)
+        || FAILED(SafeArrayGetLBound(data.parray, 2, &m_firstColumn))
+        || FAILED(SafeArrayGetUBound(data.parray, 2, &lastColumn)) || lastRow < m_firstRow)
         return;
     m_array = data.parray;
     m_rows = static_cast<ULONG>(std::int64_t{lastRow} - m_firstRow + 1);
+    m_columns = lastColumn < m_firstColumn ? 0 : static_cast<ULONG>(std::int64_t{lastColumn} - m_firstColumn + 1);
 }
 
 bool CVariantTable::IsTable(const VARIANT& data)

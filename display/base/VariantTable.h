@@ -17,6 +17,7 @@ public:
     static bool IsTable(const VARIANT& data);
 
     ULONG RowCount() const { return m_rows; }
+    ULONG ColumnCount() const { return m_columns; }
 
     // False for an element outside the table (`element` is then left empty).
     bool Element(ULONG row, ULONG column, plat::CVariant& element) const;
@@ -27,6 +28,7 @@ public:
 private:
     SAFEARRAY* m_array = nullptr;
     ULONG m_rows = 0;
+    ULONG m_columns = 0;
     LONG m_firstRow = 0;
     LONG m_firstColumn = 0;
 };

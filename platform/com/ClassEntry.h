@@ -23,6 +23,14 @@ struct SClassEntry {
     bool currentVersion = true;
     GUID typeLib{};
     CreateInstanceFn create = nullptr;
+    // ActiveX controls: the keys Control and Insertable, ToolboxBitmap32
+    // ("<module path>, <bitmap id>", when an id is given) and MiscStatus
+    // ("0", with `miscStatusContent` for aspect 1 when given).
+    bool control = false;
+    int toolboxBitmap = 0;
+    std::u16string miscStatusContent = {};
+    // The class's "Version", its type library's ("1.0"); none when empty.
+    std::u16string version = {};
 };
 
 } // namespace plat

@@ -184,6 +184,24 @@ std::vector<std::string> CClassTable::LoadedServers()
     return CTable::Instance().Loaded();
 }
 
+namespace {
+
+bool WriteControlKeys(const SClassEntry& entry, const std::string& modulePath)
+{
+    CRegistryStore& store = CRegistry::Machine();
+    bool ok = store.CreateKey(ClsidKey(entry.clsid, u"Control")) == ERegistryResult::Ok &&
+              store.CreateKey(ClsidKey(entry.clsid, u"Insertable")) == ERegistryResult::Ok &&
+              WriteText(ClsidKey(entry.clsid, u"MiscStatus"), u"", u"0");
+    if (!entry.miscStatusContent.empty())
+        ok = ok && WriteText(ClsidKey(entry.clsid, u"MiscStatus\\1"), u"", entry.miscStatusContent);
+    if (entry.toolboxBitmap != 0)
+        ok = ok && WriteText(ClsidKey(entry.clsid, u"ToolboxBitmap32"), u"",
+                             Utf8ToUtf16(modulePath) + u", " + Utf8ToUtf16(std::to_string(entry.toolboxBitmap)));
+    return ok;
+}
+
+} // namespace
+
 HRESULT RegisterClassEntry(const SClassEntry& entry, const std::string& modulePath)
 {
     const std::u16string clsid = GuidToString(entry.clsid);
@@ -194,6 +212,10 @@ HRESULT RegisterClassEntry(const SClassEntry& entry, const std::string& modulePa
         ok = ok && CRegistry::Machine().CreateKey(ClsidKey(entry.clsid, u"Programmable")) == ERegistryResult::Ok;
     if (entry.typeLib != GUID_NULL)
         ok = ok && WriteText(ClsidKey(entry.clsid, u"TypeLib"), u"", GuidToString(entry.typeLib));
+    if (!entry.version.empty())
+        ok = ok && WriteText(ClsidKey(entry.clsid, u"Version"), u"", entry.version);
+    if (entry.control)
+        ok = ok && WriteControlKeys(entry, modulePath);
     if (!entry.versionedProgId.empty()) {
         ok = ok && WriteText(ClsidKey(entry.clsid, u"ProgID"), u"", entry.versionedProgId) &&
              WriteText(ClassesKey(entry.versionedProgId), u"", entry.description) &&

@@ -63,6 +63,35 @@ TEST_F(ClassTableTest, RegistrationWritesTheInProcessServerKeys)
     CoTaskMemFree(progId);
 }
 
+TEST_F(ClassTableTest, AControlsRegistrationAddsTheControlKeys)
+{
+    const CLSID control = plat::MakeGuid("00000000-0000-0000-0000-0000000000CC");
+    plat::SClassEntry entry{.clsid = control, .progId = u"Test.Control", .description = u"Test control"};
+    entry.control = true;
+    entry.toolboxBitmap = 101;
+    entry.miscStatusContent = u"131473";
+    entry.version = u"1.0";
+    ASSERT_EQ(plat::RegisterClassEntry(entry, "/modules/Test.so"), S_OK);
+    const std::u16string clsidKey = u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(control);
+    EXPECT_TRUE(m_store.KeyExists(clsidKey + u"\\Control")) << "Control";
+    EXPECT_TRUE(m_store.KeyExists(clsidKey + u"\\Insertable")) << "Insertable";
+    const struct {
+        const char* label;
+        std::u16string key;
+        std::u16string text;
+    } values[] = {{"the toolbox bitmap", clsidKey + u"\\ToolboxBitmap32", u"/modules/Test.so, 101"},
+                  {"MiscStatus", clsidKey + u"\\MiscStatus", u"0"},
+                  {"MiscStatus of aspect 1", clsidKey + u"\\MiscStatus\\1", u"131473"},
+                  {"the version", clsidKey + u"\\Version", u"1.0"}};
+    for (const auto& v : values) {
+        plat::CRegistryValue value;
+        ASSERT_EQ(m_store.GetValue(v.key, u"", value), plat::ERegistryResult::Ok) << v.label;
+        EXPECT_EQ(value.Text(), v.text) << v.label;
+    }
+    const std::u16string counterKey = u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(CLSID_TestCounter);
+    EXPECT_FALSE(m_store.KeyExists(counterKey + u"\\Control")) << "no control keys for other classes";
+}
+
 TEST_F(ClassTableTest, CreatesByVersionedAndVersionIndependentNameAndUnloadsWhenUnused)
 {
     CLSID clsid;

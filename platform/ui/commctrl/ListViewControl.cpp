@@ -138,7 +138,7 @@ RECT RowRect(HWND hwnd, int index)
     return RECT{-state.left, top, TotalWidth(state) - state.left, top + RowHeight(hwnd)};
 }
 
-// Column 0's parts of a row: the state icon, the small image and the label.
+// Column 0's parts of a row: the indent, the state icon, the small image and the label.
 struct SFirstCell {
     RECT stateIcon;
     RECT icon;
@@ -152,9 +152,11 @@ SFirstCell FirstCell(HWND hwnd, int index)
     const int right = (state.columns.empty() ? 0 : state.columns[0].width) - state.left;
     SFirstCell cell;
     int x = -state.left;
+    // The indent moves the state icon with the image, as a tree drawn in the list needs.
+    x += state.rows[static_cast<std::size_t>(index)].indent * ImageSize(state.smallImages).cx;
     const int stateWidth = HasStateIcons(state) ? StateIconSize(state).cx : 0;
     cell.stateIcon = RECT{x, row.top, x + stateWidth, row.bottom};
-    x += stateWidth + state.rows[static_cast<std::size_t>(index)].indent * ImageSize(state.smallImages).cx;
+    x += stateWidth;
     const int iconWidth = ImageSize(state.smallImages).cx;
     cell.icon = RECT{x, row.top, x + iconWidth, row.bottom};
     x += iconWidth;

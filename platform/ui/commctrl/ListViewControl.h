@@ -3,8 +3,8 @@
 // window ("SysHeader32", LVM_GETHEADER) with the column titles, whose item
 // clicks become LVN_COLUMNCLICK, then one row per item, line
 // height + 2 high or as high as its images. Column 0 holds, left to right,
-// the state image (a check box with LVS_EX_CHECKBOXES and no state image
-// list), the indent in small-image widths, the small image and the label;
+// the indent in small-image widths, the state image (a check box with
+// LVS_EX_CHECKBOXES and no state image list), the small image and the label;
 // the other columns hold the sub-item texts. A shown selection fills the
 // label (the whole row with LVS_EX_FULLROWSELECT) in the highlight colours,
 // focused or not; LVS_EX_GRIDLINES draws the cell borders in the button

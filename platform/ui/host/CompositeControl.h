@@ -9,6 +9,9 @@
 //       CPanel() : CCompositeControl(PanelTemplate()) {}
 //       static const plat::CDispatchTable& DispatchTable();
 //   };
+//
+// A control with a dual interface of its own names it as `Primary`
+// (CCompositeControl<CPanel, IPanel>), the interface its dispatch table serves.
 #include "platform/com/DispatchTable.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/host/ControlInterfaces.h"
@@ -49,8 +52,8 @@ private:
     HWND m_window = nullptr;
 };
 
-template <typename T, typename... Extra>
-class CCompositeControl : public CDispatchObject<T, CPlainRefCount, IDispatch, IHostedControl, Extra...>,
+template <typename T, typename Primary = IDispatch, typename... Extra>
+class CCompositeControl : public CDispatchObject<T, CPlainRefCount, Primary, IHostedControl, Extra...>,
                           public CCompositeControlCore {
 public:
     explicit CCompositeControl(CDialogTemplate dialogTemplate) : CCompositeControlCore(std::move(dialogTemplate)) { }

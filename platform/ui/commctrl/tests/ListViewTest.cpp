@@ -263,7 +263,7 @@ TEST_F(ListViewTest, CheckBoxesToggleOnAClickOnTheStateIconOrSpace)
         << "only the masked styles change";
 }
 
-TEST_F(ListViewTest, ColumnZeroPlacesStateIconIndentImageAndLabel)
+TEST_F(ListViewTest, ColumnZeroPlacesIndentStateIconImageAndLabel)
 {
     HWND list = MakeList();
     HIMAGELIST small = ImageList_Create(16, 16, ILC_MASK, 1, 1);
@@ -277,7 +277,7 @@ TEST_F(ListViewTest, ColumnZeroPlacesStateIconIndentImageAndLabel)
     SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&indent));
     const RECT icon = ItemRect(list, 1, LVIR_ICON);
     const RECT label = ItemRect(list, 1, LVIR_LABEL);
-    EXPECT_EQ(icon.left, 12 + 2 * 16) << "after the state icon and two image widths of indent";
+    EXPECT_EQ(icon.left, 2 * 16 + 12) << "after two image widths of indent and the state icon";
     EXPECT_EQ(icon.right - icon.left, 16);
     EXPECT_EQ(label.left, icon.right);
     EXPECT_EQ(label.right, 100) << "to the end of column 0";
@@ -287,6 +287,12 @@ TEST_F(ListViewTest, ColumnZeroPlacesStateIconIndentImageAndLabel)
     hit.pt = POINT{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
     EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
     EXPECT_EQ(hit.flags, LVHT_ONITEMICON);
+    hit.pt = POINT{icon.left - 6, (icon.top + icon.bottom) / 2};
+    EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON) << "the state icon right before the image, after the indent";
+    hit.pt = POINT{6, (icon.top + icon.bottom) / 2};
+    SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_NE(hit.flags, LVHT_ONITEMSTATEICON) << "the indent is no state icon";
     hit.pt = POINT{250, icon.top + 1};
     EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
     EXPECT_EQ(hit.iSubItem, 2);

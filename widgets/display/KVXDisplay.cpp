@@ -14,6 +14,7 @@
 #include "platform/ui/host/VScrollBar.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
+#include "widgets/display/KVXButton.h"
 #include "widgets/display/PanelEdge.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXImageList.h"
@@ -463,9 +464,63 @@ void CKVXDisplay::ApplyIconCloseHidden(bool hidden)
 // ---------------------------------------------------------------------------
 // Geometry
 
+double CKVXDisplay::PlaceTitleBar(double width)
+{
+    const double th = Scale().TextHeight(u"|");
+    const double indent = plat::RoundHalfEven(th / 3 + 5);
+    const double titleH = plat::RoundHalfEven(th + 9);
+    // Both icons keep their places whether shown or not, so showing one moves nothing.
+    CExtender& close = Child(m_imgClose);
+    plat::ThrowIfFailed(
+        close.Move(width - 5 - close.Width(), (titleH - close.Height() + 1) / 2, close.Width(), close.Height()));
+    CExtender& maxRst = Child(m_imgMaxRst);
+    plat::ThrowIfFailed(maxRst.Move(close.Left() - maxRst.Width() - 4, (titleH - maxRst.Height() + 1) / 2,
+                                    maxRst.Width(), maxRst.Height()));
+    double titleWidth = plat::RoundHalfEven(width - indent - 2);
+    if (!m_iconCloseHidden)
+        titleWidth = plat::RoundHalfEven(titleWidth - close.Width() - 4);
+    if (!m_iconMaxRstHidden)
+        titleWidth = plat::RoundHalfEven(titleWidth - maxRst.Width() - 4);
+    const double top = static_cast<double>(static_cast<LONG>(plat::RoundHalfEven(titleH - th + 1)) / 2);
+    plat::ThrowIfFailed(Child(m_lblTitle).Move(indent, top, std::max(titleWidth, 1.0), th + 1));
+    return titleH;
+}
+
 void CKVXDisplay::ArrangeFrame()
 {
-    // Shell: the layout engine places the title bar, the item area and the button area.
+    if (!m_redraw)
+        return;
+    const double width = Scale().ScaleWidth();
+    const double height = Scale().ScaleHeight();
+    const double titleH = m_titleStyle != kvxTitleNone ? PlaceTitleBar(width) : 0;
+    double itemsWidth = plat::RoundHalfEven(width - m_leftMargin - m_rightMargin);
+    double itemsHeight = plat::RoundHalfEven(height - titleH - m_topMargin - m_bottomMargin);
+    const bool hasButtons = m_buttons && m_buttons->Count() > 0;
+    // The bar keeps half a button height from the items and from the edges.
+    double buttonHeight = 0;
+    double bottom = m_bottomMargin;
+    double left = m_leftMargin;
+    double right = m_rightMargin;
+    if (hasButtons) {
+        buttonHeight = plat::RoundHalfEven(m_buttons->At(1).Button()->Height());
+        const double half = static_cast<double>(static_cast<LONG>(buttonHeight) / 2);
+        bottom = std::max<double>(m_bottomMargin, half);
+        left = std::max<double>(m_leftMargin, half);
+        right = std::max<double>(m_rightMargin, half);
+        itemsHeight = plat::RoundHalfEven(height - titleH - m_topMargin - (bottom + buttonHeight + half));
+    }
+    plat::ThrowIfFailed(Child(m_pbxContainer)
+                            .Move(m_leftMargin, titleH + m_topMargin, std::max(itemsWidth, 1.0),
+                                  std::max(itemsHeight, 1.0)));
+    if (m_buttonsContainer) {
+        m_buttonsContainer->SetVisible(hasButtons);
+        if (hasButtons)
+            plat::ThrowIfFailed(m_buttonsContainer->Move(left, height - (bottom + buttonHeight),
+                                                         std::max(plat::RoundHalfEven(width - left - right), 1.0),
+                                                         buttonHeight));
+    }
+    PlaceToolTip();
+    InvalidatePanel();
 }
 
 void CKVXDisplay::EnsureShown()
@@ -494,7 +549,50 @@ void CKVXDisplay::LayoutItems()
 
 void CKVXDisplay::LayoutButtonBar()
 {
-    // Shell: the layout engine lines the buttons up.
+    if (!m_buttons || m_buttons->Count() == 0)
+        return;
+    const double barWidth = PictureBoxOf(m_buttonsContainer).Scale().ScaleWidth();
+    const LONG count = m_buttons->Count();
+    const LONG gap = static_cast<LONG>(plat::RoundHalfEven(m_buttons->At(1).Button()->Height())) / 2;
+    double minTotal = -gap;
+    double stdTotal = -gap;
+    for (LONG position = 1; position <= count; ++position) {
+        const clsKVXButton& button = m_buttons->At(position);
+        minTotal += gap + button.MinWidth();
+        stdTotal += gap + std::max(button.StdWidth(), button.MinWidth());
+    }
+    // The width the bar lacks is taken from the first buttons first, each down to its minimum.
+    double cut = 0;
+    if (barWidth < stdTotal) {
+        cut = barWidth < minTotal ? stdTotal - minTotal : plat::RoundHalfEven(stdTotal - barWidth);
+        stdTotal -= cut;
+    }
+    double x = 0;
+    if (m_buttonsAlignment == 1)
+        x = plat::RoundHalfEven(barWidth - stdTotal);
+    else if (m_buttonsAlignment == 2)
+        x = plat::RoundHalfEven((barWidth - stdTotal) / 2);
+    int tab = static_cast<int>(m_items->Count());
+    for (LONG position = 1; position <= count; ++position) {
+        const clsKVXButton& button = m_buttons->At(position);
+        const double minWidth = button.MinWidth();
+        double width = minWidth;
+        if (button.StdWidth() > minWidth) {
+            width = button.StdWidth();
+            const double spare = button.StdWidth() - minWidth;
+            if (cut > spare) {
+                cut -= spare;
+                width = minWidth;
+            } else if (cut > 0) {
+                width = button.StdWidth() - cut;
+                cut = 0;
+            }
+        }
+        CExtender& control = *button.Button();
+        plat::ThrowIfFailed(control.Move(x, 0, width, control.Height()));
+        x += width + gap;
+        plat::ThrowIfFailed(control.SetTabIndex(++tab));
+    }
 }
 
 CExtender& CKVXDisplay::ButtonsArea()
@@ -931,7 +1029,7 @@ HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL)
 
 HRESULT CKVXDisplay::LayoutButtons()
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] { LayoutButtonBar(); });
 }
 
 HRESULT CKVXDisplay::get_Title(BSTR* title)
@@ -951,9 +1049,25 @@ HRESULT CKVXDisplay::put_Title(BSTR title)
     });
 }
 
-HRESULT CKVXDisplay::SetColumnLayout(LONG, LONG, LONG, FLOAT)
+HRESULT CKVXDisplay::SetColumnLayout(LONG nLabelWeight, LONG nValueWeight, LONG nUnitWeight, FLOAT Tolerance)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        float sum = 0;
+        const std::pair<float*, LONG> weights[] = {
+            {&m_columns.label, nLabelWeight}, {&m_columns.value, nValueWeight}, {&m_columns.unit, nUnitWeight}};
+        for (const auto& [column, weight] : weights) {
+            if (weight > 0)
+                sum += static_cast<float>(weight);
+            else
+                *column = static_cast<float>(weight);
+        }
+        for (const auto& [column, weight] : weights) {
+            if (weight > 0)
+                *column = static_cast<float>(weight) / sum;
+        }
+        m_columns.tolerance = Tolerance > 0 ? Tolerance : 0;
+        LayoutItems();
+    });
 }
 
 HRESULT CKVXDisplay::get_BackColor(LONG* color)
@@ -1219,19 +1333,40 @@ HRESULT CKVXDisplay::put_MenuItemHeight(LONG height)
     return PutSpacing(m_menuItemHeight, height, u"MenuItemHeight");
 }
 
-HRESULT CKVXDisplay::GetHorizontalSpacing(LONG*)
+LONG CKVXDisplay::EffectiveHorizontalSpacing()
 {
-    return E_NOTIMPL;
+    if (m_horizontalSpacing >= 0)
+        return m_horizontalSpacing;
+    return static_cast<LONG>(plat::RoundHalfEven(PictureBoxOf(m_pbxContainer).Scale().TextWidth(u"0")));
 }
 
-HRESULT CKVXDisplay::GetVerticalSpacing(LONG*)
+LONG CKVXDisplay::EffectiveVerticalSpacing()
 {
-    return E_NOTIMPL;
+    if (m_verticalSpacing >= 0)
+        return m_verticalSpacing;
+    return static_cast<LONG>(std::ceil(PictureBoxOf(m_pbxContainer).Scale().TextHeight(u"|") / 3));
 }
 
-HRESULT CKVXDisplay::GetMenuItemHeight(LONG*)
+LONG CKVXDisplay::EffectiveMenuItemHeight()
 {
-    return E_NOTIMPL;
+    if (m_menuItemHeight >= 0)
+        return m_menuItemHeight;
+    return static_cast<LONG>(std::ceil(2 * PictureBoxOf(m_pbxContainer).Scale().TextHeight(u"|")));
+}
+
+HRESULT CKVXDisplay::GetHorizontalSpacing(LONG* spacing)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return Answer(spacing, EffectiveHorizontalSpacing()); });
+}
+
+HRESULT CKVXDisplay::GetVerticalSpacing(LONG* spacing)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return Answer(spacing, EffectiveVerticalSpacing()); });
+}
+
+HRESULT CKVXDisplay::GetMenuItemHeight(LONG* height)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return Answer(height, EffectiveMenuItemHeight()); });
 }
 
 HRESULT CKVXDisplay::SetItemFocus(VARIANT)

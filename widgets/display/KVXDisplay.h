@@ -31,11 +31,16 @@
 // first request) make their controls in the item area and the button
 // area; the panel empties both when it ends.
 //
+// LayoutButtons lines the buttons up in the button area (standard widths,
+// the first ones shrunk to their minimum when the area is too narrow);
+// SetColumnLayout stores the rows' column model; the spacing queries
+// resolve the automatic values in the item area's font.
+//
 // Not built yet (the shells the tests list): the frame arrangement, the
+// stacking of the items (SetColumnLayout stores its model only), the
 // scrolling of the items, the tooltip's placing, and the members
-// LayoutControls, LayoutButtons, SetColumnLayout, GetHorizontalSpacing,
-// GetVerticalSpacing, GetMenuItemHeight, RemoveControls, SetItemFocus and
-// GetActiveItem (E_NOTIMPL); saving and loading.
+// LayoutControls, RemoveControls, SetItemFocus and GetActiveItem
+// (E_NOTIMPL); saving and loading.
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
@@ -115,6 +120,22 @@ public:
     // The button bar, made on the first request.
     clsKVXButtons& ButtonBar();
 
+    // The parameter rows' columns: a weight above 0 is the column's share of
+    // the free width (the weighted ones add up to 1); 0 or less makes it
+    // automatic. The tolerance is the automatic columns' hysteresis.
+    struct SColumnModel {
+        float label = 0.25f;
+        float value = 0.5f;
+        float unit = 0.25f;
+        float tolerance = 0;
+    };
+    const SColumnModel& ColumnModel() const { return m_columns; }
+    // The spacings and the command item height with the automatic values
+    // resolved in the item area's font.
+    LONG EffectiveHorizontalSpacing();
+    LONG EffectiveVerticalSpacing();
+    LONG EffectiveMenuItemHeight();
+
     // --- What the items and buttons use.
     // The item area (the items' container) and the button area (made on the first request).
     plat::CExtender& ItemArea() { return Child(m_pbxContainer); }
@@ -170,6 +191,8 @@ private:
 
     // --- Geometry.
     void ArrangeFrame();
+    // Places the title icons and label; answers the title bar's height.
+    double PlaceTitleBar(double width);
     void EnsureShown();
     void ScrollItemsTo(LONG newTop);
     void PlaceToolTip();
@@ -238,6 +261,7 @@ private:
     LONG m_rightMargin = 5;
     LONG m_bottomMargin = 5;
     LONG m_buttonsAlignment = 1;
+    SColumnModel m_columns;
 
     // The edit book-keeping.
     bool m_editing = false;

@@ -91,11 +91,8 @@ TEST_F(ButtonBarTest, AButtonIsSizedFromItsCaptionInTheButtonAreasFont)
 TEST_F(ButtonBarTest, AUsersClickIsRaisedAfterItsHandlingReturned)
 {
     const CScriptObject button = AddButton(u"OK", u"OK");
-    plat::CExtender& area = m_panel->ButtonsArea();
-    ASSERT_EQ(area.Move(0, 150, 300, 40), S_OK) << "the button area placed";
-    area.SetVisible(true);
+    ASSERT_EQ(Script().Put(u"BottomMargin", CVariant(6)), S_OK) << "the frame arranged with the bar";
     plat::CExtender& control = ControlOf(button);
-    ASSERT_EQ(control.Move(10, 5, 72, 23), S_OK) << "the button placed";
     control.SetVisible(true);
     Pump();
     ClearJournal();

@@ -630,11 +630,6 @@ TEST_F(KVXDisplayTest, TheShellsLeft)
     const std::pair<const char16_t*, std::vector<CVariant>> members[] = {
         {u"RemoveControls", {}},
         {u"LayoutControls", {CVariant(false)}},
-        {u"LayoutButtons", {}},
-        {u"SetColumnLayout", {CVariant(1), CVariant(2), CVariant(1), CVariant(0.0f)}},
-        {u"GetHorizontalSpacing", {}},
-        {u"GetVerticalSpacing", {}},
-        {u"GetMenuItemHeight", {}},
         {u"SetItemFocus", {CVariant(1)}},
         {u"GetActiveItem", {CVariant(false)}},
     };

@@ -170,14 +170,8 @@ TEST_F(FieldwidgetsModuleTest, APanelMadeByProgIdTakesItemsAndButtonsByNameAndDe
     const CScriptObject button =
         panel.Get(u"Buttons").Object().Call(u"AddButton", {plat::CVariant(u"OK"), plat::CVariant(u"&OK")}).Object();
     ASSERT_FALSE(button.IsEmpty()) << "a button";
-    const CScriptObject area = panel.Get(u"ButtonsContainer").Object();
-    EXPECT_EQ(area.Call(u"Move", {plat::CVariant(0.0), plat::CVariant(160.0), plat::CVariant(300.0),
-                                  plat::CVariant(40.0)}).hr,
-              S_OK)
-        << "the button area placed";
-    EXPECT_EQ(area.Put(u"Visible", plat::CVariant(true)), S_OK) << "and shown";
+    EXPECT_EQ(panel.Put(u"BottomMargin", plat::CVariant(6)), S_OK) << "the frame arranged with the bar";
     const CScriptObject control = button.Get(u"Control").Object();
-    EXPECT_EQ(control.Call(u"Move", {plat::CVariant(10.0), plat::CVariant(5.0)}).hr, S_OK) << "the button placed";
     EXPECT_EQ(control.Put(u"Visible", plat::CVariant(true)), S_OK) << "and shown";
 
     events.clear();

@@ -14,7 +14,10 @@
 #include "platform/ui/host/VScrollBar.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
+#include "widgets/display/KVXAction.h"
 #include "widgets/display/KVXButton.h"
+#include "widgets/display/KVXParam.h"
+#include "widgets/edit/KVXEdit.h"
 #include "widgets/display/PanelEdge.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXImageList.h"
@@ -26,6 +29,7 @@
 #include "widgets/edit/WinSDK.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -230,7 +234,7 @@ void CKVXDisplay::WatchChildren()
         if (event.Dispid() == plat::CPictureBox::kClickEvent)
             OnPanelClick();
         else if (event.Dispid() == plat::CPictureBox::kResizeEvent)
-            LayoutItems();
+            LayoutItems(false);
     });
     m_sbrVertical->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) { OnScrollBarEvent(event); });
 }
@@ -532,9 +536,16 @@ void CKVXDisplay::EnsureShown()
     Child(m_pbxContainer).SetVisible(true);
 }
 
-void CKVXDisplay::ScrollItemsTo(LONG)
+void CKVXDisplay::ScrollItemsTo(LONG newTop)
 {
-    // Shell: the layout engine moves the item controls and the item area's origin.
+    plat::CScaleFace& scale = PictureBoxOf(m_pbxContainer).Scale();
+    const double delta = plat::RoundHalfEven(scale.ScaleTop() - newTop);
+    if (delta == 0)
+        return;
+    // The item area places its children in its scale: a new origin moves every
+    // item on screen and each keeps its content position as its Top.
+    plat::ThrowIfFailed(scale.SetScaleTop(newTop));
+    PlaceToolTip();
 }
 
 void CKVXDisplay::PlaceToolTip()
@@ -542,9 +553,156 @@ void CKVXDisplay::PlaceToolTip()
     // Shell: the tooltip goes under or over its item once items exist.
 }
 
-void CKVXDisplay::LayoutItems()
+bool CKVXDisplay::MeasureColumns(bool adjustOnly, std::array<double, 3>& widest)
 {
-    // Shell: the layout engine stacks the items in their columns.
+    const float tolerance = m_columns.tolerance;
+    const double allowance = std::floor(tolerance);
+    const double relative = tolerance - allowance;
+    const double k = 1 + relative;
+    const double f = (1 - relative) / k;
+    const float weights[3] = {m_columns.label, m_columns.value, m_columns.unit};
+    widest = {1, 1, 1};
+    std::array<int, 3> rows{};
+    std::array<int, 3> roomy{};
+    bool tooNarrow = false;
+    for (LONG position = 1; position <= m_items->Count(); ++position) {
+        auto* param = dynamic_cast<clsKVXParam*>(m_items->At(position));
+        if (!param)
+            continue;
+        CKVXEdit& row = dynamic_cast<CKVXEdit&>(*param->Row()->Control());
+        for (std::size_t column = 0; column < 3; ++column) {
+            if (weights[column] > 0)
+                continue;
+            LONG minimum = 0;
+            LONG current = 0;
+            plat::ThrowIfFailed(column == 0   ? row.GetMinLabelWidth(&minimum)
+                                : column == 1 ? row.GetMinValueWidth(&minimum)
+                                              : row.GetMinUnitWidth(&minimum));
+            widest[column] = std::max<double>(widest[column], minimum);
+            if (!adjustOnly)
+                continue;
+            ++rows[column];
+            plat::ThrowIfFailed(column == 0   ? row.get_LabelWidth(&current)
+                                : column == 1 ? row.get_ValueWidth(&current)
+                                              : row.get_UnitWidth(&current));
+            if (minimum > current)
+                tooNarrow = true;
+            else if ((current - allowance) * f - allowance > minimum)
+                ++roomy[column];
+        }
+    }
+    if (adjustOnly && !tooNarrow) {
+        bool anyRoomy = false;
+        for (std::size_t column = 0; column < 3; ++column)
+            anyRoomy = anyRoomy || (rows[column] != 0 && roomy[column] >= rows[column]);
+        if (!anyRoomy)
+            return false;
+    }
+    for (double& width : widest)
+        width = plat::RoundHalfEven(k * width + allowance);
+    return true;
+}
+
+void CKVXDisplay::PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, double width)
+{
+    const float weights[3] = {m_columns.label, m_columns.value, m_columns.unit};
+    LONG brutto = 0;
+    plat::ThrowIfFailed(row.GetMinBruttoWidth(&brutto));
+    double free = width - brutto;
+    std::array<double, 3> widths{};
+    for (std::size_t column = 0; column < 3; ++column) {
+        if (weights[column] > 0)
+            continue;
+        widths[column] = widest[column];
+        free -= widest[column];
+    }
+    free = std::max(free, 1.0);
+    for (std::size_t column = 0; column < 3; ++column) {
+        if (weights[column] > 0)
+            widths[column] = std::floor(weights[column] * free);
+    }
+    plat::ThrowIfFailed(row.put_LabelWidth(static_cast<LONG>(widths[0])));
+    plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(widths[1])));
+    plat::ThrowIfFailed(row.put_UnitWidth(static_cast<LONG>(widths[2])));
+    VARIANT_BOOL unitVisible = VARIANT_TRUE;
+    plat::ThrowIfFailed(row.get_UnitVisible(&unitVisible));
+    if (unitVisible == VARIANT_FALSE)
+        plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(widths[1] + widths[2])));
+}
+
+void CKVXDisplay::LayoutItems(bool adjustOnly)
+{
+    plat::CPictureBox& area = PictureBoxOf(m_pbxContainer);
+    CExtender& scrollBar = Child(m_sbrVertical);
+    const double right = std::floor(area.Scale().ScaleWidth() - scrollBar.Width());
+    plat::ThrowIfFailed(scrollBar.Move(right, area.Scale().ScaleTop(), scrollBar.Width(), area.Scale().ScaleHeight()));
+    std::array<double, 3> widest{1, 1, 1};
+    const bool allWeighted = m_columns.label > 0 && m_columns.value > 0 && m_columns.unit > 0;
+    if (allWeighted && adjustOnly)
+        return;
+    if (!allWeighted && !MeasureColumns(adjustOnly, widest))
+        return;
+    const LONG itemHeight = EffectiveMenuItemHeight();
+    const LONG hs = EffectiveHorizontalSpacing();
+    const LONG vs = EffectiveVerticalSpacing();
+    double y = 0;
+    double gapPending = 0;
+    int tab = 0;
+    for (LONG position = 1; position <= m_items->Count(); ++position) {
+        IDispatch* item = m_items->At(position);
+        if (auto* action = dynamic_cast<clsKVXAction*>(item)) {
+            CExtender& control = *action->Item();
+            if (!WinSDK_IsWindowVisible(control.hWnd()))
+                continue;
+            auto& menuItem = dynamic_cast<CKVXMenuItem&>(*control.Control());
+            menuItem.SetRedraw(false);
+            menuItem.SetMargin(hs);
+            if (y > 0)
+                y += std::max(gapPending, 0.0);
+            plat::ThrowIfFailed(control.SetTabIndex(++tab));
+            plat::ThrowIfFailed(control.Move(0, y, std::max<double>(right - hs, 80), itemHeight));
+            menuItem.SetRedraw(true);
+            y += itemHeight;
+            gapPending = 0;
+        } else if (auto* param = dynamic_cast<clsKVXParam*>(item)) {
+            CExtender& control = *param->Row();
+            if (!WinSDK_IsWindowVisible(control.hWnd()))
+                continue;
+            auto& row = dynamic_cast<CKVXEdit&>(*control.Control());
+            plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
+            plat::ThrowIfFailed(row.put_HorizontalSpacing(hs));
+            const double width = std::max<double>(right - 2.0 * hs, 80);
+            PlaceRow(row, widest, width);
+            LONG height = 0;
+            plat::ThrowIfFailed(row.GetMinHeight(&height));
+            if (y > 0)
+                y += std::max<double>(gapPending, vs);
+            plat::ThrowIfFailed(control.SetTabIndex(++tab));
+            plat::ThrowIfFailed(control.Move(hs, y, width, height));
+            plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
+            y += height;
+            gapPending = vs;
+        }
+    }
+    SetScrollRange(y, itemHeight);
+}
+
+void CKVXDisplay::SetScrollRange(double contentHeight, LONG itemHeight)
+{
+    const double visible = PictureBoxOf(m_pbxContainer).Scale().ScaleHeight();
+    plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
+    CExtender& barControl = Child(m_sbrVertical);
+    if (visible >= contentHeight) {
+        plat::ThrowIfFailed(bar.SetMax(0));
+        barControl.SetEnabled(false);
+        barControl.SetVisible(false);
+        return;
+    }
+    plat::ThrowIfFailed(bar.SetMax(ScrollPosition(contentHeight - visible)));
+    plat::ThrowIfFailed(bar.SetLargeChange(ScrollPosition(visible)));
+    plat::ThrowIfFailed(bar.SetSmallChange(ScrollPosition(itemHeight)));
+    barControl.SetEnabled(IsEnabled());
+    barControl.SetVisible(true);
 }
 
 void CKVXDisplay::LayoutButtonBar()
@@ -1022,9 +1180,9 @@ HRESULT CKVXDisplay::RemoveControls()
     return E_NOTIMPL;
 }
 
-HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL)
+HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL bAdjustParamsOnly)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] { LayoutItems(bAdjustParamsOnly != VARIANT_FALSE); });
 }
 
 HRESULT CKVXDisplay::LayoutButtons()
@@ -1066,7 +1224,7 @@ HRESULT CKVXDisplay::SetColumnLayout(LONG nLabelWeight, LONG nValueWeight, LONG 
                 *column = static_cast<float>(weight) / sum;
         }
         m_columns.tolerance = Tolerance > 0 ? Tolerance : 0;
-        LayoutItems();
+        LayoutItems(false);
     });
 }
 

@@ -49,8 +49,10 @@
 #include "widgets/display/KVXDisplayInterfaces.h"
 #include "widgets/edit/ButtonClickRaiser.h"
 
+#include <array>
 #include <string>
 
+class CKVXEdit;
 class CKVXImageList;
 class CKVXMenuItem;
 namespace plat {
@@ -196,7 +198,13 @@ private:
     void EnsureShown();
     void ScrollItemsTo(LONG newTop);
     void PlaceToolTip();
-    void LayoutItems();
+    // LayoutControls: with adjustOnly, nothing moves unless an automatic column must change.
+    void LayoutItems(bool adjustOnly);
+    // The widest minimum of every automatic column, widened by the tolerance;
+    // false when an adjusting pass finds nothing to change.
+    bool MeasureColumns(bool adjustOnly, std::array<double, 3>& widest);
+    void PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, double width);
+    void SetScrollRange(double contentHeight, LONG itemHeight);
     void LayoutButtonBar();
     plat::CComPtr<IDispatch> HeldImageList();
     void SetImageList(IDispatch* images);

@@ -582,6 +582,11 @@ TEST_F(KVXDisplayTest, EscapeWithoutAToolTipRaisesKeyDownAndItsKeyPressOnlyWhile
         SCOPED_TRACE(c.label);
         CKVXDisplay& panel = Create(300, 200, true);
         ASSERT_EQ(Script().Put(u"IconCloseHidden", CVariant(c.closeHidden)), S_OK);
+        if (c.inItemArea) {
+            // As in a panel whose items reach below the view.
+            Child(u"sbrVertical").SetVisible(true);
+            Child(u"sbrVertical").SetEnabled(true);
+        }
         SetFocus(c.inItemArea ? ChildControl<plat::CVScrollBar>(u"sbrVertical").BarWindow() : panel.hWnd());
         m_events.clear();
         plat::CInputSimulator().PressKey(VK_ESCAPE);
@@ -629,7 +634,6 @@ TEST_F(KVXDisplayTest, TheShellsLeft)
     const CScriptObject script = Script();
     const std::pair<const char16_t*, std::vector<CVariant>> members[] = {
         {u"RemoveControls", {}},
-        {u"LayoutControls", {CVariant(false)}},
         {u"SetItemFocus", {CVariant(1)}},
         {u"GetActiveItem", {CVariant(false)}},
     };

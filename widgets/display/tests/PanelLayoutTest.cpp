@@ -6,7 +6,12 @@
 #include "platform/ui/FixedTextMetrics.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/com/Bstr.h"
+#include "platform/ui/InputSimulator.h"
+#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/VScrollBar.h"
 #include "widgets/display/KVXButton.h"
+#include "widgets/edit/KVXEdit.h"
 #include "widgets/display/tests/DisplayTest.h"
 
 #include <string>
@@ -156,6 +161,133 @@ TEST_F(PanelLayoutTest, TheFramePlacesTitleBarItemAreaAndButtonBar)
     ASSERT_EQ(Script().Put(u"TitleStyle", CVariant(static_cast<INT>(kvxTitleNone))), S_OK) << "no title";
     expectPlaces({{u"pbxContainer", 6, 4, 289, 191}}, "without a title the items start at the top margin");
     EXPECT_FALSE(Child(u"pbxButtons").Visible()) << "an empty bar hides";
+}
+
+class PanelItemsLayoutTest : public PanelLayoutTest {
+protected:
+    // Adds an item of that kind and shows its control.
+    plat::CExtender& Add(bool parameter, const char16_t* name)
+    {
+        const CScriptObject items = Script().Get(u"Items").Object();
+        const SScriptResult added =
+            items.Call(parameter ? u"AddParameter" : u"AddAction", {CVariant(name), CVariant(0)});
+        EXPECT_EQ(added.hr, S_OK) << "added";
+        auto& control = dynamic_cast<plat::CExtender&>(*added.Object().Get(u"Control").value.pdispVal);
+        control.SetVisible(true);
+        return control;
+    }
+    static CKVXEdit& RowOf(plat::CExtender& control) { return dynamic_cast<CKVXEdit&>(*control.Control()); }
+    static LONG Width(CKVXEdit& row, HRESULT (CKVXEdit::*get)(LONG*))
+    {
+        LONG width = -1;
+        (row.*get)(&width);
+        return width;
+    }
+    void LayoutControls(bool adjustOnly)
+    {
+        EXPECT_EQ(Script().Call(u"LayoutControls", {CVariant(adjustOnly)}).hr, S_OK) << "LayoutControls";
+    }
+};
+
+TEST_F(PanelItemsLayoutTest, ItemsStackWithTheGapRuleAndTheRowsShareTheFreeWidth)
+{
+    // The item area is 290 wide; the scroll bar leaves 273; hs 6, vs 5, command items 26 high.
+    plat::CExtender& first = Add(false, u"First");
+    plat::CExtender& second = Add(false, u"Second");
+    plat::CExtender& row = Add(true, u"Row");
+    plat::CExtender& hidden = Add(true, u"Hidden");
+    hidden.SetVisible(false);
+    plat::CExtender& last = Add(false, u"Last");
+    LayoutControls(false);
+    LONG rowHeight = 0;
+    RowOf(row).GetMinHeight(&rowHeight);
+    struct SPlace {
+        const char* name;
+        plat::CExtender* control;
+        double left, top, width, height;
+        int tab;
+    };
+    const SPlace places[] = {
+        {"the first command item at the top", &first, 0, 0, 267, 26, 1},
+        {"two command items touch", &second, 0, 26, 267, 26, 2},
+        {"a row after a command item: the vertical spacing", &row, 6, 57, 261, static_cast<double>(rowHeight), 3},
+        {"a command item after a row: the vertical spacing", &last, 0, 57 + rowHeight + 5.0, 267, 26, 4},
+    };
+    for (const SPlace& p : places) {
+        EXPECT_EQ(p.control->Left(), p.left) << p.name << ": left";
+        EXPECT_EQ(p.control->Top(), p.top) << p.name << ": top";
+        EXPECT_EQ(p.control->Width(), p.width) << p.name << ": width";
+        EXPECT_EQ(p.control->Height(), p.height) << p.name << ": height";
+        EXPECT_EQ(p.control->TabIndex(), p.tab) << p.name << ": tab position";
+    }
+    EXPECT_EQ(Child(u"sbrVertical").Left(), 273) << "the scroll bar at the right edge";
+
+    CKVXEdit& edit = RowOf(row);
+    LONG brutto = 0;
+    edit.GetMinBruttoWidth(&brutto);
+    const double free = 261 - brutto;
+    EXPECT_EQ(Width(edit, &CKVXEdit::get_LabelWidth), static_cast<LONG>(0.25 * free)) << "label a quarter";
+    EXPECT_EQ(Width(edit, &CKVXEdit::get_ValueWidth), static_cast<LONG>(0.5 * free)) << "value a half";
+    EXPECT_EQ(Width(edit, &CKVXEdit::get_UnitWidth), static_cast<LONG>(0.25 * free)) << "unit a quarter";
+
+    edit.put_UnitVisible(VARIANT_FALSE);
+    LayoutControls(false);
+    edit.GetMinBruttoWidth(&brutto);
+    const double freeWithoutUnit = 261 - brutto;
+    EXPECT_EQ(Width(edit, &CKVXEdit::get_ValueWidth),
+              static_cast<LONG>(0.5 * freeWithoutUnit) + static_cast<LONG>(0.25 * freeWithoutUnit))
+        << "a hidden unit's width goes to the value";
+}
+
+TEST_F(PanelItemsLayoutTest, AdjustingOnlyMovesNothingUnlessAnAutomaticColumnMustChange)
+{
+    plat::CExtender& row = Add(true, u"Row");
+    CKVXEdit& edit = RowOf(row);
+    ASSERT_EQ(row.Move(40, 40, 100, 21), S_OK) << "placed by hand";
+    LayoutControls(true);
+    EXPECT_EQ(row.Left(), 40) << "all columns weighted: only the scroll bar moves";
+
+    EXPECT_EQ(Script().Call(u"SetColumnLayout", {CVariant(0), CVariant(1), CVariant(1), CVariant(0.0f)}).hr, S_OK)
+        << "an automatic label column";
+    LONG minimum = 0;
+    edit.GetMinLabelWidth(&minimum);
+    EXPECT_EQ(Width(edit, &CKVXEdit::get_LabelWidth), minimum) << "as wide as its minimum";
+    ASSERT_EQ(row.Move(40, 40, 100, 21), S_OK) << "placed by hand";
+    LayoutControls(true);
+    EXPECT_EQ(row.Left(), 40) << "the column fits: nothing moves";
+
+    edit.put_LabelText(plat::CBstr(u"A much longer label text").Get());
+    LayoutControls(true);
+    EXPECT_EQ(row.Left(), 6) << "the label grew: a new layout";
+    edit.GetMinLabelWidth(&minimum);
+    EXPECT_EQ(Width(edit, &CKVXEdit::get_LabelWidth), minimum) << "the column follows at once";
+}
+
+TEST_F(PanelItemsLayoutTest, TheScrollBarShowsOnlyForContentTallerThanTheView)
+{
+    // The standard title leaves a view 168 high.
+    ASSERT_EQ(Script().Put(u"MenuItemHeight", CVariant(84)), S_OK) << "MenuItemHeight";
+    Add(false, u"First");
+    Add(false, u"Second");
+    LayoutControls(false);
+    EXPECT_FALSE(Child(u"sbrVertical").Visible()) << "168 of content in a 168 view: no scroll bar";
+    EXPECT_EQ(ChildControl<plat::CVScrollBar>(u"sbrVertical").Max(), 0) << "range 0";
+
+    ASSERT_EQ(Script().Put(u"BottomMargin", CVariant(6)), S_OK) << "the view one pixel lower";
+    EXPECT_TRUE(Child(u"sbrVertical").Visible()) << "a scroll bar";
+    auto& bar = ChildControl<plat::CVScrollBar>(u"sbrVertical");
+    EXPECT_EQ(bar.Max(), 1) << "Max 1";
+    EXPECT_EQ(bar.LargeChange(), 167) << "a view a page";
+    EXPECT_EQ(bar.SmallChange(), 84) << "an item a step";
+
+    plat::CExtender& second = *m_panel->ItemCollection().ItemControl(CVariant(2));
+    ASSERT_EQ(bar.SetValue(1), S_OK) << "scrolled to the end";
+    EXPECT_EQ(ChildControl<plat::CPictureBox>(u"pbxContainer").Scale().ScaleTop(), 1) << "the view's origin";
+    EXPECT_EQ(second.Top(), 84) << "items keep their content positions";
+    EXPECT_EQ(plat::CInputSimulator::OnScreen(second.hWnd(), 0, 0).y -
+                  plat::CInputSimulator::OnScreen(Child(u"pbxContainer").hWnd(), 0, 0).y,
+              83)
+        << "and show one pixel higher";
 }
 
 } // namespace

@@ -31,16 +31,19 @@
 // first request) make their controls in the item area and the button
 // area; the panel empties both when it ends.
 //
-// LayoutButtons lines the buttons up in the button area (standard widths,
-// the first ones shrunk to their minimum when the area is too narrow);
-// SetColumnLayout stores the rows' column model; the spacing queries
-// resolve the automatic values in the item area's font.
+// The layout engine: ArrangeFrame divides the panel into title bar, item
+// area and button area (once the arrange flag is on); LayoutControls stacks
+// the visible items in the item area, sizes the rows' label, value and unit
+// columns by the column model (SetColumnLayout: weighted shares of the
+// free width, or automatic: the widest minimum with a hysteresis) and sets
+// the scroll range; scrolling moves the item area's origin, so items keep
+// their content positions; LayoutButtons lines the buttons up (standard
+// widths, the first ones shrunk to their minimum when the area is too
+// narrow). Automatic spacings are resolved in the item area's font.
 //
-// Not built yet (the shells the tests list): the frame arrangement, the
-// stacking of the items (SetColumnLayout stores its model only), the
-// scrolling of the items, the tooltip's placing, and the members
-// LayoutControls, RemoveControls, SetItemFocus and GetActiveItem
-// (E_NOTIMPL); saving and loading.
+// Not built yet (the shells the tests list): the tooltip's placing, and the
+// members RemoveControls, SetItemFocus and GetActiveItem (E_NOTIMPL);
+// saving and loading.
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"

@@ -628,8 +628,7 @@ TEST_F(KVXDisplayTest, AClickOnThePanelsOwnSurfacesIsItsClick)
 
 TEST_F(KVXDisplayTest, TheShellsLeft)
 {
-    // Built later: the frame arrangement, the scrolling of the items and the
-    // tooltip's placing (internal); these members:
+    // Built later: the tooltip's placing (internal); these members:
     Create();
     const CScriptObject script = Script();
     const std::pair<const char16_t*, std::vector<CVariant>> members[] = {

@@ -62,7 +62,7 @@ CDDArray Table(std::initializer_list<long> values)
     return array;
 }
 
-void WriteInto(CDataStore& store, CDDObject object)
+void WriteInto(CDataStore& store, CDDObject&& object)
 {
     if (const std::unique_ptr<CObjectLock> lock = store.LockObject(*object.getcDefinition()))
         store.WriteObject(*lock, object);

@@ -9,6 +9,7 @@
 #include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/PropertyBag.h"
+#include "platform/ui/host/TopLevelSite.h"
 #include "widgets/FieldwidgetsRegistration.h"
 #include "widgets/edit/KVXEdit.h"
 
@@ -33,13 +34,14 @@ const plat::CComLocale& CommaLocale()
     return locale;
 }
 
-plat::CComPtr<CKVXEdit> NewRow()
+// A row sited in a top-level window, as a form holds it (its parts exist
+// only once it is sited): new, or loaded from `bag`; null when that failed.
+CKVXEdit* SitedRow(plat::CTopLevelSite& site, IPropertyBag* bag = nullptr)
 {
     static const CFieldwidgetsRegistration registration;
-    plat::CComPtr<IHostedControl> control;
-    if (FAILED(CKVXEdit::CreateInstance(IHostedControl::kIid, control.OutVoid())))
-        return {};
-    return plat::CComPtr<CKVXEdit>(dynamic_cast<CKVXEdit*>(control.Get()));
+    if (FAILED(site.Create(CKVXEdit::kProgId, 4500, 315, bag)))
+        return nullptr;
+    return dynamic_cast<CKVXEdit*>(site.Control());
 }
 
 // Lines of the text, the last one running to its end.
@@ -62,8 +64,9 @@ void RunValue(std::span<const std::uint8_t> input)
         return;
     const plat::CComLocale& locale = (input[3] & rowvalue::kCommaLocale) ? CommaLocale() : plat::CComLocale::UnitedStates();
     plat::CScopedComLocale scope(locale);
-    plat::CComPtr<CKVXEdit> row = NewRow();
-    if (!row || FAILED(row->InitNew()))
+    plat::CTopLevelSite site;
+    CKVXEdit* row = SitedRow(site);
+    if (!row)
         return;
     std::vector<std::u16string> fields = Fields(input.subspan(4));
     fields.resize(std::max<std::size_t>(fields.size(), 4));
@@ -92,7 +95,6 @@ void RunValue(std::span<const std::uint8_t> input)
     row->get_ValueChanged(&changed);
     row->put_ValueChanged(VARIANT_FALSE);
     SysFreeString(text);
-    row->Close();
 }
 
 plat::CVariant EntryValue(rowvalue::EEntryKind kind, std::span<const std::uint8_t> payload)
@@ -133,17 +135,15 @@ void RunBag(std::span<const std::uint8_t> input)
         bag->Write(name.c_str(), &value);
         at += 3 + length;
     }
-    plat::CComPtr<CKVXEdit> row = NewRow();
-    if (row && SUCCEEDED(row->Load(bag.Get()))) {
-        plat::CComPtr<plat::CPropertyBag> saved = plat::CreateComObject<plat::CPropertyBag>();
-        plat::CComPtr<CKVXEdit> again = NewRow();
-        if (SUCCEEDED(row->Save(saved.Get(), TRUE)) && again) {
-            again->Load(saved.Get());
-            again->Close();
-        }
+    plat::CTopLevelSite site;
+    CKVXEdit* row = SitedRow(site, bag.Get());
+    if (!row)
+        return;
+    plat::CComPtr<plat::CPropertyBag> saved = plat::CreateComObject<plat::CPropertyBag>();
+    if (SUCCEEDED(row->Save(saved.Get(), TRUE))) {
+        plat::CTopLevelSite again;
+        SitedRow(again, saved.Get());
     }
-    if (row)
-        row->Close();
 }
 
 } // namespace

@@ -83,6 +83,8 @@ plat::CEventInfo ItemEvent(EKVXDisplayEvent id, const char16_t* name, LONG itemI
     return IndexedEvent(id, name, u"ItemIndex", itemIndex);
 }
 
+constexpr double kMaxScrollPosition = std::numeric_limits<SHORT>::max();
+
 // A whole number of the scroll bar's range (16 bits), rounded half to even; 6 outside it.
 LONG ScrollPosition(double offset)
 {
@@ -539,12 +541,13 @@ void CKVXDisplay::EnsureShown()
 void CKVXDisplay::ScrollItemsTo(LONG newTop)
 {
     plat::CScaleFace& scale = PictureBoxOf(m_pbxContainer).Scale();
-    const double delta = plat::RoundHalfEven(scale.ScaleTop() - newTop);
+    const double top = static_cast<double>(newTop) * m_scrollUnit;
+    const double delta = plat::RoundHalfEven(scale.ScaleTop() - top);
     if (delta == 0)
         return;
     // The item area places its children in its scale: a new origin moves every
     // item on screen and each keeps its content position as its Top.
-    plat::ThrowIfFailed(scale.SetScaleTop(newTop));
+    plat::ThrowIfFailed(scale.SetScaleTop(top));
     PlaceToolTip();
 }
 
@@ -692,17 +695,24 @@ void CKVXDisplay::SetScrollRange(double contentHeight, LONG itemHeight)
     const double visible = PictureBoxOf(m_pbxContainer).Scale().ScaleHeight();
     plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
     CExtender& barControl = Child(m_sbrVertical);
-    if (visible >= contentHeight) {
+    const double overflow = contentHeight - visible;
+    // The bar counts in 16 bits: a taller page scrolls in steps of several pixels.
+    m_scrollUnit = overflow > kMaxScrollPosition ? static_cast<LONG>(std::ceil(overflow / kMaxScrollPosition)) : 1;
+    if (overflow <= 0) {
         plat::ThrowIfFailed(bar.SetMax(0));
         barControl.SetEnabled(false);
         barControl.SetVisible(false);
-        return;
+    } else {
+        const double units = overflow / m_scrollUnit;
+        // Whole steps reach the last pixel.
+        plat::ThrowIfFailed(bar.SetMax(ScrollPosition(m_scrollUnit == 1 ? units : std::ceil(units))));
+        plat::ThrowIfFailed(bar.SetLargeChange(std::max<LONG>(1, ScrollPosition(visible / m_scrollUnit))));
+        plat::ThrowIfFailed(bar.SetSmallChange(std::max<LONG>(1, ScrollPosition(itemHeight / m_scrollUnit))));
+        barControl.SetEnabled(IsEnabled());
+        barControl.SetVisible(true);
     }
-    plat::ThrowIfFailed(bar.SetMax(ScrollPosition(contentHeight - visible)));
-    plat::ThrowIfFailed(bar.SetLargeChange(ScrollPosition(visible)));
-    plat::ThrowIfFailed(bar.SetSmallChange(ScrollPosition(itemHeight)));
-    barControl.SetEnabled(IsEnabled());
-    barControl.SetVisible(true);
+    // A new step size with an unchanged position still moves the view.
+    ScrollItemsTo(bar.Value());
 }
 
 void CKVXDisplay::LayoutButtonBar()
@@ -832,9 +842,16 @@ void CKVXDisplay::ScrollIntoView(LONG itemIndex)
         KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
     plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
     const double visible = PictureBoxOf(m_pbxContainer).Scale().ScaleHeight();
-    const double offset = ScrollOffsetToShow(control->Top(), control->Height(), bar.Value(), visible);
-    if (offset != bar.Value())
-        plat::ThrowIfFailed(bar.SetValue(ScrollPosition(offset)));
+    const double current = static_cast<double>(bar.Value()) * m_scrollUnit;
+    const double offset = ScrollOffsetToShow(control->Top(), control->Height(), current, visible);
+    if (offset == current)
+        return;
+    double position = offset;
+    if (m_scrollUnit > 1) {
+        // Whole steps that still show the whole item edge the scrolling aimed at.
+        position = offset > current ? std::ceil(offset / m_scrollUnit) : std::floor(offset / m_scrollUnit);
+    }
+    plat::ThrowIfFailed(bar.SetValue(ScrollPosition(position)));
 }
 
 // ---------------------------------------------------------------------------

@@ -135,6 +135,7 @@ public:
         float tolerance = 0;
     };
     const SColumnModel& ColumnModel() const { return m_columns; }
+    LONG ScrollUnit() const { return m_scrollUnit; }
     // The spacings and the command item height with the automatic values
     // resolved in the item area's font.
     LONG EffectiveHorizontalSpacing();
@@ -273,6 +274,8 @@ private:
     LONG m_bottomMargin = 5;
     LONG m_buttonsAlignment = 1;
     SColumnModel m_columns;
+    // Pixels per scroll bar step: 1 unless the page is too tall for the bar's 16 bits.
+    LONG m_scrollUnit = 1;
 
     // The edit book-keeping.
     bool m_editing = false;

@@ -290,4 +290,45 @@ TEST_F(PanelItemsLayoutTest, TheScrollBarShowsOnlyForContentTallerThanTheView)
         << "and show one pixel higher";
 }
 
+TEST_F(PanelItemsLayoutTest, AnItemThatGetsTheFocusIsScrolledIntoView)
+{
+    // Rows 21 high, 5 apart: row n (from 0) spans 26n to 26n + 21; the view is 168 high.
+    std::vector<plat::CExtender*> rows;
+    for (int row = 0; row < 12; ++row)
+        rows.push_back(&Add(true, u""));
+    LayoutControls(false);
+    auto& bar = ChildControl<plat::CVScrollBar>(u"sbrVertical");
+    const auto focus = [&](int row) {
+        plat::CEventInfo gotFocus(u"GotFocus", plat::kGotFocusEvent);
+        rows[static_cast<std::size_t>(row)]->OnEvent(gotFocus);
+    };
+    focus(9);
+    EXPECT_EQ(bar.Value(), 26 * 9 + 21 - 168) << "a row below: its bottom meets the view's";
+    focus(2);
+    EXPECT_EQ(bar.Value(), 26 * 2) << "a row above: its top meets the view's";
+    focus(4);
+    EXPECT_EQ(bar.Value(), 26 * 2) << "a row in view: no scrolling";
+}
+
+TEST_F(PanelItemsLayoutTest, APageTallerThanTheScrollBarsRangeScrollsInLargerStepsToItsEnd)
+{
+    // 1,500 rows: 38,995 pixels, 38,827 more than the view: two pixels a step.
+    for (int row = 0; row < 1500; ++row)
+        Add(true, u"");
+    LayoutControls(false);
+    EXPECT_EQ(m_panel->ScrollUnit(), 2) << "two pixels a step";
+    auto& bar = ChildControl<plat::CVScrollBar>(u"sbrVertical");
+    EXPECT_EQ(bar.Max(), 19414) << "within 16 bits";
+    ASSERT_EQ(bar.SetValue(bar.Max()), S_OK) << "scrolled to the end";
+    const double viewTop = ChildControl<plat::CPictureBox>(u"pbxContainer").Scale().ScaleTop();
+    const plat::CExtender& last = *m_panel->ItemCollection().ItemControl(CVariant(1500));
+    EXPECT_EQ(viewTop, 38828) << "the view's origin in pixels";
+    EXPECT_LE(last.Top() + last.Height(), viewTop + 168) << "the last row is reached";
+    EXPECT_GE(last.Top(), viewTop) << "and shows whole";
+
+    plat::CEventInfo gotFocus(u"GotFocus", plat::kGotFocusEvent);
+    const_cast<plat::CExtender&>(*m_panel->ItemCollection().ItemControl(CVariant(1))).OnEvent(gotFocus);
+    EXPECT_EQ(bar.Value(), 0) << "the first row scrolled back into view";
+}
+
 } // namespace

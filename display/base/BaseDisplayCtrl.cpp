@@ -150,17 +150,22 @@ bool CBaseDisplayCtrl::IsShowVariableName()
     return m_optionValue;
 }
 
-bool CBaseDisplayCtrl::IsDeviceHelpSwitchedOff(std::u16string_view section) const
+std::u16string CBaseDisplayCtrl::GetModelSetting(std::u16string_view section, std::u16string_view key) const
 {
     if (!m_model)
-        return false;
+        return {};
     const plat::CBstr sectionText(section);
-    const plat::CBstr key(kSwitchOffDeviceHelpKey);
+    const plat::CBstr keyText(key);
     BSTR answer = nullptr;
-    const HRESULT hr = m_model->GetSetting(sectionText.Get(), key.Get(), &answer);
-    const std::u16string text = plat::CBstr::Adopt(answer).Text();
+    const HRESULT hr = m_model->GetSetting(sectionText.Get(), keyText.Get(), &answer);
+    std::u16string text = plat::CBstr::Adopt(answer).Text();
     ThrowIfFailed(hr, IGuiModel::kIid);
-    return hr == S_OK && text == u"TRUE";
+    return hr == S_OK ? text : std::u16string();
+}
+
+bool CBaseDisplayCtrl::IsDeviceHelpSwitchedOff(std::u16string_view section) const
+{
+    return GetModelSetting(section, kSwitchOffDeviceHelpKey) == u"TRUE";
 }
 
 void CBaseDisplayCtrl::SetWindowTextLiteral(HWND window, std::u16string_view text)

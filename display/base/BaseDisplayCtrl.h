@@ -108,6 +108,10 @@ public:
     // The "ShowVariableName" option of the machine's registry, read once per
     // object: true when the value is there and not 0.
     bool IsShowVariableName();
+    // The model's setting `key` of `section`; empty without a model or when
+    // the model answers another success code than S_OK. A failing model
+    // call throws EDisplayError.
+    std::u16string GetModelSetting(std::u16string_view section, std::u16string_view key) const;
     // True when the model's setting "SwitchOffDeviceHelp" of `section` reads
     // "TRUE" exactly (and the call answers S_OK); read anew on every call.
     bool IsDeviceHelpSwitchedOff(std::u16string_view section) const;

@@ -99,6 +99,21 @@ LONG CLinkLabel::CalcTextSize(std::u16string_view text) const
     return width;
 }
 
+std::optional<LONG> RichEditTextWidth(HWND parent, HFONT font, std::u16string_view text)
+{
+    plat::CRichEditWindow::RegisterClass();
+    const HWND measuring =
+        CreateWindowExW(0, RICHEDIT_CLASSW, nullptr, WS_CHILD, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    if (!measuring)
+        return std::nullopt;
+    const std::u16string copy(text);
+    SendMessageW(measuring, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    SendMessageW(measuring, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const LONG width = LOWORD(static_cast<DWORD_PTR>(SendMessageW(measuring, EM_POSFROMCHAR, copy.size(), 0)));
+    DestroyWindow(measuring);
+    return width;
+}
+
 // The rich edit's position after the last character gives the width; the
 // link window's extent of the text in its font raises width and height.
 // Without a rich edit the size stays as it was.
@@ -108,15 +123,11 @@ void CLinkLabel::Measure(std::u16string_view text, LONG& width, LONG& height) co
         width = 0;
         return;
     }
-    plat::CRichEditWindow::RegisterClass();
-    const HWND measuring =
-        CreateWindowExW(0, RICHEDIT_CLASSW, nullptr, WS_CHILD, 0, 0, 0, 0, m_dialog, nullptr, nullptr, nullptr);
-    if (!measuring)
+    const std::optional<LONG> measured = RichEditTextWidth(m_dialog, m_font, text);
+    if (!measured)
         return;
+    width = *measured;
     const std::u16string copy(text);
-    SendMessageW(measuring, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
-    SendMessageW(measuring, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    width = LOWORD(static_cast<DWORD_PTR>(SendMessageW(measuring, EM_POSFROMCHAR, copy.size(), 0)));
     if (const HWND link = m_link->GetWindow()) {
         const HDC context = GetDC(link);
         const HGDIOBJ previous = m_link->GetFont() ? SelectObject(context, m_link->GetFont()) : nullptr;
@@ -129,7 +140,6 @@ void CLinkLabel::Measure(std::u16string_view text, LONG& width, LONG& height) co
             SelectObject(context, previous);
         ReleaseDC(link, context);
     }
-    DestroyWindow(measuring);
 }
 
 void CLinkLabel::SetExtent(LONG width, LONG height)

@@ -11,10 +11,16 @@
 #include "display/base/LinkWindow.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace display {
+
+// The width of a text drawn in `font`, as a hidden rich-edit window (a
+// child of `parent`) places the position after its last character; none
+// when no rich-edit window can be made.
+std::optional<LONG> RichEditTextWidth(HWND parent, HFONT font, std::u16string_view text);
 
 class CLinkLabel {
 public:

@@ -41,12 +41,6 @@ constexpr char16_t kDesignVersion[] = u"Version";
 constexpr char16_t kDesignGeneration[] = u"This DTM was generated using Orvelle";
 constexpr char16_t kDesignMainVersionNumber[] = u"1.3.0";
 
-template <typename T>
-T* ControlOf(plat::CExtender* child)
-{
-    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
-}
-
 [[noreturn]] void ThrowTypeMismatch(std::u16string_view property)
 {
     throw plat::EAutomationError(DISP_E_TYPEMISMATCH, kSource,
@@ -102,7 +96,7 @@ void frmAbout::OnLoad()
 
 plat::CExtender* frmAbout::Add(const char16_t* kind, const char16_t* name, const SPlace& place, plat::CExtender* pane)
 {
-    auto* container = ControlOf<plat::CPictureBox>(pane);
+    auto* container = plat::ControlOf<plat::CPictureBox>(pane);
     return Controls().AddShown(kind, name, place.left, place.top, place.width, place.height,
                                container ? container->AsDispatch() : nullptr);
 }
@@ -111,7 +105,7 @@ plat::CExtender* frmAbout::AddLabel(const char16_t* name, const char16_t* captio
                                     plat::CExtender* pane)
 {
     plat::CExtender* label = Add(plat::CLabel::kKind, name, place, pane);
-    if (auto* control = ControlOf<plat::CLabel>(label))
+    if (auto* control = plat::ControlOf<plat::CLabel>(label))
         control->SetCaption(caption);
     return label;
 }
@@ -124,7 +118,7 @@ void frmAbout::AddGeneralPane()
                               SPlace{kFormWidth - kMargin - kButtonWidth, kGeneralPaneHeight - kMargin - kButtonHeight,
                                      kButtonWidth, kButtonHeight},
                               pane);
-    if (auto* button = ControlOf<plat::CCommandButton>(ok)) {
+    if (auto* button = plat::ControlOf<plat::CCommandButton>(ok)) {
         button->SetCaption(u"&OK");
         button->SetDefault(true);
         button->SetCancel(true);
@@ -138,7 +132,7 @@ void frmAbout::AddGeneralPane()
              pane);
     AddLabel(kNoticeLabel, u"", SPlace{kTextLeft, kMargin + 2 * kLabelHeight, kTextWidth, kLabelHeight}, pane);
     plat::CExtender* image = Add(plat::CImage::kKind, kGeneralImage, SPlace{kMargin, kMargin, 720, 720}, pane);
-    if (auto* control = ControlOf<plat::CImage>(image)) {
+    if (auto* control = plat::ControlOf<plat::CImage>(image)) {
         plat::CComPtr<IPictureDisp> picture;
         if (SUCCEEDED(plat::LoadResPicture(plat::ThisModuleInstance(), kGeneralPicture, picture.Out())))
             control->SetPicture(picture.Get());
@@ -151,7 +145,7 @@ void frmAbout::AddDevicePane()
 {
     plat::CExtender* pane =
         Add(plat::CPictureBox::kKind, kDevicePane, SPlace{0, 0, kFormWidth, kDevicePaneHeight}, nullptr);
-    if (auto* control = ControlOf<plat::CPictureBox>(pane))
+    if (auto* control = plat::ControlOf<plat::CPictureBox>(pane))
         control->SetBackColor(kDevicePaneColor);
     AddLabel(kMainVersionNumber, kDesignMainVersionNumber,
              SPlace{kTextLeft + kVersionLabelWidth, kMargin + 3 * kLabelHeight, kVersionNumberWidth, kLabelHeight},
@@ -173,13 +167,13 @@ void frmAbout::PlaceVersionNumber()
 
 std::u16string frmAbout::LabelCaption(const char16_t* name)
 {
-    const auto* label = ControlOf<plat::CLabel>(Controls().Item(name));
+    const auto* label = plat::ControlOf<plat::CLabel>(Controls().Item(name));
     return label ? label->Caption() : std::u16string();
 }
 
 void frmAbout::SetLabel(const char16_t* name, std::u16string caption)
 {
-    if (auto* label = ControlOf<plat::CLabel>(Controls().Item(name)))
+    if (auto* label = plat::ControlOf<plat::CLabel>(Controls().Item(name)))
         label->SetCaption(std::move(caption));
 }
 
@@ -224,7 +218,7 @@ void frmAbout::ShowDevice(const SDeviceFacts& device)
     SetLabel(kProgramLabel, modStdResources_TranslateText(device.name));
     if (LabelCaption(kMainVersionNumber).empty())
         SetLabel(kMainVersionNumber, LabelCaption(kVersionNumber));
-    if (auto* image = ControlOf<plat::CImage>(Controls().Item(kManufacturerImage)))
+    if (auto* image = plat::ControlOf<plat::CImage>(Controls().Item(kManufacturerImage)))
         image->SetPicture(device.icon.Get());
     SetLabel(kManufacturerLabel, modStdResources_TranslateText(device.manufacturer));
 }

@@ -44,12 +44,6 @@ int RowTop(int row)
     return kRowTop + row * (kRowHeight + kRowGap);
 }
 
-template <typename T>
-T* ControlOf(plat::CExtender* child)
-{
-    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
-}
-
 // A choice's button, picture, description box, answer and the core texts of its description.
 struct SChoice {
     const char16_t* button;
@@ -106,7 +100,7 @@ plat::CExtender* frmSynchronize::Add(const char16_t* kind, const char16_t* name,
 
 void frmSynchronize::AddTextBox(const char16_t* name, const char16_t* text, const SPlace& place)
 {
-    if (auto* box = ControlOf<plat::CTextBox>(Add(plat::CTextBox::kKind, name, place))) {
+    if (auto* box = plat::ControlOf<plat::CTextBox>(Add(plat::CTextBox::kKind, name, place))) {
         box->SetMultiLine(true);
         box->SetLocked(true);
         box->SetText(text);
@@ -117,7 +111,7 @@ void frmSynchronize::AddChoiceButton(const char16_t* name, unsigned short pictur
 {
     plat::CExtender* child =
         Add(plat::CCommandButton::kKind, name, SPlace{kMargin, RowTop(row), kChoiceButtonWidth, kRowHeight});
-    auto* button = ControlOf<plat::CCommandButton>(child);
+    auto* button = plat::ControlOf<plat::CCommandButton>(child);
     if (!button)
         return;
     button->SetStyle(plat::CCommandButton::vbButtonGraphical);
@@ -131,7 +125,7 @@ void frmSynchronize::AddCancelButton()
 {
     plat::CExtender* child = Add(plat::CCommandButton::kKind, kCancelButton,
                                  SPlace{kFormWidth - kMargin - kCancelWidth, kCancelTop, kCancelWidth, kCancelHeight});
-    if (auto* button = ControlOf<plat::CCommandButton>(child)) {
+    if (auto* button = plat::ControlOf<plat::CCommandButton>(child)) {
         button->SetCaption(u"Cancel");
         button->SetCancel(true);
         OnClick(child, [this] { Answer(kCancelled); });
@@ -141,7 +135,7 @@ void frmSynchronize::AddCancelButton()
 void frmSynchronize::AddTimer()
 {
     plat::CExtender* child = Add(plat::CTimerControl::kKind, kTimer, SPlace{0, 0, 0, 0});
-    auto* timer = ControlOf<plat::CTimerControl>(child);
+    auto* timer = plat::ControlOf<plat::CTimerControl>(child);
     if (!timer)
         return;
     timer->SetInterval(kFrontInterval);
@@ -162,7 +156,7 @@ void frmSynchronize::OnClick(plat::CExtender* control, std::function<void()> act
 
 void frmSynchronize::SetText(const char16_t* box, std::u16string text)
 {
-    if (auto* control = ControlOf<plat::CTextBox>(Controls().Item(box)))
+    if (auto* control = plat::ControlOf<plat::CTextBox>(Controls().Item(box)))
         control->SetText(std::move(text));
 }
 

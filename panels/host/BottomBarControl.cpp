@@ -70,7 +70,6 @@ using Bar = BottomBarControl;
 
 using hostpanels::AsContainer;
 using hostpanels::Child;
-using hostpanels::ControlOf;
 using hostpanels::FailControl;
 using hostpanels::Place;
 using hostpanels::ResourcePicture;
@@ -261,7 +260,7 @@ void BottomBarControl::AddSmallBar()
     plat::CExtender* bar = hostpanels::AddPixelBox(controls, kSmallBar, 0, kSmallHeight, nullptr);
     AddButtons(false);
     plat::CExtender* list = controls.AddShown(plat::CImageListFace::kKind, kSmallIndicatorImages, 0, 0, 0, 0);
-    if (auto* images = ControlOf<plat::CImageListFace>(list)) {
+    if (auto* images = plat::ControlOf<plat::CImageListFace>(list)) {
         images->SetImageSize({kSmallIndicatorStripWidth, kSmallIndicatorStripHeight});
         images->Add(u"", ResourcePicture(kSmallIndicatorBitmap).Get());
     }
@@ -278,7 +277,7 @@ void BottomBarControl::AddBigBar()
     AddButtons(true);
     plat::CExtender* indicator =
         hostpanels::AddPixelBox(controls, kBigIndicator, kBigIndicatorWidth, kBigIndicatorHeight, AsContainer(bar));
-    if (auto* box = ControlOf<plat::CPictureBox>(indicator))
+    if (auto* box = plat::ControlOf<plat::CPictureBox>(indicator))
         box->SetBackColor(kBlack);
     hostpanels::AddResourceImage(controls, kLogo, kLogoBitmap, 0, AsContainer(indicator));
     hostpanels::AddResourceImage(controls, kRadar, kRadarBitmap, kLogoWidth, AsContainer(indicator));
@@ -296,7 +295,7 @@ void BottomBarControl::AddButtons(bool big)
             Controls().AddShown(plat::CCommandButton::kKind, ButtonName(code, big), 0, 0, size.cx, size.cy, bar);
         if (!button)
             FailControl(kObjectNotSet, u"A button of the bottom bar cannot be made.");
-        if (auto* control = ControlOf<plat::CCommandButton>(button)) {
+        if (auto* control = plat::ControlOf<plat::CCommandButton>(button)) {
             control->SetStyle(plat::CCommandButton::vbButtonGraphical);
             control->SetPicture(ResourcePicture(static_cast<WORD>(firstBitmap + code)).Get());
         }
@@ -319,8 +318,8 @@ void BottomBarControl::AddStatusLine()
 
 void BottomBarControl::ShowFirstIndicatorImage()
 {
-    auto* images = ControlOf<plat::CImageListFace>(&Child(Controls(), kSmallIndicatorImages));
-    auto* strip = ControlOf<plat::CImage>(&Child(Controls(), kSmallIndicatorStrip));
+    auto* images = plat::ControlOf<plat::CImageListFace>(&Child(Controls(), kSmallIndicatorImages));
+    auto* strip = plat::ControlOf<plat::CImage>(&Child(Controls(), kSmallIndicatorStrip));
     plat::CComPtr<IPictureDisp> first;
     if (images && strip && images->Count() > 0 && SUCCEEDED(images->Picture(0, first.Out())))
         strip->SetPicture(first.Get());
@@ -409,7 +408,7 @@ void BottomBarControl::UpdateLanguageToolTips()
 
 ctrlDTMStatus& BottomBarControl::StatusLine()
 {
-    auto* line = ControlOf<ctrlDTMStatus>(&Child(Controls(), kStatusLine));
+    auto* line = plat::ControlOf<ctrlDTMStatus>(&Child(Controls(), kStatusLine));
     if (!line)
         FailControl(kObjectNotSet, u"The bottom bar has no status line.");
     return *line;

@@ -36,7 +36,7 @@ void Place(plat::CExtender& child, double left, double top, double width, double
 
 IUnknown* AsContainer(plat::CExtender* box)
 {
-    auto* picture = ControlOf<plat::CPictureBox>(box);
+    auto* picture = plat::ControlOf<plat::CPictureBox>(box);
     return picture ? picture->AsDispatch() : nullptr;
 }
 
@@ -44,7 +44,7 @@ plat::CExtender* AddPixelBox(plat::CControlCollection& controls, std::u16string_
                              double height, IUnknown* container)
 {
     plat::CExtender* box = controls.AddShown(plat::CPictureBox::kKind, name, 0, 0, width, height, container);
-    if (auto* picture = ControlOf<plat::CPictureBox>(box))
+    if (auto* picture = plat::ControlOf<plat::CPictureBox>(box))
         picture->Scale().SetScaleMode(plat::vbPixels);
     return box;
 }
@@ -60,7 +60,7 @@ void AddResourceImage(plat::CControlCollection& controls, std::u16string_view na
                       IUnknown* container)
 {
     plat::CExtender* image = controls.AddShown(plat::CImage::kKind, name, left, 0, 0, 0, container);
-    if (auto* control = ControlOf<plat::CImage>(image))
+    if (auto* control = plat::ControlOf<plat::CImage>(image))
         control->SetPicture(ResourcePicture(bitmap).Get());
 }
 

@@ -21,12 +21,6 @@ inline constexpr char16_t kControlSource[] = u"Hostpanels";
 
 [[noreturn]] void FailControl(std::uint32_t number, std::u16string_view description);
 
-template <typename T>
-T* ControlOf(plat::CExtender* child)
-{
-    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
-}
-
 // The child by name. The children are made with the control's window, so a
 // missing one is a broken control: object not set (91).
 plat::CExtender& Child(plat::CControlCollection& controls, std::u16string_view name);

@@ -42,7 +42,6 @@ using plat::SDispMember;
 
 using hostpanels::AsContainer;
 using hostpanels::Child;
-using hostpanels::ControlOf;
 using hostpanels::Place;
 
 SDispMember Get(const char16_t* name, DISPID id, VARTYPE type, std::function<CVariant(ctrlDTMStatus&)> get)
@@ -60,7 +59,7 @@ SDispMember Let(const char16_t* name, DISPID id, const char16_t* parameter, VART
 plat::CExtender* AddBox(plat::CControlCollection& controls, const char16_t* name, OLE_COLOR color, IUnknown* container)
 {
     plat::CExtender* box = hostpanels::AddPixelBox(controls, name, 0, 0, container);
-    if (auto* picture = ControlOf<plat::CPictureBox>(box))
+    if (auto* picture = plat::ControlOf<plat::CPictureBox>(box))
         picture->SetBackColor(color);
     return box;
 }
@@ -68,7 +67,7 @@ plat::CExtender* AddBox(plat::CControlCollection& controls, const char16_t* name
 void AddText(plat::CControlCollection& controls, const char16_t* name, IUnknown* container)
 {
     plat::CExtender* text = controls.AddShown(plat::CLabel::kKind, name, 1, 1, 0, kTextHeight, container);
-    if (auto* label = ControlOf<plat::CLabel>(text))
+    if (auto* label = plat::ControlOf<plat::CLabel>(text))
         label->SetBackStyle(0);
 }
 
@@ -226,7 +225,7 @@ void ctrlDTMStatus::LayOut()
 
 int ctrlDTMStatus::BarWidth()
 {
-    auto* bar = ControlOf<plat::CPictureBox>(&Child(Controls(), kBar));
+    auto* bar = plat::ControlOf<plat::CPictureBox>(&Child(Controls(), kBar));
     return bar ? static_cast<int>(std::lround(bar->Scale().ScaleWidth())) : 0;
 }
 
@@ -274,7 +273,7 @@ void ctrlDTMStatus::ShowCaption()
 {
     const std::u16string& caption = m_altText.empty() ? m_text : m_altText;
     for (const char16_t* name : {kBarText, kProgressText, kMarkerText})
-        if (auto* label = ControlOf<plat::CLabel>(&Child(Controls(), name)))
+        if (auto* label = plat::ControlOf<plat::CLabel>(&Child(Controls(), name)))
             label->SetCaption(caption);
 }
 

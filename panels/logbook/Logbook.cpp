@@ -99,15 +99,9 @@ void AppendEscaped(std::u16string& out, std::u16string_view text)
     }
 }
 
-template <typename T>
-T* ControlOf(plat::CExtender* child)
-{
-    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
-}
-
 IUnknown* AsContainer(plat::CExtender* pane)
 {
-    auto* picture = ControlOf<plat::CPictureBox>(pane);
+    auto* picture = plat::ControlOf<plat::CPictureBox>(pane);
     return picture ? picture->AsDispatch() : nullptr;
 }
 
@@ -176,7 +170,7 @@ void ctrlLogbook::OnWindowCreated()
 void ctrlLogbook::AddControls()
 {
     plat::CExtender* timer = Controls().AddShown(plat::CTimerControl::kKind, kTimer, 0, 0, 0, 0);
-    if (auto* control = ControlOf<plat::CTimerControl>(timer)) {
+    if (auto* control = plat::ControlOf<plat::CTimerControl>(timer)) {
         control->SetEnabled(false);
         control->SetInterval(kTimerInterval);
         timer->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
@@ -190,7 +184,7 @@ void ctrlLogbook::AddControls()
     plat::CExtender* refresh =
         Controls().AddShown(plat::CCommandButton::kKind, kRefreshButton, kRefreshPlace.left, kRefreshPlace.top,
                             kRefreshPlace.width, kRefreshPlace.height, AsContainer(logbook));
-    if (auto* button = ControlOf<plat::CCommandButton>(refresh))
+    if (auto* button = plat::ControlOf<plat::CCommandButton>(refresh))
         button->SetCaption(u"Re&fresh");
     OnClick(kRefreshButton, [this] { ReadLogbook(); });
     AddHeader(AsContainer(logbook));
@@ -204,7 +198,7 @@ void ctrlLogbook::AddButtons(IUnknown* pane)
     for (const SButton& entry : kMethodButtons) {
         plat::CExtender* child = Controls().AddShown(plat::CCommandButton::kKind, entry.name, kButtonLeft, entry.top,
                                                      kButtonWidth, kButtonHeight, AsContainer(buttons));
-        if (auto* button = ControlOf<plat::CCommandButton>(child))
+        if (auto* button = plat::ControlOf<plat::CCommandButton>(child))
             button->SetCaption(entry.caption);
         OnClick(entry.name, [this, method = entry.method] { RunDeviceMethod(method); });
     }
@@ -217,10 +211,10 @@ void ctrlLogbook::AddHeader(IUnknown* pane)
     for (const SLabel& entry : kHeaderLabels) {
         plat::CExtender* child = Controls().AddShown(plat::CLabel::kKind, entry.name, entry.place.left, entry.place.top,
                                                      entry.place.width, entry.place.height, AsContainer(header));
-        if (auto* label = ControlOf<plat::CLabel>(child))
+        if (auto* label = plat::ControlOf<plat::CLabel>(child))
             label->SetCaption(entry.caption);
     }
-    if (auto* title = ControlOf<plat::CLabel>(Controls().Item(kLogbookLabel))) {
+    if (auto* title = plat::ControlOf<plat::CLabel>(Controls().Item(kLogbookLabel))) {
         plat::CFontSpec font;
         font.face = u"Arial";
         font.pointSize = 9.75f;
@@ -234,7 +228,7 @@ void ctrlLogbook::AddEventList(IUnknown* pane)
     plat::CListViewFace::RegisterKind();
     plat::CExtender* child = Controls().AddShown(plat::CListViewFace::kKind, kEventList, kEventsPlace.left,
                                                  kEventsPlace.top, kEventsPlace.width, kEventsPlace.height, pane);
-    auto* list = ControlOf<plat::CListViewFace>(child);
+    auto* list = plat::ControlOf<plat::CListViewFace>(child);
     if (!list)
         return;
     plat::CColumnHeaders columns{plat::CComPtr<plat::CListViewFace>(list)};
@@ -264,7 +258,7 @@ void ctrlLogbook::OnClick(const char16_t* name, std::function<void()> action)
 
 void ctrlLogbook::SetCaption(const char16_t* label, std::u16string caption)
 {
-    if (auto* control = ControlOf<plat::CLabel>(Controls().Item(label)))
+    if (auto* control = plat::ControlOf<plat::CLabel>(Controls().Item(label)))
         control->SetCaption(std::move(caption));
 }
 
@@ -316,7 +310,7 @@ void ctrlLogbook::LayOut()
     header->SetWidth(width - 3 * header->Left() - buttons->Width());
     events->SetHeight(height - events->Top() - refresh->Height() - 2 * events->Left());
     events->SetWidth(width - 2 * events->Left());
-    if (auto* list = ControlOf<plat::CListViewFace>(events))
+    if (auto* list = plat::ControlOf<plat::CListViewFace>(events))
         ListView_Util_SetupListView(list->ListWindow(), true, false, true, false, true);
     refresh->SetLeft(width - refresh->Width() - events->Left());
     refresh->SetTop(events->Top() + events->Height() + events->Left());
@@ -346,7 +340,7 @@ void ctrlLogbook::ReadLogbook()
 {
     CBusyScope busy(m_busy);
     EnableButtons(false);
-    auto* list = ControlOf<plat::CListViewFace>(Controls().Item(kEventList));
+    auto* list = plat::ControlOf<plat::CListViewFace>(Controls().Item(kEventList));
     if (list)
         list->Rows().Clear();
     try {
@@ -417,7 +411,7 @@ void ctrlLogbook::TimerTick()
     // A tick while an operation runs reads at the next one.
     if (m_busy)
         return;
-    if (auto* timer = ControlOf<plat::CTimerControl>(Controls().Item(kTimer)))
+    if (auto* timer = plat::ControlOf<plat::CTimerControl>(Controls().Item(kTimer)))
         timer->SetEnabled(false);
     ReadLogbook();
 }
@@ -517,7 +511,7 @@ HRESULT ctrlLogbook::RefreshView(VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     // Refreshes within one interval give one read, 100 ms after the first.
-    if (auto* timer = ControlOf<plat::CTimerControl>(Controls().Item(kTimer)); timer && !timer->Enabled())
+    if (auto* timer = plat::ControlOf<plat::CTimerControl>(Controls().Item(kTimer)); timer && !timer->Enabled())
         timer->SetEnabled(true);
     *result = VARIANT_FALSE;
     return S_OK;

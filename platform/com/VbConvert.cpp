@@ -1,5 +1,7 @@
 #include "platform/com/VbConvert.h"
 
+#include "platform/com/Bstr.h"
+#include "platform/com/ComErrors.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/ExactNumber.h"
 #include "platform/com/OleDate.h"
@@ -627,6 +629,127 @@ HRESULT VbFormat(const VARIANT& value, std::u16string_view format, std::u16strin
         return text = x != 0 ? u"On" : u"Off", S_OK;
     const std::u16string named = NamedNumberFormat(format);
     text = FormatNumber(x, named.empty() ? format : std::u16string_view(named), locale);
+    return S_OK;
+}
+
+namespace {
+
+enum class EVbCompareKind { Null, Empty, Number, Text, Other };
+
+EVbCompareKind CompareKindOf(const VARIANT& value)
+{
+    switch (value.vt) {
+    case VT_NULL:
+        return EVbCompareKind::Null;
+    case VT_EMPTY:
+        return EVbCompareKind::Empty;
+    case VT_BSTR:
+        return EVbCompareKind::Text;
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_INT:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_DATE:
+    case VT_CY:
+    case VT_DECIMAL:
+        return EVbCompareKind::Number;
+    default:
+        return EVbCompareKind::Other;
+    }
+}
+
+// The number as a long double, which holds every 64-bit integer exactly.
+long double NumberOf(const VARIANT& value)
+{
+    switch (value.vt) {
+    case VT_I1:
+        return value.cVal;
+    case VT_I2:
+        return value.iVal;
+    case VT_I4:
+        return value.lVal;
+    case VT_INT:
+        return value.intVal;
+    case VT_I8:
+        return value.llVal;
+    case VT_UI1:
+        return value.bVal;
+    case VT_UI2:
+        return value.uiVal;
+    case VT_UI4:
+        return value.ulVal;
+    case VT_UINT:
+        return value.uintVal;
+    case VT_UI8:
+        return value.ullVal;
+    case VT_R4:
+        return value.fltVal;
+    case VT_R8:
+        return value.dblVal;
+    case VT_DATE:
+        return value.date;
+    case VT_BOOL:
+        return value.boolVal ? -1 : 0;
+    case VT_CY:
+        return static_cast<long double>(value.cyVal.int64) / 10000;
+    default: {
+        CVariant asDouble;
+        VariantChangeType(&asDouble, &value, 0, VT_R8);
+        return asDouble.vt == VT_R8 ? asDouble.dblVal : 0;
+    }
+    }
+}
+
+std::u16string_view TextOf(const VARIANT& value)
+{
+    return value.bstrVal ? std::u16string_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::u16string_view();
+}
+
+} // namespace
+
+HRESULT VbValuesDiffer(const VARIANT& left, const VARIANT& right, bool& differ)
+{
+    CVariant a;
+    CVariant b;
+    if (const HRESULT hr = VariantCopyInd(&a, &left); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = VariantCopyInd(&b, &right); FAILED(hr))
+        return hr;
+    const EVbCompareKind kindA = CompareKindOf(a);
+    const EVbCompareKind kindB = CompareKindOf(b);
+    if (kindA == EVbCompareKind::Other || kindB == EVbCompareKind::Other)
+        return VbError(kVbTypeMismatch);
+    if (kindA == EVbCompareKind::Null || kindB == EVbCompareKind::Null) {
+        differ = false;
+        return S_OK;
+    }
+    if (kindA == EVbCompareKind::Empty && kindB == EVbCompareKind::Empty) {
+        differ = false;
+        return S_OK;
+    }
+    if (kindA == EVbCompareKind::Text || kindB == EVbCompareKind::Text) {
+        if (kindA == EVbCompareKind::Number || kindB == EVbCompareKind::Number) {
+            differ = true;
+            return S_OK;
+        }
+        // Text beside text or Empty ("").
+        differ = (kindA == EVbCompareKind::Text ? TextOf(a) : std::u16string_view())
+                 != (kindB == EVbCompareKind::Text ? TextOf(b) : std::u16string_view());
+        return S_OK;
+    }
+    // Numbers, or a number beside Empty (0).
+    const long double x = kindA == EVbCompareKind::Number ? NumberOf(a) : 0;
+    const long double y = kindB == EVbCompareKind::Number ? NumberOf(b) : 0;
+    differ = x != y;
     return S_OK;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Conversions that Visual Basic code performs and that several subsystems
 // reproduce exactly: Val, Like, Str and CStr, a subset of Format, banker's
-// rounding and the integer conversions that fail with overflow (error 6).
+// rounding, the integer conversions that fail with overflow (error 6) and
+// the inequality of two Variants.
 #include "platform/com/Variant.h"
 
 #include <optional>
@@ -50,5 +51,14 @@ HRESULT VbCStr(const VARIANT& value, std::u16string& text);
 // ss AM/PM am/pm A/P, with / and : taking the locale's separators). Numbers
 // round half away from zero, as Format does. An empty format gives CStr.
 HRESULT VbFormat(const VARIANT& value, std::u16string_view format, std::u16string& text);
+
+// left <> right on two Variants, as an If statement takes it: Null on
+// either side is no difference; Empty stands for 0 beside a number and for
+// "" beside a text (two Empty are equal); numbers of any kind (Boolean
+// True as -1, Date and Currency included) compare by value; texts compare
+// binary, case-sensitive; a number and a text always differ. Values by
+// reference are compared as the values they point at. Errors, objects and
+// arrays give VbError(kVbTypeMismatch).
+HRESULT VbValuesDiffer(const VARIANT& left, const VARIANT& right, bool& differ);
 
 } // namespace plat

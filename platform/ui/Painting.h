@@ -28,6 +28,9 @@ struct PAINTSTRUCT {
 
 constexpr int LF_FACESIZE = 32;
 
+// The character set a font description asks for by default.
+constexpr BYTE DEFAULT_CHARSET = 1;
+
 struct LOGFONTW {
     LONG lfHeight = 0; // negative: em height in pixels; positive: cell height
     LONG lfWidth = 0;

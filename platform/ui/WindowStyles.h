@@ -60,6 +60,10 @@ constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_NOTIFY = 0x0100;
 constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD SS_BITMAP = 0x000E;
+// One line, cut at the right edge rather than wrapped.
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+// Text and bitmap centred vertically.
+constexpr DWORD SS_CENTERIMAGE = 0x0200;
 constexpr DWORD SS_TYPEMASK = 0x001F;
 constexpr DWORD SS_SUNKEN = 0x1000;
 

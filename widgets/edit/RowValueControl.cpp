@@ -19,12 +19,6 @@ constexpr int kKindComboBox = 3;
 constexpr int kKindListBox = 4;
 constexpr int kKindArray = 5;
 
-template <typename T>
-T* ControlOf(plat::CExtender* site)
-{
-    return site ? dynamic_cast<T*>(site->Control()) : nullptr;
-}
-
 } // namespace
 
 int CRowValueControl::KindOf(kvxValueType type)
@@ -68,27 +62,27 @@ plat::CExtender* CRowValueControl::Control() const
 
 plat::CTextBox* CRowValueControl::TextBox() const
 {
-    return ControlOf<plat::CTextBox>(Control());
+    return plat::ControlOf<plat::CTextBox>(Control());
 }
 
 plat::CCheckBox* CRowValueControl::CheckBox() const
 {
-    return ControlOf<plat::CCheckBox>(Control());
+    return plat::ControlOf<plat::CCheckBox>(Control());
 }
 
 plat::CComboBox* CRowValueControl::ComboBox() const
 {
-    return ControlOf<plat::CComboBox>(Control());
+    return plat::ControlOf<plat::CComboBox>(Control());
 }
 
 plat::CCheckListBox* CRowValueControl::ListBox() const
 {
-    return ControlOf<plat::CCheckListBox>(Control());
+    return plat::ControlOf<plat::CCheckListBox>(Control());
 }
 
 CKVXCheck* CRowValueControl::CheckContainer() const
 {
-    return CheckBox() ? ControlOf<CKVXCheck>(m_ValueControl) : nullptr;
+    return CheckBox() ? plat::ControlOf<CKVXCheck>(m_ValueControl) : nullptr;
 }
 
 HWND CRowValueControl::InnerWindow() const
@@ -106,7 +100,7 @@ HWND CRowValueControl::InnerWindow() const
 
 plat::CUserControlCore* CRowValueControl::Core() const
 {
-    return ControlOf<plat::CUserControlCore>(Control());
+    return plat::ControlOf<plat::CUserControlCore>(Control());
 }
 
 plat::CExtender& CRowValueControl::Required() const
@@ -157,19 +151,19 @@ void CRowValueControl::MakeControl(int kind)
     case kKindCheckBox:
         plat::ThrowIfFailed(children.Add(CKVXCheck::kProgId, u"chkValue", nullptr, &site));
         m_ValueControl = site;
-        ControlOf<CKVXCheck>(site)->SetScaleMode(m_row.Scale().ScaleMode());
-        m_inner = ControlOf<CKVXCheck>(site)->Check();
+        plat::ControlOf<CKVXCheck>(site)->SetScaleMode(m_row.Scale().ScaleMode());
+        m_inner = plat::ControlOf<CKVXCheck>(site)->Check();
         return;
     case kKindComboBox:
         plat::ThrowIfFailed(children.Add(CKVXDropList::kProgId, u"cboValue", nullptr, &site));
         m_ValueControl = site;
-        ControlOf<CKVXDropList>(site)->SetScaleMode(m_row.Scale().ScaleMode());
-        m_inner = ControlOf<CKVXDropList>(site)->Combo();
+        plat::ControlOf<CKVXDropList>(site)->SetScaleMode(m_row.Scale().ScaleMode());
+        m_inner = plat::ControlOf<CKVXDropList>(site)->Combo();
         return;
     default:
         plat::ThrowIfFailed(children.Add(CKVXBitList::kProgId, u"lstValue", nullptr, &site));
         m_ValueControl = site;
-        m_inner = ControlOf<CKVXBitList>(site)->List();
+        m_inner = plat::ControlOf<CKVXBitList>(site)->List();
         return;
     }
 }

@@ -3,18 +3,24 @@
 // the object reachable, late-bound calls answered from the face's own list.
 #include "panels/HostpanelsClasses.h"
 #include "panels/HostpanelsRegistration.h"
+#include "panels/pages/CompareGrid.h"
+#include "panels/pages/CompareRow.h"
 #include "panels/pages/ModalMessage.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/DynamicLibrary.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ServerRegistration.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/ModuleResources.h"
+#include "platform/ui/ole/OlePicture.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/ScriptClient.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -110,4 +116,24 @@ TEST(HostpanelsRegistration, TheRegistrationMakesEveryClassOfTheListCreatableInP
             << "created from the code linked in";
     }
     EXPECT_FALSE(HostpanelsClassEntries().empty()) << "the modal message object at least";
+}
+
+TEST_F(HostpanelsModuleTest, ServesTheCompareGridAndRowAndCarriesTheComparePictures)
+{
+    for (const auto& entry : {ctrlGrid::ClassEntry(), ctrlRow::ClassEntry()}) {
+        const std::u16string clsid = plat::GuidToString(entry.clsid);
+        EXPECT_EQ(Text(u"SOFTWARE\\Classes\\" + entry.progId + u"\\CLSID"), plat::Utf16ToUtf8(clsid))
+            << plat::Utf16ToUtf8(entry.progId);
+        EXPECT_EQ(Text(u"SOFTWARE\\Classes\\CLSID\\" + clsid + u"\\InprocServer32"), HOSTPANELS_MODULE)
+            << plat::Utf16ToUtf8(entry.progId);
+    }
+    std::string error;
+    const std::unique_ptr<plat::CDynamicLibrary> module = plat::CDynamicLibrary::Open(HOSTPANELS_MODULE, error);
+    ASSERT_NE(module, nullptr) << error;
+    HINSTANCE instance = plat::CModuleResources::Instance().ModuleOf(module->Symbol("DllGetClassObject"));
+    ASSERT_NE(instance, nullptr) << "the module registered its resources";
+    for (const WORD picture : {101, 102, 103, 104}) {
+        plat::CComPtr<IPictureDisp> image;
+        EXPECT_EQ(plat::LoadResPicture(instance, picture, image.Out()), S_OK) << "bitmap " << picture;
+    }
 }

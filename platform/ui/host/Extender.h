@@ -132,4 +132,11 @@ private:
     std::vector<EventHandler> m_handlers;
 };
 
+// The control of a child as its class; null for no child or a control of another class.
+template <typename T>
+T* ControlOf(const CExtender* child)
+{
+    return child ? dynamic_cast<T*>(child->Control()) : nullptr;
+}
+
 } // namespace plat

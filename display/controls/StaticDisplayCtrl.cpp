@@ -1,0 +1,1307 @@
+#include "display/controls/StaticDisplayCtrl.h"
+
+#include "display/base/DisplayError.h"
+#include "display/base/WideText.h"
+#include "display/controls/StaticCallback.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassTable.h"
+#include "platform/outside/lensroot/QVDtmBase.h"
+#include "platform/ui/Bitmaps.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/AmbientProperties.h"
+
+#include <algorithm>
+
+namespace valuelens {
+
+namespace {
+
+constexpr std::u16string_view kSource = u"X27Gui.StaticDisplayCtrl";
+constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
+constexpr std::u16string_view kEnabled = u"Enabled";
+constexpr LONG kEnumerationAttribute = 1;
+constexpr LONG kExtEnumerationAttribute = 2;
+constexpr LONG kStatusFallbackKind = 4;
+constexpr LONG kTextDataType = 27;
+
+std::u16string_view View(BSTR text)
+{
+    return plat::BstrView(text);
+}
+
+} // namespace
+
+plat::CDialogTemplate StaticDisplayTemplate()
+{
+    plat::CDialogTemplate dialog;
+    dialog.place = RECT{0, 0, 226, 35};
+    dialog.fontFace = u"MS Sans Serif";
+    dialog.fontPoints = 8;
+    dialog.Add({.className = u"STATIC",
+                .id = CStaticDisplayCtrl::kLabelId,
+                .text = u"-----------",
+                .style = WS_VISIBLE,
+                .place = RECT{4, 3, 42, 11}});
+    dialog.Add({.className = u"STATIC",
+                .id = CStaticDisplayCtrl::kValueId,
+                .text = std::u16string(33, u'-'),
+                .style = WS_VISIBLE | SS_CENTERIMAGE | SS_LEFTNOWORDWRAP,
+                .exStyle = WS_EX_CLIENTEDGE,
+                .place = RECT{94, 1, 21, 13}});
+    dialog.Add({.className = u"STATIC",
+                .id = CStaticDisplayCtrl::kUnitId,
+                .text = u"",
+                .style = WS_VISIBLE,
+                .place = RECT{179, 3, 37, 11}});
+    dialog.Add({.className = u"STATIC",
+                .id = CStaticDisplayCtrl::kHeaderValueId,
+                .text = u"-----------",
+                .style = WS_DISABLED,
+                .place = RECT{136, 3, 25, 10}});
+    dialog.Add({.className = u"STATIC",
+                .id = CStaticDisplayCtrl::kStatusIconId,
+                .text = u"",
+                .style = WS_VISIBLE | SS_BITMAP,
+                .exStyle = WS_EX_TRANSPARENT,
+                .place = RECT{163, 2, 13, 11}});
+    return dialog;
+}
+
+// What Initialize was given, with the manager's face and the parameter type.
+struct CStaticDisplayCtrl::SBinding {
+    std::u16string name = {};
+    std::u16string text2 = {};
+    std::u16string text3 = {};
+    IUnknown* model = nullptr;
+    plat::CComPtr<ISDKManager> manager = {};
+    IUnknown* processing = nullptr;
+    LONG status = 0;
+    LONG parType = 0;
+};
+
+CStaticDisplayCtrl::CStaticDisplayCtrl() : CCompositeControl(StaticDisplayTemplate())
+{
+    // A static display writes nothing: it starts as not writable.
+    CBaseDisplayCtrl::SetHandling(plat::CVariant(LONG(display::kHandlingNotWritable)));
+}
+
+CStaticDisplayCtrl::~CStaticDisplayCtrl()
+{
+    if (m_linkFont)
+        DeleteObject(m_linkFont);
+}
+
+const plat::CDispatchTable& CStaticDisplayCtrl::DispatchTable()
+{
+    return joinery::DispatchTableOf<CStaticDisplayCtrl, IStaticDisplayCtrl>();
+}
+
+plat::SClassEntry CStaticDisplayCtrl::ClassEntry()
+{
+    plat::SClassEntry entry = CallbackClassEntry(CLSID_StaticDisplayCtrl, kStaticDisplayCtrlProgId,
+                                                 &plat::CreateInstanceOf<CStaticDisplayCtrl>);
+    entry.control = true;
+    entry.toolboxBitmap = 101;
+    entry.miscStatusContent = u"131473";
+    entry.version = u"1.0";
+    return entry;
+}
+
+void CStaticDisplayCtrl::FinalRelease()
+{
+    ReleaseSharedFont();
+    CCompositeControl::FinalRelease();
+}
+
+bool CStaticDisplayCtrl::IsValueHidden() const
+{
+    const LONG control = GetControlType();
+    return (control == kStateImageControl || control == kHandlingImageControl) && m_stateIconMode == 0;
+}
+
+// ---------------------------------------------------------------- dialog
+
+void CStaticDisplayCtrl::OnInitDialog()
+{
+    HWND dialog = hWnd();
+    m_dialogReady = true;
+    m_valueWindow = GetDlgItem(dialog, kValueId);
+    const RECT value = ClientRectOf(m_valueWindow);
+    m_initialValueSize = SIZE{value.right - value.left, value.bottom - value.top};
+    HWND icon = GetDlgItem(dialog, kStatusIconId);
+    GetStateIcon().SubclassWindow(icon);
+    SetStateImage(0);
+    const RECT iconRect = ClientRectOf(icon);
+    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
+    HFONT font = GetSharedFont(dialog);
+    for (const auto& [link, id] : {std::pair{&m_unitLink, kUnitId}, std::pair{&m_labelLink, kLabelId}}) {
+        link->SubclassDlgItem(dialog, font, id, kLinkCursorId);
+        link->SetExtent(CQVDtmBase::ciMinUnitLength, CQVDtmBase::ciMinControlHeight);
+        link->SetRect(ClientRectOf(GetDlgItem(dialog, id)));
+    }
+    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
+    GetStatusTip().Create(icon, dialog);
+}
+
+bool CStaticDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result)
+{
+    switch (message) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        if (!m_header.BackgroundBrush())
+            return false;
+        if (message == WM_CTLCOLORSTATIC)
+            SetBkColor(reinterpret_cast<HDC>(wParam), m_header.BackgroundColour());
+        result = reinterpret_cast<LONG_PTR>(m_header.BackgroundBrush());
+        return true;
+    case WM_CHAR:
+        // Nothing is typed into the row; tab and Enter are answered.
+        result = (wParam == u'\t' || wParam == u'\r') ? 1 : 0;
+        return true;
+    case WM_NOTIFY:
+        if (lParam && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOW) {
+            // The tips carry their texts already.
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_SETCURSOR:
+    case WM_TIMER:
+    case WM_MOUSEMOVE:
+    case display::CLinkWindow::kParentMouseMessage: {
+        BOOL handled = FALSE;
+        result = RelayEvent(message, wParam, lParam, handled);
+        return handled != FALSE;
+    }
+    default:
+        return false;
+    }
+}
+
+HRESULT CStaticDisplayCtrl::AmbientChanged(DISPID id)
+{
+    if (id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_UNKNOWN) {
+        plat::CVariant colour = plat::AmbientOf(Site(), DISPID_AMBIENT_BACKCOLOR, plat::CVariant());
+        if (SUCCEEDED(colour.ChangeType(VT_I4))) {
+            m_backColor = static_cast<OLE_COLOR>(colour.lVal);
+            if (hWnd())
+                InvalidateRect(hWnd(), nullptr, TRUE);
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return iid == IStaticDisplayCtrl::kIid ? S_OK : S_FALSE;
+}
+
+// ---------------------------------------------------------------- binding
+
+HRESULT CStaticDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, BSTR, BSTR, IUnknown* model,
+                                       IUnknown* manager, IUnknown* processing, LONG status)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        SBinding binding{.name = std::u16string(View(name)),
+                         .text2 = std::u16string(View(text2)),
+                         .text3 = std::u16string(View(text3)),
+                         .model = model,
+                         .manager = display::QueryOptional<ISDKManager>(manager),
+                         .processing = processing,
+                         .status = status};
+        return Bind(binding);
+    });
+}
+
+HRESULT CStaticDisplayCtrl::Bind(const SBinding& given)
+{
+    SBinding binding = given;
+    m_initialised = true;
+    SetGuiModel(binding.model);
+    // The model stays alive through the call even if the host lets it go.
+    const plat::CComPtr<IUnknown> heldModel(binding.model);
+    if (hWnd())
+        SetWindowTextW(hWnd(), binding.name.c_str());
+    SetUpValueWindow();
+    QRStatus::SetStatus(binding.status);
+    SetValue(nullptr);
+    binding.parType = GetParType();
+    ReadItem(binding);
+    SetUpLabelLink(binding);
+    if (GetControlType() == kLinkOnlyControl)
+        BuildLinkFont();
+    SetUpLabelTip(binding);
+
+    display::CValueItem& main = GetMainItem();
+    const HRESULT details = main.QueryItemDetails(binding.name, binding.parType, binding.model);
+    m_detailsFormat = main.GetDetailText().format;
+    main.QueryLabelRefList(binding.name, binding.model, m_itemList);
+    ShowLabelText();
+    if (SUCCEEDED(details)) {
+        m_maxStringLength = main.GetItemSize() / (main.GetDataType() == kTextDataType ? 6 : 8);
+        InitTypeLimits(main.GetDataType());
+    }
+
+    HRESULT result = details;
+    if (binding.parType == kFixedTextType || binding.parType == kFixedTextKeptType) {
+        m_lastValue = plat::CVariant(main.GetItemText1());
+        const plat::CBstr text(main.GetItemText1());
+        SetValue(text.Get());
+    } else {
+        ConnectOwnItems(binding);
+        result = ConnectAttributeItems(binding);
+    }
+    main.SetDDProcessing(binding.processing);
+    RecalcLayout();
+    return result;
+}
+
+void CStaticDisplayCtrl::SetUpValueWindow()
+{
+    HWND dialog = hWnd();
+    if (!dialog)
+        return;
+    HWND outside = GetDlgItem(dialog, kValueId);
+    if (m_inHeader) {
+        ShowWindow(outside, SW_HIDE);
+        EnableWindow(outside, FALSE);
+        m_valueWindow = GetDlgItem(dialog, kHeaderValueId);
+        EnableWindow(m_valueWindow, TRUE);
+        ShowWindow(m_valueWindow, SW_SHOWNA);
+    } else {
+        m_valueWindow = outside;
+        RECT place{};
+        GetWindowRect(m_valueWindow, &place);
+        POINT corner{place.left, place.top};
+        ScreenToClient(dialog, &corner);
+        MoveWindow(m_valueWindow, corner.x, corner.y - 1, place.right - place.left, place.bottom - place.top, FALSE);
+    }
+    if (IsValueHidden())
+        ShowWindow(m_valueWindow, SW_HIDE);
+    SendMessageW(m_valueWindow, WM_SETFONT, reinterpret_cast<WPARAM>(GetSharedFont(dialog)), 0);
+}
+
+void CStaticDisplayCtrl::ReadItem(const SBinding& binding)
+{
+    display::CValueItem& main = GetMainItem();
+    main.ReadLanguage(binding.model);
+    main.QueryItemType(binding.name, binding.parType, binding.model);
+    main.QueryItemTexts(binding.name, binding.text2, binding.text3, binding.parType, binding.model);
+    if (m_inHeader)
+        ReadHeaderSettings(binding);
+    if (GetGuiModel())
+        m_blockInfo = ReadSetting(kShowBlockLabelKey) == kEnabled;
+    main.QueryHelp(binding.model);
+    main.QueryItemInfo(binding.name, binding.parType, binding.model);
+}
+
+void CStaticDisplayCtrl::ReadHeaderSettings(const SBinding& binding)
+{
+    if (GetGuiModel())
+        m_header.Read([this](std::u16string_view key) { return ReadSetting(key); }, m_functionId);
+    const plat::CBstr menuText(m_header.MenuText());
+    GetMainItem().SetObjectText(nullptr, menuText.Get(), binding.status);
+    if (m_header.LabelFont())
+        m_labelLink.SetFont(m_header.LabelFont());
+}
+
+void CStaticDisplayCtrl::SetUpLabelLink(const SBinding& binding)
+{
+    const display::SHelpData& help = GetMainItem().GetHelpData();
+    const bool linkOnly = GetControlType() == kLinkOnlyControl;
+    const bool withCommand = !linkOnly && !IsDeviceHelpSwitchedOff(m_presentationName);
+    m_labelLink.EnableLink(help.program, withCommand ? std::u16string_view(help.command) : std::u16string_view(),
+                           help.kind, binding.manager.Get());
+    if (linkOnly)
+        ApplyLinkColours();
+}
+
+// The link-only control's own font, from the SetExtraValues settings.
+void CStaticDisplayCtrl::BuildLinkFont()
+{
+    if (m_linkFont)
+        DeleteObject(m_linkFont);
+    LOGFONTW description{};
+    const HDC screen = GetDC(nullptr);
+    description.lfHeight = -MulDiv(m_linkFontSettings.pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    description.lfWeight = m_linkFontSettings.weight;
+    description.lfItalic = m_linkFontSettings.italic ? 1 : 0;
+    description.lfUnderline = m_linkFontSettings.underline ? 1 : 0;
+    description.lfCharSet = DEFAULT_CHARSET;
+    const std::u16string& face = m_linkFontSettings.faceName;
+    const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+    std::copy_n(face.begin(), length, description.lfFaceName);
+    m_linkFont = CreateFontIndirectW(&description);
+    if (m_linkFont)
+        m_labelLink.SetFont(m_linkFont);
+}
+
+// The link window draws on the dialog's background, so only the text
+// colour reaches it; the background colour is kept with the settings.
+void CStaticDisplayCtrl::ApplyLinkColours()
+{
+    m_labelLink.SetTextColor(m_linkFontSettings.textColour);
+}
+
+void CStaticDisplayCtrl::SetUpLabelTip(const SBinding&)
+{
+    SetLabelTip(GetMainItem().GetItemText3());
+}
+
+void CStaticDisplayCtrl::ShowLabelText()
+{
+    const std::u16string& text = GetMainItem().GetItemText2();
+    if (GetControlType() == kLinkOnlyControl) {
+        m_labelLink.SetText(text);
+        if (hWnd()) {
+            ShowWindow(m_valueWindow, SW_HIDE);
+            ShowWindow(IconWindow(), SW_HIDE);
+        }
+        return;
+    }
+    const std::u16string label = LabelText(text);
+    m_labelLink.SetText(label.empty() ? u" " : label);
+}
+
+// ": " follows a label that a value follows.
+std::u16string CStaticDisplayCtrl::LabelText(std::u16string_view text) const
+{
+    std::u16string label(text);
+    if (!label.empty() && !IsValueHidden() && GetControlType() != kLinkOnlyControl)
+        label += u": ";
+    return label;
+}
+
+void CStaticDisplayCtrl::SetLabelTip(std::u16string tip)
+{
+    if (m_blockInfo)
+        AppendBlockInfo(GetMainItem().GetVariableName(), tip);
+    if (IsShowVariableName())
+        GetMainItem().AppendVariableInfo(tip);
+    GetLabelTip().SetToolText(tip);
+}
+
+void CStaticDisplayCtrl::ConnectOwnItems(const SBinding& binding)
+{
+    m_ownSink.Reset();
+    QueryInterface(ISDKObserverCallback::kIid, m_ownSink.OutVoid());
+    GetMainItem().ConnectObserver(binding.name, binding.manager.Get(), m_ownSink.Get(), binding.status);
+
+    m_unitCallback.Reset();
+    if (SUCCEEDED(plat::CreateInstanceByName(kStaticUnitCallbackProgId, IStaticUnitCallback::kIid,
+                                             m_unitCallback.OutVoid()))) {
+        m_unitCallback->SetUnitWindow(Self());
+        ConnectItem(m_unitItem, binding.name, m_unitCallback.Get(), binding);
+    }
+    ConnectStatusCallback(m_rangesCallback, m_rangesItem, binding.name, binding,
+                          [this](IStaticStatusCallback& callback) { callback.SetRangesWindow(Self()); });
+}
+
+HRESULT CStaticDisplayCtrl::ConnectAttributeItems(const SBinding& binding)
+{
+    const std::u16string& name = binding.name;
+    m_statusItem.SetKind(kStatusKind);
+    HRESULT result = ConnectStatusCallback(m_statusCallback, m_statusItem, name, binding,
+                                           [this](IStaticStatusCallback& callback) { callback.SetStatusWindow(Self()); });
+    if (m_statusCallback && FAILED(ConnectItem(m_statusItem, name, m_statusCallback.Get(), binding))) {
+        m_statusItem.SetKind(kStatusFallbackKind);
+        ConnectItem(m_statusItem, name, m_statusCallback.Get(), binding);
+    }
+
+    display::CValueItem& main = GetMainItem();
+    if (main.GetDetailText().formatFlag != 0)
+        result = ConnectStatusCallback(m_formatCallback, m_formatItem, name, binding,
+                                       [this](IStaticStatusCallback& callback) { callback.SetFormatWindow(Self()); });
+    if (main.HasLabelReference())
+        result = ConnectStatusCallback(m_labelRefCallback, m_labelRefItem, name, binding,
+                                       [this](IStaticStatusCallback& callback) { callback.SetLabelRefWindow(Self()); });
+    if (main.GetItemAttribute() == kEnumerationAttribute)
+        result = ConnectStatusCallback(m_enumCallback, m_enumItem, name, binding,
+                                       [this](IStaticStatusCallback& callback) { callback.SetEnumWindow(Self()); });
+    else if (main.GetItemAttribute() == kExtEnumerationAttribute)
+        result = ConnectStatusCallback(m_extEnumCallback, m_extEnumItem, name, binding,
+                                       [this](IStaticStatusCallback& callback) { callback.SetExtEnumWindow(Self()); });
+
+    if (m_hasStatusReference) {
+        m_statusRefItem.SetAttachMode(binding.status, kStatusReferenceSource);
+        m_statusRefItem.ConnectObserver(m_statusReference, binding.manager.Get(), m_ownSink.Get(), binding.status);
+    }
+    if (m_header.ShowCommunicationStatus() && m_inHeader && m_stateIconMode != 0) {
+        m_communicationItem.SetAttachMode(binding.status, kCommunicationStatusSource);
+        m_communicationItem.ConnectObserver(kCommunicationStatusVariable, binding.manager.Get(), m_ownSink.Get(),
+                                            binding.status);
+    }
+    if (m_inHeader) {
+        const plat::CBstr variable(name);
+        result = ConnectStatusCallback(m_validityCallback, m_validityItem, name, binding,
+                                       [this, &variable](IStaticStatusCallback& callback) {
+                                           callback.SetValidityWindow(Self(), variable.Get());
+                                       });
+    }
+    if (GetControlType() == kHandlingImageControl && !m_handlingCallback) {
+        const std::u16string& observed = m_hasStatusReference ? m_statusReference : name;
+        result = ConnectStatusCallback(m_handlingCallback, m_handlingItem, observed, binding,
+                                       [this](IStaticStatusCallback& callback) {
+                                           callback.SetTransparentObserverWindow(Self(), 0);
+                                       });
+    }
+    return result;
+}
+
+template <typename Register>
+HRESULT CStaticDisplayCtrl::ConnectStatusCallback(plat::CComPtr<IStaticStatusCallback>& callback,
+                                                  display::CDisplayItem& item, std::u16string_view name,
+                                                  const SBinding& binding, Register registration)
+{
+    callback.Reset();
+    const HRESULT created =
+        plat::CreateInstanceByName(kStaticStatusCallbackProgId, IStaticStatusCallback::kIid, callback.OutVoid());
+    if (FAILED(created))
+        return created;
+    registration(*callback);
+    // The status item is connected by its caller, which falls back to another kind.
+    if (&item != &m_statusItem)
+        ConnectItem(item, name, callback.Get(), binding);
+    return created;
+}
+
+HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
+                                        const SBinding& binding)
+{
+    plat::CComPtr<ISDKObserverCallback> sink;
+    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
+        return E_NOINTERFACE;
+    return item.ConnectObserver(name, binding.manager.Get(), sink.Get(), binding.status);
+}
+
+std::u16string CStaticDisplayCtrl::ReadSetting(std::u16string_view key) const
+{
+    return GetModelSetting(m_presentationName, key);
+}
+
+HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
+{
+    if (!m_initialised)
+        return S_OK;
+    const LONG row = GetStatus();
+    display::CDisplayItem* const always[] = {&GetMainItem(), &m_unitItem,     &m_rangesItem,  &m_statusItem,
+                                             &m_enumItem,    &m_extEnumItem,  &m_formatItem,  &m_labelRefItem,
+                                             &m_validityItem};
+    for (display::CDisplayItem* item : always)
+        item->SelectRow(row);
+    if (GetControlType() == kHandlingImageControl)
+        m_handlingItem.SelectRow(row);
+    if (m_hasStatusReference)
+        m_statusRefItem.SelectRow(row);
+    if (m_header.ShowCommunicationStatus())
+        m_communicationItem.SelectRow(row);
+    if (m_dialogReady && hWnd())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::Disconnect()
+{
+    display::CDisplayItem* const items[] = {&GetMainItem(), &m_unitItem,      &m_rangesItem,      &m_formatItem,
+                                            &m_enumItem,    &m_extEnumItem,   &m_labelRefItem,    &m_statusRefItem,
+                                            &m_communicationItem, &m_validityItem, &m_handlingItem};
+    for (display::CDisplayItem* item : items)
+        item->DisconnectObservers();
+    m_ownSink.Reset();
+    UnregisterCallbacks();
+    SetContainer(nullptr);
+    return S_OK;
+}
+
+// Each callback object holds the control; registering no object breaks
+// that cycle before the object is let go.
+void CStaticDisplayCtrl::UnregisterCallbacks()
+{
+    if (m_unitCallback)
+        m_unitCallback->SetUnitWindow(nullptr);
+    m_unitCallback.Reset();
+    if (m_rangesCallback)
+        m_rangesCallback->SetRangesWindow(nullptr);
+    m_rangesCallback.Reset();
+    m_statusItem.DisconnectObservers();
+    using Unregister = HRESULT (*)(IStaticStatusCallback&);
+    const std::pair<plat::CComPtr<IStaticStatusCallback>*, Unregister> callbacks[] = {
+        {&m_statusCallback, [](IStaticStatusCallback& c) { return c.SetStatusWindow(nullptr); }},
+        {&m_formatCallback, [](IStaticStatusCallback& c) { return c.SetFormatWindow(nullptr); }},
+        {&m_enumCallback, [](IStaticStatusCallback& c) { return c.SetEnumWindow(nullptr); }},
+        {&m_extEnumCallback, [](IStaticStatusCallback& c) { return c.SetExtEnumWindow(nullptr); }},
+        {&m_labelRefCallback, [](IStaticStatusCallback& c) { return c.SetLabelRefWindow(nullptr); }},
+        {&m_validityCallback, [](IStaticStatusCallback& c) { return c.SetValidityWindow(nullptr, nullptr); }},
+        {&m_handlingCallback, [](IStaticStatusCallback& c) { return c.SetTransparentObserverWindow(nullptr, 0); }},
+    };
+    for (const auto& [callback, unregister] : callbacks) {
+        if (*callback)
+            unregister(**callback);
+        callback->Reset();
+    }
+}
+
+// ---------------------------------------------------------------- faces
+
+HRESULT CStaticDisplayCtrl::SetStatePosition(LONG position)
+{
+    m_statePosition = position;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::ModifyStyleStatic(ULONG add, ULONG, ULONG)
+{
+    if (!m_valueWindow || add != kHeaderValueStyle)
+        return S_OK;
+    const auto restyle = [this](HWND window, DWORD remove, DWORD addStyle) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+        SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~remove) | addStyle));
+        Repaint();
+    };
+    restyle(m_valueWindow, WS_VISIBLE | WS_GROUP, WS_DISABLED);
+    m_valueWindow = GetDlgItem(hWnd(), kHeaderValueId);
+    restyle(m_valueWindow, WS_DISABLED, WS_VISIBLE | WS_GROUP);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetInHeader(LONG inHeader, IUnknown* header)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        SetContainer(header);
+        m_inHeader = inHeader != 0;
+        RECT label = m_labelLink.GetRect();
+        OffsetRect(&label, 0, -kHeaderLabelLift);
+        m_labelLink.SetRect(label);
+        m_labelLink.Move(label);
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::SetStatusVarRef(BSTR statusVarRef)
+{
+    m_statusReference = View(statusVarRef);
+    m_hasStatusReference = !m_statusReference.empty();
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
+{
+    const display::SRowSizes needed = m_hiddenByValidity ? display::SRowSizes{} : NeededSizes();
+    LONG* const outs[] = {labelWidth, controlWidth, unitWidth, height};
+    const LONG values[] = {needed.label, needed.value, needed.unit, needed.height};
+    for (std::size_t i = 0; i < std::size(outs); ++i)
+        if (outs[i])
+            *outs[i] = values[i];
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth)
+{
+    GivenWidths().label = labelWidth;
+    GivenWidths().value = controlWidth;
+    GivenWidths().unit = unitWidth;
+    if (hWnd())
+        PlaceRow(labelWidth, controlWidth, unitWidth);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
+                                       LONG* unitX, LONG* totalWidth)
+{
+    display::SRowLayout layout;
+    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
+    if (controlX)
+        *controlX = layout.controlX;
+    if (unitX)
+        *unitX = layout.unitX;
+    if (totalWidth)
+        *totalWidth = layout.totalWidth;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetLabel(BSTR label)
+{
+    m_labelLink.SetText(LabelText(View(label)));
+    UpdateLayout();
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetValue(BSTR value)
+{
+    ShowText(View(value));
+    UpdateLayout();
+    return S_OK;
+}
+
+// One leading blank before a value that has text; "&" shows as itself.
+void CStaticDisplayCtrl::ShowText(std::u16string_view text)
+{
+    if (!m_valueWindow)
+        return;
+    std::u16string_view trimmed = text;
+    while (!trimmed.empty() && display::IsWhiteSpace(trimmed.front()))
+        trimmed.remove_prefix(1);
+    SetWindowTextLiteral(m_valueWindow, trimmed.empty() ? std::u16string() : u" " + std::u16string(trimmed));
+}
+
+HRESULT CStaticDisplayCtrl::SetStatus(VARIANT status)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        SetStateImage(SetStateInfo(&GetMainItem(), status));
+        return S_OK;
+    });
+}
+
+// The one way the status icon changes, apart from hidden-value mode.
+void CStaticDisplayCtrl::SetStateImage(LONG image)
+{
+    if (IsValueHidden() || GetControlType() == kLinkOnlyControl)
+        return;
+    const LONG before = m_currentStateImage;
+    HWND icon = IconWindow();
+    if (m_inHeader) {
+        if (m_stateIconMode == 0) {
+            if (icon)
+                ShowWindow(icon, SW_HIDE);
+        } else {
+            if (image == 0 || (image >= 12 && image <= 14))
+                m_currentStateImage = image;
+            else if (image == kRestoreImage)
+                image = m_currentStateImage;
+            else
+                return;
+            if (icon)
+                ShowWindow(icon, SW_SHOWNA);
+        }
+    } else if (image == kRestoreImage) {
+        image = m_currentStateImage;
+    } else if (image < 15 || image > 17) {
+        m_currentStateImage = image;
+    }
+    if (GetStatus() == display::kOfflineStatus && (image == 6 || image == 7)) {
+        // The offline store knows no device state: 6 and 7 show as 5, once.
+        image = 5;
+        if (before == 6 || before == 7)
+            return;
+    }
+    image = MapStateImage(image);
+    if (icon) {
+        if (m_header.ShowCommunicationStatus() && m_communicationBad)
+            image = 8;
+        GetStateIcon().SetState(image);
+    }
+    Repaint();
+}
+
+// While the value is out of range only images 1, 8 and 9 show as asked.
+LONG CStaticDisplayCtrl::MapStateImage(LONG image) const
+{
+    if (!m_outOfRange)
+        return image;
+    if (image == 1 || image == 8 || image == 9)
+        return image;
+    const bool rangeImage = image == 0 || (image >= 2 && image <= 7) || (image >= 10 && image <= 17) ||
+                            image == kRestoreImage;
+    return rangeImage ? kOutOfRangeImage : 14;
+}
+
+void CStaticDisplayCtrl::SetOutOfRange(bool outOfRange)
+{
+    if (outOfRange == m_outOfRange)
+        return;
+    m_outOfRange = outOfRange;
+    SetStateImage(outOfRange ? kOutOfRangeImage : kRestoreImage);
+}
+
+void CStaticDisplayCtrl::Repaint()
+{
+    if (m_dialogReady && hWnd())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
+HRESULT CStaticDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
+{
+    if (parameterType)
+        *parameterType = GetParType();
+    if (variableType)
+        *variableType = GetVarType();
+    if (controlType)
+        *controlType = GetControlType();
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::GetSize(LONG* dx, LONG* dy)
+{
+    const SIZE size = TemplateSize();
+    if (dx)
+        *dx = size.cx;
+    if (dy)
+        *dy = size.cy;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetSize(LONG, LONG)
+{
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
+{
+    SetParType(parameterType);
+    SetVarType(variableType);
+    SetControlType(controlType);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetUnit(BSTR unit)
+{
+    if (View(unit) == m_unitText)
+        return S_OK;
+    m_unitText = View(unit);
+    m_unitLink.SetText(GetMainItem().LocalizeText(m_unitText));
+    UpdateLayout();
+    Repaint();
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetObjectText(IUnknown*, BSTR text, LONG index)
+{
+    GetMainItem().SetObjectText(nullptr, text, index);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetStateIconMode(LONG mode)
+{
+    m_stateIconMode = mode;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::GetStateIconMode(LONG* mode)
+{
+    if (mode)
+        *mode = m_stateIconMode;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::Show()
+{
+    if (hWnd())
+        ShowWindow(hWnd(), SW_SHOWNA);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetCmdHandlerWnd(HWND window)
+{
+    SetCommandWindow(window);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const plat::CComPtr<IGuiModel> model = display::QueryOptional<IGuiModel>(presentation);
+        IUnknown* const modelObject = model.Get();
+        display::CValueItem& main = GetMainItem();
+        main.ReadLanguage(modelObject);
+        m_unitLink.SetText(main.LocalizeText(m_unitText));
+        const LONG parType = GetParType();
+        const std::u16string name = main.GetVariableName();
+        main.QueryItemTexts(name, std::u16string(main.GetName2()), std::u16string(main.GetName3()), parType,
+                            modelObject);
+        if (m_inHeader) {
+            const plat::CBstr menuText(CStaticHeaderSettings::ReadMenuText(
+                [this](std::u16string_view key) { return ReadSetting(key); }, m_functionId));
+            main.SetObjectText(nullptr, menuText.Get(), GetStatus());
+        }
+        main.QueryHelp(modelObject);
+        main.SetFormatText(m_detailsFormat);
+        main.QueryItemInfo(name, parType, modelObject);
+        if (main.HasLabelReference()) {
+            main.QueryLabelRefList(name, modelObject, m_itemList);
+            SetLabelRef(nullptr);
+        } else {
+            SBinding binding{.name = name, .model = modelObject, .manager = main.GetSDKManager()};
+            SetUpLabelLink(binding);
+            SetUpLabelTip(binding);
+            m_labelLink.SetText(GetControlType() == kLinkOnlyControl ? main.GetItemText2()
+                                                                     : LabelText(main.GetItemText2()));
+        }
+        if (parType == kFixedTextType) {
+            // The new text is the last value too, so that delivering the
+            // last value again below shows it and not the old one.
+            m_lastValue = plat::CVariant(main.GetItemText1());
+            const plat::CBstr text(main.GetItemText1());
+            SetValue(text.Get());
+            SetUnit(nullptr);
+        }
+        Update(kValueSource, m_lastValue);
+        UpdateLayout();
+        Repaint();
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::SetHandling(VARIANT handling)
+{
+    CBaseDisplayCtrl::SetHandling(handling);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        SetContainer(dialog);
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        display::CValueItem& main = GetMainItem();
+        main.SetFormatText(std::u16string(View(format)));
+        std::u16string text;
+        main.FormatDisplayValue(text, m_lastValue);
+        const plat::CBstr shown(text);
+        SetValue(shown.Get());
+        Repaint();
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::SetLabelRef(BSTR labelRef)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const std::u16string_view reference = display::Trimmed(View(labelRef));
+        if (!reference.empty())
+            m_lastLabelKey = reference;
+        if (m_lastLabelKey.empty())
+            return S_OK;
+        const auto found = m_itemList.find(m_lastLabelKey);
+        if (found == m_itemList.end())
+            return S_OK;
+        m_labelLink.SetText(LabelText(found->second.label));
+        SetLabelTip(found->second.tooltip);
+        if (!RecalcLayout())
+            Repaint();
+        else
+            RequestLayout();
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::KeepHandling()
+{
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetConfirmation(VARIANT_BOOL)
+{
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::GetExtraState(LONG* state)
+{
+    if (state)
+        *state = 0;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetDisplayStyle(LONG)
+{
+    return S_OK;
+}
+
+// Each value is converted to its setting's type; one that does not convert,
+// or an empty or null one, leaves its setting empty, 0 or off.
+HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour,
+                                           VARIANT pointSize, VARIANT weight, VARIANT italic, VARIANT underline)
+{
+    const auto converted = [](const VARIANT& value, VARTYPE vt) {
+        plat::CVariant copy;
+        if (value.vt != VT_EMPTY && value.vt != VT_NULL && FAILED(copy.ChangeType(vt, &value)))
+            copy.Clear();
+        return copy;
+    };
+    const auto number = [&](const VARIANT& value) {
+        const plat::CVariant copy = converted(value, VT_I4);
+        return copy.vt == VT_I4 ? copy.lVal : 0;
+    };
+    const auto flag = [&](const VARIANT& value) {
+        const plat::CVariant copy = converted(value, VT_I2);
+        return copy.vt == VT_I2 && copy.iVal != 0;
+    };
+    const plat::CVariant face = converted(faceName, VT_BSTR);
+    m_linkFontSettings = SLinkFontSettings{
+        .faceName = face.vt == VT_BSTR ? std::u16string(View(face.bstrVal)) : std::u16string(),
+        .textColour = static_cast<COLORREF>(number(textColour)),
+        .backColour = static_cast<COLORREF>(number(backColour)),
+        .pointSize = number(pointSize),
+        .weight = number(weight),
+        .italic = flag(italic),
+        .underline = flag(underline)};
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::OnConnectionStatusChange(BSTR, LONG)
+{
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetFunctionID(LONG functionId)
+{
+    m_functionId = functionId;
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetValidity(LONG validity)
+{
+    if (!m_inHeader)
+        return S_OK;
+    m_hiddenByValidity = validity == 0;
+    if (hWnd())
+        ShowWindow(hWnd(), m_hiddenByValidity ? SW_HIDE : SW_SHOWNA);
+    RequestLayout();
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::TransparentUpdate(LONG, VARIANT value)
+{
+    plat::CVariant bits;
+    const LONG handling = SUCCEEDED(bits.ChangeType(VT_I4, &value)) ? bits.lVal : 0;
+    const bool read = (handling & 1) != 0;
+    const bool write = (handling & 2) != 0;
+    SetStateImage(read && write ? 13 : read ? 14 : write ? 12 : 10);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetPresentationName(BSTR name)
+{
+    m_presentationName = View(name);
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::LockGUI()
+{
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::UnlockGUI()
+{
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::EnableSizeNotification(LONG enable)
+{
+    const bool wasOn = m_sizeNotification;
+    m_sizeNotification = enable != 0;
+    if (m_sizeNotification && !wasOn)
+        RecalcLayout();
+    return S_OK;
+}
+
+HRESULT CStaticDisplayCtrl::SetEnumeration(VARIANT enumeration)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        display::CValueItem& main = GetMainItem();
+        if (main.SetValidEnumerations(enumeration, main.GetItemAttribute()) != S_OK)
+            return S_FALSE;
+        Update(kValueSource, m_lastValue);
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::SetExtEnumeration(VARIANT enumeration)
+{
+    return SetEnumeration(enumeration);
+}
+
+HRESULT CStaticDisplayCtrl::SetRanges(VARIANT ranges)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        CRangeDisplayCtrl::SetRanges(ranges);
+        if (!m_valueReceived)
+            return S_OK;
+        std::u16string text;
+        const bool formatted = GetMainItem().FormatDisplayValue(text, m_lastValue) == S_OK;
+        SetOutOfRange(!formatted || !IsInRange(m_shownText, m_maxStringLength));
+        return S_OK;
+    });
+}
+
+HRESULT CStaticDisplayCtrl::Update(LONG callbackId, VARIANT value)
+{
+    display::GuardedEntry(kSource, [&]() -> HRESULT {
+        switch (callbackId) {
+        case kValueSource: {
+            // A copy first: the value may be the last value itself, re-delivered.
+            const plat::CVariant received(value);
+            m_lastValue = received;
+            if (!hWnd())
+                return S_OK;
+            if (IsValueHidden())
+                ShowHiddenValue(received);
+            else
+                ShowValue(received);
+            break;
+        }
+        case kStatusReferenceSource:
+            ShowReferenceStatus(value);
+            break;
+        case kCommunicationStatusSource:
+            ShowCommunicationStatus(value);
+            break;
+        default:
+            break;
+        }
+        return S_OK;
+    });
+    return S_OK;
+}
+
+// Codes 0 to 3 are lamps 11 to 14; anything else 10. A value without a
+// number form counts as such another code.
+void CStaticDisplayCtrl::ShowHiddenValue(const VARIANT& value)
+{
+    plat::CVariant number;
+    const ULONG code = SUCCEEDED(number.ChangeType(VT_UI4, &value)) ? number.ulVal : ~ULONG(0);
+    if (m_valueReceived && code == m_lastHiddenCode)
+        return;
+    m_lastHiddenCode = code;
+    m_valueReceived = true;
+    const LONG image = code <= 3 ? 11 + static_cast<LONG>(code) : 10;
+    if (GetControlType() != kHandlingImageControl)
+        GetStateIcon().SetState(image);
+    Repaint();
+}
+
+void CStaticDisplayCtrl::ShowValue(const VARIANT& value)
+{
+    display::CValueItem& main = GetMainItem();
+    if (m_stateIconMode != 0 && !m_hasStatusReference && GetControlType() != kHandlingImageControl) {
+        LONG image = -1;
+        main.GetLedImage(image, value);
+        if (image >= 0)
+            SetStateImage(image);
+    }
+    std::u16string text;
+    const HRESULT formatted = main.FormatDisplayValue(text, value);
+    if (m_valueReceived && text == m_lastFormatOutput)
+        return;
+    m_lastFormatOutput = text;
+    m_valueReceived = true;
+    bool outOfRange = true;
+    if (formatted == S_OK) {
+        m_shownText = std::move(text);
+        outOfRange = AreRangesReceived() && !IsInRange(m_shownText, m_maxStringLength);
+    } else {
+        m_shownText.clear();
+    }
+    SetOutOfRange(outOfRange);
+    const plat::CBstr shown(m_shownText);
+    SetValue(shown.Get());
+}
+
+// The reference's value lights the icon: green while it is empty or 0.
+void CStaticDisplayCtrl::ShowReferenceStatus(const VARIANT& value)
+{
+    if (m_stateIconMode == 0 || GetControlType() == kHandlingImageControl)
+        return;
+    bool empty = false;
+    if (value.vt == VT_BSTR) {
+        empty = View(value.bstrVal).empty();
+    } else {
+        plat::CVariant number;
+        empty = SUCCEEDED(number.ChangeType(VT_UI4, &value)) && number.ulVal == 0;
+    }
+    SetStateImage(empty ? 12 : 14);
+}
+
+void CStaticDisplayCtrl::ShowCommunicationStatus(const VARIANT& value)
+{
+    if (!m_header.ShowCommunicationStatus() || !m_inHeader || m_stateIconMode == 0)
+        return;
+    plat::CVariant number;
+    const bool read = SUCCEEDED(number.ChangeType(VT_UI4, &value));
+    const bool bad = read && (number.ulVal == static_cast<ULONG>(-3) || number.ulVal == static_cast<ULONG>(-4));
+    if (bad == m_communicationBad)
+        return;
+    m_communicationBad = bad;
+    if (m_valueWindow)
+        ShowWindow(m_valueWindow, bad ? SW_HIDE : SW_SHOWNA);
+    SetStateImage(kRestoreImage);
+}
+
+// ---------------------------------------------------------------- layout
+
+RECT CStaticDisplayCtrl::ClientRectOf(HWND window) const
+{
+    RECT place{};
+    if (!window)
+        return place;
+    GetWindowRect(window, &place);
+    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    ScreenToClient(hWnd(), &corners[0]);
+    ScreenToClient(hWnd(), &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+HWND CStaticDisplayCtrl::IconWindow() const
+{
+    return hWnd() ? GetDlgItem(hWnd(), kStatusIconId) : nullptr;
+}
+
+void CStaticDisplayCtrl::PlaceRow(LONG a, LONG b, LONG c)
+{
+    RECT label = ClientRectOf(GetDlgItem(hWnd(), kLabelId));
+    RECT value = ClientRectOf(m_valueWindow);
+    RECT icon = ClientRectOf(IconWindow());
+    RECT unit = ClientRectOf(GetDlgItem(hWnd(), kUnitId));
+    const auto span = [](RECT& r, LONG left, LONG right) {
+        r.left = left;
+        r.right = right;
+    };
+    const LONG d = a + b + 26;
+    if (IsValueHidden()) {
+        span(label, 21, a + b + 21);
+        span(icon, 0, 16);
+        span(value, d, d);
+        span(unit, d, d);
+    } else if (GetControlType() == kLinkOnlyControl) {
+        span(label, 0, d);
+        span(icon, d, d);
+        span(value, d, d);
+        span(unit, d, d);
+    } else if (m_stateIconMode != 0) {
+        span(label, 0, a);
+        span(icon, a + 5, a + 21);
+        span(value, a + 26, d);
+        span(unit, d + 5, d + 5 + c);
+    } else {
+        LONG shownValue = b;
+        if (m_inHeader && m_header.UnitBesideValue() && m_headerValueWidth > 0 && m_headerValueWidth <= b)
+            shownValue = m_headerValueWidth;
+        const LONG v = a + 5 + shownValue;
+        const LONG w = c == 0 ? v : v + 5;
+        const LONG u = w + c;
+        span(label, 0, a);
+        span(icon, u + 5, u + 21);
+        span(value, a + 5, v);
+        span(unit, w, u);
+    }
+    m_labelLink.Move(label);
+    MoveWindow(m_valueWindow, value.left, value.top, value.right - value.left, value.bottom - value.top, TRUE);
+    MoveWindow(IconWindow(), icon.left, icon.top, icon.right - icon.left, icon.bottom - icon.top, TRUE);
+    m_unitLink.Move(unit);
+}
+
+// Whether the container must lay the rows out again for the sizes this
+// row needs now.
+bool CStaticDisplayCtrl::RecalcLayout()
+{
+    if (!m_sizeNotification)
+        return false;
+    ++m_layoutCount;
+    display::SRowSizes needed;
+    GetMinimumSizes(needed);
+    const bool labelOnly = IsValueHidden() || GetControlType() == kLinkOnlyControl;
+    if (labelOnly) {
+        needed.label += needed.value;
+        needed.value = 0;
+        needed.unit = 0;
+    }
+    const LONG parType = GetParType();
+    if (parType != kFixedTextType && parType != kFixedTextKeptType) {
+        for (auto [link, width] : {std::pair{&m_unitLink, &needed.unit}, std::pair{&m_labelLink, &needed.label}}) {
+            LONG textWidth = 0;
+            LONG textHeight = 0;
+            link->GetTextSize(textWidth, textHeight);
+            *width = std::max(*width, textWidth);
+            needed.height = std::max(needed.height, textHeight);
+        }
+    }
+    if (hWnd()) {
+        const auto raiseTo = [&](HWND window) { needed.height = std::max(needed.height, ClientRectOf(window).bottom); };
+        raiseTo(GetDlgItem(hWnd(), kLabelId));
+        if (GetControlType() == kLinkOnlyControl) {
+            LONG textWidth = 0;
+            LONG textHeight = 0;
+            m_labelLink.GetTextSize(textWidth, textHeight);
+            needed.height = std::max(needed.height, textHeight + 4);
+        } else {
+            raiseTo(m_valueWindow);
+            raiseTo(IconWindow());
+            raiseTo(GetDlgItem(hWnd(), kUnitId));
+        }
+    }
+    bool headerValueGrew = false;
+    if (m_valueWindow) {
+        const int length = GetWindowTextLengthW(m_valueWindow);
+        if (length > 0) {
+            std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(m_valueWindow, text.data(), length + 1)));
+            LONG width = 0;
+            MeasureText(text, width);
+            if (m_inHeader) {
+                if (width > 0) {
+                    m_previousHeaderValueWidth = m_headerValueWidth;
+                    m_headerValueWidth = width;
+                    headerValueGrew = m_headerValueWidth > m_previousHeaderValueWidth;
+                }
+            } else {
+                width += 6;
+            }
+            needed.value = std::max(needed.value, width);
+        } else {
+            needed.value = m_initialValueSize.cx;
+            needed.height = std::max(needed.height, m_initialValueSize.cy);
+        }
+    }
+    if (labelOnly) {
+        needed.label = (needed.label + 1) / 2;
+        needed.value = needed.label;
+        needed.unit = 0;
+    }
+    const display::SRowSizes& given = GivenWidths();
+    const bool fits = given.label >= needed.label && needed.height == NeededSizes().height &&
+                      given.unit >= needed.unit && given.unit + given.value >= needed.unit + needed.value &&
+                      !(m_inHeader && m_header.UnitBesideValue() && headerValueGrew);
+    NeededSizes() = needed;
+    return !fits;
+}
+
+// Without a container nobody lays the rows out; nothing happens then.
+void CStaticDisplayCtrl::RequestLayout()
+{
+    if (!m_sizeNotification || !m_dialogReady || !hWnd())
+        return;
+    if (IBaseDisplayDlg* container = GetContainer())
+        container->UpdateLayout();
+    Repaint();
+}
+
+void CStaticDisplayCtrl::UpdateLayout()
+{
+    if (RecalcLayout())
+        RequestLayout();
+}
+
+void CStaticDisplayCtrl::MeasureText(std::u16string_view text, LONG& width) const
+{
+    if (text.empty()) {
+        width = std::max<LONG>(width, 0);
+        return;
+    }
+    const HWND parent = hWnd();
+    if (!parent)
+        return;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_valueWindow, WM_GETFONT, 0, 0));
+    if (const std::optional<LONG> measured = display::RichEditTextWidth(parent, font, text))
+        width = std::max(width, *measured);
+}
+
+} // namespace valuelens

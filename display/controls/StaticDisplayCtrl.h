@@ -1,0 +1,296 @@
+#pragma once
+// CStaticDisplayCtrl ("X27Gui.StaticDisplayCtrl"): shows one device
+// variable read-only in one row of its host's dialog: label, value, status
+// icon and unit. Initialize binds it to the variable by name: the GUI
+// model gives texts, types, settings and help; SDK observers deliver the
+// value (on the control's own sink) and the attributes (through callback
+// objects of this library, one per attribute, which route to the faces of
+// the control). The observers are attached disabled; EnableObservers
+// starts the row of the status index, Disconnect detaches everything and
+// breaks the reference cycles the callback objects make with the control.
+//
+// Every value, attribute and text call picks the status icon's image
+// through one rule (SetStateImage): an out-of-range value shows image 15
+// over most others, offline 6 and 7 show as 5. With size notification on,
+// a text that needs more room asks the container to lay the rows out
+// again; SetLayout places label, value, icon and unit for the widths it
+// gets. In the device header the value window is borderless and the
+// header's settings (CStaticHeaderSettings) give colours and fonts.
+//
+// The control's window is the dialog of StaticDisplayTemplate(); the
+// display items are those of the base part (the value) and eleven more,
+// one per observed attribute.
+#include "display/base/DisplayItem.h"
+#include "display/base/LinkLabel.h"
+#include "display/base/QRStatus.h"
+#include "display/base/RangeDisplayCtrl.h"
+#include "display/controls/StaticHeaderSettings.h"
+#include "display/controls/ValuelensLib.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/joinery/SDKObserverCallback.h"
+#include "platform/outside/lensroot/BaseAttributes.h"
+#include "platform/outside/lensroot/BaseDisplayCtrl.h"
+#include "platform/outside/lensroot/BaseRange.h"
+#include "platform/ui/host/CompositeControl.h"
+
+#include <string>
+
+namespace valuelens {
+
+// The dialog of the control: 226 x 35 dialog units with the label (201),
+// the value outside (202) and in the header (206), the status icon (203)
+// and the unit (204).
+plat::CDialogTemplate StaticDisplayTemplate();
+
+class CStaticDisplayCtrl final
+    : public plat::CCompositeControl<CStaticDisplayCtrl, IStaticDisplayCtrl, IBaseDisplayCtrl, IBaseAttributes,
+                                     IBaseRange, ISDKObserverCallback, ISupportErrorInfo>,
+      public display::CRangeDisplayCtrl,
+      public display::QRStatus {
+public:
+    enum EItemId : int {
+        kLabelId = 201,
+        kValueId = 202,
+        kStatusIconId = 203,
+        kUnitId = 204,
+        kHeaderValueId = 206,
+    };
+    static constexpr WORD kLinkCursorId = 207;
+    // The attach modes of the control's own sink, back as callback ids.
+    enum ESinkSource : LONG {
+        kValueSource = 0,
+        kStatusReferenceSource = 1,
+        kCommunicationStatusSource = 2,
+    };
+    static constexpr LONG kStatusKind = 30;
+    static constexpr std::u16string_view kCommunicationStatusVariable = u"__KVX__LASTCOMMUNICATIONSTATUS";
+    // Parameter types that show a fixed text and observe nothing.
+    static constexpr LONG kFixedTextType = 1;
+    static constexpr LONG kFixedTextKeptType = 7;
+    static constexpr LONG kStateImageControl = 12;
+    static constexpr LONG kHandlingImageControl = 13;
+    static constexpr LONG kLinkOnlyControl = 14;
+    // State images of the status icon this control picks itself.
+    static constexpr LONG kOutOfRangeImage = 15;
+    static constexpr LONG kRestoreImage = 99;
+    // The style that presents the value as the header does.
+    static constexpr ULONG kHeaderValueStyle = 0x200;
+    // How far the label moves up in the header.
+    static constexpr LONG kHeaderLabelLift = 4;
+
+    // The link font of control type 14 (SetExtraValues).
+    struct SLinkFontSettings {
+        std::u16string faceName;
+        COLORREF textColour = 0;
+        COLORREF backColour = 0;
+        LONG pointSize = 0;
+        LONG weight = 0;
+        bool italic = false;
+        bool underline = false;
+    };
+
+    CStaticDisplayCtrl();
+    ~CStaticDisplayCtrl() override;
+
+    static const plat::CDispatchTable& DispatchTable();
+    static plat::SClassEntry ClassEntry();
+
+    // IStaticDisplayCtrl (the members it shares with IBaseDisplayCtrl below)
+    HRESULT SetStatePosition(LONG position) override;
+    HRESULT ModifyStyleStatic(ULONG add, ULONG remove, ULONG flags) override;
+    HRESULT SetInHeader(LONG inHeader, IUnknown* header) override;
+    HRESULT SetStatusVarRef(BSTR statusVarRef) override;
+
+    // IBaseDisplayCtrl
+    HRESULT Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5, IUnknown* model,
+                       IUnknown* manager, IUnknown* processing, LONG status) override;
+    HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
+    HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
+    HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
+                       LONG* totalWidth) override;
+    HRESULT SetLabel(BSTR label) override;
+    HRESULT SetValue(BSTR value) override;
+    HRESULT SetStatus(VARIANT status) override;
+    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
+    HRESULT GetSize(LONG* dx, LONG* dy) override;
+    HRESULT SetSize(LONG dx, LONG dy) override;
+    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT Disconnect() override;
+    HRESULT SetUnit(BSTR unit) override;
+    HRESULT EnableObservers(LONG status) override;
+    HRESULT SetObjectText(IUnknown* object, BSTR text, LONG index) override;
+    HRESULT SetStateIconMode(LONG mode) override;
+    HRESULT Show() override;
+    HRESULT SetCmdHandlerWnd(HWND window) override;
+    HRESULT OnLanguageIDChange(IUnknown* presentation) override;
+    HRESULT SetHandling(VARIANT handling) override;
+    HRESULT GetStateIconMode(LONG* mode) override;
+    HRESULT SetDisplayDlg(IUnknown* dialog) override;
+    HRESULT SetFormat(BSTR format) override;
+    HRESULT SetLabelRef(BSTR labelRef) override;
+    HRESULT KeepHandling() override;
+    HRESULT SetConfirmation(VARIANT_BOOL confirm) override;
+    HRESULT GetExtraState(LONG* state) override;
+    HRESULT SetDisplayStyle(LONG style) override;
+    HRESULT SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour, VARIANT pointSize,
+                           VARIANT weight, VARIANT italic, VARIANT underline) override;
+    HRESULT OnConnectionStatusChange(BSTR busId, LONG status) override;
+    HRESULT SetFunctionID(LONG functionId) override;
+    HRESULT SetValidity(LONG validity) override;
+    HRESULT TransparentUpdate(LONG index, VARIANT value) override;
+    HRESULT SetPresentationName(BSTR name) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+    HRESULT EnableSizeNotification(LONG enable) override;
+
+    // IBaseAttributes, IBaseRange
+    HRESULT SetEnumeration(VARIANT enumeration) override;
+    HRESULT SetExtEnumeration(VARIANT enumeration) override;
+    HRESULT SetRanges(VARIANT ranges) override;
+
+    // ISDKObserverCallback: the value, the status reference's value and
+    // the communication status, told apart by the callback id.
+    HRESULT Update(LONG callbackId, VARIANT value) override;
+
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT AmbientChanged(DISPID id) override;
+
+    // What a test or a container reads back.
+    bool IsInitialised() const { return m_initialised; }
+    bool IsDialogReady() const { return m_dialogReady; }
+    HWND GetValueWindow() const { return m_valueWindow; }
+    // Hidden-value mode: control type 12 or 13 with the state-icon mode off.
+    bool IsValueHidden() const;
+    // The text the last value formatted to (empty when that failed).
+    const std::u16string& GetShownText() const { return m_shownText; }
+    LONG GetCurrentStateImage() const { return m_currentStateImage; }
+    bool IsOutOfRange() const { return m_outOfRange; }
+    const CStaticHeaderSettings& GetHeaderSettings() const { return m_header; }
+    const SLinkFontSettings& GetLinkFontSettings() const { return m_linkFontSettings; }
+    HFONT GetLinkFont() const { return m_linkFont; }
+    // How often the needed sizes were computed.
+    LONG GetLayoutCount() const { return m_layoutCount; }
+    OLE_COLOR GetBackColor() const { return m_backColor; }
+    display::CLinkLabel& GetLabelLink() { return m_labelLink; }
+    display::CLinkLabel& GetUnitLink() { return m_unitLink; }
+    LONG GetMaxStringLength() const { return m_maxStringLength; }
+    const display::CDisplayItem& GetStatusItem() const { return m_statusItem; }
+
+protected:
+    void OnInitDialog() override;
+    bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
+    void FinalRelease() override;
+
+private:
+    struct SBinding;
+
+    HRESULT Bind(const SBinding& binding);
+    void SetUpValueWindow();
+    void ReadItem(const SBinding& binding);
+    void SetUpLabelLink(const SBinding& binding);
+    void SetUpLabelTip(const SBinding& binding);
+    void ShowLabelText();
+    void ConnectOwnItems(const SBinding& binding);
+    HRESULT ConnectAttributeItems(const SBinding& binding);
+    // Creates a status callback, registers the control through `registration`
+    // and connects the item with it; the result of the creation.
+    template <typename Register>
+    HRESULT ConnectStatusCallback(plat::CComPtr<IStaticStatusCallback>& callback, display::CDisplayItem& item,
+                                  std::u16string_view name, const SBinding& binding, Register registration);
+    HRESULT ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
+                        const SBinding& binding);
+    void UnregisterCallbacks();
+    std::u16string ReadSetting(std::u16string_view key) const;
+    void ReadHeaderSettings(const SBinding& binding);
+    void BuildLinkFont();
+    void ApplyLinkColours();
+
+    // Values and state images.
+    void ShowHiddenValue(const VARIANT& value);
+    void ShowValue(const VARIANT& value);
+    void ShowReferenceStatus(const VARIANT& value);
+    void ShowCommunicationStatus(const VARIANT& value);
+    void SetStateImage(LONG image);
+    LONG MapStateImage(LONG image) const;
+    void SetOutOfRange(bool outOfRange);
+    void ShowText(std::u16string_view text);
+    std::u16string LabelText(std::u16string_view text) const;
+    void SetLabelTip(std::u16string tip);
+    void Repaint();
+
+    // Layout.
+    void PlaceRow(LONG label, LONG control, LONG unit);
+    bool RecalcLayout();
+    void RequestLayout();
+    void UpdateLayout();
+    void MeasureText(std::u16string_view text, LONG& width) const;
+    RECT ClientRectOf(HWND window) const;
+    HWND IconWindow() const;
+    IUnknown* Self() { return static_cast<IStaticDisplayCtrl*>(this); }
+
+    display::CDisplayItem m_unitItem{15};
+    display::CDisplayItem m_rangesItem{7};
+    display::CDisplayItem m_statusItem{kStatusKind};
+    display::CDisplayItem m_formatItem{10};
+    display::CDisplayItem m_labelRefItem{11};
+    display::CDisplayItem m_enumItem{8};
+    display::CDisplayItem m_extEnumItem{9};
+    display::CDisplayItem m_statusRefItem{1};
+    display::CDisplayItem m_validityItem{5};
+    display::CDisplayItem m_handlingItem{6};
+    display::CDisplayItem m_communicationItem{1};
+
+    plat::CComPtr<IStaticUnitCallback> m_unitCallback;
+    plat::CComPtr<IStaticStatusCallback> m_rangesCallback;
+    plat::CComPtr<IStaticStatusCallback> m_statusCallback;
+    plat::CComPtr<IStaticStatusCallback> m_formatCallback;
+    plat::CComPtr<IStaticStatusCallback> m_labelRefCallback;
+    plat::CComPtr<IStaticStatusCallback> m_enumCallback;
+    plat::CComPtr<IStaticStatusCallback> m_extEnumCallback;
+    plat::CComPtr<IStaticStatusCallback> m_validityCallback;
+    plat::CComPtr<IStaticStatusCallback> m_handlingCallback;
+    // The control's own sink, held while observers may call it.
+    plat::CComPtr<ISDKObserverCallback> m_ownSink;
+
+    display::CLinkLabel m_labelLink;
+    display::CLinkLabel m_unitLink;
+
+    CStaticHeaderSettings m_header;
+    SLinkFontSettings m_linkFontSettings;
+    HFONT m_linkFont = nullptr;
+
+    bool m_initialised = false;
+    bool m_dialogReady = false;
+    HWND m_valueWindow = nullptr;
+    SIZE m_initialValueSize{0, 0};
+    LONG m_stateIconMode = 0;
+    LONG m_statePosition = 0;
+    LONG m_currentStateImage = 0;
+    LONG m_maxStringLength = kDefaultMaxTextLength;
+    plat::CVariant m_lastValue;
+    std::u16string m_shownText;
+    std::u16string m_lastFormatOutput;
+    bool m_valueReceived = false;
+    bool m_outOfRange = false;
+    ULONG m_lastHiddenCode = 0;
+    bool m_communicationBad = false;
+    std::u16string m_lastLabelKey;
+    std::u16string m_detailsFormat;
+    bool m_hiddenByValidity = false;
+    LONG m_headerValueWidth = 0;
+    LONG m_previousHeaderValueWidth = 0;
+    LONG m_layoutCount = 0;
+    std::u16string m_statusReference;
+    bool m_hasStatusReference = false;
+    std::u16string m_unitText;
+    display::CLabelRefList m_itemList;
+    std::u16string m_presentationName;
+    LONG m_functionId = 0;
+    bool m_sizeNotification = false;
+    bool m_inHeader = false;
+    bool m_blockInfo = false;
+    OLE_COLOR m_backColor = 0;
+};
+
+} // namespace valuelens

@@ -7,6 +7,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VbConvert.h"
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/host/PictureBox.h"
 #include "platform/ui/host/VScrollBar.h"
@@ -261,6 +262,20 @@ TEST_F(PanelItemsLayoutTest, AdjustingOnlyMovesNothingUnlessAnAutomaticColumnMus
     EXPECT_EQ(row.Left(), 6) << "the label grew: a new layout";
     edit.GetMinLabelWidth(&minimum);
     EXPECT_EQ(Width(edit, &CKVXEdit::get_LabelWidth), minimum) << "the column follows at once";
+
+    // A tolerance of 40 pixels and 20 %: widened to Round(1.2 × minimum + 40).
+    EXPECT_EQ(Script().Call(u"SetColumnLayout", {CVariant(0), CVariant(1), CVariant(1), CVariant(40.2f)}).hr, S_OK)
+        << "a tolerance";
+    const LONG wide = Width(edit, &CKVXEdit::get_LabelWidth);
+    EXPECT_EQ(wide, static_cast<LONG>(plat::RoundHalfEven(1.2 * minimum + 40))) << "widened by the tolerance";
+    edit.put_LabelText(plat::CBstr(u"A much longer label tex").Get());
+    ASSERT_EQ(row.Move(40, 40, 100, 21), S_OK) << "placed by hand";
+    LayoutControls(true);
+    EXPECT_EQ(row.Left(), 40) << "a little narrower, within the tolerance: the column stays";
+    edit.put_LabelText(plat::CBstr(u"A").Get());
+    LayoutControls(true);
+    EXPECT_EQ(row.Left(), 6) << "far narrower than the tolerance allows: a new layout";
+    EXPECT_LT(Width(edit, &CKVXEdit::get_LabelWidth), wide) << "the column shrank";
 }
 
 TEST_F(PanelItemsLayoutTest, TheScrollBarShowsOnlyForContentTallerThanTheView)

@@ -1,13 +1,46 @@
-// The main function of the core's benchmarks: the device libraries load
+// The main function of every benchmark program: the device libraries load
 // from the folders the build put them in (DEVICE_LIBRARY_FOLDERS), and the
 // registry is an empty store of the process's own, so that no tracing or
 // option of the machine's registry changes what is measured.
+//
+// A case that reports an error (state.SkipWithError) makes the program exit
+// 1 after all cases ran, so that a broken case cannot pass for a measured
+// one.
 #include "core/processing/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The reporter the command line chose, with the runs that ended in an
+// error counted on the way.
+class CErrorCountingReporter final : public benchmark::BenchmarkReporter {
+public:
+    CErrorCountingReporter() : m_display(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            m_errors += run.error_occurred ? 1 : 0;
+        m_display->ReportRuns(runs);
+    }
+    void Finalize() override { m_display->Finalize(); }
+
+    int Errors() const { return m_errors; }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_display;
+    int m_errors = 0;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,7 +50,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    CErrorCountingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    if (reporter.Errors() == 0)
+        return 0;
+    std::fprintf(stderr, "%d benchmark case(s) reported an error\n", reporter.Errors());
+    return 1;
 }

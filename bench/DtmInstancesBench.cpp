@@ -1,14 +1,20 @@
-// Many DTM instances of the sample device in one process, each brought up
-// as a frame brings up a new instance: a business object made, then
-// Environment, InitNew and Config, all alive together. The core context,
-// the SDK manager "Sidecar.SDKManager" and the modal message object
-// "Hostpanels.clsModalMessage" are the real classes, registered in-process;
-// the frame is the recording frame, one for all instances.
+// DTM_INSTANCES DTM instances of the sample device in one process, each
+// brought up as a frame brings up a new instance: a business object made,
+// then Environment, InitNew and Config, all alive together. The core
+// context, the SDK manager "Sidecar.SDKManager" and the modal message
+// object "Hostpanels.clsModalMessage" are the real classes, registered
+// in-process; the frame is the recording frame, one for all instances.
+// Each number of instances is a program of its own
+// (bench_dtm_instances_<N>), so that it runs in a fresh process.
 //   time                    the whole bring-up; the instances are dropped
 //                           afterwards, untimed, without a release job
 //   environment_per_instance, init_new_per_instance, config_per_instance
 //                           each step alone (InitNew creates and wires the
 //                           core)
+//   peak_rss                the process's peak resident set (VmHWM) at the
+//                           end of the bring-up: everything the process
+//                           held at its worst moment, start-up and loaded
+//                           modules included
 //   peak_rss_growth         the process's peak resident set over the run
 //   heap_per_instance       heap each live instance holds
 //   core_heap_per_instance  the part of it a core instance alone holds
@@ -134,6 +140,7 @@ void BM_ManyDtmInstances(benchmark::State& state)
     SStepTimes times;
     std::int64_t heap = 0;
     std::int64_t peak = 0;
+    std::int64_t peakResident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const CMemoryProbe probe;
@@ -145,6 +152,7 @@ void BM_ManyDtmInstances(benchmark::State& state)
         state.PauseTiming();
         heap = probe.HeapGrowth();
         peak = probe.PeakResidentGrowth();
+        peakResident = CMemoryProbe::PeakResident();
         instances.clear();
         plat::CEventLoop::Current().PumpOnce();
         state.ResumeTiming();
@@ -156,10 +164,11 @@ void BM_ManyDtmInstances(benchmark::State& state)
     state.counters["environment_per_instance"] = perInstance(times.environment);
     state.counters["init_new_per_instance"] = perInstance(times.initNew);
     state.counters["config_per_instance"] = perInstance(times.config);
+    state.counters["peak_rss"] = Bytes(static_cast<double>(peakResident));
     state.counters["peak_rss_growth"] = Bytes(static_cast<double>(peak));
     state.counters["heap_per_instance"] = Bytes(static_cast<double>(heap) / count);
     state.counters["core_heap_per_instance"] = Bytes(static_cast<double>(CoreHeapPerInstance()));
 }
-BENCHMARK(BM_ManyDtmInstances)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ManyDtmInstances)->Arg(DTM_INSTANCES)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

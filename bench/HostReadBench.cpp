@@ -1,23 +1,40 @@
-// The host's software cost of one DP-V1 read of the sample device's float
-// SENSOR_HI_LIM: the Context's communication adaptor in mode 3 with the
-// host's communication wrapper as main communication object, the FDT
-// communication proxy with its job queue, and the simulated DP-V1 channel
-// (CSimulatedChannel: request and response documents as text, answered on
-// the thread's loop from the device image). No bus time: the channel
-// answers at the loop's next pass.
-//   BM_HostSynchronousRead   a stale read through the processing model, as
-//                            BM_ReadStaleVariable/float of bench_read_path
-//                            runs it against the core alone: the wrapper
-//                            waits on the loop, with the core GUI locked;
-//   BM_HostAsynchronousRead  the read command started asynchronously and
-//                            the loop run until the wrapper has ended it
-//                            for the core.
+// The host's software cost of one DP-V1 read: the Context's communication
+// adaptor in mode 3 with the host's communication wrapper as main
+// communication object, the FDT communication proxy with its job queue, and
+// the simulated DP-V1 channel (CSimulatedChannel: request and response
+// documents as text, answered on the thread's loop from the device image).
+// No bus time: the channel answers at the loop's next pass.
+//   BM_HostSynchronousRead       a stale read of the sample device's float
+//                                SENSOR_HI_LIM through the processing model,
+//                                as BM_ReadStaleVariable/float of
+//                                bench_read_path runs it against the core
+//                                alone: the wrapper waits on the loop, with
+//                                the core GUI locked;
+//   BM_HostAsynchronousRead      its read command started asynchronously
+//                                and the loop run until the wrapper has
+//                                ended it for the core;
+//   BM_HostSynchronousBlockRead  the same two for the generated device's
+//   BM_HostAsynchronousBlockRead 240-byte block record: 60 variables in one
+//                                reply, all decoded and stored;
+//   BM_CoreBlockRead             the block read of the core alone, with the
+//                                core's simulated device behind it, as
+//                                bench_read_path's BM_ReadBlockRecord runs
+//                                it: the host road's share is the ratio of
+//                                the block figures to this one, taken in
+//                                the same run.
+// Every case counts the heap allocations per read.
 // The wrapper connects through the proxy and the device check's outcome is
 // set, as a host that has checked the device has it. A run whose channel
 // saw fewer requests than reads ends with an error.
+#include "bench/AllocationCounter.h"
+#include "bench/BenchCoreGUI.h"
+#include "bench/CoreInstance.h"
+#include "bench/GeneratedDescription.h"
+#include "bench/GeneratedLibrary.h"
 #include "core/com/Context.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
+#include "core/values/DDVariantOperators.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModel.h"
@@ -35,11 +52,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -105,15 +126,14 @@ private:
     std::filesystem::path m_folder;
 };
 
-// The sample device online through the wrapper, the proxy and the channel.
+// A device online through the wrapper, the proxy and the channel, whose
+// image holds what `fill` puts into it.
 class CHostReadInstance {
 public:
-    CHostReadInstance()
+    CHostReadInstance(std::u16string_view deviceLibrary, const std::function<void(CDeviceImage&)>& fill)
     {
-        m_channel->Image().Put(2, 25, kHostBenchFloat1500);
-        m_channel->Image().Put(2, 34, kHostBenchUnitBar);
-        PutSampleDeviceIdentity(m_channel->Image());
-        Check(m_context->Init(plat::CBstr(u"demo").Get()));
+        fill(m_channel->Image());
+        Check(m_context->Init(plat::CBstr(deviceLibrary).Get()));
         Check(m_context->InitProcessingModel());
         m_wrapper->SetBusinessObject(m_business.Get());
         m_wrapper->SetContext(m_context.Get());
@@ -125,6 +145,8 @@ public:
         Connect();
         PutState("__KVX__FDTDTMState", i_enFDTOnline);
     }
+    CHostReadInstance(const CHostReadInstance&) = delete;
+    CHostReadInstance& operator=(const CHostReadInstance&) = delete;
     ~CHostReadInstance()
     {
         m_context->Disconnect();
@@ -197,44 +219,154 @@ private:
     plat::CComPtr<CDDCommWrapper> m_wrapper = CDDCommWrapper::Create();
 };
 
+// The sample device with the float and its unit, and its identity.
+std::unique_ptr<CHostReadInstance> SampleDevice()
+{
+    return std::make_unique<CHostReadInstance>(u"demo", [](CDeviceImage& image) {
+        image.Put(2, 25, kHostBenchFloat1500);
+        image.Put(2, 34, kHostBenchUnitBar);
+        PutSampleDeviceIdentity(image);
+    });
+}
+
+// The generated device with its block record.
+std::unique_ptr<CHostReadInstance> GeneratedDevice()
+{
+    using generated::CGeneratedDescription;
+    const std::string_view library = generated::kLibraryName;
+    return std::make_unique<CHostReadInstance>(std::u16string(library.begin(), library.end()),
+                                               [](CDeviceImage& image) {
+                                                   image.Put(CGeneratedDescription::kBlockAddress.slot,
+                                                             CGeneratedDescription::kBlockAddress.index,
+                                                             CGeneratedDescription::BlockRecord());
+                                               });
+}
+
+std::int32_t BlockMemberId(bool last)
+{
+    using generated::CGeneratedDescription;
+    const std::vector<std::int32_t> members = CGeneratedDescription::BlockMembers();
+    return CGeneratedDescription::VariableId(last ? members.back() : members.front());
+}
+
+// Skips the run unless the block's last member holds what the device holds.
+void RequireLastBlockMemberStored(benchmark::State& state, IProcessingModel& model, const CDDDefinition& last)
+{
+    using generated::CGeneratedDescription;
+    const std::unique_ptr<CDDVariable> stored = model.GetVariable(i_ddmaTOnline, last);
+    const CDDCommonVariant expected = CGeneratedDescription::OtherValue(
+        CGeneratedDescription::BlockMembers().back());
+    if (!stored || !stored->getAvailablePlain() || *stored->getcValue() != expected)
+        state.SkipWithError("the block read did not store its last member");
+}
+
+// The timed loop: one read an iteration, with the heap allocations counted
+// per read. Out of line, so that a profiler can count the loop alone
+// (valgrind --toggle-collect), without the set-up and the first read.
+[[gnu::noinline]] void TimedReads(benchmark::State& state, const std::function<void()>& read)
+{
+    const std::uint64_t before = bench::HeapAllocations();
+    for (auto _ : state)
+        read();
+    state.counters["allocations_per_read"] = benchmark::Counter(
+        static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
 void EndUnlessEveryReadReachedTheChannel(benchmark::State& state, std::size_t requests)
 {
     if (requests < static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("not every read reached the channel");
 }
 
-void BM_HostSynchronousRead(benchmark::State& state)
+bool FirstReadSucceeds(benchmark::State& state, IProcessingModel& model, const CDDDefinition& definition)
 {
-    CHostReadInstance instance;
-    const CDDDefinition definition = instance.Definition(demo::kSensorHiLim);
-    const std::unique_ptr<CDDVariable> first = instance.Model().ReadVariable(i_ddmaTOnline, definition);
-    if (!first || first->getErrorCode() != 0 || !first->getAvailablePlain()) {
-        state.SkipWithError("the first read failed");
+    const std::unique_ptr<CDDVariable> first = model.ReadVariable(i_ddmaTOnline, definition);
+    if (first && first->getErrorCode() == 0 && first->getAvailablePlain())
+        return true;
+    state.SkipWithError("the first read failed");
+    return false;
+}
+
+// Marks the value stale before every read, which therefore reaches the
+// channel.
+void SynchronousRead(benchmark::State& state, CHostReadInstance& instance, const CDDDefinition& definition)
+{
+    if (!FirstReadSucceeds(state, instance.Model(), definition))
         return;
-    }
     const std::size_t before = instance.Requests();
-    for (auto _ : state) {
+    TimedReads(state, [&] {
         instance.Online().SetVariableAvailable(false, &definition);
         benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
-    }
+    });
     EndUnlessEveryReadReachedTheChannel(state, instance.Requests() - before);
+}
+
+// Starts the read command of `definition` and runs the loop until the
+// wrapper has ended it.
+void AsynchronousRead(benchmark::State& state, CHostReadInstance& instance, const CDDDefinition& definition)
+{
+    const std::size_t before = instance.Requests();
+    TimedReads(state, [&] {
+        instance.Model().AsyncExecuteTransactionStart(
+            i_ddmaTOnline, instance.Model().FindReadCommand(i_ddmaTOnline, definition, nullptr));
+        while (!instance.Idle())
+            plat::CEventLoop::Current().PumpOnce();
+    });
+    EndUnlessEveryReadReachedTheChannel(state, instance.Requests() - before);
+}
+
+void BM_HostSynchronousRead(benchmark::State& state)
+{
+    const std::unique_ptr<CHostReadInstance> instance = SampleDevice();
+    SynchronousRead(state, *instance, instance->Definition(demo::kSensorHiLim));
 }
 BENCHMARK(BM_HostSynchronousRead)->Unit(benchmark::kMicrosecond);
 
 void BM_HostAsynchronousRead(benchmark::State& state)
 {
-    CHostReadInstance instance;
-    const CDDDefinition definition = instance.Definition(demo::kSensorHiLim);
-    const std::size_t before = instance.Requests();
-    for (auto _ : state) {
-        instance.Model().AsyncExecuteTransactionStart(i_ddmaTOnline,
-                                                      instance.Model().FindReadCommand(i_ddmaTOnline, definition,
-                                                                                       nullptr));
-        while (!instance.Idle())
-            plat::CEventLoop::Current().PumpOnce();
-    }
-    EndUnlessEveryReadReachedTheChannel(state, instance.Requests() - before);
+    const std::unique_ptr<CHostReadInstance> instance = SampleDevice();
+    AsynchronousRead(state, *instance, instance->Definition(demo::kSensorHiLim));
 }
 BENCHMARK(BM_HostAsynchronousRead)->Unit(benchmark::kMicrosecond);
+
+void BM_HostSynchronousBlockRead(benchmark::State& state)
+{
+    const std::unique_ptr<CHostReadInstance> instance = GeneratedDevice();
+    SynchronousRead(state, *instance, instance->Definition(BlockMemberId(false)));
+    RequireLastBlockMemberStored(state, instance->Model(), instance->Definition(BlockMemberId(true)));
+}
+BENCHMARK(BM_HostSynchronousBlockRead)->Unit(benchmark::kMicrosecond);
+
+void BM_HostAsynchronousBlockRead(benchmark::State& state)
+{
+    const std::unique_ptr<CHostReadInstance> instance = GeneratedDevice();
+    AsynchronousRead(state, *instance, instance->Definition(BlockMemberId(false)));
+    RequireLastBlockMemberStored(state, instance->Model(), instance->Definition(BlockMemberId(true)));
+}
+BENCHMARK(BM_HostAsynchronousBlockRead)->Unit(benchmark::kMicrosecond);
+
+// The core alone, with a frame's GUI attached as in bench_read_path.
+void BM_CoreBlockRead(benchmark::State& state)
+{
+    using generated::CGeneratedDescription;
+    CBenchCoreGUI gui;
+    CCoreInstance instance(generated::kLibraryName);
+    instance.AttachGUI(gui);
+    instance.Device().Image().Put(CGeneratedDescription::kBlockAddress.slot,
+                                  CGeneratedDescription::kBlockAddress.index, CGeneratedDescription::BlockRecord());
+    instance.GoOnline();
+    const CDDDefinition definition = instance.Definition(BlockMemberId(false));
+    if (!FirstReadSucceeds(state, instance.Model(), definition))
+        return;
+    const std::size_t before = instance.Device().Exchanges().size();
+    TimedReads(state, [&] {
+        instance.Store(i_ddmaTOnline).SetVariableAvailable(false, &definition);
+        benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
+    });
+    if (instance.Device().Exchanges().size() - before < static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("not every read reached the device");
+    RequireLastBlockMemberStored(state, instance.Model(), instance.Definition(BlockMemberId(true)));
+}
+BENCHMARK(BM_CoreBlockRead)->Unit(benchmark::kMicrosecond);
 
 } // namespace

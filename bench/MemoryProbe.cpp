@@ -46,7 +46,12 @@ std::int64_t CMemoryProbe::HeapGrowth() const
 
 std::int64_t CMemoryProbe::PeakResidentGrowth() const
 {
-    return m_peakRestarted ? StatusBytes("VmHWM") - m_resident : -1;
+    return m_peakRestarted ? PeakResident() - m_resident : -1;
+}
+
+std::int64_t CMemoryProbe::PeakResident()
+{
+    return StatusBytes("VmHWM");
 }
 
 std::int64_t CMemoryProbe::HeapInUse()

@@ -28,6 +28,9 @@ public:
 
     static std::int64_t HeapInUse();
     static std::int64_t Resident();
+    // The process's peak resident set (VmHWM) in bytes, -1 when it cannot
+    // be read.
+    static std::int64_t PeakResident();
 
 private:
     std::int64_t m_heap;

@@ -47,13 +47,17 @@ namespace {
 
 using demo::EDemoObjectId;
 
-// The demo, online, with the records the benchmarks read.
+// The demo, online, with the records the benchmarks read. DIAGNOSIS is
+// read by its command addressed by block: the physical block starts where
+// the sample device's directory says, so that DIAGNOSIS's record lies at
+// slot 1, index 29.
 std::unique_ptr<CCoreInstance> OnlineDemo()
 {
     auto instance = std::make_unique<CCoreInstance>("demo");
+    instance->Device().PlaceBlock(ddbTPhysical, 1, 1, demo::kBlockStartIndex);
     CDeviceImage& image = instance->Device().Image();
     image.Put(1, 18, CDeviceImage::CBytes(32, 'T'));
-    image.Put(1, 29, {0x00, 0x00, 0x04, 0x00});
+    image.Put(1, demo::kBlockStartIndex + demo::kDiagnosisRelativeIndex, {0x00, 0x00, 0x04, 0x00});
     image.Put(2, 25, {0x44, 0xBB, 0x80, 0x00});
     image.Put(2, 33, {0x43, 0x7A, 0x00, 0x00, 0x80});
     image.Put(2, 34, {0x04, 0x71});

@@ -1,6 +1,7 @@
 // Writes the seed corpus of fuzz_sdk_blob into the folder given: blobs of
-// no entry, of one and of three (one without a name), and the last one cut
-// short.
+// no entry, of one, of three (one without a name) and of the manager's two
+// participants (A twice), the last one cut short; and two replies of a user
+// dialog ('R', then UTF-16 little-endian).
 #include "sdk/SDKPersistenceBlob.h"
 
 #include <cstdio>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         {},
         {{.id = "ab", .data = {1, 2, 3}}},
         {{.id = "Module1", .data = {0, 0xFF}}, {.id = "", .data = {7}}, {.id = "Print", .data = {}}},
+        {{.id = "B", .data = {4}}, {.id = "A", .data = {1, 2}}, {.id = "A", .data = {}}},
     };
     bool written = true;
     int count = 0;
@@ -39,6 +41,14 @@ int main(int argc, char** argv)
         written = WriteSDKBlobSeed(folder + "/seed-" + std::to_string(count++), bytes) && written;
     }
     bytes.pop_back();
-    written = WriteSDKBlobSeed(folder + "/seed-" + std::to_string(count), bytes) && written;
+    written = WriteSDKBlobSeed(folder + "/seed-" + std::to_string(count++), bytes) && written;
+    for (const std::u16string reply : {u"<FDT resultMessage=\"buttonNo\"/>", u"resultMessage=\"buttonOk\""}) {
+        bytes = {'R'};
+        for (const char16_t unit : reply) {
+            bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+        written = WriteSDKBlobSeed(folder + "/seed-" + std::to_string(count++), bytes) && written;
+    }
     return written ? 0 : 1;
 }

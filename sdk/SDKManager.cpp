@@ -1,9 +1,12 @@
 #include "sdk/SDKManager.h"
 
 #include "core/automation/Wrapper.h"
+#include "core/automation/WrapperInterfaces.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/FilePath.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Registry.h"
-#include "sdk/SDKPersistenceBlob.h"
+#include "sdk/SDKDDObjectID.h"
 
 namespace {
 
@@ -47,6 +50,23 @@ const plat::CDispatchTable& CSDKManager::DispatchTable()
     return joinery::DispatchTableOf<CSDKManager, ISDKManager>();
 }
 
+// The end of the manager: the companions, the SDK modules from the last to
+// the first (released without a call: they were told Disconnect when the
+// core disconnected, or never connected), then the running panels with
+// their containers, the GUI entries and the print queue. The communication
+// module and the DTM are back references: nothing is released for them.
+CSDKManager::~CSDKManager()
+{
+    ReleaseCompanions();
+    while (!m_sdkModules.empty())
+        m_sdkModules.pop_back();
+    m_apartment->StopApartment(kApartmentStopMs);
+    m_apartment.reset();
+    m_runningGuiModules.clear();
+    m_guiEntries.clear();
+    m_printQueue.clear();
+}
+
 void* CSDKManager::FindInterface(REFIID iid)
 {
     if (iid == ISDKManagerCfg::kIid)
@@ -72,23 +92,9 @@ HRESULT CSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObser
     return AnswerNone(observer);
 }
 
-HRESULT CSDKManager::RequestModule(BSTR, ISDKAsyncStatus* status)
-{
-    if (status) {
-        status->putResult(plat::CVariant(static_cast<IDispatch*>(nullptr)));
-        status->putStatus(kRequestEnded);
-    }
-    return S_OK;
-}
-
-HRESULT CSDKManager::DestroyModule(BSTR, LONG*)
-{
-    return S_OK;
-}
-
 HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
 {
-    return AnswerNone(information);
+    return m_ddInformation.CopyTo(information);
 }
 
 HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
@@ -96,14 +102,16 @@ HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
     return AnswerNone(processing);
 }
 
-HRESULT CSDKManager::GetObjectID(LONG, BSTR, ISDKDDObjectID** objectId)
+HRESULT CSDKManager::GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId)
 {
-    return AnswerNone(objectId);
-}
-
-HRESULT CSDKManager::FdtPrint(BSTR, IUnknown*)
-{
-    return S_OK;
+    if (!objectId)
+        return E_POINTER;
+    *objectId = nullptr;
+    return dtm::Guarded([&] {
+        if (const std::optional<LONG> id = DefinitionId(offline, name))
+            *objectId = CreateSDKDDObjectID(offline, *id).Detach();
+        return S_OK;
+    });
 }
 
 HRESULT CSDKManager::Print(VARIANT)
@@ -119,43 +127,6 @@ HRESULT CSDKManager::GetInstanceRelatedPath(BSTR* path)
 HRESULT CSDKManager::GetProjectRelatedPath(BSTR* path)
 {
     return m_dtm ? m_dtm->GetProjectRelatedPath(path) : E_FAIL;
-}
-
-HRESULT CSDKManager::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT CSDKManager::UnlockGUI()
-{
-    return S_OK;
-}
-
-// ---- ISDKManagerUI ----
-
-HRESULT CSDKManager::PrivateDialogEnabled(VARIANT_BOOL*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::ErrorMessage(BSTR, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::MessageBox(BSTR, BSTR, LONG, LONG, LONG, LONG*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::InputBox(BSTR, BSTR, BSTR, LONG, LONG, BSTR, LONG, LONG, LONG, VARIANT, BSTR*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CSDKManager::ProgressBar(LONG, BSTR, SHORT, VARIANT_BOOL)
-{
-    return E_NOTIMPL;
 }
 
 // ---- ISDKManagerCfg ----
@@ -179,36 +150,13 @@ HRESULT CSDKManager::GetFunctions(BSTR* result, VARIANT_BOOL* done)
     return AnswerNothing(result, done);
 }
 
-HRESULT CSDKManager::GetDocumentation(LONG, BSTR* printData, VARIANT_BOOL* done)
-{
-    return AnswerNothing(printData, done);
-}
-
-HRESULT CSDKManager::GetPersistentData(VARIANT* data)
-{
-    if (!data)
-        return E_POINTER;
-    // No module takes part yet: the blob of no entries.
-    return dtm::Guarded([&] { return CSDKPersistenceBlob::Write({}, data); });
-}
-
-HRESULT CSDKManager::SetPersistentData(VARIANT data)
-{
-    if (data.vt == VT_EMPTY)
-        return S_OK;
-    return dtm::Guarded([&] {
-        // Every entry names a module of the configuration file; with no
-        // module read yet, each is skipped.
-        return CSDKPersistenceBlob::Read(data) ? S_OK : E_FAIL;
-    });
-}
 
 HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
 {
     if (!done)
         return E_POINTER;
     *done = VARIANT_FALSE;
-    if (!context)
+    if (!context || HasCompanions())
         return S_OK;
     return dtm::Guarded([&] {
         m_context = context;
@@ -217,41 +165,38 @@ HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
         UpdateBusName();
         m_exclusiveWaitCycle = ReadDtmSetting(u"SDKExclusiveCommWaitCycle", 1);
         m_refreshDisabled = ReadDtmSetting(u"SDKExclusiveCommDisableRefresh", 0) == 1;
+        ReadSdkConfiguration(ConfigurationFile(), *this);
         *done = VARIANT_TRUE;
         return S_OK;
     });
 }
 
-HRESULT CSDKManager::StartActiveX(BSTR, LONG, BSTR, IDispatch*)
-{
-    return S_OK;
-}
-
-HRESULT CSDKManager::CloseActiveX(LONG, BSTR)
-{
-    return S_OK;
-}
-
-HRESULT CSDKManager::Disconnecting()
-{
-    if (m_online) {
-        m_connectionState = kGoingOffline;
-        m_online = false;
-    }
-    return S_OK;
-}
-
 // ---- operations inside the deliverable ----
 
-bool CSDKManager::QueryDisconnect()
+bool CSDKManager::DynActivate()
 {
+    if (m_activated)
+        return true;
+    if (!m_ddInformation) {
+        plat::CComPtr<CSDKDDInformation> information = CreateSDKDDInformation();
+        if (!information || FAILED(information->get_SetContext(m_context, this)))
+            return false;
+        m_ddInformation = std::move(information);
+    }
+    m_activated = true;
     return true;
 }
 
-void CSDKManager::Disconnect()
+void CSDKManager::DtmDescription(BSTR* description) const
 {
-    m_commModule = nullptr;
-    m_dtm = nullptr;
+    if (m_dtm)
+        m_dtm->DtmDescription(description);
+}
+
+void CSDKManager::GetSystemTag(BSTR* tag) const
+{
+    if (m_dtm)
+        m_dtm->GetSystemTag(tag);
 }
 
 std::int32_t CSDKManager::ReadDtmSetting(std::u16string_view name, std::int32_t defaultValue) const
@@ -285,12 +230,51 @@ std::u16string CSDKManager::DeviceName() const
     return std::u16string(plat::BstrView(name.Get()));
 }
 
+std::filesystem::path CSDKManager::ConfigurationFile() const
+{
+    const plat::CComPtr<IDDInformation> information = Information();
+    plat::CBstr dataPath;
+    if (information)
+        information->get_DataPath(dataPath.Out());
+    return plat::JoinPath(plat::Utf16ToUtf8(plat::BstrView(dataPath.Get())), kConfigurationFileName);
+}
+
 bool CSDKManager::AskOnline() const
 {
     plat::CComPtr<IDDCommunication> communication;
     VARIANT_BOOL online = VARIANT_FALSE;
-    return SUCCEEDED(m_context->get_Communication(communication.Out())) && communication &&
+    return m_context && SUCCEEDED(m_context->get_Communication(communication.Out())) && communication &&
            SUCCEEDED(communication->IsOnline(&online)) && online != VARIANT_FALSE;
+}
+
+plat::CComPtr<IDDStatus> CSDKManager::Store(LONG offline) const
+{
+    plat::CComPtr<IDDStatus> store;
+    if (m_context && FAILED(m_context->get_Status(offline ? i_ddmaTOffline : i_ddmaTOnline, store.Out())))
+        store.Reset();
+    return store;
+}
+
+std::optional<LONG> CSDKManager::DefinitionId(LONG offline, BSTR name) const
+{
+    const plat::CComPtr<IDDStatus> store = Store(offline);
+    plat::CComPtr<ICDDDefinition> definition;
+    LONG id = 0;
+    if (!store || FAILED(store->get_Definition(name, definition.Out())) || !definition ||
+        FAILED(definition->get_ID(&id)))
+        return std::nullopt;
+    return id;
+}
+
+// The description processing goes first and the observer manager last,
+// each when it exists; the description information is told that the
+// manager goes, for a module that still holds it.
+void CSDKManager::ReleaseCompanions()
+{
+    if (m_ddInformation) {
+        m_ddInformation->Unbind();
+        m_ddInformation.Reset();
+    }
 }
 
 void CSDKManager::UpdateBusName()

@@ -120,7 +120,7 @@ HRESULT CRecordingSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done
     return S_OK;
 }
 
-HRESULT CRecordingSDKManager::StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container)
+HRESULT CRecordingSDKManager::StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, ISDKUIContainer* container)
 {
     m_calls.Record("StartActiveX", {SDKTextArg(moduleProgId), NumberArg(functionId), SDKTextArg(invokeId),
                                     ObjectArg(container)},

@@ -63,7 +63,7 @@ public:
     HRESULT GetPersistentData(VARIANT* data) override;
     HRESULT SetPersistentData(VARIANT data) override;
     HRESULT Initialize(IDDContext* context, VARIANT_BOOL* done) override;
-    HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container) override;
+    HRESULT StartActiveX(BSTR moduleProgId, LONG functionId, BSTR invokeId, ISDKUIContainer* container) override;
     HRESULT CloseActiveX(LONG functionId, BSTR invokeId) override;
     HRESULT Disconnecting() override;
 

@@ -4,7 +4,10 @@
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
 #include "core/processing/FrameCodec.h"
+#include "platform/com/Bstr.h"
 #include "platform/joinery/InterfaceDispatch.h"
+
+#include <optional>
 
 namespace {
 
@@ -85,12 +88,18 @@ HRESULT AsyncCallBack::ParseFrame(ICDDTransactionDef* transaction, EItems items,
         CDDTransactionDef* converted = Unwrap(transaction);
         if (!converted || !result)
             return E_FAIL;
-        CStrPP text = BSTRToText(frame);
-        if (upperCase)
-            text.toUpper();
+        CDDDataItemList& frameItems = FrameItemsOfTransaction(*converted, items == EItems::Reply);
         CFrameCodec codec(m_adaptor->Core());
-        *result = dtm::ToVariantBool(
-            codec.ParseFrame(*converted, FrameItemsOfTransaction(*converted, items == EItems::Reply), text, report));
+        // Digits and blanks go straight into the frame; only a text with
+        // anything else takes the narrow road, whose refusal names it.
+        std::optional<bool> parsed = codec.ParsePlainFrame(*converted, frameItems, plat::BstrView(frame), report);
+        if (!parsed) {
+            CStrPP text = BSTRToText(frame);
+            if (upperCase)
+                text.toUpper();
+            parsed = codec.ParseFrame(*converted, frameItems, text, report);
+        }
+        *result = dtm::ToVariantBool(*parsed);
         return S_OK;
     });
 }

@@ -8,6 +8,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModelInterface.h"
+#include "core/processing/StoreBoundReply.h"
 #include "platform/com/ClassTable.h"
 
 #include <new>
@@ -39,11 +40,83 @@ SRunOutcome OutcomeOf(const CDDTransactionDef* transaction, SRunOutcome before)
     return {transaction->getCommunicationResult(), transaction->getCommandResponseCode()};
 }
 
+// A caller's transaction lent to the communication objects: they run a heap
+// object, the registry's to delete with its last wrapper (an object may keep
+// the wrapper beyond the call), that took the transaction's contents over
+// without copying them. The contents go back when the call ends; if an
+// object kept the run (a simulator run that timed out keeps it in its data
+// object), the caller gets a copy and the run stays with the object.
+class CLentTransaction {
+public:
+    CLentTransaction(CDDTransactionDef& transaction, CObjectRegistry* registry)
+        : m_transaction(transaction), m_registry(registry)
+    {
+        auto run = std::make_unique<CDDTransactionDef>(std::move(transaction));
+        m_wrapper = plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(run.get(), registry, run.get()));
+        if (!m_wrapper) {
+            transaction = std::move(*run);
+            return;
+        }
+        m_run = run.release();
+    }
+    CLentTransaction(const CLentTransaction&) = delete;
+    CLentTransaction& operator=(const CLentTransaction&) = delete;
+
+    // Null when the run could not be wrapped: nothing was lent then.
+    const plat::CComPtr<ICDDTransactionDef>& Wrapper() const { return m_wrapper; }
+    const CDDTransactionDef& Run() const { return *m_run; }
+
+    void GiveBack()
+    {
+        if (HeldOnlyHere())
+            m_transaction = std::move(*m_run);
+        else
+            m_transaction = *m_run;
+        m_wrapper.Reset();
+    }
+
+    // The run went on to an object, which ends it: the caller's emptied
+    // transaction is not given anything back.
+    void HandOver() { m_wrapper.Reset(); }
+
+private:
+    // No other reference to the wrapper, and no other wrapper of the run.
+    bool HeldOnlyHere() const
+    {
+        m_wrapper->AddRef();
+        const ULONG references = m_wrapper->Release();
+        return references == 1 && m_registry->getCount(m_run) == 1;
+    }
+
+    CDDTransactionDef& m_transaction;
+    CObjectRegistry* m_registry;
+    CDDTransactionDef* m_run = nullptr;
+    plat::CComPtr<ICDDTransactionDef> m_wrapper;
+};
+
+bool ReachesRepliesByFrames(IDDCommunication& communication)
+{
+    plat::CComPtr<IDDFrameCommunication> face;
+    VARIANT_BOOL byFrames = VARIANT_FALSE;
+    return SUCCEEDED(communication.QueryInterface(IDDFrameCommunication::kIid, face.OutVoid())) && face
+        && SUCCEEDED(face->get_ReachesRepliesByFrames(&byFrames)) && byFrames != VARIANT_FALSE;
+}
+
+// Every reply item the processing bound to its store is given a copy of its
+// stored variable, unless the object reaches the reply by frames only.
+void LetReach(IDDCommunication& communication, ILibraryContext* core, ICDDTransactionDef* transaction)
+{
+    CDDTransactionDef* run = Unwrap(transaction);
+    if (run && run->getStoreBoundItems() && !ReachesRepliesByFrames(communication))
+        CStoreBoundReply::UnbindAll(core, *run);
+}
+
 // Runs the by-reference ExecuteTransaction of `communication` on `wrapper`,
 // which afterwards holds what the object handed back.
-bool RunWrappedTransaction(IDDCommunication& communication, i_enumDDAccessType access,
-                plat::CComPtr<ICDDTransactionDef>& wrapper)
+bool RunWrappedTransaction(IDDCommunication& communication, ILibraryContext* core, i_enumDDAccessType access,
+                           plat::CComPtr<ICDDTransactionDef>& wrapper)
 {
+    LetReach(communication, core, wrapper.Get());
     ICDDTransactionDef* passed = wrapper.Detach();
     VARIANT_BOOL ok = VARIANT_FALSE;
     const HRESULT hr = communication.ExecuteTransaction(access, &passed, &ok);
@@ -239,32 +312,31 @@ bool CCommunicationAdaptor::ExecuteTransaction(i_enumDDAccessType access, CDDTra
         MarkReplyAvailable(*transaction);
         return true;
     }
-    // The objects run a copy, which the registry deletes with its last
-    // wrapper: an object may keep the wrapper after the call (a simulator
-    // run that timed out keeps it in its data object), and the caller may
-    // delete its transaction as soon as the call returns.
-    auto copy = std::make_unique<CDDTransactionDef>(*transaction);
-    const auto handedOut =
-        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(copy.get(), m_registry, copy.get()));
-    if (!handedOut)
+    CLentTransaction lent(*transaction, m_registry);
+    if (!lent.Wrapper())
         return false;
-    const CDDTransactionDef& run = *copy.release();
-    plat::CComPtr<ICDDTransactionDef> wrapper = handedOut;
-    SRunOutcome outcome{BI_SUCCESS, transaction->getCommandResponseCode()};
+    SRunOutcome outcome{BI_SUCCESS, lent.Run().getCommandResponseCode()};
     bool answer = false;
-    bool takeOutcome = true;
-    if (main) {
-        answer = RunWrappedTransaction(*main, access, wrapper);
-        takeOutcome = answer;
-        outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
-    }
-    IDDCommunication* connector = !main || m_mode == i_kvxMMonitor ? EnsureCommunication(kSimulatorIndex) : nullptr;
-    if (connector) {
-        answer = RunWrappedTransaction(*connector, access, wrapper);
-        if (takeOutcome)
+    IDDCommunication* connector = nullptr;
+    try {
+        plat::CComPtr<ICDDTransactionDef> wrapper = lent.Wrapper();
+        bool takeOutcome = true;
+        if (main) {
+            answer = RunWrappedTransaction(*main, m_core, access, wrapper);
+            takeOutcome = answer;
             outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
+        }
+        connector = !main || m_mode == i_kvxMMonitor ? EnsureCommunication(kSimulatorIndex) : nullptr;
+        if (connector) {
+            answer = RunWrappedTransaction(*connector, m_core, access, wrapper);
+            if (takeOutcome)
+                outcome = OutcomeOf(Unwrap(wrapper.Get()), outcome);
+        }
+    } catch (...) {
+        lent.GiveBack();
+        throw;
     }
-    *transaction = run;
+    lent.GiveBack();
     transaction->putCommunicationResult(outcome.result);
     transaction->putCommandResponseCode(outcome.responseCode);
     if (m_mode == i_kvxMMonitor && !connector) {
@@ -300,21 +372,28 @@ bool CCommunicationAdaptor::EndWithoutTraffic(i_enumDDAccessType access, CDDTran
     return true;
 }
 
-// The object runs a copy that the registry deletes with its last wrapper;
-// the caller's transaction is deleted only once the object took the run, so
-// a refused one goes back to the caller whole.
+// The object runs the lent transaction; the caller's is deleted only once
+// the object took the run, so a refused one goes back to the caller whole.
 bool CCommunicationAdaptor::HandOn(IDDCommunication& communication, i_enumDDAccessType access,
                                    CDDTransactionDef* transaction)
 {
-    auto copy = std::make_unique<CDDTransactionDef>(*transaction);
-    plat::CComPtr<ICDDTransactionDef> wrapper =
-        plat::CComPtr<ICDDTransactionDef>::Adopt(WrapCDDTransactionDef(copy.get(), m_registry, copy.get()));
-    if (!wrapper)
+    CLentTransaction lent(*transaction, m_registry);
+    if (!lent.Wrapper())
         return false;
-    copy.release();
     VARIANT_BOOL ok = VARIANT_FALSE;
-    if (FAILED(communication.AsyncExecuteTransaction(access, wrapper.Get(), &ok)) || ok == VARIANT_FALSE)
+    HRESULT started = E_FAIL;
+    try {
+        LetReach(communication, m_core, lent.Wrapper().Get());
+        started = communication.AsyncExecuteTransaction(access, lent.Wrapper().Get(), &ok);
+    } catch (...) {
+        lent.GiveBack();
+        throw;
+    }
+    if (FAILED(started) || ok == VARIANT_FALSE) {
+        lent.GiveBack();
         return false;
+    }
+    lent.HandOver();
     delete transaction;
     return true;
 }
@@ -332,6 +411,7 @@ i_enumDDBuiltinResponses CCommunicationAdaptor::OnAsyncTransactionEnd(std::int32
                                       : nullptr;
     if (connector) {
         VARIANT_BOOL ok = VARIANT_FALSE;
+        LetReach(*connector, m_core, transaction);
         if (FAILED(connector->AsyncExecuteTransaction(access, transaction, &ok)))
             return i_BI_ERROR;
         return ok != VARIANT_FALSE ? i_BI_SUCCESS : i_BI_ERROR;

@@ -17,14 +17,16 @@
 //
 // Transactions: ExecuteTransaction borrows the transaction and writes the
 // outcome into it. The communication objects never see the caller's
-// transaction: they run a copy that the registry deletes with its last
-// wrapper (so an object may keep the wrapper beyond the call), and the
-// copy's values come back into the caller's transaction when the call
-// ends, with the communication result and command response code of the
-// run that counts. AsyncExecuteTransaction takes it over exactly when it
-// answers true; on false nothing was handed on and the transaction stays
-// the caller's, undeleted. What reaches the processing model's
-// AsyncExecuteTransactionEnd is always a heap copy it takes over.
+// transaction object: they run a heap object that the registry deletes with
+// its last wrapper (so an object may keep the wrapper beyond the call),
+// which takes the transaction's contents over for the call without copying
+// them and gives them back when the call ends (a copy of them when an
+// object kept the run), with the communication result and command response
+// code of the run that counts. AsyncExecuteTransaction takes it over
+// exactly when it answers true; on false nothing was handed on and the
+// transaction stays the caller's, undeleted and whole. What reaches the
+// processing model's AsyncExecuteTransactionEnd is always a heap copy it
+// takes over.
 //
 // The address description is the adaptor's set of named values; its
 // "BusAddress" element mirrors the device description's bus-address

@@ -13,6 +13,9 @@
 //   IEDDCommSilmulatorEntry and IEDDCommSilmulatorCallBack with their
 //   enumerations.
 //
+// - IDDFrameCommunication, the face of a communication object that reaches
+//   reply values through the callback's frames only.
+//
 // IDDCommunication::ExecuteTransaction takes its transaction by reference
 // ([in, out]): the communication object may hand back another wrapper in
 // its place. The frame members of the callback read their transaction
@@ -134,4 +137,21 @@ public:
 
 protected:
     ~IMainCommunicationHolder() = default;
+};
+
+// A communication object that reaches the values of a transaction's reply
+// through the callback's frames only (GetReplyFrame, SetReplyFrame), never
+// through the objects of its items, answers True: the adaptor may then
+// hand it a transaction whose reply items the processing bound to its
+// store (CDDStoreBoundItems), which carry no object. Any other object,
+// with or without the face, gets every such item with a copy of its
+// stored variable.
+struct IDDFrameCommunication : IUnknown {
+    static constexpr IID kIid = plat::MakeGuid("222E363D-12D8-4C57-A08E-6891659A5C9C");
+    using Base = IUnknown;
+
+    virtual HRESULT get_ReachesRepliesByFrames(VARIANT_BOOL* result) = 0;
+
+protected:
+    ~IDDFrameCommunication() = default;
 };

@@ -2,9 +2,9 @@
 // The SDK manager's faces that the core's type library declares:
 // ISDK2StdCode, under which the Context keeps the manager and hands it out
 // (the core and the host call it), and ISDKManagerCfg, through which the
-// host gives it its communication module and the DTM's SDK face. The
-// extension panel's container is passed as IDispatch until its own
-// interface is declared.
+// host gives it its communication module and the DTM's SDK face; and
+// ISDKUIContainer, the panel host that starts an extension panel inside
+// itself for the manager (StartActiveX).
 //
 // The manager keeps the communication module and the DTM as back
 // references, without a count: whoever sets one clears it (null) before
@@ -25,10 +25,16 @@
 #include "platform/joinery/CommunicationSDK.h"
 #include "platform/joinery/InterfaceDeclaration.h"
 #include "platform/joinery/SDKDDObjectID.h"
+#include "platform/joinery/SDKModule.h"
 
 struct ICDDObject;
 struct IDDContext;
 struct IDtmSDK;
+
+// StartSDKUI adds the control of the ProgID as a page of the container and
+// answers it as ISDKModule; null when it cannot be made or is no module.
+#define ISDKUIContainer_MEMBERS(X) \
+    X(CALL, StartSDKUI, 1, (BSTR progId, ISDKModule** module))
 
 #define ISDK2StdCode_MEMBERS(X) \
     X(CALL, GetFunctions, 1, (BSTR* result, VARIANT_BOOL* done)) \
@@ -36,7 +42,7 @@ struct IDtmSDK;
     X(CALL, GetPersistentData, 3, (VARIANT* data)) \
     X(CALL, SetPersistentData, 4, (VARIANT data)) \
     X(CALL, Initialize, 5, (IDDContext* context, VARIANT_BOOL* done)) \
-    X(CALL, StartActiveX, 6, (BSTR moduleProgId, LONG functionId, BSTR invokeId, IDispatch* container)) \
+    X(CALL, StartActiveX, 6, (BSTR moduleProgId, LONG functionId, BSTR invokeId, ISDKUIContainer* container)) \
     X(CALL, CloseActiveX, 7, (LONG functionId, BSTR invokeId)) \
     X(CALL, Disconnecting, 8, ())
 
@@ -54,9 +60,11 @@ struct IDtmSDK;
     X(CALL, Update, 1, (ICDDObject* object)) \
     X(CALL, Initialize, 2, (ISDKDDObjectID* objectId, LONG parentHandle, ISDKObserverManagerCB* manager, IDDContext* context))
 
+DTM_DECLARE_INTERFACE(ISDKUIContainer, IDispatch, "CA4B9D1F-0224-48D1-9708-70EA8A8F4ACD", ISDKUIContainer_MEMBERS)
 DTM_DECLARE_INTERFACE(ISDK2StdCode, IDispatch, "76CAF7DD-1173-4789-B3D7-88B6EC1B19F2", ISDK2StdCode_MEMBERS)
 DTM_DECLARE_INTERFACE(ISDKManagerCfg, IDispatch, "63AC519A-A1AA-412C-9CAD-458FDF72BDDF", ISDKManagerCfg_MEMBERS)
 DTM_DECLARE_INTERFACE(ISDKObserverManagerCB, IDispatch, "E9B6E87E-0BC3-426F-ADB6-A18269F3416C", ISDKObserverManagerCB_MEMBERS)
 DTM_DECLARE_INTERFACE(ISDKObjectObserverUpdate, IDispatch, "F21A9822-AF23-49B4-BE64-B3E8114C1A8C", ISDKObjectObserverUpdate_MEMBERS)
 
+DTM_DECLARE_DISPATCH(ISDKUIContainer, IDispatch, ISDKUIContainer_MEMBERS)
 DTM_DECLARE_DISPATCH(ISDKObserverManagerCB, IDispatch, ISDKObserverManagerCB_MEMBERS)

@@ -87,6 +87,10 @@ CDDCommand& CDDCommand::operator=(const CDDCommand& other)
     return *this;
 }
 
+CDDCommand::CDDCommand(CDDCommand&& other) noexcept = default;
+
+CDDCommand& CDDCommand::operator=(CDDCommand&& other) noexcept = default;
+
 CDDCommand::~CDDCommand() = default;
 
 bool CDDCommand::operator==(const CDDCommand& other) const

@@ -102,6 +102,10 @@ public:
     // transaction set, the response codes, the operation and the module. The
     // change levels and the attributes flag stay.
     CDDCommand& operator=(const CDDCommand& other);
+    // Take every member over, the change levels and the attributes flag
+    // too; the moved-from command keeps none of its members.
+    CDDCommand(CDDCommand&& other) noexcept;
+    CDDCommand& operator=(CDDCommand&& other) noexcept;
     ~CDDCommand() override;
 
     // Equal address kinds and the addresses of that kind (slots, blocks or

@@ -28,6 +28,10 @@ CDDObject::CDDObject(const CDDObject& other)
 {
 }
 
+CDDObject::CDDObject(CDDObject&& other) noexcept = default;
+
+CDDObject& CDDObject::operator=(CDDObject&& other) noexcept = default;
+
 CDDObject::~CDDObject() = default;
 
 CDDObject& CDDObject::operator=(const CDDObject& other)

@@ -142,6 +142,9 @@ protected:
     CDDObject(std::int32_t id, const CStrPP& name, enumDDObjectKind kind);
     // Copies the definition, the change levels and the flag.
     CDDObject(const CDDObject& other);
+    // Take everything over; the moved-from object keeps no definition.
+    CDDObject(CDDObject&& other) noexcept;
+    CDDObject& operator=(CDDObject&& other) noexcept;
 
     // The part of a top class's own operator= that belongs to CDDObject: the
     // definition only.

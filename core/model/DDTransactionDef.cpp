@@ -19,6 +19,12 @@ CDDTransactionDef::CDDTransactionDef(const CDDCommand& command, std::int32_t tra
 {
 }
 
+CDDTransactionDef::CDDTransactionDef(CDDCommand&& command, std::int32_t transNumber)
+    : CDDCommand(std::move(command)), m_transNumber(transNumber),
+      m_responseCodesObjects(std::make_unique<CDDObjectSet>())
+{
+}
+
 CDDTransactionDef::CDDTransactionDef(const CDDTransactionDef& other)
     : CDDCommand(other),
       m_transNumber(other.m_transNumber),
@@ -26,7 +32,8 @@ CDDTransactionDef::CDDTransactionDef(const CDDTransactionDef& other)
       m_commandResponseCode(other.m_commandResponseCode),
       m_deviceStatus(other.m_deviceStatus),
       m_communicationStatus(other.m_communicationStatus),
-      m_responseCodesObjects(ddmember::CopyOf(other.m_responseCodesObjects))
+      m_responseCodesObjects(ddmember::CopyOf(other.m_responseCodesObjects)),
+      m_storeBound(other.m_storeBound)
 {
 }
 
@@ -40,9 +47,14 @@ CDDTransactionDef& CDDTransactionDef::operator=(const CDDTransactionDef& other)
         m_deviceStatus = other.m_deviceStatus;
         m_communicationStatus = other.m_communicationStatus;
         ddmember::Assign(m_responseCodesObjects, other.m_responseCodesObjects);
+        m_storeBound = other.m_storeBound;
     }
     return *this;
 }
+
+CDDTransactionDef::CDDTransactionDef(CDDTransactionDef&& other) noexcept = default;
+
+CDDTransactionDef& CDDTransactionDef::operator=(CDDTransactionDef&& other) noexcept = default;
 
 CDDTransactionDef::~CDDTransactionDef() = default;
 

@@ -11,6 +11,10 @@
 // and compared as a transaction definition only once its definition has
 // kind 17.
 //
+// The reply items the processing bound to its store for the execution
+// (CDDStoreBoundItems) are shared by the copies of the definition, and
+// neither compared nor written.
+//
 // Binary form after the CDDObject head: int32 transaction number, int32
 // command response code, int32 device status, int32 communication status,
 // then the command's fields. The communication result and the response-code
@@ -18,11 +22,13 @@
 #include "core/model/DDBuiltinResponses.h"
 #include "core/model/DDCommand.h"
 #include "core/model/DDObjectSet.h"
+#include "core/model/DDStoreBoundItems.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <utility>
 
 class CDDTransactionDef : public CDDCommand {
 public:
@@ -39,9 +45,16 @@ public:
     explicit CDDTransactionDef(std::int32_t transNumber);
     // A copy of the command with that transaction number; the outcome as above.
     CDDTransactionDef(const CDDCommand& command, std::int32_t transNumber);
+    // The same with the command taken over, as CDDCommand's move leaves it.
+    CDDTransactionDef(CDDCommand&& command, std::int32_t transNumber);
     CDDTransactionDef(const CDDTransactionDef& other);
     // The five numbers, the response-code objects, then the command part.
     CDDTransactionDef& operator=(const CDDTransactionDef& other);
+    // Take everything over without copying: the items and the objects bound
+    // to them stay where they are. The moved-from definition keeps no
+    // member and is only good for being assigned to or deleted.
+    CDDTransactionDef(CDDTransactionDef&& other) noexcept;
+    CDDTransactionDef& operator=(CDDTransactionDef&& other) noexcept;
     ~CDDTransactionDef() override;
 
     // Equal response-code object sets (which hold their own copies, so two
@@ -71,6 +84,11 @@ public:
     const CDDObjectSet* getcResponseCodesObjects() const { return m_responseCodesObjects.get(); }
     void putResponseCodesObjects(const CDDObjectSet& objects);
     void setVariableResponseCodes(std::unique_ptr<CDDObjectSet> objects);
+
+    // The reply items bound to the store in this execution, null when none
+    // is.
+    CDDStoreBoundItems* getStoreBoundItems() const { return m_storeBound.get(); }
+    void setStoreBoundItems(std::shared_ptr<CDDStoreBoundItems> items) { m_storeBound = std::move(items); }
 
     // A transaction definition, like this one.
     std::unique_ptr<CDDObject> GetObjectCopy() const override;
@@ -102,6 +120,7 @@ private:
     std::int32_t m_deviceStatus = 0;
     std::int32_t m_communicationStatus = 0;
     std::unique_ptr<CDDObjectSet> m_responseCodesObjects;
+    std::shared_ptr<CDDStoreBoundItems> m_storeBound;
 };
 
 // Key functor of the transaction-definition set: the definition ID, "_" and

@@ -116,7 +116,7 @@ std::unique_ptr<CDDTransactionDef> CCommandSelector::SearchCommands(const CDDDef
     return nullptr;
 }
 
-std::unique_ptr<CDDTransactionDef> CCommandSelector::MatchCommand(const CDDCommand& command,
+std::unique_ptr<CDDTransactionDef> CCommandSelector::MatchCommand(CDDCommand& command,
                                                                   const CDDDefinition& wanted,
                                                                   const CDDTransactionDef* previous)
 {
@@ -139,13 +139,16 @@ const CDDDataItemList* CCommandSelector::SearchedItems(const CDDTransaction& tra
     return m_searchMode == ddcoTRead ? transaction.getcReply() : transaction.getcRequest();
 }
 
-std::unique_ptr<CDDTransactionDef> CCommandSelector::MatchTransaction(const CDDCommand& command,
+// The command is the search's own copy, which a match takes over.
+std::unique_ptr<CDDTransactionDef> CCommandSelector::MatchTransaction(CDDCommand& command,
                                                                       const CDDTransaction& transaction,
                                                                       const CDDDefinition& wanted)
 {
     const CDDDataItemList* items = SearchedItems(transaction);
-    if (items && RefersDirectly(*items, wanted))
-        return std::make_unique<CDDTransactionDef>(command, transaction.getTNo());
+    if (items && RefersDirectly(*items, wanted)) {
+        const std::int32_t number = transaction.getTNo();
+        return std::make_unique<CDDTransactionDef>(std::move(command), number);
+    }
 
     const CDDDataItemList* request = transaction.getcRequest();
     if (!request)

@@ -47,9 +47,9 @@ private:
                                               const CDDDefinition& wanted, const CDDTransactionDef* previous);
     std::unique_ptr<CDDTransactionDef> SearchCommands(const CDDDefinitionSet& commands, const CDDDefinition& wanted,
                                                       const CDDTransactionDef* previous);
-    std::unique_ptr<CDDTransactionDef> MatchCommand(const CDDCommand& command, const CDDDefinition& wanted,
+    std::unique_ptr<CDDTransactionDef> MatchCommand(CDDCommand& command, const CDDDefinition& wanted,
                                                     const CDDTransactionDef* previous);
-    std::unique_ptr<CDDTransactionDef> MatchTransaction(const CDDCommand& command, const CDDTransaction& transaction,
+    std::unique_ptr<CDDTransactionDef> MatchTransaction(CDDCommand& command, const CDDTransaction& transaction,
                                                         const CDDDefinition& wanted);
     const CDDDataItemList* SearchedItems(const CDDTransaction& transaction) const;
 

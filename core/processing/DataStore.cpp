@@ -545,6 +545,80 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     return true;
 }
 
+void IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t)
+{
+    SetVariableAvailable(GetVariableAvailable(definition), &definition);
+}
+
+const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
+{
+    const SIndexedEntry* indexed = Indexed(id);
+    const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
+    if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
+        return nullptr;
+    return static_cast<const CDDVariable*>(stored);
+}
+
+// The checks may mark the stored variable, which is then read.
+const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
+{
+    if (!PeekBoundVariable(definition.getID()))
+        return nullptr;
+    CheckReadDependencies(definition);
+    return PeekBoundVariable(definition.getID());
+}
+
+// What WriteLocked does for a copy of the stored variable that differs from
+// it only in what the value and the change make new: the copy is not made,
+// the stored variable changes itself.
+std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
+                                                            const std::function<void(CDDVariable&)>& change)
+{
+    if (!PeekBoundVariable(definition.getID()))
+        return std::nullopt;
+    if (!TakeLock(definition))
+        return 0;
+    struct SHeld {
+        CDataStore& store;
+        std::int32_t id;
+        ~SHeld() { std::erase(store.m_locks, id); }
+    };
+    const SHeld held {*this, definition.getID()};
+    SIndexedEntry& indexed = *Indexed(definition.getID());
+    auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
+    const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
+    if (changed) {
+        m_modified = true;
+        InvalidateWriteDependents(definition.getID());
+    }
+    if (value)
+        *stored.getValuePlain() = std::move(*value);
+    change(stored);
+    MarkContentChanged(indexed);
+    TakeStoreLimits(stored);
+    if (IsSingleStorage(definition))
+        MirrorObject(*stored.GetObjectCopy());
+    return ContentMark(indexed);
+}
+
+// The stored variable is the copy the refresh would read: it takes its own
+// availability, stamped with `now`, as RefreshAvailableInto sets it, and its
+// read dependencies are checked as there.
+void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
+{
+    if (!PeekBoundVariable(definition.getID())) {
+        IDataStore::RefreshBoundVariable(definition, now);
+        return;
+    }
+    auto& stored = static_cast<CDDVariable&>(*Entry(definition.getID())->getPtr());
+    const bool available = stored.getAvailable();
+    stored.putAvailablePlain(available);
+    if (available)
+        stored.putLastSetTime(now);
+    MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+    CheckReadDependencies(definition);
+}
+
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
 {
     const SIndexedEntry* indexed = Indexed(id);

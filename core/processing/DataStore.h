@@ -191,6 +191,13 @@ public:
     // needs no filling in.
     bool ValueReadChangesNothing(const CDDDefinition& definition) override;
 
+    // Reply items bound to the store: own variables of the variable class.
+    const CDDVariable* BoundVariable(const CDDDefinition& definition) override;
+    const CDDVariable* PeekBoundVariable(std::int32_t id) const override;
+    std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
+                                                    const std::function<void(CDDVariable&)>& change) override;
+    void RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
+
 private:
     class CMirrorGuard;
 

@@ -21,6 +21,7 @@ class CDDDefinition;
 class CDDDefinitionSet;
 class CDDObject;
 class CDDObjectVariable;
+class CDDVariable;
 class CObjectLock;
 class ILibraryContext;
 
@@ -180,6 +181,35 @@ public:
     // on the store may skip it. False where the store cannot tell, as the
     // base never can.
     virtual bool ValueReadChangesNothing(const CDDDefinition& /*definition*/) { return false; }
+
+    // Reply items bound to the store (CDDStoreBoundItems): a reply reads and
+    // writes the stored variable itself instead of a copy. A store that
+    // cannot hand its variables out so answers null and nothing, as the base
+    // does; the processing then binds copies.
+    //
+    // The stored variable of the definition, as ReadObject shows it (its
+    // read dependencies checked first), to read in place: null unless the
+    // store holds it as a variable of its own. Good until the store next
+    // changes.
+    virtual const CDDVariable* BoundVariable(const CDDDefinition& /*definition*/) { return nullptr; }
+    // The stored variable without the checks, for reading a bound item's
+    // type while its reply is decoded.
+    virtual const CDDVariable* PeekBoundVariable(std::int32_t /*id*/) const { return nullptr; }
+    // What WriteObjectUnderOwnLock does with a copy of the stored variable
+    // that took `value` (when given) and then what `change` does, done to
+    // the stored variable itself: the content mark after the write, 0 when
+    // the definition is locked already. Nothing, with nothing done, when
+    // the store holds no variable of its own for the definition: the caller
+    // then writes a copy.
+    virtual std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& /*definition*/,
+                                                            CDDCommonVariant* /*value*/,
+                                                            const std::function<void(CDDVariable&)>& /*change*/)
+    {
+        return std::nullopt;
+    }
+    // The refresh of a bound item: what RefreshAvailableInto does to the
+    // store for a copy that shows the stored variable.
+    virtual void RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
 };
 
 // The two stores of a context, made with their access mode set.

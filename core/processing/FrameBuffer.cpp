@@ -329,6 +329,27 @@ CStrPP CFrameBuffer::ToHex(std::int32_t pos, std::int32_t count) const
     return FormatFrameText(Bytes().subspan(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos)));
 }
 
+bool CFrameBuffer::PutPlainHexText(std::u16string_view text)
+{
+    Clear();
+    const std::size_t room = MaxFrameTextBytes(text);
+    if (room == 0)
+        return DecodePlainFrameText(text, nullptr).has_value();
+    // A frame that large is left to the checked road, which refuses it.
+    if (room > static_cast<std::size_t>(kGrowthCeiling))
+        return false;
+    Resize(static_cast<std::int32_t>(room));
+    const std::optional<std::size_t> decoded = DecodePlainFrameText(text, m_bytes.get());
+    if (!decoded || *decoded == 0) {
+        Clear();
+        return decoded.has_value();
+    }
+    // Fewer bytes than room for them: the frame ends after the last one,
+    // in the block it has.
+    m_length = static_cast<std::int32_t>(*decoded);
+    return true;
+}
+
 std::int32_t CFrameBuffer::PutHexText(std::int32_t pos, std::int32_t count, const char* text)
 {
     std::vector<std::uint8_t> bytes = ParseFrameText(text);

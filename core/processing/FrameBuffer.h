@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 class CFrameBuffer {
 public:
@@ -86,6 +87,10 @@ public:
     // pos, overwriting inside the frame and appending at its end. The whole
     // text is checked before anything is written. Answers the bytes written.
     std::int32_t PutHexText(std::int32_t pos, std::int32_t count, const char* text);
+    // The bytes of a frame text of UTF-16 characters, decoded straight into
+    // the frame, which they make up whole: false, with the frame left empty,
+    // for a text DecodePlainFrameText does not read.
+    bool PutPlainHexText(std::u16string_view text);
 
 private:
     [[noreturn]] static void ThrowOutOfRange();

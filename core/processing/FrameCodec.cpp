@@ -10,8 +10,10 @@
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/CoreTracer.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/LibraryContextInterface.h"
+#include "core/processing/StoreBoundReply.h"
 #include "core/values/CommonException.h"
 #include "core/values/DateTimeBytes.h"
 #include "platform/base/Clock.h"
@@ -231,10 +233,15 @@ public:
         m_failed = true;
     }
 
+    // A bound item is encoded from the copy it is given first.
     void Encode(CDDDataItemList& items)
     {
+        const CStoreBoundReply bound = CStoreBoundReply::Of(m_codec.m_context, m_transaction, items);
         CDDCommonVariant value;
-        for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
+        std::int32_t position = 0;
+        for (auto item = items.getBegin(); item != items.getEnd(); ++item, ++position) {
+            if (bound.Find(position))
+                bound.Unbind(*item, position);
             if (!EncodeItem(*item, value))
                 return;
         }
@@ -261,10 +268,13 @@ public:
 
     void Decode(CDDDataItemList& items)
     {
+        m_bound = CStoreBoundReply::Of(m_codec.m_context, m_transaction, items);
         // A plain item decodes one value: room for those up front.
         Reserve(items.getCount());
-        for (auto item = items.getBegin(); item != items.getEnd(); ++item) {
-            if (!DecodeItem(*item))
+        std::int32_t position = 0;
+        for (auto item = items.getBegin(); item != items.getEnd(); ++item, ++position) {
+            CDDStoreBoundItems::SItem* bound = m_bound.Find(position);
+            if (!(bound ? DecodeBound(*item, *bound, position) : DecodeItem(*item)))
                 return;
         }
         if (!m_failed)
@@ -285,6 +295,14 @@ public:
             case EApply::Value:
                 ClearErrorState(*decoded.variable);
                 TakeValue(*decoded.variable, std::move(*decoded.value), tick);
+                break;
+            case EApply::BoundValue:
+                decoded.bound->decoded = CDDStoreBoundItems::EDecoded::Value;
+                decoded.bound->value = std::move(*decoded.value);
+                decoded.bound->tick = tick;
+                break;
+            case EApply::BoundErrorCleared:
+                decoded.bound->decoded = CDDStoreBoundItems::EDecoded::ErrorCleared;
                 break;
             case EApply::MaskedValue:
                 TakeValue(*decoded.variable, std::move(*decoded.value), tick);
@@ -320,6 +338,10 @@ private:
         ArrayAvailable,
         // A masked constant item.
         Constant,
+        // The same as Value and ErrorCleared for an item bound to the
+        // store: what was decoded goes into the bound list.
+        BoundValue,
+        BoundErrorCleared,
     };
 
     struct SDecoded {
@@ -331,29 +353,8 @@ private:
         // Made in place where the bytes are decoded; none for the entries
         // that take no value.
         std::optional<CDDCommonVariant> value;
+        CDDStoreBoundItems::SItem* bound = nullptr;
     };
-
-    // Most variables carry no error text: only a text is put anew.
-    static void ClearErrorState(CDDVariable& variable)
-    {
-        if (variable.getErrorText().Length() > 0)
-            variable.putErrorText(CStrPP());
-        variable.putErrorCode(0);
-    }
-
-    // What putAvailable(true) does, at the reply's tick.
-    static void MarkAvailableAt(CDDObjectVariable& object, std::uint32_t tick)
-    {
-        object.putAvailablePlain(true);
-        object.putLastSetTime(tick);
-    }
-
-    // What putValue and putAvailable(true) do, with the value moved in.
-    static void TakeValue(CDDVariable& variable, CDDCommonVariant&& value, std::uint32_t tick)
-    {
-        *variable.getValuePlain() = std::move(value);
-        MarkAvailableAt(variable, tick);
-    }
 
     void Push(EApply apply, CDDVariable* variable, std::optional<CDDCommonVariant>&& value)
     {
@@ -569,6 +570,28 @@ private:
         return goOn;
     }
 
+    // A bound item is decoded by its stored variable's type; one whose
+    // variable the store no longer holds so is given a copy first.
+    bool DecodeBound(CDDDataItem& item, CDDStoreBoundItems::SItem& bound, std::int32_t position)
+    {
+        const CDDReference* reference = item.getcReference();
+        const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
+        const CDDVariable* stored = definition ? m_bound.Store().PeekBoundVariable(definition->getID()) : nullptr;
+        if (!stored) {
+            m_bound.Unbind(item, position);
+            return DecodeItem(item);
+        }
+        Remember(item);
+        CloseGroupBefore(item);
+        SDecoded& entry = m_decoded.emplace_back();
+        entry.apply = ShouldStore(item, *stored) ? EApply::BoundValue : EApply::BoundErrorCleared;
+        entry.bound = &bound;
+        if (DecodeOne(item, *stored, entry.value))
+            return true;
+        m_decoded.pop_back();
+        return Succeeded(false);
+    }
+
     bool DecodeVariable(CDDDataItem& item)
     {
         if (!m_variable) {
@@ -639,7 +662,7 @@ private:
     }
 
     // The variable is left as it is: a reply that fails changes nothing.
-    bool DecodeOne(const CDDDataItem& item, CDDVariable& variable, std::optional<CDDCommonVariant>& value)
+    bool DecodeOne(const CDDDataItem& item, const CDDVariable& variable, std::optional<CDDCommonVariant>& value)
     {
         std::int32_t size = 0;
         return m_codec.DecodeBytes(m_transaction, item, variable, size, m_pos, m_frame, value, m_report, nullptr);
@@ -682,9 +705,30 @@ private:
     CDDArray* m_array = nullptr;
     CDDRecord* m_record = nullptr;
     const CDDDefinition* m_lastDefinition = nullptr;
+    CStoreBoundReply m_bound {nullptr, nullptr};
 };
 
 CFrameCodec::CFrameCodec(ILibraryContext* context) : m_context(context) {}
+
+// Most variables carry no error text: only a text is put anew.
+void CFrameCodec::ClearErrorState(CDDVariable& variable)
+{
+    if (variable.getErrorText().Length() > 0)
+        variable.putErrorText(CStrPP());
+    variable.putErrorCode(0);
+}
+
+void CFrameCodec::MarkAvailableAt(CDDObjectVariable& object, std::uint32_t tick)
+{
+    object.putAvailablePlain(true);
+    object.putLastSetTime(tick);
+}
+
+void CFrameCodec::TakeValue(CDDVariable& variable, CDDCommonVariant&& value, std::uint32_t tick)
+{
+    *variable.getValuePlain() = std::move(value);
+    MarkAvailableAt(variable, tick);
+}
 
 bool CFrameCodec::BuildFrame(CDDTransactionDef& transaction, CDDDataItemList& items, CStrPP& text, bool report)
 {
@@ -723,6 +767,16 @@ bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& it
         run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
         return false;
     }
+    run.DecodeGuarded(items);
+    return run.Finish();
+}
+
+std::optional<bool> CFrameCodec::ParsePlainFrame(CDDTransactionDef& transaction, CDDDataItemList& items,
+                                                 std::u16string_view text, bool report)
+{
+    CRun run(*this, transaction, report);
+    if (!run.Frame().PutPlainHexText(text))
+        return std::nullopt;
     run.DecodeGuarded(items);
     return run.Finish();
 }
@@ -781,7 +835,7 @@ bool CFrameCodec::DecodeValue(CDDTransactionDef& transaction, const CDDDataItem&
     return false;
 }
 
-bool CFrameCodec::DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+bool CFrameCodec::DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, const CDDVariable& variable,
                               std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
                               std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal)
 {
@@ -810,9 +864,10 @@ bool CFrameCodec::DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem&
     return DecodeOtherBytes(transaction, item, variable, size, pos, frame, value, report, refusal);
 }
 
-bool CFrameCodec::DecodeOtherBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
-                                   std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
-                                   std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal)
+bool CFrameCodec::DecodeOtherBytes(CDDTransactionDef& transaction, const CDDDataItem& item,
+                                   const CDDVariable& variable, std::int32_t& size, std::int32_t& pos,
+                                   const CFrameBuffer& frame, std::optional<CDDCommonVariant>& value, bool report,
+                                   CStrPP* refusal)
 {
     const enumDDVariableType kind = TypeKind(variable);
     const std::int32_t typeSize = TypeSize(variable);

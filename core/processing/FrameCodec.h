@@ -15,19 +15,25 @@
 // A reply is decoded into a list of values that goes into the items'
 // objects only when all of it decoded: a short frame, a frame longer than
 // the items take, bad frame text, an unsupported type or a missing object
-// leaves the items as they were. Every failure is reported (error handler or tracer of the
-// context), sets the transaction's communication result to i_BI_ERROR
-// (i_BI_ABORT for a variable without a type) and makes the call answer false.
+// leaves the items as they were. A reply item bound to the store
+// (CDDStoreBoundItems) is decoded by the stored variable's type, and its
+// value goes into the bound list; a frame built from it gives it a copy of
+// the stored variable first (CStoreBoundReply::Unbind). Every failure is
+// reported (error handler or tracer of the context), sets the transaction's
+// communication result to i_BI_ERROR (i_BI_ABORT for a variable without a
+// type) and makes the call answer false.
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 class CDDCommonVariant;
 class CDDDataItem;
 class CDDDataItemList;
 class CDDDefinition;
+class CDDObjectVariable;
 class CDDTransactionDef;
 class CDDVariable;
 class CFrameBuffer;
@@ -48,6 +54,12 @@ public:
     // The same for the frame's bytes, for a peer that holds bytes already.
     bool ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& items, std::span<const std::uint8_t> bytes,
                     bool report);
+    // The same for a frame text of UTF-16 characters, decoded straight into
+    // the frame; nothing, with nothing done or reported, for a text that
+    // DecodePlainFrameText does not read: the caller then parses its narrow
+    // form, whose refusal is reported.
+    std::optional<bool> ParsePlainFrame(CDDTransactionDef& transaction, CDDDataItemList& items,
+                                        std::u16string_view text, bool report);
 
     // One value of the variable's type at pos, which advances by the bytes
     // the type takes; size becomes the byte count for the sized types (not
@@ -65,6 +77,14 @@ public:
     // to the error handler (report true) or the tracer (false).
     CStrPP ReportFrameError(bool report, std::uint32_t id, const CDDDefinition* definition);
 
+    // What a decoded reply does to a variable: its error state cleared (a
+    // text is put anew only where there is one); the value taken and the
+    // variable available as of the reply's tick, as putValue and
+    // putAvailable(true) would make it.
+    static void ClearErrorState(CDDVariable& variable);
+    static void TakeValue(CDDVariable& variable, CDDCommonVariant&& value, std::uint32_t tick);
+    static void MarkAvailableAt(CDDObjectVariable& object, std::uint32_t tick);
+
 private:
     class CRun;
 
@@ -72,11 +92,11 @@ private:
     // DecodeValue without touching the variable, the value made in place: a
     // type the codec cannot handle is reported and its message put into
     // refusal (when given).
-    bool DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+    bool DecodeBytes(CDDTransactionDef& transaction, const CDDDataItem& item, const CDDVariable& variable,
                      std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
                      std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal);
     // The same for the types other than numbers.
-    bool DecodeOtherBytes(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable,
+    bool DecodeOtherBytes(CDDTransactionDef& transaction, const CDDDataItem& item, const CDDVariable& variable,
                           std::int32_t& size, std::int32_t& pos, const CFrameBuffer& frame,
                           std::optional<CDDCommonVariant>& value, bool report, CStrPP* refusal);
     bool RefuseType(CDDTransactionDef& transaction, const CDDDataItem& item, CDDVariable& variable, bool report);

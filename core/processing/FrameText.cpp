@@ -17,7 +17,7 @@ constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
     return pairs;
 }();
 
-int DigitValue(char c)
+int DigitValue(char16_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -28,7 +28,7 @@ int DigitValue(char c)
     return -1;
 }
 
-bool IsSeparator(char c)
+bool IsSeparator(char16_t c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -55,6 +55,21 @@ void AppendRun(const char* text, std::size_t first, std::size_t last, std::vecto
         bytes.push_back(static_cast<std::uint8_t>(DigitValue(text[i]) * 16 + DigitValue(text[i + 1])));
 }
 
+// The bytes of the digit run, as AppendRun reads it; false for an odd run
+// of more than one digit.
+bool DecodeRun(std::u16string_view run, std::uint8_t*& bytes)
+{
+    if (run.size() == 1) {
+        *bytes++ = static_cast<std::uint8_t>(DigitValue(run[0]));
+        return true;
+    }
+    if (run.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < run.size(); i += 2)
+        *bytes++ = static_cast<std::uint8_t>(DigitValue(run[i]) * 16 + DigitValue(run[i + 1]));
+    return true;
+}
+
 } // namespace
 
 CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
@@ -70,6 +85,30 @@ CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
         digits += 3;
     }
     return text;
+}
+
+std::optional<std::size_t> DecodePlainFrameText(std::u16string_view text, std::uint8_t* bytes)
+{
+    std::uint8_t* const first = bytes;
+    std::size_t runStart = 0;
+    bool inRun = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (DigitValue(c) >= 0) {
+            if (!inRun)
+                runStart = i;
+            inRun = true;
+        } else if (IsSeparator(c)) {
+            if (inRun && !DecodeRun(text.substr(runStart, i - runStart), bytes))
+                return std::nullopt;
+            inRun = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (inRun && !DecodeRun(text.substr(runStart), bytes))
+        return std::nullopt;
+    return static_cast<std::size_t>(bytes - first);
 }
 
 std::vector<std::uint8_t> ParseFrameText(const char* text)

@@ -6,8 +6,11 @@
 // one place that writes and reads it.
 #include "core/values/StrPP.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // Source of the errors raised by the frame text and the frame buffer.
@@ -24,3 +27,14 @@ CStrPP FormatFrameText(std::span<const std::uint8_t> bytes);
 // kFrameErrorSource, "Bad Frame Text: ..." saying what and where). A null or
 // blank text is the empty frame.
 std::vector<std::uint8_t> ParseFrameText(const char* text);
+
+// The bytes of a frame text of UTF-16 characters, as ParseFrameText reads
+// them, written from `bytes` on (room for MaxFrameTextBytes(text) bytes):
+// the count written. Nothing for a text ParseFrameText would refuse and for
+// one with characters outside ASCII: the caller then reads the text in the
+// narrow form, whose refusal says what is wrong with it.
+std::optional<std::size_t> DecodePlainFrameText(std::u16string_view text, std::uint8_t* bytes);
+inline std::size_t MaxFrameTextBytes(std::u16string_view text)
+{
+    return (text.size() + 1) / 2;
+}

@@ -181,8 +181,8 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
             transactionCode = ProfibusCode(transaction);
         std::optional<CDDResponseCode> last;
         if (carried) {
-            MarkOutcome(carried->getRequest(), transaction, transactionCode, last);
-            MarkOutcome(carried->getReply(), transaction, transactionCode, last);
+            MarkOutcome(carried->getRequest(), transaction, transactionCode, last, nullptr);
+            MarkOutcome(carried->getReply(), transaction, transactionCode, last, transaction.getStoreBoundItems());
         }
         std::optional<CDDResponseCode>& reported = transactionCode ? transactionCode : last;
         if (reported && reported->getKind() >= ddrcTDATA_ENTRY_ERROR)
@@ -216,13 +216,22 @@ void CTransactionErrorInformation::MarkFailure(CDDDataItemList* items, const CDD
 
 void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDDTransactionDef& transaction,
                                                const std::optional<CDDResponseCode>& transactionCode,
-                                               std::optional<CDDResponseCode>& last)
+                                               std::optional<CDDResponseCode>& last, CDDStoreBoundItems* bound)
 {
     const std::uint32_t tick = plat::CClock::TickCount();
-    for (auto item = items ? items->getBegin() : decltype(items->getBegin())(); items && item != items->getEnd(); ++item) {
+    if (bound) {
+        m_boundCode = transactionCode;
+        m_boundTick = tick;
+    }
+    for (std::int32_t position = 0; items && position < items->getCount(); ++position) {
+        CDDDataItem* item = items->getItem(position);
         CDDObjectVariable* object = CarriedVariableOrArray(*item);
-        if (!object)
+        if (!object) {
+            // A bound variable has no code of its own.
+            if (bound && bound->Find(position))
+                last.reset();
             continue;
+        }
         const CDDResponseCodeSpecifier* own = object->getcResponseCodes();
         const CDDResponseCode* ownCode =
             own ? FindResponseCode(transaction.getCommandResponseCode(), *own, transaction.getcResponseCodesObjects())
@@ -242,6 +251,29 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
         }
         MarkAvailableAt(*object, tick);
     }
+}
+
+bool CTransactionErrorInformation::HasOwnCodes(const CDDObjectVariable& object)
+{
+    const CDDResponseCodeSpecifier* own = object.getcResponseCodes();
+    if (!own)
+        return false;
+    if (own->getKind() == ddrcsTReference)
+        return true;
+    const CDDResponseCodeSet* set = own->getcResponseCodeSet();
+    return set && set->getCount() > 0;
+}
+
+void CTransactionErrorInformation::ApplyBoundOutcome(CDDObjectVariable& object) const
+{
+    if (m_boundCode) {
+        object.putLastResponseCode(*m_boundCode);
+    } else {
+        object.putLastResponseCode(ZeroCode());
+        object.putErrorCode(0);
+        object.putErrorText(CStrPP());
+    }
+    MarkAvailableAt(object, m_boundTick);
 }
 
 void CTransactionErrorInformation::ReportSilently(CDDTransactionDef& transaction, CDDResponseCode& code)

@@ -10,15 +10,22 @@
 // communication error the PROFIBUS code), or the zero code with its error
 // cleared. Error kinds are reported to the error handler in silent mode;
 // an abort goes to the tracer instead.
+//
+// A reply item bound to the store (CDDStoreBoundItems) has no object to
+// mark: its variable has no specifier of its own (the binding sees to
+// that), and ApplyBoundOutcome gives it what the outcome gives such an
+// object when the reply is committed.
 #include "core/model/DDCommand.h"
+#include "core/model/DDResponseCode.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
 
 #include <optional>
 
 class CDDDataItemList;
+class CDDStoreBoundItems;
 class CDDObjectSet;
-class CDDResponseCode;
+class CDDObjectVariable;
 class CDDResponseCodeSpecifier;
 class CDDTransactionDef;
 class CProcessingModel;
@@ -28,6 +35,12 @@ public:
     explicit CTransactionErrorInformation(CProcessingModel& model) : m_model(model) { }
 
     void SetErrorInformation(i_enumDDAccessType access, CDDTransactionDef& transaction);
+    // What SetErrorInformation's outcome gives an object without a
+    // specifier of its own, given to a bound item's stored variable.
+    void ApplyBoundOutcome(CDDObjectVariable& object) const;
+    // Whether the object's own specifier may know a device's code: it names
+    // a RESPONSE_CODES object or embeds codes.
+    static bool HasOwnCodes(const CDDObjectVariable& object);
 
     // Fills the description of `code` (whose value is a command response
     // code) with the readable PROFIBUS error text in the language, and makes
@@ -46,8 +59,13 @@ private:
     CDDResponseCode ProfibusCode(const CDDTransactionDef& transaction) const;
     void MarkFailure(CDDDataItemList* items, const CDDResponseCode& profibus);
     void MarkOutcome(CDDDataItemList* items, const CDDTransactionDef& transaction,
-                     const std::optional<CDDResponseCode>& transactionCode, std::optional<CDDResponseCode>& last);
+                     const std::optional<CDDResponseCode>& transactionCode, std::optional<CDDResponseCode>& last,
+                     CDDStoreBoundItems* bound);
     void ReportSilently(CDDTransactionDef& transaction, CDDResponseCode& code);
 
     CProcessingModel& m_model;
+    // The outcome the bound items take: the transaction's code, else the
+    // zero code with the error cleared; at the tick it was recorded at.
+    std::optional<CDDResponseCode> m_boundCode;
+    std::uint32_t m_boundTick = 0;
 };

@@ -19,11 +19,13 @@
 #include "core/processing/CoreGUI.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
+#include "core/processing/FrameCodec.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/RelationExecution.h"
+#include "core/processing/StoreBoundReply.h"
 #include "core/processing/ValueTextFormatting.h"
 #include "core/values/CommonException.h"
 #include "core/values/DDCommonVariant.h"
@@ -142,6 +144,26 @@ void RequireTransaction(const CDDTransactionDef* transaction, const char* operat
 bool Differ(const CDDCommonVariant* before, const CDDCommonVariant* now)
 {
     return !before || !now || ValuesDiffer(*before, *now);
+}
+
+// The transaction's bound reply items, null when it has none.
+CDDStoreBoundItems* BoundItemsOf(const CDDTransactionDef& transaction)
+{
+    CDDStoreBoundItems* bound = transaction.getStoreBoundItems();
+    return bound && !bound->IsEmpty() ? bound : nullptr;
+}
+
+// Each bound item of the reply with its position and its definition.
+template <class Visit> void ForEachBound(CDDDataItemList& reply, CDDStoreBoundItems* bound, Visit visit)
+{
+    if (!bound)
+        return;
+    for (std::int32_t position = 0; position < reply.getCount(); ++position) {
+        CDDDataItem& item = *reply.getItem(position);
+        const CDDDefinition* definition = Referred(item);
+        if (CDDStoreBoundItems::SItem* found = definition ? bound->Find(position) : nullptr)
+            visit(item, *definition, *found, position);
+    }
 }
 
 } // namespace
@@ -275,7 +297,7 @@ bool CTransactionExecution::PrepareRequest(i_enumDDAccessType access, CDDTransac
 
     WriteIndexValues(access, request);
     BindRequest(access, request);
-    BindReply(access, reply, request);
+    BindReply(access, transaction, reply, request);
     if (transaction.getOperation() == ddcoTWrite)
         transaction.putCommunicationResult(AsResult(m_model.ExecutePreWrites(access, request)));
     else if (transaction.getOperation() == ddcoTRead)
@@ -381,10 +403,18 @@ void CTransactionExecution::RefreshIfUnavailable(i_enumDDAccessType access, CDDD
         item.setReferencedObject(std::move(fresh));
 }
 
-void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDDataItemList& reply,
-                                      const CDDDataItemList& request)
+void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionDef& transaction,
+                                      CDDDataItemList& reply, const CDDDataItemList& request)
 {
-    ForEachReference(&reply, [&](CDDDataItem& item, const CDDDefinition& definition) {
+    IDataStore& store = m_model.getStore(access);
+    std::shared_ptr<CDDStoreBoundItems> bound;
+    const bool bindsToStore = RepliesBindToStore(reply);
+    for (std::int32_t position = 0; position < reply.getCount(); ++position) {
+        CDDDataItem& item = *reply.getItem(position);
+        const CDDDefinition* referred = Referred(item);
+        if (!referred)
+            continue;
+        const CDDDefinition& definition = *referred;
         if (item.getcReferencedObject())
             item.setReferencedObject(nullptr);
         for (auto sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
@@ -396,25 +426,73 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDDataItemList
             }
         }
         if (item.getReferencedObject())
-            return;
-        switch (definition.getKind()) {
-        case ddoKVariableDef:
-            item.setReferencedObject(m_model.GetVariable(access, definition));
-            break;
-        case ddoKArrayDef:
-            item.setReferencedObject(ArrayWithType(access, definition));
-            break;
-        case ddoKRecordDef:
-            item.setReferencedObject(RecordWithMembers(access, definition));
-            return;
-        default:
-            return;
+            continue;
+        if (bindsToStore && VariableToBind(store, item, definition)) {
+            if (!bound) {
+                bound = std::make_shared<CDDStoreBoundItems>(access);
+                bound->Reserve(static_cast<std::size_t>(reply.getCount()));
+            }
+            bound->Add(position);
+            ShowBound(access, store, definition);
+            continue;
         }
-        CDDObjectVariable* object = item.getReferencedObject() ? item.getReferencedObject()->CastToObjectVariable()
-                                                               : nullptr;
-        if (object && !object->getValidity())
-            m_model.ReportObjectError(m_model.getContext(), access, *object, i_oeVariableIsNotValid);
-    });
+        BindReplyCopy(access, item, definition);
+    }
+    transaction.setStoreBoundItems(std::move(bound));
+}
+
+void CTransactionExecution::BindReplyCopy(i_enumDDAccessType access, CDDDataItem& item,
+                                          const CDDDefinition& definition)
+{
+    switch (definition.getKind()) {
+    case ddoKVariableDef:
+        item.setReferencedObject(m_model.GetVariable(access, definition));
+        break;
+    case ddoKArrayDef:
+        item.setReferencedObject(ArrayWithType(access, definition));
+        break;
+    case ddoKRecordDef:
+        item.setReferencedObject(RecordWithMembers(access, definition));
+        return;
+    default:
+        return;
+    }
+    CDDObjectVariable* object = item.getReferencedObject() ? item.getReferencedObject()->CastToObjectVariable()
+                                                           : nullptr;
+    if (object && !object->getValidity())
+        m_model.ReportObjectError(m_model.getContext(), access, *object, i_oeVariableIsNotValid);
+}
+
+bool CTransactionExecution::RepliesBindToStore(const CDDDataItemList& reply) const
+{
+    if (m_model.getTraceFlag() || typeid(m_model) != typeid(CProcessingModel))
+        return false;
+    for (auto item = reply.getcBegin(); item != reply.getcEnd(); ++item) {
+        if (item->getMask() != 0)
+            return false;
+    }
+    return true;
+}
+
+const CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDDataItem& item,
+                                                        const CDDDefinition& definition)
+{
+    if (definition.getKind() != ddoKVariableDef || item.getInfo() || item.getIndex())
+        return nullptr;
+    const CDDVariable* stored = store.BoundVariable(definition);
+    if (!stored || !stored->getAttributesAvailable() || !stored->getValidity() || stored->getcUnitVariable()
+        || HasActions(*stored, &CDDObjectVariable::getcPreReadActions)
+        || HasActions(*stored, &CDDObjectVariable::getcPostReadActions)
+        || CTransactionErrorInformation::HasOwnCodes(*stored) || m_model.GetPending(definition))
+        return nullptr;
+    return stored;
+}
+
+void CTransactionExecution::ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition)
+{
+    if (!m_model.getContext()->getGUI() || !store.LockToCheck(definition))
+        return;
+    store.VisitObject(definition.getID(), [&](CDDObject& stored) { m_model.ShowObjectInGUI(access, stored); });
 }
 
 void CTransactionExecution::RebindRequest(i_enumDDAccessType access, CDDDataItemList& request)
@@ -482,22 +560,27 @@ void CTransactionExecution::GatherResponseCodes(i_enumDDAccessType access, CDDTr
 
 bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransactionDef& transaction)
 {
-    m_errorInformation.SetErrorInformation(access, transaction);
-
     IDataStore& store = m_model.getStore(access);
     CDDTransaction* carried = TransactionOf(transaction);
     CDDDataItemList noItems;
     CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
     CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
+    // A failed outcome is marked on objects.
+    const enumDDBuiltinResponses result = transaction.getCommunicationResult();
+    if (result != BI_SUCCESS && result != BI_COMM_ERR)
+        CStoreBoundReply::UnbindAll(m_model.getContext(), transaction);
+    CDDStoreBoundItems* bound = BoundItemsOf(transaction);
+
+    m_errorInformation.SetErrorInformation(access, transaction);
 
     CCarriedValues values;
-    CollectReplyValues(store, reply, values);
+    CollectReplyValues(store, reply, bound, values);
     CollectRequestValues(store, request, values);
     CWrittenMarks requestWritten;
     CWrittenMarks replyWritten;
     CommitRequest(store, request, requestWritten);
     SetReplyUnitTexts(reply);
-    CommitReply(store, reply, replyWritten);
+    CommitReply(store, reply, bound, replyWritten);
 
     CDDDataItemList* changed = nullptr;
     CWrittenMarks* written = nullptr;
@@ -518,8 +601,9 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     if (transaction.getCommunicationResult() == BI_SUCCESS)
         transaction.putCommunicationResult(postActions);
     if (changed) {
-        RunRelations(access, store, *changed, values);
-        RefreshItems(store, *changed, *written);
+        CDDStoreBoundItems* boundChanged = changed == &reply ? BoundItemsOf(transaction) : nullptr;
+        RunRelations(access, store, *changed, boundChanged, values);
+        RefreshItems(store, *changed, boundChanged, *written);
     }
     ShowNewValues(access, store, values);
     SignalFinished(transaction);
@@ -567,12 +651,17 @@ const CDDCommonVariant* CTransactionExecution::CCarriedValues::OldValue(std::int
 // is committed; a store that does not hold an object has no old value.
 // An object carried twice keeps the value read first, which nothing changed
 // since.
-void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values)
+void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound,
+                                              CCarriedValues& values)
 {
     const auto add = [&](const CDDDefinition& definition) {
         values.Carry(definition.getID(), [&] { return store.ReadValue(definition); });
     };
     values.Reserve(static_cast<std::size_t>(std::max(reply.getCount(), 0)));
+    ForEachBound(reply, bound,
+                 [&](CDDDataItem&, const CDDDefinition& definition, CDDStoreBoundItems::SItem&, std::int32_t) {
+                     add(definition);
+                 });
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         add(definition);
         CDDRecord* record = object.CastToRecord();
@@ -648,8 +737,12 @@ void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& re
     });
 }
 
-void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply, CWrittenMarks& written)
+void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound,
+                                       CWrittenMarks& written)
 {
+    ForEachBound(reply, bound,
+                 [&](CDDDataItem& item, const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
+                     std::int32_t position) { CommitBound(store, item, definition, *bound, position); });
     written.Reserve(reply.getCount());
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
@@ -662,6 +755,32 @@ void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& repl
             written.Add(object, store.WriteObjectUnderOwnLock(object));
         }
     });
+}
+
+void CTransactionExecution::CommitBound(IDataStore& store, CDDDataItem& item, const CDDDefinition& definition,
+                                       CDDStoreBoundItems& bound, std::int32_t position)
+{
+    CDDStoreBoundItems::SItem& decoded = *bound.Find(position);
+    CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
+    // Two captures: the function holds them without a block of its own.
+    const std::optional<std::uint64_t> mark =
+        store.WriteBoundVariable(definition, value, [this, &decoded](CDDVariable& stored) {
+            if (decoded.decoded != CDDStoreBoundItems::EDecoded::Nothing)
+                CFrameCodec::ClearErrorState(stored);
+            if (decoded.decoded == CDDStoreBoundItems::EDecoded::Value)
+                CFrameCodec::MarkAvailableAt(stored, decoded.tick);
+            m_errorInformation.ApplyBoundOutcome(stored);
+        });
+    if (mark) {
+        // The store holds what was decoded: nothing is left to apply to a
+        // copy made from it later.
+        decoded.decoded = CDDStoreBoundItems::EDecoded::Nothing;
+        return;
+    }
+    // The commit of the copies that follows writes this one too.
+    CStoreBoundReply(&bound, &store).Unbind(item, position);
+    if (CDDObject* copy = item.getReferencedObject(); copy && copy->CastToObjectVariable())
+        m_errorInformation.ApplyBoundOutcome(*copy->CastToObjectVariable());
 }
 
 void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
@@ -688,32 +807,42 @@ void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
 // whose value read changes nothing there needs neither its old value nor
 // its item's availability: nothing is done for it.
 void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                                         const CCarriedValues& values)
+                                         CDDStoreBoundItems* bound, const CCarriedValues& values)
 {
     const bool ownRelations = typeid(m_model) == typeid(CProcessingModel);
     const auto idle = [&](const CDDDefinition& variable) {
         return ownRelations && TriggersNothing(variable) && store.ValueReadChangesNothing(variable);
     };
-    ForEachReference(&items, [&](CDDDataItem& item, const CDDDefinition& definition) {
+    for (std::int32_t position = 0; position < items.getCount(); ++position) {
+        CDDDataItem& item = *items.getItem(position);
+        const CDDDefinition* referred = Referred(item);
+        if (!referred)
+            continue;
+        const CDDDefinition& definition = *referred;
+        if (bound && bound->Find(position)) {
+            if (!idle(definition) && store.GetVariableAvailable(definition))
+                RunVariableRelations(access, store, definition, values);
+            continue;
+        }
         CDDObject* object = item.getInfo() ? nullptr : item.getReferencedObject();
         if (!object)
-            return;
+            continue;
         if (CDDRecord* record = object->CastToRecord()) {
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
                 if (!idle(*variable.getcDefinition()))
                     RunVariableRelations(access, store, *variable.getcDefinition(), values);
             });
-            return;
+            continue;
         }
         const CDDObjectVariable* value = object->CastToObjectVariable();
         const bool isVariable = definition.getKind() == ddoKVariableDef;
         if (!value || (isVariable && idle(definition)) || !value->getAvailable())
-            return;
+            continue;
         if (isVariable)
             RunVariableRelations(access, store, definition, values);
         else if (definition.getKind() == ddoKArrayDef)
             m_model.ExecuteRelations(access, definition);
-    });
+    }
 }
 
 // Untraced, the model's own relation operations run nothing for a variable
@@ -735,7 +864,8 @@ void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDat
 
 // The items' objects show the store's from now on: taken over in place where
 // the store can, replaced by a copy otherwise.
-void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written)
+void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items, CDDStoreBoundItems* bound,
+                                        CWrittenMarks& written)
 {
     const std::uint32_t now = plat::CClock::TickCount();
     const auto refreshed = [&](CDDObjectVariable& value, const CDDDefinition& definition) {
@@ -753,6 +883,14 @@ void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& ite
             if (std::unique_ptr<CDDObject> stored = refreshed(*value, definition))
                 item.setReferencedObject(std::move(stored));
         }
+    });
+    // A bound item that failed is given its copy, which shows the failure.
+    ForEachBound(items, bound, [&](CDDDataItem& item, const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
+                                   std::int32_t position) {
+        store.RefreshBoundVariable(definition, now);
+        const CDDVariable* stored = store.PeekBoundVariable(definition.getID());
+        if (stored && stored->getErrorCode() != 0)
+            CStoreBoundReply(bound, &store).Unbind(item, position);
     });
 }
 
@@ -779,6 +917,7 @@ void CTransactionExecution::SetCommunicationFailure(i_enumDDAccessType access, C
     CDDTransaction* carried = TransactionOf(transaction);
     if (!carried)
         return;
+    CStoreBoundReply::UnbindAll(m_model.getContext(), transaction);
     const auto mark = [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         CDDObjectVariable* value = object.CastToObjectVariable();
         if (value && IsVariableOrArray(definition))

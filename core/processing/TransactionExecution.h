@@ -12,6 +12,16 @@
 // A failed synchronous exchange marks every carried variable and array with
 // the communication result and its error text instead.
 //
+// A reply variable that its getter would hand out as a plain copy of the
+// stored one is bound to the store instead (CDDStoreBoundItems): the item
+// carries no object, the codec decodes its value into the bound list, and
+// the commit writes value and outcome into the stored variable itself
+// (IDataStore::WriteBoundVariable). The getter's events happen as for a
+// copy; a bound item that ends with an error is given a copy of the stored
+// variable, so that whoever reads the transaction's items at its end finds
+// the failure; a failed exchange gives every bound item its copy before the
+// failure is marked.
+//
 // Ownership of the asynchronous path: AsyncExecuteTransactionStart owns the
 // transaction until the adaptor takes it (AsyncExecuteTransaction answers
 // true); it reads what it answers before handing it on, since the adaptor
@@ -32,6 +42,7 @@
 
 class CDDArray;
 class CDDDataItem;
+class CDDStoreBoundItems;
 class CDDDataItemList;
 class CDDDefinition;
 class CDDObject;
@@ -40,6 +51,7 @@ class CDDObjectVariable;
 class CDDRecord;
 class CDDTransaction;
 class CDDTransactionDef;
+class CDDVariable;
 class CProcessingModel;
 class IDataStore;
 
@@ -74,7 +86,19 @@ private:
     void WriteIndexValues(i_enumDDAccessType access, CDDDataItemList& request);
     void BindRequest(i_enumDDAccessType access, CDDDataItemList& request);
     void RefreshIfUnavailable(i_enumDDAccessType access, CDDDataItem& item);
-    void BindReply(i_enumDDAccessType access, CDDDataItemList& reply, const CDDDataItemList& request);
+    void BindReply(i_enumDDAccessType access, CDDTransactionDef& transaction, CDDDataItemList& reply,
+                   const CDDDataItemList& request);
+    // Whether the reply may bind items to the store: untraced, with the
+    // model's own getters and relations, no masked item, a store that can.
+    bool RepliesBindToStore(const CDDDataItemList& reply) const;
+    // A reply item bound, as before, to the getter's copy of its object.
+    void BindReplyCopy(i_enumDDAccessType access, CDDDataItem& item, const CDDDefinition& definition);
+    // The stored variable a reply item is bound to, or null when the item
+    // needs a copy.
+    const CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition);
+    // What GetVariable does for a variable it hands out as a plain copy,
+    // but the copy: the object shown when its lock would be granted.
+    void ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition);
     void RebindRequest(i_enumDDAccessType access, CDDDataItemList& request);
     void BindSlotNumber(i_enumDDAccessType access, CDDTransactionDef& transaction);
     void GatherResponseCodes(i_enumDDAccessType access, CDDTransactionDef& transaction,
@@ -136,16 +160,22 @@ private:
         std::size_t m_next = 0;
     };
 
-    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CCarriedValues& values);
+    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound,
+                            CCarriedValues& values);
     void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values);
     void CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written);
-    void CommitReply(IDataStore& store, CDDDataItemList& reply, CWrittenMarks& written);
+    void CommitReply(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound, CWrittenMarks& written);
+    // Writes the bound item's value and outcome into the stored variable;
+    // an item whose variable the store no longer holds so is given its copy
+    // with the outcome, for the commit of the copies.
+    void CommitBound(IDataStore& store, CDDDataItem& item, const CDDDefinition& definition,
+                     CDDStoreBoundItems& bound, std::int32_t position);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                      const CCarriedValues& values);
+                      CDDStoreBoundItems* bound, const CCarriedValues& values);
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
                               const CCarriedValues& values);
-    void RefreshItems(IDataStore& store, CDDDataItemList& items, CWrittenMarks& written);
+    void RefreshItems(IDataStore& store, CDDDataItemList& items, CDDStoreBoundItems* bound, CWrittenMarks& written);
     bool TriggersNothing(const CDDDefinition& variable) const;
     void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);

@@ -8,7 +8,10 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchemaCollection.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -21,9 +24,26 @@ constexpr char16_t kDocumentTail[] = u"\r\n</FDT>\r\n";
 constexpr std::u16string_view kSchemaNamespaces[] = {u"x-schema:FDTProfibusDPV1CommunicationSchema.xml",
                                                      u"x-schema:FDTDataTypesSchema.xml"};
 
+// Made for every exchange: the parts go into one string of the right size.
+std::u16string ChannelDocument(std::initializer_list<std::u16string_view> body)
+{
+    constexpr std::u16string_view head = kDocumentHead;
+    constexpr std::u16string_view tail = kDocumentTail;
+    std::size_t size = head.size() + tail.size();
+    for (const std::u16string_view part : body)
+        size += part.size();
+    std::u16string document;
+    document.reserve(size);
+    document += head;
+    for (const std::u16string_view part : body)
+        document += part;
+    document += tail;
+    return document;
+}
+
 std::u16string ChannelDocument(std::u16string_view body)
 {
-    return std::u16string(kDocumentHead) + std::u16string(body) + kDocumentTail;
+    return ChannelDocument({body});
 }
 
 std::u16string ChannelDecimal(std::int32_t value)
@@ -242,28 +262,33 @@ std::u16string CSimulatedChannel::Answer(const SRequest& request)
         return ChannelDocument(u"<fdt:CommunicationError communicationError=\"noConnection\"/>");
     if (request.reference != kReference)
         return ChannelDocument(u"<fdt:CommunicationError communicationError=\"invalidCommunicationReference\"/>");
-    const std::u16string address = u" slot=\"" + ChannelDecimal(request.slot) + u"\" index=\"" +
-                                   ChannelDecimal(request.index) + u"\" communicationReference=\"" +
-                                   std::u16string(kReference) + u"\"";
+    const std::u16string slot = ChannelDecimal(request.slot);
+    const std::u16string index = ChannelDecimal(request.index);
+    // The response element names the record it answers for; `rest` closes it.
+    const auto response = [&](std::u16string_view element, std::u16string_view rest, std::u16string_view data,
+                              std::u16string_view end) {
+        return ChannelDocument({u"<", element, u" slot=\"", slot, u"\" index=\"", index,
+                                u"\" communicationReference=\"", kReference, u"\"", rest, data, end});
+    };
+    const auto refusal = [&](std::u16string_view element, std::int32_t code) {
+        return response(element, u" errorCode=\"", plat::HexOfNumber(static_cast<std::uint32_t>(code)), u"\"/>");
+    };
     if (request.kind == SRequest::EKind::Read) {
         const CDeviceImage::CBytes* record = m_image.Read(request.slot, request.index);
         if (!record)
-            return ChannelDocument(u"<ReadResponse" + address + u" errorCode=\"" +
-                                   plat::HexOfNumber(static_cast<std::uint32_t>(CSimulatedDeviceSide::kInvalidIndex)) + u"\"/>");
-        return ChannelDocument(u"<ReadResponse" + address + u">\r\n<fdt:CommunicationData byteArray=\"" +
-                               plat::HexOfBytes(*record) + u"\"/>\r\n</ReadResponse>");
+            return refusal(u"ReadResponse", CSimulatedDeviceSide::kInvalidIndex);
+        return response(u"ReadResponse", u">\r\n<fdt:CommunicationData byteArray=\"", plat::HexOfBytes(*record),
+                        u"\"/>\r\n</ReadResponse>");
     }
     switch (m_image.Write(request.slot, request.index, request.bytes)) {
     case CDeviceImage::EWrite::Written:
-        return ChannelDocument(u"<WriteResponse" + address + u"/>");
+        return response(u"WriteResponse", u"/>", u"", u"");
     case CDeviceImage::EWrite::NoRecord:
-        return ChannelDocument(u"<WriteResponse" + address + u" errorCode=\"" +
-                               plat::HexOfNumber(static_cast<std::uint32_t>(CSimulatedDeviceSide::kInvalidIndex)) + u"\"/>");
+        return refusal(u"WriteResponse", CSimulatedDeviceSide::kInvalidIndex);
     case CDeviceImage::EWrite::WrongLength:
         break;
     }
-    return ChannelDocument(u"<WriteResponse" + address + u" errorCode=\"" +
-                           plat::HexOfNumber(static_cast<std::uint32_t>(CSimulatedDeviceSide::kWriteLengthError)) + u"\"/>");
+    return refusal(u"WriteResponse", CSimulatedDeviceSide::kWriteLengthError);
 }
 
 HRESULT CSimulatedChannel::Abort(BSTR)

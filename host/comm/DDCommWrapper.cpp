@@ -536,6 +536,14 @@ HRESULT CDDCommWrapper::get_CheckConnectionState(CheckConnectionState* state)
     return S_OK;
 }
 
+HRESULT CDDCommWrapper::get_ReachesRepliesByFrames(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = m_EmulatorMode == 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
 // ---- Internal operations ------------------------------------------------
 
 void CDDCommWrapper::SetContext(IDDContext* context)
@@ -815,7 +823,15 @@ void CDDCommWrapper::MarkReplyVariables(ICDDTransactionDef* transaction)
         if (WrapperRead(item, &ICDDDataItem::get_Index) || WrapperRead(item, &ICDDDataItem::get_Info) ||
             ReferencedKind(item) != i_ddoKVariableDef)
             return;
-        const plat::CComPtr<ICDDObject> object = WrapperRead(item, &ICDDDataItem::get_ReferencedObject);
+        // An item the core bound to its store carries no object: the stored
+        // variable takes the error.
+        plat::CComPtr<ICDDObject> object = WrapperRead(item, &ICDDDataItem::get_ReferencedObject);
+        if (!object) {
+            const plat::CComPtr<ICDDReference> reference = WrapperRead(item, &ICDDDataItem::get_Reference);
+            const plat::CComPtr<ICDDDefinition> definition =
+                WrapperRead(reference.Get(), &ICDDReference::get_Definition);
+            object = WrapperRead(online.Get(), &IDDStatus::ReadObject, definition.Get());
+        }
         const plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
         wrapper_read::Check(variable->put_ErrorCode(kExclusiveErrorCode));
         wrapper_read::Check(variable->put_ErrorText(text.Get()));

@@ -101,11 +101,12 @@ class clsXml;
 
 class CDDCommWrapper final
     : public plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication, IFdtCommunicationEvents,
-                                   IFDTCommWrapper, IConnectionCheckState>,
+                                   IFDTCommWrapper, IConnectionCheckState, IDDFrameCommunication>,
       public joinery::CSecondDispatch<CDDCommWrapper, IEDDCommSilmulatorCallBack>,
       private IDeviceManagementEvents {
     using CObject = plat::CDispatchObject<CDDCommWrapper, plat::CPlainRefCount, IDDCommunication,
-                                          IFdtCommunicationEvents, IFDTCommWrapper, IConnectionCheckState>;
+                                          IFdtCommunicationEvents, IFDTCommWrapper, IConnectionCheckState,
+                                          IDDFrameCommunication>;
 
 public:
     static constexpr char16_t kErrorSource[] = u"CDDCommWrapper";
@@ -175,6 +176,10 @@ public:
 
     // IConnectionCheckState, for the proxy.
     HRESULT get_CheckConnectionState(CheckConnectionState* state) override;
+
+    // IDDFrameCommunication: the DP-V1 road takes replies by frames; an
+    // outside simulator of the emulator modes is given the transaction.
+    HRESULT get_ReachesRepliesByFrames(VARIANT_BOOL* result) override;
 
     // IEDDCommSilmulatorCallBack: the simulator's end of an exchange.
     HRESULT Finisched(IEDDCommSilmulatorData** data) override;

@@ -156,13 +156,15 @@ std::optional<std::u16string> RequestFrameOf(ICDDTransactionDef* transaction, ID
     return frame.Text();
 }
 
-// What the host reads of a response; a missing attribute reads as "".
+// What the host reads of a response; a missing attribute reads as "". The
+// texts are views: of the response itself, or of the texts the parser
+// library gave (SHeldFields).
 struct SResponseFields {
-    std::u16string communicationError;
-    std::u16string readErrorCode;
-    std::u16string writeErrorCode;
+    std::u16string_view communicationError;
+    std::u16string_view readErrorCode;
+    std::u16string_view writeErrorCode;
     // The read data's bytes, when the response has a data element.
-    std::optional<std::u16string> readBytes;
+    std::optional<std::u16string_view> readBytes;
 };
 
 constexpr std::u16string_view kCommunicationErrorPath = u"FDT/fdt:CommunicationError";
@@ -170,13 +172,14 @@ constexpr std::u16string_view kReadResponsePath = u"FDT/ReadResponse";
 constexpr std::u16string_view kWriteResponsePath = u"FDT/WriteResponse";
 constexpr std::u16string_view kReadDataPath = u"FDT/ReadResponse/fdt:CommunicationData";
 
-std::u16string PlainAttribute(const plat::CPlainXmlDocument& document, std::u16string_view path,
-                              std::u16string_view attribute)
+std::u16string_view PlainAttribute(const plat::CPlainXmlDocument& document, std::u16string_view path,
+                                   std::u16string_view attribute)
 {
     const std::optional<plat::CPlainXmlDocument::Element> element = document.Select(path);
-    return std::u16string(element ? document.Attribute(*element, attribute).value_or(u"") : u"");
+    return element ? document.Attribute(*element, attribute).value_or(u"") : u"";
 }
 
+// A plain document's attributes are views of the response's text.
 SResponseFields FieldsOf(const plat::CPlainXmlDocument& document)
 {
     SResponseFields fields;
@@ -184,16 +187,30 @@ SResponseFields FieldsOf(const plat::CPlainXmlDocument& document)
     fields.readErrorCode = PlainAttribute(document, kReadResponsePath, u"errorCode");
     fields.writeErrorCode = PlainAttribute(document, kWriteResponsePath, u"errorCode");
     if (const std::optional<plat::CPlainXmlDocument::Element> data = document.Select(kReadDataPath))
-        fields.readBytes = std::u16string(document.Attribute(*data, u"byteArray").value_or(u""));
+        fields.readBytes = document.Attribute(*data, u"byteArray").value_or(u"");
     return fields;
 }
 
-SResponseFields FieldsOf(clsXml& document)
+// The texts the parser library gave for a response that is not plain.
+struct SHeldFields {
+    std::u16string communicationError;
+    std::u16string readErrorCode;
+    std::u16string writeErrorCode;
+    std::optional<std::u16string> readBytes;
+
+    SResponseFields Views() const
+    {
+        return {communicationError, readErrorCode, writeErrorCode,
+                readBytes ? std::optional<std::u16string_view>(*readBytes) : std::nullopt};
+    }
+};
+
+SHeldFields FieldsOf(clsXml& document)
 {
     auto attributeItem = [](std::u16string_view path, std::u16string_view attribute) {
         return std::u16string(path) + u"/" + std::u16string(attribute);
     };
-    SResponseFields fields;
+    SHeldFields fields;
     fields.communicationError = document.GetInformation(attributeItem(kCommunicationErrorPath, u"communicationError"));
     fields.readErrorCode = document.GetInformation(attributeItem(kReadResponsePath, u"errorCode"));
     fields.writeErrorCode = document.GetInformation(attributeItem(kWriteResponsePath, u"errorCode"));
@@ -204,9 +221,10 @@ SResponseFields FieldsOf(clsXml& document)
 }
 
 // A plain response, as channels send them, is read without the parser
-// library; any other goes through clsXml, which also adds a schema the
-// thread does not know yet and reports a document that does not parse.
-SResponseFields ReadResponse(std::u16string_view response)
+// library and its fields are views of the response; any other goes through
+// clsXml, which also adds a schema the thread does not know yet and reports
+// a document that does not parse, and its fields are held in `held`.
+SResponseFields ReadResponse(std::u16string_view response, SHeldFields& held)
 {
     plat::CPlainXmlDocument plain;
     if (plain.Read(response, plat::CXmlSchemaCollection::ForThisThread().get()))
@@ -214,7 +232,8 @@ SResponseFields ReadResponse(std::u16string_view response)
     clsXml document;
     document.putSchemaPath(HostSchemaPath());
     document.putXmlStream(response);
-    return FieldsOf(document);
+    held = FieldsOf(document);
+    return held.Views();
 }
 
 void PutResults(ICDDTransactionDef& transaction, LONG responseCode, i_enumDDBuiltinResponses result)
@@ -310,7 +329,8 @@ std::u16string CDpv1Documents::PreExecuteCommand(ICDDTransactionDef& transaction
 bool CDpv1Documents::PostExecuteCommand(ICDDTransactionDef& transaction, std::u16string_view response,
                                         IDDCommunicationCallBack* callBack)
 {
-    const SResponseFields fields = ReadResponse(response);
+    SHeldFields held;
+    const SResponseFields fields = ReadResponse(response, held);
     if (const std::int32_t code = ErrorCode(fields.communicationError); code != 0) {
         PutResults(transaction, code, BuiltinResponseOf(fields.communicationError));
         return false;

@@ -26,6 +26,13 @@ struct SFrameOutput {
     plat::CComPtr<IDtmEvents> events;
 };
 
+// Error information that an earlier call left on the thread must not pass
+// for a neighbour's own when the neighbour fails without setting any.
+void ForgetEarlierErrors()
+{
+    SetErrorInfo(0, nullptr);
+}
+
 // A neighbour's failed call as this call's error: the neighbour's own error
 // text when it left one on the thread, else `what`.
 HRESULT PassFailure(HRESULT code, std::u16string_view what)
@@ -191,6 +198,7 @@ HRESULT clsModalMessage::QueryDisconnect(VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     *result = VARIANT_TRUE;
+    ForgetEarlierErrors();
     const plat::CComPtr<IDDGUI> gui = GUIFaceOf(m_provider.Get());
     if (!gui)
         return S_OK;
@@ -203,6 +211,7 @@ HRESULT clsModalMessage::Disconnect(VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
+    ForgetEarlierErrors();
     const plat::CComPtr<IDDGUI> gui = GUIFaceOf(m_provider.Get());
     m_provider.Reset();
     if (!gui)
@@ -224,6 +233,7 @@ HRESULT clsModalMessage::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, 
         return S_OK;
     }
     i_enumDDBuiltinResponses answer = i_BI_ABORT;
+    ForgetEarlierErrors();
     const HRESULT code = Route(*provider, {icon, title, prompt, inputVariable, helpString, delayTime}, answer);
     if (SUCCEEDED(code))
         *result = answer;

@@ -57,6 +57,11 @@ constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9u);
 constexpr HRESULT CO_E_NOTINITIALIZED = MakeHResult(0x800401F0u);
 constexpr HRESULT SELFREG_E_CLASS = MakeHResult(0x80040201u);
 
+// A call to an object of another thread: the object was disconnected (or
+// its thread ended), or its answer did not come in time.
+constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108u);
+constexpr HRESULT RPC_E_TIMEOUT = MakeHResult(0x8001011Fu);
+
 constexpr HRESULT STG_E_INVALIDFUNCTION = MakeHResult(0x80030001u);
 constexpr HRESULT STG_E_INVALIDPOINTER = MakeHResult(0x80030009u);
 constexpr HRESULT STG_E_MEDIUMFULL = MakeHResult(0x80030070u);

@@ -162,6 +162,7 @@ private:
     bool ElementTree()
     {
         std::vector<Element> open;
+        open.reserve(kMaxDepth);
         do {
             if (!Take(u"<"))
                 return false;
@@ -262,10 +263,14 @@ private:
     std::vector<std::u16string_view> m_usedPrefixes;
 };
 
+// Each element opens with a "<" and each attribute takes a "=": their
+// counts bound the lists, which are then read without growing.
 bool CPlainXmlDocument::Read(std::u16string_view text, const CXmlSchemaCollection* schemas)
 {
     m_elements.assign(1, SElement());
+    m_elements.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'<')));
     m_attributes.clear();
+    m_attributes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'=')));
     if (CScanner(*this, text, schemas).Document())
         return true;
     m_elements.assign(1, SElement());

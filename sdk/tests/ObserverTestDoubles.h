@@ -4,13 +4,10 @@
 // face (both recording their calls in a CCallRecorder), and an object
 // identity. The definition and the update face count their live objects,
 // so that a test sees every reference given back.
-#include "core/com/ObjectShells.h"
+#include "sdk/tests/SDKTestShells.h"
 #include "testsupport/CallRecorder.h"
 
 #include <string>
-
-DTM_DECLARE_SHELL(ICDDDefinition, ICDDDefinition_MEMBERS)
-DTM_DECLARE_SHELL(ICDDObject, ICDDObject_MEMBERS)
 
 namespace sdktest {
 

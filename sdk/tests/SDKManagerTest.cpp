@@ -6,9 +6,7 @@
 #include "sdk/SDKManager.h"
 
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
-#include "sdk/tests/SDKTestDoubles.h"
-#include "testsupport/platform/ComTest.h"
-#include "testsupport/platform/TestRegistry.h"
+#include "sdk/tests/SDKManagerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +52,7 @@ public:
     }
 };
 
-class SDKManagerTest : public CComTest {
-protected:
-    // The manager initialised with the test context.
-    void InitializeManager()
-    {
-        VARIANT_BOOL done = VARIANT_FALSE;
-        ASSERT_EQ(m_manager->Initialize(m_context.Get(), &done), S_OK);
-        ASSERT_EQ(done, VARIANT_TRUE);
-    }
-
-    CTestRegistry m_registry;
-    plat::CComPtr<CSDKTestContext> m_context = plat::CreateComObject<CSDKTestContext>();
-    plat::CComPtr<CSDKManager> m_manager = plat::CreateComObject<CSDKManager>();
-};
+class SDKManagerTest : public CSDKManagerFixture {};
 
 void PutSDKTestValue(plat::CRegistryStore& registry, std::u16string_view key, std::u16string_view name,
                      const plat::CRegistryValue& value)
@@ -365,26 +350,6 @@ TEST_F(SDKManagerTest, MembersThatSucceedWithoutEffect)
                                 : m_manager->GetFunctions(answer.Out(), nullptr),
                   E_POINTER);
     }
-}
-
-TEST_F(SDKManagerTest, TheUserServicesAreNotServedYet)
-{
-    const plat::CBstr text(u"text");
-    VARIANT_BOOL enabled = VARIANT_FALSE;
-    LONG button = 0;
-    plat::CBstr input;
-    const struct {
-        const char* label;
-        std::function<HRESULT()> call;
-    } cases[] = {
-        {"PrivateDialogEnabled", [&] { return m_manager->PrivateDialogEnabled(&enabled); }},
-        {"ErrorMessage", [&] { return m_manager->ErrorMessage(text.Get(), text.Get()); }},
-        {"MessageBox", [&] { return m_manager->MessageBox(text.Get(), text.Get(), 1, 1, 1, &button); }},
-        {"InputBox", [&] { return m_manager->InputBox(text.Get(), text.Get(), text.Get(), 0, 0, text.Get(), 0, 0, 0, plat::CVariant(), input.Out()); }},
-        {"ProgressBar", [&] { return m_manager->ProgressBar(0, text.Get(), 50, VARIANT_TRUE); }},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.call(), E_NOTIMPL) << c.label;
 }
 
 } // namespace

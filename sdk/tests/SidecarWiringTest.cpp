@@ -1,10 +1,14 @@
 // Sidecar as the core and the DTM meet it: the module's registration of its
 // one class, the Context over the sample device creating the manager by
 // name from the registered module, the DTM's wiring through ISDKManagerCfg,
-// and InitProcessingModel initialising the manager with the device's
-// settings.
+// InitProcessingModel initialising the manager with the device's
+// settings, and the activated manager answering the device's facts and
+// object identities.
+#include "core/automation/WrapperInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "platform/com/ModuleLock.h"
 #include "platform/com/ServerRegistration.h"
+#include "sdk/SDKDDObjectID.h"
 #include "sdk/SDKManager.h"
 #include "sdk/tests/SDKTestDoubles.h"
 #include "testsupport/RegisteredDevloreTest.h"
@@ -144,6 +148,54 @@ TEST_F(SidecarWiringTest, InitProcessingModelInitialisesTheManagerWithTheDevices
     EXPECT_EQ(manager.GetExclusiveWaitCycle(), 3);
     EXPECT_EQ(manager.BusName(), u"PROFIBUS");
     EXPECT_EQ(manager.ConnectionState(), CSDKManager::kOffline);
+}
+
+TEST_F(SidecarWiringTest, TheActivatedManagerAnswersTheDevicesFactsAndIdentities)
+{
+    const LONG locksBefore = plat::ThisModuleLock().Count();
+    {
+        const CInProcessSDKManager ownCopy;
+        CreateContext();
+        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
+        const plat::CComPtr<ISDK2StdCode> stdCode = Manager();
+        ASSERT_TRUE(stdCode);
+        CSDKManager& manager = *static_cast<CSDKManager*>(stdCode.Get());
+        ASSERT_TRUE(manager.DynActivate()) << "activated by the test";
+
+        plat::CComPtr<ISDKDDInformation2> information;
+        ASSERT_EQ(manager.get_DDInformation(information.Out()), S_OK);
+        ASSERT_TRUE(information) << "made by the activation";
+        LONG deviceId = 0;
+        EXPECT_EQ(information->get_DeviceID(&deviceId), S_OK) << "DeviceID";
+        EXPECT_EQ(deviceId, 3553) << "DeviceID";
+        plat::CBstr dataPath;
+        EXPECT_EQ(information->get_DataPath(dataPath.Out()), S_OK) << "DataPath";
+        EXPECT_TRUE(plat::BstrView(dataPath.Get()).ends_with(u"/DemoData")) << plat::BstrToAnsi(dataPath.Get());
+
+        plat::CComPtr<IDDStatus> online;
+        plat::CComPtr<ICDDDefinition> definition;
+        LONG expectedId = 0;
+        const plat::CBstr name(u"AI_PV_FTIME");
+        ASSERT_EQ(m_context->get_Status(i_ddmaTOnline, online.Out()), S_OK);
+        ASSERT_EQ(online->get_Definition(name.Get(), definition.Out()), S_OK);
+        ASSERT_TRUE(definition) << "the online store knows the variable";
+        ASSERT_EQ(definition->get_ID(&expectedId), S_OK);
+
+        plat::CComPtr<ISDKDDObjectID> identity;
+        ASSERT_EQ(manager.GetObjectID(0, name.Get(), identity.Out()), S_OK);
+        ASSERT_TRUE(identity) << "AI_PV_FTIME";
+        LONG id = 0;
+        LONG accessType = -1;
+        identity->get_ID(&id);
+        identity->get_AccessType(&accessType);
+        EXPECT_EQ(id, expectedId) << "the online store's definition";
+        EXPECT_EQ(accessType, 0) << "online";
+
+        ASSERT_EQ(m_context->Disconnect(), S_OK);
+        m_context.Reset();
+    }
+    EXPECT_EQ(plat::ThisModuleLock().Count(), locksBefore)
+        << "the manager and its description information went with the context";
 }
 
 } // namespace

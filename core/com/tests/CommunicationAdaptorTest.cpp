@@ -273,13 +273,32 @@ TEST_F(CommunicationAdaptorTest, AsynchronousRunsAreTakenOverExactlyWhenHandedOn
     }
 }
 
+// No object keeps the run (the main object lets its wrapper go): the
+// caller's transaction gets its own item objects back, and no copy of them
+// is made. The scripted simulator keeps every run it is given, which takes
+// the copy (ATimedOutRunLeavesTheSimulatorOnlyTheAdaptorsCopy).
+TEST_F(CommunicationAdaptorTest, ARunNobodyKeepsGivesTheCallerItsOwnObjectsBack)
+{
+    MakeAdaptor(true, false, i_kvxMCommunicate);
+    const std::unique_ptr<CDDTransactionDef> transaction = MakeRoutedTransaction();
+    const CDDVariable* bound = &RoutedLevel(*transaction);
+    EXPECT_TRUE(m_adaptor->ExecuteTransaction(i_ddmaTOnline, transaction.get()));
+    EXPECT_EQ(&RoutedLevel(*transaction), bound) << "the very object bound before";
+    EXPECT_EQ(transaction->getTransNumber(), kRoutedTransNumber);
+    EXPECT_EQ(transaction->getCommandResponseCode(), kMainObjectResponseCode) << "what the object wrote came back";
+    m_adaptor->Disconnect();
+    EXPECT_EQ(m_registry.getSize(), 0u) << "the emptied run went with its wrapper";
+}
+
 TEST_F(CommunicationAdaptorTest, RefusedAsynchronousRunGoesBackToTheCallerWhole)
 {
     MakeAdaptor(true, true, i_kvxMCommunicate);
     m_main->answers = false;
     const std::unique_ptr<CDDTransactionDef> transaction = MakeRoutedTransaction();
+    const CDDVariable* bound = &RoutedLevel(*transaction);
     EXPECT_FALSE(m_adaptor->AsyncExecuteTransaction(i_ddmaTOnline, transaction.get()));
     EXPECT_EQ(transaction->getTransNumber(), kRoutedTransNumber) << "still the caller's, alive";
+    EXPECT_EQ(&RoutedLevel(*transaction), bound) << "with the objects bound to it";
     m_adaptor->Disconnect();
     EXPECT_EQ(m_registry.getSize(), 0u);
 }
@@ -321,6 +340,11 @@ TEST_F(CommunicationAdaptorTest, SetReplyFrameReadsLowerCaseAndLeavesTheCallersT
     EXPECT_NE(ok, VARIANT_FALSE);
     EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x2B);
     EXPECT_EQ(frame.Text(), u"2b") << "the caller's text stays";
+    const plat::CBstr bad(u"2g");
+    EXPECT_EQ(m_main->sink->SetReplyFrame(wrapper.Get(), bad.Get(), &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_FALSE) << "a text that is not frame text is refused";
+    EXPECT_EQ(RoutedLevel(*transaction).getcValue()->getLong(), 0x2B) << "and changes nothing";
+    EXPECT_EQ(transaction->getCommunicationResult(), BI_ERROR) << "the run fails";
     plat::CBstr reply;
     EXPECT_EQ(m_main->sink->GetReplyFrame(wrapper.Get(), reply.Out(), &ok), S_OK);
     EXPECT_EQ(reply.Text(), u"2B");

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 using namespace testing_elements;
 
@@ -144,6 +145,31 @@ TEST(DDTransactionDef, CopiesKeepTheClassAndTheOutcome)
     target = without;
     EXPECT_EQ(target.getcResponseCodesObjects(), nullptr);
     EXPECT_TRUE(target == without);
+}
+
+// A move hands the very members over: a transaction set handed out stays
+// where it is, and the moved-from one takes a whole transaction back.
+TEST(DDTransactionDef, MovesHandTheMembersOverWithoutCopies)
+{
+    CDDTransactionDef source = Executed(2);
+    source.putResponseCodesObjects(ResponseCodesObjects());
+    const CDDTransactionSet* transactions = source.getTransactionSet();
+    const CDDObjectSet* objects = source.getcResponseCodesObjects();
+
+    CDDTransactionDef moved(std::move(source));
+    EXPECT_EQ(moved.getTransactionSet(), transactions) << "moved: the set";
+    EXPECT_EQ(moved.getcResponseCodesObjects(), objects) << "moved: the response-code objects";
+    EXPECT_EQ(moved.getTransNumber(), 2) << "moved: the number";
+    EXPECT_EQ(moved.getCommunicationResult(), BI_COMM_ERR) << "moved: the result";
+    EXPECT_EQ(moved.getNumber(), 12) << "moved: the command part";
+
+    source = std::move(moved);
+    EXPECT_EQ(source.getTransactionSet(), transactions) << "moved back: the set";
+    EXPECT_EQ(source.getcDefinition()->getKind(), ddoKTransactionDefDef) << "moved back: the definition";
+    EXPECT_EQ(source.getDeviceStatus(), -4) << "moved back: the status";
+    moved = source;
+    EXPECT_EQ(moved.getNumber(), 12) << "a moved-from definition takes a copy";
+    EXPECT_NE(moved.getTransactionSet(), transactions) << "a copy of its own";
 }
 
 TEST(DDTransactionDef, EqualityAndOrder)

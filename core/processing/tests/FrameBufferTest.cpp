@@ -287,3 +287,33 @@ TEST(FrameBufferTest, BadHexTextWritesNothing)
     EXPECT_THROW(frame.PutHexText(-1, -1, "0a 1fz"), ECommonException);
     EXPECT_EQ(Hex(frame), "01 02");
 }
+
+// A wide frame text makes up the whole frame; one the wide reading leaves
+// to the narrow road leaves the frame empty.
+TEST(FrameBufferTest, PlainWideHexTextMakesUpTheWholeFrame)
+{
+    const struct {
+        const char* label;
+        std::u16string text;
+        bool read;
+        const char* frame;
+    } cases[] = {
+        {"pairs", u"0102aAbB", true, "01 02 AA BB"},
+        {"blanks and lone digits", u" 1 02\tF ", true, "01 02 0F"},
+        {"empty", u"", true, ""},
+        {"blank", u"   ", true, ""},
+        {"a letter", u"01 0G", false, ""},
+        {"an odd run", u"012", false, ""},
+    };
+    for (const auto& c : cases) {
+        CFrameBuffer frame;
+        FromHex(frame, "77 77 77 77 77 77 77 77");
+        EXPECT_EQ(frame.PutPlainHexText(c.text), c.read) << c.label;
+        EXPECT_EQ(Hex(frame), c.frame) << c.label;
+    }
+    CFrameBuffer grown;
+    EXPECT_TRUE(grown.PutPlainHexText(u"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11"));
+    EXPECT_EQ(grown.getLength(), 17) << "fewer bytes than room for them";
+    grown.PutInt(-1, 1, 0x12);
+    EXPECT_EQ(Hex(grown), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12") << "and it grows on from its end";
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,22 @@ using Bytes = std::vector<std::uint8_t>;
 std::string Format(const Bytes& bytes)
 {
     return std::string(FormatFrameText(bytes));
+}
+
+// The wide reading of an ASCII text; nothing where it refuses the text.
+std::optional<Bytes> DecodeWide(const std::u16string& text)
+{
+    Bytes bytes(MaxFrameTextBytes(text), 0xEE);
+    const std::optional<std::size_t> count = DecodePlainFrameText(text, bytes.data());
+    if (!count)
+        return std::nullopt;
+    bytes.resize(*count);
+    return bytes;
+}
+
+std::u16string Wide(const char* text)
+{
+    return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
 } // namespace
@@ -51,9 +68,26 @@ TEST(FrameTextTest, ParsesTheTextsPeersSend)
         {"A 1", {0x0A, 0x01}},
         {"0A  FF", {0x0A, 0xFF}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ParseFrameText(c.text), c.bytes) << '"' << c.text << '"';
+        EXPECT_EQ(DecodeWide(Wide(c.text)), c.bytes) << "wide \"" << c.text << '"';
+    }
     EXPECT_EQ(ParseFrameText(nullptr), Bytes{});
+}
+
+// Room for the most bytes a text can hold: lone digits between blanks.
+TEST(FrameTextTest, TheWideReadingStaysWithinItsRoom)
+{
+    for (const char* text : {"1", "1 2", "1 2 3", "A B C D", "0A0B", "1 23 4"}) {
+        const std::u16string wide = Wide(text);
+        Bytes bytes(MaxFrameTextBytes(wide) + 1, 0xEE);
+        const std::optional<std::size_t> count = DecodePlainFrameText(wide, bytes.data());
+        ASSERT_TRUE(count) << text;
+        EXPECT_LE(*count, MaxFrameTextBytes(wide)) << text;
+        EXPECT_EQ(bytes.back(), 0xEE) << text << ": nothing written past the room";
+        bytes.resize(*count);
+        EXPECT_EQ(bytes, ParseFrameText(text)) << text;
+    }
 }
 
 TEST(FrameTextTest, RefusesTextThatIsNotHexBytes)
@@ -70,6 +104,7 @@ TEST(FrameTextTest, RefusesTextThatIsNotHexBytes)
         {"0A 123", "Bad Frame Text: odd number of digits ending with 0x33 at position 5"},
     };
     for (const auto& c : cases) {
+        EXPECT_FALSE(DecodeWide(Wide(c.text))) << "wide \"" << c.text << "\" left to the narrow reading";
         try {
             ParseFrameText(c.text);
             ADD_FAILURE() << "accepted \"" << c.text << '"';
@@ -79,4 +114,6 @@ TEST(FrameTextTest, RefusesTextThatIsNotHexBytes)
             EXPECT_STREQ(error.getErrorDescription(), c.description) << '"' << c.text << '"';
         }
     }
+    EXPECT_FALSE(DecodeWide(u"0A \u00C4F")) << "a character beyond ASCII";
+    EXPECT_FALSE(DecodeWide(u"0A \uFF10")) << "a full-width digit";
 }

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -405,6 +408,109 @@ TEST_F(DemoOwnRelationsTest, AChangedValueRefreshesItsRereadSetAndEveryCarriedOb
             << read.label << ": the record after its members, each once, last of all";
     }
     EXPECT_EQ(m_online.ReadValue(Def(demo::kAiOutScaleEu0))->getFloat(), 75.0f);
+}
+
+} // namespace
+
+namespace {
+
+using namespace sampleimage;
+
+// PRIMARY_VALUE carries a unit and reaches the reply as a copy of the stored
+// variable; PRIMARY_VALUE_STATUS has none and is read into the store in
+// place. Both ways must end alike, and a reply that fails must leave both as
+// they were.
+class DemoMixedReplyTest : public DemoOwnRelationsTest {
+protected:
+    static constexpr std::int32_t kSlot = 2;
+    static constexpr std::int32_t kIndex = 33;
+
+    i_enumDDBuiltinResponses ReadPrimaryValue()
+    {
+        const std::unique_ptr<CDDTransactionDef> read
+            = m_model.FindReadCommand(i_ddmaTOnline, Def(demo::kPrimaryValueStatus), nullptr);
+        return read ? m_model.ExecuteTransaction(i_ddmaTOnline, *read) : i_BI_ABORT;
+    }
+
+    std::unique_ptr<CDDObject> Stored(EDemoObjectId id) { return m_online.ReadObject(Def(id)); }
+
+    static CDeviceImage::CBytes Record(const CDeviceImage::CBytes& value, std::uint8_t status)
+    {
+        CDeviceImage::CBytes record = value;
+        record.push_back(status);
+        return record;
+    }
+
+    void ExpectStoredValues(float value, long status, const std::string& label)
+    {
+        EXPECT_FLOAT_EQ(Stored(demo::kPrimaryValue)->CastToVariable()->getcValue()->getFloat(), value) << label;
+        EXPECT_EQ(Stored(demo::kPrimaryValueStatus)->CastToVariable()->getcValue()->getInt(), status) << label;
+    }
+
+    const EDemoObjectId m_carried[2] {demo::kPrimaryValue, demo::kPrimaryValueStatus};
+};
+
+TEST_F(DemoMixedReplyTest, AReplyReadInPlaceAndOneReadIntoACopyEndAlike)
+{
+    m_device.Image().Put(kSlot, kIndex, Record(kFloat1500, 0x80));
+    m_shown.clear();
+
+    ASSERT_EQ(ReadPrimaryValue(), i_BI_SUCCESS) << "read";
+
+    ExpectStoredValues(1500.0f, 0x80, "read");
+    for (const EDemoObjectId id : m_carried) {
+        const std::unique_ptr<CDDObject> object = Stored(id);
+        const CDDVariable& stored = *object->CastToVariable();
+        EXPECT_TRUE(stored.getAvailable()) << id;
+        EXPECT_EQ(stored.getErrorCode(), 0) << id;
+        ASSERT_TRUE(stored.getcLastResponseCode()) << id;
+        EXPECT_EQ(stored.getcLastResponseCode()->getDescription(), CStrPP("Success")) << id;
+    }
+    const auto shown = [&](EDemoObjectId id) {
+        return std::count(m_shown.begin(), m_shown.end(), static_cast<std::int32_t>(id));
+    };
+    EXPECT_GT(shown(demo::kPrimaryValue), 0) << "the value shown";
+    EXPECT_EQ(shown(demo::kPrimaryValueStatus), shown(demo::kPrimaryValue)) << "the status shown as often";
+}
+
+TEST_F(DemoMixedReplyTest, AFailedReplyChangesNeitherValueAndMarksBothAlike)
+{
+    const struct {
+        const char* label;
+        std::function<void(CSimulatedDevice&)> fail;
+        i_enumDDBuiltinResponses result;
+    } cases[] = {
+        {"record one byte short",
+         [](CSimulatedDevice& device) { device.Image().Put(kSlot, kIndex, kFloat250); }, i_BI_ERROR},
+        {"record one byte long",
+         [](CSimulatedDevice& device) { device.Image().Put(kSlot, kIndex, Record(Record(kFloat250, 0x40), 0)); },
+         i_BI_ERROR},
+        {"error response",
+         [](CSimulatedDevice& device) {
+             device.Image().Put(kSlot, kIndex, Record(kFloat250, 0x40));
+             device.RespondWithError(kSlot, kIndex, CSimulatedDevice::kAccessDenied);
+         },
+         i_BI_COMM_ERR},
+        {"no device", [](CSimulatedDevice& device) { device.putPresent(false); }, i_BI_NO_DEVICE},
+    };
+    for (const auto& c : cases) {
+        m_device.putPresent(true);
+        m_device.ClearError(kSlot, kIndex);
+        m_device.Image().Put(kSlot, kIndex, Record(kFloat1500, 0x80));
+        ASSERT_EQ(ReadPrimaryValue(), i_BI_SUCCESS) << c.label << ": the read before";
+        c.fail(m_device);
+
+        EXPECT_EQ(ReadPrimaryValue(), c.result) << c.label;
+
+        ExpectStoredValues(1500.0f, 0x80, c.label);
+        const std::unique_ptr<CDDObject> value = Stored(demo::kPrimaryValue);
+        const std::unique_ptr<CDDObject> status = Stored(demo::kPrimaryValueStatus);
+        EXPECT_EQ(status->CastToVariable()->getErrorCode(), value->CastToVariable()->getErrorCode()) << c.label;
+        EXPECT_EQ(status->CastToVariable()->getErrorText(), value->CastToVariable()->getErrorText()) << c.label;
+        if (c.result != i_BI_ERROR) {
+            EXPECT_EQ(status->CastToVariable()->getErrorCode(), c.result) << c.label;
+        }
+    }
 }
 
 } // namespace

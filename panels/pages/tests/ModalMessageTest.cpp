@@ -217,6 +217,7 @@ TEST_F(ModalMessageTest, AFailingProviderOrFrameCallIsTheCallsErrorNeverAnAnswer
         SModalMessageScene scene;
         scene.PrivateDialogs({false});
         c.arrange(scene);
+        plat::RaiseError(E_FAIL, u"earlier", u"An earlier call's error, not the neighbour's.");
 
         const SShown shown = Show(scene, c.icon);
 

@@ -1,6 +1,7 @@
 #include "platform/joinery/testing/ScriptableModule.h"
 
 #include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
 
 namespace joinery {
 
@@ -9,6 +10,25 @@ namespace {
 std::string Text(BSTR text)
 {
     return plat::BstrToAnsi(text);
+}
+
+SPrintableSet PrintableSetOf(const VARIANT& modules)
+{
+    SPrintableSet set;
+    set.vt = modules.vt;
+    if (!(modules.vt & VT_ARRAY) || !modules.parray || SafeArrayGetDim(modules.parray) != 1)
+        return set;
+    LONG upper = -1;
+    SafeArrayGetLBound(modules.parray, 1, &set.lowerBound);
+    SafeArrayGetUBound(modules.parray, 1, &upper);
+    for (LONG index = set.lowerBound; index <= upper; ++index) {
+        plat::CVariant element;
+        if ((modules.vt & VT_TYPEMASK) == VT_VARIANT)
+            SafeArrayGetElement(modules.parray, &index, &element);
+        set.elementTypes.push_back(element.vt);
+        set.modules.push_back(element.vt == VT_DISPATCH ? element.pdispVal : nullptr);
+    }
+    return set;
 }
 
 } // namespace
@@ -100,8 +120,10 @@ HRESULT CScriptableModule::SetPersistentData(VARIANT data)
     return Called("SetPersistentData");
 }
 
+
 HRESULT CScriptableModule::SetPrintableModules(VARIANT modules)
 {
+    m_receivedPrintable.push_back(PrintableSetOf(modules));
     plat::CVariant text;
     const bool isText = SUCCEEDED(VariantChangeType(&text, &modules, 0, VT_BSTR));
     return Called("SetPrintableModules", isText ? Text(text.bstrVal) : std::string());
@@ -118,6 +140,12 @@ std::vector<std::string> CScriptableModule::CallNames() const
     for (const std::string& call : m_calls)
         names.push_back(call.substr(0, call.find('(')));
     return names;
+}
+
+void CScriptableModule::FinalRelease()
+{
+    if (m_onCall)
+        m_onCall("FinalRelease");
 }
 
 void* CScriptableModule::FindInterface(REFIID iid)

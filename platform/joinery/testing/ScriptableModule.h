@@ -3,7 +3,9 @@
 // destroy questions answer a list in order (its last answer repeating),
 // GetPersistentData hands out a copy of a scripted value, and any member
 // can be made to fail. Every call is recorded as one line, "Initialize(A,
-// -1, init)", with the values received by SetPersistentData kept apart.
+// -1, init)", with the values received by SetPersistentData and the sets
+// received by SetPrintableModules (as plain facts, so that a set holding
+// the module itself keeps nothing alive) kept apart.
 // Offering ISDKPrintModule and ISDKRefresh is scripted too.
 #include "platform/joinery/SDKModule.h"
 #include "platform/joinery/SDKPrintModule.h"
@@ -15,6 +17,16 @@
 #include <vector>
 
 namespace joinery {
+
+// A set of modules as SetPrintableModules received it.
+struct SPrintableSet {
+    VARTYPE vt = VT_EMPTY;
+    // Of a one-dimensional array; 0 otherwise.
+    LONG lowerBound = 0;
+    std::vector<VARTYPE> elementTypes;
+    // The dispatch pointers of the elements, not counted (null for others).
+    std::vector<IDispatch*> modules;
+};
 
 class CScriptableModule final : public plat::CDispatchObject<CScriptableModule, plat::CPlainRefCount, ISDKModule,
                                                              ISDKPrintModule, ISDKRefresh> {
@@ -47,18 +59,22 @@ public:
     void FailWith(const std::string& member, HRESULT result) { m_failures[member] = result; }
     void OfferPrintModule(bool offer) { m_offerPrint = offer; }
     void OfferRefresh(bool offer) { m_offerRefresh = offer; }
-    // Runs inside every call, after it is recorded (re-entrance, or a throw).
+    // Runs inside every call, after it is recorded (re-entrance, or a throw),
+    // and with "FinalRelease" when the last reference goes (not recorded as
+    // a call).
     void OnCall(std::function<void(const std::string& member)> hook) { m_onCall = std::move(hook); }
 
     const std::vector<std::string>& Calls() const { return m_calls; }
     // The names of the calls, without their arguments.
     std::vector<std::string> CallNames() const;
     const std::vector<plat::CVariant>& ReceivedPersistentData() const { return m_receivedData; }
+    const std::vector<SPrintableSet>& ReceivedPrintableModules() const { return m_receivedPrintable; }
     // The manager given to Initialize; not counted (the manager outlives its modules).
     ISDKManager* Manager() const { return m_manager; }
 
 protected:
     void* FindInterface(REFIID iid) override;
+    void FinalRelease() override;
 
 private:
     HRESULT Called(const std::string& member, const std::string& arguments = {});
@@ -66,6 +82,7 @@ private:
 
     std::vector<std::string> m_calls;
     std::vector<plat::CVariant> m_receivedData;
+    std::vector<SPrintableSet> m_receivedPrintable;
     std::vector<LONG> m_disconnectAnswers{0};
     std::vector<LONG> m_destroyAnswers{0};
     std::size_t m_disconnectAsked = 0;

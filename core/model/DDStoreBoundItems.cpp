@@ -1,0 +1,34 @@
+#include "core/model/DDStoreBoundItems.h"
+
+#include <algorithm>
+
+void CDDStoreBoundItems::Add(std::int32_t position)
+{
+    SItem& item = m_items.emplace_back();
+    item.position = position;
+    ++m_boundCount;
+}
+
+CDDStoreBoundItems::SItem* CDDStoreBoundItems::Find(std::int32_t position)
+{
+    SItem* found = nullptr;
+    if (m_next < m_items.size() && m_items[m_next].position == position) {
+        found = &m_items[m_next++];
+    } else {
+        const auto at = std::lower_bound(m_items.begin(), m_items.end(), position,
+                                         [](const SItem& item, std::int32_t wanted) { return item.position < wanted; });
+        if (at == m_items.end() || at->position != position)
+            return nullptr;
+        m_next = static_cast<std::size_t>(at - m_items.begin()) + 1;
+        found = &*at;
+    }
+    return found->bound ? found : nullptr;
+}
+
+void CDDStoreBoundItems::Unbind(std::int32_t position)
+{
+    if (SItem* item = Find(position)) {
+        item->bound = false;
+        --m_boundCount;
+    }
+}

@@ -321,4 +321,97 @@ void CBaseDisplayCtrl::SetContainer(IUnknown* container)
     m_container = QueryOptional<IBaseDisplayDlg>(container);
 }
 
+namespace {
+
+HRESULT CopyVariantOut(const VARIANT& stored, VARIANT* out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    VariantInit(out);
+    return VariantCopy(out, &stored);
+}
+
+} // namespace
+
+HRESULT CBaseDisplayCtrl::PutAsyncValue(const VARIANT& value)
+{
+    return VariantCopy(&m_asyncValue, &value);
+}
+
+HRESULT CBaseDisplayCtrl::GetAsyncValue(VARIANT* value) const
+{
+    return CopyVariantOut(m_asyncValue, value);
+}
+
+HRESULT CBaseDisplayCtrl::GetAsyncStatus(LONG* status) const
+{
+    if (status == nullptr)
+        return E_POINTER;
+    *status = m_asyncStatus;
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::PutAsyncText(BSTR text)
+{
+    m_asyncText = text != nullptr ? plat::CBstr(plat::BstrView(text)) : plat::CBstr();
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::GetAsyncText(BSTR* text) const
+{
+    if (text == nullptr)
+        return E_POINTER;
+    *text = m_asyncText.Copy();
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::PutAsyncData(const VARIANT& data)
+{
+    return VariantCopy(&m_asyncData, &data);
+}
+
+HRESULT CBaseDisplayCtrl::GetAsyncData(VARIANT* data) const
+{
+    return CopyVariantOut(m_asyncData, data);
+}
+
+HRESULT CBaseDisplayCtrl::PutAsyncResult(const VARIANT& result)
+{
+    plat::CVariant converted;
+    if (SUCCEEDED(converted.ChangeType(VT_BOOL, &result)))
+        m_asyncResult = converted.boolVal;
+    else
+        m_asyncResult = static_cast<VARIANT_BOOL>(result.iVal);
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::GetAsyncResult(VARIANT* result) const
+{
+    if (result == nullptr)
+        return E_POINTER;
+    VariantInit(result);
+    result->vt = VT_BOOL;
+    result->boolVal = m_asyncResult;
+    return S_OK;
+}
+
+EAsyncOutcome CBaseDisplayCtrl::SetAsyncStatus(LONG status)
+{
+    m_asyncStatus = status;
+    switch (status) {
+    case 1:
+        m_asyncResult = VARIANT_FALSE;
+        return kAsyncRunning;
+    case 3:
+    case 4:
+    case -1:
+        return kAsyncFailed;
+    case 5:
+    case 6:
+        return m_asyncResult != VARIANT_FALSE ? kAsyncSucceeded : kAsyncFailed;
+    default:
+        return kAsyncRunning;
+    }
+}
+
 } // namespace display

@@ -15,6 +15,7 @@
 #include "display/base/QRToolTipCtrl.h"
 #include "display/base/StateIcon.h"
 #include "display/base/TrackToolTip.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "platform/outside/guimodel/GuiModel.h"
@@ -57,6 +58,14 @@ struct STypeLimits {
     ULONG unsignedMax = 0;
     CDateTimeValue dateTimeMin;
     CDateTimeValue dateTimeMax;
+};
+
+// How a status reported to a control's status sink classifies the
+// operation it reports on.
+enum EAsyncOutcome : LONG {
+    kAsyncRunning = 0,
+    kAsyncFailed = 1,
+    kAsyncSucceeded = 2,
 };
 
 struct SRowLayout {
@@ -176,6 +185,27 @@ public:
     // 1 when appended, 0 for a reference of another form.
     LONG AppendBlockInfo(std::u16string_view reference, std::u16string& text) const;
 
+    // The storage behind a writing control's status sink: the control's
+    // sink members forward here and add their own reactions. What the
+    // manager puts as argument, text and value is only kept and handed
+    // back. Getters answer E_POINTER for a null pointer and hand out copies.
+    HRESULT PutAsyncValue(const VARIANT& value);
+    HRESULT GetAsyncValue(VARIANT* value) const;
+    HRESULT GetAsyncStatus(LONG* status) const;
+    HRESULT PutAsyncText(BSTR text);
+    HRESULT GetAsyncText(BSTR* text) const;
+    HRESULT PutAsyncData(const VARIANT& data);
+    HRESULT GetAsyncData(VARIANT* data) const;
+    // The result as a boolean; a result that does not convert counts by the
+    // low 16 bits of its data.
+    HRESULT PutAsyncResult(const VARIANT& result);
+    HRESULT GetAsyncResult(VARIANT* result) const;
+    // Keeps the status and classifies it. Status 1 starts an operation and
+    // clears the result, so that a result of an earlier operation cannot
+    // decide the new one; 3, 4 and -1 fail; 5 and 6 finish, succeeding only
+    // with a true result; every other status leaves the operation running.
+    EAsyncOutcome SetAsyncStatus(LONG status);
+
 private:
     std::u16string LookUpText(HRESULT (IGuiModel::*lookup)(BSTR, BSTR*), std::u16string_view key) const;
     CTrackToolTip* TipUnderCursor();
@@ -199,6 +229,11 @@ private:
     CTrackToolTip m_statusTip{kStatusTipId};
     bool m_holdsSharedFont = false;
     STypeLimits m_typeLimits;
+    plat::CVariant m_asyncValue;
+    LONG m_asyncStatus = 0;
+    plat::CBstr m_asyncText;
+    plat::CVariant m_asyncData;
+    VARIANT_BOOL m_asyncResult = VARIANT_FALSE;
 };
 
 } // namespace display

@@ -14,6 +14,10 @@
 #include "platform/ui/host/VScrollBar.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
+#include "widgets/display/KVXAction.h"
+#include "widgets/display/KVXButton.h"
+#include "widgets/display/KVXParam.h"
+#include "widgets/edit/KVXEdit.h"
 #include "widgets/display/PanelEdge.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXImageList.h"
@@ -25,6 +29,7 @@
 #include "widgets/edit/WinSDK.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -77,6 +82,8 @@ plat::CEventInfo ItemEvent(EKVXDisplayEvent id, const char16_t* name, LONG itemI
 {
     return IndexedEvent(id, name, u"ItemIndex", itemIndex);
 }
+
+constexpr double kMaxScrollPosition = std::numeric_limits<SHORT>::max();
 
 // A whole number of the scroll bar's range (16 bits), rounded half to even; 6 outside it.
 LONG ScrollPosition(double offset)
@@ -229,7 +236,7 @@ void CKVXDisplay::WatchChildren()
         if (event.Dispid() == plat::CPictureBox::kClickEvent)
             OnPanelClick();
         else if (event.Dispid() == plat::CPictureBox::kResizeEvent)
-            LayoutItems();
+            LayoutItems(false);
     });
     m_sbrVertical->OnAnyEvent([this](CExtender&, plat::CEventInfo& event) { OnScrollBarEvent(event); });
 }
@@ -280,7 +287,9 @@ void CKVXDisplay::OnTerminate()
 {
     plat::TryStep([&] { SetImageList(nullptr); });
     RemoveTip(false);
-    m_items->RemoveAll();
+    m_items->Clear();
+    if (m_buttons)
+        m_buttons->Clear();
     if (const CComPtr<CExtender> buttons = std::exchange(m_buttonsContainer, {})) {
         const std::u16string name = buttons->Name();
         plat::TryStep([&] { return Controls().Remove(name); });
@@ -461,9 +470,63 @@ void CKVXDisplay::ApplyIconCloseHidden(bool hidden)
 // ---------------------------------------------------------------------------
 // Geometry
 
+double CKVXDisplay::PlaceTitleBar(double width)
+{
+    const double th = Scale().TextHeight(u"|");
+    const double indent = plat::RoundHalfEven(th / 3 + 5);
+    const double titleH = plat::RoundHalfEven(th + 9);
+    // Both icons keep their places whether shown or not, so showing one moves nothing.
+    CExtender& close = Child(m_imgClose);
+    plat::ThrowIfFailed(
+        close.Move(width - 5 - close.Width(), (titleH - close.Height() + 1) / 2, close.Width(), close.Height()));
+    CExtender& maxRst = Child(m_imgMaxRst);
+    plat::ThrowIfFailed(maxRst.Move(close.Left() - maxRst.Width() - 4, (titleH - maxRst.Height() + 1) / 2,
+                                    maxRst.Width(), maxRst.Height()));
+    double titleWidth = plat::RoundHalfEven(width - indent - 2);
+    if (!m_iconCloseHidden)
+        titleWidth = plat::RoundHalfEven(titleWidth - close.Width() - 4);
+    if (!m_iconMaxRstHidden)
+        titleWidth = plat::RoundHalfEven(titleWidth - maxRst.Width() - 4);
+    const double top = static_cast<double>(static_cast<LONG>(plat::RoundHalfEven(titleH - th + 1)) / 2);
+    plat::ThrowIfFailed(Child(m_lblTitle).Move(indent, top, std::max(titleWidth, 1.0), th + 1));
+    return titleH;
+}
+
 void CKVXDisplay::ArrangeFrame()
 {
-    // Shell: the layout engine places the title bar, the item area and the button area.
+    if (!m_redraw)
+        return;
+    const double width = Scale().ScaleWidth();
+    const double height = Scale().ScaleHeight();
+    const double titleH = m_titleStyle != kvxTitleNone ? PlaceTitleBar(width) : 0;
+    double itemsWidth = plat::RoundHalfEven(width - m_leftMargin - m_rightMargin);
+    double itemsHeight = plat::RoundHalfEven(height - titleH - m_topMargin - m_bottomMargin);
+    const bool hasButtons = m_buttons && m_buttons->Count() > 0;
+    // The bar keeps half a button height from the items and from the edges.
+    double buttonHeight = 0;
+    double bottom = m_bottomMargin;
+    double left = m_leftMargin;
+    double right = m_rightMargin;
+    if (hasButtons) {
+        buttonHeight = plat::RoundHalfEven(m_buttons->At(1).Button()->Height());
+        const double half = static_cast<double>(static_cast<LONG>(buttonHeight) / 2);
+        bottom = std::max<double>(m_bottomMargin, half);
+        left = std::max<double>(m_leftMargin, half);
+        right = std::max<double>(m_rightMargin, half);
+        itemsHeight = plat::RoundHalfEven(height - titleH - m_topMargin - (bottom + buttonHeight + half));
+    }
+    plat::ThrowIfFailed(Child(m_pbxContainer)
+                            .Move(m_leftMargin, titleH + m_topMargin, std::max(itemsWidth, 1.0),
+                                  std::max(itemsHeight, 1.0)));
+    if (m_buttonsContainer) {
+        m_buttonsContainer->SetVisible(hasButtons);
+        if (hasButtons)
+            plat::ThrowIfFailed(m_buttonsContainer->Move(left, height - (bottom + buttonHeight),
+                                                         std::max(plat::RoundHalfEven(width - left - right), 1.0),
+                                                         buttonHeight));
+    }
+    PlaceToolTip();
+    InvalidatePanel();
 }
 
 void CKVXDisplay::EnsureShown()
@@ -475,9 +538,17 @@ void CKVXDisplay::EnsureShown()
     Child(m_pbxContainer).SetVisible(true);
 }
 
-void CKVXDisplay::ScrollItemsTo(LONG)
+void CKVXDisplay::ScrollItemsTo(LONG newTop)
 {
-    // Shell: the layout engine moves the item controls and the item area's origin.
+    plat::CScaleFace& scale = PictureBoxOf(m_pbxContainer).Scale();
+    const double top = static_cast<double>(newTop) * m_scrollUnit;
+    const double delta = plat::RoundHalfEven(scale.ScaleTop() - top);
+    if (delta == 0)
+        return;
+    // The item area places its children in its scale: a new origin moves every
+    // item on screen and each keeps its content position as its Top.
+    plat::ThrowIfFailed(scale.SetScaleTop(top));
+    PlaceToolTip();
 }
 
 void CKVXDisplay::PlaceToolTip()
@@ -485,14 +556,211 @@ void CKVXDisplay::PlaceToolTip()
     // Shell: the tooltip goes under or over its item once items exist.
 }
 
-void CKVXDisplay::LayoutItems()
+bool CKVXDisplay::MeasureColumns(bool adjustOnly, std::array<double, 3>& widest)
 {
-    // Shell: the layout engine stacks the items in their columns.
+    const float tolerance = m_columns.tolerance;
+    const double allowance = std::floor(tolerance);
+    const double relative = tolerance - allowance;
+    const double k = 1 + relative;
+    const double f = (1 - relative) / k;
+    const float weights[3] = {m_columns.label, m_columns.value, m_columns.unit};
+    widest = {1, 1, 1};
+    std::array<int, 3> rows{};
+    std::array<int, 3> roomy{};
+    bool tooNarrow = false;
+    for (LONG position = 1; position <= m_items->Count(); ++position) {
+        auto* param = dynamic_cast<clsKVXParam*>(m_items->At(position));
+        if (!param)
+            continue;
+        CKVXEdit& row = dynamic_cast<CKVXEdit&>(*param->Row()->Control());
+        for (std::size_t column = 0; column < 3; ++column) {
+            if (weights[column] > 0)
+                continue;
+            LONG minimum = 0;
+            LONG current = 0;
+            plat::ThrowIfFailed(column == 0   ? row.GetMinLabelWidth(&minimum)
+                                : column == 1 ? row.GetMinValueWidth(&minimum)
+                                              : row.GetMinUnitWidth(&minimum));
+            widest[column] = std::max<double>(widest[column], minimum);
+            if (!adjustOnly)
+                continue;
+            ++rows[column];
+            plat::ThrowIfFailed(column == 0   ? row.get_LabelWidth(&current)
+                                : column == 1 ? row.get_ValueWidth(&current)
+                                              : row.get_UnitWidth(&current));
+            if (minimum > current)
+                tooNarrow = true;
+            else if ((current - allowance) * f - allowance > minimum)
+                ++roomy[column];
+        }
+    }
+    if (adjustOnly && !tooNarrow) {
+        bool anyRoomy = false;
+        for (std::size_t column = 0; column < 3; ++column)
+            anyRoomy = anyRoomy || (rows[column] != 0 && roomy[column] >= rows[column]);
+        if (!anyRoomy)
+            return false;
+    }
+    for (double& width : widest)
+        width = plat::RoundHalfEven(k * width + allowance);
+    return true;
+}
+
+void CKVXDisplay::PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, double width)
+{
+    const float weights[3] = {m_columns.label, m_columns.value, m_columns.unit};
+    LONG brutto = 0;
+    plat::ThrowIfFailed(row.GetMinBruttoWidth(&brutto));
+    double free = width - brutto;
+    std::array<double, 3> widths{};
+    for (std::size_t column = 0; column < 3; ++column) {
+        if (weights[column] > 0)
+            continue;
+        widths[column] = widest[column];
+        free -= widest[column];
+    }
+    free = std::max(free, 1.0);
+    for (std::size_t column = 0; column < 3; ++column) {
+        if (weights[column] > 0)
+            widths[column] = std::floor(weights[column] * free);
+    }
+    plat::ThrowIfFailed(row.put_LabelWidth(static_cast<LONG>(widths[0])));
+    plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(widths[1])));
+    plat::ThrowIfFailed(row.put_UnitWidth(static_cast<LONG>(widths[2])));
+    VARIANT_BOOL unitVisible = VARIANT_TRUE;
+    plat::ThrowIfFailed(row.get_UnitVisible(&unitVisible));
+    if (unitVisible == VARIANT_FALSE)
+        plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(widths[1] + widths[2])));
+}
+
+void CKVXDisplay::LayoutItems(bool adjustOnly)
+{
+    plat::CPictureBox& area = PictureBoxOf(m_pbxContainer);
+    CExtender& scrollBar = Child(m_sbrVertical);
+    const double right = std::floor(area.Scale().ScaleWidth() - scrollBar.Width());
+    plat::ThrowIfFailed(scrollBar.Move(right, area.Scale().ScaleTop(), scrollBar.Width(), area.Scale().ScaleHeight()));
+    std::array<double, 3> widest{1, 1, 1};
+    const bool allWeighted = m_columns.label > 0 && m_columns.value > 0 && m_columns.unit > 0;
+    if (allWeighted && adjustOnly)
+        return;
+    if (!allWeighted && !MeasureColumns(adjustOnly, widest))
+        return;
+    const LONG itemHeight = EffectiveMenuItemHeight();
+    const LONG hs = EffectiveHorizontalSpacing();
+    const LONG vs = EffectiveVerticalSpacing();
+    double y = 0;
+    double gapPending = 0;
+    int tab = 0;
+    for (LONG position = 1; position <= m_items->Count(); ++position) {
+        IDispatch* item = m_items->At(position);
+        if (auto* action = dynamic_cast<clsKVXAction*>(item)) {
+            CExtender& control = *action->Item();
+            if (!WinSDK_IsWindowVisible(control.hWnd()))
+                continue;
+            auto& menuItem = dynamic_cast<CKVXMenuItem&>(*control.Control());
+            menuItem.SetRedraw(false);
+            menuItem.SetMargin(hs);
+            if (y > 0)
+                y += std::max(gapPending, 0.0);
+            plat::ThrowIfFailed(control.SetTabIndex(++tab));
+            plat::ThrowIfFailed(control.Move(0, y, std::max<double>(right - hs, 80), itemHeight));
+            menuItem.SetRedraw(true);
+            y += itemHeight;
+            gapPending = 0;
+        } else if (auto* param = dynamic_cast<clsKVXParam*>(item)) {
+            CExtender& control = *param->Row();
+            if (!WinSDK_IsWindowVisible(control.hWnd()))
+                continue;
+            auto& row = dynamic_cast<CKVXEdit&>(*control.Control());
+            plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
+            plat::ThrowIfFailed(row.put_HorizontalSpacing(hs));
+            const double width = std::max<double>(right - 2.0 * hs, 80);
+            PlaceRow(row, widest, width);
+            LONG height = 0;
+            plat::ThrowIfFailed(row.GetMinHeight(&height));
+            if (y > 0)
+                y += std::max<double>(gapPending, vs);
+            plat::ThrowIfFailed(control.SetTabIndex(++tab));
+            plat::ThrowIfFailed(control.Move(hs, y, width, height));
+            plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
+            y += height;
+            gapPending = vs;
+        }
+    }
+    SetScrollRange(y, itemHeight);
+}
+
+void CKVXDisplay::SetScrollRange(double contentHeight, LONG itemHeight)
+{
+    const double visible = PictureBoxOf(m_pbxContainer).Scale().ScaleHeight();
+    plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
+    CExtender& barControl = Child(m_sbrVertical);
+    const double overflow = contentHeight - visible;
+    // The bar counts in 16 bits: a taller page scrolls in steps of several pixels.
+    m_scrollUnit = overflow > kMaxScrollPosition ? static_cast<LONG>(std::ceil(overflow / kMaxScrollPosition)) : 1;
+    if (overflow <= 0) {
+        plat::ThrowIfFailed(bar.SetMax(0));
+        barControl.SetEnabled(false);
+        barControl.SetVisible(false);
+    } else {
+        const double units = overflow / m_scrollUnit;
+        // Whole steps reach the last pixel.
+        plat::ThrowIfFailed(bar.SetMax(ScrollPosition(m_scrollUnit == 1 ? units : std::ceil(units))));
+        plat::ThrowIfFailed(bar.SetLargeChange(std::max<LONG>(1, ScrollPosition(visible / m_scrollUnit))));
+        plat::ThrowIfFailed(bar.SetSmallChange(std::max<LONG>(1, ScrollPosition(itemHeight / m_scrollUnit))));
+        barControl.SetEnabled(IsEnabled());
+        barControl.SetVisible(true);
+    }
+    // A new step size with an unchanged position still moves the view.
+    ScrollItemsTo(bar.Value());
 }
 
 void CKVXDisplay::LayoutButtonBar()
 {
-    // Shell: the layout engine lines the buttons up.
+    if (!m_buttons || m_buttons->Count() == 0)
+        return;
+    const double barWidth = PictureBoxOf(m_buttonsContainer).Scale().ScaleWidth();
+    const LONG count = m_buttons->Count();
+    const LONG gap = static_cast<LONG>(plat::RoundHalfEven(m_buttons->At(1).Button()->Height())) / 2;
+    double minTotal = -gap;
+    double stdTotal = -gap;
+    for (LONG position = 1; position <= count; ++position) {
+        const clsKVXButton& button = m_buttons->At(position);
+        minTotal += gap + button.MinWidth();
+        stdTotal += gap + std::max(button.StdWidth(), button.MinWidth());
+    }
+    // The width the bar lacks is taken from the first buttons first, each down to its minimum.
+    double cut = 0;
+    if (barWidth < stdTotal) {
+        cut = barWidth < minTotal ? stdTotal - minTotal : plat::RoundHalfEven(stdTotal - barWidth);
+        stdTotal -= cut;
+    }
+    double x = 0;
+    if (m_buttonsAlignment == 1)
+        x = plat::RoundHalfEven(barWidth - stdTotal);
+    else if (m_buttonsAlignment == 2)
+        x = plat::RoundHalfEven((barWidth - stdTotal) / 2);
+    int tab = static_cast<int>(m_items->Count());
+    for (LONG position = 1; position <= count; ++position) {
+        const clsKVXButton& button = m_buttons->At(position);
+        const double minWidth = button.MinWidth();
+        double width = minWidth;
+        if (button.StdWidth() > minWidth) {
+            width = button.StdWidth();
+            const double spare = button.StdWidth() - minWidth;
+            if (cut > spare) {
+                cut -= spare;
+                width = minWidth;
+            } else if (cut > 0) {
+                width = button.StdWidth() - cut;
+                cut = 0;
+            }
+        }
+        CExtender& control = *button.Button();
+        plat::ThrowIfFailed(control.Move(x, 0, width, control.Height()));
+        x += width + gap;
+        plat::ThrowIfFailed(control.SetTabIndex(++tab));
+    }
 }
 
 CExtender& CKVXDisplay::ButtonsArea()
@@ -515,6 +783,23 @@ CExtender& CKVXDisplay::ButtonsArea()
             LayoutButtonBar();
     });
     return *area;
+}
+
+clsKVXButtons& CKVXDisplay::ButtonBar()
+{
+    if (!m_buttons) {
+        m_buttons = plat::CreateComObject<clsKVXButtons>();
+        m_buttons->Attach(AsDispatch());
+    }
+    return *m_buttons;
+}
+
+CKVXImageList& CKVXDisplay::Images()
+{
+    const CComPtr<IDispatch> images = HeldImageList();
+    CComPtr<IHostedControl> control;
+    plat::ThrowIfFailed(images->QueryInterface(IHostedControl::kIid, control.OutVoid()));
+    return dynamic_cast<CKVXImageList&>(*control.Get());
 }
 
 CComPtr<IDispatch> CKVXDisplay::HeldImageList()
@@ -557,9 +842,16 @@ void CKVXDisplay::ScrollIntoView(LONG itemIndex)
         KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
     plat::CVScrollBar& bar = ScrollBarOf(m_sbrVertical);
     const double visible = PictureBoxOf(m_pbxContainer).Scale().ScaleHeight();
-    const double offset = ScrollOffsetToShow(control->Top(), control->Height(), bar.Value(), visible);
-    if (offset != bar.Value())
-        plat::ThrowIfFailed(bar.SetValue(ScrollPosition(offset)));
+    const double current = static_cast<double>(bar.Value()) * m_scrollUnit;
+    const double offset = ScrollOffsetToShow(control->Top(), control->Height(), current, visible);
+    if (offset == current)
+        return;
+    double position = offset;
+    if (m_scrollUnit > 1) {
+        // Whole steps that still show the whole item edge the scrolling aimed at.
+        position = offset > current ? std::ceil(offset / m_scrollUnit) : std::floor(offset / m_scrollUnit);
+    }
+    plat::ThrowIfFailed(bar.SetValue(ScrollPosition(position)));
 }
 
 // ---------------------------------------------------------------------------
@@ -905,14 +1197,14 @@ HRESULT CKVXDisplay::RemoveControls()
     return E_NOTIMPL;
 }
 
-HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL)
+HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL bAdjustParamsOnly)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] { LayoutItems(bAdjustParamsOnly != VARIANT_FALSE); });
 }
 
 HRESULT CKVXDisplay::LayoutButtons()
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] { LayoutButtonBar(); });
 }
 
 HRESULT CKVXDisplay::get_Title(BSTR* title)
@@ -932,9 +1224,25 @@ HRESULT CKVXDisplay::put_Title(BSTR title)
     });
 }
 
-HRESULT CKVXDisplay::SetColumnLayout(LONG, LONG, LONG, FLOAT)
+HRESULT CKVXDisplay::SetColumnLayout(LONG nLabelWeight, LONG nValueWeight, LONG nUnitWeight, FLOAT Tolerance)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        float sum = 0;
+        const std::pair<float*, LONG> weights[] = {
+            {&m_columns.label, nLabelWeight}, {&m_columns.value, nValueWeight}, {&m_columns.unit, nUnitWeight}};
+        for (const auto& [column, weight] : weights) {
+            if (weight > 0)
+                sum += static_cast<float>(weight);
+            else
+                *column = static_cast<float>(weight);
+        }
+        for (const auto& [column, weight] : weights) {
+            if (weight > 0)
+                *column = static_cast<float>(weight) / sum;
+        }
+        m_columns.tolerance = Tolerance > 0 ? Tolerance : 0;
+        LayoutItems(false);
+    });
 }
 
 HRESULT CKVXDisplay::get_BackColor(LONG* color)
@@ -1200,19 +1508,40 @@ HRESULT CKVXDisplay::put_MenuItemHeight(LONG height)
     return PutSpacing(m_menuItemHeight, height, u"MenuItemHeight");
 }
 
-HRESULT CKVXDisplay::GetHorizontalSpacing(LONG*)
+LONG CKVXDisplay::EffectiveHorizontalSpacing()
 {
-    return E_NOTIMPL;
+    if (m_horizontalSpacing >= 0)
+        return m_horizontalSpacing;
+    return static_cast<LONG>(plat::RoundHalfEven(PictureBoxOf(m_pbxContainer).Scale().TextWidth(u"0")));
 }
 
-HRESULT CKVXDisplay::GetVerticalSpacing(LONG*)
+LONG CKVXDisplay::EffectiveVerticalSpacing()
 {
-    return E_NOTIMPL;
+    if (m_verticalSpacing >= 0)
+        return m_verticalSpacing;
+    return static_cast<LONG>(std::ceil(PictureBoxOf(m_pbxContainer).Scale().TextHeight(u"|") / 3));
 }
 
-HRESULT CKVXDisplay::GetMenuItemHeight(LONG*)
+LONG CKVXDisplay::EffectiveMenuItemHeight()
 {
-    return E_NOTIMPL;
+    if (m_menuItemHeight >= 0)
+        return m_menuItemHeight;
+    return static_cast<LONG>(std::ceil(2 * PictureBoxOf(m_pbxContainer).Scale().TextHeight(u"|")));
+}
+
+HRESULT CKVXDisplay::GetHorizontalSpacing(LONG* spacing)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return Answer(spacing, EffectiveHorizontalSpacing()); });
+}
+
+HRESULT CKVXDisplay::GetVerticalSpacing(LONG* spacing)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return Answer(spacing, EffectiveVerticalSpacing()); });
+}
+
+HRESULT CKVXDisplay::GetMenuItemHeight(LONG* height)
+{
+    return plat::AutomationEntryPoint(kSource, [&] { return Answer(height, EffectiveMenuItemHeight()); });
 }
 
 HRESULT CKVXDisplay::SetItemFocus(VARIANT)
@@ -1239,9 +1568,9 @@ HRESULT CKVXDisplay::put_Active(VARIANT_BOOL active)
     });
 }
 
-HRESULT CKVXDisplay::get_Buttons(IDispatch**)
+HRESULT CKVXDisplay::get_Buttons(IDispatch** buttons)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(buttons, &ButtonBar()); });
 }
 
 HRESULT CKVXDisplay::get_ButtonsAlignment(LONG* alignment)

@@ -27,21 +27,36 @@
 // book-keeping keeps one parameter row of the panel in edit at a time and
 // holds back the end of an edit while a tooltip is shown.
 //
-// Not built yet (the shells the tests list): the item collection, the
-// frame arrangement, the scrolling of the items, the tooltip's placing,
-// and the members LayoutControls, LayoutButtons, SetColumnLayout,
-// GetHorizontalSpacing, GetVerticalSpacing, GetMenuItemHeight,
-// RemoveControls, SetItemFocus, GetActiveItem and Buttons (E_NOTIMPL);
+// The item collection (Items) and the button bar (Buttons, made on the
+// first request) make their controls in the item area and the button
+// area; the panel empties both when it ends.
+//
+// The layout engine: ArrangeFrame divides the panel into title bar, item
+// area and button area (once the arrange flag is on); LayoutControls stacks
+// the visible items in the item area, sizes the rows' label, value and unit
+// columns by the column model (SetColumnLayout: weighted shares of the
+// free width, or automatic: the widest minimum with a hysteresis) and sets
+// the scroll range; scrolling moves the item area's origin, so items keep
+// their content positions; LayoutButtons lines the buttons up (standard
+// widths, the first ones shrunk to their minimum when the area is too
+// narrow). Automatic spacings are resolved in the item area's font.
+//
+// Not built yet (the shells the tests list): the tooltip's placing, and the
+// members RemoveControls, SetItemFocus and GetActiveItem (E_NOTIMPL);
 // saving and loading.
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
+#include "widgets/display/KVXButtons.h"
 #include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplayInterfaces.h"
 #include "widgets/edit/ButtonClickRaiser.h"
 
+#include <array>
 #include <string>
 
+class CKVXEdit;
+class CKVXImageList;
 class CKVXMenuItem;
 namespace plat {
 class CLabel;
@@ -107,6 +122,32 @@ public:
     // The tooltip shown; null for none.
     plat::CExtender* ToolTip() const { return m_toolTip.Get(); }
     clsKVXCollection& ItemCollection() const { return *m_items; }
+    // The button bar, made on the first request.
+    clsKVXButtons& ButtonBar();
+
+    // The parameter rows' columns: a weight above 0 is the column's share of
+    // the free width (the weighted ones add up to 1); 0 or less makes it
+    // automatic. The tolerance is the automatic columns' hysteresis.
+    struct SColumnModel {
+        float label = 0.25f;
+        float value = 0.5f;
+        float unit = 0.25f;
+        float tolerance = 0;
+    };
+    const SColumnModel& ColumnModel() const { return m_columns; }
+    LONG ScrollUnit() const { return m_scrollUnit; }
+    // The spacings and the command item height with the automatic values
+    // resolved in the item area's font.
+    LONG EffectiveHorizontalSpacing();
+    LONG EffectiveVerticalSpacing();
+    LONG EffectiveMenuItemHeight();
+
+    // --- What the items and buttons use.
+    // The item area (the items' container) and the button area (made on the first request).
+    plat::CExtender& ItemArea() { return Child(m_pbxContainer); }
+    plat::CExtender& ButtonsArea();
+    // The image list the panel shows its state and action pictures from.
+    CKVXImageList& Images();
 
 protected:
     void OnWindowCreated() override;
@@ -156,12 +197,19 @@ private:
 
     // --- Geometry.
     void ArrangeFrame();
+    // Places the title icons and label; answers the title bar's height.
+    double PlaceTitleBar(double width);
     void EnsureShown();
     void ScrollItemsTo(LONG newTop);
     void PlaceToolTip();
-    void LayoutItems();
+    // LayoutControls: with adjustOnly, nothing moves unless an automatic column must change.
+    void LayoutItems(bool adjustOnly);
+    // The widest minimum of every automatic column, widened by the tolerance;
+    // false when an adjusting pass finds nothing to change.
+    bool MeasureColumns(bool adjustOnly, std::array<double, 3>& widest);
+    void PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, double width);
+    void SetScrollRange(double contentHeight, LONG itemHeight);
     void LayoutButtonBar();
-    plat::CExtender& ButtonsArea();
     plat::CComPtr<IDispatch> HeldImageList();
     void SetImageList(IDispatch* images);
     void ScrollIntoView(LONG itemIndex);
@@ -188,6 +236,7 @@ private:
     HRESULT PutSpacing(LONG& spacing, LONG value, const char16_t* notice);
 
     plat::CComPtr<clsKVXCollection> m_items;
+    plat::CComPtr<clsKVXButtons> m_buttons;
     plat::CComPtr<plat::CExtender> m_imgClose;
     plat::CComPtr<plat::CExtender> m_pbxContainer;
     plat::CComPtr<plat::CExtender> m_sbrVertical;
@@ -224,6 +273,9 @@ private:
     LONG m_rightMargin = 5;
     LONG m_bottomMargin = 5;
     LONG m_buttonsAlignment = 1;
+    SColumnModel m_columns;
+    // Pixels per scroll bar step: 1 unless the page is too tall for the bar's 16 bits.
+    LONG m_scrollUnit = 1;
 
     // The edit book-keeping.
     bool m_editing = false;

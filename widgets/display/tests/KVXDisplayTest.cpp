@@ -582,6 +582,11 @@ TEST_F(KVXDisplayTest, EscapeWithoutAToolTipRaisesKeyDownAndItsKeyPressOnlyWhile
         SCOPED_TRACE(c.label);
         CKVXDisplay& panel = Create(300, 200, true);
         ASSERT_EQ(Script().Put(u"IconCloseHidden", CVariant(c.closeHidden)), S_OK);
+        if (c.inItemArea) {
+            // As in a panel whose items reach below the view.
+            Child(u"sbrVertical").SetVisible(true);
+            Child(u"sbrVertical").SetEnabled(true);
+        }
         SetFocus(c.inItemArea ? ChildControl<plat::CVScrollBar>(u"sbrVertical").BarWindow() : panel.hWnd());
         m_events.clear();
         plat::CInputSimulator().PressKey(VK_ESCAPE);
@@ -623,31 +628,16 @@ TEST_F(KVXDisplayTest, AClickOnThePanelsOwnSurfacesIsItsClick)
 
 TEST_F(KVXDisplayTest, TheShellsLeft)
 {
-    // Built later: the item collection; the frame arrangement, the scrolling
-    // of the items and the tooltip's placing (internal); these members:
+    // Built later: the tooltip's placing (internal); these members:
     Create();
     const CScriptObject script = Script();
     const std::pair<const char16_t*, std::vector<CVariant>> members[] = {
         {u"RemoveControls", {}},
-        {u"LayoutControls", {CVariant(false)}},
-        {u"LayoutButtons", {}},
-        {u"SetColumnLayout", {CVariant(1), CVariant(2), CVariant(1), CVariant(0.0f)}},
-        {u"GetHorizontalSpacing", {}},
-        {u"GetVerticalSpacing", {}},
-        {u"GetMenuItemHeight", {}},
         {u"SetItemFocus", {CVariant(1)}},
         {u"GetActiveItem", {CVariant(false)}},
     };
     for (const auto& [name, arguments] : members) {
         EXPECT_EQ(script.Call(name, arguments).hr, E_NOTIMPL) << plat::Utf16ToUtf8(name);
-    }
-    EXPECT_EQ(script.Get(u"Buttons").hr, E_NOTIMPL) << "Buttons";
-
-    const CScriptObject items = script.Get(u"Items").Object();
-    for (const plat::SDispMember& member : clsKVXCollection::DispatchTable().Members()) {
-        std::vector<CVariant> arguments(member.params.size());
-        EXPECT_EQ(items.Invoke(member.dispid, DISPATCH_METHOD, arguments).hr, E_NOTIMPL)
-            << "clsKVXCollection." << plat::Utf16ToUtf8(member.name);
     }
 }
 

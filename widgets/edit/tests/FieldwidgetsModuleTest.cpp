@@ -12,14 +12,18 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "platform/ui/ole/OlePicture.h"
+#include "platform/ui/host/EventInfo.h"
 #include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScriptClient.h"
 #include "testsupport/platform/TestRegistry.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using FieldwidgetsModuleTest = CComTest;
 
@@ -132,4 +136,56 @@ TEST_F(FieldwidgetsModuleTest, RowsOfEveryTypeReadBackWhatIsSetAndWhatIsTyped)
         EXPECT_EQ(row.Get(u"ValueError").value.lVal, test.readError) << "ValueError";
         site.Destroy();
     }
+}
+
+TEST_F(FieldwidgetsModuleTest, APanelMadeByProgIdTakesItemsAndButtonsByNameAndDefersItsButtonClick)
+{
+    plat::CLoopVirtualClock clock{1000};
+    plat::CScopedClock clockScope{clock};
+    CTestRegistry store;
+    std::string error;
+    ASSERT_EQ(plat::RegisterServerModule(FIELDWIDGETS_MODULE, error), S_OK) << error;
+    plat::CTopLevelSite site;
+    ASSERT_EQ(site.Create(u"Fieldwidgets.KVXDisplay", 300 * 15, 200 * 15), S_OK) << "made by its ProgID";
+    std::vector<std::u16string> events;
+    site.OnAnyEvent([&](plat::CEventInfo& event) { events.push_back(event.Name()); });
+    site.Show();
+    const CScriptObject panel(site.Object());
+
+    const CScriptObject items = panel.Get(u"Items").Object();
+    const CScriptObject pressure =
+        items.Call(u"AddParameter", {plat::CVariant(u"Pressure"), plat::CVariant(static_cast<INT>(kvxTypeDouble))})
+            .Object();
+    ASSERT_FALSE(pressure.IsEmpty()) << "a parameter item";
+    EXPECT_FALSE(items.Call(u"AddAction", {plat::CVariant(u""), plat::CVariant(static_cast<INT>(ddtypeMethod))})
+                     .Object()
+                     .IsEmpty())
+        << "an action item";
+    EXPECT_EQ(pressure.Put(u"ParamValue", plat::CVariant(12.5)), S_OK) << "a value written";
+    EXPECT_EQ(pressure.Get(u"Control").Object().Get(u"ValueText").value.vt, VT_BSTR) << "the row reached by name";
+    EXPECT_EQ(plat::BstrView(pressure.Get(u"Control").Object().Get(u"ValueText").value.bstrVal), u"12.5")
+        << "the row shows it";
+    EXPECT_EQ(items.Get(u"Count").value.lVal, 2) << "two items";
+
+    const CScriptObject button =
+        panel.Get(u"Buttons").Object().Call(u"AddButton", {plat::CVariant(u"OK"), plat::CVariant(u"&OK")}).Object();
+    ASSERT_FALSE(button.IsEmpty()) << "a button";
+    EXPECT_EQ(panel.Put(u"BottomMargin", plat::CVariant(6)), S_OK) << "the frame arranged with the bar";
+    const CScriptObject control = button.Get(u"Control").Object();
+    EXPECT_EQ(control.Put(u"Visible", plat::CVariant(true)), S_OK) << "and shown";
+
+    events.clear();
+    bool returned = false;
+    site.OnAnyEvent([&](plat::CEventInfo& event) {
+        if (event.Name() == u"ButtonClick") {
+            EXPECT_TRUE(returned) << "ButtonClick after the click returned";
+        }
+    });
+    const auto window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(control.Get(u"hWnd").value.llVal));
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(window, 20, 10));
+    returned = true;
+    RunLoop();
+    EXPECT_EQ(events, std::vector<std::u16string>{u"ButtonClick"}) << "the click arrived";
+    site.Destroy();
+    RunLoop();
 }

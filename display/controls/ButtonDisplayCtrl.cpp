@@ -1,0 +1,641 @@
+#include "display/controls/ButtonDisplayCtrl.h"
+
+#include "display/base/DisplayError.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/outside/lensroot/QVDtmBase.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ModuleResources.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+
+#include <algorithm>
+
+namespace presslens {
+
+namespace {
+
+constexpr std::u16string_view kSource = u"X27Gui.ButtonDisplayCtrl";
+constexpr std::u16string_view kHyperlinksKey = u"EnableHyperlinksInMethods";
+constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
+constexpr std::u16string_view kEnabled = u"Enabled";
+
+std::u16string_view View(BSTR text)
+{
+    return plat::BstrView(text);
+}
+
+} // namespace
+
+plat::CDialogTemplate ButtonDisplayTemplate()
+{
+    plat::CDialogTemplate dialog;
+    dialog.place = RECT{0, 0, 188, 13};
+    dialog.fontFace = u"MS Sans Serif";
+    dialog.fontPoints = 8;
+    dialog.Add({.className = u"STATIC",
+                .id = CButtonDisplayCtrl::kLabelId,
+                .text = u"-----------",
+                .style = WS_VISIBLE,
+                .place = RECT{4, 2, 60, 9}});
+    dialog.Add({.className = u"BUTTON",
+                .id = CButtonDisplayCtrl::kButtonId,
+                .text = u">>",
+                .style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                .place = RECT{94, 0, 40, 13}});
+    dialog.Add({.className = u"STATIC",
+                .id = CButtonDisplayCtrl::kStatusIconId,
+                .text = u"",
+                .style = SS_BITMAP,
+                .place = RECT{170, 1, 13, 11}});
+    return dialog;
+}
+
+CButtonDisplayCtrl::CButtonDisplayCtrl() : CCompositeControl(ButtonDisplayTemplate()) {}
+
+CButtonDisplayCtrl::~CButtonDisplayCtrl()
+{
+    for (const auto& [code, bitmap] : m_statusBitmaps)
+        if (bitmap)
+            DeleteObject(bitmap);
+}
+
+const plat::CDispatchTable& CButtonDisplayCtrl::DispatchTable()
+{
+    return joinery::DispatchTableOf<CButtonDisplayCtrl, IButtonDisplayCtrl>();
+}
+
+plat::SClassEntry CButtonDisplayCtrl::ClassEntry()
+{
+    const std::u16string name(kButtonDisplayCtrlProgId);
+    plat::SClassEntry entry{.clsid = CLSID_ButtonDisplayCtrl,
+                            .progId = name,
+                            .versionedProgId = name + u".1",
+                            .description = u"X27DTM.ButtonDisplayCtrl Class",
+                            .typeLib = LIBID_PRESSLENSLib,
+                            .create = &plat::CreateInstanceOf<CButtonDisplayCtrl>};
+    entry.control = true;
+    entry.toolboxBitmap = 101;
+    entry.miscStatusContent = u"131473";
+    entry.version = u"1.0";
+    return entry;
+}
+
+void CButtonDisplayCtrl::FinalRelease()
+{
+    ReleaseSharedFont();
+    CCompositeControl::FinalRelease();
+}
+
+HRESULT CButtonDisplayCtrl::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return iid == IButtonDisplayCtrl::kIid ? S_OK : S_FALSE;
+}
+
+// ---------------------------------------------------------------- dialog
+
+void CButtonDisplayCtrl::OnInitDialog()
+{
+    HWND dialog = hWnd();
+    m_dialogReady = true;
+    m_buttonKeys.SubclassDlgItem(dialog, kButtonId);
+    m_buttonWindow = GetDlgItem(dialog, kButtonId);
+    const RECT button = ClientRectOf(m_buttonWindow);
+    m_buttonWidth = button.right - button.left;
+    m_buttonHeight = button.bottom - button.top;
+    HWND icon = GetDlgItem(dialog, kStatusIconId);
+    GetStateIcon().SubclassWindow(icon);
+    const RECT iconRect = ClientRectOf(icon);
+    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
+    m_labelLink.SubclassDlgItem(dialog, GetSharedFont(dialog), kLabelId, kLinkCursorId);
+    m_labelLink.SetRect(ClientRectOf(GetDlgItem(dialog, kLabelId)));
+    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
+    GetStatusTip().Create(icon, dialog);
+}
+
+bool CButtonDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+        NotifyFocus();
+        EnterMenuObject();
+        result = 0;
+        return true;
+    case WM_KILLFOCUS:
+        ExitMenuObject();
+        result = 0;
+        return true;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != kButtonId || HIWORD(wParam) != 0)
+            return false;
+        Click();
+        result = 0;
+        return true;
+    case WM_CHAR:
+        if (wParam == u'\r')
+            PressByEnter();
+        result = (wParam == u'\t' || wParam == u'\r') ? 1 : 0;
+        return wParam == u'\t' || wParam == u'\r';
+    case WM_TIMER:
+        if (wParam == kReleaseTimerId) {
+            ReleaseButton();
+            result = 0;
+            return true;
+        }
+        [[fallthrough]];
+    case WM_SETCURSOR: {
+        BOOL handled = FALSE;
+        result = RelayEvent(message, wParam, lParam, handled);
+        return handled != FALSE;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- binding
+
+HRESULT CButtonDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, BSTR, BSTR, IUnknown* model,
+                                       IUnknown* manager, IUnknown* processing, LONG status)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const std::u16string variable(View(name));
+        const plat::CComPtr<IUnknown> heldModel(model);
+        const plat::CComPtr<ISDKManager> sdkManager = display::QueryOptional<ISDKManager>(manager);
+        m_initialised = true;
+        SetGuiModel(model);
+        if (hWnd())
+            SetWindowTextW(hWnd(), variable.c_str());
+        QRStatus::SetStatus(status);
+
+        m_valueItem.ReadLanguage(model);
+        m_valueItem.QueryItemType(variable, GetParType(), model);
+        m_valueItem.QueryItemTexts(variable, View(text2), View(text3), GetParType(), model);
+        m_valueItem.QueryHelp(model);
+
+        m_showBlockLabel = GetGuiModel() && IsSettingEnabled(kShowBlockLabelKey);
+        EnableHelpLink(model, sdkManager.Get());
+        ApplyHandling();
+        ShowLabelText();
+        SetLabelTip(m_valueItem.GetItemText3());
+
+        m_valueItem.SetKind(kValidityKind);
+        if (!m_valueItem.GetSDKManager()) {
+            plat::CComPtr<ISDKObserverCallback> sink;
+            QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid());
+            m_valueItem.ConnectObserver(variable, sdkManager.Get(), sink.Get(), status);
+        }
+        CheckSize();
+        m_valueItem.SetDDProcessing(processing);
+        return S_OK;
+    });
+}
+
+bool CButtonDisplayCtrl::IsSettingEnabled(std::u16string_view key) const
+{
+    return GetModelSetting(m_presentationName, key) == kEnabled;
+}
+
+// The label links to the device help only where the model allows links in
+// methods; otherwise the label has no tip either.
+void CButtonDisplayCtrl::EnableHelpLink(IUnknown* presentation, ISDKManager* manager)
+{
+    const bool withModel = display::QueryOptional<IGuiModel>(presentation).Get() != nullptr;
+    if (withModel && IsSettingEnabled(kHyperlinksKey) && !IsDeviceHelpSwitchedOff(m_presentationName)) {
+        const display::SHelpData& help = m_valueItem.GetHelpData();
+        m_labelLink.EnableLink(help.program, help.command, help.kind, manager);
+    } else {
+        GetLabelTip().Destroy();
+    }
+}
+
+void CButtonDisplayCtrl::ShowLabelText()
+{
+    const std::u16string& text = m_valueItem.GetItemText2();
+    m_labelLink.SetText(text.empty() ? std::u16string(u" ") : text + u": ");
+}
+
+void CButtonDisplayCtrl::SetLabelTip(std::u16string tip)
+{
+    if (m_showBlockLabel)
+        AppendBlockInfo(m_valueItem.GetVariableName(), tip);
+    if (IsShowVariableName())
+        m_valueItem.AppendVariableInfo(tip);
+    GetLabelTip().SetToolText(tip);
+}
+
+HRESULT CButtonDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        m_valueItem.ReadLanguage(presentation);
+        const std::u16string name = m_valueItem.GetVariableName();
+        const std::u16string name2 = m_valueItem.GetName2();
+        const std::u16string name3 = m_valueItem.GetName3();
+        m_valueItem.QueryItemTexts(name, name2, name3, GetParType(), presentation);
+        m_valueItem.QueryHelp(presentation);
+        EnableHelpLink(presentation, m_valueItem.GetSDKManager());
+        ShowLabelText();
+        SetLabelTip(m_valueItem.GetItemText3());
+        CheckSizeAndNotify();
+        Repaint();
+        return S_OK;
+    });
+}
+
+// ---------------------------------------------------------------- pressing
+
+void CButtonDisplayCtrl::NotifyFocus()
+{
+    if (IBaseDisplayDlg* container = GetContainer())
+        container->SetFocusWindow(m_buttonWindow);
+    if (HWND commands = GetCommandWindow())
+        SendMessageW(commands, kFocusNotification, 0, reinterpret_cast<LPARAM>(m_buttonWindow));
+}
+
+void CButtonDisplayCtrl::EnterMenuObject()
+{
+    m_valueItem.EnterMenuObject(QRStatus::GetStatus());
+}
+
+void CButtonDisplayCtrl::ExitMenuObject()
+{
+    m_valueItem.ExitMenuObject(QRStatus::GetStatus());
+    ShowStatusCode(kIdleCode);
+    Repaint();
+}
+
+void CButtonDisplayCtrl::Click()
+{
+    NotifyFocus();
+    EnterMenuObject();
+    Press();
+    ExitMenuObject();
+}
+
+void CButtonDisplayCtrl::Press()
+{
+    if (GetParType() == kHostHandledType) {
+        if (HWND commands = GetCommandWindow()) {
+            const std::u16string name = m_valueItem.GetVariableName();
+            SendMessageW(commands, WM_COMMAND, ID_DISPLAY_BUTTON_COMMAND, reinterpret_cast<LPARAM>(name.c_str()));
+        }
+    } else {
+        putStatus(1);
+        m_valueItem.ExecuteMenuObject(plat::CVariant(), QRStatus::GetStatus(),
+                                      static_cast<ISDKAsyncStatus*>(this));
+    }
+    Repaint();
+}
+
+// The button shows pressed for a moment on the loop's clock; the thread
+// goes on meanwhile.
+void CButtonDisplayCtrl::PressByEnter()
+{
+    if (m_buttonWindow)
+        SendMessageW(m_buttonWindow, BM_SETSTATE, TRUE, 0);
+    Repaint();
+    EnterMenuObject();
+    Press();
+    ExitMenuObject();
+    if (hWnd())
+        SetTimer(hWnd(), kReleaseTimerId, kPressedDisplayMs, nullptr);
+}
+
+void CButtonDisplayCtrl::ReleaseButton()
+{
+    if (hWnd())
+        KillTimer(hWnd(), kReleaseTimerId);
+    if (m_buttonWindow)
+        SendMessageW(m_buttonWindow, BM_SETSTATE, FALSE, 0);
+}
+
+// ---------------------------------------------------------------- the faces
+
+HRESULT CButtonDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
+{
+    if (parameterType)
+        *parameterType = GetParType();
+    if (variableType)
+        *variableType = GetVarType();
+    if (controlType)
+        *controlType = GetControlType();
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::GetSize(LONG* dx, LONG* dy)
+{
+    const SIZE size = TemplateSize();
+    if (dx)
+        *dx = size.cx;
+    if (dy)
+        *dy = size.cy;
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetSize(LONG, LONG)
+{
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
+{
+    SetParType(parameterType);
+    SetVarType(variableType);
+    SetControlType(controlType);
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::Disconnect()
+{
+    Repaint();
+    m_valueItem.DisconnectObservers();
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::EnableObservers(LONG)
+{
+    if (!m_initialised)
+        return S_OK;
+    m_valueItem.SelectRow(QRStatus::GetStatus());
+    Repaint();
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetLabel(BSTR label)
+{
+    std::u16string text(View(label));
+    if (!text.empty())
+        text += u": ";
+    m_labelLink.SetText(text);
+    Repaint();
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetValue(BSTR value)
+{
+    if (m_buttonWindow)
+        SetWindowTextLiteral(m_buttonWindow, View(value));
+    CheckSizeAndNotify();
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetStatus(VARIANT status)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        ShowStatusCode(SetStateInfo(&m_valueItem, status));
+        return S_OK;
+    });
+}
+
+HRESULT CButtonDisplayCtrl::SetObjectText(IUnknown* object, BSTR text, LONG index)
+{
+    m_valueItem.SetObjectText(object, text, index);
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::Show()
+{
+    if (hWnd())
+        ShowWindow(hWnd(), SW_SHOWNA);
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetCmdHandlerWnd(HWND window)
+{
+    SetCommandWindow(window);
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetHandling(VARIANT handling)
+{
+    CBaseDisplayCtrl::SetHandling(handling);
+    ApplyHandling();
+    return S_OK;
+}
+
+void CButtonDisplayCtrl::ApplyHandling()
+{
+    if (m_buttonWindow) {
+        const LONG editable = IsEditable();
+        LONG_PTR style = GetWindowLongPtrW(m_buttonWindow, GWL_STYLE);
+        if (editable == display::kHandlingNotWritable)
+            style = (style | WS_DISABLED) & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        else if (editable == display::kHandlingReadWrite || editable == display::kHandlingWriteOnly)
+            style = (style & ~static_cast<LONG_PTR>(WS_DISABLED)) | WS_TABSTOP;
+        SetWindowLongPtrW(m_buttonWindow, GWL_STYLE, style);
+    }
+    Repaint();
+}
+
+HRESULT CButtonDisplayCtrl::GetStateIconMode(LONG* mode)
+{
+    if (mode)
+        *mode = 0;
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
+{
+    SetContainer(dialog);
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetFormat(BSTR)
+{
+    return E_FAIL;
+}
+
+HRESULT CButtonDisplayCtrl::SetLabelRef(BSTR)
+{
+    return E_FAIL;
+}
+
+HRESULT CButtonDisplayCtrl::GetExtraState(LONG* state)
+{
+    if (state)
+        *state = 0;
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetPresentationName(BSTR name)
+{
+    m_presentationName = std::u16string(View(name));
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::EnableSizeNotification(LONG enable)
+{
+    const bool wasOn = m_layoutNotify;
+    m_layoutNotify = enable != 0;
+    if (!wasOn && m_layoutNotify)
+        CheckSize();
+    return S_OK;
+}
+
+// The faces' members this control has no use for.
+HRESULT CButtonDisplayCtrl::SetUnit(BSTR) { return S_OK; }
+HRESULT CButtonDisplayCtrl::SetStateIconMode(LONG) { return S_OK; }
+HRESULT CButtonDisplayCtrl::KeepHandling() { return S_OK; }
+HRESULT CButtonDisplayCtrl::SetConfirmation(VARIANT_BOOL) { return S_OK; }
+HRESULT CButtonDisplayCtrl::SetDisplayStyle(LONG) { return S_OK; }
+HRESULT CButtonDisplayCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
+{
+    return S_OK;
+}
+HRESULT CButtonDisplayCtrl::OnConnectionStatusChange(BSTR, LONG) { return S_OK; }
+HRESULT CButtonDisplayCtrl::SetFunctionID(LONG) { return S_OK; }
+HRESULT CButtonDisplayCtrl::SetValidity(LONG) { return S_OK; }
+HRESULT CButtonDisplayCtrl::TransparentUpdate(LONG, VARIANT) { return S_OK; }
+HRESULT CButtonDisplayCtrl::LockGUI() { return S_OK; }
+HRESULT CButtonDisplayCtrl::UnlockGUI() { return S_OK; }
+
+HRESULT CButtonDisplayCtrl::Update(LONG, VARIANT)
+{
+    Repaint();
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- status sink
+
+HRESULT CButtonDisplayCtrl::putArgument(VARIANT argument) { return PutAsyncValue(argument); }
+HRESULT CButtonDisplayCtrl::getArgument(VARIANT* argument) { return GetAsyncValue(argument); }
+HRESULT CButtonDisplayCtrl::putStatus(LONG status)
+{
+    SetAsyncStatus(status);
+    return S_OK;
+}
+HRESULT CButtonDisplayCtrl::getStatus(LONG* status) { return GetAsyncStatus(status); }
+HRESULT CButtonDisplayCtrl::putText(BSTR text) { return PutAsyncText(text); }
+HRESULT CButtonDisplayCtrl::getText(BSTR* text) { return GetAsyncText(text); }
+HRESULT CButtonDisplayCtrl::putValue(VARIANT value) { return PutAsyncData(value); }
+HRESULT CButtonDisplayCtrl::getValue(VARIANT* value) { return GetAsyncData(value); }
+HRESULT CButtonDisplayCtrl::putResult(VARIANT result) { return PutAsyncResult(result); }
+HRESULT CButtonDisplayCtrl::getResult(VARIANT* result) { return GetAsyncResult(result); }
+
+// ---------------------------------------------------------------- status icon
+
+WORD CButtonDisplayCtrl::StatusBitmapId(LONG code)
+{
+    switch (code) {
+    case 1:
+        return 202;
+    case 2:
+        return 205;
+    case 15:
+        return 203;
+    default:
+        return 208;
+    }
+}
+
+void CButtonDisplayCtrl::ShowStatusCode(LONG code)
+{
+    if (code == 0)
+        code = kIdleCode;
+    m_lastStatusCode = code;
+    if (!m_statusBitmaps.contains(code)) {
+        const WORD id = StatusBitmapId(code);
+        m_statusBitmaps[code] = LoadBitmapW(plat::ThisModuleInstance(), MAKEINTRESOURCEW(id));
+        m_statusBitmapIds[code] = id;
+    }
+    Repaint();
+}
+
+// ---------------------------------------------------------------- layout
+
+HRESULT CButtonDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
+{
+    display::SRowSizes& needed = NeededSizes();
+    if (labelWidth)
+        *labelWidth = needed.label;
+    if (controlWidth)
+        *controlWidth = needed.value;
+    if (unitWidth)
+        *unitWidth = 0;
+    if (height)
+        *height = needed.height;
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth)
+{
+    display::SRowSizes& given = GivenWidths();
+    given.label = labelWidth;
+    given.value = controlWidth;
+    given.unit = unitWidth;
+    if (!hWnd())
+        return S_OK;
+    RECT label = ClientRectOf(GetDlgItem(hWnd(), kLabelId));
+    label.left = 0;
+    label.right = labelWidth;
+    m_labelLink.Move(label);
+    const RECT button = ClientRectOf(m_buttonWindow);
+    MoveWindow(m_buttonWindow, labelWidth + 5, button.top, controlWidth, button.bottom - button.top, TRUE);
+    return S_OK;
+}
+
+HRESULT CButtonDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
+                                       LONG* unitX, LONG* totalWidth)
+{
+    display::SRowLayout layout;
+    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
+    if (controlX)
+        *controlX = layout.controlX;
+    if (unitX)
+        *unitX = layout.unitX;
+    if (totalWidth)
+        *totalWidth = layout.totalWidth;
+    return S_OK;
+}
+
+bool CButtonDisplayCtrl::CheckSize()
+{
+    if (!m_layoutNotify)
+        return false;
+    display::SRowSizes minimum;
+    GetMinimumSizes(minimum);
+    LONG labelWidth = minimum.label;
+    LONG labelHeight = minimum.height;
+    m_labelLink.GetTextSize(labelWidth, labelHeight);
+    const RECT button = ClientRectOf(m_buttonWindow);
+    const RECT label = hWnd() ? ClientRectOf(GetDlgItem(hWnd(), kLabelId)) : RECT{};
+    const LONG buttonWidth = button.right - button.left;
+    const LONG height = std::max({labelHeight, minimum.height, label.bottom, button.bottom});
+
+    const display::SRowSizes& given = GivenWidths();
+    display::SRowSizes& needed = NeededSizes();
+    bool changed = true;
+    if (given.label >= labelWidth && height == needed.height)
+        changed = given.unit < 0 || given.unit + given.value < buttonWidth;
+    needed = display::SRowSizes{.label = labelWidth, .value = buttonWidth, .unit = 0, .height = height};
+    return changed;
+}
+
+void CButtonDisplayCtrl::CheckSizeAndNotify()
+{
+    if (!CheckSize() || !m_dialogReady)
+        return;
+    if (IBaseDisplayDlg* container = GetContainer()) {
+        container->UpdateLayout();
+        Repaint();
+    }
+}
+
+void CButtonDisplayCtrl::Repaint()
+{
+    if (m_dialogReady && hWnd())
+        InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
+RECT CButtonDisplayCtrl::ClientRectOf(HWND window) const
+{
+    RECT place{};
+    if (!window)
+        return place;
+    GetWindowRect(window, &place);
+    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    ScreenToClient(hWnd(), &corners[0]);
+    ScreenToClient(hWnd(), &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+} // namespace presslens

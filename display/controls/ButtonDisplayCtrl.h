@@ -1,0 +1,175 @@
+#pragma once
+// CButtonDisplayCtrl ("X27Gui.ButtonDisplayCtrl"): shows one device item,
+// typically a method, as a row of its host's dialog: a label and a ">>"
+// button. A press, by mouse or by Enter, either hands the item to the host
+// (parameter type 4: WM_COMMAND ID_DISPLAY_BUTTON_COMMAND with the variable
+// name) or runs it through the entered menu object with the control as
+// the operation's status sink. The control observes the item's validity
+// only to repaint; the status icon window of the base stays hidden, but the
+// bitmap of each status code is loaded once and kept.
+#include "display/base/BaseDisplayCtrl.h"
+#include "display/base/LinkLabel.h"
+#include "display/base/ModelItem.h"
+#include "display/base/QRStatus.h"
+#include "display/controls/ButtonEnterAsTab.h"
+#include "display/controls/PresslensLib.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/joinery/SDKAsyncStatus.h"
+#include "platform/joinery/SDKObserverCallback.h"
+#include "platform/outside/lensroot/BaseDisplayCtrl.h"
+#include "platform/ui/host/CompositeControl.h"
+
+#include <map>
+#include <string>
+
+namespace presslens {
+
+// The dialog of the control: 188 x 13 dialog units with the label (201),
+// the button (202) and the hidden status icon (204).
+plat::CDialogTemplate ButtonDisplayTemplate();
+
+class CButtonDisplayCtrl final
+    : public plat::CCompositeControl<CButtonDisplayCtrl, IButtonDisplayCtrl, IBaseDisplayCtrl, ISDKObserverCallback,
+                                     ISDKAsyncStatus, ISupportErrorInfo>,
+      public display::CBaseDisplayCtrl,
+      public display::QRStatus {
+public:
+    enum EItemId : int {
+        kLabelId = 201,
+        kButtonId = 202,
+        kStatusIconId = 204,
+    };
+    static constexpr WORD kLinkCursorId = 203;
+    // The parameter type whose item the host handles itself.
+    static constexpr LONG kHostHandledType = 4;
+    static constexpr UINT ID_DISPLAY_BUTTON_COMMAND = 1225;
+    static constexpr UINT kFocusNotification = 1239;
+    // The status code shown after the menu object is left.
+    static constexpr LONG kIdleCode = 4;
+    static constexpr LONG kValidityKind = 5;
+    // How long Enter shows the button pressed.
+    static constexpr UINT kPressedDisplayMs = 100;
+    static constexpr UINT_PTR kReleaseTimerId = 4100;
+
+    CButtonDisplayCtrl();
+    ~CButtonDisplayCtrl() override;
+
+    static const plat::CDispatchTable& DispatchTable();
+    static plat::SClassEntry ClassEntry();
+
+    // IBaseDisplayCtrl (with the members IButtonDisplayCtrl shares)
+    HRESULT Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5, IUnknown* model,
+                       IUnknown* manager, IUnknown* processing, LONG status) override;
+    HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
+    HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
+    HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
+                       LONG* totalWidth) override;
+    HRESULT SetLabel(BSTR label) override;
+    HRESULT SetValue(BSTR value) override;
+    HRESULT SetStatus(VARIANT status) override;
+    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
+    HRESULT GetSize(LONG* dx, LONG* dy) override;
+    HRESULT SetSize(LONG dx, LONG dy) override;
+    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT Disconnect() override;
+    HRESULT SetUnit(BSTR unit) override;
+    HRESULT EnableObservers(LONG status) override;
+    HRESULT SetObjectText(IUnknown* object, BSTR text, LONG index) override;
+    HRESULT SetStateIconMode(LONG mode) override;
+    HRESULT Show() override;
+    HRESULT SetCmdHandlerWnd(HWND window) override;
+    HRESULT OnLanguageIDChange(IUnknown* presentation) override;
+    HRESULT SetHandling(VARIANT handling) override;
+    HRESULT GetStateIconMode(LONG* mode) override;
+    HRESULT SetDisplayDlg(IUnknown* dialog) override;
+    HRESULT SetFormat(BSTR format) override;
+    HRESULT SetLabelRef(BSTR labelRef) override;
+    HRESULT KeepHandling() override;
+    HRESULT SetConfirmation(VARIANT_BOOL confirm) override;
+    HRESULT GetExtraState(LONG* state) override;
+    HRESULT SetDisplayStyle(LONG style) override;
+    HRESULT SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour, VARIANT pointSize,
+                           VARIANT weight, VARIANT italic, VARIANT underline) override;
+    HRESULT OnConnectionStatusChange(BSTR busId, LONG status) override;
+    HRESULT SetFunctionID(LONG functionId) override;
+    HRESULT SetValidity(LONG validity) override;
+    HRESULT TransparentUpdate(LONG index, VARIANT value) override;
+    HRESULT SetPresentationName(BSTR name) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+    HRESULT EnableSizeNotification(LONG enable) override;
+
+    // ISDKObserverCallback: the validity only repaints.
+    HRESULT Update(LONG callbackId, VARIANT value) override;
+
+    // ISDKAsyncStatus: kept in the base; this control does not react.
+    HRESULT putArgument(VARIANT argument) override;
+    HRESULT getArgument(VARIANT* argument) override;
+    HRESULT putStatus(LONG status) override;
+    HRESULT getStatus(LONG* status) override;
+    HRESULT putText(BSTR text) override;
+    HRESULT getText(BSTR* text) override;
+    HRESULT putValue(VARIANT value) override;
+    HRESULT getValue(VARIANT* value) override;
+    HRESULT putResult(VARIANT result) override;
+    HRESULT getResult(VARIANT* result) override;
+
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+
+    // Runs the item, or hands it to the host (see the class comment).
+    void Press();
+    // What a test or a container reads back.
+    bool IsInitialised() const { return m_initialised; }
+    HWND GetButtonWindow() const { return m_buttonWindow; }
+    display::CModelItem& GetValueItem() { return m_valueItem; }
+    display::CLinkLabel& GetLabelLink() { return m_labelLink; }
+    const std::u16string& GetPresentationName() const { return m_presentationName; }
+    // The bitmap resource shown for a status code (0 counts as 4).
+    static WORD StatusBitmapId(LONG code);
+    // The resource ids of the bitmaps loaded so far, by status code.
+    const std::map<LONG, WORD>& LoadedStatusBitmaps() const { return m_statusBitmapIds; }
+    LONG GetLastStatusCode() const { return m_lastStatusCode; }
+
+protected:
+    void OnInitDialog() override;
+    bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
+    void FinalRelease() override;
+
+private:
+    void ApplyHandling();
+    void ShowLabelText();
+    void SetLabelTip(std::u16string tip);
+    void EnableHelpLink(IUnknown* presentation, ISDKManager* manager);
+    bool IsSettingEnabled(std::u16string_view key) const;
+    void ShowStatusCode(LONG code);
+    void NotifyFocus();
+    void EnterMenuObject();
+    void ExitMenuObject();
+    void Click();
+    void PressByEnter();
+    void ReleaseButton();
+    // The size check; true when the row needs other widths than it has.
+    bool CheckSize();
+    void CheckSizeAndNotify();
+    void Repaint();
+    RECT ClientRectOf(HWND window) const;
+
+    display::CLinkLabel m_labelLink;
+    CButtonEnterAsTab m_buttonKeys;
+    HWND m_buttonWindow = nullptr;
+    display::CModelItem m_valueItem;
+    LONG m_buttonWidth = 0;
+    LONG m_buttonHeight = 0;
+    bool m_layoutNotify = false;
+    bool m_showBlockLabel = false;
+    std::u16string m_presentationName;
+
+    bool m_initialised = false;
+    bool m_dialogReady = false;
+    std::map<LONG, HBITMAP> m_statusBitmaps;
+    std::map<LONG, WORD> m_statusBitmapIds;
+    LONG m_lastStatusCode = 0;
+};
+
+} // namespace presslens

@@ -1,0 +1,366 @@
+#include "display/controls/ImageCtrl.h"
+
+#include "display/base/DisplayError.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/joinery/SDKManager.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ModuleResources.h"
+#include "platform/ui/Windowing.h"
+
+namespace picturelens {
+
+namespace {
+
+constexpr std::u16string_view kSource = u"X27Gui.ImageCtrl";
+
+std::u16string_view View(BSTR text)
+{
+    return plat::BstrView(text);
+}
+
+} // namespace
+
+plat::CDialogTemplate ImageTemplate()
+{
+    plat::CDialogTemplate dialog;
+    dialog.exStyle = WS_EX_CONTROLPARENT;
+    dialog.place = RECT{0, 0, 167, 192};
+    dialog.fontFace = u"MS Sans Serif";
+    dialog.fontPoints = 8;
+    dialog.Add({.className = u"STATIC",
+                .id = CImageCtrl::kPictureId,
+                .text = u"",
+                .style = WS_VISIBLE | SS_BITMAP,
+                .place = RECT{0, 0, 167, 192}});
+    return dialog;
+}
+
+const plat::CDispatchTable& CImageCtrl::DispatchTable()
+{
+    return joinery::DispatchTableOf<CImageCtrl, IImageCtrl>();
+}
+
+plat::SClassEntry CImageCtrl::ClassEntry()
+{
+    const std::u16string name(kImageCtrlProgId);
+    return {.clsid = CLSID_ImageCtrl,
+            .progId = name,
+            .versionedProgId = name + u".1",
+            .description = u"X27DTM.ImageCtrl Class",
+            .typeLib = LIBID_PICTURELENSLib,
+            .create = &plat::CreateInstanceOf<CImageCtrl>,
+            .control = true,
+            .toolboxBitmap = 101,
+            .miscStatusContent = u"131473",
+            .version = u"1.0"};
+}
+
+void CImageCtrl::OnInitDialog()
+{
+    m_pictureWindow = GetDlgItem(hWnd(), kPictureId);
+    RECT place{};
+    GetWindowRect(m_pictureWindow, &place);
+    m_initialWidth = place.right - place.left;
+    m_initialHeight = place.bottom - place.top;
+}
+
+HRESULT CImageCtrl::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return iid == IImageCtrl::kIid ? S_OK : S_FALSE;
+}
+
+// ---------------------------------------------------------------- loading
+
+void CImageCtrl::AttachPicture()
+{
+    if (m_pictureWindow && m_picture.GetWindow() != m_pictureWindow)
+        m_picture.AttachWindow(m_pictureWindow);
+}
+
+// S_FALSE for a file that cannot be decoded, so that the host is not told
+// that a picture loaded.
+HRESULT CImageCtrl::LoadFromFile(BSTR path)
+{
+    AttachPicture();
+    return m_picture.LoadFromFile(std::u16string(View(path))) == 0 ? S_OK : S_FALSE;
+}
+
+HRESULT CImageCtrl::LoadImage(LONG imageHandle, ULONG)
+{
+    AttachPicture();
+    return m_picture.LoadResource(static_cast<UINT>(imageHandle)) == 0 ? S_OK : S_FALSE;
+}
+
+// ---------------------------------------------------------------- binding
+
+HRESULT CImageCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, BSTR, BSTR, IUnknown* model,
+                               IUnknown* manager, IUnknown*, LONG status)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        return Bind(View(name), View(text2), View(text3), model, manager, status);
+    });
+}
+
+// A picture that cannot be loaded shows the cross; binding still succeeds.
+HRESULT CImageCtrl::Bind(std::u16string_view name, std::u16string_view text2, std::u16string_view text3,
+                         IUnknown* model, IUnknown* manager, LONG status)
+{
+    const std::u16string variable(name);
+    if (hWnd())
+        SetWindowTextW(hWnd(), variable.c_str());
+    QRStatus::SetStatus(status);
+    const LONG parType = GetParType();
+    // Asked only to raise a failure other than a missing face; neither is kept.
+    display::QueryOptional<IGuiModel>(model);
+    display::QueryOptional<ISDKManager>(manager);
+    m_imageItem.QueryItemTexts(name, text2, text3, parType, model);
+    const HRESULT texts = m_imageItem.QueryImageTexts(name, parType, model);
+    if (FAILED(texts))
+        return texts;
+    const plat::CBstr path(m_imageItem.GetImageText());
+    LoadFromFile(path.Get());
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- size and layout
+
+HRESULT CImageCtrl::GetSize(LONG* dx, LONG* dy)
+{
+    LONG width = 0;
+    LONG height = 0;
+    if ((m_displayStyle & kNoSizeStyle) == 0) {
+        std::uint32_t pictureWidth = 0;
+        std::uint32_t pictureHeight = 0;
+        if (m_picture.GetSize(&pictureWidth, &pictureHeight) == 0) {
+            width = static_cast<LONG>(pictureWidth);
+            height = static_cast<LONG>(pictureHeight);
+        } else {
+            width = m_initialWidth;
+            height = m_initialHeight;
+        }
+    }
+    if (dx)
+        *dx = width;
+    if (dy)
+        *dy = height;
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetSize(LONG, LONG)
+{
+    return S_FALSE;
+}
+
+HRESULT CImageCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
+{
+    if (labelWidth)
+        *labelWidth = 0;
+    if (unitWidth)
+        *unitWidth = 0;
+    return GetSize(controlWidth, height);
+}
+
+HRESULT CImageCtrl::SetLayout(LONG, LONG, LONG)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
+                               LONG* totalWidth)
+{
+    display::SRowLayout layout;
+    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
+    if (controlX)
+        *controlX = layout.controlX;
+    if (unitX)
+        *unitX = layout.unitX;
+    if (totalWidth)
+        *totalWidth = layout.totalWidth;
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetDisplayStyle(LONG style)
+{
+    m_displayStyle = style;
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- the base part
+
+HRESULT CImageCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
+{
+    if (parameterType)
+        *parameterType = GetParType();
+    if (variableType)
+        *variableType = GetVarType();
+    if (controlType)
+        *controlType = GetControlType();
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
+{
+    SetParType(parameterType);
+    SetVarType(variableType);
+    SetControlType(controlType);
+    return S_OK;
+}
+
+HRESULT CImageCtrl::Disconnect()
+{
+    m_imageItem.DisconnectObservers();
+    return S_OK;
+}
+
+HRESULT CImageCtrl::EnableObservers(LONG status)
+{
+    QRStatus::SetStatus(status);
+    return S_OK;
+}
+
+HRESULT CImageCtrl::Show()
+{
+    if (hWnd())
+        ShowWindow(hWnd(), SW_SHOWNA);
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetCmdHandlerWnd(HWND window)
+{
+    SetCommandWindow(window);
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetDisplayDlg(IUnknown* dialog)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        SetContainer(dialog);
+        return S_OK;
+    });
+}
+
+HRESULT CImageCtrl::GetStateIconMode(LONG* mode)
+{
+    if (mode)
+        *mode = 0;
+    return S_OK;
+}
+
+HRESULT CImageCtrl::GetExtraState(LONG* state)
+{
+    if (state)
+        *state = 0;
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetPresentationName(BSTR name)
+{
+    m_presentationName = View(name);
+    return S_OK;
+}
+
+// The control has no format and no label to refer to.
+HRESULT CImageCtrl::SetFormat(BSTR)
+{
+    return E_FAIL;
+}
+
+HRESULT CImageCtrl::SetLabelRef(BSTR)
+{
+    return E_FAIL;
+}
+
+// ---------------------------------------------------------------- accepted without effect
+
+HRESULT CImageCtrl::SetLabel(BSTR)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetValue(BSTR)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetStatus(VARIANT)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetUnit(BSTR)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetObjectText(IUnknown*, BSTR, LONG)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetStateIconMode(LONG)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::OnLanguageIDChange(IUnknown*)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetHandling(VARIANT)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::KeepHandling()
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetConfirmation(VARIANT_BOOL)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::OnConnectionStatusChange(BSTR, LONG)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetFunctionID(LONG)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::SetValidity(LONG)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::TransparentUpdate(LONG, VARIANT)
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::LockGUI()
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::UnlockGUI()
+{
+    return S_OK;
+}
+
+HRESULT CImageCtrl::EnableSizeNotification(LONG)
+{
+    return S_OK;
+}
+
+} // namespace picturelens

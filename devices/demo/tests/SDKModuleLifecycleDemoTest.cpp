@@ -161,8 +161,9 @@ TEST_F(SDKModuleLifecycleDemoTest, AStartUpModuleIsMadeWithTheCoreAndTheGuiEntry
     UpToConfigured();
     ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made while the core initialised its processing model";
     EXPECT_EQ(m_moduleA.First().Calls(), (std::vector<std::string>{"OnConnectionStatusChange(PROFIBUS, 2)",
-                                                                    "OnLanguageIDChange(en)", "Initialize(A, -1, init)"}))
-        << "offline, the core's language, its initialisation";
+                                                                    "OnLanguageIDChange(en)", "Initialize(A, -1, init)",
+                                                                    "OnLanguageIDChange(en)"}))
+        << "offline, the core's language, its initialisation, the language relayed by the observer manager";
 
     plat::CBstr functions;
     ASSERT_EQ(m_dtm->GetFunctions(plat::CBstr(kOperationState).Get(), functions.Out()), S_OK);
@@ -253,9 +254,10 @@ TEST_F(SDKModuleApartmentDemoTest, TheModuleRunsOnTheWorkerAndReachesTheDtmOnIts
     UpToConfigured();
     ASSERT_EQ(m_moduleA.Made().size(), 1u) << "A made in the manager's module apartment";
     EXPECT_EQ(m_moduleA.First().Calls(), (std::vector<std::string>{"OnConnectionStatusChange(PROFIBUS, 2)",
-                                                                    "OnLanguageIDChange(en)", "Initialize(A, -1, init)"}))
-        << "offline, the core's language, its initialisation";
-    ASSERT_EQ(moduleThreads.size(), 3u) << "three calls";
+                                                                    "OnLanguageIDChange(en)", "Initialize(A, -1, init)",
+                                                                    "OnLanguageIDChange(en)"}))
+        << "offline, the core's language, its initialisation, the language relayed by the observer manager";
+    ASSERT_EQ(moduleThreads.size(), 4u) << "four calls";
     for (const std::thread::id thread : moduleThreads) {
         EXPECT_NE(thread, std::this_thread::get_id()) << "A ran on the worker";
         EXPECT_EQ(thread, moduleThreads[0]) << "always the same worker";

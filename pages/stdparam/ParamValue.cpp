@@ -18,7 +18,24 @@
 #include <optional>
 #include <string>
 
+plat::CVariant stdparam::FormattedNumber(ICDDType& type, double number)
+{
+    const plat::CBstr format = WrapperRead(&type, &ICDDType::get_DisplayFormat);
+    if (format.View().empty())
+        return plat::CVariant(number);
+    return plat::CVariant(std::u16string_view(modStdResources_PrintF(format.View(), plat::CVariant(number))));
+}
+
+double stdparam::IntegerNumber(ICDDCommonVariant& value, i_enumDDVariableType kind)
+{
+    const LONG bits = WrapperRead(&value, &ICDDCommonVariant::get_Long);
+    return kind == i_ddvTUnsigned ? static_cast<double>(static_cast<std::uint32_t>(bits)) : static_cast<double>(bits);
+}
+
 namespace {
+
+using stdparam::FormattedNumber;
+using stdparam::IntegerNumber;
 
 using stdparam::PutIndexed;
 using stdparam::PutProperty;
@@ -39,15 +56,6 @@ void PutRowValue(IDispatch& row, plat::CVariant value)
     PutProperty(row, u"ParamValue", std::move(value));
 }
 
-// The number, or the text of the display format when the type has one.
-plat::CVariant FormattedNumber(ICDDType& type, double number)
-{
-    const plat::CBstr format = WrapperRead(&type, &ICDDType::get_DisplayFormat);
-    if (format.View().empty())
-        return plat::CVariant(number);
-    return plat::CVariant(std::u16string_view(modStdResources_PrintF(format.View(), plat::CVariant(number))));
-}
-
 double ScalingOf(ICDDType& type)
 {
     return WrapperRead(&type, &ICDDType::get_ScalingFactor);
@@ -61,13 +69,6 @@ void ShowFloat(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDDType
     const double scaled = number * ScalingOf(type);
     // A product beyond the double's range shows the value as it is stored.
     PutRowValue(row, FormattedNumber(type, std::isfinite(scaled) ? scaled : number));
-}
-
-// The 32 bits of an integer value: signed for Int, unsigned for Unsigned.
-double IntegerNumber(ICDDCommonVariant& value, i_enumDDVariableType kind)
-{
-    const LONG bits = WrapperRead(&value, &ICDDCommonVariant::get_Long);
-    return kind == i_ddvTUnsigned ? static_cast<double>(static_cast<std::uint32_t>(bits)) : static_cast<double>(bits);
 }
 
 void ShowInteger(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDDType& type, i_enumDDVariableType kind,

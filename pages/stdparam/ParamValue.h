@@ -25,6 +25,7 @@
 // refresh of an unchanged enumeration only moves the selection.
 #include "core/automation/WrapperInterfaces.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 
 // `row` is the parameter item (clsKVXParam), `edit` its KVXEdit, `value` the
 // variable's Value and `previous` the copy the row showed before (or null).
@@ -32,3 +33,12 @@
 // what was set before stays.
 void SetParamValue(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDDCommonVariant& value,
                    ICDDObject* previous);
+
+namespace stdparam {
+
+// The number, or its text through the type's display format when it has one.
+plat::CVariant FormattedNumber(ICDDType& type, double number);
+// The 32 bits of an integer value: signed for Int, unsigned for Unsigned.
+double IntegerNumber(ICDDCommonVariant& value, i_enumDDVariableType kind);
+
+} // namespace stdparam

@@ -12,9 +12,22 @@
 #include <optional>
 #include <string>
 
+plat::CComPtr<ICDDObject> stdparam::TagObject(IDispatch& item)
+{
+    return ObjectAs<ICDDObject>(GetProperty(item, u"Tag"));
+}
+
+i_enumDDObjectKind stdparam::KindOf(ICDDObject& object)
+{
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&object, &ICDDObject::get_Definition);
+    return WrapperRead(definition.Get(), &ICDDDefinition::get_Kind);
+}
+
 namespace {
 
 using stdparam::GetLong;
+using stdparam::KindOf;
+using stdparam::TagObject;
 using stdparam::PutProperty;
 
 std::u16string ErrorToolTip(std::int32_t error, IDispatch& control)
@@ -53,18 +66,6 @@ std::uint32_t StateTextId(std::int32_t state)
     if (state & kvxStateReadOnly)
         return idLocked;
     return idInfo;
-}
-
-// The object a widget item holds in its Tag; null for none.
-plat::CComPtr<ICDDObject> TagObject(IDispatch& item)
-{
-    return stdparam::ObjectAs<ICDDObject>(stdparam::GetProperty(item, u"Tag"));
-}
-
-i_enumDDObjectKind KindOf(ICDDObject& object)
-{
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&object, &ICDDObject::get_Definition);
-    return WrapperRead(definition.Get(), &ICDDDefinition::get_Kind);
 }
 
 // The response-code text of a row in other error whose variable has a last

@@ -30,3 +30,12 @@ void ToolsModule_SetValueRule(IDispatch& edit, ICDDVariable& variable);
 // variables, menus, methods and arrays by their Validity, any other object
 // always; items that hold no object are passed over. Null for none.
 plat::CComPtr<IDispatch> ToolsModule_FirstValidItem(IDispatch& display);
+
+namespace stdparam {
+
+// The object a widget item holds in its Tag; null for none.
+plat::CComPtr<ICDDObject> TagObject(IDispatch& item);
+// The definition kind of a description object.
+i_enumDDObjectKind KindOf(ICDDObject& object);
+
+} // namespace stdparam

@@ -288,6 +288,18 @@ void FillTextElements(IDispatch& row, IDispatch& edit, ICDDArray& array, ICDDTyp
     }
 }
 
+// Date and time elements show as a variable of their kind shows.
+void FillDateTimeElements(IDispatch& row, IDispatch& edit, ICDDArray& array, i_enumDDVariableType kind, LONG count)
+{
+    for (LONG index = 0; index < count; ++index) {
+        const plat::CComPtr<ICDDCommonVariant> element = WrapperRead(&array, &ICDDArray::get_Item, index);
+        stdparam::SShownValue shown = *stdparam::DateTimeShown(kind, *element);
+        if (index == 0)
+            PutArrayType(edit, shown.type);
+        PutIndexed(row, u"ParamArrayValue", plat::CVariant(static_cast<INT>(index)), std::move(shown.value));
+    }
+}
+
 void FillArrayElements(IDispatch& row, IDispatch& edit, ICDDArray& array)
 {
     const plat::CComPtr<ICDDVariable> elementVariable = WrapperRead(&array, &ICDDArray::get_TypeVariable);
@@ -306,6 +318,12 @@ void FillArrayElements(IDispatch& row, IDispatch& edit, ICDDArray& array)
     case i_ddvTPackedASCII:
     case i_ddvTBitString:
         FillTextElements(row, edit, array, *type, kind, count);
+        break;
+    case i_ddvTDate:
+    case i_ddvTTime:
+    case i_ddvTDateAndTime:
+    case i_ddvTDuration:
+        FillDateTimeElements(row, edit, array, kind, count);
         break;
     default:
         break;

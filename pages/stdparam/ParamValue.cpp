@@ -242,10 +242,8 @@ DATE Today()
     return today;
 }
 
-void ShowDate(IDispatch& row, IDispatch& edit, ICDDCommonVariant& value)
+plat::CVariant DateValue(ICDDCommonVariant& value)
 {
-    PutValueType(edit, kvxTypeDate);
-    PutProperty(edit, u"ValueRule", plat::CVariant(kDateRule));
     DATE date = 0;
     const std::optional<CDateTimeBytes> bytes = DateTimeValue(EDateTimeKind::Date, value);
     bool valid = false;
@@ -253,7 +251,14 @@ void ShowDate(IDispatch& row, IDispatch& edit, ICDDCommonVariant& value)
         const CDateTimeBytes::SDate fields = bytes->Date();
         valid = plat::FieldsToDate({.year = fields.year, .month = fields.month, .day = fields.day}, date);
     }
-    PutRowValue(row, plat::CVariant::Date(valid ? date : Today()));
+    return plat::CVariant::Date(valid ? date : Today());
+}
+
+void ShowDate(IDispatch& row, IDispatch& edit, ICDDCommonVariant& value)
+{
+    PutValueType(edit, kvxTypeDate);
+    PutProperty(edit, u"ValueRule", plat::CVariant(kDateRule));
+    PutRowValue(row, DateValue(value));
 }
 
 // The locale's short date, a blank and its long time; the empty text for
@@ -282,22 +287,20 @@ std::u16string DateAndTimeText(ICDDCommonVariant& value)
     return day + u" " + time;
 }
 
-void ShowDateAndTime(IDispatch& row, IDispatch& edit, ICDDCommonVariant& value)
-{
-    PutValueType(edit, kvxTypeDate);
-    PutRowValue(row, plat::CVariant(std::u16string_view(DateAndTimeText(value))));
-}
-
 // Time of day and duration: the milliseconds, 0 for a value that cannot be read.
-void ShowSpan(IDispatch& row, IDispatch& edit, EDateTimeKind kind, ICDDCommonVariant& value)
+plat::CVariant SpanValue(EDateTimeKind kind, ICDDCommonVariant& value)
 {
-    PutValueType(edit, kvxTypeLong);
     const std::optional<CDateTimeBytes> bytes = DateTimeValue(kind, value);
     const std::uint32_t milliseconds = bytes ? bytes->Span().milliseconds : 0;
     if (milliseconds <= static_cast<std::uint32_t>(std::numeric_limits<INT>::max()))
-        PutRowValue(row, plat::CVariant(static_cast<INT>(milliseconds)));
-    else
-        PutRowValue(row, plat::CVariant(static_cast<ULONG>(milliseconds)));
+        return plat::CVariant(static_cast<INT>(milliseconds));
+    return plat::CVariant(static_cast<ULONG>(milliseconds));
+}
+
+void ShowShown(IDispatch& row, IDispatch& edit, stdparam::SShownValue shown)
+{
+    PutValueType(edit, shown.type);
+    PutRowValue(row, std::move(shown.value));
 }
 
 void ShowTimeValue(IDispatch& row, IDispatch& edit, ICDDCommonVariant& value)
@@ -350,13 +353,9 @@ void SetParamValue(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDD
         ShowDate(row, edit, value);
         break;
     case i_ddvTTime:
-        ShowSpan(row, edit, EDateTimeKind::Time, value);
-        break;
     case i_ddvTDateAndTime:
-        ShowDateAndTime(row, edit, value);
-        break;
     case i_ddvTDuration:
-        ShowSpan(row, edit, EDateTimeKind::Duration, value);
+        ShowShown(row, edit, *stdparam::DateTimeShown(kind, value));
         break;
     case i_ddvTTimeValue:
         ShowTimeValue(row, edit, value);
@@ -364,5 +363,21 @@ void SetParamValue(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDD
     default:
         // EUC, Octet, Visible, ObjectRef and undefined types keep what the row shows.
         break;
+    }
+}
+
+std::optional<stdparam::SShownValue> stdparam::DateTimeShown(i_enumDDVariableType kind, ICDDCommonVariant& value)
+{
+    switch (kind) {
+    case i_ddvTDate:
+        return SShownValue{kvxTypeDate, DateValue(value)};
+    case i_ddvTTime:
+        return SShownValue{kvxTypeLong, SpanValue(EDateTimeKind::Time, value)};
+    case i_ddvTDateAndTime:
+        return SShownValue{kvxTypeDate, plat::CVariant(std::u16string_view(DateAndTimeText(value)))};
+    case i_ddvTDuration:
+        return SShownValue{kvxTypeLong, SpanValue(EDateTimeKind::Duration, value)};
+    default:
+        return std::nullopt;
     }
 }

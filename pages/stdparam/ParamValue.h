@@ -26,6 +26,9 @@
 #include "core/automation/WrapperInterfaces.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "widgets/edit/FieldwidgetsLib.h"
+
+#include <optional>
 
 // `row` is the parameter item (clsKVXParam), `edit` its KVXEdit, `value` the
 // variable's Value and `previous` the copy the row showed before (or null).
@@ -40,5 +43,13 @@ namespace stdparam {
 plat::CVariant FormattedNumber(ICDDType& type, double number);
 // The 32 bits of an integer value: signed for Int, unsigned for Unsigned.
 double IntegerNumber(ICDDCommonVariant& value, i_enumDDVariableType kind);
+
+// How a Date, Time, DateAndTime or Duration value shows: the value type and
+// the value, as a row of that kind shows it; nothing for other kinds.
+struct SShownValue {
+    kvxValueType type;
+    plat::CVariant value;
+};
+std::optional<SShownValue> DateTimeShown(i_enumDDVariableType kind, ICDDCommonVariant& value);
 
 } // namespace stdparam

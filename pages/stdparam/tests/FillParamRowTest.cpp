@@ -7,6 +7,7 @@
 #include "core/model/DDMenuItem.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDVariableClass.h"
+#include "core/values/DateTimeBytes.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/tests/PageTestObjects.h"
 #include "platform/com/ComObject.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -384,6 +387,15 @@ TEST_F(FillArrayRowTest, NumberElementsAreScaledFormattedAndReadAsThirtyTwoBits)
 
     FillArray(CDDType(ddvTUnsigned), {CDDCommonVariant(std::int32_t{40000})});
     EXPECT_EQ(Element(0), "40000") << "an Unsigned element beyond 16 bits";
+}
+
+TEST_F(FillArrayRowTest, DateElementsShowAsADateVariableShows)
+{
+    const CDDCommonVariant date(CDateTimeBytes::FromWire(EDateTimeKind::Date, std::array<std::uint8_t, 3>{0x1F, 0x0C, 0x63})
+                                    ->Stored());
+    FillArray(CDDType(ddvTDate), {date});
+    EXPECT_EQ(ArrayType(), kvxTypeDate) << "date elements";
+    EXPECT_EQ(Element(0), "12/31/1999") << "decoded from the wire bytes";
 }
 
 // Action rows: an edit display behind a hidden menu item.

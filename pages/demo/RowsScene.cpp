@@ -1,0 +1,151 @@
+#include "pages/demo/RowsScene.h"
+
+#include "core/automation/ObjectRegistry.h"
+#include "core/automation/Wrappers.h"
+#include "core/model/DDVariable.h"
+#include "devices/demo/DemoDescription.h"
+#include "devices/demo/DemoObjectIds.h"
+#include "pages/stdparam/FillParamRow.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/host/Extender.h"
+#include "widgets/FieldwidgetsRegistration.h"
+#include "widgets/display/KVXCollection.h"
+#include "widgets/display/KVXDisplay.h"
+#include "widgets/display/KVXParam.h"
+#include "widgets/edit/KVXEdit.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace plotwidgets::demo {
+
+namespace {
+
+constexpr const char16_t* kRowsSceneClass = u"DemoStdRows";
+constexpr int kPanelHostId = 100;
+
+void RegisterRowsSceneClasses()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW sceneClass;
+        sceneClass.lpfnWndProc = &DefWindowProcW;
+        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        sceneClass.lpszClassName = kRowsSceneClass;
+        RegisterClassExW(&sceneClass);
+        return AtlAxWinInit() != FALSE;
+    }();
+    (void)registered;
+}
+
+// The wrappers of the scene's variables count their owners here for as
+// long as the rows hold their copies.
+CObjectRegistry& SceneRegistry()
+{
+    static CObjectRegistry registry;
+    return registry;
+}
+
+// A variable of the sample device as the core would report it after the
+// run-time state `adjust` gives it.
+plat::CComPtr<ICDDObject> SampleVariable(::demo::EDemoObjectId id, const CDDCommonVariant& value,
+                                         const std::function<void(CDDVariable&)>& adjust)
+{
+    const CDDObjectPtr* described = ::demo::CDemoDescription::Shared().Objects().getcItem(id);
+    std::unique_ptr<CDDObject> copy = described->getcPtr()->GetObjectCopy();
+    auto* variable = copy->CastToVariable();
+    variable->putValue(value);
+    variable->putAvailable(true);
+    variable->putIsChecked(true);
+    adjust(*variable);
+    copy.release();
+    plat::CComPtr<ICDDVariable> wrapped = plat::CComPtr<ICDDVariable>::Adopt(
+        WrapAs<ICDDVariable>(variable, {.registry = &SceneRegistry(), .owner = variable}));
+    plat::CComPtr<ICDDObject> object;
+    wrapped.QueryInterface(object);
+    return object;
+}
+
+struct SSceneRow {
+    ::demo::EDemoObjectId id;
+    float value;
+    std::int32_t previousState;
+    std::function<void(CDDVariable&)> adjust;
+};
+
+const std::array<SSceneRow, kStdRowsSceneRows>& SceneRows()
+{
+    static const std::array<SSceneRow, kStdRowsSceneRows> rows = {{
+        {::demo::kCalPointLo, 0.0f, 0, [](CDDVariable&) {}},
+        {::demo::kCalPointHi, 950.0f, 0, [](CDDVariable& v) { v.putToBeWritten(true); }},
+        {::demo::kCalMinSpan, 10.0f, 0, [](CDDVariable& v) { v.putAvailable(false); }},
+        // The row widget found the typed 40 outside 0..32; the fill keeps that.
+        {::demo::kAiPvFtime, 40.0f, kvxStateRangeError, [](CDDVariable&) {}},
+        {::demo::kSensorHiLim, 1000.0f, 0, [](CDDVariable&) {}},
+        {::demo::kPrimaryValue, 12.5f, 0, [](CDDVariable&) {}},
+    }};
+    return rows;
+}
+
+void FillPanel(CKVXDisplay& panel)
+{
+    for (const SSceneRow& sceneRow : SceneRows()) {
+        plat::CComPtr<IDispatch> added;
+        panel.ItemCollection().AddParameter(nullptr, kvxTypeDouble, nullptr, added.Out());
+        auto& item = dynamic_cast<clsKVXParam&>(*added.Get());
+        item.Row()->SetVisible(true);
+        item.SetParamState(sceneRow.previousState);
+        FillParamRow(item, *SampleVariable(sceneRow.id, CDDCommonVariant(sceneRow.value), sceneRow.adjust), nullptr,
+                     nullptr, true);
+    }
+    panel.LayoutControls(VARIANT_FALSE);
+}
+
+const plat::demo::CDemoSceneRegistration g_rows({"stdrows",
+                                                 "standard page rows filled from the sample device: normal, "
+                                                 "changed, needed, range error, read-only, dynamic",
+                                                 &BuildRowsScene});
+
+} // namespace
+
+HWND BuildRowsScene()
+{
+    RegisterRowsSceneClasses();
+    HWND scene = CreateWindowExW(0, kRowsSceneClass, u"Rows", WS_POPUP | WS_VISIBLE, 0, 0, kRowsSceneWidth,
+                                 kRowsSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    // Registered only while the panel is made, so that the scene leaves no class behind.
+    const CFieldwidgetsRegistration registration;
+    CreateWindowExW(0, plat::CAxHostWindow::kClassName, CKVXDisplay::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
+                    kRowsSceneWidth, kRowsSceneHeight, scene,
+                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kPanelHostId)), nullptr, nullptr);
+    if (CKVXDisplay* panel = RowsScenePanel(scene))
+        FillPanel(*panel);
+    return scene;
+}
+
+CKVXDisplay* RowsScenePanel(HWND scene)
+{
+    plat::CComPtr<IUnknown> control;
+    if (!scene || FAILED(AtlAxGetControl(GetDlgItem(scene, kPanelHostId), control.Out())))
+        return nullptr;
+    plat::CComPtr<IHostedControl> hosted;
+    control.QueryInterface(hosted);
+    return dynamic_cast<CKVXDisplay*>(hosted.Get());
+}
+
+CKVXEdit* RowsSceneRow(HWND scene, EStdRowsSceneRow row)
+{
+    CKVXDisplay* panel = RowsScenePanel(scene);
+    if (!panel || row >= panel->ItemCollection().Count())
+        return nullptr;
+    auto* item = dynamic_cast<clsKVXParam*>(panel->ItemCollection().At(row + 1));
+    return item ? dynamic_cast<CKVXEdit*>(item->Row()->Control()) : nullptr;
+}
+
+} // namespace plotwidgets::demo

@@ -104,6 +104,7 @@ void FillPanel(CKVXDisplay& panel)
         FillParamRow(item, *SampleVariable(sceneRow.id, CDDCommonVariant(sceneRow.value), sceneRow.adjust), nullptr,
                      nullptr, true);
     }
+    panel.put_Title(plat::CBstr(u"Sensor calibration").Get());
     panel.LayoutControls(VARIANT_FALSE);
 }
 

@@ -2,7 +2,7 @@
 // The scene "stdrows": a display panel of the standard page with one
 // parameter row per state (normal, changed, needed, range error, read-only,
 // dynamic), each filled by the page's row fill from a variable of the
-// sample device, and the range-error row's help tooltip open.
+// sample device.
 #include "platform/ui/WindowTypes.h"
 
 class CKVXDisplay;

@@ -228,8 +228,9 @@ TEST_F(FillParamRowTest, StateTableRecomputesTheOwnedBitsAndCarriesTheOthers)
             SetDataSetLock();
         else
             ClearDataSetLock();
-        const plat::CComPtr<CPageDouble> page =
-            testCase.page == EPage::None ? nullptr : plat::CComPtr<CPageDouble>::Adopt(new CPageDouble(testCase.page == EPage::Online));
+        plat::CComPtr<CPageDouble> page;
+        if (testCase.page != EPage::None)
+            page = plat::CreateComObject<CPageDouble>(testCase.page == EPage::Online);
         Fill(MakeVariable(testCase.setup).Get(), page.Get(), nullptr, true);
         EXPECT_EQ(State(), testCase.expected) << testCase.name;
     }

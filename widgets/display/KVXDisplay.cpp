@@ -553,7 +553,34 @@ void CKVXDisplay::ScrollItemsTo(LONG newTop)
 
 void CKVXDisplay::PlaceToolTip()
 {
-    // Shell: the tooltip goes under or over its item once items exist.
+    if (!m_toolTip)
+        return;
+    plat::TryStep([&] {
+        const CComPtr<CExtender> tip = m_toolTip;
+        const CExtender* item = m_items->ItemControl(dynamic_cast<CKVXToolTip&>(*tip->Control()).RelatedControl());
+        if (!item)
+            return;
+        const CExtender& area = Child(m_pbxContainer);
+        const plat::CScaleFace& areaScale = PictureBoxOf(m_pbxContainer).Scale();
+        const double x = item->Left() - areaScale.ScaleLeft() + area.Left();
+        const double y = item->Top() - areaScale.ScaleTop() + area.Top();
+        const SToolTipBox box = ToolTipBox(y, item->Height(), item->Width(), Scale().ScaleHeight(),
+                                           Scale().TextHeight(u"|"), m_toolTipLines);
+        plat::ThrowIfFailed(tip->Move(x, box.top, item->Width(), box.height));
+    });
+}
+
+CKVXDisplay::SToolTipBox CKVXDisplay::ToolTipBox(double itemTop, double itemHeight, double width, double panelHeight,
+                                                 double lineHeight, float lines)
+{
+    const double below = itemTop + itemHeight;
+    // The larger free side, then about the estimated lines, at most half the width, at least one line.
+    double room = std::max(panelHeight - below, itemTop);
+    room = std::min(room, lineHeight * lines + 8);
+    room = std::min(room, 0.5 * width);
+    room = std::max(room, lineHeight + 8);
+    const double top = below + room > panelHeight ? std::max(itemTop - room, 0.0) : below;
+    return {top, room};
 }
 
 bool CKVXDisplay::MeasureColumns(bool adjustOnly, std::array<double, 3>& widest)
@@ -1194,7 +1221,13 @@ HRESULT CKVXDisplay::putref_ImageList(IDispatch* images)
 
 HRESULT CKVXDisplay::RemoveControls()
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        plat::ThrowIfFailed(m_items->RemoveAll());
+        plat::ThrowIfFailed(ScrollBarOf(m_sbrVertical).SetMax(0));
+        CExtender& bar = Child(m_sbrVertical);
+        bar.SetEnabled(false);
+        bar.SetVisible(false);
+    });
 }
 
 HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL bAdjustParamsOnly)
@@ -1544,14 +1577,44 @@ HRESULT CKVXDisplay::GetMenuItemHeight(LONG* height)
     return plat::AutomationEntryPoint(kSource, [&] { return Answer(height, EffectiveMenuItemHeight()); });
 }
 
-HRESULT CKVXDisplay::SetItemFocus(VARIANT)
+HRESULT CKVXDisplay::SetItemFocus(VARIANT aItemSelector)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        EnsureShown();
+        plat::TryStep([&] {
+            // The item's GotFocus scrolls it into view.
+            if (CExtender* item = m_items->ItemControl(plat::CVariant(aItemSelector)))
+                item->SetFocus();
+            else
+                Child(m_pbxContainer).SetFocus();
+        });
+    });
 }
 
-HRESULT CKVXDisplay::GetActiveItem(VARIANT_BOOL, LONG*)
+HRESULT CKVXDisplay::GetActiveItem(VARIANT_BOOL bAcceptMouseHit, LONG* position)
 {
-    return E_NOTIMPL;
+    return Answer(position, ActiveItem(bAcceptMouseHit != VARIANT_FALSE));
+}
+
+LONG CKVXDisplay::ActiveItem(bool acceptMouseHit)
+{
+    LONG found = 0;
+    plat::TryStep([&] {
+        const CExtender* active = Controls().ActiveControl();
+        for (LONG i = 1; i <= m_items->Count(); ++i) {
+            const CExtender* item = m_items->ItemControl(plat::CVariant(i));
+            if (!item)
+                continue;
+            if (item == active) {
+                found = i;
+                return;
+            }
+            // Without a focused item, the last visible one under the mouse.
+            if (acceptMouseHit && item->Visible() && WinSDK_IsMouseOverClient(item->hWnd()))
+                found = i;
+        }
+    });
+    return found;
 }
 
 HRESULT CKVXDisplay::get_Active(VARIANT_BOOL* active)

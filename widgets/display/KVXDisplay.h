@@ -41,9 +41,7 @@
 // widths, the first ones shrunk to their minimum when the area is too
 // narrow). Automatic spacings are resolved in the item area's font.
 //
-// Not built yet (the shells the tests list): the tooltip's placing, and the
-// members RemoveControls, SetItemFocus and GetActiveItem (E_NOTIMPL);
-// saving and loading.
+// Not built yet: saving and loading.
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
@@ -114,6 +112,20 @@ public:
     // `offset`: its lower edge at the area's lower edge when it lies below,
     // its top at the area's top when it lies above; a tall item shows its top.
     static double ScrollOffsetToShow(double top, double height, double offset, double visibleHeight);
+
+    // The tooltip's top and height for an item at `itemTop` (panel pixels):
+    // below the item when it fits there, else above it (not above 0); about
+    // `lines` lines of `lineHeight` plus 8 for its frame, at most the larger
+    // free side and half the width, at least one line.
+    struct SToolTipBox {
+        double top = 0;
+        double height = 0;
+    };
+    static SToolTipBox ToolTipBox(double itemTop, double itemHeight, double width, double panelHeight,
+                                  double lineHeight, float lines);
+    // GetActiveItem: the focused item, else with acceptMouseHit the last
+    // visible one under the mouse; 0 for none.
+    LONG ActiveItem(bool acceptMouseHit);
 
     // --- State for the library and the tests.
     bool IsEditing() const { return m_editing; }

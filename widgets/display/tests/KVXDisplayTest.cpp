@@ -626,19 +626,4 @@ TEST_F(KVXDisplayTest, AClickOnThePanelsOwnSurfacesIsItsClick)
     EXPECT_EQ(m_events, (Journal{u"Click", u"Click", u"Click"})) << "the panel, the item area and the button area";
 }
 
-TEST_F(KVXDisplayTest, TheShellsLeft)
-{
-    // Built later: the tooltip's placing (internal); these members:
-    Create();
-    const CScriptObject script = Script();
-    const std::pair<const char16_t*, std::vector<CVariant>> members[] = {
-        {u"RemoveControls", {}},
-        {u"SetItemFocus", {CVariant(1)}},
-        {u"GetActiveItem", {CVariant(false)}},
-    };
-    for (const auto& [name, arguments] : members) {
-        EXPECT_EQ(script.Call(name, arguments).hr, E_NOTIMPL) << plat::Utf16ToUtf8(name);
-    }
-}
-
 } // namespace

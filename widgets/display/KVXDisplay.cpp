@@ -48,6 +48,7 @@ constexpr char16_t kButtonsName[] = u"pbxButtons";
 constexpr char16_t kToolTipName[] = u"ctlToolTip";
 
 constexpr OLE_COLOR kButtonFace = 0x8000000Fu;
+constexpr OLE_COLOR kButtonText = 0x80000012u;
 constexpr OLE_COLOR kActiveCaption = 0x80000002u;
 constexpr OLE_COLOR kCaptionText = 0x80000009u;
 constexpr int kBold = 700;
@@ -251,9 +252,9 @@ void CKVXDisplay::OnInitProperties()
         KeepMaximizeGlyphs();
         m_menuItemHeight = m_verticalSpacing = m_horizontalSpacing = -1;
         m_leftMargin = m_topMargin = m_rightMargin = m_bottomMargin = 5;
-        ApplyBackColor(AmbientBackColor());
-        ApplyForeColor(AmbientForeColor());
-        ApplyFont(AmbientFont());
+        plat::ThrowIfFailed(put_BackColor(static_cast<LONG>(AmbientBackColor())));
+        plat::ThrowIfFailed(put_ForeColor(static_cast<LONG>(AmbientForeColor())));
+        plat::ThrowIfFailed(putref_Font(plat::CreateFontObject(AmbientFont()).Get()));
         ApplyMaximized(false);
         m_borderStyle = kvxEdgeEngraved;
         ApplyIconMaxRstHidden(false);
@@ -264,6 +265,168 @@ void CKVXDisplay::OnInitProperties()
         ApplyActive(true);
         m_buttonsAlignment = 1;
     });
+}
+
+struct CKVXDisplay::SSavedSettings {
+    CVariant menuItemHeight{static_cast<INT>(-1)};
+    CVariant verticalSpacing{static_cast<INT>(-1)};
+    CVariant horizontalSpacing{static_cast<INT>(-1)};
+    CVariant leftMargin{static_cast<INT>(5)};
+    CVariant topMargin{static_cast<INT>(5)};
+    CVariant rightMargin{static_cast<INT>(5)};
+    CVariant bottomMargin{static_cast<INT>(5)};
+    CVariant title{u""};
+    OLE_COLOR backColor = kButtonFace;
+    OLE_COLOR foreColor = kButtonText;
+    plat::CFontSpec font;
+    CVariant borderStyle{static_cast<INT>(kvxEdgeEngraved)};
+    CVariant enabled{true};
+    CVariant maximized{false};
+    CVariant iconMaxRstHidden{false};
+    CVariant iconCloseHidden{false};
+    CVariant titleStyle{static_cast<INT>(kvxTitleStandard)};
+    CVariant maxToolTip{u""};
+    CVariant rstToolTip{u""};
+    CVariant closeToolTip{u""};
+    CVariant active{true};
+    CVariant buttonsAlignment{static_cast<INT>(1)};
+};
+
+namespace {
+
+using SSavedSettings = CKVXDisplay::SSavedSettings;
+
+// Visits every saved setting but the colours and the font as its name, its
+// value and its default; `colorsAndFont` comes in their place.
+template <typename Visit, typename ColorsAndFont>
+HRESULT ForEachSetting(SSavedSettings& values, Visit visit, ColorsAndFont colorsAndFont)
+{
+    const SSavedSettings defaults;
+    const std::pair<const char16_t*, CVariant SSavedSettings::*> before[] = {
+        {u"MenuItemHeight", &SSavedSettings::menuItemHeight},
+        {u"VerticalSpacing", &SSavedSettings::verticalSpacing},
+        {u"HorizontalSpacing", &SSavedSettings::horizontalSpacing},
+        {u"LeftMargin", &SSavedSettings::leftMargin},
+        {u"TopMargin", &SSavedSettings::topMargin},
+        {u"RightMargin", &SSavedSettings::rightMargin},
+        {u"BottomMargin", &SSavedSettings::bottomMargin},
+        {u"Title", &SSavedSettings::title},
+    };
+    const std::pair<const char16_t*, CVariant SSavedSettings::*> after[] = {
+        {u"BorderStyle", &SSavedSettings::borderStyle},
+        {u"Enabled", &SSavedSettings::enabled},
+        {u"Maximized", &SSavedSettings::maximized},
+        {u"IconMaxRstHidden", &SSavedSettings::iconMaxRstHidden},
+        {u"IconCloseHidden", &SSavedSettings::iconCloseHidden},
+        {u"TitleStyle", &SSavedSettings::titleStyle},
+        {u"MaxButtonToolTip", &SSavedSettings::maxToolTip},
+        {u"RstButtonToolTip", &SSavedSettings::rstToolTip},
+        {u"CloseButtonToolTip", &SSavedSettings::closeToolTip},
+        {u"Active", &SSavedSettings::active},
+        {u"ButtonsAlignment", &SSavedSettings::buttonsAlignment},
+    };
+    for (const auto& [name, member] : before)
+        if (const HRESULT hr = visit(name, values.*member, defaults.*member); FAILED(hr))
+            return hr;
+    if (const HRESULT hr = colorsAndFont(); FAILED(hr))
+        return hr;
+    for (const auto& [name, member] : after)
+        if (const HRESULT hr = visit(name, values.*member, defaults.*member); FAILED(hr))
+            return hr;
+    return S_OK;
+}
+
+std::u16string SavedText(const CVariant& value)
+{
+    return TextOf(value.bstrVal);
+}
+
+} // namespace
+
+HRESULT CKVXDisplay::OnReadProperties(const plat::CPropertyBagFace& bag)
+{
+    SSavedSettings read;
+    read.font = AmbientFont();
+    // Everything is read before anything is applied: a bad entry leaves the panel as it was.
+    const HRESULT hr = ForEachSetting(
+        read,
+        [&](const char16_t* name, CVariant& value, const CVariant& defaultValue) {
+            return bag.Read(name, defaultValue, &value);
+        },
+        [&] {
+            HRESULT result = bag.ReadColor(u"BackColor", kButtonFace, &read.backColor);
+            if (SUCCEEDED(result))
+                result = bag.ReadColor(u"ForeColor", kButtonText, &read.foreColor);
+            if (SUCCEEDED(result))
+                result = bag.ReadFont(u"Font", AmbientFont(), &read.font);
+            return result;
+        });
+    if (FAILED(hr))
+        return hr;
+    return plat::AutomationEntryPoint(kSource, [&] { ApplySettings(read); });
+}
+
+void CKVXDisplay::ApplySettings(const SSavedSettings& read)
+{
+    KeepMaximizeGlyphs();
+    m_menuItemHeight = read.menuItemHeight.lVal;
+    m_verticalSpacing = read.verticalSpacing.lVal;
+    m_horizontalSpacing = read.horizontalSpacing.lVal;
+    m_leftMargin = read.leftMargin.lVal;
+    m_topMargin = read.topMargin.lVal;
+    m_rightMargin = read.rightMargin.lVal;
+    m_bottomMargin = read.bottomMargin.lVal;
+    LabelOf(m_lblTitle).SetCaption(SavedText(read.title));
+    ApplyBackColor(read.backColor);
+    ApplyForeColor(read.foreColor);
+    ApplyFont(read.font);
+    m_borderStyle = read.borderStyle.lVal;
+    ApplyEnabled(IsTrue(read.enabled));
+    ApplyMaximized(IsTrue(read.maximized));
+    ApplyIconMaxRstHidden(IsTrue(read.iconMaxRstHidden));
+    ApplyIconCloseHidden(IsTrue(read.iconCloseHidden));
+    ApplyTitleStyle(read.titleStyle.lVal);
+    ApplyMaxRstToolTips(SavedText(read.maxToolTip), SavedText(read.rstToolTip));
+    ApplyCloseToolTip(SavedText(read.closeToolTip));
+    ApplyActive(IsTrue(read.active));
+    m_buttonsAlignment = read.buttonsAlignment.lVal;
+}
+
+HRESULT CKVXDisplay::OnWriteProperties(const plat::CPropertyBagFace& bag)
+{
+    SSavedSettings current;
+    current.menuItemHeight = CVariant(static_cast<INT>(m_menuItemHeight));
+    current.verticalSpacing = CVariant(static_cast<INT>(m_verticalSpacing));
+    current.horizontalSpacing = CVariant(static_cast<INT>(m_horizontalSpacing));
+    current.leftMargin = CVariant(static_cast<INT>(m_leftMargin));
+    current.topMargin = CVariant(static_cast<INT>(m_topMargin));
+    current.rightMargin = CVariant(static_cast<INT>(m_rightMargin));
+    current.bottomMargin = CVariant(static_cast<INT>(m_bottomMargin));
+    current.title = CVariant(std::u16string_view(LabelOf(m_lblTitle).Caption()));
+    current.borderStyle = CVariant(static_cast<INT>(m_borderStyle));
+    current.enabled = CVariant(IsEnabled());
+    current.maximized = CVariant(m_maximized);
+    current.iconMaxRstHidden = CVariant(m_iconMaxRstHidden);
+    current.iconCloseHidden = CVariant(m_iconCloseHidden);
+    current.titleStyle = CVariant(static_cast<INT>(m_titleStyle));
+    current.maxToolTip = CVariant(std::u16string_view(m_maxToolTip));
+    current.rstToolTip = CVariant(std::u16string_view(m_rstToolTip));
+    current.closeToolTip = CVariant(std::u16string_view(m_closeToolTip));
+    current.active = CVariant(m_active);
+    current.buttonsAlignment = CVariant(static_cast<INT>(m_buttonsAlignment));
+    return ForEachSetting(
+        current,
+        [&](const char16_t* name, CVariant& value, const CVariant& defaultValue) {
+            return bag.Write(name, value, defaultValue);
+        },
+        [&] {
+            HRESULT result = bag.WriteColor(u"BackColor", BackColor(), kButtonFace);
+            if (SUCCEEDED(result))
+                result = bag.WriteColor(u"ForeColor", ForeColor(), kButtonText);
+            if (SUCCEEDED(result))
+                result = bag.WriteFont(u"Font", Font(), AmbientFont());
+            return result;
+        });
 }
 
 void CKVXDisplay::KeepMaximizeGlyphs()

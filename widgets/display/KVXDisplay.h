@@ -41,7 +41,10 @@
 // widths, the first ones shrunk to their minimum when the area is too
 // narrow). Automatic spacings are resolved in the item area's font.
 //
-// Not built yet: saving and loading.
+// Saved: the 22 settings (spacings, margins, title, colours, font, edge,
+// the title bar's states and tooltips, Active, ButtonsAlignment), each only
+// when it differs from its default; loading reads them all before applying
+// any and arranges nothing (the first show does).
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
@@ -127,6 +130,9 @@ public:
     // visible one under the mouse; 0 for none.
     LONG ActiveItem(bool acceptMouseHit);
 
+    // The saved settings in their order, with their defaults (defined with saving and loading).
+    struct SSavedSettings;
+
     // --- State for the library and the tests.
     bool IsEditing() const { return m_editing; }
     LONG EditedItem() const { return m_editedItem; }
@@ -164,6 +170,8 @@ public:
 protected:
     void OnWindowCreated() override;
     void OnInitProperties() override;
+    HRESULT OnReadProperties(const plat::CPropertyBagFace& bag) override;
+    HRESULT OnWriteProperties(const plat::CPropertyBagFace& bag) override;
     void OnResize() override;
     void OnShow() override;
     void OnPaint() override;
@@ -187,6 +195,8 @@ private:
     void WatchChildren();
 
     // --- The apply routines: each sets the value and what depends on it.
+    // Loading: every saved setting, nothing arranged.
+    void ApplySettings(const SSavedSettings& read);
     void ApplyTitleStyle(std::int32_t style);
     void UpdateTitleBackColor();
     void UpdateTitleForeColor();

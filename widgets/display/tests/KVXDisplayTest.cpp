@@ -455,9 +455,11 @@ TEST_F(KVXDisplayTest, ColoursAndFontGoToTheirPartsAndTheSettersTellOnlyOfChange
     spec.italic = true;
     spec.underline = true;
     const plat::CComPtr<IFontDisp> font = plat::CreateFontObject(spec);
+    // The initial properties set the ambient font through the same setter.
+    const std::size_t fontNotices = Notices(kFontMember);
     ASSERT_EQ(PutRef(u"Font", CVariant(static_cast<IDispatch*>(font.Get()))), S_OK);
     ASSERT_EQ(PutRef(u"Font", CVariant(static_cast<IDispatch*>(font.Get()))), S_OK);
-    EXPECT_EQ(Notices(kFontMember), 2u) << "Font always tells";
+    EXPECT_EQ(Notices(kFontMember) - fontNotices, 2u) << "Font always tells";
     EXPECT_EQ(panel.Font(), spec) << "panel font";
     EXPECT_EQ(ChildControl<plat::CPictureBox>(u"pbxContainer").Font(), spec) << "item area font";
     EXPECT_EQ(area.Font(), spec) << "button area font";

@@ -443,7 +443,25 @@ void CKVXDisplay::OnResize()
 
 void CKVXDisplay::OnShow()
 {
+    if (!AmbientUserMode() && !m_samplesShown) {
+        m_samplesShown = true;
+        AddDesignSamples();
+    }
     plat::TryStep([&] { EnsureShown(); });
+}
+
+void CKVXDisplay::AddDesignSamples()
+{
+    const plat::CBstr noName;
+    CComPtr<IDispatch> added;
+    plat::ThrowIfFailed(m_items->AddAction(noName.Get(), ddtypeMenu, nullptr, added.Out()));
+    plat::ThrowIfFailed(m_items->AddParameter(noName.Get(), kvxTypeString, nullptr, added.Out()));
+    // Both went to the end.
+    for (LONG position = m_items->Count() - 1; position <= m_items->Count(); ++position)
+        m_items->ItemControl(CVariant(position))->SetVisible(true);
+    clsKVXButtons& buttons = ButtonBar();
+    plat::ThrowIfFailed(buttons.AddButton(noName.Get(), plat::CBstr(u"OK").Get(), nullptr, added.Out()));
+    buttons.At(buttons.Count()).Button()->SetVisible(true);
 }
 
 void CKVXDisplay::OnTerminate()
@@ -841,6 +859,8 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
     double y = 0;
     double gapPending = 0;
     int tab = 0;
+    // The items' Redraw is run-time only (383 at design time); a designer's items are placed with drawing on.
+    const bool switchDrawing = AmbientUserMode();
     for (LONG position = 1; position <= m_items->Count(); ++position) {
         IDispatch* item = m_items->At(position);
         if (auto* action = dynamic_cast<clsKVXAction*>(item)) {
@@ -848,13 +868,15 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
             if (!WinSDK_IsWindowVisible(control.hWnd()))
                 continue;
             auto& menuItem = dynamic_cast<CKVXMenuItem&>(*control.Control());
-            menuItem.SetRedraw(false);
+            if (switchDrawing)
+                menuItem.SetRedraw(false);
             menuItem.SetMargin(hs);
             if (y > 0)
                 y += std::max(gapPending, 0.0);
             plat::ThrowIfFailed(control.SetTabIndex(++tab));
             plat::ThrowIfFailed(control.Move(0, y, std::max<double>(right - hs, 80), itemHeight));
-            menuItem.SetRedraw(true);
+            if (switchDrawing)
+                menuItem.SetRedraw(true);
             y += itemHeight;
             gapPending = 0;
         } else if (auto* param = dynamic_cast<clsKVXParam*>(item)) {
@@ -862,7 +884,8 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
             if (!WinSDK_IsWindowVisible(control.hWnd()))
                 continue;
             auto& row = dynamic_cast<CKVXEdit&>(*control.Control());
-            plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
+            if (switchDrawing)
+                plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
             plat::ThrowIfFailed(row.put_HorizontalSpacing(hs));
             const double width = std::max<double>(right - 2.0 * hs, 80);
             PlaceRow(row, widest, width);
@@ -872,7 +895,8 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
                 y += std::max<double>(gapPending, vs);
             plat::ThrowIfFailed(control.SetTabIndex(++tab));
             plat::ThrowIfFailed(control.Move(hs, y, width, height));
-            plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
+            if (switchDrawing)
+                plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
             y += height;
             gapPending = vs;
         }

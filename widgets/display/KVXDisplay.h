@@ -214,6 +214,8 @@ private:
     // A title icon is shown while the title has one, it is not hidden and the panel is active.
     void ShowTitleIcon(const plat::CComPtr<plat::CExtender>& icon, bool hidden);
     void KeepMaximizeGlyphs();
+    // What a designer sees of a panel: a command item, a row and an "OK" button.
+    void AddDesignSamples();
     bool IsEnabled() const;
     bool EnabledAndActive() const { return IsEnabled() && m_active; }
 
@@ -286,6 +288,7 @@ private:
     plat::CComPtr<IPictureDisp> m_maximizeGlyphDisabled;
     plat::CComPtr<IDispatch> m_imageList;
     bool m_ownImageList = false;
+    bool m_samplesShown = false;
 
     LONG m_menuItemHeight = -1;
     LONG m_verticalSpacing = -1;

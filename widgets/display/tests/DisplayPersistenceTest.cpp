@@ -8,7 +8,11 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/ole/OleFont.h"
+#include "platform/ui/host/CommandButton.h"
+#include "widgets/display/KVXButton.h"
 #include "widgets/display/tests/DisplayTest.h"
+#include "widgets/edit/KVXEdit.h"
+#include "widgets/edit/KVXMenuItem.h"
 
 #include <string>
 #include <vector>
@@ -150,6 +154,36 @@ TEST_F(DisplayPersistenceTest, AnEntryThatDoesNotConvertFailsTheLoad)
         bag->Write(c.name, &value);
         EXPECT_EQ(m_site.Create(CKVXDisplay::kProgId, 4500, 3000, bag.Get()), c.expected) << c.what;
         EXPECT_EQ(m_site.Control(), nullptr) << c.what << ": the container dropped the panel";
+        m_site.Destroy();
+    }
+}
+
+TEST_F(DisplayPersistenceTest, AtDesignTimeTheFirstShowAddsThreeVisibleSamples)
+{
+    struct SCase {
+        const char* what;
+        bool userMode;
+        LONG items, buttons;
+    };
+    const SCase cases[] = {{"design time", false, 2, 1}, {"run time", true, 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_site.Ambient().userMode = c.userMode;
+        CKVXDisplay& panel = Create(300, 200, true);
+        m_site.Show();
+        ASSERT_EQ(panel.ItemCollection().Count(), c.items) << "items, once";
+        ASSERT_EQ(panel.ButtonBar().Count(), c.buttons) << "buttons, once";
+        EXPECT_TRUE(Child(u"pbxContainer").Visible()) << "the item area shown";
+        if (c.items) {
+            EXPECT_TRUE(panel.ItemCollection().ItemControl(CVariant(1))->Visible()) << "the command item";
+            EXPECT_NE(dynamic_cast<CKVXMenuItem*>(Child(u"Action1").Control()), nullptr) << "a command item";
+            EXPECT_NE(dynamic_cast<CKVXEdit*>(Child(u"Parameter2").Control()), nullptr) << "a row";
+            EXPECT_TRUE(panel.ItemCollection().ItemControl(CVariant(2))->Visible()) << "the row";
+            EXPECT_TRUE(panel.ButtonBar().At(1).Button()->Visible()) << "the button";
+            EXPECT_GT(panel.ItemCollection().ItemControl(CVariant(2))->Top(), 0) << "the row laid out below the item";
+            EXPECT_EQ(dynamic_cast<plat::CCommandButton&>(*panel.ButtonBar().At(1).Button()->Control()).Caption(), u"OK")
+                << "its caption";
+        }
         m_site.Destroy();
     }
 }

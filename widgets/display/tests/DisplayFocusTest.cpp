@@ -3,11 +3,15 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/VbConvert.h"
 #include "platform/ui/FixedTextMetrics.h"
+#include "platform/ui/InputSimulator.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/EventInfo.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/VScrollBar.h"
 #include "widgets/display/tests/DisplayTest.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -154,6 +158,69 @@ TEST_F(DisplayFocusTest, RemoveToolTipAfterItsItemWentMovesNoFocus)
     EXPECT_EQ(m_panel->ToolTip(), nullptr) << "the tooltip went";
     EXPECT_EQ(ActiveItem(false), 0) << "no row took the focus";
     EXPECT_FALSE(m_panel->IsEditHeld()) << "the hold flag cleared";
+}
+
+TEST_F(DisplayFocusTest, EscapeTakesTheTooltipDownAndShiftEscapeReachesTheHandlers)
+{
+    // The close icon hidden, so only the tooltip swallows a key press of Escape.
+    const auto showTip = [this] {
+        CreateWithRows({u"First", u"Second"});
+        ASSERT_EQ(Script().Put(u"IconCloseHidden", CVariant(true)), S_OK) << "close icon hidden";
+        ASSERT_EQ(Script().Call(u"DisplayToolTip", {CVariant(2), CVariant(1.0f)}).hr, S_OK) << "DisplayToolTip";
+        m_events.clear();
+    };
+    {
+        SCOPED_TRACE("Escape");
+        showTip();
+        plat::CInputSimulator keys;
+        keys.KeyDown(VK_ESCAPE);
+        EXPECT_EQ(std::count(m_events.begin(), m_events.end(), u"KeyDown 27 0"), 0) << "no KeyDown";
+        EXPECT_EQ(m_panel->ToolTip(), nullptr) << "the tooltip went";
+        EXPECT_EQ(ActiveItem(false), 2) << "the focus back on the tooltip's row";
+        keys.KeyUp(VK_ESCAPE);
+        m_site.Destroy();
+    }
+    {
+        SCOPED_TRACE("Shift+Escape");
+        showTip();
+        plat::CInputSimulator keys;
+        keys.KeyDown(VK_SHIFT);
+        keys.PressKey(VK_ESCAPE);
+        keys.KeyUp(VK_SHIFT);
+        EXPECT_EQ(m_events, (Journal{u"KeyDown 16 1", u"KeyDown 27 1", u"KeyUp 27 1", u"KeyUp 16 0"}))
+            << "KeyDown raised, the key press swallowed";
+        EXPECT_NE(m_panel->ToolTip(), nullptr) << "the tooltip stays";
+    }
+}
+
+TEST_F(DisplayFocusTest, AClickOnThePanelTakesTheTooltipDownBeforeItsClick)
+{
+    CreateWithRows({u"First"});
+    ASSERT_EQ(Script().Call(u"DisplayToolTip", {CVariant(1), CVariant(1.0f)}).hr, S_OK) << "DisplayToolTip";
+    bool tipDuringClick = true;
+    m_site.OnAnyEvent([&](plat::CEventInfo& event) {
+        if (event.Name() == u"Click")
+            tipDuringClick = m_panel->ToolTip() != nullptr;
+    });
+    m_events.clear();
+    // The item area's free part, below the row and the tooltip.
+    const plat::CExtender& area = Child(u"pbxContainer");
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(area.hWnd(), 10, 150));
+    EXPECT_EQ(m_events, Journal{u"Click"}) << "the panel's click";
+    EXPECT_FALSE(tipDuringClick) << "the tooltip went first";
+    EXPECT_EQ(m_panel->ToolTip(), nullptr) << "and stays gone";
+}
+
+TEST_F(DisplayFocusTest, TheTooltipFollowsItsRowWhenTheItemsScroll)
+{
+    Create(300, 200, true);
+    for (int row = 0; row < 12; ++row)
+        AddRow(u"");
+    LayoutControls();
+    ASSERT_EQ(Script().Call(u"DisplayToolTip", {CVariant(2), CVariant(1.0f)}).hr, S_OK) << "DisplayToolTip";
+    const double before = m_panel->ToolTip()->Top();
+    ASSERT_EQ(ChildControl<plat::CVScrollBar>(u"sbrVertical").SetValue(10), S_OK) << "scrolled";
+    EXPECT_EQ(m_panel->ToolTip()->Top(), before - 10) << "ten pixels up with its row";
 }
 
 } // namespace

@@ -78,6 +78,18 @@ TEST_F(DisplayFocusTest, SetItemFocusFocusesTheItemItNamesElseTheItemArea)
     }
 }
 
+TEST_F(DisplayFocusTest, GetActiveItemTakesTheRowUnderTheMouseOnlyWithoutAFocusedItem)
+{
+    CreateWithRows({u"First", u"Second"});
+    const plat::CExtender& second = *m_panel->ItemCollection().ItemControl(CVariant(2));
+    plat::CInputSimulator().MoveMouse(plat::CInputSimulator::OnScreen(second.hWnd(), 5, 5));
+    ASSERT_EQ(Script().Call(u"SetItemFocus", {CVariant(0)}).hr, S_OK) << "the focus in the item area";
+    EXPECT_EQ(ActiveItem(true), 2) << "the row under the mouse";
+    EXPECT_EQ(ActiveItem(false), 0) << "without the mouse, none";
+    ASSERT_EQ(Script().Call(u"SetItemFocus", {CVariant(1)}).hr, S_OK) << "the focus on the first row";
+    EXPECT_EQ(ActiveItem(true), 1) << "the focused row wins";
+}
+
 TEST_F(DisplayFocusTest, SetItemFocusShowsTheItemAreaOfAPanelNotYetShown)
 {
     Create(300, 200, false);

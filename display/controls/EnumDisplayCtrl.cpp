@@ -2,6 +2,7 @@
 
 #include "display/base/DisplayError.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/ClassTable.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Painting.h"
@@ -13,11 +14,25 @@ namespace picklens {
 
 namespace {
 
+using valuelens::kStaticStatusCallbackProgId;
+using valuelens::kStaticUnitCallbackProgId;
+
 constexpr std::u16string_view kSource = u"X27Gui.EnumDisplayCtrl";
+constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
+constexpr std::u16string_view kEnabled = u"Enabled";
+constexpr std::u16string_view kPressEnterKey = u"toolInfoPressEnter";
 
 std::u16string_view View(BSTR text)
 {
     return plat::BstrView(text);
+}
+
+void SetStyle(HWND window, DWORD set, DWORD cleared)
+{
+    if (!window)
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(cleared)) | set);
 }
 
 } // namespace
@@ -135,19 +150,287 @@ void CEnumDisplayCtrl::OnInitDialog()
 
 // ---------------------------------------------------------------- binding
 
-HRESULT CEnumDisplayCtrl::Initialize(BSTR name, BSTR, BSTR, LONG mode, BSTR text4, BSTR text5, IUnknown* model,
-                                     IUnknown*, IUnknown*, LONG status)
+// What Initialize was given.
+struct CEnumDisplayCtrl::SBinding {
+    std::u16string name = {};
+    std::u16string text2 = {};
+    std::u16string text3 = {};
+    IUnknown* model = nullptr;
+    plat::CComPtr<ISDKManager> manager = {};
+    IUnknown* processing = nullptr;
+    LONG status = 0;
+};
+
+HRESULT CEnumDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5,
+                                     IUnknown* model, IUnknown* manager, IUnknown* processing, LONG status)
 {
     return display::GuardedEntry(kSource, [&]() -> HRESULT {
         const plat::CComPtr<IUnknown> heldModel(model);
         m_initialised = true;
         SetGuiModel(model);
+        const SBinding binding{.name = std::u16string(View(name)),
+                               .text2 = std::u16string(View(text2)),
+                               .text3 = std::u16string(View(text3)),
+                               .model = model,
+                               .manager = display::QueryOptional<ISDKManager>(manager),
+                               .processing = processing,
+                               .status = status};
         if (hWnd())
-            SetWindowTextW(hWnd(), std::u16string(View(name)).c_str());
+            SetWindowTextW(hWnd(), binding.name.c_str());
         QRStatus::SetStatus(status);
         SetAccessMode(mode, std::u16string(View(text4)), std::u16string(View(text5)));
-        return S_OK;
+        if (!GetGuiModel())
+            return S_OK;
+        return Bind(binding);
     });
+}
+
+HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
+{
+    const LONG parType = GetParType();
+    m_valueItem.ReadLanguage(binding.model);
+    m_valueItem.QueryItemTexts(binding.name, binding.text2, binding.text3, parType, binding.model);
+    m_valueItem.QueryHelp(binding.model);
+    // A refused query leaves the presentation unprepared; the rest of the
+    // row is still set up.
+    const HRESULT info = display::GuardedEntry(kSource, [&] {
+        return m_valueItem.QueryItemInfo(binding.name, parType, binding.model);
+    });
+    if (!m_handlingFromHost)
+        CBaseDisplayCtrl::SetHandling(plat::CVariant(m_valueItem.GetAccess()));
+    m_showBlockLabel = GetModelSetting(m_presentationName, kShowBlockLabelKey) == kEnabled;
+    m_enumerationAttribute = m_valueItem.GetItemAttribute();
+    if (hWnd()) {
+        if (info == S_OK)
+            PreparePresentation();
+        TakeValueRect();
+        const LONG entries = m_valueItem.GetEnumList().Count();
+        if (IsButtonGroup() && entries > 0) {
+            m_valueRect.bottom = m_valueRect.top + entries * m_rowHeight;
+            CheckSizeAndNotify();
+        }
+        AddEntries(binding);
+    }
+    ShowLabelText();
+    const bool helpOff = IsDeviceHelpSwitchedOff(m_presentationName);
+    const display::SHelpData& help = m_valueItem.GetHelpData();
+    m_labelLink.EnableLink(helpOff ? std::u16string_view() : std::u16string_view(help.program),
+                           helpOff ? std::u16string_view() : std::u16string_view(help.command), help.kind,
+                           binding.manager.Get());
+    SetLabelTip(m_valueItem.GetItemText3());
+    m_valueItem.QueryLabelRefList(binding.name, binding.model, m_labelRefList);
+    ConnectCallbacks(binding);
+    m_hintText = GetModelText(kPressEnterKey);
+    m_valueItem.SetDDProcessing(binding.processing);
+    CheckSizeAndNotify();
+    return S_OK;
+}
+
+bool CEnumDisplayCtrl::IsWritable() const
+{
+    const LONG editable = IsEditable();
+    return editable == display::kHandlingReadWrite || editable == display::kHandlingWriteOnly;
+}
+
+bool CEnumDisplayCtrl::IsButtonGroup() const
+{
+    return GetControlType() == kRadioType || GetControlType() == kCheckBoxType;
+}
+
+void CEnumDisplayCtrl::PreparePresentation()
+{
+    HWND dialog = hWnd();
+    const LONG type = GetControlType();
+    const bool writable = IsWritable();
+    if (type == kListType) {
+        m_valueWindow = GetDlgItem(dialog, kListId);
+        if (writable)
+            SetStyle(m_valueWindow, WS_VISIBLE | WS_TABSTOP, WS_DISABLED);
+        else
+            SetStyle(m_valueWindow, WS_VISIBLE | WS_DISABLED, WS_TABSTOP);
+        SendMessageW(m_valueWindow, LB_RESETCONTENT, 0, 0);
+        UseListMessages();
+        HideCombo();
+        return;
+    }
+    if (IsButtonGroup()) {
+        HideCombo();
+        return;
+    }
+    if (writable) {
+        m_valueWindow = GetDlgItem(dialog, kComboId);
+        SendMessageW(m_valueWindow, CB_RESETCONTENT, 0, 0);
+        UseComboMessages();
+    } else {
+        m_valueWindow = GetDlgItem(dialog, kReadOnlyId);
+        SetStyle(m_valueWindow, WS_VISIBLE, WS_DISABLED | WS_TABSTOP);
+        m_setCurSelMessage = m_addStringMessage = m_setItemDataMessage = -1;
+        HideCombo();
+    }
+    const RECT place = ClientRectOf(m_valueWindow);
+    MoveWindow(m_valueWindow, place.left, place.top - 1, place.right - place.left, place.bottom - place.top, FALSE);
+}
+
+void CEnumDisplayCtrl::HideCombo()
+{
+    SetStyle(GetDlgItem(hWnd(), kComboId), WS_DISABLED, WS_VISIBLE | WS_TABSTOP);
+}
+
+void CEnumDisplayCtrl::UseListMessages()
+{
+    m_setCurSelMessage = LB_SETCURSEL;
+    m_addStringMessage = LB_ADDSTRING;
+    m_setItemDataMessage = LB_SETITEMDATA;
+}
+
+void CEnumDisplayCtrl::UseComboMessages()
+{
+    m_setCurSelMessage = CB_SETCURSEL;
+    m_addStringMessage = CB_ADDSTRING;
+    m_setItemDataMessage = CB_SETITEMDATA;
+}
+
+// A read-only static placed off the dialog takes the drop-down list's place.
+void CEnumDisplayCtrl::TakeValueRect()
+{
+    HWND combo = GetDlgItem(hWnd(), kComboId);
+    if (m_valueWindow) {
+        RECT screen{};
+        GetWindowRect(m_valueWindow, &screen);
+        const bool offDialog = !IsWritable() && screen.top < 0;
+        m_valueRect = ClientRectOf(offDialog ? combo : m_valueWindow);
+        SetStyle(m_valueWindow, WS_VISIBLE, 0);
+    } else {
+        m_valueRect = ClientRectOf(combo);
+        m_rowHeight = m_valueRect.bottom - m_valueRect.top;
+    }
+}
+
+void CEnumDisplayCtrl::AddEntries(const SBinding&)
+{
+    const display::SRowSizes& given = GivenWidths();
+    const RECT combo = ClientRectOf(GetDlgItem(hWnd(), kComboId));
+    LONG rowTop = combo.top;
+    for (const display::EnumEntry& entry : m_valueItem.GetEnumList().ValidEntries()) {
+        m_maxTextWidth = std::max(m_maxTextWidth, MeasureEntry(entry.label));
+        if (IsButtonGroup()) {
+            const RECT place{given.label + 5, rowTop, given.label + given.value + 5, rowTop + m_rowHeight};
+            const RECT staticPlace{place.left + 20, place.top + 3, place.right + 20, place.bottom + 3};
+            std::unique_ptr<CDtmRadioCtrl> button = MakeButton(entry.label, place, staticPlace, m_buttons.empty());
+            if (!IsWritable())
+                button->SetReadOnlyLook();
+            m_buttons.push_back(std::move(button));
+            rowTop += m_rowHeight;
+        } else if (m_valueWindow) {
+            const LRESULT index = SendFill(m_addStringMessage, 0, reinterpret_cast<LPARAM>(entry.label.c_str()));
+            SendFill(m_setItemDataMessage, static_cast<WPARAM>(index), entry.value);
+            SendFill(m_setCurSelMessage, static_cast<WPARAM>(index), 0);
+        }
+    }
+}
+
+LRESULT CEnumDisplayCtrl::SendFill(LONG message, WPARAM wParam, LPARAM lParam)
+{
+    if (message < 0 || !m_valueWindow)
+        return -1;
+    return SendMessageW(m_valueWindow, static_cast<UINT>(message), wParam, lParam);
+}
+
+std::unique_ptr<CDtmRadioCtrl> CEnumDisplayCtrl::MakeButton(std::u16string text, const RECT& place,
+                                                            const RECT& staticPlace, bool first)
+{
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY;
+    style |= GetControlType() == kRadioType ? BS_AUTORADIOBUTTON : BS_AUTOCHECKBOX;
+    if (first)
+        style |= WS_GROUP;
+    return std::make_unique<CDtmRadioCtrl>(hWnd(), std::move(text), style, place, staticPlace,
+                                           GetSharedFont(hWnd()));
+}
+
+void CEnumDisplayCtrl::ShowLabelText()
+{
+    const std::u16string& text = m_valueItem.GetItemText2();
+    m_labelLink.SetText(text.empty() ? std::u16string(u" ") : text + u": ");
+}
+
+void CEnumDisplayCtrl::SetLabelTip(std::u16string tip)
+{
+    if (m_showBlockLabel)
+        AppendBlockInfo(m_valueItem.GetVariableName(), tip);
+    if (IsShowVariableName())
+        m_valueItem.AppendVariableInfo(tip);
+    GetLabelTip().SetToolText(tip);
+}
+
+// A callback class that cannot be created leaves its attribute unobserved.
+void CEnumDisplayCtrl::ConnectCallbacks(const SBinding& binding)
+{
+    if (!m_valueItem.GetSDKManager()) {
+        plat::CComPtr<ISDKObserverCallback> sink;
+        QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid());
+        m_valueItem.ConnectObserver(binding.name, binding.manager.Get(), sink.Get(), binding.status);
+    }
+    const LONG row = binding.status;
+    ConnectCallback(kStaticUnitCallbackProgId, m_unitCallback, m_unitItem, binding, row,
+                    [this](IStaticUnitCallback& callback) { callback.SetUnitWindow(Self()); });
+    ConnectCallback(kStaticStatusCallbackProgId, m_statusCallback, m_statusItem, binding, row,
+                    [this](IStaticStatusCallback& callback) { callback.SetStatusWindow(Self()); });
+    if (m_valueItem.HasLabelReference())
+        ConnectCallback(kStaticStatusCallbackProgId, m_labelRefCallback, m_labelRefItem, binding,
+                        QRStatus::GetStatus(),
+                        [this](IStaticStatusCallback& callback) { callback.SetLabelRefWindow(Self()); });
+    if (m_enumerationAttribute == kEnumerationAttribute)
+        ConnectCallback(kStaticStatusCallbackProgId, m_enumCallback, m_enumItem, binding, row,
+                        [this](IStaticStatusCallback& callback) { callback.SetEnumWindow(Self()); });
+    else if (m_enumerationAttribute == kExtEnumerationAttribute)
+        ConnectCallback(kStaticStatusCallbackProgId, m_extEnumCallback, m_extEnumItem, binding, row,
+                        [this](IStaticStatusCallback& callback) { callback.SetExtEnumWindow(Self()); });
+}
+
+template <typename Callback, typename Register>
+void CEnumDisplayCtrl::ConnectCallback(std::u16string_view progId, plat::CComPtr<Callback>& callback,
+                                       display::CDisplayItem& item, const SBinding& binding, LONG row,
+                                       Register registration)
+{
+    callback.Reset();
+    if (FAILED(plat::CreateInstanceByName(progId, Callback::kIid, callback.OutVoid())) || !callback)
+        return;
+    registration(*callback);
+    // A manager that does not know the status kind is asked for the plain one.
+    if (FAILED(ConnectItem(item, callback.Get(), binding, row)) && &item == &m_statusItem) {
+        m_statusItem.SetKind(kStatusFallbackKind);
+        ConnectItem(item, callback.Get(), binding, row);
+    }
+}
+
+HRESULT CEnumDisplayCtrl::ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding,
+                                      LONG row)
+{
+    plat::CComPtr<ISDKObserverCallback> sink;
+    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
+        return E_NOINTERFACE;
+    return item.ConnectObserver(binding.name, binding.manager.Get(), sink.Get(), row);
+}
+
+// Each callback object holds the control; registering no window breaks
+// that cycle before the objects go.
+void CEnumDisplayCtrl::UnregisterCallbacks()
+{
+    if (m_unitCallback)
+        m_unitCallback->SetUnitWindow(nullptr);
+    if (m_statusCallback)
+        m_statusCallback->SetStatusWindow(nullptr);
+    if (m_enumCallback)
+        m_enumCallback->SetEnumWindow(nullptr);
+    if (m_extEnumCallback)
+        m_extEnumCallback->SetExtEnumWindow(nullptr);
+    if (m_labelRefCallback)
+        m_labelRefCallback->SetLabelRefWindow(nullptr);
+    m_unitCallback.Reset();
+    m_statusCallback.Reset();
+    m_enumCallback.Reset();
+    m_extEnumCallback.Reset();
+    m_labelRefCallback.Reset();
 }
 
 // ---------------------------------------------------------------- status icon
@@ -333,6 +616,9 @@ HRESULT CEnumDisplayCtrl::Disconnect()
 {
     m_observersEnabled = false;
     m_valueItem.DisconnectObservers();
+    for (display::CDisplayItem* item : {&m_unitItem, &m_statusItem, &m_enumItem, &m_extEnumItem, &m_labelRefItem})
+        item->DisconnectObservers();
+    UnregisterCallbacks();
     return S_OK;
 }
 
@@ -340,7 +626,10 @@ HRESULT CEnumDisplayCtrl::EnableObservers(LONG)
 {
     if (!m_initialised)
         return S_OK;
-    m_valueItem.SelectRow(QRStatus::GetStatus());
+    const LONG row = QRStatus::GetStatus();
+    m_valueItem.SelectRow(row);
+    for (display::CDisplayItem* item : {&m_unitItem, &m_statusItem, &m_enumItem, &m_extEnumItem, &m_labelRefItem})
+        item->SelectRow(row);
     Repaint();
     m_observersEnabled = true;
     return S_OK;

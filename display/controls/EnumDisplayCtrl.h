@@ -8,8 +8,11 @@
 #include "display/base/LinkLabel.h"
 #include "display/base/QRStatus.h"
 #include "display/base/ValueItem.h"
+#include "display/base/DDItem.h"
+#include "display/controls/DtmRadioCtrl.h"
 #include "display/controls/EnumIconState.h"
 #include "display/controls/PicklensLib.h"
+#include "display/controls/ValuelensLib.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/joinery/SDKAsyncStatus.h"
@@ -18,7 +21,9 @@
 #include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "platform/ui/host/CompositeControl.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace picklens {
 
@@ -48,6 +53,16 @@ public:
     static constexpr LONG kListType = 4;
     static constexpr LONG kRadioType = 6;
     static constexpr LONG kCheckBoxType = 10;
+    // Observer kinds of the attribute items.
+    static constexpr LONG kUnitKind = 15;
+    static constexpr LONG kStatusKind = 30;
+    static constexpr LONG kStatusFallbackKind = 4;
+    static constexpr LONG kEnumKind = 8;
+    static constexpr LONG kExtEnumKind = 9;
+    static constexpr LONG kLabelRefKind = 11;
+    // The item attributes of plain and extended enumerations.
+    static constexpr LONG kEnumerationAttribute = 1;
+    static constexpr LONG kExtEnumerationAttribute = 2;
     // The link labels show the system hand cursor; no resource is needed.
     static constexpr WORD kLinkCursorId = 204;
 
@@ -133,12 +148,42 @@ public:
     display::CLinkLabel& GetUnitLink() { return m_unitLink; }
     const std::u16string& GetPresentationName() const { return m_presentationName; }
     LONG GetCaptionButtonWidth() const { return m_captionButtonWidth; }
+    HWND GetValueWindow() const { return m_valueWindow; }
+    const std::vector<std::unique_ptr<CDtmRadioCtrl>>& GetButtons() const { return m_buttons; }
+    const display::CDisplayItem& GetStatusItem() const { return m_statusItem; }
+    const std::u16string& GetHintText() const { return m_hintText; }
+    LONG GetMaxTextWidth() const { return m_maxTextWidth; }
+    // True when the mode and the handling allow writing.
+    bool IsWritable() const;
 
 protected:
     void OnInitDialog() override;
     void FinalRelease() override;
 
 private:
+    struct SBinding;
+    HRESULT Bind(const SBinding& binding);
+    bool IsButtonGroup() const;
+    // Chooses and resets the window that presents the value.
+    void PreparePresentation();
+    void HideCombo();
+    void UseListMessages();
+    void UseComboMessages();
+    void TakeValueRect();
+    void AddEntries(const SBinding& binding);
+    // Sends one of the fill messages to the value window; none without one.
+    LRESULT SendFill(LONG message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<CDtmRadioCtrl> MakeButton(std::u16string text, const RECT& place, const RECT& staticPlace,
+                                              bool first);
+    void ShowLabelText();
+    void SetLabelTip(std::u16string tip);
+    void ConnectCallbacks(const SBinding& binding);
+    template <typename Callback, typename Register>
+    void ConnectCallback(std::u16string_view progId, plat::CComPtr<Callback>& callback, display::CDisplayItem& item,
+                         const SBinding& binding, LONG row, Register registration);
+    HRESULT ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding, LONG row);
+    void UnregisterCallbacks();
+    IUnknown* Self() { return static_cast<IEnumDisplayCtrl*>(this); }
     // The size check; true when the row needs other widths than it has.
     bool CheckSize();
     void CheckSizeAndNotify();
@@ -149,6 +194,28 @@ private:
     display::CLinkLabel m_unitLink;
     display::CLinkLabel m_labelLink;
     display::CValueItem m_valueItem;
+    display::CDisplayItem m_unitItem{kUnitKind};
+    plat::CComPtr<IStaticUnitCallback> m_unitCallback;
+    display::CDisplayItem m_statusItem{kStatusKind};
+    plat::CComPtr<IStaticStatusCallback> m_statusCallback;
+    display::CDisplayItem m_enumItem{kEnumKind};
+    plat::CComPtr<IStaticStatusCallback> m_enumCallback;
+    display::CDisplayItem m_extEnumItem{kExtEnumKind};
+    plat::CComPtr<IStaticStatusCallback> m_extEnumCallback;
+    display::CDisplayItem m_labelRefItem{kLabelRefKind};
+    plat::CComPtr<IStaticStatusCallback> m_labelRefCallback;
+    display::CLabelRefList m_labelRefList;
+    std::u16string m_unitText;
+    LONG m_maxTextWidth = 0;
+    LONG m_setCurSelMessage = -1;
+    LONG m_addStringMessage = -1;
+    LONG m_setItemDataMessage = -1;
+    std::vector<std::unique_ptr<CDtmRadioCtrl>> m_buttons;
+    LONG m_currentValue = -1;
+    LONG m_rowHeight = 0;
+    LONG m_enumerationAttribute = 0;
+    std::u16string m_hintText;
+    bool m_showBlockLabel = false;
     std::u16string m_presentationName;
     LONG m_captionButtonWidth = 0;
     CEnumIconState m_iconState;

@@ -4,15 +4,22 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
+#include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Windowing.h"
+#include "testsupport/RecordingGuiModel.h"
 #include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
 namespace {
 
+using joinery::CScriptedSDKManager;
 using picklens::CEnumDisplayCtrl;
+
+constexpr const char16_t* kVariable = u"MODE";
+constexpr LONG kEnumType = 13;
+constexpr LONG kReadWrite = 3;
 
 // The default text of a key; "(none)" when it has none.
 std::u16string DefaultText(std::u16string_view key)
@@ -39,9 +46,40 @@ protected:
             m_control.Reset();
         }
         DestroyWindow(m_parent);
+        m_manager.Reset();
+        m_model.Reset();
         CComTest::TearDown();
     }
 
+    // The variable as an enumeration with the given labels, values 0, 1, ...
+    void DescribeEnumeration(std::vector<std::u16string> labels, LONG access = kReadWrite)
+    {
+        guimodel::CVariantRows rows;
+        LONG value = 0;
+        for (std::u16string& label : labels)
+            rows.push_back({plat::CVariant(label), plat::CVariant(value++)});
+        m_model->SetItemData(kVariable, rows);
+        m_model->SetItemInformation(kVariable, {.kind = kEnumType, .access = access});
+        m_model->SetItemType(kVariable, {.dataType = kEnumType, .itemSize = 1, .itemAttribute = 1, .text1 = u"", .text2 = u""});
+        guimodel::SItemTexts texts;
+        texts.text2 = u"Mode";
+        m_model->SetItemTexts(kVariable, texts);
+    }
+    HRESULT Initialize(LONG mode = 0)
+    {
+        const plat::CBstr name(kVariable);
+        return m_control->Initialize(name.Get(), nullptr, nullptr, mode, nullptr, nullptr,
+                                     static_cast<IGuiModel*>(m_model.Get()),
+                                     static_cast<ISDKManager*>(m_manager.Get()),
+                                     static_cast<ISDKDDProcessing*>(m_manager.Get()), 0);
+    }
+    CEnumDisplayCtrl& MakeControl(LONG controlType)
+    {
+        CEnumDisplayCtrl& control = MakeControl();
+        control.SetType(0, 0, controlType);
+        control.SetLayout(60, 120, 0);
+        return control;
+    }
     CEnumDisplayCtrl& MakeControl()
     {
         m_control = plat::CreateComObject<CEnumDisplayCtrl>();
@@ -51,6 +89,8 @@ protected:
     }
 
     CTestRegistry m_registry;
+    plat::CComPtr<CRecordingGuiModel> m_model = plat::CreateComObject<CRecordingGuiModel>();
+    plat::CComPtr<CScriptedSDKManager> m_manager = plat::CreateComObject<CScriptedSDKManager>();
     plat::CComPtr<CEnumDisplayCtrl> m_control;
     HWND m_parent = nullptr;
 };
@@ -147,6 +187,126 @@ TEST_F(EnumDisplayCtrlTest, WithoutAGuiModelInitializeKeepsOnlyTheBinding)
     GetWindowTextW(control.hWnd(), text, 16);
     EXPECT_EQ(std::u16string(text), u"MODE") << "window text";
     EXPECT_EQ(control.SetLayout(40, 80, 0), 1) << "no value window: result 1";
+}
+
+bool HasStyle(HWND window, DWORD style)
+{
+    return (GetWindowLongPtrW(window, GWL_STYLE) & style) == style;
+}
+
+TEST_F(EnumDisplayCtrlTest, TheControlTypeAndTheModeChooseThePresentation)
+{
+    struct SCase {
+        const char* name;
+        LONG controlType;
+        LONG mode;
+        int valueId;
+        DWORD shownStyle;
+        DWORD absentStyle;
+        LONG entries;
+    };
+    const SCase cases[] = {
+        {"list, editable", 4, 0, CEnumDisplayCtrl::kListId, WS_VISIBLE | WS_TABSTOP, WS_DISABLED, 3},
+        {"list, read-only", 4, 1, CEnumDisplayCtrl::kListId, WS_VISIBLE | WS_DISABLED, WS_TABSTOP, 3},
+        {"combo, editable", 0, 0, CEnumDisplayCtrl::kComboId, WS_VISIBLE, 0, 3},
+        {"static, read-only", 0, 1, CEnumDisplayCtrl::kReadOnlyId, WS_VISIBLE, WS_DISABLED | WS_TABSTOP, -1},
+        {"radio buttons", 6, 0, 0, 0, 0, 0},
+        {"check boxes", 10, 1, 0, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescribeEnumeration({u"Off", u"Low", u"High"});
+        CEnumDisplayCtrl& control = MakeControl(c.controlType);
+        ASSERT_EQ(Initialize(c.mode), S_OK) << "Initialize";
+        HWND dialog = control.hWnd();
+        HWND combo = GetDlgItem(dialog, CEnumDisplayCtrl::kComboId);
+        if (c.valueId == 0) {
+            EXPECT_EQ(control.GetValueWindow(), nullptr) << "no value window";
+            EXPECT_EQ(control.GetButtons().size(), 3u) << "a button per entry";
+        } else {
+            EXPECT_EQ(control.GetValueWindow(), GetDlgItem(dialog, c.valueId)) << "value window";
+            EXPECT_TRUE(HasStyle(control.GetValueWindow(), c.shownStyle)) << "styles set";
+            EXPECT_EQ(GetWindowLongPtrW(control.GetValueWindow(), GWL_STYLE) & c.absentStyle, 0) << "styles cleared";
+            EXPECT_TRUE(control.GetButtons().empty()) << "no buttons";
+        }
+        if (c.valueId != CEnumDisplayCtrl::kComboId) {
+            EXPECT_FALSE(HasStyle(combo, WS_VISIBLE)) << "the combo stays hidden";
+        }
+        if (c.valueId == CEnumDisplayCtrl::kListId) {
+            EXPECT_EQ(SendMessageW(control.GetValueWindow(), LB_GETCOUNT, 0, 0), c.entries) << "list entries";
+        }
+        if (c.valueId == CEnumDisplayCtrl::kComboId) {
+            EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), c.entries) << "combo entries";
+        }
+        EXPECT_GT(control.GetMaxTextWidth(), 0) << "entries measured";
+        EXPECT_EQ(control.GetLabelLink().GetText(), u"Mode: ") << "label";
+        control.Disconnect();
+        control.Close();
+        m_control.Reset();
+    }
+}
+
+TEST_F(EnumDisplayCtrlTest, ButtonsTakeTheirStylesAndHiddenCompanions)
+{
+    struct SCase {
+        const char* name;
+        LONG controlType;
+        LONG firstStyle;
+        LONG otherStyle;
+    };
+    const SCase cases[] = {
+        {"radio buttons", 6, 0x50034009, 0x50014009},
+        {"check boxes", 10, 0x50034003, 0x50014003},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescribeEnumeration({u"A", u"B"});
+        CEnumDisplayCtrl& control = MakeControl(c.controlType);
+        ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+        ASSERT_EQ(control.GetButtons().size(), 2u) << "buttons";
+        const LONG styles[] = {c.firstStyle, c.otherStyle};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const picklens::CDtmRadioCtrl& button = *control.GetButtons()[i];
+            EXPECT_EQ(GetWindowLongPtrW(button.GetButtonWindow(), GWL_STYLE), styles[i]) << "style of " << i;
+            EXPECT_FALSE(HasStyle(button.GetStaticWindow(), WS_VISIBLE)) << "companion hidden " << i;
+            EXPECT_TRUE(HasStyle(button.GetStaticWindow(), WS_DISABLED)) << "companion disabled " << i;
+            EXPECT_FALSE(button.HasReadOnlyLook()) << "editable look " << i;
+        }
+        const RECT first = control.GetButtons()[0]->GetRect();
+        const RECT second = control.GetButtons()[1]->GetRect();
+        EXPECT_EQ(first.left, 65) << "from label width + 5";
+        EXPECT_EQ(first.right, 185) << "to label + control width + 5";
+        EXPECT_EQ(second.top, first.bottom) << "rows follow each other";
+        control.Disconnect();
+        control.Close();
+        m_control.Reset();
+    }
+}
+
+TEST_F(EnumDisplayCtrlTest, AnEmptyOrRefusedEnumerationBuildsNoEntries)
+{
+    DescribeEnumeration({});
+    CEnumDisplayCtrl& control = MakeControl(6);
+    ASSERT_EQ(Initialize(), S_OK) << "empty: Initialize";
+    EXPECT_TRUE(control.GetButtons().empty()) << "empty: no buttons";
+    control.Disconnect();
+    control.Close();
+    m_control.Reset();
+
+    DescribeEnumeration({});
+    CEnumDisplayCtrl& list = MakeControl(4);
+    ASSERT_EQ(Initialize(), S_OK) << "empty list: Initialize";
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCOUNT, 0, 0), 0) << "empty list";
+    list.Disconnect();
+    list.Close();
+    m_control.Reset();
+
+    DescribeEnumeration({u"Off", u"On"});
+    m_model->AnswerWith(guimodel::EGuiModelOperation::ItemInformation, E_FAIL);
+    CEnumDisplayCtrl& refused = MakeControl(0);
+    EXPECT_EQ(Initialize(), S_OK) << "refused: Initialize still succeeds";
+    EXPECT_EQ(refused.GetValueWindow(), nullptr) << "refused: no presentation window";
+    EXPECT_EQ(refused.GetLabelLink().GetText(), u"Mode: ") << "refused: the label is still set";
 }
 
 TEST_F(EnumDisplayCtrlTest, TheModuleRegistersTheControl)

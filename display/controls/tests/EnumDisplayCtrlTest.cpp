@@ -309,6 +309,86 @@ TEST_F(EnumDisplayCtrlTest, AnEmptyOrRefusedEnumerationBuildsNoEntries)
     EXPECT_EQ(refused.GetLabelLink().GetText(), u"Mode: ") << "refused: the label is still set";
 }
 
+// With Valuelens registered as an installation registers it, the control
+// creates the real callback objects by name.
+class EnumDisplayObserverTest : public EnumDisplayCtrlTest {
+protected:
+    void SetUp() override
+    {
+        EnumDisplayCtrlTest::SetUp();
+        std::string error;
+        m_valuelens = CRegisteredDevlore::Register(VALUELENS_MODULE, error);
+        ASSERT_TRUE(m_valuelens) << error;
+        m_manager->AddVariable(kVariable, 7);
+    }
+    void TearDown() override
+    {
+        EnumDisplayCtrlTest::TearDown();
+        m_valuelens.reset();
+    }
+    std::size_t Attached(LONG kind) const { return m_manager->AttachedSinks(kVariable, joinery::kOfflineAccess, kind); }
+    std::size_t Enabled(LONG kind) const { return m_manager->EnabledSinks(kVariable, joinery::kOfflineAccess, kind); }
+
+    std::unique_ptr<CRegisteredDevlore> m_valuelens;
+};
+
+TEST_F(EnumDisplayObserverTest, InitializeAttachesTheKindsItsItemAsksFor)
+{
+    struct SCase {
+        const char* name;
+        LONG itemAttribute;
+        LONG labelReference;
+        std::vector<LONG> attached;
+        std::vector<LONG> absent;
+    };
+    const SCase cases[] = {
+        {"plain enumeration", 1, 0, {1, 15, 4, 8}, {9, 11, 30}},
+        {"extended enumeration", 2, 0, {1, 15, 4, 9}, {8, 11}},
+        {"no enumeration attribute", 0, 0, {1, 15, 4}, {8, 9, 11}},
+        {"label by reference", 1, 1, {1, 15, 4, 8, 11}, {9}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescribeEnumeration({u"Off", u"On"});
+        m_model->SetItemType(kVariable, {.dataType = kEnumType, .itemSize = 1, .itemAttribute = c.itemAttribute,
+                                         .text1 = u"", .text2 = u""});
+        guimodel::SItemTexts texts;
+        texts.text2 = u"Mode";
+        texts.labelReference = c.labelReference;
+        m_model->SetItemTexts(kVariable, texts);
+        CEnumDisplayCtrl& control = MakeControl(0);
+        ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+        for (const LONG kind : c.attached) {
+            EXPECT_EQ(Attached(kind), 1u) << "attached kind " << kind;
+            EXPECT_EQ(Enabled(kind), 0u) << "disabled until enabled, kind " << kind;
+        }
+        for (const LONG kind : c.absent)
+            EXPECT_EQ(Attached(kind), 0u) << "not attached, kind " << kind;
+        EXPECT_EQ(control.GetStatusItem().GetKind(), 4) << "kind 30 refused, kind 4 taken";
+        control.EnableObservers(0);
+        for (const LONG kind : c.attached)
+            EXPECT_EQ(Enabled(kind), 1u) << "enabled kind " << kind;
+        control.Disconnect();
+        for (const LONG kind : c.attached)
+            EXPECT_EQ(Attached(kind), 0u) << "detached kind " << kind;
+        control.Close();
+        m_control.Reset();
+    }
+}
+
+TEST_F(EnumDisplayObserverTest, DisconnectReleasesEveryCallback)
+{
+    DescribeEnumeration({u"Off", u"On"});
+    MakeControl(0);
+    ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+    m_control->Disconnect();
+    m_control->Close();
+    const ULONG left = m_control->AddRef() - 1;
+    m_control->Release();
+    EXPECT_EQ(left, 1u) << "the test holds the only reference: no callback keeps the control";
+    m_control.Reset();
+}
+
 TEST_F(EnumDisplayCtrlTest, TheModuleRegistersTheControl)
 {
     std::string error;

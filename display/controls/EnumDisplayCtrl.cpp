@@ -1,6 +1,7 @@
 #include "display/controls/EnumDisplayCtrl.h"
 
 #include "display/base/DisplayError.h"
+#include "display/base/WideText.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
@@ -25,6 +26,11 @@ constexpr std::u16string_view kPressEnterKey = u"toolInfoPressEnter";
 std::u16string_view View(BSTR text)
 {
     return plat::BstrView(text);
+}
+
+RECT OffsetRect(RECT place, LONG dx, LONG dy)
+{
+    return RECT{place.left + dx, place.top + dy, place.right + dx, place.bottom + dy};
 }
 
 void SetStyle(HWND window, DWORD set, DWORD cleared)
@@ -327,6 +333,12 @@ void CEnumDisplayCtrl::AddEntries(const SBinding&)
             SendFill(m_setCurSelMessage, static_cast<WPARAM>(index), 0);
         }
     }
+}
+
+void CEnumDisplayCtrl::SendToValueWindow(UINT message)
+{
+    if (m_valueWindow)
+        SendMessageW(m_valueWindow, message, 0, 0);
 }
 
 LRESULT CEnumDisplayCtrl::SendFill(LONG message, WPARAM wParam, LPARAM lParam)
@@ -644,13 +656,223 @@ HRESULT CEnumDisplayCtrl::EnableSizeNotification(LONG enable)
     return S_OK;
 }
 
-// Not yet shown: the entries' presentation arrives with the enumeration.
-HRESULT CEnumDisplayCtrl::SetUnit(BSTR) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetLabelRef(BSTR) { return S_OK; }
-HRESULT CEnumDisplayCtrl::OnLanguageIDChange(IUnknown*) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetEnumeration(VARIANT) { return 1; }
-HRESULT CEnumDisplayCtrl::SetExtEnumeration(VARIANT enumeration) { return SetEnumeration(enumeration); }
-HRESULT CEnumDisplayCtrl::Update(LONG, VARIANT) { return S_OK; }
+// ---------------------------------------------------------------- enumeration
+
+HRESULT CEnumDisplayCtrl::SetEnumeration(VARIANT enumeration)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        if (m_editPending)
+            return 1;
+        if (m_valueItem.SetValidEnumerations(enumeration, m_enumerationAttribute) != S_OK)
+            return 1;
+        m_savedEnumeration = plat::CVariant(enumeration);
+        ResetPresentation();
+        RebuildEntries();
+        ShowValue(m_currentValue);
+        return S_OK;
+    });
+}
+
+HRESULT CEnumDisplayCtrl::SetExtEnumeration(VARIANT enumeration)
+{
+    return SetEnumeration(enumeration);
+}
+
+void CEnumDisplayCtrl::ResetPresentation()
+{
+    const LONG type = GetControlType();
+    if (type == kListType) {
+        SendToValueWindow(LB_RESETCONTENT);
+        UseListMessages();
+    } else if (IsButtonGroup()) {
+        m_buttons.clear();
+    } else if (IsWritable()) {
+        SendToValueWindow(CB_RESETCONTENT);
+        UseComboMessages();
+    } else {
+        m_setCurSelMessage = m_addStringMessage = m_setItemDataMessage = -1;
+    }
+}
+
+// Buttons made for a new enumeration are as wide as its widest entry; the
+// entries are measured here too, since a first enumeration may come after
+// an Initialize that had none to measure.
+void CEnumDisplayCtrl::RebuildEntries()
+{
+    const std::vector<display::EnumEntry>& entries = m_valueItem.GetEnumList().ValidEntries();
+    for (const display::EnumEntry& entry : entries)
+        m_maxTextWidth = std::max(m_maxTextWidth, MeasureEntry(entry.label));
+    LONG rowTop = m_valueRect.top;
+    for (const display::EnumEntry& entry : entries) {
+        if (IsButtonGroup()) {
+            if (!hWnd())
+                return;
+            const RECT place{m_valueRect.left, rowTop, m_valueRect.left + m_maxTextWidth, rowTop + m_rowHeight};
+            std::unique_ptr<CDtmRadioCtrl> button = MakeButton(entry.label, place, place, m_buttons.empty());
+            if (!IsWritable()) {
+                button->SetReadOnlyLook();
+                button->MoveStatic(OffsetRect(place, 20, 3));
+            }
+            m_buttons.push_back(std::move(button));
+            rowTop += m_rowHeight;
+            m_valueRect.bottom = rowTop;
+            CheckSizeAndNotify();
+        } else {
+            const LRESULT index = SendFill(m_addStringMessage, 0, reinterpret_cast<LPARAM>(entry.label.c_str()));
+            SendFill(m_setCurSelMessage, static_cast<WPARAM>(index), 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- value
+
+HRESULT CEnumDisplayCtrl::Update(LONG, VARIANT value)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        plat::CVariant number;
+        if (FAILED(number.ChangeType(VT_I4, &value)))
+            return S_OK;
+        m_currentValue = number.lVal;
+        ShowValue(m_currentValue);
+        return S_OK;
+    });
+}
+
+// Selects the entry holding the value: the row of a list or drop-down
+// list, the text of the static, the radio button, or every check box whose
+// bit is set.
+void CEnumDisplayCtrl::ShowValue(LONG value)
+{
+    const std::vector<display::EnumEntry>& entries = m_valueItem.GetEnumList().ValidEntries();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [value](const display::EnumEntry& entry) { return entry.value == value; });
+    const LONG index = found == entries.end() ? -1 : static_cast<LONG>(found - entries.begin());
+    if (IsButtonGroup()) {
+        for (std::size_t i = 0; i < m_buttons.size() && i < entries.size(); ++i) {
+            const bool checked = GetControlType() == kCheckBoxType ? (entries[i].value & value) != 0
+                                                                    : static_cast<LONG>(i) == index;
+            SendMessageW(m_buttons[i]->GetButtonWindow(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+    } else if (m_setCurSelMessage >= 0) {
+        SendFill(m_setCurSelMessage, static_cast<WPARAM>(index), 0);
+    } else if (m_valueWindow) {
+        SetWindowTextLiteral(m_valueWindow, found == entries.end() ? std::u16string_view() : found->label);
+    }
+    Repaint();
+}
+
+// ---------------------------------------------------------------- unit and label
+
+HRESULT CEnumDisplayCtrl::SetUnit(BSTR unit)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const std::u16string_view text = View(unit);
+        if (text == m_unitText)
+            return S_OK;
+        m_unitText = std::u16string(text);
+        m_unitLink.SetText(m_valueItem.LocalizeText(m_unitText));
+        CheckSizeAndNotify();
+        Repaint();
+        return S_OK;
+    });
+}
+
+HRESULT CEnumDisplayCtrl::SetLabelRef(BSTR labelRef)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        std::u16string key(display::Trimmed(View(labelRef)));
+        if (key.empty())
+            key = m_lastLabelRefKey;
+        if (key.empty())
+            return S_OK;
+        m_lastLabelRefKey = key;
+        const auto found = m_labelRefList.find(key);
+        if (found == m_labelRefList.end())
+            return S_OK;
+        const display::SLabelRef& reference = found->second;
+        m_labelLink.SetText(reference.label.empty() ? reference.label : reference.label + u": ");
+        SetLabelTip(reference.tooltip);
+        if (CheckSize())
+            NotifyContainer();
+        else
+            Repaint();
+        return S_OK;
+    });
+}
+
+// ---------------------------------------------------------------- language
+
+HRESULT CEnumDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
+{
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        m_hintText = GetModelText(kPressEnterKey);
+        m_valueItem.ReadLanguage(presentation);
+        m_unitLink.SetText(m_valueItem.LocalizeText(m_unitText));
+        if (display::QueryOptional<IGuiModel>(presentation))
+            ApplyLanguage(presentation);
+        ShowValue(m_currentValue);
+        CheckSizeAndNotify();
+        Repaint();
+        return S_OK;
+    });
+}
+
+void CEnumDisplayCtrl::ApplyLanguage(IUnknown* presentation)
+{
+    const std::u16string name = m_valueItem.GetVariableName();
+    const LONG parType = GetParType();
+    const HRESULT info = display::GuardedEntry(kSource, [&] {
+        return m_valueItem.QueryItemInfo(name, parType, presentation);
+    });
+    if (m_savedEnumeration.vt != VT_EMPTY)
+        SetEnumeration(m_savedEnumeration);
+    if (info == S_OK)
+        ResetTexts();
+    AddTranslatedEntries();
+
+    m_valueItem.QueryItemTexts(name, m_valueItem.GetName2(), m_valueItem.GetName3(), parType, presentation);
+    m_valueItem.QueryHelp(presentation);
+    const bool helpOff = IsDeviceHelpSwitchedOff(m_presentationName);
+    const display::SHelpData& help = m_valueItem.GetHelpData();
+    if (m_valueItem.HasLabelReference()) {
+        m_valueItem.QueryLabelRefList(name, presentation, m_labelRefList);
+        SetLabelRef(nullptr);
+        return;
+    }
+    m_labelLink.EnableLink(helpOff ? std::u16string_view() : std::u16string_view(help.program),
+                           helpOff ? std::u16string_view() : std::u16string_view(help.command), help.kind,
+                           m_valueItem.GetSDKManager());
+    const std::u16string& label = m_valueItem.GetItemText2();
+    m_labelLink.SetText(label.empty() ? label : label + u": ");
+    GetLabelTip().SetToolText(m_valueItem.GetItemText3());
+}
+
+// The static presentation keeps the drop-down list's messages after a
+// language change, as the list of entries it shows is rebuilt alike.
+void CEnumDisplayCtrl::ResetTexts()
+{
+    if (GetControlType() == kListType) {
+        SendToValueWindow(LB_RESETCONTENT);
+        UseListMessages();
+    } else if (!IsButtonGroup()) {
+        SendToValueWindow(CB_RESETCONTENT);
+        UseComboMessages();
+    }
+}
+
+void CEnumDisplayCtrl::AddTranslatedEntries()
+{
+    const std::vector<display::EnumEntry>& entries = m_valueItem.GetEnumList().ValidEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        m_maxTextWidth = std::max(m_maxTextWidth, MeasureEntry(entries[i].label));
+        if (IsButtonGroup()) {
+            if (i < m_buttons.size())
+                m_buttons[i]->SetText(entries[i].label);
+        } else {
+            SendFill(m_addStringMessage, 0, reinterpret_cast<LPARAM>(entries[i].label.c_str()));
+        }
+    }
+}
 
 // ---------------------------------------------------------------- status sink
 
@@ -737,7 +959,13 @@ bool CEnumDisplayCtrl::CheckSize()
 
 void CEnumDisplayCtrl::CheckSizeAndNotify()
 {
-    if (!CheckSize() || !m_layoutNotify || !m_dialogReady)
+    if (CheckSize())
+        NotifyContainer();
+}
+
+void CEnumDisplayCtrl::NotifyContainer()
+{
+    if (!m_layoutNotify || !m_dialogReady)
         return;
     if (IBaseDisplayDlg* container = GetContainer()) {
         container->UpdateLayout();

@@ -153,6 +153,9 @@ public:
     const display::CDisplayItem& GetStatusItem() const { return m_statusItem; }
     const std::u16string& GetHintText() const { return m_hintText; }
     LONG GetMaxTextWidth() const { return m_maxTextWidth; }
+    LONG GetCurrentValue() const { return m_currentValue; }
+    const std::u16string& GetUnitText() const { return m_unitText; }
+    const VARIANT& GetSavedEnumeration() const { return m_savedEnumeration; }
     // True when the mode and the handling allow writing.
     bool IsWritable() const;
 
@@ -171,6 +174,13 @@ private:
     void UseComboMessages();
     void TakeValueRect();
     void AddEntries(const SBinding& binding);
+    void ResetPresentation();
+    void RebuildEntries();
+    void ShowValue(LONG value);
+    void ApplyLanguage(IUnknown* presentation);
+    void ResetTexts();
+    void AddTranslatedEntries();
+    void SendToValueWindow(UINT message);
     // Sends one of the fill messages to the value window; none without one.
     LRESULT SendFill(LONG message, WPARAM wParam, LPARAM lParam);
     std::unique_ptr<CDtmRadioCtrl> MakeButton(std::u16string text, const RECT& place, const RECT& staticPlace,
@@ -187,6 +197,7 @@ private:
     // The size check; true when the row needs other widths than it has.
     bool CheckSize();
     void CheckSizeAndNotify();
+    void NotifyContainer();
     LONG MeasureEntry(std::u16string_view text) const;
     void Repaint();
     RECT ClientRectOf(HWND window) const;
@@ -206,6 +217,8 @@ private:
     plat::CComPtr<IStaticStatusCallback> m_labelRefCallback;
     display::CLabelRefList m_labelRefList;
     std::u16string m_unitText;
+    std::u16string m_lastLabelRefKey;
+    plat::CVariant m_savedEnumeration;
     LONG m_maxTextWidth = 0;
     LONG m_setCurSelMessage = -1;
     LONG m_addStringMessage = -1;
@@ -216,6 +229,7 @@ private:
     LONG m_enumerationAttribute = 0;
     std::u16string m_hintText;
     bool m_showBlockLabel = false;
+    bool m_editPending = false;
     std::u16string m_presentationName;
     LONG m_captionButtonWidth = 0;
     CEnumIconState m_iconState;

@@ -80,6 +80,13 @@ protected:
         control.SetLayout(60, 120, 0);
         return control;
     }
+    // Lets the control go before the next case makes another.
+    void Drop()
+    {
+        m_control->Disconnect();
+        m_control->Close();
+        m_control.Reset();
+    }
     CEnumDisplayCtrl& MakeControl()
     {
         m_control = plat::CreateComObject<CEnumDisplayCtrl>();
@@ -187,6 +194,28 @@ TEST_F(EnumDisplayCtrlTest, WithoutAGuiModelInitializeKeepsOnlyTheBinding)
     GetWindowTextW(control.hWnd(), text, 16);
     EXPECT_EQ(std::u16string(text), u"MODE") << "window text";
     EXPECT_EQ(control.SetLayout(40, 80, 0), 1) << "no value window: result 1";
+}
+
+plat::CVariant ValidValues(const std::vector<LONG>& values)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size()));
+    for (LONG index = 0; index < static_cast<LONG>(values.size()); ++index) {
+        LONG value = values[static_cast<std::size_t>(index)];
+        SafeArrayPutElement(array, &index, &value);
+    }
+    return plat::CVariant::Array(VT_I4, array);
+}
+
+bool Checked(HWND button)
+{
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::u16string TextOf(HWND window)
+{
+    char16_t text[64] = {};
+    GetWindowTextW(window, text, 64);
+    return text;
 }
 
 bool HasStyle(HWND window, DWORD style)
@@ -298,8 +327,7 @@ TEST_F(EnumDisplayCtrlTest, AnEmptyOrRefusedEnumerationBuildsNoEntries)
     ASSERT_EQ(Initialize(), S_OK) << "empty list: Initialize";
     EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCOUNT, 0, 0), 0) << "empty list";
     list.Disconnect();
-    list.Close();
-    m_control.Reset();
+    Drop();
 
     DescribeEnumeration({u"Off", u"On"});
     m_model->AnswerWith(guimodel::EGuiModelOperation::ItemInformation, E_FAIL);
@@ -307,6 +335,136 @@ TEST_F(EnumDisplayCtrlTest, AnEmptyOrRefusedEnumerationBuildsNoEntries)
     EXPECT_EQ(Initialize(), S_OK) << "refused: Initialize still succeeds";
     EXPECT_EQ(refused.GetValueWindow(), nullptr) << "refused: no presentation window";
     EXPECT_EQ(refused.GetLabelLink().GetText(), u"Mode: ") << "refused: the label is still set";
+}
+
+TEST_F(EnumDisplayCtrlTest, TheObservedValueSelectsItsEntry)
+{
+    DescribeEnumeration({u"Off", u"Low", u"High"});
+    CEnumDisplayCtrl& list = MakeControl(4);
+    ASSERT_EQ(Initialize(), S_OK) << "list: Initialize";
+    list.Update(0, plat::CVariant(LONG(1)));
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCURSEL, 0, 0), 1) << "list row of Low";
+    list.Update(0, plat::CVariant(LONG(9)));
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCURSEL, 0, 0), -1) << "no row for an unknown value";
+    Drop();
+
+    CEnumDisplayCtrl& shown = MakeControl(0);
+    ASSERT_EQ(Initialize(1), S_OK) << "static: Initialize";
+    shown.Update(0, plat::CVariant(LONG(1)));
+    EXPECT_EQ(TextOf(shown.GetValueWindow()), u" Low") << "static text";
+    Drop();
+
+    CEnumDisplayCtrl& radio = MakeControl(6);
+    ASSERT_EQ(Initialize(), S_OK) << "radio: Initialize";
+    radio.Update(0, plat::CVariant(LONG(2)));
+    EXPECT_FALSE(Checked(radio.GetButtons()[0]->GetButtonWindow())) << "radio Off";
+    EXPECT_TRUE(Checked(radio.GetButtons()[2]->GetButtonWindow())) << "radio High";
+    Drop();
+
+    guimodel::CVariantRows bits = {{plat::CVariant(u"A"), plat::CVariant(LONG(1))},
+                                   {plat::CVariant(u"B"), plat::CVariant(LONG(2))},
+                                   {plat::CVariant(u"C"), plat::CVariant(LONG(4))}};
+    m_model->SetItemData(kVariable, bits);
+    CEnumDisplayCtrl& boxes = MakeControl(10);
+    ASSERT_EQ(Initialize(), S_OK) << "boxes: Initialize";
+    boxes.Update(0, plat::CVariant(LONG(5)));
+    const bool expected[] = {true, false, true};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Checked(boxes.GetButtons()[i]->GetButtonWindow()), expected[i]) << "box " << i;
+}
+
+TEST_F(EnumDisplayCtrlTest, AnEnumerationRebuildsThePresentation)
+{
+    DescribeEnumeration({u"Off", u"Low", u"High"});
+    CEnumDisplayCtrl& list = MakeControl(4);
+    ASSERT_EQ(Initialize(), S_OK) << "list: Initialize";
+    list.Update(0, plat::CVariant(LONG(2)));
+    EXPECT_EQ(list.SetEnumeration(ValidValues({0, 2})), S_OK) << "accepted";
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCOUNT, 0, 0), 2) << "two entries left";
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCURSEL, 0, 0), 1) << "the value shown again";
+    EXPECT_EQ(list.GetSavedEnumeration().vt, VT_ARRAY | VT_I4) << "kept";
+    EXPECT_EQ(list.SetEnumeration(plat::CVariant(u"nonsense")), 1) << "refused";
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCOUNT, 0, 0), 2) << "refused: entries kept";
+    EXPECT_EQ(list.SetExtEnumeration(ValidValues({})), S_OK) << "empty accepted";
+    EXPECT_EQ(SendMessageW(list.GetValueWindow(), LB_GETCOUNT, 0, 0), 0) << "empty list";
+    Drop();
+
+    CEnumDisplayCtrl& radio = MakeControl(6);
+    ASSERT_EQ(Initialize(1), S_OK) << "radio: Initialize";
+    EXPECT_EQ(radio.SetEnumeration(ValidValues({1, 2})), S_OK) << "radio: accepted";
+    ASSERT_EQ(radio.GetButtons().size(), 2u) << "a button per valid entry";
+    EXPECT_EQ(radio.GetButtons()[0]->GetText(), u" Low") << "first button";
+    EXPECT_TRUE(radio.GetButtons()[0]->HasReadOnlyLook()) << "read-only look";
+    EXPECT_GT(radio.GetButtons()[0]->GetRect().right - radio.GetButtons()[0]->GetRect().left, 0) << "has a width";
+    EXPECT_EQ(radio.SetEnumeration(ValidValues({})), S_OK) << "radio: empty accepted";
+    EXPECT_TRUE(radio.GetButtons().empty()) << "no buttons";
+}
+
+TEST_F(EnumDisplayCtrlTest, UnitAndLabelReference)
+{
+    DescribeEnumeration({u"Off", u"On"});
+    m_model->SetItemList(kVariable, {{.key = u"K1", .label = u"First", .tooltip = u"tip one"}});
+    guimodel::SItemTexts texts;
+    texts.text2 = u"Mode";
+    texts.labelReference = 1;
+    m_model->SetItemTexts(kVariable, texts);
+    CEnumDisplayCtrl& control = MakeControl(0);
+    ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+
+    EXPECT_EQ(control.SetLabelRef(plat::CBstr(u"").Get()), S_OK) << "no earlier key";
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"Mode: ") << "no earlier key: nothing happens";
+    control.SetLabelRef(plat::CBstr(u"  K1 ").Get());
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"First: ") << "the key's label";
+    control.SetLabel(plat::CBstr(u"Other").Get());
+    control.SetLabelRef(plat::CBstr(u"").Get());
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"First: ") << "an empty key repeats the last";
+    control.SetLabelRef(plat::CBstr(u"K9").Get());
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"First: ") << "an unknown key changes nothing";
+
+    control.SetUnit(plat::CBstr(u"mA").Get());
+    EXPECT_EQ(control.GetUnitLink().GetText(), u"mA") << "unit shown";
+    control.GetUnitLink().SetText(u"marker");
+    control.SetUnit(plat::CBstr(u"mA").Get());
+    EXPECT_EQ(control.GetUnitLink().GetText(), u"marker") << "the same unit twice changes nothing";
+}
+
+TEST_F(EnumDisplayCtrlTest, SizeNotificationChecksOnceWhenSwitchedOn)
+{
+    DescribeEnumeration({u"Off", u"A much longer entry"});
+    CEnumDisplayCtrl& control = MakeControl(0);
+    ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+    LONG widths[4] = {};
+    control.GetLayoutWidths(&widths[0], &widths[1], &widths[2], &widths[3]);
+    EXPECT_EQ(widths[1], 0) << "no check while notification is off";
+    control.EnableSizeNotification(1);
+    control.GetLayoutWidths(&widths[0], &widths[1], &widths[2], &widths[3]);
+    EXPECT_EQ(widths[1], control.GetMaxTextWidth() + control.GetCaptionButtonWidth() + 6) << "entries + button + 6";
+    control.NeededSizes().value = -1;
+    control.EnableSizeNotification(1);
+    control.GetLayoutWidths(&widths[0], &widths[1], &widths[2], &widths[3]);
+    EXPECT_EQ(widths[1], -1) << "switching on again checks nothing";
+}
+
+TEST_F(EnumDisplayCtrlTest, ALanguageChangeAppliesTheSavedEnumerationBeforeTheTexts)
+{
+    DescribeEnumeration({u"Off", u"Low", u"High"});
+    CEnumDisplayCtrl& control = MakeControl(4);
+    ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+    control.SetEnumeration(ValidValues({0, 2}));
+    guimodel::CVariantRows german = {{plat::CVariant(u"Aus"), plat::CVariant(LONG(0))},
+                                     {plat::CVariant(u"Niedrig"), plat::CVariant(LONG(1))},
+                                     {plat::CVariant(u"Hoch"), plat::CVariant(LONG(2))}};
+    m_model->SetItemData(kVariable, german);
+    guimodel::SItemTexts texts;
+    texts.text2 = u"Betrieb";
+    m_model->SetItemTexts(kVariable, texts);
+    EXPECT_EQ(control.OnLanguageIDChange(static_cast<IGuiModel*>(m_model.Get())), S_OK) << "language change";
+    HWND list = control.GetValueWindow();
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the saved enumeration limits the entries";
+    char16_t text[32] = {};
+    SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::u16string(text), u" Hoch") << "translated entry";
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"Betrieb: ") << "translated label";
 }
 
 // With Valuelens registered as an installation registers it, the control

@@ -924,11 +924,32 @@ HRESULT CEnumDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG uni
     MoveWindow(GetDlgItem(dialog, kStatusIconId), icon.left, icon.top, icon.right - icon.left,
                icon.bottom - icon.top, TRUE);
     m_unitLink.Move(unit);
+    if (IsButtonGroup()) {
+        PlaceButtons(value);
+        return S_OK;
+    }
     if (!m_valueWindow)
         return 1;
     const BOOL moved = MoveWindow(m_valueWindow, value.left, value.top, value.right - value.left,
                                   value.bottom - value.top, TRUE);
     return moved ? S_OK : 1;
+}
+
+// Buttons keep their rows; a read-only group's texts stand beside the
+// greyed marks.
+void CEnumDisplayCtrl::PlaceButtons(const RECT& value)
+{
+    for (const std::unique_ptr<CDtmRadioCtrl>& button : m_buttons) {
+        RECT place = button->GetRect();
+        place.left = value.left;
+        place.right = value.right;
+        button->MoveButton(place);
+        if (!IsWritable()) {
+            RECT text = place;
+            text.right -= m_captionButtonWidth + 6;
+            button->MoveStatic(OffsetRect(text, 20, 3));
+        }
+    }
 }
 
 bool CEnumDisplayCtrl::CheckSize()

@@ -198,6 +198,7 @@ private:
     bool CheckSize();
     void CheckSizeAndNotify();
     void NotifyContainer();
+    void PlaceButtons(const RECT& value);
     LONG MeasureEntry(std::u16string_view text) const;
     void Repaint();
     RECT ClientRectOf(HWND window) const;

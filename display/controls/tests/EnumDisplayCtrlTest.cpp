@@ -306,6 +306,9 @@ TEST_F(EnumDisplayCtrlTest, ButtonsTakeTheirStylesAndHiddenCompanions)
         EXPECT_EQ(first.left, 65) << "from label width + 5";
         EXPECT_EQ(first.right, 185) << "to label + control width + 5";
         EXPECT_EQ(second.top, first.bottom) << "rows follow each other";
+        EXPECT_EQ(control.SetLayout(30, 100, 0), S_OK) << "a button group lays out";
+        EXPECT_EQ(control.GetButtons()[1]->GetRect().left, 35) << "moved to the new value column";
+        EXPECT_EQ(control.GetButtons()[1]->GetRect().top, second.top) << "keeps its row";
         control.Disconnect();
         control.Close();
         m_control.Reset();

@@ -179,6 +179,20 @@ TEST_F(EnumDisplayCtrlTest, TheInterfaceTablesAnswerAsTheControlDefines)
     EXPECT_EQ(control.InterfaceSupportsErrorInfo(IBaseDisplayCtrl::kIid), S_FALSE) << "error info, other face";
 }
 
+TEST_F(EnumDisplayCtrlTest, TheStatusIconFollowsTheRulesAndPutResultRestoresIt)
+{
+    CEnumDisplayCtrl& control = MakeControl();
+    control.RequestIconCode(6);
+    EXPECT_EQ(control.GetStateIcon().GetState(), 5) << "offline 6 shows as 5";
+    control.RequestIconCode(3);
+    control.RequestIconCode(17);
+    control.RequestIconCode(4);
+    EXPECT_EQ(control.GetStateIcon().GetState(), 17) << "locked by 17";
+    EXPECT_EQ(control.putResult(plat::CVariant(true)), S_OK) << "putResult";
+    EXPECT_EQ(control.GetStateIcon().GetState(), 3) << "putResult restores the last status code";
+    EXPECT_FALSE(control.GetIconState().IsLocked()) << "and unlocks";
+}
+
 TEST_F(EnumDisplayCtrlTest, WithoutAGuiModelInitializeKeepsOnlyTheBinding)
 {
     CEnumDisplayCtrl& control = MakeControl();

@@ -16,7 +16,7 @@ void MoveTo(HWND window, const RECT& place)
 
 CDtmRadioCtrl::CDtmRadioCtrl(HWND dialog, std::u16string text, DWORD style, const RECT& place,
                              const RECT& staticPlace, HFONT font)
-    : m_text(std::move(text)), m_rect(place), m_dialog(dialog)
+    : m_text(std::move(text)), m_rect(place)
 {
     m_button = CreateWindowExW(0, u"BUTTON", m_text.c_str(), style, place.left, place.top, place.right - place.left,
                                place.bottom - place.top, dialog, nullptr, nullptr, nullptr);

@@ -35,7 +35,6 @@ private:
     HWND m_static = nullptr;
     std::u16string m_text;
     RECT m_rect{};
-    HWND m_dialog = nullptr;
     bool m_readOnlyLook = false;
 };
 

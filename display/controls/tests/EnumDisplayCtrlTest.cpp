@@ -1,6 +1,7 @@
 // The enumeration display: its class and faces, the dialog it builds and
 // the members of its interface tables.
 #include "display/controls/EnumDisplayCtrl.h"
+#include "display/controls/tests/RecordingReceiver.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
@@ -460,6 +461,36 @@ TEST_F(EnumDisplayCtrlTest, SizeNotificationChecksOnceWhenSwitchedOn)
     control.EnableSizeNotification(1);
     control.GetLayoutWidths(&widths[0], &widths[1], &widths[2], &widths[3]);
     EXPECT_EQ(widths[1], -1) << "switching on again checks nothing";
+}
+
+TEST_F(EnumDisplayCtrlTest, AUnitThatNoLongerFitsGoesToTheContainer)
+{
+    DescribeEnumeration({u"Off", u"On"});
+    CEnumDisplayCtrl& control = MakeControl(0);
+    const plat::CComPtr<CRecordingReceiver> container = plat::CreateComObject<CRecordingReceiver>();
+    control.SetDisplayDlg(static_cast<IBaseDisplayDlg*>(container.Get()));
+    ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+    control.EnableSizeNotification(1);
+    LONG label = 0, value = 0, unit = 0, height = 0;
+    control.SetUnit(plat::CBstr(u"mA").Get());
+    control.GetLayoutWidths(&label, &value, &unit, &height);
+    control.SetLayout(label, value, unit);
+    container->ClearCalls();
+    control.SetUnit(plat::CBstr(u"m").Get());
+    EXPECT_TRUE(container->Calls().empty()) << "a narrower unit fits: no report";
+    control.SetUnit(plat::CBstr(u"millimetres per second").Get());
+    EXPECT_EQ(container->Calls(), std::vector<std::string>{"UpdateLayout"}) << "the wider unit no longer fits";
+}
+
+TEST_F(EnumDisplayCtrlTest, AnUncreatableCallbackClassLeavesItsAttributeUnobserved)
+{
+    m_manager->AddVariable(kVariable, 7);
+    DescribeEnumeration({u"Off", u"On"});
+    MakeControl(0);
+    EXPECT_EQ(Initialize(), S_OK) << "Initialize without the callback classes";
+    EXPECT_EQ(m_manager->AttachedSinks(kVariable, joinery::kOfflineAccess, 1), 1u) << "the value is observed";
+    for (const LONG kind : {15L, 4L, 30L, 8L})
+        EXPECT_EQ(m_manager->AttachedSinks(kVariable, joinery::kOfflineAccess, kind), 0u) << "unobserved kind " << kind;
 }
 
 TEST_F(EnumDisplayCtrlTest, ALanguageChangeAppliesTheSavedEnumerationBeforeTheTexts)

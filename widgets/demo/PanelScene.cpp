@@ -14,6 +14,7 @@
 #include "widgets/display/KVXParam.h"
 #include "widgets/edit/KVXEdit.h"
 #include "widgets/edit/KVXMenuItem.h"
+#include "widgets/edit/KVXToolTip.h"
 
 #include <cstdint>
 
@@ -59,6 +60,22 @@ void AddAction(CKVXDisplay& panel, const char16_t* caption, ddtypeAction type)
     item.Item()->SetVisible(true);
 }
 
+// The help for the first row: a bold title line and a bulleted line.
+void ShowRowToolTip(CKVXDisplay& panel)
+{
+    const plat::CVariant firstRow(1);
+    plat::CComPtr<IDispatch> shown;
+    if (FAILED(panel.DisplayToolTip(&firstRow, 2, shown.Out())) || !shown)
+        return;
+    auto& tip = dynamic_cast<CKVXToolTip&>(*dynamic_cast<plat::CExtender&>(*shown.Get()).Control());
+    const plat::CVariant atTheEnd(CKVXToolTip::kAtTheEnd);
+    tip.SetAttribute(plat::ERichAttribute::Bold, plat::CVariant(true));
+    tip.AddText(u"Pressure\r", atTheEnd);
+    tip.SetAttribute(plat::ERichAttribute::Bold, plat::CVariant(false));
+    tip.SetAttribute(plat::ERichAttribute::Bullet, plat::CVariant(true));
+    tip.AddText(u"Measured at the process connection", atTheEnd);
+}
+
 void FillPanel(CKVXDisplay& panel)
 {
     panel.put_Title(plat::CBstr(u"Sensor settings").Get());
@@ -79,11 +96,12 @@ void FillPanel(CKVXDisplay& panel)
     // The title style arranges the frame, now with the button bar.
     panel.put_TitleStyle(kvxTitleDialog);
     panel.LayoutControls(VARIANT_FALSE);
+    ShowRowToolTip(panel);
 }
 
 const plat::demo::CDemoSceneRegistration g_panel({"panel",
                                                   "a dialog-style display panel: rows, command items, a scrolling "
-                                                  "item area, OK and Cancel",
+                                                  "item area, OK and Cancel, a tooltip under the first row",
                                                   &BuildPanelScene});
 
 } // namespace

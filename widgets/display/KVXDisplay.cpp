@@ -48,6 +48,7 @@ constexpr char16_t kButtonsName[] = u"pbxButtons";
 constexpr char16_t kToolTipName[] = u"ctlToolTip";
 
 constexpr OLE_COLOR kButtonFace = 0x8000000Fu;
+constexpr OLE_COLOR kButtonText = 0x80000012u;
 constexpr OLE_COLOR kActiveCaption = 0x80000002u;
 constexpr OLE_COLOR kCaptionText = 0x80000009u;
 constexpr int kBold = 700;
@@ -251,9 +252,9 @@ void CKVXDisplay::OnInitProperties()
         KeepMaximizeGlyphs();
         m_menuItemHeight = m_verticalSpacing = m_horizontalSpacing = -1;
         m_leftMargin = m_topMargin = m_rightMargin = m_bottomMargin = 5;
-        ApplyBackColor(AmbientBackColor());
-        ApplyForeColor(AmbientForeColor());
-        ApplyFont(AmbientFont());
+        plat::ThrowIfFailed(put_BackColor(static_cast<LONG>(AmbientBackColor())));
+        plat::ThrowIfFailed(put_ForeColor(static_cast<LONG>(AmbientForeColor())));
+        plat::ThrowIfFailed(putref_Font(plat::CreateFontObject(AmbientFont()).Get()));
         ApplyMaximized(false);
         m_borderStyle = kvxEdgeEngraved;
         ApplyIconMaxRstHidden(false);
@@ -264,6 +265,168 @@ void CKVXDisplay::OnInitProperties()
         ApplyActive(true);
         m_buttonsAlignment = 1;
     });
+}
+
+struct CKVXDisplay::SSavedSettings {
+    CVariant menuItemHeight{static_cast<INT>(-1)};
+    CVariant verticalSpacing{static_cast<INT>(-1)};
+    CVariant horizontalSpacing{static_cast<INT>(-1)};
+    CVariant leftMargin{static_cast<INT>(5)};
+    CVariant topMargin{static_cast<INT>(5)};
+    CVariant rightMargin{static_cast<INT>(5)};
+    CVariant bottomMargin{static_cast<INT>(5)};
+    CVariant title{u""};
+    OLE_COLOR backColor = kButtonFace;
+    OLE_COLOR foreColor = kButtonText;
+    plat::CFontSpec font;
+    CVariant borderStyle{static_cast<INT>(kvxEdgeEngraved)};
+    CVariant enabled{true};
+    CVariant maximized{false};
+    CVariant iconMaxRstHidden{false};
+    CVariant iconCloseHidden{false};
+    CVariant titleStyle{static_cast<INT>(kvxTitleStandard)};
+    CVariant maxToolTip{u""};
+    CVariant rstToolTip{u""};
+    CVariant closeToolTip{u""};
+    CVariant active{true};
+    CVariant buttonsAlignment{static_cast<INT>(1)};
+};
+
+namespace {
+
+using SSavedSettings = CKVXDisplay::SSavedSettings;
+
+// Visits every saved setting but the colours and the font as its name, its
+// value and its default; `colorsAndFont` comes in their place.
+template <typename Visit, typename ColorsAndFont>
+HRESULT ForEachSetting(SSavedSettings& values, Visit visit, ColorsAndFont colorsAndFont)
+{
+    const SSavedSettings defaults;
+    const std::pair<const char16_t*, CVariant SSavedSettings::*> before[] = {
+        {u"MenuItemHeight", &SSavedSettings::menuItemHeight},
+        {u"VerticalSpacing", &SSavedSettings::verticalSpacing},
+        {u"HorizontalSpacing", &SSavedSettings::horizontalSpacing},
+        {u"LeftMargin", &SSavedSettings::leftMargin},
+        {u"TopMargin", &SSavedSettings::topMargin},
+        {u"RightMargin", &SSavedSettings::rightMargin},
+        {u"BottomMargin", &SSavedSettings::bottomMargin},
+        {u"Title", &SSavedSettings::title},
+    };
+    const std::pair<const char16_t*, CVariant SSavedSettings::*> after[] = {
+        {u"BorderStyle", &SSavedSettings::borderStyle},
+        {u"Enabled", &SSavedSettings::enabled},
+        {u"Maximized", &SSavedSettings::maximized},
+        {u"IconMaxRstHidden", &SSavedSettings::iconMaxRstHidden},
+        {u"IconCloseHidden", &SSavedSettings::iconCloseHidden},
+        {u"TitleStyle", &SSavedSettings::titleStyle},
+        {u"MaxButtonToolTip", &SSavedSettings::maxToolTip},
+        {u"RstButtonToolTip", &SSavedSettings::rstToolTip},
+        {u"CloseButtonToolTip", &SSavedSettings::closeToolTip},
+        {u"Active", &SSavedSettings::active},
+        {u"ButtonsAlignment", &SSavedSettings::buttonsAlignment},
+    };
+    for (const auto& [name, member] : before)
+        if (const HRESULT hr = visit(name, values.*member, defaults.*member); FAILED(hr))
+            return hr;
+    if (const HRESULT hr = colorsAndFont(); FAILED(hr))
+        return hr;
+    for (const auto& [name, member] : after)
+        if (const HRESULT hr = visit(name, values.*member, defaults.*member); FAILED(hr))
+            return hr;
+    return S_OK;
+}
+
+std::u16string SavedText(const CVariant& value)
+{
+    return TextOf(value.bstrVal);
+}
+
+} // namespace
+
+HRESULT CKVXDisplay::OnReadProperties(const plat::CPropertyBagFace& bag)
+{
+    SSavedSettings read;
+    read.font = AmbientFont();
+    // Everything is read before anything is applied: a bad entry leaves the panel as it was.
+    const HRESULT hr = ForEachSetting(
+        read,
+        [&](const char16_t* name, CVariant& value, const CVariant& defaultValue) {
+            return bag.Read(name, defaultValue, &value);
+        },
+        [&] {
+            HRESULT result = bag.ReadColor(u"BackColor", kButtonFace, &read.backColor);
+            if (SUCCEEDED(result))
+                result = bag.ReadColor(u"ForeColor", kButtonText, &read.foreColor);
+            if (SUCCEEDED(result))
+                result = bag.ReadFont(u"Font", AmbientFont(), &read.font);
+            return result;
+        });
+    if (FAILED(hr))
+        return hr;
+    return plat::AutomationEntryPoint(kSource, [&] { ApplySettings(read); });
+}
+
+void CKVXDisplay::ApplySettings(const SSavedSettings& read)
+{
+    KeepMaximizeGlyphs();
+    m_menuItemHeight = read.menuItemHeight.lVal;
+    m_verticalSpacing = read.verticalSpacing.lVal;
+    m_horizontalSpacing = read.horizontalSpacing.lVal;
+    m_leftMargin = read.leftMargin.lVal;
+    m_topMargin = read.topMargin.lVal;
+    m_rightMargin = read.rightMargin.lVal;
+    m_bottomMargin = read.bottomMargin.lVal;
+    LabelOf(m_lblTitle).SetCaption(SavedText(read.title));
+    ApplyBackColor(read.backColor);
+    ApplyForeColor(read.foreColor);
+    ApplyFont(read.font);
+    m_borderStyle = read.borderStyle.lVal;
+    ApplyEnabled(IsTrue(read.enabled));
+    ApplyMaximized(IsTrue(read.maximized));
+    ApplyIconMaxRstHidden(IsTrue(read.iconMaxRstHidden));
+    ApplyIconCloseHidden(IsTrue(read.iconCloseHidden));
+    ApplyTitleStyle(read.titleStyle.lVal);
+    ApplyMaxRstToolTips(SavedText(read.maxToolTip), SavedText(read.rstToolTip));
+    ApplyCloseToolTip(SavedText(read.closeToolTip));
+    ApplyActive(IsTrue(read.active));
+    m_buttonsAlignment = read.buttonsAlignment.lVal;
+}
+
+HRESULT CKVXDisplay::OnWriteProperties(const plat::CPropertyBagFace& bag)
+{
+    SSavedSettings current;
+    current.menuItemHeight = CVariant(static_cast<INT>(m_menuItemHeight));
+    current.verticalSpacing = CVariant(static_cast<INT>(m_verticalSpacing));
+    current.horizontalSpacing = CVariant(static_cast<INT>(m_horizontalSpacing));
+    current.leftMargin = CVariant(static_cast<INT>(m_leftMargin));
+    current.topMargin = CVariant(static_cast<INT>(m_topMargin));
+    current.rightMargin = CVariant(static_cast<INT>(m_rightMargin));
+    current.bottomMargin = CVariant(static_cast<INT>(m_bottomMargin));
+    current.title = CVariant(std::u16string_view(LabelOf(m_lblTitle).Caption()));
+    current.borderStyle = CVariant(static_cast<INT>(m_borderStyle));
+    current.enabled = CVariant(IsEnabled());
+    current.maximized = CVariant(m_maximized);
+    current.iconMaxRstHidden = CVariant(m_iconMaxRstHidden);
+    current.iconCloseHidden = CVariant(m_iconCloseHidden);
+    current.titleStyle = CVariant(static_cast<INT>(m_titleStyle));
+    current.maxToolTip = CVariant(std::u16string_view(m_maxToolTip));
+    current.rstToolTip = CVariant(std::u16string_view(m_rstToolTip));
+    current.closeToolTip = CVariant(std::u16string_view(m_closeToolTip));
+    current.active = CVariant(m_active);
+    current.buttonsAlignment = CVariant(static_cast<INT>(m_buttonsAlignment));
+    return ForEachSetting(
+        current,
+        [&](const char16_t* name, CVariant& value, const CVariant& defaultValue) {
+            return bag.Write(name, value, defaultValue);
+        },
+        [&] {
+            HRESULT result = bag.WriteColor(u"BackColor", BackColor(), kButtonFace);
+            if (SUCCEEDED(result))
+                result = bag.WriteColor(u"ForeColor", ForeColor(), kButtonText);
+            if (SUCCEEDED(result))
+                result = bag.WriteFont(u"Font", Font(), AmbientFont());
+            return result;
+        });
 }
 
 void CKVXDisplay::KeepMaximizeGlyphs()
@@ -280,7 +443,25 @@ void CKVXDisplay::OnResize()
 
 void CKVXDisplay::OnShow()
 {
+    if (!AmbientUserMode() && !m_samplesShown) {
+        m_samplesShown = true;
+        AddDesignSamples();
+    }
     plat::TryStep([&] { EnsureShown(); });
+}
+
+void CKVXDisplay::AddDesignSamples()
+{
+    const plat::CBstr noName;
+    CComPtr<IDispatch> added;
+    plat::ThrowIfFailed(m_items->AddAction(noName.Get(), ddtypeMenu, nullptr, added.Out()));
+    plat::ThrowIfFailed(m_items->AddParameter(noName.Get(), kvxTypeString, nullptr, added.Out()));
+    // Both went to the end.
+    for (LONG position = m_items->Count() - 1; position <= m_items->Count(); ++position)
+        m_items->ItemControl(CVariant(position))->SetVisible(true);
+    clsKVXButtons& buttons = ButtonBar();
+    plat::ThrowIfFailed(buttons.AddButton(noName.Get(), plat::CBstr(u"OK").Get(), nullptr, added.Out()));
+    buttons.At(buttons.Count()).Button()->SetVisible(true);
 }
 
 void CKVXDisplay::OnTerminate()
@@ -553,7 +734,34 @@ void CKVXDisplay::ScrollItemsTo(LONG newTop)
 
 void CKVXDisplay::PlaceToolTip()
 {
-    // Shell: the tooltip goes under or over its item once items exist.
+    if (!m_toolTip)
+        return;
+    plat::TryStep([&] {
+        const CComPtr<CExtender> tip = m_toolTip;
+        const CExtender* item = m_items->ItemControl(dynamic_cast<CKVXToolTip&>(*tip->Control()).RelatedControl());
+        if (!item)
+            return;
+        const CExtender& area = Child(m_pbxContainer);
+        const plat::CScaleFace& areaScale = PictureBoxOf(m_pbxContainer).Scale();
+        const double x = item->Left() - areaScale.ScaleLeft() + area.Left();
+        const double y = item->Top() - areaScale.ScaleTop() + area.Top();
+        const SToolTipBox box = ToolTipBox(y, item->Height(), item->Width(), Scale().ScaleHeight(),
+                                           Scale().TextHeight(u"|"), m_toolTipLines);
+        plat::ThrowIfFailed(tip->Move(x, box.top, item->Width(), box.height));
+    });
+}
+
+CKVXDisplay::SToolTipBox CKVXDisplay::ToolTipBox(double itemTop, double itemHeight, double width, double panelHeight,
+                                                 double lineHeight, float lines)
+{
+    const double below = itemTop + itemHeight;
+    // The larger free side, then about the estimated lines, at most half the width, at least one line.
+    double room = std::max(panelHeight - below, itemTop);
+    room = std::min(room, lineHeight * lines + 8);
+    room = std::min(room, 0.5 * width);
+    room = std::max(room, lineHeight + 8);
+    const double top = below + room > panelHeight ? std::max(itemTop - room, 0.0) : below;
+    return {top, room};
 }
 
 bool CKVXDisplay::MeasureColumns(bool adjustOnly, std::array<double, 3>& widest)
@@ -651,6 +859,8 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
     double y = 0;
     double gapPending = 0;
     int tab = 0;
+    // The items' Redraw is run-time only (383 at design time); a designer's items are placed with drawing on.
+    const bool switchDrawing = AmbientUserMode();
     for (LONG position = 1; position <= m_items->Count(); ++position) {
         IDispatch* item = m_items->At(position);
         if (auto* action = dynamic_cast<clsKVXAction*>(item)) {
@@ -658,13 +868,15 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
             if (!WinSDK_IsWindowVisible(control.hWnd()))
                 continue;
             auto& menuItem = dynamic_cast<CKVXMenuItem&>(*control.Control());
-            menuItem.SetRedraw(false);
+            if (switchDrawing)
+                menuItem.SetRedraw(false);
             menuItem.SetMargin(hs);
             if (y > 0)
                 y += std::max(gapPending, 0.0);
             plat::ThrowIfFailed(control.SetTabIndex(++tab));
             plat::ThrowIfFailed(control.Move(0, y, std::max<double>(right - hs, 80), itemHeight));
-            menuItem.SetRedraw(true);
+            if (switchDrawing)
+                menuItem.SetRedraw(true);
             y += itemHeight;
             gapPending = 0;
         } else if (auto* param = dynamic_cast<clsKVXParam*>(item)) {
@@ -672,7 +884,8 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
             if (!WinSDK_IsWindowVisible(control.hWnd()))
                 continue;
             auto& row = dynamic_cast<CKVXEdit&>(*control.Control());
-            plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
+            if (switchDrawing)
+                plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
             plat::ThrowIfFailed(row.put_HorizontalSpacing(hs));
             const double width = std::max<double>(right - 2.0 * hs, 80);
             PlaceRow(row, widest, width);
@@ -682,7 +895,8 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
                 y += std::max<double>(gapPending, vs);
             plat::ThrowIfFailed(control.SetTabIndex(++tab));
             plat::ThrowIfFailed(control.Move(hs, y, width, height));
-            plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
+            if (switchDrawing)
+                plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
             y += height;
             gapPending = vs;
         }
@@ -1194,7 +1408,13 @@ HRESULT CKVXDisplay::putref_ImageList(IDispatch* images)
 
 HRESULT CKVXDisplay::RemoveControls()
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        plat::ThrowIfFailed(m_items->RemoveAll());
+        plat::ThrowIfFailed(ScrollBarOf(m_sbrVertical).SetMax(0));
+        CExtender& bar = Child(m_sbrVertical);
+        bar.SetEnabled(false);
+        bar.SetVisible(false);
+    });
 }
 
 HRESULT CKVXDisplay::LayoutControls(VARIANT_BOOL bAdjustParamsOnly)
@@ -1544,14 +1764,44 @@ HRESULT CKVXDisplay::GetMenuItemHeight(LONG* height)
     return plat::AutomationEntryPoint(kSource, [&] { return Answer(height, EffectiveMenuItemHeight()); });
 }
 
-HRESULT CKVXDisplay::SetItemFocus(VARIANT)
+HRESULT CKVXDisplay::SetItemFocus(VARIANT aItemSelector)
 {
-    return E_NOTIMPL;
+    return plat::AutomationEntryPoint(kSource, [&] {
+        EnsureShown();
+        plat::TryStep([&] {
+            // The item's GotFocus scrolls it into view.
+            if (CExtender* item = m_items->ItemControl(plat::CVariant(aItemSelector)))
+                item->SetFocus();
+            else
+                Child(m_pbxContainer).SetFocus();
+        });
+    });
 }
 
-HRESULT CKVXDisplay::GetActiveItem(VARIANT_BOOL, LONG*)
+HRESULT CKVXDisplay::GetActiveItem(VARIANT_BOOL bAcceptMouseHit, LONG* position)
 {
-    return E_NOTIMPL;
+    return Answer(position, ActiveItem(bAcceptMouseHit != VARIANT_FALSE));
+}
+
+LONG CKVXDisplay::ActiveItem(bool acceptMouseHit)
+{
+    LONG found = 0;
+    plat::TryStep([&] {
+        const CExtender* active = Controls().ActiveControl();
+        for (LONG i = 1; i <= m_items->Count(); ++i) {
+            const CExtender* item = m_items->ItemControl(plat::CVariant(i));
+            if (!item)
+                continue;
+            if (item == active) {
+                found = i;
+                return;
+            }
+            // Without a focused item, the last visible one under the mouse.
+            if (acceptMouseHit && item->Visible() && WinSDK_IsMouseOverClient(item->hWnd()))
+                found = i;
+        }
+    });
+    return found;
 }
 
 HRESULT CKVXDisplay::get_Active(VARIANT_BOOL* active)

@@ -41,9 +41,10 @@
 // widths, the first ones shrunk to their minimum when the area is too
 // narrow). Automatic spacings are resolved in the item area's font.
 //
-// Not built yet (the shells the tests list): the tooltip's placing, and the
-// members RemoveControls, SetItemFocus and GetActiveItem (E_NOTIMPL);
-// saving and loading.
+// Saved: the 22 settings (spacings, margins, title, colours, font, edge,
+// the title bar's states and tooltips, Active, ButtonsAlignment), each only
+// when it differs from its default; loading reads them all before applying
+// any and arranges nothing (the first show does).
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
@@ -115,6 +116,23 @@ public:
     // its top at the area's top when it lies above; a tall item shows its top.
     static double ScrollOffsetToShow(double top, double height, double offset, double visibleHeight);
 
+    // The tooltip's top and height for an item at `itemTop` (panel pixels):
+    // below the item when it fits there, else above it (not above 0); about
+    // `lines` lines of `lineHeight` plus 8 for its frame, at most the larger
+    // free side and half the width, at least one line.
+    struct SToolTipBox {
+        double top = 0;
+        double height = 0;
+    };
+    static SToolTipBox ToolTipBox(double itemTop, double itemHeight, double width, double panelHeight,
+                                  double lineHeight, float lines);
+    // GetActiveItem: the focused item, else with acceptMouseHit the last
+    // visible one under the mouse; 0 for none.
+    LONG ActiveItem(bool acceptMouseHit);
+
+    // The saved settings in their order, with their defaults (defined with saving and loading).
+    struct SSavedSettings;
+
     // --- State for the library and the tests.
     bool IsEditing() const { return m_editing; }
     LONG EditedItem() const { return m_editedItem; }
@@ -152,6 +170,8 @@ public:
 protected:
     void OnWindowCreated() override;
     void OnInitProperties() override;
+    HRESULT OnReadProperties(const plat::CPropertyBagFace& bag) override;
+    HRESULT OnWriteProperties(const plat::CPropertyBagFace& bag) override;
     void OnResize() override;
     void OnShow() override;
     void OnPaint() override;
@@ -175,6 +195,8 @@ private:
     void WatchChildren();
 
     // --- The apply routines: each sets the value and what depends on it.
+    // Loading: every saved setting, nothing arranged.
+    void ApplySettings(const SSavedSettings& read);
     void ApplyTitleStyle(std::int32_t style);
     void UpdateTitleBackColor();
     void UpdateTitleForeColor();
@@ -192,6 +214,8 @@ private:
     // A title icon is shown while the title has one, it is not hidden and the panel is active.
     void ShowTitleIcon(const plat::CComPtr<plat::CExtender>& icon, bool hidden);
     void KeepMaximizeGlyphs();
+    // What a designer sees of a panel: a command item, a row and an "OK" button.
+    void AddDesignSamples();
     bool IsEnabled() const;
     bool EnabledAndActive() const { return IsEnabled() && m_active; }
 
@@ -264,6 +288,7 @@ private:
     plat::CComPtr<IPictureDisp> m_maximizeGlyphDisabled;
     plat::CComPtr<IDispatch> m_imageList;
     bool m_ownImageList = false;
+    bool m_samplesShown = false;
 
     LONG m_menuItemHeight = -1;
     LONG m_verticalSpacing = -1;

@@ -1,5 +1,7 @@
 #include "widgets/edit/KVXMenuItem.h"
 
+#include "widgets/edit/MemberAnswers.h"
+
 #include "platform/com/AutomationError.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/SystemColors.h"
@@ -82,11 +84,6 @@ CVariant Object(IUnknown* object)
     if (object)
         object->QueryInterface(IDispatch::kIid, dispatch.OutVoid());
     return CVariant(dispatch.Get());
-}
-
-bool IsTrue(const VARIANT& value)
-{
-    return value.boolVal != VARIANT_FALSE;
 }
 
 // A picture that is there and has a size.

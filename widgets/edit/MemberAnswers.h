@@ -54,3 +54,9 @@ inline std::u16string TextOf(BSTR text)
 {
     return std::u16string(plat::BstrView(text));
 }
+
+// A Boolean read back as VT_BOOL.
+inline bool IsTrue(const VARIANT& value)
+{
+    return value.boolVal != VARIANT_FALSE;
+}

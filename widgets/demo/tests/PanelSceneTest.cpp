@@ -1,7 +1,8 @@
 // The scene "panel", drawn with pango's text metrics: the dialog title's
 // fill, the etched line under the title, the scroll bar at the item area's
-// right edge and the last button ending at the bar's right edge, at points
-// read back from the arranged controls.
+// right edge, the last button ending at the bar's right edge and the
+// tooltip's box under the first row, at points read back from the arranged
+// controls.
 #include "widgets/demo/PanelScene.h"
 
 #include "platform/ui/ImageDecoder.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
 #include "widgets/display/KVXButton.h"
+#include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplay.h"
 
 #include <gtest/gtest.h>
@@ -67,5 +69,17 @@ TEST(PanelScene, ShowsTheTitleFillTheEtchedLineTheScrollBarAndTheButtonRow)
     const plat::CExtender& last = *panel->ButtonBar().At(2).Button();
     EXPECT_EQ(last.Left() + last.Width(), buttons.Width()) << "the last button ends at the bar's right edge";
     EXPECT_TRUE(buttons.Visible()) << "the bar shows";
+
+    // The tooltip's box (white, the rich text's background) from the first row's bottom edge, as wide as the row.
+    const plat::CExtender& row = *panel->ItemCollection().ItemControl(plat::CVariant(1));
+    const int rowLeft = static_cast<int>(area.Left() + row.Left());
+    const int rowBottom = static_cast<int>(area.Top() + row.Top() + row.Height());
+    const int rowRight = rowLeft + static_cast<int>(row.Width());
+    const std::uint32_t white = SystemColor(COLOR_WINDOW);
+    const std::uint32_t face = SystemColor(COLOR_BTNFACE);
+    EXPECT_EQ(shown->Pixel(rowLeft + 2, rowBottom - 1), face) << "the row's label column above";
+    EXPECT_NE(shown->Pixel(rowLeft + 2, rowBottom + 2), face) << "the tooltip from the row's bottom edge";
+    EXPECT_EQ(shown->Pixel(rowRight - 3, rowBottom + 3), white) << "the tooltip up to the row's right edge";
+    EXPECT_EQ(shown->Pixel(rowRight, rowBottom + 3), face) << "and no further";
     DestroyWindow(scene);
 }

@@ -33,9 +33,9 @@ void CDisplayTest::TearDown()
     CComTest::TearDown();
 }
 
-CKVXDisplay& CDisplayTest::Create(int width, int height, bool show)
+CKVXDisplay& CDisplayTest::Create(int width, int height, bool show, IPropertyBag* bag)
 {
-    EXPECT_EQ(m_site.Create(CKVXDisplay::kProgId, width * 15, height * 15), S_OK) << "created";
+    EXPECT_EQ(m_site.Create(CKVXDisplay::kProgId, width * 15, height * 15, bag), S_OK) << "created";
     m_panel = dynamic_cast<CKVXDisplay*>(m_site.Control());
     EXPECT_NE(m_panel, nullptr) << "a display panel";
     if (show)

@@ -26,8 +26,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A panel of width × height pixels; shown when asked.
-    CKVXDisplay& Create(int width = 300, int height = 200, bool show = false);
+    // A panel of width × height pixels, loaded from `bag` when given; shown when asked.
+    CKVXDisplay& Create(int width = 300, int height = 200, bool show = false, IPropertyBag* bag = nullptr);
     CScriptObject Script() const { return CScriptObject(m_site.Object()); }
     // The panel's child of that name; fails the test when there is none.
     plat::CExtender& Child(const char16_t* name) const;

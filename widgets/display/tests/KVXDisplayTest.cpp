@@ -455,9 +455,11 @@ TEST_F(KVXDisplayTest, ColoursAndFontGoToTheirPartsAndTheSettersTellOnlyOfChange
     spec.italic = true;
     spec.underline = true;
     const plat::CComPtr<IFontDisp> font = plat::CreateFontObject(spec);
+    // The initial properties set the ambient font through the same setter.
+    const std::size_t fontNotices = Notices(kFontMember);
     ASSERT_EQ(PutRef(u"Font", CVariant(static_cast<IDispatch*>(font.Get()))), S_OK);
     ASSERT_EQ(PutRef(u"Font", CVariant(static_cast<IDispatch*>(font.Get()))), S_OK);
-    EXPECT_EQ(Notices(kFontMember), 2u) << "Font always tells";
+    EXPECT_EQ(Notices(kFontMember) - fontNotices, 2u) << "Font always tells";
     EXPECT_EQ(panel.Font(), spec) << "panel font";
     EXPECT_EQ(ChildControl<plat::CPictureBox>(u"pbxContainer").Font(), spec) << "item area font";
     EXPECT_EQ(area.Font(), spec) << "button area font";
@@ -624,21 +626,6 @@ TEST_F(KVXDisplayTest, AClickOnThePanelsOwnSurfacesIsItsClick)
     for (const POINT at : {At(250, 100), At(100, 60), At(100, 170)})
         user.Click(at);
     EXPECT_EQ(m_events, (Journal{u"Click", u"Click", u"Click"})) << "the panel, the item area and the button area";
-}
-
-TEST_F(KVXDisplayTest, TheShellsLeft)
-{
-    // Built later: the tooltip's placing (internal); these members:
-    Create();
-    const CScriptObject script = Script();
-    const std::pair<const char16_t*, std::vector<CVariant>> members[] = {
-        {u"RemoveControls", {}},
-        {u"SetItemFocus", {CVariant(1)}},
-        {u"GetActiveItem", {CVariant(false)}},
-    };
-    for (const auto& [name, arguments] : members) {
-        EXPECT_EQ(script.Call(name, arguments).hr, E_NOTIMPL) << plat::Utf16ToUtf8(name);
-    }
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+#pragma once
+// CEnumDisplayCtrl ("X27Gui.EnumDisplayCtrl"): shows one enumerated device
+// variable as a row of its host's dialog: a label, the value as a drop-down
+// list, a list box, radio buttons, check boxes or a read-only static, the
+// unit and a status icon. The presentation follows the control type given
+// to SetType and whether the variable may be written.
+#include "display/base/BaseDisplayCtrl.h"
+#include "display/base/LinkLabel.h"
+#include "display/base/QRStatus.h"
+#include "display/base/ValueItem.h"
+#include "display/base/DDItem.h"
+#include "display/controls/DtmRadioCtrl.h"
+#include "display/controls/EnumIconState.h"
+#include "display/controls/PicklensLib.h"
+#include "display/controls/ValuelensLib.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/joinery/SDKAsyncStatus.h"
+#include "platform/joinery/SDKObserverCallback.h"
+#include "platform/outside/lensroot/BaseAttributes.h"
+#include "platform/outside/lensroot/BaseDisplayCtrl.h"
+#include "platform/ui/host/CompositeControl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace picklens {
+
+// The dialog of the control: 226 x 48 dialog units with the label (201),
+// the unit (202), the drop-down list (203), the status icon (204), the list
+// box (205), the read-only static (207) and two items the code never uses.
+plat::CDialogTemplate EnumDisplayTemplate();
+
+class CEnumDisplayCtrl final
+    : public plat::CCompositeControl<CEnumDisplayCtrl, IEnumDisplayCtrl, IBaseDisplayCtrl, IBaseAttributes,
+                                     ISDKObserverCallback, ISDKAsyncStatus, ISupportErrorInfo>,
+      public display::CBaseDisplayCtrl,
+      public display::QRStatus {
+public:
+    enum EItemId : int {
+        kLabelId = 201,
+        kUnitId = 202,
+        kComboId = 203,
+        kStatusIconId = 204,
+        kListId = 205,
+        kSpareStaticId = 206,
+        kReadOnlyId = 207,
+        kRadioTemplateId = 209,
+    };
+    // Control types with a presentation of their own; others show a
+    // drop-down list (editable) or a static (read-only).
+    static constexpr LONG kListType = 4;
+    static constexpr LONG kRadioType = 6;
+    static constexpr LONG kCheckBoxType = 10;
+    // Observer kinds of the attribute items.
+    static constexpr LONG kUnitKind = 15;
+    static constexpr LONG kStatusKind = 30;
+    static constexpr LONG kStatusFallbackKind = 4;
+    static constexpr LONG kEnumKind = 8;
+    static constexpr LONG kExtEnumKind = 9;
+    static constexpr LONG kLabelRefKind = 11;
+    // The item attributes of plain and extended enumerations.
+    static constexpr LONG kEnumerationAttribute = 1;
+    static constexpr LONG kExtEnumerationAttribute = 2;
+    // The link labels show the system hand cursor; no resource is needed.
+    static constexpr WORD kLinkCursorId = 204;
+
+    CEnumDisplayCtrl();
+    ~CEnumDisplayCtrl() override;
+
+    static const plat::CDispatchTable& DispatchTable();
+    static plat::SClassEntry ClassEntry();
+
+    // IBaseDisplayCtrl (with the members IEnumDisplayCtrl shares)
+    HRESULT Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5, IUnknown* model,
+                       IUnknown* manager, IUnknown* processing, LONG status) override;
+    HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
+    HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
+    HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
+                       LONG* totalWidth) override;
+    HRESULT SetLabel(BSTR label) override;
+    HRESULT SetValue(BSTR value) override;
+    HRESULT SetStatus(VARIANT status) override;
+    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
+    HRESULT GetSize(LONG* dx, LONG* dy) override;
+    HRESULT SetSize(LONG dx, LONG dy) override;
+    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT Disconnect() override;
+    HRESULT SetUnit(BSTR unit) override;
+    HRESULT EnableObservers(LONG status) override;
+    HRESULT SetObjectText(IUnknown* object, BSTR text, LONG index) override;
+    HRESULT SetStateIconMode(LONG mode) override;
+    HRESULT Show() override;
+    HRESULT SetCmdHandlerWnd(HWND window) override;
+    HRESULT OnLanguageIDChange(IUnknown* presentation) override;
+    HRESULT SetHandling(VARIANT handling) override;
+    HRESULT GetStateIconMode(LONG* mode) override;
+    HRESULT SetDisplayDlg(IUnknown* dialog) override;
+    HRESULT SetFormat(BSTR format) override;
+    HRESULT SetLabelRef(BSTR labelRef) override;
+    HRESULT KeepHandling() override;
+    HRESULT SetConfirmation(VARIANT_BOOL confirm) override;
+    HRESULT GetExtraState(LONG* state) override;
+    HRESULT SetDisplayStyle(LONG style) override;
+    HRESULT SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour, VARIANT pointSize,
+                           VARIANT weight, VARIANT italic, VARIANT underline) override;
+    HRESULT OnConnectionStatusChange(BSTR busId, LONG status) override;
+    HRESULT SetFunctionID(LONG functionId) override;
+    HRESULT SetValidity(LONG validity) override;
+    HRESULT TransparentUpdate(LONG index, VARIANT value) override;
+    HRESULT SetPresentationName(BSTR name) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+    HRESULT EnableSizeNotification(LONG enable) override;
+
+    // IBaseAttributes
+    HRESULT SetEnumeration(VARIANT enumeration) override;
+    HRESULT SetExtEnumeration(VARIANT enumeration) override;
+
+    // ISDKObserverCallback: the observed value of the variable.
+    HRESULT Update(LONG callbackId, VARIANT value) override;
+
+    // ISDKAsyncStatus: kept in the base.
+    HRESULT putArgument(VARIANT argument) override;
+    HRESULT getArgument(VARIANT* argument) override;
+    HRESULT putStatus(LONG status) override;
+    HRESULT getStatus(LONG* status) override;
+    HRESULT putText(BSTR text) override;
+    HRESULT getText(BSTR* text) override;
+    HRESULT putValue(VARIANT value) override;
+    HRESULT getValue(VARIANT* value) override;
+    HRESULT putResult(VARIANT result) override;
+    HRESULT getResult(VARIANT* result) override;
+
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+
+    // Asks the status icon for a code (see CEnumIconState).
+    void RequestIconCode(LONG code);
+    // What a test or a container reads back.
+    bool IsInitialised() const { return m_initialised; }
+    bool IsCommitOnEnter() const { return m_commitOnEnter; }
+    bool IsHandlingFromHost() const { return m_handlingFromHost; }
+    const CEnumIconState& GetIconState() const { return m_iconState; }
+    CEnumIconState& GetIconState() { return m_iconState; }
+    display::CValueItem& GetValueItem() { return m_valueItem; }
+    display::CLinkLabel& GetLabelLink() { return m_labelLink; }
+    display::CLinkLabel& GetUnitLink() { return m_unitLink; }
+    const std::u16string& GetPresentationName() const { return m_presentationName; }
+    LONG GetCaptionButtonWidth() const { return m_captionButtonWidth; }
+    HWND GetValueWindow() const { return m_valueWindow; }
+    const std::vector<std::unique_ptr<CDtmRadioCtrl>>& GetButtons() const { return m_buttons; }
+    const display::CDisplayItem& GetStatusItem() const { return m_statusItem; }
+    const std::u16string& GetHintText() const { return m_hintText; }
+    LONG GetMaxTextWidth() const { return m_maxTextWidth; }
+    LONG GetCurrentValue() const { return m_currentValue; }
+    const std::u16string& GetUnitText() const { return m_unitText; }
+    const VARIANT& GetSavedEnumeration() const { return m_savedEnumeration; }
+    // True when the mode and the handling allow writing.
+    bool IsWritable() const;
+
+protected:
+    void OnInitDialog() override;
+    void FinalRelease() override;
+
+private:
+    struct SBinding;
+    HRESULT Bind(const SBinding& binding);
+    bool IsButtonGroup() const;
+    // Chooses and resets the window that presents the value.
+    void PreparePresentation();
+    void HideCombo();
+    void UseListMessages();
+    void UseComboMessages();
+    void TakeValueRect();
+    void AddEntries(const SBinding& binding);
+    void ResetPresentation();
+    void RebuildEntries();
+    void ShowValue(LONG value);
+    void ApplyLanguage(IUnknown* presentation);
+    void ResetTexts();
+    void AddTranslatedEntries();
+    void SendToValueWindow(UINT message);
+    // Sends one of the fill messages to the value window; none without one.
+    LRESULT SendFill(LONG message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<CDtmRadioCtrl> MakeButton(std::u16string text, const RECT& place, const RECT& staticPlace,
+                                              bool first);
+    void ShowLabelText();
+    void SetLabelTip(std::u16string tip);
+    void ConnectCallbacks(const SBinding& binding);
+    template <typename Callback, typename Register>
+    void ConnectCallback(std::u16string_view progId, plat::CComPtr<Callback>& callback, display::CDisplayItem& item,
+                         const SBinding& binding, LONG row, Register registration);
+    HRESULT ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding, LONG row);
+    void UnregisterCallbacks();
+    IUnknown* Self() { return static_cast<IEnumDisplayCtrl*>(this); }
+    // The size check; true when the row needs other widths than it has.
+    bool CheckSize();
+    void CheckSizeAndNotify();
+    void NotifyContainer();
+    void PlaceButtons(const RECT& value);
+    LONG MeasureEntry(std::u16string_view text) const;
+    void Repaint();
+    RECT ClientRectOf(HWND window) const;
+
+    display::CLinkLabel m_unitLink;
+    display::CLinkLabel m_labelLink;
+    display::CValueItem m_valueItem;
+    display::CDisplayItem m_unitItem{kUnitKind};
+    plat::CComPtr<IStaticUnitCallback> m_unitCallback;
+    display::CDisplayItem m_statusItem{kStatusKind};
+    plat::CComPtr<IStaticStatusCallback> m_statusCallback;
+    display::CDisplayItem m_enumItem{kEnumKind};
+    plat::CComPtr<IStaticStatusCallback> m_enumCallback;
+    display::CDisplayItem m_extEnumItem{kExtEnumKind};
+    plat::CComPtr<IStaticStatusCallback> m_extEnumCallback;
+    display::CDisplayItem m_labelRefItem{kLabelRefKind};
+    plat::CComPtr<IStaticStatusCallback> m_labelRefCallback;
+    display::CLabelRefList m_labelRefList;
+    std::u16string m_unitText;
+    std::u16string m_lastLabelRefKey;
+    plat::CVariant m_savedEnumeration;
+    LONG m_maxTextWidth = 0;
+    LONG m_setCurSelMessage = -1;
+    LONG m_addStringMessage = -1;
+    LONG m_setItemDataMessage = -1;
+    std::vector<std::unique_ptr<CDtmRadioCtrl>> m_buttons;
+    LONG m_currentValue = -1;
+    LONG m_rowHeight = 0;
+    LONG m_enumerationAttribute = 0;
+    std::u16string m_hintText;
+    bool m_showBlockLabel = false;
+    bool m_editPending = false;
+    std::u16string m_presentationName;
+    LONG m_captionButtonWidth = 0;
+    CEnumIconState m_iconState;
+    bool m_commitOnEnter = true;
+    bool m_handlingFromHost = false;
+    bool m_layoutNotify = false;
+    HWND m_valueWindow = nullptr;
+    RECT m_valueRect{};
+    bool m_observersEnabled = false;
+    bool m_initialised = false;
+    bool m_dialogReady = false;
+};
+
+} // namespace picklens

@@ -1,0 +1,172 @@
+#include "display/controls/demo/EnumRowsScene.h"
+
+#include "display/controls/EnumDisplayCtrl.h"
+#include "display/controls/StaticStatusCallback.h"
+#include "display/controls/StaticUnitCallback.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/InProcessRegistration.h"
+#include "platform/joinery/testing/ScriptedSDKManager.h"
+#include "platform/outside/guimodel/TableGuiModel.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/demo/DemoScenes.h"
+
+#include <array>
+#include <vector>
+
+namespace picklens::demo {
+
+namespace {
+
+constexpr char16_t kSceneClass[] = u"PicklensDemoEnumRows";
+constexpr char16_t kPartsProp[] = u"PicklensDemoEnumRowsParts";
+constexpr int kMargin = 10;
+constexpr LONG kEnumerationType = 13;
+constexpr LONG kBitEnumerationType = 16;
+constexpr LONG kReadWrite = 3;
+
+struct SRow {
+    const char16_t* variable;
+    const char16_t* label;
+    LONG controlType;
+    LONG mode;
+    LONG value;
+    int height;
+};
+
+constexpr std::array<SRow, kEnumRowCount> kRows = {{
+    {u"MODE_COMBO", u"Combo", 0, 0, 1, 30},
+    {u"MODE_LIST", u"List", 4, 0, 1, 70},
+    {u"MODE_RADIO", u"Radio", 6, 0, 1, 70},
+    {u"MODE_STATIC", u"Static", 0, 1, 1, 30},
+    {u"FLAGS", u"Flags", 10, 0, 5, 70},
+}};
+
+std::vector<plat::SClassEntry> CallbackClasses()
+{
+    return {valuelens::CStaticStatusCallback::ClassEntry(), valuelens::CStaticUnitCallback::ClassEntry()};
+}
+
+// What the scene's windows need while they live; the scene deletes it.
+struct SSceneParts {
+    // The displays create their callback objects by name.
+    plat::CInProcessRegistration classes{CallbackClasses()};
+    plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
+    plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
+    std::array<plat::CComPtr<CEnumDisplayCtrl>, kEnumRowCount> controls;
+};
+
+SSceneParts* PartsOf(HWND scene)
+{
+    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
+}
+
+void ReleaseParts(HWND scene)
+{
+    SSceneParts* parts = PartsOf(scene);
+    if (!parts)
+        return;
+    for (plat::CComPtr<CEnumDisplayCtrl>& control : parts->controls) {
+        if (control) {
+            control->Disconnect();
+            control->Close();
+        }
+    }
+    delete parts;
+    RemovePropW(scene, kPartsProp);
+}
+
+LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        ReleaseParts(scene);
+    return DefWindowProcW(scene, message, wParam, lParam);
+}
+
+void RegisterSceneClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW sceneClass;
+        sceneClass.lpfnWndProc = &SceneProc;
+        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        sceneClass.lpszClassName = kSceneClass;
+        return RegisterClassExW(&sceneClass) != 0;
+    }();
+    (void)registered;
+}
+
+guimodel::CVariantRows EntriesOf(const SRow& row)
+{
+    if (row.controlType == 10)
+        return {{plat::CVariant(u"A"), plat::CVariant(LONG(1))},
+                {plat::CVariant(u"B"), plat::CVariant(LONG(2))},
+                {plat::CVariant(u"C"), plat::CVariant(LONG(4))}};
+    return {{plat::CVariant(u"Off"), plat::CVariant(LONG(0))},
+            {plat::CVariant(u"Low"), plat::CVariant(LONG(1))},
+            {plat::CVariant(u"High"), plat::CVariant(LONG(2))}};
+}
+
+void FillModel(SSceneParts& parts)
+{
+    LONG id = 1;
+    for (const SRow& row : kRows) {
+        parts.manager->AddVariable(row.variable, id++);
+        const LONG dataType = row.controlType == 10 ? kBitEnumerationType : kEnumerationType;
+        parts.model->SetItemData(row.variable, EntriesOf(row));
+        parts.model->SetItemInformation(row.variable, {.kind = dataType, .access = kReadWrite});
+        parts.model->SetItemType(row.variable,
+                                 {.dataType = dataType, .itemSize = 1, .itemAttribute = 1, .text1 = u"", .text2 = u""});
+        guimodel::SItemTexts texts;
+        texts.text2 = row.label;
+        parts.model->SetItemTexts(row.variable, texts);
+    }
+}
+
+int AddRow(HWND scene, SSceneParts& parts, std::size_t index, int top)
+{
+    const SRow& row = kRows[index];
+    plat::CComPtr<CEnumDisplayCtrl>& control = parts.controls[index];
+    control = plat::CreateComObject<CEnumDisplayCtrl>();
+    HWND window = nullptr;
+    control->CreateControlWindow(scene, RECT{kMargin, top, kEnumRowsSceneWidth - kMargin, top + row.height}, TRUE,
+                                 &window);
+    control->SetType(0, 0, row.controlType);
+    control->SetLayout(kEnumRowsLabelWidth, kEnumRowsValueWidth, 0);
+    const plat::CBstr name(row.variable);
+    control->Initialize(name.Get(), nullptr, nullptr, row.mode, nullptr, nullptr, parts.model.As<IUnknown>().Get(),
+                        parts.manager.As<IUnknown>().Get(), parts.manager.As<IUnknown>().Get(), 0);
+    control->SetLayout(kEnumRowsLabelWidth, kEnumRowsValueWidth, 0);
+    control->Update(0, plat::CVariant(row.value));
+    return top + row.height;
+}
+
+const plat::demo::CDemoSceneRegistration g_enumRows({"enum_rows",
+                                                     "five enumeration displays: a drop-down list, a list, radio "
+                                                     "buttons, a read-only static and check boxes",
+                                                     &BuildEnumRowsScene});
+
+} // namespace
+
+HWND BuildEnumRowsScene()
+{
+    RegisterSceneClass();
+    HWND scene = CreateWindowExW(0, kSceneClass, u"Enumeration rows", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 kEnumRowsSceneWidth, kEnumRowsSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    auto* parts = new SSceneParts;
+    SetPropW(scene, kPartsProp, parts);
+    FillModel(*parts);
+    int top = kMargin;
+    for (std::size_t index = 0; index < kRows.size(); ++index)
+        top = AddRow(scene, *parts, index, top) + 5;
+    return scene;
+}
+
+CEnumDisplayCtrl* EnumRowsSceneControl(HWND scene, int row)
+{
+    SSceneParts* parts = PartsOf(scene);
+    if (!parts || row < 0 || row >= kEnumRowCount)
+        return nullptr;
+    return parts->controls[static_cast<std::size_t>(row)].Get();
+}
+
+} // namespace picklens::demo

@@ -6,7 +6,10 @@
 #include "devices/demo/DemoDescription.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "pages/stdparam/FillParamRow.h"
+#include "pages/stdparam/HelpToolTip.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
@@ -23,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace plotwidgets::demo {
 
@@ -85,12 +89,52 @@ const std::array<SSceneRow, kStdRowsSceneRows>& SceneRows()
         {::demo::kCalPointLo, 0.0f, 0, [](CDDVariable&) {}},
         {::demo::kCalPointHi, 950.0f, 0, [](CDDVariable& v) { v.putToBeWritten(true); }},
         {::demo::kCalMinSpan, 10.0f, 0, [](CDDVariable& v) { v.putAvailable(false); }},
-        // The row widget found the typed 40 outside 0..32; the fill keeps that.
-        {::demo::kAiPvFtime, 40.0f, kvxStateRangeError, [](CDDVariable&) {}},
         {::demo::kSensorHiLim, 1000.0f, 0, [](CDDVariable&) {}},
         {::demo::kPrimaryValue, 12.5f, 0, [](CDDVariable&) {}},
+        // The row widget found the typed 40 outside 0..32; the fill keeps that.
+        {::demo::kAiPvFtime, 40.0f, kvxStateRangeError, [](CDDVariable&) {}},
     }};
     return rows;
+}
+
+// The page stack in which the help tooltip finds the page: the one panel as page 1.
+class COnePageStack final : public plat::CComObject<plat::CPlainRefCount, IDispatch> {
+public:
+    explicit COnePageStack(IDispatch* page) : m_page(page) { }
+
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
+    {
+        if (count != 1 || std::u16string_view(names[0]) != u"Pages")
+            return DISP_E_UNKNOWNNAME;
+        ids[0] = kPagesId;
+        return S_OK;
+    }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
+    {
+        if (id != kPagesId || !result)
+            return DISP_E_MEMBERNOTFOUND;
+        plat::CVariant(m_page.Get()).Detach(result);
+        return S_OK;
+    }
+
+private:
+    static constexpr DISPID kPagesId = 1;
+    plat::CComPtr<IDispatch> m_page;
+};
+
+void ShowRangeErrorHelp(CKVXDisplay& panel)
+{
+    plat::CComPtr<IDispatch> page;
+    panel.QueryInterface(IID_IDispatch, page.OutVoid());
+    const plat::CComPtr<COnePageStack> stack = plat::CreateComObject<COnePageStack>(page.Get());
+    // Positions in the item collection count from 1.
+    plat::TryStep([&] { ToolsModule_ShowHelpToolTip(*stack, 1, kRangeErrorRow + 1); });
 }
 
 void FillPanel(CKVXDisplay& panel)
@@ -106,12 +150,14 @@ void FillPanel(CKVXDisplay& panel)
     }
     panel.put_Title(plat::CBstr(u"Sensor calibration").Get());
     panel.LayoutControls(VARIANT_FALSE);
+    ShowRangeErrorHelp(panel);
 }
 
-const plat::demo::CDemoSceneRegistration g_rows({"stdrows",
-                                                 "standard page rows filled from the sample device: normal, "
-                                                 "changed, needed, range error, read-only, dynamic",
-                                                 &BuildRowsScene});
+const plat::demo::CDemoSceneRegistration
+    g_rows({"stdrows",
+            "standard page rows filled from the sample device: normal, "
+            "changed, needed, read-only, dynamic, range error with its help tooltip",
+            &BuildRowsScene});
 
 } // namespace
 

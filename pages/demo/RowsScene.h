@@ -1,8 +1,8 @@
 #pragma once
 // The scene "stdrows": a display panel of the standard page with one
-// parameter row per state (normal, changed, needed, range error, read-only,
-// dynamic), each filled by the page's row fill from a variable of the
-// sample device.
+// parameter row per state (normal, changed, needed, read-only, dynamic,
+// range error), each filled by the page's row fill from a variable of the
+// sample device, and the range-error row's help tooltip open.
 #include "platform/ui/WindowTypes.h"
 
 class CKVXDisplay;
@@ -14,9 +14,10 @@ enum EStdRowsSceneRow {
     kNormalRow,
     kChangedRow,
     kNeededRow,
-    kRangeErrorRow,
     kReadOnlyRow,
     kDynamicRow,
+    // Last, so that its help tooltip opens below the rows.
+    kRangeErrorRow,
     kStdRowsSceneRows
 };
 
@@ -26,6 +27,6 @@ CKVXDisplay* RowsScenePanel(HWND scene);
 CKVXEdit* RowsSceneRow(HWND scene, EStdRowsSceneRow row);
 
 constexpr int kRowsSceneWidth = 360;
-constexpr int kRowsSceneHeight = 220;
+constexpr int kRowsSceneHeight = 400;
 
 } // namespace plotwidgets::demo

@@ -23,9 +23,9 @@ using stdparam::SFillContext;
 namespace {
 
 // The bits the fill recomputes on every fill; all others carry over.
-constexpr std::int32_t kOwnedStateBits = kvxStateReadOnly | kvxStateDynamic | kvxStateChanged | kvxStateNeeded |
-                                         kvxStateOtherError | kvxStateDataDirty | kvxStateInitValue |
-                                         kvxStateDynOffline;
+constexpr std::int32_t kOwnedStateBits = kvxStateReadOnly | kvxStateDynamic | kvxStateChanged | kvxStateNeeded
+                                         | kvxStateOtherError | kvxStateDataDirty | kvxStateInitValue
+                                         | kvxStateDynOffline;
 // The read-only marker the page builders put on rows of read-only menu items.
 constexpr std::int32_t kDescriptionReadOnlyMarker = 0x8000;
 constexpr std::size_t kToolTipLength = 50;
@@ -146,8 +146,8 @@ bool KeepsTypedText(IDispatch& row, IDispatch& edit, ICDDVariable& variable, con
         const plat::CVariant index = CallMethod(*context.panel, u"GetActiveItem", {plat::CVariant(true)});
         active = SameObject(GetObject(*items, u"Item", {index}).Get(), &row);
     });
-    return active && GetBool(edit, u"ValueChanged") && !context.force &&
-           !IsTrue(WrapperRead(&variable, &ICDDVariable::get_ToBeWritten));
+    return active && GetBool(edit, u"ValueChanged") && !context.force
+           && !IsTrue(WrapperRead(&variable, &ICDDVariable::get_ToBeWritten));
 }
 
 // Sets the unit; true when a visible row's unit text changed.
@@ -342,8 +342,8 @@ void FillArrayRow(IDispatch& row, ICDDObject& copy, const SFillContext& context)
         relayout = true;
     }
     relayout = PutUnit(*edit, WrapperRead(array.Get(), &ICDDArray::get_VariableUnit).View(),
-                       WrapperRead(array.Get(), &ICDDArray::get_ConstantUnit).View()) ||
-               relayout;
+                       WrapperRead(array.Get(), &ICDDArray::get_ConstantUnit).View())
+               || relayout;
     PutArrayTexts(*edit, *array, context.menuItem);
     relayout = PutRowVisibility(*edit, validity, context, true) || relayout;
     if (relayout)
@@ -484,8 +484,7 @@ SCommonState CommonFacts(Object& object)
 
 } // namespace
 
-std::int32_t stdparam::VariableRowState(std::int32_t previousState, ICDDVariable& variable,
-                                        const SFillContext& context)
+std::int32_t stdparam::VariableRowState(std::int32_t previousState, ICDDVariable& variable, const SFillContext& context)
 {
     const SCommonState facts = CommonFacts(variable);
     std::int32_t state = CommonRowState(previousState, facts, context, 0);

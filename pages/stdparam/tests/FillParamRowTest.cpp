@@ -26,7 +26,7 @@ namespace {
 // A page that answers only whether it is online.
 class CPageDouble final : public plat::CComObject<plat::CPlainRefCount, IGUICtrl> {
 public:
-    explicit CPageDouble(bool online) : m_online(online) {}
+    explicit CPageDouble(bool online) : m_online(online) { }
 
     HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -141,7 +141,8 @@ protected:
             return plat::CVariant(static_cast<IDispatch*>(m_row.row.Get()));
         });
         m_panel->SetObject(u"Items", items.Get());
-        m_panel->AnswerWith(u"GetActiveItem", [](const std::vector<plat::CVariant>&) { return plat::CVariant(INT{1}); });
+        m_panel->AnswerWith(u"GetActiveItem",
+                            [](const std::vector<plat::CVariant>&) { return plat::CVariant(INT{1}); });
     }
 
     SRow m_row;
@@ -181,8 +182,8 @@ TEST_F(FillParamRowTest, StateTableRecomputesTheOwnedBitsAndCarriesTheOthers)
         {"plain writable variable", {}, 0, EPage::None, EPanel::Menu, false, kvxStateNormal},
         {"owned bits cleared, 16, 32 and 2048 carried",
          {},
-         kvxStateChanged | kvxStateOtherError | kvxStateDataDirty | kvxStateReadOnly | kvxStateError |
-             kvxStateRangeError | 2048,
+         kvxStateChanged | kvxStateOtherError | kvxStateDataDirty | kvxStateReadOnly | kvxStateError
+             | kvxStateRangeError | 2048,
          EPage::None,
          EPanel::Menu,
          false,
@@ -190,8 +191,7 @@ TEST_F(FillParamRowTest, StateTableRecomputesTheOwnedBitsAndCarriesTheOthers)
         {"description marker", {}, 0x8000, EPage::None, EPanel::Menu, false, 0x8000 | kvxStateReadOnly},
         {"data-set lock", {}, 0, EPage::None, EPanel::Menu, true, kvxStateReadOnly},
         {"dynamic without a page", WithClass(ddvCDynamic), 0, EPage::None, EPanel::Menu, false, kvxStateDynamic},
-        {"dynamic on an online page", WithClass(ddvCDynamic), 0, EPage::Online, EPanel::Menu, false,
-         kvxStateDynamic},
+        {"dynamic on an online page", WithClass(ddvCDynamic), 0, EPage::Online, EPanel::Menu, false, kvxStateDynamic},
         {"dynamic on an offline page", WithClass(ddvCDynamic), 0, EPage::Offline, EPanel::Menu, false,
          kvxStateDynamic | kvxStateDynOffline},
         {"not checked", [](CDDVariable& v) { v.putIsChecked(false); }, 0, EPage::None, EPanel::Menu, false,
@@ -208,12 +208,13 @@ TEST_F(FillParamRowTest, StateTableRecomputesTheOwnedBitsAndCarriesTheOthers)
          0, EPage::None, EPanel::Menu, false, kvxStateDataDirty},
         {"response code", [](CDDVariable& v) { v.putLastResponseCode(CDDResponseCode(5)); }, 0, EPage::None,
          EPanel::Menu, false, kvxStateOtherError},
-        {"not writable", [](CDDVariable& v) { v.putHandling(ddvhTWrite, false); }, 0, EPage::None, EPanel::Menu,
-         false, kvxStateReadOnly},
+        {"not writable", [](CDDVariable& v) { v.putHandling(ddvhTWrite, false); }, 0, EPage::None, EPanel::Menu, false,
+         kvxStateReadOnly},
         {"unavailable", Unavailable(), 0, EPage::None, EPanel::Menu, false, kvxStateNeeded},
         {"unavailable on an edit-display page", Unavailable(), 0, EPage::None, EPanel::EditDisplay, false,
          kvxStateNormal},
-        {"unavailable but local", [](CDDVariable& v) {
+        {"unavailable but local",
+         [](CDDVariable& v) {
              Unavailable()(v);
              WithClass(ddvCLocal)(v);
          },
@@ -392,8 +393,8 @@ TEST_F(FillArrayRowTest, NumberElementsAreScaledFormattedAndReadAsThirtyTwoBits)
 
 TEST_F(FillArrayRowTest, DateElementsShowAsADateVariableShows)
 {
-    const CDDCommonVariant date(CDateTimeBytes::FromWire(EDateTimeKind::Date, std::array<std::uint8_t, 3>{0x1F, 0x0C, 0x63})
-                                    ->Stored());
+    const CDDCommonVariant date(
+        CDateTimeBytes::FromWire(EDateTimeKind::Date, std::array<std::uint8_t, 3>{0x1F, 0x0C, 0x63})->Stored());
     FillArray(CDDType(ddvTDate), {date});
     EXPECT_EQ(ArrayType(), kvxTypeDate) << "date elements";
     EXPECT_EQ(Element(0), "12/31/1999") << "decoded from the wire bytes";

@@ -26,8 +26,6 @@ namespace {
 constexpr std::int32_t kOwnedStateBits = kvxStateReadOnly | kvxStateDynamic | kvxStateChanged | kvxStateNeeded
                                          | kvxStateOtherError | kvxStateDataDirty | kvxStateInitValue
                                          | kvxStateDynOffline;
-// The read-only marker the page builders put on rows of read-only menu items.
-constexpr std::int32_t kDescriptionReadOnlyMarker = 0x8000;
 constexpr std::size_t kToolTipLength = 50;
 constexpr char16_t kConfirmChanges[] = u"Confirm changes by pressing ENTER|de|Zum bestätigen ENTER drücken";
 constexpr char16_t kPackedAsciiCharacters[] = u"@-_ !-?";
@@ -237,7 +235,9 @@ void PutArrayTexts(IDispatch& edit, ICDDArray& array, ICDDMenuItem* menuItem)
     PutText(edit, u"LabelText", label);
     if (stdparam::GetText(edit, u"LabelText").empty())
         PutText(edit, u"LabelText", plotwidgets::TranslatedText(arrayLabel.View()));
-    PutText(edit, u"ValueToolTip", CutToolTip(std::move(help)));
+    // The widget's array row has no value control to carry a tooltip and
+    // refuses one; that must not end the fill before the elements.
+    plat::TryStep([&] { PutText(edit, u"ValueToolTip", CutToolTip(std::move(help))); });
 }
 
 void PutArrayType(IDispatch& edit, kvxValueType type)
@@ -445,7 +445,7 @@ std::int32_t PageRules(std::int32_t state, const SCommonState& facts, const SFil
         state |= kvxStateNeeded;
     if (context.reviewPage)
         state |= kvxStateReadOnly;
-    if (state & ~(kDescriptionReadOnlyMarker - 1))
+    if (state & stdparam::kDescriptionReadOnlyMarker)
         state |= kvxStateReadOnly;
     if (t_dataSetLocked)
         state |= kvxStateReadOnly;

@@ -35,6 +35,11 @@ bool IsDataSetLocked();
 
 namespace stdparam {
 
+// The read-only marker the page builders put on the rows of read-only
+// description items: the 16-bit -32768 widened, bits 15 to 31. A row with
+// any of them set stays read-only through every fill.
+inline constexpr std::int32_t kDescriptionReadOnlyMarker = static_cast<std::int16_t>(-32768);
+
 // What a fill reads about the row's surroundings before it changes anything.
 struct SFillContext {
     plat::CComPtr<ICDDObject> previous;

@@ -32,6 +32,7 @@ constexpr char16_t kPackedAsciiCharacters[] = u"@-_ !-?";
 constexpr char16_t kBitStringCharacters[] = u"01";
 
 thread_local bool t_dataSetLocked = false;
+thread_local bool t_layoutDeferred = false;
 
 bool IsTrue(VARIANT_BOOL value)
 {
@@ -127,7 +128,7 @@ SFillContext ReadContext(IDispatch& row, IGUICtrl* page, ICDDMenuItem* menuItem,
 void LayOut(const SFillContext& context)
 {
     // A row outside any panel (the message box's input row) has nothing to lay out.
-    if (context.panel)
+    if (context.panel && !t_layoutDeferred)
         CallMethod(*context.panel, u"LayoutControls", {plat::CVariant(false)});
 }
 
@@ -555,6 +556,16 @@ void FillParamRow(IDispatch& row, ICDDObject& object, IGUICtrl* page, ICDDMenuIt
         if (stdparam::HasMember(row, u"ParamState"))
             ToolsModule_SetStateToolTip(row);
     });
+}
+
+CDeferredRowLayout::CDeferredRowLayout() : m_previous(t_layoutDeferred)
+{
+    t_layoutDeferred = true;
+}
+
+CDeferredRowLayout::~CDeferredRowLayout()
+{
+    t_layoutDeferred = m_previous;
 }
 
 void SetDataSetLock()

@@ -29,6 +29,20 @@
 // reaches the caller; what was set before stays.
 void FillParamRow(IDispatch& row, ICDDObject& object, IGUICtrl* page, ICDDMenuItem* menuItem, bool force);
 
+// While one lives on this thread, a fill leaves the panel's layout to the
+// code that made it: the page builders fill every row of a page and then
+// lay the page out once, instead of once per row that turned visible.
+class CDeferredRowLayout {
+public:
+    CDeferredRowLayout();
+    ~CDeferredRowLayout();
+    CDeferredRowLayout(const CDeferredRowLayout&) = delete;
+    CDeferredRowLayout& operator=(const CDeferredRowLayout&) = delete;
+
+private:
+    bool m_previous;
+};
+
 void SetDataSetLock();
 void ClearDataSetLock();
 bool IsDataSetLocked();

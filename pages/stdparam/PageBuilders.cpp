@@ -1,5 +1,7 @@
 #include "pages/stdparam/PageBuilders.h"
 
+#include "core/automation/Wrappers.h"
+#include "core/model/DDMenuItem.h"
 #include "core/text/StringConstants.h"
 #include "host/documents/WrapperRead.h"
 #include "pages/TextLanguage.h"
@@ -8,9 +10,12 @@
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/ToolsModule.h"
 #include "platform/com/AutomationError.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/host/UserControl.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 
 #include <string>
+#include <vector>
 
 using stdparam::CallForObject;
 using stdparam::CallMethod;
@@ -211,6 +216,32 @@ void AddDisplayItemRows(IDispatch& items, ICDDEditDisplay& editDisplay, IGUICtrl
     }
 }
 
+// The keys of the page's rows that begin with `prefix`, in the page's
+// order. A row is a child control of its panel named by its key: read from
+// the panel's own collection of child controls, the walk costs a compare
+// per row instead of three calls by name, which matters on a page of a
+// thousand rows refreshed at every read. A page hosted otherwise is walked
+// through its items.
+std::vector<std::u16string> RowKeysStartingWith(IDispatch& page, IDispatch& items, std::u16string_view prefix)
+{
+    std::vector<std::u16string> keys;
+    const auto* display = dynamic_cast<plat::CExtender*>(&page);
+    if (auto* panel = display ? dynamic_cast<plat::CUserControlCore*>(display->Control()) : nullptr) {
+        for (const plat::CComPtr<plat::CExtender>& child : panel->Controls())
+            if (child->Name().starts_with(prefix))
+                keys.push_back(child->Name());
+        return keys;
+    }
+    const LONG count = GetLong(items, u"Count");
+    for (LONG position = 1; position <= count; ++position) {
+        const plat::CComPtr<IDispatch> row = GetObject(items, u"Item", {plat::CVariant(static_cast<INT>(position))});
+        std::u16string key = GetText(*GetObject(*row, u"Control"), u"Name");
+        if (key.starts_with(prefix))
+            keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
 plat::CComPtr<IDispatch> AddButton(IDispatch& buttons, std::u16string_view name, std::uint32_t textId)
 {
     const plat::CComPtr<IDispatch> button =
@@ -235,7 +266,11 @@ void BuildMenuPage(IDispatch& stack, ICDDMenu& menu, IGUICtrl* owner)
         RemoveAllRows(*page);
     }
     PutPageObject(*page, *object);
-    stdparam::AddMenuItemRows(*page, menu, owner, false);
+    {
+        // The column layout below lays the page out once for all its rows.
+        const CDeferredRowLayout deferred;
+        stdparam::AddMenuItemRows(*page, menu, owner, false);
+    }
     ShowPage(*page);
     UpdateFirstPageTitle(stack);
 }
@@ -248,8 +283,11 @@ void BuildEditDisplayPage(IDispatch& stack, ICDDEditDisplay& editDisplay, IGUICt
     PutProperty(shown, u"Enabled", plat::CVariant(true));
     PutPageObject(shown, *object);
     const plat::CComPtr<IDispatch> items = GetObject(shown, u"Items");
-    AddEditItemRows(*items, editDisplay, owner);
-    AddDisplayItemRows(*items, editDisplay, owner);
+    {
+        const CDeferredRowLayout deferred;
+        AddEditItemRows(*items, editDisplay, owner);
+        AddDisplayItemRows(*items, editDisplay, owner);
+    }
     stdparam::AddEditDisplayButtons(shown);
     ShowPage(shown);
     plat::TryStep([&] { CallMethod(shown, u"SetItemFocus", {plat::CVariant(static_cast<INT>(1))}); });
@@ -266,7 +304,10 @@ void UpdateMenuPage(IDispatch& stack, ICDDMenu& menu, IGUICtrl* owner)
     plat::TryStep([&] { PutProperty(*page, u"Enabled", plat::CVariant(false)); });
     RemoveAllRows(*page);
     PutProperty(*page, u"Enabled", plat::CVariant(true));
-    stdparam::AddMenuItemRows(*page, menu, owner, true);
+    {
+        const CDeferredRowLayout deferred;
+        stdparam::AddMenuItemRows(*page, menu, owner, true);
+    }
     SetColumnLayout(*page);
 }
 
@@ -354,6 +395,19 @@ i_enumDDAccessType stdparam::AccessInForce(IDispatch& page, i_enumDDAccessType b
 plat::CComPtr<ICDDMenuItem> stdparam::FindMenuItemOf(ICDDMenu& menu, ICDDDefinition& definition)
 {
     const plat::CComPtr<ICDDMenuItemList> list = WrapperRead(&menu, &ICDDMenu::get_MenuItems);
+    // The objects of this process's core are searched in place: a refresh
+    // runs at every read, and a wrapper per item of a long menu costs more
+    // than the rest of it.
+    const CDDMenuItemList* items = Unwrap(list.Get());
+    const CDDDefinition* wanted = Unwrap(&definition);
+    if (items && wanted) {
+        for (std::int32_t position = 0; position < items->getCount(); ++position) {
+            const CDDDefinition* itemDefinition = items->getcItem(position)->getcDefinition();
+            if (itemDefinition && *itemDefinition == *wanted)
+                return WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, position);
+        }
+        return {};
+    }
     const LONG count = WrapperRead(list.Get(), &ICDDMenuItemList::get_Count);
     for (LONG position = 0; position < count; ++position) {
         plat::CComPtr<ICDDMenuItem> item = WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, position);
@@ -381,13 +435,9 @@ void stdparam::RefreshObjectRows(i_enumDDAccessType access, IDispatch& stack, IC
         if (shown && KindOf(*shown) == i_ddoKMenuDef)
             menu = WrapperRead(shown.Get(), &ICDDObject::get_CastToMenu);
         const plat::CComPtr<IDispatch> items = GetObject(*page, u"Items");
-        const LONG count = GetLong(*items, u"Count");
-        for (LONG position = 1; position <= count; ++position) {
-            const plat::CComPtr<IDispatch> row =
-                GetObject(*items, u"Item", {plat::CVariant(static_cast<INT>(position))});
+        for (const std::u16string& key : RowKeysStartingWith(*page, *items, prefix)) {
+            const plat::CComPtr<IDispatch> row = GetObject(*items, u"Item", {plat::CVariant(key)});
             const plat::CComPtr<IDispatch> control = GetObject(*row, u"Control");
-            if (!GetText(*control, u"Name").starts_with(prefix))
-                continue;
             const bool wasVisible = IsVisible(*control);
             const plat::CComPtr<ICDDMenuItem> menuItem = menu ? FindMenuItemOf(*menu, *definition) : nullptr;
             FillParamRow(*row, object, owner, menuItem.Get(), refresh);

@@ -279,6 +279,15 @@ TEST_F(FillParamRowTest, AUnitTurningEmptyHidesItAndLaysOutOnlyAVisibleRow)
     const int hidden = m_layouts;
     Fill(MakeVariable(invisibleWithUnit("")).Get(), nullptr, nullptr, true);
     EXPECT_EQ(m_layouts, hidden) << "no layout for an invisible row";
+
+    {
+        const CDeferredRowLayout deferred;
+        Fill(MakeVariable(withUnit("bar")).Get(), nullptr, nullptr, true);
+        EXPECT_TRUE(EditBool(u"Visible")) << "shown while the layout is deferred";
+        EXPECT_EQ(m_layouts, hidden) << "the layout left to the builder";
+    }
+    Fill(MakeVariable(invisibleWithUnit("bar")).Get(), nullptr, nullptr, true);
+    EXPECT_EQ(m_layouts, hidden + 1) << "laid out again once the deferral ended";
 }
 
 TEST_F(FillParamRowTest, LabelsComeFromTheMenuItemElseTheVariable)

@@ -346,6 +346,10 @@ TEST_F(PageBuildersTest, TheSampleCalibrationMenuBecomesAPageOfRowsAndActions)
     EXPECT_TRUE(HasMarker(State(1, 2)) && IsReadOnly(State(1, 2))) << "a read-only item carries the marker";
     EXPECT_FALSE(HasMarker(State(1, 4))) << "a writable one does not";
     EXPECT_FALSE(IsReadOnly(State(1, 4))) << "and stays writable";
+    auto* first = dynamic_cast<plat::CExtender*>(Row(1, 1).Get(u"Control").Object().Get());
+    auto* second = dynamic_cast<plat::CExtender*>(Row(1, 2).Get(u"Control").Object().Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(second->Top(), first->Top()) << "laid out once all rows were there";
     const CKVXDisplay::SColumnModel& columns = Panel(1).ColumnModel();
     EXPECT_EQ(columns.value, 1.0f) << "the value column takes the free width";
     EXPECT_LT(columns.label, 0) << "the label column automatic";

@@ -137,7 +137,7 @@ std::vector<std::string> WithoutHandle(std::vector<std::string> calls)
 
 } // namespace
 
-TEST_F(TrendPrintingTest, ABitmapRequestWritesAKvxBmpFileOfTheRequestedSizeWithTheCurvesOnWhite)
+TEST_F(TrendPrintingTest, ABitmapRequestWritesAKvxBmpFileOfTheRequestedSizeWithTheChartOnWhite)
 {
     int token = 0;
     for (const char16_t* printType : {u"BMP,640,480", u"bmp,640,480"}) {
@@ -266,6 +266,21 @@ TEST_F(TrendPrintingTest, AFailingDrawingAnswersFalseRestoresTheViewAndLeavesNoF
         EXPECT_EQ(calls.back(), "LockUpdate = False") << name;
         EXPECT_EQ(Chart().Data().view, before) << name << ": the view brought back";
         EXPECT_TRUE(FilesInFolder().empty()) << name << ": the file made is removed";
+    }
+}
+
+TEST_F(TrendPrintingTest, ABitmapWithoutPixelsAnswersFalseWithoutDrawing)
+{
+    for (const char16_t* printType : {u"BMP,0,480", u"BMP,640,-1"}) {
+        const std::string name = plat::Utf16ToUtf8(printType);
+        Chart().ClearCalls();
+        const SPrinted printed = Print(ctrlStdTrend::kTrendFunctionId, printType);
+        EXPECT_EQ(printed.hr, S_OK) << name;
+        EXPECT_FALSE(printed.result) << name;
+        EXPECT_EQ(printed.printData, u"untouched") << name;
+        EXPECT_TRUE(Chart().CallsTo("DrawTo").empty()) << name << ": no bitmap to draw into";
+        EXPECT_EQ(Chart().Calls().back(), "LockUpdate = False") << name << ": unlocked";
+        EXPECT_TRUE(FilesInFolder().empty()) << name << ": no file";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "display/base/StateIcon.h"
 #include "display/base/TrackToolTip.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassEntry.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "platform/outside/guimodel/GuiModel.h"
@@ -89,6 +90,25 @@ public:
     CBaseDisplayCtrl(const CBaseDisplayCtrl&) = delete;
     CBaseDisplayCtrl& operator=(const CBaseDisplayCtrl&) = delete;
 
+    // The registry entry of a class of a display deliverable: both ProgIDs,
+    // the description under the product's other prefix ("X27Gui.Name" is
+    // "X27DTM.Name Class") and the deliverable's type library.
+    static plat::SClassEntry LibraryClassEntry(REFCLSID clsid, std::u16string_view progId, REFGUID typeLib,
+                                               plat::CreateInstanceFn create);
+    // The same for a display control, with the keys of an ActiveX control
+    // (toolbox bitmap 101, the MiscStatus every row control shares).
+    static plat::SClassEntry DisplayClassEntry(REFCLSID clsid, std::u16string_view progId, REFGUID typeLib,
+                                               plat::CreateInstanceFn create);
+    // The answer of InterfaceSupportsErrorInfo: error information comes
+    // with the control's own interface only.
+    static HRESULT SupportsErrorInfoFor(REFIID asked, REFIID own) { return asked == own ? S_OK : S_FALSE; }
+
+    // The answers of the type and size members of the control's face;
+    // null pointers are skipped.
+    HRESULT AnswerTypes(LONG* parameterType, LONG* variableType, LONG* controlType) const;
+    HRESULT TakeTypes(LONG parameterType, LONG variableType, LONG controlType);
+    static HRESULT AnswerSize(SIZE size, LONG* dx, LONG* dy);
+
     void SetParType(LONG code) { m_parType = code; }
     LONG GetParType() const { return m_parType; }
     void SetVarType(LONG code) { m_varType = code; }
@@ -129,7 +149,8 @@ public:
     static void SetWindowTextLiteral(HWND window, std::u16string_view text);
 
     // The deliverable's one icon-title font, created on first use and counted
-    // once per object; null when it cannot be created.
+    // once per object; null when it cannot be created. The object's count
+    // is given back on destruction, after its windows are gone.
     HFONT GetSharedFont(HWND window);
     void ReleaseSharedFont();
 

@@ -68,10 +68,10 @@ public:
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
-    HRESULT GetSize(LONG* dx, LONG* dy) override;
-    HRESULT SetSize(LONG dx, LONG dy) override;
-    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
+    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
+    HRESULT SetSize(LONG, LONG) override { return S_OK; }
+    HRESULT SetType(LONG par, LONG var, LONG ctrl) override { return TakeTypes(par, var, ctrl); }
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
@@ -115,7 +115,10 @@ public:
     HRESULT putResult(VARIANT result) override;
     HRESULT getResult(VARIANT* result) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
+    {
+        return SupportsErrorInfoFor(iid, IButtonDisplayCtrl::kIid);
+    }
 
     // Runs the item, or hands it to the host (see the class comment).
     void Press();
@@ -134,7 +137,6 @@ public:
 protected:
     void OnInitDialog() override;
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
-    void FinalRelease() override;
 
 private:
     void ApplyHandling();

@@ -104,29 +104,8 @@ const plat::CDispatchTable& CEnumDisplayCtrl::DispatchTable()
 
 plat::SClassEntry CEnumDisplayCtrl::ClassEntry()
 {
-    const std::u16string name(kEnumDisplayCtrlProgId);
-    plat::SClassEntry entry{.clsid = CLSID_EnumDisplayCtrl,
-                            .progId = name,
-                            .versionedProgId = name + u".1",
-                            .description = u"X27DTM.EnumDisplayCtrl Class",
-                            .typeLib = LIBID_PICKLENSLib,
-                            .create = &plat::CreateInstanceOf<CEnumDisplayCtrl>};
-    entry.control = true;
-    entry.toolboxBitmap = 101;
-    entry.miscStatusContent = u"131473";
-    entry.version = u"1.0";
-    return entry;
-}
-
-void CEnumDisplayCtrl::FinalRelease()
-{
-    ReleaseSharedFont();
-    CCompositeControl::FinalRelease();
-}
-
-HRESULT CEnumDisplayCtrl::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IEnumDisplayCtrl::kIid ? S_OK : S_FALSE;
+    return DisplayClassEntry(CLSID_EnumDisplayCtrl, kEnumDisplayCtrlProgId, LIBID_PICKLENSLib,
+                             &plat::CreateInstanceOf<CEnumDisplayCtrl>);
 }
 
 // ---------------------------------------------------------------- dialog
@@ -466,37 +445,9 @@ HRESULT CEnumDisplayCtrl::SetStatus(VARIANT status)
 
 // ---------------------------------------------------------------- the faces
 
-HRESULT CEnumDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
-{
-    if (parameterType)
-        *parameterType = GetParType();
-    if (variableType)
-        *variableType = GetVarType();
-    if (controlType)
-        *controlType = GetControlType();
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::GetSize(LONG* dx, LONG* dy)
-{
-    const SIZE size = TemplateSize();
-    if (dx)
-        *dx = size.cx;
-    if (dy)
-        *dy = size.cy;
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::SetSize(LONG, LONG)
-{
-    return S_OK;
-}
-
 HRESULT CEnumDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
 {
-    SetParType(parameterType);
-    SetVarType(variableType);
-    SetControlType(controlType);
+    TakeTypes(parameterType, variableType, controlType);
     Repaint();
     return S_OK;
 }

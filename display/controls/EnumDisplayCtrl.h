@@ -82,9 +82,9 @@ public:
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
-    HRESULT GetSize(LONG* dx, LONG* dy) override;
-    HRESULT SetSize(LONG dx, LONG dy) override;
+    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
+    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
+    HRESULT SetSize(LONG, LONG) override { return S_OK; }
     HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
@@ -133,7 +133,10 @@ public:
     HRESULT putResult(VARIANT result) override;
     HRESULT getResult(VARIANT* result) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
+    {
+        return SupportsErrorInfoFor(iid, IEnumDisplayCtrl::kIid);
+    }
 
     // Asks the status icon for a code (see CEnumIconState).
     void RequestIconCode(LONG code);
@@ -161,7 +164,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    void FinalRelease() override;
 
 private:
     struct SBinding;

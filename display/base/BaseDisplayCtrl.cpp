@@ -234,6 +234,22 @@ void CBaseDisplayCtrl::SetWindowTextLiteral(HWND window, std::u16string_view tex
     SetWindowTextW(window, literal.c_str());
 }
 
+void CBaseDisplayCtrl::NotifyFocus(HWND window)
+{
+    if (m_container && window)
+        m_container->SetFocusWindow(window);
+    if (m_commandWindow)
+        SendMessageW(m_commandWindow, kFocusNotification, 0, reinterpret_cast<LPARAM>(window));
+}
+
+void CBaseDisplayCtrl::ShowHintWindow(bool show, HWND window, LONG x, LONG y, std::u16string_view text)
+{
+    if (show)
+        m_hint.Show(window, x, y, text);
+    else
+        m_hint.Destroy();
+}
+
 HFONT CBaseDisplayCtrl::GetSharedFont(HWND window)
 {
     if (!m_holdsSharedFont) {

@@ -6,12 +6,14 @@
 // the GUI model, window texts that show "&" literally, one font shared by
 // all controls of a deliverable, the status icon beside the value, and the
 // two hover tips: over the label (block and variable) and over the status
-// icon (the device's error of the observed status).
+// icon (the device's error of the observed status); and the one hint a
+// control shows while it waits for the user.
 //
 // The display base library is linked into each display deliverable, so
 // the shared font and its count are per deliverable. Everything runs on the
 // controls' user-interface thread; the module-wide data has no lock.
 #include "display/base/DateTimeValue.h"
+#include "display/base/HintWindow.h"
 #include "display/base/QRToolTipCtrl.h"
 #include "display/base/StateIcon.h"
 #include "display/base/TrackToolTip.h"
@@ -84,6 +86,7 @@ public:
     static constexpr UINT kStatusTipId = 4001;
     static constexpr std::u16string_view kStateErrorTextKey = u"toolInfoStateErrorText";
     static constexpr std::u16string_view kStateErrorCodeKey = u"toolInfoStateErrorCode";
+    static constexpr UINT kFocusNotification = 1239;
 
     CBaseDisplayCtrl();
     ~CBaseDisplayCtrl() override;
@@ -168,6 +171,10 @@ public:
     IBaseDisplayDlg* GetContainer() const { return m_container.Get(); }
     void SetCommandWindow(HWND window) { m_commandWindow = window; }
     HWND GetCommandWindow() const { return m_commandWindow; }
+    // Tells the container (its SetFocusWindow, for a window) and the
+    // command window (kFocusNotification, lParam the window) that a window
+    // of the control took the focus.
+    void NotifyFocus(HWND window);
 
     // The widths the host gives, and those the control computed for itself.
     SRowSizes& GivenWidths() { return m_givenWidths; }
@@ -177,6 +184,11 @@ public:
     // keep the limits they had.
     void InitTypeLimits(LONG dataType);
     const STypeLimits& GetTypeLimits() const { return m_typeLimits; }
+
+    // Shows `text` as the control's one hint below (x, y) on the screen, for
+    // `window`; show false destroys the hint (see CHintWindow).
+    void ShowHintWindow(bool show, HWND window, LONG x, LONG y, std::u16string_view text);
+    CHintWindow& GetHintWindow() { return m_hint; }
 
     CStateIcon& GetStateIcon() { return m_stateIcon; }
     CTrackToolTip& GetLabelTip() { return m_labelTip; }
@@ -248,6 +260,7 @@ private:
     SRowSizes m_neededSizes;
     CTrackToolTip m_labelTip{kLabelTipId};
     CTrackToolTip m_statusTip{kStatusTipId};
+    CHintWindow m_hint;
     bool m_holdsSharedFont = false;
     STypeLimits m_typeLimits;
     plat::CVariant m_asyncValue;

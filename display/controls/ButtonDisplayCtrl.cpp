@@ -95,7 +95,7 @@ bool CButtonDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lPa
 {
     switch (message) {
     case WM_SETFOCUS:
-        NotifyFocus();
+        NotifyFocus(m_buttonWindow);
         EnterMenuObject();
         result = 0;
         return true;
@@ -222,14 +222,6 @@ HRESULT CButtonDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 
 // ---------------------------------------------------------------- pressing
 
-void CButtonDisplayCtrl::NotifyFocus()
-{
-    if (IBaseDisplayDlg* container = GetContainer())
-        container->SetFocusWindow(m_buttonWindow);
-    if (HWND commands = GetCommandWindow())
-        SendMessageW(commands, kFocusNotification, 0, reinterpret_cast<LPARAM>(m_buttonWindow));
-}
-
 void CButtonDisplayCtrl::EnterMenuObject()
 {
     m_valueItem.EnterMenuObject(QRStatus::GetStatus());
@@ -244,7 +236,7 @@ void CButtonDisplayCtrl::ExitMenuObject()
 
 void CButtonDisplayCtrl::Click()
 {
-    NotifyFocus();
+    NotifyFocus(m_buttonWindow);
     EnterMenuObject();
     Press();
     ExitMenuObject();

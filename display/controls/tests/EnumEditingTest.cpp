@@ -190,6 +190,10 @@ TEST_F(EnumEditingTest, BeginCommitAndCompleteASuccessfulAndAFailedWrite)
     RECT hint{};
     GetWindowRect(control.GetHintWindow().GetTipWindow(), &hint);
     EXPECT_EQ((POINT{hint.left, hint.top}), (POINT{icon.left, icon.bottom + 5})) << "begin: below the icon";
+    SetWindowPos(control.hWnd(), nullptr, 10, 20, 350, 80, SWP_NOZORDER);
+    GetWindowRect(Item(CEnumDisplayCtrl::kStatusIconId), &icon);
+    GetWindowRect(control.GetHintWindow().GetTipWindow(), &hint);
+    EXPECT_EQ((POINT{hint.left, hint.top}), (POINT{icon.left, icon.bottom + 5})) << "WM_SIZE: moved with the icon";
 
     Type(Combo(), u'\r');
     ASSERT_EQ(Writes().size(), 1u) << "commit: one write";
@@ -243,6 +247,9 @@ TEST_F(EnumEditingTest, ATextGivenTwiceWritesTheLaterValueAndAValueSelectsItsFir
     EXPECT_EQ(ListSelection(), 0) << "value 1: its first entry";
     Deliver(3);
     EXPECT_EQ(ListSelection(), 2) << "value 3";
+    PickInList(-1);
+    Type(List(), u'\r');
+    EXPECT_TRUE(Writes().empty()) << "no entry picked: nothing written";
     PickInList(0);
     EXPECT_TRUE(control.IsEditPending()) << "a list pick begins an edit";
     EXPECT_TRUE(Writes().empty()) << "a list commits only on Enter";
@@ -460,6 +467,8 @@ TEST_F(EnumEditingTest, FocusAndMenuObjectFollowTheRowsMessages)
     header.code = 7;
     EXPECT_EQ(SendMessageW(row, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 0) << "notify code 7 consumed";
     EXPECT_EQ(SendMessageW(row, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS) << "the row wants all keys";
+    EXPECT_EQ(SendMessageW(row, WM_KEYDOWN, VK_RETURN, 0), 0) << "and swallows key-downs";
+    EXPECT_TRUE(Writes().empty()) << "a key-down commits nothing";
 
     DestroyWindow(row);
     EXPECT_TRUE(control.GetButtons().empty()) << "the window's end destroys the buttons";

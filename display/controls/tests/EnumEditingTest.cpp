@@ -415,6 +415,8 @@ TEST_F(EnumEditingTest, AValueOutsideTheEntriesShowsCode15UntilAMatchingOneArriv
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CEnumDisplayCtrl& control = Make(c.controlType, kModes);
+        control.OnLanguageIDChange(static_cast<IGuiModel*>(m_model.Get()));
+        EXPECT_NE(IconCode(), CEnumIconState::kNoEntryMatches) << "shown again before any value: no invalid mark";
         Deliver(1);
         Deliver(9);
         EXPECT_TRUE(control.GetIconState().IsValueInvalid()) << "invalid";

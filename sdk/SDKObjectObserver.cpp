@@ -3,6 +3,7 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/joinery/SDKObserverAttribute.h"
 #include "sdk/SDKObserver.h"
+#include "sdk/attributes/AttributeObserverFactory.h"
 #include "sdk/ScopeExit.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ const plat::CDispatchTable& CSDKObjectObserver::DispatchTable()
     return joinery::DispatchTableOf<CSDKObjectObserver, ISDKObjectObserver>();
 }
 
-CSDKObjectObserver::CSDKObjectObserver() = default;
+CSDKObjectObserver::CSDKObjectObserver() : m_makeObserver(CreateAttributeObserver) {}
 
 CSDKObjectObserver::~CSDKObjectObserver()
 {

@@ -43,7 +43,8 @@ class CSDKObjectObserver final
 public:
     static const plat::CDispatchTable& DispatchTable();
 
-    // Makes the attribute observer class of a kind; null for none.
+    // Makes the attribute observer class of a kind; null for none. By
+    // default the classes of the 21 kinds (CreateAttributeObserver).
     using AttributeObserverMaker = std::function<plat::CComPtr<CSDKObserver>(LONG kind)>;
 
     CSDKObjectObserver();

@@ -1,6 +1,7 @@
 // The 21 attribute observer kinds over real description objects, wrapped as
 // the core hands them out: each kind's payload, change test and push form.
 #include "core/automation/tests/AutomationTestSupport.h"
+#include "core/model/DDArray.h"
 #include "core/model/DDCollection.h"
 #include "core/model/DDMenu.h"
 #include "core/values/DateTimeBytes.h"
@@ -499,6 +500,55 @@ TEST_F(AttributeObserverKindsTest, EveryKindPushesItsStoredPayloadInItsForm)
             EXPECT_EQ(late->Updates()[0].value.iVal, read ? 1 : 0) << "availability pushed as 1 or 0";
         }
     }
+}
+
+TEST_F(AttributeObserverKindsTest, CollectionItemsExtIsSentOncePerWatch)
+{
+    auto* collection = new CDDCollection(CDDDefinition(50, "COLL", ddoKCollectionDef));
+    CDDMemberSet members;
+    for (const auto& [ident, id] : std::vector<std::pair<const char*, std::int32_t>>{{"FIRST", 51}, {"SECOND", 52}}) {
+        CDDMember member(ident);
+        member.putDefinition(CDDDefinition(id, ident, ddoKMenuDef));
+        member.putDescription("the member|de|das Element");
+        member.putHelp("help");
+        members.Add(member);
+    }
+    collection->putMemberSet(members);
+    const plat::CComPtr<ICDDObject> object = WrapFresh<ICDDCollection>(m_registry, collection).As<ICDDObject>();
+
+    SWatch items = Watch(kObserveCollectionItemsExt);
+    ASSERT_EQ(items.Feed(object.Get()), S_OK) << "first";
+    ASSERT_EQ(items.Calls(), 1U) << "first";
+    EXPECT_EQ(TextOf(Cell(items.Last(), 1, 0)), u"SECOND") << "row 1 ident";
+    EXPECT_EQ(TextOf(Cell(items.Last(), 1, 1)), u"SECOND") << "row 1 name";
+    EXPECT_EQ(TextOf(Cell(items.Last(), 0, 2)), u"the member|de|das Element") << "unfiltered description";
+    EXPECT_EQ(TextOf(Cell(items.Last(), 0, 3)), u"help") << "help";
+    ASSERT_EQ(items.Feed(object.Get()), S_OK) << "second";
+    EXPECT_EQ(items.Calls(), 1U) << "members do not change: once per watch";
+    items.observer->Disable(items.handle);
+    items.observer->Enable(items.handle);
+    ASSERT_EQ(items.Feed(object.Get()), S_OK) << "after a new watch";
+    EXPECT_EQ(items.Calls(), 2U) << "sent again after all sinks were disabled";
+
+    SWatch type = Watch(kObserveCollectionType);
+    ASSERT_EQ(type.Feed(object.Get()), S_OK) << "CollectionType";
+    ASSERT_EQ(type.Calls(), 1U) << "CollectionType";
+    EXPECT_EQ(type.Last().lVal, 2) << "the first member is a menu";
+}
+
+TEST_F(AttributeObserverKindsTest, ArrayElementsInIndexOrder)
+{
+    auto* array = new CDDArray(CDDDefinition(60, "ARR", ddoKArrayDef));
+    array->putNumberOfElements(3);
+    for (std::int32_t index = 0; index < 3; ++index)
+        array->putItem(index, CDDCommonVariant(static_cast<long>(10 * index)));
+    const plat::CComPtr<ICDDObject> object = WrapFresh<ICDDArray>(m_registry, array).As<ICDDObject>();
+    SWatch watch = Watch(kObserveArray);
+    ASSERT_EQ(watch.Feed(object.Get()), S_OK) << "array";
+    ASSERT_EQ(watch.Calls(), 1U) << "array";
+    const std::vector<plat::CVariant> elements = Elements(watch.Last());
+    ASSERT_EQ(elements.size(), 3U) << "three elements";
+    EXPECT_EQ(elements[2].lVal, 20) << "index order";
 }
 
 TEST_F(AttributeObserverKindsTest, AnEmptyEnumeratorListIsSentButNotPushed)

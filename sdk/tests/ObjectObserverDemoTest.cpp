@@ -2,13 +2,9 @@
 // real Context over the sample device: an offline variable observed by a
 // test kind, one update after a batch, and the slot left alone once its
 // last sink is disabled.
-#include "core/processing/DeviceLibraryFolders.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
-#include "sdk/KVXObserverManager.h"
-#include "sdk/SDKManager.h"
 #include "sdk/tests/ObjectObserverDoubles.h"
-#include "testsupport/RegisteredDevloreTest.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "sdk/tests/ObserverDemoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,49 +13,14 @@ namespace {
 using joinery::CRecordingObserverCallback;
 using sdktest::CTestKindObserver;
 
-constexpr LONG kOffline = 1;
 constexpr char16_t kVariableName[] = u"AI_PV_FTIME";
 
-class ObjectObserverDemoTest : public CRegisteredDevloreTest {
-protected:
-    void SetUp() override
-    {
-        CRegisteredDevloreTest::SetUp();
-        m_classCookie = plat::CClassTable::RegisterInProcess(SDKManagerClassEntry());
-        ASSERT_EQ(plat::CreateInstanceByName(u"Devlore.Context", IDDContext::kIid, m_context.OutVoid()), S_OK);
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
-        plat::CComPtr<ISDK2StdCode> stdCode;
-        ASSERT_EQ(m_context->get_SDKManager(stdCode.Out()), S_OK);
-        ASSERT_TRUE(stdCode) << "the Context made the manager";
-        m_manager = static_cast<CSDKManager*>(stdCode.Get());
-        ASSERT_TRUE(m_manager->DynActivate()) << "activated";
-        ASSERT_NE(m_manager->ObserverManager(), nullptr) << "with its observer manager";
-    }
-    void TearDown() override
-    {
-        m_manager = nullptr;
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        m_context.Reset();
-        plat::CClassTable::RevokeInProcess(m_classCookie);
-        CRegisteredDevloreTest::TearDown();
-    }
-
-    CKVXObserverManager& Observers() { return *m_manager->ObserverManager(); }
-
-    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    DWORD m_classCookie = 0;
-    plat::CComPtr<IDDContext> m_context;
-    CSDKManager* m_manager = nullptr;
-};
+class ObjectObserverDemoTest : public CObserverDemoFixture {};
 
 TEST_F(ObjectObserverDemoTest, AnEnabledSinkGetsTheVariableAfterABatchUntilItIsDisabled)
 {
     {
-        plat::CComPtr<ISDKDDObjectID> identity;
-        ASSERT_EQ(m_manager->GetObjectID(kOffline, plat::CBstr(kVariableName).Get(), identity.Out()), S_OK);
+        const plat::CComPtr<ISDKDDObjectID> identity = OfflineIdentity(kVariableName);
         ASSERT_TRUE(identity) << "the variable's identity";
         LONG id = 0;
         identity->get_ID(&id);

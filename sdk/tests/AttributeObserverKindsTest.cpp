@@ -11,6 +11,7 @@
 #include "sdk/SDKObserver.h"
 #include "sdk/attributes/AttributeObserverFactory.h"
 #include "sdk/attributes/ObserverPayloads.h"
+#include "sdk/tests/ObjectObserverDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,40 @@ TEST_F(AttributeObserverKindsTest, ValuePrintedAsNotANumberIsSentUnscaled)
     ASSERT_EQ(integer.Feed(Wrap(NewVariable(ddvTInt, CDDCommonVariant("1#"), 2.0)).Get()), S_OK) << "text with #";
     ASSERT_EQ(integer.Calls(), 1U) << "text with #";
     EXPECT_EQ(TextOf(integer.Last()), u"1#") << "an integer printed with # is sent as read";
+}
+
+TEST_F(AttributeObserverKindsTest, TheNotANumberFlagAloneDispatchesAndOverflowStaysDouble)
+{
+    const plat::CComPtr<sdktest::CObservedVariable> variable = sdktest::MakeObservedObject(7);
+    variable->value = plat::CreateComObject<sdktest::CScriptedValue>();
+    variable->type = plat::CreateComObject<sdktest::CScriptedType>();
+    SWatch watch = Watch(kObserveValue);
+    struct SStep {
+        const char* name;
+        plat::CVariant value;
+        std::u16string text;
+        double factor;
+        i_enumDDVariableType kind;
+        std::size_t calls;
+        VARTYPE vt;
+        double sent;
+    };
+    const std::vector<SStep> steps = {
+        {"printed with #", plat::CVariant(5.0), u"5.#INF", 2.0, i_ddvTDouble, 1, VT_R8, 5.0},
+        {"the same number, ordinary", plat::CVariant(2.5), u"2.5", 2.0, i_ddvTDouble, 2, VT_R8, 5.0},
+        {"unchanged", plat::CVariant(2.5), u"2.5", 2.0, i_ddvTDouble, 2, VT_R8, 5.0},
+        {"VT_I2 20000 by 2", plat::CVariant(static_cast<SHORT>(20000)), u"20000", 2.0, i_ddvTInt, 3, VT_R8, 40000.0},
+    };
+    for (const SStep& step : steps) {
+        variable->value->value = step.value;
+        variable->value->text = step.text;
+        variable->type->scalingFactor = step.factor;
+        variable->type->kind = step.kind;
+        ASSERT_EQ(watch.Feed(variable.Get()), S_OK) << step.name;
+        ASSERT_EQ(watch.Calls(), step.calls) << step.name;
+        EXPECT_EQ(watch.Last().vt, step.vt) << step.name;
+        EXPECT_DOUBLE_EQ(watch.Last().dblVal, step.sent) << step.name;
+    }
 }
 
 TEST_F(AttributeObserverKindsTest, DateAndTimeValuesArriveAsTheirWireNumber)

@@ -10,12 +10,52 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace sdktest {
 
+// A value as the variable's Value hands it out: its VARIANT and its text.
+class CScriptedValue final
+    : public plat::CDispatchObject<CScriptedValue, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDCommonVariant>> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CScriptedValue, ICDDCommonVariant>();
+    }
+    HRESULT get_ValueAsVariant(VARIANT* result) override { return VariantCopy(result, &value); }
+    HRESULT get_String(BSTR* result) override
+    {
+        *result = SysAllocString(text.c_str());
+        return S_OK;
+    }
+
+    plat::CVariant value;
+    std::u16string text;
+};
+
+class CScriptedType final
+    : public plat::CDispatchObject<CScriptedType, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDType>> {
+public:
+    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CScriptedType, ICDDType>(); }
+    HRESULT get_Kind(i_enumDDVariableType* result) override
+    {
+        *result = kind;
+        return S_OK;
+    }
+    HRESULT get_ScalingFactor(DOUBLE* result) override
+    {
+        *result = scalingFactor;
+        return S_OK;
+    }
+
+    i_enumDDVariableType kind = i_ddvTDouble;
+    double scalingFactor = 1.0;
+};
+
 // An object of the store: GetCopy answers the object itself, so a test
-// sees the copy an observer caches.
+// sees the copy an observer caches. As a variable it answers its value and
+// type when they are set.
 class CObservedVariable final
     : public plat::CDispatchObject<CObservedVariable, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDVariable>>,
       public CLiveCounted<CObservedVariable> {
@@ -44,8 +84,18 @@ public:
         *result = attributesAvailable ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
+    HRESULT get_CastToVariable(ICDDVariable** result) override
+    {
+        *result = static_cast<ICDDVariable*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT get_Value(ICDDCommonVariant** result) override { return value.CopyTo(result); }
+    HRESULT get_TypeInfo(ICDDType** result) override { return type.CopyTo(result); }
 
     plat::CComPtr<CCountedDefinition> definition;
+    plat::CComPtr<CScriptedValue> value;
+    plat::CComPtr<CScriptedType> type;
     bool attributesAvailable = true;
     // The probe of a cached copy fails, as for a copy whose object went.
     bool definitionFails = false;

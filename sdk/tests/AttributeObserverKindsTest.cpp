@@ -258,6 +258,33 @@ TEST_F(AttributeObserverKindsTest, TheNotANumberFlagAloneDispatchesAndOverflowSt
     }
 }
 
+TEST_F(AttributeObserverKindsTest, AnEmptyValueIsSentButNotPushedANullFormatDiffersFromAnEmptyOne)
+{
+    const plat::CComPtr<sdktest::CObservedVariable> variable = sdktest::MakeObservedObject(7);
+    variable->value = plat::CreateComObject<sdktest::CScriptedValue>();
+    variable->type = plat::CreateComObject<sdktest::CScriptedType>();
+    variable->type->kind = i_ddvTASCII;
+    SWatch value = Watch(kObserveValue);
+    ASSERT_EQ(value.Feed(variable.Get()), S_OK) << "empty value";
+    ASSERT_EQ(value.Calls(), 1U) << "an empty value is sent";
+    const plat::CComPtr<CRecordingObserverCallback> late = plat::CreateComObject<CRecordingObserverCallback>();
+    LONG handle = 0;
+    ASSERT_EQ(value.observer->Attach(99, late.Get(), &handle), S_OK) << "late sink";
+    ASSERT_EQ(value.observer->Enable(handle), S_OK) << "late sink";
+    EXPECT_TRUE(late->Updates().empty()) << "but not pushed";
+
+    SWatch format = Watch(kObserveFormatString);
+    std::vector<bool> nullSent;
+    for (const std::optional<std::u16string>& text :
+         std::vector<std::optional<std::u16string>>{std::nullopt, std::nullopt, u"", u"", u"%5.2f"}) {
+        variable->type->displayFormat = text;
+        ASSERT_EQ(format.Feed(variable.Get()), S_OK) << "format";
+        nullSent.push_back(format.Last().vt == VT_BSTR && format.Last().bstrVal == nullptr);
+    }
+    EXPECT_EQ(format.Calls(), 3U) << "null, then empty, then a format; repeats are no news";
+    EXPECT_EQ(nullSent, (std::vector<bool>{true, true, false, false, false})) << "a null format is sent as null";
+}
+
 TEST_F(AttributeObserverKindsTest, DateAndTimeValuesArriveAsTheirWireNumber)
 {
     struct SCase {

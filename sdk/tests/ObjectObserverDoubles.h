@@ -9,6 +9,7 @@
 #include "sdk/tests/ObserverTestDoubles.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,8 +50,16 @@ public:
         return S_OK;
     }
 
+    HRESULT get_DisplayFormat(BSTR* result) override
+    {
+        *result = displayFormat ? SysAllocString(displayFormat->c_str()) : nullptr;
+        return S_OK;
+    }
+
     i_enumDDVariableType kind = i_ddvTDouble;
     double scalingFactor = 1.0;
+    // Null when not set.
+    std::optional<std::u16string> displayFormat;
 };
 
 // An object of the store: GetCopy answers the object itself, so a test

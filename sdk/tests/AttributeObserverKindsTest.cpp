@@ -3,6 +3,7 @@
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/model/DDArray.h"
 #include "core/model/DDCollection.h"
+#include "core/model/DDItemArray.h"
 #include "core/model/DDMenu.h"
 #include "core/values/DateTimeBytes.h"
 #include "platform/com/SafeArray.h"
@@ -611,6 +612,26 @@ TEST_F(AttributeObserverKindsTest, ArrayElementsInIndexOrder)
     const std::vector<plat::CVariant> elements = Elements(watch.Last());
     ASSERT_EQ(elements.size(), 3U) << "three elements";
     EXPECT_EQ(elements[2].lVal, 20) << "index order";
+}
+
+TEST_F(AttributeObserverKindsTest, ItemArrayRowsHoldValueAndName)
+{
+    auto* itemArray = new CDDItemArray(CDDDefinition(70, "ITEMS", ddoKItemArrayDef));
+    CDDElementSet elements;
+    elements.Add(CDDElement(3, CDDDefinition(71, "THIRD", ddoKVariableDef)));
+    elements.Add(CDDElement(5, CDDDefinition(72, "FIFTH", ddoKMenuDef)));
+    itemArray->putElementSet(elements);
+    const plat::CComPtr<ICDDObject> object = WrapFresh<ICDDItemArray>(m_registry, itemArray).As<ICDDObject>();
+    SWatch watch = Watch(kObserveItemArray);
+    ASSERT_EQ(watch.Feed(object.Get()), S_OK) << "item array";
+    ASSERT_EQ(watch.Calls(), 1U) << "item array";
+    LONG rows = -1;
+    SafeArrayGetUBound(watch.Last().parray, 1, &rows);
+    EXPECT_EQ(rows, 1) << "two rows";
+    EXPECT_EQ(Cell(watch.Last(), 0, 0).lVal, 3) << "row 0 value";
+    EXPECT_EQ(TextOf(Cell(watch.Last(), 0, 1)), u"THIRD") << "row 0 name";
+    EXPECT_EQ(Cell(watch.Last(), 1, 0).lVal, 5) << "row 1 value";
+    EXPECT_EQ(TextOf(Cell(watch.Last(), 1, 1)), u"FIFTH") << "row 1 name";
 }
 
 TEST_F(AttributeObserverKindsTest, AnEmptyEnumeratorListIsSentButNotPushed)

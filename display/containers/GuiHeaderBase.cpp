@@ -285,11 +285,12 @@ void CGuiHeaderBase::ShowRightLogo()
 // the header goes on without a left logo.
 void CGuiHeaderBase::ShowLeftLogo(LONG status)
 {
-    if (KeyText(kLeftLogoKey).empty())
+    const std::u16string key = KeyText(kLeftLogoKey);
+    if (key.empty())
         return;
     bool shown = false;
     try {
-        shown = LoadLeftLogo(status);
+        shown = LoadLeftLogo(key, status);
     } catch (...) {
         LogLogoFailure();
     }
@@ -297,11 +298,10 @@ void CGuiHeaderBase::ShowLeftLogo(LONG status)
         ForgetLeftLogo();
 }
 
-bool CGuiHeaderBase::LoadLeftLogo(LONG status)
+bool CGuiHeaderBase::LoadLeftLogo(const std::u16string& key, LONG status)
 {
     if (!m_model)
         throw display::EDisplayError(E_POINTER, IGuiModel::kIid);
-    const std::u16string key = KeyText(kLeftLogoKey);
     SFieldAnswer answer;
     if (!QueryField(kCommonGroup, key, answer) &&
         !QueryField(status != 0 ? kOnlineGroup : kOfflineGroup, key, answer))
@@ -320,11 +320,13 @@ bool CGuiHeaderBase::LoadLeftLogo(LONG status)
     return true;
 }
 
+// An absent logo takes no room in the layout.
 void CGuiHeaderBase::ForgetLeftLogo()
 {
     if (m_leftLogoWindow)
         ShowWindow(m_leftLogoWindow, SW_HIDE);
     m_leftLogoWindow = nullptr;
+    m_leftLogoRect = RECT{0, 0, 0, 0};
 }
 
 HRESULT CGuiHeaderBase::PlaceLogos(const RECT& rect)

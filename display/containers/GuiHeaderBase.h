@@ -136,7 +136,7 @@ private:
     void ReadLogoFiles();
     void ShowRightLogo();
     void ShowLeftLogo(LONG status);
-    bool LoadLeftLogo(LONG status);
+    bool LoadLeftLogo(const std::u16string& key, LONG status);
     void ForgetLeftLogo();
 
     void CreateFieldsInOrder(LONG status);

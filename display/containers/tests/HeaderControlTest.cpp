@@ -269,6 +269,18 @@ TEST_F(HeaderControlTest, TheLeftLogoComesFromTheCommonGroupFirst)
     }
 }
 
+TEST_F(HeaderControlTest, ALeftLogoGoneAtTheNextInitializeTakesNoRoom)
+{
+    AnswerLeft(CGuiHeaderBase::kCommonGroup, u"LOGO", WriteBmp("left.bmp", 30, 20));
+    Initialize();
+    ASSERT_NE(m_header->LeftLogoWindow(), nullptr) << "first a left logo";
+    AnswerLeft(CGuiHeaderBase::kCommonGroup, u"LOGO", u"/no/such/left.bmp");
+    Initialize();
+    EXPECT_EQ(m_header->LeftLogoWindow(), nullptr) << "then none";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_window, CGuiHeaderBase::kLeftLogoId))) << "item 207 hidden";
+    EXPECT_EQ(m_header->LeftLogoRect().right, 0) << "its rectangle empty";
+}
+
 TEST_F(HeaderControlTest, AFailingLeftLogoQueryIsLoggedAndTheHeaderGoesOn)
 {
     Answer(CGuiHeaderBase::kCommonGroup, u"DEVICENAME", u"NAME");

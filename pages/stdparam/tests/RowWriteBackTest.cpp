@@ -50,7 +50,8 @@ Bytes MemoryBytes(double value)
 
 Bytes WireOf(EDateTimeKind kind, double stored)
 {
-    const auto wire = CDateTimeBytes(kind, stored).Wire();
+    const CDateTimeBytes bytes(kind, stored);
+    const auto wire = bytes.Wire();
     return Bytes(wire.begin(), wire.end());
 }
 

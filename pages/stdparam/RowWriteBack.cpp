@@ -24,24 +24,22 @@ namespace {
 
 thread_local plat::CComPtr<IDispatch> t_lastEditedRow;
 
-plat::CVariant EditValue(IDispatch& edit, VARTYPE type)
-{
-    plat::CVariant value = GetProperty(edit, u"Value");
-    plat::ThrowIfFailed(value.ChangeType(type));
-    return value;
-}
-
 std::u16string DefinitionNameOf(ICDDObject& object)
 {
     const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&object, &ICDDObject::get_Definition);
     return std::u16string(WrapperRead(definition.Get(), &ICDDDefinition::get_Name).View());
 }
 
+plat::CVariant As(plat::CVariant value, VARTYPE type)
+{
+    plat::ThrowIfFailed(value.ChangeType(type));
+    return value;
+}
+
 // The number divided by the type's scaling factor when it has one; the
 // number itself when the quotient is no number.
-plat::CVariant Unscaled(IDispatch& edit, ICDDType& type)
+plat::CVariant Unscaled(plat::CVariant value, ICDDType& type)
 {
-    plat::CVariant value = GetProperty(edit, u"Value");
     const double scaling = WrapperRead(&type, &ICDDType::get_ScalingFactor);
     if (scaling == 0 || FAILED(value.ChangeType(VT_R8)))
         return value;
@@ -52,7 +50,7 @@ plat::CVariant Unscaled(IDispatch& edit, ICDDType& type)
 // The list entry the edit shows: its item value at the selected position.
 plat::CVariant SelectedItem(IDispatch& edit)
 {
-    const plat::CVariant position = EditValue(edit, VT_I2);
+    const plat::CVariant position = As(GetProperty(edit, u"Value"), VT_I2);
     return GetProperty(edit, u"ValueItems", {position});
 }
 
@@ -87,21 +85,42 @@ plat::CVariant Stored(const CDateTimeBytes& bytes)
     return plat::CVariant(bytes.Stored());
 }
 
-// Time of day and time span: the edited milliseconds with the copy's days.
-plat::CVariant Span(IDispatch& edit, ICDDVariable& variable, EDateTimeKind kind)
+// Time of day and time span: the edited milliseconds with the days of the value before.
+plat::CVariant Span(const plat::CVariant& edited, ICDDCommonVariant* before, EDateTimeKind kind)
 {
-    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(&variable, &ICDDVariable::get_Value);
-    const std::optional<DOUBLE> stored = TryWrapperRead(value.Get(), &ICDDCommonVariant::get_Double);
+    const std::optional<DOUBLE> stored = before ? TryWrapperRead(before, &ICDDCommonVariant::get_Double) : std::nullopt;
     CDateTimeBytes::SSpan span = stored ? CDateTimeBytes(kind, *stored).Span() : CDateTimeBytes::SSpan{};
-    span.milliseconds = static_cast<std::uint32_t>(EditValue(edit, VT_UI4).ulVal);
+    span.milliseconds = static_cast<std::uint32_t>(As(edited, VT_UI4).ulVal);
     return Stored(kind == EDateTimeKind::Time ? CDateTimeBytes::FromTime(span) : CDateTimeBytes::FromDuration(span));
 }
 
-// The edited milliseconds as the nearest tick (1/32 ms).
-plat::CVariant TimeValue(IDispatch& edit)
+// The edited value of a number or date and time kind as the core keeps it
+// (`before` the value it replaces); nothing for the other kinds.
+std::optional<plat::CVariant> NumberOrDateValue(i_enumDDVariableType kind, const plat::CVariant& edited, ICDDType& type,
+                                                ICDDCommonVariant* before)
 {
-    const double milliseconds = EditValue(edit, VT_R8).dblVal;
-    return Stored(CDateTimeBytes::FromTimeValue(std::llround(milliseconds * 32.0)));
+    switch (kind) {
+    case i_ddvTFloat:
+    case i_ddvTDouble:
+    case i_ddvTInt:
+    case i_ddvTUnsigned:
+        return Unscaled(edited, type);
+    case i_ddvTDate: {
+        const plat::SDateFields fields = FieldsOf(As(edited, VT_DATE).date);
+        return Stored(CDateTimeBytes::FromDate({.day = fields.day, .month = fields.month, .year = fields.year}));
+    }
+    case i_ddvTTime:
+        return Span(edited, before, EDateTimeKind::Time);
+    case i_ddvTDuration:
+        return Span(edited, before, EDateTimeKind::Duration);
+    case i_ddvTTimeValue:
+        // The nearest tick (1/32 ms).
+        return Stored(CDateTimeBytes::FromTimeValue(std::llround(As(edited, VT_R8).dblVal * 32.0)));
+    case i_ddvTDateAndTime:
+        return plat::CVariant(stdparam::PackDateTime(As(edited, VT_DATE).date));
+    default:
+        return std::nullopt;
+    }
 }
 
 // What the edit holds as the value of a variable of `kind`; nothing for the
@@ -110,11 +129,6 @@ std::optional<plat::CVariant> EditedVariableValue(IDispatch& edit, ICDDVariable&
                                                   i_enumDDVariableType kind)
 {
     switch (kind) {
-    case i_ddvTFloat:
-    case i_ddvTDouble:
-    case i_ddvTInt:
-    case i_ddvTUnsigned:
-        return Unscaled(edit, type);
     case i_ddvTEnumerator:
     case i_ddvTIndex:
         return SelectedItem(edit);
@@ -124,20 +138,10 @@ std::optional<plat::CVariant> EditedVariableValue(IDispatch& edit, ICDDVariable&
     case i_ddvTPackedASCII:
     case i_ddvTPassword:
         return GetProperty(edit, u"Value");
-    case i_ddvTDate: {
-        const plat::SDateFields fields = FieldsOf(EditValue(edit, VT_DATE).date);
-        return Stored(CDateTimeBytes::FromDate({.day = fields.day, .month = fields.month, .year = fields.year}));
+    default: {
+        const plat::CComPtr<ICDDCommonVariant> before = WrapperRead(&variable, &ICDDVariable::get_Value);
+        return NumberOrDateValue(kind, GetProperty(edit, u"Value"), type, before.Get());
     }
-    case i_ddvTTime:
-        return Span(edit, variable, EDateTimeKind::Time);
-    case i_ddvTDuration:
-        return Span(edit, variable, EDateTimeKind::Duration);
-    case i_ddvTTimeValue:
-        return TimeValue(edit);
-    case i_ddvTDateAndTime:
-        return plat::CVariant(stdparam::PackDateTime(EditValue(edit, VT_DATE).date));
-    default:
-        return std::nullopt;
     }
 }
 
@@ -149,6 +153,29 @@ void WriteVariableRowValue(IDispatch& row, ICDDVariable& variable)
     const i_enumDDVariableType kind = WrapperRead(&typeInfo, &ICDDType::get_Kind);
     if (std::optional<plat::CVariant> value = EditedVariableValue(*edit, variable, typeInfo, kind))
         wrapper_read::Check(variable.put_ValueAsVariant(*value));
+}
+
+// Element i of the array copy takes the row's element i, converted by the
+// element type's kind: strings as typed, numbers and dates and times as a
+// variable's; the kinds the row does not show keep their element.
+void WriteArrayRowValue(IDispatch& row, ICDDArray& array)
+{
+    const plat::CComPtr<ICDDVariable> element = WrapperRead(&array, &ICDDArray::get_TypeVariable);
+    const plat::CComPtr<ICDDType> type = WrapperRead(&Required(element), &ICDDVariable::get_TypeInfo);
+    ICDDType& typeInfo = Required(type);
+    const i_enumDDVariableType kind = WrapperRead(&typeInfo, &ICDDType::get_Kind);
+    const LONG count = WrapperRead(&array, &ICDDArray::get_NumberOfElements);
+    for (LONG index = 0; index < count; ++index) {
+        const plat::CVariant edited = GetProperty(row, u"ParamArrayValue", {plat::CVariant(static_cast<INT>(index))});
+        const plat::CComPtr<ICDDCommonVariant> stored = WrapperRead(&array, &ICDDArray::get_Item, index);
+        std::optional<plat::CVariant> value;
+        if (kind == i_ddvTASCII || kind == i_ddvTPackedASCII || kind == i_ddvTBitString)
+            value = As(edited, VT_BSTR);
+        else
+            value = NumberOrDateValue(kind, edited, typeInfo, stored.Get());
+        if (value)
+            wrapper_read::Check(Required(stored).put_ValueAsVariant(*value));
+    }
 }
 
 bool SameObject(IDispatch& first, IDispatch& second)
@@ -182,10 +209,14 @@ void stdparam::WriteRowValue(IDispatch* row)
     const plat::CComPtr<IDispatch> target(row ? row : t_lastEditedRow.Get());
     IDispatch& shown = Required(target);
     const plat::CComPtr<ICDDObject> object = TagObject(shown);
-    if (!object || KindOf(*object) != i_ddoKVariableDef)
-        return;
-    const plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
-    WriteVariableRowValue(shown, Required(variable));
+    const i_enumDDObjectKind kind = object ? KindOf(*object) : i_ddoKUndefined;
+    if (kind == i_ddoKVariableDef) {
+        const plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
+        WriteVariableRowValue(shown, Required(variable));
+    } else if (kind == i_ddoKArrayDef) {
+        const plat::CComPtr<ICDDArray> array = WrapperRead(object.Get(), &ICDDObject::get_CastToArray);
+        WriteArrayRowValue(shown, Required(array));
+    }
 }
 
 double stdparam::PackDateTime(DATE date)

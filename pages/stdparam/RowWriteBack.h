@@ -24,7 +24,8 @@ plat::CComPtr<IDispatch>& LastEditedRow();
 
 // The edited value of `row` (null: the last edited row) into its object.
 // Bit strings, EUC, octet and visible strings and object references keep
-// the copy's value; arrays are not written back here.
+// the copy's value. An array takes each element the row shows, converted
+// by the element type's kind.
 void WriteRowValue(IDispatch* row);
 
 // The stored value of a date and time (wire form, weekday Monday 1 to

@@ -4,6 +4,7 @@
 // a real panel's row: shown, edited and read back in their wire form.
 #include "pages/stdparam/RowWriteBack.h"
 
+#include "core/model/DDArray.h"
 #include "core/model/DDBitEnumerator.h"
 #include "core/values/DateTimeBytes.h"
 #include "devices/demo/DemoDescription.h"
@@ -194,6 +195,68 @@ TEST_F(RowWriteBackTest, EachTypeKindStoresWhatTheRowEdited)
     stdparam::LastEditedRow() = plat::CComPtr<IDispatch>(RowOf(last, plat::CVariant(9.5)).row.Get());
     stdparam::WriteRowValue(nullptr);
     EXPECT_DOUBLE_EQ(StoredOf(*ObjectOf(last.Get())), 9.5) << "the last edited row";
+}
+
+TEST_F(RowWriteBackTest, AnArrayTakesEachElementTheRowShowsByTheElementKind)
+{
+    struct SCase {
+        const char* name;
+        CDDType type;
+        CDDCommonVariant before;
+        std::vector<plat::CVariant> shown;
+        std::function<void(const CDDCommonVariant& element, std::size_t index)> check;
+    };
+    const SCase cases[] = {
+        {"doubles over scaling 2",
+         RangedType(ddvTDouble, {}, 2.0),
+         CDDCommonVariant(0.0),
+         {plat::CVariant(3.0), plat::CVariant(u"5")},
+         [](const CDDCommonVariant& element, std::size_t index) {
+             EXPECT_DOUBLE_EQ(element.getDouble(), index == 0 ? 1.5 : 2.5);
+         }},
+        {"texts as typed",
+         CDDType(ddvTASCII),
+         CDDCommonVariant("x"),
+         {plat::CVariant(u"ab"), plat::CVariant(u"c")},
+         [](const CDDCommonVariant& element, std::size_t index) {
+             EXPECT_EQ(std::string(static_cast<const char*>(element.getString())), index == 0 ? "ab" : "c");
+         }},
+        {"dates in wire form",
+         CDDType(ddvTDate),
+         CDDCommonVariant(0.0),
+         {plat::CVariant::Date(DateOf(2021, 3, 5)), plat::CVariant::Date(DateOf(1999, 12, 31))},
+         [](const CDDCommonVariant& element, std::size_t index) {
+             const Bytes expected = index == 0 ? Bytes{0x05, 0x03, 0x79} : Bytes{0x1F, 0x0C, 0x63};
+             EXPECT_EQ(WireOf(EDateTimeKind::Date, element.getDouble()), expected);
+         }},
+        {"enumerators keep their elements",
+         EnumerationType(ddvTEnumerator, {{1, "one"}}),
+         CDDCommonVariant(1L),
+         {plat::CVariant(7), plat::CVariant(8)},
+         [](const CDDCommonVariant& element, std::size_t) { EXPECT_EQ(element.getLong(), 1); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* array = new CDDArray(CDDDefinition(200, "ARRAY", ddoKArrayDef));
+        CDDVariable elementVariable(VariableDefinition("ELEMENT"));
+        elementVariable.putTypeInfo(c.type);
+        array->putTypeVariable(elementVariable);
+        array->putNumberOfElements(static_cast<std::int32_t>(c.shown.size()));
+        for (std::size_t index = 0; index < c.shown.size(); ++index)
+            array->putItem(static_cast<std::int32_t>(index), c.before);
+        const plat::CComPtr<ICDDObject> object = WrapObject<ICDDArray>(array);
+        SRow& row = m_rows.emplace_back();
+        row.row->SetObject(u"Tag", object.Get());
+        const std::vector<plat::CVariant> shown = c.shown;
+        row.row->AnswerWith(u"ParamArrayValue", [shown](const std::vector<plat::CVariant>& arguments) {
+            plat::CVariant index = arguments.at(0);
+            index.ChangeType(VT_I4);
+            return shown.at(static_cast<std::size_t>(index.lVal));
+        });
+        stdparam::WriteRowValue(row.row.Get());
+        for (std::size_t index = 0; index < c.shown.size(); ++index)
+            c.check(*array->getcItem(static_cast<std::int32_t>(index)), index);
+    }
 }
 
 TEST_F(RowWriteBackTest, PackDateTimeCountsSundayAsSeven)

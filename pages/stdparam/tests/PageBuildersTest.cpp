@@ -20,8 +20,7 @@
 #include "pages/stdparam/FillParamRow.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/ToolsModule.h"
-#include "pages/stdparam/tests/PageOwnerDouble.h"
-#include "pages/stdparam/tests/PageTestObjects.h"
+#include "pages/stdparam/tests/PageStackTest.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ComObject.h"
 #include "platform/joinery/InterfaceDeclaration.h"
@@ -120,49 +119,6 @@ private:
     std::vector<plat::CComPtr<ICDDMenuItem>> m_items;
 };
 
-// A menu item of a shape built for a case: its object, read-only or not.
-struct SItem {
-    std::shared_ptr<CDDObject> object;
-    bool readOnly = false;
-};
-
-std::shared_ptr<CDDObject> Var(const char* name, std::int32_t id, double value = 1.5)
-{
-    auto variable = std::make_shared<CDDVariable>(CDDDefinition(id, name, ddoKVariableDef));
-    variable->putTypeInfo(CDDType(ddvTDouble));
-    variable->putValue(CDDCommonVariant(value));
-    variable->putAvailable(true);
-    variable->putIsChecked(true);
-    return variable;
-}
-
-std::shared_ptr<CDDObject> Method(const char* name, std::int32_t id)
-{
-    return std::make_shared<CDDMethod>(CDDDefinition(id, name, ddoKMethodDef));
-}
-
-std::shared_ptr<CDDObject> SubMenu(const char* name, std::int32_t id)
-{
-    auto menu = std::make_shared<CDDMenu>(CDDDefinition(id, name, ddoKMenuDef));
-    menu->putLabel("Sub menu");
-    return menu;
-}
-
-std::shared_ptr<CDDObject> Record(const char* name, std::int32_t id, std::initializer_list<const char*> members)
-{
-    auto record = std::make_shared<CDDRecord>(CDDDefinition(id, name, ddoKRecordDef));
-    CDDMemberList list;
-    std::int32_t memberId = id + 1;
-    for (const char* member : members) {
-        CDDMember entry(member);
-        entry.putDefinition(CDDDefinition(memberId, member, ddoKVariableDef));
-        entry.putVariable(*Var(member, memberId++)->CastToVariable());
-        list.Add(entry);
-    }
-    record->putMembers(list);
-    return record;
-}
-
 // The sample device's object of that id as the core hands it out: a copy,
 // a variable available; a menu's or edit display's items with their objects.
 std::unique_ptr<CDDObject> Sample(std::int32_t id)
@@ -198,55 +154,8 @@ std::unique_ptr<CDDObject> Sample(std::int32_t id)
     return copy;
 }
 
-class PageBuildersTest : public CPageTest {
+class PageBuildersTest : public CPageStackTest {
 protected:
-    void SetUp() override
-    {
-        CPageTest::SetUp();
-        ASSERT_EQ(m_site.Create(CKVXDisplayStack::kProgId, 600 * 15, 400 * 15), S_OK) << "the page stack";
-        m_site.Show();
-        RunLoop();
-        m_stack = m_site.Object();
-    }
-    void TearDown() override
-    {
-        // The rows hold copies of description objects; they go before the leak check.
-        m_stack.Reset();
-        m_site.Destroy();
-        RunLoop();
-        m_owner.Reset();
-        plotwidgets::SetTextLanguage(u"");
-        CPageTest::TearDown();
-    }
-
-    IDispatch& Stack() const { return *m_stack; }
-    CKVXDisplayStack& StackControl() const { return dynamic_cast<CKVXDisplayStack&>(*m_site.Control()); }
-    LONG Count() const { return StackControl().Count(); }
-    CKVXDisplay& Panel(LONG page) const { return StackControl().PanelAt(page); }
-    CScriptObject Page(LONG page) const
-    {
-        return CScriptObject(plat::CComPtr<IDispatch>(&StackControl().Page(page).Display()));
-    }
-    CScriptObject Row(LONG page, LONG position) const
-    {
-        return Page(page).Get(u"Items").Object().Get(u"Item", {plat::CVariant(position)}).Object();
-    }
-    LONG Rows(LONG page) const { return Page(page).Get(u"Items").Object().Get(u"Count").value.lVal; }
-    // The key of every row of the page, in order.
-    std::vector<std::u16string> Keys(LONG page) const
-    {
-        std::vector<std::u16string> keys;
-        for (LONG position = 1; position <= Rows(page); ++position)
-            keys.emplace_back(plat::BstrView(Row(page, position).Get(u"Control").Object().Get(u"Name").value.bstrVal));
-        return keys;
-    }
-    LONG State(LONG page, LONG position) const { return Row(page, position).Get(u"ParamState").value.lVal; }
-    double Value(LONG page, LONG position) const
-    {
-        plat::CVariant value = Row(page, position).Get(u"ParamValue").value;
-        value.ChangeType(VT_R8);
-        return value.dblVal;
-    }
     // "param", or the action's kind by its icon: "menu", "edit", "method".
     std::string Kind(LONG page, LONG position) const
     {
@@ -270,23 +179,6 @@ protected:
         Panel(page).get_TitleStyle(&style);
         return style;
     }
-
-    plat::CComPtr<ICDDMenu> MenuOf(const char* name, std::int32_t id, const std::vector<SItem>& items,
-                                   enumDDAccessType access = ddmaTOnline)
-    {
-        auto* menu = new CDDMenu(CDDDefinition(id, name, ddoKMenuDef));
-        menu->putLabel("Menu|de|Men\xFC");
-        menu->putAccess(access);
-        CDDMenuItemList list;
-        for (const SItem& entry : items) {
-            CDDMenuItem item(*entry.object->getcDefinition());
-            item.putQualification(ddmiqTReadOnly, entry.readOnly);
-            item.putObject(*entry.object);
-            list.Add(item);
-        }
-        menu->putMenuItems(list);
-        return WrapFresh<ICDDMenu>(m_registry, menu);
-    }
     plat::CComPtr<ICDDMenu> SampleMenu(EDemoObjectId id)
     {
         return WrapFresh<ICDDMenu>(m_registry, Sample(id).release()->CastToMenu());
@@ -301,13 +193,6 @@ protected:
             return ObjectOf(Wrap(new CDDVariable(*variable)).Get());
         return WrapObject<ICDDRecord>(new CDDRecord(*object.CastToRecord()));
     }
-
-    plat::CLoopVirtualClock m_clock{1000};
-    plat::CScopedClock m_clockScope{m_clock};
-    CFieldwidgetsRegistration m_widgets;
-    plat::CTopLevelSite m_site;
-    plat::CComPtr<IDispatch> m_stack;
-    plat::CComPtr<CPageOwnerDouble> m_owner = plat::CreateComObject<CPageOwnerDouble>(true);
 };
 
 bool IsReadOnly(LONG state)

@@ -1,0 +1,188 @@
+// The edit session over pages on the real page stack, its calls logged by
+// the recording context: a focus move (Exit of the old row, then Enter of
+// the new, with the menu's access), a record member entered, executed and
+// left with its member position, a read-only row and an invalid one,
+// action rows, an edit-display row's session, closing a page with and
+// without cancel, and an Execute that rebuilds the page.
+#include "pages/stdparam/EditSession.h"
+
+#include "pages/stdparam/PageBuilders.h"
+#include "pages/stdparam/RowWriteBack.h"
+#include "pages/stdparam/tests/PageStackTest.h"
+#include "pages/stdparam/tests/RecordingContext.h"
+#include "platform/com/AutomationError.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class EditSessionTest : public CPageStackTest {
+protected:
+    void TearDown() override
+    {
+        m_active.Reset();
+        stdparam::LastEditedRow().Reset();
+        m_context.Reset();
+        CPageStackTest::TearDown();
+    }
+
+    void Enter(LONG page, LONG item)
+    {
+        EnterRow(*m_context, m_active, Stack(), page, item, m_owner.Get(), kPageAccess);
+    }
+    void Commit() { CommitRow(*m_context, m_active, m_owner.Get(), kPageAccess); }
+    void Leave() { LeaveRow(*m_context, m_active, m_owner.Get(), kPageAccess); }
+    // The active row's key; "" for none.
+    std::u16string ActiveKey() const
+    {
+        if (!m_active)
+            return u"";
+        return std::u16string(
+            plat::BstrView(CScriptObject(m_active).Get(u"Control").Object().Get(u"Name").value.bstrVal));
+    }
+    static std::string Access(i_enumDDAccessType access) { return std::to_string(access); }
+
+    // The page works online; its menus may say otherwise.
+    static constexpr i_enumDDAccessType kPageAccess = i_ddmaTOnline;
+    plat::CComPtr<CRecordingContext> m_context = plat::CreateComObject<CRecordingContext>();
+    plat::CComPtr<IDispatch> m_active;
+};
+
+TEST_F(EditSessionTest, AFocusMoveExitsTheOldRowThenEntersTheNewWithTheMenusAccess)
+{
+    const plat::CComPtr<ICDDMenu> menu =
+        MenuOf("MENU", 1, {{Var("P", 10)}, {Var("Q", 11)}, {Var("R", 12)}}, ddmaTOffline);
+    BuildMenuPage(Stack(), *menu, m_owner.Get());
+    const std::string offline = Access(i_ddmaTOffline);
+    Enter(1, 1);
+    EXPECT_EQ(m_context->Calls(), Calls{"EnterMenuObject " + offline + " MENU 0"}) << "entered";
+    EXPECT_EQ(ActiveKey(), u"P^MenuItem^X0000") << "the active row";
+    m_context->Clear();
+    Enter(1, 3);
+    EXPECT_EQ(m_context->Calls(),
+              (Calls{"ExitMenuObject " + offline + " MENU 0", "EnterMenuObject " + offline + " MENU 2"}))
+        << "Exit, then Enter";
+    EXPECT_EQ(ActiveKey(), u"R^MenuItem^X0002") << "the new active row";
+}
+
+TEST_F(EditSessionTest, ARecordMemberIsEnteredExecutedAndLeftWithItsMemberPosition)
+{
+    const plat::CComPtr<ICDDMenu> menu =
+        MenuOf("MENU", 1, {{Var("P", 10)}, {Method("M", 11)}, {Var("Q", 12)}, {Record("REC", 30, {"A", "B", "C"})}});
+    BuildMenuPage(Stack(), *menu, m_owner.Get());
+    const std::string online = Access(i_ddmaTOnline);
+    Enter(1, 6);
+    ASSERT_EQ(ActiveKey(), u"REC^REC^X0003^I0002") << "member 2 of item 3";
+    Commit();
+    Leave();
+    EXPECT_EQ(m_context->Calls(),
+              (Calls{"EnterRecordObject " + online + " REC 2", "ExecuteRecordObject " + online + " REC C 2",
+                     "ExitRecordObject " + online + " REC 2"}))
+        << "the record's session";
+}
+
+TEST_F(EditSessionTest, AReadOnlyRowIsActiveWithoutACallAndAnInvalidOneNever)
+{
+    auto invalid = Var("BAD", 12);
+    invalid->CastToVariable()->putValidity(false);
+    const plat::CComPtr<ICDDMenu> menu = MenuOf("MENU", 1, {{Var("P", 10), true}, {Var("Q", 11)}, {invalid}});
+    BuildMenuPage(Stack(), *menu, m_owner.Get());
+    Enter(1, 1);
+    EXPECT_EQ(ActiveKey(), u"P^MenuItem^X0000") << "read-only: active";
+    Commit();
+    Leave();
+    EXPECT_TRUE(m_context->Calls().empty()) << "never entered, executed or left";
+    Enter(1, 3);
+    EXPECT_EQ(ActiveKey(), u"") << "an invalid variable is no active row";
+    EXPECT_TRUE(m_context->Calls().empty()) << "nor entered";
+}
+
+TEST_F(EditSessionTest, ActionRowsEnterAndSubMenusAndMethodsExecute)
+{
+    const auto edit = EditDisplay("EDIT", 20, {Var("P", 10).get()});
+    const plat::CComPtr<ICDDMenu> menu =
+        MenuOf("MENU", 1, {{SubMenu("SUB", 13)}, {edit}, {Method("M", 11)}, {Var("Q", 12)}});
+    BuildMenuPage(Stack(), *menu, m_owner.Get());
+    const std::string online = Access(i_ddmaTOnline);
+    struct SCase {
+        LONG item;
+        Calls calls;
+    };
+    const SCase cases[] = {
+        {1, {"EnterMenuObject " + online + " MENU 0", "ExecuteMenuObject " + online + " MENU SUB 0"}},
+        {2, {"EnterMenuObject " + online + " MENU 1"}},
+        {3, {"EnterMenuObject " + online + " MENU 2", "ExecuteMenuObject " + online + " MENU M 2"}},
+    };
+    for (const SCase& c : cases) {
+        m_context->Clear();
+        ActivateActionItem(*m_context, Stack(), 1, c.item, m_owner.Get(), kPageAccess);
+        EXPECT_EQ(m_context->Calls(), c.calls) << "item " << c.item;
+    }
+    try {
+        ActivateActionItem(*m_context, Stack(), 1, 4, m_owner.Get(), kPageAccess);
+        ADD_FAILURE() << "a variable row is no action";
+    } catch (const plat::EAutomationError& error) {
+        EXPECT_EQ(error.Code(), E_NOTIMPL) << "E_NOTIMPL";
+    }
+}
+
+TEST_F(EditSessionTest, AnEditDisplayRowIsEnteredExecutedAndLeftAndClosingItsPageExitsItOnce)
+{
+    const auto edit = EditDisplay("EDIT", 20, {Var("P", 10).get(), Var("Q", 11).get()});
+    const plat::CComPtr<ICDDMenu> menu = MenuOf("MENU", 1, {{Var("X", 12)}, {edit}}, ddmaTOffline);
+    BuildMenuPage(Stack(), *menu, m_owner.Get());
+    plat::CComPtr<ICDDEditDisplay> display;
+    ASSERT_EQ(WrapObject<ICDDEditDisplay>(new CDDEditDisplay(*edit->CastToEditDisplay()))
+                  ->QueryInterface(ICDDEditDisplay::kIid, display.OutVoid()),
+              S_OK);
+    BuildEditDisplayPage(Stack(), *display, m_owner.Get());
+    const std::string online = Access(i_ddmaTOnline);
+    const std::string offline = Access(i_ddmaTOffline);
+    Enter(2, 2);
+    EXPECT_EQ(ActiveKey(), u"Q^EditItem^X0001") << "an edit item is the active row";
+    Commit();
+    Leave();
+    EXPECT_EQ(m_context->Calls(),
+              (Calls{"EnterEditDisplayObject " + online + " EDIT 1", "ExecuteEditDisplayObject " + online + " EDIT Q 1",
+                     "ExitEditDisplayObject " + online + " EDIT 1"}))
+        << "the page's access";
+
+    for (const bool cancel : {true, false}) {
+        m_context->Clear();
+        if (cancel)
+            Enter(2, 1);
+        i_enumDDAccessType access = kPageAccess;
+        ClosePage(*m_context, Stack(), m_active, 2, cancel, m_owner.Get(), access);
+        Calls expected;
+        if (cancel)
+            expected = {"EnterEditDisplayObject " + online + " EDIT 0", "ExitEditDisplayObject " + online + " EDIT 0"};
+        expected.push_back("ExitMenuObject " + offline + " MENU 1");
+        expected.push_back("ExitEditDisplay " + online + " EDIT keep " + (cancel ? "0" : "1"));
+        EXPECT_EQ(m_context->Calls(), expected) << (cancel ? "cancel" : "no cancel");
+        EXPECT_EQ(access, i_ddmaTOffline) << "the menu's access handed back";
+        EXPECT_EQ(ActiveKey(), u"") << "no active row";
+    }
+    m_context->Clear();
+    i_enumDDAccessType access = kPageAccess;
+    ClosePage(*m_context, Stack(), m_active, 1, false, m_owner.Get(), access);
+    EXPECT_TRUE(m_context->Calls().empty()) << "page 1 is never exited";
+}
+
+TEST_F(EditSessionTest, AnExecuteThatRebuildsThePageLeavesNoActiveRow)
+{
+    const plat::CComPtr<ICDDMenu> menu = MenuOf("MENU", 1, {{Var("P", 10)}, {Var("Q", 11)}});
+    BuildMenuPage(Stack(), *menu, m_owner.Get());
+    Enter(1, 2);
+    Commit();
+    EXPECT_EQ(ActiveKey(), u"Q^MenuItem^X0001") << "the page kept: still active";
+    m_context->OnCall("ExecuteMenuObject", [&] { UpdateMenuPage(Stack(), *menu, m_owner.Get()); });
+    Commit();
+    EXPECT_EQ(ActiveKey(), u"") << "the page rebuilt: no active row";
+}
+
+} // namespace

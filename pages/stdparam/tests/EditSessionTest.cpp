@@ -3,9 +3,13 @@
 // the new, with the menu's access), a record member entered, executed and
 // left with its member position, a read-only row and an invalid one,
 // action rows, an edit-display row's session, closing a page with and
-// without cancel, and an Execute that rebuilds the page.
+// without cancel, a write-as-one member and an Execute that rebuilds the
+// page.
 #include "pages/stdparam/EditSession.h"
 
+#include "core/model/DDEditDisplay.h"
+#include "core/model/DDVariableItem.h"
+#include "core/model/DDWriteAsOne.h"
 #include "pages/stdparam/PageBuilders.h"
 #include "pages/stdparam/RowWriteBack.h"
 #include "pages/stdparam/tests/PageStackTest.h"
@@ -171,6 +175,51 @@ TEST_F(EditSessionTest, AnEditDisplayRowIsEnteredExecutedAndLeftAndClosingItsPag
     i_enumDDAccessType access = kPageAccess;
     ClosePage(*m_context, Stack(), m_active, 1, false, m_owner.Get(), access);
     EXPECT_TRUE(m_context->Calls().empty()) << "page 1 is never exited";
+}
+
+TEST_F(EditSessionTest, AGroupMemberEntersItsGroupAndEveryRowIsSynchronisedAfterItsCommit)
+{
+    auto group = std::make_shared<CDDWriteAsOne>(CDDDefinition(40, "GROUP", ddoKWriteAsOneDef));
+    CDDVariableItemList members;
+    std::int32_t id = 41;
+    for (const char* name : {"G0", "G1"}) {
+        CDDVariableItem member;
+        member.putDefinition(CDDDefinition(id, name, ddoKVariableDef));
+        member.putVariable(*Var(name, id++)->CastToVariable());
+        members.Add(member);
+    }
+    group->putModified(members);
+    const auto edit = EditDisplay("EDIT", 20, {Var("P", 10).get(), group.get()});
+    plat::CComPtr<ICDDEditDisplay> display;
+    ASSERT_EQ(WrapObject<ICDDEditDisplay>(new CDDEditDisplay(*edit->CastToEditDisplay()))
+                  ->QueryInterface(ICDDEditDisplay::kIid, display.OutVoid()),
+              S_OK);
+    BuildEditDisplayPage(Stack(), *display, m_owner.Get());
+    ASSERT_EQ(Keys(1).at(2), u"G1^WAO^X0001^I0001") << "member 1 of the group at edit item 1";
+    const std::string online = Access(i_ddmaTOnline);
+    Enter(1, 3);
+    EXPECT_EQ(m_context->Calls(), (Calls{"EnterEditDisplayObject " + online + " EDIT 1",
+                                         "ExecuteEditDisplayObject " + online + " EDIT GROUP 1",
+                                         "EnterWriteAsOneObject " + online + " GROUP 1"}))
+        << "the group entered with the member";
+    EXPECT_EQ(ActiveKey(), u"G1^WAO^X0001^I0001") << "the member is the active row";
+    EXPECT_EQ(Page(1)
+                  .Get(u"Buttons")
+                  .Object()
+                  .Get(u"Item", {plat::CVariant(1)})
+                  .Object()
+                  .Get(u"Control")
+                  .Object()
+                  .Get(u"Enabled")
+                  .value.boolVal,
+              VARIANT_TRUE)
+        << "bOk usable while the group is not in progress";
+    m_context->Clear();
+    Commit();
+    EXPECT_EQ(m_context->Calls(),
+              (Calls{"ExecuteWriteAsOneObject " + online + " GROUP G1 1",
+                     "EnterWriteAsOneObject " + online + " GROUP 0", "EnterWriteAsOneObject " + online + " GROUP 1"}))
+        << "executed, then every member row synchronised";
 }
 
 TEST_F(EditSessionTest, AnExecuteThatRebuildsThePageLeavesNoActiveRow)

@@ -4,20 +4,36 @@
 // left with its member position, a read-only row and an invalid one,
 // action rows, an edit-display row's session, closing a page with and
 // without cancel, a write-as-one member and an Execute that rebuilds the
-// page.
+// page; and an edit-display commit through the sample device's real
+// Context, which keeps the new value.
 #include "pages/stdparam/EditSession.h"
 
+#include "core/automation/ObjectRegistry.h"
+#include "core/automation/Wrappers.h"
 #include "core/model/DDEditDisplay.h"
 #include "core/model/DDVariableItem.h"
 #include "core/model/DDWriteAsOne.h"
+#include "core/processing/DeviceLibraryFolders.h"
+#include "devices/demo/DemoObjectIds.h"
+#include "host/documents/WrapperRead.h"
 #include "pages/stdparam/PageBuilders.h"
 #include "pages/stdparam/RowWriteBack.h"
 #include "pages/stdparam/tests/PageStackTest.h"
 #include "pages/stdparam/tests/RecordingContext.h"
 #include "platform/com/AutomationError.h"
+#include "platform/com/ClassTable.h"
+#include "platform/loop/LoopVirtualClock.h"
+#include "platform/ui/host/TopLevelSite.h"
+#include "testsupport/RegisteredDevloreTest.h"
+#include "testsupport/platform/RunLoop.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TestRegistry.h"
+#include "widgets/FieldwidgetsRegistration.h"
+#include "widgets/display/KVXDisplayStack.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -232,6 +248,102 @@ TEST_F(EditSessionTest, AnExecuteThatRebuildsThePageLeavesNoActiveRow)
     m_context->OnCall("ExecuteMenuObject", [&] { UpdateMenuPage(Stack(), *menu, m_owner.Get()); });
     Commit();
     EXPECT_EQ(ActiveKey(), u"") << "the page rebuilt: no active row";
+}
+
+// The sample device's real Context behind the recording context, on a
+// stack of its own. (A fixture without the module-lock check of the
+// wrapper tests: a Context leaves one object of the core behind it.)
+class EditSessionOnTheCoreTest : public CRegisteredDevloreTest {
+protected:
+    void SetUp() override
+    {
+        CRegisteredDevloreTest::SetUp();
+        ASSERT_EQ(m_site.Create(CKVXDisplayStack::kProgId, 600 * 15, 400 * 15), S_OK) << "the page stack";
+        m_site.Show();
+        RunLoop();
+        m_script = CScriptObject::Create(u"Devlore.Context");
+        ASSERT_FALSE(m_script.IsEmpty()) << "the Context";
+        ASSERT_EQ(m_script.Call(u"Init", {plat::CVariant(u"demo")}).hr, S_OK) << "Init";
+        ASSERT_EQ(m_script.Call(u"InitProcessingModel").hr, S_OK) << "InitProcessingModel";
+        plat::CComPtr<IDDContext> core;
+        ASSERT_EQ(m_script.Get()->QueryInterface(IDDContext::kIid, core.OutVoid()), S_OK);
+        m_context = plat::CreateComObject<CRecordingContext>(core);
+        ASSERT_EQ(core->get_ProcessingModel(m_model.Out()), S_OK);
+    }
+    void TearDown() override
+    {
+        m_active.Reset();
+        stdparam::LastEditedRow().Reset();
+        m_model.Reset();
+        m_context.Reset();
+        if (!m_script.IsEmpty())
+            m_script.Call(u"Disconnect");
+        m_script = CScriptObject();
+        m_site.Destroy();
+        RunLoop();
+        m_owner.Reset();
+        CRegisteredDevloreTest::TearDown();
+    }
+
+    plat::CComPtr<ICDDDefinition> Definition(std::int32_t id, const char* name, enumDDObjectKind kind)
+    {
+        auto* definition = new CDDDefinition(id, name, kind);
+        return plat::CComPtr<ICDDDefinition>::Adopt(
+            WrapAs<ICDDDefinition>(definition, {.registry = &m_wrappers, .owner = definition}));
+    }
+    double StoredCalPointLo()
+    {
+        plat::CComPtr<ICDDVariable> variable;
+        EXPECT_EQ(m_model->get_Variable(i_ddmaTOffline,
+                                        Definition(demo::kCalPointLo, "CAL_POINT_LO", ddoKVariableDef).Get(),
+                                        variable.Out()),
+                  S_OK);
+        const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+        return WrapperRead(value.Get(), &ICDDCommonVariant::get_Double);
+    }
+    std::u16string KeyOfRow(LONG position)
+    {
+        const CScriptObject page = CScriptObject(m_site.Object()).Get(u"Pages", {plat::CVariant(1)}).Object();
+        const CScriptObject row = page.Get(u"Items").Object().Get(u"Item", {plat::CVariant(position)}).Object();
+        return std::u16string(plat::BstrView(row.Get(u"Control").Object().Get(u"Name").value.bstrVal));
+    }
+
+    plat::CLoopVirtualClock m_clock{1000};
+    plat::CScopedClock m_clockScope{m_clock};
+    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    CFieldwidgetsRegistration m_widgets;
+    CObjectRegistry m_wrappers;
+    plat::CTopLevelSite m_site;
+    CScriptObject m_script;
+    plat::CComPtr<CRecordingContext> m_context;
+    plat::CComPtr<IDDProcessingModel> m_model;
+    plat::CComPtr<IDispatch> m_active;
+    plat::CComPtr<CPageOwnerDouble> m_owner = plat::CreateComObject<CPageOwnerDouble>(true);
+};
+
+TEST_F(EditSessionOnTheCoreTest, AnEditDisplayCommitChangesTheSampleDevicesCalPointLo)
+{
+    plat::CComPtr<ICDDEditDisplay> display;
+    ASSERT_EQ(m_model->StartEditDisplay(
+                  i_ddmaTOffline,
+                  Definition(demo::kCalibrationDisplay, "CALIBRATION_DISPLAY", ddoKEditDisplayDef).Get(),
+                  display.Out()),
+              S_OK);
+    ASSERT_TRUE(display) << "the edit display";
+    BuildEditDisplayPage(*m_site.Object(), *display, m_owner.Get());
+    ASSERT_EQ(KeyOfRow(1), u"CAL_POINT_LO^EditItem^X0000") << "the sample's first edit item";
+    const double before = StoredCalPointLo();
+    EnterRow(*m_context, m_active, *m_site.Object(), 1, 1, m_owner.Get(), i_ddmaTOffline);
+    ASSERT_TRUE(m_active) << "entered and active";
+    ASSERT_EQ(CScriptObject(m_active).Get(u"Control").Object().Put(u"Value", plat::CVariant(before + 2.5)), S_OK)
+        << "typed";
+    CommitRow(*m_context, m_active, m_owner.Get(), i_ddmaTOffline);
+    const std::string offline = std::to_string(i_ddmaTOffline);
+    EXPECT_EQ(m_context->Calls(),
+              (Calls{"EnterEditDisplayObject " + offline + " CALIBRATION_DISPLAY 0",
+                     "ExecuteEditDisplayObject " + offline + " CALIBRATION_DISPLAY CAL_POINT_LO 0"}))
+        << "logged and passed on";
+    EXPECT_DOUBLE_EQ(StoredCalPointLo(), before + 2.5) << "the core keeps the new value";
 }
 
 } // namespace

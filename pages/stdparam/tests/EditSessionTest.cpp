@@ -19,7 +19,7 @@
 #include "pages/stdparam/PageBuilders.h"
 #include "pages/stdparam/RowWriteBack.h"
 #include "pages/stdparam/tests/PageStackTest.h"
-#include "pages/stdparam/tests/RecordingContext.h"
+#include "testsupport/RecordingContext.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassTable.h"
 #include "platform/loop/LoopVirtualClock.h"

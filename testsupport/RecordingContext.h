@@ -1,5 +1,5 @@
 #pragma once
-// CRecordingContext: the page's context as the edit session sees it. Its
+// CRecordingContext: a context as the standard page's edit session sees it. Its
 // ProcessingModel logs every session call ("EnterMenuObject 1 MENU 2":
 // the access mode, the container's definition name, the item object's
 // name where there is one, the position; "ExitEditDisplay 0 EDIT keep 0")

@@ -1,27 +1,30 @@
-#include "pages/stdparam/tests/RecordingContext.h"
+#include "testsupport/RecordingContext.h"
 
 #include "core/automation/WrapperInterfaces.h"
-#include "host/documents/WrapperRead.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/Bstr.h"
 
 #include <utility>
 
 namespace {
 
+std::string NameOf(ICDDDefinition* definition)
+{
+    plat::CBstr name;
+    if (!definition || FAILED(definition->get_Name(name.Out())))
+        return "-";
+    return plat::Utf16ToUtf8(name.View());
+}
+
 template <typename Object>
 std::string NameOf(Object* object)
 {
-    if (!object)
-        return "-";
     plat::CComPtr<ICDDObject> face;
-    object->QueryInterface(ICDDObject::kIid, face.OutVoid());
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(face.Get(), &ICDDObject::get_Definition);
-    return plat::Utf16ToUtf8(WrapperRead(definition.Get(), &ICDDDefinition::get_Name).View());
-}
-
-std::string NameOf(ICDDDefinition* definition)
-{
-    return definition ? plat::Utf16ToUtf8(WrapperRead(definition, &ICDDDefinition::get_Name).View()) : "-";
+    plat::CComPtr<ICDDDefinition> definition;
+    if (!object || FAILED(object->QueryInterface(ICDDObject::kIid, face.OutVoid()))
+        || FAILED(face->get_Definition(definition.Out())))
+        return "-";
+    return NameOf(definition.Get());
 }
 
 std::string Line(const char* member, i_enumDDAccessType access, const std::string& container, LONG index)

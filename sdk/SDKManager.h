@@ -56,6 +56,7 @@
 #include "sdk/SDKModuleRecord.h"
 #include "sdk/SDKPersistenceBlob.h"
 #include "sdk/SdkConfiguration.h"
+#include "sdk/TransparentCommServer.h"
 
 #include <cstdint>
 #include <deque>
@@ -101,6 +102,9 @@ public:
     ULONG Release() override { return CObject::Release(); }
 
     // ISDKManager
+    // A new transparent server over a host comm server of the communication
+    // module, bound to this manager; null without a communication module or
+    // when the module makes no host comm server.
     HRESULT CreateCommunicationObject(ISDKCommServer** server) override;
     HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer) override;
     HRESULT RequestModule(BSTR id, ISDKAsyncStatus* status) override;
@@ -193,6 +197,25 @@ public:
     // the DTM dropped. The GUI lists and the companions stay.
     void Disconnect();
 
+    // ---- exclusive communication, for the transparent servers ----
+    // The observer manager arbitrates; without one (before the activation)
+    // nothing is observed, so the host comm server is asked directly.
+    // RequestExclusive answers false only when the host comm server fails a
+    // grant made within the call.
+    bool RequestExclusive(ISDKCommServer* hostServer, ISDKAsyncStatus* status);
+    // True when that server held exclusive communication and gave it back;
+    // the observed variables are then read again unless the refresh is
+    // disabled.
+    bool ReleaseExclusive(ISDKCommServer* hostServer);
+    // The host comm server refused the grant it was given: its exclusive
+    // phase ends without a release.
+    void AbandonExclusive(ISDKCommServer* hostServer);
+    bool IsExclusiveActive() const;
+    // The observed online variables are marked for reading from the device.
+    void InvalidateAllVariables();
+    // A bound transparent server goes.
+    void ForgetCommServer(TransparentCommServer* server);
+
     // A per-DTM setting as a 32-bit number: read under the device's own key
     // (the context information's device name); without that key the
     // default; a device key without the value falls back to the common key
@@ -231,6 +254,7 @@ private:
     // began to be).
     bool HasCompanions() const { return static_cast<bool>(m_ddInformation); }
     void ReleaseCompanions();
+    void UnbindCommServers();
 
     // ---- module registry (SDKManagerModules.cpp) ----
     // A live module as the fan-outs meet it.
@@ -314,6 +338,9 @@ private:
     std::vector<SGUIModuleRecord> m_guiEntries;
     std::vector<SGUIModuleRecord> m_runningGuiModules;
     std::deque<SPrintRequest> m_printQueue;
+    // The transparent servers made and still alive, not counted: each tells
+    // the manager when it goes, and the manager unbinds them at its end.
+    std::vector<TransparentCommServer*> m_commServers;
 
     LONG m_connectionState = kOffline;
     bool m_online = false;

@@ -55,6 +55,7 @@ protected:
     // the release.
     std::size_t RunAnExclusivePhase()
     {
+        UpToCommunicationSet();
         GoOnline();
         m_filterTime = &ObserveOnline(u"AI_PV_FTIME");
         RunCycles(kSettleCycles);

@@ -122,10 +122,10 @@ protected:
         ASSERT_TRUE(Manager().IsActivated()) << "activated by the start-up module";
     }
 
-    // An upload connects the device, which stays online.
+    // After UpToCommunicationSet: an upload connects the device, which
+    // stays online.
     void GoOnline()
     {
-        UpToCommunicationSet();
         VARIANT_BOOL queued = VARIANT_FALSE;
         ASSERT_EQ(m_dtm->UploadRequest(plat::CBstr(u"UL-1").Get(), plat::CBstr(u"").Get(), &queued), S_OK);
         ASSERT_TRUE(queued);

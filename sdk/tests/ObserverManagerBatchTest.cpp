@@ -1,7 +1,10 @@
 // The observer manager's batches over a scripted context: a processing
 // model and stores that record their calls, a GUI object that takes the
-// direct sink, and the virtual clock.
+// direct sink, and the virtual clock; the timer and the wake message
+// through the thread's running loop.
 #include "sdk/tests/ObserverManagerFixture.h"
+
+#include "testsupport/platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,51 @@ TEST_F(ObserverManagerBatchTest, EnableFromInsideUpdateIsServedRightAfterTheCurr
     EXPECT_EQ(calls.at(1), "ReadVariable(1, 1)") << "the current slot, read and handed over";
     EXPECT_EQ(calls.at(2), "Variable(1, 3)") << "the enabled slot next";
     EXPECT_EQ(calls.at(3), "ReadVariable(1, 3)") << "the enabled slot next";
+}
+
+class ObserverManagerLoopTest : public CObserverManagerFixture {
+protected:
+    ObserverManagerLoopTest() { m_withTarget = true; }
+
+    std::size_t Reads() const { return m_context->model->calls.Count("ReadVariable"); }
+    // The IDs read, in order.
+    std::vector<std::string> ReadIds() const
+    {
+        std::vector<std::string> ids;
+        for (const SRecordedCall& call : m_context->model->calls.Calls())
+            if (call.name == "ReadVariable")
+                ids.push_back(call.arguments.at(1));
+        return ids;
+    }
+};
+
+TEST_F(ObserverManagerLoopTest, TheTimerAndTheWakeMessageRunBatchesUntilTheDisconnect)
+{
+    Observe(1, 1);
+    Observe(2, 1);
+    ASSERT_TRUE(m_manager->IsTimerRunning()) << "Initialize started the timer";
+    RunLoop();
+    m_clock.Advance(CKVXObserverManager::kCyclePeriodMs - 1);
+    EXPECT_EQ(m_manager->Queue().FrontPair().id, ServiceRing::kMarkerId) << "no batch before the period";
+    m_clock.Advance(1);
+    EXPECT_EQ(m_manager->Queue().FrontPair().id, 1) << "the first tick moved the marker back";
+    EXPECT_EQ(Reads(), 0u) << "nothing served yet";
+    m_clock.Advance(CKVXObserverManager::kCyclePeriodMs);
+    EXPECT_EQ(Reads(), 2u) << "the second tick served both slots";
+
+    const std::uint64_t now = m_clock.NowMs();
+    ASSERT_EQ(m_manager->Enable(2, i_ddmaTOffline), S_OK) << "Enable wakes the cycle";
+    RunLoop();
+    EXPECT_EQ(ReadIds(), (std::vector<std::string>{"1", "2", "2", "1"})) << "a cycle, the enabled slot first";
+    EXPECT_EQ(m_clock.NowMs(), now) << "without waiting for the timer";
+
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    m_manager->Disconnect(&answer);
+    EXPECT_FALSE(m_manager->IsTimerRunning()) << "stopped";
+    m_manager->Enable(1, i_ddmaTOffline);
+    RunLoop();
+    m_clock.Advance(10 * CKVXObserverManager::kCyclePeriodMs);
+    EXPECT_EQ(Reads(), 4u) << "after Disconnect neither wakes nor time serve anything";
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // An observer manager initialised over the scripted context
-// (ObserverContextDoubles.h), without an SDK manager, on the virtual clock;
+// (ObserverContextDoubles.h), without an SDK manager, on the virtual clock
+// of the thread's loop (its hidden window only where a test asks for it);
 // slots are observed straight into its queue with recording update faces,
 // all of which must be given back by the end of the test.
 #include "platform/base/Clock.h"
+#include "platform/loop/LoopVirtualClock.h"
 #include "sdk/KVXObserverManager.h"
 #include "sdk/tests/ObserverContextDoubles.h"
 #include "testsupport/platform/ComTest.h"
@@ -19,6 +21,8 @@ protected:
         CComTest::SetUp();
         m_previous = plat::CClock::Install(&m_clock);
         m_manager = plat::CreateComObject<CKVXObserverManager>();
+        if (m_withTarget)
+            m_manager->CreateTarget();
         ASSERT_EQ(m_manager->Initialize(m_context.Get(), nullptr), S_OK) << "Initialize";
     }
     void TearDown() override
@@ -57,7 +61,8 @@ protected:
         m_context->model->calls.ClearCalls();
     }
 
-    plat::CVirtualClock m_clock;
+    bool m_withTarget = false;
+    plat::CLoopVirtualClock m_clock;
     plat::IClock* m_previous = nullptr;
     plat::CComPtr<sdktest::CBatchContext> m_context = plat::CreateComObject<sdktest::CBatchContext>();
     plat::CComPtr<CKVXObserverManager> m_manager;

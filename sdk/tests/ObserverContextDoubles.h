@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace sdktest {
 
@@ -58,6 +59,68 @@ public:
 
 private:
     LONG m_number;
+};
+
+class CVariableClass final
+    : public plat::CDispatchObject<CVariableClass, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDVariableClass>> {
+public:
+    explicit CVariableClass(bool local) : m_local(local) {}
+
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CVariableClass, ICDDVariableClass>();
+    }
+
+    HRESULT get_ClassInfo(i_enumDDVariableClassType kind, VARIANT_BOOL* result) override
+    {
+        *result = kind == i_ddvCLocal && m_local ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    bool m_local;
+};
+
+// A stored variable that can be read or not, of the local class or not.
+class CStoredVariable final
+    : public plat::CDispatchObject<CStoredVariable, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDVariable>> {
+    using CObject = plat::CDispatchObject<CStoredVariable, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDVariable>>;
+
+public:
+    CStoredVariable(bool readable, bool local) : m_readable(readable), m_local(local) {}
+
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CStoredVariable, ICDDVariable>();
+    }
+
+    HRESULT get_CastToVariable(ICDDVariable** result) override
+    {
+        AddRef();
+        *result = static_cast<ICDDVariable*>(this);
+        return S_OK;
+    }
+    HRESULT get_Handling(i_enumDDVariableHandlingType kind, VARIANT_BOOL* result) override
+    {
+        *result = kind != i_ddvhTRead || m_readable ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT get_Class(ICDDVariableClass** result) override
+    {
+        *result = plat::CreateComObject<CVariableClass>(m_local).Detach();
+        return S_OK;
+    }
+
+private:
+    void* FindInterface(REFIID iid) override
+    {
+        if (iid == ICDDObject::kIid)
+            return static_cast<ICDDObject*>(this);
+        return CObject::FindInterface(iid);
+    }
+
+    bool m_readable;
+    bool m_local;
 };
 
 class CBatchGUI final : public plat::CDispatchObject<CBatchGUI, plat::CPlainRefCount, dtm::CInterfaceShell<IDDGUI>>,
@@ -126,8 +189,28 @@ public:
         return S_OK;
     }
 
+    // The stored objects by ID (none: null).
+    HRESULT ReadObject(ICDDDefinition* definition, ICDDObject** result) override
+    {
+        LONG id = 0;
+        definition->get_ID(&id);
+        *result = nullptr;
+        const auto found = objects.find(id);
+        return found == objects.end() ? S_OK : found->second.CopyTo(result);
+    }
+    // Recorded as the ID, with "-" when marked unavailable.
+    HRESULT SetVariableAvailable(ICDDDefinition* definition, VARIANT_BOOL value) override
+    {
+        LONG id = 0;
+        definition->get_ID(&id);
+        marked.push_back((value ? "+" : "-") + std::to_string(id));
+        return S_OK;
+    }
+
     std::set<LONG> available;
     std::map<std::u16string, LONG> names;
+    std::map<LONG, plat::CComPtr<ICDDObject>> objects;
+    std::vector<std::string> marked;
 };
 
 class CBatchModel final

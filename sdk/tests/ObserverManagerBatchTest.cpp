@@ -149,6 +149,36 @@ TEST_F(ObserverManagerBatchTest, RefreshViewHandsEveryEnabledVariableOverOnlyWhi
     EXPECT_EQ(answer, VARIANT_FALSE) << "the answer is not written";
 }
 
+TEST_F(ObserverManagerBatchTest, InvalidateAllVariablesMarksTheReadableOnlineVariablesWhileOnline)
+{
+    struct SSlot {
+        LONG id;
+        std::int32_t access;
+        bool readable;
+        bool local;
+        bool enabled;
+    };
+    const SSlot slots[] = {
+        {1, 0, true, false, true},  // marked
+        {2, 0, false, false, true}, // cannot be read
+        {3, 0, true, true, true},   // of the local class
+        {4, 1, true, false, true},  // an offline slot
+        {5, 0, true, false, false}, // disabled
+    };
+    for (const SSlot& slot : slots) {
+        Observe(slot.id, slot.access);
+        m_manager->Queue().Find(slot.id)->Slot(slot.access).enabled = slot.enabled;
+        const auto variable = plat::CreateComObject<sdktest::CStoredVariable>(slot.readable, slot.local);
+        m_context->online->objects[slot.id] = static_cast<ICDDObject*>(variable.Get());
+    }
+    m_manager->InvalidateAllVariables();
+    EXPECT_TRUE(m_context->online->marked.empty()) << "offline: nothing";
+    m_manager->NotifyConnectionStatusChange(VARIANT_TRUE);
+    m_manager->InvalidateAllVariables();
+    EXPECT_EQ(m_context->online->marked, std::vector<std::string>{"-1"}) << "only the readable, not local, enabled one";
+    EXPECT_TRUE(m_context->model->calls.Calls().empty()) << "nothing read now: the batches read them";
+}
+
 TEST_F(ObserverManagerBatchTest, EnableFromInsideUpdateIsServedRightAfterTheCurrentSlot)
 {
     for (LONG id = 1; id <= 4; ++id)

@@ -33,6 +33,13 @@
 // (SDKManagerUserServices.cpp, the question's document in
 // UserDialogDocument.h).
 //
+// A module that talks to the device itself gets a communication server of
+// its own (CreateCommunicationObject, TransparentCommServer.h) over a host
+// comm server of the communication module; its requests for exclusive
+// communication are arbitrated by the observer manager, and after a
+// release the observed online variables are read again unless the
+// device's setting "SDKExclusiveCommDisableRefresh" is 1.
+//
 // The context, the communication module and the DTM are back references,
 // none of them counted: the context owns the manager, and the host clears
 // the DTM and the communication module before they go (ISDKManagerCfg).

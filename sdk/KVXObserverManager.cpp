@@ -786,6 +786,8 @@ HRESULT CKVXObserverManager::put_LockUpdate(VARIANT_BOOL value)
         StopTimer();
     else
         StartTimer();
+    if (m_owner)
+        m_owner->OnLock(lock);
     return S_OK;
 }
 

@@ -117,7 +117,7 @@ HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
 
 HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
 {
-    return AnswerNone(processing);
+    return m_ddProcessing.CopyTo(processing);
 }
 
 HRESULT CSDKManager::GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId)
@@ -208,6 +208,18 @@ bool CSDKManager::DynActivate()
         if (!information || FAILED(information->get_SetContext(m_context, this)))
             return false;
         m_ddInformation = std::move(information);
+    }
+    if (!m_ddProcessing) {
+        plat::CComPtr<CSDKDDProcessing> processing = CreateSDKDDProcessing();
+        if (!processing)
+            return false;
+        processing->Initialize(m_context);
+        processing->CreateTarget();
+        processing->SetManager(this);
+        // The report below reaches nobody when the manager's state is this
+        // one already.
+        processing->SetConnectionState(AskOnline() ? CSDKDDProcessing::kOnline : CSDKDDProcessing::kOffline);
+        m_ddProcessing = std::move(processing);
     }
     m_activated = true;
     m_observerManager->NotifyConnectionStatusChange(AskOnline() ? VARIANT_TRUE : VARIANT_FALSE);
@@ -350,6 +362,11 @@ std::optional<LONG> CSDKManager::DefinitionId(LONG offline, BSTR name) const
 // manager goes, for a module that still holds it.
 void CSDKManager::ReleaseCompanions()
 {
+    if (m_ddProcessing) {
+        m_ddProcessing->DestroyTarget();
+        m_ddProcessing->Unbind();
+        m_ddProcessing.Reset();
+    }
     if (m_ddInformation) {
         m_ddInformation->Unbind();
         m_ddInformation.Reset();

@@ -21,12 +21,13 @@
 // the documentation request of function 99 empties.
 //
 // Activation (DynActivate, at the first start-up module or extension
-// panel) makes the companion objects, of which the description information
-// (CSDKDDInformation) and the observer manager (CKVXObserverManager, the
-// direct GUI sink that relays the connection, language, lock and
-// disconnect to the fan-outs) exist so far; the description processing
-// does not yet, so the requests that need it are
-// refused the documented way: a null output with S_OK. Its persistence
+// panel) makes the companion objects: the observer manager
+// (CKVXObserverManager, the direct GUI sink that relays the connection,
+// language, locks and disconnect to the fan-outs), the description
+// information (CSDKDDInformation) and the description processing
+// (CSDKDDProcessing, the modules' queue of edit-display, write-as-one and
+// record requests). Before it the requests that need them are refused the
+// documented way: a null output with S_OK. Its persistence
 // blob (CSDKPersistenceBlob) packs the bytes of the SDK modules that use
 // import and export (SDKManagerPersistence.cpp); the user services pass a
 // module's errors, questions and progress to the DTM
@@ -60,6 +61,7 @@
 #include "sdk/PRXAxApartment.h"
 #include "sdk/ProcessingLock.h"
 #include "sdk/SDKDDInformation.h"
+#include "sdk/SDKDDProcessing.h"
 #include "sdk/SDKModuleRecord.h"
 #include "sdk/SDKPersistenceBlob.h"
 #include "sdk/SdkConfiguration.h"
@@ -192,6 +194,8 @@ public:
     // processing's.
     void OnConnectionStatusChange(std::u16string_view text, LONG state);
     void OnLanguageIDChange(std::u16string_view language);
+    // The description processing holds its queue while updates are locked.
+    void OnLock(bool lock);
     // The running panels only; true.
     bool SendLockGUI();
     bool SendUnlockGUI();
@@ -237,6 +241,7 @@ public:
     bool IsRefreshDisabled() const { return m_refreshDisabled; }
     CProcessingLock& ProcessingLock() { return m_processingLock; }
     CKVXObserverManager* ObserverManager() const { return m_observerManager.Get(); }
+    CSDKDDProcessing* DDProcessing() const { return m_ddProcessing.Get(); }
     const std::vector<SSDKModuleRecord>& SdkModules() const { return m_sdkModules; }
     const std::vector<SGUIModuleRecord>& GuiEntries() const { return m_guiEntries; }
     const std::vector<SGUIModuleRecord>& RunningGuiModules() const { return m_runningGuiModules; }
@@ -259,7 +264,7 @@ private:
     std::optional<LONG> DefinitionId(LONG offline, BSTR name) const;
     // Whether a companion object was made (the manager was activated, or
     // began to be).
-    bool HasCompanions() const { return static_cast<bool>(m_ddInformation); }
+    bool HasCompanions() const { return m_ddInformation || m_ddProcessing; }
     void ReleaseCompanions();
     void UnbindCommServers();
 
@@ -332,6 +337,7 @@ private:
         plat::CComPtr<IUnknown> caller;
     };
 
+    plat::CComPtr<CSDKDDProcessing> m_ddProcessing;
     plat::CComPtr<CSDKDDInformation> m_ddInformation;
     plat::CComPtr<CKVXObserverManager> m_observerManager;
     std::unique_ptr<CPRXAxApartment> m_apartment = std::make_unique<CPRXAxApartment>();

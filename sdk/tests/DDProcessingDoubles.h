@@ -5,8 +5,8 @@
 // ("StartEditDisplay(access, id)", "EnterEditDisplayObject(access,
 // index)", "ExecuteEditDisplayObject(access, index)",
 // "ExitEditDisplayObject(access, index)", "ExitEditDisplay(access, id,
-// keep)"), each answering `answer`. A started edit display's edit items
-// are the definitions of `itemIds`, in order.
+// keep)"), each answering `answer` with the HRESULT `hresult`. A started
+// edit display's edit items are the definitions of `itemIds`, in order.
 #include "sdk/tests/ObserverContextDoubles.h"
 
 #include <functional>
@@ -126,6 +126,7 @@ public:
 
     CCallRecorder calls;
     bool answer = true;
+    HRESULT hresult = S_OK;
     std::vector<LONG> itemIds{21, 22};
 
 private:
@@ -144,7 +145,7 @@ private:
     {
         Record(std::move(name), access, index);
         *result = answer ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return hresult;
     }
 };
 

@@ -184,6 +184,14 @@ TEST_F(DDProcessingQueueTest, MissingSessionsItemsAndObjectsAnswerZeroWithoutACa
     RunLoop();
     EXPECT_EQ(Reported(*status), "0/5") << "an item that is not among the edit items";
     EXPECT_TRUE(m_context->model->calls.Calls().empty()) << "nothing called for it";
+
+    // A failing call's out value is not looked at.
+    m_context->model->hresult = E_FAIL;
+    const auto failed = NewStatus();
+    m_processing->EnterEditDisplayObject(display.Get(), item.Get(), failed.Get());
+    RunLoop();
+    EXPECT_EQ(Reported(*failed), "0/5") << "a call that fails answers 0";
+    EXPECT_EQ(m_context->model->calls.Count("EnterEditDisplayObject"), 1u) << "called";
 }
 
 TEST_F(DDProcessingQueueTest, WhileOfflineOnlineObjectsAreRefusedWithoutAModelCall)

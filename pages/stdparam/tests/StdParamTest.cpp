@@ -10,6 +10,7 @@
 #include "core/model/DDVariable.h"
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
+#include "core/com/GUIInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "devices/demo/DemoObjectIds.h"
@@ -22,6 +23,7 @@
 #include "pages/stdparam/tests/TestGuiHost.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/ClassTable.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
@@ -53,6 +55,7 @@ protected:
         CRegisteredDevloreTest::SetUp();
         std::string error;
         ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
+        ConfigureCore();
         m_script = CScriptObject::Create(u"Devlore.Context");
         ASSERT_FALSE(m_script.IsEmpty()) << "the Context";
         ASSERT_EQ(m_script.Call(u"Init", {plat::CVariant(u"demo")}).hr, S_OK) << "Init";
@@ -68,17 +71,28 @@ protected:
         ASSERT_EQ(m_host->AddPage(), S_OK) << "the page";
         m_page = m_host->Page();
         ASSERT_NE(m_page, nullptr) << "the page";
+        BindPage();
+        RunLoop();
+    }
+    // The panel host's part: the page hears the core's GUI events and is
+    // given the context, here as a direct sink of the Context's thread.
+    virtual void ConfigureCore() { }
+    virtual void BindPage()
+    {
         plat::CComPtr<IDispatch> dispatcher = m_script.Get(u"DDDTMGUI").Object().Get();
         ASSERT_EQ(dispatcher->QueryInterface(IDDGUIManage::kIid, m_gui.OutVoid()), S_OK);
         ASSERT_EQ(m_gui->AdviseDirect(static_cast<IDDGUI*>(m_page), &m_adviseId), S_OK);
         ASSERT_EQ(m_page->Initialize(m_context.Get()), S_OK) << "Initialize";
-        RunLoop();
     }
-    void TearDown() override
+    virtual void UnbindPage()
     {
         if (m_gui)
             m_gui->UnAdviseDirect(m_adviseId);
         m_gui.Reset();
+    }
+    void TearDown() override
+    {
+        UnbindPage();
         if (m_page) {
             VARIANT_BOOL done = VARIANT_FALSE;
             m_page->Disconnect(&done);
@@ -363,6 +377,59 @@ TEST_F(StdParamTest, MembersThatNeedThePanelHostFailElsewhere)
     VARIANT_BOOL done = VARIANT_FALSE;
     page->Disconnect(&done);
     alone.Destroy();
+}
+
+// MarshalMode 2: the page bound as the panel host binds it on a thread of
+// its own, through a GUI marshaler made by name and the context the
+// Context hands out for the thread.
+class StdParamMarshalledTest : public StdParamTest {
+protected:
+    void ConfigureCore() override
+    {
+        m_registry.CreateKey(u"SOFTWARE\\Kavex\\EDD");
+        m_registry.SetValue(u"SOFTWARE\\Kavex\\EDD", u"MarshalMode", plat::CRegistryValue::FromDWord(2));
+    }
+    void BindPage() override
+    {
+        const LONG thread = static_cast<LONG>(plat::CEventLoop::Current().ThreadId());
+        ASSERT_EQ(plat::CreateInstanceByName(u"Devlore.DDGUIMarshaler", IDDGUIMarshalManage::kIid,
+                                             m_marshaler.OutVoid()),
+                  S_OK)
+            << "the GUI marshaler";
+        ASSERT_EQ(m_marshaler->Init(m_context.Get(), thread), S_OK) << "bound to the Context";
+        ASSERT_EQ(m_marshaler->Advise(static_cast<IDDGUI*>(m_page), &m_adviseId), S_OK) << "the page advised";
+        plat::CComPtr<IDDContextMarshal> contextMarshal;
+        ASSERT_EQ(m_context->QueryInterface(IDDContextMarshal::kIid, contextMarshal.OutVoid()), S_OK);
+        ASSERT_EQ(contextMarshal->Request(thread, m_threadContext.Out()), S_OK);
+        ASSERT_TRUE(m_threadContext) << "the thread's context";
+        ASSERT_EQ(m_page->Initialize(m_threadContext.Get()), S_OK) << "Initialize";
+    }
+    void UnbindPage() override
+    {
+        if (m_page) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            m_page->Disconnect(&done);
+        }
+        if (m_marshaler)
+            m_marshaler->Unadvise(m_adviseId);
+        m_marshaler.Reset();
+        m_threadContext.Reset();
+    }
+
+    plat::CComPtr<IDDGUIMarshalManage> m_marshaler;
+    plat::CComPtr<IDDContext> m_threadContext;
+};
+
+TEST_F(StdParamMarshalledTest, TheGUIMarshalerGivesTheSameRows)
+{
+    Start(i_ddmaTOnline, u"DEVICE_MENU");
+    ASSERT_EQ(Count(), 1) << "page 1 through the marshaler";
+    ASSERT_EQ(Rows(1), 5) << "five sub-menus";
+    EXPECT_EQ(Key(1, 1), u"IDENTIFICATION_MENU^MenuItem^X0000") << "an action row";
+    Start(i_ddmaTOffline, u"OFFLINE_MENU");
+    ASSERT_EQ(Count(), 1) << "the offline menu";
+    EXPECT_EQ(PageName(1), u"OFFLINE_MENU") << "its page";
+    EXPECT_GT(Rows(1), 0) << "its rows";
 }
 
 } // namespace

@@ -222,8 +222,10 @@ void ActivateActionItem(IDDContext& context, IDispatch& stack, std::int32_t page
         Call(model.EnterRecordObject(access, RecordOfItem(*menu, n).Get(), 0, &done));
         return;
     }
+    // The processing model starts a sub-menu or an edit display, and runs a
+    // method, when its item is executed: entering it alone opens nothing.
     Call(model.EnterMenuObject(access, menu.Get(), n, &done));
-    if (kind == i_ddoKMenuDef || kind == i_ddoKMethodDef) {
+    {
         const CComPtr<ICDDObject> itemObject = WrapperRead(MenuItemAt(*menu, n).Get(), &ICDDMenuItem::get_Object);
         Call(model.ExecuteMenuObject(access, menu.Get(), itemObject.Get(), n, &done));
     }

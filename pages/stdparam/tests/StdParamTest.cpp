@@ -27,6 +27,8 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
+#include "platform/ui/InputSimulator.h"
+#include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TopLevelSite.h"
@@ -562,6 +564,32 @@ TEST_F(StdParamEventsTest, AMenuPageOnTopAgainIsRecalculatedAndRowsGetTheHelpEnt
     EXPECT_EQ(m_page->LastEventResult(), S_OK) << "and shown";
     Item(u"ParameterLayout", 1, Position(1, u"TAG_DESC"));
     EXPECT_EQ(m_page->LastEventResult(), S_OK) << "\"?\" added to the row's menu";
+}
+
+TEST_F(StdParamEventsTest, TheUserTypesAValueAndPressesEnterOnTheOfflineMenu)
+{
+    Start(i_ddmaTOffline, u"OFFLINE_MENU");
+    const LONG filter = Position(1, u"AI_PV_FTIME");
+    const CScriptObject edit = Row(1, filter).Get(u"Control").Object();
+    const auto rowWindow = reinterpret_cast<HWND>(static_cast<std::intptr_t>(edit.Get(u"hwnd").value.llVal));
+    HWND text = FindWindowExW(FindWindowExW(rowWindow, nullptr, u"UserControl", nullptr), nullptr, u"EDIT", nullptr);
+    ASSERT_NE(text, nullptr) << "the row's text box";
+    m_recording->Clear();
+    SetFocus(text);
+    RunLoop();
+    ASSERT_EQ(m_recording->Calls(), (Calls{Entered("EnterMenuObject", filter)})) << "entered by the focus";
+    ASSERT_EQ(edit.Call(u"SetSelection", {plat::CVariant(INT{0}), plat::CVariant(INT{-1})}).hr, S_OK);
+    plat::CInputSimulator input;
+    input.TypeText(u"4.25");
+    m_recording->Clear();
+    input.PressKey(VK_RETURN);
+    RunLoop();
+    ASSERT_FALSE(m_recording->Calls().empty()) << "committed";
+    EXPECT_EQ(m_recording->Calls().front().rfind("ExecuteMenuObject 1 OFFLINE_MENU AI_PV_FTIME", 0), 0u)
+        << "executed";
+    EXPECT_DOUBLE_EQ(Stored(u"AI_PV_FTIME"), 4.25) << "the offline store keeps the typed value";
+    EXPECT_NE(ActiveItem(1), filter) << "the focus moved on";
+    EXPECT_EQ(m_recording->Calls().back().rfind("EnterMenuObject 1 OFFLINE_MENU", 0), 0u) << "the next row entered";
 }
 
 // MarshalMode 2: the page bound as the panel host binds it on a thread of

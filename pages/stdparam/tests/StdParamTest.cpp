@@ -20,6 +20,7 @@
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/stdparam/ActiveControlGuard.h"
 #include "pages/stdparam/FillParamRow.h"
+#include "pages/stdparam/PageBuilders.h"
 #include "pages/stdparam/tests/TestGuiHost.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
@@ -379,6 +380,27 @@ TEST_F(StdParamTest, MembersThatNeedThePanelHostFailElsewhere)
     plat::CBstr title;
     EXPECT_EQ(page->get_Title(title.Out()), VbError(13)) << "Title of an empty stack";
     EXPECT_EQ(page->put_Title(title.Get()), E_NOTIMPL) << "Title put";
+
+    // Leaving a row fails here (the parent keeps no ActiveCtrl): the lock is let go all the same.
+    plat::CComPtr<IDDProcessingModel> model;
+    ASSERT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
+    plat::CComPtr<IDDStatus> status;
+    ASSERT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
+    plat::CComPtr<ICDDDefinition> definition;
+    ASSERT_EQ(status->get_Definition(plat::CBstr(u"OFFLINE_MENU").Get(), definition.Out()), S_OK);
+    plat::CComPtr<ICDDMenu> menu;
+    ASSERT_EQ(model->get_Menu(i_ddmaTOffline, definition.Get(), menu.Out()), S_OK);
+    ASSERT_NE(page->Stack(), nullptr) << "the stack";
+    plat::CComPtr<ICDDMenu> filled;
+    ASSERT_EQ(model->RecalcMenuObjects(i_ddmaTOffline, menu.Get(), filled.Out()), S_OK) << "the menu's objects";
+    BuildMenuPage(*page->Stack(), *filled, page);
+    for (const INT item : {1, 2}) {
+        plat::CEventInfo focus(u"ItemGotFocus", 0);
+        focus.Add(u"PageIndex", plat::CVariant(1)).Add(u"ItemIndex", plat::CVariant(item));
+        page->StackExtender()->OnEvent(focus);
+    }
+    EXPECT_NE(page->LastEventResult(), S_OK) << "leaving the first row failed";
+    EXPECT_FALSE(page->ActiveControlLock().IsLocked()) << "the lock is free again";
     VARIANT_BOOL done = VARIANT_FALSE;
     page->Disconnect(&done);
     alone.Destroy();
@@ -504,6 +526,12 @@ TEST_F(StdParamEventsTest, KeysAsTheStackGivesThem)
     EXPECT_EQ(Press(u"ItemKeyUp", 1, 112, 0, tag), 112) << "a key-up after a key-down is left";
     EXPECT_EQ(Press(u"ItemKeyUp", 1, 112, 0, tag), 0) << "a key-up without key-down is handled";
     EXPECT_EQ(Press(u"KeyDown", 1, 27), 27) << "Escape on an unchanged row of page 1";
+
+    ASSERT_EQ(Row(1, tag).Get(u"Control").Object().Put(u"Locked", plat::CVariant(true)), S_OK);
+    m_recording->Clear();
+    EXPECT_EQ(Press(u"KeyDown", 1, 13), 13) << "Enter on a locked row is left";
+    EXPECT_TRUE(m_recording->Calls().empty()) << "and commits nothing";
+    ASSERT_EQ(Row(1, tag).Get(u"Control").Object().Put(u"Locked", plat::CVariant(false)), S_OK);
 
     m_recording->Clear();
     Item(u"ActionClick", 1, display);

@@ -209,10 +209,12 @@ void ctrlStdParam::ItemGotFocus(LONG page, LONG item)
             plat::TryStep([&] { GiveFocus(*ControlOf(stdparam::Required(ToolsModule_FirstValidItem(*panel)))); });
             return;
         }
+        // Cleared before the model is called: a focus change that arrives
+        // while it pumps is deferred again and must survive the call.
         m_RefocusPending = false;
-        EnterRow(Context(), m_ActiveRow, StackControl(), page, item, this, m_AccessMode);
         m_PendingPageIndex = 0;
         m_PendingItemIndex = 0;
+        EnterRow(Context(), m_ActiveRow, StackControl(), page, item, this, m_AccessMode);
         guard.Unlock();
     }
     if (m_ActiveRow) {

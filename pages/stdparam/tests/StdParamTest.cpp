@@ -620,6 +620,56 @@ TEST_F(StdParamEventsTest, TheUserTypesAValueAndPressesEnterOnTheOfflineMenu)
     EXPECT_EQ(m_recording->Calls().back().rfind("EnterMenuObject 1 OFFLINE_MENU", 0), 0u) << "the next row entered";
 }
 
+TEST_F(StdParamEventsTest, WhileAModelCallPumpsACloseIsRefusedAndAFocusChangeWaits)
+{
+    Start(i_ddmaTOffline, u"OFFLINE_MENU");
+    const LONG tag = Position(1, u"TAG_DESC");
+    const LONG descriptor = Position(1, u"DESCRIPTOR");
+    m_recording->OnCall(Entered("EnterMenuObject", tag), [&] {
+        Item(u"ItemGotFocus", 1, descriptor);
+        EXPECT_EQ(Stack().Call(u"ActivatePage", {plat::CVariant(0)}).hr, S_OK) << "a close asked for";
+    });
+    m_recording->Clear();
+    Item(u"ItemGotFocus", 1, tag);
+    EXPECT_EQ(Count(), 1) << "the close was refused";
+    EXPECT_EQ(m_recording->Calls(), (Calls{Entered("EnterMenuObject", tag)})) << "the focus change waited";
+    m_recording->Clear();
+    Item(u"ItemLostFocus", 1, tag);
+    EXPECT_EQ(m_recording->Calls(),
+              (Calls{Entered("ExitMenuObject", tag), Entered("EnterMenuObject", descriptor)}))
+        << "served at the next lost focus";
+}
+
+TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndExitsWithoutKeepingWithCancel)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "bCancel" : "bOk");
+        Start(i_ddmaTOffline, u"CALIBRATION_MENU");
+        const LONG display = Position(1, u"CALIBRATION_DISPLAY");
+        ASSERT_GT(display, 0) << "its row";
+        Item(u"ActionClick", 1, display);
+        ASSERT_EQ(Count(), 2) << "the edit display";
+        const double before = Stored(u"CAL_POINT_LO");
+        ASSERT_EQ(Key(2, 1), u"CAL_POINT_LO^EditItem^X0000") << "its first edit item";
+        Item(u"ItemGotFocus", 2, 1);
+        ASSERT_EQ(Row(2, 1).Get(u"Control").Object().Put(u"Value", plat::CVariant(before + 2.5)), S_OK) << "typed";
+        EXPECT_EQ(Press(u"KeyDown", 2, 13), 0) << "Enter";
+        CScriptObject button =
+            Page(2).Get(u"Buttons").Object().Get(u"Item", {plat::CVariant(cancel ? 2 : 1)}).Object();
+        ASSERT_EQ(button.Get(u"Control").Object().Call(u"SetFocus").hr, S_OK) << "pressed";
+        m_recording->Clear();
+        Raise(u"ButtonClick", {{u"PageIndex", plat::CVariant(2)}, {u"ButtonIndex", plat::CVariant(1)}});
+        EXPECT_EQ(Count(), 1) << "closed";
+        const std::string exit = std::string("ExitEditDisplay 1 CALIBRATION_DISPLAY keep ") + (cancel ? "0" : "1");
+        EXPECT_NE(std::find(m_recording->Calls().begin(), m_recording->Calls().end(), exit),
+                  m_recording->Calls().end())
+            << exit;
+        if (!cancel) {
+            EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_LO"), before + 2.5) << "the value kept";
+        }
+    }
+}
+
 // MarshalMode 2: the page bound as the panel host binds it on a thread of
 // its own, through a GUI marshaler made by name and the context the
 // Context hands out for the thread.

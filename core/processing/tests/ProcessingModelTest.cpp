@@ -20,6 +20,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
+#include "core/processing/tests/ModelTestSupport.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/text/MessageText.h"
 #include "platform/base/CodePage.h"
@@ -40,9 +41,10 @@
 #include <string>
 #include <vector>
 
+using namespace modeltest;
+
 namespace {
 
-constexpr const char* kModelLibrary = "test_model_device";
 constexpr const char* kModelLibraryWithoutCategories = "test_model_device_no_category";
 constexpr const char* kDeviceKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27\\Test Device";
 
@@ -83,12 +85,7 @@ CDDDefinition VariableDef(std::int32_t id)
 
 CDDVariable Variable(std::int32_t id, int value, std::int32_t unit = 0, const char* unitText = "")
 {
-    CDDVariable variable(VariableDef(id));
-    variable.setTypeInfo(std::make_unique<CDDType>(ddvTInt));
-    variable.putValue(CDDCommonVariant(value));
-    variable.putHandling(ddvhTRead, true);
-    variable.putHandling(ddvhTWrite, true);
-    variable.putValidity(true);
+    CDDVariable variable = ReadWriteVariable(VariableDef(id), ddvTInt, CDDCommonVariant(value));
     if (unit) {
         variable.putUnitVariable(VariableDef(unit));
         variable.putVariableUnit(unitText);
@@ -114,21 +111,6 @@ CDDMember Member(const char* ident, const CDDDefinition& definition)
     CDDMember member(ident);
     member.putDefinition(definition);
     return member;
-}
-
-ECommonException Caught(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const ECommonException& error) {
-        return error;
-    }
-    return ECommonException();
-}
-
-std::string Text(const CStrPP& text)
-{
-    return std::string(static_cast<const char*>(text));
 }
 
 // The CalculateAttribute calls of a recording calculation for one class.

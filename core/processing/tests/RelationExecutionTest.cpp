@@ -9,6 +9,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
+#include "core/processing/tests/ModelTestSupport.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/values/CommonException.h"
 #include "platform/base/CodePage.h"
@@ -28,9 +29,10 @@
 #include <string>
 #include <vector>
 
+using namespace modeltest;
+
 namespace {
 
-constexpr const char* kModelLibrary = "test_model_device";
 constexpr const char* kDeviceKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27\\Test Device";
 
 // The test description: a refresh relation P -> {Q1, Q2}; a unit relation
@@ -74,13 +76,7 @@ CDDDefinition Def(std::int32_t id)
 
 CDDVariable Variable(std::int32_t id, const CDDCommonVariant& value, enumDDVariableType type = ddvTDouble)
 {
-    CDDVariable variable(Def(id));
-    variable.setTypeInfo(std::make_unique<CDDType>(type));
-    variable.putValue(value);
-    variable.putHandling(ddvhTRead, true);
-    variable.putHandling(ddvhTWrite, true);
-    variable.putValidity(true);
-    return variable;
+    return ReadWriteVariable(Def(id), type, value);
 }
 
 // Whether the unit relation of the delivered description also lists the
@@ -97,21 +93,6 @@ CDDVariableDefinitionSet Set(std::initializer_list<std::int32_t> ids)
     for (const std::int32_t id : ids)
         set.Add(Def(id));
     return set;
-}
-
-std::string Text(const CStrPP& text)
-{
-    return std::string(static_cast<const char*>(text));
-}
-
-ECommonException Caught(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const ECommonException& error) {
-        return error;
-    }
-    return ECommonException();
 }
 
 template <class T> std::unique_ptr<T> Take(std::unique_ptr<CDDObject> object)

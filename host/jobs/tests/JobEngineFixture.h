@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The core's main communication object as far as the connect jobs need it.
 class CScriptedConnection final
@@ -137,6 +138,27 @@ protected:
     }
     std::size_t Queued() const { return m_engine->Jobs() ? m_engine->Jobs()->Count() : 0; }
     std::size_t FrameCalls(const std::string& name) const { return m_frame->Recorder().Count(name); }
+
+    // The frame's calls of this name, as texts, in order.
+    std::vector<std::string> FrameCallTexts(const std::string& name) const
+    {
+        std::vector<std::string> texts;
+        for (const SRecordedCall& call : m_frame->Recorder().Calls())
+            if (call.name == name)
+                texts.push_back(call.Text());
+        return texts;
+    }
+    // The texts of the frame's error messages, in order.
+    std::vector<std::string> ErrorMessages() const
+    {
+        std::vector<std::string> texts;
+        for (const SRecordedCall& call : m_frame->Recorder().Calls())
+            if (call.name == "OnErrorMessage")
+                texts.push_back(call.arguments.at(1));
+        return texts;
+    }
+
+    void Tick() { m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs); }
 
     CTestRegistry m_registry;
     CTestClock<plat::CLoopVirtualClock> m_clock;

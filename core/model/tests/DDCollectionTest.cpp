@@ -59,17 +59,27 @@ CDDResponseCodeSpecifier ReferencedCodes()
     return codes;
 }
 
+// The binary form of a collection or variable list up to its texts.
+CBytes LabelledHead(std::int32_t sign, const CDDDefinition& definition, const char* label, const char* help)
+{
+    return CBytes().Int32(sign).Int32(1).Frame(definition).Byte(1).Text(label).Text(help);
+}
+
+// `written` writes `bytes`, and reading them gives an object equal to it.
+template <class T> T ExpectReadBackEqual(const T& written, const CBytes& bytes)
+{
+    EXPECT_EQ(BinaryOf(written), bytes.text);
+    T read;
+    ReadFrom(bytes.text, read);
+    EXPECT_TRUE(read == written);
+    return read;
+}
+
 // The binary form of a variable list; its texts have no setters.
 CBytes VariableListBytes(const char* label, const char* help, const CDDMemberSet& members,
                          const CDDResponseCodeSpecifier& codes)
 {
-    return CBytes()
-        .Int32(enumDDVariableListSign)
-        .Int32(1)
-        .Frame(CDDDefinition(50, "VL", ddoKVariableListDef))
-        .Byte(1)
-        .Text(label)
-        .Text(help)
+    return LabelledHead(enumDDVariableListSign, CDDDefinition(50, "VL", ddoKVariableListDef), label, help)
         .Frame(members)
         .Frame(codes);
 }
@@ -241,21 +251,11 @@ TEST(DDCollection, BinaryFormAndTheFactory)
 
     written.setSubType(nullptr);
     written.setMemberSet(nullptr);
-    const CBytes bare = CBytes()
-                            .Int32(enumDDCollectionSign)
-                            .Int32(1)
-                            .Frame(*written.getcDefinition())
-                            .Byte(1)
-                            .Text("label")
-                            .Text("help")
-                            .Int32(4118)
-                            .Int32(4613);
-    EXPECT_EQ(BinaryOf(written), bare.text);
-    CDDCollection readBare;
-    ReadFrom(bare.text, readBare);
+    const CBytes bare =
+        LabelledHead(enumDDCollectionSign, *written.getcDefinition(), "label", "help").Int32(4118).Int32(4613);
+    const CDDCollection readBare = ExpectReadBackEqual(written, bare);
     EXPECT_EQ(readBare.getcSubType(), nullptr);
     EXPECT_EQ(readBare.getcMemberSet(), nullptr);
-    EXPECT_TRUE(readBare == written);
 }
 
 TEST(DDCollection, WrongMarkersAndTruncationsChangeNothing)
@@ -400,21 +400,11 @@ TEST(DDVariableList, BinaryFormAndTheFactory)
     CDDVariableList bare(written);
     bare.setMembers(nullptr);
     bare.setResponseCodes(nullptr);
-    const CBytes bareBytes = CBytes()
-                                 .Int32(enumDDVariableListSign)
-                                 .Int32(1)
-                                 .Frame(*written.getcDefinition())
-                                 .Byte(1)
-                                 .Text("label")
-                                 .Text("help")
-                                 .Int32(4613)
-                                 .Int32(4180);
-    EXPECT_EQ(BinaryOf(bare), bareBytes.text);
-    CDDVariableList readBare;
-    ReadFrom(bareBytes.text, readBare);
+    const CBytes bareBytes =
+        LabelledHead(enumDDVariableListSign, *written.getcDefinition(), "label", "help").Int32(4613).Int32(4180);
+    const CDDVariableList readBare = ExpectReadBackEqual(bare, bareBytes);
     EXPECT_EQ(readBare.getcMembers(), nullptr);
     EXPECT_EQ(readBare.getcResponseCodes(), nullptr);
-    EXPECT_TRUE(readBare == bare);
 }
 
 TEST(DDVariableList, WrongMarkersAndTruncationsChangeNothing)

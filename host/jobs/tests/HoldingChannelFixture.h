@@ -65,7 +65,8 @@ protected:
                                                  const std::string& finishedEvent, const SFailedStart& expected)
     {
         Bind();
-        for (const LONG state : {DTMOnlineStateConnecting, DTMOnlineStateDisconnecting, DTMOnlineStateCheckConnection}) {
+        for (const LONG state :
+             {DTMOnlineStateConnecting, DTMOnlineStateDisconnecting, DTMOnlineStateCheckConnection}) {
             PutOnlineState(state);
             m_engine->StartJob(std::u16string(invokeId), kind);
             RunLoop();

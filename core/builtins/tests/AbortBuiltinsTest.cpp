@@ -51,7 +51,7 @@ protected:
 
     std::unique_ptr<CBuiltinLibrary> OnPressure(i_enumDDAccessType access = i_ddmaTOnline)
     {
-        CDDVariable pressure = m_bench.Stored(access, kPressureId);
+        CDDVariable pressure = m_bench.Variable(access, kPressureId);
         return m_bench.Library(access, &pressure);
     }
 

@@ -242,7 +242,7 @@ protected:
         m_bench.m_offline.AddObject(MakeVariable(kPressureId, "PRESSURE", ddvTDouble, CDDCommonVariant(1.0)));
     }
 
-    double OfflineValue() { return m_bench.Stored(i_ddmaTOffline, kPressureId).getValue()->getDouble(); }
+    double OfflineValue() { return m_bench.Variable(i_ddmaTOffline, kPressureId).getValue()->getDouble(); }
 };
 
 TEST_F(StoredPressureTest, CopiesTheOnlineValue)

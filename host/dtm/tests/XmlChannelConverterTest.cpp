@@ -80,24 +80,14 @@ protected:
 
     // A copy of the named object from the offline data set, changed by
     // `change`, behind its wrapper.
-    template <typename I, typename Object>
-    plat::CComPtr<I> Wrapped(const char* name, const std::function<void(Object&)>& change = {})
-    {
-        std::unique_ptr<CDDObject> object = m_offline.ReadObject(*m_offline.GetDefinition(name));
-        auto* typed = dynamic_cast<Object*>(object.get());
-        EXPECT_NE(typed, nullptr) << name;
-        if (!typed)
-            return {};
-        if (change)
-            change(*typed);
-        object.release();
-        return WrapFresh<I>(m_wrappers, typed);
-    }
     plat::CComPtr<ICDDVariable> Variable(const char* name, const std::function<void(CDDVariable&)>& change = {})
     {
-        return Wrapped<ICDDVariable, CDDVariable>(name, change);
+        return WrapStoredCopy<ICDDVariable>(m_wrappers, m_offline, name, change);
     }
-    plat::CComPtr<ICDDCommand> Command(const char* name) { return Wrapped<ICDDCommand, CDDCommand>(name); }
+    plat::CComPtr<ICDDCommand> Command(const char* name)
+    {
+        return WrapStoredCopy<ICDDCommand, CDDCommand>(m_wrappers, m_offline, name);
+    }
 
     CObjectRegistry m_wrappers;
     clsXmlChannelConverter m_converter;

@@ -16,12 +16,6 @@
 
 class SampleDeviceChannelFixture : public FDT12BusinessObjectFixture {
 protected:
-    static constexpr char16_t kTag[] = u"PT-101";
-    static constexpr char16_t kDeviceTypeDocument[] =
-        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
-    static constexpr char16_t kUserInformation[] =
-        u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\" "
-        u"administrator=\"true\" sessionDescription=\"night shift\"/></FDT>";
     // "__KVX__DATASETSTATE" of a data set that matches the device.
     static constexpr LONG kDataSetLoaded = 3;
 

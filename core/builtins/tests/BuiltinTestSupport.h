@@ -154,11 +154,7 @@ public:
     // The prompts of the messages shown, in order.
     std::vector<std::string> Prompts() const
     {
-        std::vector<std::string> prompts;
-        for (const SRecordedCall& call : m_gui.Calls())
-            if (call.name == "ShowUserMessage")
-                prompts.push_back(call.arguments.at(2));
-        return prompts;
+        return m_gui.Arguments("ShowUserMessage", 2);
     }
 
     CTestRegistry m_registry;

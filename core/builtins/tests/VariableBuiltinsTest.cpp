@@ -290,10 +290,7 @@ TEST_F(VariableBuiltinsTest, DvarValueTracesItselfAndFloatValue)
     m_bench.EnableTracing();
     const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
     EXPECT_DOUBLE_EQ(library->DvarValue("PRESSURE"), 7.0);
-    std::vector<std::string> opened;
-    for (const SRecordedCall& call : m_bench.m_tracer.Calls())
-        if (call.name == "AddStack")
-            opened.push_back(call.arguments.at(0));
+    const std::vector<std::string> opened = m_bench.m_tracer.Arguments("AddStack", 0);
     const std::vector<std::string> expected{"BuiltinMethod DvarValue", "BuiltinMethod FloatValue"};
     EXPECT_EQ(opened, expected);
 }

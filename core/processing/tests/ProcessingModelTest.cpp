@@ -862,12 +862,7 @@ TEST_F(ProcessingModelTest, TracedGettersCloseWithTheirExitNumbers)
         const std::unique_ptr<CObjectLock> lock = Offline().LockObject(Def(kItemArray, "Items", ddoKItemArrayDef));
         m_model->GetItemArray(i_ddmaTOffline, Def(kItemArray, "Items", ddoKItemArrayDef));
     }
-    std::vector<std::string> closed;
-    for (const SRecordedCall& call : m_tracer.Calls()) {
-        if (call.name == "ReleaseStack")
-            closed.push_back(call.arguments.at(0));
-    }
-    EXPECT_EQ(closed,
+    EXPECT_EQ(m_tracer.Arguments("ReleaseStack", 0),
               (std::vector<std::string> {TextArg("GetBlock: Exit(3)"), TextArg("GetBlock: Exit(1)"),
                                          TextArg("GetItemArray: Exit(1)")}));
     EXPECT_EQ(m_tracer.Calls().at(1).Text(), "TraceStack(" + TextArg("In: Access = 1") + ")");

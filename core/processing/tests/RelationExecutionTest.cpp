@@ -637,11 +637,6 @@ TEST_F(RelationExecutionTest, AVariableThatTriggersNothingIsStillCheckedAndTrace
     PrepareTraced();
     EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOnline, Def(kQ1)));
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kQ1)));
-    std::vector<std::string> exits;
-    for (const SRecordedCall& call : m_tracer.Calls()) {
-        if (call.name == "ReleaseStack")
-            exits.push_back(call.arguments.at(0));
-    }
-    EXPECT_EQ(exits, (std::vector<std::string> {TextArg("ExecuteRelations: Exit(1)"),
+    EXPECT_EQ(m_tracer.Arguments("ReleaseStack", 0), (std::vector<std::string> {TextArg("ExecuteRelations: Exit(1)"),
                                                 TextArg("ExecuteUnitRelation: Exit(1)")}));
 }

@@ -142,21 +142,9 @@ protected:
     // The frame's calls of this name, as texts, in order.
     std::vector<std::string> FrameCallTexts(const std::string& name) const
     {
-        std::vector<std::string> texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == name)
-                texts.push_back(call.Text());
-        return texts;
+        return m_frame->Recorder().CallTexts(name);
     }
-    // The texts of the frame's error messages, in order.
-    std::vector<std::string> ErrorMessages() const
-    {
-        std::vector<std::string> texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == "OnErrorMessage")
-                texts.push_back(call.arguments.at(1));
-        return texts;
-    }
+    std::vector<std::string> ErrorMessages() const { return m_frame->ErrorMessages(); }
 
     void Tick() { m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs); }
 

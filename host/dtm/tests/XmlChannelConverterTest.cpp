@@ -6,6 +6,8 @@
 // frame's schema folder.
 #include "host/dtm/XmlChannelConverter.h"
 
+#include "host/dtm/tests/DemoContextFixture.h"
+
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
@@ -204,29 +206,13 @@ TEST_F(XmlChannelConverterDeviceTest, CommandElementsOfTransactionOne)
 }
 
 // The channel documents over the real core.
-class ChannelDocumentTest : public CComTest {
+class ChannelDocumentTest : public CDemoContextTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
+        CDemoContextTest::SetUp();
+        OpenContext();
         m_converter.putComponentModel(m_context.Get());
-    }
-
-    void TearDown() override
-    {
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        m_context.Reset();
-        CComTest::TearDown();
-    }
-
-    plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
-    {
-        return ContextVariable(m_context.Get(), name);
     }
 
     // The document loaded through clsXml with the frame's schemas; its
@@ -243,10 +229,6 @@ protected:
         EXPECT_EQ(document.find(u"$("), std::u16string::npos) << label << ": a placeholder is left";
     }
 
-    CTestRegistry m_registry;
-    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     clsXmlChannelConverter m_converter;
 };
 

@@ -129,20 +129,15 @@ TEST_F(DownloadJobTest, RefusalsOfTheStartEndTheJobAsFailed)
         {"the device is not online", true, false},
     };
     for (const SCase& c : cases) {
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_business->calls.clear();
+        Rebind();
         m_business->beginAnswer = c.lockGranted;
         m_channel->online = c.online;
-        Bind();
         Start();
         RunToEnd();
         EXPECT_TRUE(m_channel->started.empty()) << c.label;
         EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)") << c.label;
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}))
             << c.label;
-        m_engine->Disconnect();
     }
 }
 
@@ -191,19 +186,14 @@ TEST_F(DownloadJobTest, ACommunicationErrorAtTheStartOfAWriteAbortsUnlessTheDown
     };
     for (const SCase& c : cases) {
         SetSetting(u"ContinueDownloadAfterError", c.continuing);
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_channel->started.clear();
         m_channel->refused = {"WRITE_TAG_DESC"};
-        Bind();
+        Rebind();
         Start();
         RunToEnd();
         EXPECT_EQ(m_channel->started.size(), c.writes) << c.label;
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}))
             << c.label;
         EXPECT_EQ(ErrorMessages().size(), c.messages) << c.label;
-        m_engine->Disconnect();
     }
 }
 
@@ -408,11 +398,7 @@ TEST_F(DownloadJobTest, ACyclicallyEvaluatedCommandAbortsAnArrayButOnlyPassesOve
         {"the variable is not written, the rest is", u"AI_PV_FTIME", kAllWrites.size() - 1, true},
     };
     for (const SCase& c : cases) {
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_channel->started.clear();
-        Bind();
+        Rebind();
         Start();
         // The command the object is read by is evaluated cyclically (object error -2).
         plat::CComPtr<IDDStatus> online;
@@ -431,7 +417,6 @@ TEST_F(DownloadJobTest, ACyclicallyEvaluatedCommandAbortsAnArrayButOnlyPassesOve
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"),
                   (std::vector<std::string>{c.success ? "OnDownloadFinished(D-1, true)" : "OnDownloadFinished(D-1, false)"}))
             << c.label;
-        m_engine->Disconnect();
     }
 }
 
@@ -516,11 +501,7 @@ TEST_F(DownloadJobTest, AWriteItsPreWriteActionRefusesFailsTheDownload)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);
         SetSetting(u"ContinueDownloadAfterError", c.continuing);
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_channel->started.clear();
-        Bind();
+        Rebind();
         PutOfflineValue(m_context.Get(), u"AI_HI_LIM", plat::CVariant(-5.0f));
         Start();
         RunToEnd();
@@ -528,7 +509,6 @@ TEST_F(DownloadJobTest, AWriteItsPreWriteActionRefusesFailsTheDownload)
         EXPECT_EQ(ErrorMessages(), c.messages);
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
         EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)");
-        m_engine->Disconnect();
     }
 }
 

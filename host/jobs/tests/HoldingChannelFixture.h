@@ -34,6 +34,18 @@ protected:
                   plat::ERegistryResult::Ok);
     }
 
+    // A new engine bound to the context, for one case of a table.
+    void Rebind()
+    {
+        m_engine->Disconnect();
+        m_engine = CAsnycDataHandler::Create();
+        m_engine->SetBusinessObject(m_business.Get());
+        m_frame->Recorder().ClearCalls();
+        m_business->calls.clear();
+        m_channel->started.clear();
+        Bind();
+    }
+
     // Ends the oldest transaction the channel holds: `reply` may change what
     // the core gets back, `signalled` what the engine's GUI sink then sees.
     void EndHeld(const CMark& reply = {}, const CMark& signalled = {})

@@ -42,18 +42,6 @@ const std::vector<std::string> kAllReads = {
 
 class UploadJobTest : public HoldingChannelFixture {
 protected:
-    // A new engine bound to the context, for one case of a table.
-    void Rebind()
-    {
-        m_engine->Disconnect();
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_business->calls.clear();
-        m_channel->started.clear();
-        Bind();
-    }
-
     void Start(std::int32_t kind = JobKindUpload)
     {
         m_engine->StartJob(kInvokeId, kind);

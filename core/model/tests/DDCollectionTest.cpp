@@ -59,27 +59,12 @@ CDDResponseCodeSpecifier ReferencedCodes()
     return codes;
 }
 
-// The binary form of a collection or variable list up to its texts.
-CBytes LabelledHead(std::int32_t sign, const CDDDefinition& definition, const char* label, const char* help)
-{
-    return CBytes().Int32(sign).Int32(1).Frame(definition).Byte(1).Text(label).Text(help);
-}
-
-// `written` writes `bytes`, and reading them gives an object equal to it.
-template <class T> T ExpectReadBackEqual(const T& written, const CBytes& bytes)
-{
-    EXPECT_EQ(BinaryOf(written), bytes.text);
-    T read;
-    ReadFrom(bytes.text, read);
-    EXPECT_TRUE(read == written);
-    return read;
-}
-
 // The binary form of a variable list; its texts have no setters.
 CBytes VariableListBytes(const char* label, const char* help, const CDDMemberSet& members,
                          const CDDResponseCodeSpecifier& codes)
 {
-    return LabelledHead(enumDDVariableListSign, CDDDefinition(50, "VL", ddoKVariableListDef), label, help)
+    return CBytes()
+        .LabelledHead(enumDDVariableListSign, CDDDefinition(50, "VL", ddoKVariableListDef), label, help)
         .Frame(members)
         .Frame(codes);
 }
@@ -227,12 +212,7 @@ TEST(DDCollection, BinaryFormAndTheFactory)
     written.putAttributesAvailable(true);
     written.setItemsType(ddoKMenuDef);
     const CBytes expected = CBytes()
-                                .Int32(enumDDCollectionSign)
-                                .Int32(1)
-                                .Frame(*written.getcDefinition())
-                                .Byte(1)
-                                .Text("label")
-                                .Text("help")
+                                .LabelledHead(enumDDCollectionSign, *written.getcDefinition(), "label", "help")
                                 .Frame(*written.getcSubType())
                                 .Frame(*written.getcMemberSet());
     EXPECT_EQ(BinaryOf(written), expected.text);
@@ -252,7 +232,7 @@ TEST(DDCollection, BinaryFormAndTheFactory)
     written.setSubType(nullptr);
     written.setMemberSet(nullptr);
     const CBytes bare =
-        LabelledHead(enumDDCollectionSign, *written.getcDefinition(), "label", "help").Int32(4118).Int32(4613);
+        CBytes().LabelledHead(enumDDCollectionSign, *written.getcDefinition(), "label", "help").Int32(4118).Int32(4613);
     const CDDCollection readBare = ExpectReadBackEqual(written, bare);
     EXPECT_EQ(readBare.getcSubType(), nullptr);
     EXPECT_EQ(readBare.getcMemberSet(), nullptr);
@@ -400,8 +380,10 @@ TEST(DDVariableList, BinaryFormAndTheFactory)
     CDDVariableList bare(written);
     bare.setMembers(nullptr);
     bare.setResponseCodes(nullptr);
-    const CBytes bareBytes =
-        LabelledHead(enumDDVariableListSign, *written.getcDefinition(), "label", "help").Int32(4613).Int32(4180);
+    const CBytes bareBytes = CBytes()
+                                 .LabelledHead(enumDDVariableListSign, *written.getcDefinition(), "label", "help")
+                                 .Int32(4613)
+                                 .Int32(4180);
     const CDDVariableList readBare = ExpectReadBackEqual(bare, bareBytes);
     EXPECT_EQ(readBare.getcMembers(), nullptr);
     EXPECT_EQ(readBare.getcResponseCodes(), nullptr);

@@ -46,7 +46,6 @@ using namespace modeltest;
 namespace {
 
 constexpr const char* kModelLibraryWithoutCategories = "test_model_device_no_category";
-constexpr const char* kDeviceKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27\\Test Device";
 
 // The test description.
 enum : std::int32_t {
@@ -120,12 +119,6 @@ std::size_t Calculations(const CCallRecorder& calculation, const std::string& cl
     for (const SRecordedCall& call : calculation.Calls())
         count += call.name == "CalculateAttribute" && call.arguments.at(1) == classWord;
     return count;
-}
-
-void SetNumber(plat::CRegistryStore& registry, const char* key, const char* name, std::uint32_t value)
-{
-    registry.CreateKey(plat::Cp1252ToUtf16(key));
-    registry.SetValue(plat::Cp1252ToUtf16(key), plat::Cp1252ToUtf16(name), plat::CRegistryValue::FromDWord(value));
 }
 
 // A context with real stores whose device library is the model-test library:

@@ -33,8 +33,6 @@ using namespace modeltest;
 
 namespace {
 
-constexpr const char* kDeviceKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27\\Test Device";
-
 // The test description: a refresh relation P -> {Q1, Q2}; a unit relation
 // whose text unit variable names the unit of D1 (already bound to it, in
 // "bar") and D2 (not bound yet); a second unit variable and an array.
@@ -101,12 +99,6 @@ template <class T> std::unique_ptr<T> Take(std::unique_ptr<CDDObject> object)
     if (typed)
         object.release();
     return std::unique_ptr<T>(typed);
-}
-
-void SetNumber(plat::CRegistryStore& registry, const char* key, const char* name, std::uint32_t value)
-{
-    registry.CreateKey(plat::Cp1252ToUtf16(key));
-    registry.SetValue(plat::Cp1252ToUtf16(key), plat::Cp1252ToUtf16(name), plat::CRegistryValue::FromDWord(value));
 }
 
 // The variable read stands in for the device: it records what it was asked

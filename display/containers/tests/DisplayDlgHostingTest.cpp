@@ -1,0 +1,202 @@
+// The display dialog's hosted controls hidden and revived by validity and by
+// the menu, re-created with new handling, write protection and write lock,
+// and let go by Disconnect.
+#include "display/containers/tests/DisplayDlgTestSupport.h"
+
+#include "platform/joinery/SDKObserverAttribute.h"
+#include "platform/ui/Windowing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DisplayDlgHostingTest : public CDisplayDlgTest {
+protected:
+    HWND Host(const std::u16string& name) const
+    {
+        const auto record = Shown(name);
+        return record ? record->HostWindow() : nullptr;
+    }
+    void SetValidity(const std::u16string& name, bool valid)
+    {
+        EXPECT_EQ(m_dialog->SetValidity(plat::CBstr(name).Get(), plat::CVariant(valid)), S_OK) << "SetValidity";
+    }
+    // Marks the control shown for `name`; a control made after it carries no mark.
+    void Mark(const std::u16string& name) { Recording(Shown(name))->Recorder().Record("Mark", {}); }
+    bool IsMarked(const std::u16string& name) const { return Recording(Shown(name))->Recorder().Count("Mark") == 1; }
+    std::string LastHandling(const std::u16string& name) const
+    {
+        const auto* control = Recording(Shown(name));
+        if (!control || !control->Recorder().Last("SetHandling"))
+            return "none";
+        return control->Recorder().Last("SetHandling")->arguments[0];
+    }
+};
+
+TEST_F(DisplayDlgHostingTest, AFalseValidityHidesAControlAndATrueOneRevivesItInItsSlotAndZOrder)
+{
+    SetDisplay({{u"A"}, {u"B"}, {u"C"}});
+    Initialize();
+    const auto b = Shown(u"B");
+    b->rect = RECT{5, 40, 105, 60};
+    SetValidity(u"B", false);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "-", "C"})) << "the slot is free";
+    EXPECT_EQ(b->HostWindow(), nullptr) << "its window is gone";
+    EXPECT_FALSE(b->valid) << "marked invalid";
+    EXPECT_EQ(m_dialog->HiddenByName().count(u"B"), 1U) << "kept by name";
+
+    SetValidity(u"B", true);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "B", "C"})) << "back in its slot";
+    EXPECT_EQ(Shown(u"B"), b) << "the same record";
+    ASSERT_NE(Host(u"B"), nullptr) << "a new window";
+    EXPECT_EQ(GetWindow(Host(u"A"), GW_HWNDNEXT), Host(u"B")) << "after A in the z-order";
+    EXPECT_EQ(GetWindow(Host(u"B"), GW_HWNDNEXT), Host(u"C")) << "before C";
+    RECT place{};
+    GetWindowRect(Host(u"B"), &place);
+    MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 5) << "kept rectangle, left";
+    EXPECT_EQ(place.top, 40) << "kept rectangle, top";
+    EXPECT_EQ(place.right, 105) << "kept rectangle, right";
+    EXPECT_TRUE(m_dialog->HiddenByName().empty()) << "no longer hidden";
+    EXPECT_TRUE(b->IsActivated()) << "activated when revived";
+}
+
+TEST_F(DisplayDlgHostingTest, ValidityArrivesThroughTheValidityCallbackOfTheOnlineRow)
+{
+    SetDisplay({{u"A"}, {u"B"}});
+    Initialize(1);
+    m_manager->Deliver(u"B", joinery::kOnlineAccess, joinery::kObserveValidity, plat::CVariant(false));
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "-"})) << "hidden by the delivered validity";
+    m_manager->Deliver(u"B", joinery::kOfflineAccess, joinery::kObserveValidity, plat::CVariant(true));
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "-"})) << "the offline row is not enabled";
+    m_manager->Deliver(u"B", joinery::kOnlineAccess, joinery::kObserveValidity, plat::CVariant(true));
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "B"})) << "shown again";
+}
+
+TEST_F(DisplayDlgHostingTest, MenuHidingAndValidityDoNotUndoEachOther)
+{
+    SetDisplay({{u"A"}, {u"B"}, {u"Button", 4, 0}});
+    Initialize();
+    m_dialog->ShowItem(u"B", false);
+    SetValidity(u"B", true);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "-", "Button"})) << "valid but hidden by the menu";
+    SetValidity(u"B", false);
+    m_dialog->ShowItem(u"B", true);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "-", "Button"})) << "listed but invalid";
+    SetValidity(u"B", true);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "B", "Button"})) << "both true again";
+
+    m_dialog->ShowItem(u"Button", false);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "B", "Button"})) << "a button is never menu-hidden";
+    SetValidity(u"Button", false);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "B", "-"})) << "but hidden by its validity";
+}
+
+TEST_F(DisplayDlgHostingTest, UnknownNamesChangeNothing)
+{
+    SetDisplay({{u"A"}});
+    Initialize();
+    SetValidity(u"X", false);
+    SetValidity(u"X", true);
+    EXPECT_EQ(m_dialog->SetHandling(plat::CBstr(u"X").Get(), plat::CVariant(INT{1})), S_OK) << "SetHandling";
+    m_dialog->ShowItem(u"X", false);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A"})) << "the control stays";
+    EXPECT_TRUE(m_dialog->HiddenByName().empty()) << "nothing hidden";
+    EXPECT_EQ(m_dialog->SetValidity(plat::CBstr(u"A").Get(), plat::CVariant(u"maybe")), S_OK) << "no truth value";
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A"})) << "a validity that is no truth value changes nothing";
+}
+
+TEST_F(DisplayDlgHostingTest, TheWriteBitIsClearedForAccess0TheWriteLockAndMenuFlagsBit0)
+{
+    struct SCase {
+        const char* name;
+        LONG access;
+        bool locked;
+        LONG menuFlags;
+        const char* handling;
+    };
+    const SCase cases[] = {{"writable", 1, false, 0, "ui4:3"},
+                           {"access 0", 0, false, 0, "ui4:1"},
+                           {"write lock", 1, true, 0, "ui4:1"},
+                           {"menu flags bit 0", 1, false, 1, "ui4:1"},
+                           {"menu flags bit 1 only", 1, false, 2, "ui4:3"}};
+    for (const SCase& c : cases) {
+        TearDown();
+        SetUp();
+        SetDisplay({{u"A"}}, 1, c.access);
+        if (c.locked)
+            m_dialog->SetDTMWriteHandling(0);
+        Initialize();
+        if (c.menuFlags != 0)
+            m_dialog->SetItemProperty(u"A", c.menuFlags, 1);
+        EXPECT_EQ(LastHandling(u"A"), c.handling) << c.name;
+    }
+}
+
+TEST_F(DisplayDlgHostingTest, NewHandlingReCreatesTheControlInPlaceOnlyWhenItChanges)
+{
+    SetDisplay({{u"A"}, {u"B"}});
+    Initialize();
+    Mark(u"B");
+    m_dialog->SetHandling(plat::CBstr(u"B").Get(), plat::CVariant(INT{3}));
+    EXPECT_TRUE(IsMarked(u"B")) << "the same handling keeps the control";
+    m_dialog->SetHandling(plat::CBstr(u"B").Get(), plat::CVariant(INT{1}));
+    EXPECT_FALSE(IsMarked(u"B")) << "a new handling re-creates it";
+    EXPECT_EQ(LastHandling(u"B"), "ui4:1") << "with the new handling";
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A", "B"})) << "in its slot";
+
+    SetValidity(u"B", false);
+    m_dialog->SetHandling(plat::CBstr(u"B").Get(), plat::CVariant(INT{3}));
+    EXPECT_EQ(m_dialog->HiddenByName().at(u"B")->Handling(), 3U) << "a hidden record keeps the new handling";
+    SetValidity(u"B", true);
+    EXPECT_EQ(LastHandling(u"B"), "ui4:3") << "and sends it when revived";
+}
+
+TEST_F(DisplayDlgHostingTest, TheWriteLockTwiceReCreatesTheControlsOnce)
+{
+    SetDisplay({{u"A"}, {u"B"}});
+    Initialize();
+    SetValidity(u"B", false);
+    Mark(u"A");
+    m_dialog->SetDTMWriteHandling(0);
+    EXPECT_FALSE(IsMarked(u"A")) << "locking re-creates";
+    EXPECT_EQ(LastHandling(u"A"), "ui4:1") << "without the write bit";
+    Mark(u"A");
+    m_dialog->SetDTMWriteHandling(0);
+    EXPECT_TRUE(IsMarked(u"A")) << "the same lock again changes nothing";
+    EXPECT_EQ(m_dialog->HiddenByName().at(u"B")->writeLocked, 1) << "the hidden record is locked too";
+    m_dialog->SetDTMWriteHandling(1);
+    EXPECT_EQ(LastHandling(u"A"), "ui4:3") << "unlocked";
+    SetValidity(u"B", true);
+    EXPECT_EQ(LastHandling(u"B"), "ui4:3") << "the hidden one unlocked when revived";
+}
+
+TEST_F(DisplayDlgHostingTest, DisconnectLetsEveryControlRecordAndReferenceGo)
+{
+    SetDisplay({{u"A"}, {u"__1"}, {u"B"}}, 1, 3);
+    Initialize();
+    SetValidity(u"B", false);
+    EXPECT_TRUE(m_dialog->HasMenuItemsCallback()) << "the menu items observed";
+    EXPECT_EQ(m_dialog->Disconnect(), S_OK) << "Disconnect";
+    EXPECT_TRUE(m_dialog->Controls().empty()) << "no controls";
+    EXPECT_TRUE(m_dialog->HiddenByName().empty()) << "no hidden records";
+    EXPECT_TRUE(m_dialog->ShownByName().empty()) << "no names";
+    EXPECT_TRUE(m_dialog->ItemRecords().empty()) << "no item records";
+    EXPECT_TRUE(m_dialog->DisplayEntries().empty()) << "no display entries";
+    EXPECT_FALSE(m_dialog->HasMenuItemsCallback()) << "no menu items callback";
+    for (const char16_t* name : {u"A", u"B"}) {
+        EXPECT_EQ(Attached(name, joinery::kObserveValidity), 0U) << "validity detached";
+        EXPECT_EQ(Attached(name, joinery::kObserveHandling), 0U) << "handling detached";
+    }
+    EXPECT_EQ(GetWindow(m_window, GW_CHILD), nullptr) << "no host windows";
+    m_dialog->AddRef();
+    EXPECT_EQ(m_dialog->Release(), 1U) << "nothing holds the dialog but the test";
+
+    SetValidity(u"A", true);
+    SetValidity(u"B", true);
+    EXPECT_TRUE(m_dialog->Controls().empty()) << "validity after Disconnect changes nothing";
+    EXPECT_EQ(Initialize(), S_FALSE) << "a later Initialize finds no model";
+    EXPECT_TRUE(m_dialog->Controls().empty()) << "and builds nothing";
+}
+
+} // namespace

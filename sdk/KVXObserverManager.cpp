@@ -4,6 +4,7 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/base/Clock.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SDKObjectObserver.h"
 
 #include <string_view>
 #include <vector>
@@ -230,7 +231,7 @@ bool CKVXObserverManager::IsDue(const SObserverSlot& slot, std::int32_t access, 
         return true;
     plat::CComPtr<ICDDObject> cached;
     m_status[access]->ReadObject(&definition, cached.Out());
-    return m_needsUpdate ? m_needsUpdate(*slot.observer, cached.Get()) : true;
+    return m_needsUpdate ? m_needsUpdate(*slot.observer, cached.Get()) : slot.observer->NeedsUpdate(cached);
 }
 
 SObserverSlot* CKVXObserverManager::LiveSlot(std::int32_t id, std::int32_t access)
@@ -416,7 +417,8 @@ void CKVXObserverManager::RemoveObsoleteObservers()
 plat::CComPtr<ISDKObjectObserverUpdate> CKVXObserverManager::MakeObserver(SObserverSlot& slot)
 {
     CSDKObjectObserver* observer = nullptr;
-    plat::CComPtr<ISDKObjectObserverUpdate> face = m_observerFactory ? m_observerFactory(observer) : nullptr;
+    plat::CComPtr<ISDKObjectObserverUpdate> face =
+        m_observerFactory ? m_observerFactory(observer) : CreateSDKObjectObserver(observer);
     if (!face)
         return face;
     slot.updateNeeded = true;

@@ -51,11 +51,13 @@ public:
     // Whether the thread's message loop is busy: no device read may start
     // then, and only offline slots are served. None: never busy.
     using BusyQuery = std::function<bool()>;
-    // Whether the observer holds no usable copy of the object.
+    // Whether the observer holds no usable copy of the object. None: the
+    // observer's own NeedsUpdate.
     using NeedsUpdateQuery = std::function<bool(CSDKObjectObserver& observer, ICDDObject* object)>;
 
     // Makes a new object observer's update face and its direct pointer
     // (the pointer may be null); a null face when none could be made.
+    // None: CreateSDKObjectObserver.
     using ObserverFactory = std::function<plat::CComPtr<ISDKObjectObserverUpdate>(CSDKObjectObserver*& observer)>;
 
     CKVXObserverManager() = default;

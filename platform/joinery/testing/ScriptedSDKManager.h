@@ -73,6 +73,10 @@ public:
     // variable, access and kind (0 when it was never created).
     std::size_t AttachedSinks(std::u16string_view variable, LONG access, LONG kind) const;
     std::size_t EnabledSinks(std::u16string_view variable, LONG access, LONG kind) const;
+    // How often a sink of that attribute observer was enabled, and disabled,
+    // while it was not already so.
+    std::size_t Enables(std::u16string_view variable, LONG access, LONG kind) const;
+    std::size_t Disables(std::u16string_view variable, LONG access, LONG kind) const;
 
     const std::vector<SProcessingCall>& Calls() const { return m_calls; }
     std::vector<std::string> CallNames() const;
@@ -143,6 +147,9 @@ private:
     using CObserverKey = std::pair<LONG, LONG>; // variable id, access
 
     CScriptedAttributeObserver* FindAttributeObserver(std::u16string_view variable, LONG access, LONG kind) const;
+    // A count of that attribute observer; 0 when it was never created.
+    std::size_t CountAt(std::u16string_view variable, LONG access, LONG kind,
+                        std::size_t (CScriptedAttributeObserver::*count)() const) const;
     void Record(std::string member, ISDKDDObjectID* container, ISDKDDObjectID* item, const VARIANT* value,
                 ISDKAsyncStatus* status);
 

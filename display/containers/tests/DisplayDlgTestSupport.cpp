@@ -29,7 +29,7 @@ void CDisplayDlgTest::SetUp()
     m_model = plat::CreateComObject<CRecordingGuiModel>();
     m_manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
     m_menuObject = joinery::CScriptedSDKManager::MakeObjectID(joinery::kOnlineAccess, kMenuObjectId);
-    m_manager->AddVariable(kMenuObjectName, kMenuObjectId);
+    m_manager->AddMenuObject(kMenuObjectName, kMenuObjectId);
     m_dialog = plat::CreateComObject<CDisplayDlgControl>();
     m_host = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
                              nullptr, nullptr);

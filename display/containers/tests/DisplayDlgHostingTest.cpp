@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
+
 namespace {
 
 class DisplayDlgHostingTest : public CDisplayDlgTest {
@@ -197,6 +200,59 @@ TEST_F(DisplayDlgHostingTest, DisconnectLetsEveryControlRecordAndReferenceGo)
     EXPECT_TRUE(m_dialog->Controls().empty()) << "validity after Disconnect changes nothing";
     EXPECT_EQ(Initialize(), S_FALSE) << "a later Initialize finds no model";
     EXPECT_TRUE(m_dialog->Controls().empty()) << "and builds nothing";
+}
+
+TEST_F(DisplayDlgHostingTest, HostCallsReachTheShownControlsOfTheirTypes)
+{
+    SetDisplay({{u"A"}, {u"B"}, {u"Button", 4, 0}});
+    Initialize();
+    SetValidity(u"B", false);
+    m_dialog->OnLanguageIDChange(m_model.As<IUnknown>().Get());
+    m_dialog->LockGUI();
+    m_dialog->UnlockGUI();
+    m_dialog->OnConnectionStatusChange(plat::CBstr(u"Bus").Get(), 1);
+    const auto* a = Recording(Shown(u"A"));
+    const auto* button = Recording(Shown(u"Button"));
+    EXPECT_EQ(a->Recorder().Count("OnLanguageIDChange"), 1U) << "a shown control re-reads its texts";
+    EXPECT_EQ(button->Recorder().Count("OnLanguageIDChange"), 1U) << "the button too";
+    EXPECT_EQ(a->Recorder().Count("LockGUI"), 0U) << "only buttons are locked";
+    EXPECT_EQ(button->Recorder().Count("LockGUI"), 1U) << "the button is locked";
+    EXPECT_EQ(button->Recorder().Count("UnlockGUI"), 1U) << "and unlocked";
+    EXPECT_EQ(a->Recorder().Count("OnConnectionStatusChange"), 0U) << "only buttons learn the connection";
+    EXPECT_EQ(button->Recorder().Last("OnConnectionStatusChange")->Text(), "OnConnectionStatusChange(Bus, 1)")
+        << "the button learns it";
+    SetValidity(u"B", true);
+    EXPECT_EQ(Recording(Shown(u"B"))->Recorder().Count("OnLanguageIDChange"), 0U)
+        << "a hidden control reads its texts when it is made again";
+}
+
+TEST_F(DisplayDlgHostingTest, AnErrorRaisedByAControlFailsOnlyThatCall)
+{
+    SetDisplay({{u"A"}, {u"B"}});
+    Initialize();
+    Recording(Shown(u"A"))->Recorder().OnCall("SetDisplayStyle", [](const SRecordedCall&) {
+        throw std::runtime_error("the control fails");
+    });
+    EXPECT_EQ(Shown(u"A")->SetDisplayStyle(3), E_FAIL) << "the guarded call";
+    EXPECT_EQ(m_dialog->SetDisplayStyle(4), S_OK) << "the dialog goes on";
+    EXPECT_EQ(Recording(Shown(u"B"))->Recorder().Last("SetDisplayStyle")->Text(), "SetDisplayStyle(4)")
+        << "the next control still gets the style";
+}
+
+TEST_F(DisplayDlgHostingTest, TheProgressBarFollowsTheRows)
+{
+    SetDisplay({{u"A"}, {u"B"}, {u"C"}});
+    const auto model = m_model.As<IUnknown>();
+    const auto manager = m_manager.As<IUnknown>();
+    const LONG progress = static_cast<LONG>(reinterpret_cast<std::intptr_t>(m_cmdWindow->Window()));
+    m_dialog->Initialize(plat::CBstr(kModule).Get(), plat::CBstr(kMenu).Get(), plat::CBstr(kDisplay).Get(),
+                         model.Get(), manager.Get(), manager.Get(), nullptr, 0, progress, 0, 0);
+    std::vector<std::string> messages;
+    for (const SCommandMessage& message : m_cmdWindow->Messages())
+        messages.push_back(std::to_string(message.message - 0x400) + ":" + std::to_string(message.wParam) + ":"
+                           + std::to_string(message.lParam));
+    EXPECT_EQ(messages, (std::vector<std::string>{"1:0:196608", "4:1:0", "5:0:0", "5:0:0", "5:0:0", "2:3:0"}))
+        << "range, step, a step per row, the position";
 }
 
 } // namespace

@@ -232,6 +232,9 @@ TEST_F(DisplayDlgControlTest, TheInterfaceTables)
     EXPECT_EQ(m_dialog->InterfaceSupportsErrorInfo(IDisplayDlgControl::kIid), S_OK) << "error info of the face";
     EXPECT_EQ(m_dialog->InterfaceSupportsErrorInfo(IBaseDisplayDlg::kIid), S_FALSE) << "not of the container";
     EXPECT_EQ(SendMessageW(m_window, WM_CONTEXTMENU, 0, 0), 0) << "context menu handled";
+    SetFocus(nullptr);
+    SendMessageW(m_window, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(GetFocus(), m_window) << "a click focuses the dialog";
     m_dialog->Disconnect();
     EXPECT_FALSE(m_dialog->HasNavigateCallback()) << "Disconnect lets the callback go";
 }
@@ -258,6 +261,41 @@ TEST_F(DisplayDlgControlTest, AFocusLostIsReportedToTheCommandWindowWhileTheOldW
     m_dialog->SetFocusWindow(nullptr);
     EXPECT_EQ(m_cmdWindow->Messages().size(), 1U) << "a hidden old window is not reported";
     EXPECT_EQ(m_dialog->FocusWindow(), nullptr) << "but forgotten";
+}
+
+TEST_F(DisplayDlgControlTest, AStatusOtherThanZeroObservesTheOnlineRow)
+{
+    SetDisplay({{u"A"}});
+    Initialize(2);
+    EXPECT_EQ(m_manager->EnabledSinks(u"A", joinery::kOnlineAccess, joinery::kObserveValidity), 1U)
+        << "status 2 counts as online";
+    EXPECT_EQ(m_manager->EnabledSinks(kMenuObjectName, joinery::kOnlineAccess, joinery::kObserveMenuItemsExt), 1U)
+        << "the menu object of status 2 is the online one";
+}
+
+// An object on the stack whose every query fails with an error of its own.
+struct SRefusingObject final : IUnknown {
+    HRESULT QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_UNEXPECTED;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+};
+
+TEST_F(DisplayDlgControlTest, AFailingInterfaceQueryEndsInitializeWithItsError)
+{
+    SetDisplay({{u"A"}});
+    SRefusingObject refusing;
+    const auto model = m_model.As<IUnknown>();
+    EXPECT_EQ(m_dialog->Initialize(plat::CBstr(kModule).Get(), nullptr, plat::CBstr(kDisplay).Get(), model.Get(),
+                                   &refusing, nullptr, nullptr, 0, 0, 0, 0),
+              E_UNEXPECTED)
+        << "the manager's query fails";
+    EXPECT_TRUE(m_dialog->Controls().empty()) << "nothing built";
+    EXPECT_EQ(Initialize(), S_FALSE) << "the next call takes its arguments again and builds";
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"A"})) << "built by the next call";
 }
 
 #define MEMBER(fn, slot) JOINERY_MEMBER(IDisplayDlgControl, fn, slot, u## #fn, slot - 6)

@@ -215,4 +215,38 @@ TEST_F(DisplayDlgLayoutTest, ASingleModuleDisplayGivesItsFirstControlTheWholeDia
     EXPECT_TRUE(IsWindowVisible(m_window)) << "shown again after arranging";
 }
 
+TEST_F(DisplayDlgLayoutTest, AFreeItemTakesItsValueWidthAndHeight)
+{
+    SetDisplay({{u"A"}, {u"Picture", 5, 0}, {u"B"}});
+    Initialize();
+    SizeAll(kRow);
+    Size(u"Picture", {.label = 0, .control = 120, .unit = 0, .height = 50});
+    m_dialog->DisplayActivation(1);
+    EXPECT_EQ(Shown(u"Picture")->ControlType(), 0) << "an image is a free item";
+    const RECT picture = Place(u"Picture");
+    EXPECT_EQ(picture.left, 5) << "in the column";
+    EXPECT_EQ(picture.top, 30) << "below the row";
+    EXPECT_EQ(picture.right, 5 + 120) << "its value width";
+    EXPECT_EQ(picture.bottom, 80) << "its height";
+    EXPECT_EQ(Place(u"B").top, 80) << "the next row below it";
+    EXPECT_EQ(Recording(Shown(u"Picture"))->Recorder().Count("SetLayout"), 0U) << "a free item is not sent widths";
+}
+
+TEST_F(DisplayDlgLayoutTest, ResizingShowsTheBarAndAResetBarLaysTheRowsOutAgain)
+{
+    SetDisplay(ManyRows(12));
+    Initialize();
+    SizeAll(kRow);
+    m_dialog->DisplayActivation(1);
+    EXPECT_EQ(Client().right, kWidth) << "the content fits";
+    MoveWindow(m_window, 0, 0, kWidth, 120, TRUE);
+    EXPECT_EQ(Client().right, kWidth - 17) << "a lower dialog shows the vertical bar";
+    SendMessageW(m_window, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_LT(Place(u"RAa").top, 10) << "scrolled down";
+    MoveWindow(m_window, 0, 0, kWidth, kHeight, TRUE);
+    EXPECT_EQ(Client().right, kWidth) << "the bar is gone again";
+    EXPECT_EQ(GetScrollPos(m_window, SB_VERT), 0) << "its position reset";
+    EXPECT_EQ(Place(u"RAa").top, 10) << "the rows laid out again from the top";
+}
+
 } // namespace

@@ -57,9 +57,9 @@ HRESULT CDisplayControl::CreateHostWindow()
         return S_FALSE;
     plat::CComPtr<IUnknown> hosted;
     const HRESULT result = AtlAxGetControl(m_hostWindow, hosted.Out());
-    if (FAILED(result)) {
+    if (FAILED(result) || !hosted) {
         DestroyHostWindow();
-        return result;
+        return FAILED(result) ? result : E_FAIL;
     }
     const HRESULT queried = hosted->QueryInterface(IBaseDisplayCtrl::kIid, m_control.OutVoid());
     if (FAILED(queried))
@@ -247,7 +247,7 @@ HRESULT CDisplayControl::SetDisplayStyle(LONG style) const
     return Guarded([&] { return m_control->SetDisplayStyle(style); });
 }
 
-HRESULT CDisplayControl::SetExtraValues(const VARIANT* values)
+HRESULT CDisplayControl::SetExtraValues(const CExtraValues& values)
 {
     for (std::size_t i = 0; i < m_extraValues.size(); ++i) {
         plat::CVariant& kept = m_extraValues[i];

@@ -91,7 +91,7 @@ public:
     HRESULT SetConfirmation(bool confirm) const;
     HRESULT SetDisplayStyle(LONG style) const;
     // Copies the values into `extraValues` first; the control gets the copies.
-    HRESULT SetExtraValues(const VARIANT* values);
+    HRESULT SetExtraValues(const CExtraValues& values);
     HRESULT SetExtraValues() const;
     HRESULT SetConnectionStatus(BSTR busId, LONG status) const;
     HRESULT SetFunctionId(LONG functionId) const;

@@ -75,7 +75,7 @@ struct CDisplayDlgControl::SRowValues {
     ULONG row = 0;
     popuplens::SControlRow control;
     LONG subKind = 0;
-    std::array<plat::CVariant, 7> extraValues;
+    popuplens::CExtraValues extraValues;
 };
 
 plat::CDialogTemplate DisplayDlgTemplate()
@@ -482,15 +482,16 @@ HRESULT CDisplayDlgControl::CreateControl(SRowValues& values, std::u16string pro
     }
     if (FAILED(created))
         return fail(created);
-    for (const HRESULT step : {record->SetType(), record->SetCmdWindow(m_cmdWindow)})
-        if (FAILED(step))
-            return fail(step);
+    if (const HRESULT typed = record->SetType(); FAILED(typed))
+        return fail(typed);
+    if (const HRESULT commands = record->SetCmdWindow(m_cmdWindow); FAILED(commands))
+        return fail(commands);
     record->writeLocked = m_writeLocked ? 1 : 0;
     if (const HRESULT handled = record->SetHandling(); FAILED(handled))
         return fail(handled);
     record->KeepHandling();
     if (parameterType == 4 || parameterType == 7)
-        if (const HRESULT extra = record->SetExtraValues(values.extraValues.data()); FAILED(extra))
+        if (const HRESULT extra = record->SetExtraValues(values.extraValues); FAILED(extra))
             return fail(extra);
     if (parameterType == 4) {
         if (const HRESULT status = record->SetConnectionStatus(m_busId.Get(), m_connectionStatus); FAILED(status))

@@ -94,9 +94,12 @@ HRESULT CDisplayDlgControl::Revive(const CRecord& record, LONG status, int slot)
     if (const HRESULT created = record->CreateHostWindow(); FAILED(created))
         return created;
     PlaceInZOrder(record, slot);
-    for (const HRESULT step : {record->SetType(), record->SetCmdWindow(m_cmdWindow), record->SetHandling()})
-        if (FAILED(step))
-            return step;
+    if (const HRESULT typed = record->SetType(); FAILED(typed))
+        return typed;
+    if (const HRESULT commands = record->SetCmdWindow(m_cmdWindow); FAILED(commands))
+        return commands;
+    if (const HRESULT handled = record->SetHandling(); FAILED(handled))
+        return handled;
     record->KeepHandling();
     if (const HRESULT extra = record->SetExtraValues(); FAILED(extra))
         return extra;

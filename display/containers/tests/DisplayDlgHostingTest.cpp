@@ -255,4 +255,21 @@ TEST_F(DisplayDlgHostingTest, TheProgressBarFollowsTheRows)
         << "range, step, a step per row, the position";
 }
 
+TEST_F(DisplayDlgHostingTest, ExtraValuesGoToTextRowsAndAreSentAgainWhenRevived)
+{
+    guimodel::CVariantRows rows = Rows({{u"Text", 7, 0}, {u"A"}});
+    rows[0][8] = plat::CVariant(u"Arial");
+    rows[0][9] = plat::CVariant(INT{255});
+    rows[1][8] = plat::CVariant(u"ignored");
+    SetDisplayRows(std::move(rows));
+    m_manager->AddVariable(u"Text", 50);
+    Initialize();
+    const std::string sent = "SetExtraValues(bstr:Arial, i4:255, empty, empty, empty, empty, empty)";
+    EXPECT_EQ(Recording(Shown(u"Text"))->Recorder().Last("SetExtraValues")->Text(), sent) << "a text row's values";
+    EXPECT_EQ(Recording(Shown(u"A"))->Recorder().Count("SetExtraValues"), 0U) << "a variable row gets none";
+    SetValidity(u"Text", false);
+    SetValidity(u"Text", true);
+    EXPECT_EQ(Recording(Shown(u"Text"))->Recorder().Last("SetExtraValues")->Text(), sent) << "kept for the revival";
+}
+
 } // namespace

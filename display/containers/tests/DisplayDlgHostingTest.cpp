@@ -272,4 +272,17 @@ TEST_F(DisplayDlgHostingTest, ExtraValuesGoToTextRowsAndAreSentAgainWhenRevived)
     EXPECT_EQ(Recording(Shown(u"Text"))->Recorder().Last("SetExtraValues")->Text(), sent) << "kept for the revival";
 }
 
+TEST_F(DisplayDlgHostingTest, OnlyOneRecordOfANameIsHiddenSoThatNoneIsLost)
+{
+    SetDisplay({{u"B", 4, 0}, {u"B", 4, 0}});
+    Initialize();
+    SetValidity(u"B", false);
+    SetValidity(u"B", false);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"-", "B"})) << "the second record stays shown";
+    SetValidity(u"B", true);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"B", "B"})) << "the hidden one comes back";
+    m_dialog->Disconnect();
+    EXPECT_EQ(Attached(u"B", joinery::kObserveValidity), 0U) << "both records' observers let go";
+}
+
 } // namespace

@@ -119,16 +119,7 @@ TEST_F(DownloadJobTest, TheStartWaitsWhileTheConnectionIsUnsettledAndEndsAtOnceF
 
 TEST_F(DownloadJobTest, RefusalsOfTheStartEndTheJobAsFailed)
 {
-    struct SCase {
-        const char* label;
-        bool lockGranted;
-        bool online;
-    };
-    const SCase cases[] = {
-        {"the data-set lock is refused", false, true},
-        {"the device is not online", true, false},
-    };
-    for (const SCase& c : cases) {
+    for (const SStartRefusal& c : kStartRefusals) {
         Rebind();
         m_business->beginAnswer = c.lockGranted;
         m_channel->online = c.online;

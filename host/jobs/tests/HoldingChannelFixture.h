@@ -63,6 +63,17 @@ protected:
         RunLoop();
     }
 
+    // What refuses the start of an upload or download.
+    struct SStartRefusal {
+        const char* label;
+        bool lockGranted;
+        bool online;
+    };
+    static constexpr SStartRefusal kStartRefusals[] = {
+        {"the data-set lock is refused", false, true},
+        {"the device is not online", true, false},
+    };
+
     // What a job of this kind must tell when it ends at its start.
     struct SFailedStart {
         std::vector<std::string> business;

@@ -183,18 +183,9 @@ TEST_F(UploadJobTest, TheStartWaitsWhileTheConnectionIsUnsettledAndEndsAtOnceFor
 
 TEST_F(UploadJobTest, RefusalsOfTheStartEndTheJobAsFailedOnTheNextTick)
 {
-    struct SCase {
-        const char* label;
-        bool lockGranted;
-        bool online;
-    };
-    const SCase cases[] = {
-        {"the data-set lock is refused", false, true},
-        {"the device is not online", true, false},
-    };
     Bind();
     const float offlineBefore = FloatOf(u"AI_PV_FTIME", i_ddmaTOffline);
-    for (const SCase& c : cases) {
+    for (const SStartRefusal& c : kStartRefusals) {
         Rebind();
         m_business->beginAnswer = c.lockGranted;
         m_channel->online = c.online;

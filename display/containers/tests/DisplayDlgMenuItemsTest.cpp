@@ -134,7 +134,8 @@ protected:
         guimodel::CVariantRows rows;
         for (const std::u16string& entry : entries) {
             rows.push_back({plat::CVariant(entry.c_str()), plat::CVariant(kDisplay)});
-            m_model->SetMenuEntry(kModule, kMenu, entry, {.entryKind = CDisplayDlgControl::kDisplayEntryKind});
+            m_model->SetMenuEntry(kModule, kMenu, entry, {.text = u"", .value1 = 0, .value2 = 0, .text2 = u"",
+                                                           .entryKind = CDisplayDlgControl::kDisplayEntryKind});
         }
         m_model->SetMenu(kModule, kMenu, rows);
     }

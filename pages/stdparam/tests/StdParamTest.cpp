@@ -462,6 +462,25 @@ protected:
                 return position;
         return 0;
     }
+    // The user focuses the row's text box, selects all and types.
+    void TypeInto(LONG position, const std::u16string& typed)
+    {
+        const CScriptObject edit = Row(1, position).Get(u"Control").Object();
+        const auto rowWindow = reinterpret_cast<HWND>(static_cast<std::intptr_t>(edit.Get(u"hwnd").value.llVal));
+        HWND text =
+            FindWindowExW(FindWindowExW(rowWindow, nullptr, u"UserControl", nullptr), nullptr, u"EDIT", nullptr);
+        ASSERT_NE(text, nullptr) << "the row's text box";
+        SetFocus(text);
+        RunLoop();
+        ASSERT_EQ(edit.Call(u"SetSelection", {plat::CVariant(INT{0}), plat::CVariant(INT{-1})}).hr, S_OK);
+        plat::CInputSimulator().TypeText(typed);
+    }
+    double Value(LONG position)
+    {
+        plat::CVariant value = Row(1, position).Get(u"Control").Object().Get(u"Value").value;
+        value.ChangeType(VT_R8);
+        return value.dblVal;
+    }
     LONG ActiveItem(LONG page)
     {
         return Page(page).Call(u"GetActiveItem", {plat::CVariant(true)}).value.lVal;
@@ -598,17 +617,10 @@ TEST_F(StdParamEventsTest, TheUserTypesAValueAndPressesEnterOnTheOfflineMenu)
 {
     Start(i_ddmaTOffline, u"OFFLINE_MENU");
     const LONG filter = Position(1, u"AI_PV_FTIME");
-    const CScriptObject edit = Row(1, filter).Get(u"Control").Object();
-    const auto rowWindow = reinterpret_cast<HWND>(static_cast<std::intptr_t>(edit.Get(u"hwnd").value.llVal));
-    HWND text = FindWindowExW(FindWindowExW(rowWindow, nullptr, u"UserControl", nullptr), nullptr, u"EDIT", nullptr);
-    ASSERT_NE(text, nullptr) << "the row's text box";
     m_recording->Clear();
-    SetFocus(text);
-    RunLoop();
+    TypeInto(filter, u"4.25");
     ASSERT_EQ(m_recording->Calls(), (Calls{Entered("EnterMenuObject", filter)})) << "entered by the focus";
-    ASSERT_EQ(edit.Call(u"SetSelection", {plat::CVariant(INT{0}), plat::CVariant(INT{-1})}).hr, S_OK);
     plat::CInputSimulator input;
-    input.TypeText(u"4.25");
     m_recording->Clear();
     input.PressKey(VK_RETURN);
     RunLoop();
@@ -668,6 +680,29 @@ TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndExitsWi
             EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_LO"), before + 2.5) << "the value kept";
         }
     }
+}
+
+TEST_F(StdParamEventsTest, EnterOpensAnActionItemAndEscapeRestoresAChangedRow)
+{
+    Start(i_ddmaTOffline, u"OFFLINE_MENU");
+    const LONG filter = Position(1, u"AI_PV_FTIME");
+    const LONG display = Position(1, u"SCALE_DISPLAY");
+    ASSERT_EQ(Page(1).Call(u"SetItemFocus", {plat::CVariant(INT(display))}).hr, S_OK) << "the action item active";
+    RunLoop();
+    ASSERT_EQ(m_page->ActiveRow(), nullptr) << "no row in edit";
+    EXPECT_EQ(Press(u"KeyDown", 1, 13), 13) << "Enter on an action item is left to the stack";
+    EXPECT_EQ(Count(), 2) << "and opens it";
+    EXPECT_EQ(Press(u"KeyDown", 2, 27), 27) << "Escape without a row in edit goes back";
+    ASSERT_EQ(Count(), 1) << "page 2 closed";
+
+    const double stored = Value(filter);
+    TypeInto(filter, u"7");
+    ASSERT_NE(m_page->ActiveRow(), nullptr) << "in edit";
+    ASSERT_DOUBLE_EQ(Value(filter), 7) << "typed";
+    EXPECT_EQ(Row(1, filter).Get(u"Control").Object().Get(u"ValueChanged").value.boolVal, VARIANT_TRUE) << "changed";
+    EXPECT_EQ(Press(u"KeyDown", 1, 27), 0) << "Escape on a changed row is consumed";
+    EXPECT_EQ(Press(u"KeyDown", 1, 112), 0) << "F1 on the active item is consumed";
+    EXPECT_DOUBLE_EQ(Value(filter), stored) << "the stored value back";
 }
 
 // MarshalMode 2: the page bound as the panel host binds it on a thread of

@@ -705,6 +705,29 @@ TEST_F(StdParamEventsTest, EnterOpensAnActionItemAndEscapeRestoresAChangedRow)
     EXPECT_DOUBLE_EQ(Value(filter), stored) << "the stored value back";
 }
 
+TEST_F(StdParamEventsTest, EnterWrapsRoundToTheFirstValidRowAndRestoresAnInvalidText)
+{
+    Start(i_ddmaTOffline, u"OFFLINE_MENU");
+    const LONG last = Position(1, u"AI_LO_LIM");
+    Item(u"ItemGotFocus", 1, last);
+    ASSERT_NE(m_page->ActiveRow(), nullptr) << "the last variable row in edit";
+    EXPECT_EQ(Press(u"KeyDown", 1, 13), 0) << "Enter";
+    EXPECT_EQ(ActiveItem(1), Position(1, u"TAG_DESC")) << "wrapped round past the action items";
+
+    const LONG filter = Position(1, u"AI_PV_FTIME");
+    const double stored = Value(filter);
+    TypeInto(filter, u"abc");
+    ASSERT_NE(Row(1, filter).Get(u"ParamError").value.lVal, 0) << "no valid value";
+    m_recording->Clear();
+    EXPECT_EQ(Press(u"KeyDown", 1, 13), 0) << "Enter";
+    EXPECT_DOUBLE_EQ(Value(filter), stored) << "the stored value back";
+    EXPECT_EQ(std::count_if(m_recording->Calls().begin(), m_recording->Calls().end(),
+                            [](const std::string& call) { return call.starts_with("Execute"); }),
+              0)
+        << "nothing committed";
+    EXPECT_NE(ActiveItem(1), filter) << "the focus moved on all the same";
+}
+
 // MarshalMode 2: the page bound as the panel host binds it on a thread of
 // its own, through a GUI marshaler made by name and the context the
 // Context hands out for the thread.

@@ -1,6 +1,7 @@
 // The in-place message box on a real form: the widget library's display
 // panel made by class name in the form's controls, its answers through a
 // recording sink, the input row written back into the variable.
+#include "pages/PlotwidgetsRegistration.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/MsgBox.h"
 #include "pages/stdparam/tests/PageTestObjects.h"
@@ -11,12 +12,15 @@
 #include "platform/base/CodePage.h"
 #include "platform/com/ComObject.h"
 #include "platform/loop/LoopVirtualClock.h"
+#include "testsupport/platform/ScriptClient.h"
+#include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/ControlsFace.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/Form.h"
 #include "platform/ui/host/ModalDriver.h"
+#include "host/documents/WrapperRead.h"
 #include "widgets/FieldwidgetsRegistration.h"
 #include "widgets/display/KVXDisplay.h"
 #include "widgets/display/KVXDisplayInterfaces.h"
@@ -151,6 +155,8 @@ protected:
         CVariant enabled = stdparam::GetProperty(*stdparam::GetObject(*Button(1), u"Control"), u"Enabled");
         return enabled.boolVal != VARIANT_FALSE;
     }
+public:
+    // The display raising one of its events, as its user would make it.
     void Raise(const char16_t* name, DISPID id, std::vector<std::pair<std::u16string, INT>> parameters = {})
     {
         plat::CEventInfo event(name, id);
@@ -159,6 +165,8 @@ protected:
         Site().OnEvent(event);
     }
     void Key(INT keyCode) { Raise(u"KeyDown", fieldwidgets::kDisplayKeyDown, {{u"KeyCode", keyCode}, {u"Shift", 0}}); }
+
+protected:
     LONG Long(std::u16string_view property) const
     {
         CVariant value = stdparam::GetProperty(*m_box->Display(), property);
@@ -283,4 +291,153 @@ TEST_F(MsgBoxTest, ThePromptButtonsAndInputRowAreBuiltForTheMessage)
     EXPECT_EQ(stdparam::GetLong(*m_box->Display(), u"MenuItemHeight"),
               static_cast<LONG>(plat::RoundHalfEven(2 * PromptHeight(u"Apply the new zero point?"))))
         << "prompt height";
+}
+
+TEST_F(MsgBoxTest, KeysAndTheCloseIconAnswerWithTheButtonsCodes)
+{
+    const struct {
+        const char* name;
+        std::function<void(MsgBoxTest&)> answer;
+        std::vector<LONG> codes;
+    } cases[] = {
+        {"Enter answers as the first button", [](MsgBoxTest& t) { t.Key(13); }, {1}},
+        {"Escape answers 2", [](MsgBoxTest& t) { t.Key(27); }, {2}},
+        {"the close icon answers 2", [](MsgBoxTest& t) { t.Raise(u"DisplayClose", fieldwidgets::kDisplayClose); }, {2}},
+        {"a click on button 2",
+         [](MsgBoxTest& t) { t.Raise(u"ButtonClick", fieldwidgets::kDisplayButtonClick, {{u"ButtonIndex", 2}}); },
+         {2}},
+        {"after an answer the close icon raises nothing",
+         [](MsgBoxTest& t) {
+             t.Key(13);
+             t.Raise(u"DisplayClose", fieldwidgets::kDisplayClose);
+         },
+         {1}},
+        {"other keys do nothing", [](MsgBoxTest& t) { t.Key(65); }, {}},
+    };
+    for (const auto& c : cases) {
+        m_box = plat::CreateComObject<clsMsgBox>();
+        LONG cookie = 0;
+        m_box->Advise(m_sink.Get(), &cookie);
+        m_sink->codes.clear();
+        ASSERT_EQ(Create({}), S_OK) << c.name;
+        c.answer(*this);
+        EXPECT_EQ(m_sink->codes, c.codes) << c.name;
+        IDispatch* controls = m_controls.Get();
+        m_box->RemoveMsgBox(&controls);
+    }
+}
+
+TEST_F(MsgBoxTest, TheHostRemovesTheBoxFromItsAnswerHandler)
+{
+    ASSERT_EQ(Create({}), S_OK);
+    m_sink->onAnswer = [&] {
+        IDispatch* controls = m_controls.Get();
+        m_box->RemoveMsgBox(&controls);
+    };
+    Raise(u"ButtonClick", fieldwidgets::kDisplayButtonClick, {{u"ButtonIndex", 1}});
+    EXPECT_EQ(m_sink->codes, std::vector<LONG>{1}) << "answered";
+    EXPECT_EQ(m_box->Display(), nullptr) << "no box held";
+    EXPECT_EQ(m_form->Controls().Count(), 0u) << "removed from the host";
+    EXPECT_EQ(m_box->ButtonCode(), 1) << "the code stays";
+}
+
+TEST_F(MsgBoxTest, HelpIsShownAsGivenOrInThePageLanguage)
+{
+    plotwidgets::SetTextLanguage(u"de");
+    auto* variable = new CDDVariable(VariableDefinition("ZERO_POINT"));
+    variable->putTypeInfo(RangedType(ddvTInt, {}, 1.0));
+    variable->putValue(CDDCommonVariant(7L));
+    variable->putHelp("Zero|de|Nullpunkt");
+    plat::CComPtr<ICDDVariable> input = Wrap(variable);
+
+    ASSERT_EQ(Create(WithInput(input.Get())), S_OK) << "help from the variable";
+    EXPECT_EQ(Utf8(m_help), "Nullpunkt") << "handed back in the page language";
+    Key(112);
+    EXPECT_NE(ToolTipText().find(u"Nullpunkt"), std::u16string::npos) << Utf8(ToolTipText());
+
+    ASSERT_EQ(Create(WithInput(input.Get(), u"Given|de|Gegeben")), S_OK) << "help given";
+    EXPECT_EQ(Utf8(m_help), "Given|de|Gegeben") << "kept";
+    Raise(u"ActionClick", fieldwidgets::kDisplayActionClick, {{u"ItemIndex", 1}});
+    EXPECT_NE(ToolTipText().find(u"Given|de|Gegeben"), std::u16string::npos) << "unfiltered: " << Utf8(ToolTipText());
+
+    ASSERT_EQ(Create({}), S_OK) << "no help";
+    Raise(u"ActionClick", fieldwidgets::kDisplayActionClick, {{u"ItemIndex", 1}});
+    EXPECT_EQ(Panel().ToolTip(), nullptr) << "a click without help shows nothing";
+    Key(112);
+    EXPECT_EQ(ToolTipText(), u"") << "F1 opens an empty tooltip";
+}
+
+TEST_F(MsgBoxTest, AnAnswerStoresTheEnumeratorsValueNotItsPosition)
+{
+    plat::CComPtr<ICDDVariable> input =
+        Variable(EnumerationType(ddvTEnumerator, {{10, "ten"}, {20, "twenty"}}), CDDCommonVariant(20L), "MODE");
+    ASSERT_EQ(Create(WithInput(input.Get())), S_OK);
+    stdparam::PutProperty(*Item(CVariant(u"MODE")), u"ParamValue", CVariant(INT{0}));
+    Key(27);
+    EXPECT_EQ(m_sink->codes, std::vector<LONG>{2}) << "Escape answers 2";
+    CVariant stored;
+    WrapperRead(input.Get(), &ICDDVariable::get_Value)->get_ValueAsVariant(&stored);
+    stored.ChangeType(VT_I4);
+    EXPECT_EQ(stored.lVal, 10) << "the first enumerator's value";
+}
+
+TEST_F(MsgBoxTest, DisableControlsSkipsDisabledInvisibleControlsAndTheBox)
+{
+    plat::CControlCollection& controls = m_form->Controls();
+    plat::CExtender* button = nullptr;
+    for (const char16_t* name : {u"cmdOn", u"cmdOff", u"cmdHidden"}) {
+        ASSERT_EQ(controls.Add(u"VB.CommandButton", name, nullptr, &button), S_OK) << Utf8(name);
+        button->SetVisible(true);
+        button->SetTabStop(true);
+    }
+    controls.Item(u"cmdOff")->SetEnabled(false);
+    controls.Item(u"cmdHidden")->SetVisible(false);
+    ASSERT_EQ(Create({}), S_OK);
+    Site().SetTabStop(true);
+    IDispatch* face = m_controls.Get();
+    ASSERT_EQ(m_box->DisableControls(&face), S_OK);
+    EXPECT_FALSE(controls.Item(u"cmdOn")->Enabled()) << "disabled";
+    EXPECT_TRUE(Site().Enabled()) << "never the box";
+    controls.Item(u"cmdHidden")->SetVisible(true);
+    EXPECT_TRUE(controls.Item(u"cmdHidden")->Enabled()) << "an invisible control is left alone";
+
+    m_box->RemoveMsgBox(&face);
+    EXPECT_TRUE(controls.Item(u"cmdOn")->Enabled()) << "re-enabled with the box removed";
+    EXPECT_FALSE(controls.Item(u"cmdOff")->Enabled()) << "was disabled before: stays";
+    EXPECT_EQ(controls.Count(), 3u) << "the box went";
+
+    ASSERT_EQ(m_box->DisableControls(&face), S_OK);
+    EXPECT_FALSE(controls.Item(u"cmdHidden")->Enabled()) << "visible now: disabled";
+    m_box->RemoveMsgBox(&face);
+    EXPECT_TRUE(controls.Item(u"cmdHidden")->Enabled()) << "without a box only re-enabled";
+    EXPECT_EQ(controls.Count(), 3u) << "nothing removed";
+}
+
+TEST_F(MsgBoxTest, AFailingAnswerIsShownAsACriticalMessage)
+{
+    plat::CModalDriver driver;
+    ASSERT_EQ(Create({}), S_OK);
+    Raise(u"ButtonClick", fieldwidgets::kDisplayButtonClick, {{u"ButtonIndex", 7}});
+    const auto boxes = driver.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << "one message";
+    EXPECT_EQ(boxes[0].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP)) << "critical";
+    EXPECT_EQ(Utf8(boxes[0].text).rfind("Error 9 from ", 0), 0u) << Utf8(boxes[0].text);
+    EXPECT_TRUE(m_sink->codes.empty()) << "no answer";
+}
+
+TEST_F(MsgBoxTest, CodeReachesTheBoxByItsProgIdAndMemberNames)
+{
+    const CPlotwidgetsRegistration registration;
+    HRESULT hr = E_FAIL;
+    const CScriptObject box = CScriptObject::Create(u"Plotwidgets.clsMsgBox", &hr);
+    ASSERT_EQ(hr, S_OK) << "created by its ProgID";
+    const SScriptResult active = box.Call(u"IsActive");
+    ASSERT_EQ(active.hr, S_OK) << "IsActive";
+    EXPECT_EQ(active.value.boolVal, VARIANT_FALSE) << "no box yet";
+    EXPECT_EQ(box.Get(u"Handle").value.lVal, 0) << "no handle";
+    EXPECT_EQ(box.Call(u"SetPosition").hr, S_OK) << "placing nothing";
+    EXPECT_EQ(box.IdOf(u"CreateMsgBox"), 4) << "members in order";
+    EXPECT_EQ(box.Call(u"oldCreateMsgBox", {CVariant(m_controls.Get()), CVariant(u"m"), CVariant(u"t")}).hr, S_OK)
+        << "accepted, no effect";
+    EXPECT_EQ(m_form->Controls().Count(), 0u) << "nothing added";
 }

@@ -7,6 +7,7 @@
 #include "core/model/DDObjectVariable.h"
 #include "core/model/DDReference.h"
 #include "core/model/DDResponseCode.h"
+#include "core/model/DDResponseCodeSet.h"
 #include "core/model/DDResponseCodeSpecifier.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/model/DDType.h"
@@ -58,6 +59,7 @@ template class CDDSharedMember<CDDDefinitionList>;
 template class CDDSharedMember<CDDNamedVariantList>;
 template class CDDSharedMember<CDDReference>;
 template class CDDSharedMember<CDDResponseCode>;
+template class CDDSharedMember<CDDResponseCodeSet>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
 template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;

@@ -4,6 +4,7 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/base/Clock.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SDKObjectObserver.h"
 
 #include <string_view>
 #include <vector>
@@ -114,7 +115,7 @@ HRESULT CKVXObserverManager::Initialize(IDDContext* context, CSDKManager* owner)
     m_guiManager = std::move(manage);
     m_guiManager->AdviseDirect(static_cast<IDDGUI*>(this), &m_adviseId);
     if (owner)
-        m_exclusiveWaitCycle = owner->GetExclusiveWaitCycle();
+        m_waitCycleSetting = owner->GetExclusiveWaitCycle();
     for (LONG access = 0; access < 2; ++access)
         context->get_Status(static_cast<i_enumDDAccessType>(access), m_status[access].Out());
     StartTimer();
@@ -125,24 +126,48 @@ std::intptr_t CKVXObserverManager::OnTimer()
 {
     if (!m_context)
         return 1;
-    if (m_queue.HasNothingToServe())
-        return 0;
+    if (!IsExclusive()) {
+        // With nothing to serve no cycle could ever complete: each batch
+        // counts as one, so that queued requests are still granted.
+        if (m_queue.HasNothingToServe())
+            CountCompletedCycle();
+        else if (!ServeBatch())
+            return 1;
+    }
+    SendExclusiveRequest();
+    return 0;
+}
+
+bool CKVXObserverManager::ServeBatch()
+{
     CProcessingLockGuard lock(Lock());
     if (!lock.Entered())
-        return 0;
+        return true;
     plat::CComPtr<IDDProcessingModel> model;
     m_context->get_ProcessingModel(model.Out());
     if (!model)
-        return 1;
+        return false;
     if (ChooseSlot() && !m_queue.MarkerAtFront())
         RunBatch(*model);
     if (m_queue.MarkerAtFront())
-        m_queue.Advance();
+        CompleteCycle();
     if (m_cleanupPending && m_updatesRunning == 0) {
         m_cleanupPending = false;
         RemoveObsoleteObservers();
     }
-    return 0;
+    return true;
+}
+
+void CKVXObserverManager::CompleteCycle()
+{
+    m_queue.Advance();
+    CountCompletedCycle();
+}
+
+void CKVXObserverManager::CountCompletedCycle()
+{
+    if (m_iExclusiveObserversUpdate > 0)
+        --m_iExclusiveObserversUpdate;
 }
 
 void CKVXObserverManager::RunBatch(IDDProcessingModel& model)
@@ -179,26 +204,33 @@ ObserverEntry* CKVXObserverManager::ChooseSlot()
 bool CKVXObserverManager::DeviceReady(IDDProcessingModel& model, std::int32_t access)
 {
     // Without the reserved variable the batch goes on.
+    const std::optional<LONG> state = ReservedNumber(model, access, kOnlineStateVariable, true);
+    return !state || *state == kNotConnected || *state == kConnected;
+}
+
+std::optional<LONG> CKVXObserverManager::ReservedNumber(IDDProcessingModel& model, std::int32_t access,
+                                                        std::u16string_view name, bool readUnavailable)
+{
     IDDStatus* store = m_status[access].Get();
     if (!store)
-        return true;
+        return std::nullopt;
     const auto typed = static_cast<i_enumDDAccessType>(access);
     plat::CComPtr<ICDDDefinition> definition;
-    const plat::CBstr name(kOnlineStateVariable);
-    if (FAILED(store->get_Definition(name.Get(), definition.Out())) || !definition)
-        return true;
+    const plat::CBstr text(name);
+    if (FAILED(store->get_Definition(text.Get(), definition.Out())) || !definition)
+        return std::nullopt;
     plat::CComPtr<ICDDVariable> variable;
     model.get_Variable(typed, definition.Get(), variable.Out());
     VARIANT_BOOL available = VARIANT_FALSE;
-    if (!variable || FAILED(variable->get_Available(&available)) || !Flagged(available)) {
+    if (readUnavailable && (!variable || FAILED(variable->get_Available(&available)) || !Flagged(available))) {
         variable.Reset();
         model.ReadVariable(typed, definition.Get(), variable.Out());
     }
     plat::CComPtr<ICDDCommonVariant> value;
-    LONG state = 0;
-    if (!variable || FAILED(variable->get_Value(value.Out())) || !value || FAILED(value->get_Int(&state)))
-        return true;
-    return state == kNotConnected || state == kConnected;
+    LONG number = 0;
+    if (!variable || FAILED(variable->get_Value(value.Out())) || !value || FAILED(value->get_Int(&number)))
+        return std::nullopt;
+    return number;
 }
 
 bool CKVXObserverManager::ServeSlot(IDDProcessingModel& model, std::int32_t id, std::int32_t access)
@@ -230,7 +262,7 @@ bool CKVXObserverManager::IsDue(const SObserverSlot& slot, std::int32_t access, 
         return true;
     plat::CComPtr<ICDDObject> cached;
     m_status[access]->ReadObject(&definition, cached.Out());
-    return m_needsUpdate ? m_needsUpdate(*slot.observer, cached.Get()) : true;
+    return m_needsUpdate ? m_needsUpdate(*slot.observer, cached.Get()) : slot.observer->NeedsUpdate(cached);
 }
 
 SObserverSlot* CKVXObserverManager::LiveSlot(std::int32_t id, std::int32_t access)
@@ -416,7 +448,8 @@ void CKVXObserverManager::RemoveObsoleteObservers()
 plat::CComPtr<ISDKObjectObserverUpdate> CKVXObserverManager::MakeObserver(SObserverSlot& slot)
 {
     CSDKObjectObserver* observer = nullptr;
-    plat::CComPtr<ISDKObjectObserverUpdate> face = m_observerFactory ? m_observerFactory(observer) : nullptr;
+    plat::CComPtr<ISDKObjectObserverUpdate> face =
+        m_observerFactory ? m_observerFactory(observer) : CreateSDKObjectObserver(observer);
     if (!face)
         return face;
     slot.updateNeeded = true;
@@ -755,6 +788,8 @@ HRESULT CKVXObserverManager::put_LockUpdate(VARIANT_BOOL value)
         StopTimer();
     else
         StartTimer();
+    if (m_owner)
+        m_owner->OnLock(lock);
     return S_OK;
 }
 

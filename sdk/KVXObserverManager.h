@@ -15,6 +15,15 @@
 // the end of the batch (RemoveObsoleteObservers), never while an update
 // runs.
 //
+// Exclusive communication (KVXObserverManagerExclusive.cpp): modules'
+// requests wait in a queue and are granted one at a time, at the end of a
+// batch or at once when nothing stands in the way; while a module holds
+// exclusive communication no slot is served. After its release the next
+// request waits until the observers completed the cycles that the SDK
+// manager's wait-cycle setting asks for, so that exclusive phases cannot
+// starve the observers. A request is never granted while the host uploads
+// or downloads ("__KVX__ONLINEACTIONSTATE" other than 1).
+//
 // The context and the owning SDK manager are back references, not counted:
 // the SDK manager owns this object and the context owns the SDK manager.
 #include "core/com/ContextInterfaces.h"
@@ -29,10 +38,21 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 class CSDKManager;
+
+// A module's request for exclusive communication: the host comm server
+// behind its transparent server and the status object its reports go to
+// (may be null). Copies share the references.
+struct ExclusiveRequest {
+    plat::CComPtr<ISDKCommServer> server;
+    plat::CComPtr<ISDKAsyncStatus> status;
+};
 
 class CKVXObserverManager final
     : public plat::CDispatchObject<CKVXObserverManager, plat::CPlainRefCount, ISDKObserverManagerCB>,
@@ -47,15 +67,22 @@ public:
     static constexpr std::uint32_t kCyclePeriodMs = 100;
     // A batch serves slots until this much time has passed.
     static constexpr std::uint32_t kBatchBudgetMs = 32;
+    // The status a queued exclusive request is told, and reads until its
+    // turn; a request whose status reads otherwise is dropped then.
+    static constexpr LONG kExclusiveQueued = 2;
+    // The status of a grant the host comm server failed.
+    static constexpr LONG kExclusiveFailed = -1;
 
     // Whether the thread's message loop is busy: no device read may start
     // then, and only offline slots are served. None: never busy.
     using BusyQuery = std::function<bool()>;
-    // Whether the observer holds no usable copy of the object.
+    // Whether the observer holds no usable copy of the object. None: the
+    // observer's own NeedsUpdate.
     using NeedsUpdateQuery = std::function<bool(CSDKObjectObserver& observer, ICDDObject* object)>;
 
     // Makes a new object observer's update face and its direct pointer
     // (the pointer may be null); a null face when none could be made.
+    // None: CreateSDKObjectObserver.
     using ObserverFactory = std::function<plat::CComPtr<ISDKObjectObserverUpdate>(CSDKObjectObserver*& observer)>;
 
     CKVXObserverManager() = default;
@@ -87,6 +114,29 @@ public:
     // The online variables that can be read are marked unavailable, so the
     // next batches read them from the device again.
     void InvalidateAllVariables();
+
+    // ---- exclusive communication (KVXObserverManagerExclusive.cpp) ----
+    // Queues the request (the module hears status 2) and tries to grant the
+    // oldest; false only when the host comm server fails that grant.
+    bool RequestExclusive(ISDKCommServer* server, ISDKAsyncStatus* status);
+    // Grants the oldest waiting request when the lock can be taken, nobody
+    // holds exclusive communication, no cycles are still owed and no upload
+    // or download runs; false only when the host comm server fails it.
+    bool SendExclusiveRequest();
+    // Ends the exclusive phase of the owner: false for another server or
+    // when the host comm server fails the release. A full observer cycle
+    // then starts, and the wait-cycle setting's count of cycles is owed
+    // before the next grant.
+    bool ReleaseExclusive(ISDKCommServer* server);
+    // The owner's grant was refused: it is dropped without a release call,
+    // the owed cycles untouched.
+    void AbandonExclusive(ISDKCommServer* server);
+    bool IsExclusive() const { return static_cast<bool>(m_exclusiveOwner); }
+    ISDKCommServer* ExclusiveOwner() const { return m_exclusiveOwner.Get(); }
+    std::size_t ExclusiveQueueLength() const { return m_exclusiveQueue.size(); }
+    LONG ExclusiveObserversUpdate() const { return m_iExclusiveObserversUpdate; }
+    // The SDK manager's setting, which Initialize copies.
+    void SetWaitCycleSetting(std::int32_t cycles) { m_waitCycleSetting = cycles; }
 
     // ---- ISDKObserverManagerCB ----
     HRESULT Attach(LONG handle, i_enumDDAccessType access) override;
@@ -135,7 +185,20 @@ private:
     void* FindInterface(REFIID iid) override;
     std::intptr_t HandleMessage(std::uint32_t message);
     void StartTimer();
+    // One batch under the processing lock; false without a processing model.
+    bool ServeBatch();
     void RunBatch(IDDProcessingModel& model);
+    // The cycle marker at the front goes to the back.
+    void CompleteCycle();
+    void CountCompletedCycle();
+    // A reserved variable of the store as a number; none when it is missing
+    // or cannot be read. An unavailable variable is read from the store's
+    // source first when `readUnavailable` is set.
+    std::optional<LONG> ReservedNumber(IDDProcessingModel& model, std::int32_t access, std::u16string_view name,
+                                       bool readUnavailable);
+    bool UploadOrDownloadRunning();
+    static bool StillQueued(const ExclusiveRequest& request);
+    bool GrantExclusive(const ExclusiveRequest& request);
     bool IsMessageLoopBusy() const;
     // The entry of the slot to serve next, now at the front; null for none.
     ObserverEntry* ChooseSlot();
@@ -193,7 +256,10 @@ private:
     bool m_cleanupPending = false;
     bool m_updateLocked = false;
     int m_updatesRunning = 0;
-    std::int32_t m_exclusiveWaitCycle = 1;
+    std::deque<ExclusiveRequest> m_exclusiveQueue;
+    LONG m_iExclusiveObserversUpdate = 0;
+    plat::CComPtr<ISDKCommServer> m_exclusiveOwner;
+    std::int32_t m_waitCycleSetting = 1;
     // Without an owner (tests) the manager keeps a lock of its own.
     std::unique_ptr<CProcessingLock> m_ownLock = std::make_unique<CProcessingLock>();
     CProcessingLock* m_lock = nullptr;

@@ -8,6 +8,8 @@
 #include "platform/registry/Registry.h"
 #include "sdk/SDKDDObjectID.h"
 
+#include <utility>
+
 namespace {
 
 // Sets an object output to null: the refusal of a request that needs a
@@ -57,6 +59,7 @@ const plat::CDispatchTable& CSDKManager::DispatchTable()
 // module and the DTM are back references: nothing is released for them.
 CSDKManager::~CSDKManager()
 {
+    UnbindCommServers();
     ReleaseCompanions();
     while (!m_sdkModules.empty())
         m_sdkModules.pop_back();
@@ -82,7 +85,20 @@ void* CSDKManager::FindInterface(REFIID iid)
 
 HRESULT CSDKManager::CreateCommunicationObject(ISDKCommServer** server)
 {
-    return AnswerNone(server);
+    if (const HRESULT answer = AnswerNone(server); answer != S_OK || !m_commModule)
+        return answer;
+    return dtm::Guarded([&] {
+        plat::CComPtr<ISDKCommServer> hostServer;
+        if (FAILED(m_commModule->CreateCommServer(hostServer.Out())) || !hostServer)
+            return S_OK;
+        plat::CComPtr<TransparentCommServer> transparent = CreateTransparentCommServer();
+        if (!transparent)
+            return S_OK;
+        transparent->Bind(m_context, this, hostServer.Get());
+        m_commServers.push_back(transparent.Get());
+        *server = static_cast<ISDKCommServer*>(transparent.Detach());
+        return S_OK;
+    });
 }
 
 HRESULT CSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer)
@@ -101,7 +117,7 @@ HRESULT CSDKManager::get_DDInformation(ISDKDDInformation2** information)
 
 HRESULT CSDKManager::get_DDProcessing(ISDKDDProcessing** processing)
 {
-    return AnswerNone(processing);
+    return m_ddProcessing.CopyTo(processing);
 }
 
 HRESULT CSDKManager::GetObjectID(LONG offline, BSTR name, ISDKDDObjectID** objectId)
@@ -193,9 +209,73 @@ bool CSDKManager::DynActivate()
             return false;
         m_ddInformation = std::move(information);
     }
+    if (!m_ddProcessing) {
+        plat::CComPtr<CSDKDDProcessing> processing = CreateSDKDDProcessing();
+        if (!processing)
+            return false;
+        processing->Initialize(m_context);
+        processing->CreateTarget();
+        processing->SetManager(this);
+        // The report below reaches nobody when the manager's state is this
+        // one already.
+        processing->SetConnectionState(AskOnline() ? CSDKDDProcessing::kOnline : CSDKDDProcessing::kOffline);
+        m_ddProcessing = std::move(processing);
+    }
     m_activated = true;
     m_observerManager->NotifyConnectionStatusChange(AskOnline() ? VARIANT_TRUE : VARIANT_FALSE);
     return true;
+}
+
+bool CSDKManager::RequestExclusive(ISDKCommServer* hostServer, ISDKAsyncStatus* status)
+{
+    if (!hostServer)
+        return false;
+    if (m_observerManager)
+        return m_observerManager->RequestExclusive(hostServer, status);
+    return SUCCEEDED(hostServer->RequestExclusive(status));
+}
+
+bool CSDKManager::ReleaseExclusive(ISDKCommServer* hostServer)
+{
+    if (!hostServer)
+        return false;
+    if (!m_observerManager)
+        return SUCCEEDED(hostServer->ReleaseExclusive());
+    if (!m_observerManager->ReleaseExclusive(hostServer))
+        return false;
+    if (!m_refreshDisabled)
+        InvalidateAllVariables();
+    return true;
+}
+
+void CSDKManager::AbandonExclusive(ISDKCommServer* hostServer)
+{
+    if (m_observerManager)
+        m_observerManager->AbandonExclusive(hostServer);
+}
+
+bool CSDKManager::IsExclusiveActive() const
+{
+    return m_observerManager && m_observerManager->IsExclusive();
+}
+
+void CSDKManager::InvalidateAllVariables()
+{
+    if (m_observerManager)
+        m_observerManager->InvalidateAllVariables();
+}
+
+void CSDKManager::ForgetCommServer(TransparentCommServer* server)
+{
+    std::erase(m_commServers, server);
+}
+
+// A module may keep its server beyond the manager: the server must no
+// longer reach it.
+void CSDKManager::UnbindCommServers()
+{
+    for (TransparentCommServer* server : std::exchange(m_commServers, {}))
+        server->Unbind();
 }
 
 void CSDKManager::DtmDescription(BSTR* description) const
@@ -282,6 +362,11 @@ std::optional<LONG> CSDKManager::DefinitionId(LONG offline, BSTR name) const
 // manager goes, for a module that still holds it.
 void CSDKManager::ReleaseCompanions()
 {
+    if (m_ddProcessing) {
+        m_ddProcessing->DestroyTarget();
+        m_ddProcessing->Unbind();
+        m_ddProcessing.Reset();
+    }
     if (m_ddInformation) {
         m_ddInformation->Unbind();
         m_ddInformation.Reset();

@@ -21,17 +21,25 @@
 // the documentation request of function 99 empties.
 //
 // Activation (DynActivate, at the first start-up module or extension
-// panel) makes the companion objects, of which the description information
-// (CSDKDDInformation) and the observer manager (CKVXObserverManager, the
-// direct GUI sink that relays the connection, language, lock and
-// disconnect to the fan-outs) exist so far; the description processing
-// does not yet, so the requests that need it are
-// refused the documented way: a null output with S_OK. Its persistence
+// panel) makes the companion objects: the observer manager
+// (CKVXObserverManager, the direct GUI sink that relays the connection,
+// language, locks and disconnect to the fan-outs), the description
+// information (CSDKDDInformation) and the description processing
+// (CSDKDDProcessing, the modules' queue of edit-display, write-as-one and
+// record requests). Before it the requests that need them are refused the
+// documented way: a null output with S_OK. Its persistence
 // blob (CSDKPersistenceBlob) packs the bytes of the SDK modules that use
 // import and export (SDKManagerPersistence.cpp); the user services pass a
 // module's errors, questions and progress to the DTM
 // (SDKManagerUserServices.cpp, the question's document in
 // UserDialogDocument.h).
+//
+// A module that talks to the device itself gets a communication server of
+// its own (CreateCommunicationObject, TransparentCommServer.h) over a host
+// comm server of the communication module; its requests for exclusive
+// communication are arbitrated by the observer manager, and after a
+// release the observed online variables are read again unless the
+// device's setting "SDKExclusiveCommDisableRefresh" is 1.
 //
 // The context, the communication module and the DTM are back references,
 // none of them counted: the context owns the manager, and the host clears
@@ -53,9 +61,11 @@
 #include "sdk/PRXAxApartment.h"
 #include "sdk/ProcessingLock.h"
 #include "sdk/SDKDDInformation.h"
+#include "sdk/SDKDDProcessing.h"
 #include "sdk/SDKModuleRecord.h"
 #include "sdk/SDKPersistenceBlob.h"
 #include "sdk/SdkConfiguration.h"
+#include "sdk/TransparentCommServer.h"
 
 #include <cstdint>
 #include <deque>
@@ -101,6 +111,9 @@ public:
     ULONG Release() override { return CObject::Release(); }
 
     // ISDKManager
+    // A new transparent server over a host comm server of the communication
+    // module, bound to this manager; null without a communication module or
+    // when the module makes no host comm server.
     HRESULT CreateCommunicationObject(ISDKCommServer** server) override;
     HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer) override;
     HRESULT RequestModule(BSTR id, ISDKAsyncStatus* status) override;
@@ -181,6 +194,8 @@ public:
     // processing's.
     void OnConnectionStatusChange(std::u16string_view text, LONG state);
     void OnLanguageIDChange(std::u16string_view language);
+    // The description processing holds its queue while updates are locked.
+    void OnLock(bool lock);
     // The running panels only; true.
     bool SendLockGUI();
     bool SendUnlockGUI();
@@ -192,6 +207,25 @@ public:
     // one told Disconnect and released; then the communication module and
     // the DTM dropped. The GUI lists and the companions stay.
     void Disconnect();
+
+    // ---- exclusive communication, for the transparent servers ----
+    // The observer manager arbitrates; without one (before the activation)
+    // nothing is observed, so the host comm server is asked directly.
+    // RequestExclusive answers false only when the host comm server fails a
+    // grant made within the call.
+    bool RequestExclusive(ISDKCommServer* hostServer, ISDKAsyncStatus* status);
+    // True when that server held exclusive communication and gave it back;
+    // the observed variables are then read again unless the refresh is
+    // disabled.
+    bool ReleaseExclusive(ISDKCommServer* hostServer);
+    // The host comm server refused the grant it was given: its exclusive
+    // phase ends without a release.
+    void AbandonExclusive(ISDKCommServer* hostServer);
+    bool IsExclusiveActive() const;
+    // The observed online variables are marked for reading from the device.
+    void InvalidateAllVariables();
+    // A bound transparent server goes.
+    void ForgetCommServer(TransparentCommServer* server);
 
     // A per-DTM setting as a 32-bit number: read under the device's own key
     // (the context information's device name); without that key the
@@ -207,6 +241,7 @@ public:
     bool IsRefreshDisabled() const { return m_refreshDisabled; }
     CProcessingLock& ProcessingLock() { return m_processingLock; }
     CKVXObserverManager* ObserverManager() const { return m_observerManager.Get(); }
+    CSDKDDProcessing* DDProcessing() const { return m_ddProcessing.Get(); }
     const std::vector<SSDKModuleRecord>& SdkModules() const { return m_sdkModules; }
     const std::vector<SGUIModuleRecord>& GuiEntries() const { return m_guiEntries; }
     const std::vector<SGUIModuleRecord>& RunningGuiModules() const { return m_runningGuiModules; }
@@ -229,8 +264,9 @@ private:
     std::optional<LONG> DefinitionId(LONG offline, BSTR name) const;
     // Whether a companion object was made (the manager was activated, or
     // began to be).
-    bool HasCompanions() const { return static_cast<bool>(m_ddInformation); }
+    bool HasCompanions() const { return m_ddInformation || m_ddProcessing; }
     void ReleaseCompanions();
+    void UnbindCommServers();
 
     // ---- module registry (SDKManagerModules.cpp) ----
     // A live module as the fan-outs meet it.
@@ -301,6 +337,7 @@ private:
         plat::CComPtr<IUnknown> caller;
     };
 
+    plat::CComPtr<CSDKDDProcessing> m_ddProcessing;
     plat::CComPtr<CSDKDDInformation> m_ddInformation;
     plat::CComPtr<CKVXObserverManager> m_observerManager;
     std::unique_ptr<CPRXAxApartment> m_apartment = std::make_unique<CPRXAxApartment>();
@@ -314,6 +351,9 @@ private:
     std::vector<SGUIModuleRecord> m_guiEntries;
     std::vector<SGUIModuleRecord> m_runningGuiModules;
     std::deque<SPrintRequest> m_printQueue;
+    // The transparent servers made and still alive, not counted: each tells
+    // the manager when it goes, and the manager unbinds them at its end.
+    std::vector<TransparentCommServer*> m_commServers;
 
     LONG m_connectionState = kOffline;
     bool m_online = false;

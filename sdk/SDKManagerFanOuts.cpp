@@ -38,6 +38,14 @@ void CSDKManager::OnConnectionStatusChange(std::u16string_view, LONG state)
     else if (state == kOffline)
         m_online = false;
     TellConnectionState(state);
+    if (m_ddProcessing && (state == kConnected || state == kOffline))
+        m_ddProcessing->SetConnectionState(state == kConnected ? CSDKDDProcessing::kOnline : CSDKDDProcessing::kOffline);
+}
+
+void CSDKManager::OnLock(bool lock)
+{
+    if (m_ddProcessing)
+        m_ddProcessing->SetLockUpdate(lock ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 HRESULT CSDKManager::Disconnecting()

@@ -1,6 +1,7 @@
 #include "widgets/FieldwidgetsClasses.h"
 
 #include "widgets/display/KVXDisplay.h"
+#include "widgets/display/KVXDisplayStack.h"
 #include "widgets/edit/KVXArrayControl.h"
 #include "widgets/edit/KVXBitList.h"
 #include "widgets/edit/KVXCheck.h"
@@ -22,5 +23,6 @@ std::vector<plat::SClassEntry> FieldwidgetsClassEntries()
         CKVXMenuItem::ClassEntry(),
         CKVXToolTip::ClassEntry(),
         CKVXDisplay::ClassEntry(),
+        CKVXDisplayStack::ClassEntry(),
     };
 }

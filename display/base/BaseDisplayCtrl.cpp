@@ -67,6 +67,58 @@ CBaseDisplayCtrl::~CBaseDisplayCtrl()
     ReleaseSharedFont();
 }
 
+plat::SClassEntry CBaseDisplayCtrl::LibraryClassEntry(REFCLSID clsid, std::u16string_view progId, REFGUID typeLib,
+                                                      plat::CreateInstanceFn create)
+{
+    const std::u16string name(progId);
+    std::u16string description = u"X27DTM" + name.substr(name.find(u'.')) + u" Class";
+    return {.clsid = clsid,
+            .progId = name,
+            .versionedProgId = name + u".1",
+            .description = std::move(description),
+            .typeLib = typeLib,
+            .create = create};
+}
+
+plat::SClassEntry CBaseDisplayCtrl::DisplayClassEntry(REFCLSID clsid, std::u16string_view progId, REFGUID typeLib,
+                                                      plat::CreateInstanceFn create)
+{
+    plat::SClassEntry entry = LibraryClassEntry(clsid, progId, typeLib, create);
+    entry.control = true;
+    entry.toolboxBitmap = 101;
+    entry.miscStatusContent = u"131473";
+    entry.version = u"1.0";
+    return entry;
+}
+
+HRESULT CBaseDisplayCtrl::AnswerTypes(LONG* parameterType, LONG* variableType, LONG* controlType) const
+{
+    if (parameterType)
+        *parameterType = m_parType;
+    if (variableType)
+        *variableType = m_varType;
+    if (controlType)
+        *controlType = m_controlType;
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::TakeTypes(LONG parameterType, LONG variableType, LONG controlType)
+{
+    m_parType = parameterType;
+    m_varType = variableType;
+    m_controlType = controlType;
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::AnswerSize(SIZE size, LONG* dx, LONG* dy)
+{
+    if (dx)
+        *dx = size.cx;
+    if (dy)
+        *dy = size.cy;
+    return S_OK;
+}
+
 void CBaseDisplayCtrl::InitTypeLimits(LONG dataType)
 {
     const auto floating = [this](double limit) {
@@ -180,6 +232,22 @@ void CBaseDisplayCtrl::SetWindowTextLiteral(HWND window, std::u16string_view tex
         literal.push_back(c);
     }
     SetWindowTextW(window, literal.c_str());
+}
+
+void CBaseDisplayCtrl::NotifyFocus(HWND window)
+{
+    if (m_container && window)
+        m_container->SetFocusWindow(window);
+    if (m_commandWindow)
+        SendMessageW(m_commandWindow, kFocusNotification, 0, reinterpret_cast<LPARAM>(window));
+}
+
+void CBaseDisplayCtrl::ShowHintWindow(bool show, HWND window, LONG x, LONG y, std::u16string_view text)
+{
+    if (show)
+        m_hint.Show(window, x, y, text);
+    else
+        m_hint.Destroy();
 }
 
 HFONT CBaseDisplayCtrl::GetSharedFont(HWND window)

@@ -6,16 +6,19 @@
 // the GUI model, window texts that show "&" literally, one font shared by
 // all controls of a deliverable, the status icon beside the value, and the
 // two hover tips: over the label (block and variable) and over the status
-// icon (the device's error of the observed status).
+// icon (the device's error of the observed status); and the one hint a
+// control shows while it waits for the user.
 //
 // The display base library is linked into each display deliverable, so
 // the shared font and its count are per deliverable. Everything runs on the
 // controls' user-interface thread; the module-wide data has no lock.
 #include "display/base/DateTimeValue.h"
+#include "display/base/HintWindow.h"
 #include "display/base/QRToolTipCtrl.h"
 #include "display/base/StateIcon.h"
 #include "display/base/TrackToolTip.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassEntry.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "platform/outside/guimodel/GuiModel.h"
@@ -83,11 +86,31 @@ public:
     static constexpr UINT kStatusTipId = 4001;
     static constexpr std::u16string_view kStateErrorTextKey = u"toolInfoStateErrorText";
     static constexpr std::u16string_view kStateErrorCodeKey = u"toolInfoStateErrorCode";
+    static constexpr UINT kFocusNotification = 1239;
 
     CBaseDisplayCtrl();
     ~CBaseDisplayCtrl() override;
     CBaseDisplayCtrl(const CBaseDisplayCtrl&) = delete;
     CBaseDisplayCtrl& operator=(const CBaseDisplayCtrl&) = delete;
+
+    // The registry entry of a class of a display deliverable: both ProgIDs,
+    // the description under the product's other prefix ("X27Gui.Name" is
+    // "X27DTM.Name Class") and the deliverable's type library.
+    static plat::SClassEntry LibraryClassEntry(REFCLSID clsid, std::u16string_view progId, REFGUID typeLib,
+                                               plat::CreateInstanceFn create);
+    // The same for a display control, with the keys of an ActiveX control
+    // (toolbox bitmap 101, the MiscStatus every row control shares).
+    static plat::SClassEntry DisplayClassEntry(REFCLSID clsid, std::u16string_view progId, REFGUID typeLib,
+                                               plat::CreateInstanceFn create);
+    // The answer of InterfaceSupportsErrorInfo: error information comes
+    // with the control's own interface only.
+    static HRESULT SupportsErrorInfoFor(REFIID asked, REFIID own) { return asked == own ? S_OK : S_FALSE; }
+
+    // The answers of the type and size members of the control's face;
+    // null pointers are skipped.
+    HRESULT AnswerTypes(LONG* parameterType, LONG* variableType, LONG* controlType) const;
+    HRESULT TakeTypes(LONG parameterType, LONG variableType, LONG controlType);
+    static HRESULT AnswerSize(SIZE size, LONG* dx, LONG* dy);
 
     void SetParType(LONG code) { m_parType = code; }
     LONG GetParType() const { return m_parType; }
@@ -129,7 +152,8 @@ public:
     static void SetWindowTextLiteral(HWND window, std::u16string_view text);
 
     // The deliverable's one icon-title font, created on first use and counted
-    // once per object; null when it cannot be created.
+    // once per object; null when it cannot be created. The object's count
+    // is given back on destruction, after its windows are gone.
     HFONT GetSharedFont(HWND window);
     void ReleaseSharedFont();
 
@@ -147,6 +171,10 @@ public:
     IBaseDisplayDlg* GetContainer() const { return m_container.Get(); }
     void SetCommandWindow(HWND window) { m_commandWindow = window; }
     HWND GetCommandWindow() const { return m_commandWindow; }
+    // Tells the container (its SetFocusWindow, for a window) and the
+    // command window (kFocusNotification, lParam the window) that a window
+    // of the control took the focus.
+    void NotifyFocus(HWND window);
 
     // The widths the host gives, and those the control computed for itself.
     SRowSizes& GivenWidths() { return m_givenWidths; }
@@ -156,6 +184,11 @@ public:
     // keep the limits they had.
     void InitTypeLimits(LONG dataType);
     const STypeLimits& GetTypeLimits() const { return m_typeLimits; }
+
+    // Shows `text` as the control's one hint below (x, y) on the screen, for
+    // `window`; show false destroys the hint (see CHintWindow).
+    void ShowHintWindow(bool show, HWND window, LONG x, LONG y, std::u16string_view text);
+    CHintWindow& GetHintWindow() { return m_hint; }
 
     CStateIcon& GetStateIcon() { return m_stateIcon; }
     CTrackToolTip& GetLabelTip() { return m_labelTip; }
@@ -227,6 +260,7 @@ private:
     SRowSizes m_neededSizes;
     CTrackToolTip m_labelTip{kLabelTipId};
     CTrackToolTip m_statusTip{kStatusTipId};
+    CHintWindow m_hint;
     bool m_holdsSharedFont = false;
     STypeLimits m_typeLimits;
     plat::CVariant m_asyncValue;

@@ -4,6 +4,7 @@
 #include "display/base/WideText.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -200,6 +201,23 @@ LONG CEnumList::FindText(LONG value, std::u16string& text) const
         }
     }
     return 1;
+}
+
+LONG CEnumList::FindIndex(LONG value) const
+{
+    const auto found =
+        std::find_if(m_valid.begin(), m_valid.end(), [value](const EnumEntry& entry) { return entry.value == value; });
+    return found == m_valid.end() ? -1 : static_cast<LONG>(found - m_valid.begin());
+}
+
+LONG CEnumList::FindValue(std::u16string_view label, LONG& value) const
+{
+    const auto found = std::find_if(m_valid.rbegin(), m_valid.rend(),
+                                    [label](const EnumEntry& entry) { return entry.label == label; });
+    if (found == m_valid.rend())
+        return 1;
+    value = found->value;
+    return 0;
 }
 
 bool CEnumList::TakeChanged()

@@ -10,6 +10,7 @@
 #include "platform/com/Variant.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace display {
@@ -56,6 +57,11 @@ public:
     LONG GetLongestLabel(std::u16string& text) const;
     // The label of the first valid entry with the value: 0, else 1.
     LONG FindText(LONG value, std::u16string& text) const;
+    // The index of the first valid entry with the value; -1 without one.
+    LONG FindIndex(LONG value) const;
+    // The value of the last valid entry with the label (a label given twice
+    // means the later entry): 0, else 1 and `value` stays.
+    LONG FindValue(std::u16string_view label, LONG& value) const;
     // Whether the list changed since the last call.
     bool TakeChanged();
 

@@ -103,16 +103,16 @@ void CTrackToolTip::Show(POINT cursor)
     SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
     SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-    KeepOnDesktop();
+    KeepOnDesktop(m_tip);
 }
 
 // Moves the tip up and left by what lies beyond the desktop's bottom and
 // right, then down and right to its top and left; the size stays.
-void CTrackToolTip::KeepOnDesktop()
+void CTrackToolTip::KeepOnDesktop(HWND window)
 {
     RECT tip;
     RECT desktop;
-    if (!GetWindowRect(m_tip, &tip) || !GetClientRect(GetDesktopWindow(), &desktop))
+    if (!GetWindowRect(window, &tip) || !GetClientRect(GetDesktopWindow(), &desktop))
         return;
     POINT place{tip.left, tip.top};
     if (tip.bottom > desktop.bottom)
@@ -124,7 +124,7 @@ void CTrackToolTip::KeepOnDesktop()
     if (place.x < desktop.left)
         place.x = desktop.left;
     if (place.x != tip.left || place.y != tip.top)
-        SetWindowPos(m_tip, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CTrackToolTip::Hide()

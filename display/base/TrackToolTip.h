@@ -58,6 +58,9 @@ public:
     UINT_PTR GetRunningTimer() const { return m_timer; }
     // Whether the screen point lies in the tool window.
     bool IsOverTool(POINT screen) const;
+    // Moves a tip window back inside the desktop's client area; its size
+    // stays.
+    static void KeepOnDesktop(HWND tip);
 
 private:
     // The one tool's record; its text is given only where a message reads it.
@@ -67,7 +70,6 @@ private:
     // A tick: counts still ticks and shows the tip at the second.
     void Tick(POINT cursor);
     void Show(POINT cursor);
-    void KeepOnDesktop();
 
     HWND m_tip = nullptr;
     bool m_shown = false;

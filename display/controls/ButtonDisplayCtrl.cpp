@@ -66,29 +66,8 @@ const plat::CDispatchTable& CButtonDisplayCtrl::DispatchTable()
 
 plat::SClassEntry CButtonDisplayCtrl::ClassEntry()
 {
-    const std::u16string name(kButtonDisplayCtrlProgId);
-    plat::SClassEntry entry{.clsid = CLSID_ButtonDisplayCtrl,
-                            .progId = name,
-                            .versionedProgId = name + u".1",
-                            .description = u"X27DTM.ButtonDisplayCtrl Class",
-                            .typeLib = LIBID_PRESSLENSLib,
-                            .create = &plat::CreateInstanceOf<CButtonDisplayCtrl>};
-    entry.control = true;
-    entry.toolboxBitmap = 101;
-    entry.miscStatusContent = u"131473";
-    entry.version = u"1.0";
-    return entry;
-}
-
-void CButtonDisplayCtrl::FinalRelease()
-{
-    ReleaseSharedFont();
-    CCompositeControl::FinalRelease();
-}
-
-HRESULT CButtonDisplayCtrl::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IButtonDisplayCtrl::kIid ? S_OK : S_FALSE;
+    return DisplayClassEntry(CLSID_ButtonDisplayCtrl, kButtonDisplayCtrlProgId, LIBID_PRESSLENSLib,
+                             &plat::CreateInstanceOf<CButtonDisplayCtrl>);
 }
 
 // ---------------------------------------------------------------- dialog
@@ -116,7 +95,7 @@ bool CButtonDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lPa
 {
     switch (message) {
     case WM_SETFOCUS:
-        NotifyFocus();
+        NotifyFocus(m_buttonWindow);
         EnterMenuObject();
         result = 0;
         return true;
@@ -243,14 +222,6 @@ HRESULT CButtonDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 
 // ---------------------------------------------------------------- pressing
 
-void CButtonDisplayCtrl::NotifyFocus()
-{
-    if (IBaseDisplayDlg* container = GetContainer())
-        container->SetFocusWindow(m_buttonWindow);
-    if (HWND commands = GetCommandWindow())
-        SendMessageW(commands, kFocusNotification, 0, reinterpret_cast<LPARAM>(m_buttonWindow));
-}
-
 void CButtonDisplayCtrl::EnterMenuObject()
 {
     m_valueItem.EnterMenuObject(QRStatus::GetStatus());
@@ -265,7 +236,7 @@ void CButtonDisplayCtrl::ExitMenuObject()
 
 void CButtonDisplayCtrl::Click()
 {
-    NotifyFocus();
+    NotifyFocus(m_buttonWindow);
     EnterMenuObject();
     Press();
     ExitMenuObject();
@@ -309,40 +280,6 @@ void CButtonDisplayCtrl::ReleaseButton()
 }
 
 // ---------------------------------------------------------------- the faces
-
-HRESULT CButtonDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
-{
-    if (parameterType)
-        *parameterType = GetParType();
-    if (variableType)
-        *variableType = GetVarType();
-    if (controlType)
-        *controlType = GetControlType();
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::GetSize(LONG* dx, LONG* dy)
-{
-    const SIZE size = TemplateSize();
-    if (dx)
-        *dx = size.cx;
-    if (dy)
-        *dy = size.cy;
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::SetSize(LONG, LONG)
-{
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
-{
-    SetParType(parameterType);
-    SetVarType(variableType);
-    SetControlType(controlType);
-    return S_OK;
-}
 
 HRESULT CButtonDisplayCtrl::Disconnect()
 {

@@ -8,10 +8,10 @@
 // only to repaint; the status icon window of the base stays hidden, but the
 // bitmap of each status code is loaded once and kept.
 #include "display/base/BaseDisplayCtrl.h"
+#include "display/base/EnterAsTab.h"
 #include "display/base/LinkLabel.h"
 #include "display/base/ModelItem.h"
 #include "display/base/QRStatus.h"
-#include "display/controls/ButtonEnterAsTab.h"
 #include "display/controls/PresslensLib.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
@@ -44,7 +44,6 @@ public:
     // The parameter type whose item the host handles itself.
     static constexpr LONG kHostHandledType = 4;
     static constexpr UINT ID_DISPLAY_BUTTON_COMMAND = 1225;
-    static constexpr UINT kFocusNotification = 1239;
     // The status code shown after the menu object is left.
     static constexpr LONG kIdleCode = 4;
     static constexpr LONG kValidityKind = 5;
@@ -68,10 +67,10 @@ public:
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
-    HRESULT GetSize(LONG* dx, LONG* dy) override;
-    HRESULT SetSize(LONG dx, LONG dy) override;
-    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
+    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
+    HRESULT SetSize(LONG, LONG) override { return S_OK; }
+    HRESULT SetType(LONG par, LONG var, LONG ctrl) override { return TakeTypes(par, var, ctrl); }
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
@@ -115,7 +114,10 @@ public:
     HRESULT putResult(VARIANT result) override;
     HRESULT getResult(VARIANT* result) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
+    {
+        return SupportsErrorInfoFor(iid, IButtonDisplayCtrl::kIid);
+    }
 
     // Runs the item, or hands it to the host (see the class comment).
     void Press();
@@ -134,7 +136,6 @@ public:
 protected:
     void OnInitDialog() override;
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
-    void FinalRelease() override;
 
 private:
     void ApplyHandling();
@@ -143,7 +144,6 @@ private:
     void EnableHelpLink(IUnknown* presentation, ISDKManager* manager);
     bool IsSettingEnabled(std::u16string_view key) const;
     void ShowStatusCode(LONG code);
-    void NotifyFocus();
     void EnterMenuObject();
     void ExitMenuObject();
     void Click();
@@ -156,7 +156,7 @@ private:
     RECT ClientRectOf(HWND window) const;
 
     display::CLinkLabel m_labelLink;
-    CButtonEnterAsTab m_buttonKeys;
+    display::CEnterAsTab m_buttonKeys;
     HWND m_buttonWindow = nullptr;
     display::CModelItem m_valueItem;
     LONG m_buttonWidth = 0;

@@ -1,6 +1,7 @@
 #include "display/controls/EnumDisplayCtrl.h"
 
 #include "display/base/DisplayError.h"
+#include "display/base/LinkWindow.h"
 #include "display/base/WideText.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
@@ -22,6 +23,13 @@ constexpr std::u16string_view kSource = u"X27Gui.EnumDisplayCtrl";
 constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
 constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr std::u16string_view kPressEnterKey = u"toolInfoPressEnter";
+// The characters the row acts on; 37 to 40 move within a button group.
+constexpr WPARAM kEnterCharacter = u'\r';
+constexpr WPARAM kEscapeCharacter = 27;
+constexpr WPARAM kPreviousLeft = 37;
+constexpr WPARAM kPreviousUp = 38;
+constexpr WPARAM kNextRight = 39;
+constexpr WPARAM kNextDown = 40;
 
 std::u16string_view View(BSTR text)
 {
@@ -104,29 +112,8 @@ const plat::CDispatchTable& CEnumDisplayCtrl::DispatchTable()
 
 plat::SClassEntry CEnumDisplayCtrl::ClassEntry()
 {
-    const std::u16string name(kEnumDisplayCtrlProgId);
-    plat::SClassEntry entry{.clsid = CLSID_EnumDisplayCtrl,
-                            .progId = name,
-                            .versionedProgId = name + u".1",
-                            .description = u"X27DTM.EnumDisplayCtrl Class",
-                            .typeLib = LIBID_PICKLENSLib,
-                            .create = &plat::CreateInstanceOf<CEnumDisplayCtrl>};
-    entry.control = true;
-    entry.toolboxBitmap = 101;
-    entry.miscStatusContent = u"131473";
-    entry.version = u"1.0";
-    return entry;
-}
-
-void CEnumDisplayCtrl::FinalRelease()
-{
-    ReleaseSharedFont();
-    CCompositeControl::FinalRelease();
-}
-
-HRESULT CEnumDisplayCtrl::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IEnumDisplayCtrl::kIid ? S_OK : S_FALSE;
+    return DisplayClassEntry(CLSID_EnumDisplayCtrl, kEnumDisplayCtrlProgId, LIBID_PICKLENSLib,
+                             &plat::CreateInstanceOf<CEnumDisplayCtrl>);
 }
 
 // ---------------------------------------------------------------- dialog
@@ -151,6 +138,8 @@ void CEnumDisplayCtrl::OnInitDialog()
     m_labelLink.SetRect(ClientRectOf(GetDlgItem(dialog, kLabelId)));
     GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
     GetStatusTip().Create(icon, dialog);
+    m_comboKeys.SubclassDlgItem(dialog, kComboId, display::CEnterAsTab::kForwardLetters);
+    m_listKeys.SubclassDlgItem(dialog, kListId);
     RequestIconCode(0);
 }
 
@@ -466,37 +455,9 @@ HRESULT CEnumDisplayCtrl::SetStatus(VARIANT status)
 
 // ---------------------------------------------------------------- the faces
 
-HRESULT CEnumDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
-{
-    if (parameterType)
-        *parameterType = GetParType();
-    if (variableType)
-        *variableType = GetVarType();
-    if (controlType)
-        *controlType = GetControlType();
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::GetSize(LONG* dx, LONG* dy)
-{
-    const SIZE size = TemplateSize();
-    if (dx)
-        *dx = size.cx;
-    if (dy)
-        *dy = size.cy;
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::SetSize(LONG, LONG)
-{
-    return S_OK;
-}
-
 HRESULT CEnumDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
 {
-    SetParType(parameterType);
-    SetVarType(variableType);
-    SetControlType(controlType);
+    TakeTypes(parameterType, variableType, controlType);
     Repaint();
     return S_OK;
 }
@@ -626,6 +587,7 @@ HRESULT CEnumDisplayCtrl::UnlockGUI() { return S_OK; }
 
 HRESULT CEnumDisplayCtrl::Disconnect()
 {
+    HideHint();
     m_observersEnabled = false;
     m_valueItem.DisconnectObservers();
     for (display::CDisplayItem* item : {&m_unitItem, &m_statusItem, &m_enumItem, &m_extEnumItem, &m_labelRefItem})
@@ -668,7 +630,7 @@ HRESULT CEnumDisplayCtrl::SetEnumeration(VARIANT enumeration)
         m_savedEnumeration = plat::CVariant(enumeration);
         ResetPresentation();
         RebuildEntries();
-        ShowValue(m_currentValue);
+        ShowCurrentValue();
         return S_OK;
     });
 }
@@ -729,36 +691,546 @@ void CEnumDisplayCtrl::RebuildEntries()
 HRESULT CEnumDisplayCtrl::Update(LONG, VARIANT value)
 {
     return display::GuardedEntry(kSource, [&]() -> HRESULT {
-        plat::CVariant number;
-        if (FAILED(number.ChangeType(VT_I4, &value)))
-            return S_OK;
-        m_currentValue = number.lVal;
-        ShowValue(m_currentValue);
+        ReceiveValue(value);
         return S_OK;
     });
 }
 
-// Selects the entry holding the value: the row of a list or drop-down
-// list, the text of the static, the radio button, or every check box whose
-// bit is set.
+// Showing a value from inside the control (the old value after a refused
+// or failed write, the written one after a success) must reach the
+// presentation even while the user's edit is pending, or the row would
+// keep showing a pick the device never took.
 void CEnumDisplayCtrl::ShowValue(LONG value)
 {
-    const std::vector<display::EnumEntry>& entries = m_valueItem.GetEnumList().ValidEntries();
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [value](const display::EnumEntry& entry) { return entry.value == value; });
-    const LONG index = found == entries.end() ? -1 : static_cast<LONG>(found - entries.begin());
+    m_forceRefresh = true;
+    m_showingOwnValue = true;
+    Update(0, plat::CVariant(value));
+    m_showingOwnValue = false;
+}
+
+// Before any value arrived there is nothing to show again; showing the
+// initial -1 would mark the row invalid.
+void CEnumDisplayCtrl::ShowCurrentValue()
+{
+    if (m_valueShown)
+        ShowValue(m_currentValue);
+}
+
+void CEnumDisplayCtrl::ReceiveValue(const VARIANT& value)
+{
+    plat::CVariant number;
+    const bool converted = SUCCEEDED(number.ChangeType(VT_I4, &value));
+    if (!m_showingOwnValue)
+        m_valueReceived = true;
+    if (!converted || (m_editPending && !m_showingOwnValue))
+        return;
+    const LONG received = number.lVal;
+    if (received == m_lastReceivedValue && !m_forceRefresh)
+        return;
+    m_forceRefresh = false;
+    m_lastReceivedValue = received;
+    const bool wasInvalid = m_iconState.IsValueInvalid();
+    if (m_dropDownOpen && !m_writeInProgress && received == m_currentValue)
+        return;
+    // Set while the value is shown, so that the selection messages it sends
+    // cannot start a write; a write in progress stays in progress.
+    const bool writing = m_writeInProgress;
+    m_writeInProgress = true;
+    PresentValue(received);
+    m_currentValue = received;
+    m_valueShown = true;
+    const bool invalid = m_iconState.IsValueInvalid();
+    if (invalid != wasInvalid && !m_iconState.IsLocked())
+        RequestIconCode(invalid ? CEnumIconState::kNoEntryMatches : CEnumIconState::kRestore);
+    Repaint();
+    m_writeInProgress = writing;
+}
+
+// Radio buttons show no mark for a value without entry; check boxes show
+// its bits, and combined bits are no invalid value.
+void CEnumDisplayCtrl::PresentValue(LONG value)
+{
+    const LONG type = GetControlType();
     if (IsButtonGroup()) {
+        const std::vector<display::EnumEntry>& entries = m_valueItem.GetEnumList().ValidEntries();
         for (std::size_t i = 0; i < m_buttons.size() && i < entries.size(); ++i) {
-            const bool checked = GetControlType() == kCheckBoxType ? (entries[i].value & value) != 0
-                                                                    : static_cast<LONG>(i) == index;
+            const bool checked = type == kCheckBoxType && (entries[i].value & value) == entries[i].value;
             SendMessageW(m_buttons[i]->GetButtonWindow(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
         }
-    } else if (m_setCurSelMessage >= 0) {
-        SendFill(m_setCurSelMessage, static_cast<WPARAM>(index), 0);
-    } else if (m_valueWindow) {
-        SetWindowTextLiteral(m_valueWindow, found == entries.end() ? std::u16string_view() : found->label);
     }
+    if (SelectValue(value)) {
+        m_iconState.SetValueInvalid(false);
+        HideHint();
+        if (m_iconState.GetLastCode() == kRestoredStatusCode)
+            RequestIconCode(CEnumIconState::kRestore);
+    } else if (type != kCheckBoxType) {
+        m_iconState.SetValueInvalid(true);
+    }
+}
+
+bool CEnumDisplayCtrl::SelectValue(LONG value)
+{
+    const display::CEnumList& list = m_valueItem.GetEnumList();
+    const LONG index = list.FindIndex(value);
+    if (IsListPresentation()) {
+        SendMessageW(m_valueWindow, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    } else if (IsComboPresentation()) {
+        SendMessageW(m_valueWindow, CB_SHOWDROPDOWN, FALSE, 0);
+        if (index >= 0)
+            m_comboSelection = index;
+        SendMessageW(m_valueWindow, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    } else if (IsButtonGroup()) {
+        if (index >= 0 && static_cast<std::size_t>(index) < m_buttons.size())
+            SendMessageW(m_buttons[static_cast<std::size_t>(index)]->GetButtonWindow(), BM_SETCHECK, BST_CHECKED, 0);
+    } else if (m_valueWindow) {
+        std::u16string text;
+        list.FindText(value, text);
+        SetWindowTextLiteral(m_valueWindow, index >= 0 ? std::u16string_view(text) : std::u16string_view());
+    }
+    CheckSizeAndNotify();
+    return index >= 0;
+}
+
+bool CEnumDisplayCtrl::IsListPresentation() const
+{
+    return m_valueWindow && GetControlType() == kListType;
+}
+
+bool CEnumDisplayCtrl::IsComboPresentation() const
+{
+    return m_valueWindow && hWnd() && m_valueWindow == GetDlgItem(hWnd(), kComboId);
+}
+
+// ---------------------------------------------------------------- editing
+
+void CEnumDisplayCtrl::BeginEdit()
+{
+    if (m_editPending)
+        return;
+    if (m_commitOnEnter) {
+        RequestIconCode(CEnumIconState::kEditBegun);
+        if (m_dialogReady) {
+            ShowHint();
+            Repaint();
+        }
+    }
+    m_editPending = true;
+    m_valueReceived = false;
+}
+
+// The observer delivers a value only when it changed; disabling and
+// enabling the rows makes it deliver what it holds now, values and
+// enumerations that were ignored while the edit was pending.
+void CEnumDisplayCtrl::EndEdit()
+{
+    if (!m_editPending)
+        return;
+    m_editPending = false;
+    if (m_observersEnabled && m_valueReceived)
+        AskForValuesAgain();
+}
+
+void CEnumDisplayCtrl::AskForValuesAgain()
+{
+    const LONG row = QRStatus::GetStatus();
+    for (display::CDisplayItem* item :
+         {static_cast<display::CDisplayItem*>(&m_valueItem), static_cast<display::CDisplayItem*>(&m_enumItem),
+          static_cast<display::CDisplayItem*>(&m_extEnumItem)}) {
+        item->DisableRow(row);
+        item->EnableRow(row);
+    }
+}
+
+void CEnumDisplayCtrl::CommitEdit()
+{
+    if (m_writeInProgress || !IsWritable())
+        return;
+    putStatus(1);
+    const std::optional<LONG> picked = PickedValue();
+    if (!picked)
+        return;
+    m_writeInProgress = true;
+    if (m_commitOnEnter)
+        RequestIconCode(CEnumIconState::kWriteStarted);
+    m_pendingValue = *picked;
+    const plat::CVariant written(m_pendingValue);
+    if (m_valueItem.ExecuteMenuObject(written, QRStatus::GetStatus(), static_cast<ISDKAsyncStatus*>(this)) != 0) {
+        RequestIconCode(kWriteRefusedCode);
+        ShowValue(m_currentValue);
+        m_writeInProgress = false;
+    }
+    if (m_dialogReady) {
+        HideHint();
+        Repaint();
+    }
+}
+
+void CEnumDisplayCtrl::FinishWrite(bool succeeded)
+{
+    if (!m_writeInProgress)
+        return;
+    ShowValue(succeeded ? m_pendingValue : m_currentValue);
+    HideHint();
     Repaint();
+    m_writeInProgress = false;
+}
+
+void CEnumDisplayCtrl::CancelEdit()
+{
+    std::u16string text;
+    if (!m_writeInProgress && m_valueItem.GetEnumList().FindText(m_currentValue, text) == 0) {
+        m_forceRefresh = true;
+        m_valueReceived = true;
+        RequestIconCode(CEnumIconState::kRestore);
+        if (m_dialogReady)
+            HideHint();
+    }
+    EndEdit();
+}
+
+// Radio buttons give their first checked entry, check boxes the bits of
+// all checked ones (none checked writes 0), list and drop-down list the
+// picked text.
+std::optional<LONG> CEnumDisplayCtrl::PickedValue() const
+{
+    if (GetControlType() == kCheckBoxType) {
+        LONG bits = 0;
+        for (const std::unique_ptr<CDtmRadioCtrl>& button : m_buttons)
+            if (button->IsChecked())
+                bits |= ValueOfText(button->GetText()).value_or(0);
+        return bits;
+    }
+    if (GetControlType() == kRadioType) {
+        for (const std::unique_ptr<CDtmRadioCtrl>& button : m_buttons)
+            if (button->IsChecked())
+                return ValueOfText(button->GetText());
+        return std::nullopt;
+    }
+    if (IsListPresentation()) {
+        const LRESULT index = SendMessageW(m_valueWindow, LB_GETCURSEL, 0, 0);
+        const LRESULT length = SendMessageW(m_valueWindow, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (index < 0 || length < 0)
+            return std::nullopt;
+        std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+        SendMessageW(m_valueWindow, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        return ValueOfText(text);
+    }
+    if (IsComboPresentation())
+        return ValueOfText(plat::GetWindowTextString(m_valueWindow));
+    return std::nullopt;
+}
+
+std::optional<LONG> CEnumDisplayCtrl::ValueOfText(std::u16string_view text) const
+{
+    LONG value = 0;
+    if (m_valueItem.GetEnumList().FindValue(text, value) != 0)
+        return std::nullopt;
+    return value;
+}
+
+// ---------------------------------------------------------------- hint
+
+void CEnumDisplayCtrl::ShowHint()
+{
+    const RECT icon = IconScreenRect();
+    ShowHintWindow(true, hWnd(), icon.left, icon.bottom, m_hintText);
+}
+
+void CEnumDisplayCtrl::HideHint()
+{
+    ShowHintWindow(false, nullptr, 0, 0, {});
+}
+
+void CEnumDisplayCtrl::MoveHint()
+{
+    const RECT icon = IconScreenRect();
+    GetHintWindow().MoveTo(icon.left, icon.bottom);
+}
+
+RECT CEnumDisplayCtrl::IconScreenRect() const
+{
+    RECT icon{};
+    if (hWnd())
+        GetWindowRect(GetDlgItem(hWnd(), kStatusIconId), &icon);
+    return icon;
+}
+
+// ---------------------------------------------------------------- focus and messages
+
+void CEnumDisplayCtrl::EnterMenuObject()
+{
+    m_valueItem.EnterMenuObject(QRStatus::GetStatus());
+}
+
+void CEnumDisplayCtrl::ExitMenuObject()
+{
+    m_valueItem.ExitMenuObject(QRStatus::GetStatus());
+}
+
+// Moving between the check boxes of one row is no leaving.
+void CEnumDisplayCtrl::LeaveRow(HWND gaining)
+{
+    if (GetControlType() == kCheckBoxType && IsGroupButton(gaining))
+        return;
+    ValueWindowLeft();
+}
+
+// While a write is in progress the menu object stays entered for it.
+void CEnumDisplayCtrl::ValueWindowFocused()
+{
+    if (m_writeInProgress)
+        return;
+    NotifyFocus(m_valueWindow);
+    EnterMenuObject();
+}
+
+void CEnumDisplayCtrl::ValueWindowLeft()
+{
+    if (m_writeInProgress)
+        return;
+    CancelEdit();
+    ExitMenuObject();
+}
+
+bool CEnumDisplayCtrl::IsInsideControl(HWND window) const
+{
+    return hWnd() && (window == hWnd() || IsChild(hWnd(), window));
+}
+
+bool CEnumDisplayCtrl::IsGroupButton(HWND window) const
+{
+    return window && std::any_of(m_buttons.begin(), m_buttons.end(), [window](const auto& button) {
+               return button->GetButtonWindow() == window;
+           });
+}
+
+bool CEnumDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        result = DLGC_WANTALLKEYS;
+        return true;
+    case WM_KEYDOWN:
+        result = 0;
+        return true;
+    case WM_CHAR:
+        return OnChar(wParam, result);
+    case WM_SETFOCUS:
+        if (!m_writeInProgress)
+            EnterMenuObject();
+        return false;
+    case WM_KILLFOCUS:
+        LeaveRow(reinterpret_cast<HWND>(wParam));
+        return false;
+    case WM_COMMAND: {
+        // The button notifications run for every command; the item's own
+        // rows follow.
+        OnAnyCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        const bool handled = LOWORD(wParam) == kComboId  ? OnComboCommand(HIWORD(wParam))
+                             : LOWORD(wParam) == kListId ? OnListCommand(HIWORD(wParam))
+                                                         : false;
+        result = 0;
+        return handled;
+    }
+    case WM_NOTIFY:
+        return OnNotify(lParam, result);
+    case WM_SIZE:
+        MoveHint();
+        return false;
+    case WM_DESTROY:
+        m_buttons.clear();
+        return false;
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_TIMER:
+    case display::CLinkWindow::kParentMouseMessage: {
+        // The tips watch these; the dialog handles them as ever.
+        BOOL relayed = FALSE;
+        RelayEvent(message, wParam, lParam, relayed);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void CEnumDisplayCtrl::OnAnyCommand(WORD code, HWND sender)
+{
+    switch (code) {
+    case BN_CLICKED:
+        if (!m_writeInProgress)
+            EnterMenuObject();
+        BeginEdit();
+        if (!m_commitOnEnter)
+            CommitEdit();
+        break;
+    case BN_SETFOCUS:
+        NotifyFocus(sender);
+        break;
+    case BN_KILLFOCUS:
+        if (HWND focus = GetFocus(); focus && !IsInsideControl(focus))
+            LeaveRow(focus);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CEnumDisplayCtrl::OnComboCommand(WORD code)
+{
+    switch (code) {
+    case CBN_SELCHANGE:
+        // The letter search goes on from the entry the user picked.
+        m_comboSelection = static_cast<LONG>(SendMessageW(m_valueWindow, CB_GETCURSEL, 0, 0));
+        if (m_commitOnEnter) {
+            BeginEdit();
+        } else {
+            CommitEdit();
+            EndEdit();
+        }
+        return true;
+    case CBN_DROPDOWN:
+        if (m_commitOnEnter)
+            BeginEdit();
+        m_dropDownOpen = true;
+        return true;
+    case CBN_CLOSEUP:
+        m_dropDownOpen = false;
+        Repaint();
+        return true;
+    case CBN_SETFOCUS:
+        if (HWND commands = GetCommandWindow())
+            SendMessageW(commands, kComboFocusNotification, 0, 0);
+        ValueWindowFocused();
+        return true;
+    case CBN_KILLFOCUS:
+        ValueWindowLeft();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A list commits only on Enter.
+bool CEnumDisplayCtrl::OnListCommand(WORD code)
+{
+    switch (code) {
+    case LBN_SELCHANGE:
+        BeginEdit();
+        return true;
+    case LBN_SETFOCUS:
+        ValueWindowFocused();
+        return true;
+    case LBN_KILLFOCUS:
+        ValueWindowLeft();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CEnumDisplayCtrl::OnNotify(LPARAM lParam, LONG_PTR& result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!header)
+        return false;
+    if (header->code == 0) {
+        if (!m_writeInProgress)
+            EnterMenuObject();
+        BeginEdit();
+        result = 0;
+        return true;
+    }
+    if (header->code == 7) {
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool CEnumDisplayCtrl::OnChar(WPARAM character, LONG_PTR& result)
+{
+    switch (character) {
+    case kEnterCharacter:
+        CommitEdit();
+        EndEdit();
+        return false;
+    case kEscapeCharacter:
+        CancelEdit();
+        return false;
+    case kPreviousLeft:
+    case kPreviousUp:
+    case kNextRight:
+    case kNextDown:
+        if (!IsButtonGroup())
+            return false;
+        MoveInGroup(character == kNextRight || character == kNextDown);
+        result = 0;
+        return true;
+    default:
+        if (!display::CEnterAsTab::IsLetter(character) || !SearchesLetters())
+            return false;
+        SearchLetter(character);
+        result = 0;
+        return true;
+    }
+}
+
+bool CEnumDisplayCtrl::SearchesLetters() const
+{
+    const LONG type = GetControlType();
+    return m_valueWindow && IsWritable()
+           && std::find(std::begin(kLetterSearchTypes), std::end(kLetterSearchTypes), type)
+                  != std::end(kLetterSearchTypes);
+}
+
+// From the entry after the current one, round the end, the first entry
+// whose text starts with the letter once its leading blanks and control
+// characters are passed over; the current entry itself is never taken.
+void CEnumDisplayCtrl::SearchLetter(WPARAM letter)
+{
+    const std::vector<display::EnumEntry>& entries = m_valueItem.GetEnumList().ValidEntries();
+    const LONG count = static_cast<LONG>(entries.size());
+    for (LONG step = 1; step <= count; ++step) {
+        const LONG candidate = (m_comboSelection + step) % count;
+        if (candidate == m_comboSelection)
+            continue;
+        const std::u16string& text = entries[static_cast<std::size_t>(candidate)].label;
+        const auto first = std::find_if(text.begin(), text.end(), [](char16_t c) { return c > u' '; });
+        if (first == text.end() || (static_cast<WPARAM>(*first) & 0xDF) != (letter & 0xDF))
+            continue;
+        m_comboSelection = candidate;
+        SendMessageW(m_valueWindow, CB_SETCURSEL, static_cast<WPARAM>(candidate), 0);
+        BeginEdit();
+        return;
+    }
+}
+
+// Radio buttons move their check and the focus, and the moved check
+// begins an edit; check boxes move only the focus.
+void CEnumDisplayCtrl::MoveInGroup(bool forward)
+{
+    const auto from = std::find_if(m_buttons.begin(), m_buttons.end(), [this](const auto& button) {
+        return GetControlType() == kRadioType ? button->IsChecked() : button->GetButtonWindow() == GetFocus();
+    });
+    if (from == m_buttons.end())
+        return;
+    const auto to = forward ? std::next(from) : (from == m_buttons.begin() ? m_buttons.end() : std::prev(from));
+    if (to == m_buttons.end())
+        return;
+    HWND target = (*to)->GetButtonWindow();
+    if (GetControlType() == kRadioType) {
+        SendMessageW((*from)->GetButtonWindow(), BM_SETCHECK, BST_UNCHECKED, 0);
+        SendMessageW(target, BM_SETCHECK, BST_CHECKED, 0);
+        SetFocus(target);
+        EnterMenuObject();
+        BeginEdit();
+    } else {
+        SetFocus(target);
+    }
 }
 
 // ---------------------------------------------------------------- unit and label
@@ -810,7 +1282,7 @@ HRESULT CEnumDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
         m_unitLink.SetText(m_valueItem.LocalizeText(m_unitText));
         if (display::QueryOptional<IGuiModel>(presentation))
             ApplyLanguage(presentation);
-        ShowValue(m_currentValue);
+        ShowCurrentValue();
         CheckSizeAndNotify();
         Repaint();
         return S_OK;
@@ -880,8 +1352,12 @@ HRESULT CEnumDisplayCtrl::putArgument(VARIANT argument) { return PutAsyncValue(a
 HRESULT CEnumDisplayCtrl::getArgument(VARIANT* argument) { return GetAsyncValue(argument); }
 HRESULT CEnumDisplayCtrl::putStatus(LONG status)
 {
-    SetAsyncStatus(status);
-    return S_OK;
+    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+        const display::EAsyncOutcome outcome = SetAsyncStatus(status);
+        if (outcome != display::kAsyncRunning)
+            FinishWrite(outcome == display::kAsyncSucceeded);
+        return S_OK;
+    });
 }
 HRESULT CEnumDisplayCtrl::getStatus(LONG* status) { return GetAsyncStatus(status); }
 HRESULT CEnumDisplayCtrl::putText(BSTR text) { return PutAsyncText(text); }

@@ -4,11 +4,20 @@
 // list, a list box, radio buttons, check boxes or a read-only static, the
 // unit and a status icon. The presentation follows the control type given
 // to SetType and whether the variable may be written.
+//
+// The observed value selects its entry; a value that matches none shows
+// no selection and the invalid mark. The user's pick begins an edit (the
+// status icon's editing mark and, when Enter confirms, a hint below the
+// icon); a commit writes the picked value through the entered menu object
+// with the control as the write's status sink, and the sink's outcome
+// shows the written or the old value. While an edit is pending the
+// observer's values are ignored; they are asked for again when it ends.
 #include "display/base/BaseDisplayCtrl.h"
+#include "display/base/DDItem.h"
+#include "display/base/EnterAsTab.h"
 #include "display/base/LinkLabel.h"
 #include "display/base/QRStatus.h"
 #include "display/base/ValueItem.h"
-#include "display/base/DDItem.h"
 #include "display/controls/DtmRadioCtrl.h"
 #include "display/controls/EnumIconState.h"
 #include "display/controls/PicklensLib.h"
@@ -22,6 +31,7 @@
 #include "platform/ui/host/CompositeControl.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +75,15 @@ public:
     static constexpr LONG kExtEnumerationAttribute = 2;
     // The link labels show the system hand cursor; no resource is needed.
     static constexpr WORD kLinkCursorId = 204;
+    // The control types whose drop-down list searches its entries by letter.
+    static constexpr LONG kLetterSearchTypes[] = {1, 5};
+    // The message to the host's command window when the drop-down list
+    // takes the focus.
+    static constexpr UINT kComboFocusNotification = 1570;
+    // The icon code of a write that cannot start, and the status code after
+    // which a matching value restores the icon.
+    static constexpr LONG kWriteRefusedCode = 1;
+    static constexpr LONG kRestoredStatusCode = 3;
 
     CEnumDisplayCtrl();
     ~CEnumDisplayCtrl() override;
@@ -82,9 +101,9 @@ public:
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
-    HRESULT GetSize(LONG* dx, LONG* dy) override;
-    HRESULT SetSize(LONG dx, LONG dy) override;
+    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
+    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
+    HRESULT SetSize(LONG, LONG) override { return S_OK; }
     HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
@@ -133,10 +152,22 @@ public:
     HRESULT putResult(VARIANT result) override;
     HRESULT getResult(VARIANT* result) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
+    {
+        return SupportsErrorInfoFor(iid, IEnumDisplayCtrl::kIid);
+    }
 
     // Asks the status icon for a code (see CEnumIconState).
     void RequestIconCode(LONG code);
+    // The edit cycle: the user's pick begins an edit, Enter commits and
+    // ends it, Escape and losing the focus cancel it.
+    void BeginEdit();
+    void EndEdit();
+    void CommitEdit();
+    void CancelEdit();
+    // Shows a value as if the observer delivered it, also while an edit is
+    // pending.
+    void ShowValue(LONG value);
     // What a test or a container reads back.
     bool IsInitialised() const { return m_initialised; }
     bool IsCommitOnEnter() const { return m_commitOnEnter; }
@@ -154,6 +185,11 @@ public:
     const std::u16string& GetHintText() const { return m_hintText; }
     LONG GetMaxTextWidth() const { return m_maxTextWidth; }
     LONG GetCurrentValue() const { return m_currentValue; }
+    LONG GetPendingValue() const { return m_pendingValue; }
+    bool IsEditPending() const { return m_editPending; }
+    bool IsWriteInProgress() const { return m_writeInProgress; }
+    bool IsDropDownOpen() const { return m_dropDownOpen; }
+    LONG GetComboSelection() const { return m_comboSelection; }
     const std::u16string& GetUnitText() const { return m_unitText; }
     const VARIANT& GetSavedEnumeration() const { return m_savedEnumeration; }
     // True when the mode and the handling allow writing.
@@ -161,7 +197,7 @@ public:
 
 protected:
     void OnInitDialog() override;
-    void FinalRelease() override;
+    bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:
     struct SBinding;
@@ -176,7 +212,39 @@ private:
     void AddEntries(const SBinding& binding);
     void ResetPresentation();
     void RebuildEntries();
-    void ShowValue(LONG value);
+    void ShowCurrentValue();
+    void ReceiveValue(const VARIANT& value);
+    void PresentValue(LONG value);
+    // Selects the first entry holding the value; false when none does.
+    bool SelectValue(LONG value);
+    bool IsListPresentation() const;
+    bool IsComboPresentation() const;
+    // The value the presentation shows picked; none when its text matches
+    // no entry.
+    std::optional<LONG> PickedValue() const;
+    std::optional<LONG> ValueOfText(std::u16string_view text) const;
+    void FinishWrite(bool succeeded);
+    void AskForValuesAgain();
+    void ShowHint();
+    void HideHint();
+    void MoveHint();
+    RECT IconScreenRect() const;
+    // Focus, menu object and keyboard.
+    void EnterMenuObject();
+    void ExitMenuObject();
+    void LeaveRow(HWND gaining);
+    void ValueWindowFocused();
+    void ValueWindowLeft();
+    bool IsInsideControl(HWND window) const;
+    bool IsGroupButton(HWND window) const;
+    void OnAnyCommand(WORD code, HWND sender);
+    bool OnComboCommand(WORD code);
+    bool OnListCommand(WORD code);
+    bool OnNotify(LPARAM lParam, LONG_PTR& result);
+    bool OnChar(WPARAM character, LONG_PTR& result);
+    bool SearchesLetters() const;
+    void SearchLetter(WPARAM letter);
+    void MoveInGroup(bool forward);
     void ApplyLanguage(IUnknown* presentation);
     void ResetTexts();
     void AddTranslatedEntries();
@@ -205,6 +273,8 @@ private:
 
     display::CLinkLabel m_unitLink;
     display::CLinkLabel m_labelLink;
+    display::CEnterAsTab m_comboKeys;
+    display::CEnterAsTab m_listKeys;
     display::CValueItem m_valueItem;
     display::CDisplayItem m_unitItem{kUnitKind};
     plat::CComPtr<IStaticUnitCallback> m_unitCallback;
@@ -226,6 +296,15 @@ private:
     LONG m_setItemDataMessage = -1;
     std::vector<std::unique_ptr<CDtmRadioCtrl>> m_buttons;
     LONG m_currentValue = -1;
+    bool m_valueShown = false;
+    LONG m_pendingValue = 0;
+    LONG m_lastReceivedValue = 0;
+    bool m_forceRefresh = true;
+    bool m_valueReceived = false;
+    bool m_showingOwnValue = false;
+    bool m_dropDownOpen = false;
+    LONG m_comboSelection = -1;
+    bool m_writeInProgress = false;
     LONG m_rowHeight = 0;
     LONG m_enumerationAttribute = 0;
     std::u16string m_hintText;

@@ -43,17 +43,8 @@ const plat::CDispatchTable& CImageCtrl::DispatchTable()
 
 plat::SClassEntry CImageCtrl::ClassEntry()
 {
-    const std::u16string name(kImageCtrlProgId);
-    return {.clsid = CLSID_ImageCtrl,
-            .progId = name,
-            .versionedProgId = name + u".1",
-            .description = u"X27DTM.ImageCtrl Class",
-            .typeLib = LIBID_PICTURELENSLib,
-            .create = &plat::CreateInstanceOf<CImageCtrl>,
-            .control = true,
-            .toolboxBitmap = 101,
-            .miscStatusContent = u"131473",
-            .version = u"1.0"};
+    return DisplayClassEntry(CLSID_ImageCtrl, kImageCtrlProgId, LIBID_PICTURELENSLib,
+                             &plat::CreateInstanceOf<CImageCtrl>);
 }
 
 void CImageCtrl::OnInitDialog()
@@ -63,11 +54,6 @@ void CImageCtrl::OnInitDialog()
     GetWindowRect(m_pictureWindow, &place);
     m_initialWidth = place.right - place.left;
     m_initialHeight = place.bottom - place.top;
-}
-
-HRESULT CImageCtrl::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IImageCtrl::kIid ? S_OK : S_FALSE;
 }
 
 // ---------------------------------------------------------------- loading
@@ -127,24 +113,16 @@ HRESULT CImageCtrl::Bind(std::u16string_view name, std::u16string_view text2, st
 
 HRESULT CImageCtrl::GetSize(LONG* dx, LONG* dy)
 {
-    LONG width = 0;
-    LONG height = 0;
+    SIZE size{0, 0};
     if ((m_displayStyle & kNoSizeStyle) == 0) {
         std::uint32_t pictureWidth = 0;
         std::uint32_t pictureHeight = 0;
-        if (m_picture.GetSize(&pictureWidth, &pictureHeight) == 0) {
-            width = static_cast<LONG>(pictureWidth);
-            height = static_cast<LONG>(pictureHeight);
-        } else {
-            width = m_initialWidth;
-            height = m_initialHeight;
-        }
+        if (m_picture.GetSize(&pictureWidth, &pictureHeight) == 0)
+            size = {static_cast<LONG>(pictureWidth), static_cast<LONG>(pictureHeight)};
+        else
+            size = {m_initialWidth, m_initialHeight};
     }
-    if (dx)
-        *dx = width;
-    if (dy)
-        *dy = height;
-    return S_OK;
+    return AnswerSize(size, dx, dy);
 }
 
 HRESULT CImageCtrl::SetSize(LONG, LONG)
@@ -187,25 +165,6 @@ HRESULT CImageCtrl::SetDisplayStyle(LONG style)
 }
 
 // ---------------------------------------------------------------- the base part
-
-HRESULT CImageCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
-{
-    if (parameterType)
-        *parameterType = GetParType();
-    if (variableType)
-        *variableType = GetVarType();
-    if (controlType)
-        *controlType = GetControlType();
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
-{
-    SetParType(parameterType);
-    SetVarType(variableType);
-    SetControlType(controlType);
-    return S_OK;
-}
 
 HRESULT CImageCtrl::Disconnect()
 {

@@ -53,10 +53,10 @@ public:
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
+    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
     HRESULT GetSize(LONG* dx, LONG* dy) override;
     HRESULT SetSize(LONG dx, LONG dy) override;
-    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT SetType(LONG par, LONG var, LONG ctrl) override { return TakeTypes(par, var, ctrl); }
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
@@ -85,7 +85,7 @@ public:
     HRESULT UnlockGUI() override;
     HRESULT EnableSizeNotification(LONG enable) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override { return SupportsErrorInfoFor(iid, IImageCtrl::kIid); }
 
     // What a test or a container reads back.
     HWND GetPictureWindow() const { return m_pictureWindow; }

@@ -101,19 +101,8 @@ const plat::CDispatchTable& CStaticDisplayCtrl::DispatchTable()
 
 plat::SClassEntry CStaticDisplayCtrl::ClassEntry()
 {
-    plat::SClassEntry entry = CallbackClassEntry(CLSID_StaticDisplayCtrl, kStaticDisplayCtrlProgId,
-                                                 &plat::CreateInstanceOf<CStaticDisplayCtrl>);
-    entry.control = true;
-    entry.toolboxBitmap = 101;
-    entry.miscStatusContent = u"131473";
-    entry.version = u"1.0";
-    return entry;
-}
-
-void CStaticDisplayCtrl::FinalRelease()
-{
-    ReleaseSharedFont();
-    CCompositeControl::FinalRelease();
+    return DisplayClassEntry(CLSID_StaticDisplayCtrl, kStaticDisplayCtrlProgId, LIBID_VALUELENSLib,
+                             &plat::CreateInstanceOf<CStaticDisplayCtrl>);
 }
 
 bool CStaticDisplayCtrl::IsValueHidden() const
@@ -192,11 +181,6 @@ HRESULT CStaticDisplayCtrl::AmbientChanged(DISPID id)
         }
     }
     return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IStaticDisplayCtrl::kIid ? S_OK : S_FALSE;
 }
 
 // ---------------------------------------------------------------- binding
@@ -721,40 +705,6 @@ void CStaticDisplayCtrl::Repaint()
 {
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
-HRESULT CStaticDisplayCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
-{
-    if (parameterType)
-        *parameterType = GetParType();
-    if (variableType)
-        *variableType = GetVarType();
-    if (controlType)
-        *controlType = GetControlType();
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::GetSize(LONG* dx, LONG* dy)
-{
-    const SIZE size = TemplateSize();
-    if (dx)
-        *dx = size.cx;
-    if (dy)
-        *dy = size.cy;
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetSize(LONG, LONG)
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
-{
-    SetParType(parameterType);
-    SetVarType(variableType);
-    SetControlType(controlType);
-    return S_OK;
 }
 
 HRESULT CStaticDisplayCtrl::SetUnit(BSTR unit)

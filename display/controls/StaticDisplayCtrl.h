@@ -112,10 +112,10 @@ public:
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* parameterType, LONG* variableType, LONG* controlType) override;
-    HRESULT GetSize(LONG* dx, LONG* dy) override;
-    HRESULT SetSize(LONG dx, LONG dy) override;
-    HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
+    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
+    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
+    HRESULT SetSize(LONG, LONG) override { return S_OK; }
+    HRESULT SetType(LONG par, LONG var, LONG ctrl) override { return TakeTypes(par, var, ctrl); }
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
@@ -153,7 +153,10 @@ public:
     // the communication status, told apart by the callback id.
     HRESULT Update(LONG callbackId, VARIANT value) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
+    {
+        return SupportsErrorInfoFor(iid, IStaticDisplayCtrl::kIid);
+    }
     HRESULT AmbientChanged(DISPID id) override;
 
     // What a test or a container reads back.
@@ -180,7 +183,6 @@ public:
 protected:
     void OnInitDialog() override;
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
-    void FinalRelease() override;
 
 private:
     struct SBinding;

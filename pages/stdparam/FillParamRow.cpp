@@ -26,14 +26,13 @@ namespace {
 constexpr std::int32_t kOwnedStateBits = kvxStateReadOnly | kvxStateDynamic | kvxStateChanged | kvxStateNeeded
                                          | kvxStateOtherError | kvxStateDataDirty | kvxStateInitValue
                                          | kvxStateDynOffline;
-// The read-only marker the page builders put on rows of read-only menu items.
-constexpr std::int32_t kDescriptionReadOnlyMarker = 0x8000;
 constexpr std::size_t kToolTipLength = 50;
 constexpr char16_t kConfirmChanges[] = u"Confirm changes by pressing ENTER|de|Zum bestätigen ENTER drücken";
 constexpr char16_t kPackedAsciiCharacters[] = u"@-_ !-?";
 constexpr char16_t kBitStringCharacters[] = u"01";
 
 thread_local bool t_dataSetLocked = false;
+thread_local bool t_layoutDeferred = false;
 
 bool IsTrue(VARIANT_BOOL value)
 {
@@ -129,7 +128,7 @@ SFillContext ReadContext(IDispatch& row, IGUICtrl* page, ICDDMenuItem* menuItem,
 void LayOut(const SFillContext& context)
 {
     // A row outside any panel (the message box's input row) has nothing to lay out.
-    if (context.panel)
+    if (context.panel && !t_layoutDeferred)
         CallMethod(*context.panel, u"LayoutControls", {plat::CVariant(false)});
 }
 
@@ -237,7 +236,9 @@ void PutArrayTexts(IDispatch& edit, ICDDArray& array, ICDDMenuItem* menuItem)
     PutText(edit, u"LabelText", label);
     if (stdparam::GetText(edit, u"LabelText").empty())
         PutText(edit, u"LabelText", plotwidgets::TranslatedText(arrayLabel.View()));
-    PutText(edit, u"ValueToolTip", CutToolTip(std::move(help)));
+    // The widget's array row has no value control to carry a tooltip and
+    // refuses one; that must not end the fill before the elements.
+    plat::TryStep([&] { PutText(edit, u"ValueToolTip", CutToolTip(std::move(help))); });
 }
 
 void PutArrayType(IDispatch& edit, kvxValueType type)
@@ -445,7 +446,7 @@ std::int32_t PageRules(std::int32_t state, const SCommonState& facts, const SFil
         state |= kvxStateNeeded;
     if (context.reviewPage)
         state |= kvxStateReadOnly;
-    if (state & ~(kDescriptionReadOnlyMarker - 1))
+    if (state & stdparam::kDescriptionReadOnlyMarker)
         state |= kvxStateReadOnly;
     if (t_dataSetLocked)
         state |= kvxStateReadOnly;
@@ -555,6 +556,16 @@ void FillParamRow(IDispatch& row, ICDDObject& object, IGUICtrl* page, ICDDMenuIt
         if (stdparam::HasMember(row, u"ParamState"))
             ToolsModule_SetStateToolTip(row);
     });
+}
+
+CDeferredRowLayout::CDeferredRowLayout() : m_previous(t_layoutDeferred)
+{
+    t_layoutDeferred = true;
+}
+
+CDeferredRowLayout::~CDeferredRowLayout()
+{
+    t_layoutDeferred = m_previous;
 }
 
 void SetDataSetLock()

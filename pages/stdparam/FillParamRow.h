@@ -29,11 +29,30 @@
 // reaches the caller; what was set before stays.
 void FillParamRow(IDispatch& row, ICDDObject& object, IGUICtrl* page, ICDDMenuItem* menuItem, bool force);
 
+// While one lives on this thread, a fill leaves the panel's layout to the
+// code that made it: the page builders fill every row of a page and then
+// lay the page out once, instead of once per row that turned visible.
+class CDeferredRowLayout {
+public:
+    CDeferredRowLayout();
+    ~CDeferredRowLayout();
+    CDeferredRowLayout(const CDeferredRowLayout&) = delete;
+    CDeferredRowLayout& operator=(const CDeferredRowLayout&) = delete;
+
+private:
+    bool m_previous;
+};
+
 void SetDataSetLock();
 void ClearDataSetLock();
 bool IsDataSetLocked();
 
 namespace stdparam {
+
+// The read-only marker the page builders put on the rows of read-only
+// description items: the 16-bit -32768 widened, bits 15 to 31. A row with
+// any of them set stays read-only through every fill.
+inline constexpr std::int32_t kDescriptionReadOnlyMarker = static_cast<std::int16_t>(-32768);
 
 // What a fill reads about the row's surroundings before it changes anything.
 struct SFillContext {

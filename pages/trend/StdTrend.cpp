@@ -629,10 +629,3 @@ HRESULT ctrlStdTrend::get_IsOnline(VARIANT_BOOL* result)
 {
     return Answer(result, m_online);
 }
-
-// --- IDDPrint
-
-HRESULT ctrlStdTrend::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL* result)
-{
-    return Answer(result, false);
-}

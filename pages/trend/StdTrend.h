@@ -18,6 +18,11 @@
 // "chkLoop" (Controls() gives each by name; PageControls() lists them with
 // their tooltip strings of the library's string table).
 //
+// For its trend function the page documents the chart as a picture file
+// (IDDPrint::GetDocumentation, StdTrendPrinting.cpp): an enhanced metafile
+// ("EMF") or a bitmap ("BMP") of the requested size, a new file in the
+// temporary folder each time, which the caller keeps.
+//
 // The parent must be the panel host: SetStartMenu, the Title, the first
 // fill and the curve assignment take it as IGuiContainer and fail with a
 // type mismatch (run-time error 13) when it is not one.
@@ -30,11 +35,19 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 struct IGuiContainer;
+
+// A documentation request's print type "<kind>,<width>,<height>", the kind in upper case.
+struct STrendPrintType {
+    std::u16string kind;
+    LONG width = 0;
+    LONG height = 0;
+};
 
 // A child of the page other than the chart, with the string of its tooltip
 // and the icon resource of its picture.
@@ -60,6 +73,9 @@ public:
     static constexpr int kSlotCount = 6;
     // The panel host's trend function, the one the page documents.
     static constexpr LONG kTrendFunctionId = 10007;
+    // The print kinds, and the file extensions of their files.
+    static constexpr char16_t kMetafileKind[] = u"EMF";
+    static constexpr char16_t kBitmapKind[] = u"BMP";
     // Every button's size, 300 twips square (20 pixels).
     static constexpr double kButtonSize = 300;
     // The Y scale ranges of a new caption: the allowed and the shown one.
@@ -79,6 +95,10 @@ public:
     // cmdYScOpti, cmdVOptimize, cmdVHOptimize, cmdHOptimize, chkLoop,
     // cmdZoomP5, cmdZoomP2, cmdZoomM2, cmdZoomM5.
     static std::span<const SStdTrendControl> PageControls();
+    // Null unless the text has exactly three parts separated by ","; a
+    // width or height that is no number throws a type mismatch (error 13),
+    // one beyond a Long an overflow (error 6).
+    static std::optional<STrendPrintType> ParsePrintType(std::u16string_view printType);
 
     HRESULT QueryInterface(REFIID iid, void** object) override { return CControl::QueryInterface(iid, object); }
     ULONG AddRef() override { return CControl::AddRef(); }
@@ -120,7 +140,10 @@ public:
     HRESULT put_ActionType(enumGuiActions value) override;
     HRESULT get_IsOnline(VARIANT_BOOL* result) override;
 
-    // IDDPrint: the page gives no documentation of its own yet (False).
+    // IDDPrint: for the trend function and the kind "EMF" or "BMP", a new
+    // picture file of the chart and True, its path in printData; False
+    // (printData untouched, no file left) for anything else and whenever
+    // drawing or writing fails.
     HRESULT GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result) override;
 
     // --- What the page's scaling and curve assignment share.
@@ -177,6 +200,14 @@ private:
     void CollectExpired(ICDDDefinitionSet& definitions);
     void MarkShownCurvesInvalid();
     void EmptySlots();
+
+    // Printing: the file's path, or null when the kind is none the page
+    // prints or a step failed (then no file is left behind).
+    std::optional<std::u16string> PrintChart(const STrendPrintType& request);
+    void PrepareChartForPrint();
+    void RestoreChartAfterPrint(std::optional<SHORT> token);
+    std::u16string PrintToMetafile(LONG width, LONG height);
+    std::u16string PrintToBitmap(LONG width, LONG height);
 
     plotwidgets::CTrendChartDriver m_chart;
     plat::CComPtr<IDDContext> m_context;

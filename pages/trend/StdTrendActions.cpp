@@ -14,7 +14,6 @@
 #include "platform/ui/host/CheckBox.h"
 #include "platform/ui/host/Extender.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -36,10 +35,9 @@ bool Is(VARIANT_BOOL value)
 }
 
 // The chart's language of the context's language code, compared in upper case.
-LONG ChartLanguageOf(std::u16string code)
+LONG ChartLanguageOf(std::u16string_view language)
 {
-    std::transform(code.begin(), code.end(), code.begin(),
-                   [](char16_t ch) { return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - 32) : ch; });
+    const std::u16string code = plotwidgets::AsciiUpper(std::u16string(language));
     if (code == u"DE")
         return 7;
     if (code == u"FR")
@@ -178,7 +176,7 @@ void ctrlStdTrend::ApplyCurveAssignment()
     PutToolTips();
     if (m_context) {
         m_chart.SetUserLanguage(
-            ChartLanguageOf(std::u16string(WrapperRead(m_context.Get(), &IDDContext::get_LanguageIdentifier).View())));
+            ChartLanguageOf(WrapperRead(m_context.Get(), &IDDContext::get_LanguageIdentifier).View()));
         m_chart.SetXScText(plotwidgets::TrendText(kTimeCaptionText));
     }
     if (m_startMenuName.empty())

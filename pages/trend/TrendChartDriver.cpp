@@ -6,6 +6,7 @@
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/outside/curvora/Curvora.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace plotwidgets {
@@ -144,6 +145,49 @@ void CTrendChartDriver::ShowSettingsDialog()
     Call(curvora::kShowSettingsDialog);
 }
 
+void CTrendChartDriver::SetRuler(bool shown)
+{
+    Put(curvora::kRuler, {plat::CVariant(shown)});
+}
+
+void CTrendChartDriver::SetBorderStyle(SHORT style)
+{
+    Put(curvora::kBorderStyle, {plat::CVariant(style)});
+}
+
+void CTrendChartDriver::SetCurveButtons(bool shown)
+{
+    Put(curvora::kCurveButtons, {plat::CVariant(shown)});
+}
+
+void CTrendChartDriver::SetDockingScales(bool docking)
+{
+    Put(curvora::kDockingScales, {plat::CVariant(docking)});
+}
+
+void CTrendChartDriver::SetFollowModeButton(bool shown)
+{
+    Put(curvora::kFollowModeButton, {plat::CVariant(shown)});
+}
+
+SHORT CTrendChartDriver::SaveView()
+{
+    return As(Call(curvora::kSaveView), VT_I2).iVal;
+}
+
+void CTrendChartDriver::RestoreView(SHORT token, bool forget)
+{
+    Call(curvora::kRestoreView, {plat::CVariant(token), plat::CVariant(forget)});
+}
+
+// Device context handles fit 32 bits, as the chart's Long parameter takes them.
+void CTrendChartDriver::DrawTo(HDC dc, LONG left, LONG top, LONG width, LONG height, LONG style, LONG parts)
+{
+    const auto handle = static_cast<LONG>(reinterpret_cast<std::uintptr_t>(dc));
+    Call(curvora::kDrawTo, {Number(handle), Number(left), Number(top), Number(width), Number(height), Number(style),
+                            Number(parts)});
+}
+
 std::u16string CTrendChartDriver::YScText(LONG scale)
 {
     const plat::CVariant text = As(Get(curvora::kYScText, {Number(scale)}), VT_BSTR);
@@ -233,6 +277,16 @@ LONG CTrendChartDriver::CurveScale(LONG curve)
 void CTrendChartDriver::SetCurveScale(LONG curve, LONG scale)
 {
     Put(curvora::kCurveScale, {Number(curve), Number(scale)});
+}
+
+LONG CTrendChartDriver::CurvePrintIndex(LONG curve)
+{
+    return As(Get(curvora::kCurvePrintIndex, {Number(curve)}), VT_I4).lVal;
+}
+
+void CTrendChartDriver::SetCurvePrintIndex(LONG curve, LONG index)
+{
+    Put(curvora::kCurvePrintIndex, {Number(curve), Number(index)});
 }
 
 } // namespace plotwidgets

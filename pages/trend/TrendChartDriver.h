@@ -10,6 +10,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/ui/WindowTypes.h"
 
 #include <string>
 #include <string_view>
@@ -43,6 +44,17 @@ public:
     double MakeTime(int year, int month, int day, int hour, int minute, int second);
     void ShowSettingsDialog();
 
+    // The view settings that printing switches off; SaveView and RestoreView bring them back.
+    void SetRuler(bool shown);
+    void SetBorderStyle(SHORT style);
+    void SetCurveButtons(bool shown);
+    void SetDockingScales(bool docking);
+    void SetFollowModeButton(bool shown);
+    SHORT SaveView();
+    void RestoreView(SHORT token, bool forget);
+    // Draws the chart into `dc` (a window, memory or metafile one) in the given box.
+    void DrawTo(HDC dc, LONG left, LONG top, LONG width, LONG height, LONG style, LONG parts);
+
     std::u16string YScText(LONG scale);
     void SetYScText(LONG scale, std::u16string_view text);
     void SetYScRangeMin(LONG scale, double value);
@@ -63,6 +75,8 @@ public:
     void SetCurveTime(LONG curve, double time);
     LONG CurveScale(LONG curve);
     void SetCurveScale(LONG curve, LONG scale);
+    LONG CurvePrintIndex(LONG curve);
+    void SetCurvePrintIndex(LONG curve, LONG index);
 
 private:
     plat::CVariant Get(DISPID member, std::vector<plat::CVariant> arguments = {});

@@ -6,6 +6,7 @@
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/host/RuntimeErrors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plotwidgets {
@@ -20,6 +21,13 @@ std::u16string TrendText(std::uint32_t id)
 {
     const std::u16string* text = plat::CModuleResources::Instance().String(plat::ThisModuleInstance(), id);
     return text ? TranslatedText(*text) : std::u16string();
+}
+
+std::u16string AsciiUpper(std::u16string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char16_t ch) { return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - u'a' + u'A') : ch; });
+    return text;
 }
 
 bool IsNaN(double value)

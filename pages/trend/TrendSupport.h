@@ -20,6 +20,9 @@ inline constexpr char16_t kPlotwidgetsSource[] = u"Plotwidgets";
 // Text `id` of the library's string table in the text language; "" for an id it lacks.
 std::u16string TrendText(std::uint32_t id);
 
+// The text with a to z made A to Z; every other character kept.
+std::u16string AsciiUpper(std::u16string text);
+
 // True for NaN and both infinities: values a curve cannot plot.
 bool IsNaN(double value);
 

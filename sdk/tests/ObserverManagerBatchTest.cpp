@@ -1,206 +1,20 @@
 // The observer manager's batches over a scripted context: a processing
 // model and stores that record their calls, a GUI object that takes the
-// direct sink, and the virtual clock.
-#include "core/com/ObjectShells.h"
-#include "sdk/KVXObserverManager.h"
-#include "sdk/tests/ObserverTestDoubles.h"
-#include "testsupport/platform/ComTest.h"
+// direct sink, and the virtual clock; the timer and the wake message
+// through the thread's running loop.
+#include "sdk/tests/ObserverManagerFixture.h"
 
-#include "platform/base/Clock.h"
+#include "testsupport/platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
 
 using sdktest::CRecordingObserverUpdate;
 
-class CBatchGUI final : public plat::CDispatchObject<CBatchGUI, plat::CPlainRefCount, dtm::CInterfaceShell<IDDGUI>>,
-                        public IDDGUIManage {
-    using CObject = plat::CDispatchObject<CBatchGUI, plat::CPlainRefCount, dtm::CInterfaceShell<IDDGUI>>;
-
-public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CBatchGUI, IDDGUI>(); }
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CObject::QueryInterface(iid, object); }
-    ULONG AddRef() override { return CObject::AddRef(); }
-    ULONG Release() override { return CObject::Release(); }
-
-    HRESULT AdviseMarshal(IDDGUIMarshal*, LONG*) override { return E_NOTIMPL; }
-    HRESULT AdviseDirect(IDDGUI* sink, LONG* adviseId) override
-    {
-        calls.Record("AdviseDirect", {sink ? "sink" : "null"});
-        *adviseId = 41;
-        return S_OK;
-    }
-    HRESULT UnAdviseMarshal(LONG) override { return E_NOTIMPL; }
-    HRESULT UnAdviseDirect(LONG adviseId) override
-    {
-        calls.Record("UnAdviseDirect", {std::to_string(adviseId)});
-        return S_OK;
-    }
-    HRESULT put_MessageControl(IDDGUI*) override { return E_NOTIMPL; }
-    HRESULT GetLockObject(IUnknown**) override { return E_NOTIMPL; }
-    HRESULT IsLocked(VARIANT_BOOL*) override { return E_NOTIMPL; }
-
-    CCallRecorder calls;
-
-private:
-    void* FindInterface(REFIID iid) override
-    {
-        if (iid == IDDGUIManage::kIid)
-            return static_cast<IDDGUIManage*>(this);
-        return CObject::FindInterface(iid);
-    }
-};
-
-// Variables whose IDs are in `available` count as available; the clock
-// moves `msPerVariable` on every Variable call.
-class CBatchStatus final
-    : public plat::CDispatchObject<CBatchStatus, plat::CPlainRefCount, dtm::CInterfaceShell<IDDStatus>> {
-public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CBatchStatus, IDDStatus>(); }
-
-    HRESULT get_Definition(BSTR, ICDDDefinition** result) override
-    {
-        *result = nullptr;
-        return S_OK;
-    }
-    // IDs below 100 are known.
-    HRESULT get_DefinitionById(LONG ident, ICDDDefinition** result) override
-    {
-        *result = ident < 100 ? sdktest::MakeDefinition(ident).Detach() : nullptr;
-        return S_OK;
-    }
-    HRESULT GetVariableAvailable(ICDDDefinition* definition, VARIANT_BOOL* result) override
-    {
-        LONG id = 0;
-        definition->get_ID(&id);
-        *result = available.count(id) ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
-    }
-
-    std::set<LONG> available;
-};
-
-class CBatchModel final
-    : public plat::CDispatchObject<CBatchModel, plat::CPlainRefCount, dtm::CInterfaceShell<IDDProcessingModel>> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CBatchModel, IDDProcessingModel>();
-    }
-
-    HRESULT get_VariableValidity(i_enumDDAccessType, ICDDDefinition*, VARIANT_BOOL* result) override
-    {
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
-    HRESULT get_Variable(i_enumDDAccessType access, ICDDDefinition* definition, ICDDVariable** result) override
-    {
-        *result = nullptr;
-        return Record("Variable", access, definition);
-    }
-    HRESULT ReadVariable(i_enumDDAccessType access, ICDDDefinition* definition, ICDDVariable** result) override
-    {
-        *result = nullptr;
-        if (clock)
-            clock->Advance(msPerRead);
-        return Record("ReadVariable", access, definition);
-    }
-    HRESULT AsyncReadVariable(i_enumDDAccessType access, ICDDDefinition* definition,
-                              i_enumDDBuiltinResponses* result) override
-    {
-        *result = asyncAnswer;
-        return Record("AsyncReadVariable", access, definition);
-    }
-
-    CCallRecorder calls;
-    i_enumDDBuiltinResponses asyncAnswer = i_BI_SUCCESS;
-    plat::CVirtualClock* clock = nullptr;
-    std::uint32_t msPerRead = 0;
-
-private:
-    HRESULT Record(std::string name, i_enumDDAccessType access, ICDDDefinition* definition)
-    {
-        LONG id = 0;
-        definition->get_ID(&id);
-        calls.Record(std::move(name), {std::to_string(access), std::to_string(id)});
-        return S_OK;
-    }
-};
-
-class CBatchContext final
-    : public plat::CDispatchObject<CBatchContext, plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CBatchContext, IDDContext>();
-    }
-    HRESULT get_ProcessingModel(IDDProcessingModel** result) override { return model.CopyTo(result); }
-    HRESULT get_DDDTMGUI(IDDGUI** result) override { return gui.CopyTo(result); }
-    HRESULT get_Status(i_enumDDAccessType mode, IDDStatus** result) override
-    {
-        return (mode == i_ddmaTOnline ? online : offline).CopyTo(result);
-    }
-
-    plat::CComPtr<CBatchModel> model = plat::CreateComObject<CBatchModel>();
-    plat::CComPtr<CBatchGUI> gui = plat::CreateComObject<CBatchGUI>();
-    plat::CComPtr<CBatchStatus> online = plat::CreateComObject<CBatchStatus>();
-    plat::CComPtr<CBatchStatus> offline = plat::CreateComObject<CBatchStatus>();
-};
-
-class ObserverManagerBatchTest : public CComTest {
-protected:
-    void SetUp() override
-    {
-        CComTest::SetUp();
-        m_previous = plat::CClock::Install(&m_clock);
-        m_manager = plat::CreateComObject<CKVXObserverManager>();
-        ASSERT_EQ(m_manager->Initialize(m_context.Get(), nullptr), S_OK) << "Initialize";
-    }
-    void TearDown() override
-    {
-        VARIANT_BOOL answer = VARIANT_FALSE;
-        m_manager->Disconnect(&answer);
-        m_manager.Reset();
-        m_faces.clear();
-        m_context.Reset();
-        plat::CClock::Install(m_previous);
-        EXPECT_EQ(CRecordingObserverUpdate::Live(), 0) << "every update face given back";
-        CComTest::TearDown();
-    }
-
-    void Observe(LONG id, std::int32_t access)
-    {
-        plat::CComPtr<CRecordingObserverUpdate> face = plat::CreateComObject<CRecordingObserverUpdate>();
-        ObserverEntry entry;
-        entry.definition = sdktest::MakeDefinition(id).Get();
-        m_manager->Queue().Insert(id, entry, access);
-        SObserverSlot& slot = m_manager->Queue().Find(id)->Slot(access);
-        slot.updateFace = face.Get();
-        slot.attachCount = 1;
-        slot.enabled = true;
-        m_faces.push_back(std::move(face));
-    }
-
-    // New pairs join behind the cycle marker: the first batch only moves
-    // the marker to the back.
-    void StartCycle()
-    {
-        ASSERT_TRUE(m_manager->Queue().MarkerAtFront()) << "marker first";
-        m_manager->OnTimer();
-        ASSERT_FALSE(m_manager->Queue().MarkerAtFront()) << "the marker went to the back";
-        m_context->model->calls.ClearCalls();
-    }
-
-    plat::CVirtualClock m_clock;
-    plat::IClock* m_previous = nullptr;
-    plat::CComPtr<CBatchContext> m_context = plat::CreateComObject<CBatchContext>();
-    plat::CComPtr<CKVXObserverManager> m_manager;
-    std::vector<plat::CComPtr<CRecordingObserverUpdate>> m_faces;
-};
+class ObserverManagerBatchTest : public CObserverManagerFixture {};
 
 TEST_F(ObserverManagerBatchTest, InitializeAdvisesTheSinkAndDisconnectUnadvisesIt)
 {
@@ -335,6 +149,36 @@ TEST_F(ObserverManagerBatchTest, RefreshViewHandsEveryEnabledVariableOverOnlyWhi
     EXPECT_EQ(answer, VARIANT_FALSE) << "the answer is not written";
 }
 
+TEST_F(ObserverManagerBatchTest, InvalidateAllVariablesMarksTheReadableOnlineVariablesWhileOnline)
+{
+    struct SSlot {
+        LONG id;
+        std::int32_t access;
+        bool readable;
+        bool local;
+        bool enabled;
+    };
+    const SSlot slots[] = {
+        {1, 0, true, false, true},  // marked
+        {2, 0, false, false, true}, // cannot be read
+        {3, 0, true, true, true},   // of the local class
+        {4, 1, true, false, true},  // an offline slot
+        {5, 0, true, false, false}, // disabled
+    };
+    for (const SSlot& slot : slots) {
+        Observe(slot.id, slot.access);
+        m_manager->Queue().Find(slot.id)->Slot(slot.access).enabled = slot.enabled;
+        const auto variable = plat::CreateComObject<sdktest::CStoredVariable>(slot.readable, slot.local);
+        m_context->online->objects[slot.id] = static_cast<ICDDObject*>(variable.Get());
+    }
+    m_manager->InvalidateAllVariables();
+    EXPECT_TRUE(m_context->online->marked.empty()) << "offline: nothing";
+    m_manager->NotifyConnectionStatusChange(VARIANT_TRUE);
+    m_manager->InvalidateAllVariables();
+    EXPECT_EQ(m_context->online->marked, std::vector<std::string>{"-1"}) << "only the readable, not local, enabled one";
+    EXPECT_TRUE(m_context->model->calls.Calls().empty()) << "nothing read now: the batches read them";
+}
+
 TEST_F(ObserverManagerBatchTest, EnableFromInsideUpdateIsServedRightAfterTheCurrentSlot)
 {
     for (LONG id = 1; id <= 4; ++id)
@@ -350,6 +194,51 @@ TEST_F(ObserverManagerBatchTest, EnableFromInsideUpdateIsServedRightAfterTheCurr
     EXPECT_EQ(calls.at(1), "ReadVariable(1, 1)") << "the current slot, read and handed over";
     EXPECT_EQ(calls.at(2), "Variable(1, 3)") << "the enabled slot next";
     EXPECT_EQ(calls.at(3), "ReadVariable(1, 3)") << "the enabled slot next";
+}
+
+class ObserverManagerLoopTest : public CObserverManagerFixture {
+protected:
+    ObserverManagerLoopTest() { m_withTarget = true; }
+
+    std::size_t Reads() const { return m_context->model->calls.Count("ReadVariable"); }
+    // The IDs read, in order.
+    std::vector<std::string> ReadIds() const
+    {
+        std::vector<std::string> ids;
+        for (const SRecordedCall& call : m_context->model->calls.Calls())
+            if (call.name == "ReadVariable")
+                ids.push_back(call.arguments.at(1));
+        return ids;
+    }
+};
+
+TEST_F(ObserverManagerLoopTest, TheTimerAndTheWakeMessageRunBatchesUntilTheDisconnect)
+{
+    Observe(1, 1);
+    Observe(2, 1);
+    ASSERT_TRUE(m_manager->IsTimerRunning()) << "Initialize started the timer";
+    RunLoop();
+    m_clock.Advance(CKVXObserverManager::kCyclePeriodMs - 1);
+    EXPECT_EQ(m_manager->Queue().FrontPair().id, ServiceRing::kMarkerId) << "no batch before the period";
+    m_clock.Advance(1);
+    EXPECT_EQ(m_manager->Queue().FrontPair().id, 1) << "the first tick moved the marker back";
+    EXPECT_EQ(Reads(), 0u) << "nothing served yet";
+    m_clock.Advance(CKVXObserverManager::kCyclePeriodMs);
+    EXPECT_EQ(Reads(), 2u) << "the second tick served both slots";
+
+    const std::uint64_t now = m_clock.NowMs();
+    ASSERT_EQ(m_manager->Enable(2, i_ddmaTOffline), S_OK) << "Enable wakes the cycle";
+    RunLoop();
+    EXPECT_EQ(ReadIds(), (std::vector<std::string>{"1", "2", "2", "1"})) << "a cycle, the enabled slot first";
+    EXPECT_EQ(m_clock.NowMs(), now) << "without waiting for the timer";
+
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    m_manager->Disconnect(&answer);
+    EXPECT_FALSE(m_manager->IsTimerRunning()) << "stopped";
+    m_manager->Enable(1, i_ddmaTOffline);
+    RunLoop();
+    m_clock.Advance(10 * CKVXObserverManager::kCyclePeriodMs);
+    EXPECT_EQ(Reads(), 4u) << "after Disconnect neither wakes nor time serve anything";
 }
 
 } // namespace

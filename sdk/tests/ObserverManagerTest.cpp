@@ -3,6 +3,7 @@
 // end. The object observers are recording update faces.
 #include "sdk/KVXObserverManager.h"
 #include "sdk/tests/ObserverTestDoubles.h"
+#include "sdk/tests/TransactionChainDoubles.h"
 #include "testsupport/platform/ComTest.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,44 @@ TEST_F(ObserverManagerTest, ACommunicationSignalWithoutAnEndedReadLeavesTheReadP
         EXPECT_EQ(m_manager->CommunicationSignal(static_cast<i_enumCommunicationSignal>(signal), nullptr), S_OK)
             << "answered";
         EXPECT_FALSE(m_manager->IsReadSlotFree()) << "no transaction names the pending read";
+    }
+}
+
+TEST_F(ObserverManagerTest, AnEndedReadTransactionWhoseReplyRefersToThePendingReadFreesTheSlot)
+{
+    constexpr LONG kPending = 3;
+    constexpr LONG kOther = 9;
+    constexpr LONG kRead = 2;
+    constexpr LONG kWrite = 3;
+    constexpr LONG kReference = 1;
+    constexpr LONG kConstant = 0;
+    struct SCase {
+        const char* name;
+        int signal;
+        LONG operation;
+        std::vector<sdktest::SReplyItem> reply;
+        bool frees;
+    };
+    const SCase cases[] = {
+        {"finished read referring to it", 4, kRead, {{kReference, kPending}}, true},
+        {"stopped read referring to it", 3, kRead, {{kReference, kPending}}, true},
+        {"the second item refers to it", 4, kRead, {{kReference, kOther}, {kReference, kPending}}, true},
+        {"a read still pending", 2, kRead, {{kReference, kPending}}, false},
+        {"a read of another variable", 4, kRead, {{kReference, kOther}}, false},
+        {"an item that is no reference", 4, kRead, {{kConstant, kPending}}, false},
+        {"a write referring to it", 4, kWrite, {{kReference, kPending}}, false},
+        {"an empty reply", 4, kRead, {}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager->TakeReadSlot(kPending);
+        // The transaction numbered next refers to the pending read: only the
+        // signalled transaction's reply counts.
+        const auto transaction = sdktest::MakeEndedTransaction(c.operation, 5, c.reply, kPending);
+        EXPECT_EQ(m_manager->CommunicationSignal(static_cast<i_enumCommunicationSignal>(c.signal), transaction.Get()),
+                  S_OK)
+            << "answered";
+        EXPECT_EQ(m_manager->IsReadSlotFree(), c.frees) << "read slot";
     }
 }
 

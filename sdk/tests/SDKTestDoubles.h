@@ -9,6 +9,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
 #include "sdk/tests/SDKTestShells.h"
+#include "testsupport/RecordingGUISink.h"
 
 #include <map>
 #include <string>
@@ -142,6 +143,8 @@ public:
     {
         return (mode == i_ddmaTOnline ? onlineStore : offlineStore).CopyTo(result);
     }
+    // A GUI dispatcher that records what it is told; it takes no sinks.
+    HRESULT get_DDDTMGUI(IDDGUI** result) override { return gui.CopyTo(result); }
     HRESULT get_LanguageIdentifier(BSTR* result) override
     {
         *result = plat::AllocBstr(language);
@@ -152,6 +155,7 @@ public:
     plat::CComPtr<CSDKTestCommunication> communication = plat::CreateComObject<CSDKTestCommunication>();
     plat::CComPtr<CSDKTestStatus> onlineStore = plat::CreateComObject<CSDKTestStatus>();
     plat::CComPtr<CSDKTestStatus> offlineStore = plat::CreateComObject<CSDKTestStatus>();
+    plat::CComPtr<CRecordingGUISink> gui = plat::CreateComObject<CRecordingGUISink>();
     std::u16string language = u"de";
     HRESULT languageAnswer = S_OK;
 };

@@ -2,63 +2,18 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
 #include "platform/ui/host/Extender.h"
-#include "widgets/FieldwidgetsRegistration.h"
-#include "widgets/display/KVXAction.h"
+#include "widgets/demo/SceneHost.h"
 #include "widgets/display/KVXButton.h"
 #include "widgets/display/KVXDisplay.h"
-#include "widgets/display/KVXParam.h"
-#include "widgets/edit/KVXEdit.h"
-#include "widgets/edit/KVXMenuItem.h"
 #include "widgets/edit/KVXToolTip.h"
-
-#include <cstdint>
 
 namespace fieldwidgets::demo {
 
 namespace {
 
-constexpr const char16_t* kPanelSceneClass = u"DemoPanel";
-constexpr int kPanelHostId = 100;
-
-void RegisterPanelSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kPanelSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
-
-void AddRow(CKVXDisplay& panel, const char16_t* label, const char16_t* unit, double value, LONG state)
-{
-    plat::CComPtr<IDispatch> added;
-    panel.ItemCollection().AddParameter(nullptr, kvxTypeDouble, nullptr, added.Out());
-    auto& item = dynamic_cast<clsKVXParam&>(*added.Get());
-    auto& row = dynamic_cast<CKVXEdit&>(*item.Row()->Control());
-    row.put_LabelText(plat::CBstr(label).Get());
-    row.put_UnitText(plat::CBstr(unit).Get());
-    item.SetParamValue(plat::CVariant(value));
-    item.SetParamState(state);
-    item.Row()->SetVisible(true);
-}
-
-void AddAction(CKVXDisplay& panel, const char16_t* caption, ddtypeAction type)
-{
-    plat::CComPtr<IDispatch> added;
-    panel.ItemCollection().AddAction(nullptr, type, nullptr, added.Out());
-    auto& item = dynamic_cast<clsKVXAction&>(*added.Get());
-    dynamic_cast<CKVXMenuItem&>(*item.Item()->Control()).SetCaption(caption);
-    item.Item()->SetVisible(true);
-}
+constexpr char16_t kPanelSceneClass[] = u"DemoPanel";
 
 // The help for the first row: a bold title line and a bulleted line.
 void ShowRowToolTip(CKVXDisplay& panel)
@@ -79,15 +34,15 @@ void ShowRowToolTip(CKVXDisplay& panel)
 void FillPanel(CKVXDisplay& panel)
 {
     panel.put_Title(plat::CBstr(u"Sensor settings").Get());
-    AddRow(panel, u"Pressure:", u"bar", 12.5, kvxStateNormal);
-    AddRow(panel, u"Temperature:", u"\u00B0C", 21.75, kvxStateDynamic | kvxStateReadOnly);
-    AddRow(panel, u"Lower limit:", u"bar", 0.5, kvxStateChanged);
-    AddRow(panel, u"Upper limit:", u"bar", 250, kvxStateRangeError);
-    AddAction(panel, u"Calibration", ddtypeMenu);
-    AddAction(panel, u"Reset counters", ddtypeMethod);
-    AddRow(panel, u"Damping:", u"s", 0.8, kvxStateNormal);
-    AddRow(panel, u"Offset:", u"mbar", -1.25, kvxStateNeeded);
-    AddRow(panel, u"Filter:", u"Hz", 50, kvxStateNormal);
+    AddSceneRow(panel, u"Pressure:", u"bar", 12.5, kvxStateNormal);
+    AddSceneRow(panel, u"Temperature:", u"\u00B0C", 21.75, kvxStateDynamic | kvxStateReadOnly);
+    AddSceneRow(panel, u"Lower limit:", u"bar", 0.5, kvxStateChanged);
+    AddSceneRow(panel, u"Upper limit:", u"bar", 250, kvxStateRangeError);
+    AddSceneAction(panel, u"Calibration", ddtypeMenu);
+    AddSceneAction(panel, u"Reset counters", ddtypeMethod);
+    AddSceneRow(panel, u"Damping:", u"s", 0.8, kvxStateNormal);
+    AddSceneRow(panel, u"Offset:", u"mbar", -1.25, kvxStateNeeded);
+    AddSceneRow(panel, u"Filter:", u"Hz", 50, kvxStateNormal);
     for (const char16_t* caption : {u"OK", u"Cancel"}) {
         plat::CComPtr<IDispatch> added;
         panel.ButtonBar().AddButton(nullptr, plat::CBstr(caption).Get(), nullptr, added.Out());
@@ -108,27 +63,16 @@ const plat::demo::CDemoSceneRegistration g_panel({"panel",
 
 HWND BuildPanelScene()
 {
-    RegisterPanelSceneClasses();
-    HWND scene = CreateWindowExW(0, kPanelSceneClass, u"Panel", WS_POPUP | WS_VISIBLE, 0, 0, kPanelSceneWidth,
-                                 kPanelSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    // Registered only while the panel is made, so that the scene leaves no class behind.
-    const CFieldwidgetsRegistration registration;
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, CKVXDisplay::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kPanelSceneWidth, kPanelSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kPanelHostId)), nullptr, nullptr);
-    if (CKVXDisplay* panel = PanelScenePanel(scene))
-        FillPanel(*panel);
-    return scene;
+    return HostSceneControl(kPanelSceneClass, CKVXDisplay::kProgId, kPanelSceneWidth, kPanelSceneHeight,
+                            [](IHostedControl& control) {
+                                if (auto* panel = dynamic_cast<CKVXDisplay*>(&control))
+                                    FillPanel(*panel);
+                            });
 }
 
 CKVXDisplay* PanelScenePanel(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (!scene || FAILED(AtlAxGetControl(GetDlgItem(scene, kPanelHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<CKVXDisplay*>(hosted.Get());
+    return dynamic_cast<CKVXDisplay*>(SceneControl(scene));
 }
 
 } // namespace fieldwidgets::demo

@@ -833,12 +833,14 @@ void CKVXDisplay::PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, d
             widths[column] = std::floor(weights[column] * free);
     }
     plat::ThrowIfFailed(row.put_LabelWidth(static_cast<LONG>(widths[0])));
-    plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(widths[1])));
     plat::ThrowIfFailed(row.put_UnitWidth(static_cast<LONG>(widths[2])));
+    // An array row has no value control to size (it refuses a width): its value takes no room.
+    if (!row.HasValueControl())
+        return;
     VARIANT_BOOL unitVisible = VARIANT_TRUE;
     plat::ThrowIfFailed(row.get_UnitVisible(&unitVisible));
-    if (unitVisible == VARIANT_FALSE)
-        plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(widths[1] + widths[2])));
+    const double valueWidth = unitVisible == VARIANT_FALSE ? widths[1] + widths[2] : widths[1];
+    plat::ThrowIfFailed(row.put_ValueWidth(static_cast<LONG>(valueWidth)));
 }
 
 void CKVXDisplay::LayoutItems(bool adjustOnly)

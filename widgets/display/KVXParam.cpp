@@ -120,7 +120,9 @@ void clsKVXParam::ApplyStateLook(bool raiseEvent)
     CKVXDisplay& panel = PanelOf(*m_edtParam);
     plat::CComPtr<IPictureDisp> picture;
     plat::TryStep([&] { picture = panel.Images().Image(StateImage(m_state, m_dynamicPhase)); });
-    Check(row->put_ValueForeColor(StateColor(m_state)));
+    // An array row has no value control to colour (it refuses the colour); its icon still tells the state.
+    if (row->HasValueControl())
+        Check(row->put_ValueForeColor(StateColor(m_state)));
     Check(row->put_Locked(VbBool(m_state & kvxStateReadOnly)));
     if (picture) {
         Check(row->putref_Icon2Picture(picture.Get()));

@@ -59,6 +59,9 @@ public:
     static const plat::CDispatchTable& DispatchTable();
     static plat::SClassEntry ClassEntry();
 
+    // False for an array row (or an unknown type): it shows no value control.
+    bool HasValueControl() const { return m_valueControl.Control() != nullptr; }
+
     DTM_DECLARE_OVERRIDES(KVXEDIT_MEMBERS)
 
     // How many times the row has been laid out (for its tests and diagnostics).

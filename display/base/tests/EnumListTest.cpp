@@ -273,4 +273,25 @@ TEST(EnumListTest, IndicesCountTheValidEntriesAndAnIndexPastTheEndAnswersOne)
     EXPECT_EQ(text, u"") << "empty";
 }
 
+TEST(EnumListTest, AValueFindsItsFirstEntryAndALabelItsLastOne)
+{
+    CEnumList list;
+    list.Load(CTableGuiModel::Table({{CVariant(u"Same"), CVariant(1)},
+                                     {CVariant(u"Other"), CVariant(2)},
+                                     {CVariant(u"Same"), CVariant(3)},
+                                     {CVariant(u"Twice"), CVariant(2)}}),
+              false);
+    EXPECT_EQ(list.FindIndex(2), 1) << "the first entry of a value listed twice";
+    EXPECT_EQ(list.FindIndex(5), -1) << "a value without entry";
+    LONG value = -7;
+    EXPECT_EQ(list.FindValue(u" Same", value), 0) << "a label listed twice";
+    EXPECT_EQ(value, 3) << "the later entry's value";
+    EXPECT_EQ(list.FindValue(u"Same", value), 1) << "labels keep their leading blank";
+    EXPECT_EQ(value, 3) << "the value stays";
+    list.SetValid(ValidValues({1}), CEnumList::kValidValues);
+    EXPECT_EQ(list.FindValue(u" Same", value), 0) << "only valid entries count";
+    EXPECT_EQ(value, 1) << "the one valid entry";
+    EXPECT_EQ(list.FindIndex(3), -1) << "an entry that is not valid";
+}
+
 } // namespace

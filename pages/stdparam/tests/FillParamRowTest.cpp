@@ -9,6 +9,7 @@
 #include "core/model/DDVariableClass.h"
 #include "core/values/DateTimeBytes.h"
 #include "pages/TextLanguage.h"
+#include "pages/stdparam/tests/PageOwnerDouble.h"
 #include "pages/stdparam/tests/PageTestObjects.h"
 #include "platform/com/ComObject.h"
 #include "widgets/edit/FieldwidgetsLib.h"
@@ -22,31 +23,6 @@
 #include <vector>
 
 namespace {
-
-// A page that answers only whether it is online.
-class CPageDouble final : public plat::CComObject<plat::CPlainRefCount, IGUICtrl> {
-public:
-    explicit CPageDouble(bool online) : m_online(online) { }
-
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-    HRESULT SetStartMenu(i_enumDDAccessType, BSTR) override { return E_NOTIMPL; }
-    HRESULT get_Title(BSTR*) override { return E_NOTIMPL; }
-    HRESULT put_Title(BSTR) override { return E_NOTIMPL; }
-    HRESULT CollectRefreshData(ICDDDefinitionSet*) override { return E_NOTIMPL; }
-    HRESULT get_ActionType(enumGuiActions*) override { return E_NOTIMPL; }
-    HRESULT put_ActionType(enumGuiActions) override { return E_NOTIMPL; }
-    HRESULT get_IsOnline(VARIANT_BOOL* result) override
-    {
-        *result = m_online ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
-    }
-
-private:
-    bool m_online;
-};
 
 enum class EPage { None, Online, Offline };
 enum class EPanel { Menu, EditDisplay, Review };
@@ -229,9 +205,9 @@ TEST_F(FillParamRowTest, StateTableRecomputesTheOwnedBitsAndCarriesTheOthers)
             SetDataSetLock();
         else
             ClearDataSetLock();
-        plat::CComPtr<CPageDouble> page;
+        plat::CComPtr<CPageOwnerDouble> page;
         if (testCase.page != EPage::None)
-            page = plat::CreateComObject<CPageDouble>(testCase.page == EPage::Online);
+            page = plat::CreateComObject<CPageOwnerDouble>(testCase.page == EPage::Online);
         Fill(MakeVariable(testCase.setup).Get(), page.Get(), nullptr, true);
         EXPECT_EQ(State(), testCase.expected) << testCase.name;
     }
@@ -303,6 +279,15 @@ TEST_F(FillParamRowTest, AUnitTurningEmptyHidesItAndLaysOutOnlyAVisibleRow)
     const int hidden = m_layouts;
     Fill(MakeVariable(invisibleWithUnit("")).Get(), nullptr, nullptr, true);
     EXPECT_EQ(m_layouts, hidden) << "no layout for an invisible row";
+
+    {
+        const CDeferredRowLayout deferred;
+        Fill(MakeVariable(withUnit("bar")).Get(), nullptr, nullptr, true);
+        EXPECT_TRUE(EditBool(u"Visible")) << "shown while the layout is deferred";
+        EXPECT_EQ(m_layouts, hidden) << "the layout left to the builder";
+    }
+    Fill(MakeVariable(invisibleWithUnit("bar")).Get(), nullptr, nullptr, true);
+    EXPECT_EQ(m_layouts, hidden + 1) << "laid out again once the deferral ended";
 }
 
 TEST_F(FillParamRowTest, LabelsComeFromTheMenuItemElseTheVariable)

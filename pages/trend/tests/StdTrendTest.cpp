@@ -456,10 +456,10 @@ TEST_F(StdTrendTest, TheOtherMembersAnswerAsThePanelHostExpects)
     EXPECT_EQ(answer, VARIANT_FALSE) << "IsOnline after the change";
     plat::CBstr printData(u"untouched");
     answer = VARIANT_TRUE;
-    EXPECT_EQ(page.GetDocumentation(ctrlStdTrend::kTrendFunctionId, plat::CBstr(u"BMP,640,480").Get(),
+    EXPECT_EQ(page.GetDocumentation(ctrlStdTrend::kTrendFunctionId - 1, plat::CBstr(u"BMP,640,480").Get(),
                                     printData.Out(), &answer),
               S_OK);
-    EXPECT_EQ(answer, VARIANT_FALSE) << "no documentation yet";
+    EXPECT_EQ(answer, VARIANT_FALSE) << "no documentation of another function";
     EXPECT_EQ(page.Disconnect(&answer), S_OK);
     EXPECT_EQ(answer, VARIANT_TRUE) << "Disconnect";
     EXPECT_EQ(page.Context(), nullptr) << "the context released";

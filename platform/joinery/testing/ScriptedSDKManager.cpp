@@ -163,6 +163,7 @@ public:
         if (found == m_sinks.end() || found->second.enabled)
             return S_OK;
         found->second.enabled = true;
+        ++m_enables;
         if (m_last && !(SkipsEmpty() && m_last->vt == VT_EMPTY)) {
             const SSink sink = found->second;
             sink.sink->Update(sink.callbackId, *m_last);
@@ -176,6 +177,7 @@ public:
         if (found == m_sinks.end() || !found->second.enabled)
             return S_OK;
         found->second.enabled = false;
+        ++m_disables;
         if (EnabledSinks() == 0)
             m_last.reset();
         return S_OK;
@@ -207,6 +209,8 @@ public:
     }
 
     std::size_t AttachedSinks() const { return m_sinks.size(); }
+    std::size_t Enables() const { return m_enables; }
+    std::size_t Disables() const { return m_disables; }
     std::size_t EnabledSinks() const
     {
         return static_cast<std::size_t>(
@@ -229,6 +233,8 @@ private:
     std::shared_ptr<LONG> m_lastHandle;
     std::map<LONG, SSink> m_sinks;
     std::optional<plat::CVariant> m_last;
+    std::size_t m_enables = 0;
+    std::size_t m_disables = 0;
 };
 
 class CScriptedObjectObserver final
@@ -238,7 +244,10 @@ public:
     {
         return DispatchTableOf<CScriptedObjectObserver, ISDKObjectObserver>();
     }
-    explicit CScriptedObjectObserver(std::shared_ptr<LONG> lastHandle) : m_lastHandle(std::move(lastHandle)) {}
+    CScriptedObjectObserver(std::shared_ptr<LONG> lastHandle, bool menuObject)
+        : m_lastHandle(std::move(lastHandle)), m_menuObject(menuObject)
+    {
+    }
 
     HRESULT CreateObserver(LONG kind, ISDKObserver** observer) override
     {
@@ -261,15 +270,18 @@ public:
     }
 
 private:
-    // The kinds that suit a variable.
-    static bool AcceptsKind(LONG kind)
+    // The kinds that suit a variable, or a menu object.
+    bool AcceptsKind(LONG kind) const
     {
+        if (m_menuObject)
+            return kind == kObserveMenuItems || kind == kObserveMenuItemsExt;
         return kind == kObserveValue || (kind >= kObserveUnit && kind <= kObserveLabelRefString)
                || (kind >= kObserveType && kind <= kObserveUnitXLang) || kind == kObserveDefaultValue
                || kind == kObserveInitialValue;
     }
 
     std::shared_ptr<LONG> m_lastHandle;
+    bool m_menuObject;
     std::map<LONG, plat::CComPtr<CScriptedAttributeObserver>> m_observers;
 };
 
@@ -301,7 +313,7 @@ HRESULT CScriptedSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObj
                            Property(objectId, &ISDKDDObjectID::get_AccessType) ? kOfflineAccess : kOnlineAccess);
     plat::CComPtr<CScriptedObjectObserver>& shared = m_objectObservers[key];
     if (!shared)
-        shared = plat::CreateComObject<CScriptedObjectObserver>(m_lastHandle);
+        shared = plat::CreateComObject<CScriptedObjectObserver>(m_lastHandle, m_menuObjects.contains(key.first));
     return shared.CopyTo(observer);
 }
 
@@ -321,16 +333,31 @@ void CScriptedSDKManager::Deliver(std::u16string_view variable, LONG access, LON
         plat::CComPtr<CScriptedAttributeObserver>(observer)->Deliver(value);
 }
 
-std::size_t CScriptedSDKManager::AttachedSinks(std::u16string_view variable, LONG access, LONG kind) const
+std::size_t CScriptedSDKManager::CountAt(std::u16string_view variable, LONG access, LONG kind,
+                                         std::size_t (CScriptedAttributeObserver::*count)() const) const
 {
     const CScriptedAttributeObserver* observer = FindAttributeObserver(variable, access, kind);
-    return observer ? observer->AttachedSinks() : 0;
+    return observer ? (observer->*count)() : 0;
+}
+
+std::size_t CScriptedSDKManager::AttachedSinks(std::u16string_view variable, LONG access, LONG kind) const
+{
+    return CountAt(variable, access, kind, &CScriptedAttributeObserver::AttachedSinks);
 }
 
 std::size_t CScriptedSDKManager::EnabledSinks(std::u16string_view variable, LONG access, LONG kind) const
 {
-    const CScriptedAttributeObserver* observer = FindAttributeObserver(variable, access, kind);
-    return observer ? observer->EnabledSinks() : 0;
+    return CountAt(variable, access, kind, &CScriptedAttributeObserver::EnabledSinks);
+}
+
+std::size_t CScriptedSDKManager::Enables(std::u16string_view variable, LONG access, LONG kind) const
+{
+    return CountAt(variable, access, kind, &CScriptedAttributeObserver::Enables);
+}
+
+std::size_t CScriptedSDKManager::Disables(std::u16string_view variable, LONG access, LONG kind) const
+{
+    return CountAt(variable, access, kind, &CScriptedAttributeObserver::Disables);
 }
 
 std::vector<std::string> CScriptedSDKManager::CallNames() const

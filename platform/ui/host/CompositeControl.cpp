@@ -82,10 +82,14 @@ LONG_PTR CCompositeControlCore::DialogProc(HWND hwnd, UINT message, WPARAM wPara
     case WM_SHOWWINDOW:
         CUserControlCore::WindowShowing(hwnd, wParam != FALSE);
         break;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+        // The class sees its window go while its children still exist.
+        LONG_PTR ignored = 0;
+        core->OnDialogMessage(message, wParam, lParam, ignored);
         RemovePropW(hwnd, kCompositeProp);
         core->m_window = nullptr;
         return FALSE;
+    }
     default:
         break;
     }

@@ -38,7 +38,9 @@ public:
 protected:
     // After the dialog and its controls exist.
     virtual void OnInitDialog() { }
-    // A dialog message; true when handled, with the procedure's answer in `result`.
+    // A dialog message; true when handled, with the procedure's answer in
+    // `result`. WM_DESTROY comes too, while the children still exist; its
+    // answer is not used.
     virtual bool OnDialogMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LONG_PTR& /*result*/)
     {
         return false;

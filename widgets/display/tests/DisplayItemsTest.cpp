@@ -251,6 +251,19 @@ TEST_F(DisplayItemsTest, TheStateLookFollowsTheFirstMatchingEntry)
     EXPECT_TRUE(m_events.empty()) << "raises nothing";
 }
 
+TEST_F(DisplayItemsTest, AnArrayRowTakesItsStateAndIsLaidOutWithoutAValueControl)
+{
+    const CScriptObject array = AddParameter(u"Scale", kvxTypeArray);
+    const CScriptObject after = AddParameter(u"After", kvxTypeDouble);
+    EXPECT_EQ(array.Put(u"ParamState", CVariant(static_cast<INT>(kvxStateChanged))), S_OK) << "the state";
+    EXPECT_EQ(StatePicture(array), Image(kvxImageChanged)) << "its picture";
+    for (const CScriptObject* item : {&array, &after})
+        ControlOf(*item).SetVisible(true);
+    EXPECT_EQ(Script().Call(u"LayoutControls", {CVariant(false)}).hr, S_OK) << "laid out";
+    EXPECT_GT(ControlOf(after).Top(), ControlOf(array).Top()) << "the next row below it";
+    EXPECT_GT(ControlOf(array).Width(), 0) << "the array row placed";
+}
+
 TEST_F(DisplayItemsTest, DynamicValuesAlternateTheirPictureWithoutAnEvent)
 {
     const CScriptObject parameter = AddParameter(u"", kvxTypeDouble);

@@ -1,16 +1,19 @@
 // The server module Fieldwidgets as an installation registers it, the same
-// class list registered in-process, and a row made through the module and
-// driven by name as a script drives it.
+// class list registered in-process, and a row, a panel and a page stack
+// made through the module and driven by name as a script drives them.
 #include "widgets/FieldwidgetsClasses.h"
 #include "widgets/FieldwidgetsRegistration.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ServerRegistration.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/ui/InputSimulator.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TopLevelSite.h"
+#include "platform/ui/host/testing/TestControl.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "platform/ui/host/EventInfo.h"
 #include "testsupport/platform/ComTest.h"
@@ -187,5 +190,84 @@ TEST_F(FieldwidgetsModuleTest, APanelMadeByProgIdTakesItemsAndButtonsByNameAndDe
     RunLoop();
     EXPECT_EQ(events, std::vector<std::u16string>{u"ButtonClick"}) << "the click arrived";
     site.Destroy();
+    RunLoop();
+}
+
+TEST_F(FieldwidgetsModuleTest, AStackMadeByProgIdTakesPagesRowsAndButtonsByNameAndClosesPagesOnAClick)
+{
+    plat::CLoopVirtualClock clock{1000};
+    plat::CScopedClock clockScope{clock};
+    CTestRegistry store;
+    std::string error;
+    ASSERT_EQ(plat::RegisterServerModule(FIELDWIDGETS_MODULE, error), S_OK) << error;
+    const DWORD hostClass = plat::testing::CTestX::Register();
+    plat::CTopLevelSite site;
+    ASSERT_EQ(site.Create(plat::testing::CTestX::kProgId, 400 * 15, 300 * 15), S_OK) << "the stack's container";
+    auto& host = dynamic_cast<plat::testing::CTestX&>(*site.Control());
+    plat::CExtender* added =
+        host.Controls().AddShown(u"Fieldwidgets.KVXDisplayStack", u"StackObj", 0, 0, host.Scale().ScaleWidth(),
+                                 host.Scale().ScaleHeight());
+    ASSERT_NE(added, nullptr) << "made by its ProgID through the module";
+    std::vector<std::u16string> events;
+    added->OnAnyEvent([&](plat::CExtender&, plat::CEventInfo& event) {
+        // The stack's own page events; the pages' forwarded ones are the stack tests'.
+        if (!event.Name().starts_with(u"Page"))
+            return;
+        plat::CVariant page = event.Parameter(0);
+        page.ChangeType(VT_I4);
+        events.push_back(event.Name() + u" " + plat::Utf8ToUtf16(std::to_string(page.lVal)));
+    });
+    site.Show();
+    const CScriptObject stack{plat::CComPtr<IDispatch>(added)};
+
+    // A page with a row and a button, made and filled by name.
+    auto addPage = [&](const char16_t* name, const char16_t* label) {
+        const CScriptObject page =
+            stack.Call(u"AddPage", {plat::CVariant(name), plat::CVariant(name), plat::CVariant(false)}).Object();
+        EXPECT_FALSE(page.IsEmpty()) << "page " << plat::Utf16ToUtf8(name);
+        const CScriptObject row =
+            page.Get(u"Items")
+                .Object()
+                .Call(u"AddParameter", {plat::CVariant(label), plat::CVariant(static_cast<INT>(kvxTypeDouble))})
+                .Object();
+        EXPECT_EQ(row.Put(u"ParamValue", plat::CVariant(1.5)), S_OK) << "a value";
+        EXPECT_EQ(row.Get(u"Control").Object().Put(u"Visible", plat::CVariant(true)), S_OK) << "the row shown";
+        const CScriptObject button =
+            page.Get(u"Buttons").Object().Call(u"AddButton", {plat::CVariant(u"OK"), plat::CVariant(u"OK")}).Object();
+        EXPECT_EQ(button.Get(u"Control").Object().Put(u"Visible", plat::CVariant(true)), S_OK) << "a button";
+        EXPECT_EQ(page.Put(u"Visible", plat::CVariant(true)), S_OK) << "the page shown";
+        EXPECT_EQ(page.Call(u"LayoutControls", {plat::CVariant(false)}).hr, S_OK) << "laid out";
+        return std::pair{page, row};
+    };
+    const auto [main, mainRow] = addPage(u"Main", u"Pressure");
+    const auto [details, detailsRow] = addPage(u"Details", u"Damping");
+    EXPECT_EQ(stack.Get(u"Count").value.lVal, 2) << "two pages";
+    EXPECT_EQ(stack.Get(u"Pages", {plat::CVariant(u"details")}).Object().Get(), details.Get()) << "found by name";
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"PageLayout 1", u"PageActivate 1", u"PageLayout 2",
+                                                    u"PageDeactivate 1", u"PageActivate 2"}))
+        << "the page events";
+
+    // The user types into page 2's row.
+    const CScriptObject edit = detailsRow.Get(u"Control").Object();
+    ASSERT_EQ(edit.Call(u"SetSelection", {plat::CVariant(INT{0}), plat::CVariant(INT{-1})}).hr, S_OK);
+    const auto rowWindow = reinterpret_cast<HWND>(static_cast<std::intptr_t>(edit.Get(u"hwnd").value.llVal));
+    HWND text = FindWindowExW(FindWindowExW(rowWindow, nullptr, u"UserControl", nullptr), nullptr, u"EDIT", nullptr);
+    ASSERT_NE(text, nullptr);
+    SetFocus(text);
+    plat::CInputSimulator().TypeText(u"2.75");
+    const plat::CVariant typed = detailsRow.Get(u"ParamValue").value;
+    EXPECT_EQ(typed.vt, VT_R8) << "a number";
+    EXPECT_EQ(typed.dblVal, 2.75) << "what was typed";
+
+    // A click on page 1's title strip, which page 2 leaves uncovered.
+    events.clear();
+    const auto mainWindow = reinterpret_cast<HWND>(static_cast<std::intptr_t>(main.Get(u"hwnd").value.llVal));
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(mainWindow, 200, 10));
+    RunLoop();
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"PageClose 2", u"PageActivate 1"})) << "page 2 closed";
+    EXPECT_EQ(stack.Get(u"Count").value.lVal, 1) << "one page left";
+    EXPECT_EQ(main.Get(u"Active").value.boolVal, VARIANT_TRUE) << "page 1 active again";
+    site.Destroy();
+    plat::CClassTable::RevokeInProcess(hostClass);
     RunLoop();
 }

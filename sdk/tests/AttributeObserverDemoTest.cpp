@@ -1,0 +1,99 @@
+// The attribute observers on the real Context over the sample device,
+// offline: the payloads of one variable's value, unit, status and ranges
+// after a batch, and the value once more after an offline write.
+#include "core/com/ProcessingModelInterfaces.h"
+#include "platform/com/SafeArray.h"
+#include "platform/joinery/SDKObserverAttribute.h"
+#include "platform/joinery/testing/RecordingObserverCallback.h"
+#include "sdk/tests/ObserverDemoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using joinery::CRecordingObserverCallback;
+
+class AttributeObserverDemoTest : public CObserverDemoFixture {
+protected:
+    // An observer of `kind` of the object with one enabled sink.
+    plat::CComPtr<CRecordingObserverCallback> Watch(ISDKObjectObserver& object, LONG kind)
+    {
+        plat::CComPtr<ISDKObserver> observer;
+        EXPECT_EQ(object.CreateObserver(kind, observer.Out()), S_OK) << "kind " << kind;
+        plat::CComPtr<CRecordingObserverCallback> sink = plat::CreateComObject<CRecordingObserverCallback>();
+        LONG handle = 0;
+        EXPECT_EQ(observer->Attach(kind, sink.Get(), &handle), S_OK) << "kind " << kind;
+        EXPECT_EQ(observer->Enable(handle), S_OK) << "kind " << kind;
+        m_observers.push_back(observer);
+        return sink;
+    }
+    // Writes the value offline as a client edits its data set.
+    void WriteOffline(LONG id, float value)
+    {
+        plat::CComPtr<IDDStatus> store;
+        ASSERT_EQ(m_context->get_Status(i_ddmaTOffline, store.Out()), S_OK);
+        plat::CComPtr<ICDDDefinition> definition;
+        ASSERT_EQ(store->get_DefinitionById(id, definition.Out()), S_OK);
+        plat::CComPtr<IDDProcessingModel> model;
+        ASSERT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
+        plat::CComPtr<ICDDCommonVariant> read;
+        ASSERT_EQ(model->ReadVariableValue(i_ddmaTOffline, definition.Get(), read.Out()), S_OK);
+        ASSERT_EQ(read->put_ValueAsVariant(plat::CVariant(value)), S_OK);
+        i_enumDDBuiltinResponses response = i_BI_ERROR;
+        ASSERT_EQ(model->WriteVariableValue(i_ddmaTOffline, definition.Get(), read.Get(), &response), S_OK);
+        EXPECT_EQ(response, i_BI_SUCCESS) << "written";
+    }
+
+    std::vector<plat::CComPtr<ISDKObserver>> m_observers;
+};
+
+TEST_F(AttributeObserverDemoTest, AVariablesValueUnitStatusAndRangesOffline)
+{
+    const plat::CComPtr<ISDKDDObjectID> identity = OfflineIdentity(u"CAL_POINT_HI");
+    ASSERT_TRUE(identity) << "CAL_POINT_HI";
+    LONG id = 0;
+    identity->get_ID(&id);
+    plat::CComPtr<ISDKObjectObserver> object;
+    ASSERT_EQ(m_manager->GetObjectObserver(identity.Get(), object.Out()), S_OK);
+    ASSERT_TRUE(object) << "object observer";
+
+    const auto value = Watch(*object, joinery::kObserveValue);
+    const auto unit = Watch(*object, joinery::kObserveUnit);
+    const auto status = Watch(*object, joinery::kObserveStatus);
+    const auto ranges = Watch(*object, joinery::kObserveRanges);
+    Observers().OnTimer();
+
+    ASSERT_EQ(value->Updates().size(), 1U) << "value";
+    EXPECT_EQ(value->Updates()[0].value.vt, VT_R4) << "a float";
+    EXPECT_FLOAT_EQ(value->Updates()[0].value.fltVal, 1000.0F) << "its default";
+    ASSERT_EQ(unit->Updates().size(), 1U) << "unit";
+    EXPECT_EQ(plat::BstrView(unit->Updates()[0].value.bstrVal), u"kPa") << "the pressure unit's text";
+    ASSERT_EQ(status->Updates().size(), 1U) << "status";
+    EXPECT_EQ(status->Updates()[0].value.vt, VT_I4) << "status";
+    EXPECT_EQ(status->Updates()[0].value.lVal, 3) << "available at its default value";
+    ASSERT_EQ(ranges->Updates().size(), 1U) << "ranges";
+    const VARIANT& limits = ranges->Updates()[0].value;
+    ASSERT_EQ(limits.vt, VT_ARRAY | VT_VARIANT) << "ranges";
+    LONG upper = -1;
+    SafeArrayGetUBound(limits.parray, 1, &upper);
+    ASSERT_EQ(upper, 1) << "one range: minimum and maximum";
+    for (const auto& [index, expected] : std::map<LONG, float>{{0, -100.0F}, {1, 1000.0F}}) {
+        plat::CVariant limit;
+        SafeArrayGetElement(limits.parray, &index, &limit);
+        EXPECT_EQ(limit.vt, VT_R4) << "limit " << index;
+        EXPECT_FLOAT_EQ(limit.fltVal, expected) << "limit " << index;
+    }
+
+    WriteOffline(id, 750.0F);
+    Observers().OnTimer();
+    ASSERT_EQ(value->Updates().size(), 2U) << "the written value dispatched once more";
+    EXPECT_FLOAT_EQ(value->Updates()[1].value.fltVal, 750.0F) << "the written value";
+    EXPECT_EQ(unit->Updates().size(), 1U) << "the unit did not change";
+
+    for (plat::CComPtr<ISDKObserver>& observer : m_observers)
+        observer.Reset();
+}
+
+} // namespace

@@ -10,52 +10,64 @@ namespace {
 
 using CWrapperDirectory = std::unordered_map<const void*, const CWrapperCore*>;
 
-// The live wrappers of this thread by their interface pointers. Wrappers
-// live and die on the thread of their apartment, so a wrapper of another
-// thread is never found here.
-CWrapperDirectory& Directory()
-{
-    thread_local CWrapperDirectory directory;
-    return directory;
-}
-
 // Wrappers come and go on every call into the object model: the entries of
-// those gone wait here for the next ones, so that a wrapper's entry
-// allocates nothing once the thread has made a few.
+// those gone wait among the spare ones for the next, so that a wrapper's
+// entry allocates nothing once the thread has made a few.
 constexpr std::size_t kSpareEntries = 32;
 
-std::vector<CWrapperDirectory::node_type>& SpareEntries()
+// The live wrappers of this thread by their interface pointers. Wrappers
+// live and die on the thread of their apartment, so a wrapper of another
+// thread is never found here. Wrappers that objects with static storage
+// hold may go after the thread's directory: they find it gone.
+struct SDirectory {
+    SDirectory() { spare.reserve(kSpareEntries); }
+    ~SDirectory();
+
+    CWrapperDirectory entries;
+    std::vector<CWrapperDirectory::node_type> spare;
+};
+
+thread_local bool tDirectoryGone = false;
+
+SDirectory::~SDirectory()
 {
-    thread_local std::vector<CWrapperDirectory::node_type> spare = [] {
-        std::vector<CWrapperDirectory::node_type> entries;
-        entries.reserve(kSpareEntries);
-        return entries;
-    }();
-    return spare;
+    tDirectoryGone = true;
+}
+
+SDirectory* Directory()
+{
+    if (tDirectoryGone)
+        return nullptr;
+    thread_local SDirectory directory;
+    return &directory;
 }
 
 void Enter(const void* identity, const CWrapperCore* wrapper)
 {
-    std::vector<CWrapperDirectory::node_type>& spare = SpareEntries();
-    if (spare.empty()) {
-        Directory().emplace(identity, wrapper);
+    SDirectory* directory = Directory();
+    if (!directory)
+        return;
+    if (directory->spare.empty()) {
+        directory->entries.emplace(identity, wrapper);
         return;
     }
-    CWrapperDirectory::node_type entry = std::move(spare.back());
-    spare.pop_back();
+    CWrapperDirectory::node_type entry = std::move(directory->spare.back());
+    directory->spare.pop_back();
     entry.key() = identity;
     entry.mapped() = wrapper;
-    CWrapperDirectory::insert_return_type entered = Directory().insert(std::move(entry));
+    CWrapperDirectory::insert_return_type entered = directory->entries.insert(std::move(entry));
     if (!entered.inserted)
-        spare.push_back(std::move(entered.node));
+        directory->spare.push_back(std::move(entered.node));
 }
 
 void Leave(const void* identity)
 {
-    CWrapperDirectory::node_type entry = Directory().extract(identity);
-    std::vector<CWrapperDirectory::node_type>& spare = SpareEntries();
-    if (entry && spare.size() < kSpareEntries)
-        spare.push_back(std::move(entry));
+    SDirectory* directory = Directory();
+    if (!directory)
+        return;
+    CWrapperDirectory::node_type entry = directory->entries.extract(identity);
+    if (entry && directory->spare.size() < kSpareEntries)
+        directory->spare.push_back(std::move(entry));
 }
 
 } // namespace
@@ -88,8 +100,11 @@ const CWrapperCore* CWrapperCore::Find(const void* identity)
 {
     if (!identity)
         return nullptr;
-    const auto found = Directory().find(identity);
-    return found == Directory().end() ? nullptr : found->second;
+    const SDirectory* directory = Directory();
+    if (!directory)
+        return nullptr;
+    const auto found = directory->entries.find(identity);
+    return found == directory->entries.end() ? nullptr : found->second;
 }
 
 } // namespace dtm::detail

@@ -1,12 +1,17 @@
 #pragma once
 // The class object of one creatable class. Header-only so that it counts in
-// the lock of the module that creates it.
+// the lock of the module that creates it; hidden so that its vtable stays
+// that module's too. A shared library exports the weak vtable of a
+// header-only class, and the first module loaded with one (the program, a
+// library loaded before) would lend it to every later one: the object
+// would then be released by that module's code and leave its lock count
+// one lower, its own module's one higher, for ever.
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ComObject.h"
 
 namespace plat {
 
-class CClassFactory final : public CComObject<CAtomicRefCount, IClassFactory> {
+class [[gnu::visibility("hidden")]] CClassFactory final : public CComObject<CAtomicRefCount, IClassFactory> {
 public:
     explicit CClassFactory(CreateInstanceFn create) : m_create(create) {}
 

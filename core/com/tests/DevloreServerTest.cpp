@@ -1,7 +1,8 @@
 // Devlore as a COM server module: what its DllRegisterServer writes for the
 // four classes of its object map (and leaves out for the classes that are
 // not in it), and its lock count, which keeps it loaded while one of its
-// objects lives.
+// objects lives, also in a program that has class objects of its own.
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
 #include "testsupport/RegisteredDevloreTest.h"
@@ -83,6 +84,23 @@ TEST_F(DevloreServerTest, StaysLoadedWhileOneOfItsObjectsLivesAndUnregisters)
 
     EXPECT_EQ(m_devlore->Unregister(), S_OK);
     EXPECT_FALSE(KeyExists(u"Devlore.Context")) << "unregistered";
+}
+
+// A program (or a module loaded before Devlore) with class objects of its
+// own: the class objects Devlore hands out must still be Devlore's, counted
+// and uncounted in its lock, not take the program's code for theirs.
+TEST_F(DevloreServerTest, ItsClassObjectsCountInItsOwnLockBesideAProgramsClassObjects)
+{
+    const plat::CComPtr<plat::CClassFactory> programs = plat::CreateComObject<plat::CClassFactory>(nullptr);
+    ASSERT_EQ(m_devlore->CanUnloadNow(), S_OK);
+    for (const char16_t* progId : {u"Devlore.ResourceProvider", u"Devlore.Context"}) {
+        const std::string label(progId, progId + std::char_traits<char16_t>::length(progId));
+        plat::CComPtr<IUnknown> object;
+        ASSERT_EQ(plat::CreateInstanceByName(progId, IUnknown::kIid, object.OutVoid()), S_OK) << label;
+        EXPECT_EQ(m_devlore->CanUnloadNow(), S_FALSE) << label << " lives";
+        object.Reset();
+        EXPECT_EQ(m_devlore->CanUnloadNow(), S_OK) << label << " and its class object are gone";
+    }
 }
 
 } // namespace

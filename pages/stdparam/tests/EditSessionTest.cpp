@@ -9,6 +9,7 @@
 #include "pages/stdparam/EditSession.h"
 
 #include "core/automation/ObjectRegistry.h"
+#include "core/automation/Wrapper.h"
 #include "core/automation/Wrappers.h"
 #include "core/model/DDEditDisplay.h"
 #include "core/model/DDVariableItem.h"
@@ -251,13 +252,15 @@ TEST_F(EditSessionTest, AnExecuteThatRebuildsThePageLeavesNoActiveRow)
 }
 
 // The sample device's real Context behind the recording context, on a
-// stack of its own. (A fixture without the module-lock check of the
-// wrapper tests: a Context leaves one object of the core behind it.)
+// stack of its own. Like the wrapper tests, every test must leave the
+// core's module lock count as it found it: nothing of the core outlives
+// the Context's Disconnect and the last reference.
 class EditSessionOnTheCoreTest : public CRegisteredDevloreTest {
 protected:
     void SetUp() override
     {
         CRegisteredDevloreTest::SetUp();
+        m_locks = dtm::ModuleLockCount();
         ASSERT_EQ(m_site.Create(CKVXDisplayStack::kProgId, 600 * 15, 400 * 15), S_OK) << "the page stack";
         m_site.Show();
         RunLoop();
@@ -282,6 +285,7 @@ protected:
         m_site.Destroy();
         RunLoop();
         m_owner.Reset();
+        EXPECT_EQ(dtm::ModuleLockCount(), m_locks) << "module locks left";
         CRegisteredDevloreTest::TearDown();
     }
 
@@ -308,6 +312,7 @@ protected:
         return std::u16string(plat::BstrView(row.Get(u"Control").Object().Get(u"Name").value.bstrVal));
     }
 
+    LONG m_locks = 0;
     plat::CLoopVirtualClock m_clock{1000};
     plat::CScopedClock m_clockScope{m_clock};
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};

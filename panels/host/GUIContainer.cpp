@@ -1,11 +1,14 @@
 #include "panels/host/GUIContainer.h"
 
 #include "core/com/InformationInterfaces.h"
+#include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/API32Helpers.h"
+#include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
+#include "panels/pages/TextLanguage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/ScreenUnits.h"
@@ -31,7 +34,7 @@ constexpr DISPID kHeightId = 5;
 
 // The shells of the faces not built yet, as ShellMembers names them.
 const std::vector<std::u16string> kShellMembers{
-    u"IDDGUI.Initialize", u"IDDGUI.QueryDisconnect", u"IDDGUI.Disconnect", u"IDDGUI.ShowObject",
+    u"IDDGUI.ShowObject",
     u"IDDGUI.StartMenu", u"IDDGUI.StartEditDisplay", u"IDDGUI.LockGUI", u"IDDGUI.UnlockGUI",
     u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
@@ -268,6 +271,72 @@ HRESULT ctrlGUIContainer::put_BottomBarStyle(i_enumBottomBarStyle style)
     });
 }
 
+// --- IDDGUI: the binding.
+
+HRESULT ctrlGUIContainer::Initialize(IDDContext* context)
+{
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        if (context) {
+            hostpanels::SetTextLanguage(WrapperRead(context, &IDDContext::get_LanguageIdentifier).Text());
+            ReadDeviceSettings(*context);
+        }
+        m_oContext = context;
+        const plat::CComPtr<IDDGUI> dispatcher = WrapperRead(m_oContext.Get(), &IDDContext::get_DDDTMGUI);
+        m_bLockUpdate = WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate) != VARIANT_FALSE;
+    });
+}
+
+// Every step after the device name goes on past its own failure: a missing
+// key or value leaves the default.
+void ctrlGUIContainer::ReadDeviceSettings(IDDContext& context)
+{
+    const plat::CComPtr<IDDInformation> information = WrapperRead(&context, &IDDContext::get_Information);
+    const std::u16string deviceKey =
+        RegUtil_DeviceKey(WrapperRead(information.Get(), &IDDInformation::get_DeviceName).View());
+    m_lBottomBarStyle = i_bbsBig;
+    m_bUseConnectionMenu = true;
+    CVariant value;
+    CVariant number;
+    if (RegUtil_ReadValue(deviceKey, u"BottomBarStyle", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I4)))
+        m_lBottomBarStyle = static_cast<i_enumBottomBarStyle>(number.lVal);
+    if (RegUtil_ReadValue(deviceKey, u"UseConnectionMenu", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))
+        m_bUseConnectionMenu = number.dblVal != 0;
+    try {
+        BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+    } catch (const std::exception&) {
+    }
+    EnableDisableManagement();
+    Repaint();
+}
+
+HRESULT ctrlGUIContainer::QueryDisconnect(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    // The pages' answers join here once the container hosts pages.
+    *result = m_bGUILocked ? VARIANT_FALSE : VARIANT_TRUE;
+    return S_OK;
+}
+
+HRESULT ctrlGUIContainer::Disconnect(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    if (!IsContextReady())
+        return S_OK;
+    TerminateControl();
+    m_oContext = nullptr;
+    *result = VARIANT_TRUE;
+    return S_OK;
+}
+
+bool ctrlGUIContainer::IsContextReady() const
+{
+    plat::CComPtr<IDDProcessingModel> model;
+    return m_oContext && SUCCEEDED(m_oContext->get_ProcessingModel(model.Out())) && model;
+}
+
 // --- Shells.
 
 void ctrlGUIContainer::DoPrint()
@@ -276,9 +345,6 @@ void ctrlGUIContainer::DoPrint()
 }
 
 HRESULT ctrlGUIContainer::RemoveAllMenus() { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::Initialize(IDDContext*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::QueryDisconnect(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::Disconnect(VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }

@@ -12,10 +12,11 @@
 // own: ActiveCtrl, TemporaryFocusChange, DoPrint, Width, Height.
 //
 // Built so far: creation, the settings (registry, the modal label of
-// "SDKConf.xml", the help topics file) and the IGuiContainer properties.
-// The function start, the binding to the context, the page hosting, the GUI
-// sink, the cyclic refresh, layout and enabling, printing and the release
-// are shells: their members answer E_NOTIMPL (ShellMembers lists them).
+// "SDKConf.xml", the help topics file), the IGuiContainer properties and
+// the binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect).
+// The function start, the page hosting, the rest of the GUI sink, the
+// cyclic refresh, layout and enabling, printing and the release are shells:
+// their members answer E_NOTIMPL (ShellMembers lists them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
@@ -91,9 +92,17 @@ public:
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
 
+    bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
+    bool LockUpdate() const { return m_bLockUpdate; }
+    IDDContext* Context() const { return m_oContext.Get(); }
+
     // --- IDDGUI
+    // Takes the context, its language and the device's bottom-bar and
+    // connection-menu settings, and the dispatcher's update lock.
     HRESULT Initialize(IDDContext* context) override;
+    // False while the GUI is locked; else whether every page agrees.
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
+    // Bound: terminates, drops the context and answers True; else False.
     HRESULT Disconnect(VARIANT_BOOL* result) override;
     HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
     HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
@@ -145,9 +154,17 @@ private:
     void ApplySizeSettings();
     // Layout and enabling are not built yet: they do nothing.
     void LayOut() {}
+    void EnableDisableManagement() {}
+    void ReadDeviceSettings(IDDContext& context);
+    bool IsContextReady() const;
+    // The release is not built yet: it does nothing.
+    void TerminateControl() {}
     void DoPrint();
 
     plat::CComPtr<IDDContext> m_oContext;
+    bool m_bUseConnectionMenu = true;
+    bool m_bLockUpdate = false;
+    bool m_bGUILocked = false;
     plat::CComPtr<IDispatch> m_activeCtrl;
     bool m_temporaryFocusChange = false;
     i_enumBottomBarStyle m_lBottomBarStyle = i_bbsSmall;

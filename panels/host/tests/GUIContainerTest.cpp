@@ -4,6 +4,9 @@
 // members still to be built.
 #include "panels/host/GUIContainer.h"
 
+#include "core/com/Context.h"
+#include "core/com/InformationInterfaces.h"
+#include "core/processing/DeviceLibraryFolders.h"
 #include "panels/HostpanelsRegistration.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
@@ -14,12 +17,14 @@
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/platform/RecordingShell.h"
 #include "testsupport/platform/RunLoop.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -162,9 +167,6 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     ASSERT_TRUE(gui && container && print && sdk && control) << "every face";
     VARIANT_BOOL flag = VARIANT_FALSE;
     const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
-        {u"IDDGUI.Initialize", [&] { return gui->Initialize(nullptr); }},
-        {u"IDDGUI.QueryDisconnect", [&] { return gui->QueryDisconnect(&flag); }},
-        {u"IDDGUI.Disconnect", [&] { return gui->Disconnect(&flag); }},
         {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
         {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
         {u"IGuiContainer.RemoveAllMenus", [&] { return container->RemoveAllMenus(); }},
@@ -179,7 +181,56 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
         EXPECT_NE(std::find(shells.begin(), shells.end(), name), shells.end()) << "listed";
         EXPECT_EQ(call(), E_NOTIMPL) << "a shell";
     }
-    EXPECT_EQ(shells.size(), 27u) << "the shells left";
+    EXPECT_EQ(shells.size(), 24u) << "the shells left";
+}
+
+TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)
+{
+    CScopedEnvironmentVariable folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    const plat::CComPtr<CContext> context = plat::CreateComObject<CContext>();
+    ASSERT_EQ(context->Init(plat::CBstr(u"demo").Get()), S_OK) << "sample device";
+    ASSERT_EQ(context->InitProcessingModel(), S_OK) << "processing model";
+    plat::CComPtr<IDDInformation> information;
+    ASSERT_EQ(context->get_Information(information.Out()), S_OK) << "information";
+    plat::CBstr deviceName;
+    ASSERT_EQ(information->get_DeviceName(deviceName.Out()), S_OK) << "device name";
+    const std::u16string deviceKey = std::u16string(kCommonPath) + u"\\" + std::u16string(deviceName.View());
+    struct SCase {
+        const char* name;
+        std::optional<std::uint32_t> style;
+        std::optional<std::uint32_t> menu;
+        i_enumBottomBarStyle expectedStyle;
+        bool expectedMenu;
+    } cases[] = {{"no key: big bar, menu on", std::nullopt, std::nullopt, i_bbsBig, true},
+                 {"small bar, menu off", 1u, 0u, i_bbsSmall, false},
+                 {"any other number turns the menu on", 0u, 5u, i_bbsNone, true}};
+    Create();
+    const plat::CComPtr<IDDGUI> gui = As<IDDGUI>();
+    for (const SCase& test : cases) {
+        m_store.DeleteKey(deviceKey);
+        if (test.style) {
+            ASSERT_EQ(m_store.CreateKey(deviceKey), plat::ERegistryResult::Ok) << test.name;
+            m_store.SetValue(deviceKey, u"BottomBarStyle", plat::CRegistryValue::FromDWord(*test.style));
+            m_store.SetValue(deviceKey, u"UseConnectionMenu", plat::CRegistryValue::FromDWord(*test.menu));
+        }
+        EXPECT_EQ(gui->Initialize(context.Get()), S_OK) << test.name;
+        EXPECT_EQ(m_container->BottomBarStyle(), test.expectedStyle) << test.name;
+        EXPECT_EQ(m_container->BottomBar().BottomBarStyle(), test.expectedStyle) << test.name;
+        EXPECT_EQ(m_container->UseConnectionMenu(), test.expectedMenu) << test.name;
+        EXPECT_EQ(m_container->Context(), static_cast<IDDContext*>(context.Get())) << test.name;
+    }
+
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    EXPECT_EQ(gui->QueryDisconnect(&answer), S_OK) << "query";
+    EXPECT_EQ(answer, VARIANT_TRUE) << "nothing refuses";
+    answer = VARIANT_FALSE;
+    EXPECT_EQ(gui->Disconnect(&answer), S_OK) << "disconnect";
+    EXPECT_EQ(answer, VARIANT_TRUE) << "bound";
+    EXPECT_EQ(m_container->Context(), nullptr) << "context dropped";
+    EXPECT_EQ(gui->Disconnect(&answer), S_OK) << "disconnect again";
+    EXPECT_EQ(answer, VARIANT_FALSE) << "not bound any more";
+    EXPECT_NE(gui->Initialize(nullptr), S_OK) << "no context: no update lock to read";
+    EXPECT_EQ(context->Disconnect(), S_OK) << "context closed";
 }
 
 } // namespace

@@ -194,10 +194,6 @@ void ctrlStdParam::AddStack()
     m_stack->SetVisible(true);
 }
 
-void ctrlStdParam::OnStackEvent(plat::CEventInfo&)
-{
-}
-
 void ctrlStdParam::OnResize()
 {
     if (m_stack)

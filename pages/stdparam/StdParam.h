@@ -125,6 +125,8 @@ public:
     const std::u16string& StartMenuName() const { return m_StartMenuName; }
     const std::u16string& PendingStartName() const { return m_PendingStartName; }
     bool DeviceOnline() const { return m_deviceOnline; }
+    // What the last handled stack event's handler answered.
+    HRESULT LastEventResult() const { return m_lastEventResult; }
 
     // Leaves the active row in the processing model. While another edit
     // operation holds the lock the row stays active and gets the focus back.
@@ -146,7 +148,31 @@ private:
     void* FindInterface(REFIID iid) override;
 
     void AddStack();
+    // The stack's events (StdParamEvents.cpp); an error of a handler ends it
+    // and is kept as the last event result, the stack never sees it.
     void OnStackEvent(plat::CEventInfo& event);
+    void StackObj_ItemGotFocus(plat::CEventInfo& event);
+    void StackObj_ItemLostFocus(plat::CEventInfo& event);
+    void StackObj_ItemMenuClick(plat::CEventInfo& event);
+    void StackObj_ItemKeyUp(plat::CEventInfo& event);
+    void StackObj_ActionLayout(plat::CEventInfo& event);
+    void StackObj_ActionClick(plat::CEventInfo& event);
+    void StackObj_ParameterLayout(plat::CEventInfo& event);
+    void StackObj_ParameterChange(plat::CEventInfo& event);
+    void StackObj_ParameterClick(plat::CEventInfo& event);
+    void StackObj_ParameterIcon2Click(plat::CEventInfo& event);
+    void StackObj_ParameterStartEdit(plat::CEventInfo& event);
+    void StackObj_ButtonClick(plat::CEventInfo& event);
+    void StackObj_KeyDown(plat::CEventInfo& event);
+    void StackObj_PageActivate(plat::CEventInfo& event);
+    void StackObj_PageClose(plat::CEventInfo& event);
+    void ItemGotFocus(LONG page, LONG item);
+    void RestoreActiveRowFocus(IDispatch& panel);
+    void KeyDown(LONG page, SHORT& keyCode, SHORT shift);
+    LONG ItemKind(IDispatch& panel, LONG item);
+    void EnterKey(IDispatch& panel, LONG page, LONG activeItem, SHORT& keyCode);
+    void EscapeKey(LONG page, SHORT& keyCode);
+    void ActionClick(LONG page, LONG item);
     IDDContext& Context() const;
     // The stack control; "Object variable not set" (91) without one.
     IDispatch& StackControl() const;
@@ -180,4 +206,7 @@ private:
     LONG m_PendingPageIndex = 0;
     LONG m_PendingItemIndex = 0;
     bool m_KeyDownSeen = false;
+    // The name of the edit display's button that closes its page.
+    std::u16string m_PressedButton;
+    HRESULT m_lastEventResult = S_OK;
 };

@@ -42,6 +42,13 @@ private:
 
 class POConnectTest : public ::testing::Test {
 protected:
+    // The Context keeps its core until it is disconnected.
+    void TearDown() override
+    {
+        if (m_context) {
+            EXPECT_EQ(m_context->Disconnect(), S_OK) << "context closed";
+        }
+    }
     void SetMarshalMode(std::uint32_t mode)
     {
         m_registry.CreateKey(u"SOFTWARE\\Kavex\\EDD");

@@ -2,12 +2,14 @@
 
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/DTMStatus.h"
+#include "panels/host/GUIContainer.h"
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/CompareRow.h"
 #include "panels/pages/ModalMessage.h"
 
 std::vector<plat::SClassEntry> HostpanelsClassEntries()
 {
-    return {ModalMessageClassEntry(), ctrlDTMStatus::ClassEntry(), BottomBarControl::ClassEntry(), ctrlGrid::ClassEntry(),
+    return {ModalMessageClassEntry(), ctrlDTMStatus::ClassEntry(), BottomBarControl::ClassEntry(), ctrlGUIContainer::ClassEntry(),
+            ctrlGrid::ClassEntry(),
             ctrlRow::ClassEntry()};
 }

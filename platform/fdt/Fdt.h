@@ -1,6 +1,7 @@
 #pragma once
 // The FDT 1.2 type library: every face declared so far, and its identifier.
 #include "platform/fdt/Dtm.h"
+#include "platform/fdt/DtmActiveXControl.h"
 #include "platform/fdt/DtmActiveXInformation.h"
 #include "platform/fdt/DtmChannel.h"
 #include "platform/fdt/DtmDiagnosis.h"

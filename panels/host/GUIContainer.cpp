@@ -1,0 +1,374 @@
+#include "panels/host/GUIContainer.h"
+
+#include "core/com/InformationInterfaces.h"
+#include "core/com/ProcessingModelInterfaces.h"
+#include "host/documents/API32Helpers.h"
+#include "host/documents/RegUtil.h"
+#include "host/documents/WrapperRead.h"
+#include "panels/host/BottomBarControl.h"
+#include "panels/host/ChildControls.h"
+#include "panels/host/ContainerSettings.h"
+#include "panels/pages/TextLanguage.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/ui/ScreenUnits.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/Image.h"
+#include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/TabStripFace.h"
+#include "platform/ui/webview/WebView.h"
+
+#include <cmath>
+
+using hostpanels::Child;
+using plat::CVariant;
+
+namespace {
+
+constexpr IID kDefaultIid = plat::MakeGuid("3E9A5C71-D28B-4F06-9B1E-64C7A0F2D853");
+constexpr DISPID kActiveCtrlId = 1;
+constexpr DISPID kTemporaryFocusChangeId = 2;
+constexpr DISPID kDoPrintId = 3;
+constexpr DISPID kWidthId = 4;
+constexpr DISPID kHeightId = 5;
+
+// The shells of the faces not built yet, as ShellMembers names them.
+const std::vector<std::u16string> kShellMembers{
+    u"IDDGUI.ShowObject",
+    u"IDDGUI.StartMenu", u"IDDGUI.StartEditDisplay", u"IDDGUI.LockGUI", u"IDDGUI.UnlockGUI",
+    u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
+    u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
+    u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
+    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IGuiContainer.RemoveAllMenus",
+    u"IDDPrint.GetDocumentation", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
+    u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
+
+std::int32_t RoundToLong(double value)
+{
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+double AsDouble(const plat::CVariant& value)
+{
+    plat::CVariant number;
+    plat::ThrowIfFailed(VariantChangeType(&number, &value, 0, VT_R8));
+    return number.dblVal;
+}
+
+} // namespace
+
+const plat::CDispatchTable& ctrlGUIContainer::DispatchTable()
+{
+    using Self = ctrlGUIContainer;
+    static const plat::CDispatchTable table(
+        kDefaultIid, u"_ctrlGUIContainer",
+        {hostpanels::PropertyGet<Self>(u"ActiveCtrl", kActiveCtrlId, VT_DISPATCH,
+                                       [](Self& self) { return CVariant(self.ActiveCtrl()); }),
+         {.name = u"ActiveCtrl",
+          .dispid = kActiveCtrlId,
+          .kind = plat::EDispKind::PropertyPutRef,
+          .params = {{u"value", VT_DISPATCH}},
+          .invoke = hostpanels::Member<Self>([](Self& self, plat::CDispArgs& args, VARIANT*) {
+              self.SetActiveCtrl(args[0].pdispVal);
+          })},
+         hostpanels::PropertyGet<Self>(u"TemporaryFocusChange", kTemporaryFocusChangeId, VT_BOOL,
+                                       [](Self& self) { return CVariant(self.TemporaryFocusChange()); }),
+         hostpanels::PropertyLet<Self>(u"TemporaryFocusChange", kTemporaryFocusChangeId, u"value", VT_BOOL,
+                                       [](Self& self, const VARIANT& value) {
+                                           self.SetTemporaryFocusChange(value.boolVal != VARIANT_FALSE);
+                                       }),
+         {.name = u"DoPrint",
+          .dispid = kDoPrintId,
+          .kind = plat::EDispKind::Method,
+          .invoke = hostpanels::Member<Self>([](Self& self, plat::CDispArgs&, VARIANT*) { self.DoPrint(); })},
+         hostpanels::PropertyGet<Self>(u"Width", kWidthId, VT_I4,
+                                       [](Self& self) { return CVariant(static_cast<INT>(self.Width())); }),
+         hostpanels::PropertyLet<Self>(u"Width", kWidthId, u"value", VT_I4,
+                                       [](Self& self, const VARIANT& value) { self.SetWidth(value.lVal); }),
+         hostpanels::PropertyGet<Self>(u"Height", kHeightId, VT_I4,
+                                       [](Self& self) { return CVariant(static_cast<INT>(self.Height())); }),
+         hostpanels::PropertyLet<Self>(u"Height", kHeightId, u"value", VT_I4,
+                                       [](Self& self, const VARIANT& value) { self.SetHeight(value.lVal); })});
+    return table;
+}
+
+const plat::SClassEntry& ctrlGUIContainer::ClassEntry()
+{
+    static const plat::SClassEntry entry{
+        .clsid = plat::MakeGuid("8D2F6B14-5A39-4C7E-A1D0-2E95C83F7B61"),
+        .progId = kProgId,
+        .versionedProgId = u"Hostpanels.ctrlGUIContainer.1",
+        .description = u"ctrlGUIContainer Control",
+        .create = &plat::CreateInstanceOf<ctrlGUIContainer>,
+    };
+    return entry;
+}
+
+std::vector<std::u16string> ctrlGUIContainer::ShellMembers()
+{
+    return kShellMembers;
+}
+
+void* ctrlGUIContainer::FindInterface(REFIID iid)
+{
+    if (iid == IDDGUI::kIid)
+        return static_cast<IDDGUI*>(this);
+    if (iid == IGuiContainer::kIid)
+        return static_cast<IGuiContainer*>(this);
+    if (iid == IDDPrint::kIid)
+        return static_cast<IDDPrint*>(this);
+    if (iid == ISDKUIContainer::kIid)
+        return static_cast<ISDKUIContainer*>(this);
+    if (iid == IDtmActiveXControl::kIid)
+        return static_cast<IDtmActiveXControl*>(this);
+    return CControl::FindInterface(iid);
+}
+
+// --- Creation.
+
+void ctrlGUIContainer::OnWindowCreated()
+{
+    SetWindowLongPtrW(hWnd(), GWL_EXSTYLE, GetWindowLongPtrW(hWnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    Scale().SetScaleMode(plat::vbPixels);
+    m_lBottomBarStyle = i_bbsSmall;
+    AddControls();
+    ApplySizeSettings();
+    BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+}
+
+void ctrlGUIContainer::AddControls()
+{
+    plat::CTabStripFace::RegisterKind();
+    plat::CWebView::RegisterKind();
+    plat::CControlCollection& controls = Controls();
+    controls.AddShown(plat::CTabStripFace::kKind, kTabs, 0, 0, 0, 0);
+    plat::CExtender* box = hostpanels::AddPixelBox(controls, kOnlineState, 0, 0, nullptr);
+    if (box)
+        box->SetVisible(false);
+    IUnknown* inBox = hostpanels::AsContainer(box);
+    controls.AddShown(plat::CWebView::kKind, kOnlineBrowser, 0, 0, 0, 0, inBox);
+    controls.AddShown(plat::CImage::kKind, kOnlineImage, 0, 0, 0, 0, inBox);
+
+    plat::CExtender* bar = nullptr;
+    plat::ThrowIfFailed(controls.Add(BottomBarControl::kProgId, kBottomBar, nullptr, &bar));
+    bar->SetTabStop(true);
+    plat::ThrowIfFailed(bar->SetTabIndex(1));
+    bar->SetVisible(false);
+    plat::ThrowIfFailed(bar->ZOrder(0));
+}
+
+// The settings are pixels; their defaults are twips.
+void ctrlGUIContainer::ApplySizeSettings()
+{
+    const CVariant width = GetDtmRegValue(u"Width", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultWidthTwips))));
+    const CVariant height =
+        GetDtmRegValue(u"Height", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultHeightTwips))));
+    SetWidth(RoundToLong(plat::PixelsToTwips(AsDouble(width))));
+    SetHeight(RoundToLong(plat::PixelsToTwips(AsDouble(height))));
+}
+
+BottomBarControl& ctrlGUIContainer::BottomBar()
+{
+    auto* bar = plat::ControlOf<BottomBarControl>(&Child(Controls(), kBottomBar));
+    if (!bar)
+        hostpanels::FailControl(91, u"Object variable or With block variable not set");
+    return *bar;
+}
+
+// --- Size.
+
+std::int32_t ctrlGUIContainer::Width() const
+{
+    RECT outer{};
+    GetWindowRect(hWnd(), &outer);
+    return RoundToLong(plat::PixelsToTwips(outer.right - outer.left));
+}
+
+std::int32_t ctrlGUIContainer::Height() const
+{
+    RECT outer{};
+    GetWindowRect(hWnd(), &outer);
+    return RoundToLong(plat::PixelsToTwips(outer.bottom - outer.top));
+}
+
+void ctrlGUIContainer::SetWidth(std::int32_t twips)
+{
+    if (auto* extender = dynamic_cast<plat::CExtender*>(Extender()); extender && extender->PlacedIn()) {
+        plat::ThrowIfFailed(extender->SetWidth(extender->PlacedIn()->ContainerScale().WidthFromPixels(
+            plat::TwipsToPixels(twips))));
+        return;
+    }
+    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(twips)), RoundToLong(plat::TwipsToPixels(Height())),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ctrlGUIContainer::SetHeight(std::int32_t twips)
+{
+    if (auto* extender = dynamic_cast<plat::CExtender*>(Extender()); extender && extender->PlacedIn()) {
+        plat::ThrowIfFailed(extender->SetHeight(extender->PlacedIn()->ContainerScale().HeightFromPixels(
+            plat::TwipsToPixels(twips))));
+        return;
+    }
+    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(Width())), RoundToLong(plat::TwipsToPixels(twips)),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// --- Settings.
+
+plat::CVariant ctrlGUIContainer::GetDtmRegValue(std::u16string_view name, const VARIANT& defaultValue) const
+{
+    return hostpanels::GetDtmRegValue(name, defaultValue);
+}
+
+plat::CVariant ctrlGUIContainer::GetDeviceRegValue(std::u16string_view name, const VARIANT& defaultValue) const
+{
+    const plat::CComPtr<IDDInformation> information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information);
+    const plat::CBstr deviceName = WrapperRead(information.Get(), &IDDInformation::get_DeviceName);
+    return hostpanels::GetDeviceRegValue(deviceName.View(), name, defaultValue);
+}
+
+std::u16string ctrlGUIContainer::GetModalGuiLabel(std::int32_t functionId) const
+{
+    if (!m_oContext)
+        return {};
+    const plat::CComPtr<IDDInformation> information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information);
+    const plat::CBstr folder = WrapperRead(information.Get(), &IDDInformation::get_DataPath);
+    return hostpanels::FileUtil_GetModalGuiLabel(folder.View(), functionId).value_or(u"");
+}
+
+void ctrlGUIContainer::OpenHelpTopicsFile()
+{
+    if (m_sMainHelpFile.empty() || API32Helpers_ShellOpen(m_sMainHelpFile))
+        return;
+    const std::u16string text = u"Failed to open: " + m_sMainHelpFile;
+    MessageBoxW(hWnd(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(u"Hostpanels"),
+                      MB_ICONSTOP);
+}
+
+// --- IGuiContainer
+
+HRESULT ctrlGUIContainer::put_ExternalHelpFile(BSTR file)
+{
+    m_sExternalHelpFile = plat::BstrView(file);
+    return S_OK;
+}
+
+HRESULT ctrlGUIContainer::get_BottomBarStyle(i_enumBottomBarStyle* style)
+{
+    if (!style)
+        return E_POINTER;
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        LayOut();
+        *style = m_lBottomBarStyle;
+    });
+}
+
+HRESULT ctrlGUIContainer::put_BottomBarStyle(i_enumBottomBarStyle style)
+{
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        m_lBottomBarStyle = style;
+        BottomBar().SetBottomBarStyle(style);
+    });
+}
+
+// --- IDDGUI: the binding.
+
+HRESULT ctrlGUIContainer::Initialize(IDDContext* context)
+{
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        if (context) {
+            hostpanels::SetTextLanguage(WrapperRead(context, &IDDContext::get_LanguageIdentifier).Text());
+            ReadDeviceSettings(*context);
+        }
+        m_oContext = context;
+        const plat::CComPtr<IDDGUI> dispatcher = WrapperRead(m_oContext.Get(), &IDDContext::get_DDDTMGUI);
+        m_bLockUpdate = WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate) != VARIANT_FALSE;
+    });
+}
+
+// Every step after the device name goes on past its own failure: a missing
+// key or value leaves the default.
+void ctrlGUIContainer::ReadDeviceSettings(IDDContext& context)
+{
+    const plat::CComPtr<IDDInformation> information = WrapperRead(&context, &IDDContext::get_Information);
+    const std::u16string deviceKey =
+        RegUtil_DeviceKey(WrapperRead(information.Get(), &IDDInformation::get_DeviceName).View());
+    m_lBottomBarStyle = i_bbsBig;
+    m_bUseConnectionMenu = true;
+    CVariant value;
+    CVariant number;
+    if (RegUtil_ReadValue(deviceKey, u"BottomBarStyle", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I4)))
+        m_lBottomBarStyle = static_cast<i_enumBottomBarStyle>(number.lVal);
+    if (RegUtil_ReadValue(deviceKey, u"UseConnectionMenu", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))
+        m_bUseConnectionMenu = number.dblVal != 0;
+    try {
+        BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+    } catch (const std::exception&) {
+    }
+    EnableDisableManagement();
+    Repaint();
+}
+
+HRESULT ctrlGUIContainer::QueryDisconnect(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    // The pages' answers join here once the container hosts pages.
+    *result = m_bGUILocked ? VARIANT_FALSE : VARIANT_TRUE;
+    return S_OK;
+}
+
+HRESULT ctrlGUIContainer::Disconnect(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    if (!IsContextReady())
+        return S_OK;
+    TerminateControl();
+    m_oContext = nullptr;
+    *result = VARIANT_TRUE;
+    return S_OK;
+}
+
+bool ctrlGUIContainer::IsContextReady() const
+{
+    plat::CComPtr<IDDProcessingModel> model;
+    return m_oContext && SUCCEEDED(m_oContext->get_ProcessingModel(model.Out())) && model;
+}
+
+// --- Shells.
+
+void ctrlGUIContainer::DoPrint()
+{
+    plat::ThrowIfFailed(E_NOTIMPL);
+}
+
+HRESULT ctrlGUIContainer::RemoveAllMenus() { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::LockGUI() { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::UnlockGUI() { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
+                                          i_enumDDBuiltinResponses*)
+{
+    return E_NOTIMPL;
+}
+HRESULT ctrlGUIContainer::CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::NotifyConnectionStatusChange(VARIANT_BOOL) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::put_LanguageIdentifier(BSTR) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::put_LockUpdate(VARIANT_BOOL) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::get_LockUpdate(VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::RefreshView(VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::StartRecord(i_enumDDAccessType, ICDDRecord*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::StartSDKUI(BSTR, ISDKModule**) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }

@@ -1,0 +1,173 @@
+#pragma once
+// ctrlGUIContainer ("Hostpanels.ctrlGUIContainer"): the panel of one DTM
+// function that the frame creates. Top to bottom it holds the tab strip
+// "tabSelection" with the function's pages, the online-state box
+// "picOnlineState" ("wbOnlineState" and "imgOnline") over the same
+// rectangle, and the bottom bar "ctrlBottomBarControl". Its scale is the
+// pixel; its own Width and Height are twips.
+//
+// Faces: IDDGUI (the core's GUI sink), IGuiContainer (what the pages ask
+// of their host), IDDPrint, ISDKUIContainer (the SDK manager starts an
+// extension panel in it), IDtmActiveXControl (the frame's entry), and its
+// own: ActiveCtrl, TemporaryFocusChange, DoPrint, Width, Height.
+//
+// Built so far: creation, the settings (registry, the modal label of
+// "SDKConf.xml", the help topics file), the IGuiContainer properties and
+// the binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect).
+// The function start, the page hosting, the rest of the GUI sink, the
+// cyclic refresh, layout and enabling, printing and the release are shells:
+// their members answer E_NOTIMPL (ShellMembers lists them).
+#include "core/com/ContextInterfaces.h"
+#include "core/com/GUIInterfaces.h"
+#include "core/com/SDKManagerInterfaces.h"
+#include "host/jobs/GuiContainer.h"
+#include "platform/com/ClassEntry.h"
+#include "platform/fdt/DtmActiveXControl.h"
+#include "platform/joinery/SecondDispatch.h"
+#include "platform/ui/host/UserControl.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BottomBarControl;
+
+class ctrlGUIContainer final : public plat::CUserControl<ctrlGUIContainer>,
+                               public joinery::CSecondDispatch<ctrlGUIContainer, IDDGUI>,
+                               public joinery::CSecondDispatch<ctrlGUIContainer, IGuiContainer>,
+                               public joinery::CSecondDispatch<ctrlGUIContainer, IDDPrint>,
+                               public joinery::CSecondDispatch<ctrlGUIContainer, ISDKUIContainer>,
+                               public joinery::CSecondDispatch<ctrlGUIContainer, IDtmActiveXControl> {
+    using CControl = plat::CUserControl<ctrlGUIContainer>;
+
+public:
+    static constexpr char16_t kProgId[] = u"Hostpanels.ctrlGUIContainer";
+
+    // The controls by name.
+    static constexpr char16_t kTabs[] = u"tabSelection";
+    static constexpr char16_t kOnlineState[] = u"picOnlineState";
+    static constexpr char16_t kOnlineBrowser[] = u"wbOnlineState";
+    static constexpr char16_t kOnlineImage[] = u"imgOnline";
+    static constexpr char16_t kBottomBar[] = u"ctrlBottomBarControl";
+
+    // The outer size when the settings "Width" and "Height" (pixels) are missing.
+    static constexpr double kDefaultWidthTwips = 15225;
+    static constexpr double kDefaultHeightTwips = 9525;
+
+    static const plat::CDispatchTable& DispatchTable();
+    static const plat::SClassEntry& ClassEntry();
+    // The members still answering E_NOTIMPL, as "Face.Member".
+    static std::vector<std::u16string> ShellMembers();
+
+    HRESULT QueryInterface(REFIID iid, void** object) override { return CControl::QueryInterface(iid, object); }
+    ULONG AddRef() override { return CControl::AddRef(); }
+    ULONG Release() override { return CControl::Release(); }
+
+    // --- Own interface.
+    IDispatch* ActiveCtrl() const { return m_activeCtrl.Get(); }
+    void SetActiveCtrl(IDispatch* control) { m_activeCtrl = control; }
+    bool TemporaryFocusChange() const { return m_temporaryFocusChange; }
+    void SetTemporaryFocusChange(bool value) { m_temporaryFocusChange = value; }
+    // Outer size in twips.
+    std::int32_t Width() const;
+    void SetWidth(std::int32_t twips);
+    std::int32_t Height() const;
+    void SetHeight(std::int32_t twips);
+
+    // --- Settings.
+    // The value under the common DTM key, else `defaultValue`.
+    plat::CVariant GetDtmRegValue(std::u16string_view name, const VARIANT& defaultValue) const;
+    // The device's own value, else the DTM's, else `defaultValue`. The
+    // device is the bound context's; a failure to read its name is raised.
+    plat::CVariant GetDeviceRegValue(std::u16string_view name, const VARIANT& defaultValue) const;
+    // The label of the function's modal entry in the bound device's
+    // "SDKConf.xml"; "" when it has none or nothing is bound.
+    std::u16string GetModalGuiLabel(std::int32_t functionId) const;
+    // The Help button: opens the help topics file; "Failed to open: " and
+    // the path as a critical message when the shell cannot.
+    void OpenHelpTopicsFile();
+    void SetMainHelpFile(std::u16string path) { m_sMainHelpFile = std::move(path); }
+    const std::u16string& ExternalHelpFile() const { return m_sExternalHelpFile; }
+    i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
+    BottomBarControl& BottomBar();
+
+    bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
+    bool LockUpdate() const { return m_bLockUpdate; }
+    IDDContext* Context() const { return m_oContext.Get(); }
+
+    // --- IDDGUI
+    // Takes the context, its language and the device's bottom-bar and
+    // connection-menu settings, and the dispatcher's update lock.
+    HRESULT Initialize(IDDContext* context) override;
+    // False while the GUI is locked; else whether every page agrees.
+    HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
+    // Bound: terminates, drops the context and answers True; else False.
+    HRESULT Disconnect(VARIANT_BOOL* result) override;
+    HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
+    HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
+    HRESULT StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* editDisplay) override;
+    HRESULT LockGUI() override;
+    HRESULT UnlockGUI() override;
+    HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
+                            BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
+    HRESULT CommunicationSignal(i_enumCommunicationSignal signal, ICDDTransactionDef* transaction) override;
+    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
+    HRESULT put_LanguageIdentifier(BSTR value) override;
+    HRESULT StopEditItem(ICDDDefinition* context, LONG item, ICDDDefinition* definition) override;
+    HRESULT put_LockUpdate(VARIANT_BOOL value) override;
+    HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
+    HRESULT RefreshView(VARIANT_BOOL* result) override;
+    HRESULT StartRecord(i_enumDDAccessType access, ICDDRecord* record) override;
+    HRESULT StartWriteAsOne(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne) override;
+    HRESULT UpdateMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
+    HRESULT UpdateEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* editDisplay) override;
+    HRESULT OnLockDataSet(BSTR userName) override;
+    HRESULT OnUnlockDataSet(BSTR userName) override;
+
+    // --- IGuiContainer
+    HRESULT RemoveAllMenus() override;
+    // Kept; nothing of the container reads it.
+    HRESULT put_ExternalHelpFile(BSTR file) override;
+    // Lays the container out first.
+    HRESULT get_BottomBarStyle(i_enumBottomBarStyle* style) override;
+    // Sets the bar's style; no new layout.
+    HRESULT put_BottomBarStyle(i_enumBottomBarStyle style) override;
+
+    // --- IDDPrint
+    HRESULT GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result) override;
+
+    // --- ISDKUIContainer
+    HRESULT StartSDKUI(BSTR progId, ISDKModule** module) override;
+
+    // --- IDtmActiveXControl
+    HRESULT Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARIANT_BOOL* result) override;
+    HRESULT PrepareToRelease(VARIANT_BOOL* result) override;
+
+protected:
+    void* FindInterface(REFIID iid) override;
+    void OnWindowCreated() override;
+    void OnResize() override { LayOut(); }
+
+private:
+    void AddControls();
+    void ApplySizeSettings();
+    // Layout and enabling are not built yet: they do nothing.
+    void LayOut() {}
+    void EnableDisableManagement() {}
+    void ReadDeviceSettings(IDDContext& context);
+    bool IsContextReady() const;
+    // The release is not built yet: it does nothing.
+    void TerminateControl() {}
+    void DoPrint();
+
+    plat::CComPtr<IDDContext> m_oContext;
+    bool m_bUseConnectionMenu = true;
+    bool m_bLockUpdate = false;
+    bool m_bGUILocked = false;
+    plat::CComPtr<IDispatch> m_activeCtrl;
+    bool m_temporaryFocusChange = false;
+    i_enumBottomBarStyle m_lBottomBarStyle = i_bbsSmall;
+    std::u16string m_sExternalHelpFile;
+    std::u16string m_sMainHelpFile;
+};

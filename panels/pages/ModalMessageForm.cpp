@@ -92,6 +92,15 @@ void frmModalMessage::OnLoad()
 void frmModalMessage::CreateMsgBox(i_enumDDMessageIcons icon, std::u16string title, std::u16string prompt,
                                    std::u16string help, LONG delay, ICDDVariable* input)
 {
+    PrepareMsgBox(icon, std::move(title), std::move(prompt), std::move(help), delay, input);
+    plat::CScreen::SetMousePointer(plat::vbArrow);
+    Show(plat::vbModal);
+    plat::CScreen::SetMousePointer(plat::vbDefault);
+}
+
+void frmModalMessage::PrepareMsgBox(i_enumDDMessageIcons icon, std::u16string title, std::u16string prompt,
+                                    std::u16string help, LONG delay, ICDDVariable* input)
+{
     m_result = kHandedOver;
     plat::ThrowIfFailed(CoCreateInstance(plotwidgets::CLSID_clsMsgBox, nullptr, CLSCTX_INPROC_SERVER, _clsMsgBox::kIid,
                                          m_msgBox.OutVoid()));
@@ -101,9 +110,6 @@ void frmModalMessage::CreateMsgBox(i_enumDDMessageIcons icon, std::u16string tit
     m_help = std::move(help);
     m_delay = EffectiveDelay(delay);
     m_input = input;
-    plat::CScreen::SetMousePointer(plat::vbArrow);
-    Show(plat::vbModal);
-    plat::CScreen::SetMousePointer(plat::vbDefault);
 }
 
 // A window that becomes active again keeps its box and its countdown.

@@ -48,6 +48,10 @@ public:
     // Shows the message modally and returns once the window has closed.
     void CreateMsgBox(i_enumDDMessageIcons icon, std::u16string title, std::u16string prompt, std::u16string help,
                       LONG delay, ICDDVariable* input);
+    // CreateMsgBox without the show: the box appears with the next activation
+    // (a modeless Show), as the picture of the window needs it.
+    void PrepareMsgBox(i_enumDDMessageIcons icon, std::u16string title, std::u16string prompt, std::u16string help,
+                       LONG delay, ICDDVariable* input);
     // 0 and 1 become 2; the others stay.
     static LONG EffectiveDelay(LONG delay);
     // One tick of the countdown.

@@ -8,6 +8,26 @@
 namespace {
 
 constexpr CLSID kTrendPanelHostClsid = plat::MakeGuid("4C1E7B54-9A3D-4F60-8B27-6D0E5A9C3F14");
+constexpr DISPID kActiveCtrlDispid = 1;
+
+plat::SDispMember ActiveCtrlMember(plat::EDispKind kind)
+{
+    plat::SDispMember member{.name = u"ActiveCtrl", .dispid = kActiveCtrlDispid, .kind = kind};
+    if (kind == plat::EDispKind::PropertyGet) {
+        member.resultType = VT_VARIANT;
+        member.invoke = plat::Thunk<CTrendPanelHost>([](CTrendPanelHost& self, plat::CDispArgs&, VARIANT* result) {
+            plat::CVariant(self.ActiveCtrl()).Detach(result);
+            return S_OK;
+        });
+    } else {
+        member.params = {{u"value", VT_VARIANT}};
+        member.invoke = plat::Thunk<CTrendPanelHost>([](CTrendPanelHost& self, plat::CDispArgs& args, VARIANT*) {
+            self.SetActiveCtrl(plat::CVariant(args[0]));
+            return S_OK;
+        });
+    }
+    return member;
+}
 
 } // namespace
 
@@ -27,7 +47,10 @@ CTrendPanelHost::CRegistration::~CRegistration()
 
 const plat::CDispatchTable& CTrendPanelHost::DispatchTable()
 {
-    static const plat::CDispatchTable table(GUID_NULL, u"TrendPanelHost", {});
+    static const plat::CDispatchTable table(GUID_NULL, u"TrendPanelHost",
+                                            {ActiveCtrlMember(plat::EDispKind::PropertyGet),
+                                             ActiveCtrlMember(plat::EDispKind::PropertyPut),
+                                             ActiveCtrlMember(plat::EDispKind::PropertyPutRef)});
     return table;
 }
 

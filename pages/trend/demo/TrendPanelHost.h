@@ -1,15 +1,19 @@
 #pragma once
-// CTrendPanelHost: what the trend page needs of the panel host, for the
-// scenes and tests of the page: a user control that holds the page as its
-// one child "page", filling it, and answers IGuiContainer (doing nothing),
-// so that the page finds the parent it expects. Registered by ProgID while
-// a CTrendPanelHost::CRegistration lives.
+// CTrendPanelHost: what the pages need of the panel host, for the scenes
+// and tests of the trend page and the scene of the standard page: a user
+// control that holds the page as its one child "page", filling it, answers
+// IGuiContainer (doing nothing), so that the page finds the parent it
+// expects, and keeps the property ActiveCtrl, which the standard page sets
+// to nothing when it opens an action row. Registered by ProgID while a
+// CTrendPanelHost::CRegistration lives.
 #include "host/jobs/GuiContainer.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/com/Variant.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <string_view>
+#include <utility>
 
 class ctrlStdTrend;
 
@@ -44,6 +48,9 @@ public:
     ctrlStdTrend* TrendPage();
     plat::CExtender* PageExtender() { return Controls().Item(kPageName); }
 
+    const plat::CVariant& ActiveCtrl() const { return m_activeCtrl; }
+    void SetActiveCtrl(plat::CVariant value) { m_activeCtrl = std::move(value); }
+
     // IGuiContainer: accepted, nothing happens.
     HRESULT RemoveAllMenus() override { return S_OK; }
     HRESULT put_ExternalHelpFile(BSTR) override { return S_OK; }
@@ -55,4 +62,6 @@ protected:
 
 private:
     void* FindInterface(REFIID iid) override;
+
+    plat::CVariant m_activeCtrl;
 };

@@ -136,7 +136,7 @@ public:
     void RespondToModule(const std::u16string& response)
     {
         clsFdtCommJob job;
-        job.Initialize(jidTransactionResponse, u"FUZZ-1", response);
+        job.Initialize(jidTransactionResponse, u"FUZZ-1", plat::CBstr(response));
         for (const plat::CComPtr<joinery::CRecordingProtocolData>& data :
              {joinery::CRecordingProtocolData::Read(1, 29), joinery::CRecordingProtocolData::Write(1, 29, {0x01})}) {
             clsSDKCommServ::ResponseToProtocolData(*data, job);

@@ -1,9 +1,10 @@
 #include "pages/PlotwidgetsClasses.h"
 
+#include "pages/stdparam/MsgBox.h"
 #include "pages/stdparam/StdParam.h"
 #include "pages/trend/StdTrend.h"
 
 std::vector<plat::SClassEntry> PlotwidgetsClassEntries()
 {
-    return {ctrlStdTrend::ClassEntry(), ctrlStdParam::ClassEntry()};
+    return {ctrlStdTrend::ClassEntry(), ctrlStdParam::ClassEntry(), clsMsgBox::ClassEntry()};
 }

@@ -13,10 +13,8 @@ void CObjectRegistry::AddObject(CDDPersistent* object)
 {
     if (!object)
         return;
-    auto [entry, inserted] = m_entries.try_emplace(object);
-    if (inserted)
-        entry->second = std::make_unique<CObjectRegistryEntry>(object);
-    entry->second->Increment();
+    const auto entry = m_entries.try_emplace(object, object).first;
+    entry->second.Increment();
 }
 
 void CObjectRegistry::ReleaseObject(CDDPersistent* object)
@@ -24,14 +22,14 @@ void CObjectRegistry::ReleaseObject(CDDPersistent* object)
     if (!object)
         return;
     const auto found = m_entries.find(object);
-    if (found != m_entries.end() && found->second->getCount() <= 1) {
+    if (found != m_entries.end() && found->second.getCount() <= 1) {
         // The entry leaves the map before the owner goes: an owner's
         // destructor may release wrappers of its own.
-        std::unique_ptr<CObjectRegistryEntry> entry = std::move(found->second);
+        CObjectRegistryEntry entry = std::move(found->second);
         m_entries.erase(found);
-        entry->Decrement();
+        entry.Decrement();
     } else if (found != m_entries.end()) {
-        found->second->Decrement();
+        found->second.Decrement();
     }
     DeleteIfDone();
 }
@@ -52,7 +50,7 @@ void CObjectRegistry::Unhold()
 std::int32_t CObjectRegistry::getCount(const CDDPersistent* object) const
 {
     const auto found = m_entries.find(object);
-    return found == m_entries.end() ? 0 : found->second->getCount();
+    return found == m_entries.end() ? 0 : found->second.getCount();
 }
 
 bool CObjectRegistry::DeleteIfDone()

@@ -23,6 +23,8 @@ public:
     virtual ~CObjectRegistryEntry() = default;
     CObjectRegistryEntry(const CObjectRegistryEntry&) = delete;
     CObjectRegistryEntry& operator=(const CObjectRegistryEntry&) = delete;
+    CObjectRegistryEntry(CObjectRegistryEntry&&) noexcept = default;
+    CObjectRegistryEntry& operator=(CObjectRegistryEntry&&) noexcept = default;
 
     std::int32_t getCount() const { return m_count; }
     void Increment() { ++m_count; }
@@ -63,7 +65,9 @@ public:
 private:
     bool DeleteIfDone();
 
-    std::map<const CDDPersistent*, std::unique_ptr<CObjectRegistryEntry>> m_entries;
+    // The entries lie in the map's nodes: registering an owner allocates
+    // one node.
+    std::map<const CDDPersistent*, CObjectRegistryEntry> m_entries;
     bool m_closing = false;
     std::int32_t m_holds = 0;
 };

@@ -1,18 +1,73 @@
 #include "core/automation/Wrapper.h"
 
+#include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 namespace dtm::detail {
 
 namespace {
 
+using CWrapperDirectory = std::unordered_map<const void*, const CWrapperCore*>;
+
+// Wrappers come and go on every call into the object model: the entries of
+// those gone wait among the spare ones for the next, so that a wrapper's
+// entry allocates nothing once the thread has made a few.
+constexpr std::size_t kSpareEntries = 32;
+
 // The live wrappers of this thread by their interface pointers. Wrappers
 // live and die on the thread of their apartment, so a wrapper of another
-// thread is never found here.
-std::unordered_map<const void*, const CWrapperCore*>& Directory()
+// thread is never found here. Wrappers that objects with static storage
+// hold may go after the thread's directory: they find it gone.
+struct SDirectory {
+    SDirectory() { spare.reserve(kSpareEntries); }
+    ~SDirectory();
+
+    CWrapperDirectory entries;
+    std::vector<CWrapperDirectory::node_type> spare;
+};
+
+thread_local bool tDirectoryGone = false;
+
+SDirectory::~SDirectory()
 {
-    thread_local std::unordered_map<const void*, const CWrapperCore*> directory;
-    return directory;
+    tDirectoryGone = true;
+}
+
+SDirectory* Directory()
+{
+    if (tDirectoryGone)
+        return nullptr;
+    thread_local SDirectory directory;
+    return &directory;
+}
+
+void Enter(const void* identity, const CWrapperCore* wrapper)
+{
+    SDirectory* directory = Directory();
+    if (!directory)
+        return;
+    if (directory->spare.empty()) {
+        directory->entries.emplace(identity, wrapper);
+        return;
+    }
+    CWrapperDirectory::node_type entry = std::move(directory->spare.back());
+    directory->spare.pop_back();
+    entry.key() = identity;
+    entry.mapped() = wrapper;
+    CWrapperDirectory::insert_return_type entered = directory->entries.insert(std::move(entry));
+    if (!entered.inserted)
+        directory->spare.push_back(std::move(entered.node));
+}
+
+void Leave(const void* identity)
+{
+    SDirectory* directory = Directory();
+    if (!directory)
+        return;
+    CWrapperDirectory::node_type entry = directory->entries.extract(identity);
+    if (entry && directory->spare.size() < kSpareEntries)
+        directory->spare.push_back(std::move(entry));
 }
 
 } // namespace
@@ -22,7 +77,7 @@ void CWrapperCore::Bind(const SWrapBinding& binding, const void* identity)
     if (binding.registry)
         binding.registry->AddObject(binding.owner);
     try {
-        Directory().emplace(identity, this);
+        Enter(identity, this);
     } catch (...) {
         if (binding.registry)
             binding.registry->ReleaseObject(binding.owner);
@@ -36,7 +91,7 @@ CWrapperCore::~CWrapperCore()
 {
     if (!m_identity)
         return;
-    Directory().erase(m_identity);
+    Leave(m_identity);
     if (m_binding.registry)
         m_binding.registry->ReleaseObject(m_binding.owner);
 }
@@ -45,8 +100,11 @@ const CWrapperCore* CWrapperCore::Find(const void* identity)
 {
     if (!identity)
         return nullptr;
-    const auto found = Directory().find(identity);
-    return found == Directory().end() ? nullptr : found->second;
+    const SDirectory* directory = Directory();
+    if (!directory)
+        return nullptr;
+    const auto found = directory->entries.find(identity);
+    return found == directory->entries.end() ? nullptr : found->second;
 }
 
 } // namespace dtm::detail

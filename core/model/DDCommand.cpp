@@ -52,15 +52,15 @@ CDDCommand::CDDCommand(const CDDDefinition& definition)
 CDDCommand::CDDCommand(const CDDCommand& other)
     : CDDObject(other),
       m_addressKind(other.m_addressKind),
-      m_block(ddmember::CopyOf(other.m_block)),
-      m_slot(ddmember::CopyOf(other.m_slot)),
+      m_block(other.PartForCopy(other.m_block)),
+      m_slot(other.PartForCopy(other.m_slot)),
       m_number(other.m_number),
-      m_index(ddmember::CopyOf(other.m_index)),
+      m_index(other.PartForCopy(other.m_index)),
       m_transactions(other.TransactionsForCopy()),
       m_operation(other.m_operation),
-      m_connection(ddmember::CopyOf(other.m_connection)),
+      m_connection(other.PartForCopy(other.m_connection)),
       m_module(other.m_module),
-      m_responseCodes(ddmember::CopyOf(other.m_responseCodes))
+      m_responseCodes(other.PartForCopy(other.m_responseCodes))
 {
 }
 
@@ -68,20 +68,22 @@ CDDCommand& CDDCommand::operator=(const CDDCommand& other)
 {
     if (this == &other)
         return *this;
-    std::unique_ptr<CDDBlock> block = ddmember::CopyOf(other.m_block);
-    std::unique_ptr<CDDSlot> slot = ddmember::CopyOf(other.m_slot);
+    // The address parts are taken whole, their copies made before anything
+    // changes: a copy that throws leaves this command as it was.
+    CDDSharedMember<CDDBlock> block = other.PartForCopy(other.m_block);
+    CDDSharedMember<CDDSlot> slot = other.PartForCopy(other.m_slot);
     AssignDefinition(other);
-    ddmember::Assign(m_connection, other.m_connection);
+    AssignPart(m_connection, other, other.m_connection);
     m_addressKind = other.m_addressKind;
     m_block = std::move(block);
     m_slot = std::move(slot);
     m_number = other.m_number;
-    ddmember::Assign(m_index, other.m_index);
+    AssignPart(m_index, other, other.m_index);
     if (m_transactionsHandedOut && m_transactions && other.m_transactions)
         *m_transactions = *other.m_transactions;
     else
         m_transactions = other.TransactionsForCopy();
-    ddmember::Assign(m_responseCodes, other.m_responseCodes);
+    AssignPart(m_responseCodes, other, other.m_responseCodes);
     m_operation = other.m_operation;
     m_module = other.m_module;
     return *this;
@@ -124,7 +126,7 @@ void CDDCommand::putNumber(std::int32_t number)
 CDDSlot* CDDCommand::getSlot()
 {
     CheckAddressKind(ddcTSlot);
-    return m_slot.get();
+    return HandOut(m_slot);
 }
 
 const CDDSlot* CDDCommand::getcSlot() const
@@ -136,19 +138,20 @@ const CDDSlot* CDDCommand::getcSlot() const
 void CDDCommand::setSlot(std::unique_ptr<CDDSlot> slot)
 {
     m_slot = std::move(slot);
+    m_partsHandedOut = true;
     AddressBy(ddcTSlot);
 }
 
 void CDDCommand::putSlot(const CDDSlot& slot)
 {
-    ddmember::Put(m_slot, slot);
+    PutPart(m_slot, slot);
     AddressBy(ddcTSlot);
 }
 
 CDDBlock* CDDCommand::getBlock()
 {
     CheckAddressKind(ddcTBlock);
-    return m_block.get();
+    return HandOut(m_block);
 }
 
 const CDDBlock* CDDCommand::getcBlock() const
@@ -160,23 +163,25 @@ const CDDBlock* CDDCommand::getcBlock() const
 void CDDCommand::setBlock(std::unique_ptr<CDDBlock> block)
 {
     m_block = std::move(block);
+    m_partsHandedOut = true;
     AddressBy(ddcTBlock);
 }
 
 void CDDCommand::putBlock(const CDDBlock& block)
 {
-    ddmember::Put(m_block, block);
+    PutPart(m_block, block);
     AddressBy(ddcTBlock);
 }
 
 void CDDCommand::setIndex(std::unique_ptr<CDDIndex> index)
 {
     m_index = std::move(index);
+    m_partsHandedOut = true;
 }
 
 void CDDCommand::putIndex(const CDDIndex& index)
 {
-    ddmember::Put(m_index, index);
+    PutPart(m_index, index);
 }
 
 CDDTransactionSet* CDDCommand::getTransactionSet()
@@ -209,21 +214,49 @@ CDDSharedMember<CDDTransactionSet> CDDCommand::TransactionsForCopy() const
 void CDDCommand::setConnection(std::unique_ptr<CDDDefinition> connection)
 {
     m_connection = std::move(connection);
+    m_partsHandedOut = true;
 }
 
 void CDDCommand::putConnection(const CDDDefinition& connection)
 {
-    ddmember::Put(m_connection, connection);
+    PutPart(m_connection, connection);
 }
 
 void CDDCommand::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifier> responseCodes)
 {
     m_responseCodes = std::move(responseCodes);
+    m_partsHandedOut = true;
 }
 
 void CDDCommand::putResponseCodes(const CDDResponseCodeSpecifier& responseCodes)
 {
-    ddmember::Put(m_responseCodes, responseCodes);
+    PutPart(m_responseCodes, responseCodes);
+}
+
+template <class T>
+CDDSharedMember<T> CDDCommand::PartForCopy(const CDDSharedMember<T>& part) const
+{
+    if (!m_partsHandedOut || !part)
+        return part;
+    return std::make_unique<T>(*part);
+}
+
+template <class T>
+void CDDCommand::AssignPart(CDDSharedMember<T>& mine, const CDDCommand& other, const CDDSharedMember<T>& theirs)
+{
+    if (m_partsHandedOut && mine && theirs)
+        *mine = *theirs;
+    else
+        mine = other.PartForCopy(theirs);
+}
+
+template <class T>
+void CDDCommand::PutPart(CDDSharedMember<T>& mine, const T& value)
+{
+    if (m_partsHandedOut && mine)
+        *mine = value;
+    else
+        mine.Put(value);
 }
 
 std::unique_ptr<CDDObject> CDDCommand::GetObjectCopy() const

@@ -143,7 +143,7 @@ public:
     void setBlock(std::unique_ptr<CDDBlock> block);
     void putBlock(const CDDBlock& block);
 
-    CDDIndex* getIndex() { return m_index.get(); }
+    CDDIndex* getIndex() { return HandOut(m_index); }
     const CDDIndex* getcIndex() const { return m_index.get(); }
     void setIndex(std::unique_ptr<CDDIndex> index);
     void putIndex(const CDDIndex& index);
@@ -151,11 +151,11 @@ public:
     const CDDTransactionSet* getcTransactionSet() const { return m_transactions.get(); }
     void setTransactionSet(std::unique_ptr<CDDTransactionSet> transactions);
     void putTransactionSet(const CDDTransactionSet& transactions);
-    CDDDefinition* getConnection() { return m_connection.get(); }
+    CDDDefinition* getConnection() { return HandOut(m_connection); }
     const CDDDefinition* getcConnection() const { return m_connection.get(); }
     void setConnection(std::unique_ptr<CDDDefinition> connection);
     void putConnection(const CDDDefinition& connection);
-    CDDResponseCodeSpecifier* getResponseCodes() { return m_responseCodes.get(); }
+    CDDResponseCodeSpecifier* getResponseCodes() { return HandOut(m_responseCodes); }
     const CDDResponseCodeSpecifier* getcResponseCodes() const { return m_responseCodes.get(); }
     void setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifier> responseCodes);
     void putResponseCodes(const CDDResponseCodeSpecifier& responseCodes);
@@ -198,15 +198,33 @@ private:
     // The transaction set a copy of this command starts with.
     CDDSharedMember<CDDTransactionSet> TransactionsForCopy() const;
 
+    // The address parts, the connection and the response codes are shared
+    // with the copies until one changes them, as the transaction set is:
+    // once one was handed out to be changed, copies get their own parts and
+    // assignments and puts write into the present ones.
+    template <class T>
+    T* HandOut(CDDSharedMember<T>& part)
+    {
+        m_partsHandedOut = true;
+        return part.get();
+    }
+    template <class T>
+    CDDSharedMember<T> PartForCopy(const CDDSharedMember<T>& part) const;
+    template <class T>
+    void AssignPart(CDDSharedMember<T>& mine, const CDDCommand& other, const CDDSharedMember<T>& theirs);
+    template <class T>
+    void PutPart(CDDSharedMember<T>& mine, const T& value);
+
     enumDDCommandClassType m_addressKind = ddcTUnknown;
-    std::unique_ptr<CDDBlock> m_block;
-    std::unique_ptr<CDDSlot> m_slot;
+    CDDSharedMember<CDDBlock> m_block;
+    CDDSharedMember<CDDSlot> m_slot;
     std::int32_t m_number = -1;
-    std::unique_ptr<CDDIndex> m_index;
+    CDDSharedMember<CDDIndex> m_index;
     CDDSharedMember<CDDTransactionSet> m_transactions;
     bool m_transactionsHandedOut = false;
+    bool m_partsHandedOut = false;
     enumDDCommandOperationType m_operation = ddcoTCommand;
-    std::unique_ptr<CDDDefinition> m_connection;
+    CDDSharedMember<CDDDefinition> m_connection;
     CStrPP m_module;
-    std::unique_ptr<CDDResponseCodeSpecifier> m_responseCodes;
+    CDDSharedMember<CDDResponseCodeSpecifier> m_responseCodes;
 };

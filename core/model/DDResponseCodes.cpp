@@ -13,7 +13,7 @@ CDDResponseCodes::CDDResponseCodes(const CDDDefinition& definition)
 }
 
 CDDResponseCodes::CDDResponseCodes(const CDDResponseCodes& other)
-    : CDDObject(other), m_responseCodes(ddmember::CopyOf(other.m_responseCodes))
+    : CDDObject(other), m_responseCodes(other.SetForCopy())
 {
 }
 
@@ -21,7 +21,10 @@ CDDResponseCodes& CDDResponseCodes::operator=(const CDDResponseCodes& other)
 {
     if (this != &other) {
         AssignDefinition(other);
-        ddmember::Assign(m_responseCodes, other.m_responseCodes);
+        if (m_setHandedOut && m_responseCodes && other.m_responseCodes)
+            *m_responseCodes = *other.m_responseCodes;
+        else
+            m_responseCodes = other.SetForCopy();
     }
     return *this;
 }
@@ -33,19 +36,37 @@ bool CDDResponseCodes::operator==(const CDDResponseCodes& other) const
     return ddmember::Equal(m_responseCodes, other.m_responseCodes);
 }
 
+CDDResponseCodeSet* CDDResponseCodes::getResponseCodeSet()
+{
+    m_setHandedOut = true;
+    return m_responseCodes.get();
+}
+
 void CDDResponseCodes::putResponseCodeSet(const CDDResponseCodeSet& responseCodes)
 {
-    ddmember::Put(m_responseCodes, responseCodes);
+    if (m_setHandedOut && m_responseCodes)
+        *m_responseCodes = responseCodes;
+    else
+        m_responseCodes.Put(responseCodes);
 }
 
 void CDDResponseCodes::setResponseCodeSet(std::unique_ptr<CDDResponseCodeSet> responseCodes)
 {
     m_responseCodes = std::move(responseCodes);
+    m_setHandedOut = true;
+}
+
+CDDSharedMember<CDDResponseCodeSet> CDDResponseCodes::SetForCopy() const
+{
+    if (!m_setHandedOut || !m_responseCodes)
+        return m_responseCodes;
+    return std::make_unique<CDDResponseCodeSet>(*m_responseCodes);
 }
 
 CDDResponseCode* CDDResponseCodes::getResponseCode(std::int32_t value)
 {
-    return m_responseCodes ? m_responseCodes->getItem(value) : nullptr;
+    CDDResponseCodeSet* codes = getResponseCodeSet();
+    return codes ? codes->getItem(value) : nullptr;
 }
 
 const CDDResponseCode* CDDResponseCodes::getcResponseCode(std::int32_t value) const

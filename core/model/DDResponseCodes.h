@@ -9,6 +9,7 @@
 #include "core/model/DDObject.h"
 #include "core/model/DDResponseCode.h"
 #include "core/model/DDResponseCodeSet.h"
+#include "core/model/DDSharedMember.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
@@ -40,8 +41,11 @@ public:
 
     CDDResponseCodes* CastToResponseCodes() override { return HasKind(ddoKResponseCodesDef) ? this : nullptr; }
 
-    // The owned set, or null when it is absent.
-    CDDResponseCodeSet* getResponseCodeSet() { return m_responseCodes.get(); }
+    // The owned set, or null when it is absent. Copies share the set until
+    // one of them changes it; once the set was handed out to be changed,
+    // copies get their own and an assignment writes into it, as the holder
+    // of the pointer expects.
+    CDDResponseCodeSet* getResponseCodeSet();
     const CDDResponseCodeSet* getcResponseCodeSet() const { return m_responseCodes.get(); }
     void putResponseCodeSet(const CDDResponseCodeSet& responseCodes);
     void setResponseCodeSet(std::unique_ptr<CDDResponseCodeSet> responseCodes);
@@ -75,5 +79,8 @@ protected:
     void ReadObject(std::istream& stream) override;
 
 private:
-    std::unique_ptr<CDDResponseCodeSet> m_responseCodes;
+    CDDSharedMember<CDDResponseCodeSet> SetForCopy() const;
+
+    CDDSharedMember<CDDResponseCodeSet> m_responseCodes;
+    bool m_setHandedOut = false;
 };

@@ -1,13 +1,17 @@
 #include "core/model/DDSharedMember.h"
 
 #include "core/model/DDBitArray.h"
+#include "core/model/DDBlock.h"
 #include "core/model/DDDefinition.h"
 #include "core/model/DDDefinitionList.h"
+#include "core/model/DDIndex.h"
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectVariable.h"
 #include "core/model/DDReference.h"
 #include "core/model/DDResponseCode.h"
+#include "core/model/DDResponseCodeSet.h"
 #include "core/model/DDResponseCodeSpecifier.h"
+#include "core/model/DDSlot.h"
 #include "core/model/DDTransactionSet.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariableClass.h"
@@ -53,12 +57,16 @@ void CDDSharedMember<T>::Unshare()
 
 // The kinds of sub-object that description objects share.
 template class CDDSharedMember<CDDBitArray>;
+template class CDDSharedMember<CDDBlock>;
 template class CDDSharedMember<CDDDefinition>;
 template class CDDSharedMember<CDDDefinitionList>;
+template class CDDSharedMember<CDDIndex>;
 template class CDDSharedMember<CDDNamedVariantList>;
 template class CDDSharedMember<CDDReference>;
 template class CDDSharedMember<CDDResponseCode>;
+template class CDDSharedMember<CDDResponseCodeSet>;
 template class CDDSharedMember<CDDResponseCodeSpecifier>;
+template class CDDSharedMember<CDDSlot>;
 template class CDDSharedMember<CDDTransactionSet>;
 template class CDDSharedMember<CDDType>;
 template class CDDSharedMember<CDDVariableClass>;

@@ -523,11 +523,12 @@ void CTransactionExecution::BindSlotNumber(i_enumDDAccessType access, CDDTransac
 {
     if (transaction.getAddressKind() != ddcTSlot)
         return;
-    CDDSlot* slot = transaction.getSlot();
-    if (!slot || slot->getType() != ddiTName || !slot->getcVariable())
+    // Looked at first: only a slot named by a variable is changed.
+    const CDDSlot* named = transaction.getcSlot();
+    if (!named || named->getType() != ddiTName || !named->getcVariable())
         return;
-    if (const std::unique_ptr<CDDCommonVariant> value = m_model.ReadVariableValue(access, *slot->getcVariable()))
-        slot->putNumber(static_cast<std::int32_t>(value->getLong()));
+    if (const std::unique_ptr<CDDCommonVariant> value = m_model.ReadVariableValue(access, *named->getcVariable()))
+        transaction.getSlot()->putNumber(static_cast<std::int32_t>(value->getLong()));
 }
 
 void CTransactionExecution::GatherResponseCodes(i_enumDDAccessType access, CDDTransactionDef& transaction,

@@ -165,7 +165,7 @@ HRESULT clsFDTComm::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invok
         m_Callback = callBack;
         m_Wrapper = m_Callback.As<IConnectionCheckState>();
         EnsureContext();
-        QueueJob(jidConnectRequest, BstrText(invokeId), BstrText(xmlDocument));
+        QueueJob(jidConnectRequest, BstrText(invokeId), plat::CBstr(plat::BstrView(xmlDocument)));
         if (result)
             *result = VARIANT_TRUE;
         return S_OK;
@@ -175,7 +175,7 @@ HRESULT clsFDTComm::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invok
 HRESULT clsFDTComm::DisconnectRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result)
 {
     return HostEntryPoint([&] {
-        QueueJob(jidDisconnectRequest, BstrText(invokeId), BstrText(xmlDocument));
+        QueueJob(jidDisconnectRequest, BstrText(invokeId), plat::CBstr(plat::BstrView(xmlDocument)));
         if (result)
             *result = VARIANT_TRUE;
         return S_OK;
@@ -190,7 +190,7 @@ HRESULT clsFDTComm::TransactionRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_
         if (special)
             key.erase(0, std::char_traits<char16_t>::length(kSpecialJobPrefix));
         auto job = std::make_shared<clsFdtCommJob>();
-        job->Initialize(jidTransactionRequest, key, BstrText(xmlDocument));
+        job->Initialize(jidTransactionRequest, key, plat::CBstr(plat::BstrView(xmlDocument)));
         job->isSpecial = special;
         FdtCommJobsAdd(job, key);
         Signal(key);
@@ -436,7 +436,7 @@ void clsFDTComm::Signal(const std::u16string& invokeId)
         throw EHostError(signalled, kErrorSource, u"The job cannot be signalled");
 }
 
-FdtCommJobPtr clsFDTComm::QueueJob(std::int32_t id, std::u16string invokeId, std::u16string commFrame)
+FdtCommJobPtr clsFDTComm::QueueJob(std::int32_t id, std::u16string invokeId, plat::CBstr commFrame)
 {
     auto job = std::make_shared<clsFdtCommJob>();
     job->Initialize(id, invokeId, std::move(commFrame));
@@ -448,7 +448,7 @@ FdtCommJobPtr clsFDTComm::QueueJob(std::int32_t id, std::u16string invokeId, std
 FdtCommJobPtr clsFDTComm::QueueResponse(std::int32_t id, BSTR invokeId, BSTR response)
 {
     auto job = std::make_shared<clsFdtCommJob>();
-    job->Initialize(id, BstrText(invokeId), BstrText(response));
+    job->Initialize(id, BstrText(invokeId), plat::CBstr(plat::BstrView(response)));
     if (m_PendingJob)
         job->UserID = m_PendingJob->UserID;
     FdtCommJobsAdd(job, job->InvokeID);
@@ -459,7 +459,7 @@ FdtCommJobPtr clsFDTComm::QueueResponse(std::int32_t id, BSTR invokeId, BSTR res
 void clsFDTComm::QueueAnswerOfQueuedRequest(const clsFdtCommJob& request, std::u16string response)
 {
     auto job = std::make_shared<clsFdtCommJob>();
-    job->Initialize(request.ID + (jidConnectResponse - jidConnectRequest), request.InvokeID, std::move(response));
+    job->Initialize(request.ID + (jidConnectResponse - jidConnectRequest), request.InvokeID, plat::CBstr(response));
     job->UserID = request.UserID;
     job->UserData = request.UserData;
     job->IsSynchronous = request.IsSynchronous;
@@ -681,21 +681,21 @@ void clsFDTComm::SendRequest(const FdtCommJobPtr& job)
 HRESULT clsFDTComm::CallChannel(const clsFdtCommJob& job, VARIANT_BOOL& accepted)
 {
     const plat::CBstr invokeId(job.InvokeID);
-    const plat::CBstr document(job.CommFrame);
+    const BSTR document = job.CommFrame.Get();
     const plat::CComPtr<IFdtCommunication> channel = m_Communicator;
     switch (job.ID) {
     case jidConnectRequest: {
         Trace(u"m_Communicator.ConnectRequest(", job.InvokeID, u")");
         const plat::CBstr protocol(fdt::kProfibusDpV1ProtocolId);
-        return channel->ConnectRequest(m_ChannelEventSink, invokeId.Get(), protocol.Get(), document.Get(),
+        return channel->ConnectRequest(m_ChannelEventSink, invokeId.Get(), protocol.Get(), document,
                                        &accepted);
     }
     case jidDisconnectRequest:
         Trace(u"m_Communicator.DisconnectRequest(", job.InvokeID, u")");
-        return channel->DisconnectRequest(invokeId.Get(), document.Get(), &accepted);
+        return channel->DisconnectRequest(invokeId.Get(), document, &accepted);
     default:
         Trace(u"m_Communicator.TransactionRequest(", job.InvokeID, u")");
-        return channel->TransactionRequest(invokeId.Get(), document.Get(), &accepted);
+        return channel->TransactionRequest(invokeId.Get(), document, &accepted);
     }
 }
 
@@ -734,21 +734,21 @@ void clsFDTComm::TreatResponse(const FdtCommJobPtr& response)
 void clsFDTComm::ForwardToCallback(const clsFdtCommJob& response)
 {
     const plat::CBstr invokeId(response.InvokeID);
-    const plat::CBstr document(response.CommFrame);
+    const BSTR document = response.CommFrame.Get();
     const plat::CComPtr<IFdtCommunicationEvents> callback = m_Callback;
     HRESULT forwarded = S_OK;
     switch (response.ID) {
     case jidConnectResponse:
         Trace(u"m_Callback.OnConnectResponse(", response.InvokeID, u")");
-        forwarded = callback->OnConnectResponse(invokeId.Get(), document.Get());
+        forwarded = callback->OnConnectResponse(invokeId.Get(), document);
         break;
     case jidDisconnectResponse:
         Trace(u"m_Callback.OnDisconnectResponse(", response.InvokeID, u")");
-        forwarded = callback->OnDisconnectResponse(invokeId.Get(), document.Get());
+        forwarded = callback->OnDisconnectResponse(invokeId.Get(), document);
         break;
     default:
         Trace(u"m_Callback.OnTransactionResponse(", response.InvokeID, u")");
-        forwarded = callback->OnTransactionResponse(invokeId.Get(), document.Get());
+        forwarded = callback->OnTransactionResponse(invokeId.Get(), document);
         break;
     }
     if (FAILED(forwarded)) {

@@ -126,7 +126,7 @@ private:
     void ResumeFdtSuspendedCommJobs();
     FdtCommJobPtr TriggerNextJob();
     void Signal(const std::u16string& invokeId);
-    FdtCommJobPtr QueueJob(std::int32_t id, std::u16string invokeId, std::u16string commFrame);
+    FdtCommJobPtr QueueJob(std::int32_t id, std::u16string invokeId, plat::CBstr commFrame);
     FdtCommJobPtr QueueResponse(std::int32_t id, BSTR invokeId, BSTR response);
     void QueueAnswerOfQueuedRequest(const clsFdtCommJob& request, std::u16string response);
 

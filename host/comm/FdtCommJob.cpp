@@ -2,7 +2,7 @@
 
 #include "platform/base/Clock.h"
 
-void clsFdtCommJob::Initialize(std::int32_t id, std::u16string invokeId, std::u16string commFrame)
+void clsFdtCommJob::Initialize(std::int32_t id, std::u16string invokeId, plat::CBstr commFrame)
 {
     ID = id;
     InvokeID = std::move(invokeId);

@@ -4,6 +4,7 @@
 // and every request for exclusive communication becomes a job; the proxy's
 // dispatcher treats the queue one job at a time. A job is shared: it may sit
 // in a list, be the proxy's pending job and be held by its client at once.
+#include "platform/com/Bstr.h"
 #include "platform/joinery/SDKAsyncStatus.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class clsFdtCommJob {
 public:
     // Sets the kind, the invoke id and the document, stamps the job with the
     // tick count and clears the error; the client's members stay as they are.
-    void Initialize(std::int32_t id, std::u16string invokeId, std::u16string commFrame);
+    void Initialize(std::int32_t id, std::u16string invokeId, plat::CBstr commFrame);
 
     // Requests that go to the channel, and the request for exclusive access.
     bool IsRequest() const;
@@ -38,7 +39,9 @@ public:
     // Tick count in ms: when made, and again when sent to the channel.
     std::uint32_t TimeStamp = 0;
     // The request or response document; empty for the exclusive kinds.
-    std::u16string CommFrame;
+    // Held as the BSTR that the channel or the client is handed: the
+    // document is copied once on its way through the proxy, when it comes in.
+    plat::CBstr CommFrame;
     std::int32_t errorCode = 0;
     std::u16string errorDesc;
     // A directory read, which may overtake the queue while the device is checked.

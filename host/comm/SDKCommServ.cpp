@@ -307,9 +307,9 @@ FdtCommJobPtr clsSDKCommServ::BuildTransactionJob(ISDKAsyncStatus& status, ISDKP
     Check(data.get_Slot(&slot));
     Check(data.get_Index(&index));
     const FdtCommJobPtr job = NewJob(jidTransactionRequest);
-    job->CommFrame = protocolType == kProtocolRead
-                         ? CDpv1Documents::ReadRequest(reference, slot, index)
-                         : CDpv1Documents::WriteRequestWithData(reference, slot, index, byteText);
+    job->CommFrame = plat::CBstr(protocolType == kProtocolRead
+                                     ? CDpv1Documents::ReadRequest(reference, slot, index)
+                                     : CDpv1Documents::WriteRequestWithData(reference, slot, index, byteText));
     Check(status.putValue(plat::CVariant(static_cast<IDispatch*>(&data))));
     job->UserData = &status;
     return job;
@@ -326,7 +326,7 @@ void clsSDKCommServ::QueueRelease()
 FdtCommJobPtr clsSDKCommServ::NewJob(std::int32_t id) const
 {
     auto job = std::make_shared<clsFdtCommJob>();
-    job->Initialize(id, API32Helper_NewGuidString(), u"");
+    job->Initialize(id, API32Helper_NewGuidString(), plat::CBstr(u""));
     job->UserID = m_userId;
     return job;
 }
@@ -391,7 +391,7 @@ void clsSDKCommServ::ResponseToProtocolData(ISDKProtocolData& protocolData, cons
     protocolData.get_ProtocolType(&protocolType);
     SResponseBytes bytes;
     try {
-        bytes = ReadResponseBytes(protocolType, job.CommFrame);
+        bytes = ReadResponseBytes(protocolType, job.CommFrame.View());
     } catch (const std::exception&) {
         bytes = {{}, UnnamedErrorBytes()};
     }

@@ -1,10 +1,8 @@
 #include "pages/demo/RowsScene.h"
 
-#include "core/automation/ObjectRegistry.h"
-#include "core/automation/Wrappers.h"
 #include "core/model/DDVariable.h"
-#include "devices/demo/DemoDescription.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "pages/demo/SampleVariable.h"
 #include "pages/stdparam/FillParamRow.h"
 #include "pages/stdparam/HelpToolTip.h"
 #include "platform/com/AutomationError.h"
@@ -46,34 +44,6 @@ void RegisterRowsSceneClasses()
         return AtlAxWinInit() != FALSE;
     }();
     (void)registered;
-}
-
-// The wrappers of the scene's variables count their owners here for as
-// long as the rows hold their copies.
-CObjectRegistry& SceneRegistry()
-{
-    static CObjectRegistry registry;
-    return registry;
-}
-
-// A variable of the sample device as the core would report it after the
-// run-time state `adjust` gives it.
-plat::CComPtr<ICDDObject> SampleVariable(::demo::EDemoObjectId id, const CDDCommonVariant& value,
-                                         const std::function<void(CDDVariable&)>& adjust)
-{
-    const CDDObjectPtr* described = ::demo::CDemoDescription::Shared().Objects().getcItem(id);
-    std::unique_ptr<CDDObject> copy = described->getcPtr()->GetObjectCopy();
-    auto* variable = copy->CastToVariable();
-    variable->putValue(value);
-    variable->putAvailable(true);
-    variable->putIsChecked(true);
-    adjust(*variable);
-    copy.release();
-    plat::CComPtr<ICDDVariable> wrapped = plat::CComPtr<ICDDVariable>::Adopt(
-        WrapAs<ICDDVariable>(variable, {.registry = &SceneRegistry(), .owner = variable}));
-    plat::CComPtr<ICDDObject> object;
-    wrapped.QueryInterface(object);
-    return object;
 }
 
 struct SSceneRow {

@@ -1,11 +1,18 @@
 #include "panels/pages/ModalMessage.h"
 
 #include "core/automation/Wrapper.h"
+#include "panels/pages/ModalMessageForm.h"
 #include "panels/pages/TextLanguage.h"
+#include "platform/base/CodePage.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/fdt/DtmEvents.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -109,23 +116,27 @@ HRESULT ShowThroughProvider(IFdtDialogProvider& provider, const SUserMessage& me
     return FAILED(code) ? PassFailure(code, u"The dialog provider did not show the message.") : code;
 }
 
-// There is no message window here: a message that would need one is
-// answered as one that cannot be shown. The frame may have forbidden
-// private dialogs meanwhile, so the flag is read once more.
-HRESULT ShowInOwnWindow(IFdtDialogProvider& provider, const SUserMessage& message, i_enumDDBuiltinResponses& answer)
+// The message window's answer to a message.
+using OwnWindowFn = std::function<i_enumDDBuiltinResponses(const SUserMessage&)>;
+
+// The frame may have forbidden private dialogs meanwhile, so the flag is
+// read once more.
+HRESULT ShowInOwnWindow(IFdtDialogProvider& provider, const SUserMessage& message, i_enumDDBuiltinResponses& answer,
+                        const OwnWindowFn& ownWindow)
 {
     bool privateDialogs = false;
     if (const HRESULT code = ReadPrivateDialogsEnabled(provider, privateDialogs); FAILED(code))
         return code;
     if (!privateDialogs)
         return ShowThroughProvider(provider, message, answer);
-    answer = i_BI_ABORT;
+    answer = ownWindow(message);
     return S_OK;
 }
 
 // The frame's error output is looked for before the flag is read, whatever
 // the message; only a critical message uses it.
-HRESULT Route(IFdtDialogProvider& provider, const SUserMessage& message, i_enumDDBuiltinResponses& answer)
+HRESULT Route(IFdtDialogProvider& provider, const SUserMessage& message, i_enumDDBuiltinResponses& answer,
+              const OwnWindowFn& ownWindow)
 {
     const SFrameOutput frame = FindFrameOutput(provider);
     bool privateDialogs = false;
@@ -135,7 +146,7 @@ HRESULT Route(IFdtDialogProvider& provider, const SUserMessage& message, i_enumD
         return ReportCritical(frame, message.prompt, answer);
     if (!privateDialogs)
         return ShowThroughProvider(provider, message, answer);
-    return ShowInOwnWindow(provider, message, answer);
+    return ShowInOwnWindow(provider, message, answer, ownWindow);
 }
 
 } // namespace
@@ -212,6 +223,7 @@ HRESULT clsModalMessage::Disconnect(VARIANT_BOOL* result)
         return E_POINTER;
     *result = VARIANT_FALSE;
     ForgetEarlierErrors();
+    CloseAllWindows();
     const plat::CComPtr<IDDGUI> gui = GUIFaceOf(m_provider.Get());
     m_provider.Reset();
     if (!gui)
@@ -234,10 +246,52 @@ HRESULT clsModalMessage::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, 
     }
     i_enumDDBuiltinResponses answer = i_BI_ABORT;
     ForgetEarlierErrors();
-    const HRESULT code = Route(*provider, {icon, title, prompt, inputVariable, helpString, delayTime}, answer);
+    const HRESULT code =
+        Route(*provider, {icon, title, prompt, inputVariable, helpString, delayTime}, answer,
+              [this](const SUserMessage& message) {
+                  return ShowMessageWindow(message.icon, plat::BstrView(message.title), plat::BstrView(message.prompt),
+                                           message.inputVariable, plat::BstrView(message.helpString), message.delayTime);
+              });
     if (SUCCEEDED(code))
         *result = answer;
     return code;
+}
+
+std::u16string clsModalMessage::WindowKeyOf(HWND window)
+{
+    return u"H" + plat::Utf8ToUtf16(std::to_string(reinterpret_cast<std::intptr_t>(window)));
+}
+
+// A window leaves the list as soon as it closes: a later window whose
+// handle repeats a closed one's never meets its key.
+i_enumDDBuiltinResponses clsModalMessage::ShowMessageWindow(i_enumDDMessageIcons icon, std::u16string_view title,
+                                                            std::u16string_view prompt, ICDDVariable* input,
+                                                            std::u16string_view help, LONG delay)
+{
+    const std::shared_ptr<frmModalMessage> window = plat::CForm::New<frmModalMessage>();
+    window->Load();
+    const std::u16string key = WindowKeyOf(window->hWnd());
+    m_messageWindows[key] = window;
+    window->SetCaption(m_title + u" - " + std::u16string(title));
+    window->SetTopmost(true);
+    const HRESULT shown = plat::TryStep([&] {
+        window->CreateMsgBox(icon, std::u16string(title), std::u16string(prompt), std::u16string(help), delay, input);
+    });
+    if (window->IsLoaded())
+        window->Unload();
+    m_messageWindows.erase(key);
+    return SUCCEEDED(shown) && window->MsgBoxResult() == i_BI_SUCCESS ? i_BI_SUCCESS : i_BI_ABORT;
+}
+
+// Each open window's pending message answers i_BI_ABORT.
+void clsModalMessage::CloseAllWindows()
+{
+    const auto windows = m_messageWindows;
+    for (const auto& [key, window] : windows) {
+        if (window->IsLoaded())
+            window->Unload();
+    }
+    m_messageWindows.clear();
 }
 
 HRESULT clsModalMessage::put_LanguageIdentifier(BSTR value)

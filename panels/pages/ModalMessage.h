@@ -17,14 +17,19 @@
 //   the message with all its arguments, and its answer is returned
 //   (i_BI_ABORT when the provider has no such face);
 // - private dialogs enabled: the flag is read once more, and while it still
-//   holds the message is answered i_BI_ABORT, the answer to a message that
-//   cannot be shown, as there is no message window of its own.
+//   holds the message is shown in a message window of its own
+//   (frmModalMessage, topmost, captioned with the title text and the
+//   message title), answered i_BI_SUCCESS for OK or an elapsed delay and
+//   i_BI_ABORT otherwise. The window is modal: other calls are served while
+//   it is open, a second message opens a further window.
 // A failing call of the provider or the frame, outside the reads that may
 // fail, is the call's error (with the thread's error information), never an
 // answer.
 //
 // Of IDDGUI besides: QueryDisconnect and Disconnect ask, respectively tell,
-// the provider's IDDGUI face (Disconnect drops the provider afterwards);
+// the provider's IDDGUI face (Disconnect first closes every open message
+// window, whose message answers i_BI_ABORT, and drops the provider
+// afterwards);
 // LanguageIdentifier sets the deliverable's text language of the thread;
 // ShowObject answers E_NOTIMPL; the other events are accepted without
 // effect. Of IGUICtrl only Title serves (the title that DTMTitle reads and
@@ -34,7 +39,12 @@
 #include "platform/com/ClassEntry.h"
 #include "platform/joinery/SecondDispatch.h"
 
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+
+class frmModalMessage;
 
 class clsModalMessage final
     : public plat::CDispatchObject<clsModalMessage, plat::CPlainRefCount, IFdtModalMessage>,
@@ -87,6 +97,11 @@ public:
     HRESULT UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
     HRESULT OnLockDataSet(BSTR) override { return S_OK; }
     HRESULT OnUnlockDataSet(BSTR) override { return S_OK; }
+    // "H" and the window handle in decimal.
+    static std::u16string WindowKeyOf(HWND window);
+    // The open message windows by their keys.
+    std::size_t OpenWindows() const { return m_messageWindows.size(); }
+
     // Not served.
     HRESULT ShowObject(i_enumDDAccessType, ICDDObject*) override { return E_NOTIMPL; }
 
@@ -101,10 +116,15 @@ public:
 
 private:
     void* FindInterface(REFIID iid) override;
+    i_enumDDBuiltinResponses ShowMessageWindow(i_enumDDMessageIcons icon, std::u16string_view title,
+                                               std::u16string_view prompt, ICDDVariable* input,
+                                               std::u16string_view help, LONG delay);
+    void CloseAllWindows();
 
     std::u16string m_title;
     plat::CComPtr<IFdtDialogProvider> m_provider;
     bool m_topmost = false;
+    std::map<std::u16string, std::shared_ptr<frmModalMessage>> m_messageWindows;
 };
 
 // "Hostpanels.clsModalMessage" (and ".1"), apartment-threaded.

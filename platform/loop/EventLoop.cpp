@@ -214,14 +214,22 @@ std::size_t CEventLoop::RunPostedWork()
     return ran;
 }
 
+// The handlers registered when the pass began, each unless removed before
+// its turn. The list stays in the order of the ascending IDs, so the next
+// handler is the first with a higher ID than the last one run; a pass that
+// runs on every turn of the loop copies no list.
 void CEventLoop::RunPassHandlers()
 {
-    const std::vector<CPassHandler> handlers = m_passHandlers;
-    for (const CPassHandler& entry : handlers) {
-        const bool stillRegistered = std::any_of(m_passHandlers.begin(), m_passHandlers.end(),
-                                                 [&](const CPassHandler& h) { return h.id == entry.id; });
-        if (stillRegistered)
-            (*entry.handler)();
+    const HandlerId newest = m_nextHandlerId - 1;
+    HandlerId last = 0;
+    for (;;) {
+        const auto next = std::find_if(m_passHandlers.begin(), m_passHandlers.end(),
+                                       [&](const CPassHandler& h) { return h.id > last; });
+        if (next == m_passHandlers.end() || next->id > newest)
+            return;
+        last = next->id;
+        const std::shared_ptr<Work> handler = next->handler;
+        (*handler)();
     }
 }
 

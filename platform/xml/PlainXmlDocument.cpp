@@ -3,6 +3,7 @@
 #include "platform/xml/XmlSchemaCollection.h"
 
 #include <algorithm>
+#include <array>
 
 namespace plat {
 
@@ -77,7 +78,7 @@ public:
         if (!ElementTree())
             return false;
         SkipSpace();
-        return m_at == m_text.size() && PrefixesDeclared();
+        return m_at == m_text.size();
     }
 
 private:
@@ -161,27 +162,27 @@ private:
     // The document element and everything in it; between tags white space only.
     bool ElementTree()
     {
-        std::vector<Element> open;
-        open.reserve(kMaxDepth);
+        std::array<Element, kMaxDepth> open;
+        std::size_t depth = 0;
         do {
             if (!Take(u"<"))
                 return false;
             if (Take(u"/")) {
-                if (open.empty() || Name() != m_document.m_elements[open.back()].name)
+                if (depth == 0 || Name() != m_document.m_elements[open[depth - 1]].name)
                     return false;
                 SkipSpace();
                 if (!Take(u">"))
                     return false;
-                open.pop_back();
+                --depth;
             } else {
                 bool empty = false;
-                if (open.size() == kMaxDepth || !StartTag(open.empty() ? kDocument : open.back(), empty))
+                if (depth == kMaxDepth || !StartTag(depth == 0 ? kDocument : open[depth - 1], empty))
                     return false;
                 if (!empty)
-                    open.push_back(m_document.m_elements.size() - 1);
+                    open[depth++] = m_document.m_elements.size() - 1;
             }
             SkipSpace();
-        } while (!open.empty());
+        } while (depth != 0);
         return true;
     }
 
@@ -206,8 +207,8 @@ private:
             if (!spaced || !Attribute(element))
                 return false;
         }
-        if (!prefix.empty())
-            m_usedPrefixes.push_back(prefix);
+        if (!prefix.empty() && !Declared(prefix, element.depth == 1 ? element : m_document.m_elements[1]))
+            return false;
         m_document.m_elements.push_back(element);
         return true;
     }
@@ -243,24 +244,26 @@ private:
             const std::u16string_view prefix = name.substr(6);
             if (uri.empty() || prefix == u"xml" || prefix == u"xmlns")
                 return false;
-            m_declaredPrefixes.push_back(prefix);
         }
         return !uri.starts_with(CXmlSchemaCollection::kScheme) || (m_schemas && m_schemas->Contains(uri));
     }
 
-    bool PrefixesDeclared() const
+    // Among the attributes of the document element, the only one that
+    // declares, which are the first attributes read.
+    bool Declared(std::u16string_view prefix, const SElement& root) const
     {
-        return std::all_of(m_usedPrefixes.begin(), m_usedPrefixes.end(), [&](std::u16string_view prefix) {
-            return std::find(m_declaredPrefixes.begin(), m_declaredPrefixes.end(), prefix) != m_declaredPrefixes.end();
-        });
+        const auto begin = m_document.m_attributes.begin();
+        return std::any_of(begin, begin + static_cast<std::ptrdiff_t>(root.attributeCount),
+                           [&](const SAttribute& attribute) {
+                               return attribute.name.size() == prefix.size() + 6 && attribute.name.starts_with(u"xmlns:")
+                                   && attribute.name.ends_with(prefix);
+                           });
     }
 
     CPlainXmlDocument& m_document;
     std::u16string_view m_text;
     const CXmlSchemaCollection* m_schemas;
     std::size_t m_at = 0;
-    std::vector<std::u16string_view> m_declaredPrefixes;
-    std::vector<std::u16string_view> m_usedPrefixes;
 };
 
 // Each element opens with a "<" and each attribute takes a "=": their

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,30 @@ TEST_F(WrapperTest, UnwrapAcceptsOnlyThisModulesWrappersOfTheInterface)
     EXPECT_EQ(plain->Insert(foreign.Get()), E_FAIL);
     EXPECT_EQ(plain->Insert(nullptr), E_FAIL);
     EXPECT_EQ(list->getCount(), 0);
+}
+
+// Wrappers made and dropped by the hundred, as calls make them: each live
+// one is found for its object, a dropped one no longer.
+TEST_F(WrapperTest, UnwrapFollowsWrappersThatComeAndGo)
+{
+    auto* kept = new CDDVariable;
+    auto keeper = plat::CComPtr<ICDDVariable>::Adopt(WrapCDDVariable(kept, &m_registry, kept));
+    for (int round = 0; round < 100; ++round) {
+        std::vector<plat::CComPtr<ICDDVariable>> batch;
+        std::vector<CDDVariable*> objects;
+        for (int n = 0; n < 1 + round % 40; ++n) {
+            objects.push_back(new CDDVariable);
+            batch.push_back(plat::CComPtr<ICDDVariable>::Adopt(
+                WrapCDDVariable(objects.back(), &m_registry, objects.back())));
+        }
+        for (std::size_t n = 0; n < batch.size(); ++n)
+            ASSERT_EQ(Unwrap(batch[n].Get()), objects[n]) << "round " << round << ", wrapper " << n;
+        ICDDVariable* dropped = batch.front().Get();
+        batch.clear();
+        EXPECT_EQ(Unwrap(dropped), nullptr) << "round " << round << ": dropped";
+        ASSERT_EQ(Unwrap(keeper.Get()), kept) << "round " << round << ": the one kept";
+    }
+    EXPECT_EQ(m_registry.getSize(), 1u) << "only the kept object is counted";
 }
 
 // A new object of the class; a variable stands in for the abstract bases of

@@ -297,6 +297,45 @@ TEST(DDCommand, CopiesShareTheTransactionsUntilOneChangesThem)
     EXPECT_EQ(copyOfTaker.getcTransactionSet()->getCount(), 0) << "a copy of a command that took a set over";
 }
 
+// The slot, the index, the connection and the response codes are shared
+// as the transactions are: a copy shares them until one changes them; once
+// one was handed out to be changed, later copies take their own and an
+// assignment writes into the present ones.
+TEST(DDCommand, CopiesShareTheirPartsUntilOneChangesThem)
+{
+    CDDCommand source(kCommandDefinition);
+    source.putSlot(CDDSlot(3));
+    source.putIndex(CDDIndex(7));
+    source.putConnection(CDDDefinition(11, "link", ddoKConnectionDef));
+    CDDResponseCodeSpecifier codes;
+    codes.putKind(ddrcsTEmbedded);
+    source.putResponseCodes(codes);
+    const std::string sourceBytes = BinaryOf(source);
+
+    CDDCommand copy(source);
+    EXPECT_EQ(copy.getcSlot(), source.getcSlot()) << "the slot is shared";
+    EXPECT_EQ(copy.getcIndex(), source.getcIndex()) << "the index is shared";
+    EXPECT_EQ(copy.getcConnection(), source.getcConnection()) << "the connection is shared";
+    EXPECT_EQ(copy.getcResponseCodes(), source.getcResponseCodes()) << "the response codes are shared";
+    copy.getSlot()->putNumber(5);
+    EXPECT_NE(copy.getcSlot(), source.getcSlot()) << "a change gives the copy its own slot";
+    EXPECT_EQ(copy.getcSlot()->getNumber(), 5) << "the copy shows its change";
+    EXPECT_EQ(BinaryOf(source), sourceBytes) << "the source is unchanged";
+
+    CDDIndex* kept = copy.getIndex();
+    const CDDCommand copyAfterHandOut(copy);
+    kept->putNumber(9);
+    EXPECT_EQ(copy.getcIndex()->getNumber(), 9) << "the holder shows the change";
+    EXPECT_EQ(copyAfterHandOut.getcIndex()->getNumber(), 7) << "a copy made after the hand-out does not";
+    copy = source;
+    EXPECT_EQ(copy.getcIndex(), kept) << "assigned into the handed-out index";
+    EXPECT_EQ(kept->getNumber(), 7) << "which shows the assigned number";
+    copy.putIndex(CDDIndex(8));
+    EXPECT_EQ(copy.getcIndex(), kept) << "put into the handed-out index";
+    EXPECT_EQ(source.getcIndex()->getNumber(), 7) << "the source keeps its index";
+    EXPECT_EQ(BinaryOf(source), sourceBytes) << "the source is still unchanged";
+}
+
 TEST(DDCommand, TextForms)
 {
     const CDDCommand command = Command(ddcTBlock);

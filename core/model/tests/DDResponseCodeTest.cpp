@@ -196,7 +196,7 @@ TEST(DDResponseCodes, CopiesAssignmentAndComparison)
     const CDDResponseCodes copy(source);
     EXPECT_EQ(copy.getChangeLevel(), 3);
     EXPECT_TRUE(copy.getAttributesAvailable());
-    EXPECT_NE(copy.getcResponseCodeSet(), source.getcResponseCodeSet());
+    EXPECT_EQ(copy.getcResponseCodeSet(), source.getcResponseCodeSet()) << "a copy shares the set";
     EXPECT_TRUE(static_cast<const CDDObject&>(copy) == source);
 
     CDDResponseCodes assigned;
@@ -225,6 +225,41 @@ TEST(DDResponseCodes, CopiesAssignmentAndComparison)
     EXPECT_FALSE(source.CompareTo(commandKind)) << "another object kind";
     EXPECT_FALSE(source.CompareTo(CDDItemArray(CDDDefinition(7, "RC", ddoKResponseCodesDef))))
         << "another class with the kind of response codes";
+}
+
+// The set is shared by copies until one changes it; a set handed out to be
+// changed keeps its holder's changes from later copies and takes
+// assignments in place.
+TEST(DDResponseCodes, SharedSetAndHandOut)
+{
+    const CDDResponseCodes source = NamedCodes(7, "RC", {Code(1, ddrcTMODE_ERROR, "one")});
+    CDDResponseCodes copy(source);
+    copy.AddResponseCode(Code(2, ddrcTSUCCESS, "two"));
+    EXPECT_NE(copy.getcResponseCodeSet(), source.getcResponseCodeSet()) << "a change gives the copy its own set";
+    EXPECT_EQ(copy.getCount(), 2) << "the copy shows its change";
+    EXPECT_EQ(source.getCount(), 1) << "the source keeps its codes";
+
+    CDDResponseCodes holder(source);
+    CDDResponseCodeSet* kept = holder.getResponseCodeSet();
+    const CDDResponseCodes copyAfterHandOut(holder);
+    kept->Add(Code(3, ddrcTSUCCESS, "three"));
+    EXPECT_EQ(holder.getCount(), 2) << "the holder shows the change";
+    EXPECT_EQ(copyAfterHandOut.getCount(), 1) << "a copy made after the hand-out does not";
+    EXPECT_EQ(source.getCount(), 1) << "nor the source";
+
+    holder = copy;
+    EXPECT_EQ(holder.getcResponseCodeSet(), kept) << "assigned into the handed-out set";
+    EXPECT_EQ(kept->getCount(), 2) << "which shows the assigned codes";
+    holder.putResponseCodeSet(*source.getcResponseCodeSet());
+    EXPECT_EQ(holder.getcResponseCodeSet(), kept) << "put into the handed-out set";
+    EXPECT_EQ(kept->getCount(), 1) << "which shows the put codes";
+    EXPECT_EQ(copy.getCount(), 2) << "the assigned copy is unchanged";
+
+    CDDResponseCodes asker(source);
+    CDDResponseCode* code = asker.getResponseCode(1);
+    ASSERT_NE(code, nullptr) << "code 1";
+    code->putDescription("changed");
+    EXPECT_EQ(source.getcResponseCode(1)->getDescription(), "one") << "a code asked for is the asker's own";
 }
 
 TEST(DDResponseCodes, BinaryFormAndTheFactory)

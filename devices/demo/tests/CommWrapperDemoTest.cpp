@@ -311,7 +311,7 @@ TEST_F(CommWrapperDemoTest, ATransactionUnderAnotherClientsExclusiveCommunicatio
     m_wrapper->Proxy()->RegisterCommServer(u"SDK-1", server.Get());
     plat::CComPtr<joinery::CRecordingAsyncStatus> status = plat::CreateComObject<joinery::CRecordingAsyncStatus>();
     auto exclusive = std::make_shared<clsFdtCommJob>();
-    exclusive->Initialize(jidRequestExclusive, u"EXCLUSIVE-1", u"");
+    exclusive->Initialize(jidRequestExclusive, u"EXCLUSIVE-1", plat::CBstr(u""));
     exclusive->UserID = u"SDK-1";
     exclusive->UserData = status.Get();
     std::u16string abandoned;

@@ -4,7 +4,8 @@
 // by name from the registry store; with private dialogs disabled it hands
 // the prompt to the host's dialog provider, which shows it in the
 // recording frame's dialog as a user-message document. The frame's answer
-// is the method's. The simulated device is the Context's communication, so
+// is the method's. With private dialogs enabled the prompt opens the
+// object's own message window, answered by the modal driver. The simulated device is the Context's communication, so
 // that the online method may run.
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
@@ -12,6 +13,10 @@
 #include "host/dtm/FdtDialogProvider.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ServerRegistration.h"
+#include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/host/Form.h"
+#include "platform/ui/host/ModalDriver.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingGUISink.h"
 #include "testsupport/RecordingModelProvider.h"
@@ -120,11 +125,27 @@ TEST_F(ModalMessageDemoTest, TheZeroPointPromptReachesTheFramesDialogAndItsCance
     EXPECT_EQ(m_panel->Count("ShowUserMessage"), 0u) << "the message-control sink alone is asked";
 }
 
-TEST_F(ModalMessageDemoTest, WithPrivateDialogsEnabledThePromptIsNotShownAndTheMethodStops)
+TEST_F(ModalMessageDemoTest, WithPrivateDialogsEnabledThePromptOpensTheMessageWindowAndOkGoesOn)
 {
+    std::string error;
+    ASSERT_EQ(plat::RegisterServerModule(PLOTWIDGETS_MODULE, error), S_OK) << error;
+    ASSERT_EQ(plat::RegisterServerModule(FIELDWIDGETS_MODULE, error), S_OK) << error;
     m_model->SetPrivateDialogsEnabled(true);
+    std::u16string caption;
+    plat::CModalDriver driver;
+    driver.Act([&] {
+        plat::CForm* window = plat::CForm::ActiveForm();
+        ASSERT_NE(window, nullptr) << "the message window";
+        caption = window->Caption();
+        plat::CExtender* box = window->Controls().Item(u"YYYUserMessageYYY");
+        ASSERT_NE(box, nullptr) << "the message box";
+        plat::CEventInfo press(u"ButtonClick", 19);
+        press.Add(u"ButtonIndex", plat::CVariant(INT{1}));
+        box->OnEvent(press);
+    });
 
-    EXPECT_EQ(RunMethod(u"ZERO_POINT_ADJUSTMENT"), i_BI_ABORT);
+    EXPECT_EQ(RunMethod(u"ZERO_POINT_ADJUSTMENT"), i_BI_SUCCESS) << "OK: the method goes on";
+    EXPECT_FALSE(caption.empty()) << "captioned with the message title";
 
     EXPECT_EQ(m_frame->DialogDocuments(), std::vector<std::string>{});
     EXPECT_EQ(m_frame->ErrorMessages(), std::vector<std::string>{});

@@ -12,7 +12,7 @@ protected:
     FdtCommJobPtr WrapperJob(const std::u16string& invokeId)
     {
         auto job = std::make_shared<clsFdtCommJob>();
-        job->Initialize(jidTransactionRequest, invokeId, kReadRequest);
+        job->Initialize(jidTransactionRequest, invokeId, plat::CBstr(kReadRequest));
         return job;
     }
 };
@@ -27,10 +27,10 @@ TEST_F(JobQueueTest, InitializeStampsTheJobAndClearsTheErrorOnly)
     job.errorDesc = u"old";
     job.UserID = u"module";
     job.isSpecial = true;
-    job.Initialize(jidConnectResponse, u"id", u"<doc/>");
+    job.Initialize(jidConnectResponse, u"id", plat::CBstr(u"<doc/>"));
     EXPECT_EQ(job.ID, jidConnectResponse);
     EXPECT_EQ(job.InvokeID, u"id");
-    EXPECT_EQ(job.CommFrame, u"<doc/>");
+    EXPECT_EQ(job.CommFrame.View(), u"<doc/>");
     EXPECT_EQ(job.TimeStamp, 1234u);
     EXPECT_EQ(job.errorCode, 0);
     EXPECT_EQ(job.errorDesc, u"");

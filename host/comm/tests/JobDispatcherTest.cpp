@@ -251,7 +251,7 @@ TEST_F(JobDispatcherTest, AModulesRequestTimesOutAfterTheTimeoutSettingTheWrappe
     m_async->Tick();
     Settle();
     ASSERT_EQ(server->Calls(), (Ids{"CompleteJob(6, M1)"})) << "answered once";
-    const SCommunicationError error = ReadError(server->Jobs().back()->CommFrame);
+    const SCommunicationError error = ReadError(std::u16string(server->Jobs().back()->CommFrame.View()));
     EXPECT_EQ(error.errorCode, u"FFFFFFFD");
     EXPECT_EQ(error.descriptor, u"Timeout");
     EXPECT_EQ(m_proxy->PendingJob(), nullptr);

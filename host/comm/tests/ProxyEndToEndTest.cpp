@@ -161,7 +161,7 @@ TEST_F(ProxyEndToEndTest, ASilentChannelFailsAModulesRequestOnTheProxysTimerAfte
     m_proxy->RegisterCommServer(u"module", server.Get());
     const auto status = plat::CreateComObject<joinery::CRecordingAsyncStatus>();
     auto job = std::make_shared<clsFdtCommJob>();
-    job->Initialize(jidTransactionRequest, u"M1", u"<ReadRequest/>");
+    job->Initialize(jidTransactionRequest, u"M1", plat::CBstr(u"<ReadRequest/>"));
     job->UserID = u"module";
     job->UserData = status.Get();
     m_proxy->AddJob(job);

@@ -118,7 +118,7 @@ protected:
                             ISDKAsyncStatus* status)
     {
         auto job = std::make_shared<clsFdtCommJob>();
-        job->Initialize(kind, invokeId, kind == jidTransactionRequest ? kReadRequest : u"");
+        job->Initialize(kind, invokeId, plat::CBstr(kind == jidTransactionRequest ? kReadRequest : u""));
         job->UserID = userId;
         job->UserData = status;
         return job;

@@ -346,7 +346,7 @@ TEST_F(SDKCommServTest, ResponsesBecomeResponseAndErrorBytes)
         auto data = CRecordingProtocolData::Read(0, 0);
         data->put_ProtocolType(c.protocolType);
         clsFdtCommJob job;
-        job.Initialize(jidTransactionResponse, u"R1", c.document);
+        job.Initialize(jidTransactionResponse, u"R1", plat::CBstr(c.document));
         clsSDKCommServ::ResponseToProtocolData(*data, job);
         EXPECT_EQ(data->ResponseBytes(), c.data) << c.label;
         EXPECT_EQ(data->ErrorBytes(), c.error) << c.label;

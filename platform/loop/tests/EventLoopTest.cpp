@@ -75,6 +75,34 @@ TEST(EventLoop, PassHandlersRunBetweenPostedWorkAndTimers)
     EXPECT_EQ(log, (std::vector<std::string>{"work", "handler", "timer"}));
 }
 
+// A pass runs the handlers registered when it began, in their order; one
+// removed before its turn does not run, one added during the pass waits for
+// the next.
+TEST(EventLoop, PassHandlersChangedDuringAPass)
+{
+    CEventLoop& loop = DrainedLoop();
+    std::vector<std::string> log;
+    CEventLoop::HandlerId second = 0;
+    CEventLoop::HandlerId added = 0;
+    const auto first = loop.AddPassHandler([&] {
+        log.push_back("first");
+        if (second != 0) {
+            loop.RemovePassHandler(second);
+            second = 0;
+            added = loop.AddPassHandler([&] { log.push_back("added"); });
+        }
+    });
+    second = loop.AddPassHandler([&] { log.push_back("second"); });
+    const auto third = loop.AddPassHandler([&] { log.push_back("third"); });
+    loop.RunPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "third"})) << "first pass: second removed, added waits";
+    log.clear();
+    loop.RunPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "third", "added"})) << "second pass: in the order added";
+    for (const auto id : {first, third, added})
+        loop.RemovePassHandler(id);
+}
+
 TEST(EventLoop, AnExceptionLeavesThePassAndTheDepthIsRestored)
 {
     CEventLoop& loop = CEventLoop::Current();

@@ -37,15 +37,16 @@ CKVXAsynchronizer::CKVXAsynchronizer() : m_delivery(std::make_shared<CDelivery>(
 
 HRESULT CKVXAsynchronizer::Signal(VARIANT data)
 {
-    auto value = std::make_shared<CVariant>();
-    const HRESULT copied = VariantCopyInd(value.get(), &data);
+    CVariant value;
+    const HRESULT copied = VariantCopyInd(&value, &data);
     if (FAILED(copied))
         return copied;
     std::weak_ptr<CDelivery> weak = m_delivery;
-    const bool posted = m_delivery->loop->Post([weak, value] {
+    // The value lives in the posted work itself: one allocation a signal.
+    const bool posted = m_delivery->loop->Post([weak, value = std::move(value)]() mutable {
         if (const auto delivery = weak.lock())
             if (const CComPtr<IKVXAsynchronizerEvents> sink = delivery->Sink())
-                sink->SignalEvent(value.get());
+                sink->SignalEvent(&value);
     });
     return posted ? S_OK : E_UNEXPECTED;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/host/PictureBox.h"
 
+#include "platform/com/Bstr.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ControlEvents.h"
 #include "platform/ui/host/IntrinsicKinds.h"
@@ -20,6 +21,8 @@ constexpr DISPID kScaleTop = 3;
 constexpr DISPID kScaleWidth = 4;
 constexpr DISPID kScaleHeight = 5;
 constexpr DISPID kCls = 6;
+constexpr DISPID kTextWidth = 7;
+constexpr DISPID kTextHeight = 8;
 
 using ColorGet = OLE_COLOR (CUserControlCore::*)() const;
 using ColorPut = void (CUserControlCore::*)(OLE_COLOR);
@@ -45,6 +48,19 @@ std::vector<SDispMember> ColorMembers(const char16_t* name, DISPID id, ColorGet 
                  self.PropertyChanged(name);
                  return S_OK;
              })}};
+}
+
+// TextWidth and TextHeight: the text measured in the box's scale with its font.
+SDispMember TextMeasure(const char16_t* name, DISPID id, double (CScaleFace::*measure)(std::u16string_view) const)
+{
+    return {.name = name,
+            .dispid = id,
+            .params = {{u"Str", VT_BSTR}},
+            .resultType = VT_R8,
+            .invoke = Thunk<CPictureBox>([measure](CPictureBox& self, CDispArgs& args, VARIANT* result) {
+                CVariant((self.Scale().*measure)(BstrView(args[0].bstrVal))).Detach(result);
+                return S_OK;
+            })};
 }
 
 std::vector<SDispMember> ScaleMembers(const char16_t* name, DISPID id, ScaleGet get, ScalePut put)
@@ -101,6 +117,8 @@ const CDispatchTable& CPictureBox::DispatchTable()
                                                  self.Scale().Cls();
                                                  return S_OK;
                                              })});
+        members.push_back(TextMeasure(u"TextWidth", kTextWidth, &CScaleFace::TextWidth));
+        members.push_back(TextMeasure(u"TextHeight", kTextHeight, &CScaleFace::TextHeight));
         return CDispatchTable(kPictureBoxIid, u"PictureBox", std::move(members));
     }();
     return table;

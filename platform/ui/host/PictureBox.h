@@ -2,8 +2,9 @@
 // The picture box, the built-in container kind "VB.PictureBox" of
 // Controls.Add: a user control that paints its back colour (the ambient
 // one unless set), holds other controls in its own scale and draws with the
-// scale face. Click comes when the left button is released over its own
-// surface (not over a control placed in it), Resize when its size changes.
+// scale face; code measures text in its scale (TextWidth, TextHeight).
+// Click comes when the left button is released over its own surface (not
+// over a control placed in it), Resize when its size changes.
 #include "platform/ui/host/UserControl.h"
 
 namespace plat {

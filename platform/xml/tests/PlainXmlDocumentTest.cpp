@@ -92,6 +92,7 @@ TEST_F(PlainXmlDocumentTest, PlainTextsGiveTheParsersAnswers)
         u"<ReadResponse><fdt:CommunicationData byteArray = \"\" /></ReadResponse></FDT >",
         u"<FDT\txmlns:fdt=\"urn:other\"\n><Item><Item id=\"\"></Item  ></Item><Item><Item id=\"second\"/></Item></FDT>",
         u"<Other id=\"only\"/>",
+        u"<fdt:FDT xmlns:fdt=\"urn:other\"><fdt:Item id=\"own prefix\"/></fdt:FDT>",
     };
     for (const std::u16string& text : texts) {
         const std::string label = Utf16ToUtf8(text);
@@ -155,6 +156,9 @@ TEST_F(PlainXmlDocumentTest, RefusesWhatIsNotPlain)
         {"unquoted value", u"<FDT a=1/>"},
         {"unknown schema", u"<FDT xmlns=\"x-schema:Missing.xml\"/>"},
         {"undeclared prefix", u"<FDT><fdt:Data/></FDT>"},
+        {"undeclared prefix of the document element", u"<fdt:FDT/>"},
+        {"a shorter prefix declared", u"<FDT xmlns:fd=\"urn:x\"><fdt:Data/></FDT>"},
+        {"a longer prefix declared", u"<FDT xmlns:xfdt=\"urn:x\"><fdt:Data/></FDT>"},
         {"declaration below the document element", u"<FDT><Data xmlns:fdt=\"urn:x\"><fdt:Data/></Data></FDT>"},
         {"prefixed attribute", u"<FDT xml:space=\"preserve\"/>"},
         {"empty prefix declaration", u"<FDT xmlns:fdt=\"\"/>"},

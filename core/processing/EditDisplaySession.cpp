@@ -77,6 +77,7 @@ std::unique_ptr<CDDEditDisplay> CEditDisplaySession::StartEditDisplay(i_enumDDAc
     }
     // Once more on the filled items: the actions may look at them.
     RunActions(access, editDisplay->getPreEditActions(), editDisplay.get());
+    RememberEditVariables(access, definition, *editDisplay);
     if (ICoreGUI* gui = m_model.getContext()->getGUI())
         gui->StartEditDisplay(access, editDisplay.get());
 
@@ -213,7 +214,38 @@ bool CEditDisplaySession::ExitEditDisplay(i_enumDDAccessType access, const CDDDe
     trace.In("Access", access);
     trace.In("Definition", definition);
     trace.In("KeepChanges", keepChanges ? 1 : 0);
+    if (!keepChanges)
+        RestoreEditVariables(access, definition);
+    m_model.getEditDisplayOriginals().erase({access, definition.getID()});
     trace.Out("TRUE", 1);
     trace.Exit(1);
     return true;
+}
+
+void CEditDisplaySession::RememberEditVariables(i_enumDDAccessType access, const CDDDefinition& definition,
+                                               CDDEditDisplay& editDisplay)
+{
+    std::vector<std::unique_ptr<CDDObject>> originals;
+    const CDDEditDisplayItemList* items = editDisplay.getEditItems();
+    for (std::int32_t i = 0; items && i < items->getCount(); ++i) {
+        const CDDDefinition* variable = items->getcItem(i)->getcDefinition();
+        if (CDDDefinition::KindOf(variable) != ddoKVariableDef)
+            continue;
+        if (std::unique_ptr<CDDObject> stored = Store(access).ReadObject(*variable))
+            originals.push_back(std::move(stored));
+    }
+    // A display started again replaces what an earlier start remembered.
+    m_model.getEditDisplayOriginals().insert_or_assign({access, definition.getID()}, std::move(originals));
+}
+
+void CEditDisplaySession::RestoreEditVariables(i_enumDDAccessType access, const CDDDefinition& definition)
+{
+    auto& remembered = m_model.getEditDisplayOriginals();
+    const auto found = remembered.find({access, definition.getID()});
+    if (found == remembered.end())
+        return;
+    for (const std::unique_ptr<CDDObject>& original : found->second) {
+        StoreUnderLock(access, *original);
+        Show(access, *original);
+    }
 }

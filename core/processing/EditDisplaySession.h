@@ -5,6 +5,9 @@
 // it runs its post-edit actions and relations. A write-as-one item is in
 // progress from its Enter until an Exit finds every variable of the group
 // visited; an Exit before that reports the group as incomplete.
+// Since Execute stores at once, the session remembers the stored edit
+// variables as they were shown at its start; an exit that drops the changes
+// puts them back into the store and shows them, and nothing else.
 #include "core/processing/SessionProtocol.h"
 
 #include <cstdint>
@@ -32,4 +35,7 @@ private:
     void EnterWriteAsOne(i_enumDDAccessType access, CDDObject& group);
     void ClearMemberChecks(i_enumDDAccessType access, CDDRecord& record);
     void ExitWriteAsOne(i_enumDDAccessType access, CDDObject& group);
+    void RememberEditVariables(i_enumDDAccessType access, const CDDDefinition& definition,
+                               CDDEditDisplay& editDisplay);
+    void RestoreEditVariables(i_enumDDAccessType access, const CDDDefinition& definition);
 };

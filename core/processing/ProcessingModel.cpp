@@ -522,6 +522,7 @@ bool CProcessingModel::QueryDisconnect()
 
 void CProcessingModel::Disconnect()
 {
+    m_editDisplayOriginals.clear();
     if (m_entryStack) {
         m_entryStack->ClearActiveItem();
         m_entryStack.reset();

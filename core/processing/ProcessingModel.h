@@ -32,8 +32,11 @@
 #include "core/processing/UnitConversion.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDDObjectVariable;
 class CObjectLock;
@@ -289,6 +292,12 @@ public:
     // Variables and arrays whose read is running: a nested read of one of
     // them hands out the stored copy.
     CDDDefinitionSet& getReadingSet() { return m_readingSet; }
+    // The stored objects of each open edit display's edit variables as they
+    // were when it started, by access and display ID: an exit that drops the
+    // changes writes them back.
+    using EditDisplayOriginals = std::map<std::pair<i_enumDDAccessType, std::int32_t>,
+                                          std::vector<std::unique_ptr<CDDObject>>>;
+    EditDisplayOriginals& getEditDisplayOriginals() { return m_editDisplayOriginals; }
     bool getTraceFlag() const { return m_traceFlag; }
     std::int32_t getTraceLevel() const { return m_traceLevel; }
     std::int32_t getDetailLevel() const { return m_detailLevel; }
@@ -372,4 +381,5 @@ private:
     CDDDefinitionSet m_menusUnderUpdate;
     CDDDefinitionSet m_recordsBeingRead;
     CDDDefinitionSet m_readingSet;
+    EditDisplayOriginals m_editDisplayOriginals;
 };

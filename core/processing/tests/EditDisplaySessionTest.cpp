@@ -92,10 +92,40 @@ TEST_F(EditDisplaySessionTest, AWriteAsOneItemMustHaveAllItsVariablesVisitedBefo
     EXPECT_FALSE(group.getInProgress());
 }
 
-TEST_F(EditDisplaySessionTest, ExitEditDisplayChangesNothing)
+TEST_F(EditDisplaySessionTest, ExitWithoutAStartChangesNothing)
 {
     for (const bool keepChanges : {true, false}) {
         EXPECT_TRUE(m_model->ExitEditDisplay(i_ddmaTOffline, Def(kEditDisplay), keepChanges));
         EXPECT_THAT(Take(), IsEmpty());
+    }
+}
+
+TEST_F(EditDisplaySessionTest, ExitThatDropsTheChangesPutsTheStartValuesBack)
+{
+    struct Case {
+        const char* name;
+        bool keepChanges;
+        std::int32_t added;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case {"dropped", false, 0, {"gui.ShowObject(1, Pressure)"}}, Case {"kept", true, 55, {}}}) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CDDEditDisplay> editDisplay = Start();
+        const std::int32_t original = Stored(i_ddmaTOffline, kPressure)->getValue()->getLong();
+        ASSERT_TRUE(m_model->EnterEditDisplayObject(i_ddmaTOffline, *editDisplay, kPressureItem));
+        std::unique_ptr<CDDObject> edited = EditObject(*editDisplay, kPressureItem)->GetObjectCopy();
+        edited->CastToVariable()->putValue(CDDCommonVariant(original + 55));
+        ASSERT_TRUE(m_model->ExecuteEditDisplayObject(i_ddmaTOffline, *editDisplay, *edited, kPressureItem));
+        ASSERT_TRUE(m_model->ExitEditDisplayObject(i_ddmaTOffline, *editDisplay, kPressureItem));
+        m_transcript.clear();
+
+        EXPECT_TRUE(m_model->ExitEditDisplay(i_ddmaTOffline, Def(kEditDisplay), c.keepChanges));
+        EXPECT_EQ(Stored(i_ddmaTOffline, kPressure)->getValue()->getLong(), original + c.added);
+        EXPECT_EQ(Take({"gui.ShowObject", "device.", "Execute", "Write"}), c.shown)
+            << "only the restored value is shown";
+
+        EXPECT_TRUE(m_model->ExitEditDisplay(i_ddmaTOffline, Def(kEditDisplay), false));
+        EXPECT_EQ(Stored(i_ddmaTOffline, kPressure)->getValue()->getLong(), original + c.added)
+            << "a second exit has nothing left to put back";
     }
 }

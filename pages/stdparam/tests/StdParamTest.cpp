@@ -652,7 +652,7 @@ TEST_F(StdParamEventsTest, WhileAModelCallPumpsACloseIsRefusedAndAFocusChangeWai
         << "served at the next lost focus";
 }
 
-TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndExitsWithoutKeepingWithCancel)
+TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndDropsItWithCancel)
 {
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "bCancel" : "bOk");
@@ -666,6 +666,7 @@ TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndExitsWi
         Item(u"ItemGotFocus", 2, 1);
         ASSERT_EQ(Row(2, 1).Get(u"Control").Object().Put(u"Value", plat::CVariant(before + 2.5)), S_OK) << "typed";
         EXPECT_EQ(Press(u"KeyDown", 2, 13), 0) << "Enter";
+        EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_LO"), before + 2.5) << "entered: stored while the display is open";
         CScriptObject button =
             Page(2).Get(u"Buttons").Object().Get(u"Item", {plat::CVariant(cancel ? 2 : 1)}).Object();
         ASSERT_EQ(button.Get(u"Control").Object().Call(u"SetFocus").hr, S_OK) << "pressed";
@@ -676,9 +677,8 @@ TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndExitsWi
         EXPECT_NE(std::find(m_recording->Calls().begin(), m_recording->Calls().end(), exit),
                   m_recording->Calls().end())
             << exit;
-        if (!cancel) {
-            EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_LO"), before + 2.5) << "the value kept";
-        }
+        EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_LO"), cancel ? before : before + 2.5)
+            << (cancel ? "the value dropped" : "the value kept");
     }
 }
 

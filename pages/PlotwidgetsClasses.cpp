@@ -1,8 +1,9 @@
 #include "pages/PlotwidgetsClasses.h"
 
+#include "pages/stdparam/StdParam.h"
 #include "pages/trend/StdTrend.h"
 
 std::vector<plat::SClassEntry> PlotwidgetsClassEntries()
 {
-    return {ctrlStdTrend::ClassEntry()};
+    return {ctrlStdTrend::ClassEntry(), ctrlStdParam::ClassEntry()};
 }

@@ -1,6 +1,7 @@
 #include "sdk/SDKDDProcessing.h"
 
 #include "core/com/InformationInterfaces.h"
+#include "platform/com/Bstr.h"
 #include "sdk/SDKManager.h"
 
 namespace {
@@ -83,12 +84,6 @@ struct SRecordTraits {
     }
 };
 
-// A call that fails with an error HRESULT answers False: its out value was
-// never set.
-VARIANT_BOOL Answer(HRESULT call, VARIANT_BOOL result)
-{
-    return SUCCEEDED(call) && result != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
-}
 
 template <class T>
 struct TFamily {
@@ -148,14 +143,14 @@ struct TFamily {
             call = (model.*T::kExecute)(access, typed.Get(), itemObject, index, &result);
         else if (step == EStep::ExitObject)
             call = (model.*T::kExitObject)(access, typed.Get(), index, &result);
-        return Answer(call, result);
+        return CSDKDDProcessing::Answer(call, result);
     }
 
     static VARIANT_BOOL Exit(IDDProcessingModel& model, i_enumDDAccessType access, ICDDDefinition* definition)
     {
         VARIANT_BOOL result = VARIANT_FALSE;
         const HRESULT call = T::Exit(model, access, definition, &result);
-        return Answer(call, result);
+        return CSDKDDProcessing::Answer(call, result);
     }
 };
 
@@ -290,10 +285,11 @@ std::intptr_t CSDKDDProcessing::HandleQueue()
     const SResolved container = Resolve(request.container.Get());
     const SResolved item = Resolve(request.item.Get());
     const bool online = container.access == 0 || item.access == 0;
-    const VARIANT_BOOL result =
-        online && m_connectionState == kOffline ? VARIANT_FALSE : Run(request, container, item);
-    Report(request.status.Get(), result);
-    PostNext();
+    const SOutcome outcome = online && m_connectionState == kOffline ? SOutcome{} : Run(request, container, item);
+    if (outcome.reported)
+        Report(request.status.Get(), outcome);
+    if (outcome.postsNext)
+        PostNext();
     return 0;
 }
 
@@ -306,30 +302,36 @@ CSDKDDProcessing::SResolved CSDKDDProcessing::Resolve(ISDKDDObjectID* object) co
     object->get_AccessType(&accessType);
     object->get_ID(&resolved.id);
     resolved.access = accessType != 0 ? 1 : 0;
-    plat::CComPtr<IDDStatus> store;
-    if (m_context && SUCCEEDED(m_context->get_Status(static_cast<i_enumDDAccessType>(resolved.access), store.Out())) &&
-        store && FAILED(store->get_DefinitionById(resolved.id, resolved.definition.Out())))
+    const plat::CComPtr<IDDStatus> store = Store(resolved.access);
+    if (store && FAILED(store->get_DefinitionById(resolved.id, resolved.definition.Out())))
         resolved.definition.Reset();
     return resolved;
 }
 
-VARIANT_BOOL CSDKDDProcessing::Run(const SDKDDRequest& request, const SResolved& container, const SResolved& item)
+CSDKDDProcessing::SOutcome CSDKDDProcessing::Run(const SDKDDRequest& request, const SResolved& container,
+                                                 const SResolved& item)
 {
-    const SSessionFamily* family = FamilyOfKind(request.kind);
     plat::CComPtr<IDDProcessingModel> processingModel;
-    if (!family || !m_context || FAILED(m_context->get_ProcessingModel(processingModel.Out())) || !processingModel)
+    if (!m_context || FAILED(m_context->get_ProcessingModel(processingModel.Out())) || !processingModel)
+        return SOutcome{};
+    if (request.kind >= kStartMenu && request.kind <= kExitMenu)
+        return RunMenu(*processingModel, request, container, item);
+    return Answered(RunSessionFamily(*processingModel, request.kind, container, item));
+}
+
+VARIANT_BOOL CSDKDDProcessing::RunSessionFamily(IDDProcessingModel& model, LONG kind, const SResolved& container,
+                                                const SResolved& item)
+{
+    const SSessionFamily* family = FamilyOfKind(kind);
+    if (!family)
         return VARIANT_FALSE;
-    const auto step = static_cast<EStep>(request.kind - family->startKind);
+    const auto step = static_cast<EStep>(kind - family->startKind);
     const auto access = static_cast<i_enumDDAccessType>(container.access);
-    IDDProcessingModel& model = *processingModel;
     if (step == EStep::Start) {
-        const plat::CComPtr<ICDDObject> object = family->start(model, access, container.definition.Get());
+        plat::CComPtr<ICDDObject> object = family->start(model, access, container.definition.Get());
         if (!object)
             return VARIANT_FALSE;
-        SDKDDSession& session = m_sessions[container.id];
-        if (!session.object)
-            session.object = object;
-        ++session.useCount;
+        OpenSession(container.id, std::move(object));
         return VARIANT_TRUE;
     }
     const auto found = m_sessions.find(container.id);
@@ -337,8 +339,7 @@ VARIANT_BOOL CSDKDDProcessing::Run(const SDKDDRequest& request, const SResolved&
         return VARIANT_FALSE;
     if (step == EStep::Exit) {
         const VARIANT_BOOL result = family->exit(model, access, container.definition.Get());
-        if (const auto session = m_sessions.find(container.id); session != m_sessions.end() && --session->second.useCount <= 0)
-            m_sessions.erase(session);
+        CloseSessionUse(container.id);
         return result;
     }
     // The session object stays alive for the call, whatever the call does.
@@ -350,12 +351,36 @@ VARIANT_BOOL CSDKDDProcessing::Run(const SDKDDRequest& request, const SResolved&
     return family->runItem(model, access, *session, step, itemObject.Get(), index);
 }
 
-void CSDKDDProcessing::Report(ISDKAsyncStatus* status, VARIANT_BOOL result)
+void CSDKDDProcessing::OpenSession(LONG id, plat::CComPtr<ICDDObject> object)
+{
+    SDKDDSession& session = m_sessions[id];
+    if (!session.object)
+        session.object = std::move(object);
+    ++session.useCount;
+}
+
+void CSDKDDProcessing::CloseSessionUse(LONG id)
+{
+    if (const auto session = m_sessions.find(id); session != m_sessions.end() && --session->second.useCount <= 0)
+        m_sessions.erase(session);
+}
+
+plat::CComPtr<IDDStatus> CSDKDDProcessing::Store(LONG access) const
+{
+    plat::CComPtr<IDDStatus> store;
+    if (!m_context || FAILED(m_context->get_Status(static_cast<i_enumDDAccessType>(access), store.Out())))
+        store.Reset();
+    return store;
+}
+
+void CSDKDDProcessing::Report(ISDKAsyncStatus* status, const SOutcome& outcome)
 {
     if (!status)
         return;
-    status->putResult(plat::CVariant(static_cast<SHORT>(result)));
-    status->putStatus(kFinished);
+    status->putResult(plat::CVariant(outcome.result));
+    if (!outcome.text.empty())
+        status->putText(plat::CBstr(outcome.text).Get());
+    status->putStatus(outcome.status);
 }
 
 // ---- ISDKDDProcessing ----

@@ -18,11 +18,17 @@
 // opens one per container object ID (online and offline share it), later
 // Starts count uses, Enter/Execute/Exit object find the item among the
 // session object's items by definition ID, and each Exit ends one use.
-// Menus (kinds 6 to 10) run nothing yet and answer 0.
+// Menus (kinds 6 to 10, SDKDDProcessingMenus.cpp) are sessions too; their
+// Execute writes a value into a variable item or runs a method item, with
+// audit-trail events through the DTM while "AuditTrailEnabled" is set.
+// Without a menu session an Execute writes the variable or runs the method
+// directly, and a write into "__KVX__INVOKEFUNCTIONID" starts the DTM's
+// asynchronous upload or download, which reports to the caller itself.
 //
 // The context and the manager are back references, not counted: the
 // manager owns this object and the context owns the manager.
 #include "core/com/ContextInterfaces.h"
+#include "core/com/HostInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/com/RefCount.h"
 #include "platform/joinery/Joinery.h"
@@ -30,6 +36,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,8 +70,19 @@ public:
     static constexpr std::uint32_t kCyclePeriodMs = 300;
     // The status of a finished request.
     static constexpr LONG kFinished = 5;
+    // The status of a method run without a menu that did not succeed, and
+    // of an invoke no DTM could take.
+    static constexpr LONG kFailed = -1;
+    // The DTM's asynchronous functions a write into the invoke variable starts.
+    static constexpr SHORT kUploadFunctionId = 31425;
+    static constexpr SHORT kDownloadFunctionId = 31426;
+    static constexpr char16_t kInvokeVariableName[] = u"__KVX__INVOKEFUNCTIONID";
+    static constexpr char16_t kMenuNotValidText[] = u"SDKManager: Menu is currently not valid";
+    static constexpr char16_t kStartMenuFailedText[] = u"SDKManager: StartMenu call failed";
     static constexpr LONG kOnline = 0;
     static constexpr LONG kOffline = 2;
+    // The access type of the online store.
+    static constexpr LONG kOnlineAccess = 0;
 
     // The request kinds, in the order of the interface's members.
     enum ERequestKind : LONG {
@@ -90,6 +110,13 @@ public:
 
     using BusyQuery = std::function<bool()>;
 
+    // A processing-model call's Boolean; False for a call that fails with
+    // an error HRESULT, whose out value was never set.
+    static VARIANT_BOOL Answer(HRESULT call, VARIANT_BOOL result)
+    {
+        return SUCCEEDED(call) && result != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
+    }
+
     ~CSDKDDProcessing() override;
 
     // ---- own operations, called by the SDK manager ----
@@ -111,6 +138,9 @@ public:
     void SetLockUpdate(VARIANT_BOOL locked) { m_lockUpdate = locked != VARIANT_FALSE; }
     // kOnline or kOffline.
     void SetConnectionState(LONG state) { m_connectionState = state; }
+    // What SetManager reads from the setting "AuditTrailEnabled", for tests
+    // whose manager has no device key.
+    void SetAuditTrailEnabled(bool enabled) { m_auditTrail = enabled; }
     // Whether the thread's message loop is busy; none: never busy.
     void SetMessageLoopBusyQuery(BusyQuery query) { m_messageLoopBusy = std::move(query); }
     void QueueRequest(LONG kind, ISDKDDObjectID* container, ISDKDDObjectID* item, const VARIANT* value,
@@ -163,14 +193,96 @@ public:
     };
 
 private:
+    // What a run request tells its caller: putResult (VT_I2), putText when
+    // there is a text, putStatus; then the message for the next request.
+    struct SOutcome {
+        SHORT result = 0;
+        std::u16string_view text;
+        LONG status = kFinished;
+        // The invoke of a host function leaves the report to the host and the
+        // next request to the timer.
+        bool reported = true;
+        bool postsNext = true;
+    };
+    static SOutcome Answered(VARIANT_BOOL result) { return Reported(result, kFinished); }
+    static SOutcome Reported(SHORT result, LONG status)
+    {
+        SOutcome outcome;
+        outcome.result = result;
+        outcome.status = status;
+        return outcome;
+    }
+    // Result 0 with the failure's text.
+    static SOutcome Failed(std::u16string_view text)
+    {
+        SOutcome outcome;
+        outcome.text = text;
+        return outcome;
+    }
+    // Nothing reported; the next request posted or left to the timer.
+    static SOutcome LeftToTheHost(bool postsNext)
+    {
+        SOutcome outcome;
+        outcome.reported = false;
+        outcome.postsNext = postsNext;
+        return outcome;
+    }
+
+    // An item of a menu session.
+    struct SMenuItem {
+        plat::CComPtr<ICDDMenu> menu;
+        LONG index = -1;
+        plat::CComPtr<ICDDDefinition> definition;
+        plat::CComPtr<ICDDObject> object;
+    };
+
     HRESULT Queue(LONG kind, ISDKDDObjectID* container, ISDKDDObjectID* item, const VARIANT* value,
                   ISDKAsyncStatus* status);
     bool Paused() const;
     SResolved Resolve(ISDKDDObjectID* object) const;
-    // The result of the request: VARIANT_TRUE or VARIANT_FALSE.
-    VARIANT_BOOL Run(const SDKDDRequest& request, const SResolved& container, const SResolved& item);
-    static void Report(ISDKAsyncStatus* status, VARIANT_BOOL result);
+    SOutcome Run(const SDKDDRequest& request, const SResolved& container, const SResolved& item);
+    VARIANT_BOOL RunSessionFamily(IDDProcessingModel& model, LONG kind, const SResolved& container,
+                                  const SResolved& item);
+    // A new entry with one use, or one more use of the entry (its object kept).
+    void OpenSession(LONG id, plat::CComPtr<ICDDObject> object);
+    // One use less; the entry goes at 0.
+    void CloseSessionUse(LONG id);
+    static void Report(ISDKAsyncStatus* status, const SOutcome& outcome);
     void PostNext();
+
+    // ---- menus (SDKDDProcessingMenus.cpp) ----
+    SOutcome RunMenu(IDDProcessingModel& model, const SDKDDRequest& request, const SResolved& container,
+                     const SResolved& item);
+    SOutcome RunStartMenu(IDDProcessingModel& model, const SResolved& container);
+    SOutcome RunEnterMenuObject(IDDProcessingModel& model, const SResolved& container, const SResolved& item);
+    SOutcome RunExecuteMenuObject(IDDProcessingModel& model, const SDKDDRequest& request, const SResolved& container,
+                                  const SResolved& item);
+    SOutcome RunExitMenuObject(IDDProcessingModel& model, const SResolved& container, const SResolved& item);
+    SOutcome RunExitMenu(IDDProcessingModel& model, const SResolved& container);
+    // The session's menu restarted in place: its uses stay, the item
+    // entered again wherever the new menu has it. Without a new menu the
+    // session ends.
+    bool RestartMenu(IDDProcessingModel& model, const SResolved& container, const SResolved& item);
+    // The item of the session of `containerId` whose definition has
+    // `itemId`; nothing without the session or the item.
+    std::optional<SMenuItem> FindMenuItem(LONG containerId, LONG itemId) const;
+    VARIANT_BOOL WriteMenuVariable(IDDProcessingModel& model, const SDKDDRequest& request,
+                                   const SResolved& container, const SResolved& item, const SMenuItem& found);
+    VARIANT_BOOL RunMenuMethod(IDDProcessingModel& model, const SResolved& container, const SMenuItem& found);
+    SOutcome RunWithoutSession(IDDProcessingModel& model, const SDKDDRequest& request, const SResolved& item);
+    SOutcome WriteVariable(IDDProcessingModel& model, const SDKDDRequest& request, const SResolved& item,
+                           ICDDVariable& variable);
+    SOutcome RunInvokeFunction(SHORT functionId, ISDKAsyncStatus* status);
+    plat::CComPtr<IDDStatus> Store(LONG access) const;
+    // The variable's value in the online store; null when it has none.
+    plat::CComPtr<ICDDCommonVariant> OnlineValue(ICDDDefinition& definition) const;
+    // The DTM's audit-trail face, asked only while the audit trail is on.
+    plat::CComPtr<IDtmSDKAuditTrailEvents> AuditTrail() const;
+    void AuditVariableWrite(ICDDDefinition& definition, const VARIANT& oldValue, const VARIANT& newValue, bool written);
+    // Runs the method between the started and finished events of one
+    // transaction; the finished event only when it succeeded.
+    VARIANT_BOOL AuditMethodRun(ICDDDefinition& definition, std::u16string_view description,
+                                const std::function<VARIANT_BOOL()>& run);
 
     std::deque<SDKDDRequest> m_queue;
     std::map<LONG, SDKDDSession> m_sessions;

@@ -242,6 +242,9 @@ public:
     CProcessingLock& ProcessingLock() { return m_processingLock; }
     CKVXObserverManager* ObserverManager() const { return m_observerManager.Get(); }
     CSDKDDProcessing* DDProcessing() const { return m_ddProcessing.Get(); }
+    // The DTM's SDK face; null before the host gives it and after the
+    // disconnection.
+    IDtmSDK* Dtm() const { return m_dtm; }
     const std::vector<SSDKModuleRecord>& SdkModules() const { return m_sdkModules; }
     const std::vector<SGUIModuleRecord>& GuiEntries() const { return m_guiEntries; }
     const std::vector<SGUIModuleRecord>& RunningGuiModules() const { return m_runningGuiModules; }

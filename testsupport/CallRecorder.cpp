@@ -22,6 +22,24 @@ std::vector<std::string> CCallRecorder::CallTexts() const
     return texts;
 }
 
+std::vector<std::string> CCallRecorder::CallTexts(const std::string& name) const
+{
+    std::vector<std::string> texts;
+    for (const SRecordedCall& call : m_calls)
+        if (call.name == name)
+            texts.push_back(call.Text());
+    return texts;
+}
+
+std::vector<std::string> CCallRecorder::Arguments(const std::string& name, std::size_t position) const
+{
+    std::vector<std::string> texts;
+    for (const SRecordedCall& call : m_calls)
+        if (call.name == name)
+            texts.push_back(call.arguments.at(position));
+    return texts;
+}
+
 std::vector<std::string> CCallRecorder::CallNames() const
 {
     std::vector<std::string> names;

@@ -32,6 +32,10 @@ public:
     const std::vector<SRecordedCall>& Calls() const { return m_calls; }
     // The calls as Text(), in order.
     std::vector<std::string> CallTexts() const;
+    // The calls of that name as Text(), in order.
+    std::vector<std::string> CallTexts(const std::string& name) const;
+    // The argument at that position of each call of that name, in order.
+    std::vector<std::string> Arguments(const std::string& name, std::size_t position) const;
     std::vector<std::string> CallNames() const;
     std::size_t Count(const std::string& name) const;
     // The newest call of that name, or null.

@@ -59,6 +59,47 @@ HRESULT CRecordingContext::get_ProcessingModel(IDDProcessingModel** result)
     return S_OK;
 }
 
+HRESULT CRecordingContext::get_Status(i_enumDDAccessType mode, IDDStatus** result)
+{
+    return m_inner ? m_inner->get_Status(mode, result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::get_Communication(IDDCommunication** result)
+{
+    return m_inner ? m_inner->get_Communication(result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::get_DDDTMGUI(IDDGUI** result)
+{
+    return m_inner ? m_inner->get_DDDTMGUI(result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::get_TypesFactory(IKVXPBTypesFactory** result)
+{
+    return m_inner ? m_inner->get_TypesFactory(result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::get_LanguageIdentifier(BSTR* result)
+{
+    return m_inner ? m_inner->get_LanguageIdentifier(result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::get_Menu(i_enumDDAccessType access, ICDDDefinition* definition, ICDDMenu** result)
+{
+    return m_model ? m_model->get_Menu(access, definition, result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::StartMenu(i_enumDDAccessType access, ICDDDefinition* definition, ICDDMenu** result)
+{
+    return m_model ? m_model->StartMenu(access, definition, result) : E_NOTIMPL;
+}
+
+HRESULT CRecordingContext::RecalcMenuObjects(i_enumDDAccessType access, ICDDMenu* menu, ICDDMenu** result)
+{
+    m_calls.push_back("RecalcMenuObjects " + std::to_string(access) + " " + NameOf(menu));
+    return m_model ? m_model->RecalcMenuObjects(access, menu, result) : E_NOTIMPL;
+}
+
 template <typename Forward>
 HRESULT CRecordingContext::Record(std::string line, VARIANT_BOOL* result, Forward forward)
 {

@@ -2,7 +2,8 @@
 // CRecordingContext: a context as the standard page's edit session sees it. Its
 // ProcessingModel logs every session call ("EnterMenuObject 1 MENU 2":
 // the access mode, the container's definition name, the item object's
-// name where there is one, the position; "ExitEditDisplay 0 EDIT keep 0")
+// name where there is one, the position; "ExitEditDisplay 0 EDIT keep 0";
+// "RecalcMenuObjects 1 MENU")
 // and then passes it on to the model of `inner` when there is one, else
 // answers True. A hook may run inside a call, as the real model calls the
 // page back while it works (a page rebuilt by an Execute). Members the
@@ -30,6 +31,16 @@ public:
     HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
 
     HRESULT get_ProcessingModel(IDDProcessingModel** result) override;
+    // What a page reads of its context, passed on to `inner` unlogged (E_NOTIMPL without one).
+    HRESULT get_Status(i_enumDDAccessType mode, IDDStatus** result) override;
+    HRESULT get_Communication(IDDCommunication** result) override;
+    HRESULT get_DDDTMGUI(IDDGUI** result) override;
+    HRESULT get_TypesFactory(IKVXPBTypesFactory** result) override;
+    HRESULT get_LanguageIdentifier(BSTR* result) override;
+    HRESULT get_Menu(i_enumDDAccessType access, ICDDDefinition* definition, ICDDMenu** result) override;
+    HRESULT StartMenu(i_enumDDAccessType access, ICDDDefinition* definition, ICDDMenu** result) override;
+    // Logged ("RecalcMenuObjects 1 MENU") and passed on.
+    HRESULT RecalcMenuObjects(i_enumDDAccessType access, ICDDMenu* menu, ICDDMenu** result) override;
 
     HRESULT EnterMenuObject(i_enumDDAccessType access, ICDDMenu* menu, LONG index, VARIANT_BOOL* result) override;
     HRESULT ExecuteMenuObject(i_enumDDAccessType access, ICDDMenu* menu, ICDDObject* itemObject, LONG index,

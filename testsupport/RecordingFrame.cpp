@@ -112,23 +112,14 @@ void* CRecordingFrame::FindInterface(REFIID iid)
     return CDispatchObject::FindInterface(iid);
 }
 
-std::vector<std::string> CRecordingFrame::Arguments(const char* name, std::size_t position) const
-{
-    std::vector<std::string> texts;
-    for (const SRecordedCall& call : m_recorder.Calls())
-        if (call.name == name)
-            texts.push_back(call.arguments.at(position));
-    return texts;
-}
-
 std::vector<std::string> CRecordingFrame::ErrorMessages() const
 {
-    return Arguments("OnErrorMessage", 1);
+    return m_recorder.Arguments("OnErrorMessage", 1);
 }
 
 std::vector<std::string> CRecordingFrame::DialogDocuments() const
 {
-    return Arguments("UserDialog", 1);
+    return m_recorder.Arguments("UserDialog", 1);
 }
 
 HRESULT CRecordingFrame::Event(const char* name, std::vector<std::string> arguments)

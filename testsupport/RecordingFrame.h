@@ -117,7 +117,6 @@ private:
     HRESULT Question(const char* name, std::vector<std::string> arguments, VARIANT_BOOL* result);
     HRESULT Text(const char* name, std::vector<std::string> arguments, const std::string& fallback, BSTR* result);
     bool Failing(const char* name) const { return m_failing.count(name) > 0; }
-    std::vector<std::string> Arguments(const char* name, std::size_t position) const;
 
     CCallRecorder m_recorder;
     std::u16string m_schemaPath;

@@ -33,6 +33,8 @@ std::string VariantArg(const VARIANT& value)
         return "null";
     case VT_I4:
         return "i4:" + std::to_string(value.lVal);
+    case VT_UI4:
+        return "ui4:" + std::to_string(value.ulVal);
     case VT_BSTR:
         return "bstr:" + Text(value.bstrVal);
     default:
@@ -108,8 +110,14 @@ HRESULT CRecordingModuleCtrl::SetStatus(VARIANT status)
     return Answer("SetStatus", {VariantArg(status)});
 }
 
-HRESULT CRecordingModuleCtrl::GetType(LONG*, LONG*, LONG*)
+HRESULT CRecordingModuleCtrl::GetType(LONG* parameterType, LONG* variableType, LONG* controlType)
 {
+    if (parameterType)
+        *parameterType = m_types[0];
+    if (variableType)
+        *variableType = m_types[1];
+    if (controlType)
+        *controlType = m_types[2];
     return Answer("GetType", {});
 }
 
@@ -125,6 +133,7 @@ HRESULT CRecordingModuleCtrl::SetSize(LONG dx, LONG dy)
 
 HRESULT CRecordingModuleCtrl::SetType(LONG parameterType, LONG variableType, LONG controlType)
 {
+    m_types = {parameterType, variableType, controlType};
     return Answer("SetType", {NumberArg(parameterType), NumberArg(variableType), NumberArg(controlType)});
 }
 

@@ -8,12 +8,14 @@
 // inputs as texts (numbers in decimal, texts in UTF-8, objects as
 // ObjectArg, VARIANTs as VariantArg). A member answers the recorder's
 // scripted number for its name (S_OK unless scripted); GetLayoutWidths
-// fills in the sizes set with SetLayoutSizes.
+// fills in the sizes set with SetLayoutSizes, GetType the types SetType
+// was given last.
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ComObject.h"
 #include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "testsupport/CallRecorder.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -84,7 +86,8 @@ private:
 
     CCallRecorder m_recorder;
     SRecordedLayoutSizes m_sizes;
+    std::array<LONG, 3> m_types{};
 };
 
-// "empty", "null", "i4:7", "bstr:text", else "vt:<type>".
+// "empty", "null", "i4:7", "ui4:7", "bstr:text", else "vt:<type>".
 std::string VariantArg(const VARIANT& value);

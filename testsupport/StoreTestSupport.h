@@ -60,9 +60,12 @@ private:
     ILibraryContext* m_context = nullptr;
 };
 
-class CStorePair {
+// Real online and offline stores over a context with a model of the
+// test's (a CStoreModel or one derived from it) and the recording GUI.
+template <class Model>
+class CStoreBench {
 public:
-    CStorePair()
+    CStoreBench()
     {
         m_context.putProcessingModel(&m_model);
         m_context.putDataStore(i_ddmaTOnline, &m_online);
@@ -105,11 +108,13 @@ public:
     }
 
     CLibraryContext m_context;
-    CStoreModel m_model;
+    Model m_model;
     CRecordingCoreGUI m_gui;
     CDataStore m_online{i_ddmaTOnline};
     CDataStore m_offline{i_ddmaTOffline};
 };
+
+using CStorePair = CStoreBench<CStoreModel>;
 
 inline CDDVariable MakeVariable(std::int32_t id, const char* name, enumDDVariableType kind,
                                 const CDDCommonVariant& value)

@@ -519,8 +519,9 @@ HRESULT DDGUIMarshaler::ThroughMarshal(Call call)
     return Guarded([&] { return call(*m_modelMarshal); });
 }
 
-template <typename T, typename I, typename Call>
-HRESULT DDGUIMarshaler::TypedReply(I** result, Call call)
+// The reply buffer becomes the answered object through `read`.
+template <typename I, typename Call, typename Read>
+HRESULT DDGUIMarshaler::ObjectReply(I** result, Call call, Read read)
 {
     return ThroughMarshal([&](IDDProcessingModelMarshal& marshal) {
         if (!result)
@@ -530,24 +531,24 @@ HRESULT DDGUIMarshaler::TypedReply(I** result, Call call)
         const HRESULT hr = call(marshal, &nbytes, &bytes);
         if (FAILED(hr))
             return hr;
+        return AnswerNewObject(result, read(nbytes, bytes), m_registry);
+    });
+}
+
+template <typename T, typename I, typename Call>
+HRESULT DDGUIMarshaler::TypedReply(I** result, Call call)
+{
+    return ObjectReply(result, call, [](LONG nbytes, BYTE* bytes) {
         const CReplyBlock reply(bytes);
-        return AnswerNewObject(result, RebuildTyped<T>(nbytes, bytes), m_registry);
+        return RebuildTyped<T>(nbytes, bytes);
     });
 }
 
 template <typename Call>
 HRESULT DDGUIMarshaler::AnyReply(ICDDObject** result, Call call)
 {
-    return ThroughMarshal([&](IDDProcessingModelMarshal& marshal) {
-        if (!result)
-            return E_POINTER;
-        LONG nbytes = 0;
-        BYTE* bytes = nullptr;
-        const HRESULT hr = call(marshal, &nbytes, &bytes);
-        if (FAILED(hr))
-            return hr;
-        return AnswerNewObject(result, dtm::BufferToObject(nbytes, bytes, true).Detach(), m_registry);
-    });
+    return ObjectReply(result, call,
+                       [](LONG nbytes, BYTE* bytes) { return dtm::BufferToObject(nbytes, bytes, true).Detach(); });
 }
 
 // One definition in, one object of class ResultClass back.

@@ -139,6 +139,8 @@ private:
     HRESULT ForwardToModel(Call call);
     template <typename Call>
     HRESULT ThroughMarshal(Call call);
+    template <typename I, typename Call, typename Read>
+    HRESULT ObjectReply(I** result, Call call, Read read);
     template <typename T, typename I, typename Call>
     HRESULT TypedReply(I** result, Call call);
     template <typename Call>

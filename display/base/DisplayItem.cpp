@@ -43,6 +43,39 @@ HRESULT CDisplayItem::ConnectObserver(std::u16string_view variableName, ISDKMana
     return 0;
 }
 
+HRESULT CDisplayItem::ConnectObjectObserver(ISDKDDObjectID* objectId, ISDKManager* manager,
+                                            ISDKObserverCallback* callback, LONG index)
+{
+    if (!m_manager && manager)
+        m_manager = manager;
+    if (!m_callback && callback)
+        m_callback = callback;
+    if (!m_manager || !m_callback)
+        return 1;
+    try {
+        SRow& row = Row(index);
+        if (!row.objectId && objectId)
+            row.objectId = objectId;
+        if (!row.objectId)
+            return 1;
+        row.objectObserver.Reset();
+        if (const HRESULT result = m_manager->GetObjectObserver(row.objectId.Get(), row.objectObserver.Out());
+            FAILED(result))
+            return result;
+        if (!row.objectObserver)
+            return 1;
+        DetachRow(row);
+        if (const HRESULT result = row.objectObserver->CreateObserver(m_kind, row.attributeObserver.Out());
+            FAILED(result))
+            return result;
+        if (!row.attributeObserver)
+            return 1;
+        return row.attributeObserver->Attach(row.attachMode, m_callback.Get(), &row.handle);
+    } catch (...) {
+        return 1;
+    }
+}
+
 void CDisplayItem::DetachRow(SRow& row)
 {
     if (row.attributeObserver)

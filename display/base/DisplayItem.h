@@ -57,6 +57,12 @@ public:
     // emptied, when a step fails.
     HRESULT ConnectObserver(std::u16string_view variableName, ISDKManager* manager, ISDKObserverCallback* callback,
                             LONG index);
+    // As ConnectObserver, for an object given by its id (a menu object)
+    // instead of a variable name: the row keeps the first id it is given.
+    // 1 while manager, callback or id is missing, or when a call throws;
+    // a failing manager or observer call is the result.
+    HRESULT ConnectObjectObserver(ISDKDDObjectID* objectId, ISDKManager* manager, ISDKObserverCallback* callback,
+                                  LONG index);
     LONG DisableRow(LONG index);
     // Result 0.
     LONG DisableAllRows();

@@ -6,10 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Arguments the parser refuses, with the reason it gives.
+struct SUsageCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+void ExpectUsageErrors(std::span<const SUsageCase> cases)
+{
+    for (const SUsageCase& test : cases) {
+        try {
+            CDemoOptions::Parse(test.arguments);
+            ADD_FAILURE() << test.label << ": accepted";
+        } catch (const EUsageError& error) {
+            EXPECT_EQ(error.what(), test.message) << test.label;
+        }
+    }
+}
 
 TEST(DemoOptionsTest, TheDeviceOptionsSetHowTheSimulatedDeviceAnswers)
 {
@@ -37,13 +57,8 @@ TEST(DemoOptionsTest, TheDeviceOptionsSetHowTheSimulatedDeviceAnswers)
 
 TEST(DemoOptionsTest, ADelayThatIsNoNumberOfMillisecondsIsAUsageError)
 {
-    struct SCase {
-        const char* label;
-        std::vector<std::string> arguments;
-        std::string message;
-    };
     const std::string range = "option --answer-delay takes milliseconds from 0 to 60000, not ";
-    const SCase cases[] = {
+    const SUsageCase cases[] = {
         {"missing", {"--answer-delay"}, "option --answer-delay needs a value"},
         {"empty", {"--answer-delay", ""}, "option --answer-delay needs a value"},
         {"a word", {"--answer-delay", "soon"}, range + "\"soon\""},
@@ -54,14 +69,7 @@ TEST(DemoOptionsTest, ADelayThatIsNoNumberOfMillisecondsIsAUsageError)
         {"above the time-out", {"--answer-delay", "60001"}, range + "\"60001\""},
         {"beyond 32 bits", {"--answer-delay", "4294967296"}, range + "\"4294967296\""},
     };
-    for (const SCase& test : cases) {
-        try {
-            CDemoOptions::Parse(test.arguments);
-            ADD_FAILURE() << test.label << ": accepted";
-        } catch (const EUsageError& error) {
-            EXPECT_EQ(error.what(), test.message) << test.label;
-        }
-    }
+    ExpectUsageErrors(cases);
 }
 
 TEST(DemoOptionsTest, WithoutOptionsTheRunMakesTheSampleDeviceAndSetsTheFilterTime)
@@ -100,13 +108,8 @@ TEST(DemoOptionsTest, TheRunsOptionsAreTakenAsGiven)
 
 TEST(DemoOptionsTest, BadUsageGivesTheReason)
 {
-    struct SCase {
-        const char* label;
-        std::vector<std::string> arguments;
-        std::string message;
-    };
     const std::string timeoutRange = "option --timeout takes milliseconds from 1 to 3600000, not ";
-    const SCase cases[] = {
+    const SUsageCase cases[] = {
         {"unknown option", {"--colour"}, "unknown argument \"--colour\" (--help lists the options)"},
         {"a bare word", {"project.xml"}, "unknown argument \"project.xml\" (--help lists the options)"},
         {"--project without a path", {"--project"}, "option --project needs a value"},
@@ -130,14 +133,7 @@ TEST(DemoOptionsTest, BadUsageGivesTheReason)
          {"--open", "p.xml", "--device-type", "PA Pressure Demo"},
          "option --device-type does not go with --open: the project names the device type"},
     };
-    for (const SCase& test : cases) {
-        try {
-            CDemoOptions::Parse(test.arguments);
-            ADD_FAILURE() << test.label << ": accepted";
-        } catch (const EUsageError& error) {
-            EXPECT_EQ(error.what(), test.message) << test.label;
-        }
-    }
+    ExpectUsageErrors(cases);
 }
 
 TEST(DemoOptionsTest, VirtualTimeIsAskedForByItsOption)

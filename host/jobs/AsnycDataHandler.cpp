@@ -506,6 +506,48 @@ void CAsnycDataHandler::TellJobFinished(const CJobStatusClass& job, bool success
     ((*m_DtmEvents).*event)(invokeId.Get(), success ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+bool CAsnycDataHandler::IsDeviceOnlineAtEnd(const CJobStatusClass& job) const
+{
+    try {
+        return IsDeviceOnline();
+    } catch (const std::exception& error) {
+        Trace(u"Job " + job.InvokeID + u": the connection cannot be asked: " + plat::Utf8ToUtf16(error.what()));
+    }
+    return false;
+}
+
+void CAsnycDataHandler::HideProgressAtEnd(const CJobStatusClass& job)
+{
+    try {
+        ReportProgress(u"", 0, false);
+    } catch (const std::exception& error) {
+        Trace(u"Job " + job.InvokeID + u": the progress cannot be hidden: " + plat::Utf8ToUtf16(error.what()));
+    }
+}
+
+void CAsnycDataHandler::EndJobOnlineAction(CJobStatusClass& job)
+{
+    if (!m_BusinessObject)
+        return;
+    try {
+        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, !job.JobErrors);
+    } catch (const std::exception& error) {
+        job.JobErrors = true;
+        Trace(u"Job " + job.InvokeID + u": the online action cannot end: " + plat::Utf8ToUtf16(error.what()));
+    }
+}
+
+void CAsnycDataHandler::RunEndGroup(CJobStatusClass& job, const char* what, const std::function<void()>& run) const
+{
+    try {
+        run();
+    } catch (const std::exception& error) {
+        job.JobErrors = true;
+        Trace(u"Job " + job.InvokeID + u": " + plat::Utf8ToUtf16(what) + u" failed: " +
+              plat::Utf8ToUtf16(error.what()));
+    }
+}
+
 // ---- Ending a cancelled job ---------------------------------------------------------
 
 void CAsnycDataHandler::DoCancelJob(CJobStatusClass& job)

@@ -42,6 +42,7 @@
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,7 +318,6 @@ private:
     // The end.
     void RunPostCancelMethod() const;
     void UnlockCoreGuiAfterCancel(const CJobStatusClass& job) const;
-    void EndDownloadOnlineAction(CJobStatusClass& job);
     void FinishDownloadInCore(CJobStatusClass& job) const;
     void ReportDownloadResult(CJobStatusClass& job, bool success);
     void ReportDownloadErrors(CJobStatusClass& job);
@@ -343,7 +343,6 @@ private:
     EItemOutcome StartUploadRead(CJobStatusClass& job, ICDDTransactionDef* transaction, bool record);
     void FinishUploadInCore(CJobStatusClass& job, bool aborted);
     void ScanUploadErrors(CJobStatusClass& job) const;
-    void EndUploadOnlineAction(CJobStatusClass& job);
     void ReportUploadResult(CJobStatusClass& job, bool success);
     void ReportUploadErrors(CJobStatusClass& job);
 
@@ -360,6 +359,17 @@ private:
     using FinishedEvent = HRESULT (IDtmEvents::*)(BSTR invokeId, VARIANT_BOOL success);
     // The frame's upload- or download-finished event, for jobs that inform it.
     void TellJobFinished(const CJobStatusClass& job, bool success, FinishedEvent event) const;
+    // For the end of an upload or download, which must go on whatever fails:
+    // whether the device is online, False when the connection cannot be
+    // asked; the progress hidden. What fails is traced.
+    bool IsDeviceOnlineAtEnd(const CJobStatusClass& job) const;
+    void HideProgressAtEnd(const CJobStatusClass& job);
+    // Gives the data-set lock back; a business object that fails to marks
+    // the job failed, and the frame is told all the same.
+    void EndJobOnlineAction(CJobStatusClass& job);
+    // One group of the core's part of the end; a failing group marks the
+    // job failed and the end goes on.
+    void RunEndGroup(CJobStatusClass& job, const char* what, const std::function<void()>& run) const;
     void CancelDownload(CJobStatusClass& job);
     void CancelUpload(CJobStatusClass& job);
     // The audit-trail document of one function event.

@@ -75,26 +75,17 @@ void CAsnycDataHandler::DoEndDownload(CJobStatusClass& job)
         DoCancelJob(job);
         return;
     }
-    bool online = false;
-    try {
-        online = IsDeviceOnline();
-    } catch (const std::exception& error) {
-        Trace(u"Job " + job.InvokeID + u": the connection cannot be asked: " + plat::Utf8ToUtf16(error.what()));
-    }
+    const bool online = IsDeviceOnlineAtEnd(job);
     job.JobErrors = job.JobErrors || job.JobStatus == JobStatusAborted || !online;
     job.JobStatus = JobStatusFinished;
     FinishDownloadInCore(job);
-    EndDownloadOnlineAction(job);
+    EndJobOnlineAction(job);
     RemoveJob(job);
     if (m_ContinueDownloadAfterError)
         ReportDownloadErrors(job);
     else
         ReportDownloadResult(job, !job.JobErrors);
-    try {
-        ReportProgress(u"", 0, false);
-    } catch (const std::exception& error) {
-        Trace(u"Job " + job.InvokeID + u": the progress cannot be hidden: " + plat::Utf8ToUtf16(error.what()));
-    }
+    HideProgressAtEnd(job);
     if (job.AsyncStatus)
         job.AsyncStatus->putValue(plat::CVariant(SHORT{0}));
     // The audit text follows the outcome the frame is told, post-write
@@ -103,20 +94,6 @@ void CAsnycDataHandler::DoEndDownload(CJobStatusClass& job)
     if (job.AsyncStatus)
         job.AsyncStatus->putStatus(job.JobErrors ? AsyncStatusFailed : AsyncStatusSucceeded);
     job.JobStatus = JobStatusFinished;
-}
-
-// Gives the data-set lock back; a business object that fails to marks the
-// download failed, and the frame is told all the same.
-void CAsnycDataHandler::EndDownloadOnlineAction(CJobStatusClass& job)
-{
-    if (!m_BusinessObject)
-        return;
-    try {
-        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, !job.JobErrors);
-    } catch (const std::exception& error) {
-        job.JobErrors = true;
-        Trace(u"Job " + job.InvokeID + u": the online action cannot end: " + plat::Utf8ToUtf16(error.what()));
-    }
 }
 
 // A method of the description that the online store defines; its answer
@@ -156,16 +133,7 @@ void CAsnycDataHandler::UnlockCoreGuiAfterCancel(const CJobStatusClass& job) con
 // views refreshed. A failing group marks the download failed.
 void CAsnycDataHandler::FinishDownloadInCore(CJobStatusClass& job) const
 {
-    const auto guarded = [&](const char* what, const std::function<void()>& run) {
-        try {
-            run();
-        } catch (const std::exception& error) {
-            job.JobErrors = true;
-            Trace(u"Job " + job.InvokeID + u": " + plat::Utf8ToUtf16(what) + u" failed: " +
-                  plat::Utf8ToUtf16(error.what()));
-        }
-    };
-    guarded("the post-write actions", [&] {
+    RunEndGroup(job, "the post-write actions", [&] {
         const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
         wrapper_read::Check(gui->put_LockUpdate(VARIANT_FALSE));
         if (!job.WorkingObject)
@@ -179,8 +147,9 @@ void CAsnycDataHandler::FinishDownloadInCore(CJobStatusClass& job) const
             job.JobErrors = true;
     });
     if (m_ContinueDownloadAfterError && job.JobErrors)
-        guarded("the failed-item report", [&] { job.ErrorText = BuildDownloadFailureReport(job, kReportReasonEnd); });
-    guarded("clearing the flags", [&] {
+        RunEndGroup(job, "the failed-item report",
+                    [&] { job.ErrorText = BuildDownloadFailureReport(job, kReportReasonEnd); });
+    RunEndGroup(job, "clearing the flags", [&] {
         ClearToBeWritten(i_ddmaTOffline);
         ClearToBeWritten(i_ddmaTOnline);
         const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);

@@ -58,16 +58,11 @@ void CAsnycDataHandler::DoEndUpload(CJobStatusClass& job)
         return;
     }
     const bool aborted = job.JobStatus == JobStatusAborted;
-    bool online = false;
-    try {
-        online = IsDeviceOnline();
-    } catch (const std::exception& error) {
-        Trace(u"Job " + job.InvokeID + u": the connection cannot be asked: " + plat::Utf8ToUtf16(error.what()));
-    }
+    const bool online = IsDeviceOnlineAtEnd(job);
     job.JobErrors = job.JobErrors || aborted || !online;
     job.JobStatus = JobStatusFinished;
     FinishUploadInCore(job, aborted);
-    EndUploadOnlineAction(job);
+    EndJobOnlineAction(job);
     RemoveJob(job);
     if (m_ContinueUploadAfterError)
         ReportUploadErrors(job);
@@ -75,11 +70,7 @@ void CAsnycDataHandler::DoEndUpload(CJobStatusClass& job)
         ReportUploadResult(job, !job.JobErrors);
     if (job.AsyncStatus)
         job.AsyncStatus->putStatus(job.JobErrors ? AsyncStatusFailed : AsyncStatusSucceeded);
-    try {
-        ReportProgress(u"", 0, false);
-    } catch (const std::exception& error) {
-        Trace(u"Job " + job.InvokeID + u": the progress cannot be hidden: " + plat::Utf8ToUtf16(error.what()));
-    }
+    HideProgressAtEnd(job);
     if (job.AsyncStatus)
         job.AsyncStatus->putValue(plat::CVariant(SHORT{0}));
 }
@@ -88,17 +79,8 @@ void CAsnycDataHandler::DoEndUpload(CJobStatusClass& job)
 // upload the frame is told failed leaves the offline data set as it was.
 void CAsnycDataHandler::FinishUploadInCore(CJobStatusClass& job, bool aborted)
 {
-    const auto guarded = [&](const char* what, const std::function<void()>& run) {
-        try {
-            run();
-        } catch (const std::exception& error) {
-            job.JobErrors = true;
-            Trace(u"Job " + job.InvokeID + u": " + plat::Utf8ToUtf16(what) + u" failed: " +
-                  plat::Utf8ToUtf16(error.what()));
-        }
-    };
     if (job.WorkingObject) {
-        guarded("the post-read actions", [&] {
+        RunEndGroup(job, "the post-read actions", [&] {
             const plat::CComPtr<ICDDMenu> menu = WrapperRead(job.WorkingObject.Get(), &ICDDObject::get_CastToMenu);
             const plat::CComPtr<ICDDDefinitionList> actions = WrapperRead(menu.Get(), &ICDDMenu::get_PostReadActions);
             i_enumDDBuiltinResponses result = i_BI_SUCCESS;
@@ -107,12 +89,13 @@ void CAsnycDataHandler::FinishUploadInCore(CJobStatusClass& job, bool aborted)
                 job.JobErrors = true;
         });
         if (!aborted)
-            guarded("the error scan", [&] { ScanUploadErrors(job); });
+            RunEndGroup(job, "the error scan", [&] { ScanUploadErrors(job); });
         if (!job.JobErrors)
-            guarded("the copy into the offline data set", [&] { CopyDataSet(i_ddmaTOnline, i_ddmaTOffline, false); });
+            RunEndGroup(job, "the copy into the offline data set",
+                        [&] { CopyDataSet(i_ddmaTOnline, i_ddmaTOffline, false); });
     }
-    guarded("restoring the static availability", [&] { RestoreStaticAvailability(); });
-    guarded("unlocking the GUI", [&] {
+    RunEndGroup(job, "restoring the static availability", [&] { RestoreStaticAvailability(); });
+    RunEndGroup(job, "unlocking the GUI", [&] {
         LockCoreGuiUpdates(false);
         const plat::CComPtr<IDDGUI> gui = WrapperRead(m_Context.Get(), &IDDContext::get_DDDTMGUI);
         VARIANT_BOOL refreshed = VARIANT_FALSE;
@@ -176,20 +159,6 @@ void CAsnycDataHandler::ScanUploadErrors(CJobStatusClass& job) const
         default:
             break;
         }
-    }
-}
-
-// Gives the data-set lock back; a business object that fails to marks the
-// upload failed, and the frame is told all the same.
-void CAsnycDataHandler::EndUploadOnlineAction(CJobStatusClass& job)
-{
-    if (!m_BusinessObject)
-        return;
-    try {
-        m_BusinessObject->EndOnlineAction(job.InvokeID, job.Kind, !job.JobErrors);
-    } catch (const std::exception& error) {
-        job.JobErrors = true;
-        Trace(u"Job " + job.InvokeID + u": the online action cannot end: " + plat::Utf8ToUtf16(error.what()));
     }
 }
 

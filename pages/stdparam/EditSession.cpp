@@ -37,6 +37,8 @@ void Call(HRESULT result)
     plat::ThrowIfFailed(result);
 }
 
+// A context may hand out a new model object on every call: callers hold
+// the answer for as long as they call the model.
 CComPtr<IDDProcessingModel> ModelOf(IDDContext& context)
 {
     CComPtr<IDDProcessingModel> model;
@@ -162,7 +164,8 @@ void SyncEveryRow(IDDContext& context, IDispatch& page, IGUICtrl* owner, i_enumD
 void ExecuteEditDisplayRow(IDDContext& context, IDispatch& page, IDispatch& row, ICDDEditDisplay& editDisplay,
                            IGUICtrl* owner, i_enumDDAccessType access)
 {
-    IDDProcessingModel& model = *ModelOf(context);
+    const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+    IDDProcessingModel& model = *modelHeld;
     const std::u16string key = KeyOf(row);
     const CComPtr<ICDDObject> object = TagObject(row);
     VARIANT_BOOL done = VARIANT_FALSE;
@@ -177,7 +180,8 @@ void ExecuteEditDisplayRow(IDDContext& context, IDispatch& page, IDispatch& row,
 void ExitEditDisplayRow(IDDContext& context, IDispatch& page, IDispatch& row, ICDDEditDisplay& editDisplay,
                         IGUICtrl* owner, i_enumDDAccessType access)
 {
-    IDDProcessingModel& model = *ModelOf(context);
+    const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+    IDDProcessingModel& model = *modelHeld;
     const std::u16string key = KeyOf(row);
     VARIANT_BOOL done = VARIANT_FALSE;
     if (IsEditItemKey(key))
@@ -209,7 +213,8 @@ void ActivateActionItem(IDDContext& context, IDispatch& stack, std::int32_t page
     const i_enumDDObjectKind kind = KindOf(Required(object));
     if (kind != i_ddoKMenuDef && kind != i_ddoKEditDisplayDef && kind != i_ddoKMethodDef)
         throw plat::EAutomationError(E_NOTIMPL, stdparam::kErrorSource, u"Not implemented");
-    IDDProcessingModel& model = *ModelOf(context);
+    const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+    IDDProcessingModel& model = *modelHeld;
     VARIANT_BOOL done = VARIANT_FALSE;
     if (const CComPtr<ICDDEditDisplay> editDisplay = EditDisplayOf(*page)) {
         Call(model.EnterEditDisplayObject(access, editDisplay.Get(), n, &done));
@@ -222,8 +227,10 @@ void ActivateActionItem(IDDContext& context, IDispatch& stack, std::int32_t page
         Call(model.EnterRecordObject(access, RecordOfItem(*menu, n).Get(), 0, &done));
         return;
     }
+    // The processing model starts a sub-menu or an edit display, and runs a
+    // method, when its item is executed: entering it alone opens nothing.
     Call(model.EnterMenuObject(access, menu.Get(), n, &done));
-    if (kind == i_ddoKMenuDef || kind == i_ddoKMethodDef) {
+    {
         const CComPtr<ICDDObject> itemObject = WrapperRead(MenuItemAt(*menu, n).Get(), &ICDDMenuItem::get_Object);
         Call(model.ExecuteMenuObject(access, menu.Get(), itemObject.Get(), n, &done));
     }
@@ -256,7 +263,8 @@ void EnterRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IDispatch& sta
         return;
     const std::u16string key = KeyOf(*row);
     const std::int32_t n = KeyItemNumber(key);
-    IDDProcessingModel& model = *ModelOf(context);
+    const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+    IDDProcessingModel& model = *modelHeld;
     VARIANT_BOOL done = VARIANT_FALSE;
     if (const CComPtr<ICDDEditDisplay> editDisplay = EditDisplayOf(*page)) {
         if (IsEditItemKey(key))
@@ -295,7 +303,8 @@ void CommitRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IGUICtrl* own
     if (onPage) {
         VARIANT_BOOL done = VARIANT_FALSE;
         if (const CComPtr<ICDDMenu> menu = MenuOf(*page)) {
-            IDDProcessingModel& model = *ModelOf(context);
+            const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+            IDDProcessingModel& model = *modelHeld;
             if (IsRecordKey(key))
                 Call(model.ExecuteRecordObject(AccessOf(*menu), RecordOfItem(*menu, n).Get(), TagObject(*row).Get(),
                                                KeySubItemNumber(key), &done));
@@ -325,7 +334,8 @@ void LeaveRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IGUICtrl* owne
         const std::int32_t n = KeyItemNumber(key);
         VARIANT_BOOL done = VARIANT_FALSE;
         if (const CComPtr<ICDDMenu> menu = MenuOf(*page)) {
-            IDDProcessingModel& model = *ModelOf(context);
+            const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+            IDDProcessingModel& model = *modelHeld;
             if (IsRecordKey(key))
                 Call(model.ExitRecordObject(AccessOf(*menu), RecordOfItem(*menu, n).Get(), KeySubItemNumber(key),
                                             &done));
@@ -346,7 +356,8 @@ void ClosePage(IDDContext& context, IDispatch& stack, CComPtr<IDispatch>& active
     LastEditedRow() = nullptr;
     if (pageIndex <= 1 || pageIndex > GetLong(stack, u"Count"))
         return;
-    IDDProcessingModel& model = *ModelOf(context);
+    const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+    IDDProcessingModel& model = *modelHeld;
     const CComPtr<ICDDObject> closing = ShownObject(*page);
     const CComPtr<ICDDMenu> below = MenuOf(*PageAt(stack, pageIndex - 1));
     VARIANT_BOOL done = VARIANT_FALSE;
@@ -376,7 +387,8 @@ void SyncWriteAsOne(IDDContext& context, IDispatch& page, IDispatch& row, bool e
     const CComPtr<ICDDEditDisplay> editDisplay = EditDisplayOf(page);
     if (!editDisplay)
         return;
-    IDDProcessingModel& model = *ModelOf(context);
+    const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
+    IDDProcessingModel& model = *modelHeld;
     VARIANT_BOOL done = VARIANT_FALSE;
     const std::u16string key = KeyOf(row);
     if (IsGroupMemberKey(key)) {

@@ -23,8 +23,8 @@
 
 #include <cstdint>
 
-// The object of an action row entered (a sub-menu or method also executed);
-// E_NOTIMPL for rows of other objects.
+// The object of an action row entered and executed (on an edit-display
+// page only entered); E_NOTIMPL for rows of other objects.
 void ActivateActionItem(IDDContext& context, IDispatch& stack, std::int32_t pageIndex, std::int32_t itemIndex,
                         IGUICtrl* owner, i_enumDDAccessType access);
 // Leaves the active row, enters the row at `itemIndex` of the page and makes

@@ -8,7 +8,6 @@
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace plat {
@@ -288,35 +287,21 @@ void Paint(HWND hwnd)
     EndPaint(hwnd, &paint);
 }
 
-std::optional<EListRequest> RequestOf(UINT message)
-{
-    switch (message) {
-    case CB_DELETESTRING:
-        return EListRequest::Erase;
-    case CB_RESETCONTENT:
-        return EListRequest::Clear;
-    case CB_GETCOUNT:
-        return EListRequest::Count;
-    case CB_GETCURSEL:
-        return EListRequest::Selection;
-    case CB_SETCURSEL:
-        return EListRequest::Select;
-    case CB_GETLBTEXT:
-        return EListRequest::Text;
-    case CB_GETLBTEXTLEN:
-        return EListRequest::TextLength;
-    case CB_GETITEMDATA:
-        return EListRequest::Data;
-    case CB_SETITEMDATA:
-        return EListRequest::SetData;
-    default:
-        return std::nullopt;
-    }
-}
+constexpr SListRequestMessage kRequestMessages[] = {
+    {CB_DELETESTRING, EListRequest::Erase},
+    {CB_RESETCONTENT, EListRequest::Clear},
+    {CB_GETCOUNT, EListRequest::Count},
+    {CB_GETCURSEL, EListRequest::Selection},
+    {CB_SETCURSEL, EListRequest::Select},
+    {CB_GETLBTEXT, EListRequest::Text},
+    {CB_GETLBTEXTLEN, EListRequest::TextLength},
+    {CB_GETITEMDATA, EListRequest::Data},
+    {CB_SETITEMDATA, EListRequest::SetData},
+};
 
 LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (const auto request = RequestOf(message)) {
+    if (const auto request = CListItems::RequestOf(message, kRequestMessages)) {
         const LRESULT answer = States().Of(hwnd).items.Answer(*request, wParam, lParam);
         if (CListItems::Changes(*request)) {
             ShowSelection(hwnd);

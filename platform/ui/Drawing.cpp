@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using plat::CBrushObject;
@@ -140,6 +141,24 @@ int BitmapObjectInfo(plat::CBitmapSurface& surface, int size, void* buffer)
     return static_cast<int>(sizeof(BITMAP));
 }
 
+// A drawing attribute of the context: set, answering the one before, or
+// read; `failed` for an unknown context or a value that is not `valid`.
+template <typename T>
+T ExchangeAttribute(HDC hdc, T CDeviceContext::*attribute, T value, T failed, bool valid = true)
+{
+    CDeviceContext* context = CDeviceContext::Find(hdc);
+    if (!context || !valid)
+        return failed;
+    return std::exchange(context->*attribute, value);
+}
+
+template <typename T>
+T AttributeOf(HDC hdc, T CDeviceContext::*attribute, T failed)
+{
+    const CDeviceContext* context = CDeviceContext::Find(hdc);
+    return context ? context->*attribute : failed;
+}
+
 } // namespace
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
@@ -241,82 +260,52 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* buffer, UINT)
 
 int SetROP2(HDC hdc, int mode)
 {
-    CDeviceContext* context = CDeviceContext::Find(hdc);
-    if (!context || mode < R2_BLACK || mode > R2_WHITE)
-        return 0;
-    const int previous = context->rop2;
-    context->rop2 = mode;
-    return previous;
+    return ExchangeAttribute(hdc, &CDeviceContext::rop2, mode, 0, mode >= R2_BLACK && mode <= R2_WHITE);
 }
 
 int GetROP2(HDC hdc)
 {
-    const CDeviceContext* context = CDeviceContext::Find(hdc);
-    return context ? context->rop2 : 0;
+    return AttributeOf(hdc, &CDeviceContext::rop2, 0);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    CDeviceContext* context = CDeviceContext::Find(hdc);
-    if (!context)
-        return CLR_INVALID;
-    const COLORREF previous = context->textColor;
-    context->textColor = color;
-    return previous;
+    return ExchangeAttribute(hdc, &CDeviceContext::textColor, color, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC hdc)
 {
-    const CDeviceContext* context = CDeviceContext::Find(hdc);
-    return context ? context->textColor : CLR_INVALID;
+    return AttributeOf(hdc, &CDeviceContext::textColor, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    CDeviceContext* context = CDeviceContext::Find(hdc);
-    if (!context)
-        return CLR_INVALID;
-    const COLORREF previous = context->bkColor;
-    context->bkColor = color;
-    return previous;
+    return ExchangeAttribute(hdc, &CDeviceContext::bkColor, color, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC hdc)
 {
-    const CDeviceContext* context = CDeviceContext::Find(hdc);
-    return context ? context->bkColor : CLR_INVALID;
+    return AttributeOf(hdc, &CDeviceContext::bkColor, CLR_INVALID);
 }
 
 int SetBkMode(HDC hdc, int mode)
 {
-    CDeviceContext* context = CDeviceContext::Find(hdc);
-    if (!context || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    const int previous = context->bkMode;
-    context->bkMode = mode;
-    return previous;
+    return ExchangeAttribute(hdc, &CDeviceContext::bkMode, mode, 0, mode == TRANSPARENT || mode == OPAQUE);
 }
 
 int GetBkMode(HDC hdc)
 {
-    const CDeviceContext* context = CDeviceContext::Find(hdc);
-    return context ? context->bkMode : 0;
+    return AttributeOf(hdc, &CDeviceContext::bkMode, 0);
 }
 
 UINT SetTextAlign(HDC hdc, UINT align)
 {
-    CDeviceContext* context = CDeviceContext::Find(hdc);
-    if (!context)
-        return 0xFFFFFFFF;
-    const UINT previous = context->textAlign;
-    context->textAlign = align;
-    return previous;
+    return ExchangeAttribute(hdc, &CDeviceContext::textAlign, align, 0xFFFFFFFFu);
 }
 
 UINT GetTextAlign(HDC hdc)
 {
-    const CDeviceContext* context = CDeviceContext::Find(hdc);
-    return context ? context->textAlign : 0xFFFFFFFF;
+    return AttributeOf(hdc, &CDeviceContext::textAlign, 0xFFFFFFFFu);
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous)

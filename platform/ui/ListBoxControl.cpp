@@ -7,7 +7,6 @@
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace plat {
@@ -138,36 +137,22 @@ void Paint(HWND hwnd)
     EndPaint(hwnd, &paint);
 }
 
-std::optional<EListRequest> RequestOf(UINT message)
-{
-    switch (message) {
-    case LB_DELETESTRING:
-        return EListRequest::Erase;
-    case LB_RESETCONTENT:
-        return EListRequest::Clear;
-    case LB_GETCOUNT:
-        return EListRequest::Count;
-    case LB_GETCURSEL:
-        return EListRequest::Selection;
-    case LB_SETCURSEL:
-        return EListRequest::Select;
-    case LB_GETTEXT:
-        return EListRequest::Text;
-    case LB_GETTEXTLEN:
-        return EListRequest::TextLength;
-    case LB_GETITEMDATA:
-        return EListRequest::Data;
-    case LB_SETITEMDATA:
-        return EListRequest::SetData;
-    default:
-        return std::nullopt;
-    }
-}
+constexpr SListRequestMessage kRequestMessages[] = {
+    {LB_DELETESTRING, EListRequest::Erase},
+    {LB_RESETCONTENT, EListRequest::Clear},
+    {LB_GETCOUNT, EListRequest::Count},
+    {LB_GETCURSEL, EListRequest::Selection},
+    {LB_SETCURSEL, EListRequest::Select},
+    {LB_GETTEXT, EListRequest::Text},
+    {LB_GETTEXTLEN, EListRequest::TextLength},
+    {LB_GETITEMDATA, EListRequest::Data},
+    {LB_SETITEMDATA, EListRequest::SetData},
+};
 
 LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CListItems& items = States().Of(hwnd).items;
-    if (const auto request = RequestOf(message)) {
+    if (const auto request = CListItems::RequestOf(message, kRequestMessages)) {
         const LRESULT answer = items.Answer(*request, wParam, lParam);
         if (CListItems::Changes(*request)) {
             Changed(hwnd);

@@ -99,6 +99,15 @@ LRESULT CListItems::Answer(EListRequest request, WPARAM wParam, LPARAM lParam)
     return kError;
 }
 
+std::optional<EListRequest> CListItems::RequestOf(UINT message, std::span<const SListRequestMessage> table)
+{
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [message](const SListRequestMessage& entry) { return entry.message == message; });
+    if (found == table.end())
+        return std::nullopt;
+    return found->request;
+}
+
 std::optional<LRESULT> CListItems::IndexForKey(int key, LRESULT pageRows) const
 {
     switch (key) {

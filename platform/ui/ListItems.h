@@ -5,6 +5,7 @@
 #include "platform/ui/WindowTypes.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace plat {
 // The requests on entries that list boxes and combo boxes share, each
 // control naming them by its own LB_ or CB_ message.
 enum class EListRequest { Erase, Clear, Count, Selection, Select, Text, TextLength, Data, SetData };
+
+// A control's own message for a request.
+struct SListRequestMessage {
+    UINT message;
+    EListRequest request;
+};
 
 class CListItems {
 public:
@@ -38,6 +45,8 @@ public:
     LRESULT SetData(WPARAM index, LPARAM data);
     // Answers a request as the message does (wParam an index, lParam a text buffer or item data).
     LRESULT Answer(EListRequest request, WPARAM wParam, LPARAM lParam);
+    // The request a message names in the control's table; none for other messages.
+    static std::optional<EListRequest> RequestOf(UINT message, std::span<const SListRequestMessage> table);
     static bool Changes(EListRequest request)
     {
         return request == EListRequest::Erase || request == EListRequest::Clear || request == EListRequest::Select;

@@ -161,7 +161,7 @@ TEST_F(DDProcessingQueueTest, MissingSessionsItemsAndObjectsAnswerZeroWithoutACa
          "0/5", 0},
         {"a Start the model refuses", [&](ISDKAsyncStatus* s) { m_processing->StartEditDisplay(display.Get(), s); },
          false, "0/5", 1},
-        {"a menu request", [&](ISDKAsyncStatus* s) { m_processing->StartMenu(display.Get(), s); }, true, "0/5", 0},
+        {"a menu whose validity the model cannot tell", [&](ISDKAsyncStatus* s) { m_processing->StartMenu(display.Get(), s); }, true, "0/5", 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

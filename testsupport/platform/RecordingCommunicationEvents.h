@@ -1,5 +1,6 @@
 // The communication client's callback of a DP-V1 channel for tests: every
-// answer recorded as "Member(id)" with its document ("" for none).
+// answer recorded as "Member(id)" with its document ("" for none), and
+// answered with `answer`.
 #pragma once
 
 #include "platform/base/CodePage.h"
@@ -7,7 +8,9 @@
 #include "platform/fdt/FdtCommunicationEvents.h"
 #include "platform/joinery/InterfaceDispatch.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRecordingCommunicationEvents final
@@ -31,12 +34,17 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> documents;
+    HRESULT answer = S_OK;
+    // Run inside the next call, as a client that lets go of the channel would.
+    std::function<void()> during;
 
 private:
     HRESULT Record(const char* member, BSTR id, BSTR document)
     {
         calls.push_back(std::string(member) + "(" + plat::BstrToAnsi(id) + ")");
         documents.push_back(document ? plat::BstrToAnsi(document) : std::string());
-        return S_OK;
+        if (during)
+            std::exchange(during, nullptr)();
+        return answer;
     }
 };

@@ -51,7 +51,7 @@ protected:
 
     std::unique_ptr<CBuiltinLibrary> OnPressure(i_enumDDAccessType access = i_ddmaTOnline)
     {
-        CDDVariable pressure = m_bench.Stored(access, kPressureId);
+        CDDVariable pressure = m_bench.Variable(access, kPressureId);
         return m_bench.Library(access, &pressure);
     }
 
@@ -232,10 +232,7 @@ TEST_F(AbortBuiltinsTest, EachBuiltinTracesItself)
     library->ProcessAbort();
     library->Abort(CStrPP("Sensor lost"));
 
-    std::vector<std::string> opened;
-    for (const SRecordedCall& call : m_bench.m_tracer.Calls())
-        if (call.name == "AddStack")
-            opened.push_back(call.arguments.at(0));
+    const std::vector<std::string> opened = m_bench.m_tracer.Arguments("AddStack", 0);
     // Abort with a text closes its own scope before it calls the plain Abort.
     EXPECT_EQ(opened, (std::vector<std::string>{"BuiltinMethod AddAbortMethod", "BuiltinMethod RemoveAbortMethod",
                                                 "BuiltinMethod ProcessAbort", "BuiltinMethod Abort",

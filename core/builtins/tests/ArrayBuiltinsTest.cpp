@@ -268,10 +268,7 @@ TEST_F(ArrayBuiltinsTest, ElementAccessIsTracedUnderItsOwnScope)
     EXPECT_EQ(library->GetDoubleValue("SCALED", 0, &d), 0);
     CDDCommonVariant value;
     EXPECT_TRUE(library->VAvalue("SCALED", 0, value));
-    std::vector<std::string> opened;
-    for (const SRecordedCall& call : m_bench.m_tracer.Calls())
-        if (call.name == "AddStack")
-            opened.push_back(call.arguments.at(0));
+    const std::vector<std::string> opened = m_bench.m_tracer.Arguments("AddStack", 0);
     // The typed operations run under the element access's scope only.
     EXPECT_EQ(opened, (std::vector<std::string>{"BuiltinMethod GetArrayValue", "BuiltinMethod GetArrayValue",
                                                 "BuiltinMethod VAvalue"}));

@@ -103,9 +103,9 @@ TEST_F(BuiltinLibraryTest, WithoutSaveValuesTheMethodsChangesArePutBack)
     {
         const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
         EXPECT_TRUE(library->AssignDouble("PRESSURE", 9.5));
-        EXPECT_DOUBLE_EQ(m_bench.Stored(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 9.5);
+        EXPECT_DOUBLE_EQ(m_bench.Variable(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 9.5);
     }
-    EXPECT_DOUBLE_EQ(m_bench.Stored(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(m_bench.Variable(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 7.0);
 }
 
 TEST_F(BuiltinLibraryTest, SaveValuesKeepsTheChangesAndRebindsTheMethodObject)
@@ -120,7 +120,7 @@ TEST_F(BuiltinLibraryTest, SaveValuesKeepsTheChangesAndRebindsTheMethodObject)
         EXPECT_EQ(m_bench.m_gui.Count("ShowObject"), 1u);
         m_bench.m_gui.ClearCalls();
     }
-    EXPECT_DOUBLE_EQ(m_bench.Stored(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(m_bench.Variable(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 9.5);
 }
 
 TEST_F(BuiltinLibraryTest, AMethodWhoseOwnVariableChangedLeavesItInvalidated)
@@ -146,7 +146,7 @@ TEST_F(BuiltinLibraryTest, AfterDisconnectTheEndTouchesNothing)
         library->Disconnect();
         m_bench.m_gui.ClearCalls();
     }
-    EXPECT_DOUBLE_EQ(m_bench.Stored(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(m_bench.Variable(i_ddmaTOnline, kPressureId).getValue()->getDouble(), 9.5);
     EXPECT_EQ(m_bench.m_gui.Calls().size(), 0u);
 }
 

@@ -115,32 +115,16 @@ inline CDDCommand MakeCommand(std::int32_t id, const char* name, std::int32_t nu
     return command;
 }
 
-class CBuiltinBench {
+// The store bench with the tracer and the error handler in its context.
+class CBuiltinBench : public CStoreBench<CBuiltinModel> {
 public:
     CBuiltinBench()
     {
-        m_context.putProcessingModel(&m_model);
-        m_context.putDataStore(i_ddmaTOnline, &m_online);
-        m_context.putDataStore(i_ddmaTOffline, &m_offline);
-        m_context.putGUI(&m_gui);
         m_context.putTracer(&m_tracer);
         m_context.putErrorHandler(&m_errors);
-        m_model.Initialize(&m_context);
-        m_offline.Initialize(&m_context);
-        m_online.Initialize(&m_context);
     }
 
-    CDataStore& Store(i_enumDDAccessType access) { return access == i_ddmaTOnline ? m_online : m_offline; }
-
-    // Every object into both stores, as the model adds them; commands also
-    // into the model's command index.
-    void Fill(const std::initializer_list<const CDDObject*>& objects)
-    {
-        for (const CDDObject* object : objects) {
-            m_offline.AddObject(*object);
-            m_online.AddObject(*object);
-        }
-    }
+    // A command into both stores and into the model's command index.
     void AddCommand(const CDDCommand& command)
     {
         Fill({&command});
@@ -157,12 +141,6 @@ public:
         return library;
     }
 
-    CDDVariable Stored(i_enumDDAccessType access, std::int32_t id)
-    {
-        const std::unique_ptr<CDDObject> object = Store(access).ReadObject(CDDDefinition(id, "", ddoKVariableDef));
-        return *object->CastToVariable();
-    }
-
     // Method tracing on: the registry's trace level and a connected sink.
     void EnableTracing()
     {
@@ -176,19 +154,10 @@ public:
     // The prompts of the messages shown, in order.
     std::vector<std::string> Prompts() const
     {
-        std::vector<std::string> prompts;
-        for (const SRecordedCall& call : m_gui.Calls())
-            if (call.name == "ShowUserMessage")
-                prompts.push_back(call.arguments.at(2));
-        return prompts;
+        return m_gui.Arguments("ShowUserMessage", 2);
     }
 
     CTestRegistry m_registry;
-    CLibraryContext m_context;
-    CBuiltinModel m_model;
-    CRecordingCoreGUI m_gui;
     CRecordingCoreTracer m_tracer;
     CRecordingErrorHandler m_errors;
-    CDataStore m_online{i_ddmaTOnline};
-    CDataStore m_offline{i_ddmaTOffline};
 };

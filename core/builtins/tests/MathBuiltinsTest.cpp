@@ -19,11 +19,7 @@ class MathBuiltinsTest : public ::testing::Test {
 protected:
     std::vector<std::string> OpenedScopes() const
     {
-        std::vector<std::string> opened;
-        for (const SRecordedCall& call : m_bench.m_tracer.Calls())
-            if (call.name == "AddStack")
-                opened.push_back(call.arguments.at(0));
-        return opened;
+        return m_bench.m_tracer.Arguments("AddStack", 0);
     }
 
     CBuiltinBench m_bench;
@@ -242,7 +238,7 @@ protected:
         m_bench.m_offline.AddObject(MakeVariable(kPressureId, "PRESSURE", ddvTDouble, CDDCommonVariant(1.0)));
     }
 
-    double OfflineValue() { return m_bench.Stored(i_ddmaTOffline, kPressureId).getValue()->getDouble(); }
+    double OfflineValue() { return m_bench.Variable(i_ddmaTOffline, kPressureId).getValue()->getDouble(); }
 };
 
 TEST_F(StoredPressureTest, CopiesTheOnlineValue)

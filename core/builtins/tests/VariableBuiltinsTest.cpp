@@ -34,13 +34,13 @@ protected:
         m_bench.Fill({&pressure, &tag, &count});
     }
 
-    CDDCommonVariant StoredValue(std::int32_t id) { return *m_bench.Stored(i_ddmaTOnline, id).getValue(); }
+    CDDCommonVariant StoredValue(std::int32_t id) { return *m_bench.Variable(i_ddmaTOnline, id).getValue(); }
 
     // A library whose method runs on PRESSURE (as its post-read action
     // unless another method is given).
     std::unique_ptr<CBuiltinLibrary> OnPressure(const CDDDefinition& method = Method())
     {
-        CDDVariable pressure = m_bench.Stored(i_ddmaTOnline, kVariablePressureId);
+        CDDVariable pressure = m_bench.Variable(i_ddmaTOnline, kVariablePressureId);
         return m_bench.Library(i_ddmaTOnline, &pressure, method);
     }
 
@@ -224,7 +224,7 @@ TEST_F(VariableBuiltinsTest, GetStringCutsTheTextToTheMaximumLength)
 {
     CDDDefinitionList actions;
     actions.Add(Method());
-    CDDVariable tag = m_bench.Stored(i_ddmaTOnline, kTagId);
+    CDDVariable tag = m_bench.Variable(i_ddmaTOnline, kTagId);
     tag.putPreEditActions(actions);
     m_bench.Store(i_ddmaTOnline).AddObject(CDDVariable(CDDDefinition(13, "UNUSED", ddoKVariableDef)));
     const std::unique_ptr<CObjectLock> lock = m_bench.Store(i_ddmaTOnline).LockObject(*tag.getcDefinition());
@@ -290,10 +290,7 @@ TEST_F(VariableBuiltinsTest, DvarValueTracesItselfAndFloatValue)
     m_bench.EnableTracing();
     const std::unique_ptr<CBuiltinLibrary> library = m_bench.Library();
     EXPECT_DOUBLE_EQ(library->DvarValue("PRESSURE"), 7.0);
-    std::vector<std::string> opened;
-    for (const SRecordedCall& call : m_bench.m_tracer.Calls())
-        if (call.name == "AddStack")
-            opened.push_back(call.arguments.at(0));
+    const std::vector<std::string> opened = m_bench.m_tracer.Arguments("AddStack", 0);
     const std::vector<std::string> expected{"BuiltinMethod DvarValue", "BuiltinMethod FloatValue"};
     EXPECT_EQ(opened, expected);
 }

@@ -64,12 +64,7 @@ CBytes VariableListBytes(const char* label, const char* help, const CDDMemberSet
                          const CDDResponseCodeSpecifier& codes)
 {
     return CBytes()
-        .Int32(enumDDVariableListSign)
-        .Int32(1)
-        .Frame(CDDDefinition(50, "VL", ddoKVariableListDef))
-        .Byte(1)
-        .Text(label)
-        .Text(help)
+        .LabelledHead(enumDDVariableListSign, CDDDefinition(50, "VL", ddoKVariableListDef), label, help)
         .Frame(members)
         .Frame(codes);
 }
@@ -217,12 +212,7 @@ TEST(DDCollection, BinaryFormAndTheFactory)
     written.putAttributesAvailable(true);
     written.setItemsType(ddoKMenuDef);
     const CBytes expected = CBytes()
-                                .Int32(enumDDCollectionSign)
-                                .Int32(1)
-                                .Frame(*written.getcDefinition())
-                                .Byte(1)
-                                .Text("label")
-                                .Text("help")
+                                .LabelledHead(enumDDCollectionSign, *written.getcDefinition(), "label", "help")
                                 .Frame(*written.getcSubType())
                                 .Frame(*written.getcMemberSet());
     EXPECT_EQ(BinaryOf(written), expected.text);
@@ -241,21 +231,11 @@ TEST(DDCollection, BinaryFormAndTheFactory)
 
     written.setSubType(nullptr);
     written.setMemberSet(nullptr);
-    const CBytes bare = CBytes()
-                            .Int32(enumDDCollectionSign)
-                            .Int32(1)
-                            .Frame(*written.getcDefinition())
-                            .Byte(1)
-                            .Text("label")
-                            .Text("help")
-                            .Int32(4118)
-                            .Int32(4613);
-    EXPECT_EQ(BinaryOf(written), bare.text);
-    CDDCollection readBare;
-    ReadFrom(bare.text, readBare);
+    const CBytes bare =
+        CBytes().LabelledHead(enumDDCollectionSign, *written.getcDefinition(), "label", "help").Int32(4118).Int32(4613);
+    const CDDCollection readBare = ExpectReadBackEqual(written, bare);
     EXPECT_EQ(readBare.getcSubType(), nullptr);
     EXPECT_EQ(readBare.getcMemberSet(), nullptr);
-    EXPECT_TRUE(readBare == written);
 }
 
 TEST(DDCollection, WrongMarkersAndTruncationsChangeNothing)
@@ -401,20 +381,12 @@ TEST(DDVariableList, BinaryFormAndTheFactory)
     bare.setMembers(nullptr);
     bare.setResponseCodes(nullptr);
     const CBytes bareBytes = CBytes()
-                                 .Int32(enumDDVariableListSign)
-                                 .Int32(1)
-                                 .Frame(*written.getcDefinition())
-                                 .Byte(1)
-                                 .Text("label")
-                                 .Text("help")
+                                 .LabelledHead(enumDDVariableListSign, *written.getcDefinition(), "label", "help")
                                  .Int32(4613)
                                  .Int32(4180);
-    EXPECT_EQ(BinaryOf(bare), bareBytes.text);
-    CDDVariableList readBare;
-    ReadFrom(bareBytes.text, readBare);
+    const CDDVariableList readBare = ExpectReadBackEqual(bare, bareBytes);
     EXPECT_EQ(readBare.getcMembers(), nullptr);
     EXPECT_EQ(readBare.getcResponseCodes(), nullptr);
-    EXPECT_TRUE(readBare == bare);
 }
 
 TEST(DDVariableList, WrongMarkersAndTruncationsChangeNothing)

@@ -264,12 +264,7 @@ TEST(DDItemArray, BinaryFormAndTheFactory)
     written.putItem(1, Element(1, "V1", "one"));
     written.putAttributesAvailable(true);
     const CBytes expected = CBytes()
-                                .Int32(enumDDItemArraySign)
-                                .Int32(1)
-                                .Frame(*written.getcDefinition())
-                                .Byte(1)
-                                .Text("label")
-                                .Text("help")
+                                .LabelledHead(enumDDItemArraySign, *written.getcDefinition(), "label", "help")
                                 .Frame(*written.getcElementSet());
     EXPECT_EQ(BinaryOf(written), expected.text);
 
@@ -281,14 +276,8 @@ TEST(DDItemArray, BinaryFormAndTheFactory)
     EXPECT_TRUE(*read.getcPtr() == written);
 
     written.setElementSet(nullptr);
-    const CBytes bare = CBytes()
-                            .Int32(enumDDItemArraySign)
-                            .Int32(1)
-                            .Frame(*written.getcDefinition())
-                            .Byte(1)
-                            .Text("label")
-                            .Text("help")
-                            .Int32(4630);
+    const CBytes bare =
+        CBytes().LabelledHead(enumDDItemArraySign, *written.getcDefinition(), "label", "help").Int32(4630);
     EXPECT_EQ(BinaryOf(written), bare.text);
     CDDItemArray readBare;
     ReadFrom(bare.text, readBare);

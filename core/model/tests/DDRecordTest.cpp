@@ -442,12 +442,7 @@ TEST(DDRecord, BinaryFormAndTheFactory)
     CDDRecord written = FilledRecord();
     written.putAttributesAvailable(true);
     const CBytes expected = CBytes()
-                                .Int32(enumDDRecordSign)
-                                .Int32(1)
-                                .Frame(*written.getcDefinition())
-                                .Byte(1)
-                                .Text("label")
-                                .Text("help")
+                                .LabelledHead(enumDDRecordSign, *written.getcDefinition(), "label", "help")
                                 .Frame(*written.getcMembers())
                                 .Frame(*written.getcResponseCodes());
     EXPECT_EQ(BinaryOf(written), expected.text);
@@ -472,21 +467,11 @@ TEST(DDRecord, BinaryFormAndTheFactory)
 
     written.setMembers(nullptr);
     written.setResponseCodes(nullptr);
-    const CBytes bare = CBytes()
-                            .Int32(enumDDRecordSign)
-                            .Int32(1)
-                            .Frame(*written.getcDefinition())
-                            .Byte(1)
-                            .Text("label")
-                            .Text("help")
-                            .Int32(0x1111)
-                            .Int32(0x1054);
-    EXPECT_EQ(BinaryOf(written), bare.text);
-    CDDRecord readBare;
-    ReadFrom(bare.text, readBare);
+    const CBytes bare =
+        CBytes().LabelledHead(enumDDRecordSign, *written.getcDefinition(), "label", "help").Int32(0x1111).Int32(0x1054);
+    const CDDRecord readBare = ExpectReadBackEqual(written, bare);
     EXPECT_EQ(readBare.getcMembers(), nullptr);
     EXPECT_EQ(readBare.getcResponseCodes(), nullptr);
-    EXPECT_TRUE(readBare == written);
 }
 
 TEST(DDRecord, WrongMarkersAndTruncationsChangeNothing)

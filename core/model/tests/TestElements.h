@@ -103,6 +103,12 @@ struct CBytes {
         return *this;
     }
     CBytes& Frame(const CDDPersistent& object);
+    // The head of a labelled object: signature, version 1, the definition
+    // in its frame, the attributes flag set, the label and the help.
+    CBytes& LabelledHead(std::int32_t sign, const CDDPersistent& definition, const char* label, const char* help)
+    {
+        return Int32(sign).Int32(1).Frame(definition).Byte(1).Text(label).Text(help);
+    }
     CBytes& Item(std::int32_t value, const char* name) { return Int32(enumDDEnumeratorSign).Int32(1).Int32(value).Text(name); }
 
     std::string text;
@@ -125,6 +131,18 @@ inline void ReadFrom(const std::string& bytes, CDDPersistent& object)
 {
     std::istringstream in(bytes);
     CDDPersistent::ReadExpected(in, object, "Deserialize", "Deserialize_Object");
+}
+
+// `written` writes `bytes`, and reading them gives an object equal to it;
+// the object read.
+template <class T>
+T ExpectReadBackEqual(const T& written, const CBytes& bytes)
+{
+    EXPECT_EQ(BinaryOf(written), bytes.text);
+    T read;
+    ReadFrom(bytes.text, read);
+    EXPECT_TRUE(read == written);
+    return read;
 }
 
 inline std::string XmlOf(const CDDPersistent& object)

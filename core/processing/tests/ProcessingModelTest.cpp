@@ -20,6 +20,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
+#include "core/processing/tests/ModelTestSupport.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/text/MessageText.h"
 #include "platform/base/CodePage.h"
@@ -40,11 +41,11 @@
 #include <string>
 #include <vector>
 
+using namespace modeltest;
+
 namespace {
 
-constexpr const char* kModelLibrary = "test_model_device";
 constexpr const char* kModelLibraryWithoutCategories = "test_model_device_no_category";
-constexpr const char* kDeviceKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27\\Test Device";
 
 // The test description.
 enum : std::int32_t {
@@ -83,12 +84,7 @@ CDDDefinition VariableDef(std::int32_t id)
 
 CDDVariable Variable(std::int32_t id, int value, std::int32_t unit = 0, const char* unitText = "")
 {
-    CDDVariable variable(VariableDef(id));
-    variable.setTypeInfo(std::make_unique<CDDType>(ddvTInt));
-    variable.putValue(CDDCommonVariant(value));
-    variable.putHandling(ddvhTRead, true);
-    variable.putHandling(ddvhTWrite, true);
-    variable.putValidity(true);
+    CDDVariable variable = ReadWriteVariable(VariableDef(id), ddvTInt, CDDCommonVariant(value));
     if (unit) {
         variable.putUnitVariable(VariableDef(unit));
         variable.putVariableUnit(unitText);
@@ -116,21 +112,6 @@ CDDMember Member(const char* ident, const CDDDefinition& definition)
     return member;
 }
 
-ECommonException Caught(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const ECommonException& error) {
-        return error;
-    }
-    return ECommonException();
-}
-
-std::string Text(const CStrPP& text)
-{
-    return std::string(static_cast<const char*>(text));
-}
-
 // The CalculateAttribute calls of a recording calculation for one class.
 std::size_t Calculations(const CCallRecorder& calculation, const std::string& classWord)
 {
@@ -138,12 +119,6 @@ std::size_t Calculations(const CCallRecorder& calculation, const std::string& cl
     for (const SRecordedCall& call : calculation.Calls())
         count += call.name == "CalculateAttribute" && call.arguments.at(1) == classWord;
     return count;
-}
-
-void SetNumber(plat::CRegistryStore& registry, const char* key, const char* name, std::uint32_t value)
-{
-    registry.CreateKey(plat::Cp1252ToUtf16(key));
-    registry.SetValue(plat::Cp1252ToUtf16(key), plat::Cp1252ToUtf16(name), plat::CRegistryValue::FromDWord(value));
 }
 
 // A context with real stores whose device library is the model-test library:
@@ -880,12 +855,7 @@ TEST_F(ProcessingModelTest, TracedGettersCloseWithTheirExitNumbers)
         const std::unique_ptr<CObjectLock> lock = Offline().LockObject(Def(kItemArray, "Items", ddoKItemArrayDef));
         m_model->GetItemArray(i_ddmaTOffline, Def(kItemArray, "Items", ddoKItemArrayDef));
     }
-    std::vector<std::string> closed;
-    for (const SRecordedCall& call : m_tracer.Calls()) {
-        if (call.name == "ReleaseStack")
-            closed.push_back(call.arguments.at(0));
-    }
-    EXPECT_EQ(closed,
+    EXPECT_EQ(m_tracer.Arguments("ReleaseStack", 0),
               (std::vector<std::string> {TextArg("GetBlock: Exit(3)"), TextArg("GetBlock: Exit(1)"),
                                          TextArg("GetItemArray: Exit(1)")}));
     EXPECT_EQ(m_tracer.Calls().at(1).Text(), "TraceStack(" + TextArg("In: Access = 1") + ")");

@@ -9,6 +9,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
+#include "core/processing/tests/ModelTestSupport.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/values/CommonException.h"
 #include "platform/base/CodePage.h"
@@ -28,10 +29,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using namespace modeltest;
 
-constexpr const char* kModelLibrary = "test_model_device";
-constexpr const char* kDeviceKey = "SOFTWARE\\Kavex\\PB\\DTMs\\X27\\Test Device";
+namespace {
 
 // The test description: a refresh relation P -> {Q1, Q2}; a unit relation
 // whose text unit variable names the unit of D1 (already bound to it, in
@@ -74,13 +74,7 @@ CDDDefinition Def(std::int32_t id)
 
 CDDVariable Variable(std::int32_t id, const CDDCommonVariant& value, enumDDVariableType type = ddvTDouble)
 {
-    CDDVariable variable(Def(id));
-    variable.setTypeInfo(std::make_unique<CDDType>(type));
-    variable.putValue(value);
-    variable.putHandling(ddvhTRead, true);
-    variable.putHandling(ddvhTWrite, true);
-    variable.putValidity(true);
-    return variable;
+    return ReadWriteVariable(Def(id), type, value);
 }
 
 // Whether the unit relation of the delivered description also lists the
@@ -99,33 +93,12 @@ CDDVariableDefinitionSet Set(std::initializer_list<std::int32_t> ids)
     return set;
 }
 
-std::string Text(const CStrPP& text)
-{
-    return std::string(static_cast<const char*>(text));
-}
-
-ECommonException Caught(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const ECommonException& error) {
-        return error;
-    }
-    return ECommonException();
-}
-
 template <class T> std::unique_ptr<T> Take(std::unique_ptr<CDDObject> object)
 {
     T* typed = object ? dynamic_cast<T*>(object.get()) : nullptr;
     if (typed)
         object.release();
     return std::unique_ptr<T>(typed);
-}
-
-void SetNumber(plat::CRegistryStore& registry, const char* key, const char* name, std::uint32_t value)
-{
-    registry.CreateKey(plat::Cp1252ToUtf16(key));
-    registry.SetValue(plat::Cp1252ToUtf16(key), plat::Cp1252ToUtf16(name), plat::CRegistryValue::FromDWord(value));
 }
 
 // The variable read stands in for the device: it records what it was asked
@@ -656,11 +629,6 @@ TEST_F(RelationExecutionTest, AVariableThatTriggersNothingIsStillCheckedAndTrace
     PrepareTraced();
     EXPECT_TRUE(m_model->ExecuteRelations(i_ddmaTOnline, Def(kQ1)));
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kQ1)));
-    std::vector<std::string> exits;
-    for (const SRecordedCall& call : m_tracer.Calls()) {
-        if (call.name == "ReleaseStack")
-            exits.push_back(call.arguments.at(0));
-    }
-    EXPECT_EQ(exits, (std::vector<std::string> {TextArg("ExecuteRelations: Exit(1)"),
+    EXPECT_EQ(m_tracer.Arguments("ReleaseStack", 0), (std::vector<std::string> {TextArg("ExecuteRelations: Exit(1)"),
                                                 TextArg("ExecuteUnitRelation: Exit(1)")}));
 }

@@ -16,6 +16,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
+#include "core/processing/tests/ModelTestSupport.h"
 #include "core/processing/tests/TestDeviceLibraries.h"
 #include "core/values/CommonException.h"
 #include "platform/base/Clock.h"
@@ -35,9 +36,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using namespace modeltest;
 
-constexpr const char* kModelLibrary = "test_model_device";
+namespace {
 
 enum : std::int32_t {
     kValue = 101,
@@ -82,12 +83,7 @@ CDDDefinition ArrayDef(std::int32_t id)
 CDDVariable Variable(std::int32_t id, enumDDVariableType kind, const CDDCommonVariant& value,
                      std::initializer_list<enumDDVariableClassType> classes = {})
 {
-    CDDVariable variable(VariableDef(id));
-    variable.setTypeInfo(std::make_unique<CDDType>(kind));
-    variable.putValue(value);
-    variable.putHandling(ddvhTRead, true);
-    variable.putHandling(ddvhTWrite, true);
-    variable.putValidity(true);
+    CDDVariable variable = ReadWriteVariable(VariableDef(id), kind, value);
     CDDVariableClass variableClass;
     for (const enumDDVariableClassType type : classes)
         variableClass.putClassInfo(type, true);
@@ -107,21 +103,6 @@ CDDArray Array(std::int32_t id, std::initializer_list<enumDDVariableClassType> c
         variableClass.putClassInfo(type, true);
     array.putClass(variableClass);
     return array;
-}
-
-std::string Text(const CStrPP& text)
-{
-    return std::string(static_cast<const char*>(text));
-}
-
-ECommonException Caught(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const ECommonException& error) {
-        return error;
-    }
-    return ECommonException();
 }
 
 // The model with its command selection and transaction execution scripted:

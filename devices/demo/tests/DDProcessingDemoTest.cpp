@@ -2,48 +2,15 @@
 // over the sample device, offline, the real Context and SDK manager, and
 // module A, which walks the record "AI_OUT_SCALE" through the processing
 // object its manager hands out; the requests run on the loop's messages.
-#include "devices/demo/tests/SDKOnlineDemoFixture.h"
-#include "platform/joinery/testing/RecordingAsyncStatus.h"
+#include "devices/demo/tests/DDProcessingDemoFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-#include <vector>
-
 namespace {
 
-using joinery::CRecordingAsyncStatus;
 using Texts = std::vector<std::string>;
 
-class DDProcessingDemoTest : public CSDKOnlineDemoFixture {
-protected:
-    plat::CComPtr<ISDKDDObjectID> OfflineId(const char16_t* name)
-    {
-        plat::CComPtr<ISDKDDObjectID> id;
-        EXPECT_EQ(ManagerOfA().GetObjectID(1, plat::CBstr(name).Get(), id.Out()), S_OK) << "GetObjectID";
-        EXPECT_TRUE(id) << "known offline";
-        return id;
-    }
-
-    // A status object, kept by the test, whose reports go to the journal as
-    // "<label>:<result>" and "<label>:status <n>".
-    CRecordingAsyncStatus* Journalled(const std::string& label)
-    {
-        plat::CComPtr<CRecordingAsyncStatus> status = plat::CreateComObject<CRecordingAsyncStatus>();
-        status->OnPut([this, label](const joinery::SStatusPut& put) {
-            if (put.member == u"putResult")
-                m_journal.push_back(label + ":" + std::to_string(put.value.iVal));
-            else if (put.member == u"putStatus")
-                m_journal.push_back(label + ":status " + std::to_string(put.value.lVal));
-        });
-        m_statuses.push_back(status);
-        return status.Get();
-    }
-
-    Texts m_journal;
-    std::vector<plat::CComPtr<CRecordingAsyncStatus>> m_statuses;
-};
+class DDProcessingDemoTest : public CDDProcessingDemoFixture {};
 
 TEST_F(DDProcessingDemoTest, AModuleWalksARecordOfflineAndEveryStepIsAnsweredInOrder)
 {

@@ -170,4 +170,28 @@ TEST_F(DisplayItemTest, TheStatusIndexAndTheNamesAreKeptAsGiven)
     EXPECT_EQ(m_item.GetVariableName() + m_item.GetName2() + m_item.GetName3(), u"TEMPtwothree") << "names";
 }
 
+TEST_F(DisplayItemTest, AnObjectIsConnectedByItsIdAndKeepsTheFirstIdGiven)
+{
+    m_manager->AddMenuObject(u"MENU", 900);
+    const auto menu = CScriptedSDKManager::MakeObjectID(kOnlineAccess, 900);
+    const auto other = CScriptedSDKManager::MakeObjectID(kOnlineAccess, 901);
+    CDisplayItem items{joinery::kObserveMenuItemsExt};
+    EXPECT_EQ(items.ConnectObjectObserver(menu.Get(), m_manager.Get(), nullptr, 1), 1) << "no callback yet";
+    EXPECT_EQ(items.ConnectObjectObserver(nullptr, nullptr, m_callback.Get(), 1), 1) << "no object id";
+    EXPECT_EQ(items.ConnectObjectObserver(menu.Get(), nullptr, nullptr, 1), S_OK) << "connected";
+    EXPECT_EQ(m_manager->AttachedSinks(u"MENU", kOnlineAccess, joinery::kObserveMenuItemsExt), 1u) << "attached";
+    EXPECT_EQ(items.ConnectObjectObserver(other.Get(), nullptr, nullptr, 1), S_OK) << "connected again";
+    EXPECT_EQ(m_manager->AttachedSinks(u"MENU", kOnlineAccess, joinery::kObserveMenuItemsExt), 1u)
+        << "the first id kept, its earlier handle detached";
+    items.SelectRow(1);
+    m_manager->Deliver(u"MENU", kOnlineAccess, joinery::kObserveMenuItemsExt, plat::CVariant(LONG{5}));
+    EXPECT_EQ(m_callback->Updates().size(), 1u) << "the enabled row delivers";
+
+    CDisplayItem refused{joinery::kObserveStatus};
+    EXPECT_EQ(refused.ConnectObjectObserver(menu.Get(), m_manager.Get(), m_callback.Get(), 1), E_FAIL)
+        << "a kind the object does not offer";
+    items.DisconnectObservers();
+    EXPECT_EQ(m_manager->AttachedSinks(u"MENU", kOnlineAccess, joinery::kObserveMenuItemsExt), 0u) << "detached";
+}
+
 } // namespace

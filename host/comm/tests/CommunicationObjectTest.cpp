@@ -42,20 +42,12 @@ protected:
 
     std::vector<std::string> Signals() const
     {
-        std::vector<std::string> signals;
-        for (const SRecordedCall& call : m_context->gui->Calls())
-            if (call.name == "CommunicationSignal")
-                signals.push_back(call.arguments.at(0));
-        return signals;
+        return m_context->gui->Arguments("CommunicationSignal", 0);
     }
 
     std::vector<std::string> Warnings() const
     {
-        std::vector<std::string> warnings;
-        for (const SRecordedCall& call : m_context->gui->Calls())
-            if (call.name == "ShowUserMessage")
-                warnings.push_back(call.Text());
-        return warnings;
+        return m_context->gui->CallTexts("ShowUserMessage");
     }
 
     CTestClock<plat::CLoopVirtualClock> m_clock;

@@ -264,11 +264,7 @@ protected:
 
     std::vector<std::string> Progress() const
     {
-        std::vector<std::string> reports;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == "OnProgress")
-                reports.push_back(call.Text());
-        return reports;
+        return m_frame->Recorder().CallTexts("OnProgress");
     }
 
     // The document's body without the version information.

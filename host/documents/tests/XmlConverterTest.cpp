@@ -189,15 +189,7 @@ protected:
     // `change`, behind its wrapper.
     plat::CComPtr<ICDDVariable> Variable(const char* name, const std::function<void(CDDVariable&)>& change = {})
     {
-        std::unique_ptr<CDDObject> object = m_offline.ReadObject(*m_offline.GetDefinition(name));
-        auto* variable = dynamic_cast<CDDVariable*>(object.get());
-        EXPECT_NE(variable, nullptr) << name;
-        if (!variable)
-            return {};
-        if (change)
-            change(*variable);
-        object.release();
-        return WrapFresh<ICDDVariable>(m_wrappers, variable);
+        return WrapStoredCopy<ICDDVariable>(m_wrappers, m_offline, name, change);
     }
 
     CObjectRegistry m_wrappers;

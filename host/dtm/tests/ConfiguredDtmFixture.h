@@ -26,8 +26,6 @@
 
 class ConfiguredDtmFixture : public FDT12BusinessObjectFixture {
 protected:
-    static constexpr char16_t kTag[] = u"PT-101";
-
     void SetUp() override
     {
         FDT12BusinessObjectFixture::SetUp();
@@ -115,12 +113,6 @@ protected:
                     texts.push_back(call.arguments[1]);
         return texts;
     }
-
-    static constexpr char16_t kUserInformation[] =
-        u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\" "
-        u"administrator=\"true\" sessionDescription=\"night shift\"/></FDT>";
-    static constexpr char16_t kDeviceTypeDocument[] =
-        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
 
     CTestClock<plat::CLoopVirtualClock> m_clock;
     CScopedTraceSinkClass m_traceSinks;

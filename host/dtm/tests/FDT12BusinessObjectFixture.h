@@ -48,6 +48,15 @@ protected:
     }
 
 public:
+    // The tag, the device type "PA pressure" and a maintenance user, as the
+    // frame hands them over (public for the set-up steps of case tables).
+    static constexpr char16_t kTag[] = u"PT-101";
+    static constexpr char16_t kDeviceTypeDocument[] =
+        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
+    static constexpr char16_t kUserInformation[] =
+        u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\" "
+        u"administrator=\"true\" sessionDescription=\"night shift\"/></FDT>";
+
     // Registry values (public for the set-up steps of case tables).
     void PutText(std::u16string_view key, std::u16string_view name, std::u16string_view text)
     {

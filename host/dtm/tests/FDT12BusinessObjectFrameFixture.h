@@ -18,7 +18,6 @@
 
 class FDT12BusinessObjectFrameFixture : public FDT12BusinessObjectFixture {
 public:
-    static constexpr char16_t kTag[] = u"PT-101";
     using Texts = std::vector<std::string>;
 
 protected:

@@ -30,13 +30,6 @@
 
 namespace {
 
-constexpr char16_t kTag[] = u"PT-101";
-constexpr char16_t kDeviceTypeDocument[] =
-    u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
-constexpr char16_t kUserInformation[] =
-    u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\" "
-    u"administrator=\"true\" sessionDescription=\"night shift\"/></FDT>";
-
 bool Flag(VARIANT_BOOL value)
 {
     return value != VARIANT_FALSE;

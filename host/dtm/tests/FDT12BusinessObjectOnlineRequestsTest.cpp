@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr char16_t kMaintenanceUser[] =
-    u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\" "
-    u"administrator=\"true\" sessionDescription=\"night shift\"/></FDT>";
 constexpr char kDataSetLocked[] = "The dataset is locked!";
 constexpr char kRoleTooLow[] = "The user role is too low to perform this operation.";
 
@@ -38,7 +35,7 @@ public:
         if (situation.maintenanceUser) {
             m_dtm->SetFdtDtmState(i_enFDTRunning);
             VARIANT_BOOL done = VARIANT_FALSE;
-            ASSERT_EQ(m_dtm->Config(plat::CBstr(kMaintenanceUser).Get(), &done), S_OK);
+            ASSERT_EQ(m_dtm->Config(plat::CBstr(kUserInformation).Get(), &done), S_OK);
             ASSERT_TRUE(done);
             ASSERT_FALSE(m_dtm->IsObserverUser());
         }

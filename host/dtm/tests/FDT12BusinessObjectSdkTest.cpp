@@ -26,21 +26,13 @@ protected:
     // The recorded frame calls of that member, as text.
     Texts FrameCallTexts(const std::string& name) const
     {
-        Texts texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == name)
-                texts.push_back(call.Text());
-        return texts;
+        return m_frame->Recorder().CallTexts(name);
     }
     std::string Text(BSTR text) const { return plat::Utf16ToUtf8(plat::BstrView(text)); }
     // The argument at that position of each call of the member.
     Texts Arguments(const std::string& name, std::size_t position) const
     {
-        Texts texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == name)
-                texts.push_back(call.arguments.at(position));
-        return texts;
+        return m_frame->Recorder().Arguments(name, position);
     }
 
     // A DTM that reads "AuditTrailEnabled" as given when it makes its context.

@@ -5,6 +5,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/com/ServerRegistration.h"
+#include "testsupport/platform/RecordingCommunicationEvents.h"
 
 #include <functional>
 #include <string>
@@ -14,44 +15,6 @@
 namespace {
 
 class FDT12BusinessObjectTest : public FDT12BusinessObjectFixture {};
-
-// The communication proxy as the sink of the channel's events.
-class CRecordingEventSink final
-    : public plat::CDispatchObject<CRecordingEventSink, plat::CPlainRefCount, IFdtCommunicationEvents> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CRecordingEventSink, IFdtCommunicationEvents>();
-    }
-
-    HRESULT OnAbort(BSTR reference) override { return Log("OnAbort", reference, nullptr); }
-    HRESULT OnConnectResponse(BSTR id, BSTR response) override { return Log("OnConnectResponse", id, response); }
-    HRESULT OnDisconnectResponse(BSTR id, BSTR response) override
-    {
-        return Log("OnDisconnectResponse", id, response);
-    }
-    HRESULT OnTransactionResponse(BSTR id, BSTR response) override
-    {
-        return Log("OnTransactionResponse", id, response);
-    }
-
-    std::vector<std::string> calls;
-    HRESULT answer = S_OK;
-    // Run inside the next call, as a proxy that lets go of the channel would.
-    std::function<void()> during;
-
-private:
-    HRESULT Log(const char* name, BSTR first, BSTR second)
-    {
-        std::string text = std::string(name) + "(" + plat::Utf16ToUtf8(plat::BstrView(first));
-        if (second)
-            text += ", " + plat::Utf16ToUtf8(plat::BstrView(second));
-        calls.push_back(text + ")");
-        if (during)
-            std::exchange(during, nullptr)();
-        return answer;
-    }
-};
 
 TEST_F(FDT12BusinessObjectTest, ANewObjectHasItsStartValues)
 {
@@ -167,7 +130,7 @@ TEST_F(FDT12BusinessObjectTest, TheChannelsEventsReachTheSinkUnchanged)
     const plat::CBstr document(u"<FDT/>");
     EXPECT_EQ(events.OnTransactionResponse(id.Get(), document.Get()), S_OK) << "without a sink nothing happens";
 
-    const auto sink = plat::CreateComObject<CRecordingEventSink>();
+    const auto sink = plat::CreateComObject<CRecordingCommunicationEvents>();
     dtm->SetCommunicationEventSink(sink.Get());
     EXPECT_EQ(events.OnConnectResponse(id.Get(), document.Get()), S_OK);
     EXPECT_EQ(events.OnTransactionResponse(id.Get(), document.Get()), S_OK);
@@ -178,9 +141,11 @@ TEST_F(FDT12BusinessObjectTest, TheChannelsEventsReachTheSinkUnchanged)
     sink->during = [&] { dtm->SetCommunicationEventSink(nullptr); };
     EXPECT_EQ(events.OnTransactionResponse(id.Get(), document.Get()), S_OK) << "a sink let go during its call";
     EXPECT_EQ(events.OnAbort(id.Get()), S_OK);
-    EXPECT_EQ(sink->calls, (std::vector<std::string>{"OnConnectResponse(7, <FDT/>)", "OnTransactionResponse(7, <FDT/>)",
-                                                     "OnDisconnectResponse(7, <FDT/>)", "OnAbort(7)",
-                                                     "OnTransactionResponse(7, <FDT/>)"}));
+    EXPECT_EQ(sink->calls, (std::vector<std::string>{"OnConnectResponse(7)", "OnTransactionResponse(7)",
+                                                     "OnDisconnectResponse(7)", "OnAbort(7)",
+                                                     "OnTransactionResponse(7)"}));
+    EXPECT_EQ(sink->documents, (std::vector<std::string>{"<FDT/>", "<FDT/>", "<FDT/>", "", "<FDT/>"}))
+        << "the documents unchanged";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // simulated DP-V1 channel that answers from the device's image; the connect
 // and upload jobs run on the engine's own timer and signal, on the thread's
 // loop and virtual time.
-#include "host/dtm/tests/FDT12BusinessObjectFixture.h"
+#include "host/dtm/tests/SampleDeviceChannelFixture.h"
 
 #include "devices/demo/testsupport/SampleDeviceChannel.h"
 #include "host/jobs/AsnycDataHandler.h"
@@ -21,15 +21,6 @@
 
 namespace {
 
-constexpr char16_t kTag[] = u"PT-101";
-constexpr char16_t kDeviceTypeDocument[] =
-    u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
-constexpr char16_t kUserInformation[] =
-    u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\" "
-    u"administrator=\"true\" sessionDescription=\"night shift\"/></FDT>";
-// "__KVX__DATASETSTATE" of a data set that matches the device.
-constexpr LONG kDataSetLoaded = 3;
-
 CDeviceImage::CBytes Text(std::string_view text, std::size_t size)
 {
     CDeviceImage::CBytes bytes(text.begin(), text.end());
@@ -45,33 +36,12 @@ CDeviceImage::CBytes Float(float value)
             static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
 }
 
-class FDT12BusinessObjectUploadTest : public FDT12BusinessObjectFixture {
+class FDT12BusinessObjectUploadTest : public SampleDeviceChannelFixture {
 protected:
     void SetUp() override
     {
-        FDT12BusinessObjectFixture::SetUp();
-        InstallSampleDevice();
-        m_channel = MakeSampleDeviceChannel(plat::Utf16ToUtf8(m_frame->CreateSchemaFolder()));
+        SampleDeviceChannelFixture::SetUp();
         PutDeviceRecords(m_channel->Image());
-        m_dtm = clsFDT12BusinessObject::Create();
-    }
-
-    void TearDown() override
-    {
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        if (m_dtm) {
-            // The connected channel holds the proxy, which holds the channel:
-            // the communication-release job ends the connection first.
-            VARIANT_BOOL released = VARIANT_FALSE;
-            m_dtm->PrepareToReleaseCommunication(&released);
-            RunPendingJobs();
-            m_dtm->ReleaseCommunication(&released);
-            m_dtm->GetAsyncDataHandler()->Disconnect();
-        }
-        m_dtm.Reset();
-        RunLoop();
-        FDT12BusinessObjectFixture::TearDown();
     }
 
     // What the transmitter holds besides the records of the download menu:
@@ -89,37 +59,6 @@ protected:
         image.Put(1, 34, {0x00, 0x00});
         image.Put(2, 27, Float(9.5F));
         image.Put(2, 28, Float(0.05F));
-    }
-
-    void UpToCommunicationSet()
-    {
-        VARIANT_BOOL result = VARIANT_FALSE;
-        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &result),
-                  S_OK);
-        ASSERT_TRUE(result);
-        ASSERT_EQ(m_dtm->InitNew(plat::CBstr(kDeviceTypeDocument).Get(), &result), S_OK);
-        ASSERT_TRUE(result);
-        ASSERT_EQ(m_dtm->Config(plat::CBstr(kUserInformation).Get(), &result), S_OK);
-        ASSERT_TRUE(result);
-        ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(m_channel.Get()), &result), S_OK);
-        ASSERT_TRUE(result);
-    }
-
-    void RunJobs()
-    {
-        RunPendingJobs();
-        const CAsnycDataHandler& engine = *m_dtm->GetAsyncDataHandler();
-        ASSERT_TRUE(engine.Jobs() && engine.Jobs()->Empty()) << "the jobs end";
-    }
-
-    void RunPendingJobs()
-    {
-        RunLoop();
-        const CAsnycDataHandler& engine = *m_dtm->GetAsyncDataHandler();
-        for (int tick = 0; tick < 200 && engine.Jobs() && !engine.Jobs()->Empty(); ++tick) {
-            m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs);
-            RunLoop();
-        }
     }
 
     plat::CComPtr<ICDDCommonVariant> OfflineValue(const char16_t* name)
@@ -150,11 +89,6 @@ protected:
         EXPECT_EQ(OfflineValue(name)->get_Float(&number), S_OK);
         return number;
     }
-
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
-    plat::CComPtr<CSimulatedChannel> m_channel;
-    plat::CComPtr<clsFDT12BusinessObject> m_dtm;
 };
 
 TEST_F(FDT12BusinessObjectUploadTest, AnUploadRequestConnectsReadsTheUploadMenuAndFillsTheOfflineDataSet)

@@ -6,6 +6,8 @@
 // frame's schema folder.
 #include "host/dtm/FDT12Channel.h"
 
+#include "host/dtm/tests/DemoContextFixture.h"
+
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "host/documents/FDT12Utils.h"
@@ -45,32 +47,16 @@ plat::CVariant Number(SHORT value)
     return plat::CVariant(value);
 }
 
-class FDT12ChannelTest : public CComTest {
+class FDT12ChannelTest : public CDemoContextTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
+        CDemoContextTest::SetUp();
         std::string error;
         ASSERT_EQ(plat::RegisterServerModule(HOSTLINK_LIBRARY, error), S_OK) << error;
         m_clock.SetWallTime(kMarchFifth);
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
+        OpenContext();
         m_provider->SetSystemTag(u"TIC & 7");
-    }
-
-    void TearDown() override
-    {
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        m_context.Reset();
-        CComTest::TearDown();
-    }
-
-    plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
-    {
-        return ContextVariable(m_context.Get(), name);
     }
 
     // A new channel made by its ProgID.
@@ -132,11 +118,7 @@ protected:
         EXPECT_EQ(document.find(u"$("), std::u16string::npos) << label << ": a placeholder is left";
     }
 
-    CTestRegistry m_registry;
     CTestClock<> m_clock;
-    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<CRecordingModelProvider> m_provider = plat::CreateComObject<CRecordingModelProvider>();
 };
 

@@ -5,6 +5,8 @@
 // the variable and the result, and the frame's failures.
 #include "host/dtm/FdtDialogProvider.h"
 
+#include "host/dtm/tests/DemoContextFixture.h"
+
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "host/documents/Xml.h"
@@ -60,33 +62,16 @@ std::string AsciiVariant(const char* text)
     return std::string("<fdt:Variant dataType=\"ascii\"><fdt:StringData string=\"") + text + "\"/></fdt:Variant>";
 }
 
-class FdtDialogProviderTest : public CComTest {
+class FdtDialogProviderTest : public CDemoContextTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
+        CDemoContextTest::SetUp();
+        OpenContext();
         m_model->SetSystemTag(u"DTM_1");
         m_model->SetParentContainer(m_frame.As<IFdtContainer>().Get());
         m_model->SetSchemaPath(m_frame->CreateSchemaFolder());
         ASSERT_EQ(m_provider->Initialize(m_model.Get()), S_OK);
-    }
-
-    void TearDown() override
-    {
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        m_context.Reset();
-        CComTest::TearDown();
-    }
-
-    // The variable of that name from the offline data set.
-    plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
-    {
-        return ContextVariable(m_context.Get(), name);
     }
 
     static std::string ValueText(ICDDVariable* variable)
@@ -109,10 +94,6 @@ protected:
         return shown;
     }
 
-    CTestRegistry m_registry;
-    CScopedEnvironmentVariable m_folder {kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<CRecordingModelProvider> m_model = plat::CreateComObject<CRecordingModelProvider>();
     plat::CComPtr<clsFdtDialogProvider> m_provider = plat::CreateComObject<clsFdtDialogProvider>();
 };

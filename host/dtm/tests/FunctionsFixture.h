@@ -23,9 +23,6 @@
 
 class CFunctionsFixture : public FDT12BusinessObjectFixture {
 protected:
-    static constexpr char16_t kTag[] = u"PT-101";
-    static constexpr char16_t kDeviceTypeDocument[] =
-        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
     static constexpr char16_t kMaintenance[] =
         u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\"/></FDT>";
     static constexpr char16_t kObserver[] =

@@ -6,6 +6,8 @@
 // frame's schema folder.
 #include "host/dtm/XmlChannelConverter.h"
 
+#include "host/dtm/tests/DemoContextFixture.h"
+
 #include "core/automation/tests/AutomationTestSupport.h"
 #include "core/com/Context.h"
 #include "core/processing/DeviceLibraryFolders.h"
@@ -80,24 +82,14 @@ protected:
 
     // A copy of the named object from the offline data set, changed by
     // `change`, behind its wrapper.
-    template <typename I, typename Object>
-    plat::CComPtr<I> Wrapped(const char* name, const std::function<void(Object&)>& change = {})
-    {
-        std::unique_ptr<CDDObject> object = m_offline.ReadObject(*m_offline.GetDefinition(name));
-        auto* typed = dynamic_cast<Object*>(object.get());
-        EXPECT_NE(typed, nullptr) << name;
-        if (!typed)
-            return {};
-        if (change)
-            change(*typed);
-        object.release();
-        return WrapFresh<I>(m_wrappers, typed);
-    }
     plat::CComPtr<ICDDVariable> Variable(const char* name, const std::function<void(CDDVariable&)>& change = {})
     {
-        return Wrapped<ICDDVariable, CDDVariable>(name, change);
+        return WrapStoredCopy<ICDDVariable>(m_wrappers, m_offline, name, change);
     }
-    plat::CComPtr<ICDDCommand> Command(const char* name) { return Wrapped<ICDDCommand, CDDCommand>(name); }
+    plat::CComPtr<ICDDCommand> Command(const char* name)
+    {
+        return WrapStoredCopy<ICDDCommand, CDDCommand>(m_wrappers, m_offline, name);
+    }
 
     CObjectRegistry m_wrappers;
     clsXmlChannelConverter m_converter;
@@ -214,29 +206,13 @@ TEST_F(XmlChannelConverterDeviceTest, CommandElementsOfTransactionOne)
 }
 
 // The channel documents over the real core.
-class ChannelDocumentTest : public CComTest {
+class ChannelDocumentTest : public CDemoContextTest {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo").Get()), S_OK);
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK);
+        CDemoContextTest::SetUp();
+        OpenContext();
         m_converter.putComponentModel(m_context.Get());
-    }
-
-    void TearDown() override
-    {
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK);
-        }
-        m_context.Reset();
-        CComTest::TearDown();
-    }
-
-    plat::CComPtr<ICDDVariable> Variable(const char16_t* name)
-    {
-        return ContextVariable(m_context.Get(), name);
     }
 
     // The document loaded through clsXml with the frame's schemas; its
@@ -253,10 +229,6 @@ protected:
         EXPECT_EQ(document.find(u"$("), std::u16string::npos) << label << ": a placeholder is left";
     }
 
-    CTestRegistry m_registry;
-    CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     clsXmlChannelConverter m_converter;
 };
 

@@ -5,8 +5,7 @@
 // that keeps every write the core starts until the test ends it, as the
 // communication wrapper would: the end of the transaction to the core, then
 // its Stopped signal.
-#include "host/jobs/tests/HoldingChannel.h"
-#include "host/jobs/tests/JobEngineFixture.h"
+#include "host/jobs/tests/HoldingChannelFixture.h"
 
 #include "core/automation/Wrappers.h"
 #include "core/com/TraceConnector.h"
@@ -30,42 +29,10 @@
 
 namespace {
 
-constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 constexpr char16_t kInvokeId[] = u"D-1";
 
-class DownloadJobTest : public JobEngineFixture {
+class DownloadJobTest : public HoldingChannelFixture {
 protected:
-    void SetUp() override
-    {
-        JobEngineFixture::SetUp();
-        ASSERT_EQ(m_context->SetMainCommunicationObject(m_channel.Get()), S_OK);
-        PutOnlineState(DTMOnlineStateConnected);
-    }
-
-    void SetSetting(const char16_t* name, DWORD value)
-    {
-        ASSERT_EQ(m_registry.CreateKey(kCommonPath), plat::ERegistryResult::Ok);
-        ASSERT_EQ(m_registry.SetValue(kCommonPath, name, plat::CRegistryValue::FromDWord(value)),
-                  plat::ERegistryResult::Ok);
-    }
-
-    void Tick() { m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs); }
-
-    // Ends the oldest write the channel holds; `mark` may change the
-    // transaction the core gets back first.
-    void EndWrite(const std::function<void(CDDTransactionDef&)>& mark = {})
-    {
-        ASSERT_FALSE(m_channel->pending.empty());
-        const plat::CComPtr<ICDDTransactionDef> transaction = m_channel->pending.front();
-        m_channel->pending.pop_front();
-        if (mark)
-            mark(*Unwrap(transaction.Get()));
-        i_enumDDBuiltinResponses ended = i_BI_SUCCESS;
-        ASSERT_EQ(m_channel->callBack->AsyncExecuteTransactionEnd(i_ddmaTOnline, transaction.Get(), &ended), S_OK);
-        ASSERT_EQ(m_channel->callBack->CommunicationSignal(i_kvxSStopped, transaction.Get()), S_OK);
-        RunLoop();
-    }
-
     // Runs the queued job to its end: held writes are ended, otherwise the
     // timer ticks. The number of ticks and writes it took.
     int RunToEnd(std::u16string_view invokeId = kInvokeId)
@@ -73,7 +40,7 @@ protected:
         int steps = 0;
         while (m_engine->JobExists(invokeId) && steps < 100) {
             if (!m_channel->pending.empty())
-                EndWrite();
+                EndHeld();
             else
                 Tick();
             ++steps;
@@ -109,25 +76,6 @@ protected:
         ASSERT_EQ(offline->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK);
         ASSERT_EQ(offline->SetVariableAvailable(definition.Get(), available ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
     }
-
-    std::vector<std::string> FrameCallTexts(const std::string& name) const
-    {
-        std::vector<std::string> texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == name)
-                texts.push_back(call.Text());
-        return texts;
-    }
-    std::vector<std::string> ErrorMessages() const
-    {
-        std::vector<std::string> texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == "OnErrorMessage")
-                texts.push_back(call.arguments.at(1));
-        return texts;
-    }
-
-    plat::CComPtr<CHoldingChannel> m_channel = plat::CreateComObject<CHoldingChannel>();
 };
 
 // The download menu's writes, one per tick, in menu order; the array and
@@ -163,52 +111,24 @@ TEST_F(DownloadJobTest, ASuccessfulDownloadWritesTheMenuInOrderAndTellsTheFrameA
 
 TEST_F(DownloadJobTest, TheStartWaitsWhileTheConnectionIsUnsettledAndEndsAtOnceForAWrongDevice)
 {
-    Bind();
-    for (const LONG state : {DTMOnlineStateConnecting, DTMOnlineStateDisconnecting, DTMOnlineStateCheckConnection}) {
-        PutOnlineState(state);
-        Start();
-        Tick();
-        const JobPtr job = m_engine->FindJob(kInvokeId);
-        ASSERT_TRUE(job) << state;
-        EXPECT_EQ(job->JobStatus, JobStatusQueued) << state;
-        EXPECT_TRUE(m_business->calls.empty()) << state;
-        EXPECT_EQ(m_frame->Recorder().Calls().size(), 0u) << "no frame event while waiting, state " << state;
-    }
-    PutOnlineState(DTMOnlineStateWrongDevice);
-    Tick();
-    EXPECT_FALSE(m_engine->JobExists(kInvokeId)) << "wrong device";
-    EXPECT_EQ(m_business->calls, (std::vector<std::string>{"EndOnlineAction(D-1,1,false)"}));
-    EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
-    EXPECT_EQ(ErrorMessages(), (std::vector<std::string>{"Download Failed!"}));
-    EXPECT_TRUE(m_channel->started.empty());
+    ExpectStartWaitsThenEndsForAWrongDevice(kInvokeId, JobKindDownload, "OnDownloadFinished",
+                                            {.business = {"EndOnlineAction(D-1,1,false)"},
+                                             .finished = {"OnDownloadFinished(D-1, false)"},
+                                             .errors = {"Download Failed!"}});
 }
 
 TEST_F(DownloadJobTest, RefusalsOfTheStartEndTheJobAsFailed)
 {
-    struct SCase {
-        const char* label;
-        bool lockGranted;
-        bool online;
-    };
-    const SCase cases[] = {
-        {"the data-set lock is refused", false, true},
-        {"the device is not online", true, false},
-    };
-    for (const SCase& c : cases) {
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_business->calls.clear();
+    for (const SStartRefusal& c : kStartRefusals) {
+        Rebind();
         m_business->beginAnswer = c.lockGranted;
         m_channel->online = c.online;
-        Bind();
         Start();
         RunToEnd();
         EXPECT_TRUE(m_channel->started.empty()) << c.label;
         EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)") << c.label;
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}))
             << c.label;
-        m_engine->Disconnect();
     }
 }
 
@@ -257,19 +177,14 @@ TEST_F(DownloadJobTest, ACommunicationErrorAtTheStartOfAWriteAbortsUnlessTheDown
     };
     for (const SCase& c : cases) {
         SetSetting(u"ContinueDownloadAfterError", c.continuing);
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_channel->started.clear();
         m_channel->refused = {"WRITE_TAG_DESC"};
-        Bind();
+        Rebind();
         Start();
         RunToEnd();
         EXPECT_EQ(m_channel->started.size(), c.writes) << c.label;
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}))
             << c.label;
         EXPECT_EQ(ErrorMessages().size(), c.messages) << c.label;
-        m_engine->Disconnect();
     }
 }
 
@@ -278,7 +193,7 @@ TEST_F(DownloadJobTest, AFailedWriteEndsTheDownloadWithTheItemsErrorLine)
     Bind();
     Start();
     Tick();
-    EndWrite([](CDDTransactionDef& transaction) { FailRequest(transaction, "Value out of range"); });
+    EndHeld([](CDDTransactionDef& transaction) { FailRequest(transaction, "Value out of range"); });
     RunToEnd();
     EXPECT_EQ(m_channel->started, (std::vector<std::string>{"WRITE_TAG_DESC"})) << "nothing after the failure";
     EXPECT_EQ(ErrorMessages(), (std::vector<std::string>{"Download Failed!\r\nVARIABLE: Tag (TAG_DESC)\r\nERROR  :Value out of range"}));
@@ -298,9 +213,9 @@ TEST_F(DownloadJobTest, ContinuingAfterErrorsReportsTheFailedAndTheUnwrittenItem
             continue;
         }
         if (m_channel->started.back() == "WRITE_AI_PV_FTIME")
-            EndWrite([](CDDTransactionDef& transaction) { FailRequest(transaction, "Value out of range"); });
+            EndHeld([](CDDTransactionDef& transaction) { FailRequest(transaction, "Value out of range"); });
         else
-            EndWrite();
+            EndHeld();
     }
     EXPECT_EQ(ErrorMessages(),
               (std::vector<std::string>{"One or more parameter values were not written to the device:\r\n"
@@ -322,7 +237,7 @@ TEST_F(DownloadJobTest, ACancelEndsWithoutTheFinishedEventAndTellsTheSdkCallerTh
     Tick();
     ASSERT_EQ(m_channel->started.size(), 1u);
     m_engine->CancelAction(invokeId);
-    EndWrite();
+    EndHeld();
     RunToEnd(invokeId);
     EXPECT_EQ(m_channel->started.size(), 1u) << "nothing written after the cancel";
     EXPECT_EQ(FrameCallTexts("OnDownloadFinished").size(), 0u);
@@ -359,7 +274,7 @@ TEST_F(DownloadJobTest, AWriteTheChannelAbandonsFailsTheDownload)
     Bind();
     Start();
     Tick();
-    EndWrite([](CDDTransactionDef& transaction) { transaction.putCommunicationResult(BI_ABORT); });
+    EndHeld([](CDDTransactionDef& transaction) { transaction.putCommunicationResult(BI_ABORT); });
     RunToEnd();
     EXPECT_EQ(m_channel->started.size(), 1u) << "nothing after the abandoned write";
     EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
@@ -474,11 +389,7 @@ TEST_F(DownloadJobTest, ACyclicallyEvaluatedCommandAbortsAnArrayButOnlyPassesOve
         {"the variable is not written, the rest is", u"AI_PV_FTIME", kAllWrites.size() - 1, true},
     };
     for (const SCase& c : cases) {
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_channel->started.clear();
-        Bind();
+        Rebind();
         Start();
         // The command the object is read by is evaluated cyclically (object error -2).
         plat::CComPtr<IDDStatus> online;
@@ -497,7 +408,6 @@ TEST_F(DownloadJobTest, ACyclicallyEvaluatedCommandAbortsAnArrayButOnlyPassesOve
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"),
                   (std::vector<std::string>{c.success ? "OnDownloadFinished(D-1, true)" : "OnDownloadFinished(D-1, false)"}))
             << c.label;
-        m_engine->Disconnect();
     }
 }
 
@@ -516,7 +426,7 @@ TEST_F(DownloadJobTest, ACancelWhileContinuingAfterErrorsListsTheUnwrittenItemsA
         if (m_channel->pending.empty())
             Tick();
         else
-            EndWrite();
+            EndHeld();
     }
     m_engine->CancelAction(kInvokeId);
     RunToEnd();
@@ -582,11 +492,7 @@ TEST_F(DownloadJobTest, AWriteItsPreWriteActionRefusesFailsTheDownload)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);
         SetSetting(u"ContinueDownloadAfterError", c.continuing);
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_channel->started.clear();
-        Bind();
+        Rebind();
         PutOfflineValue(m_context.Get(), u"AI_HI_LIM", plat::CVariant(-5.0f));
         Start();
         RunToEnd();
@@ -594,7 +500,6 @@ TEST_F(DownloadJobTest, AWriteItsPreWriteActionRefusesFailsTheDownload)
         EXPECT_EQ(ErrorMessages(), c.messages);
         EXPECT_EQ(FrameCallTexts("OnDownloadFinished"), (std::vector<std::string>{"OnDownloadFinished(D-1, false)"}));
         EXPECT_EQ(m_business->calls.back(), "EndOnlineAction(D-1,1,false)");
-        m_engine->Disconnect();
     }
 }
 

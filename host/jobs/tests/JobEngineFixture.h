@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The core's main communication object as far as the connect jobs need it.
 class CScriptedConnection final
@@ -137,6 +138,15 @@ protected:
     }
     std::size_t Queued() const { return m_engine->Jobs() ? m_engine->Jobs()->Count() : 0; }
     std::size_t FrameCalls(const std::string& name) const { return m_frame->Recorder().Count(name); }
+
+    // The frame's calls of this name, as texts, in order.
+    std::vector<std::string> FrameCallTexts(const std::string& name) const
+    {
+        return m_frame->Recorder().CallTexts(name);
+    }
+    std::vector<std::string> ErrorMessages() const { return m_frame->ErrorMessages(); }
+
+    void Tick() { m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs); }
 
     CTestRegistry m_registry;
     CTestClock<plat::CLoopVirtualClock> m_clock;

@@ -26,11 +26,7 @@ protected:
     // The documents of the frame's AddEvent calls.
     std::vector<std::string> AuditEvents() const
     {
-        std::vector<std::string> events;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == "AddEvent")
-                events.push_back(call.arguments.at(1));
-        return events;
+        return m_frame->Recorder().Arguments("AddEvent", 1);
     }
 
     std::u16string DeviceName()

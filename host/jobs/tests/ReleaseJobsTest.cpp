@@ -48,8 +48,6 @@ protected:
         return calls;
     }
 
-    void Tick() { m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs); }
-
     // A communication wrapper on the core, handed to the engine.
     plat::CComPtr<CDDCommWrapper> AttachWrapper()
     {

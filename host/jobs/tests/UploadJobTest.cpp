@@ -3,8 +3,7 @@
 // step one transaction per tick, the end step's error scan, copy and
 // notifications. The core's main communication object is a channel that
 // keeps every read the core starts until the test ends it.
-#include "host/jobs/tests/HoldingChannel.h"
-#include "host/jobs/tests/JobEngineFixture.h"
+#include "host/jobs/tests/HoldingChannelFixture.h"
 
 #include "core/automation/Wrappers.h"
 #include "core/model/DDDataItem.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 constexpr char16_t kInvokeId[] = u"U-1";
 // A static refresh after one minute, in ms: a value the upload sets aside.
 constexpr LONG kOneMinute = 60000;
@@ -42,58 +40,11 @@ const std::vector<std::string> kAllReads = {
     "READ_SOFTWARE_REVISION", "READ_HARDWARE_REVISION", "READ_WRITE_LOCKING", "READ_CAL_POINT_HI",
     "READ_CAL_POINT_LO"};
 
-using CMark = std::function<void(CDDTransactionDef&)>;
-
-class UploadJobTest : public JobEngineFixture {
+class UploadJobTest : public HoldingChannelFixture {
 protected:
-    void SetUp() override
-    {
-        JobEngineFixture::SetUp();
-        ASSERT_EQ(m_context->SetMainCommunicationObject(m_channel.Get()), S_OK);
-        PutOnlineState(DTMOnlineStateConnected);
-    }
-
-    void SetSetting(const char16_t* name, DWORD value)
-    {
-        ASSERT_EQ(m_registry.CreateKey(kCommonPath), plat::ERegistryResult::Ok);
-        ASSERT_EQ(m_registry.SetValue(kCommonPath, name, plat::CRegistryValue::FromDWord(value)),
-                  plat::ERegistryResult::Ok);
-    }
-
-    // A new engine bound to the context, for one case of a table.
-    void Rebind()
-    {
-        m_engine->Disconnect();
-        m_engine = CAsnycDataHandler::Create();
-        m_engine->SetBusinessObject(m_business.Get());
-        m_frame->Recorder().ClearCalls();
-        m_business->calls.clear();
-        m_channel->started.clear();
-        Bind();
-    }
-
-    void Tick() { m_clock.Advance(CAsnycDataHandler::kTimerIntervalMs); }
-
     void Start(std::int32_t kind = JobKindUpload)
     {
         m_engine->StartJob(kInvokeId, kind);
-        RunLoop();
-    }
-
-    // Ends the oldest read the channel holds: `reply` may change what the
-    // core gets back, `signalled` what the engine's GUI sink then sees.
-    void EndRead(const CMark& reply = {}, const CMark& signalled = {})
-    {
-        ASSERT_FALSE(m_channel->pending.empty());
-        const plat::CComPtr<ICDDTransactionDef> transaction = m_channel->pending.front();
-        m_channel->pending.pop_front();
-        if (reply)
-            reply(*Unwrap(transaction.Get()));
-        i_enumDDBuiltinResponses ended = i_BI_SUCCESS;
-        ASSERT_EQ(m_channel->callBack->AsyncExecuteTransactionEnd(i_ddmaTOnline, transaction.Get(), &ended), S_OK);
-        if (signalled)
-            signalled(*Unwrap(transaction.Get()));
-        ASSERT_EQ(m_channel->callBack->CommunicationSignal(i_kvxSStopped, transaction.Get()), S_OK);
         RunLoop();
     }
 
@@ -107,7 +58,7 @@ protected:
                 continue;
             }
             const auto reply = replies.find(m_channel->started.back());
-            EndRead(reply == replies.end() ? CMark() : reply->second);
+            EndHeld(reply == replies.end() ? CMark() : reply->second);
         }
         EXPECT_FALSE(m_engine->JobExists(invokeId)) << "the upload ends";
     }
@@ -119,23 +70,6 @@ protected:
             CDDVariable* variable = transaction.getTransaction()->getReply()->getBegin()->getReferencedObject()->CastToVariable();
             variable->putValue(CDDCommonVariant(value));
         };
-    }
-
-    std::vector<std::string> FrameCallTexts(const std::string& name) const
-    {
-        std::vector<std::string> texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == name)
-                texts.push_back(call.Text());
-        return texts;
-    }
-    std::vector<std::string> ErrorMessages() const
-    {
-        std::vector<std::string> texts;
-        for (const SRecordedCall& call : m_frame->Recorder().Calls())
-            if (call.name == "OnErrorMessage")
-                texts.push_back(call.arguments.at(1));
-        return texts;
     }
 
     plat::CComPtr<IDDStatus> Store(i_enumDDAccessType access) const
@@ -206,8 +140,6 @@ protected:
         EXPECT_EQ(gui->get_LockUpdate(&locked), S_OK);
         return locked != VARIANT_FALSE;
     }
-
-    plat::CComPtr<CHoldingChannel> m_channel = plat::CreateComObject<CHoldingChannel>();
 };
 
 TEST_F(UploadJobTest, ASuccessfulUploadReadsTheMenuInOrderAndCopiesTheOnlineDataSetIntoTheOfflineOne)
@@ -243,40 +175,17 @@ TEST_F(UploadJobTest, ASuccessfulUploadReadsTheMenuInOrderAndCopiesTheOnlineData
 
 TEST_F(UploadJobTest, TheStartWaitsWhileTheConnectionIsUnsettledAndEndsAtOnceForAWrongDevice)
 {
-    Bind();
-    for (const LONG state : {DTMOnlineStateConnecting, DTMOnlineStateDisconnecting, DTMOnlineStateCheckConnection}) {
-        PutOnlineState(state);
-        Start();
-        Tick();
-        const JobPtr job = m_engine->FindJob(kInvokeId);
-        ASSERT_TRUE(job) << state;
-        EXPECT_EQ(job->JobStatus, JobStatusQueued) << state;
-        EXPECT_TRUE(m_business->calls.empty()) << state;
-        EXPECT_EQ(m_frame->Recorder().Calls().size(), 0u) << "no frame event while waiting, state " << state;
-    }
-    PutOnlineState(DTMOnlineStateWrongDevice);
-    Tick();
-    EXPECT_FALSE(m_engine->JobExists(kInvokeId)) << "wrong device";
-    EXPECT_EQ(m_business->calls, (std::vector<std::string>{"EndOnlineAction(U-1,0,false)"}));
-    EXPECT_EQ(FrameCallTexts("OnUploadFinished"), (std::vector<std::string>{"OnUploadFinished(U-1, false)"}));
-    EXPECT_EQ(ErrorMessages(), (std::vector<std::string>{"Upload Failed!"}));
-    EXPECT_TRUE(m_channel->started.empty());
+    ExpectStartWaitsThenEndsForAWrongDevice(kInvokeId, JobKindUpload, "OnUploadFinished",
+                                            {.business = {"EndOnlineAction(U-1,0,false)"},
+                                             .finished = {"OnUploadFinished(U-1, false)"},
+                                             .errors = {"Upload Failed!"}});
 }
 
 TEST_F(UploadJobTest, RefusalsOfTheStartEndTheJobAsFailedOnTheNextTick)
 {
-    struct SCase {
-        const char* label;
-        bool lockGranted;
-        bool online;
-    };
-    const SCase cases[] = {
-        {"the data-set lock is refused", false, true},
-        {"the device is not online", true, false},
-    };
     Bind();
     const float offlineBefore = FloatOf(u"AI_PV_FTIME", i_ddmaTOffline);
-    for (const SCase& c : cases) {
+    for (const SStartRefusal& c : kStartRefusals) {
         Rebind();
         m_business->beginAnswer = c.lockGranted;
         m_channel->online = c.online;
@@ -310,7 +219,7 @@ TEST_F(UploadJobTest, AFailedReadEndsTheUploadWithTheItemsErrorLineInTheHostLang
         const CHostLanguageScope language(c.language);
         Start();
         Tick();
-        EndRead(ReplyValue(offlineBefore + 1.0f), [](CDDTransactionDef& transaction) {
+        EndHeld(ReplyValue(offlineBefore + 1.0f), [](CDDTransactionDef& transaction) {
             // The reply item as a pressure transmitter's description names it.
             CDDVariable* variable =
                 transaction.getTransaction()->getReply()->getBegin()->getReferencedObject()->CastToVariable();
@@ -476,7 +385,7 @@ TEST_F(UploadJobTest, ACancelGivesBackTheStaticAvailabilityAndTheGuiAndTellsTheS
     ASSERT_EQ(m_channel->started.size(), 1u);
     EXPECT_EQ(StaticAvailability(), CAsnycDataHandler::kSuspendedStaticAvailability);
     m_engine->CancelAction(invokeId);
-    EndRead();
+    EndHeld();
     RunToEnd(invokeId);
     EXPECT_EQ(m_channel->started.size(), 1u) << "nothing read after the cancel";
     EXPECT_EQ(StaticAvailability(), kOneMinute);

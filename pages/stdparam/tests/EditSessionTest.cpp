@@ -122,7 +122,7 @@ TEST_F(EditSessionTest, AReadOnlyRowIsActiveWithoutACallAndAnInvalidOneNever)
     EXPECT_TRUE(m_context->Calls().empty()) << "nor entered";
 }
 
-TEST_F(EditSessionTest, ActionRowsEnterAndSubMenusAndMethodsExecute)
+TEST_F(EditSessionTest, ActionRowsEnterAndExecute)
 {
     const auto edit = EditDisplay("EDIT", 20, {Var("P", 10).get()});
     const plat::CComPtr<ICDDMenu> menu =
@@ -135,7 +135,7 @@ TEST_F(EditSessionTest, ActionRowsEnterAndSubMenusAndMethodsExecute)
     };
     const SCase cases[] = {
         {1, {"EnterMenuObject " + online + " MENU 0", "ExecuteMenuObject " + online + " MENU SUB 0"}},
-        {2, {"EnterMenuObject " + online + " MENU 1"}},
+        {2, {"EnterMenuObject " + online + " MENU 1", "ExecuteMenuObject " + online + " MENU EDIT 1"}},
         {3, {"EnterMenuObject " + online + " MENU 2", "ExecuteMenuObject " + online + " MENU M 2"}},
     };
     for (const SCase& c : cases) {

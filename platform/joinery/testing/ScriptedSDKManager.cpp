@@ -244,7 +244,10 @@ public:
     {
         return DispatchTableOf<CScriptedObjectObserver, ISDKObjectObserver>();
     }
-    explicit CScriptedObjectObserver(std::shared_ptr<LONG> lastHandle) : m_lastHandle(std::move(lastHandle)) {}
+    CScriptedObjectObserver(std::shared_ptr<LONG> lastHandle, bool menuObject)
+        : m_lastHandle(std::move(lastHandle)), m_menuObject(menuObject)
+    {
+    }
 
     HRESULT CreateObserver(LONG kind, ISDKObserver** observer) override
     {
@@ -267,15 +270,18 @@ public:
     }
 
 private:
-    // The kinds that suit a variable.
-    static bool AcceptsKind(LONG kind)
+    // The kinds that suit a variable, or a menu object.
+    bool AcceptsKind(LONG kind) const
     {
+        if (m_menuObject)
+            return kind == kObserveMenuItems || kind == kObserveMenuItemsExt;
         return kind == kObserveValue || (kind >= kObserveUnit && kind <= kObserveLabelRefString)
                || (kind >= kObserveType && kind <= kObserveUnitXLang) || kind == kObserveDefaultValue
                || kind == kObserveInitialValue;
     }
 
     std::shared_ptr<LONG> m_lastHandle;
+    bool m_menuObject;
     std::map<LONG, plat::CComPtr<CScriptedAttributeObserver>> m_observers;
 };
 
@@ -307,7 +313,7 @@ HRESULT CScriptedSDKManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObj
                            Property(objectId, &ISDKDDObjectID::get_AccessType) ? kOfflineAccess : kOnlineAccess);
     plat::CComPtr<CScriptedObjectObserver>& shared = m_objectObservers[key];
     if (!shared)
-        shared = plat::CreateComObject<CScriptedObjectObserver>(m_lastHandle);
+        shared = plat::CreateComObject<CScriptedObjectObserver>(m_lastHandle, m_menuObjects.contains(key.first));
     return shared.CopyTo(observer);
 }
 

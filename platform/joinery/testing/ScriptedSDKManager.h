@@ -6,7 +6,8 @@
 //     for each variable added with AddVariable, S_OK and null for any other.
 //   - GetObjectObserver shares one object observer per variable and access;
 //     each shares one attribute observer per kind. A variable accepts the
-//     kinds 1, 3 to 11, 13 to 15, 20 and 21; any other gives E_FAIL.
+//     kinds 1, 3 to 11, 13 to 15, 20 and 21; any other gives E_FAIL. A menu
+//     object (AddMenuObject) accepts the menu items' kinds 2 and 12 instead.
 //   - Attach hands out handles 1, 2, 3 … across all attribute observers of
 //     the manager; a sink starts disabled.
 //   - Deliver stands for the observer cycle: the enabled sinks of that
@@ -26,6 +27,7 @@
 #include "platform/joinery/SDKObserverAttribute.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,6 +70,12 @@ public:
     static plat::CComPtr<ISDKDDObjectID> MakeObjectID(LONG access, LONG id);
 
     void AddVariable(std::u16string name, LONG id) { m_variables[std::move(name)] = id; }
+    // A menu object of that id, delivered to by its name as a variable is.
+    void AddMenuObject(std::u16string name, LONG id)
+    {
+        m_variables[std::move(name)] = id;
+        m_menuObjects.insert(id);
+    }
     void Deliver(std::u16string_view variable, LONG access, LONG kind, const VARIANT& value);
     // The sinks attached to, and enabled at, the attribute observer of that
     // variable, access and kind (0 when it was never created).
@@ -154,6 +162,7 @@ private:
                 ISDKAsyncStatus* status);
 
     std::map<std::u16string, LONG, std::less<>> m_variables;
+    std::set<LONG> m_menuObjects;
     std::map<CObserverKey, plat::CComPtr<CScriptedObjectObserver>> m_objectObservers;
     // Shared by every attribute observer the manager made, which may
     // outlive it in the hands of their callers.

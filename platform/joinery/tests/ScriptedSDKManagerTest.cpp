@@ -79,6 +79,19 @@ TEST_F(ScriptedSDKManagerTest, ObserversAreSharedAndHandlesCountAcrossThem)
     }
 }
 
+TEST_F(ScriptedSDKManagerTest, AMenuObjectAcceptsOnlyTheMenuItemsKinds)
+{
+    m_manager->AddMenuObject(u"MENU", 900);
+    const auto menu = joinery::CScriptedSDKManager::MakeObjectID(joinery::kOnlineAccess, 900);
+    plat::CComPtr<ISDKObjectObserver> objectObserver;
+    ASSERT_EQ(m_manager->GetObjectObserver(menu.Get(), objectObserver.Out()), S_OK) << "object observer";
+    for (const LONG kind : {LONG{2}, LONG{12}, LONG{1}, LONG{5}}) {
+        plat::CComPtr<ISDKObserver> observer;
+        const bool accepted = kind == 2 || kind == 12;
+        EXPECT_EQ(objectObserver->CreateObserver(kind, observer.Out()), accepted ? S_OK : E_FAIL) << "kind " << kind;
+    }
+}
+
 TEST_F(ScriptedSDKManagerTest, EnablingPushesTheLastValueAndOnlyChangesAreDelivered)
 {
     const plat::CComPtr<ISDKObserver> value = Observer(TRUE, joinery::kObserveValue);

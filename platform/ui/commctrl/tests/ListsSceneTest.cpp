@@ -7,6 +7,7 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/PngPixel.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-COLORREF PixelAt(cairo_surface_t* surface, POINT point)
-{
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + point.y * stride + point.x * 4);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
 
 // A point in a control's client coordinates, in the scene's.
 POINT InScene(HWND scene, HWND control, int x, int y)

@@ -12,6 +12,7 @@
 #include "platform/ui/host/demo/FormScene.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 #include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/PngPixel.h"
 #include "platform/ui/render/demo/UiDemoArguments.h"
 
 #include <cairo.h>
@@ -23,15 +24,6 @@
 #include <vector>
 
 namespace {
-
-COLORREF PixelAt(cairo_surface_t* surface, POINT point)
-{
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + point.y * stride + point.x * 4);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
 
 std::string TemporaryPng()
 {

@@ -217,17 +217,17 @@ void AddDisplayItemRows(IDispatch& items, ICDDEditDisplay& editDisplay, IGUICtrl
 }
 
 // The keys of the page's rows that begin with `prefix`, in the page's
-// order. A row is a child control of its panel named by its key: read from
-// the panel's own collection of child controls, the walk costs a compare
-// per row instead of three calls by name, which matters on a page of a
-// thousand rows refreshed at every read. A page hosted otherwise is walked
-// through its items.
+// order. A row is a child control of its panel named by its key: the
+// panel's own collection of child controls finds them by their names'
+// start, instead of three calls by name per row, which matters on a page
+// of a thousand rows refreshed at every read. A page hosted otherwise is
+// walked through its items.
 std::vector<std::u16string> RowKeysStartingWith(IDispatch& page, IDispatch& items, std::u16string_view prefix)
 {
     std::vector<std::u16string> keys;
     const auto* display = dynamic_cast<plat::CExtender*>(&page);
     if (auto* panel = display ? dynamic_cast<plat::CUserControlCore*>(display->Control()) : nullptr) {
-        for (const plat::CComPtr<plat::CExtender>& child : panel->Controls())
+        for (const plat::CExtender* child : panel->Controls().ItemsNamedFrom(prefix))
             if (child->Name().starts_with(prefix))
                 keys.push_back(child->Name());
         return keys;

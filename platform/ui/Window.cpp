@@ -6,11 +6,19 @@
 
 namespace plat {
 
-bool CPropertyNameLess::operator()(const std::u16string& a, const std::u16string& b) const
+bool CPropertyNameLess::operator()(std::u16string_view a, std::u16string_view b) const
 {
     auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char16_t x, char16_t y) { return fold(x) < fold(y); });
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t at = 0; at < common; ++at) {
+        if (a[at] == b[at])
+            continue;
+        const char16_t left = fold(a[at]);
+        const char16_t right = fold(b[at]);
+        if (left != right)
+            return left < right;
+    }
+    return a.size() < b.size();
 }
 
 CWindow::CWindow(HWND handle_, std::shared_ptr<CWindowClass> windowClass_, std::uint32_t threadId_)

@@ -12,13 +12,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
 
 // Window property names compare like Windows atoms: without regard to ASCII case.
+// Transparent, so that a look-up by a caller's name builds no string: window
+// procedures read their properties at every message.
 struct CPropertyNameLess {
-    bool operator()(const std::u16string& a, const std::u16string& b) const;
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const;
 };
 
 struct CScrollBarState {

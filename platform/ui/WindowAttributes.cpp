@@ -11,17 +11,17 @@ using plat::CWindowManager;
 
 namespace {
 
-// A property named by an atom (MAKEINTATOM) gets a name of its own kind.
-std::u16string PropertyKey(LPCWSTR name)
+// A property named by an atom (MAKEINTATOM) gets a name of its own kind,
+// built in the empty `atomName`; any other name is used as it stands.
+std::u16string_view PropertyKey(LPCWSTR name, std::u16string& atomName)
 {
     const auto value = reinterpret_cast<std::uintptr_t>(name);
-    if (value <= 0xFFFF) {
-        std::u16string key = u"#";
-        for (char c : std::to_string(value))
-            key.push_back(static_cast<char16_t>(c));
-        return key;
-    }
-    return name;
+    if (value > 0xFFFF)
+        return name;
+    atomName.push_back(u'#');
+    for (char c : std::to_string(value))
+        atomName.push_back(static_cast<char16_t>(c));
+    return atomName;
 }
 
 LONG ChangeStyleWord(CWindow& window, int index, LONG value)
@@ -158,7 +158,12 @@ BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data)
     auto window = CWindowManager::Instance().FindOwned(hwnd);
     if (!window || !name)
         return FALSE;
-    window->properties[PropertyKey(name)] = data;
+    std::u16string atomName;
+    const std::u16string_view key = PropertyKey(name, atomName);
+    if (const auto it = window->properties.find(key); it != window->properties.end())
+        it->second = data;
+    else
+        window->properties.emplace(std::u16string(key), data);
     return TRUE;
 }
 
@@ -167,7 +172,8 @@ HANDLE GetPropW(HWND hwnd, LPCWSTR name)
     auto window = CWindowManager::Instance().Find(hwnd);
     if (!window || !name)
         return nullptr;
-    auto it = window->properties.find(PropertyKey(name));
+    std::u16string atomName;
+    const auto it = window->properties.find(PropertyKey(name, atomName));
     return it == window->properties.end() ? nullptr : it->second;
 }
 
@@ -176,7 +182,8 @@ HANDLE RemovePropW(HWND hwnd, LPCWSTR name)
     auto window = CWindowManager::Instance().FindOwned(hwnd);
     if (!window || !name)
         return nullptr;
-    auto it = window->properties.find(PropertyKey(name));
+    std::u16string atomName;
+    const auto it = window->properties.find(PropertyKey(name, atomName));
     if (it == window->properties.end())
         return nullptr;
     HANDLE data = it->second;

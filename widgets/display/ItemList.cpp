@@ -16,8 +16,7 @@ constexpr std::int32_t kInvalidArgument = 5;
 
 bool CItemList::HasKey(std::u16string_view key) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const SEntry& entry) { return plat::EqualNoCase(entry.key, key); });
+    return m_identityByKey.contains(key);
 }
 
 std::u16string CItemList::FreeName(std::u16string_view prefix) const
@@ -49,12 +48,9 @@ plat::CComPtr<IUnknown> CItemList::ObjectOf(const VARIANT& selector)
 
 LONG CItemList::PositionOfObject(IUnknown* object) const
 {
-    for (LONG position = Count(); position >= 1; --position) {
-        plat::CComPtr<IUnknown> identity;
-        At(position)->QueryInterface(IID_IUnknown, identity.OutVoid());
-        if (identity.Get() == object)
+    for (LONG position = Count(); position >= 1; --position)
+        if (Entry(position).identity == object)
             return position;
-    }
     return 0;
 }
 
@@ -65,11 +61,10 @@ LONG CItemList::PositionOf(const VARIANT& selector) const
         Raise(kInvalidArgument);
     if (value.vt == VT_BSTR) {
         const std::u16string_view key = value.bstrVal ? std::u16string_view(value.bstrVal) : std::u16string_view();
-        for (LONG position = 1; position <= Count(); ++position) {
-            if (plat::EqualNoCase(KeyAt(position), key))
-                return position;
-        }
-        Raise(kInvalidArgument);
+        const auto found = m_identityByKey.find(key);
+        if (found == m_identityByKey.end())
+            Raise(kInvalidArgument);
+        return PositionOfObject(found->second);
     }
     if (FAILED(value.ChangeType(VT_I4)))
         Raise(kInvalidArgument);
@@ -119,13 +114,18 @@ IDispatch* CItemList::Item(const VARIANT& selector) const
 void CItemList::Insert(LONG position, std::u16string key, plat::CComPtr<IDispatch> object)
 {
     const auto at = position >= 1 && position <= Count() ? m_entries.begin() + (position - 1) : m_entries.end();
-    m_entries.insert(at, SEntry{std::move(key), std::move(object)});
+    plat::CComPtr<IUnknown> identity;
+    if (object)
+        object->QueryInterface(IID_IUnknown, identity.OutVoid());
+    m_identityByKey.emplace(key, identity.Get());
+    m_entries.insert(at, SEntry{std::move(key), std::move(object), identity.Get()});
 }
 
 plat::CComPtr<IDispatch> CItemList::Erase(LONG position)
 {
     const auto at = m_entries.begin() + (position - 1);
     plat::CComPtr<IDispatch> object = std::move(at->object);
+    m_identityByKey.erase(at->key);
     m_entries.erase(at);
     return object;
 }

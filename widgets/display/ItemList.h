@@ -8,10 +8,15 @@
 // are raised with the list's source: a position that is not there 9, a key
 // that is not there 5, an object (or a selector naming nothing) asked for
 // its position 0x80040003 "Object not in collection.".
+//
+// Keys and identities are indexed: a panel of a thousand rows finds a row
+// by key at every refresh, and a row its own position at every change.
+#include "platform/base/CaseFold.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,7 +51,7 @@ public:
     // Item: an object through IndexOf, any other selector through PositionOf.
     IDispatch* Item(const VARIANT& selector) const;
 
-    // Inserts before `position` when it is 1 to Count, else appends.
+    // Inserts before `position` when it is 1 to Count, else appends; the key is none held yet.
     void Insert(LONG position, std::u16string key, plat::CComPtr<IDispatch> object);
     // Takes the entry out and hands its object back.
     plat::CComPtr<IDispatch> Erase(LONG position);
@@ -57,6 +62,8 @@ private:
     struct SEntry {
         std::u16string key;
         plat::CComPtr<IDispatch> object;
+        // The object's IUnknown, which the object keeps for its life.
+        IUnknown* identity;
     };
 
     const SEntry& Entry(LONG position) const { return m_entries.at(static_cast<std::size_t>(position - 1)); }
@@ -64,4 +71,6 @@ private:
 
     const char16_t* m_source;
     std::vector<SEntry> m_entries;
+    // Each entry's identity by its key.
+    std::map<std::u16string, IUnknown*, plat::SLessNoCase> m_identityByKey;
 };

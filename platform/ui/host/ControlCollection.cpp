@@ -84,6 +84,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     placeIn->AttachChild(extender.Get());
     m_items.push_back(extender);
     m_tabOrder.push_back(extender.Get());
+    m_byName.emplace(extender->Name(), extender.Get());
     if (added)
         *added = extender.Get();
     return S_OK;
@@ -112,6 +113,7 @@ HRESULT CControlCollection::Remove(std::u16string_view name)
             placedInIt.push_back(item->Name());
     for (const auto& child : placedInIt)
         Remove(child);
+    m_byName.erase(removed->Name());
     std::erase(m_tabOrder, removed.Get());
     std::erase_if(m_items, [&](const CComPtr<CExtender>& item) { return item.Get() == removed.Get(); });
     removed->Close();
@@ -123,6 +125,7 @@ void CControlCollection::RemoveAll()
     while (!m_items.empty()) {
         CComPtr<CExtender> last = m_items.back();
         m_items.pop_back();
+        m_byName.erase(last->Name());
         std::erase(m_tabOrder, last.Get());
         last->Close();
     }
@@ -139,15 +142,29 @@ bool CControlCollection::HoldsOrIs(IUnknown* container) const
 
 CExtender* CControlCollection::Item(std::u16string_view name) const
 {
-    for (const auto& item : m_items)
-        if (EqualNoCase(item->Name(), name))
-            return item.Get();
-    return nullptr;
+    const auto found = m_byName.find(name);
+    return found == m_byName.end() ? nullptr : found->second;
 }
 
 CExtender* CControlCollection::Item(std::size_t index) const
 {
     return index < m_items.size() ? m_items[index].Get() : nullptr;
+}
+
+std::vector<CExtender*> CControlCollection::ItemsNamedFrom(std::u16string_view prefix) const
+{
+    // Names that begin with the prefix follow it in name order, one after the other.
+    std::vector<CExtender*> named;
+    for (auto entry = m_byName.lower_bound(prefix);
+         entry != m_byName.end() && EqualNoCase(entry->first.substr(0, prefix.size()), prefix); ++entry)
+        named.push_back(entry->second);
+    if (named.size() < 2)
+        return named;
+    std::vector<CExtender*> inOrder;
+    for (const auto& item : m_items)
+        if (std::find(named.begin(), named.end(), item.Get()) != named.end())
+            inOrder.push_back(item.Get());
+    return inOrder;
 }
 
 CExtender* CControlCollection::ActiveControl() const

@@ -2,11 +2,15 @@
 // The child controls of a user control (Controls): added by ProgID or kind
 // under a unique name into the control itself or into a child that is a
 // container, found by name or position, enumerated in the order they were
-// added, removed by name (the control is closed: Terminate runs).
+// added, removed by name (the control is closed: Terminate runs). Names
+// are indexed: a panel of a thousand rows is looked up by name at every
+// row it adds and at every refresh.
+#include "platform/base/CaseFold.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/host/ControlInterfaces.h"
 #include "platform/ui/host/Extender.h"
 
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +43,9 @@ public:
     // Null for an unknown name or a position past the end.
     CExtender* Item(std::u16string_view name) const;
     CExtender* Item(std::size_t index) const;
+    // The controls whose names begin with `prefix` (ignoring case, as names
+    // compare), in the order they were added.
+    std::vector<CExtender*> ItemsNamedFrom(std::u16string_view prefix) const;
     std::size_t Count() const { return m_items.size(); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
@@ -56,6 +63,8 @@ private:
     CUserControlCore& m_owner;
     std::vector<CComPtr<CExtender>> m_items;
     std::vector<CExtender*> m_tabOrder;
+    // Each item's own name, by name.
+    std::map<std::u16string_view, CExtender*, SLessNoCase> m_byName;
 };
 
 } // namespace plat

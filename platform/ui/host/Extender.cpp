@@ -92,6 +92,7 @@ CExtender::CExtender(CUserControlCore& owner, std::u16string name, CComPtr<IHost
     : m_owner(owner), m_name(std::move(name)), m_control(std::move(control)), m_container(container)
 {
     m_control.QueryInterface(m_controlDispatch);
+    m_core = dynamic_cast<CUserControlCore*>(m_control.Get());
 }
 
 const CDispatchTable& CExtender::DispatchTable()
@@ -200,8 +201,7 @@ HWND CExtender::hWnd() const
 
 CUserControlCore* CExtender::Windowless() const
 {
-    auto* core = dynamic_cast<CUserControlCore*>(m_control.Get());
-    return core && core->IsWindowless() ? core : nullptr;
+    return m_core && m_core->IsWindowless() ? m_core : nullptr;
 }
 
 bool CExtender::Visible() const
@@ -425,6 +425,7 @@ void CExtender::Close()
     m_sinks.clear();
     m_handlers.clear();
     m_controlDispatch = nullptr;
+    m_core = nullptr;
     m_control = nullptr;
 }
 

@@ -123,6 +123,10 @@ private:
     std::u16string m_name;
     CComPtr<IHostedControl> m_control;
     CComPtr<IDispatch> m_controlDispatch;
+    // The control as a user control (null for any other), found once: a
+    // cast across libraries compares type names, and placing and showing
+    // ask at every step whether the control is windowless.
+    CUserControlCore* m_core = nullptr;
     IControlContainer* m_container;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     std::u16string m_toolTipText;

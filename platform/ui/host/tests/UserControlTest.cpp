@@ -129,6 +129,31 @@ TEST_F(CHostTest, RemovedByNameTheControlTerminatesAndGoes)
     EXPECT_EQ(Form().Controls().Item(2), nullptr);
 }
 
+TEST_F(CHostTest, ControlsNamedFromAPrefixComeInTheOrderAddedAndFollowRemovals)
+{
+    for (const char16_t* name : {u"PV^2", u"PV_HI^1", u"pv^1", u"P", u"PV^3", u"QV^1"})
+        ASSERT_NE(AddShown(name), nullptr) << "added";
+    auto namesFrom = [&](std::u16string_view prefix) {
+        std::vector<std::u16string> names;
+        for (const CExtender* child : Form().Controls().ItemsNamedFrom(prefix))
+            names.push_back(child->Name());
+        return names;
+    };
+    EXPECT_EQ(namesFrom(u"PV^"), (std::vector<std::u16string>{u"PV^2", u"pv^1", u"PV^3"}))
+        << "the order added, case ignored, a longer name with the same start left out";
+    EXPECT_EQ(namesFrom(u"QV^1"), (std::vector<std::u16string>{u"QV^1"})) << "a whole name";
+    EXPECT_TRUE(namesFrom(u"R").empty()) << "past every name";
+    EXPECT_EQ(namesFrom(u"").size(), 6u) << "the empty prefix";
+
+    ASSERT_EQ(Form().Controls().Remove(u"PV^2"), S_OK);
+    EXPECT_EQ(namesFrom(u"PV^"), (std::vector<std::u16string>{u"pv^1", u"PV^3"})) << "after a removal";
+    EXPECT_EQ(Form().Controls().Item(u"pv^2"), nullptr) << "the removed name is free";
+    ASSERT_NE(AddShown(u"PV^2"), nullptr) << "added again under its name";
+    EXPECT_EQ(namesFrom(u"PV^"), (std::vector<std::u16string>{u"pv^1", u"PV^3", u"PV^2"})) << "added again last";
+    Form().Controls().RemoveAll();
+    EXPECT_EQ(Form().Controls().Item(u"QV^1"), nullptr) << "every name gone with the controls";
+}
+
 TEST_F(CHostTest, ControlsPlacedInAContainerGoWithIt)
 {
     CExtender* box = nullptr;

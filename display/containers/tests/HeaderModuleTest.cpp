@@ -30,14 +30,6 @@ TEST(HeaderControlFaceTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
     }
 }
 
-std::u16string DefaultText(const std::u16string& key)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
-        return u"(none)";
-    return value.Text();
-}
-
 TEST(BannerlensModule, RegistersTheHeaderAsAnInstallationDoes)
 {
     CTestRegistry registry;

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::u16string DefaultText(const std::u16string& key)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
-        return u"(none)";
-    return value.Text();
-}
-
 TEST(PopuplensModule, RegistersTheDisplayDialogAsAnInstallationDoes)
 {
     CTestRegistry registry;

@@ -26,15 +26,6 @@ constexpr const char16_t* kVariable = u"RESET_METHOD";
 constexpr const char16_t* kSection = u"Panel";
 constexpr LONG kValidityKind = 5;
 
-// The default text of a key; "(none)" when it has none.
-std::u16string DefaultText(std::u16string_view key)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
-        return u"(none)";
-    return value.Text();
-}
-
 class ButtonDisplayCtrlTest : public CComTest {
 protected:
     void SetUp() override

@@ -22,15 +22,6 @@ constexpr const char16_t* kVariable = u"MODE";
 constexpr LONG kEnumType = 13;
 constexpr LONG kReadWrite = 3;
 
-// The default text of a key; "(none)" when it has none.
-std::u16string DefaultText(std::u16string_view key)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
-        return u"(none)";
-    return value.Text();
-}
-
 class EnumDisplayCtrlTest : public CComTest {
 protected:
     void SetUp() override

@@ -213,15 +213,6 @@ TEST_F(ImageCtrlTest, TheClassEntryNamesTheControl)
     EXPECT_EQ(entry.miscStatusContent, u"131473") << "misc status";
 }
 
-// The default text of a key; "(none)" when it has none.
-std::u16string DefaultText(std::u16string_view key)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
-        return u"(none)";
-    return value.Text();
-}
-
 TEST(PicturelensModule, RegistersTheControlAsAnInstallationDoes)
 {
     CTestRegistry registry;

@@ -22,15 +22,6 @@
 
 namespace {
 
-// The default text of a key; "(none)" when it has none.
-std::u16string DefaultText(std::u16string_view key)
-{
-    plat::CRegistryValue value;
-    if (plat::CRegistry::Machine().GetValue(key, u"", value) != plat::ERegistryResult::Ok)
-        return u"(none)";
-    return value.Text();
-}
-
 guimodel::SItemTexts Texts(std::u16string text1, std::u16string text2, LONG labelReference = 0)
 {
     guimodel::SItemTexts texts;

@@ -83,7 +83,7 @@ void CCyclicRefresh::OnTriggerTick()
     }
 }
 
-// A page that cannot say what it shows costs only its own rows.
+// A failed collection leaves a smaller cycle, not a failed tick.
 void CCyclicRefresh::CollectCycle()
 {
     m_oRefreshSet = NewDefinitionSet();

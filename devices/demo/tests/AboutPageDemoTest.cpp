@@ -5,87 +5,60 @@
 // makes it; started through its FDT face with a function-call document and
 // the business object, it shows the device and both of the device's icons;
 // released, it lets the recording frame know that the application closed.
-// The modal message object and the SDK manager are recording doubles here.
-#include "core/com/Context.h"
-#include "core/processing/DeviceLibraryFolders.h"
-#include "host/dtm/FDT12BusinessObject.h"
-#include "host/dtm/tests/RecordingModalMessage.h"
-#include "host/jobs/AsnycDataHandler.h"
+// The modal message object and the SDK manager are the business object
+// fixture's recording doubles.
+#include "host/dtm/tests/FDT12BusinessObjectFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/ClassTable.h"
 #include "platform/com/ServerRegistration.h"
 #include "platform/fdt/DtmActiveXControl.h"
-#include "platform/loop/LoopVirtualClock.h"
-#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "platform/registry/RegistryValue.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/host/Image.h"
 #include "platform/ui/host/TextBox.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "platform/ui/host/UserControl.h"
 #include "testsupport/RecordingFrame.h"
-#include "testsupport/RecordingSDKManager.h"
-#include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/RunLoop.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
-#include "testsupport/platform/TestClock.h"
-#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr char16_t kDeviceKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27\\PA pressure";
-constexpr char16_t kTag[] = u"PT-101";
-constexpr char16_t kDeviceTypeDocument[] =
-    u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
-constexpr char16_t kMaintenance[] =
-    u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\"/></FDT>";
 constexpr char16_t kAboutCall[] =
     u"<FDT xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall func:functionId=\"10000\"/></FDT>";
 constexpr char16_t kInvokeId[] = u"about-1";
 
-class AboutPageDemoTest : public CComTest {
+class AboutPageDemoTest : public FDT12BusinessObjectFixture {
 protected:
     void SetUp() override
     {
-        CComTest::SetUp();
+        FDT12BusinessObjectFixture::SetUp();
         std::string error;
-        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
         ASSERT_EQ(plat::RegisterServerModule(HOSTPANELS_MODULE, error), S_OK) << error;
-        m_contextCookie = plat::CClassTable::RegisterInProcess(ContextClassEntry());
-        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
-        m_registry.CreateKey(kDeviceKey);
-        m_registry.SetValue(kDeviceKey, u"DLLPATH", plat::CRegistryValue::FromString(u"demo"));
+        InstallSampleDevice();
         m_frame->CreateSchemaFolder();
-        m_dtm = clsFDT12BusinessObject::Create();
+        m_dtm = MakeDtm();
         VARIANT_BOOL done = VARIANT_FALSE;
         ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done), S_OK);
         ASSERT_TRUE(done) << "environment";
         ASSERT_EQ(m_dtm->InitNew(plat::CBstr(kDeviceTypeDocument).Get(), &done), S_OK);
         ASSERT_TRUE(done) << "the sample device";
-        ASSERT_EQ(m_dtm->Config(plat::CBstr(kMaintenance).Get(), &done), S_OK);
+        ASSERT_EQ(m_dtm->Config(plat::CBstr(kUserInformation).Get(), &done), S_OK);
         ASSERT_TRUE(done) << "configured";
     }
 
     void TearDown() override
     {
         m_site.Destroy();
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
-        if (m_dtm)
-            m_dtm->GetAsyncDataHandler()->Disconnect();
         m_dtm.Reset();
+        ReleaseMadeDtms();
         RunLoop();
-        plat::CMessageBoxService::Install(m_previousBoxes);
-        plat::CClassTable::RevokeInProcess(m_contextCookie);
         CoFreeUnusedLibraries();
-        CComTest::TearDown();
+        FDT12BusinessObjectFixture::TearDown();
     }
 
     plat::CUserControlCore& Page() { return *dynamic_cast<plat::CUserControlCore*>(m_site.Control()); }
@@ -122,19 +95,9 @@ protected:
         return true;
     }
 
-    CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
-    CTestRegistry m_registry;
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    CRecordingSDKManager::CRegistration m_sdk;
-    CRecordingModalMessage::CRegistration m_messages;
-    plat::CRecordingMessageBox m_boxes;
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<clsFDT12BusinessObject> m_dtm;
     plat::CTopLevelSite m_site;
-
-private:
-    DWORD m_contextCookie = 0;
-    plat::IMessageBoxService* m_previousBoxes = nullptr;
 };
 
 TEST_F(AboutPageDemoTest, ThePageShowsTheSampleDeviceAndTellsTheFrameWhenItCloses)

@@ -4,12 +4,14 @@
 #include "panels/host/DTMStatus.h"
 #include "panels/host/GUIContainer.h"
 #include "panels/pages/CompareGrid.h"
+#include "panels/pages/ComparePage.h"
 #include "panels/pages/CompareRow.h"
+#include "panels/pages/Diagnosis.h"
 #include "panels/pages/ModalMessage.h"
 
 std::vector<plat::SClassEntry> HostpanelsClassEntries()
 {
     return {ModalMessageClassEntry(), ctrlDTMStatus::ClassEntry(), BottomBarControl::ClassEntry(), ctrlGUIContainer::ClassEntry(),
             ctrlGrid::ClassEntry(),
-            ctrlRow::ClassEntry()};
+            ctrlRow::ClassEntry(), ctrlCompare::ClassEntry(), hostpanels::clsDiagnosis::ClassEntry()};
 }

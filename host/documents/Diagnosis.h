@@ -19,16 +19,17 @@
 #include <string>
 #include <string_view>
 
-// The public interface; index 0 of ComponentModel and UploadMenu gives the
-// first member, 1 the second, any other nothing.
+// The public interface, shared with the panels' compare session of the
+// same name; index 0 of ComponentModel and UploadMenu gives the first
+// member, 1 the second, any other nothing.
 #define clsDiagnosis_MEMBERS(X) \
-    X(GET, SystemTag, 1, (BSTR* result)) \
-    X(CALL, Compare, 2, (VARIANT_BOOL* result)) \
-    X(CALL, InitCompare, 3, (BSTR SystemTag, IDDContext* ComponentModel1, IDDContext* ComponentModel2, \
-                             ICDDMenu* UploadVariableMenu1, ICDDMenu* UploadVariableMenu2)) \
-    X(CALL, ReleaseCompare, 4, ()) \
-    X(GET, ComponentModel, 5, (LONG index, IDDContext** result)) \
-    X(GET, UploadMenu, 6, (LONG index, ICDDMenu** result))
+    X(GET, SystemTag, 0x68030002, (BSTR* result)) \
+    X(CALL, Compare, 0x60030005, (VARIANT_BOOL* result)) \
+    X(CALL, InitCompare, 0x60030006, (BSTR SystemTag, IDDContext* ComponentModel1, IDDContext* ComponentModel2, \
+                                      ICDDMenu* UploadVariableMenu1, ICDDMenu* UploadVariableMenu2)) \
+    X(CALL, ReleaseCompare, 0x60030007, ()) \
+    X(GET, ComponentModel, 0x68030001, (LONG index, IDDContext** result)) \
+    X(GET, UploadMenu, 0x68030000, (LONG index, ICDDMenu** result))
 
 // Not fixed by a document of ours: the public interface's identifier.
 DTM_DECLARE_INTERFACE(_clsDiagnosis, IDispatch, "6B0E53D2-4C7A-4F0B-9E2D-51A7C3E8D914", clsDiagnosis_MEMBERS)

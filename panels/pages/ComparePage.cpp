@@ -375,7 +375,8 @@ bool ctrlCompare::TakeOwnUploadMenu()
 }
 
 // First the rows of the old values, then each read again from the device
-// beside its old value.
+// beside its old value; the values the device did not give are named at
+// the end, their rows keep an empty second field.
 void ctrlCompare::ReadDeviceValues()
 {
     ctrlGrid& grid = Grid();
@@ -392,6 +393,7 @@ void ctrlCompare::ReadDeviceValues()
     }
     const plat::CComPtr<IDDStatus> store = WrapperRead(m_ownContext.Get(), &IDDContext::get_Status, i_ddmaTOffline);
     const plat::CComPtr<IDDProcessingModel> model = WrapperRead(m_ownContext.Get(), &IDDContext::get_ProcessingModel);
+    std::u16string unread;
     for (const plat::CComPtr<ICDDMenuItem>& item : items) {
         const plat::CComPtr<ICDDVariable> variable = own.LookUpVariable(item.Get());
         const std::u16string name = CCompareSide::NameOf(variable.Get());
@@ -400,12 +402,37 @@ void ctrlCompare::ReadDeviceValues()
             continue;
         const std::size_t row = static_cast<std::size_t>(slot - m_parameterNames.begin()) - 1;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(variable.Get(), &ICDDVariable::get_Definition);
+        if (!TakeDeviceValue(definition.Get())) {
+            unread += (unread.empty() ? u"" : u", ") + name;
+            continue;
+        }
         wrapper_read::Check(store->SetVariableAvailable(definition.Get(), VARIANT_FALSE));
         wrapper_read::Check(store->SetVariableToBeWritten(definition.Get(), VARIANT_FALSE));
         const plat::CComPtr<ICDDVariable> device =
             WrapperRead(model.Get(), &IDDProcessingModel::ReadVariable, i_ddmaTOffline, definition.Get());
         grid.SetItem(m_oldValues[row].Get(), device.Get(), static_cast<SHORT>(row));
     }
+    if (!unread.empty())
+        ReportError(m_ownContext.Get(), kDeviceReadFailed + unread);
+}
+
+// The processing model's offline read never goes to the device: the value
+// is read through the online store and taken into the data set as an
+// upload takes it. A value the device did not give leaves the data set as
+// it is; false then.
+bool ctrlCompare::TakeDeviceValue(ICDDDefinition* definition)
+{
+    const plat::CComPtr<IDDStatus> online = WrapperRead(m_ownContext.Get(), &IDDContext::get_Status, i_ddmaTOnline);
+    wrapper_read::Check(online->SetVariableAvailable(definition, VARIANT_FALSE));
+    const plat::CComPtr<IDDProcessingModel> model = WrapperRead(m_ownContext.Get(), &IDDContext::get_ProcessingModel);
+    const plat::CComPtr<ICDDVariable> device =
+        WrapperRead(model.Get(), &IDDProcessingModel::ReadVariable, i_ddmaTOnline, definition);
+    if (WrapperRead(device.Get(), &ICDDVariable::get_ErrorCode) != i_BI_SUCCESS)
+        return false;
+    const plat::CComPtr<IDDStatus> offline = WrapperRead(m_ownContext.Get(), &IDDContext::get_Status, i_ddmaTOffline);
+    VARIANT_BOOL written = VARIANT_FALSE;
+    wrapper_read::Check(offline->WriteObject(device.Get(), &written));
+    return true;
 }
 
 // --- Copies.

@@ -53,6 +53,7 @@ public:
                                             u"current data set with device data?";
     static constexpr char16_t kNotInitiated[] = u"Comparison is not initiated, aborting...";
     static constexpr char16_t kNotConnected[] = u"Device is not connected";
+    static constexpr char16_t kDeviceReadFailed[] = u"The device did not give the values of: ";
     static constexpr char16_t kTwoSetsCaptions[] = u"Parameter\tOwn value\tCompared device value";
     static constexpr char16_t kDeviceCaptions[] = u"Parameter\tOld value\tDevice Value";
 
@@ -100,6 +101,7 @@ private:
     void FillFromTwoDataSets();
     bool TakeOwnUploadMenu();
     void ReadDeviceValues();
+    bool TakeDeviceValue(ICDDDefinition* definition);
     void CopyWithDevice(SHORT row, bool toSecond);
     void CopyBetweenDataSets(SHORT row, bool toSecond);
 

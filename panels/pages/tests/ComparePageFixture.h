@@ -25,6 +25,7 @@
 #include "panels/pages/TipForm.h"
 #include "panels/pages/demo/SceneDtm.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Extender.h"
@@ -43,15 +44,32 @@
 #include <string>
 #include <vector>
 
+// The upload's records besides the identity and the configuration:
+// hardware revision, device type, serial number, write locking and the
+// calibration points.
+inline constexpr SSampleRecord kSampleReadBackRecords[] = {{1, 25, 16}, {1, 27, 16}, {1, 28, 16},
+                                                           {1, 34, 2},  {2, 27, 4},  {2, 28, 4}};
+
+// Every record of the sample device's upload, zeros but the identity.
+inline void PutSampleUploadRecords(CDeviceImage& image)
+{
+    PutSampleDeviceIdentity(image);
+    for (const SSampleRecord& record : kSampleDownloadRecords)
+        image.Put(record.slot, record.index, CDeviceImage::CBytes(record.length, 0));
+    for (const SSampleRecord& record : kSampleReadBackRecords)
+        image.Put(record.slot, record.index, CDeviceImage::CBytes(record.length, 0));
+}
+
 class CComparePageTest : public CComTest {
-protected:
+public:
     static constexpr char16_t kUploadMenu[] = u"UPLOAD_MENU";
     static constexpr char16_t kDownloadMenu[] = u"DOWNLOAD_MENU";
 
+protected:
     void SetUp() override
     {
         CComTest::SetUp();
-        FillDeviceImage(m_device->Device().Image());
+        PutSampleUploadRecords(m_device->Device().Image());
         m_own = StartContext();
         m_other = StartContext();
         PutContextOnline(*m_own, m_device.Get());
@@ -78,23 +96,7 @@ protected:
         CComTest::TearDown();
     }
 
-    // The records of the sample device's upload: its identity, the
-    // configuration and what the device keeps for itself.
-    static void FillDeviceImage(CDeviceImage& image)
-    {
-        PutSampleDeviceIdentity(image);
-        for (const SSampleRecord& record : kSampleDownloadRecords)
-            image.Put(record.slot, record.index, CDeviceImage::CBytes(record.length, 0));
-        for (const SSampleRecord& record : kReadBackRecords)
-            image.Put(record.slot, record.index, CDeviceImage::CBytes(record.length, 0));
-    }
-
-    // The upload's records besides the identity and the configuration:
-    // hardware revision, device type, serial number, write locking and the
-    // calibration points.
-    static constexpr SSampleRecord kReadBackRecords[] = {{1, 25, 16}, {1, 27, 16}, {1, 28, 16},
-                                                         {1, 34, 2},  {2, 27, 4},  {2, 28, 4}};
-
+public:
     static plat::CComPtr<CContext> StartContext()
     {
         plat::CComPtr<CContext> context = plat::CreateComObject<CContext>();
@@ -160,6 +162,7 @@ protected:
         return menu;
     }
 
+protected:
     // A menu of the context's variables by name, each item with a
     // description and help when `described`; a name the store does not
     // know gets a variable definition of its own.
@@ -214,6 +217,7 @@ protected:
         return page;
     }
 
+public:
     static void Click(ctrlCompare& page, const char16_t* button)
     {
         plat::ControlOf<plat::CCommandButton>(page.Controls().Item(button))->SetValue(true);
@@ -247,6 +251,7 @@ protected:
         return -1;
     }
 
+protected:
     // The user messages the own Context showed, as "icon|title|prompt|help|delay".
     std::vector<std::string> Messages() const
     {

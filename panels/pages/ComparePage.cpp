@@ -93,6 +93,7 @@ void* ctrlCompare::FindInterface(REFIID iid)
 void ctrlCompare::OnWindowCreated()
 {
     AddControls();
+    OnResize();
 }
 
 void ctrlCompare::AddControls()

@@ -2,7 +2,6 @@
 
 #include "core/com/Context.h"
 #include "core/com/GUIInterfaces.h"
-#include "core/com/ObjectShells.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "core/processing/LibraryContextInterface.h"
@@ -35,28 +34,12 @@ namespace {
 constexpr const char16_t* kSceneClass = u"DemoComparePage";
 constexpr int kPageHostId = 1;
 
-// The user who answers the page's question with Yes.
-class CYesSayingGUI final
-    : public plat::CDispatchObject<CYesSayingGUI, plat::CPlainRefCount, dtm::CInterfaceShell<IDDGUI>> {
-public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CYesSayingGUI, IDDGUI>(); }
-
-    HRESULT ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
-                            i_enumDDBuiltinResponses* result) override
-    {
-        if (!result)
-            return E_POINTER;
-        *result = i_BI_SUCCESS;
-        return S_OK;
-    }
-};
-
 // What the page runs on, held as long as the scene's window.
 struct SCompareSession {
     plat::CComPtr<CSimulatedCommunication> device = plat::CreateComObject<CSimulatedCommunication>();
     plat::CComPtr<CContext> context = plat::CreateComObject<CContext>();
     plat::CComPtr<CSceneDtm> dtm = plat::CreateComObject<CSceneDtm>();
-    plat::CComPtr<CYesSayingGUI> user = plat::CreateComObject<CYesSayingGUI>();
+    plat::CComPtr<CSceneUser> user = plat::CreateComObject<CSceneUser>();
     plat::CComPtr<IDDGUIManage> gui;
     LONG adviseId = 0;
 };

@@ -93,4 +93,18 @@ HRESULT CSceneDtm::get_DiagnosisComponent(IDispatch** result)
     return result ? m_session.CopyTo(result) : E_POINTER;
 }
 
+const plat::CDispatchTable& CSceneUser::DispatchTable()
+{
+    return joinery::DispatchTableOf<CSceneUser, IDDGUI>();
+}
+
+HRESULT CSceneUser::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
+                                    i_enumDDBuiltinResponses* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = i_BI_SUCCESS;
+    return S_OK;
+}
+
 } // namespace hostpanels::demo

@@ -6,7 +6,9 @@
 // counts what the page asks of it: downloads (answered as set, True at
 // first) and the release of the compare session. IDtm itself answers
 // E_NOTIMPL. Each face but IDtm can be withheld, as on a DTM that lacks it.
+// Beside it, the scenes' user (CSceneUser).
 #include "core/com/HostInterfaces.h"
+#include "core/com/ObjectShells.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "hostkit/HostkitLib.h"
 #include "platform/fdt/Dtm.h"
@@ -94,6 +96,16 @@ private:
     std::vector<IID> m_withheld;
     std::vector<std::u16string> m_downloads;
     int m_compareReleases = 0;
+};
+
+// The user of the scenes, a direct GUI sink of the core that answers every
+// user message with OK (the page's question with Yes).
+class CSceneUser final : public plat::CDispatchObject<CSceneUser, plat::CPlainRefCount, dtm::CInterfaceShell<IDDGUI>> {
+public:
+    static const plat::CDispatchTable& DispatchTable();
+
+    HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
+                            BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
 };
 
 } // namespace hostpanels::demo

@@ -18,7 +18,7 @@
 // A copy that fails changes nothing and says nothing; an error that ends
 // a device compare is reported through the context's error handler.
 #include "core/com/ContextInterfaces.h"
-#include "host/documents/Diagnosis.h"
+#include "host/documents/CompareSessionObject.h"
 #include "panels/pages/CompareSide.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/DtmActiveXControl.h"

@@ -11,19 +11,6 @@ namespace {
 
 constexpr CLSID kDiagnosisClsid = plat::MakeGuid("4F7B2C19-8A3E-4D61-B5C0-93E1F62A7D48");
 
-template <typename I>
-HRESULT FirstOrSecond(LONG index, const plat::CComPtr<I>& first, const plat::CComPtr<I>& second, I** result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (index == 0)
-        return first.CopyTo(result);
-    if (index == 1)
-        return second.CopyTo(result);
-    return S_OK;
-}
-
 LONG ItemCount(ICDDMenu* menu)
 {
     const plat::CComPtr<ICDDMenuItemList> items = WrapperRead(menu, &ICDDMenu::get_MenuItems);
@@ -81,45 +68,6 @@ const plat::SClassEntry& clsDiagnosis::ClassEntry()
         .create = &plat::CreateInstanceOf<clsDiagnosis>,
     };
     return entry;
-}
-
-HRESULT clsDiagnosis::get_SystemTag(BSTR* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = plat::AllocBstr(m_systemTag);
-    return S_OK;
-}
-
-HRESULT clsDiagnosis::InitCompare(BSTR systemTag, IDDContext* componentModel1, IDDContext* componentModel2,
-                                  ICDDMenu* uploadVariableMenu1, ICDDMenu* uploadVariableMenu2)
-{
-    m_systemTag = plat::BstrView(systemTag);
-    m_componentModel1 = componentModel1;
-    m_componentModel2 = componentModel2;
-    m_uploadMenu1 = uploadVariableMenu1;
-    m_uploadMenu2 = uploadVariableMenu2;
-    return S_OK;
-}
-
-HRESULT clsDiagnosis::ReleaseCompare()
-{
-    m_systemTag.clear();
-    m_uploadMenu1.Reset();
-    m_uploadMenu2.Reset();
-    m_componentModel1.Reset();
-    m_componentModel2.Reset();
-    return S_OK;
-}
-
-HRESULT clsDiagnosis::get_ComponentModel(LONG index, IDDContext** result)
-{
-    return FirstOrSecond(index, m_componentModel1, m_componentModel2, result);
-}
-
-HRESULT clsDiagnosis::get_UploadMenu(LONG index, ICDDMenu** result)
-{
-    return FirstOrSecond(index, m_uploadMenu1, m_uploadMenu2, result);
 }
 
 HRESULT clsDiagnosis::Compare(VARIANT_BOOL* result)

@@ -7,37 +7,22 @@
 #include "panels/pages/ComparePage.h"
 #include "panels/pages/CompareRow.h"
 #include "panels/pages/TipForm.h"
+#include "panels/pages/tests/SceneProbe.h"
 #include "platform/com/Bstr.h"
-#include "platform/ui/ImageDecoder.h"
-#include "platform/ui/Picture.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
 #include "widgets/edit/KVXEdit.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "compare-page-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
 
 // The window's rectangle in the scene's client pixels.
 RECT InScene(HWND scene, HWND window)
@@ -46,26 +31,6 @@ RECT InScene(HWND scene, HWND window)
     GetClientRect(window, &box);
     MapWindowPoints(window, scene, reinterpret_cast<POINT*>(&box), 2);
     return box;
-}
-
-// Whether the field's label, at its place read back from the field, shows a pure blue pixel.
-bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
-{
-    auto* edit = plat::ControlOf<CKVXEdit>(&field);
-    const plat::CExtender* label = edit ? edit->Controls().Item(u"lblLabel") : nullptr;
-    if (!label)
-        return false;
-    const plat::CScaleFace& scale = edit->Scale();
-    RECT box{scale.XToPixels(label->Left()), scale.YToPixels(label->Top()),
-             scale.XToPixels(label->Left() + label->Width()), scale.YToPixels(label->Top() + label->Height())};
-    MapWindowPoints(field.hWnd(), scene, reinterpret_cast<POINT*>(&box), 2);
-    // Rows scrolled out of the page are not drawn.
-    for (int y = std::max(0, static_cast<int>(box.top)); y < std::min(picture.Height(), static_cast<int>(box.bottom)); ++y)
-        for (int x = std::max(0, static_cast<int>(box.left)); x < std::min(picture.Width(), static_cast<int>(box.right));
-             ++x)
-            if (picture.Pixel(x, y) == plat::CPicture::Opaque(RGB(0, 0, 255)))
-                return true;
-    return false;
 }
 
 std::u16string ValueText(ctrlRow& row, const char16_t* field)
@@ -89,7 +54,7 @@ TEST(ComparePageScene, ShowsTheChangedRowInBlueAboveTheButtonBar)
     ASSERT_NE(scene, nullptr);
     ctrlCompare* page = hostpanels::demo::ComparePageScenePage(scene);
     ASSERT_NE(page, nullptr);
-    const std::shared_ptr<plat::CPicture> shown = Render(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "compare-page");
     ASSERT_NE(shown, nullptr);
 
     const RECT bar = InScene(scene, page->Controls().Item(ctrlCompare::kButtonBar)->hWnd());

@@ -38,15 +38,6 @@ constexpr char16_t kSaveTip[] = u"Download all changes to device";
 constexpr char16_t kDownloadInvokeId[] = u"WriteChanges";
 constexpr char16_t kDownloadPath[] = u"FDT";
 
-template <typename I, typename From>
-plat::CComPtr<I> Face(From* object)
-{
-    plat::CComPtr<I> face;
-    if (object)
-        object->QueryInterface(I::kIid, face.OutVoid());
-    return face;
-}
-
 bool Is(VARIANT_BOOL flag)
 {
     return flag != VARIANT_FALSE;
@@ -178,10 +169,10 @@ HRESULT ctrlCompare::Init(BSTR invokeId, BSTR, IDtm* dtm, VARIANT_BOOL* result)
         m_invokeId = plat::BstrView(invokeId);
         m_dtm = dtm;
         Grid().SetFormatString(kTwoSetsCaptions);
-        const plat::CComPtr<_clsFDT12BusinessObject> businessObject = Face<_clsFDT12BusinessObject>(dtm);
+        const plat::CComPtr<_clsFDT12BusinessObject> businessObject = m_dtm.As<_clsFDT12BusinessObject>();
         plat::CComPtr<IDispatch> component;
         if (businessObject && SUCCEEDED(businessObject->get_DiagnosisComponent(component.Out())))
-            m_session = Face<_clsDiagnosis>(component.Get());
+            m_session = component.As<_clsDiagnosis>();
         if (!m_session) {
             *result = AskForDeviceCompare() ? VARIANT_TRUE : VARIANT_FALSE;
             return;
@@ -199,18 +190,29 @@ HRESULT ctrlCompare::PrepareToRelease(VARIANT_BOOL* result)
 {
     if (!result)
         return E_POINTER;
-    if (const plat::CComPtr<IDtmDiagnosis> diagnosis = Face<IDtmDiagnosis>(m_dtm.Get())) {
+    if (const plat::CComPtr<IDtmDiagnosis> diagnosis = m_dtm.As<IDtmDiagnosis>()) {
         VARIANT_BOOL released = VARIANT_FALSE;
         diagnosis->ReleaseCompare(&released);
     }
-    if (const plat::CComPtr<IFdtModelProvider> model = Face<IFdtModelProvider>(m_dtm.Get())) {
+    if (const plat::CComPtr<IFdtModelProvider> model = m_dtm.As<IFdtModelProvider>()) {
         plat::CComPtr<IFdtContainer> container;
         model->get_ParentContainer(container.Out());
-        if (const plat::CComPtr<IDtmEvents> events = Face<IDtmEvents>(container.Get()))
+        if (const plat::CComPtr<IDtmEvents> events = container.As<IDtmEvents>())
             events->OnApplicationClosed(plat::CBstr(m_invokeId).Get());
     }
+    ReleaseReferences();
     *result = VARIANT_TRUE;
     return S_OK;
+}
+
+// The frame releases the DTM after the page: the page holds nothing of it beyond this point.
+void ctrlCompare::ReleaseReferences()
+{
+    m_oldValues.clear();
+    m_uploadMenu.Reset();
+    m_ownContext.Reset();
+    m_session.Reset();
+    m_dtm.Reset();
 }
 
 // --- Init's steps.
@@ -218,7 +220,7 @@ HRESULT ctrlCompare::PrepareToRelease(VARIANT_BOOL* result)
 plat::CComPtr<IDDContext> ctrlCompare::DtmContext() const
 {
     plat::CComPtr<IDDContext> context;
-    if (const plat::CComPtr<IContextProvider> provider = Face<IContextProvider>(m_dtm.Get()))
+    if (const plat::CComPtr<IContextProvider> provider = m_dtm.As<IContextProvider>())
         provider->get_ContextObject(context.Out());
     return context;
 }
@@ -500,7 +502,7 @@ void ctrlCompare::CopyBetweenDataSets(SHORT row, bool toSecond)
 // leaves them, since nothing was written.
 void ctrlCompare::Save()
 {
-    const plat::CComPtr<IDtmOnlineParameter> online = Face<IDtmOnlineParameter>(m_dtm.Get());
+    const plat::CComPtr<IDtmOnlineParameter> online = m_dtm.As<IDtmOnlineParameter>();
     if (!online)
         return;
     VARIANT_BOOL queued = VARIANT_FALSE;

@@ -67,7 +67,8 @@ public:
     // --- IDtmActiveXControl
     // True keeps the page open; the function-call document is not read.
     HRESULT Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARIANT_BOOL* result) override;
-    // Ends the DTM's compare session and tells the frame; always True.
+    // Ends the DTM's compare session, tells the frame and lets go of the
+    // DTM and its data sets; always True.
     HRESULT PrepareToRelease(VARIANT_BOOL* result) override;
 
     // --- What the buttons and the grid's events do.
@@ -104,6 +105,7 @@ private:
     bool TakeDeviceValue(ICDDDefinition* definition);
     void CopyWithDevice(SHORT row, bool toSecond);
     void CopyBetweenDataSets(SHORT row, bool toSecond);
+    void ReleaseReferences();
 
     std::u16string m_invokeId;
     plat::CComPtr<IDtm> m_dtm;

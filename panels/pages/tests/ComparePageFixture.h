@@ -192,11 +192,11 @@ protected:
         return session;
     }
 
-    // The page in the site at `width` × `height` twips.
-    ctrlCompare& AddPage(double width = 9000, double height = 6000)
+    // A page named `name` in the site at `width` × `height` twips.
+    ctrlCompare& AddPage(double width = 9000, double height = 6000, const char16_t* name = u"page")
     {
         auto* container = dynamic_cast<plat::CPictureBox*>(m_site.Control());
-        EXPECT_EQ(container->Controls().Add(ctrlCompare::kProgId, u"page", nullptr, &m_pageSite), S_OK);
+        EXPECT_EQ(container->Controls().Add(ctrlCompare::kProgId, name, nullptr, &m_pageSite), S_OK);
         m_pageSite->Move(0, 0, width, height);
         m_pageSite->SetVisible(true);
         return *plat::ControlOf<ctrlCompare>(m_pageSite);

@@ -289,10 +289,15 @@ TEST_F(ComparePageTest, PrepareToReleaseEndsTheSessionTellsTheFrameAndAlwaysAgre
     EXPECT_EQ(m_frame->Recorder().CallTexts("OnApplicationClosed"),
               std::vector<std::string>{"OnApplicationClosed(invoke-3)"});
 
+    Click(page, ctrlCompare::kSaveButton);
+    EXPECT_TRUE(m_dtm->Downloads().empty()) << "the page let go of the DTM";
+
     m_dtm->Withhold(IDtmDiagnosis::kIid);
     m_dtm->Withhold(IFdtModelProvider::kIid);
+    ctrlCompare& second = AddPage(9000, 6000, u"second");
+    ASSERT_TRUE(Init(second, m_dtm.Get()));
     agreed = VARIANT_FALSE;
-    ASSERT_EQ(page.PrepareToRelease(&agreed), S_OK);
+    ASSERT_EQ(second.PrepareToRelease(&agreed), S_OK);
     EXPECT_EQ(agreed, VARIANT_TRUE) << "a DTM with neither face";
     EXPECT_EQ(m_dtm->CompareReleases(), 1);
 }

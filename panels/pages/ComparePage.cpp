@@ -349,7 +349,7 @@ void ctrlCompare::CompareWithDevice()
         ReportError(m_ownContext.Get(), kNotConnected);
         return;
     }
-    if (!TakeOwnUploadMenu())
+    if (!TakeOwnUploadMenu(information.Get()))
         return;
     try {
         grid.SetFormatString(kDeviceCaptions);
@@ -360,11 +360,10 @@ void ctrlCompare::CompareWithDevice()
 }
 
 // The menu that the device library names as its upload menu; false when there is none.
-bool ctrlCompare::TakeOwnUploadMenu()
+bool ctrlCompare::TakeOwnUploadMenu(IDDInformation* information)
 {
     try {
-        const plat::CComPtr<IDDInformation> information = WrapperRead(m_ownContext.Get(), &IDDContext::get_Information);
-        const plat::CBstr entry = WrapperRead(information.Get(), &IDDInformation::get_StandardMenuEntry, i_kvxsMUpload);
+        const plat::CBstr entry = WrapperRead(information, &IDDInformation::get_StandardMenuEntry, i_kvxsMUpload);
         const plat::CComPtr<IDDStatus> store = WrapperRead(m_ownContext.Get(), &IDDContext::get_Status, i_ddmaTOffline);
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(
             store.Get(), &IDDStatus::get_Definition, plat::CBstr(modStdResources_TextBeforeBracket(entry.View())).Get());
@@ -400,8 +399,10 @@ void ctrlCompare::ReadDeviceValues()
     for (const plat::CComPtr<ICDDMenuItem>& item : items) {
         const plat::CComPtr<ICDDVariable> variable = own.LookUpVariable(item.Get());
         const std::u16string name = CCompareSide::NameOf(variable.Get());
-        const auto slot = std::find(m_parameterNames.begin(), m_parameterNames.end(), name);
-        if (slot == m_parameterNames.end())
+        // The names of the rows: slot 0 and the trailing slot are empty.
+        const auto last = m_parameterNames.end() - 1;
+        const auto slot = std::find(m_parameterNames.begin() + 1, last, name);
+        if (slot == last)
             continue;
         const std::size_t row = static_cast<std::size_t>(slot - m_parameterNames.begin()) - 1;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(variable.Get(), &ICDDVariable::get_Definition);

@@ -18,6 +18,7 @@
 // A copy that fails changes nothing and says nothing; an error that ends
 // a device compare is reported through the context's error handler.
 #include "core/com/ContextInterfaces.h"
+#include "core/com/InformationInterfaces.h"
 #include "host/documents/CompareSessionObject.h"
 #include "panels/pages/CompareSide.h"
 #include "platform/com/ClassEntry.h"
@@ -100,7 +101,7 @@ private:
     bool IsListed(std::u16string_view name) const;
     std::optional<hostpanels::CCompareSide> SessionSide(LONG index) const;
     void FillFromTwoDataSets();
-    bool TakeOwnUploadMenu();
+    bool TakeOwnUploadMenu(IDDInformation* information);
     void ReadDeviceValues();
     bool TakeDeviceValue(ICDDDefinition* definition);
     void CopyWithDevice(SHORT row, bool toSecond);

@@ -130,7 +130,7 @@ void ctrlCompare::AddButton(const char16_t* name, double left, WORD picture, con
         if (selfCompare)
             CompareWithDevice();
         else
-            Save();
+            DownloadChanges();
     });
 }
 
@@ -501,7 +501,7 @@ void ctrlCompare::CopyBetweenDataSets(SHORT row, bool toSecond)
 
 // The changed marks go only when the DTM took the download: a refused one
 // leaves them, since nothing was written.
-void ctrlCompare::Save()
+void ctrlCompare::DownloadChanges()
 {
     const plat::CComPtr<IDtmOnlineParameter> online = m_dtm.As<IDtmOnlineParameter>();
     if (!online)

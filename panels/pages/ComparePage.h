@@ -74,7 +74,7 @@ public:
 
     // --- What the buttons and the grid's events do.
     void CompareWithDevice();
-    void Save();
+    void DownloadChanges();
     // `toSecond` True for the grid's firstToSecond, False for SecondToFirst.
     void CopyRow(SHORT row, bool toSecond);
 

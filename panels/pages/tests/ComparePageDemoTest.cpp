@@ -60,10 +60,15 @@ protected:
         frmTip::ReleaseForThisThread();
         m_site.Destroy();
         if (m_dtm) {
+            // As the frame lets a DTM go: the communication first, then the
+            // instance, whose release job unwires the core and the modal
+            // message object (which holds the DTM through its dialog provider).
             VARIANT_BOOL released = VARIANT_FALSE;
             m_dtm->PrepareToReleaseCommunication(&released);
             RunJobs();
             m_dtm->ReleaseCommunication(&released);
+            m_dtm->PrepareToRelease(&released);
+            RunJobs();
             m_dtm->GetAsyncDataHandler()->Disconnect();
         }
         m_dtm.Reset();

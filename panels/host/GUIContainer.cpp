@@ -82,7 +82,7 @@ plat::CComPtr<Face> RequiredFace(const plat::CExtender& site)
     return face;
 }
 
-void MessageBox(HWND owner, const std::u16string& text, UINT type)
+void ShowMessage(HWND owner, const std::u16string& text, UINT type)
 {
     MessageBoxW(owner, reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(kMessageTitle), type);
 }
@@ -433,10 +433,10 @@ std::vector<plat::CComPtr<IDDGUI>> ctrlGUIContainer::PageFaces() const
 void ctrlGUIContainer::ShowControlError(const plat::EAutomationError& error, std::u16string_view advice)
 {
     const std::u16string number = plat::Utf8ToUtf16(std::to_string(error.Number()));
-    MessageBox(hWnd(),
-               u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n" +
-                   std::u16string(advice),
-               MB_ICONSTOP);
+    ShowMessage(hWnd(),
+                u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n" +
+                    std::u16string(advice),
+                MB_ICONSTOP);
 }
 
 bool ctrlGUIContainer::AddControl(i_enumDDAccessType access, std::u16string_view menuName, std::u16string_view title,
@@ -459,12 +459,14 @@ bool ctrlGUIContainer::AddControl(i_enumDDAccessType access, std::u16string_view
     plat::ThrowIfFailed(tabs.Insert(tabs.Count(), name, u""));
     tabs.SetTag(tabs.Count() - 1, name);
     m_pages.AddPage(*site);
-    plat::ThrowIfFailed(RequiredFace<IDDGUI>(*site)->Initialize(m_oContext.Get()));
-    plat::ThrowIfFailed(RequiredFace<IGUICtrl>(*site)->put_ActionType(actionType));
+    const plat::CComPtr<IDDGUI> gui = RequiredFace<IDDGUI>(*site);
+    plat::ThrowIfFailed(gui->Initialize(m_oContext.Get()));
+    const plat::CComPtr<IGUICtrl> page = RequiredFace<IGUICtrl>(*site);
+    plat::ThrowIfFailed(page->put_ActionType(actionType));
 
     // From the start on, a page that fails is taken out again.
     if (FAILED(plat::TryStep([&] {
-            StartPage(*site->Object(), access, menuName);
+            StartPage(*gui, *page, access, menuName);
             const int at = TabOf(name);
             tabs.SetCaption(at, hostpanels::TranslatedText(title));
             m_pages.AddTitle(name, std::u16string(title));
@@ -478,15 +480,15 @@ bool ctrlGUIContainer::AddControl(i_enumDDAccessType access, std::u16string_view
     return true;
 }
 
-void ctrlGUIContainer::StartPage(IDispatch& page, i_enumDDAccessType access, std::u16string_view menuName)
+// The page builds itself from its start menu.
+void ctrlGUIContainer::StartPage(IDDGUI& gui, IGUICtrl& page, i_enumDDAccessType access, std::u16string_view menuName)
 {
-    const plat::CComPtr<IDDGUI> gui = FaceOf<IDDGUI>(&page);
-    plat::ThrowIfFailed(FaceOf<IGUICtrl>(&page)->SetStartMenu(access, plat::CBstr(menuName).Get()));
+    plat::ThrowIfFailed(page.SetStartMenu(access, plat::CBstr(menuName).Get()));
     EnableDisableManagement();
     VARIANT_BOOL ignored = VARIANT_FALSE;
-    plat::ThrowIfFailed(gui->RefreshView(&ignored));
+    plat::ThrowIfFailed(gui.RefreshView(&ignored));
     if (m_bGUILocked)
-        plat::ThrowIfFailed(gui->LockGUI());
+        plat::ThrowIfFailed(gui.LockGUI());
 }
 
 bool ctrlGUIContainer::AddSDKControl(std::u16string_view name, std::u16string_view title, std::u16string_view progId,
@@ -504,7 +506,7 @@ bool ctrlGUIContainer::AddSDKControl(std::u16string_view name, std::u16string_vi
     module = FaceOf<ISDKModule>(site->Object());
     if (!module) {
         Controls().Remove(controlName);
-        MessageBox(hWnd(), u"Module " + classId + u" doesn't support SDK functionality", MB_OK);
+        ShowMessage(hWnd(), u"Module " + classId + u" doesn't support SDK functionality", MB_OK);
         return false;
     }
     // Each step goes on past its own failure: a panel that shows is better than none.
@@ -573,7 +575,8 @@ HRESULT ctrlGUIContainer::RemoveAllMenus()
         for (const auto& site : pages)
             plat::ThrowIfFailed(Controls().Remove(site->Name()));
         // The SDK manager closes the extension panels; their tabs stay until then.
-        for (const auto& site : m_pages.Panels())
+        const hostpanels::CContainerPages::Sites panels = m_pages.Panels();
+        for (const auto& site : panels)
             Controls().Remove(site->Name());
         m_pages.Clear();
     });

@@ -197,7 +197,7 @@ private:
     int TabOf(std::u16string_view key);
     void RemoveTab(std::u16string_view key);
     void ShowControlError(const plat::EAutomationError& error, std::u16string_view advice);
-    void StartPage(IDispatch& page, i_enumDDAccessType access, std::u16string_view menuName);
+    void StartPage(IDDGUI& gui, IGUICtrl& page, i_enumDDAccessType access, std::u16string_view menuName);
     // Each page's IDDGUI face in page order; pages without one are passed over.
     std::vector<plat::CComPtr<IDDGUI>> PageFaces() const;
     // The release is not built yet: it does nothing.

@@ -3,6 +3,7 @@
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/DTMStatus.h"
 #include "panels/host/GUIContainer.h"
+#include "panels/pages/AboutPage.h"
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/ComparePage.h"
 #include "panels/pages/CompareRow.h"
@@ -13,5 +14,6 @@ std::vector<plat::SClassEntry> HostpanelsClassEntries()
 {
     return {ModalMessageClassEntry(), ctrlDTMStatus::ClassEntry(), BottomBarControl::ClassEntry(), ctrlGUIContainer::ClassEntry(),
             ctrlGrid::ClassEntry(),
-            ctrlRow::ClassEntry(), ctrlCompare::ClassEntry(), hostpanels::clsDiagnosis::ClassEntry()};
+            ctrlRow::ClassEntry(), ctrlAbout::ClassEntry(), ctrlCompare::ClassEntry(),
+            hostpanels::clsDiagnosis::ClassEntry()};
 }

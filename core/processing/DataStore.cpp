@@ -550,21 +550,29 @@ void IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint
     SetVariableAvailable(GetVariableAvailable(definition), &definition);
 }
 
-const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
+CDataStore::SIndexedEntry* CDataStore::BoundEntry(std::int32_t id) const
 {
-    const SIndexedEntry* indexed = Indexed(id);
+    // The index hands out its entries for change; a const store only looks.
+    auto* indexed = const_cast<SIndexedEntry*>(Indexed(id));
     const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
     if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
         return nullptr;
-    return static_cast<const CDDVariable*>(stored);
+    return indexed;
 }
 
-// The checks may mark the stored variable, which is then read.
+const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
+{
+    const SIndexedEntry* indexed = BoundEntry(id);
+    return indexed ? static_cast<const CDDVariable*>(indexed->entry->getcPtr()) : nullptr;
+}
+
+// Checks that fail mark the stored variable, which is then looked up again;
+// checks that pass change nothing.
 const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 {
-    if (!PeekBoundVariable(definition.getID()))
-        return nullptr;
-    CheckReadDependencies(definition);
+    const CDDVariable* stored = PeekBoundVariable(definition.getID());
+    if (!stored || CheckReadDependencies(definition))
+        return stored;
     return PeekBoundVariable(definition.getID());
 }
 
@@ -574,7 +582,8 @@ const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                             const std::function<void(CDDVariable&)>& change)
 {
-    if (!PeekBoundVariable(definition.getID()))
+    SIndexedEntry* const bound = BoundEntry(definition.getID());
+    if (!bound)
         return std::nullopt;
     if (!TakeLock(definition))
         return 0;
@@ -584,7 +593,7 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
         ~SHeld() { std::erase(store.m_locks, id); }
     };
     const SHeld held {*this, definition.getID()};
-    SIndexedEntry& indexed = *Indexed(definition.getID());
+    SIndexedEntry& indexed = *bound;
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
     const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
     if (changed) {
@@ -606,11 +615,12 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
 // read dependencies are checked as there.
 void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
 {
-    if (!PeekBoundVariable(definition.getID())) {
+    const SIndexedEntry* const bound = BoundEntry(definition.getID());
+    if (!bound) {
         IDataStore::RefreshBoundVariable(definition, now);
         return;
     }
-    auto& stored = static_cast<CDDVariable&>(*Entry(definition.getID())->getPtr());
+    auto& stored = static_cast<CDDVariable&>(*bound->entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
     if (available)

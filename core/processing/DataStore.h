@@ -223,6 +223,8 @@ private:
     const SIndexedEntry* Indexed(std::int32_t id) const;
     void IndexEntry(std::int32_t id);
     void IndexAllEntries();
+    // The entry of an own stored variable that a reply may bind to, or null.
+    SIndexedEntry* BoundEntry(std::int32_t id) const;
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;

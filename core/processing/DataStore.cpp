@@ -186,7 +186,7 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 
 void CDataStore::IndexEntry(std::int32_t id)
 {
-    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id)});
+    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id), 0, m_registered.Contains(id)});
 }
 
 // The marks go with the old entries: a caller marks every object changed.
@@ -194,7 +194,7 @@ void CDataStore::IndexAllEntries()
 {
     m_entries.Clear();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
-        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second});
+        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first)});
 }
 
 CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id)
@@ -508,7 +508,7 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
     TakeStoredFlags(static_cast<CDDVariable&>(object), static_cast<const CDDVariable&>(*stored));
     if (const SSharedFlags* flags = indexed->entry->IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
-    if (!CheckReadDependencies(definition))
+    if (!CheckReadDependencies(definition, indexed))
         object.putAttributesAvailable(false);
     return true;
 }
@@ -540,7 +540,7 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     MirrorFlag(*source.getcDefinition(), available, &IDataStore::GetVariableAvailable,
                &IDataStore::SetVariableAvailable);
     TakeStoredFlags(static_cast<CDDVariable&>(object), source);
-    if (!CheckReadDependencies(definition))
+    if (!CheckReadDependencies(definition, indexed))
         object.putAttributesAvailable(false);
     return true;
 }
@@ -570,9 +570,11 @@ const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
 // checks that pass change nothing.
 const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 {
-    const CDDVariable* stored = PeekBoundVariable(definition.getID());
-    if (!stored || CheckReadDependencies(definition))
-        return stored;
+    const SIndexedEntry* bound = BoundEntry(definition.getID());
+    if (!bound)
+        return nullptr;
+    if (CheckReadDependencies(definition, bound))
+        return static_cast<const CDDVariable*>(bound->entry->getcPtr());
     return PeekBoundVariable(definition.getID());
 }
 
@@ -626,7 +628,7 @@ void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint
     if (available)
         stored.putLastSetTime(now);
     MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
-    CheckReadDependencies(definition);
+    CheckReadDependencies(definition, bound);
 }
 
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
@@ -661,7 +663,7 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
     const SIndexedEntry* indexed = Indexed(id);
     if (!indexed || !indexed->entry->getcPtr())
         return std::nullopt;
-    CheckReadDependencies(definition);
+    CheckReadDependencies(definition, indexed);
     const CDDObjectPtr& entry = *indexed->entry;
     const auto* variable = AsClassOf<CDDVariable>(entry.getcPtr());
     if (!variable)
@@ -678,7 +680,7 @@ bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)
     if (!stored)
         return true;
     const bool checksPass = m_readDependencies ? !m_readDependencies->getcItem(definition.getID())
-                                               : IsDefinitionRegistered(definition);
+                                               : IsRegistered(definition, indexed);
     if (!checksPass)
         return false;
     const auto* variable = AsClassOf<CDDVariable>(stored);
@@ -702,7 +704,7 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
     const CDDDefinition* definition = found ? found->getcDefinition() : nullptr;
     if (!definition)
         return;
-    CheckReadDependencies(*definition);
+    CheckReadDependencies(*definition, indexed);
     CDDObjectPtr& entry = *indexed->entry;
     visit(entry.IsShared() ? *OwnedObject(id, entry) : *entry.getPtr());
 }
@@ -715,8 +717,18 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
 // calculation has none to show.
 bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 {
+    return CheckReadDependencies(definition, m_readDependencies ? nullptr : Indexed(definition.getID()));
+}
+
+bool CDataStore::IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const
+{
+    return indexed ? indexed->registered : IsDefinitionRegistered(definition);
+}
+
+bool CDataStore::CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
+{
     if (!m_readDependencies) {
-        if (IsDefinitionRegistered(definition))
+        if (IsRegistered(definition, indexed))
             return true;
         SetAttributesAvailable(false, &definition);
         return false;
@@ -1283,6 +1295,8 @@ bool CDataStore::RegisterDefinition(const CDDDefinition& definition)
     if (IsDefinitionRegistered(definition))
         return true;
     m_registered.InsertOrAssign(definition.getID(), true);
+    if (SIndexedEntry* indexed = Indexed(definition.getID()))
+        indexed->registered = true;
     return false;
 }
 

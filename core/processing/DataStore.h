@@ -214,6 +214,9 @@ private:
     struct SIndexedEntry {
         CDDObjectPtr* entry = nullptr;
         std::uint64_t mark = 0;
+        // What IsDefinitionRegistered answers for the ID, kept here for the
+        // read checks, which find the entry anyway.
+        bool registered = false;
     };
 
     // The entry of the ID in the object set, or null: found through the
@@ -279,6 +282,12 @@ private:
     void InvalidateWriteDependents(std::int32_t id);
     // False when the object read must show its attributes unavailable.
     bool CheckReadDependencies(const CDDDefinition& definition);
+    // The same with the definition's entry where the caller has looked it
+    // up (null: none, or not looked up).
+    bool CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
+    // Whether a read that finds no dependencies recorded finds the
+    // definition registered: the entry tells, or else the registry.
+    bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
     void AddToNameIndex(const CDDDefinition& definition);

@@ -197,16 +197,6 @@ void CDataStore::IndexAllEntries()
         m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first)});
 }
 
-CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id)
-{
-    return m_entries.Find(id);
-}
-
-const CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id) const
-{
-    return m_entries.Find(id);
-}
-
 CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
 {
     const SIndexedEntry* indexed = Indexed(id);

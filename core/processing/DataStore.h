@@ -222,8 +222,9 @@ private:
     // The entry of the ID in the object set, or null: found through the
     // entry index, which every change of the set's entries keeps whole.
     CDDObjectPtr* Entry(std::int32_t id) const;
-    SIndexedEntry* Indexed(std::int32_t id);
-    const SIndexedEntry* Indexed(std::int32_t id) const;
+    // In the header: every store operation on an object starts here.
+    SIndexedEntry* Indexed(std::int32_t id) { return m_entries.Find(id); }
+    const SIndexedEntry* Indexed(std::int32_t id) const { return m_entries.Find(id); }
     void IndexEntry(std::int32_t id);
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.

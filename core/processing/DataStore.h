@@ -211,12 +211,13 @@ private:
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
     // An entry of the object set with its content mark (ContentMark).
+    // Sixteen bytes: a store holds one for every object of the description.
     struct SIndexedEntry {
         CDDObjectPtr* entry = nullptr;
-        std::uint64_t mark = 0;
+        std::uint64_t mark : 63 = 0;
         // What IsDefinitionRegistered answers for the ID, kept here for the
         // read checks, which find the entry anyway.
-        bool registered = false;
+        std::uint64_t registered : 1 = 0;
     };
 
     // The entry of the ID in the object set, or null: found through the

@@ -6,9 +6,7 @@
 #include "platform/xml/XmlElement.h"
 
 namespace hostpanels {
-namespace {
 
-// A number text as VB's conversion reads it ("007" is 7); none otherwise.
 std::optional<double> NumberOf(std::u16string_view text)
 {
     plat::CVariant source(text);
@@ -17,6 +15,8 @@ std::optional<double> NumberOf(std::u16string_view text)
         return std::nullopt;
     return number.dblVal;
 }
+
+namespace {
 
 struct SModalEntry {
     bool modal = false;

@@ -13,6 +13,9 @@ namespace hostpanels {
 
 inline constexpr char16_t kSdkConfigurationFile[] = u"SDKConf.xml";
 
+// A number text as VB's conversion reads it ("007" is 7); none otherwise.
+std::optional<double> NumberOf(std::u16string_view text);
+
 // The value under the common DTM key; `defaultValue` when it cannot be read.
 plat::CVariant GetDtmRegValue(std::u16string_view name, const VARIANT& defaultValue);
 

@@ -5,6 +5,7 @@
 #include "host/documents/API32Helpers.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/stdparam/MsgBoxInterfaces.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
@@ -132,8 +133,22 @@ void ctrlGUIContainer::OnWindowCreated()
     Scale().SetScaleMode(plat::vbPixels);
     m_lBottomBarStyle = i_bbsSmall;
     AddControls();
+    plat::ThrowIfFailed(
+        CoCreateInstance(plotwidgets::CLSID_clsMsgBox, nullptr, CLSCTX_INPROC_SERVER, _clsMsgBox::kIid, m_MsgBox.OutVoid()));
+    TabStrip().Clear();
+    StartTimers();
+    m_alChannelSetup.fill(kUnknownChannelSetup);
     ApplySizeSettings();
     BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+}
+
+// The asynchronizer's first: a read can start before the first collection.
+void ctrlGUIContainer::StartTimers()
+{
+    plat::ThrowIfFailed(tmrRefreshTrigger.Create(nullptr, [this] { tmrRefreshTrigger_TimerEvent(); }));
+    plat::ThrowIfFailed(tmrAsynchronizer.Create(nullptr, [this] { tmrAsynchronizer_TimerEvent(); }));
+    plat::ThrowIfFailed(tmrAsynchronizer->StartTimer(kAsynchronizerMs));
+    plat::ThrowIfFailed(tmrRefreshTrigger->StartTimer(kRefreshTriggerMs));
 }
 
 void ctrlGUIContainer::AddControls()
@@ -165,6 +180,14 @@ void ctrlGUIContainer::ApplySizeSettings()
         GetDtmRegValue(u"Height", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultHeightTwips))));
     SetWidth(RoundToLong(plat::PixelsToTwips(AsDouble(width))));
     SetHeight(RoundToLong(plat::PixelsToTwips(AsDouble(height))));
+}
+
+plat::CTabStripFace& ctrlGUIContainer::TabStrip()
+{
+    auto* tabs = plat::ControlOf<plat::CTabStripFace>(&Child(Controls(), kTabs));
+    if (!tabs)
+        hostpanels::FailControl(91, u"Object variable or With block variable not set");
+    return *tabs;
 }
 
 BottomBarControl& ctrlGUIContainer::BottomBar()

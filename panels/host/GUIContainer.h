@@ -24,14 +24,21 @@
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/DtmActiveXControl.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "platform/outside/asynchronizer/AsynchronizerClient.h"
 #include "platform/ui/host/UserControl.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class BottomBarControl;
+struct _clsMsgBox;
+
+namespace plat {
+class CTabStripFace;
+}
 
 class ctrlGUIContainer final : public plat::CUserControl<ctrlGUIContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IDDGUI>,
@@ -50,6 +57,11 @@ public:
     static constexpr char16_t kOnlineBrowser[] = u"wbOnlineState";
     static constexpr char16_t kOnlineImage[] = u"imgOnline";
     static constexpr char16_t kBottomBar[] = u"ctrlBottomBarControl";
+
+    static constexpr LONG kAsynchronizerMs = 500;
+    static constexpr LONG kRefreshTriggerMs = 2000;
+    // A channel whose module setup is not known yet.
+    static constexpr std::int32_t kUnknownChannelSetup = -16;
 
     // The outer size when the settings "Width" and "Height" (pixels) are missing.
     static constexpr double kDefaultWidthTwips = 15225;
@@ -91,6 +103,10 @@ public:
     const std::u16string& ExternalHelpFile() const { return m_sExternalHelpFile; }
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
+    plat::CTabStripFace& TabStrip();
+    _clsMsgBox* MsgBox() const { return m_MsgBox.Get(); }
+    bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
+    std::int32_t ChannelSetup(std::size_t channel) const { return m_alChannelSetup.at(channel); }
 
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
@@ -151,7 +167,11 @@ protected:
 
 private:
     void AddControls();
+    void StartTimers();
     void ApplySizeSettings();
+    // The cyclic refresh is not built yet: its timers' events do nothing.
+    void tmrAsynchronizer_TimerEvent() {}
+    void tmrRefreshTrigger_TimerEvent() {}
     // Layout and enabling are not built yet: they do nothing.
     void LayOut() {}
     void EnableDisableManagement() {}
@@ -170,4 +190,13 @@ private:
     i_enumBottomBarStyle m_lBottomBarStyle = i_bbsSmall;
     std::u16string m_sExternalHelpFile;
     std::u16string m_sMainHelpFile;
+    plat::CComPtr<_clsMsgBox> m_MsgBox;
+    plat::CAsynchronizerClient tmrAsynchronizer;
+    plat::CAsynchronizerClient tmrRefreshTrigger;
+    plat::CComPtr<ICDDVariable> m_oOnlineStateVariable;
+    std::array<std::int32_t, 101> m_alChannelSetup{};
+    bool m_bChannelSetupBusy = false;
+    bool m_bInformFunctionFinished = false;
+    bool m_bInformGuiClosed = false;
+    bool m_bHideDefaultButton = false;
 };

@@ -7,13 +7,17 @@
 #include "core/com/Context.h"
 #include "core/com/InformationInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "pages/PlotwidgetsRegistration.h"
 #include "panels/HostpanelsRegistration.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
+#include "pages/stdparam/MsgBoxInterfaces.h"
 #include "platform/com/Bstr.h"
+#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/platform/RecordingShell.h"
 #include "testsupport/platform/RunLoop.h"
@@ -32,7 +36,12 @@ constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 
 class GUIContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes); }
+    void SetUp() override
+    {
+        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
+        std::string error;
+        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
+    }
     void TearDown() override
     {
         if (m_container) {
@@ -66,6 +75,7 @@ protected:
     }
 
     CHostpanelsRegistration m_registration;
+    CPlotwidgetsRegistration m_pages;
     CTestRegistry m_store;
     plat::CRecordingMessageBox m_boxes;
     plat::IMessageBoxService* m_previousBoxes = nullptr;
@@ -90,6 +100,11 @@ TEST_F(GUIContainerTest, CreationMakesTheFixedControlsAndTheSmallBar)
     EXPECT_EQ(m_container->BottomBar().BottomBarStyle(), BottomBarControl::kStyleSmall) << "bar style";
     EXPECT_EQ(m_container->BottomBarStyle(), i_bbsSmall) << "container style";
     EXPECT_GT(GetWindowLongPtrW(m_container->hWnd(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0) << "control parent";
+    EXPECT_NE(m_container->MsgBox(), nullptr) << "in-place message box";
+    EXPECT_TRUE(m_container->TimersRunning()) << "both timers";
+    EXPECT_EQ(m_container->TabStrip().Count(), 0) << "no tabs";
+    EXPECT_EQ(m_container->ChannelSetup(0), -16) << "first channel unknown";
+    EXPECT_EQ(m_container->ChannelSetup(100), -16) << "last channel unknown";
 }
 
 TEST_F(GUIContainerTest, TheSizeSettingsArePixelsAndTheDefaultsTwips)

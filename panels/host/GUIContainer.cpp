@@ -41,8 +41,8 @@ const std::vector<std::u16string> kShellMembers{
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
     u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
     u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IGuiContainer.RemoveAllMenus",
-    u"IDDPrint.GetDocumentation", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
-    u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
+    u"IDDPrint.GetDocumentation", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.PrepareToRelease",
+    u"ctrlGUIContainer.DoPrint"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -328,7 +328,7 @@ void ctrlGUIContainer::ReadDeviceSettings(IDDContext& context)
         BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
     } catch (const std::exception&) {
     }
-    EnableDisableManagement();
+    plat::TryStep([&] { EnableDisableManagement(); });
     Repaint();
 }
 
@@ -393,5 +393,4 @@ HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartSDKUI(BSTR, ISDKModule**) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }

@@ -12,23 +12,29 @@
 // own: ActiveCtrl, TemporaryFocusChange, DoPrint, Width, Height.
 //
 // Built so far: creation, the settings (registry, the modal label of
-// "SDKConf.xml", the help topics file), the IGuiContainer properties and
-// the binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect).
-// The function start, the page hosting, the rest of the GUI sink, the
-// cyclic refresh, layout and enabling, printing and the release are shells:
-// their members answer E_NOTIMPL (ShellMembers lists them).
+// "SDKConf.xml", the help topics file), the IGuiContainer properties, the
+// binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect), the
+// function start (Init, GUIContainerFunctionStart.cpp) and the layout and
+// enabling with the control's events (GUIContainerLayout.cpp). The page
+// hosting, the rest of the GUI sink, the cyclic refresh, printing and the
+// release are shells: their members answer E_NOTIMPL (ShellMembers lists
+// them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/DtmActiveXControl.h"
+#include "platform/fdt/Dtm.h"
+#include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +114,17 @@ public:
     bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
     std::int32_t ChannelSetup(std::size_t channel) const { return m_alChannelSetup.at(channel); }
 
+    // What the function start read and decided.
+    std::int32_t FunctionId() const { return m_lFunctionId; }
+    const std::u16string& InvokeId() const { return m_sInvokeId; }
+    bool OnlineRequired() const { return m_bOnlineRequired; }
+    bool SdkRequiresOnline() const { return m_bSdkRequiresOnline; }
+    bool PrintDisabledForFunction() const { return m_bPrintDisabledForFunction; }
+    bool DisablePrintButton() const { return m_bDisablePrintButton; }
+    bool HideDefaultButton() const { return m_bHideDefaultButton; }
+    bool InformFunctionFinished() const { return m_bInformFunctionFinished; }
+    bool InformGuiClosed() const { return m_bInformGuiClosed; }
+
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
     IDDContext* Context() const { return m_oContext.Get(); }
@@ -164,6 +181,10 @@ protected:
     void* FindInterface(REFIID iid) override;
     void OnWindowCreated() override;
     void OnResize() override { LayOut(); }
+    void OnPaint() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnTerminate() override;
 
 private:
     void AddControls();
@@ -172,9 +193,50 @@ private:
     // The cyclic refresh is not built yet: its timers' events do nothing.
     void tmrAsynchronizer_TimerEvent() {}
     void tmrRefreshTrigger_TimerEvent() {}
-    // Layout and enabling are not built yet: they do nothing.
-    void LayOut() {}
-    void EnableDisableManagement() {}
+    // The function start (GUIContainerFunctionStart.cpp).
+    bool StartFunction(std::u16string_view invokeId, std::u16string_view functionCall, IDtm* dtm);
+    void TakeModelProvider(IDtm& dtm);
+    bool ReadFunctionId();
+    bool MayStart(IDtm& dtm);
+    void ReadFunctionSettings();
+    void StartPage(ISDK2StdCode* sdkManager);
+    bool StartExtensionPanel(ISDK2StdCode& sdkManager);
+    void StartStandardPages();
+    void InformGuiOpened(IDtm& dtm);
+    void SendDueNotices();
+    // The page hosting is not built yet: no page is added.
+    bool AddControl(i_enumDDAccessType, std::u16string_view, std::u16string_view, enumGuiActions,
+                    std::u16string_view)
+    {
+        return false;
+    }
+    // Printing and help are not built yet: nothing is printed, no help file found.
+    bool IsPrintAllowed(std::int32_t) const { return false; }
+    std::u16string FindHelpTopicsFile() const { return {}; }
+
+    // Layout and enabling (GUIContainerLayout.cpp).
+    void LayOut();
+    void LayOutBar(int& barTop);
+    void PlacePages(bool online);
+    void EnableDisableManagement();
+    void ApplyEnabling();
+    void ShowSelectedPage(const std::u16string& selectedKey, bool online);
+    bool IsOnline() const;
+    // The value of the online state shown last.
+    std::int32_t OnlineStateValue() const;
+    bool IsActive() const;
+    void UpdateBottomBarTooltips();
+    // The pages' and extension panels' sites; the page hosting fills them.
+    std::vector<plat::CExtender*> PageSites() const { return {}; }
+    std::vector<plat::CExtender*> SdkPanelSites() const { return {}; }
+    plat::CExtender* PageSite(std::u16string_view) const { return nullptr; }
+    plat::CExtender* SdkPanelSite(std::u16string_view) const { return nullptr; }
+    // The GUI sink's and the online-state page's parts are not built yet: they do nothing.
+    void FetchOnlineState() {}
+    void LoadOnlineStatePage() {}
+    void UnloadOnlineStatePage() {}
+    bool BrowserShown() const { return false; }
+
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const;
     // The release is not built yet: it does nothing.
@@ -199,4 +261,24 @@ private:
     bool m_bInformFunctionFinished = false;
     bool m_bInformGuiClosed = false;
     bool m_bHideDefaultButton = false;
+
+    // The function start's fields.
+    plat::CComPtr<IDtm> m_oDtm;
+    plat::CComPtr<IDtmEvents> m_oDtmEvents;
+    std::u16string m_sSystemTag;
+    std::u16string m_sInvokeId;
+    std::u16string m_sFunctionCall;
+    std::int32_t m_lFunctionId = 0;
+    std::unique_ptr<clsPOConnect> mPOConnect;
+    plat::CComPtr<ICDDDefinitionSet> m_oRefreshSet;
+    plat::CComPtr<ICDDDefinition> m_oPendingRead;
+    bool m_bDisablePrintButton = false;
+    bool m_bPrintDisabledForFunction = false;
+    bool m_bPrintAllowed = false;
+    bool m_bOnlineRequired = false;
+    std::int32_t m_lSdkBottomBarStyle = 0;
+    bool m_bSdkIsOnline = false;
+    bool m_bSdkRequiresOnline = false;
+    std::int32_t m_lMinPageWidth = 0;
+    std::int32_t m_lMinPageHeight = 0;
 };

@@ -50,9 +50,8 @@ std::vector<SButtonShown> LayoutBarButtons(const SLayoutState& state)
     if (!KnownBar(state.style))
         return {};
     const bool setDefault = !state.onlineRequired && !state.hideDefaultButton;
-    const auto [refresh, reconnect] = state.style == kStyleSmall
-                                          ? std::pair{state.onlineRequired, state.onlineRequired}
-                                          : BigBarRefreshAndReconnect(state);
+    const auto [refresh, reconnect] = state.style == kStyleSmall ? std::pair{state.onlineRequired, state.onlineRequired}
+                                                                 : BigBarRefreshAndReconnect(state);
     return {{kSetDefaultButton, setDefault}, {kRefreshButton, refresh}, {kReconnectButton, reconnect}};
 }
 
@@ -60,7 +59,8 @@ SOverhead TabOverhead(int barHeight, int tabCount, const SBox& strip, const SBox
 {
     if (tabCount <= 1)
         return {.height = barHeight, .width = 0};
-    return {.height = Round(barHeight + strip.height - stripClient.height), .width = Round(strip.width - stripClient.width)};
+    return {.height = Round(barHeight + strip.height - stripClient.height),
+            .width = Round(strip.width - stripClient.width)};
 }
 
 STwipsSize MinimumOuterSize(int minPageWidth, int minPageHeight, const SOverhead& overhead)

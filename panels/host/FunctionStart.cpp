@@ -1,6 +1,5 @@
 #include "panels/host/FunctionStart.h"
 
-#include "host/documents/FDT12Utils.h"
 #include "host/documents/StringUtil.h"
 #include "panels/host/ContainerSettings.h"
 #include "platform/com/Bstr.h"
@@ -107,12 +106,8 @@ std::optional<SSdkGuiEntry> FindSdkGuiEntry(const plat::CXmlDocument& document, 
 std::optional<SSdkGuiEntry> FindSdkGuiEntry(std::u16string_view folder, std::int32_t functionId,
                                             std::int32_t currentStyle)
 {
-    // An empty folder would name the host's template folder.
-    if (folder.empty())
-        return std::nullopt;
-    std::u16string folderText(folder);
     plat::CXmlDocument document;
-    if (!FDT12Utils_LoadXmlFile(kSdkConfigurationFile, folderText, document))
+    if (!LoadSdkConfiguration(folder, document))
         return std::nullopt;
     return FindSdkGuiEntry(document, functionId, currentStyle);
 }

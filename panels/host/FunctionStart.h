@@ -17,7 +17,7 @@ class CXmlDocument;
 namespace hostpanels {
 
 enum class EFunctionId {
-    Missing,  // the document has no id text: nothing is started
+    Missing, // the document has no id text: nothing is started
     Read,
     Overflow, // the id does not fit 32 bits: the start fails
 };

@@ -8,8 +8,8 @@
 
 #include "core/com/HostInterfaces.h"
 #include "core/com/InformationInterfaces.h"
-#include "hostkit/HostkitLib.h"
 #include "host/documents/WrapperRead.h"
+#include "hostkit/HostkitLib.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/FunctionStart.h"
@@ -39,8 +39,8 @@ HRESULT ctrlGUIContainer::Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARI
         return E_POINTER;
     *result = VARIANT_FALSE;
     return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
-        *result = StartFunction(plat::BstrView(invokeId), plat::BstrView(functionCall), dtm) ? VARIANT_TRUE
-                                                                                             : VARIANT_FALSE;
+        *result =
+            StartFunction(plat::BstrView(invokeId), plat::BstrView(functionCall), dtm) ? VARIANT_TRUE : VARIANT_FALSE;
     });
 }
 
@@ -91,8 +91,7 @@ bool ctrlGUIContainer::ReadFunctionId()
 {
     hostpanels::SFunctionId id;
     const HRESULT read = plat::TryStep([&] {
-        const plat::CComPtr<IKVXPBTypesFactory> factory =
-            WrapperRead(m_oContext.Get(), &IDDContext::get_TypesFactory);
+        const plat::CComPtr<IKVXPBTypesFactory> factory = WrapperRead(m_oContext.Get(), &IDDContext::get_TypesFactory);
         m_oRefreshSet = WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinitionSet);
         m_oPendingRead = WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinition);
         id = hostpanels::FunctionIdFromCall(m_sFunctionCall);
@@ -159,7 +158,8 @@ bool ctrlGUIContainer::StartExtensionPanel(ISDK2StdCode& sdkManager)
     m_bSdkRequiresOnline = entry->requiresOnline;
     if (entry->progId.empty())
         return false;
-    plat::TryStep([&] { plat::ThrowIfFailed(put_BottomBarStyle(static_cast<i_enumBottomBarStyle>(m_lSdkBottomBarStyle))); });
+    plat::TryStep(
+        [&] { plat::ThrowIfFailed(put_BottomBarStyle(static_cast<i_enumBottomBarStyle>(m_lSdkBottomBarStyle))); });
     m_bOnlineRequired = m_bSdkRequiresOnline;
     plat::TryStep([&] {
         plat::ThrowIfFailed(sdkManager.StartActiveX(plat::CBstr(entry->progId).Get(), m_lFunctionId,
@@ -174,15 +174,19 @@ void ctrlGUIContainer::StartStandardPages()
     plat::CComPtr<IDDInformation> information;
     plat::TryStep([&] { information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information); });
     const hostpanels::SDeviceMenus menus{
-        .standardMenuEntry = [&](i_enumStandardMenu id) {
-            return std::u16string(WrapperRead(information.Get(), &IDDInformation::get_StandardMenuEntry, id).View());
-        },
-        .communicationMenuName = [&] {
-            return std::u16string(WrapperRead(information.Get(), &IDDInformation::get_StandardAttributeName,
-                                              i_kvxsaNCommunicationMenu)
-                                      .View());
-        }};
-    const hostpanels::SStandardPagePlan plan = hostpanels::PlanStandardPages(m_lFunctionId, m_bUseConnectionMenu, menus);
+        .standardMenuEntry =
+            [&](i_enumStandardMenu id) {
+                return std::u16string(
+                    WrapperRead(information.Get(), &IDDInformation::get_StandardMenuEntry, id).View());
+            },
+        .communicationMenuName =
+            [&] {
+                return std::u16string(WrapperRead(information.Get(), &IDDInformation::get_StandardAttributeName,
+                                                  i_kvxsaNCommunicationMenu)
+                                          .View());
+            }};
+    const hostpanels::SStandardPagePlan plan =
+        hostpanels::PlanStandardPages(m_lFunctionId, m_bUseConnectionMenu, menus);
     if (plan.onlineRequired)
         m_bOnlineRequired = *plan.onlineRequired;
     for (const hostpanels::SPageStart& page : plan.pages)

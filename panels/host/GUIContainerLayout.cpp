@@ -12,11 +12,11 @@
 #include "host/documents/WrapperRead.h"
 #include "hostkit/HostkitLib.h"
 #include "pages/stdparam/MsgBoxInterfaces.h"
-#include "platform/com/VbConvert.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerEnabling.h"
 #include "panels/host/ContainerLayout.h"
+#include "platform/com/VbConvert.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/TabStripFace.h"
@@ -99,8 +99,8 @@ void ctrlGUIContainer::LayOutBar(int& barTop)
     std::optional<std::int32_t> onlineState;
     if (m_oOnlineStateVariable)
         plat::TryStep([&] { onlineState = OnlineStateValue(); });
-    for (const hostpanels::SButtonShown& button : hostpanels::LayoutBarButtons(
-             {m_lBottomBarStyle, m_bOnlineRequired, m_bHideDefaultButton, onlineState}))
+    for (const hostpanels::SButtonShown& button :
+         hostpanels::LayoutBarButtons({m_lBottomBarStyle, m_bOnlineRequired, m_bHideDefaultButton, onlineState}))
         BottomBar().SetButtonVisible(button.code, button.visible);
     hostpanels::Place(bar, 0, inner.bottom - bar.Height(), inner.right, bar.Height());
     BottomBar().Refresh();
@@ -110,8 +110,7 @@ void ctrlGUIContainer::LayOutBar(int& barTop)
 void ctrlGUIContainer::PlacePages(bool online)
 {
     plat::CExtender& strip = Child(Controls(), kTabs);
-    const hostpanels::EPageSites placement =
-        hostpanels::PagePlacement(online, m_bOnlineRequired, TabStrip().Count());
+    const hostpanels::EPageSites placement = hostpanels::PagePlacement(online, m_bOnlineRequired, TabStrip().Count());
     if (placement == hostpanels::EPageSites::OutOfSightClient || placement == hostpanels::EPageSites::OutOfSightStrip)
         strip.SetVisible(false);
     else {
@@ -191,8 +190,7 @@ void ctrlGUIContainer::ShowSelectedPage(const std::u16string& selectedKey, bool 
 
 bool ctrlGUIContainer::IsOnline() const
 {
-    const plat::CComPtr<IDDCommunication> communication =
-        WrapperRead(m_oContext.Get(), &IDDContext::get_Communication);
+    const plat::CComPtr<IDDCommunication> communication = WrapperRead(m_oContext.Get(), &IDDContext::get_Communication);
     VARIANT_BOOL online = VARIANT_FALSE;
     plat::ThrowIfFailed(communication ? communication->IsOnline(&online) : E_POINTER);
     return online != VARIANT_FALSE;
@@ -200,8 +198,7 @@ bool ctrlGUIContainer::IsOnline() const
 
 std::int32_t ctrlGUIContainer::OnlineStateValue() const
 {
-    const plat::CComPtr<ICDDCommonVariant> value =
-        WrapperRead(m_oOnlineStateVariable.Get(), &ICDDVariable::get_Value);
+    const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(m_oOnlineStateVariable.Get(), &ICDDVariable::get_Value);
     return WrapperRead(value.Get(), &ICDDCommonVariant::get_Long);
 }
 

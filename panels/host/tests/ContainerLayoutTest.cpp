@@ -1,8 +1,8 @@
 // The container's layout and enabling rules as values: bar sizes and
 // buttons, tab overhead and minimum size, the page area and the page
 // placement, and the enabling's bar calls and visibilities.
-#include "panels/host/ContainerEnabling.h"
 #include "panels/host/ContainerLayout.h"
+#include "panels/host/ContainerEnabling.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,12 @@ TEST(ContainerLayoutTest, PagesGoIntoTheStripOrOutOfSight)
         {"one tab: the whole strip", true, true, 1, EPageSites::InStrip, strip, false},
         {"two tabs: the client area", false, false, 2, EPageSites::InClient, client, true},
         {"offline while required, one tab", false, true, 1, EPageSites::OutOfSightStrip, {-500, -274, 500, 274}, false},
-        {"offline while required, two tabs", false, true, 2, EPageSites::OutOfSightClient, {-496, -248, 496, 248},
+        {"offline while required, two tabs",
+         false,
+         true,
+         2,
+         EPageSites::OutOfSightClient,
+         {-496, -248, 496, 248},
          false},
     };
     for (const SCase& test : cases) {
@@ -107,13 +112,12 @@ TEST(ContainerLayoutTest, PagesGoIntoTheStripOrOutOfSight)
 TEST(ContainerEnablingTest, TheBarsButtonsFollowTheOnlineStateAndSettings)
 {
     using EWhat = hostpanels::SBarButtonCall::EWhat;
-    hostpanels::SEnablingState state{.online = false, .privateDialogs = true, .onlineRequired = true,
-                                     .hasHelpFile = true, .printAllowed = true};
+    hostpanels::SEnablingState state{
+        .online = false, .privateDialogs = true, .onlineRequired = true, .hasHelpFile = true, .printAllowed = true};
     const std::vector<hostpanels::SBarButtonCall> offline{
-        {EWhat::Visible, 1, false}, {EWhat::Visible, 2, false}, {EWhat::Enabled, 1, false},
-        {EWhat::Enabled, 2, false}, {EWhat::Visible, 6, true},  {EWhat::Enabled, 6, true},
-        {EWhat::Enabled, 3, false}, {EWhat::Enabled, 5, false}, {EWhat::Enabled, 4, true},
-        {EWhat::Visible, 7, true},  {EWhat::Enabled, 7, false}};
+        {EWhat::Visible, 1, false}, {EWhat::Visible, 2, false}, {EWhat::Enabled, 1, false}, {EWhat::Enabled, 2, false},
+        {EWhat::Visible, 6, true},  {EWhat::Enabled, 6, true},  {EWhat::Enabled, 3, false}, {EWhat::Enabled, 5, false},
+        {EWhat::Enabled, 4, true},  {EWhat::Visible, 7, true},  {EWhat::Enabled, 7, false}};
     EXPECT_EQ(hostpanels::EnablingBarCalls(state), offline) << "offline while required";
 
     auto enabled = [](const hostpanels::SEnablingState& s, std::int32_t code) {
@@ -151,7 +155,10 @@ TEST(ContainerEnablingTest, StripBoxAndPagesShowByTabsAndOnlineState)
         {"one tab, online", {.online = true, .onlineRequired = true, .tabCount = 1}, false, false, true},
         {"two tabs, offline function", {.onlineRequired = false, .tabCount = 2}, true, false, true},
         {"offline while required", {.onlineRequired = true, .tabCount = 2}, true, true, false},
-        {"extension panel offline while it requires online", {.sdkRequiresOnline = true, .tabCount = 2}, false, true,
+        {"extension panel offline while it requires online",
+         {.sdkRequiresOnline = true, .tabCount = 2},
+         false,
+         true,
          true},
         {"extension panel online", {.online = true, .sdkRequiresOnline = true, .tabCount = 2}, true, false, true},
     };

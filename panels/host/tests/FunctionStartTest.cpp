@@ -17,8 +17,8 @@ using hostpanels::EFunctionId;
 
 std::u16string Call(std::u16string_view attribute)
 {
-    return u"<?xml version=\"1.0\"?><FDT xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall " +
-           std::u16string(attribute) + u"/></FDT>";
+    return u"<?xml version=\"1.0\"?><FDT xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall "
+           + std::u16string(attribute) + u"/></FDT>";
 }
 
 TEST(FunctionIdFromCallTest, TheIdIsTheNumberAtTheStartOfTheFirstValue)
@@ -122,14 +122,15 @@ TEST_F(SdkGuiEntryTest, TheFirstEntryDirectlyBelowTheRootWithTheIdsTextIsRead)
          2, u"Test.Panel", false, 2},
         {"an entry without values keeps the current style and requires online", R"(<GUI functionID="2"/>)", 2, u"",
          true, 1},
-        {"the first entry of the id", R"(<GUI functionID="2"><ProgID value="A"/></GUI><GUI functionID="2"><ProgID value="B"/></GUI>)",
-         2, u"A", true, 1},
+        {"the first entry of the id",
+         R"(<GUI functionID="2"><ProgID value="A"/></GUI><GUI functionID="2"><ProgID value="B"/></GUI>)", 2, u"A", true,
+         1},
         {"a later child of a name wins",
          R"(<GUI functionID="2"><ProgID value="A"/><ProgID value="B"/><RequiresOnline value="0"/><RequiresOnline value="1"/></GUI>)",
          2, u"B", true, 1},
         {"007 is not 7", R"(<GUI functionID="007"><ProgID value="A"/></GUI>)", 7, std::nullopt, false, 0},
-        {"an entry nested deeper is not read",
-         R"(<Group><GUI functionID="7"><ProgID value="A"/></GUI></Group>)", 7, std::nullopt, false, 0},
+        {"an entry nested deeper is not read", R"(<Group><GUI functionID="7"><ProgID value="A"/></GUI></Group>)", 7,
+         std::nullopt, false, 0},
         {"a negative id", R"(<GUI functionID="-3"><ProgID value="A"/></GUI>)", -3, u"A", true, 1},
         {"numbers by their leading digits; a style rounds to even",
          R"(<GUI functionID="2"><RequiresOnline value="no"/><BottomBarStyle value="2.5"/></GUI>)", 2, u"", false, 2},
@@ -152,11 +153,14 @@ TEST_F(SdkGuiEntryTest, TheFirstEntryDirectlyBelowTheRootWithTheIdsTextIsRead)
 
 TEST_F(SdkGuiEntryTest, TheFileIsReadInTheEncodingItNames)
 {
-    const auto entry = Find("<GUI functionID=\"2\"><ProgID value=\"Pr\xFC" "f.Panel\"/></GUI>", 2,
-                            R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
+    const auto entry = Find("<GUI functionID=\"2\"><ProgID value=\"Pr\xFC"
+                            "f.Panel\"/></GUI>",
+                            2, R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
     ASSERT_TRUE(entry) << "found";
     EXPECT_EQ(entry->progId, u"Pr\u00FCf.Panel") << "Latin-1 read as such";
-    const auto utf8 = Find("<GUI functionID=\"2\"><ProgID value=\"Pr\xC3\xBC" "f.Panel\"/></GUI>", 2);
+    const auto utf8 = Find("<GUI functionID=\"2\"><ProgID value=\"Pr\xC3\xBC"
+                           "f.Panel\"/></GUI>",
+                           2);
     ASSERT_TRUE(utf8) << "found";
     EXPECT_EQ(utf8->progId, u"Pr\u00FCf.Panel") << "UTF-8 without a declared encoding";
 }

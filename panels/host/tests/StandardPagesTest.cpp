@@ -37,7 +37,9 @@ TEST(StandardPagesTest, EachFunctionGetsItsPageTitleAccessAndActions)
         SPageStart page;
         std::optional<bool> onlineRequired;
     } cases[] = {
-        {2, u"ONLINE_MENU", {i_ddmaTOnline, u"ONLINE_MENU", u"Online Parameterize", gatUD, u"Plotwidgets.ctrlStdParam"},
+        {2,
+         u"ONLINE_MENU",
+         {i_ddmaTOnline, u"ONLINE_MENU", u"Online Parameterize", gatUD, u"Plotwidgets.ctrlStdParam"},
          true},
         {3, u"CMP", {i_ddmaTOnline, u"CMP", u"Online Compare", enumGuiActions{0}, u"Hostpanels.ctrlCompare"}, true},
         {5, u"", {i_ddmaTOffline, u"", u"Offline Compare", enumGuiActions{0}, u"Hostpanels.ctrlCompare"}, std::nullopt},

@@ -13,9 +13,20 @@
 
 namespace {
 
+// The passes of the thread's main loop, until one runs nothing; bounded,
+// as work may keep posting work.
+constexpr int kMaxPasses = 1000;
+
 std::string Utf8(std::u16string_view text)
 {
     return plat::Utf16ToUtf8(text);
+}
+
+void RunPostedWork()
+{
+    plat::CEventLoop& loop = plat::CEventLoop::Current();
+    for (int pass = 0; pass < kMaxPasses && loop.RunPending() > 0; ++pass) {
+    }
 }
 
 } // namespace
@@ -44,7 +55,7 @@ bool CPanelView::Open(IDtm& dtm, std::u16string_view functionCall, std::u16strin
     VARIANT_BOOL started = VARIANT_FALSE;
     const HRESULT result = m_control->Init(plat::CBstr(invokeId).Get(), call.Get(), &dtm, &started);
     m_site.Show();
-    plat::CEventLoop::Current().RunPending();
+    RunPostedWork();
     if (FAILED(result))
         throw std::runtime_error("the panel \"" + Utf8(m_progId) + "\" failed to start");
     return started != VARIANT_FALSE;
@@ -68,5 +79,5 @@ void CPanelView::Close()
     m_control.Reset();
     if (m_site.Control())
         m_site.Destroy();
-    plat::CEventLoop::Current().RunPending();
+    RunPostedWork();
 }

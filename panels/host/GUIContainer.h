@@ -13,16 +13,19 @@
 //
 // Built so far: creation, the settings (registry, the modal label of
 // "SDKConf.xml", the help topics file), the IGuiContainer properties, the
-// binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect), the
-// function start (Init, GUIContainerFunctionStart.cpp) and the layout and
-// enabling with the control's events (GUIContainerLayout.cpp). The page
-// hosting, the rest of the GUI sink, the cyclic refresh, printing and the
-// release are shells: their members answer E_NOTIMPL (ShellMembers lists
-// them).
+// context binding (clsPOConnect and the binding members of IDDGUI:
+// Initialize, QueryDisconnect, Disconnect), the page hosting (standard
+// pages by ProgID, extension panels that the SDK manager starts, their
+// removal), the function start (Init, GUIContainerFunctionStart.cpp) and
+// the layout and enabling with the control's events
+// (GUIContainerLayout.cpp). The rest of the GUI sink, the cyclic refresh,
+// printing and the release are shells: their members answer E_NOTIMPL
+// (ShellMembers lists them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "panels/host/ContainerPages.h"
 #include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/DtmActiveXControl.h"
@@ -44,7 +47,8 @@ struct _clsMsgBox;
 
 namespace plat {
 class CTabStripFace;
-}
+class EAutomationError;
+} // namespace plat
 
 class ctrlGUIContainer final : public plat::CUserControl<ctrlGUIContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IDDGUI>,
@@ -109,7 +113,6 @@ public:
     const std::u16string& ExternalHelpFile() const { return m_sExternalHelpFile; }
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
-    plat::CTabStripFace& TabStrip();
     _clsMsgBox* MsgBox() const { return m_MsgBox.Get(); }
     bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
     std::int32_t ChannelSetup(std::size_t channel) const { return m_alChannelSetup.at(channel); }
@@ -128,6 +131,29 @@ public:
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
     IDDContext* Context() const { return m_oContext.Get(); }
+
+    // --- Context binding.
+    // Binds the container to the context of `dtm` through a new clsPOConnect
+    // and keeps the context it answers; the binding's failure is raised.
+    void BindContext(IUnknown* dtm);
+    // Null before the binding.
+    const clsPOConnect* POConnect() const { return mPOConnect.get(); }
+
+    // --- Page hosting. An empty ProgID is the standard page's.
+    // Adds and starts a standard page named after the menu and the ProgID,
+    // with a tab captioned by the title; True when it started. A control
+    // that cannot be made is reported in a message box; a page that does
+    // not start is removed again without a message. Failures in between
+    // (the page has no IDDGUI or IGUICtrl, say) are raised with the page
+    // left in place.
+    bool AddControl(i_enumDDAccessType access, std::u16string_view menuName, std::u16string_view title,
+                    enumGuiActions actionType, std::u16string_view progId);
+    // Adds an extension panel; True with its module, else a message box and False.
+    bool AddSDKControl(std::u16string_view name, std::u16string_view title, std::u16string_view progId,
+                       plat::CComPtr<ISDKModule>& module);
+    // Disconnects and removes the standard page of the menu and the ProgID; its tab and title go in any case.
+    void RemoveControl(std::u16string_view menuName, std::u16string_view progId);
+    const hostpanels::CContainerPages& Pages() const { return m_pages; }
 
     // --- IDDGUI
     // Takes the context, its language and the device's bottom-bar and
@@ -199,17 +225,11 @@ private:
     bool ReadFunctionId();
     bool MayStart(IDtm& dtm);
     void ReadFunctionSettings();
-    void StartPage(ISDK2StdCode* sdkManager);
+    void StartFunctionPage(ISDK2StdCode* sdkManager);
     bool StartExtensionPanel(ISDK2StdCode& sdkManager);
     void StartStandardPages();
     void InformGuiOpened(IDtm& dtm);
     void SendDueNotices();
-    // The page hosting is not built yet: no page is added.
-    bool AddControl(i_enumDDAccessType, std::u16string_view, std::u16string_view, enumGuiActions,
-                    std::u16string_view)
-    {
-        return false;
-    }
     // Printing and help are not built yet: nothing is printed, no help file found.
     bool IsPrintAllowed(std::int32_t) const { return false; }
     std::u16string FindHelpTopicsFile() const { return {}; }
@@ -226,11 +246,6 @@ private:
     std::int32_t OnlineStateValue() const;
     bool IsActive() const;
     void UpdateBottomBarTooltips();
-    // The pages' and extension panels' sites; the page hosting fills them.
-    std::vector<plat::CExtender*> PageSites() const { return {}; }
-    std::vector<plat::CExtender*> SdkPanelSites() const { return {}; }
-    plat::CExtender* PageSite(std::u16string_view) const { return nullptr; }
-    plat::CExtender* SdkPanelSite(std::u16string_view) const { return nullptr; }
     // The GUI sink's and the online-state page's parts are not built yet: they do nothing.
     void FetchOnlineState() {}
     void LoadOnlineStatePage() {}
@@ -239,11 +254,21 @@ private:
 
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const;
+    plat::CTabStripFace& Tabs();
+    // The position of the tab with that key; 35601 for none.
+    int TabOf(std::u16string_view key);
+    void RemoveTab(std::u16string_view key);
+    void ShowControlError(const plat::EAutomationError& error, std::u16string_view advice);
+    void StartPage(IDDGUI& gui, IGUICtrl& page, i_enumDDAccessType access, std::u16string_view menuName);
+    // Each page's IDDGUI face in page order; pages without one are passed over.
+    std::vector<plat::CComPtr<IDDGUI>> PageFaces() const;
     // The release is not built yet: it does nothing.
     void TerminateControl() {}
     void DoPrint();
 
+    std::unique_ptr<clsPOConnect> mPOConnect;
     plat::CComPtr<IDDContext> m_oContext;
+    hostpanels::CContainerPages m_pages;
     bool m_bUseConnectionMenu = true;
     bool m_bLockUpdate = false;
     bool m_bGUILocked = false;
@@ -269,7 +294,6 @@ private:
     std::u16string m_sInvokeId;
     std::u16string m_sFunctionCall;
     std::int32_t m_lFunctionId = 0;
-    std::unique_ptr<clsPOConnect> mPOConnect;
     plat::CComPtr<ICDDDefinitionSet> m_oRefreshSet;
     plat::CComPtr<ICDDDefinition> m_oPendingRead;
     bool m_bDisablePrintButton = false;
@@ -279,6 +303,4 @@ private:
     std::int32_t m_lSdkBottomBarStyle = 0;
     bool m_bSdkIsOnline = false;
     bool m_bSdkRequiresOnline = false;
-    std::int32_t m_lMinPageWidth = 0;
-    std::int32_t m_lMinPageHeight = 0;
 };

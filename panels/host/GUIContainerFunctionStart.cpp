@@ -22,15 +22,6 @@ namespace {
 // The start failed while the function id was read.
 constexpr HRESULT kFunctionStartError = static_cast<HRESULT>(0x80041004);
 
-template <typename Face, typename Object>
-plat::CComPtr<Face> FaceOf(Object* object)
-{
-    plat::CComPtr<Face> face;
-    if (object && FAILED(object->QueryInterface(Face::kIid, face.OutVoid())))
-        face.Reset();
-    return face;
-}
-
 } // namespace
 
 HRESULT ctrlGUIContainer::Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARIANT_BOOL* result)
@@ -51,8 +42,7 @@ bool ctrlGUIContainer::StartFunction(std::u16string_view invokeId, std::u16strin
         return false;
     TakeModelProvider(*dtm);
     m_sInvokeId = invokeId;
-    mPOConnect = std::make_unique<clsPOConnect>();
-    m_oContext = mPOConnect->GetContext(dtm, static_cast<IDDGUI*>(this));
+    BindContext(dtm);
     const plat::CComPtr<IDDInformation> information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information);
     m_sExternalHelpFile = WrapperRead(information.Get(), &IDDInformation::get_ExternalHelpFile).View();
     m_sMainHelpFile = FindHelpTopicsFile();
@@ -62,9 +52,9 @@ bool ctrlGUIContainer::StartFunction(std::u16string_view invokeId, std::u16strin
     ReadFunctionSettings();
     m_bPrintAllowed = IsPrintAllowed(m_lFunctionId);
     const plat::CComPtr<ISDK2StdCode> sdkManager = WrapperRead(m_oContext.Get(), &IDDContext::get_SDKManager);
-    StartPage(sdkManager.Get());
-    if (TabStrip().Count() > 0)
-        TabStrip().Select(0);
+    StartFunctionPage(sdkManager.Get());
+    if (Tabs().Count() > 0)
+        Tabs().Select(0);
     EnableDisableManagement();
     InformGuiOpened(*dtm);
     return true;
@@ -73,12 +63,12 @@ bool ctrlGUIContainer::StartFunction(std::u16string_view invokeId, std::u16strin
 // A DTM that is no model provider leaves the frame's events and the tag empty.
 void ctrlGUIContainer::TakeModelProvider(IDtm& dtm)
 {
-    const plat::CComPtr<IFdtModelProvider> provider = FaceOf<IFdtModelProvider>(&dtm);
+    const plat::CComPtr<IFdtModelProvider> provider = hostpanels::FaceOf<IFdtModelProvider>(&dtm);
     if (!provider)
         return;
     plat::CComPtr<IFdtContainer> container;
     if (SUCCEEDED(provider->get_ParentContainer(container.Out())))
-        m_oDtmEvents = FaceOf<IDtmEvents>(container.Get());
+        m_oDtmEvents = hostpanels::FaceOf<IDtmEvents>(container.Get());
     plat::CBstr tag;
     if (SUCCEEDED(provider->get_systemTag(tag.Out())))
         m_sSystemTag = tag.View();
@@ -112,7 +102,7 @@ bool ctrlGUIContainer::ReadFunctionId()
 // else the function stays open and may block the device's others.
 bool ctrlGUIContainer::MayStart(IDtm& dtm)
 {
-    if (const plat::CComPtr<IActiveXCallBack> callBack = FaceOf<IActiveXCallBack>(&dtm)) {
+    if (const plat::CComPtr<IActiveXCallBack> callBack = hostpanels::FaceOf<IActiveXCallBack>(&dtm)) {
         LONG functionId = m_lFunctionId;
         VARIANT_BOOL agreed = VARIANT_FALSE;
         plat::ThrowIfFailed(callBack->ActiveXControlInit(&functionId, &agreed));
@@ -136,7 +126,7 @@ void ctrlGUIContainer::ReadFunctionSettings()
 
 // Every failing step is passed over: a page that cannot be made is the
 // page hosting's to report, and the function is started all the same.
-void ctrlGUIContainer::StartPage(ISDK2StdCode* sdkManager)
+void ctrlGUIContainer::StartFunctionPage(ISDK2StdCode* sdkManager)
 {
     bool extensionPanel = false;
     if (sdkManager)
@@ -196,7 +186,7 @@ void ctrlGUIContainer::StartStandardPages()
 void ctrlGUIContainer::InformGuiOpened(IDtm& dtm)
 {
     m_bInformGuiClosed = false;
-    if (const plat::CComPtr<IGUIContCallBack> callBack = FaceOf<IGUIContCallBack>(&dtm)) {
+    if (const plat::CComPtr<IGUIContCallBack> callBack = hostpanels::FaceOf<IGUIContCallBack>(&dtm)) {
         plat::ThrowIfFailed(callBack->OnActiveXControlInit(plat::CBstr(m_sInvokeId).Get()));
         m_bInformGuiClosed = true;
     }
@@ -207,7 +197,7 @@ void ctrlGUIContainer::SendDueNotices()
 {
     if (m_bInformFunctionFinished) {
         m_bInformFunctionFinished = false;
-        if (const plat::CComPtr<IActiveXCallBack> callBack = FaceOf<IActiveXCallBack>(m_oDtm.Get())) {
+        if (const plat::CComPtr<IActiveXCallBack> callBack = hostpanels::FaceOf<IActiveXCallBack>(m_oDtm.Get())) {
             LONG functionId = m_lFunctionId;
             VARIANT_BOOL done = VARIANT_FALSE;
             callBack->ActiveXControlRelease(&functionId, &done);
@@ -215,7 +205,7 @@ void ctrlGUIContainer::SendDueNotices()
     }
     if (m_bInformGuiClosed) {
         m_bInformGuiClosed = false;
-        if (const plat::CComPtr<IGUIContCallBack> callBack = FaceOf<IGUIContCallBack>(m_oDtm.Get()))
+        if (const plat::CComPtr<IGUIContCallBack> callBack = hostpanels::FaceOf<IGUIContCallBack>(m_oDtm.Get()))
             callBack->OnActiveXControlTerminate(plat::CBstr(m_sInvokeId).Get());
     }
 }

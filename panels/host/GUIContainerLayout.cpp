@@ -63,9 +63,9 @@ void ctrlGUIContainer::LayOut()
     });
     plat::TryStep([&] {
         const hostpanels::SOverhead overhead = hostpanels::TabOverhead(
-            barHeight, TabStrip().Count(), BoxOf(Child(Controls(), kTabs)), BoxOf(TabStrip().ClientPixels()));
+            barHeight, Tabs().Count(), BoxOf(Child(Controls(), kTabs)), BoxOf(Tabs().ClientPixels()));
         const hostpanels::STwipsSize minimum =
-            hostpanels::MinimumOuterSize(m_lMinPageWidth, m_lMinPageHeight, overhead);
+            hostpanels::MinimumOuterSize(m_pages.MinPageWidth(), m_pages.MinPageHeight(), overhead);
         if (Width() < minimum.width)
             SetWidth(minimum.width);
         if (Height() < minimum.height)
@@ -110,17 +110,17 @@ void ctrlGUIContainer::LayOutBar(int& barTop)
 void ctrlGUIContainer::PlacePages(bool online)
 {
     plat::CExtender& strip = Child(Controls(), kTabs);
-    const hostpanels::EPageSites placement = hostpanels::PagePlacement(online, m_bOnlineRequired, TabStrip().Count());
+    const hostpanels::EPageSites placement = hostpanels::PagePlacement(online, m_bOnlineRequired, Tabs().Count());
     if (placement == hostpanels::EPageSites::OutOfSightClient || placement == hostpanels::EPageSites::OutOfSightStrip)
         strip.SetVisible(false);
     else {
         plat::ThrowIfFailed(strip.ZOrder(1));
         strip.SetVisible(hostpanels::TabStripShownInLayout(placement));
     }
-    const SBox box = hostpanels::PageSiteBox(placement, BoxOf(strip), BoxOf(TabStrip().ClientPixels()));
-    for (plat::CExtender* site : PageSites())
+    const SBox box = hostpanels::PageSiteBox(placement, BoxOf(strip), BoxOf(Tabs().ClientPixels()));
+    for (const auto& site : m_pages.Pages())
         plat::TryStep([&] { Place(*site, box); });
-    for (plat::CExtender* site : SdkPanelSites())
+    for (const auto& site : m_pages.Panels())
         plat::TryStep([&] { Place(*site, box); });
 }
 
@@ -149,7 +149,7 @@ void ctrlGUIContainer::ApplyEnabling()
         .hasHelpFile = !m_sMainHelpFile.empty(),
         .printAllowed = m_bPrintAllowed,
         .printDisabledForFunction = m_bPrintDisabledForFunction,
-        .tabCount = TabStrip().Count()};
+        .tabCount = Tabs().Count()};
     BottomBarControl& bar = BottomBar();
     Child(Controls(), kBottomBar).SetVisible(hostpanels::BarShown(state));
     for (const hostpanels::SBarButtonCall& call : hostpanels::EnablingBarCalls(state)) {
@@ -161,8 +161,8 @@ void ctrlGUIContainer::ApplyEnabling()
     bar.Refresh();
     std::u16string selectedKey;
     if (state.tabCount > 0) {
-        const int selected = TabStrip().Selected();
-        selectedKey = TabStrip().Keys().Key(selected >= 0 ? selected : 0);
+        const int selected = Tabs().Selected();
+        selectedKey = Tabs().Keys().Key(selected >= 0 ? selected : 0);
         Child(Controls(), kTabs).SetVisible(hostpanels::TabStripShown(state));
     }
     const bool onlineBox = hostpanels::OnlineBoxShown(state);
@@ -175,15 +175,15 @@ void ctrlGUIContainer::ApplyEnabling()
 // its function has the device it needs.
 void ctrlGUIContainer::ShowSelectedPage(const std::u16string& selectedKey, bool online)
 {
-    const plat::CTabStripFace& tabs = TabStrip();
+    const plat::CTabStripFace& tabs = Tabs();
     for (int at = 0; at < tabs.Count(); ++at) {
         const std::u16string& key = tabs.Keys().Key(at);
         const bool selected = key == selectedKey;
-        if (plat::CExtender* page = PageSite(key)) {
+        if (plat::CExtender* page = m_pages.Page(key)) {
             plat::TryStep([&] { page->SetVisible(selected && (online || !m_bOnlineRequired)); });
             continue;
         }
-        if (plat::CExtender* panel = SdkPanelSite(key))
+        if (plat::CExtender* panel = m_pages.Panel(key))
             plat::TryStep([&] { panel->SetVisible(selected); });
     }
 }
@@ -233,10 +233,10 @@ void ctrlGUIContainer::OnShow()
     if (!m_oDtm)
         return;
     plat::TryStep([&] {
-        if (const std::vector<plat::CExtender*> pages = PageSites(); !pages.empty())
-            pages.front()->SetVisible(true);
-        if (const std::vector<plat::CExtender*> panels = SdkPanelSites(); !panels.empty())
-            panels.front()->SetVisible(true);
+        if (!m_pages.Pages().empty())
+            m_pages.Pages().front()->SetVisible(true);
+        if (!m_pages.Panels().empty())
+            m_pages.Panels().front()->SetVisible(true);
         UpdateBottomBarTooltips();
         EnableDisableManagement();
         LayOut();
@@ -248,6 +248,7 @@ void ctrlGUIContainer::OnHide()
     TerminateControl();
 }
 
+// The binding goes with the control: its GUI sink must not outlive it.
 void ctrlGUIContainer::OnTerminate()
 {
     TerminateControl();

@@ -105,21 +105,4 @@ SStandardPagePlan PlanStandardPages(std::int32_t functionId, bool useConnectionM
     return plan;
 }
 
-std::u16string MakePageControlName(std::u16string_view name, std::u16string_view progId)
-{
-    std::u16string result(name);
-    if (!progId.empty()) {
-        const std::size_t dot = progId.find(u'.');
-        result += u'_';
-        result += progId.substr(0, dot);
-        if (dot != std::u16string_view::npos) {
-            const std::u16string_view second = progId.substr(dot + 1);
-            result += u'_';
-            result += second.substr(0, second.find(u'.'));
-        }
-    }
-    result.erase(0, result.find_first_not_of(u'_'));
-    return result;
-}
-
 } // namespace hostpanels

@@ -1,8 +1,8 @@
 #pragma once
 // The standard pages of the DTM functions: which page a function id gets
 // (access, action type, title, whether the function works on the online
-// device, the page class), the pages to add for it from the device's
-// standard-menu entries, and the control name of a page.
+// device, the page class) and the pages to add for it from the device's
+// standard-menu entries.
 #include "core/com/GUIInterfaces.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/processing/DeviceInformation.h"
@@ -16,6 +16,7 @@
 
 namespace hostpanels {
 
+// The page of a standard menu that names no ProgID of its own.
 inline constexpr char16_t kStdParamProgId[] = u"Plotwidgets.ctrlStdParam";
 inline constexpr char16_t kStdTrendProgId[] = u"Plotwidgets.ctrlStdTrend";
 inline constexpr char16_t kCompareProgId[] = u"Hostpanels.ctrlCompare";
@@ -77,11 +78,5 @@ struct SDeviceMenus {
 // parameterisation function, with the connection menu on, gets the
 // communication page first, whether or not its own menu follows.
 SStandardPagePlan PlanStandardPages(std::int32_t functionId, bool useConnectionMenu, const SDeviceMenus& menus);
-
-// A page's control name: name, "_", the ProgID's first two dot-separated
-// parts joined by "_", then every leading "_" removed ("Main" and
-// "A.B.C" give "Main_A_B"; "" and "A.B" give "A_B"; a ProgID without a dot
-// is taken whole; an empty ProgID gives the name).
-std::u16string MakePageControlName(std::u16string_view name, std::u16string_view progId);
 
 } // namespace hostpanels

@@ -5,20 +5,20 @@
 #include "panels/host/GUIContainer.h"
 
 #include "core/com/Context.h"
+#include "core/com/DDGUIMarshaler.h"
 #include "core/com/InformationInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
-#include "pages/PlotwidgetsRegistration.h"
-#include "panels/HostpanelsRegistration.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
-#include "pages/stdparam/MsgBoxInterfaces.h"
+#include "panels/host/tests/ContainerClasses.h"
 #include "platform/com/Bstr.h"
-#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
+#include "platform/com/InProcessRegistration.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/TopLevelSite.h"
+#include "testsupport/RecordingDtm.h"
 #include "testsupport/platform/RecordingShell.h"
 #include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
@@ -36,12 +36,7 @@ constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 
 class GUIContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
-        std::string error;
-        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
-    }
+    void SetUp() override { m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes); }
     void TearDown() override
     {
         if (m_container) {
@@ -74,9 +69,8 @@ protected:
         return face;
     }
 
-    CHostpanelsRegistration m_registration;
-    CPlotwidgetsRegistration m_pages;
     CTestRegistry m_store;
+    CContainerClasses m_classes;
     plat::CRecordingMessageBox m_boxes;
     plat::IMessageBoxService* m_previousBoxes = nullptr;
     plat::CTopLevelSite m_site;
@@ -102,7 +96,7 @@ TEST_F(GUIContainerTest, CreationMakesTheFixedControlsAndTheSmallBar)
     EXPECT_GT(GetWindowLongPtrW(m_container->hWnd(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0) << "control parent";
     EXPECT_NE(m_container->MsgBox(), nullptr) << "in-place message box";
     EXPECT_TRUE(m_container->TimersRunning()) << "both timers";
-    EXPECT_EQ(m_container->TabStrip().Count(), 0) << "no tabs";
+    EXPECT_EQ(plat::ControlOf<plat::CTabStripFace>(Child(ctrlGUIContainer::kTabs))->Count(), 0) << "no tabs";
     EXPECT_EQ(m_container->ChannelSetup(0), -16) << "first channel unknown";
     EXPECT_EQ(m_container->ChannelSetup(100), -16) << "last channel unknown";
 }
@@ -174,6 +168,7 @@ TEST_F(GUIContainerTest, TheHelpTopicsFileOpensOrSaysWhyNot)
 TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
 {
     Create();
+    const std::vector<std::u16string> shells = ctrlGUIContainer::ShellMembers();
     const plat::CComPtr<IDDGUI> gui = As<IDDGUI>();
     const plat::CComPtr<IGuiContainer> container = As<IGuiContainer>();
     const plat::CComPtr<IDDPrint> print = As<IDDPrint>();
@@ -184,18 +179,19 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
         {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
         {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
-        {u"IGuiContainer.RemoveAllMenus", [&] { return container->RemoveAllMenus(); }},
         {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
-        {u"ISDKUIContainer.StartSDKUI", [&] { return sdk->StartSDKUI(nullptr, nullptr); }},
         {u"IDtmActiveXControl.PrepareToRelease", [&] { return control->PrepareToRelease(&flag); }},
     };
-    const std::vector<std::u16string> shells = ctrlGUIContainer::ShellMembers();
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
         EXPECT_NE(std::find(shells.begin(), shells.end(), name), shells.end()) << "listed";
         EXPECT_EQ(call(), E_NOTIMPL) << "a shell";
     }
-    EXPECT_EQ(shells.size(), 23u) << "the shells left";
+    for (const char16_t* built :
+         {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
+          u"IDDGUI.StartMenu"})
+        EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
+    EXPECT_EQ(shells.size(), 20u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)
@@ -245,6 +241,59 @@ TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)
     EXPECT_EQ(answer, VARIANT_FALSE) << "not bound any more";
     EXPECT_NE(gui->Initialize(nullptr), S_OK) << "no context: no update lock to read";
     EXPECT_EQ(context->Disconnect(), S_OK) << "context closed";
+}
+
+// The marshal mode is read when the Context is made: 1 lets a panel of the
+// Context's thread call it directly, 2 always goes through a marshaler.
+TEST_F(GUIContainerTest, TheContainerBindsToTheSampleDeviceByItsMarshalMode)
+{
+    plat::CInProcessRegistration marshaler{{DDGUIMarshalerClassEntry()}};
+    CScopedEnvironmentVariable folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    for (const std::uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode);
+        m_store.CreateKey(u"SOFTWARE\\Kavex\\EDD");
+        m_store.SetValue(u"SOFTWARE\\Kavex\\EDD", u"MarshalMode", plat::CRegistryValue::FromDWord(mode));
+        const plat::CComPtr<CContext> context = plat::CreateComObject<CContext>();
+        ASSERT_EQ(context->Init(plat::CBstr(u"demo").Get()), S_OK) << "sample device";
+        ASSERT_EQ(context->InitProcessingModel(), S_OK) << "processing model";
+        const plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
+        dtm->SetContext(context.Get());
+
+        plat::CTopLevelSite sites[2];
+        ctrlGUIContainer* containers[2] = {};
+        for (int at = 0; at < 2; ++at) {
+            ASSERT_EQ(sites[at].Create(ctrlGUIContainer::kProgId, 600 * 15, 400 * 15), S_OK) << "container";
+            containers[at] = dynamic_cast<ctrlGUIContainer*>(sites[at].Control());
+            ASSERT_NE(containers[at], nullptr) << "a ctrlGUIContainer";
+            containers[at]->BindContext(static_cast<IDtm*>(dtm.Get()));
+            ASSERT_NE(containers[at]->POConnect(), nullptr) << "binding kept";
+            EXPECT_EQ(containers[at]->Context(), containers[at]->POConnect()->BoundContext()) << "its context";
+            EXPECT_EQ(containers[at]->BottomBarStyle(), i_bbsBig) << "initialised by the binding";
+        }
+        const IDDContext* direct = context.Get();
+        if (mode == 1) {
+            for (ctrlGUIContainer* container : containers) {
+                EXPECT_EQ(container->Context(), direct) << "the Context itself";
+                EXPECT_EQ(container->POConnect()->Marshaler(), nullptr) << "advised directly";
+            }
+            EXPECT_NE(containers[0]->POConnect()->AdviseId(), containers[1]->POConnect()->AdviseId())
+                << "an advise id each";
+        } else {
+            ASSERT_NE(containers[0]->POConnect()->Marshaler(), nullptr) << "a marshaler made";
+            EXPECT_EQ(containers[1]->POConnect()->Marshaler(), containers[0]->POConnect()->Marshaler())
+                << "one marshaler for both";
+            EXPECT_NE(containers[0]->Context(), direct) << "the marshaler's face";
+        }
+        EXPECT_EQ(dtm->Recorder().Count("ContextObject"), 2u) << "the DTM asked once per container";
+        plat::CComPtr<IDDGUI> dispatcher;
+        ASSERT_EQ(context->get_DDDTMGUI(dispatcher.Out()), S_OK) << "dispatcher";
+        for (plat::CTopLevelSite& site : sites)
+            site.Destroy();
+        RunLoop();
+        EXPECT_EQ(dispatcher->NotifyConnectionStatusChange(VARIANT_TRUE), S_OK) << "no sink left behind";
+        RunLoop();
+        EXPECT_EQ(context->Disconnect(), S_OK) << "context closed";
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The standard pages of the function ids, the pages planned from a
-// device's menu entries, and the page control names.
+// The standard pages of the function ids and the pages planned from a
+// device's menu entries.
 #include "panels/host/StandardPages.h"
 
 #include "panels/pages/TextLanguage.h"
@@ -97,28 +97,6 @@ TEST(StandardPagesTest, OfflineFunctionsNeedAMenuAndFourMayShowTheCommunicationP
     EXPECT_EQ(hostpanels::StandardPageTitle(*hostpanels::FindStandardPage(15)), u"Konfiguration")
         << "15 shares Configuration's text";
     hostpanels::SetTextLanguage(u"");
-}
-
-TEST(StandardPagesTest, PageControlNamesJoinTheNameAndTwoPartsOfTheProgId)
-{
-    struct SCase {
-        std::u16string name;
-        std::u16string progId;
-        std::u16string controlName;
-    } cases[] = {
-        {u"Observe", u"Plotwidgets.ctrlStdParam", u"Observe_Plotwidgets_ctrlStdParam"},
-        {u"", u"Plotwidgets.ctrlStdParam", u"Plotwidgets_ctrlStdParam"},
-        {u"Main", u"A.B.C", u"Main_A_B"},
-        {u"Main", u"Single", u"Main_Single"},
-        {u"Main", u"", u"Main"},
-        {u"__Main", u"A.B", u"Main_A_B"},
-        {u"", u"", u""},
-        {u"_", u"", u""},
-    };
-    for (const auto& test : cases)
-        EXPECT_EQ(hostpanels::MakePageControlName(test.name, test.progId), test.controlName)
-            << std::string(test.name.begin(), test.name.end()) << " / "
-            << std::string(test.progId.begin(), test.progId.end());
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Gives any text to the panel container's function start twice: as the
-// frame's function-call document, whose id it reads, and as the device's
-// "SDKConf.xml", in which it looks up the function's GUI entry and the
-// label of a modal function. Every reading must end with an answer, never
+// frame's function-call document, whose id it reads (and the about page
+// reads by its own rule), and as the device's "SDKConf.xml", in which it
+// looks up the function's GUI entry and the label of a modal function. Every reading must end with an answer, never
 // a crash or an exception.
 #include "panels/host/ContainerSettings.h"
 #include "panels/host/FunctionStart.h"
+#include "panels/pages/AboutPage.h"
 #include "platform/base/CodePage.h"
 
 #include <unistd.h>
@@ -41,7 +42,9 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const hostpanels::SFunctionId call = hostpanels::FunctionIdFromCall(plat::Cp1252ToUtf16(bytes));
+    const std::u16string document = plat::Cp1252ToUtf16(bytes);
+    const hostpanels::SFunctionId call = hostpanels::FunctionIdFromCall(document);
+    ctrlAbout::ReadFunctionId(document);
     const std::int32_t functionId = call.state == hostpanels::EFunctionId::Read ? call.id : 2;
 
     std::ofstream(DataFolder() / "SDKConf.xml", std::ios::binary | std::ios::trunc) << bytes;

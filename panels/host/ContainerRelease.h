@@ -35,8 +35,8 @@ public:
     // The objects of the container's extension panels, in their order.
     virtual std::vector<plat::CComPtr<IUnknown>> ExtensionPanelObjects() = 0;
     // Inside a message dispatch with the GUI locked: the core is busy.
-    virtual bool IsActive() = 0;
-    virtual bool IsContextReady() = 0;
+    virtual bool IsActive() const = 0;
+    virtual bool IsContextReady() const = 0;
     // The label of a modal function's entry in the device's SDK configuration.
     virtual std::u16string ModalGuiLabel(std::int32_t functionId) = 0;
     // The container's end of work.

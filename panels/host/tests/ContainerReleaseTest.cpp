@@ -39,8 +39,8 @@ public:
     std::u16string ReleaseInvokeId() override { return kInvokeId; }
     plat::CComPtr<IDtmEvents>& FrameEvents() override { return events; }
     std::vector<plat::CComPtr<IUnknown>> ExtensionPanelObjects() override { return panels; }
-    bool IsActive() override { return active; }
-    bool IsContextReady() override { return ready; }
+    bool IsActive() const override { return active; }
+    bool IsContextReady() const override { return ready; }
     std::u16string ModalGuiLabel(std::int32_t functionId) override
     {
         const auto label = labels.find(functionId);

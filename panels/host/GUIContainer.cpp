@@ -46,7 +46,7 @@ const std::vector<std::u16string> kShellMembers{
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
     u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
     u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IDDPrint.GetDocumentation",
-    u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
+    u"ctrlGUIContainer.DoPrint"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -637,4 +637,3 @@ HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*
 HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }

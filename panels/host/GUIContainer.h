@@ -26,6 +26,7 @@
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
 #include "panels/host/ContainerPages.h"
+#include "panels/host/ContainerRelease.h"
 #include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/DtmActiveXControl.h"
@@ -55,7 +56,8 @@ class ctrlGUIContainer final : public plat::CUserControl<ctrlGUIContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IGuiContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IDDPrint>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, ISDKUIContainer>,
-                               public joinery::CSecondDispatch<ctrlGUIContainer, IDtmActiveXControl> {
+                               public joinery::CSecondDispatch<ctrlGUIContainer, IDtmActiveXControl>,
+                               private IContainerReleaseHost {
     using CControl = plat::CUserControl<ctrlGUIContainer>;
 
 public:
@@ -244,7 +246,7 @@ private:
     bool IsOnline() const;
     // The value of the online state shown last.
     std::int32_t OnlineStateValue() const;
-    bool IsActive() const;
+    bool IsActive() const override;
     void UpdateBottomBarTooltips();
     // The GUI sink's and the online-state page's parts are not built yet: they do nothing.
     void FetchOnlineState() {}
@@ -253,7 +255,7 @@ private:
     bool BrowserShown() const { return false; }
 
     void ReadDeviceSettings(IDDContext& context);
-    bool IsContextReady() const;
+    bool IsContextReady() const override;
     plat::CTabStripFace& Tabs();
     // The position of the tab with that key; 35601 for none.
     int TabOf(std::u16string_view key);
@@ -262,13 +264,21 @@ private:
     void StartPage(IDDGUI& gui, IGUICtrl& page, i_enumDDAccessType access, std::u16string_view menuName);
     // Each page's IDDGUI face in page order; pages without one are passed over.
     std::vector<plat::CComPtr<IDDGUI>> PageFaces() const;
-    // The release is not built yet: it does nothing.
-    void TerminateControl() {}
+    // The end of work (GUIContainerRelease.cpp); a second call does nothing.
+    void TerminateControl() override;
+    // IContainerReleaseHost (GUIContainerRelease.cpp).
+    IDDContext* ReleaseContext() override { return m_oContext.Get(); }
+    std::int32_t ReleaseFunctionId() override { return m_lFunctionId; }
+    std::u16string ReleaseInvokeId() override { return m_sInvokeId; }
+    plat::CComPtr<IDtmEvents>& FrameEvents() override { return m_oDtmEvents; }
+    std::vector<plat::CComPtr<IUnknown>> ExtensionPanelObjects() override;
+    std::u16string ModalGuiLabel(std::int32_t functionId) override { return GetModalGuiLabel(functionId); }
     void DoPrint();
 
     std::unique_ptr<clsPOConnect> mPOConnect;
     plat::CComPtr<IDDContext> m_oContext;
     hostpanels::CContainerPages m_pages;
+    CContainerRelease m_release{*this};
     bool m_bUseConnectionMenu = true;
     bool m_bLockUpdate = false;
     bool m_bGUILocked = false;

@@ -180,7 +180,6 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
         {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
         {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
         {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
-        {u"IDtmActiveXControl.PrepareToRelease", [&] { return control->PrepareToRelease(&flag); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
@@ -189,9 +188,9 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     }
     for (const char16_t* built :
          {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
-          u"IDDGUI.StartMenu"})
+          u"IDDGUI.StartMenu", u"IDtmActiveXControl.PrepareToRelease"})
         EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
-    EXPECT_EQ(shells.size(), 20u) << "the shells left";
+    EXPECT_EQ(shells.size(), 19u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)
@@ -294,6 +293,16 @@ TEST_F(GUIContainerTest, TheContainerBindsToTheSampleDeviceByItsMarshalMode)
         RunLoop();
         EXPECT_EQ(context->Disconnect(), S_OK) << "context closed";
     }
+}
+
+TEST_F(GUIContainerTest, AContainerThatNeverStartedMayBeReleased)
+{
+    Create();
+    const plat::CComPtr<IDtmActiveXControl> control = As<IDtmActiveXControl>();
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    EXPECT_EQ(control->PrepareToRelease(&answer), S_OK) << "no context";
+    EXPECT_EQ(answer, VARIANT_TRUE) << "may go";
+    EXPECT_EQ(control->PrepareToRelease(nullptr), E_POINTER) << "no result";
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+#include "panels/host/CyclicRefresh.h"
+
+#include "host/documents/EventDispatcher.h"
+#include "host/documents/WrapperRead.h"
+#include "platform/com/AutomationError.h"
+
+#include <vector>
+
+namespace {
+
+bool Is(VARIANT_BOOL flag)
+{
+    return flag != VARIANT_FALSE;
+}
+
+std::vector<plat::CComPtr<ICDDDefinition>> Snapshot(ICDDDefinitionSet& set)
+{
+    std::vector<plat::CComPtr<ICDDDefinition>> definitions;
+    ForEachWrapperElement<ICDDDefinition>(&set, [&](ICDDDefinition* definition) {
+        if (definition)
+            definitions.emplace_back(definition);
+    });
+    return definitions;
+}
+
+template <typename Face>
+SReadState ReadStateOfFace(Face& face)
+{
+    return {.available = Is(WrapperRead(&face, &Face::get_Available)),
+            .lastSetTime = WrapperRead(&face, &Face::get_LastSetTime)};
+}
+
+} // namespace
+
+// An array has no variable face: it answers through its own.
+std::optional<SReadState> ReadStateOf(ICDDObject& object)
+{
+    if (const plat::CComPtr<ICDDVariable> variable = WrapperRead(&object, &ICDDObject::get_CastToVariable))
+        return ReadStateOfFace(*variable);
+    if (const plat::CComPtr<ICDDArray> array = WrapperRead(&object, &ICDDObject::get_CastToArray))
+        return ReadStateOfFace(*array);
+    return std::nullopt;
+}
+
+void CCyclicRefresh::Start(IDDContext& context)
+{
+    const plat::CComPtr<IKVXPBTypesFactory> factory = WrapperRead(&context, &IDDContext::get_TypesFactory);
+    m_oRefreshSet = WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinitionSet);
+    m_oPendingRead.Reset();
+    m_lReadWatchdog = 0;
+    m_bReadIdle = false;
+}
+
+void CCyclicRefresh::Stop()
+{
+    m_oRefreshSet.Reset();
+    m_oPendingRead.Reset();
+    m_lReadWatchdog = 0;
+    m_bReadIdle = false;
+}
+
+bool CCyclicRefresh::HasWaitingDefinitions() const
+{
+    return m_oRefreshSet && WrapperRead(m_oRefreshSet.Get(), &ICDDDefinitionSet::get_Count) >= 1;
+}
+
+// --- The refresh trigger.
+
+void CCyclicRefresh::OnTriggerTick()
+{
+    if (!m_host.IsContextReady())
+        return;
+    if (!HasWaitingDefinitions()) {
+        CollectCycle();
+    } else if (m_lReadWatchdog > 0) {
+        --m_lReadWatchdog;
+    } else {
+        // The outstanding read never reported its end: the finished signal
+        // it owes frees the asynchronizer.
+        m_lReadWatchdog = 0;
+        m_oPendingRead.Reset();
+        m_host.SignalReadFinished();
+    }
+}
+
+// A failed collection leaves a smaller cycle, not a failed tick.
+void CCyclicRefresh::CollectCycle()
+{
+    m_oRefreshSet = NewDefinitionSet();
+    plat::TryStep([&] {
+        if (IsOnline() && !m_host.IsGUILocked())
+            m_host.CollectRefreshData(*m_oRefreshSet);
+    });
+    m_lReadWatchdog = 0;
+    m_oPendingRead.Reset();
+}
+
+// --- The asynchronizer.
+
+void CCyclicRefresh::OnAsynchronizerTick()
+{
+    if (m_host.IsReleasePending()) {
+        m_host.PrepareToReleaseAgain();
+        return;
+    }
+    if (m_host.IsGUILocked()) {
+        plat::TryStep([&] { m_host.ShowOnlineState(); });
+        return;
+    }
+    if (!m_host.IsContextReady())
+        return;
+    // No read starts from inside another handler's message pumping.
+    if (m_bReadIdle && HasWaitingDefinitions() && IsOnline() && modEventDispatcher_DispatchCount() < 1)
+        StartNextRead();
+    else if (!m_bReadIdle && m_host.RefreshBarStyle() == i_bbsSmall)
+        m_host.LifeSignal(1, true);
+}
+
+// A failure before the read starts leaves the asynchronizer busy: the
+// watchdog frees it.
+void CCyclicRefresh::StartNextRead()
+{
+    m_bReadIdle = false;
+    const i_enumBottomBarStyle style = m_host.RefreshBarStyle();
+    if (style == i_bbsBig || style == i_bbsSmall)
+        m_host.LifeSignal(2, false);
+    m_lReadWatchdog = kReadWatchdogTicks;
+    m_host.ShowOnlineState();
+    const plat::CComPtr<ICDDDefinition> next = ChooseNextRead();
+    if (!next) {
+        EndCycle();
+        return;
+    }
+    plat::ThrowIfFailed(OnlineStatus()->SetVariableAvailable(next.Get(), VARIANT_FALSE));
+    if (StartRead(*next)) {
+        m_oPendingRead = next;
+        return;
+    }
+    plat::TryStep([&] { return m_oRefreshSet->Remove(next.Get()); });
+    m_oPendingRead.Reset();
+    m_bReadIdle = true;
+}
+
+void CCyclicRefresh::EndCycle()
+{
+    m_oRefreshSet = NewDefinitionSet();
+    m_lReadWatchdog = 0;
+    m_oPendingRead.Reset();
+    m_bReadIdle = true;
+}
+
+plat::CComPtr<ICDDDefinition> CCyclicRefresh::ChooseNextRead()
+{
+    const plat::CComPtr<IDDStatus> status = OnlineStatus();
+    plat::CComPtr<ICDDDefinition> oldest;
+    std::int32_t oldestTime = 0;
+    for (const plat::CComPtr<ICDDDefinition>& definition : Snapshot(*m_oRefreshSet)) {
+        plat::CComPtr<ICDDObject> object;
+        if (FAILED(status->ReadObject(definition.Get(), object.Out())) || !object)
+            continue;
+        const std::optional<SReadState> state = ReadStateOf(*object);
+        if (!state)
+            continue;
+        if (state->available) {
+            plat::ThrowIfFailed(m_oRefreshSet->Remove(definition.Get()));
+        } else if (!oldest || state->lastSetTime < oldestTime) {
+            oldest = definition;
+            oldestTime = state->lastSetTime;
+        }
+    }
+    return oldest;
+}
+
+// An array has a read of its own: the variable read refuses it.
+bool CCyclicRefresh::StartRead(ICDDDefinition& definition)
+{
+    i_enumDDBuiltinResponses answer = i_BI_ERROR;
+    const HRESULT started = plat::TryStep([&] {
+        const plat::CComPtr<IDDProcessingModel> model = WrapperRead(&Context(), &IDDContext::get_ProcessingModel);
+        if (WrapperRead(&definition, &ICDDDefinition::get_Kind) == i_ddoKArrayDef)
+            return model->AsyncReadARRAY(i_ddmaTOnline, &definition, &answer);
+        return model->AsyncReadVariable(i_ddmaTOnline, &definition, &answer);
+    });
+    return SUCCEEDED(started) && answer == i_BI_SUCCESS;
+}
+
+// --- The end of a read, from the GUI sink.
+
+void CCyclicRefresh::OnObjectShown(ICDDObject& object)
+{
+    if (!HasWaitingDefinitions())
+        return;
+    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&object, &ICDDObject::get_Definition);
+    if (!Is(WrapperRead(m_oRefreshSet.Get(), &ICDDDefinitionSet::IsInSet, definition.Get())))
+        return;
+    const std::optional<SReadState> state = ReadStateOf(object);
+    if (state && state->available)
+        plat::ThrowIfFailed(m_oRefreshSet->Remove(definition.Get()));
+}
+
+// An outstanding read of something that has no value to wait for ends at
+// once; a variable or array ends once its value has come.
+void CCyclicRefresh::OnReadFinished()
+{
+    if (!HasWaitingDefinitions() || !IsOnline()) {
+        m_lReadWatchdog = 0;
+        return;
+    }
+    if (m_oPendingRead) {
+        const plat::CComPtr<ICDDObject> object =
+            WrapperRead(OnlineStatus().Get(), &IDDStatus::ReadObject, m_oPendingRead.Get());
+        const std::optional<SReadState> state = object ? ReadStateOf(*object) : std::nullopt;
+        if (!state || state->available)
+            m_oPendingRead.Reset();
+    }
+    if (!m_oPendingRead) {
+        m_lReadWatchdog = 0;
+        m_bReadIdle = true;
+    }
+}
+
+// --- The context's services.
+
+IDDContext& CCyclicRefresh::Context() const
+{
+    IDDContext* context = m_host.RefreshContext();
+    if (!context)
+        plat::ThrowIfFailed(E_POINTER);
+    return *context;
+}
+
+bool CCyclicRefresh::IsOnline() const
+{
+    const plat::CComPtr<IDDCommunication> communication = WrapperRead(&Context(), &IDDContext::get_Communication);
+    return Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+}
+
+plat::CComPtr<IDDStatus> CCyclicRefresh::OnlineStatus() const
+{
+    return WrapperRead(&Context(), &IDDContext::get_Status, i_ddmaTOnline);
+}
+
+plat::CComPtr<ICDDDefinitionSet> CCyclicRefresh::NewDefinitionSet() const
+{
+    const plat::CComPtr<IKVXPBTypesFactory> factory = WrapperRead(&Context(), &IDDContext::get_TypesFactory);
+    return WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinitionSet);
+}

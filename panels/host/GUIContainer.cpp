@@ -3,11 +3,13 @@
 #include "core/com/InformationInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/API32Helpers.h"
+#include "host/documents/HostModule.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
+#include "panels/host/HelpFiles.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -40,8 +42,7 @@ const std::vector<std::u16string> kShellMembers{
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
     u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
     u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IGuiContainer.RemoveAllMenus",
-    u"IDDPrint.GetDocumentation", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
-    u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
+    u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init", u"IDtmActiveXControl.PrepareToRelease"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -132,6 +133,7 @@ void ctrlGUIContainer::OnWindowCreated()
     Scale().SetScaleMode(plat::vbPixels);
     m_lBottomBarStyle = i_bbsSmall;
     AddControls();
+    m_onlineStatePage = std::make_unique<COnlineStatePage>(Controls());
     ApplySizeSettings();
     BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
 }
@@ -337,12 +339,60 @@ bool ctrlGUIContainer::IsContextReady() const
     return m_oContext && SUCCEEDED(m_oContext->get_ProcessingModel(model.Out())) && model;
 }
 
-// --- Shells.
+std::u16string ctrlGUIContainer::FindHelpTopicsFile() const
+{
+    return hostpanels::FindHelpTopicsFile(hostpanels::HelpFolder(),
+                                          WrapperRead(m_oContext.Get(), &IDDContext::get_LanguageIdentifier).View());
+}
+
+// --- Printing.
 
 void ctrlGUIContainer::DoPrint()
 {
-    plat::ThrowIfFailed(E_NOTIMPL);
+    hostpanels::PrintThroughFrame(m_oDtmEvents.Get(), m_sSystemTag, m_sFunctionCall, m_oContext.Get());
 }
+
+HRESULT ctrlGUIContainer::GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    for (std::size_t index = 0; index < Controls().Count(); ++index) {
+        const plat::CExtender* child = Controls().Item(index);
+        plat::CComPtr<IDDPrint> page;
+        if (!child || !child->Object() || FAILED(child->Object()->QueryInterface(IDDPrint::kIid, page.OutVoid())))
+            continue;
+        VARIANT_BOOL answered = VARIANT_FALSE;
+        if (const HRESULT failure = page->GetDocumentation(functionId, printType, printData, &answered); FAILED(failure))
+            return failure;
+        if (answered != VARIANT_FALSE) {
+            *result = VARIANT_TRUE;
+            break;
+        }
+    }
+    return S_OK;
+}
+
+// --- The online-state page.
+
+void ctrlGUIContainer::LoadOnlineStatePage()
+{
+    if (m_onlineStatePage->PageLoaded())
+        return;
+    plat::CBstr dataFolder;
+    if (m_oContext) {
+        const plat::CComPtr<IDDInformation> information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information);
+        dataFolder = WrapperRead(information.Get(), &IDDInformation::get_DataPath);
+    }
+    m_onlineStatePage->Load(dataFolder.View(), CHostModule::TemplateFolder(), hostpanels::TextLanguage());
+}
+
+void ctrlGUIContainer::UnloadOnlineStatePage()
+{
+    m_onlineStatePage->Unload();
+}
+
+// --- Shells.
 
 HRESULT ctrlGUIContainer::RemoveAllMenus() { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
@@ -368,7 +418,6 @@ HRESULT ctrlGUIContainer::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return E_N
 HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartSDKUI(BSTR, ISDKModule**) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }

@@ -12,21 +12,27 @@
 // own: ActiveCtrl, TemporaryFocusChange, DoPrint, Width, Height.
 //
 // Built so far: creation, the settings (registry, the modal label of
-// "SDKConf.xml", the help topics file), the IGuiContainer properties and
-// the binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect).
-// The function start, the page hosting, the rest of the GUI sink, the
-// cyclic refresh, layout and enabling, printing and the release are shells:
-// their members answer E_NOTIMPL (ShellMembers lists them).
+// "SDKConf.xml", the help topics file), the IGuiContainer properties, the
+// binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect),
+// printing, the bottom bar's requests to the DTM and the online-state page
+// (COnlineStatePage). The function start, the page hosting, the rest of
+// the GUI sink, the cyclic refresh, layout and enabling and the release
+// are shells: their members answer E_NOTIMPL (ShellMembers lists them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "panels/host/HostRequests.h"
+#include "panels/host/OnlineStatePage.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmActiveXControl.h"
+#include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +80,9 @@ public:
     void SetWidth(std::int32_t twips);
     std::int32_t Height() const;
     void SetHeight(std::int32_t twips);
+    // Asks the frame to print the function; a failure of the frame goes to
+    // the context's error handler.
+    void DoPrint();
 
     // --- Settings.
     // The value under the common DTM key, else `defaultValue`.
@@ -91,6 +100,9 @@ public:
     const std::u16string& ExternalHelpFile() const { return m_sExternalHelpFile; }
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
+
+    // The online-state box (shown, loaded and unloaded by the enabling).
+    COnlineStatePage& OnlineStatePage() { return *m_onlineStatePage; }
 
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
@@ -135,6 +147,7 @@ public:
     HRESULT put_BottomBarStyle(i_enumBottomBarStyle style) override;
 
     // --- IDDPrint
+    // The first control of the container that has IDDPrint and answers True.
     HRESULT GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result) override;
 
     // --- ISDKUIContainer
@@ -159,8 +172,27 @@ private:
     bool IsContextReady() const;
     // The release is not built yet: it does nothing.
     void TerminateControl() {}
-    void DoPrint();
+    // The manual in the host's help folder for the context's language.
+    std::u16string FindHelpTopicsFile() const;
+    // The online-state page of the bound device's data folder and the
+    // panel's language.
+    void LoadOnlineStatePage();
+    void UnloadOnlineStatePage();
+    // The bottom bar's requests to the DTM.
+    void RequestDownload() { hostpanels::RequestDownload(m_oDtm.Get()); }
+    void RequestUpload() { hostpanels::RequestUpload(m_oDtm.Get()); }
+    void RequestReconnect() { hostpanels::RequestReconnect(m_oDtm.Get()); }
+    void RequestRefresh() { hostpanels::RequestRefresh(m_oDtm.Get()); }
+    bool IsPrintAllowed(std::int32_t functionId) const
+    {
+        return hostpanels::IsPrintAllowed(functionId, m_bDisablePrintButton);
+    }
 
+    plat::CComPtr<IDtm> m_oDtm;
+    plat::CComPtr<IDtmEvents> m_oDtmEvents;
+    std::u16string m_sSystemTag;
+    std::u16string m_sFunctionCall;
+    bool m_bDisablePrintButton = false;
     plat::CComPtr<IDDContext> m_oContext;
     bool m_bUseConnectionMenu = true;
     bool m_bLockUpdate = false;
@@ -170,4 +202,5 @@ private:
     i_enumBottomBarStyle m_lBottomBarStyle = i_bbsSmall;
     std::u16string m_sExternalHelpFile;
     std::u16string m_sMainHelpFile;
+    std::unique_ptr<COnlineStatePage> m_onlineStatePage;
 };

@@ -170,7 +170,6 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
         {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
         {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
         {u"IGuiContainer.RemoveAllMenus", [&] { return container->RemoveAllMenus(); }},
-        {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
         {u"ISDKUIContainer.StartSDKUI", [&] { return sdk->StartSDKUI(nullptr, nullptr); }},
         {u"IDtmActiveXControl.Init", [&] { return control->Init(nullptr, nullptr, nullptr, &flag); }},
         {u"IDtmActiveXControl.PrepareToRelease", [&] { return control->PrepareToRelease(&flag); }},
@@ -181,7 +180,7 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
         EXPECT_NE(std::find(shells.begin(), shells.end(), name), shells.end()) << "listed";
         EXPECT_EQ(call(), E_NOTIMPL) << "a shell";
     }
-    EXPECT_EQ(shells.size(), 24u) << "the shells left";
+    EXPECT_EQ(shells.size(), 22u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)

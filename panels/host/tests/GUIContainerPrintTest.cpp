@@ -1,12 +1,16 @@
 // The container's answer to a documentation request: its controls asked in
 // the order they were added, those without IDDPrint passed over, the first
-// True ending the round with the page's text passed back.
+// True ending the round with the page's text passed back. And the manual
+// found for the language as what the Help button opens.
+#include "panels/host/HelpFiles.h"
 #include "panels/host/tests/ContainerTestSite.h"
 
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/IntrinsicKinds.h"
+#include "testsupport/platform/RecordingShell.h"
+#include "testsupport/platform/TempFolder.h"
 
 #include <string>
 #include <vector>
@@ -129,4 +133,17 @@ TEST_F(GUIContainerPrintTest, APageThatFailsEndsTheRoundWithItsFailure)
     std::u16string data;
     EXPECT_EQ(Ask(data).first, E_UNEXPECTED) << "the page's failure";
     EXPECT_EQ(m_log.size(), 1u) << "no page after it";
+}
+
+TEST_F(GUIContainerPrintTest, TheHelpButtonOpensTheManualFoundForTheLanguage)
+{
+    CTempFolder folder("help");
+    folder.Write("KVXPBX27HELPMAIN_EN.pdf", "manual");
+    CRecordingShell shell;
+    plat::CScopedShell scope(shell);
+    m_container->SetMainHelpFile(hostpanels::FindHelpTopicsFile(PathUtf16(folder.Path()), u"de"));
+    m_container->OpenHelpTopicsFile();
+    ASSERT_EQ(shell.Opened().size(), 1u) << "opened with the shell";
+    EXPECT_EQ(shell.Opened()[0].first, folder.File("KVXPBX27HELPMAIN_EN.pdf").string()) << "the English PDF";
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "no message";
 }

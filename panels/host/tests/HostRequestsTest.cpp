@@ -1,4 +1,4 @@
-// The bottom bar's requests to a recording DTM (the host functions'
+// The bottom bar's requests to the recording DTM (the host functions'
 // document and invoke ids, upload and download), the print permission by
 // function, the print through the frame with its failure reported through
 // the context's error handler, and the manual's lookup in a temporary
@@ -11,7 +11,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
-#include "platform/fdt/DtmOnlineParameter.h"
+#include "testsupport/RecordingDtm.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/platform/TempFolder.h"
 
@@ -24,69 +24,6 @@
 DTM_DECLARE_SHELL(IDDError, IDDError_MEMBERS)
 
 namespace {
-
-// A DTM that records the requests of the bottom bar as "Name(invoke id, argument)".
-class CRequestDtm final : public plat::CDispatchObject<CRequestDtm, plat::CPlainRefCount, IDtm, IDtmOnlineParameter> {
-public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CRequestDtm, IDtm>(); }
-
-    std::vector<std::string> calls;
-    bool offersOnlineParameter = true;
-    HRESULT answer = S_OK;
-
-    HRESULT Config(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT Environment(BSTR, IFdtContainer*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetFunctions(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT InitNew(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT InvokeFunctionRequest(BSTR invokeId, BSTR functionCall, VARIANT_BOOL* result) override
-    {
-        return Record("InvokeFunctionRequest", invokeId, functionCall, result);
-    }
-    HRESULT PrepareToDelete(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToRelease(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT ReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetCommunication(IFdtCommunication*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetLanguage(LONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
-
-    HRESULT CancelAction(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT DownloadRequest(BSTR invokeId, BSTR parameterPath, VARIANT_BOOL* result) override
-    {
-        return Record("DownloadRequest", invokeId, parameterPath, result);
-    }
-    HRESULT UploadRequest(BSTR invokeId, BSTR parameterPath, VARIANT_BOOL* result) override
-    {
-        return Record("UploadRequest", invokeId, parameterPath, result);
-    }
-
-    // The invoke id of the newest call.
-    std::string LastInvokeId() const { return m_invokeIds.empty() ? "" : m_invokeIds.back(); }
-    std::string LastArgument() const { return m_arguments.empty() ? "" : m_arguments.back(); }
-
-protected:
-    void* FindInterface(REFIID iid) override
-    {
-        if (iid == IDtmOnlineParameter::kIid && !offersOnlineParameter)
-            return nullptr;
-        return CDispatchObject::FindInterface(iid);
-    }
-
-private:
-    HRESULT Record(const char* name, BSTR invokeId, BSTR argument, VARIANT_BOOL* result)
-    {
-        calls.emplace_back(name);
-        m_invokeIds.push_back(plat::Utf16ToUtf8(plat::BstrView(invokeId)));
-        m_arguments.push_back(plat::Utf16ToUtf8(plat::BstrView(argument)));
-        if (FAILED(answer))
-            return plat::RaiseError(answer, u"DTM", u"Busy");
-        *result = VARIANT_TRUE;
-        return S_OK;
-    }
-
-    std::vector<std::string> m_invokeIds;
-    std::vector<std::string> m_arguments;
-};
 
 class CReportedErrors final
     : public plat::CDispatchObject<CReportedErrors, plat::CPlainRefCount, dtm::CInterfaceShell<IDDError>> {
@@ -122,50 +59,57 @@ const std::regex kPlainInvokeId("^[0-9A-F]{1,8}(-[0-9A-F]{1,8}){3}$");
 TEST(HostRequests, TheHostFunctionDocumentIsTheTemplateWithTheIdAndAnInternalInvokeId)
 {
     EXPECT_EQ(hostpanels::FunctionCallTemplate.size(), 264u) << "the template's length";
-    const plat::CComPtr<CRequestDtm> dtm = plat::CreateComObject<CRequestDtm>();
+    const plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
     hostpanels::RequestRefresh(dtm.Get());
-    ASSERT_EQ(dtm->calls, std::vector<std::string>{"InvokeFunctionRequest"}) << "one request";
-    EXPECT_EQ(dtm->LastArgument(),
-              "<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" "
-              "xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"  xmlns:appId=\"x-schema:FDTApplicationIdSchema.xml\" "
-              "xmlns:ops=\"x-schema:FDTOperationPhaseSchema.xml\" ><FDTFunctionCall "
-              "func:functionId=\"10010\"/></FDT>")
+    ASSERT_EQ(dtm->Recorder().CallNames(), std::vector<std::string>{"InvokeFunctionRequest"}) << "one request";
+    EXPECT_EQ(dtm->Recorder().Arguments("InvokeFunctionRequest", 1),
+              std::vector<std::string>{
+                  "<?xml version=\"1.0\"?><FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" "
+                  "xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"  xmlns:appId=\"x-schema:FDTApplicationIdSchema.xml\" "
+                  "xmlns:ops=\"x-schema:FDTOperationPhaseSchema.xml\" ><FDTFunctionCall "
+                  "func:functionId=\"10010\"/></FDT>"})
         << "the Refresh document, character for character";
-    EXPECT_TRUE(std::regex_match(dtm->LastInvokeId(), kInternalInvokeId)) << dtm->LastInvokeId();
-    const std::string firstId = dtm->LastInvokeId();
 
     hostpanels::RequestReconnect(dtm.Get());
-    EXPECT_NE(dtm->LastArgument().find("func:functionId=\"10009\""), std::string::npos) << "Reconnect's id";
-    EXPECT_TRUE(std::regex_match(dtm->LastInvokeId(), kInternalInvokeId)) << dtm->LastInvokeId();
-    EXPECT_NE(dtm->LastInvokeId(), firstId) << "a new invoke id each time";
+    const std::vector<std::string> documents = dtm->Recorder().Arguments("InvokeFunctionRequest", 1);
+    ASSERT_EQ(documents.size(), 2u) << "Reconnect asked too";
+    EXPECT_NE(documents[1].find("func:functionId=\"10009\""), std::string::npos) << "Reconnect's id";
+    const std::vector<std::string> invokeIds = dtm->Recorder().Arguments("InvokeFunctionRequest", 0);
+    for (const std::string& id : invokeIds)
+        EXPECT_TRUE(std::regex_match(id, kInternalInvokeId)) << id;
+    EXPECT_NE(invokeIds[0], invokeIds[1]) << "a new invoke id each time";
 }
 
 TEST(HostRequests, AFailingHostFunctionGoesUnnoticedAndNoDtmAsksNothing)
 {
-    const plat::CComPtr<CRequestDtm> dtm = plat::CreateComObject<CRequestDtm>();
-    dtm->answer = E_FAIL;
+    const plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
+    dtm->Fail("InvokeFunctionRequest");
     EXPECT_NO_THROW(hostpanels::RequestReconnect(dtm.Get())) << "failure ignored";
-    EXPECT_EQ(dtm->calls.size(), 1u) << "asked";
+    EXPECT_EQ(dtm->Recorder().Count("InvokeFunctionRequest"), 1u) << "asked";
     EXPECT_NO_THROW(hostpanels::RequestRefresh(nullptr)) << "no DTM";
     EXPECT_NO_THROW(hostpanels::RequestUpload(nullptr)) << "no DTM";
 }
 
 TEST(HostRequests, UploadAndDownloadAskForTheWholeDataSetUnderAPlainInvokeId)
 {
-    const plat::CComPtr<CRequestDtm> dtm = plat::CreateComObject<CRequestDtm>();
+    const plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
     hostpanels::RequestDownload(dtm.Get());
     hostpanels::RequestUpload(dtm.Get());
-    EXPECT_EQ(dtm->calls, (std::vector<std::string>{"DownloadRequest", "UploadRequest"})) << "both requests";
-    EXPECT_EQ(dtm->LastArgument(), "FDT") << "the parameter path";
-    EXPECT_TRUE(std::regex_match(dtm->LastInvokeId(), kPlainInvokeId)) << dtm->LastInvokeId();
+    EXPECT_EQ(dtm->Recorder().CallNames(), (std::vector<std::string>{"DownloadRequest", "UploadRequest"}))
+        << "both requests";
+    for (const char* request : {"DownloadRequest", "UploadRequest"}) {
+        EXPECT_EQ(dtm->Recorder().Arguments(request, 1), std::vector<std::string>{"FDT"}) << "the parameter path";
+        const std::string id = dtm->Recorder().Arguments(request, 0).at(0);
+        EXPECT_TRUE(std::regex_match(id, kPlainInvokeId)) << id;
+    }
 
-    dtm->answer = E_FAIL;
+    dtm->Fail("UploadRequest");
     EXPECT_THROW(hostpanels::RequestUpload(dtm.Get()), plat::EAutomationError) << "the request's failure is raised";
 
-    dtm->offersOnlineParameter = false;
-    dtm->calls.clear();
+    dtm->Withhold(IDtmOnlineParameter::kIid);
+    dtm->Recorder().ClearCalls();
     EXPECT_NO_THROW(hostpanels::RequestDownload(dtm.Get())) << "a DTM without IDtmOnlineParameter";
-    EXPECT_TRUE(dtm->calls.empty()) << "is not asked";
+    EXPECT_TRUE(dtm->Recorder().Calls().empty()) << "is not asked";
 }
 
 TEST(HostRequests, PrintIsAllowedForTheStandardMenusAndHostFunctionsUnlessDisabled)

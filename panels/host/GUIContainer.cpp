@@ -6,10 +6,12 @@
 #include "host/documents/HostModule.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/stdparam/MsgBoxInterfaces.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
 #include "panels/host/HelpFiles.h"
+#include "panels/host/StandardPages.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
@@ -41,12 +43,11 @@ constexpr DISPID kHeightId = 5;
 // The shells of the faces not built yet, as ShellMembers names them.
 const std::vector<std::u16string> kShellMembers{
     u"IDDGUI.ShowObject",
-    u"IDDGUI.StartMenu", u"IDDGUI.StartEditDisplay", u"IDDGUI.LockGUI", u"IDDGUI.UnlockGUI",
+    u"IDDGUI.StartEditDisplay", u"IDDGUI.LockGUI", u"IDDGUI.UnlockGUI",
     u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
     u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
-    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IDtmActiveXControl.Init",
-    u"IDtmActiveXControl.PrepareToRelease"};
+    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IDtmActiveXControl.PrepareToRelease"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -61,23 +62,14 @@ constexpr char16_t kMessageTitle[] = u"Hostpanels";
 
 std::u16string ProgIdOrStandard(std::u16string_view progId)
 {
-    return std::u16string(progId.empty() ? std::u16string_view(ctrlGUIContainer::kStandardPageProgId) : progId);
-}
-
-template <typename Face>
-plat::CComPtr<Face> FaceOf(IDispatch* object)
-{
-    plat::CComPtr<Face> face;
-    if (object)
-        object->QueryInterface(Face::kIid, face.OutVoid());
-    return face;
+    return std::u16string(progId.empty() ? std::u16string_view(hostpanels::kStdParamProgId) : progId);
 }
 
 // The face the container needs of a page; a page without it is a type mismatch (13).
 template <typename Face>
 plat::CComPtr<Face> RequiredFace(const plat::CExtender& site)
 {
-    plat::CComPtr<Face> face = FaceOf<Face>(site.Object());
+    plat::CComPtr<Face> face = hostpanels::FaceOf<Face>(site.Object());
     if (!face)
         hostpanels::FailControl(13, u"Type mismatch");
     return face;
@@ -173,8 +165,22 @@ void ctrlGUIContainer::OnWindowCreated()
     m_lBottomBarStyle = i_bbsSmall;
     AddControls();
     m_onlineStatePage = std::make_unique<COnlineStatePage>(Controls());
+    plat::ThrowIfFailed(
+        CoCreateInstance(plotwidgets::CLSID_clsMsgBox, nullptr, CLSCTX_INPROC_SERVER, _clsMsgBox::kIid, m_MsgBox.OutVoid()));
+    Tabs().Clear();
+    StartTimers();
+    m_alChannelSetup.fill(kUnknownChannelSetup);
     ApplySizeSettings();
     BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+}
+
+// The asynchronizer's first: a read can start before the first collection.
+void ctrlGUIContainer::StartTimers()
+{
+    plat::ThrowIfFailed(tmrRefreshTrigger.Create(nullptr, [this] { tmrRefreshTrigger_TimerEvent(); }));
+    plat::ThrowIfFailed(tmrAsynchronizer.Create(nullptr, [this] { tmrAsynchronizer_TimerEvent(); }));
+    plat::ThrowIfFailed(tmrAsynchronizer->StartTimer(kAsynchronizerMs));
+    plat::ThrowIfFailed(tmrRefreshTrigger->StartTimer(kRefreshTriggerMs));
 }
 
 void ctrlGUIContainer::AddControls()
@@ -201,13 +207,6 @@ void ctrlGUIContainer::AddControls()
     plat::ThrowIfFailed(bar->SetTabIndex(1));
     bar->SetVisible(false);
     plat::ThrowIfFailed(bar->ZOrder(0));
-}
-
-// The binding goes with the control: its GUI sink must not outlive it.
-void ctrlGUIContainer::OnTerminate()
-{
-    TerminateControl();
-    mPOConnect.reset();
 }
 
 // The settings are pixels; their defaults are twips.
@@ -368,7 +367,7 @@ void ctrlGUIContainer::ReadDeviceSettings(IDDContext& context)
         BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
     } catch (const std::exception&) {
     }
-    EnableDisableManagement();
+    plat::TryStep([&] { EnableDisableManagement(); });
     Repaint();
 }
 
@@ -427,7 +426,7 @@ std::vector<plat::CComPtr<IDDGUI>> ctrlGUIContainer::PageFaces() const
 {
     std::vector<plat::CComPtr<IDDGUI>> faces;
     for (const auto& site : m_pages.Pages())
-        if (plat::CComPtr<IDDGUI> face = FaceOf<IDDGUI>(site->Object()))
+        if (plat::CComPtr<IDDGUI> face = hostpanels::FaceOf<IDDGUI>(site->Object()))
             faces.push_back(std::move(face));
     return faces;
 }
@@ -505,7 +504,7 @@ bool ctrlGUIContainer::AddSDKControl(std::u16string_view name, std::u16string_vi
         ShowControlError(error, kSdkAdvice);
         return false;
     }
-    module = FaceOf<ISDKModule>(site->Object());
+    module = hostpanels::FaceOf<ISDKModule>(site->Object());
     if (!module) {
         Controls().Remove(controlName);
         ShowMessage(hWnd(), u"Module " + classId + u" doesn't support SDK functionality", MB_OK);
@@ -599,6 +598,17 @@ HRESULT ctrlGUIContainer::StartSDKUI(BSTR progId, ISDKModule** module)
     });
 }
 
+// --- IDDGUI: what only the pages handle.
+
+// A page builds itself from its start menu when the core starts it.
+HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType access, ICDDMenu* menu)
+{
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        for (const plat::CComPtr<IDDGUI>& page : PageFaces())
+            plat::ThrowIfFailed(page->StartMenu(access, menu));
+    });
+}
+
 std::u16string ctrlGUIContainer::FindHelpTopicsFile() const
 {
     return hostpanels::FindHelpTopicsFile(hostpanels::HelpFolder(),
@@ -655,7 +665,6 @@ void ctrlGUIContainer::UnloadOnlineStatePage()
 // --- Shells.
 
 HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::LockGUI() { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::UnlockGUI() { return E_NOTIMPL; }
@@ -677,5 +686,4 @@ HRESULT ctrlGUIContainer::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return E_N
 HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }

@@ -16,10 +16,12 @@
 // context binding (clsPOConnect and the binding members of IDDGUI:
 // Initialize, QueryDisconnect, Disconnect), the page hosting (standard
 // pages by ProgID, extension panels that the SDK manager starts, their
-// removal), printing, the bottom bar's requests to the DTM and the
-// online-state page (COnlineStatePage). The function start, the rest of
-// the GUI sink, the cyclic refresh, layout and enabling and the release
-// are shells: their members answer E_NOTIMPL (ShellMembers lists them).
+// removal), the function start (Init, GUIContainerFunctionStart.cpp), the
+// layout and enabling with the control's events (GUIContainerLayout.cpp),
+// printing, the bottom bar's requests to the DTM and the online-state page
+// (COnlineStatePage). The rest of the GUI sink, the cyclic refresh and the
+// release are shells: their members answer E_NOTIMPL (ShellMembers lists
+// them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
@@ -31,10 +33,13 @@
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmActiveXControl.h"
+#include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "platform/outside/asynchronizer/AsynchronizerClient.h"
 #include "platform/ui/host/UserControl.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +47,8 @@
 #include <vector>
 
 class BottomBarControl;
+struct _clsMsgBox;
+
 namespace plat {
 class CTabStripFace;
 class EAutomationError;
@@ -64,8 +71,11 @@ public:
     static constexpr char16_t kOnlineBrowser[] = u"wbOnlineState";
     static constexpr char16_t kOnlineImage[] = u"imgOnline";
     static constexpr char16_t kBottomBar[] = u"ctrlBottomBarControl";
-    // The page of a standard menu that names no ProgID of its own.
-    static constexpr char16_t kStandardPageProgId[] = u"Plotwidgets.ctrlStdParam";
+
+    static constexpr LONG kAsynchronizerMs = 500;
+    static constexpr LONG kRefreshTriggerMs = 2000;
+    // A channel whose module setup is not known yet.
+    static constexpr std::int32_t kUnknownChannelSetup = -16;
 
     // The outer size when the settings "Width" and "Height" (pixels) are missing.
     static constexpr double kDefaultWidthTwips = 15225;
@@ -110,6 +120,20 @@ public:
     const std::u16string& ExternalHelpFile() const { return m_sExternalHelpFile; }
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
+    _clsMsgBox* MsgBox() const { return m_MsgBox.Get(); }
+    bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
+    std::int32_t ChannelSetup(std::size_t channel) const { return m_alChannelSetup.at(channel); }
+
+    // What the function start read and decided.
+    std::int32_t FunctionId() const { return m_lFunctionId; }
+    const std::u16string& InvokeId() const { return m_sInvokeId; }
+    bool OnlineRequired() const { return m_bOnlineRequired; }
+    bool SdkRequiresOnline() const { return m_bSdkRequiresOnline; }
+    bool PrintDisabledForFunction() const { return m_bPrintDisabledForFunction; }
+    bool DisablePrintButton() const { return m_bDisablePrintButton; }
+    bool HideDefaultButton() const { return m_bHideDefaultButton; }
+    bool InformFunctionFinished() const { return m_bInformFunctionFinished; }
+    bool InformGuiClosed() const { return m_bInformGuiClosed; }
 
     // The online-state box (shown, loaded and unloaded by the enabling).
     COnlineStatePage& OnlineStatePage() { return *m_onlineStatePage; }
@@ -194,14 +218,46 @@ protected:
     void* FindInterface(REFIID iid) override;
     void OnWindowCreated() override;
     void OnResize() override { LayOut(); }
+    void OnPaint() override;
+    void OnShow() override;
+    void OnHide() override;
     void OnTerminate() override;
 
 private:
     void AddControls();
+    void StartTimers();
     void ApplySizeSettings();
-    // Layout and enabling are not built yet: they do nothing.
-    void LayOut() {}
-    void EnableDisableManagement() {}
+    // The cyclic refresh is not built yet: its timers' events do nothing.
+    void tmrAsynchronizer_TimerEvent() {}
+    void tmrRefreshTrigger_TimerEvent() {}
+    // The function start (GUIContainerFunctionStart.cpp).
+    bool StartFunction(std::u16string_view invokeId, std::u16string_view functionCall, IDtm* dtm);
+    void TakeModelProvider(IDtm& dtm);
+    bool ReadFunctionId();
+    bool MayStart(IDtm& dtm);
+    void ReadFunctionSettings();
+    void StartFunctionPage(ISDK2StdCode* sdkManager);
+    bool StartExtensionPanel(ISDK2StdCode& sdkManager);
+    void StartStandardPages();
+    void InformGuiOpened(IDtm& dtm);
+    void SendDueNotices();
+
+    // Layout and enabling (GUIContainerLayout.cpp).
+    void LayOut();
+    void LayOutBar(int& barTop);
+    void PlacePages(bool online);
+    void EnableDisableManagement();
+    void ApplyEnabling();
+    void ShowSelectedPage(const std::u16string& selectedKey, bool online);
+    bool IsOnline() const;
+    // The value of the online state shown last.
+    std::int32_t OnlineStateValue() const;
+    bool IsActive() const;
+    void UpdateBottomBarTooltips();
+    // The GUI sink's part is not built yet: it does nothing.
+    void FetchOnlineState() {}
+    bool BrowserShown() const { return m_onlineStatePage->BrowserShown(); }
+
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const;
     plat::CTabStripFace& Tabs();
@@ -230,11 +286,6 @@ private:
         return hostpanels::IsPrintAllowed(functionId, m_bDisablePrintButton);
     }
 
-    plat::CComPtr<IDtm> m_oDtm;
-    plat::CComPtr<IDtmEvents> m_oDtmEvents;
-    std::u16string m_sSystemTag;
-    std::u16string m_sFunctionCall;
-    bool m_bDisablePrintButton = false;
     std::unique_ptr<clsPOConnect> mPOConnect;
     plat::CComPtr<IDDContext> m_oContext;
     hostpanels::CContainerPages m_pages;
@@ -246,5 +297,31 @@ private:
     i_enumBottomBarStyle m_lBottomBarStyle = i_bbsSmall;
     std::u16string m_sExternalHelpFile;
     std::u16string m_sMainHelpFile;
+    plat::CComPtr<_clsMsgBox> m_MsgBox;
+    plat::CAsynchronizerClient tmrAsynchronizer;
+    plat::CAsynchronizerClient tmrRefreshTrigger;
+    plat::CComPtr<ICDDVariable> m_oOnlineStateVariable;
+    std::array<std::int32_t, 101> m_alChannelSetup{};
+    bool m_bChannelSetupBusy = false;
+    bool m_bInformFunctionFinished = false;
+    bool m_bInformGuiClosed = false;
+    bool m_bHideDefaultButton = false;
+
+    // The function start's fields.
+    plat::CComPtr<IDtm> m_oDtm;
+    plat::CComPtr<IDtmEvents> m_oDtmEvents;
+    std::u16string m_sSystemTag;
+    std::u16string m_sInvokeId;
+    std::u16string m_sFunctionCall;
+    std::int32_t m_lFunctionId = 0;
+    plat::CComPtr<ICDDDefinitionSet> m_oRefreshSet;
+    plat::CComPtr<ICDDDefinition> m_oPendingRead;
+    bool m_bDisablePrintButton = false;
+    bool m_bPrintDisabledForFunction = false;
+    bool m_bPrintAllowed = false;
+    bool m_bOnlineRequired = false;
+    std::int32_t m_lSdkBottomBarStyle = 0;
+    bool m_bSdkIsOnline = false;
+    bool m_bSdkRequiresOnline = false;
     std::unique_ptr<COnlineStatePage> m_onlineStatePage;
 };

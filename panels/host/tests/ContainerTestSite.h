@@ -1,9 +1,9 @@
 #pragma once
 // CContainerTestSite: a ctrlGUIContainer of 600 × 400 pixels in a top-level
-// site, the Hostpanels classes registered in-process, the settings in a
+// site, what it needs registered (CContainerClasses), the settings in a
 // test registry and message boxes recorded.
-#include "panels/HostpanelsRegistration.h"
 #include "panels/host/GUIContainer.h"
+#include "panels/host/tests/ContainerClasses.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/platform/RunLoop.h"
@@ -34,8 +34,8 @@ protected:
         return *child;
     }
 
-    CHostpanelsRegistration m_registration;
     CTestRegistry m_store;
+    CContainerClasses m_classes;
     plat::CRecordingMessageBox m_boxes;
     plat::IMessageBoxService* m_previousBoxes = nullptr;
     plat::CTopLevelSite m_site;

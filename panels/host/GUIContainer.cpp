@@ -3,12 +3,14 @@
 #include "core/com/InformationInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/API32Helpers.h"
+#include "host/documents/HostModule.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "pages/stdparam/MsgBoxInterfaces.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
+#include "panels/host/HelpFiles.h"
 #include "panels/host/StandardPages.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/base/CodePage.h"
@@ -45,8 +47,7 @@ const std::vector<std::u16string> kShellMembers{
     u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
     u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
-    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IDDPrint.GetDocumentation",
-    u"ctrlGUIContainer.DoPrint"};
+    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -163,6 +164,7 @@ void ctrlGUIContainer::OnWindowCreated()
     Scale().SetScaleMode(plat::vbPixels);
     m_lBottomBarStyle = i_bbsSmall;
     AddControls();
+    m_onlineStatePage = std::make_unique<COnlineStatePage>(Controls());
     plat::ThrowIfFailed(
         CoCreateInstance(plotwidgets::CLSID_clsMsgBox, nullptr, CLSCTX_INPROC_SERVER, _clsMsgBox::kIid, m_MsgBox.OutVoid()));
     Tabs().Clear();
@@ -607,12 +609,60 @@ HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType access, ICDDMenu* menu)
     });
 }
 
-// --- Shells.
+std::u16string ctrlGUIContainer::FindHelpTopicsFile() const
+{
+    return hostpanels::FindHelpTopicsFile(hostpanels::HelpFolder(),
+                                          WrapperRead(m_oContext.Get(), &IDDContext::get_LanguageIdentifier).View());
+}
+
+// --- Printing.
 
 void ctrlGUIContainer::DoPrint()
 {
-    plat::ThrowIfFailed(E_NOTIMPL);
+    hostpanels::PrintThroughFrame(m_oDtmEvents.Get(), m_sSystemTag, m_sFunctionCall, m_oContext.Get());
 }
+
+HRESULT ctrlGUIContainer::GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    for (std::size_t index = 0; index < Controls().Count(); ++index) {
+        const plat::CExtender* child = Controls().Item(index);
+        plat::CComPtr<IDDPrint> page;
+        if (!child || !child->Object() || FAILED(child->Object()->QueryInterface(IDDPrint::kIid, page.OutVoid())))
+            continue;
+        VARIANT_BOOL answered = VARIANT_FALSE;
+        if (const HRESULT failure = page->GetDocumentation(functionId, printType, printData, &answered); FAILED(failure))
+            return failure;
+        if (answered != VARIANT_FALSE) {
+            *result = VARIANT_TRUE;
+            break;
+        }
+    }
+    return S_OK;
+}
+
+// --- The online-state page.
+
+void ctrlGUIContainer::LoadOnlineStatePage()
+{
+    if (m_onlineStatePage->PageLoaded())
+        return;
+    plat::CBstr dataFolder;
+    if (m_oContext) {
+        const plat::CComPtr<IDDInformation> information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information);
+        dataFolder = WrapperRead(information.Get(), &IDDInformation::get_DataPath);
+    }
+    m_onlineStatePage->Load(dataFolder.View(), CHostModule::TemplateFolder(), hostpanels::TextLanguage());
+}
+
+void ctrlGUIContainer::UnloadOnlineStatePage()
+{
+    m_onlineStatePage->Unload();
+}
+
+// --- Shells.
 
 HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
@@ -636,4 +686,3 @@ HRESULT ctrlGUIContainer::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return E_N
 HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }

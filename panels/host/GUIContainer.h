@@ -16,19 +16,23 @@
 // context binding (clsPOConnect and the binding members of IDDGUI:
 // Initialize, QueryDisconnect, Disconnect), the page hosting (standard
 // pages by ProgID, extension panels that the SDK manager starts, their
-// removal), the function start (Init, GUIContainerFunctionStart.cpp) and
-// the layout and enabling with the control's events
-// (GUIContainerLayout.cpp). The rest of the GUI sink, the cyclic refresh,
-// printing and the release are shells: their members answer E_NOTIMPL
-// (ShellMembers lists them).
+// removal), the function start (Init, GUIContainerFunctionStart.cpp), the
+// layout and enabling with the control's events (GUIContainerLayout.cpp),
+// printing, the bottom bar's requests to the DTM and the online-state page
+// (COnlineStatePage). The rest of the GUI sink, the cyclic refresh and the
+// release are shells: their members answer E_NOTIMPL (ShellMembers lists
+// them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
 #include "panels/host/ContainerPages.h"
 #include "panels/host/ContainerRelease.h"
+#include "panels/host/HostRequests.h"
+#include "panels/host/OnlineStatePage.h"
 #include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmActiveXControl.h"
 #include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmEvents.h"
@@ -98,6 +102,9 @@ public:
     void SetWidth(std::int32_t twips);
     std::int32_t Height() const;
     void SetHeight(std::int32_t twips);
+    // Asks the frame to print the function; a failure of the frame goes to
+    // the context's error handler.
+    void DoPrint();
 
     // --- Settings.
     // The value under the common DTM key, else `defaultValue`.
@@ -129,6 +136,9 @@ public:
     bool HideDefaultButton() const { return m_bHideDefaultButton; }
     bool InformFunctionFinished() const { return m_bInformFunctionFinished; }
     bool InformGuiClosed() const { return m_bInformGuiClosed; }
+
+    // The online-state box (shown, loaded and unloaded by the enabling).
+    COnlineStatePage& OnlineStatePage() { return *m_onlineStatePage; }
 
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
@@ -196,6 +206,7 @@ public:
     HRESULT put_BottomBarStyle(i_enumBottomBarStyle style) override;
 
     // --- IDDPrint
+    // The first control of the container that has IDDPrint and answers True.
     HRESULT GetDocumentation(LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result) override;
 
     // --- ISDKUIContainer
@@ -232,9 +243,6 @@ private:
     void StartStandardPages();
     void InformGuiOpened(IDtm& dtm);
     void SendDueNotices();
-    // Printing and help are not built yet: nothing is printed, no help file found.
-    bool IsPrintAllowed(std::int32_t) const { return false; }
-    std::u16string FindHelpTopicsFile() const { return {}; }
 
     // Layout and enabling (GUIContainerLayout.cpp).
     void LayOut();
@@ -248,11 +256,9 @@ private:
     std::int32_t OnlineStateValue() const;
     bool IsActive() const override;
     void UpdateBottomBarTooltips();
-    // The GUI sink's and the online-state page's parts are not built yet: they do nothing.
+    // The GUI sink's part is not built yet: it does nothing.
     void FetchOnlineState() {}
-    void LoadOnlineStatePage() {}
-    void UnloadOnlineStatePage() {}
-    bool BrowserShown() const { return false; }
+    bool BrowserShown() const { return m_onlineStatePage->BrowserShown(); }
 
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const override;
@@ -273,7 +279,21 @@ private:
     plat::CComPtr<IDtmEvents>& FrameEvents() override { return m_oDtmEvents; }
     std::vector<plat::CComPtr<IUnknown>> ExtensionPanelObjects() override;
     std::u16string ModalGuiLabel(std::int32_t functionId) override { return GetModalGuiLabel(functionId); }
-    void DoPrint();
+    // The manual in the host's help folder for the context's language.
+    std::u16string FindHelpTopicsFile() const;
+    // The online-state page of the bound device's data folder and the
+    // panel's language.
+    void LoadOnlineStatePage();
+    void UnloadOnlineStatePage();
+    // The bottom bar's requests to the DTM.
+    void RequestDownload() { hostpanels::RequestDownload(m_oDtm.Get()); }
+    void RequestUpload() { hostpanels::RequestUpload(m_oDtm.Get()); }
+    void RequestReconnect() { hostpanels::RequestReconnect(m_oDtm.Get()); }
+    void RequestRefresh() { hostpanels::RequestRefresh(m_oDtm.Get()); }
+    bool IsPrintAllowed(std::int32_t functionId) const
+    {
+        return hostpanels::IsPrintAllowed(functionId, m_bDisablePrintButton);
+    }
 
     std::unique_ptr<clsPOConnect> mPOConnect;
     plat::CComPtr<IDDContext> m_oContext;
@@ -313,4 +333,5 @@ private:
     std::int32_t m_lSdkBottomBarStyle = 0;
     bool m_bSdkIsOnline = false;
     bool m_bSdkRequiresOnline = false;
+    std::unique_ptr<COnlineStatePage> m_onlineStatePage;
 };

@@ -17,7 +17,10 @@ Bottom bar:
   indicator_small.bmp  32 x 128: two columns (green, yellow) of eight 16 x 16
                        frames, a disc whose dark quarter turns 45 degrees a frame;
   radar.bmp            46 x 760: twenty 46 x 38 frames of a dish turning on black;
-  man.bmp              74 x 760: the logo in its first 74 x 38 frame, on black."""
+  man.bmp              74 x 760: the logo in its first 74 x 38 frame, on black.
+Online-state page:
+  online.bmp           320 x 200: a computer wired to a field device, captioned
+                       "Online Dialog", on a pale panel in a 2-pixel blue frame."""
 import math
 import struct
 
@@ -161,6 +164,69 @@ def man(x, y):
     return (0, 200, 0) if head or body or arms or legs or text else BLACK
 
 
+# ---- the online-state picture -----------------------------------------------
+
+PANEL = (236, 240, 244)
+FRAME = (0, 64, 128)
+CABLE = (255, 160, 0)
+# A 5 x 7 font for the caption, one string of five bits per row.
+FONT = {
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "n": ["00000", "00000", "10110", "11001", "10001", "10001", "10001"],
+    "l": ["01100", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "i": ["00100", "00000", "01100", "00100", "00100", "00100", "01110"],
+    "e": ["00000", "00000", "01110", "10001", "11111", "10000", "01110"],
+    "a": ["00000", "00000", "01110", "00001", "01111", "10001", "01111"],
+    "o": ["00000", "00000", "01110", "10001", "10001", "10001", "01110"],
+    "g": ["00000", "00000", "01111", "10001", "01111", "00001", "01110"],
+    " ": ["00000"] * 7,
+}
+CAPTION = "Online Dialog"
+SCALE = 2
+CAPTION_WIDTH = len(CAPTION) * 6 * SCALE - SCALE
+CAPTION_LEFT = (320 - CAPTION_WIDTH) // 2
+CAPTION_TOP = 168
+
+
+def caption(x, y):
+    u, v = (x - CAPTION_LEFT) // SCALE, (y - CAPTION_TOP) // SCALE
+    if x < CAPTION_LEFT or y < CAPTION_TOP or v >= 7 or u >= len(CAPTION) * 6:
+        return False
+    letter, column = CAPTION[u // 6], u % 6
+    return column < 5 and FONT[letter][v][column] == "1"
+
+
+def online(x, y):
+    if x < 2 or y < 2 or x >= 318 or y >= 198:
+        return FRAME
+    if caption(x, y):
+        return BLACK
+    # The computer: a screen on a stand, a keyboard below.
+    if 40 <= x <= 140 and 40 <= y <= 110:
+        return BLACK if x in (40, 140) or y in (40, 110) or 42 >= x or x >= 138 or y <= 42 or y >= 108 \
+            else (0, 128, 192)
+    if 82 <= x <= 98 and 111 <= y <= 122:
+        return (96, 96, 96)
+    if 60 <= x <= 120 and 123 <= y <= 128:
+        return (96, 96, 96)
+    if 45 <= x <= 135 and 135 <= y <= 145:
+        return (160, 160, 160) if (x // 6 + y // 4) % 2 else (128, 128, 128)
+    # The field device: a round head with a display on a neck and a flanged pipe.
+    if math.hypot(x - 240, y - 70) <= 30:
+        if 226 <= x <= 254 and 62 <= y <= 78:
+            return (0, 176, 0) if 228 <= x <= 252 and 64 <= y <= 76 else BLACK
+        return (176, 176, 176) if math.hypot(x - 240, y - 70) <= 27 else (64, 64, 64)
+    if 234 <= x <= 246 and 100 <= y <= 124:
+        return (128, 128, 128)
+    if 200 <= x <= 280 and 125 <= y <= 141:
+        return (96, 96, 96) if x in (200, 280) or y in (125, 141) or x < 208 or x > 272 else (144, 144, 144)
+    # The cable from the computer's side to the device's neck.
+    if 141 <= x <= 233 and 118 <= y <= 121:
+        return CABLE
+    return PANEL
+
+
 if __name__ == "__main__":
     write_bmp("statusicons.bmp", 32, 64, status_icon)
     write_bmp("marker.bmp", 32, 32, marker)
@@ -171,3 +237,4 @@ if __name__ == "__main__":
     write_bmp("indicator_small.bmp", 32, 128, small_indicator)
     write_bmp("radar.bmp", 46, 760, radar)
     write_bmp("man.bmp", 74, 760, man)
+    write_bmp("online.bmp", 320, 200, online)

@@ -353,6 +353,16 @@ TEST_F(GUIContainerLayoutTest, OfflineWhileTheDeviceIsRequiredThePagesLieOutOfSi
     EXPECT_FALSE(bar.ButtonVisible(2)) << "no upload";
 }
 
+TEST_F(GUIContainerLayoutTest, OfflineWhileTheDeviceIsRequiredTheBoxShowsThePictureWithoutAPageFile)
+{
+    Start(2, 1, true);
+    ASSERT_TRUE(Child(ctrlGUIContainer::kOnlineState).Visible()) << "online box shown";
+    EXPECT_TRUE(m_container->OnlineStatePage().PageLoaded()) << "the page looked up";
+    EXPECT_TRUE(Child(ctrlGUIContainer::kOnlineImage).Visible()) << "no page file: the picture";
+    EXPECT_FALSE(Child(ctrlGUIContainer::kOnlineBrowser).Visible()) << "no browser";
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kOnlineImage)), (SBoxSeen{90, 37, 320, 200})) << "centred in the box";
+}
+
 TEST_F(GUIContainerLayoutTest, NoBarGivesThePagesTheFullHeightAndAnUnknownStyleTheWholeArea)
 {
     Start(4, 0, false);

@@ -179,7 +179,6 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
         {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
         {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
-        {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
@@ -188,9 +187,10 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     }
     for (const char16_t* built :
          {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
-          u"IDDGUI.StartMenu", u"IDtmActiveXControl.PrepareToRelease"})
+          u"IDDGUI.StartMenu", u"IDtmActiveXControl.PrepareToRelease", u"IDDPrint.GetDocumentation",
+          u"ctrlGUIContainer.DoPrint"})
         EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
-    EXPECT_EQ(shells.size(), 19u) << "the shells left";
+    EXPECT_EQ(shells.size(), 17u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)

@@ -17,8 +17,7 @@ bool IsLifeSignalDue(std::uint32_t last, std::uint32_t now)
     return last > now || now - last > kLifeSignalIntervalMs;
 }
 
-std::optional<std::int32_t> LifeSignalColor(i_enumBottomBarStyle style, ELifeSignalCause cause,
-                                            bool definitionsWaiting)
+std::optional<std::int32_t> LifeSignalColor(i_enumBottomBarStyle style, ELifeSignalCause cause, bool definitionsWaiting)
 {
     switch (style) {
     case i_bbsBig:

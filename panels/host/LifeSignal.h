@@ -23,8 +23,8 @@ bool IsLifeSignalDue(std::uint32_t last, std::uint32_t now);
 
 // What makes the container give a signal.
 enum class ELifeSignalCause {
-    ShownObject,             // IDDGUI::ShowObject
-    CommunicationStarted,    // CommunicationSignal 0: always signals
+    ShownObject, // IDDGUI::ShowObject
+    CommunicationStarted, // CommunicationSignal 0: always signals
     CommunicationInProgress, // CommunicationSignal 1
 };
 

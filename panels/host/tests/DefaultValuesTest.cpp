@@ -32,9 +32,8 @@ std::u16string NameOf(ICDDDefinition* definition)
 // The sample device's context whose processing model fails the data
 // category of one variable and counts the unit relations it runs; every
 // other call the default values make goes to the real context.
-class CFailingCategoryContext final
-    : public plat::CComObject<plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>,
-                              dtm::CInterfaceShell<IDDProcessingModel>> {
+class CFailingCategoryContext final : public plat::CComObject<plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>,
+                                                              dtm::CInterfaceShell<IDDProcessingModel>> {
 public:
     CFailingCategoryContext(IDDContext* inner, std::u16string failing) : m_inner(inner), m_failing(std::move(failing))
     {
@@ -152,7 +151,8 @@ TEST_F(DefaultValuesTest, EveryVariableReturnsToItsDefaultButCategoryTwoAndTheHo
         EXPECT_FALSE(ToBeWritten(variable.name)) << "not to be written";
     }
     for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
-        EXPECT_EQ(Number(access, kHostLocaleVariableName), 94) << "the user's nation (Germany), not the default, in store " << access;
+        EXPECT_EQ(Number(access, kHostLocaleVariableName), 94)
+            << "the user's nation (Germany), not the default, in store " << access;
     }
 }
 

@@ -114,7 +114,7 @@ TEST(ChannelSetupNameTest, OnlyTheNameWithTwoMoreCharactersIsAChannelSetup)
 
 class ChannelSetupTest : public CWrapperTest {
 protected:
-    plat::CComPtr<ICDDObject> Setup(const char* name, std::int32_t value)
+    plat::CComPtr<ICDDObject> SetupVariable(const char* name, std::int32_t value)
     {
         auto* variable = new CDDVariable(CDDDefinition(500, name, ddoKVariableDef));
         variable->putTypeInfo(CDDType(ddvTInt));
@@ -126,7 +126,7 @@ protected:
     }
     void Check(const char* name, std::int32_t value)
     {
-        m_setup.Check(*Setup(name, value), static_cast<IDtmChannel*>(m_dtm.Get()), m_frame.Get(), kSystemTag);
+        m_setup.Check(*SetupVariable(name, value), static_cast<IDtmChannel*>(m_dtm.Get()), m_frame.Get(), kSystemTag);
     }
     std::vector<std::string> Notices() const { return m_frame->Recorder().CallTexts("OnChannelFunctionChanged"); }
 
@@ -159,13 +159,14 @@ TEST_F(ChannelSetupTest, AChangedValueTellsTheFrameOfEveryChannelAndAnUnchangedO
 
 TEST_F(ChannelSetupTest, WithoutTheDtmsChannelFaceOrTheFramesEventsNobodyIsTold)
 {
-    m_setup.Check(*Setup("_KVXGSD_ChannelSetup01", 3), static_cast<IDtmEvents*>(m_frame.Get()), m_frame.Get(),
+    m_setup.Check(*SetupVariable("_KVXGSD_ChannelSetup01", 3), static_cast<IDtmEvents*>(m_frame.Get()), m_frame.Get(),
                   kSystemTag);
     EXPECT_TRUE(Notices().empty()) << "a DTM without IDtmChannel";
-    m_setup.Check(*Setup("_KVXGSD_ChannelSetup01", 4), static_cast<IDtmChannel*>(m_dtm.Get()), nullptr, kSystemTag);
+    m_setup.Check(*SetupVariable("_KVXGSD_ChannelSetup01", 4), static_cast<IDtmChannel*>(m_dtm.Get()), nullptr,
+                  kSystemTag);
     EXPECT_TRUE(Notices().empty()) << "no frame events";
     const auto idle = plat::CreateComObject<CChannelDtm>(std::vector<std::u16string>{});
-    m_setup.Check(*Setup("_KVXGSD_ChannelSetup01", 5), static_cast<IDtmChannel*>(idle.Get()), m_frame.Get(),
+    m_setup.Check(*SetupVariable("_KVXGSD_ChannelSetup01", 5), static_cast<IDtmChannel*>(idle.Get()), m_frame.Get(),
                   kSystemTag);
     EXPECT_TRUE(Notices().empty()) << "a DTM that hands out no channels yet";
     EXPECT_EQ(m_setup.LastValue(1), 5) << "each value was still kept";

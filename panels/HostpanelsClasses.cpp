@@ -3,6 +3,7 @@
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/DTMStatus.h"
 #include "panels/host/GUIContainer.h"
+#include "panels/pages/AboutPage.h"
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/CompareRow.h"
 #include "panels/pages/ModalMessage.h"
@@ -11,5 +12,5 @@ std::vector<plat::SClassEntry> HostpanelsClassEntries()
 {
     return {ModalMessageClassEntry(), ctrlDTMStatus::ClassEntry(), BottomBarControl::ClassEntry(), ctrlGUIContainer::ClassEntry(),
             ctrlGrid::ClassEntry(),
-            ctrlRow::ClassEntry()};
+            ctrlRow::ClassEntry(), ctrlAbout::ClassEntry()};
 }

@@ -117,7 +117,7 @@ void CDemoInformation::DDLVersion(CStrPP& text)
 
 void CDemoInformation::TechnicalDescription(CStrPP& text)
 {
-    text = "Slot 1: physical block; slot 2: pressure transducer block; slot 3: analog input block";
+    text = "V:000102;0001,01-00";
 }
 
 void CDemoInformation::CompilationTime(CStrPP& text)

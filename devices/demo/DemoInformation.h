@@ -35,6 +35,8 @@ public:
     void CompilerVersion(CStrPP& text) override;
     void ProductVersion(CStrPP& text) override;
     void DDLVersion(CStrPP& text) override;
+    // The description's version as the about page reads it: "V:" then the
+    // description number, its revision and the patch parts.
     void TechnicalDescription(CStrPP& text) override;
     void CompilationTime(CStrPP& text) override;
 };

@@ -9,16 +9,20 @@
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
 #include "panels/pages/TextLanguage.h"
+#include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Image.h"
 #include "platform/ui/host/PictureBox.h"
+#include "platform/ui/host/Screen.h"
 #include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/webview/WebView.h"
 
 #include <cmath>
+#include <utility>
 
 using hostpanels::Child;
 using plat::CVariant;
@@ -39,13 +43,48 @@ const std::vector<std::u16string> kShellMembers{
     u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
     u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
     u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
-    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet", u"IGuiContainer.RemoveAllMenus",
-    u"IDDPrint.GetDocumentation", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
+    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet",
+    u"IDDPrint.GetDocumentation", u"IDtmActiveXControl.Init",
     u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
 
 std::int32_t RoundToLong(double value)
 {
     return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+// The tab index of every page, after the bottom bar's 1.
+constexpr int kPageTabIndex = 2;
+constexpr char16_t kReportAdvice[] = u"Please report this Error!";
+constexpr char16_t kSdkAdvice[] = u"Check SDK configuration file for this DTM!";
+constexpr char16_t kMessageTitle[] = u"Hostpanels";
+
+std::u16string ProgIdOrStandard(std::u16string_view progId)
+{
+    return std::u16string(progId.empty() ? std::u16string_view(ctrlGUIContainer::kStandardPageProgId) : progId);
+}
+
+template <typename Face>
+plat::CComPtr<Face> FaceOf(IDispatch* object)
+{
+    plat::CComPtr<Face> face;
+    if (object)
+        object->QueryInterface(Face::kIid, face.OutVoid());
+    return face;
+}
+
+// The face the container needs of a page; a page without it is a type mismatch (13).
+template <typename Face>
+plat::CComPtr<Face> RequiredFace(const plat::CExtender& site)
+{
+    plat::CComPtr<Face> face = FaceOf<Face>(site.Object());
+    if (!face)
+        hostpanels::FailControl(13, u"Type mismatch");
+    return face;
+}
+
+void ShowMessage(HWND owner, const std::u16string& text, UINT type)
+{
+    MessageBoxW(owner, reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(kMessageTitle), type);
 }
 
 double AsDouble(const plat::CVariant& value)
@@ -141,7 +180,12 @@ void ctrlGUIContainer::AddControls()
     plat::CTabStripFace::RegisterKind();
     plat::CWebView::RegisterKind();
     plat::CControlCollection& controls = Controls();
-    controls.AddShown(plat::CTabStripFace::kKind, kTabs, 0, 0, 0, 0);
+    plat::CExtender* tabs = controls.AddShown(plat::CTabStripFace::kKind, kTabs, 0, 0, 0, 0);
+    if (tabs)
+        tabs->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+            if (event.Name() == u"Click")
+                EnableDisableManagement();
+        });
     plat::CExtender* box = hostpanels::AddPixelBox(controls, kOnlineState, 0, 0, nullptr);
     if (box)
         box->SetVisible(false);
@@ -157,6 +201,13 @@ void ctrlGUIContainer::AddControls()
     plat::ThrowIfFailed(bar->ZOrder(0));
 }
 
+// The binding goes with the control: its GUI sink must not outlive it.
+void ctrlGUIContainer::OnTerminate()
+{
+    TerminateControl();
+    mPOConnect.reset();
+}
+
 // The settings are pixels; their defaults are twips.
 void ctrlGUIContainer::ApplySizeSettings()
 {
@@ -165,6 +216,14 @@ void ctrlGUIContainer::ApplySizeSettings()
         GetDtmRegValue(u"Height", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultHeightTwips))));
     SetWidth(RoundToLong(plat::PixelsToTwips(AsDouble(width))));
     SetHeight(RoundToLong(plat::PixelsToTwips(AsDouble(height))));
+}
+
+plat::CTabStripFace& ctrlGUIContainer::Tabs()
+{
+    auto* tabs = plat::ControlOf<plat::CTabStripFace>(&Child(Controls(), kTabs));
+    if (!tabs)
+        hostpanels::FailControl(91, u"Object variable or With block variable not set");
+    return *tabs;
 }
 
 BottomBarControl& ctrlGUIContainer::BottomBar()
@@ -283,6 +342,8 @@ HRESULT ctrlGUIContainer::Initialize(IDDContext* context)
         m_oContext = context;
         const plat::CComPtr<IDDGUI> dispatcher = WrapperRead(m_oContext.Get(), &IDDContext::get_DDDTMGUI);
         m_bLockUpdate = WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate) != VARIANT_FALSE;
+        for (const plat::CComPtr<IDDGUI>& page : PageFaces())
+            plat::ThrowIfFailed(page->Initialize(context));
     });
 }
 
@@ -313,9 +374,18 @@ HRESULT ctrlGUIContainer::QueryDisconnect(VARIANT_BOOL* result)
 {
     if (!result)
         return E_POINTER;
-    // The pages' answers join here once the container hosts pages.
-    *result = m_bGUILocked ? VARIANT_FALSE : VARIANT_TRUE;
-    return S_OK;
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        *result = VARIANT_FALSE;
+        if (m_bGUILocked)
+            return;
+        bool agreed = true;
+        for (const plat::CComPtr<IDDGUI>& page : PageFaces()) {
+            VARIANT_BOOL answer = VARIANT_FALSE;
+            plat::ThrowIfFailed(page->QueryDisconnect(&answer));
+            agreed = agreed && answer != VARIANT_FALSE;
+        }
+        *result = agreed ? VARIANT_TRUE : VARIANT_FALSE;
+    });
 }
 
 HRESULT ctrlGUIContainer::Disconnect(VARIANT_BOOL* result)
@@ -326,6 +396,10 @@ HRESULT ctrlGUIContainer::Disconnect(VARIANT_BOOL* result)
     if (!IsContextReady())
         return S_OK;
     TerminateControl();
+    for (const plat::CComPtr<IDDGUI>& page : PageFaces()) {
+        VARIANT_BOOL ignored = VARIANT_FALSE;
+        page->Disconnect(&ignored);
+    }
     m_oContext = nullptr;
     *result = VARIANT_TRUE;
     return S_OK;
@@ -337,6 +411,192 @@ bool ctrlGUIContainer::IsContextReady() const
     return m_oContext && SUCCEEDED(m_oContext->get_ProcessingModel(model.Out())) && model;
 }
 
+// --- Context binding.
+
+void ctrlGUIContainer::BindContext(IUnknown* dtm)
+{
+    mPOConnect = std::make_unique<clsPOConnect>();
+    m_oContext = mPOConnect->GetContext(dtm, static_cast<IDDGUI*>(this));
+}
+
+// --- Page hosting.
+
+std::vector<plat::CComPtr<IDDGUI>> ctrlGUIContainer::PageFaces() const
+{
+    std::vector<plat::CComPtr<IDDGUI>> faces;
+    for (const auto& site : m_pages.Pages())
+        if (plat::CComPtr<IDDGUI> face = FaceOf<IDDGUI>(site->Object()))
+            faces.push_back(std::move(face));
+    return faces;
+}
+
+void ctrlGUIContainer::ShowControlError(const plat::EAutomationError& error, std::u16string_view advice)
+{
+    const std::u16string number = plat::Utf8ToUtf16(std::to_string(error.Number()));
+    ShowMessage(hWnd(),
+                u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n" +
+                    std::u16string(advice),
+                MB_ICONSTOP);
+}
+
+bool ctrlGUIContainer::AddControl(i_enumDDAccessType access, std::u16string_view menuName, std::u16string_view title,
+                                  enumGuiActions actionType, std::u16string_view progId)
+{
+    const std::u16string classId = ProgIdOrStandard(progId);
+    const std::u16string name = hostpanels::MakePageControlName(menuName, classId);
+    plat::CExtender* site = nullptr;
+    try {
+        plat::ThrowIfFailed(Controls().Add(classId, name, nullptr, &site));
+    } catch (const plat::EAutomationError& error) {
+        ShowControlError(error, kReportAdvice);
+        return false;
+    }
+    site->SetTabStop(true);
+    plat::ThrowIfFailed(site->SetTabIndex(kPageTabIndex));
+    plat::ThrowIfFailed(SetMousePointer(plat::vbHourglass));
+    m_pages.KeepMinimumSize(*site);
+    plat::CTabStripFace& tabs = Tabs();
+    plat::ThrowIfFailed(tabs.Insert(tabs.Count(), name, u""));
+    tabs.SetTag(tabs.Count() - 1, name);
+    m_pages.AddPage(*site);
+    const plat::CComPtr<IDDGUI> gui = RequiredFace<IDDGUI>(*site);
+    plat::ThrowIfFailed(gui->Initialize(m_oContext.Get()));
+    const plat::CComPtr<IGUICtrl> page = RequiredFace<IGUICtrl>(*site);
+    plat::ThrowIfFailed(page->put_ActionType(actionType));
+
+    // From the start on, a page that fails is taken out again.
+    if (FAILED(plat::TryStep([&] {
+            StartPage(*gui, *page, access, menuName);
+            const int at = TabOf(name);
+            tabs.SetCaption(at, hostpanels::TranslatedText(title));
+            m_pages.AddTitle(name, std::u16string(title));
+            LayOut();
+            tabs.Select(TabOf(name));
+            plat::ThrowIfFailed(SetMousePointer(plat::vbDefault));
+        }))) {
+        RemoveControl(menuName, progId);
+        return false;
+    }
+    return true;
+}
+
+// The page builds itself from its start menu.
+void ctrlGUIContainer::StartPage(IDDGUI& gui, IGUICtrl& page, i_enumDDAccessType access, std::u16string_view menuName)
+{
+    plat::ThrowIfFailed(page.SetStartMenu(access, plat::CBstr(menuName).Get()));
+    EnableDisableManagement();
+    VARIANT_BOOL ignored = VARIANT_FALSE;
+    plat::ThrowIfFailed(gui.RefreshView(&ignored));
+    if (m_bGUILocked)
+        plat::ThrowIfFailed(gui.LockGUI());
+}
+
+bool ctrlGUIContainer::AddSDKControl(std::u16string_view name, std::u16string_view title, std::u16string_view progId,
+                                     plat::CComPtr<ISDKModule>& module)
+{
+    const std::u16string classId = ProgIdOrStandard(progId);
+    const std::u16string controlName = hostpanels::MakePageControlName(name, classId);
+    plat::CExtender* site = nullptr;
+    try {
+        plat::ThrowIfFailed(Controls().Add(classId, controlName, nullptr, &site));
+    } catch (const plat::EAutomationError& error) {
+        ShowControlError(error, kSdkAdvice);
+        return false;
+    }
+    module = FaceOf<ISDKModule>(site->Object());
+    if (!module) {
+        Controls().Remove(controlName);
+        ShowMessage(hWnd(), u"Module " + classId + u" doesn't support SDK functionality", MB_OK);
+        return false;
+    }
+    // Each step goes on past its own failure: a panel that shows is better than none.
+    plat::TryStep([&] { site->SetTabStop(true); });
+    plat::TryStep([&] { return site->SetTabIndex(kPageTabIndex); });
+    plat::TryStep([&] { return SetMousePointer(plat::vbHourglass); });
+    plat::TryStep([&] { m_pages.KeepMinimumSize(*site); });
+    plat::TryStep([&] {
+        plat::CTabStripFace& tabs = Tabs();
+        plat::ThrowIfFailed(tabs.Insert(tabs.Count(), controlName, hostpanels::TranslatedText(title)));
+        tabs.SetTag(tabs.Count() - 1, controlName);
+    });
+    m_pages.AddPanel(*site);
+    plat::TryStep([&] { LayOut(); });
+    plat::TryStep([&] { Tabs().Select(TabOf(controlName)); });
+    plat::TryStep([&] { return SetMousePointer(plat::vbDefault); });
+    site->SetVisible(true);
+    return true;
+}
+
+void ctrlGUIContainer::RemoveControl(std::u16string_view menuName, std::u16string_view progId)
+{
+    const std::u16string name = hostpanels::MakePageControlName(menuName, ProgIdOrStandard(progId));
+    plat::TryStep([&] { RemoveTab(name); });
+    m_pages.RemoveTitle(name);
+    const plat::CComPtr<plat::CExtender> site(m_pages.Page(name));
+    plat::ThrowIfFailed(SetMousePointer(plat::vbHourglass));
+    if (site) {
+        const plat::CComPtr<IDDGUI> gui = RequiredFace<IDDGUI>(*site);
+        site->SetVisible(false);
+        VARIANT_BOOL ignored = VARIANT_FALSE;
+        plat::ThrowIfFailed(gui->Disconnect(&ignored));
+        plat::ThrowIfFailed(Controls().Remove(name));
+        m_pages.RemovePage(name);
+    }
+    LayOut();
+    EnableDisableManagement();
+    plat::ThrowIfFailed(SetMousePointer(plat::vbDefault));
+}
+
+int ctrlGUIContainer::TabOf(std::u16string_view key)
+{
+    int at = 0;
+    plat::ThrowIfFailed(Tabs().Keys().Position(plat::CVariant(key), hostpanels::kControlSource, &at));
+    return at;
+}
+
+void ctrlGUIContainer::RemoveTab(std::u16string_view key)
+{
+    plat::ThrowIfFailed(Tabs().Remove(TabOf(key)));
+}
+
+HRESULT ctrlGUIContainer::RemoveAllMenus()
+{
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        const hostpanels::CContainerPages::Sites pages = m_pages.Pages();
+        for (const auto& site : pages) {
+            RemoveTab(site->Name());
+            plat::TryStep([&] {
+                const plat::CComPtr<IDDGUI> gui = RequiredFace<IDDGUI>(*site);
+                site->SetVisible(false);
+                VARIANT_BOOL ignored = VARIANT_FALSE;
+                return gui->Disconnect(&ignored);
+            });
+        }
+        for (const auto& site : pages)
+            plat::ThrowIfFailed(Controls().Remove(site->Name()));
+        // The SDK manager closes the extension panels; their tabs stay until then.
+        const hostpanels::CContainerPages::Sites panels = m_pages.Panels();
+        for (const auto& site : panels)
+            Controls().Remove(site->Name());
+        m_pages.Clear();
+    });
+}
+
+HRESULT ctrlGUIContainer::StartSDKUI(BSTR progId, ISDKModule** module)
+{
+    if (!module)
+        return E_POINTER;
+    *module = nullptr;
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        const plat::CComPtr<IDDInformation> information = WrapperRead(m_oContext.Get(), &IDDContext::get_Information);
+        plat::CBstr name;
+        plat::ThrowIfFailed(information->get_StandardAttributeName(i_kvxsaNCommunicationMenu, name.Out()));
+        plat::CComPtr<ISDKModule> started;
+        AddSDKControl(name.View(), plat::BstrView(progId), plat::BstrView(progId), started);
+        *module = started.Detach();
+    });
+}
+
 // --- Shells.
 
 void ctrlGUIContainer::DoPrint()
@@ -344,7 +604,6 @@ void ctrlGUIContainer::DoPrint()
     plat::ThrowIfFailed(E_NOTIMPL);
 }
 
-HRESULT ctrlGUIContainer::RemoveAllMenus() { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
@@ -369,6 +628,5 @@ HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*
 HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartSDKUI(BSTR, ISDKModule**) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }

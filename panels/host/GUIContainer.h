@@ -12,26 +12,35 @@
 // own: ActiveCtrl, TemporaryFocusChange, DoPrint, Width, Height.
 //
 // Built so far: creation, the settings (registry, the modal label of
-// "SDKConf.xml", the help topics file), the IGuiContainer properties and
-// the binding members of IDDGUI (Initialize, QueryDisconnect, Disconnect).
-// The function start, the page hosting, the rest of the GUI sink, the
-// cyclic refresh, layout and enabling, printing and the release are shells:
-// their members answer E_NOTIMPL (ShellMembers lists them).
+// "SDKConf.xml", the help topics file), the IGuiContainer properties, the
+// context binding (clsPOConnect and the binding members of IDDGUI:
+// Initialize, QueryDisconnect, Disconnect) and the page hosting (standard
+// pages by ProgID, extension panels that the SDK manager starts, their
+// removal). The function start, the rest of the GUI sink, the cyclic
+// refresh, layout and enabling, printing and the release are shells: their
+// members answer E_NOTIMPL (ShellMembers lists them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "panels/host/ContainerPages.h"
+#include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/DtmActiveXControl.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class BottomBarControl;
+namespace plat {
+class CTabStripFace;
+class EAutomationError;
+} // namespace plat
 
 class ctrlGUIContainer final : public plat::CUserControl<ctrlGUIContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IDDGUI>,
@@ -50,6 +59,8 @@ public:
     static constexpr char16_t kOnlineBrowser[] = u"wbOnlineState";
     static constexpr char16_t kOnlineImage[] = u"imgOnline";
     static constexpr char16_t kBottomBar[] = u"ctrlBottomBarControl";
+    // The page of a standard menu that names no ProgID of its own.
+    static constexpr char16_t kStandardPageProgId[] = u"Plotwidgets.ctrlStdParam";
 
     // The outer size when the settings "Width" and "Height" (pixels) are missing.
     static constexpr double kDefaultWidthTwips = 15225;
@@ -95,6 +106,29 @@ public:
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
     IDDContext* Context() const { return m_oContext.Get(); }
+
+    // --- Context binding.
+    // Binds the container to the context of `dtm` through a new clsPOConnect
+    // and keeps the context it answers; the binding's failure is raised.
+    void BindContext(IUnknown* dtm);
+    // Null before the binding.
+    const clsPOConnect* POConnect() const { return mPOConnect.get(); }
+
+    // --- Page hosting. An empty ProgID is the standard page's.
+    // Adds and starts a standard page named after the menu and the ProgID,
+    // with a tab captioned by the title; True when it started. A control
+    // that cannot be made is reported in a message box; a page that does
+    // not start is removed again without a message. Failures in between
+    // (the page has no IDDGUI or IGUICtrl, say) are raised with the page
+    // left in place.
+    bool AddControl(i_enumDDAccessType access, std::u16string_view menuName, std::u16string_view title,
+                    enumGuiActions actionType, std::u16string_view progId);
+    // Adds an extension panel; True with its module, else a message box and False.
+    bool AddSDKControl(std::u16string_view name, std::u16string_view title, std::u16string_view progId,
+                       plat::CComPtr<ISDKModule>& module);
+    // Disconnects and removes the standard page of the menu and the ProgID; its tab and title go in any case.
+    void RemoveControl(std::u16string_view menuName, std::u16string_view progId);
+    const hostpanels::CContainerPages& Pages() const { return m_pages; }
 
     // --- IDDGUI
     // Takes the context, its language and the device's bottom-bar and
@@ -148,6 +182,7 @@ protected:
     void* FindInterface(REFIID iid) override;
     void OnWindowCreated() override;
     void OnResize() override { LayOut(); }
+    void OnTerminate() override;
 
 private:
     void AddControls();
@@ -157,11 +192,21 @@ private:
     void EnableDisableManagement() {}
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const;
+    plat::CTabStripFace& Tabs();
+    // The position of the tab with that key; 35601 for none.
+    int TabOf(std::u16string_view key);
+    void RemoveTab(std::u16string_view key);
+    void ShowControlError(const plat::EAutomationError& error, std::u16string_view advice);
+    void StartPage(IDDGUI& gui, IGUICtrl& page, i_enumDDAccessType access, std::u16string_view menuName);
+    // Each page's IDDGUI face in page order; pages without one are passed over.
+    std::vector<plat::CComPtr<IDDGUI>> PageFaces() const;
     // The release is not built yet: it does nothing.
     void TerminateControl() {}
     void DoPrint();
 
+    std::unique_ptr<clsPOConnect> mPOConnect;
     plat::CComPtr<IDDContext> m_oContext;
+    hostpanels::CContainerPages m_pages;
     bool m_bUseConnectionMenu = true;
     bool m_bLockUpdate = false;
     bool m_bGUILocked = false;

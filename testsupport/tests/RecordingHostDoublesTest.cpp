@@ -1,4 +1,5 @@
 #include "testsupport/RecordingBusinessObject.h"
+#include "testsupport/RecordingDtm.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingModelProvider.h"
 
@@ -172,4 +173,60 @@ TEST(RecordingModelProvider, AnswersWhatWasSetAndFailsOnRequest)
     EXPECT_EQ(privateDialogs, VARIANT_FALSE);
     EXPECT_EQ(provider->Recorder().CallNames(),
               (Texts{"systemTag", "ParentContainer", "ParentComm", "SchemaPath", "PrivateDialogsEnabled"}));
+}
+
+TEST(RecordingDtm, EveryFaceCanBeWithheld)
+{
+    plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
+    const plat::CComPtr<IDtm> main = dtm.As<IDtm>();
+    const struct {
+        const char* face;
+        IID iid;
+    } faces[] = {{"IDtm", IDtm::kIid},
+                 {"IDtmOnlineParameter", IDtmOnlineParameter::kIid},
+                 {"IDtmChannel", IDtmChannel::kIid},
+                 {"IFdtModelProvider", IFdtModelProvider::kIid},
+                 {"IContextProvider", IContextProvider::kIid},
+                 {"IActiveXCallBack", IActiveXCallBack::kIid},
+                 {"IGUIContCallBack", IGUIContCallBack::kIid}};
+    for (const auto& face : faces) {
+        plat::CComPtr<IUnknown> found;
+        EXPECT_EQ(main->QueryInterface(face.iid, found.OutVoid()), S_OK) << face.face << " offered";
+        dtm->Withhold(face.iid);
+        found.Reset();
+        EXPECT_EQ(main->QueryInterface(face.iid, found.OutVoid()), E_NOINTERFACE) << face.face << " withheld";
+        dtm->Offer(face.iid);
+        EXPECT_EQ(main->QueryInterface(face.iid, found.OutVoid()), S_OK) << face.face << " offered again";
+    }
+}
+
+TEST(RecordingDtm, RecordsCallsAndAnswersFromItsScript)
+{
+    plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
+    dtm->Recorder().Queue("ActiveXControlInit", false);
+    dtm->SetSystemTag(u"DTM_1");
+    dtm->Fail("OnActiveXControlTerminate");
+
+    LONG functionId = 4;
+    VARIANT_BOOL refused = VARIANT_TRUE;
+    VARIANT_BOOL agreed = VARIANT_FALSE;
+    VARIANT_BOOL invoked = VARIANT_FALSE;
+    plat::CBstr tag;
+    plat::CComPtr<IDDContext> context;
+    const plat::CBstr invokeId(u"INTERNAL1");
+    EXPECT_EQ(dtm->ActiveXControlInit(&functionId, &refused), S_OK);
+    EXPECT_EQ(dtm->ActiveXControlInit(&functionId, &agreed), S_OK);
+    EXPECT_EQ(dtm->InvokeFunctionRequest(invokeId.Get(), plat::CBstr(u"<call/>").Get(), &invoked), S_OK);
+    EXPECT_EQ(dtm->OnActiveXControlTerminate(invokeId.Get()), E_FAIL) << "set to fail";
+    EXPECT_EQ(dtm->get_systemTag(tag.Out()), S_OK);
+    EXPECT_EQ(dtm->get_ContextObject(context.Out()), S_OK);
+
+    EXPECT_EQ(refused, VARIANT_FALSE) << "queued answer";
+    EXPECT_EQ(agreed, VARIANT_TRUE) << "default answer";
+    EXPECT_EQ(invoked, VARIANT_TRUE) << "default answer";
+    EXPECT_EQ(tag.View(), u"DTM_1");
+    EXPECT_FALSE(context) << "no context set";
+    EXPECT_EQ(dtm->Recorder().CallTexts(),
+              (Texts{"ActiveXControlInit(4)", "ActiveXControlInit(4)", "InvokeFunctionRequest(INTERNAL1, <call/>)",
+                     "OnActiveXControlTerminate(INTERNAL1)", "systemTag()", "ContextObject()"}));
 }

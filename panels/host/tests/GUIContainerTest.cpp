@@ -5,16 +5,19 @@
 #include "panels/host/GUIContainer.h"
 
 #include "core/com/Context.h"
+#include "core/com/DDGUIMarshaler.h"
 #include "core/com/InformationInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "panels/HostpanelsRegistration.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/InProcessRegistration.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TopLevelSite.h"
+#include "testsupport/RecordingDtm.h"
 #include "testsupport/platform/RecordingShell.h"
 #include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
@@ -159,6 +162,7 @@ TEST_F(GUIContainerTest, TheHelpTopicsFileOpensOrSaysWhyNot)
 TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
 {
     Create();
+    const std::vector<std::u16string> shells = ctrlGUIContainer::ShellMembers();
     const plat::CComPtr<IDDGUI> gui = As<IDDGUI>();
     const plat::CComPtr<IGuiContainer> container = As<IGuiContainer>();
     const plat::CComPtr<IDDPrint> print = As<IDDPrint>();
@@ -169,19 +173,18 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
         {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
         {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
-        {u"IGuiContainer.RemoveAllMenus", [&] { return container->RemoveAllMenus(); }},
         {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
-        {u"ISDKUIContainer.StartSDKUI", [&] { return sdk->StartSDKUI(nullptr, nullptr); }},
         {u"IDtmActiveXControl.Init", [&] { return control->Init(nullptr, nullptr, nullptr, &flag); }},
         {u"IDtmActiveXControl.PrepareToRelease", [&] { return control->PrepareToRelease(&flag); }},
     };
-    const std::vector<std::u16string> shells = ctrlGUIContainer::ShellMembers();
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
         EXPECT_NE(std::find(shells.begin(), shells.end(), name), shells.end()) << "listed";
         EXPECT_EQ(call(), E_NOTIMPL) << "a shell";
     }
-    EXPECT_EQ(shells.size(), 24u) << "the shells left";
+    for (const char16_t* built : {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI"})
+        EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
+    EXPECT_EQ(shells.size(), 22u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)
@@ -231,6 +234,59 @@ TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)
     EXPECT_EQ(answer, VARIANT_FALSE) << "not bound any more";
     EXPECT_NE(gui->Initialize(nullptr), S_OK) << "no context: no update lock to read";
     EXPECT_EQ(context->Disconnect(), S_OK) << "context closed";
+}
+
+// The marshal mode is read when the Context is made: 1 lets a panel of the
+// Context's thread call it directly, 2 always goes through a marshaler.
+TEST_F(GUIContainerTest, TheContainerBindsToTheSampleDeviceByItsMarshalMode)
+{
+    plat::CInProcessRegistration marshaler{{DDGUIMarshalerClassEntry()}};
+    CScopedEnvironmentVariable folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
+    for (const std::uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode);
+        m_store.CreateKey(u"SOFTWARE\\Kavex\\EDD");
+        m_store.SetValue(u"SOFTWARE\\Kavex\\EDD", u"MarshalMode", plat::CRegistryValue::FromDWord(mode));
+        const plat::CComPtr<CContext> context = plat::CreateComObject<CContext>();
+        ASSERT_EQ(context->Init(plat::CBstr(u"demo").Get()), S_OK) << "sample device";
+        ASSERT_EQ(context->InitProcessingModel(), S_OK) << "processing model";
+        const plat::CComPtr<CRecordingDtm> dtm = plat::CreateComObject<CRecordingDtm>();
+        dtm->SetContext(context.Get());
+
+        plat::CTopLevelSite sites[2];
+        ctrlGUIContainer* containers[2] = {};
+        for (int at = 0; at < 2; ++at) {
+            ASSERT_EQ(sites[at].Create(ctrlGUIContainer::kProgId, 600 * 15, 400 * 15), S_OK) << "container";
+            containers[at] = dynamic_cast<ctrlGUIContainer*>(sites[at].Control());
+            ASSERT_NE(containers[at], nullptr) << "a ctrlGUIContainer";
+            containers[at]->BindContext(static_cast<IDtm*>(dtm.Get()));
+            ASSERT_NE(containers[at]->POConnect(), nullptr) << "binding kept";
+            EXPECT_EQ(containers[at]->Context(), containers[at]->POConnect()->BoundContext()) << "its context";
+            EXPECT_EQ(containers[at]->BottomBarStyle(), i_bbsBig) << "initialised by the binding";
+        }
+        const IDDContext* direct = context.Get();
+        if (mode == 1) {
+            for (ctrlGUIContainer* container : containers) {
+                EXPECT_EQ(container->Context(), direct) << "the Context itself";
+                EXPECT_EQ(container->POConnect()->Marshaler(), nullptr) << "advised directly";
+            }
+            EXPECT_NE(containers[0]->POConnect()->AdviseId(), containers[1]->POConnect()->AdviseId())
+                << "an advise id each";
+        } else {
+            ASSERT_NE(containers[0]->POConnect()->Marshaler(), nullptr) << "a marshaler made";
+            EXPECT_EQ(containers[1]->POConnect()->Marshaler(), containers[0]->POConnect()->Marshaler())
+                << "one marshaler for both";
+            EXPECT_NE(containers[0]->Context(), direct) << "the marshaler's face";
+        }
+        EXPECT_EQ(dtm->Recorder().Count("ContextObject"), 2u) << "the DTM asked once per container";
+        plat::CComPtr<IDDGUI> dispatcher;
+        ASSERT_EQ(context->get_DDDTMGUI(dispatcher.Out()), S_OK) << "dispatcher";
+        for (plat::CTopLevelSite& site : sites)
+            site.Destroy();
+        RunLoop();
+        EXPECT_EQ(dispatcher->NotifyConnectionStatusChange(VARIANT_TRUE), S_OK) << "no sink left behind";
+        RunLoop();
+        EXPECT_EQ(context->Disconnect(), S_OK) << "context closed";
+    }
 }
 
 } // namespace

@@ -15,8 +15,19 @@ constexpr int kLastStandardPointer = 15;
 
 std::atomic<int> g_mousePointer{vbDefault};
 
-// The standard cursor a pointer value shows; the arrow for those the window layer does not draw.
-LPCWSTR CursorOf(int pointer)
+} // namespace
+
+int CScreen::MousePointer()
+{
+    return g_mousePointer.load();
+}
+
+bool CScreen::IsMousePointer(int pointer)
+{
+    return (pointer >= vbDefault && pointer <= kLastStandardPointer) || pointer == vbCustom;
+}
+
+LPCWSTR CScreen::CursorOf(int pointer)
 {
     switch (pointer) {
     case vbIbeam:
@@ -28,16 +39,9 @@ LPCWSTR CursorOf(int pointer)
     }
 }
 
-} // namespace
-
-int CScreen::MousePointer()
-{
-    return g_mousePointer.load();
-}
-
 HRESULT CScreen::SetMousePointer(int pointer)
 {
-    if ((pointer < vbDefault || pointer > kLastStandardPointer) && pointer != vbCustom)
+    if (!IsMousePointer(pointer))
         return CRuntimeErrors::Raise(kVbInvalidPropertyValue, u"Screen");
     g_mousePointer.store(pointer);
     SetCursor(LoadCursorW(nullptr, CursorOf(pointer)));

@@ -7,6 +7,8 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ModalDriver.h"
+#include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/Screen.h"
 #include "platform/ui/host/WindowClass.h"
 #include "platform/ui/ole/OleFont.h"
 
@@ -762,6 +764,14 @@ LRESULT CUserControlCore::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+HRESULT CUserControlCore::SetMousePointer(int pointer)
+{
+    if (!CScreen::IsMousePointer(pointer))
+        return CRuntimeErrors::Raise(kVbInvalidPropertyValue, u"UserControl");
+    m_mousePointer = pointer;
+    return S_OK;
+}
+
 bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
@@ -806,6 +816,12 @@ bool CUserControlCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         WPARAM key = wParam;
         return !KeyEvent(message, key);
     }
+    case WM_SETCURSOR:
+        if (m_mousePointer == vbDefault)
+            return false;
+        SetCursor(LoadCursorW(nullptr, CScreen::CursorOf(m_mousePointer)));
+        result = TRUE;
+        return true;
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_CREATE)
             WatchConstituent(reinterpret_cast<HWND>(lParam));

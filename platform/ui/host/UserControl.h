@@ -91,6 +91,11 @@ public:
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool preview) { m_keyPreview = preview; }
     bool IsShown() const { return m_shown; }
+    // The pointer over the control's window, a Screen.MousePointer value;
+    // vbDefault leaves the cursor to the window under the mouse.
+    int MousePointer() const { return m_mousePointer; }
+    // 380 for a value that is no pointer.
+    HRESULT SetMousePointer(int pointer);
     bool HasFocusWithin() const { return m_focusWithin; }
 
     // Makes the control's window now, and with it the constituent controls
@@ -269,6 +274,7 @@ private:
     bool m_shown = false;
     bool m_focusWithin = false;
     bool m_keyPreview = false;
+    int m_mousePointer = 0;
     enum class EMouseEvents { None, Twips, OwnScale } m_mouseEvents = EMouseEvents::None;
 };
 

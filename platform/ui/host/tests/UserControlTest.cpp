@@ -9,6 +9,7 @@
 #include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/ModalDriver.h"
 #include "platform/ui/host/RuntimeErrors.h"
+#include "platform/ui/host/Screen.h"
 #include "platform/ui/host/testing/RecordingContainer.h"
 #include "platform/ui/host/tests/HostTestSupport.h"
 
@@ -105,6 +106,24 @@ TEST_F(CHostTest, ASecondAddUnderOneNameFailsAndLeavesTheCollectionAsItWas)
     EXPECT_EQ(Form().Controls().Add(CTestX::kProgId, u"", nullptr, &second), VbError(380)) << "empty name";
     TakeDescription();
     EXPECT_EQ(Form().Controls().Count(), 1u);
+}
+
+TEST_F(CHostTest, AControlsMousePointerShowsOverItsWindowAndRefusesOtherValues)
+{
+    m_site.Show();
+    CExtender* gauge = AddShown(u"gauge");
+    ASSERT_NE(gauge, nullptr);
+    CTestX* control = plat::ControlOf<CTestX>(gauge);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->MousePointer(), plat::vbDefault) << "the window's own at first";
+    EXPECT_EQ(control->SetMousePointer(plat::vbHourglass), S_OK);
+    EXPECT_EQ(control->MousePointer(), plat::vbHourglass);
+    SendMessageW(control->hWnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(control->hWnd()), 0);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT)) << "hourglass over the control";
+    EXPECT_EQ(control->SetMousePointer(16), VbError(380)) << "outside the pointers";
+    TakeDescription();
+    EXPECT_EQ(control->MousePointer(), plat::vbHourglass) << "unchanged after the error";
+    EXPECT_EQ(control->SetMousePointer(plat::vbDefault), S_OK);
 }
 
 TEST_F(CHostTest, RemovedByNameTheControlTerminatesAndGoes)

@@ -29,20 +29,6 @@ bool EachItemDefinition(ICDDMenu* menu, Visit&& visit)
     return true;
 }
 
-// Index 0 gives the first, 1 the second, any other nothing.
-template <typename I>
-HRESULT FirstOrSecond(LONG index, const plat::CComPtr<I>& first, const plat::CComPtr<I>& second, I** result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (index == 0)
-        return first.CopyTo(result);
-    if (index == 1)
-        return second.CopyTo(result);
-    return S_OK;
-}
-
 bool IsVariableDefinition(ICDDDefinition* definition)
 {
     return WrapperRead(definition, &ICDDDefinition::get_Kind) == i_ddoKVariableDef;
@@ -59,45 +45,6 @@ void clsDiagnosis::putDtmEvents(IDtmEvents* events, std::u16string reportingSyst
 {
     m_events = events;
     m_reportingSystemTag = std::move(reportingSystemTag);
-}
-
-HRESULT clsDiagnosis::get_SystemTag(BSTR* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = plat::AllocBstr(m_systemTag);
-    return S_OK;
-}
-
-HRESULT clsDiagnosis::InitCompare(BSTR systemTag, IDDContext* componentModel1, IDDContext* componentModel2,
-                                  ICDDMenu* uploadVariableMenu1, ICDDMenu* uploadVariableMenu2)
-{
-    m_systemTag = plat::BstrView(systemTag);
-    m_componentModel1 = componentModel1;
-    m_componentModel2 = componentModel2;
-    m_uploadMenu1 = uploadVariableMenu1;
-    m_uploadMenu2 = uploadVariableMenu2;
-    return S_OK;
-}
-
-HRESULT clsDiagnosis::ReleaseCompare()
-{
-    m_uploadMenu1.Reset();
-    m_uploadMenu2.Reset();
-    m_componentModel1.Reset();
-    m_componentModel2.Reset();
-    m_systemTag.clear();
-    return S_OK;
-}
-
-HRESULT clsDiagnosis::get_ComponentModel(LONG index, IDDContext** result)
-{
-    return FirstOrSecond(index, m_componentModel1, m_componentModel2, result);
-}
-
-HRESULT clsDiagnosis::get_UploadMenu(LONG index, ICDDMenu** result)
-{
-    return FirstOrSecond(index, m_uploadMenu1, m_uploadMenu2, result);
 }
 
 HRESULT clsDiagnosis::Compare(VARIANT_BOOL* result)

@@ -11,30 +11,13 @@
 // With an event sink set (the business object sets one when the per-DTM
 // setting "CompareShowWrongVariables" is on), the difference is reported
 // to the frame as the text of a message; without one nothing is reported.
-#include "core/com/ContextInterfaces.h"
-#include "platform/com/ComPtr.h"
+#include "host/documents/CompareSessionObject.h"
 #include "platform/fdt/DtmEvents.h"
-#include "platform/joinery/InterfaceDeclaration.h"
 
 #include <string>
 #include <string_view>
 
-// The public interface; index 0 of ComponentModel and UploadMenu gives the
-// first member, 1 the second, any other nothing.
-#define clsDiagnosis_MEMBERS(X) \
-    X(GET, SystemTag, 1, (BSTR* result)) \
-    X(CALL, Compare, 2, (VARIANT_BOOL* result)) \
-    X(CALL, InitCompare, 3, (BSTR SystemTag, IDDContext* ComponentModel1, IDDContext* ComponentModel2, \
-                             ICDDMenu* UploadVariableMenu1, ICDDMenu* UploadVariableMenu2)) \
-    X(CALL, ReleaseCompare, 4, ()) \
-    X(GET, ComponentModel, 5, (LONG index, IDDContext** result)) \
-    X(GET, UploadMenu, 6, (LONG index, ICDDMenu** result))
-
-// Not fixed by a document of ours: the public interface's identifier.
-DTM_DECLARE_INTERFACE(_clsDiagnosis, IDispatch, "6B0E53D2-4C7A-4F0B-9E2D-51A7C3E8D914", clsDiagnosis_MEMBERS)
-DTM_DECLARE_DISPATCH(_clsDiagnosis, IDispatch, clsDiagnosis_MEMBERS)
-
-class clsDiagnosis final : public plat::CDispatchObject<clsDiagnosis, plat::CPlainRefCount, _clsDiagnosis> {
+class clsDiagnosis final : public CCompareSessionObject<clsDiagnosis> {
 public:
     static const plat::CDispatchTable& DispatchTable();
 
@@ -42,15 +25,9 @@ public:
     // null keeps every difference silent.
     void putDtmEvents(IDtmEvents* events, std::u16string reportingSystemTag);
 
-    HRESULT get_SystemTag(BSTR* result) override;
     // False without both menus; a failing member of the core's objects
     // answers its error.
     HRESULT Compare(VARIANT_BOOL* result) override;
-    HRESULT InitCompare(BSTR systemTag, IDDContext* componentModel1, IDDContext* componentModel2,
-                        ICDDMenu* uploadVariableMenu1, ICDDMenu* uploadVariableMenu2) override;
-    HRESULT ReleaseCompare() override;
-    HRESULT get_ComponentModel(LONG index, IDDContext** result) override;
-    HRESULT get_UploadMenu(LONG index, ICDDMenu** result) override;
 
 private:
     bool CompareMenu(IDDContext* modelA, IDDContext* modelB, ICDDMenu* menuA, ICDDMenu* menuB);
@@ -59,11 +36,6 @@ private:
     plat::CComPtr<ICDDVariable> FindMenuVariable(IDDContext* model, ICDDMenu* menu, ICDDDefinition* definition);
     void Report(std::u16string_view text);
 
-    plat::CComPtr<ICDDMenu> m_uploadMenu1;
-    plat::CComPtr<ICDDMenu> m_uploadMenu2;
-    plat::CComPtr<IDDContext> m_componentModel1;
-    plat::CComPtr<IDDContext> m_componentModel2;
-    std::u16string m_systemTag;
     plat::CComPtr<IDtmEvents> m_events;
     std::u16string m_reportingSystemTag;
 };

@@ -423,8 +423,10 @@ void ctrlGrid::Layout()
     if (width > kHeaderFitWidth)
         WidenHeaders(width);
     const double rowWidth = std::max(0.0, width - kMargin - barSite->Width());
+    // Every row added lays the grid out again: rows already in place are left alone.
     for (const auto& site : m_rowSites)
-        site->SetWidth(rowWidth);
+        if (site->Width() != rowWidth)
+            site->SetWidth(rowWidth);
 }
 
 void ctrlGrid::ShowScrollBar(double width, double height, double captionHeight)
@@ -472,8 +474,9 @@ void ctrlGrid::ScrollRows()
     const double offset = ScrollOffset();
     for (std::size_t position = 0; position < m_rows.size(); ++position) {
         plat::CExtender& site = *m_rowSites[position];
-        site.Move(kRowLeft, m_rows[position]->index() * kRowPitch + captionHeight - offset, site.Width(),
-                  site.Height());
+        const double top = m_rows[position]->index() * kRowPitch + captionHeight - offset;
+        if (site.Left() != kRowLeft || site.Top() != top)
+            site.Move(kRowLeft, top, site.Width(), site.Height());
     }
 }
 

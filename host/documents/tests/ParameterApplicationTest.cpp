@@ -162,16 +162,19 @@ TEST_F(ParameterApplicationGuardTest, WithoutAContextTheApplicationFailsBeforeTh
     EXPECT_EQ(LockCalls(), 0u);
 }
 
-// The comparison object's public face keeps its order, and its members
-// return to nothing when released.
-#define POSITION(fn, name, position) JOINERY_MEMBER(_clsDiagnosis, fn, (position) + 6, name, position)
+// The comparison object's public face keeps its order and its dispatch
+// ids, and its members return to nothing when released.
+#define MEMBER(fn, name, position, dispid) JOINERY_MEMBER(_clsDiagnosis, fn, (position) + 6, name, dispid)
 
 TEST(DiagnosisObjectTest, ThePublicFaceKeepsItsSlotsAndTheIndexesGiveTheirMembers)
 {
     const joinery::SMemberCase cases[] = {
-        POSITION(get_SystemTag, u"SystemTag", 1),         POSITION(Compare, u"Compare", 2),
-        POSITION(InitCompare, u"InitCompare", 3),         POSITION(ReleaseCompare, u"ReleaseCompare", 4),
-        POSITION(get_ComponentModel, u"ComponentModel", 5), POSITION(get_UploadMenu, u"UploadMenu", 6),
+        MEMBER(get_SystemTag, u"SystemTag", 1, 0x68030002),
+        MEMBER(Compare, u"Compare", 2, 0x60030005),
+        MEMBER(InitCompare, u"InitCompare", 3, 0x60030006),
+        MEMBER(ReleaseCompare, u"ReleaseCompare", 4, 0x60030007),
+        MEMBER(get_ComponentModel, u"ComponentModel", 5, 0x68030001),
+        MEMBER(get_UploadMenu, u"UploadMenu", 6, 0x68030000),
     };
     for (const joinery::SMemberCase& c : cases) {
         EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
@@ -192,6 +195,6 @@ TEST(DiagnosisObjectTest, ThePublicFaceKeepsItsSlotsAndTheIndexesGiveTheirMember
     }
 }
 
-#undef POSITION
+#undef MEMBER
 
 } // namespace

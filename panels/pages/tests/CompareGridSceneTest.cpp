@@ -5,54 +5,17 @@
 
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/CompareRow.h"
-#include "platform/ui/ImageDecoder.h"
-#include "platform/ui/Picture.h"
+#include "panels/pages/tests/SceneProbe.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
-#include "widgets/edit/KVXEdit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "compare-grid-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
-
-// Whether the field's label, at its place read back from the field, shows a pure blue pixel.
-bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
-{
-    auto* edit = plat::ControlOf<CKVXEdit>(&field);
-    const plat::CExtender* label = edit ? edit->Controls().Item(u"lblLabel") : nullptr;
-    if (!label)
-        return false;
-    const plat::CScaleFace& scale = edit->Scale();
-    RECT box{scale.XToPixels(label->Left()), scale.YToPixels(label->Top()),
-             scale.XToPixels(label->Left() + label->Width()), scale.YToPixels(label->Top() + label->Height())};
-    MapWindowPoints(field.hWnd(), scene, reinterpret_cast<POINT*>(&box), 2);
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            if (picture.Pixel(x, y) == plat::CPicture::Opaque(RGB(0, 0, 255)))
-                return true;
-    return false;
-}
-
-} // namespace
 
 TEST(CompareGridScene, MarksTheDifferingRowsAndScrollsOnlyWhenTheRowsDoNotFit)
 {
@@ -62,7 +25,7 @@ TEST(CompareGridScene, MarksTheDifferingRowsAndScrollsOnlyWhenTheRowsDoNotFit)
     ASSERT_NE(registered, nullptr);
     HWND scene = registered->build();
     ASSERT_NE(scene, nullptr);
-    const std::shared_ptr<plat::CPicture> shown = Render(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "compare-grid");
     ASSERT_NE(shown, nullptr);
     ctrlGrid* grid = hostpanels::demo::CompareSceneGrid(scene);
     ASSERT_NE(grid, nullptr);

@@ -1,0 +1,49 @@
+#pragma once
+// What the compare scenes' tests read off a drawn scene: the scene rendered
+// to a picture (through a PNG file of its own, removed again), and whether
+// a parameter row's label shows blue text at its place read back from the
+// row. Parts of a label outside the picture (rows scrolled away) are not
+// drawn and count for nothing.
+#include "platform/ui/ImageDecoder.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/render/WindowRenderer.h"
+#include "widgets/edit/KVXEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+inline std::shared_ptr<plat::CPicture> RenderScene(HWND scene, const std::string& name)
+{
+    const std::string path = testing::TempDir() + name + "-" + std::to_string(getpid()) + ".png";
+    std::string error;
+    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
+    const auto bytes = plat::CImageDecoder::ReadFile(path);
+    std::remove(path.c_str());
+    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
+}
+
+inline bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
+{
+    auto* edit = plat::ControlOf<CKVXEdit>(&field);
+    const plat::CExtender* label = edit ? edit->Controls().Item(u"lblLabel") : nullptr;
+    if (!label)
+        return false;
+    const plat::CScaleFace& scale = edit->Scale();
+    RECT box{scale.XToPixels(label->Left()), scale.YToPixels(label->Top()),
+             scale.XToPixels(label->Left() + label->Width()), scale.YToPixels(label->Top() + label->Height())};
+    MapWindowPoints(field.hWnd(), scene, reinterpret_cast<POINT*>(&box), 2);
+    const int bottom = std::min(picture.Height(), static_cast<int>(box.bottom));
+    const int right = std::min(picture.Width(), static_cast<int>(box.right));
+    for (int y = std::max(0, static_cast<int>(box.top)); y < bottom; ++y)
+        for (int x = std::max(0, static_cast<int>(box.left)); x < right; ++x)
+            if (picture.Pixel(x, y) == plat::CPicture::Opaque(RGB(0, 0, 255)))
+                return true;
+    return false;
+}

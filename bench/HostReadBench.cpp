@@ -302,16 +302,19 @@ void SynchronousRead(benchmark::State& state, CHostReadInstance& instance, const
 }
 
 // Starts the read command of `definition` and runs the loop until the
-// wrapper has ended it.
+// wrapper has ended it. The first read, which sets up what later ones find
+// made, is not timed, as for the synchronous read.
 void AsynchronousRead(benchmark::State& state, CHostReadInstance& instance, const CDDDefinition& definition)
 {
-    const std::size_t before = instance.Requests();
-    TimedReads(state, [&] {
+    const auto read = [&] {
         instance.Model().AsyncExecuteTransactionStart(
             i_ddmaTOnline, instance.Model().FindReadCommand(i_ddmaTOnline, definition, nullptr));
         while (!instance.Idle())
             plat::CEventLoop::Current().PumpOnce();
-    });
+    };
+    read();
+    const std::size_t before = instance.Requests();
+    TimedReads(state, read);
     EndUnlessEveryReadReachedTheChannel(state, instance.Requests() - before);
 }
 

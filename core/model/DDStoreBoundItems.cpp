@@ -14,6 +14,9 @@ CDDStoreBoundItems::SItem* CDDStoreBoundItems::Find(std::int32_t position)
     SItem* found = nullptr;
     if (m_next < m_items.size() && m_items[m_next].position == position) {
         found = &m_items[m_next++];
+    } else if (m_next > 0 && m_items[m_next - 1].position == position) {
+        // Asked again for the item found last.
+        found = &m_items[m_next - 1];
     } else {
         const auto at = std::lower_bound(m_items.begin(), m_items.end(), position,
                                          [](const SItem& item, std::int32_t wanted) { return item.position < wanted; });

@@ -50,7 +50,7 @@ public:
     // Positions come in ascending order.
     void Add(std::int32_t position);
     // The bound item at that position, or null. Asked in ascending order,
-    // each finds its item next to the one before.
+    // each finds its item next to the one before; asked again, at once.
     SItem* Find(std::int32_t position);
     // The item at that position leaves the list; the other items stay
     // where they are.

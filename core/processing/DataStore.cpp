@@ -186,7 +186,7 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 
 void CDataStore::IndexEntry(std::int32_t id)
 {
-    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id)});
+    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id), 0, m_registered.Contains(id)});
 }
 
 // The marks go with the old entries: a caller marks every object changed.
@@ -194,17 +194,7 @@ void CDataStore::IndexAllEntries()
 {
     m_entries.Clear();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
-        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second});
-}
-
-CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id)
-{
-    return m_entries.Find(id);
-}
-
-const CDataStore::SIndexedEntry* CDataStore::Indexed(std::int32_t id) const
-{
-    return m_entries.Find(id);
+        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first)});
 }
 
 CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
@@ -508,7 +498,7 @@ bool CDataStore::RefreshObjectInto(const CDDDefinition& definition, CDDObject& o
     TakeStoredFlags(static_cast<CDDVariable&>(object), static_cast<const CDDVariable&>(*stored));
     if (const SSharedFlags* flags = indexed->entry->IsShared() ? SharedFlags(id) : nullptr)
         TakeFlags(object, flags->attributesAvailable, flags->variable);
-    if (!CheckReadDependencies(definition))
+    if (!CheckReadDependencies(definition, indexed))
         object.putAttributesAvailable(false);
     return true;
 }
@@ -540,7 +530,7 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     MirrorFlag(*source.getcDefinition(), available, &IDataStore::GetVariableAvailable,
                &IDataStore::SetVariableAvailable);
     TakeStoredFlags(static_cast<CDDVariable&>(object), source);
-    if (!CheckReadDependencies(definition))
+    if (!CheckReadDependencies(definition, indexed))
         object.putAttributesAvailable(false);
     return true;
 }
@@ -550,21 +540,31 @@ void IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint
     SetVariableAvailable(GetVariableAvailable(definition), &definition);
 }
 
-const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
+CDataStore::SIndexedEntry* CDataStore::BoundEntry(std::int32_t id) const
 {
-    const SIndexedEntry* indexed = Indexed(id);
+    // The index hands out its entries for change; a const store only looks.
+    auto* indexed = const_cast<SIndexedEntry*>(Indexed(id));
     const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
     if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
         return nullptr;
-    return static_cast<const CDDVariable*>(stored);
+    return indexed;
 }
 
-// The checks may mark the stored variable, which is then read.
+const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
+{
+    const SIndexedEntry* indexed = BoundEntry(id);
+    return indexed ? static_cast<const CDDVariable*>(indexed->entry->getcPtr()) : nullptr;
+}
+
+// Checks that fail mark the stored variable, which is then looked up again;
+// checks that pass change nothing.
 const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 {
-    if (!PeekBoundVariable(definition.getID()))
+    const SIndexedEntry* bound = BoundEntry(definition.getID());
+    if (!bound)
         return nullptr;
-    CheckReadDependencies(definition);
+    if (CheckReadDependencies(definition, bound))
+        return static_cast<const CDDVariable*>(bound->entry->getcPtr());
     return PeekBoundVariable(definition.getID());
 }
 
@@ -574,7 +574,8 @@ const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                             const std::function<void(CDDVariable&)>& change)
 {
-    if (!PeekBoundVariable(definition.getID()))
+    SIndexedEntry* const bound = BoundEntry(definition.getID());
+    if (!bound)
         return std::nullopt;
     if (!TakeLock(definition))
         return 0;
@@ -584,7 +585,7 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
         ~SHeld() { std::erase(store.m_locks, id); }
     };
     const SHeld held {*this, definition.getID()};
-    SIndexedEntry& indexed = *Indexed(definition.getID());
+    SIndexedEntry& indexed = *bound;
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
     const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
     if (changed) {
@@ -606,17 +607,18 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
 // read dependencies are checked as there.
 void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
 {
-    if (!PeekBoundVariable(definition.getID())) {
+    const SIndexedEntry* const bound = BoundEntry(definition.getID());
+    if (!bound) {
         IDataStore::RefreshBoundVariable(definition, now);
         return;
     }
-    auto& stored = static_cast<CDDVariable&>(*Entry(definition.getID())->getPtr());
+    auto& stored = static_cast<CDDVariable&>(*bound->entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
     if (available)
         stored.putLastSetTime(now);
     MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
-    CheckReadDependencies(definition);
+    CheckReadDependencies(definition, bound);
 }
 
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
@@ -651,7 +653,7 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
     const SIndexedEntry* indexed = Indexed(id);
     if (!indexed || !indexed->entry->getcPtr())
         return std::nullopt;
-    CheckReadDependencies(definition);
+    CheckReadDependencies(definition, indexed);
     const CDDObjectPtr& entry = *indexed->entry;
     const auto* variable = AsClassOf<CDDVariable>(entry.getcPtr());
     if (!variable)
@@ -668,7 +670,7 @@ bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)
     if (!stored)
         return true;
     const bool checksPass = m_readDependencies ? !m_readDependencies->getcItem(definition.getID())
-                                               : IsDefinitionRegistered(definition);
+                                               : IsRegistered(definition, indexed);
     if (!checksPass)
         return false;
     const auto* variable = AsClassOf<CDDVariable>(stored);
@@ -692,7 +694,7 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
     const CDDDefinition* definition = found ? found->getcDefinition() : nullptr;
     if (!definition)
         return;
-    CheckReadDependencies(*definition);
+    CheckReadDependencies(*definition, indexed);
     CDDObjectPtr& entry = *indexed->entry;
     visit(entry.IsShared() ? *OwnedObject(id, entry) : *entry.getPtr());
 }
@@ -705,8 +707,18 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
 // calculation has none to show.
 bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 {
+    return CheckReadDependencies(definition, m_readDependencies ? nullptr : Indexed(definition.getID()));
+}
+
+bool CDataStore::IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const
+{
+    return indexed ? indexed->registered : IsDefinitionRegistered(definition);
+}
+
+bool CDataStore::CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
+{
     if (!m_readDependencies) {
-        if (IsDefinitionRegistered(definition))
+        if (IsRegistered(definition, indexed))
             return true;
         SetAttributesAvailable(false, &definition);
         return false;
@@ -1273,6 +1285,8 @@ bool CDataStore::RegisterDefinition(const CDDDefinition& definition)
     if (IsDefinitionRegistered(definition))
         return true;
     m_registered.InsertOrAssign(definition.getID(), true);
+    if (SIndexedEntry* indexed = Indexed(definition.getID()))
+        indexed->registered = true;
     return false;
 }
 

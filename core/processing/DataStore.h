@@ -211,18 +211,25 @@ private:
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
     // An entry of the object set with its content mark (ContentMark).
+    // Sixteen bytes: a store holds one for every object of the description.
     struct SIndexedEntry {
         CDDObjectPtr* entry = nullptr;
-        std::uint64_t mark = 0;
+        std::uint64_t mark : 63 = 0;
+        // What IsDefinitionRegistered answers for the ID, kept here for the
+        // read checks, which find the entry anyway.
+        std::uint64_t registered : 1 = 0;
     };
 
     // The entry of the ID in the object set, or null: found through the
     // entry index, which every change of the set's entries keeps whole.
     CDDObjectPtr* Entry(std::int32_t id) const;
-    SIndexedEntry* Indexed(std::int32_t id);
-    const SIndexedEntry* Indexed(std::int32_t id) const;
+    // In the header: every store operation on an object starts here.
+    SIndexedEntry* Indexed(std::int32_t id) { return m_entries.Find(id); }
+    const SIndexedEntry* Indexed(std::int32_t id) const { return m_entries.Find(id); }
     void IndexEntry(std::int32_t id);
     void IndexAllEntries();
+    // The entry of an own stored variable that a reply may bind to, or null.
+    SIndexedEntry* BoundEntry(std::int32_t id) const;
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
@@ -277,6 +284,12 @@ private:
     void InvalidateWriteDependents(std::int32_t id);
     // False when the object read must show its attributes unavailable.
     bool CheckReadDependencies(const CDDDefinition& definition);
+    // The same with the definition's entry where the caller has looked it
+    // up (null: none, or not looked up).
+    bool CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
+    // Whether a read that finds no dependencies recorded finds the
+    // definition registered: the entry tells, or else the registry.
+    bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
     void AddToNameIndex(const CDDDefinition& definition);

@@ -17,7 +17,7 @@ constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
     return pairs;
 }();
 
-int DigitValue(char16_t c)
+constexpr int DigitValue(char16_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -28,7 +28,7 @@ int DigitValue(char16_t c)
     return -1;
 }
 
-bool IsSeparator(char16_t c)
+constexpr bool IsSeparator(char16_t c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -55,19 +55,25 @@ void AppendRun(const char* text, std::size_t first, std::size_t last, std::vecto
         bytes.push_back(static_cast<std::uint8_t>(DigitValue(text[i]) * 16 + DigitValue(text[i + 1])));
 }
 
-// The bytes of the digit run, as AppendRun reads it; false for an odd run
-// of more than one digit.
-bool DecodeRun(std::u16string_view run, std::uint8_t*& bytes)
-{
-    if (run.size() == 1) {
-        *bytes++ = static_cast<std::uint8_t>(DigitValue(run[0]));
-        return true;
+// What a character of a UTF-16 frame text is: a digit's value, a separator
+// or anything else, by one look into a table.
+constexpr std::uint8_t kSeparatorClass = 16;
+constexpr std::uint8_t kOtherClass = 17;
+constexpr std::array<std::uint8_t, 128> kCharClasses = [] {
+    std::array<std::uint8_t, 128> classes{};
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+        const int digit = DigitValue(static_cast<char16_t>(c));
+        classes[c] = digit >= 0 ? static_cast<std::uint8_t>(digit)
+            : IsSeparator(static_cast<char16_t>(c))
+            ? kSeparatorClass
+            : kOtherClass;
     }
-    if (run.size() % 2 != 0)
-        return false;
-    for (std::size_t i = 0; i < run.size(); i += 2)
-        *bytes++ = static_cast<std::uint8_t>(DigitValue(run[i]) * 16 + DigitValue(run[i + 1]));
-    return true;
+    return classes;
+}();
+
+std::uint8_t CharClass(char16_t c)
+{
+    return c < kCharClasses.size() ? kCharClasses[c] : kOtherClass;
 }
 
 } // namespace
@@ -87,27 +93,39 @@ CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+// One pass, a pair of digits at a time: a reply of a whole record is
+// decoded here on every read.
 std::optional<std::size_t> DecodePlainFrameText(std::u16string_view text, std::uint8_t* bytes)
 {
     std::uint8_t* const first = bytes;
-    std::size_t runStart = 0;
-    bool inRun = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (DigitValue(c) >= 0) {
-            if (!inRun)
-                runStart = i;
-            inRun = true;
-        } else if (IsSeparator(c)) {
-            if (inRun && !DecodeRun(text.substr(runStart, i - runStart), bytes))
-                return std::nullopt;
-            inRun = false;
-        } else {
+    const char16_t* at = text.data();
+    const char16_t* const end = at + text.size();
+    while (at != end) {
+        const std::uint8_t lead = CharClass(*at);
+        if (lead == kSeparatorClass) {
+            ++at;
+            continue;
+        }
+        if (lead == kOtherClass)
             return std::nullopt;
+        const char16_t* const runStart = at;
+        for (std::uint8_t high = lead;;) {
+            const std::uint8_t low = at + 1 == end ? kSeparatorClass : CharClass(at[1]);
+            if (low > 15) {
+                // A lone digit is a byte of its own; an odd run of more is
+                // refused, as is a run that ends in anything but a separator.
+                if (at != runStart || low == kOtherClass)
+                    return std::nullopt;
+                *bytes++ = high;
+                ++at;
+                break;
+            }
+            *bytes++ = static_cast<std::uint8_t>(high << 4 | low);
+            at += 2;
+            if (at == end || (high = CharClass(*at)) > 15)
+                break;
         }
     }
-    if (inRun && !DecodeRun(text.substr(runStart), bytes))
-        return std::nullopt;
     return static_cast<std::size_t>(bytes - first);
 }
 

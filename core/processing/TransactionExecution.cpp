@@ -742,8 +742,8 @@ void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& repl
                                        CWrittenMarks& written)
 {
     ForEachBound(reply, bound,
-                 [&](CDDDataItem& item, const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
-                     std::int32_t position) { CommitBound(store, item, definition, *bound, position); });
+                 [&](CDDDataItem& item, const CDDDefinition& definition, CDDStoreBoundItems::SItem& decoded,
+                     std::int32_t position) { CommitBound(store, item, definition, decoded, *bound, position); });
     written.Reserve(reply.getCount());
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
@@ -759,9 +759,9 @@ void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& repl
 }
 
 void CTransactionExecution::CommitBound(IDataStore& store, CDDDataItem& item, const CDDDefinition& definition,
-                                       CDDStoreBoundItems& bound, std::int32_t position)
+                                       CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound,
+                                       std::int32_t position)
 {
-    CDDStoreBoundItems::SItem& decoded = *bound.Find(position);
     CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
     // Two captures: the function holds them without a block of its own.
     const std::optional<std::uint64_t> mark =

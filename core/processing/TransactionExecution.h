@@ -28,6 +28,7 @@
 // may end the exchange at once, and deletes the transaction when it is not
 // handed on. AsyncExecuteTransactionEnd consumes the transaction it gets.
 #include "core/model/DDBuiltinResponses.h"
+#include "core/model/DDStoreBoundItems.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/processing/TransactionErrorInformation.h"
 #include "core/values/DDCommonVariant.h"
@@ -42,7 +43,6 @@
 
 class CDDArray;
 class CDDDataItem;
-class CDDStoreBoundItems;
 class CDDDataItemList;
 class CDDDefinition;
 class CDDObject;
@@ -169,7 +169,7 @@ private:
     // an item whose variable the store no longer holds so is given its copy
     // with the outcome, for the commit of the copies.
     void CommitBound(IDataStore& store, CDDDataItem& item, const CDDDefinition& definition,
-                     CDDStoreBoundItems& bound, std::int32_t position);
+                     CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound, std::int32_t position);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
                       CDDStoreBoundItems* bound, const CCarriedValues& values);

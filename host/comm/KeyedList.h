@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <list>
 #include <map>
@@ -115,12 +116,16 @@ private:
     // they are while the entry lives.
     std::list<SEntry> m_entries;
     // Keys mostly come back exactly as they were given (invoke ids): an exact
-    // match is settled before the case-blind comparison.
+    // match is settled by one comparison of memory before the case-blind
+    // comparison.
     struct SKeyLess {
         using is_transparent = void;
         bool operator()(std::u16string_view left, std::u16string_view right) const
         {
-            return left != right && plat::CompareNoCase(left, right) < 0;
+            if (left.size() == right.size()
+                && (left.empty() || std::memcmp(left.data(), right.data(), left.size() * sizeof(char16_t)) == 0))
+                return false;
+            return plat::CompareNoCase(left, right) < 0;
         }
     };
 

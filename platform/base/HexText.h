@@ -28,11 +28,13 @@ constexpr int HexDigitValue(char32_t c)
 template <class Text = std::u16string>
 Text HexOfBytes(std::span<const std::uint8_t> bytes)
 {
-    Text text;
-    text.reserve(bytes.size() * 2);
+    // Sized first and written in place: a record's text has no length
+    // check per digit.
+    Text text(bytes.size() * 2, typename Text::value_type());
+    auto digit = text.begin();
     for (const std::uint8_t byte : bytes) {
-        text.push_back(static_cast<typename Text::value_type>(kUpperHexDigits[byte >> 4]));
-        text.push_back(static_cast<typename Text::value_type>(kUpperHexDigits[byte & 0xF]));
+        *digit++ = static_cast<typename Text::value_type>(kUpperHexDigits[byte >> 4]);
+        *digit++ = static_cast<typename Text::value_type>(kUpperHexDigits[byte & 0xF]);
     }
     return text;
 }

@@ -125,14 +125,16 @@ private:
             return std::nullopt;
         const char16_t quote = m_text[m_at++];
         const std::size_t start = m_at;
-        while (m_at < m_text.size() && m_text[m_at] != quote) {
-            if (!IsPlainValueChar(m_text[m_at]))
-                return std::nullopt;
-            ++m_at;
-        }
-        if (m_at == m_text.size())
+        // Values carry the bytes of a whole record: the scan keeps its place
+        // in a register rather than in the scanner.
+        const char16_t* const end = m_text.data() + m_text.size();
+        const char16_t* at = m_text.data() + start;
+        while (at != end && *at != quote && IsPlainValueChar(*at))
+            ++at;
+        if (at == end || *at != quote)
             return std::nullopt;
-        return m_text.substr(start, m_at++ - start);
+        m_at = static_cast<std::size_t>(at - m_text.data()) + 1;
+        return m_text.substr(start, m_at - 1 - start);
     }
 
     // After "<?xml" and white space: version, encoding and standalone.
@@ -266,14 +268,15 @@ private:
     std::size_t m_at = 0;
 };
 
-// Each element opens with a "<" and each attribute takes a "=": their
-// counts bound the lists, which are then read without growing.
+// Room for the documents exchanged on a transaction, so that their lists
+// are read without growing; counting the text's tags first would cost more
+// than the rare growth of a larger document's lists.
 bool CPlainXmlDocument::Read(std::u16string_view text, const CXmlSchemaCollection* schemas)
 {
+    m_elements.reserve(kUsualElements);
     m_elements.assign(1, SElement());
-    m_elements.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'<')));
+    m_attributes.reserve(kUsualAttributes);
     m_attributes.clear();
-    m_attributes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'=')));
     if (CScanner(*this, text, schemas).Document())
         return true;
     m_elements.assign(1, SElement());

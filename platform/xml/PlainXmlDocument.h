@@ -43,6 +43,9 @@ public:
     std::optional<std::u16string_view> Attribute(Element element, std::u16string_view name) const;
 
 private:
+    static constexpr std::size_t kUsualElements = 8;
+    static constexpr std::size_t kUsualAttributes = 16;
+
     struct SElement {
         std::u16string_view name;
         std::size_t depth = 0;

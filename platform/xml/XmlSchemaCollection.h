@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace plat {
 
@@ -41,8 +41,17 @@ public:
     std::size_t Length() const;
 
 private:
+    // Looked up by a document's view of the name, without a copy of it.
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+    };
+
     mutable std::mutex m_lock;
-    std::set<std::u16string, std::less<>> m_schemas;
+    // Every plain document read asks for its namespaces: hashed, a name is
+    // compared once instead of along a tree path of shared "x-schema:FDT"
+    // starts.
+    std::unordered_set<std::u16string, SNameHash, std::equal_to<>> m_schemas;
 };
 
 } // namespace plat

@@ -628,6 +628,23 @@ TEST_F(DataStoreTest, UnregisteredObjectsHaveNoAttributesUntilDependenciesAreRec
     EXPECT_TRUE(Offline().ReadObject(VariableDefinition(1))->getAttributesAvailable());
 }
 
+// The read checks take the registration from the object's index entry,
+// which an object added after its definition was registered must carry too.
+TEST_F(DataStoreTest, ADefinitionRegisteredBeforeItsObjectIsAddedReadsWithAttributes)
+{
+    EXPECT_FALSE(Offline().RegisterDefinition(VariableDefinition(2)));
+    const CDDVariable registered = MakeVariable(2, "registered", ddvTInt, CDDCommonVariant(1));
+    const CDDVariable other = MakeVariable(3, "other", ddvTInt, CDDCommonVariant(1));
+    m_stores.Fill({&registered, &other});
+    Offline().SetAttributesAvailable(true, nullptr);
+
+    EXPECT_TRUE(Offline().ReadValue(VariableDefinition(2)).has_value());
+    EXPECT_TRUE(Offline().GetAttributesAvailable(VariableDefinition(2))) << "registered before it was added";
+    EXPECT_TRUE(Offline().ValueReadChangesNothing(VariableDefinition(2)));
+    EXPECT_TRUE(Offline().ReadValue(VariableDefinition(3)).has_value());
+    EXPECT_FALSE(Offline().GetAttributesAvailable(VariableDefinition(3))) << "never registered";
+}
+
 TEST_F(DataStoreTest, ExpiredDynamicDependencyMarksTheObjectReadOnce)
 {
     CDDVariable dynamic = MakeVariable(1, "dynamic", ddvTInt, CDDCommonVariant(1));

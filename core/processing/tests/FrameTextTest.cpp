@@ -67,6 +67,8 @@ TEST(FrameTextTest, ParsesTheTextsPeersSend)
         {"0AFF00", {0x0A, 0xFF, 0x00}},
         {"A 1", {0x0A, 0x01}},
         {"0A  FF", {0x0A, 0xFF}},
+        {"0A\n1", {0x0A, 0x01}},
+        {"1 0AFF 2", {0x01, 0x0A, 0xFF, 0x02}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseFrameText(c.text), c.bytes) << '"' << c.text << '"';
@@ -102,6 +104,8 @@ TEST(FrameTextTest, RefusesTextThatIsNotHexBytes)
         {"\x01", "Bad Frame Text: unexpected character 0x01 at position 0"},
         {"ABC", "Bad Frame Text: odd number of digits ending with 0x43 at position 2"},
         {"0A 123", "Bad Frame Text: odd number of digits ending with 0x33 at position 5"},
+        {"1G", "Bad Frame Text: unexpected character 0x47 at position 1"},
+        {"0AB-", "Bad Frame Text: unexpected character 0x2D at position 3"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(DecodeWide(Wide(c.text))) << "wide \"" << c.text << "\" left to the narrow reading";

@@ -42,10 +42,9 @@ TEST_F(MenuProcessingDemoTest, AWriteIntoTheInvokeVariableStartsTheHostsUploadWh
     // The job locks the core's updates while it reads, which holds the
     // queue; its end unlocks them.
     RunJobs();
-    EXPECT_EQ(m_journal, (Texts{"Upload:status 1", "Upload:status 2", "Upload:status -1"}))
-        << "queued, running, and the job's end: the sample device's upload ends with failed items here, as the "
-           "frame's own upload before it did";
-    EXPECT_EQ(m_frame->Recorder().Count("OnErrorMessage"), uploadErrors + 1) << "the frame hears the failure too";
+    EXPECT_EQ(m_journal, (Texts{"Upload:status 1", "Upload:status 2", "Upload:status 5"}))
+        << "queued, running, and the job's end: the sample device answers every item of the upload menu";
+    EXPECT_EQ(m_frame->Recorder().Count("OnErrorMessage"), uploadErrors) << "nothing failed";
     EXPECT_EQ(m_frame->Recorder().Count("OnUploadFinished"), uploadsFinished)
         << "a module's upload is not the frame's: no upload-finished event";
 

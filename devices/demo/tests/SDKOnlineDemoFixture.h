@@ -131,6 +131,8 @@ protected:
         ASSERT_TRUE(queued);
         RunJobs();
         ASSERT_FALSE(Observers().IsOffline()) << "online";
+        ASSERT_EQ(m_frame->Recorder().CallTexts("OnUploadFinished"), std::vector<std::string>{"OnUploadFinished(UL-1, true)"})
+            << "the device answered every item of the upload menu";
     }
 
     // The job engine's ticks until its queue is empty.

@@ -1,5 +1,6 @@
 #include "panels/host/ChannelSetup.h"
 
+#include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "hostkit/HostkitLib.h"
 #include "panels/host/ChildControls.h"
@@ -16,26 +17,6 @@ namespace {
 constexpr char16_t kChannelSetupPattern[] = u"_KVXGSD_ChannelSetup??";
 constexpr std::size_t kNumberLength = 2;
 
-std::u16string_view TrimBlanks(std::u16string_view text)
-{
-    const auto first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
-
-// Clears the busy flag however the notice ends.
-class CBusyScope {
-public:
-    explicit CBusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
-    ~CBusyScope() { m_busy = false; }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
-
-private:
-    bool& m_busy;
-};
-
 } // namespace
 
 bool CChannelSetup::IsChannelSetupName(std::u16string_view name)
@@ -45,7 +26,8 @@ bool CChannelSetup::IsChannelSetupName(std::u16string_view name)
 
 std::int32_t CChannelSetup::ChannelNumber(std::u16string_view name)
 {
-    const std::u16string_view digits = TrimBlanks(name.substr(name.size() - std::min(name.size(), kNumberLength)));
+    const std::u16string_view digits =
+        STRING_UTIL_TrimBlanks(name.substr(name.size() - std::min(name.size(), kNumberLength)));
     plat::CVariant text(digits);
     plat::CVariant number;
     if (FAILED(VariantChangeType(&number, &text, 0, VT_I4)))
@@ -73,9 +55,15 @@ void CChannelSetup::Check(ICDDObject& object, IUnknown* dtm, IDtmEvents* frameEv
     std::int32_t& last = m_lastValues[static_cast<std::size_t>(channel)];
     if (setup == last)
         return;
-    CBusyScope busy(m_busy);
     last = setup;
-    TellFrame(dtm, frameEvents, systemTag);
+    m_busy = true;
+    try {
+        TellFrame(dtm, frameEvents, systemTag);
+    } catch (...) {
+        m_busy = false;
+        throw;
+    }
+    m_busy = false;
 }
 
 void CChannelSetup::TellFrame(IUnknown* dtm, IDtmEvents* frameEvents, std::u16string_view systemTag)

@@ -27,6 +27,17 @@ std::uint32_t Milliseconds(const std::string& option, const std::string& text, s
     return value;
 }
 
+// A function id: an optional minus and decimal digits that fit 32 bits.
+std::int32_t FunctionId(const std::string& text)
+{
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        throw EUsageError("option --panel takes a function id, not \"" + text + "\"");
+    return value;
+}
+
 SParameterSetting Setting(const std::string& text)
 {
     const std::size_t equals = text.find('=');
@@ -62,6 +73,10 @@ void CheckCombination(const CDemoOptions& options, const COnce& once)
 {
     if (options.device.refusing && options.device.silent)
         throw EUsageError("options --no-device and --silent-device exclude each other");
+    if (options.png && !options.panel)
+        throw EUsageError("option --png draws the panel of --panel");
+    if (options.panel && options.open)
+        throw EUsageError("option --panel does not go with --open: it opens the panel of a new instance");
     if (options.open && once.Given("--device-type"))
         throw EUsageError("option --device-type does not go with --open: the project names the device type");
 }
@@ -80,7 +95,7 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             continue;
         }
         if (argument == "--project" || argument == "--open" || argument == "--device-type"
-            || argument == "--answer-delay" || argument == "--timeout")
+            || argument == "--answer-delay" || argument == "--timeout" || argument == "--panel" || argument == "--png")
             once.Take(argument);
         if (argument == "--project")
             options.project = ValueOf(arguments, position);
@@ -96,6 +111,10 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             options.device.answerDelayMs = Milliseconds(argument, ValueOf(arguments, position), 0, kMaxAnswerDelayMs);
         else if (argument == "--timeout")
             options.timeoutMs = Milliseconds(argument, ValueOf(arguments, position), 1, kMaxTimeoutMs);
+        else if (argument == "--panel")
+            options.panel = FunctionId(ValueOf(arguments, position));
+        else if (argument == "--png")
+            options.png = ValueOf(arguments, position);
         else if (argument == "--trace")
             options.trace = true;
         else if (argument == "--virtual-time")
@@ -115,7 +134,7 @@ const char* CDemoOptions::Usage()
 {
     return "usage: dtm_frame [--project PATH | --open PATH] [--device-type TYPE] [--set NAME=VALUE ...]\n"
            "                 [--no-device | --silent-device] [--answer-delay MS] [--timeout MS] [--trace]\n"
-           "                 [--virtual-time]\n"
+           "                 [--virtual-time] [--panel ID [--png FILE]]\n"
            "Runs a DTM for a PROFIBUS device through its FDT interfaces against a simulated DP-V1 device:\n"
            "reads the device's upload menu, changes parameters, writes them to the device, runs a device\n"
            "function, saves the instance into a project file and loads it again.\n"
@@ -131,6 +150,10 @@ const char* CDemoOptions::Usage()
            "  --trace                prints every call of the frame to the DTM and every event of the DTM\n"
            "  --virtual-time         runs on a virtual clock that starts at the real date and time: the\n"
            "                         DTM's timers, the device's delays and the time-outs take no real time\n"
+           "  --panel ID             after the upload opens the user interface of DTM function ID (2:\n"
+           "                         online parameterisation) in a window of 1015 x 635 pixels, then\n"
+           "                         releases it and the DTM\n"
+           "  --png FILE             draws the panel of --panel into a PNG file\n"
            "The DTM is created from the registry file that DTM_REGISTRY names (scripts/demo names the one\n"
            "the build wrote beside the program, dtm_frame.reg).\n"
            "Exit codes: 0 done; 1 the DTM or the device failed (or a wait timed out); 2 bad usage or input\n"

@@ -16,6 +16,9 @@
 //                          kMaxAnswerDelayMs)
 //   --timeout MS           the bound of every wait (1 to kMaxTimeoutMs);
 //                          without it, the host's "Timeout" setting
+//   --panel ID             after the upload opens the user interface of
+//                          DTM function ID, then releases it and the DTM
+//   --png FILE             draws that panel into a PNG file
 //   --trace                prints every call of the frame to the DTM and
 //                          every event of the DTM
 //   --help                 prints the usage
@@ -66,6 +69,9 @@ public:
     SDeviceBehaviour device;
     // None: the host's "Timeout" setting bounds the waits.
     std::optional<std::uint32_t> timeoutMs;
+    // The function whose panel the run opens after the upload.
+    std::optional<std::int32_t> panel;
+    std::optional<std::filesystem::path> png;
     bool trace = false;
     // The run's waits (the DTM's timers, the device's delays, time-outs)
     // pass on a virtual clock, without taking real time.

@@ -10,6 +10,7 @@
 #include "frame/FrameContainer.h"
 #include "frame/FrameRegistry.h"
 #include "frame/MenuValueReader.h"
+#include "frame/PanelView.h"
 #include "frame/ParameterAssignment.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
@@ -38,6 +39,7 @@ constexpr char16_t kUploadId[] = u"UPLOAD-1";
 constexpr char16_t kDownloadId[] = u"DOWNLOAD-1";
 constexpr char16_t kRefreshId[] = u"REFRESH-1";
 constexpr char16_t kRefreshFunction[] = u"10010";
+constexpr char16_t kPanelId[] = u"PANEL-1";
 constexpr char16_t kChannelProtocol[] = u"036D1498-387B-11D4-86E1-00E0987270B9";
 constexpr char16_t kProtectionAttribute[] = u"protectedByChannelAssignment=\"";
 constexpr char16_t kOperationPhase[] = u"<FDT operationPhase=\"engineering\"/>";
@@ -146,6 +148,11 @@ bool CDemoRun::RunNewInstance()
               << Utf8(kSystemTag) << "\n";
         Upload(*dtm);
         ReadUploadMenu(core);
+        if (m_options.panel) {
+            ShowPanel(*dtm, *m_options.panel);
+            Release(*dtm);
+            return true;
+        }
         RunMethod(core);
         SetParameter(*dtm);
         Download(*dtm);
@@ -215,6 +222,26 @@ void CDemoRun::Require(const char* what, Call call)
     }
     if (FAILED(outcome) || result == VARIANT_FALSE)
         throw std::runtime_error(std::string("the DTM refused ") + what);
+}
+
+void CDemoRun::ShowPanel(IDtm& dtm, std::int32_t functionId)
+{
+    CPanelView view;
+    bool started = false;
+    {
+        const CFrameContainer::CDtmCall inside(*m_frame);
+        started = view.Open(dtm, FunctionCall(plat::Utf8ToUtf16(std::to_string(functionId))), kPanelId);
+    }
+    if (!started)
+        throw std::runtime_error("the panel of function " + std::to_string(functionId) + " refused to start");
+    m_out << "Panel of function " << functionId << ": " << Utf8(view.ProgId()) << ", " << CPanelView::kWidthPixels
+          << " x " << CPanelView::kHeightPixels << " px\n";
+    if (m_options.png) {
+        view.Render(*m_options.png);
+        m_out << "  drawn into " << m_options.png->string() << "\n";
+    }
+    const CFrameContainer::CDtmCall inside(*m_frame);
+    m_out << "  PrepareToRelease: " << (view.PrepareToRelease() ? "agreed" : "not agreed") << "\n";
 }
 
 plat::CComPtr<IDtm> CDemoRun::CreateDtm()

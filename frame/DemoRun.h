@@ -12,6 +12,8 @@
 // refreshes (function 10010); saves the instance into the project file;
 // releases the communication and the instance; loads a new DTM from the
 // project file and compares its offline values with the saved ones.
+// With --panel it opens the panel of that function after the upload (its
+// view drawn into the --png file), releases it and the DTM, and ends there.
 // With --open it loads the instances of a project instead and shows each
 // one's offline values and channel protection.
 //
@@ -90,6 +92,7 @@ private:
     bool CompareLoaded(IDtm& dtm, const SProjectInstance& instance, const CDtmCore& saved);
     void Upload(IDtm& dtm);
     void ReadUploadMenu(const CDtmCore& core);
+    void ShowPanel(IDtm& dtm, std::int32_t functionId);
     void RunMethod(const CDtmCore& core);
     void CheckSettings(IDtm& dtm);
     void SetParameter(IDtm& dtm);

@@ -104,6 +104,11 @@ TEST(DemoOptionsTest, TheRunsOptionsAreTakenAsGiven)
     const CDemoOptions other = CDemoOptions::Parse({"--device-type", "Other Device", "--timeout", "3600000"});
     EXPECT_EQ(other.deviceType, "Other Device");
     EXPECT_EQ(other.timeoutMs, 3600000U) << "the largest time-out";
+
+    const CDemoOptions panel = CDemoOptions::Parse({"--panel", "2", "--png", "panel.png"});
+    EXPECT_EQ(panel.panel, 2) << "the panel's function";
+    EXPECT_EQ(panel.png, std::filesystem::path("panel.png")) << "its picture";
+    EXPECT_EQ(CDemoOptions::Parse({"--panel", "-1"}).panel, -1) << "any 32-bit id";
 }
 
 TEST(DemoOptionsTest, BadUsageGivesTheReason)
@@ -129,6 +134,12 @@ TEST(DemoOptionsTest, BadUsageGivesTheReason)
         {"no device and a silent one",
          {"--no-device", "--silent-device"},
          "options --no-device and --silent-device exclude each other"},
+        {"--panel a word", {"--panel", "two"}, "option --panel takes a function id, not \"two\""},
+        {"--panel beyond 32 bits", {"--panel", "4294967296"}, "option --panel takes a function id, not \"4294967296\""},
+        {"--png without --panel", {"--png", "p.png"}, "option --png draws the panel of --panel"},
+        {"--panel of an opened project",
+         {"--open", "p.xml", "--panel", "2"},
+         "option --panel does not go with --open: it opens the panel of a new instance"},
         {"a device type for an opened project",
          {"--open", "p.xml", "--device-type", "PA Pressure Demo"},
          "option --device-type does not go with --open: the project names the device type"},

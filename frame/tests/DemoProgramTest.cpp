@@ -1,6 +1,8 @@
 // The built dtm_frame program as a person or CI starts it: exit code,
 // output and the one error line.
 #include "frame/tests/DemoTestEnvironment.h"
+#include "platform/ui/ImageDecoder.h"
+#include "platform/ui/Picture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,6 +82,33 @@ std::string InstanceBlock(const std::string& out)
     return start == std::string::npos ? "(no instance block)" : out.substr(start);
 }
 
+// The runs of folder-yellow pixels down a column: one per action row's icon.
+int YellowRuns(const plat::CPicture& picture, int x)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint32_t pixel = picture.Pixel(x, y);
+        const int red = (pixel >> 16) & 0xFF;
+        const int green = (pixel >> 8) & 0xFF;
+        const int blue = pixel & 0xFF;
+        const bool yellow = red > 200 && green > 200 && blue < 100;
+        runs += yellow && !inRun ? 1 : 0;
+        inRun = yellow;
+    }
+    return runs;
+}
+
+// The black pixels of the rectangle from (left, top) to the picture's right and bottom edges.
+int BlackPixels(const plat::CPicture& picture, int left, int top)
+{
+    int black = 0;
+    for (int y = top; y < picture.Height(); ++y)
+        for (int x = left; x < picture.Width(); ++x)
+            black += (picture.Pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    return black;
+}
+
 std::size_t LineCount(const std::string& text)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -100,6 +129,32 @@ TEST_F(DemoProgramTest, AProjectSavedByOneRunOpensInAnotherWithTheSameValuesAndP
     EXPECT_THAT(InstanceBlock(opened.out), HasSubstr("Filter time              3.500"));
     EXPECT_THAT(InstanceBlock(opened.out), HasSubstr("Channel PT-101/DUMMY_CHANNEL_ID: "));
     EXPECT_EQ(InstanceBlock(opened.out), InstanceBlock(saved.out));
+}
+
+// The panel's own release belongs to the container's release routine; this
+// run is about what the panel shows.
+TEST_F(DemoProgramTest, ThePanelOfOnlineParameterisationShowsTheDeviceMenuAboveTheBigBar)
+{
+    const std::string png = m_environment.File("panel.png").string();
+    const SProgramResult result = Run({"--project", m_project, "--panel", "2", "--png", png, "--timeout", "5000"});
+    EXPECT_THAT(result.out, HasSubstr("Panel of function 2: Hostpanels.ctrlGUIContainer, 1015 x 635 px\n"
+                                      "  drawn into " + png + "\n"))
+        << result.err;
+    const auto bytes = plat::CImageDecoder::ReadFile(png);
+    ASSERT_TRUE(bytes) << "the picture";
+    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    ASSERT_NE(shown, nullptr) << "a PNG";
+    ASSERT_EQ(shown->Width(), 1015) << "width";
+    ASSERT_EQ(shown->Height(), 635) << "height";
+    EXPECT_EQ(YellowRuns(*shown, 20), 5) << "DEVICE_MENU's five action rows, each with its folder";
+    constexpr int kBigBar = 48;
+    constexpr int kIndicatorArea = 124 * 42;
+    EXPECT_GT(BlackPixels(*shown, shown->Width() / 2, shown->Height() - kBigBar), kIndicatorArea / 2)
+        << "the black indicator box at the right of the bottom 48 rows";
+    EXPECT_LT(BlackPixels(*shown, 0, shown->Height() - kBigBar) -
+                  BlackPixels(*shown, shown->Width() / 2, shown->Height() - kBigBar),
+              kIndicatorArea / 8)
+        << "not at the left";
 }
 
 // Bad usage or input ends with exit code 2, a failing DTM or device with 1;

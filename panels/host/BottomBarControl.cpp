@@ -187,10 +187,7 @@ const plat::CDispatchTable& BottomBarControl::DispatchTable()
                 [](Bar& self, const VARIANT& value) { self.StatusLine().SetValue(value.dblVal); }),
             Get(u"DTMStatusValue", 10, VT_R8, [](Bar& self) { return CVariant(self.StatusLine().Value()); }),
             Let(u"EnableProgressBar", 11, VT_BOOL,
-                [](Bar& self, const VARIANT& value) {
-                    self.StatusLine().SetEnableProgressBar(Flag(value));
-                    self.Repaint();
-                }),
+                [](Bar& self, const VARIANT& value) { self.SetEnableProgressBar(Flag(value)); }),
             Let(u"Enabled", kEnabledId, VT_BOOL,
                 [](Bar& self, const VARIANT& value) { self.SetEnabled(Flag(value)); }),
             Get(u"Enabled", kEnabledId, VT_BOOL, [](Bar& self) { return CVariant(self.Enabled()); }),
@@ -486,6 +483,12 @@ void BottomBarControl::OnResize()
 {
     if (Controls().Item(kStatusLine))
         LayOut();
+}
+
+void BottomBarControl::SetEnableProgressBar(bool enable)
+{
+    StatusLine().SetEnableProgressBar(enable);
+    Repaint();
 }
 
 void BottomBarControl::Refresh()

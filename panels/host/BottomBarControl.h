@@ -76,6 +76,8 @@ public:
     void SetDTMStatusToolTipText(std::u16string text);
     bool Enabled() const;
     void SetEnabled(bool enabled);
+    // Whether the status line draws its own progress bar; repaints the bar.
+    void SetEnableProgressBar(bool enable);
 
     // The tooltips of codes 1 to 6 in the panel's language, on the buttons
     // of the current style; code 7 keeps its own.

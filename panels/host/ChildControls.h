@@ -38,6 +38,16 @@ void AddResourceImage(plat::CControlCollection& controls, std::u16string_view na
 // Bitmap resource `bitmap` of this module as a picture; null when it lacks it.
 plat::CComPtr<IPictureDisp> ResourcePicture(WORD bitmap);
 
+// The object's face; null when it has none or there is no object.
+template <typename Face, typename Object>
+plat::CComPtr<Face> FaceOf(Object* object)
+{
+    plat::CComPtr<Face> face;
+    if (object && FAILED(object->QueryInterface(Face::kIid, face.OutVoid())))
+        face.Reset();
+    return face;
+}
+
 // `body(self, args, result)` as the member's entry point.
 template <typename T, typename Body>
 plat::DispThunk Member(Body body)

@@ -49,6 +49,12 @@ plat::CExtender* CContainerPages::Page(std::u16string_view name) const
     return found == m_pages.end() ? nullptr : found->Get();
 }
 
+plat::CExtender* CContainerPages::Panel(std::u16string_view name) const
+{
+    const auto found = std::find_if(m_panels.begin(), m_panels.end(), Named(name));
+    return found == m_panels.end() ? nullptr : found->Get();
+}
+
 const std::u16string* CContainerPages::Title(std::u16string_view name) const
 {
     for (const auto& [key, title] : m_titles)

@@ -29,6 +29,8 @@ public:
     const Sites& Panels() const { return m_panels; }
     // Null for a name that is no standard page.
     plat::CExtender* Page(std::u16string_view name) const;
+    // Null for a name that is no extension panel.
+    plat::CExtender* Panel(std::u16string_view name) const;
     // The title of a standard page as it was added (all its languages); null for none.
     const std::u16string* Title(std::u16string_view name) const;
 

@@ -6,9 +6,7 @@
 #include "platform/xml/XmlElement.h"
 
 namespace hostpanels {
-namespace {
 
-// A number text as VB's conversion reads it ("007" is 7); none otherwise.
 std::optional<double> NumberOf(std::u16string_view text)
 {
     plat::CVariant source(text);
@@ -17,6 +15,8 @@ std::optional<double> NumberOf(std::u16string_view text)
         return std::nullopt;
     return number.dblVal;
 }
+
+namespace {
 
 struct SModalEntry {
     bool modal = false;
@@ -54,14 +54,19 @@ plat::CVariant GetDeviceRegValue(std::u16string_view deviceName, std::u16string_
     return RegUtil_GetDtmSetting(deviceName, name, defaultValue);
 }
 
-std::optional<std::u16string> FileUtil_GetModalGuiLabel(std::u16string_view folder, std::int32_t functionId)
+bool LoadSdkConfiguration(std::u16string_view folder, plat::CXmlDocument& document)
 {
     // An empty folder would name the host's template folder.
     if (folder.empty())
-        return std::nullopt;
+        return false;
     std::u16string folderText(folder);
+    return FDT12Utils_LoadXmlFile(kSdkConfigurationFile, folderText, document);
+}
+
+std::optional<std::u16string> FileUtil_GetModalGuiLabel(std::u16string_view folder, std::int32_t functionId)
+{
     plat::CXmlDocument document;
-    if (!FDT12Utils_LoadXmlFile(kSdkConfigurationFile, folderText, document))
+    if (!LoadSdkConfiguration(folder, document))
         return std::nullopt;
     for (const plat::CXmlNode& gui : document.GetElementsByTagName(u"GUI")) {
         const plat::CXmlElement element = gui.AsElement();

@@ -9,9 +9,21 @@
 #include <string>
 #include <string_view>
 
+namespace plat {
+class CXmlDocument;
+}
+
 namespace hostpanels {
 
 inline constexpr char16_t kSdkConfigurationFile[] = u"SDKConf.xml";
+
+// folder's "SDKConf.xml" in the encoding its declaration names; false,
+// the document empty, when the folder is empty or the file is missing or
+// does not load.
+bool LoadSdkConfiguration(std::u16string_view folder, plat::CXmlDocument& document);
+
+// A number text as VB's conversion reads it ("007" is 7); none otherwise.
+std::optional<double> NumberOf(std::u16string_view text);
 
 // The value under the common DTM key; `defaultValue` when it cannot be read.
 plat::CVariant GetDtmRegValue(std::u16string_view name, const VARIANT& defaultValue);

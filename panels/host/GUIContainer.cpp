@@ -5,9 +5,11 @@
 #include "host/documents/API32Helpers.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/stdparam/MsgBoxInterfaces.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/ContainerSettings.h"
+#include "panels/host/StandardPages.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
@@ -37,15 +39,8 @@ constexpr DISPID kWidthId = 4;
 constexpr DISPID kHeightId = 5;
 
 // The shells of the faces not built yet, as ShellMembers names them.
-const std::vector<std::u16string> kShellMembers{
-    u"IDDGUI.ShowObject",
-    u"IDDGUI.StartMenu", u"IDDGUI.StartEditDisplay", u"IDDGUI.LockGUI", u"IDDGUI.UnlockGUI",
-    u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
-    u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
-    u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
-    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet",
-    u"IDDPrint.GetDocumentation", u"IDtmActiveXControl.Init",
-    u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
+const std::vector<std::u16string> kShellMembers{u"IDDGUI.ShowUserMessage", u"IDDPrint.GetDocumentation",
+                                                u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -60,23 +55,14 @@ constexpr char16_t kMessageTitle[] = u"Hostpanels";
 
 std::u16string ProgIdOrStandard(std::u16string_view progId)
 {
-    return std::u16string(progId.empty() ? std::u16string_view(ctrlGUIContainer::kStandardPageProgId) : progId);
-}
-
-template <typename Face>
-plat::CComPtr<Face> FaceOf(IDispatch* object)
-{
-    plat::CComPtr<Face> face;
-    if (object)
-        object->QueryInterface(Face::kIid, face.OutVoid());
-    return face;
+    return std::u16string(progId.empty() ? std::u16string_view(hostpanels::kStdParamProgId) : progId);
 }
 
 // The face the container needs of a page; a page without it is a type mismatch (13).
 template <typename Face>
 plat::CComPtr<Face> RequiredFace(const plat::CExtender& site)
 {
-    plat::CComPtr<Face> face = FaceOf<Face>(site.Object());
+    plat::CComPtr<Face> face = hostpanels::FaceOf<Face>(site.Object());
     if (!face)
         hostpanels::FailControl(13, u"Type mismatch");
     return face;
@@ -107,15 +93,13 @@ const plat::CDispatchTable& ctrlGUIContainer::DispatchTable()
           .dispid = kActiveCtrlId,
           .kind = plat::EDispKind::PropertyPutRef,
           .params = {{u"value", VT_DISPATCH}},
-          .invoke = hostpanels::Member<Self>([](Self& self, plat::CDispArgs& args, VARIANT*) {
-              self.SetActiveCtrl(args[0].pdispVal);
-          })},
+          .invoke = hostpanels::Member<Self>(
+              [](Self& self, plat::CDispArgs& args, VARIANT*) { self.SetActiveCtrl(args[0].pdispVal); })},
          hostpanels::PropertyGet<Self>(u"TemporaryFocusChange", kTemporaryFocusChangeId, VT_BOOL,
                                        [](Self& self) { return CVariant(self.TemporaryFocusChange()); }),
-         hostpanels::PropertyLet<Self>(u"TemporaryFocusChange", kTemporaryFocusChangeId, u"value", VT_BOOL,
-                                       [](Self& self, const VARIANT& value) {
-                                           self.SetTemporaryFocusChange(value.boolVal != VARIANT_FALSE);
-                                       }),
+         hostpanels::PropertyLet<Self>(
+             u"TemporaryFocusChange", kTemporaryFocusChangeId, u"value", VT_BOOL,
+             [](Self& self, const VARIANT& value) { self.SetTemporaryFocusChange(value.boolVal != VARIANT_FALSE); }),
          {.name = u"DoPrint",
           .dispid = kDoPrintId,
           .kind = plat::EDispKind::Method,
@@ -171,8 +155,22 @@ void ctrlGUIContainer::OnWindowCreated()
     Scale().SetScaleMode(plat::vbPixels);
     m_lBottomBarStyle = i_bbsSmall;
     AddControls();
+    plat::ThrowIfFailed(CoCreateInstance(plotwidgets::CLSID_clsMsgBox, nullptr, CLSCTX_INPROC_SERVER, _clsMsgBox::kIid,
+                                         m_MsgBox.OutVoid()));
+    Tabs().Clear();
+    StartTimers();
+    m_alChannelSetup = hostpanels::CChannelSetup();
     ApplySizeSettings();
     BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+}
+
+// The asynchronizer's first: a read can start before the first collection.
+void ctrlGUIContainer::StartTimers()
+{
+    plat::ThrowIfFailed(tmrRefreshTrigger.Create(nullptr, [this] { tmrRefreshTrigger_TimerEvent(); }));
+    plat::ThrowIfFailed(tmrAsynchronizer.Create(nullptr, [this] { tmrAsynchronizer_TimerEvent(); }));
+    plat::ThrowIfFailed(tmrAsynchronizer->StartTimer(kAsynchronizerMs));
+    plat::ThrowIfFailed(tmrRefreshTrigger->StartTimer(kRefreshTriggerMs));
 }
 
 void ctrlGUIContainer::AddControls()
@@ -201,17 +199,11 @@ void ctrlGUIContainer::AddControls()
     plat::ThrowIfFailed(bar->ZOrder(0));
 }
 
-// The binding goes with the control: its GUI sink must not outlive it.
-void ctrlGUIContainer::OnTerminate()
-{
-    TerminateControl();
-    mPOConnect.reset();
-}
-
 // The settings are pixels; their defaults are twips.
 void ctrlGUIContainer::ApplySizeSettings()
 {
-    const CVariant width = GetDtmRegValue(u"Width", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultWidthTwips))));
+    const CVariant width =
+        GetDtmRegValue(u"Width", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultWidthTwips))));
     const CVariant height =
         GetDtmRegValue(u"Height", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultHeightTwips))));
     SetWidth(RoundToLong(plat::PixelsToTwips(AsDouble(width))));
@@ -253,23 +245,23 @@ std::int32_t ctrlGUIContainer::Height() const
 void ctrlGUIContainer::SetWidth(std::int32_t twips)
 {
     if (auto* extender = dynamic_cast<plat::CExtender*>(Extender()); extender && extender->PlacedIn()) {
-        plat::ThrowIfFailed(extender->SetWidth(extender->PlacedIn()->ContainerScale().WidthFromPixels(
-            plat::TwipsToPixels(twips))));
+        plat::ThrowIfFailed(
+            extender->SetWidth(extender->PlacedIn()->ContainerScale().WidthFromPixels(plat::TwipsToPixels(twips))));
         return;
     }
-    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(twips)), RoundToLong(plat::TwipsToPixels(Height())),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(twips)),
+                 RoundToLong(plat::TwipsToPixels(Height())), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ctrlGUIContainer::SetHeight(std::int32_t twips)
 {
     if (auto* extender = dynamic_cast<plat::CExtender*>(Extender()); extender && extender->PlacedIn()) {
-        plat::ThrowIfFailed(extender->SetHeight(extender->PlacedIn()->ContainerScale().HeightFromPixels(
-            plat::TwipsToPixels(twips))));
+        plat::ThrowIfFailed(
+            extender->SetHeight(extender->PlacedIn()->ContainerScale().HeightFromPixels(plat::TwipsToPixels(twips))));
         return;
     }
-    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(Width())), RoundToLong(plat::TwipsToPixels(twips)),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(Width())),
+                 RoundToLong(plat::TwipsToPixels(twips)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Settings.
@@ -300,8 +292,7 @@ void ctrlGUIContainer::OpenHelpTopicsFile()
     if (m_sMainHelpFile.empty() || API32Helpers_ShellOpen(m_sMainHelpFile))
         return;
     const std::u16string text = u"Failed to open: " + m_sMainHelpFile;
-    MessageBoxW(hWnd(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(u"Hostpanels"),
-                      MB_ICONSTOP);
+    MessageBoxW(hWnd(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(u"Hostpanels"), MB_ICONSTOP);
 }
 
 // --- IGuiContainer
@@ -358,15 +349,17 @@ void ctrlGUIContainer::ReadDeviceSettings(IDDContext& context)
     m_bUseConnectionMenu = true;
     CVariant value;
     CVariant number;
-    if (RegUtil_ReadValue(deviceKey, u"BottomBarStyle", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I4)))
+    if (RegUtil_ReadValue(deviceKey, u"BottomBarStyle", value)
+        && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I4)))
         m_lBottomBarStyle = static_cast<i_enumBottomBarStyle>(number.lVal);
-    if (RegUtil_ReadValue(deviceKey, u"UseConnectionMenu", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))
+    if (RegUtil_ReadValue(deviceKey, u"UseConnectionMenu", value)
+        && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))
         m_bUseConnectionMenu = number.dblVal != 0;
     try {
         BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
     } catch (const std::exception&) {
     }
-    EnableDisableManagement();
+    plat::TryStep([&] { EnableDisableManagement(); });
     Repaint();
 }
 
@@ -425,7 +418,7 @@ std::vector<plat::CComPtr<IDDGUI>> ctrlGUIContainer::PageFaces() const
 {
     std::vector<plat::CComPtr<IDDGUI>> faces;
     for (const auto& site : m_pages.Pages())
-        if (plat::CComPtr<IDDGUI> face = FaceOf<IDDGUI>(site->Object()))
+        if (plat::CComPtr<IDDGUI> face = hostpanels::FaceOf<IDDGUI>(site->Object()))
             faces.push_back(std::move(face));
     return faces;
 }
@@ -434,8 +427,8 @@ void ctrlGUIContainer::ShowControlError(const plat::EAutomationError& error, std
 {
     const std::u16string number = plat::Utf8ToUtf16(std::to_string(error.Number()));
     ShowMessage(hWnd(),
-                u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n" +
-                    std::u16string(advice),
+                u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n"
+                    + std::u16string(advice),
                 MB_ICONSTOP);
 }
 
@@ -503,7 +496,7 @@ bool ctrlGUIContainer::AddSDKControl(std::u16string_view name, std::u16string_vi
         ShowControlError(error, kSdkAdvice);
         return false;
     }
-    module = FaceOf<ISDKModule>(site->Object());
+    module = hostpanels::FaceOf<ISDKModule>(site->Object());
     if (!module) {
         Controls().Remove(controlName);
         ShowMessage(hWnd(), u"Module " + classId + u" doesn't support SDK functionality", MB_OK);
@@ -597,6 +590,17 @@ HRESULT ctrlGUIContainer::StartSDKUI(BSTR progId, ISDKModule** module)
     });
 }
 
+// --- IDDGUI: what only the pages handle.
+
+// A page builds itself from its start menu when the core starts it.
+HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType access, ICDDMenu* menu)
+{
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        for (const plat::CComPtr<IDDGUI>& page : PageFaces())
+            plat::ThrowIfFailed(page->StartMenu(access, menu));
+    });
+}
+
 // --- Shells.
 
 void ctrlGUIContainer::DoPrint()
@@ -604,29 +608,16 @@ void ctrlGUIContainer::DoPrint()
     plat::ThrowIfFailed(E_NOTIMPL);
 }
 
-HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::LockGUI() { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::UnlockGUI() { return E_NOTIMPL; }
 HRESULT ctrlGUIContainer::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
                                           i_enumDDBuiltinResponses*)
 {
     return E_NOTIMPL;
 }
-HRESULT ctrlGUIContainer::CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::NotifyConnectionStatusChange(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::put_LanguageIdentifier(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::put_LockUpdate(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::get_LockUpdate(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::RefreshView(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartRecord(i_enumDDAccessType, ICDDRecord*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*)
+{
+    return E_NOTIMPL;
+}
+HRESULT ctrlGUIContainer::PrepareToRelease(VARIANT_BOOL*)
+{
+    return E_NOTIMPL;
+}

@@ -14,20 +14,27 @@
 // Built so far: creation, the settings (registry, the modal label of
 // "SDKConf.xml", the help topics file), the IGuiContainer properties, the
 // context binding (clsPOConnect and the binding members of IDDGUI:
-// Initialize, QueryDisconnect, Disconnect) and the page hosting (standard
+// Initialize, QueryDisconnect, Disconnect), the page hosting (standard
 // pages by ProgID, extension panels that the SDK manager starts, their
-// removal). The function start, the rest of the GUI sink, the cyclic
-// refresh, layout and enabling, printing and the release are shells: their
-// members answer E_NOTIMPL (ShellMembers lists them).
+// removal), the function start (Init, GUIContainerFunctionStart.cpp) and
+// the layout and enabling with the control's events
+// (GUIContainerLayout.cpp). The rest of the GUI sink, the cyclic refresh,
+// printing and the release are shells: their members answer E_NOTIMPL
+// (ShellMembers lists them).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "panels/host/ChannelSetup.h"
 #include "panels/host/ContainerPages.h"
+#include "panels/host/LifeSignal.h"
 #include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmActiveXControl.h"
+#include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "platform/outside/asynchronizer/AsynchronizerClient.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <cstdint>
@@ -37,6 +44,8 @@
 #include <vector>
 
 class BottomBarControl;
+struct _clsMsgBox;
+
 namespace plat {
 class CTabStripFace;
 class EAutomationError;
@@ -59,8 +68,11 @@ public:
     static constexpr char16_t kOnlineBrowser[] = u"wbOnlineState";
     static constexpr char16_t kOnlineImage[] = u"imgOnline";
     static constexpr char16_t kBottomBar[] = u"ctrlBottomBarControl";
-    // The page of a standard menu that names no ProgID of its own.
-    static constexpr char16_t kStandardPageProgId[] = u"Plotwidgets.ctrlStdParam";
+
+    static constexpr LONG kAsynchronizerMs = 500;
+    static constexpr LONG kRefreshTriggerMs = 2000;
+    // A channel whose module setup is not known yet.
+    static constexpr std::int32_t kUnknownChannelSetup = hostpanels::CChannelSetup::kNotSeen;
 
     // The outer size when the settings "Width" and "Height" (pixels) are missing.
     static constexpr double kDefaultWidthTwips = 15225;
@@ -102,6 +114,23 @@ public:
     const std::u16string& ExternalHelpFile() const { return m_sExternalHelpFile; }
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
+    _clsMsgBox* MsgBox() const { return m_MsgBox.Get(); }
+    bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
+    std::int32_t ChannelSetup(std::size_t channel) const
+    {
+        return m_alChannelSetup.LastValue(static_cast<std::int32_t>(channel));
+    }
+
+    // What the function start read and decided.
+    std::int32_t FunctionId() const { return m_lFunctionId; }
+    const std::u16string& InvokeId() const { return m_sInvokeId; }
+    bool OnlineRequired() const { return m_bOnlineRequired; }
+    bool SdkRequiresOnline() const { return m_bSdkRequiresOnline; }
+    bool PrintDisabledForFunction() const { return m_bPrintDisabledForFunction; }
+    bool DisablePrintButton() const { return m_bDisablePrintButton; }
+    bool HideDefaultButton() const { return m_bHideDefaultButton; }
+    bool InformFunctionFinished() const { return m_bInformFunctionFinished; }
+    bool InformGuiClosed() const { return m_bInformGuiClosed; }
 
     bool UseConnectionMenu() const { return m_bUseConnectionMenu; }
     bool LockUpdate() const { return m_bLockUpdate; }
@@ -182,14 +211,66 @@ protected:
     void* FindInterface(REFIID iid) override;
     void OnWindowCreated() override;
     void OnResize() override { LayOut(); }
+    void OnPaint() override;
+    void OnShow() override;
+    void OnHide() override;
     void OnTerminate() override;
 
 private:
     void AddControls();
+    void StartTimers();
     void ApplySizeSettings();
-    // Layout and enabling are not built yet: they do nothing.
-    void LayOut() {}
-    void EnableDisableManagement() {}
+    // The cyclic refresh is not built yet: its timers' events do nothing.
+    void tmrAsynchronizer_TimerEvent() { }
+    void tmrRefreshTrigger_TimerEvent() { }
+    // The function start (GUIContainerFunctionStart.cpp).
+    bool StartFunction(std::u16string_view invokeId, std::u16string_view functionCall, IDtm* dtm);
+    void TakeModelProvider(IDtm& dtm);
+    bool ReadFunctionId();
+    bool MayStart(IDtm& dtm);
+    void ReadFunctionSettings();
+    void StartFunctionPage(ISDK2StdCode* sdkManager);
+    bool StartExtensionPanel(ISDK2StdCode& sdkManager);
+    void StartStandardPages();
+    void InformGuiOpened(IDtm& dtm);
+    void SendDueNotices();
+    // Printing and help are not built yet: nothing is printed, no help file found.
+    bool IsPrintAllowed(std::int32_t) const { return false; }
+    std::u16string FindHelpTopicsFile() const { return {}; }
+
+    // Layout and enabling (GUIContainerLayout.cpp).
+    void LayOut();
+    void LayOutBar(int& barTop);
+    void PlacePages(bool online);
+    void EnableDisableManagement();
+    void ApplyEnabling();
+    void ShowSelectedPage(const std::u16string& selectedKey, bool online);
+    bool IsOnline() const;
+    // The value of the online state shown last.
+    std::int32_t OnlineStateValue() const;
+    bool IsActive() const;
+    void UpdateBottomBarTooltips();
+    // The GUI sink (GUIContainerGuiSink.cpp).
+    template <typename Call>
+    void ForwardToPages(Call call);
+    template <typename Call>
+    HRESULT ForwardOnly(Call call);
+    // Every control that offers IDDGUI: the pages, the extension panels and any other.
+    std::vector<plat::CComPtr<IDDGUI>> GuiControls();
+    bool DefinitionsWaiting() const;
+    void GiveLifeSignal(hostpanels::ELifeSignalCause cause);
+    void EndAsyncRead();
+    void ShowOnlineStateVariable(ICDDObject& object);
+    plat::CComPtr<ICDDDefinition> OnlineStateDefinition() const;
+    void FetchOnlineState();
+    void ShowOnlineState();
+    void SwitchLanguage(std::u16string_view code);
+    // The online-state page is not built yet: it is never loaded.
+    bool OnlineStatePageLoaded() const { return false; }
+    void LoadOnlineStatePage() { }
+    void UnloadOnlineStatePage() { }
+    bool BrowserShown() const { return false; }
+
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const;
     plat::CTabStripFace& Tabs();
@@ -201,7 +282,7 @@ private:
     // Each page's IDDGUI face in page order; pages without one are passed over.
     std::vector<plat::CComPtr<IDDGUI>> PageFaces() const;
     // The release is not built yet: it does nothing.
-    void TerminateControl() {}
+    void TerminateControl() { }
     void DoPrint();
 
     std::unique_ptr<clsPOConnect> mPOConnect;
@@ -215,4 +296,33 @@ private:
     i_enumBottomBarStyle m_lBottomBarStyle = i_bbsSmall;
     std::u16string m_sExternalHelpFile;
     std::u16string m_sMainHelpFile;
+    plat::CComPtr<_clsMsgBox> m_MsgBox;
+    plat::CAsynchronizerClient tmrAsynchronizer;
+    plat::CAsynchronizerClient tmrRefreshTrigger;
+    plat::CComPtr<ICDDVariable> m_oOnlineStateVariable;
+    hostpanels::CChannelSetup m_alChannelSetup;
+    // Tick count of the last life signal.
+    std::uint32_t m_lLastLifeSignal = 0;
+    std::int32_t m_lReadWatchdog = 0;
+    bool m_bReadIdle = false;
+    bool m_bInformFunctionFinished = false;
+    bool m_bInformGuiClosed = false;
+    bool m_bHideDefaultButton = false;
+
+    // The function start's fields.
+    plat::CComPtr<IDtm> m_oDtm;
+    plat::CComPtr<IDtmEvents> m_oDtmEvents;
+    std::u16string m_sSystemTag;
+    std::u16string m_sInvokeId;
+    std::u16string m_sFunctionCall;
+    std::int32_t m_lFunctionId = 0;
+    plat::CComPtr<ICDDDefinitionSet> m_oRefreshSet;
+    plat::CComPtr<ICDDDefinition> m_oPendingRead;
+    bool m_bDisablePrintButton = false;
+    bool m_bPrintDisabledForFunction = false;
+    bool m_bPrintAllowed = false;
+    bool m_bOnlineRequired = false;
+    std::int32_t m_lSdkBottomBarStyle = 0;
+    bool m_bSdkIsOnline = false;
+    bool m_bSdkRequiresOnline = false;
 };

@@ -11,8 +11,8 @@
 #include "core/com/DDGUIMarshaler.h"
 #include "core/com/InformationInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
-#include "panels/HostpanelsRegistration.h"
 #include "panels/host/GUIContainer.h"
+#include "panels/host/tests/ContainerClasses.h"
 #include "panels/host/tests/RecordingPage.h"
 #include "panels/host/tests/RecordingPanel.h"
 #include "platform/com/AutomationError.h"
@@ -122,7 +122,7 @@ protected:
     }
 
     CTestRegistry m_store;
-    CHostpanelsRegistration m_registration;
+    CContainerClasses m_classes;
     plat::CInProcessRegistration m_doubles{
         {CRecordingPage::ClassEntry(), CRecordingPanel::ClassEntry(), DDGUIMarshalerClassEntry()}};
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};

@@ -8,14 +8,15 @@
 #include "core/com/DDGUIMarshaler.h"
 #include "core/com/InformationInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
-#include "panels/HostpanelsRegistration.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
+#include "panels/host/tests/ContainerClasses.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/InProcessRegistration.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/RecordingDtm.h"
 #include "testsupport/platform/RecordingShell.h"
@@ -68,8 +69,8 @@ protected:
         return face;
     }
 
-    CHostpanelsRegistration m_registration;
     CTestRegistry m_store;
+    CContainerClasses m_classes;
     plat::CRecordingMessageBox m_boxes;
     plat::IMessageBoxService* m_previousBoxes = nullptr;
     plat::CTopLevelSite m_site;
@@ -93,6 +94,11 @@ TEST_F(GUIContainerTest, CreationMakesTheFixedControlsAndTheSmallBar)
     EXPECT_EQ(m_container->BottomBar().BottomBarStyle(), BottomBarControl::kStyleSmall) << "bar style";
     EXPECT_EQ(m_container->BottomBarStyle(), i_bbsSmall) << "container style";
     EXPECT_GT(GetWindowLongPtrW(m_container->hWnd(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0) << "control parent";
+    EXPECT_NE(m_container->MsgBox(), nullptr) << "in-place message box";
+    EXPECT_TRUE(m_container->TimersRunning()) << "both timers";
+    EXPECT_EQ(plat::ControlOf<plat::CTabStripFace>(Child(ctrlGUIContainer::kTabs))->Count(), 0) << "no tabs";
+    EXPECT_EQ(m_container->ChannelSetup(0), -16) << "first channel unknown";
+    EXPECT_EQ(m_container->ChannelSetup(100), -16) << "last channel unknown";
 }
 
 TEST_F(GUIContainerTest, TheSizeSettingsArePixelsAndTheDefaultsTwips)
@@ -171,10 +177,9 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     ASSERT_TRUE(gui && container && print && sdk && control) << "every face";
     VARIANT_BOOL flag = VARIANT_FALSE;
     const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
-        {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
-        {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
+        {u"IDDGUI.ShowUserMessage",
+         [&] { return gui->ShowUserMessage(i_ddmIInformation, nullptr, nullptr, nullptr, nullptr, 0, nullptr); }},
         {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
-        {u"IDtmActiveXControl.Init", [&] { return control->Init(nullptr, nullptr, nullptr, &flag); }},
         {u"IDtmActiveXControl.PrepareToRelease", [&] { return control->PrepareToRelease(&flag); }},
     };
     for (const auto& [name, call] : calls) {
@@ -182,9 +187,12 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
         EXPECT_NE(std::find(shells.begin(), shells.end(), name), shells.end()) << "listed";
         EXPECT_EQ(call(), E_NOTIMPL) << "a shell";
     }
-    for (const char16_t* built : {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI"})
+    for (const char16_t* built :
+         {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
+          u"IDDGUI.StartMenu", u"IDDGUI.ShowObject", u"IDDGUI.LockGUI", u"IDDGUI.RefreshView",
+          u"IDDGUI.CommunicationSignal"})
         EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
-    EXPECT_EQ(shells.size(), 22u) << "the shells left";
+    EXPECT_EQ(shells.size(), 4u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)

@@ -49,6 +49,8 @@ public:
     int Selected() const;
     // Selects the tab and raises Click, as a script's SelectedItem does.
     void Select(int at);
+    // The display area in the container's client pixels.
+    RECT ClientPixels() const;
 
 protected:
     void OnWindowCreated() override;
@@ -57,8 +59,6 @@ protected:
 
 private:
     void RaiseClick();
-    // The display area in the container's client pixels.
-    RECT ClientPixels() const;
     double ClientMeasure(int which) const;
 
     // The image list's image for `image`: -1 for 0 (none).

@@ -1,0 +1,52 @@
+#pragma once
+// CPanelView: the user interface of one DTM function as a frame opens it.
+// It asks the DTM which control serves the function (GetActiveXProgId),
+// creates that control on a top-level window of 1015 x 635 pixels, calls
+// its Init with the function call and lets the thread's loop run what the
+// start posted; it draws the window into a PNG on request, and asks the
+// control PrepareToRelease before the window goes. Text is measured as it
+// is drawn (pango) for as long as the view lives.
+#include "platform/com/ComPtr.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/host/TopLevelSite.h"
+#include "platform/ui/render/PangoTextMetrics.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct IDtm;
+struct IDtmActiveXControl;
+
+class CPanelView {
+public:
+    static constexpr int kWidthPixels = 1015;
+    static constexpr int kHeightPixels = 635;
+
+    CPanelView();
+    ~CPanelView();
+    CPanelView(const CPanelView&) = delete;
+    CPanelView& operator=(const CPanelView&) = delete;
+
+    // The ProgID of the control; throws std::runtime_error when the DTM
+    // names none or the control cannot be made on the window. Init's answer
+    // is the result; its failure throws.
+    bool Open(IDtm& dtm, std::u16string_view functionCall, std::u16string_view invokeId);
+    const std::u16string& ProgId() const { return m_progId; }
+    // Throws std::runtime_error when the file cannot be written.
+    void Render(const std::filesystem::path& png) const;
+    // The control's answer; false when it fails.
+    bool PrepareToRelease();
+    // Closes the control and its window.
+    void Close();
+
+    HWND Window() const { return m_site.Window(); }
+    IHostedControl* Control() const { return m_site.Control(); }
+
+private:
+    plat::CPangoTextMetrics m_metrics;
+    plat::CScopedTextMetrics m_metricsScope{m_metrics};
+    plat::CTopLevelSite m_site;
+    plat::CComPtr<IDtmActiveXControl> m_control;
+    std::u16string m_progId;
+};

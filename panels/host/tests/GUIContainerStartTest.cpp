@@ -1,0 +1,376 @@
+// The container's function start and layout over the sample device's
+// Context (its file variant: "SDKConf.xml" from a test folder) behind a
+// recording DTM, with the recording page standing in for the standard and
+// the trend page and a recording SDK manager: the Init table over function
+// ids, the notices owed after a failure, and the layout of a 500 x 300
+// container by bar style, tabs and online state.
+#include "panels/host/GUIContainer.h"
+
+#include "core/com/Context.h"
+#include "core/com/InformationInterfaces.h"
+#include "core/processing/DeviceLibraryFolders.h"
+#include "panels/host/BottomBarControl.h"
+#include "panels/host/tests/ContainerClasses.h"
+#include "panels/host/tests/RecordingPage.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/InProcessRegistration.h"
+#include "platform/ui/RecordingMessageBox.h"
+#include "platform/ui/Windowing.h"
+#include "platform/ui/host/Extender.h"
+#include "platform/ui/host/TabStripFace.h"
+#include "platform/ui/host/TopLevelSite.h"
+#include "testsupport/RecordingDtm.h"
+#include "testsupport/RecordingSDKManager.h"
+#include "testsupport/platform/RunLoop.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TempFolder.h"
+#include "testsupport/platform/TestRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
+constexpr char16_t kInvokeId[] = u"INVOKE-1";
+constexpr char16_t kDevicePage[] = u"DEVICE_MENU_Plotwidgets_ctrlStdParam";
+constexpr char16_t kOfflinePage[] = u"OFFLINE_MENU_Plotwidgets_ctrlStdParam";
+constexpr char16_t kCommunicationPage[] = u"KVX__CommunicationMenu_Plotwidgets_ctrlStdParam";
+
+std::u16string Call(std::u16string_view id)
+{
+    return u"<FDT xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall func:functionId=\"" +
+           std::u16string(id) + u"\"/></FDT>";
+}
+
+// The recording page under a page library's ProgID.
+plat::SClassEntry PageAs(std::u16string progId, const CLSID& clsid)
+{
+    plat::SClassEntry entry = CRecordingPage::ClassEntry();
+    entry.clsid = clsid;
+    entry.versionedProgId = progId + u".1";
+    entry.progId = std::move(progId);
+    return entry;
+}
+
+struct SBoxSeen {
+    double left;
+    double top;
+    double width;
+    double height;
+
+    bool operator==(const SBoxSeen&) const = default;
+};
+
+class GUIContainerStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CRecordingPage::Reset();
+        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
+        m_context = plat::CreateComObject<CContext>();
+        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo_files").Get()), S_OK) << "sample device";
+        ASSERT_EQ(m_context->InitProcessingModel(), S_OK) << "processing model";
+        plat::CComPtr<IDDInformation> information;
+        ASSERT_EQ(m_context->get_Information(information.Out()), S_OK) << "information";
+        plat::CBstr deviceName;
+        ASSERT_EQ(information->get_DeviceName(deviceName.Out()), S_OK) << "device name";
+        m_deviceKey = std::u16string(kCommonPath) + u"\\" + std::u16string(deviceName.View());
+        m_dtm = plat::CreateComObject<CRecordingDtm>();
+        m_dtm->SetContext(m_context.Get());
+    }
+    void TearDown() override
+    {
+        Close();
+        m_dtm.Reset();
+        if (m_context) {
+            EXPECT_EQ(m_context->Disconnect(), S_OK) << "context closed";
+        }
+        plat::CMessageBoxService::Install(m_previousBoxes);
+    }
+    void Create()
+    {
+        ASSERT_EQ(m_site.Create(ctrlGUIContainer::kProgId, 600 * 15, 400 * 15), S_OK) << "the container";
+        m_container = dynamic_cast<ctrlGUIContainer*>(m_site.Control());
+        ASSERT_NE(m_container, nullptr) << "a ctrlGUIContainer";
+        RunLoop();
+    }
+    void Close()
+    {
+        if (!m_container)
+            return;
+        m_site.Destroy();
+        RunLoop();
+        m_container = nullptr;
+    }
+    HRESULT Init(std::u16string_view call, bool& started)
+    {
+        VARIANT_BOOL answer = VARIANT_FALSE;
+        const HRESULT result = m_container->Init(plat::CBstr(kInvokeId).Get(), plat::CBstr(call).Get(), m_dtm.Get(),
+                                                 &answer);
+        RunLoop();
+        started = answer != VARIANT_FALSE;
+        return result;
+    }
+    void SetDevice(std::u16string_view name, const plat::CRegistryValue& value)
+    {
+        ASSERT_EQ(m_store.CreateKey(m_deviceKey), plat::ERegistryResult::Ok);
+        ASSERT_EQ(m_store.SetValue(m_deviceKey, name, value), plat::ERegistryResult::Ok);
+    }
+    void SetCommon(std::u16string_view name, std::uint32_t value)
+    {
+        ASSERT_EQ(m_store.CreateKey(kCommonPath), plat::ERegistryResult::Ok);
+        ASSERT_EQ(m_store.SetValue(kCommonPath, name, plat::CRegistryValue::FromDWord(value)),
+                  plat::ERegistryResult::Ok);
+    }
+    void WriteSdkConfiguration(const std::string& guis)
+    {
+        m_data.Write("SDKConf.xml", "<?xml version=\"1.0\"?><SDKConfiguration>" + guis + "</SDKConfiguration>");
+    }
+    plat::CTabStripFace& Tabs()
+    {
+        return *plat::ControlOf<plat::CTabStripFace>(m_container->Controls().Item(ctrlGUIContainer::kTabs));
+    }
+    std::vector<std::u16string> TabKeys()
+    {
+        std::vector<std::u16string> keys;
+        for (int at = 0; at < Tabs().Count(); ++at)
+            keys.push_back(Tabs().Keys().Key(at));
+        return keys;
+    }
+    plat::CExtender& Child(std::u16string_view name) { return *m_container->Controls().Item(name); }
+    static SBoxSeen BoxOf(const plat::CExtender& site)
+    {
+        return {site.Left(), site.Top(), site.Width(), site.Height()};
+    }
+    std::vector<std::string> DtmCalls(const std::string& name) { return m_dtm->Recorder().CallTexts(name); }
+    std::size_t StartActiveXCalls()
+    {
+        std::size_t calls = 0;
+        for (const auto& manager : m_sdk.Made())
+            calls += manager->Calls().Count("StartActiveX");
+        return calls;
+    }
+
+    CTestRegistry m_store;
+    CContainerClasses m_classes;
+    plat::CInProcessRegistration m_doubles{
+        {PageAs(u"Plotwidgets.ctrlStdParam", plat::MakeGuid("6B0F3C2A-9E47-4D15-8A63-2C1F7E9B4D01")),
+         PageAs(u"Plotwidgets.ctrlStdTrend", plat::MakeGuid("6B0F3C2A-9E47-4D15-8A63-2C1F7E9B4D02"))}};
+    CRecordingSDKManager::CRegistration m_sdk;
+    CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable, DEMO_FILES_FOLDER};
+    CTempFolder m_data{"container-start"};
+    CScopedEnvironmentVariable m_dataPath{"DEMO_DATA_PATH", m_data.Path().string()};
+    plat::CRecordingMessageBox m_boxes;
+    plat::IMessageBoxService* m_previousBoxes = nullptr;
+    plat::CComPtr<CContext> m_context;
+    plat::CComPtr<CRecordingDtm> m_dtm;
+    std::u16string m_deviceKey;
+    plat::CTopLevelSite m_site;
+    ctrlGUIContainer* m_container = nullptr;
+};
+
+TEST_F(GUIContainerStartTest, InitStartsTheFunctionsPagesOrNoneAsTheIdSays)
+{
+    struct SCase {
+        const char* name;
+        std::u16string call;
+        std::string sdkConfiguration;
+        std::optional<std::string> printDisabledFor;
+        bool refuse;
+        HRESULT result;
+        bool started;
+        std::vector<std::u16string> tabs;
+        bool asked;
+        bool extensionPanel;
+        bool onlineRequired;
+        bool printDisabled;
+    } cases[] = {
+        {"apostrophes", u"<FDT><FDTFunctionCall func:functionId='2'/></FDT>", "", {}, false, S_OK, true,
+         {kDevicePage}, true, false, true, false},
+        {"no id", u"<FDT><FDTFunctionCall/></FDT>", "", {}, false, S_OK, false, {}, false, false, false, false},
+        {"0 has no page", Call(u"0"), "", {}, false, S_OK, true, {}, true, false, false, false},
+        {"1 has no page", Call(u"1"), "", {}, false, S_OK, true, {}, true, false, false, false},
+        {"14 has no page", Call(u"14"), "", {}, false, S_OK, true, {}, true, false, false, false},
+        {"10000 has no page", Call(u"10000"), "", {}, false, S_OK, true, {}, true, false, false, false},
+        {"15 without a menu has no page", Call(u"15"), "", {}, false, S_OK, true, {}, true, false, false, false},
+        {"007 is no entry for 7", Call(u"7"), R"(<GUI functionID="007"><ProgID value="Test.Panel"/></GUI>)", {},
+         false, S_OK, true, {u"Plotwidgets_ctrlStdParam"}, true, false, true, false},
+        {"an entry without ProgID leaves the standard page", Call(u"2"),
+         R"(<GUI functionID="2"><RequiresOnline value="1"/></GUI>)", {}, false, S_OK, true, {kDevicePage}, true,
+         false, true, false},
+        {"RequiresOnline 0 starts the extension panel offline", Call(u"2"),
+         R"(<GUI functionID="2"><ProgID value="Test.Panel"/><RequiresOnline value="0"/></GUI>)", {}, false, S_OK,
+         true, {}, true, true, false, false},
+        {"4 with the connection menu, print disabled by 4;5", Call(u"4"), "", "4;5", false, S_OK, true,
+         {kCommunicationPage, kOfflinePage}, true, false, false, true},
+        {"6 is not in 4;5", Call(u"6"), "", "4;5", false, S_OK, true, {u"PROCESS_VALUE_MENU_Plotwidgets_ctrlStdParam"},
+         true, false, true, false},
+        {"10007 gets the trend page", Call(u"10007"), "", {}, false, S_OK, true,
+         {u"Plotwidgets_ctrlStdTrend"}, true, false, true, false},
+        {"a refusal", Call(u"2"), "", {}, true, S_OK, false, {}, true, false, false, false},
+        {"an id beyond 32 bits", Call(u"4294967296"), "", {}, false, static_cast<HRESULT>(0x80041004), false, {},
+         false, false, false, false},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CRecordingPage::Reset();
+        m_dtm->Recorder().ClearCalls();
+        if (test.refuse)
+            m_dtm->Recorder().Queue("ActiveXControlInit", false);
+        WriteSdkConfiguration(test.sdkConfiguration);
+        m_store.DeleteKey(m_deviceKey);
+        if (test.printDisabledFor)
+            SetDevice(u"DisablePrintButton4Functions", plat::CRegistryValue::FromString(
+                                                           std::u16string(test.printDisabledFor->begin(),
+                                                                          test.printDisabledFor->end())));
+        const std::size_t panelsBefore = StartActiveXCalls();
+        Create();
+        bool started = false;
+        EXPECT_EQ(Init(test.call, started), test.result) << "result";
+        EXPECT_EQ(started, test.started) << "started";
+        EXPECT_EQ(TabKeys(), test.tabs) << "tabs";
+        EXPECT_EQ(DtmCalls("ActiveXControlInit").size(), test.asked ? 1u : 0u) << "the DTM asked";
+        const bool opened = test.started;
+        EXPECT_EQ(DtmCalls("OnActiveXControlInit").size(), opened ? 1u : 0u) << "the GUI's opening told";
+        EXPECT_EQ(m_container->InformGuiClosed(), opened) << "its close is owed";
+        EXPECT_EQ(m_container->InformFunctionFinished(), opened) << "the function's end is owed";
+        EXPECT_EQ(StartActiveXCalls() - panelsBefore, test.extensionPanel ? 1u : 0u) << "extension panel";
+        EXPECT_EQ(m_container->OnlineRequired(), test.onlineRequired) << "online required";
+        EXPECT_EQ(m_container->PrintDisabledForFunction(), test.printDisabled) << "print disabled";
+        EXPECT_TRUE(DtmCalls("ActiveXControlRelease").empty()) << "no release notice";
+        Close();
+    }
+}
+
+TEST_F(GUIContainerStartTest, TheFunctionStartsOnItsFirstTabWithTheExtensionPanelsBarStyle)
+{
+    WriteSdkConfiguration(R"(<GUI functionID="2"><ProgID value="Test.Panel"/><BottomBarStyle value="1"/></GUI>)");
+    Create();
+    bool started = false;
+    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    EXPECT_TRUE(started) << "answered True";
+    EXPECT_EQ(m_container->BottomBarStyle(), i_bbsSmall) << "the entry's style";
+    EXPECT_EQ(m_container->BottomBar().BottomBarStyle(), BottomBarControl::kStyleSmall) << "on the bar";
+    EXPECT_TRUE(m_container->SdkRequiresOnline()) << "requires online without a word against it";
+    ASSERT_EQ(m_sdk.Made().size(), 1u) << "one manager";
+    EXPECT_EQ(m_sdk.Made()[0]->Calls().CallTexts("StartActiveX").size(), 1u) << "the panel started";
+    EXPECT_EQ(m_container->InvokeId(), kInvokeId) << "invoke id kept";
+    EXPECT_EQ(m_container->FunctionId(), 2) << "function id kept";
+}
+
+TEST_F(GUIContainerStartTest, AnApprovedFunctionIsOwedItsEndEvenWhenTheSettingsFail)
+{
+    Create();
+    ASSERT_EQ(m_container->Controls().Remove(ctrlGUIContainer::kBottomBar), S_OK) << "the bar gone";
+    bool started = true;
+    EXPECT_TRUE(FAILED(Init(Call(u"2"), started))) << "the private progress bar cannot be set";
+    EXPECT_FALSE(started) << "not started";
+    EXPECT_EQ(DtmCalls("ActiveXControlInit").size(), 1u) << "approved";
+    EXPECT_TRUE(m_container->InformFunctionFinished()) << "its end is owed";
+    EXPECT_FALSE(m_container->InformGuiClosed()) << "no GUI was opened";
+}
+
+TEST_F(GUIContainerStartTest, WithoutADtmNothingStarts)
+{
+    Create();
+    VARIANT_BOOL started = VARIANT_TRUE;
+    EXPECT_EQ(m_container->Init(plat::CBstr(kInvokeId).Get(), plat::CBstr(Call(u"2")).Get(), nullptr, &started),
+              S_OK)
+        << "no failure";
+    EXPECT_EQ(started, VARIANT_FALSE) << "False";
+    EXPECT_EQ(m_container->Context(), nullptr) << "not bound";
+}
+
+class GUIContainerLayoutTest : public GUIContainerStartTest {
+protected:
+    // A 500 x 300 container started on the function with the bar style and
+    // connection menu given.
+    void Start(std::int32_t functionId, std::uint32_t style, bool connectionMenu)
+    {
+        SetCommon(u"Width", 500);
+        SetCommon(u"Height", 300);
+        SetDevice(u"BottomBarStyle", plat::CRegistryValue::FromDWord(style));
+        SetDevice(u"UseConnectionMenu", plat::CRegistryValue::FromDWord(connectionMenu ? 1 : 0));
+        Create();
+        bool started = false;
+        const std::string id = std::to_string(functionId);
+        ASSERT_EQ(Init(Call(std::u16string(id.begin(), id.end())), started), S_OK) << "started";
+        ASSERT_TRUE(started) << "True";
+    }
+    SIZE Client()
+    {
+        RECT client{};
+        GetClientRect(m_container->hWnd(), &client);
+        return {client.right, client.bottom};
+    }
+    plat::CExtender& Page(std::u16string_view name) { return Child(name); }
+};
+
+TEST_F(GUIContainerLayoutTest, TheSmallBarSitsBelowOneTabsPageThatTakesTheWholeStrip)
+{
+    Start(4, 1, false);
+    ASSERT_EQ(Client().cx, 500) << "client width";
+    ASSERT_EQ(Client().cy, 300) << "client height";
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kBottomBar)), (SBoxSeen{0, 275, 500, 25})) << "bar";
+    EXPECT_TRUE(Child(ctrlGUIContainer::kBottomBar).Visible()) << "bar shown";
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kTabs)), (SBoxSeen{0, 0, 500, 274})) << "strip";
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kOnlineState)), (SBoxSeen{0, 0, 500, 274})) << "online box";
+    EXPECT_FALSE(Child(ctrlGUIContainer::kTabs).Visible()) << "one tab: no strip";
+    EXPECT_FALSE(Child(ctrlGUIContainer::kOnlineState).Visible()) << "an offline function needs no device";
+    EXPECT_EQ(BoxOf(Page(kOfflinePage)), (SBoxSeen{0, 0, 500, 274})) << "the page over the strip";
+    EXPECT_TRUE(Page(kOfflinePage).Visible()) << "the page shown";
+}
+
+TEST_F(GUIContainerLayoutTest, TwoTabsShowTheStripAndThePagesTakeItsClientArea)
+{
+    Start(4, 1, true);
+    EXPECT_TRUE(Child(ctrlGUIContainer::kTabs).Visible()) << "strip shown";
+    const RECT client = Tabs().ClientPixels();
+    const SBoxSeen area{static_cast<double>(client.left), static_cast<double>(client.top),
+                        static_cast<double>(client.right - client.left),
+                        static_cast<double>(client.bottom - client.top)};
+    EXPECT_LT(area.height, 274) << "below the tab row";
+    EXPECT_EQ(BoxOf(Page(kCommunicationPage)), area) << "first page";
+    EXPECT_EQ(BoxOf(Page(kOfflinePage)), area) << "second page";
+    EXPECT_TRUE(Page(kCommunicationPage).Visible()) << "the first tab's page shown";
+    EXPECT_FALSE(Page(kOfflinePage).Visible()) << "the other hidden";
+}
+
+TEST_F(GUIContainerLayoutTest, OfflineWhileTheDeviceIsRequiredThePagesLieOutOfSight)
+{
+    Start(2, 1, true);
+    EXPECT_FALSE(Child(ctrlGUIContainer::kTabs).Visible()) << "strip hidden";
+    EXPECT_EQ(BoxOf(Page(kDevicePage)), (SBoxSeen{-500, -274, 500, 274})) << "out of sight, size kept";
+    EXPECT_FALSE(Page(kDevicePage).Visible()) << "page hidden";
+    EXPECT_TRUE(Child(ctrlGUIContainer::kOnlineState).Visible()) << "online box shown";
+    BottomBarControl& bar = m_container->BottomBar();
+    EXPECT_FALSE(bar.ButtonVisible(1)) << "no download";
+    EXPECT_FALSE(bar.ButtonVisible(2)) << "no upload";
+}
+
+TEST_F(GUIContainerLayoutTest, NoBarGivesThePagesTheFullHeightAndAnUnknownStyleTheWholeArea)
+{
+    Start(4, 0, false);
+    EXPECT_FALSE(Child(ctrlGUIContainer::kBottomBar).Visible()) << "no bar";
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kTabs)), (SBoxSeen{0, 0, 500, 299})) << "to the bottom";
+    Close();
+    Start(4, 3, false);
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kTabs)), (SBoxSeen{0, 0, 500, 300})) << "the whole area";
+    EXPECT_EQ(BoxOf(Child(ctrlGUIContainer::kOnlineState)), (SBoxSeen{0, 0, 500, 0})) << "no online box";
+}
+
+TEST_F(GUIContainerLayoutTest, AContainerSmallerThanItsLargestPageIsEnlarged)
+{
+    CRecordingPage::Script().minimumWidth = 640;
+    CRecordingPage::Script().minimumHeight = 320;
+    Start(4, 1, false);
+    EXPECT_EQ(m_container->Width(), 640 * 15) << "width";
+    EXPECT_EQ(m_container->Height(), (320 + 25) * 15) << "height with the bar";
+}
+
+} // namespace

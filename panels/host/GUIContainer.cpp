@@ -39,8 +39,8 @@ constexpr DISPID kWidthId = 4;
 constexpr DISPID kHeightId = 5;
 
 // The shells of the faces not built yet, as ShellMembers names them.
-const std::vector<std::u16string> kShellMembers{u"IDDGUI.ShowUserMessage", u"IDDPrint.GetDocumentation",
-                                                u"IDtmActiveXControl.PrepareToRelease", u"ctrlGUIContainer.DoPrint"};
+const std::vector<std::u16string> kShellMembers{u"IDDPrint.GetDocumentation", u"IDtmActiveXControl.PrepareToRelease",
+                                                u"ctrlGUIContainer.DoPrint"};
 
 std::int32_t RoundToLong(double value)
 {
@@ -608,11 +608,6 @@ void ctrlGUIContainer::DoPrint()
     plat::ThrowIfFailed(E_NOTIMPL);
 }
 
-HRESULT ctrlGUIContainer::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
-                                          i_enumDDBuiltinResponses*)
-{
-    return E_NOTIMPL;
-}
 HRESULT ctrlGUIContainer::GetDocumentation(LONG, BSTR, BSTR*, VARIANT_BOOL*)
 {
     return E_NOTIMPL;

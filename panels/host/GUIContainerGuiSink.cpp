@@ -20,6 +20,7 @@
 #include "panels/host/RefreshSetBookkeeping.h"
 #include "panels/host/StatusLineVariables.h"
 #include "panels/host/TabCaptions.h"
+#include "panels/pages/ModalMessageForm.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/joinery/SDKRefresh.h"
 #include "platform/ui/Windowing.h"
@@ -246,6 +247,26 @@ HRESULT ctrlGUIContainer::UnlockGUI()
         for (const plat::CComPtr<IDDGUI>& control : GuiControls())
             plat::ThrowIfFailed(control->UnlockGUI());
         EnableDisableManagement();
+    });
+}
+
+// Every message gets a window of its own, gone once answered; a window
+// closed without an answer counts as cancelled.
+HRESULT ctrlGUIContainer::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt,
+                                          ICDDVariable* inputVariable, BSTR helpString, LONG delayTime,
+                                          i_enumDDBuiltinResponses* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = i_BI_SUCCESS;
+    return plat::AutomationEntryPoint(hostpanels::kControlSource, [&] {
+        const std::shared_ptr<frmModalMessage> window = plat::CForm::New<frmModalMessage>();
+        window->CreateMsgBox(icon, std::u16string(plat::BstrView(title)), std::u16string(plat::BstrView(prompt)),
+                             std::u16string(plat::BstrView(helpString)), delayTime, inputVariable);
+        const LONG answer = window->MsgBoxResult();
+        *result = answer == frmModalMessage::kHandedOver ? i_BI_ABORT : static_cast<i_enumDDBuiltinResponses>(answer);
+        if (window->IsLoaded())
+            window->Unload();
     });
 }
 

@@ -94,4 +94,14 @@ TEST_F(GUIContainerGuiSinkTest, TheCommunicationSignalGoesToThePageFirst)
     EXPECT_EQ(PageCalls("RefreshView"), 1u) << "the page refreshed";
 }
 
+TEST_F(GUIContainerGuiSinkTest, AUserMessageClosedWithoutAnAnswerIsCancelledAndNotPassedOn)
+{
+    i_enumDDBuiltinResponses answer = i_BI_SUCCESS;
+    EXPECT_EQ(Gui()->ShowUserMessage(i_ddmIInformation, plat::CBstr(u"Zero point").Get(), plat::CBstr(u"Apply?").Get(),
+                                     nullptr, plat::CBstr(u"").Get(), -1, &answer),
+              S_OK);
+    EXPECT_EQ(answer, i_BI_ABORT) << "a window closed by its close box";
+    EXPECT_EQ(PageCalls("ShowUserMessage"), 0u) << "the pages are not asked";
+}
+
 } // namespace

@@ -147,7 +147,8 @@ TEST_F(GUIContainerTest, TheHelpTopicsFileOpensOrSaysWhyNot)
         bool opens;
         std::size_t opened;
         std::size_t boxes;
-    } cases[] = {{"no file", u"", false, 0, 0}, {"opened", u"/help/topics.chm", true, 1, 0},
+    } cases[] = {{"no file", u"", false, 0, 0},
+                 {"opened", u"/help/topics.chm", true, 1, 0},
                  {"failed", u"/help/missing.chm", false, 1, 1}};
     for (const SCase& test : cases) {
         m_boxes.Clear();
@@ -177,8 +178,6 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     ASSERT_TRUE(gui && container && print && sdk && control) << "every face";
     VARIANT_BOOL flag = VARIANT_FALSE;
     const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
-        {u"IDDGUI.ShowUserMessage",
-         [&] { return gui->ShowUserMessage(i_ddmIInformation, nullptr, nullptr, nullptr, nullptr, 0, nullptr); }},
         {u"IDDPrint.GetDocumentation", [&] { return print->GetDocumentation(0, nullptr, nullptr, &flag); }},
         {u"IDtmActiveXControl.PrepareToRelease", [&] { return control->PrepareToRelease(&flag); }},
     };
@@ -190,9 +189,9 @@ TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
     for (const char16_t* built :
          {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
           u"IDDGUI.StartMenu", u"IDDGUI.ShowObject", u"IDDGUI.LockGUI", u"IDDGUI.RefreshView",
-          u"IDDGUI.CommunicationSignal"})
+          u"IDDGUI.CommunicationSignal", u"IDDGUI.ShowUserMessage"})
         EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
-    EXPECT_EQ(shells.size(), 4u) << "the shells left";
+    EXPECT_EQ(shells.size(), 3u) << "the shells left";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)

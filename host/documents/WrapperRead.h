@@ -17,6 +17,7 @@
 #include "platform/com/Variant.h"
 
 #include <optional>
+#include <utility>
 
 namespace wrapper_read {
 
@@ -100,11 +101,12 @@ std::optional<typename wrapper_read::SResult<R>::Type> TryWrapperRead(Object* ob
 }
 
 // Calls `visit` with each element of an automation collection (Element, as
-// its _NewEnum hands it out) in the collection's order.
-template <typename Element, typename Collection, typename Visit>
-void ForEachWrapperElement(Collection* collection, Visit&& visit)
+// the enumerator that `newEnum` hands out yields it) in the collection's
+// order; an element that is no object, or null, comes as null.
+template <typename Element, typename Collection, typename Face, typename Visit>
+void ForEachWrapperElement(Collection* collection, HRESULT (Face::*newEnum)(IUnknown**), Visit&& visit)
 {
-    plat::CComPtr<IUnknown> unknown = WrapperRead(collection, &Collection::get__NewEnum);
+    plat::CComPtr<IUnknown> unknown = WrapperRead(collection, newEnum);
     plat::CComPtr<IEnumVARIANT> elements;
     wrapper_read::Check(unknown.QueryInterface(elements));
     for (;;) {
@@ -118,4 +120,11 @@ void ForEachWrapperElement(Collection* collection, Visit&& visit)
             wrapper_read::Check(item.pdispVal->QueryInterface(Element::kIid, element.OutVoid()));
         visit(element.Get());
     }
+}
+
+// The same for the core's wrapper collections, whose enumerator is _NewEnum.
+template <typename Element, typename Collection, typename Visit>
+void ForEachWrapperElement(Collection* collection, Visit&& visit)
+{
+    ForEachWrapperElement<Element>(collection, &Collection::get__NewEnum, std::forward<Visit>(visit));
 }

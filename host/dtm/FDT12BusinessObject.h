@@ -137,7 +137,6 @@ public:
     static constexpr char16_t kReconnectRetryNoName[] = u"__KVX__RECONNECTRETRYNO";
     static constexpr char16_t kStaticAvailabilityName[] = u"__KVX__StaticAvailability";
     static constexpr char16_t kDynAvailabilityName[] = u"__KVX__DynAvailability";
-    static constexpr char16_t kHostLocaleName[] = u"__KVX__HostLocale";
     static constexpr char16_t kStorageStateName[] = u"__KVX__STORAGESTATE";
     static constexpr char16_t kDataSetStateName[] = u"__KVX__DATASETSTATE";
 

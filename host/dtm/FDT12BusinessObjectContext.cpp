@@ -10,9 +10,9 @@
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlConverter.h"
 #include "host/dtm/FdtDialogProvider.h"
+#include "host/dtm/HostLocale.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
-#include "platform/base/UserNation.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/registry/Registry.h"
@@ -398,15 +398,7 @@ void clsFDT12BusinessObject::SetDtmOnlineState(std::int32_t state)
 
 void clsFDT12BusinessObject::WriteHostLocale(IDDContext* context)
 {
-    const auto nation = static_cast<SHORT>(plat::GetUserGeoID(plat::GEOCLASS_NATION));
-    const auto definition = FindDefinition(context, i_ddmaTOffline, kHostLocaleName);
-    if (!definition)
-        return;
-    const auto model = WrapperRead(context, &IDDContext::get_ProcessingModel);
-    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
-        const auto variable = WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, access, definition.Get());
-        StoreValue(model.Get(), access, definition.Get(), variable.Get(), plat::CVariant(nation));
-    }
+    WriteUserNation(context);
 }
 
 bool clsFDT12BusinessObject::ReadUseConnectionMenu()

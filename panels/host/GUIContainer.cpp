@@ -40,15 +40,6 @@ constexpr DISPID kDoPrintId = 3;
 constexpr DISPID kWidthId = 4;
 constexpr DISPID kHeightId = 5;
 
-// The shells of the faces not built yet, as ShellMembers names them.
-const std::vector<std::u16string> kShellMembers{
-    u"IDDGUI.ShowObject",
-    u"IDDGUI.StartEditDisplay", u"IDDGUI.LockGUI", u"IDDGUI.UnlockGUI",
-    u"IDDGUI.ShowUserMessage", u"IDDGUI.CommunicationSignal", u"IDDGUI.NotifyConnectionStatusChange",
-    u"IDDGUI.LanguageIdentifier", u"IDDGUI.StopEditItem", u"IDDGUI.LockUpdate", u"IDDGUI.RefreshView",
-    u"IDDGUI.StartRecord", u"IDDGUI.StartWriteAsOne", u"IDDGUI.UpdateMenu", u"IDDGUI.UpdateEditDisplay",
-    u"IDDGUI.OnLockDataSet", u"IDDGUI.OnUnlockDataSet"};
-
 std::int32_t RoundToLong(double value)
 {
     return static_cast<std::int32_t>(std::nearbyint(value));
@@ -100,15 +91,13 @@ const plat::CDispatchTable& ctrlGUIContainer::DispatchTable()
           .dispid = kActiveCtrlId,
           .kind = plat::EDispKind::PropertyPutRef,
           .params = {{u"value", VT_DISPATCH}},
-          .invoke = hostpanels::Member<Self>([](Self& self, plat::CDispArgs& args, VARIANT*) {
-              self.SetActiveCtrl(args[0].pdispVal);
-          })},
+          .invoke = hostpanels::Member<Self>(
+              [](Self& self, plat::CDispArgs& args, VARIANT*) { self.SetActiveCtrl(args[0].pdispVal); })},
          hostpanels::PropertyGet<Self>(u"TemporaryFocusChange", kTemporaryFocusChangeId, VT_BOOL,
                                        [](Self& self) { return CVariant(self.TemporaryFocusChange()); }),
-         hostpanels::PropertyLet<Self>(u"TemporaryFocusChange", kTemporaryFocusChangeId, u"value", VT_BOOL,
-                                       [](Self& self, const VARIANT& value) {
-                                           self.SetTemporaryFocusChange(value.boolVal != VARIANT_FALSE);
-                                       }),
+         hostpanels::PropertyLet<Self>(
+             u"TemporaryFocusChange", kTemporaryFocusChangeId, u"value", VT_BOOL,
+             [](Self& self, const VARIANT& value) { self.SetTemporaryFocusChange(value.boolVal != VARIANT_FALSE); }),
          {.name = u"DoPrint",
           .dispid = kDoPrintId,
           .kind = plat::EDispKind::Method,
@@ -134,11 +123,6 @@ const plat::SClassEntry& ctrlGUIContainer::ClassEntry()
         .create = &plat::CreateInstanceOf<ctrlGUIContainer>,
     };
     return entry;
-}
-
-std::vector<std::u16string> ctrlGUIContainer::ShellMembers()
-{
-    return kShellMembers;
 }
 
 void* ctrlGUIContainer::FindInterface(REFIID iid)
@@ -169,7 +153,7 @@ void ctrlGUIContainer::OnWindowCreated()
         CoCreateInstance(plotwidgets::CLSID_clsMsgBox, nullptr, CLSCTX_INPROC_SERVER, _clsMsgBox::kIid, m_MsgBox.OutVoid()));
     Tabs().Clear();
     StartTimers();
-    m_alChannelSetup.fill(kUnknownChannelSetup);
+    m_alChannelSetup = hostpanels::CChannelSetup();
     ApplySizeSettings();
     BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
 }
@@ -212,7 +196,8 @@ void ctrlGUIContainer::AddControls()
 // The settings are pixels; their defaults are twips.
 void ctrlGUIContainer::ApplySizeSettings()
 {
-    const CVariant width = GetDtmRegValue(u"Width", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultWidthTwips))));
+    const CVariant width =
+        GetDtmRegValue(u"Width", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultWidthTwips))));
     const CVariant height =
         GetDtmRegValue(u"Height", CVariant(static_cast<float>(plat::TwipsToPixels(kDefaultHeightTwips))));
     SetWidth(RoundToLong(plat::PixelsToTwips(AsDouble(width))));
@@ -254,23 +239,23 @@ std::int32_t ctrlGUIContainer::Height() const
 void ctrlGUIContainer::SetWidth(std::int32_t twips)
 {
     if (auto* extender = dynamic_cast<plat::CExtender*>(Extender()); extender && extender->PlacedIn()) {
-        plat::ThrowIfFailed(extender->SetWidth(extender->PlacedIn()->ContainerScale().WidthFromPixels(
-            plat::TwipsToPixels(twips))));
+        plat::ThrowIfFailed(
+            extender->SetWidth(extender->PlacedIn()->ContainerScale().WidthFromPixels(plat::TwipsToPixels(twips))));
         return;
     }
-    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(twips)), RoundToLong(plat::TwipsToPixels(Height())),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(twips)),
+                 RoundToLong(plat::TwipsToPixels(Height())), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ctrlGUIContainer::SetHeight(std::int32_t twips)
 {
     if (auto* extender = dynamic_cast<plat::CExtender*>(Extender()); extender && extender->PlacedIn()) {
-        plat::ThrowIfFailed(extender->SetHeight(extender->PlacedIn()->ContainerScale().HeightFromPixels(
-            plat::TwipsToPixels(twips))));
+        plat::ThrowIfFailed(
+            extender->SetHeight(extender->PlacedIn()->ContainerScale().HeightFromPixels(plat::TwipsToPixels(twips))));
         return;
     }
-    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(Width())), RoundToLong(plat::TwipsToPixels(twips)),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hWnd(), nullptr, 0, 0, RoundToLong(plat::TwipsToPixels(Width())),
+                 RoundToLong(plat::TwipsToPixels(twips)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Settings.
@@ -301,8 +286,7 @@ void ctrlGUIContainer::OpenHelpTopicsFile()
     if (m_sMainHelpFile.empty() || API32Helpers_ShellOpen(m_sMainHelpFile))
         return;
     const std::u16string text = u"Failed to open: " + m_sMainHelpFile;
-    MessageBoxW(hWnd(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(u"Hostpanels"),
-                      MB_ICONSTOP);
+    MessageBoxW(hWnd(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(u"Hostpanels"), MB_ICONSTOP);
 }
 
 // --- IGuiContainer
@@ -359,9 +343,11 @@ void ctrlGUIContainer::ReadDeviceSettings(IDDContext& context)
     m_bUseConnectionMenu = true;
     CVariant value;
     CVariant number;
-    if (RegUtil_ReadValue(deviceKey, u"BottomBarStyle", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I4)))
+    if (RegUtil_ReadValue(deviceKey, u"BottomBarStyle", value)
+        && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_I4)))
         m_lBottomBarStyle = static_cast<i_enumBottomBarStyle>(number.lVal);
-    if (RegUtil_ReadValue(deviceKey, u"UseConnectionMenu", value) && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))
+    if (RegUtil_ReadValue(deviceKey, u"UseConnectionMenu", value)
+        && SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))
         m_bUseConnectionMenu = number.dblVal != 0;
     try {
         BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
@@ -435,8 +421,8 @@ void ctrlGUIContainer::ShowControlError(const plat::EAutomationError& error, std
 {
     const std::u16string number = plat::Utf8ToUtf16(std::to_string(error.Number()));
     ShowMessage(hWnd(),
-                u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n" +
-                    std::u16string(advice),
+                u"Error " + number + u" : " + error.Description() + u"\r\nin " + error.Source() + u"\r\n"
+                    + std::u16string(advice),
                 MB_ICONSTOP);
 }
 
@@ -661,28 +647,3 @@ void ctrlGUIContainer::UnloadOnlineStatePage()
 {
     m_onlineStatePage->Unload();
 }
-
-// --- Shells.
-
-HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType, ICDDObject*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::LockGUI() { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::UnlockGUI() { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
-                                          i_enumDDBuiltinResponses*)
-{
-    return E_NOTIMPL;
-}
-HRESULT ctrlGUIContainer::CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::NotifyConnectionStatusChange(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::put_LanguageIdentifier(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::put_LockUpdate(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::get_LockUpdate(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::RefreshView(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartRecord(i_enumDDAccessType, ICDDRecord*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::OnLockDataSet(BSTR) { return E_NOTIMPL; }
-HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR) { return E_NOTIMPL; }

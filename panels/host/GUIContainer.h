@@ -11,36 +11,37 @@
 // extension panel in it), IDtmActiveXControl (the frame's entry), and its
 // own: ActiveCtrl, TemporaryFocusChange, DoPrint, Width, Height.
 //
-// Built so far: creation, the settings (registry, the modal label of
+// Its parts: creation, the settings (registry, the modal label of
 // "SDKConf.xml", the help topics file), the IGuiContainer properties, the
 // context binding (clsPOConnect and the binding members of IDDGUI:
 // Initialize, QueryDisconnect, Disconnect), the page hosting (standard
 // pages by ProgID, extension panels that the SDK manager starts, their
 // removal), the function start (Init, GUIContainerFunctionStart.cpp), the
 // layout and enabling with the control's events (GUIContainerLayout.cpp),
-// printing, the bottom bar's requests to the DTM and the online-state page
-// (COnlineStatePage). The rest of the GUI sink, the cyclic refresh and the
-// release are shells: their members answer E_NOTIMPL (ShellMembers lists
-// them).
+// the GUI sink (GUIContainerGuiSink.cpp), printing, the bottom bar's
+// requests to the DTM, the online-state page (COnlineStatePage) and the
+// release (GUIContainerRelease.cpp, CContainerRelease).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "panels/host/ChannelSetup.h"
 #include "panels/host/ContainerPages.h"
 #include "panels/host/ContainerRelease.h"
 #include "panels/host/HostRequests.h"
+#include "panels/host/LifeSignal.h"
 #include "panels/host/OnlineStatePage.h"
 #include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmActiveXControl.h"
 #include "platform/fdt/Dtm.h"
+#include "platform/fdt/DtmActiveXControl.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/outside/asynchronizer/AsynchronizerClient.h"
 #include "platform/ui/host/UserControl.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,7 +78,7 @@ public:
     static constexpr LONG kAsynchronizerMs = 500;
     static constexpr LONG kRefreshTriggerMs = 2000;
     // A channel whose module setup is not known yet.
-    static constexpr std::int32_t kUnknownChannelSetup = -16;
+    static constexpr std::int32_t kUnknownChannelSetup = hostpanels::CChannelSetup::kNotSeen;
 
     // The outer size when the settings "Width" and "Height" (pixels) are missing.
     static constexpr double kDefaultWidthTwips = 15225;
@@ -85,8 +86,6 @@ public:
 
     static const plat::CDispatchTable& DispatchTable();
     static const plat::SClassEntry& ClassEntry();
-    // The members still answering E_NOTIMPL, as "Face.Member".
-    static std::vector<std::u16string> ShellMembers();
 
     HRESULT QueryInterface(REFIID iid, void** object) override { return CControl::QueryInterface(iid, object); }
     ULONG AddRef() override { return CControl::AddRef(); }
@@ -124,7 +123,10 @@ public:
     BottomBarControl& BottomBar();
     _clsMsgBox* MsgBox() const { return m_MsgBox.Get(); }
     bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
-    std::int32_t ChannelSetup(std::size_t channel) const { return m_alChannelSetup.at(channel); }
+    std::int32_t ChannelSetup(std::size_t channel) const
+    {
+        return m_alChannelSetup.LastValue(static_cast<std::int32_t>(channel));
+    }
 
     // What the function start read and decided.
     std::int32_t FunctionId() const { return m_lFunctionId; }
@@ -230,8 +232,8 @@ private:
     void StartTimers();
     void ApplySizeSettings();
     // The cyclic refresh is not built yet: its timers' events do nothing.
-    void tmrAsynchronizer_TimerEvent() {}
-    void tmrRefreshTrigger_TimerEvent() {}
+    void tmrAsynchronizer_TimerEvent() { }
+    void tmrRefreshTrigger_TimerEvent() { }
     // The function start (GUIContainerFunctionStart.cpp).
     bool StartFunction(std::u16string_view invokeId, std::u16string_view functionCall, IDtm* dtm);
     void TakeModelProvider(IDtm& dtm);
@@ -256,8 +258,21 @@ private:
     std::int32_t OnlineStateValue() const;
     bool IsActive() const override;
     void UpdateBottomBarTooltips();
-    // The GUI sink's part is not built yet: it does nothing.
-    void FetchOnlineState() {}
+    // The GUI sink (GUIContainerGuiSink.cpp).
+    template <typename Call>
+    void ForwardToPages(Call call);
+    template <typename Call>
+    HRESULT ForwardOnly(Call call);
+    // Every control that offers IDDGUI: the pages, the extension panels and any other.
+    std::vector<plat::CComPtr<IDDGUI>> GuiControls();
+    bool DefinitionsWaiting() const;
+    void GiveLifeSignal(hostpanels::ELifeSignalCause cause);
+    void EndAsyncRead();
+    void ShowOnlineStateVariable(ICDDObject& object);
+    plat::CComPtr<ICDDDefinition> OnlineStateDefinition() const;
+    void FetchOnlineState();
+    void ShowOnlineState();
+    void SwitchLanguage(std::u16string_view code);
     bool BrowserShown() const { return m_onlineStatePage->BrowserShown(); }
 
     void ReadDeviceSettings(IDDContext& context);
@@ -311,8 +326,11 @@ private:
     plat::CAsynchronizerClient tmrAsynchronizer;
     plat::CAsynchronizerClient tmrRefreshTrigger;
     plat::CComPtr<ICDDVariable> m_oOnlineStateVariable;
-    std::array<std::int32_t, 101> m_alChannelSetup{};
-    bool m_bChannelSetupBusy = false;
+    hostpanels::CChannelSetup m_alChannelSetup;
+    // Tick count of the last life signal.
+    std::uint32_t m_lLastLifeSignal = 0;
+    std::int32_t m_lReadWatchdog = 0;
+    bool m_bReadIdle = false;
     bool m_bInformFunctionFinished = false;
     bool m_bInformGuiClosed = false;
     bool m_bHideDefaultButton = false;

@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -147,7 +146,8 @@ TEST_F(GUIContainerTest, TheHelpTopicsFileOpensOrSaysWhyNot)
         bool opens;
         std::size_t opened;
         std::size_t boxes;
-    } cases[] = {{"no file", u"", false, 0, 0}, {"opened", u"/help/topics.chm", true, 1, 0},
+    } cases[] = {{"no file", u"", false, 0, 0},
+                 {"opened", u"/help/topics.chm", true, 1, 0},
                  {"failed", u"/help/missing.chm", false, 1, 1}};
     for (const SCase& test : cases) {
         m_boxes.Clear();
@@ -165,32 +165,14 @@ TEST_F(GUIContainerTest, TheHelpTopicsFileOpensOrSaysWhyNot)
     }
 }
 
-TEST_F(GUIContainerTest, TheShellsLeftAnswerNotImplemented)
+TEST_F(GUIContainerTest, OffersEveryFace)
 {
     Create();
-    const std::vector<std::u16string> shells = ctrlGUIContainer::ShellMembers();
-    const plat::CComPtr<IDDGUI> gui = As<IDDGUI>();
-    const plat::CComPtr<IGuiContainer> container = As<IGuiContainer>();
-    const plat::CComPtr<IDDPrint> print = As<IDDPrint>();
-    const plat::CComPtr<ISDKUIContainer> sdk = As<ISDKUIContainer>();
-    const plat::CComPtr<IDtmActiveXControl> control = As<IDtmActiveXControl>();
-    ASSERT_TRUE(gui && container && print && sdk && control) << "every face";
-    VARIANT_BOOL flag = VARIANT_FALSE;
-    const std::pair<const char16_t*, std::function<HRESULT()>> calls[] = {
-        {u"IDDGUI.LockGUI", [&] { return gui->LockGUI(); }},
-        {u"IDDGUI.RefreshView", [&] { return gui->RefreshView(&flag); }},
-    };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
-        EXPECT_NE(std::find(shells.begin(), shells.end(), name), shells.end()) << "listed";
-        EXPECT_EQ(call(), E_NOTIMPL) << "a shell";
-    }
-    for (const char16_t* built :
-         {u"IGuiContainer.RemoveAllMenus", u"ISDKUIContainer.StartSDKUI", u"IDtmActiveXControl.Init",
-          u"IDDGUI.StartMenu", u"IDtmActiveXControl.PrepareToRelease", u"IDDPrint.GetDocumentation",
-          u"ctrlGUIContainer.DoPrint"})
-        EXPECT_EQ(std::find(shells.begin(), shells.end(), built), shells.end()) << "built, no shell";
-    EXPECT_EQ(shells.size(), 17u) << "the shells left";
+    EXPECT_TRUE(As<IDDGUI>()) << "IDDGUI";
+    EXPECT_TRUE(As<IGuiContainer>()) << "IGuiContainer";
+    EXPECT_TRUE(As<IDDPrint>()) << "IDDPrint";
+    EXPECT_TRUE(As<ISDKUIContainer>()) << "ISDKUIContainer";
+    EXPECT_TRUE(As<IDtmActiveXControl>()) << "IDtmActiveXControl";
 }
 
 TEST_F(GUIContainerTest, InitializeReadsTheDevicesBarAndConnectionMenuSettings)

@@ -156,6 +156,7 @@ void ctrlGUIContainer::OnWindowCreated()
     m_alChannelSetup = hostpanels::CChannelSetup();
     ApplySizeSettings();
     BottomBar().SetBottomBarStyle(m_lBottomBarStyle);
+    HandleBarAndMsgBoxEvents();
 }
 
 // The asynchronizer's first: a read can start before the first collection.

@@ -30,6 +30,7 @@
 #include "panels/host/ContainerRelease.h"
 #include "panels/host/HostRequests.h"
 #include "panels/host/LifeSignal.h"
+#include "panels/host/MsgBoxAnswer.h"
 #include "panels/host/OnlineStatePage.h"
 #include "panels/host/POConnect.h"
 #include "platform/com/ClassEntry.h"
@@ -104,6 +105,10 @@ public:
     // Asks the frame to print the function; a failure of the frame goes to
     // the context's error handler.
     void DoPrint();
+    // A bottom-bar button by its code (1 Download, 2 Upload, 3 Set default
+    // values, 4 Reconnect, 5 Refresh, 6 Help, 7 Print; any other nothing);
+    // the action's failure is raised.
+    void OnBarButtonClick(std::int32_t buttonType);
 
     // --- Settings.
     // The value under the common DTM key, else `defaultValue`.
@@ -122,6 +127,8 @@ public:
     i_enumBottomBarStyle BottomBarStyle() const { return m_lBottomBarStyle; }
     BottomBarControl& BottomBar();
     _clsMsgBox* MsgBox() const { return m_MsgBox.Get(); }
+    // The in-place box's last answer; nothing reads it.
+    const hostpanels::CMsgBoxAnswer& MsgBoxAnswer() const { return m_msgBoxAnswer; }
     bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
     std::int32_t ChannelSetup(std::size_t channel) const
     {
@@ -259,6 +266,11 @@ private:
     bool IsActive() const override;
     void UpdateBottomBarTooltips();
     // The GUI sink (GUIContainerGuiSink.cpp).
+    void HandleBarAndMsgBoxEvents();
+    // Every variable to its default and the units run again, then the view
+    // refreshed and the visible extension panels focused: each step runs,
+    // the first failure is raised last.
+    void SetAllToDefault();
     template <typename Call>
     void ForwardToPages(Call call);
     template <typename Call>
@@ -323,6 +335,8 @@ private:
     std::u16string m_sExternalHelpFile;
     std::u16string m_sMainHelpFile;
     plat::CComPtr<_clsMsgBox> m_MsgBox;
+    // After the box: it lets go of the box first.
+    hostpanels::CMsgBoxAnswer m_msgBoxAnswer;
     plat::CAsynchronizerClient tmrAsynchronizer;
     plat::CAsynchronizerClient tmrRefreshTrigger;
     plat::CComPtr<ICDDVariable> m_oOnlineStateVariable;

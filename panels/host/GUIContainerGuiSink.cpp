@@ -24,6 +24,8 @@
 #include "panels/pages/TextLanguage.h"
 #include "platform/joinery/SDKRefresh.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/EventInfo.h"
+#include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/host/TabStripFace.h"
 
@@ -383,4 +385,64 @@ HRESULT ctrlGUIContainer::OnLockDataSet(BSTR userName)
 HRESULT ctrlGUIContainer::OnUnlockDataSet(BSTR userName)
 {
     return ForwardOnly([&](IDDGUI& page) { return page.OnUnlockDataSet(userName); });
+}
+
+// --- The bottom bar's buttons and the in-place message box.
+
+// An event has nobody to raise a failure to: the click's action ends there.
+void ctrlGUIContainer::HandleBarAndMsgBoxEvents()
+{
+    Child(Controls(), kBottomBar).OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
+        if (event.Name() != u"OnBarButtonClick" || event.Count() == 0)
+            return;
+        plat::CVariant buttonType = event.Parameter(0);
+        if (SUCCEEDED(buttonType.ChangeType(VT_I4)))
+            plat::TryStep([&] { OnBarButtonClick(buttonType.lVal); });
+    });
+    m_msgBoxAnswer.Connect(*m_MsgBox);
+}
+
+void ctrlGUIContainer::OnBarButtonClick(std::int32_t buttonType)
+{
+    switch (buttonType) {
+    case 1:
+        RequestDownload();
+        break;
+    case 2:
+        RequestUpload();
+        break;
+    case 3:
+        SetAllToDefault();
+        break;
+    case 4:
+        RequestReconnect();
+        break;
+    case 5:
+        RequestRefresh();
+        break;
+    case 6:
+        OpenHelpTopicsFile();
+        break;
+    case 7:
+        DoPrint();
+        break;
+    default:
+        break;
+    }
+}
+
+void ctrlGUIContainer::SetAllToDefault()
+{
+    if (!m_oContext)
+        return;
+    hostpanels::CFirstFailure steps;
+    steps.Run([&] { hostpanels::CDefaultValues(*m_oContext).SetAllToDefault(steps); });
+    steps.Run([&] {
+        VARIANT_BOOL ignored = VARIANT_FALSE;
+        plat::ThrowIfFailed(RefreshView(&ignored));
+    });
+    for (const plat::CComPtr<plat::CExtender>& panel : m_pages.Panels())
+        if (panel->Visible())
+            steps.Run([&] { panel->SetFocus(); });
+    steps.RaiseFirst();
 }

@@ -12,15 +12,21 @@
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/tests/ContainerClasses.h"
 #include "panels/host/tests/RecordingPage.h"
+#include "panels/host/tests/SampleContext.h"
+#include "platform/base/Shell.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/InProcessRegistration.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
+#include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TabStripFace.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/RecordingDtm.h"
+#include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingSDKManager.h"
+#include "testsupport/platform/RecordingShell.h"
 #include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TempFolder.h"
@@ -29,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -284,6 +291,82 @@ TEST_F(GUIContainerStartTest, WithoutADtmNothingStarts)
         << "no failure";
     EXPECT_EQ(started, VARIANT_FALSE) << "False";
     EXPECT_EQ(m_container->Context(), nullptr) << "not bound";
+}
+
+// Each button of the bar on a started function reaches its own action and
+// no other; an action's failure is raised to a caller, while a click has
+// nobody to raise it to.
+TEST_F(GUIContainerStartTest, EachBottomBarButtonRunsItsOwnAction)
+{
+    CSampleContext sample;
+    sample.Store(i_ddmaTOffline, u"WRITE_LOCKING", plat::CVariant(INT{0}));
+    m_dtm->SetContext(sample.Get());
+    m_dtm->SetSystemTag(u"DTM_1");
+    const plat::CComPtr<CRecordingFrame> frame = plat::CreateComObject<CRecordingFrame>();
+    m_dtm->SetParentContainer(frame.Get());
+    Create();
+    bool started = false;
+    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    ASSERT_TRUE(started) << "answered True";
+    CTempFolder help("bar-help");
+    help.Write("manual.pdf", "manual");
+    m_container->SetMainHelpFile(PathUtf16(help.File("manual.pdf")));
+    CRecordingShell shell;
+    plat::CScopedShell scope(shell);
+    m_dtm->Recorder().ClearCalls();
+    CRecordingPage::Journal().ClearCalls();
+
+    const auto requested = [&](const char* functionId) {
+        const std::vector<std::string> documents = m_dtm->Recorder().Arguments("InvokeFunctionRequest", 1);
+        return static_cast<std::size_t>(std::count_if(documents.begin(), documents.end(), [&](const std::string& doc) {
+            return doc.find(std::string("functionId=\"") + functionId + "\"") != std::string::npos;
+        }));
+    };
+    const auto pagesRefreshed = [&] {
+        const std::vector<std::string> calls = CRecordingPage::Journal().CallTexts();
+        return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.find(".RefreshView(") != std::string::npos;
+        }));
+    };
+    const std::vector<std::pair<const char*, std::function<std::size_t()>>> actions = {
+        {"download", [&] { return m_dtm->Recorder().Count("DownloadRequest"); }},
+        {"upload", [&] { return m_dtm->Recorder().Count("UploadRequest"); }},
+        {"defaults and the pages refreshed", pagesRefreshed},
+        {"reconnect", [&] { return requested("10009"); }},
+        {"refresh", [&] { return requested("10010"); }},
+        {"help", [&] { return shell.Opened().size(); }},
+        {"print", [&] { return frame->Recorder().Count("OnPrint"); }},
+    };
+    const auto counts = [&] {
+        std::vector<std::size_t> seen;
+        for (const auto& action : actions)
+            seen.push_back(action.second());
+        return seen;
+    };
+    BottomBarControl& bar = m_container->BottomBar();
+    for (std::int32_t code = 1; code <= BottomBarControl::kButtonCount; ++code) {
+        SCOPED_TRACE(actions[code - 1].first);
+        std::vector<std::size_t> expected = counts();
+        ++expected[code - 1];
+        bar.SetButtonVisible(code, true);
+        bar.SetButtonEnabled(code, true);
+        const bool big = bar.BottomBarStyle() == BottomBarControl::kStyleBig;
+        plat::ControlOf<plat::CCommandButton>(bar.Controls().Item(BottomBarControl::ButtonName(code, big)))
+            ->SetValue(true);
+        RunLoop();
+        EXPECT_EQ(counts(), expected) << "its action once, no other";
+    }
+    plat::CVariant restored = sample.Value(i_ddmaTOffline, u"WRITE_LOCKING");
+    ASSERT_EQ(restored.ChangeType(VT_I4), S_OK) << "a number";
+    EXPECT_EQ(restored.lVal, 2457) << "Set default values restored the description's default";
+    EXPECT_EQ(shell.Opened()[0].first, help.File("manual.pdf").string()) << "the manual";
+
+    const std::vector<std::size_t> before = counts();
+    m_container->OnBarButtonClick(8);
+    EXPECT_EQ(counts(), before) << "an unknown code does nothing";
+    m_dtm->Fail("DownloadRequest");
+    EXPECT_THROW(m_container->OnBarButtonClick(1), plat::EAutomationError) << "a refused download is raised";
+    Close();
 }
 
 class GUIContainerLayoutTest : public GUIContainerStartTest {

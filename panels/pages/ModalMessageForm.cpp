@@ -3,6 +3,7 @@
 #include "core/text/StringConstants.h"
 #include "host/documents/API32Helpers.h"
 #include "pages/stdparam/MsgBoxInterfaces.h"
+#include "panels/pages/MsgBoxClickSink.h"
 #include "panels/pages/TextLanguage.h"
 #include "platform/base/WallClock.h"
 #include "platform/com/AutomationError.h"
@@ -24,37 +25,6 @@ constexpr LONG kOkCode = 1;
 constexpr LONG kSuccess = 0;
 constexpr LONG kAbort = -2;
 constexpr std::int64_t kSecondMs = 1000;
-
-// The box's ButtonClick, handed to the window while both live.
-using AnswerFn = std::function<void(LONG)>;
-
-class CSink final : public plat::CComObject<plat::CPlainRefCount, IDispatch> {
-public:
-    explicit CSink(AnswerFn answer) : m_answer(std::move(answer)) { }
-    void Detach() { m_answer = nullptr; }
-
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        if (id != plotwidgets::kMsgBoxButtonClickEvent || !params || params->cArgs != 1)
-            return DISP_E_MEMBERNOTFOUND;
-        plat::CVariant code(params->rgvarg[0]);
-        if (FAILED(code.ChangeType(VT_I4)))
-            return DISP_E_TYPEMISMATCH;
-        if (const AnswerFn answer = m_answer)
-            answer(code.lVal);
-        return S_OK;
-    }
-
-private:
-    AnswerFn m_answer;
-};
 
 plat::CComPtr<IDispatch> GetObjectOf(IDispatch& object, std::u16string_view name)
 {
@@ -130,7 +100,7 @@ void frmModalMessage::BuildBox()
         plat::CreateComObject<plat::CControlsFace>(plat::CComPtr<IUnknown>(Face().AsDispatch()), Controls());
     plat::CComPtr<IclsMsgBoxEvents> events;
     plat::ThrowIfFailed(m_msgBox.QueryInterface(events));
-    const plat::CComPtr<CSink> sink = plat::CreateComObject<CSink>([this](LONG code) { Answer(code); });
+    const plat::CComPtr<hostpanels::CMsgBoxClickSink> sink = plat::CreateComObject<hostpanels::CMsgBoxClickSink>([this](LONG code) { Answer(code); });
     m_sink = sink.Get();
     plat::ThrowIfFailed(events->Advise(m_sink.Get(), &m_cookie));
     plat::CBstr title(m_title);
@@ -200,7 +170,7 @@ void frmModalMessage::OnUnload(int&)
         m_msgBox->RemoveMsgBox(&face);
         if (plat::CComPtr<IclsMsgBoxEvents> events; SUCCEEDED(m_msgBox.QueryInterface(events)) && m_cookie)
             events->Unadvise(m_cookie);
-        if (auto* sink = dynamic_cast<CSink*>(m_sink.Get()))
+        if (auto* sink = dynamic_cast<hostpanels::CMsgBoxClickSink*>(m_sink.Get()))
             sink->Detach();
         m_sink.Reset();
         m_msgBox.Reset();

@@ -140,6 +140,8 @@ TEST_F(DemoProgramTest, ThePanelOfOnlineParameterisationShowsTheDeviceMenuAboveT
     EXPECT_THAT(result.out, HasSubstr("Panel of function 2: Hostpanels.ctrlGUIContainer, 1015 x 635 px\n"
                                       "  drawn into " + png + "\n"))
         << result.err;
+    EXPECT_THAT(result.out, HasSubstr("  PrepareToRelease: agreed\n")) << "the panel lets the DTM go";
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     const auto bytes = plat::CImageDecoder::ReadFile(png);
     ASSERT_TRUE(bytes) << "the picture";
     const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);

@@ -2,6 +2,7 @@
 
 #include "host/documents/EventDispatcher.h"
 #include "host/documents/WrapperRead.h"
+#include "panels/host/RefreshSetBookkeeping.h"
 #include "platform/com/AutomationError.h"
 
 #include <vector>
@@ -188,14 +189,8 @@ bool CCyclicRefresh::StartRead(ICDDDefinition& definition)
 
 void CCyclicRefresh::OnObjectShown(ICDDObject& object)
 {
-    if (!HasWaitingDefinitions())
-        return;
-    const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&object, &ICDDObject::get_Definition);
-    if (!Is(WrapperRead(m_oRefreshSet.Get(), &ICDDDefinitionSet::IsInSet, definition.Get())))
-        return;
-    const std::optional<SReadState> state = ReadStateOf(object);
-    if (state && state->available)
-        plat::ThrowIfFailed(m_oRefreshSet->Remove(definition.Get()));
+    if (m_oRefreshSet)
+        hostpanels::DropReadDefinition(*m_oRefreshSet, object);
 }
 
 // An outstanding read of something that has no value to wait for ends at

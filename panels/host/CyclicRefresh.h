@@ -25,7 +25,7 @@ public:
     // The bound context; null while unbound.
     virtual IDDContext* RefreshContext() = 0;
     // Bound, with a processing model to reach.
-    virtual bool IsContextReady() = 0;
+    virtual bool IsContextReady() const = 0;
     virtual bool IsGUILocked() = 0;
     virtual i_enumBottomBarStyle RefreshBarStyle() = 0;
     // The bottom bar's life-signal indicator.
@@ -78,7 +78,8 @@ public:
     // next read.
     void OnAsynchronizerTick();
 
-    // The GUI sink shows an object: an available one leaves the set.
+    // The GUI sink shows an object: an available one, or one without a
+    // value of its own, leaves the set.
     void OnObjectShown(ICDDObject& object);
     // The GUI sink's finished signal: the outstanding read ends when its
     // value has come, and the next read may start.

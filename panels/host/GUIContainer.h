@@ -19,8 +19,9 @@
 // removal), the function start (Init, GUIContainerFunctionStart.cpp), the
 // layout and enabling with the control's events (GUIContainerLayout.cpp),
 // the GUI sink (GUIContainerGuiSink.cpp), printing, the bottom bar's
-// requests to the DTM, the online-state page (COnlineStatePage) and the
-// release (GUIContainerRelease.cpp, CContainerRelease).
+// requests to the DTM, the online-state page (COnlineStatePage), the
+// cyclic refresh of its timers (CCyclicRefresh) and the release
+// (GUIContainerRelease.cpp, CContainerRelease).
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/SDKManagerInterfaces.h"
@@ -28,6 +29,7 @@
 #include "panels/host/ChannelSetup.h"
 #include "panels/host/ContainerPages.h"
 #include "panels/host/ContainerRelease.h"
+#include "panels/host/CyclicRefresh.h"
 #include "panels/host/HostRequests.h"
 #include "panels/host/LifeSignal.h"
 #include "panels/host/MsgBoxAnswer.h"
@@ -63,7 +65,8 @@ class ctrlGUIContainer final : public plat::CUserControl<ctrlGUIContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IDDPrint>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, ISDKUIContainer>,
                                public joinery::CSecondDispatch<ctrlGUIContainer, IDtmActiveXControl>,
-                               private IContainerReleaseHost {
+                               private IContainerReleaseHost,
+                               private ICyclicRefreshHost {
     using CControl = plat::CUserControl<ctrlGUIContainer>;
 
 public:
@@ -130,6 +133,7 @@ public:
     // The in-place box's last answer; nothing reads it.
     const hostpanels::CMsgBoxAnswer& MsgBoxAnswer() const { return m_msgBoxAnswer; }
     bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
+    const CCyclicRefresh& CyclicRefresh() const { return m_refresh; }
     std::int32_t ChannelSetup(std::size_t channel) const
     {
         return m_alChannelSetup.LastValue(static_cast<std::int32_t>(channel));
@@ -238,9 +242,9 @@ private:
     void AddControls();
     void StartTimers();
     void ApplySizeSettings();
-    // The cyclic refresh is not built yet: its timers' events do nothing.
-    void tmrAsynchronizer_TimerEvent() { }
-    void tmrRefreshTrigger_TimerEvent() { }
+    // A timer event has no caller to fail to: a failed tick is dropped.
+    void tmrAsynchronizer_TimerEvent();
+    void tmrRefreshTrigger_TimerEvent();
     // The function start (GUIContainerFunctionStart.cpp).
     bool StartFunction(std::u16string_view invokeId, std::u16string_view functionCall, IDtm* dtm);
     void TakeModelProvider(IDtm& dtm);
@@ -277,18 +281,25 @@ private:
     HRESULT ForwardOnly(Call call);
     // Every control that offers IDDGUI: the pages, the extension panels and any other.
     std::vector<plat::CComPtr<IDDGUI>> GuiControls();
-    bool DefinitionsWaiting() const;
     void GiveLifeSignal(hostpanels::ELifeSignalCause cause);
-    void EndAsyncRead();
     void ShowOnlineStateVariable(ICDDObject& object);
     plat::CComPtr<ICDDDefinition> OnlineStateDefinition() const;
     void FetchOnlineState();
-    void ShowOnlineState();
+    void ShowOnlineState() override;
     void SwitchLanguage(std::u16string_view code);
     bool BrowserShown() const { return m_onlineStatePage->BrowserShown(); }
 
     void ReadDeviceSettings(IDDContext& context);
     bool IsContextReady() const override;
+    // ICyclicRefreshHost (GUIContainerGuiSink.cpp).
+    IDDContext* RefreshContext() override { return m_oContext.Get(); }
+    bool IsGUILocked() override { return m_bGUILocked; }
+    i_enumBottomBarStyle RefreshBarStyle() override { return m_lBottomBarStyle; }
+    void LifeSignal(std::int32_t color, bool dontAdvance) override;
+    void CollectRefreshData(ICDDDefinitionSet& definitions) override;
+    void SignalReadFinished() override;
+    bool IsReleasePending() override { return m_release.IsPending(); }
+    void PrepareToReleaseAgain() override { m_release.PrepareToRelease(); }
     plat::CTabStripFace& Tabs();
     // The position of the tab with that key; 35601 for none.
     int TabOf(std::u16string_view key);
@@ -326,6 +337,7 @@ private:
     plat::CComPtr<IDDContext> m_oContext;
     hostpanels::CContainerPages m_pages;
     CContainerRelease m_release{*this};
+    CCyclicRefresh m_refresh{*this};
     bool m_bUseConnectionMenu = true;
     bool m_bLockUpdate = false;
     bool m_bGUILocked = false;
@@ -343,8 +355,6 @@ private:
     hostpanels::CChannelSetup m_alChannelSetup;
     // Tick count of the last life signal.
     std::uint32_t m_lLastLifeSignal = 0;
-    std::int32_t m_lReadWatchdog = 0;
-    bool m_bReadIdle = false;
     bool m_bInformFunctionFinished = false;
     bool m_bInformGuiClosed = false;
     bool m_bHideDefaultButton = false;
@@ -356,8 +366,6 @@ private:
     std::u16string m_sInvokeId;
     std::u16string m_sFunctionCall;
     std::int32_t m_lFunctionId = 0;
-    plat::CComPtr<ICDDDefinitionSet> m_oRefreshSet;
-    plat::CComPtr<ICDDDefinition> m_oPendingRead;
     bool m_bDisablePrintButton = false;
     bool m_bPrintDisabledForFunction = false;
     bool m_bPrintAllowed = false;

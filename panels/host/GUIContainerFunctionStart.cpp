@@ -81,9 +81,7 @@ bool ctrlGUIContainer::ReadFunctionId()
 {
     hostpanels::SFunctionId id;
     const HRESULT read = plat::TryStep([&] {
-        const plat::CComPtr<IKVXPBTypesFactory> factory = WrapperRead(m_oContext.Get(), &IDDContext::get_TypesFactory);
-        m_oRefreshSet = WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinitionSet);
-        m_oPendingRead = WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinition);
+        m_refresh.Start(*m_oContext);
         id = hostpanels::FunctionIdFromCall(m_sFunctionCall);
     });
     if (SUCCEEDED(read) && id.state == hostpanels::EFunctionId::Missing)

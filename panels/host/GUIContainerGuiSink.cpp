@@ -4,7 +4,7 @@
 // language, the core's user messages), then the same call to each page in
 // page order; and the events of its bottom bar and in-place message box.
 // The rules are the collaborators' (LifeSignal.h, StatusLineVariables.h,
-// ChannelSetup.h, RefreshSetBookkeeping.h, TabCaptions.h, DefaultValues.h);
+// ChannelSetup.h, CyclicRefresh.h, TabCaptions.h, DefaultValues.h);
 // here they meet the container's state.
 #include "panels/host/GUIContainer.h"
 
@@ -17,7 +17,6 @@
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/ChildControls.h"
 #include "panels/host/DefaultValues.h"
-#include "panels/host/RefreshSetBookkeeping.h"
 #include "panels/host/StatusLineVariables.h"
 #include "panels/host/TabCaptions.h"
 #include "panels/pages/ModalMessageForm.h"
@@ -83,37 +82,40 @@ std::vector<plat::CComPtr<IDDGUI>> ctrlGUIContainer::GuiControls()
 
 // --- The life signal and the cyclic read's bookkeeping.
 
-bool ctrlGUIContainer::DefinitionsWaiting() const
-{
-    return m_oRefreshSet && WrapperRead(m_oRefreshSet.Get(), &ICDDDefinitionSet::get_Count) >= 1;
-}
-
 void ctrlGUIContainer::GiveLifeSignal(ELifeSignalCause cause)
 {
-    hostpanels::GiveLifeSignal(BottomBar(), m_lLastLifeSignal, cause, m_lBottomBarStyle, DefinitionsWaiting());
+    hostpanels::GiveLifeSignal(BottomBar(), m_lLastLifeSignal, cause, m_lBottomBarStyle,
+                               m_refresh.HasWaitingDefinitions());
 }
 
-// A finished read frees the asynchronizer for the next one once its
-// variable arrived; a read that did not bring it keeps it pending.
-void ctrlGUIContainer::EndAsyncRead()
+// --- The cyclic refresh's host.
+
+void ctrlGUIContainer::tmrAsynchronizer_TimerEvent()
 {
-    if (!DefinitionsWaiting() || !IsOnline()) {
-        m_lReadWatchdog = 0;
-        return;
-    }
-    if (m_oPendingRead) {
-        const plat::CComPtr<IDDStatus> online = WrapperRead(m_oContext.Get(), &IDDContext::get_Status, i_ddmaTOnline);
-        const plat::CComPtr<ICDDObject> object =
-            WrapperRead(online.Get(), &IDDStatus::ReadObject, m_oPendingRead.Get());
-        const plat::CComPtr<ICDDDefinition> definition = WrapperRead(object.Get(), &ICDDObject::get_Definition);
-        const bool isVariable = WrapperRead(definition.Get(), &ICDDDefinition::get_Kind) == i_ddoKVariableDef;
-        if (!isVariable || hostpanels::IsShownObjectAvailable(*object))
-            m_oPendingRead.Reset();
-    }
-    if (!m_oPendingRead) {
-        m_lReadWatchdog = 0;
-        m_bReadIdle = true;
-    }
+    plat::TryStep([&] { m_refresh.OnAsynchronizerTick(); });
+}
+
+void ctrlGUIContainer::tmrRefreshTrigger_TimerEvent()
+{
+    plat::TryStep([&] { m_refresh.OnTriggerTick(); });
+}
+
+void ctrlGUIContainer::LifeSignal(std::int32_t color, bool dontAdvance)
+{
+    BottomBar().LifeSignal(color, dontAdvance);
+}
+
+// A page that cannot say what it shows leaves the others to collect.
+void ctrlGUIContainer::CollectRefreshData(ICDDDefinitionSet& definitions)
+{
+    for (const auto& site : m_pages.Pages())
+        if (const plat::CComPtr<IGUICtrl> page = FaceOfSite<IGUICtrl>(*site))
+            page->CollectRefreshData(&definitions);
+}
+
+void ctrlGUIContainer::SignalReadFinished()
+{
+    plat::ThrowIfFailed(CommunicationSignal(i_kvxSFinished, nullptr));
 }
 
 // --- The online state.
@@ -178,8 +180,7 @@ HRESULT ctrlGUIContainer::ShowObject(i_enumDDAccessType access, ICDDObject* obje
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(object, &ICDDObject::get_Definition);
         if (!m_bLockUpdate) {
             GiveLifeSignal(ELifeSignalCause::ShownObject);
-            if (m_oRefreshSet)
-                hostpanels::DropReadDefinition(*m_oRefreshSet, *object);
+            m_refresh.OnObjectShown(*object);
         }
         const plat::CBstr name = WrapperRead(definition.Get(), &ICDDDefinition::get_Name);
         if (name.View() == hostpanels::kOnlineStateVariable)
@@ -206,7 +207,7 @@ HRESULT ctrlGUIContainer::CommunicationSignal(i_enumCommunicationSignal signal, 
             GiveLifeSignal(ELifeSignalCause::CommunicationInProgress);
             break;
         case i_kvxSFinished:
-            EndAsyncRead();
+            m_refresh.OnReadFinished();
             break;
         default:
             break;

@@ -254,6 +254,5 @@ void ctrlGUIContainer::OnTerminate()
     TerminateControl();
     m_oOnlineStateVariable.Reset();
     mPOConnect.reset();
-    m_oRefreshSet.Reset();
-    m_oPendingRead.Reset();
+    m_refresh.Stop();
 }

@@ -1,16 +1,14 @@
 #include "panels/host/RefreshSetBookkeeping.h"
 
 #include "host/documents/WrapperRead.h"
+#include "panels/host/CyclicRefresh.h"
 
 namespace hostpanels {
 
 bool IsShownObjectAvailable(ICDDObject& object)
 {
-    if (const auto variable = WrapperRead(&object, &ICDDObject::get_CastToVariable))
-        return WrapperRead(variable.Get(), &ICDDVariable::get_Available) != VARIANT_FALSE;
-    if (const auto array = WrapperRead(&object, &ICDDObject::get_CastToArray))
-        return WrapperRead(array.Get(), &ICDDArray::get_Available) != VARIANT_FALSE;
-    return true;
+    const std::optional<SReadState> state = ReadStateOf(object);
+    return !state || state->available;
 }
 
 void DropReadDefinition(ICDDDefinitionSet& refreshSet, ICDDObject& object)

@@ -32,7 +32,7 @@ public:
     explicit CTestHost(CRefreshTestContext& context) : m_context(context) {}
 
     IDDContext* RefreshContext() override { return bound ? &m_context : nullptr; }
-    bool IsContextReady() override { return bound; }
+    bool IsContextReady() const override { return bound; }
     bool IsGUILocked() override { return locked; }
     i_enumBottomBarStyle RefreshBarStyle() override { return style; }
     void LifeSignal(std::int32_t color, bool dontAdvance) override

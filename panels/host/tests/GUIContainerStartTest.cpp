@@ -2,13 +2,16 @@
 // Context (its file variant: "SDKConf.xml" from a test folder) behind a
 // recording DTM, with the recording page standing in for the standard and
 // the trend page and a recording SDK manager: the Init table over function
-// ids, the notices owed after a failure, and the layout of a 500 x 300
+// ids, the notices owed after a failure, the first cyclic read online
+// (the simulated device behind the context), and the layout of a 500 x 300
 // container by bar style, tabs and online state.
 #include "panels/host/GUIContainer.h"
 
 #include "core/com/Context.h"
+#include "core/com/CommunicationInterfaces.h"
 #include "core/com/InformationInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "devices/simulator/SimulatedCommunication.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/tests/ContainerClasses.h"
 #include "panels/host/tests/RecordingPage.h"
@@ -17,6 +20,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/InProcessRegistration.h"
+#include "platform/loop/LoopVirtualClock.h"
 #include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
@@ -30,6 +34,7 @@
 #include "testsupport/platform/RunLoop.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TempFolder.h"
+#include "testsupport/platform/TestClock.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +49,8 @@ namespace {
 
 constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
 constexpr char16_t kInvokeId[] = u"INVOKE-1";
+// A device parameter of the sample device, read from the device online.
+constexpr char16_t kReadVariable[] = u"TAG_DESC";
 constexpr char16_t kDevicePage[] = u"DEVICE_MENU_Plotwidgets_ctrlStdParam";
 constexpr char16_t kOfflinePage[] = u"OFFLINE_MENU_Plotwidgets_ctrlStdParam";
 constexpr char16_t kCommunicationPage[] = u"KVX__CommunicationMenu_Plotwidgets_ctrlStdParam";
@@ -367,6 +374,65 @@ TEST_F(GUIContainerStartTest, EachBottomBarButtonRunsItsOwnAction)
     m_dtm->Fail("DownloadRequest");
     EXPECT_THROW(m_container->OnBarButtonClick(1), plat::EAutomationError) << "a refused download is raised";
     Close();
+}
+
+// The sample device online through the simulated device, on a virtual
+// clock that drives the container's two timers.
+class GUIContainerRefreshTest : public GUIContainerStartTest {
+protected:
+    void GoOnline()
+    {
+        ASSERT_EQ(m_context->SetMainCommunicationObject(m_device.Get()), S_OK) << "the device";
+        plat::CComPtr<IDDCommunication> communication;
+        ASSERT_EQ(m_context->get_Communication(communication.Out()), S_OK) << "communication";
+        ASSERT_EQ(communication->put_CommunicationMode(i_kvxMCommunicate), S_OK) << "communicating";
+    }
+    plat::CComPtr<ICDDDefinition> Definition(std::u16string_view name)
+    {
+        plat::CComPtr<IDDStatus> offline;
+        EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, offline.Out()), S_OK) << "offline status";
+        plat::CComPtr<ICDDDefinition> definition;
+        EXPECT_EQ(offline->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK) << "definition";
+        return definition;
+    }
+    bool Waiting(ICDDDefinition* definition)
+    {
+        VARIANT_BOOL found = VARIANT_FALSE;
+        EXPECT_EQ(m_container->CyclicRefresh().RefreshSet()->IsInSet(definition, &found), S_OK);
+        return found != VARIANT_FALSE;
+    }
+
+    CTestClock<plat::CLoopVirtualClock> m_clock{1000};
+    plat::CComPtr<CSimulatedCommunication> m_device = plat::CreateComObject<CSimulatedCommunication>();
+};
+
+TEST_F(GUIContainerRefreshTest, AfterTheStartAWaitingVariableIsReadByTheAsynchronizer)
+{
+    GoOnline();
+    const plat::CComPtr<ICDDDefinition> variable = Definition(kReadVariable);
+    ASSERT_TRUE(variable) << "the variable";
+    CRecordingPage::Script().collect = [&](ICDDDefinitionSet& definitions) {
+        EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
+    };
+    Create();
+    bool started = false;
+    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    ASSERT_TRUE(started) << "True";
+    const CCyclicRefresh& refresh = m_container->CyclicRefresh();
+    ASSERT_NE(refresh.RefreshSet(), nullptr) << "a set from the context's factory";
+    EXPECT_FALSE(refresh.HasWaitingDefinitions()) << "empty until the first collection";
+
+    m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs);
+    EXPECT_TRUE(Waiting(variable.Get())) << "collected from the page on the first trigger tick";
+    EXPECT_EQ(refresh.PendingRead(), nullptr) << "no read before the second trigger tick";
+
+    m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs + ctrlGUIContainer::kAsynchronizerMs);
+    ASSERT_NE(refresh.PendingRead(), nullptr) << "the asynchronizer started a read";
+    plat::CBstr name;
+    ASSERT_EQ(refresh.PendingRead()->get_Name(name.Out()), S_OK) << "its name";
+    EXPECT_EQ(name.View(), kReadVariable) << "of the waiting variable";
+    EXPECT_EQ(m_device->Device().Exchanges().size(), 1u) << "asked of the device";
+    EXPECT_FALSE(refresh.ReadIdle()) << "busy until the read ends";
 }
 
 class GUIContainerLayoutTest : public GUIContainerStartTest {

@@ -219,8 +219,10 @@ HRESULT CRecordingPage::put_Title(BSTR value)
     return Call("Title", {Ansi(value)});
 }
 
-HRESULT CRecordingPage::CollectRefreshData(ICDDDefinitionSet*)
+HRESULT CRecordingPage::CollectRefreshData(ICDDDefinitionSet* definitions)
 {
+    if (m_script.collect && definitions)
+        m_script.collect(*definitions);
     return Call("CollectRefreshData");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/host/UserControl.h"
 #include "testsupport/CallRecorder.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
         bool agreesToDisconnect = true;
         int minimumWidth = 0;
         int minimumHeight = 0;
+        // What the page shows and wants read.
+        std::function<void(ICDDDefinitionSet&)> collect;
     };
 
     static const plat::CDispatchTable& DispatchTable();

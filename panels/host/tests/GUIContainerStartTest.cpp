@@ -435,6 +435,61 @@ TEST_F(GUIContainerRefreshTest, AfterTheStartAWaitingVariableIsReadByTheAsynchro
     EXPECT_FALSE(refresh.ReadIdle()) << "busy until the read ends";
 }
 
+// While the dispatcher holds updates, a shown value does not count as read:
+// the variable stays in the refresh set until it is shown again.
+TEST_F(GUIContainerRefreshTest, ALockedUpdateKeepsAShownVariableWaiting)
+{
+    GoOnline();
+    const plat::CComPtr<ICDDDefinition> variable = Definition(kReadVariable);
+    ASSERT_TRUE(variable) << "the variable";
+    CRecordingPage::Script().collect = [&](ICDDDefinitionSet& definitions) {
+        EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
+    };
+    Create();
+    bool started = false;
+    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs);
+    ASSERT_TRUE(Waiting(variable.Get())) << "collected";
+    plat::CComPtr<IDDStatus> offline;
+    ASSERT_EQ(m_context->get_Status(i_ddmaTOffline, offline.Out()), S_OK) << "offline status";
+    plat::CComPtr<ICDDObject> shown;
+    ASSERT_EQ(offline->ReadObject(variable.Get(), shown.Out()), S_OK) << "its offline value";
+    IDDGUI* gui = m_container;
+
+    ASSERT_EQ(gui->put_LockUpdate(VARIANT_TRUE), S_OK) << "updates held";
+    ASSERT_EQ(gui->ShowObject(i_ddmaTOffline, shown.Get()), S_OK) << "shown while held";
+    EXPECT_TRUE(Waiting(variable.Get())) << "still waiting while updates are held";
+
+    ASSERT_EQ(gui->put_LockUpdate(VARIANT_FALSE), S_OK) << "updates free";
+    ASSERT_EQ(gui->ShowObject(i_ddmaTOffline, shown.Get()), S_OK) << "shown again";
+    EXPECT_FALSE(Waiting(variable.Get())) << "an available value shown counts as read";
+}
+
+// A locked GUI stops the refresh; unlocking starts both timers again, so the
+// next trigger tick collects and the asynchronizer reads.
+TEST_F(GUIContainerRefreshTest, UnlockingTheGuiStartsTheRefreshAgain)
+{
+    GoOnline();
+    const plat::CComPtr<ICDDDefinition> variable = Definition(kReadVariable);
+    ASSERT_TRUE(variable) << "the variable";
+    CRecordingPage::Script().collect = [&](ICDDDefinitionSet& definitions) {
+        EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
+    };
+    Create();
+    bool started = false;
+    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    IDDGUI* gui = m_container;
+    ASSERT_EQ(gui->LockGUI(), S_OK) << "locked";
+    m_clock.Advance(3 * ctrlGUIContainer::kRefreshTriggerMs);
+    EXPECT_FALSE(Waiting(variable.Get())) << "nothing collected while locked";
+
+    ASSERT_EQ(gui->UnlockGUI(), S_OK) << "unlocked";
+    m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs);
+    EXPECT_TRUE(Waiting(variable.Get())) << "the trigger runs again";
+    m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs + ctrlGUIContainer::kAsynchronizerMs);
+    EXPECT_NE(m_container->CyclicRefresh().PendingRead(), nullptr) << "and the asynchronizer reads";
+}
+
 class GUIContainerLayoutTest : public GUIContainerStartTest {
 protected:
     // A 500 x 300 container started on the function with the bar style and

@@ -33,6 +33,12 @@ SReadState ReadStateOfFace(Face& face)
 
 } // namespace
 
+bool IsContextOnline(IDDContext& context)
+{
+    const plat::CComPtr<IDDCommunication> communication = WrapperRead(&context, &IDDContext::get_Communication);
+    return Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+}
+
 // An array has no variable face: it answers through its own.
 std::optional<SReadState> ReadStateOf(ICDDObject& object)
 {
@@ -226,8 +232,7 @@ IDDContext& CCyclicRefresh::Context() const
 
 bool CCyclicRefresh::IsOnline() const
 {
-    const plat::CComPtr<IDDCommunication> communication = WrapperRead(&Context(), &IDDContext::get_Communication);
-    return Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+    return IsContextOnline(Context());
 }
 
 plat::CComPtr<IDDStatus> CCyclicRefresh::OnlineStatus() const

@@ -55,6 +55,9 @@ struct SReadState {
 // that is neither a variable nor an array. A failed query is raised.
 std::optional<SReadState> ReadStateOf(ICDDObject& object);
 
+// Whether the context's communication is online; a failed query is raised.
+bool IsContextOnline(IDDContext& context);
+
 class CCyclicRefresh {
 public:
     // Trigger ticks that an outstanding read may take before it is given up.

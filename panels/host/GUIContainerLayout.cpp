@@ -190,10 +190,9 @@ void ctrlGUIContainer::ShowSelectedPage(const std::u16string& selectedKey, bool 
 
 bool ctrlGUIContainer::IsOnline() const
 {
-    const plat::CComPtr<IDDCommunication> communication = WrapperRead(m_oContext.Get(), &IDDContext::get_Communication);
-    VARIANT_BOOL online = VARIANT_FALSE;
-    plat::ThrowIfFailed(communication ? communication->IsOnline(&online) : E_POINTER);
-    return online != VARIANT_FALSE;
+    if (!m_oContext)
+        plat::ThrowIfFailed(E_POINTER);
+    return IsContextOnline(*m_oContext);
 }
 
 std::int32_t ctrlGUIContainer::OnlineStateValue() const

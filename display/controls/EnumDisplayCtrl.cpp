@@ -5,12 +5,12 @@
 #include "display/base/WideText.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
-#include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace picklens {
 
@@ -127,17 +127,13 @@ void CEnumDisplayCtrl::OnInitDialog()
     m_dialogReady = true;
     m_captionButtonWidth = GetSystemMetrics(SM_CXSIZE);
 
-    HWND icon = GetDlgItem(dialog, kStatusIconId);
-    GetStateIcon().SubclassWindow(icon);
-    const RECT iconRect = ClientRectOf(icon);
-    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
+    HWND icon = AttachStatusIcon(dialog, kStatusIconId);
 
     m_unitLink.SubclassDlgItem(dialog, font, kUnitId, kLinkCursorId);
     m_unitLink.SetRect(ClientRectOf(GetDlgItem(dialog, kUnitId)));
     m_labelLink.SubclassDlgItem(dialog, font, kLabelId, kLinkCursorId);
     m_labelLink.SetRect(ClientRectOf(GetDlgItem(dialog, kLabelId)));
-    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
-    GetStatusTip().Create(icon, dialog);
+    CreateTips(dialog, kLabelId, icon);
     m_comboKeys.SubclassDlgItem(dialog, kComboId, display::CEnterAsTab::kForwardLetters);
     m_listKeys.SubclassDlgItem(dialog, kListId);
     RequestIconCode(0);
@@ -356,11 +352,7 @@ void CEnumDisplayCtrl::ShowLabelText()
 
 void CEnumDisplayCtrl::SetLabelTip(std::u16string tip)
 {
-    if (m_showBlockLabel)
-        AppendBlockInfo(m_valueItem.GetVariableName(), tip);
-    if (IsShowVariableName())
-        m_valueItem.AppendVariableInfo(tip);
-    GetLabelTip().SetToolText(tip);
+    SetItemLabelTip(m_valueItem, m_showBlockLabel, std::move(tip));
 }
 
 // A callback class that cannot be created leaves its attribute unobserved.
@@ -539,34 +531,6 @@ HRESULT CEnumDisplayCtrl::GetExtraState(LONG* state)
 HRESULT CEnumDisplayCtrl::SetPresentationName(BSTR name)
 {
     m_presentationName = std::u16string(View(name));
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
-                                     LONG* unitX, LONG* totalWidth)
-{
-    display::SRowLayout layout;
-    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
-    if (controlX)
-        *controlX = layout.controlX;
-    if (unitX)
-        *unitX = layout.unitX;
-    if (totalWidth)
-        *totalWidth = layout.totalWidth;
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
-{
-    const display::SRowSizes& needed = NeededSizes();
-    if (labelWidth)
-        *labelWidth = needed.label;
-    if (controlWidth)
-        *controlWidth = needed.value;
-    if (unitWidth)
-        *unitWidth = needed.unit;
-    if (height)
-        *height = needed.height;
     return S_OK;
 }
 
@@ -1444,14 +1408,7 @@ bool CEnumDisplayCtrl::CheckSize()
     m_valueItem.GetEnumTextWidth([this](std::u16string_view text) { return MeasureEntry(text); }, entriesWidth);
     const LONG height = std::max({minimum.height, unitHeight, labelHeight, m_valueRect.bottom});
     const LONG controlWidth = entriesWidth + m_captionButtonWidth + 6;
-
-    const display::SRowSizes& given = GivenWidths();
-    display::SRowSizes& needed = NeededSizes();
-    bool changed = true;
-    if (given.label >= labelWidth && height == needed.height)
-        changed = given.unit < unitWidth || given.unit + given.value < unitWidth + controlWidth;
-    needed = display::SRowSizes{.label = labelWidth, .value = controlWidth, .unit = unitWidth, .height = height};
-    return changed;
+    return TakeNeededSizes({.label = labelWidth, .value = controlWidth, .unit = unitWidth, .height = height});
 }
 
 void CEnumDisplayCtrl::CheckSizeAndNotify()
@@ -1495,18 +1452,6 @@ void CEnumDisplayCtrl::Repaint()
 {
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
-RECT CEnumDisplayCtrl::ClientRectOf(HWND window) const
-{
-    RECT place{};
-    if (!window)
-        return place;
-    GetWindowRect(window, &place);
-    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
-    ScreenToClient(hWnd(), &corners[0]);
-    ScreenToClient(hWnd(), &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 } // namespace picklens

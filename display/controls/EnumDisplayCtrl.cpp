@@ -390,19 +390,13 @@ void CEnumDisplayCtrl::ConnectCallback(std::u16string_view progId, plat::CComPtr
         return;
     registration(*callback);
     // A manager that does not know the status kind is asked for the plain one.
-    if (FAILED(ConnectItem(item, callback.Get(), binding, row)) && &item == &m_statusItem) {
+    const auto connect = [&] {
+        return item.ConnectCallbackObject(binding.name, binding.manager.Get(), callback.Get(), row);
+    };
+    if (FAILED(connect()) && &item == &m_statusItem) {
         m_statusItem.SetKind(kStatusFallbackKind);
-        ConnectItem(item, callback.Get(), binding, row);
+        connect();
     }
-}
-
-HRESULT CEnumDisplayCtrl::ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding,
-                                      LONG row)
-{
-    plat::CComPtr<ISDKObserverCallback> sink;
-    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
-        return E_NOINTERFACE;
-    return item.ConnectObserver(binding.name, binding.manager.Get(), sink.Get(), row);
 }
 
 // Each callback object holds the control; registering no window breaks

@@ -265,7 +265,6 @@ private:
     template <typename Callback, typename Register>
     void ConnectCallback(std::u16string_view progId, plat::CComPtr<Callback>& callback, display::CDisplayItem& item,
                          const SBinding& binding, LONG row, Register registration);
-    HRESULT ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding, LONG row);
     void UnregisterCallbacks();
     IUnknown* Self() { return static_cast<IEnumDisplayCtrl*>(this); }
     // The size check; true when the row needs other widths than it has.

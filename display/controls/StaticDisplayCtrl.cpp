@@ -449,10 +449,7 @@ HRESULT CStaticDisplayCtrl::ConnectStatusCallback(plat::CComPtr<IStaticStatusCal
 HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
                                         const SBinding& binding)
 {
-    plat::CComPtr<ISDKObserverCallback> sink;
-    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
-        return E_NOINTERFACE;
-    return item.ConnectObserver(name, binding.manager.Get(), sink.Get(), binding.status);
+    return item.ConnectCallbackObject(name, binding.manager.Get(), callback, binding.status);
 }
 
 std::u16string CStaticDisplayCtrl::ReadSetting(std::u16string_view key) const

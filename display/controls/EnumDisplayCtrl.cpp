@@ -3,6 +3,7 @@
 #include "display/base/DisplayError.h"
 #include "display/base/LinkWindow.h"
 #include "display/base/WideText.h"
+#include "display/controls/StaticCallback.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/ui/Dialogs.h"
@@ -18,6 +19,7 @@ namespace {
 
 using valuelens::kStaticStatusCallbackProgId;
 using valuelens::kStaticUnitCallbackProgId;
+using valuelens::ReleaseCallback;
 
 constexpr std::u16string_view kSource = u"X27Gui.EnumDisplayCtrl";
 constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
@@ -403,21 +405,11 @@ void CEnumDisplayCtrl::ConnectCallback(std::u16string_view progId, plat::CComPtr
 // that cycle before the objects go.
 void CEnumDisplayCtrl::UnregisterCallbacks()
 {
-    if (m_unitCallback)
-        m_unitCallback->SetUnitWindow(nullptr);
-    if (m_statusCallback)
-        m_statusCallback->SetStatusWindow(nullptr);
-    if (m_enumCallback)
-        m_enumCallback->SetEnumWindow(nullptr);
-    if (m_extEnumCallback)
-        m_extEnumCallback->SetExtEnumWindow(nullptr);
-    if (m_labelRefCallback)
-        m_labelRefCallback->SetLabelRefWindow(nullptr);
-    m_unitCallback.Reset();
-    m_statusCallback.Reset();
-    m_enumCallback.Reset();
-    m_extEnumCallback.Reset();
-    m_labelRefCallback.Reset();
+    ReleaseCallback(m_unitCallback, [](IStaticUnitCallback& c) { c.SetUnitWindow(nullptr); });
+    ReleaseCallback(m_statusCallback, [](IStaticStatusCallback& c) { c.SetStatusWindow(nullptr); });
+    ReleaseCallback(m_enumCallback, [](IStaticStatusCallback& c) { c.SetEnumWindow(nullptr); });
+    ReleaseCallback(m_extEnumCallback, [](IStaticStatusCallback& c) { c.SetExtEnumWindow(nullptr); });
+    ReleaseCallback(m_labelRefCallback, [](IStaticStatusCallback& c) { c.SetLabelRefWindow(nullptr); });
 }
 
 // ---------------------------------------------------------------- status icon

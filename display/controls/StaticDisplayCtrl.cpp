@@ -495,28 +495,17 @@ HRESULT CStaticDisplayCtrl::Disconnect()
 // that cycle before the object is let go.
 void CStaticDisplayCtrl::UnregisterCallbacks()
 {
-    if (m_unitCallback)
-        m_unitCallback->SetUnitWindow(nullptr);
-    m_unitCallback.Reset();
-    if (m_rangesCallback)
-        m_rangesCallback->SetRangesWindow(nullptr);
-    m_rangesCallback.Reset();
+    ReleaseCallback(m_unitCallback, [](IStaticUnitCallback& c) { c.SetUnitWindow(nullptr); });
+    ReleaseCallback(m_rangesCallback, [](IStaticStatusCallback& c) { c.SetRangesWindow(nullptr); });
     m_statusItem.DisconnectObservers();
-    using Unregister = HRESULT (*)(IStaticStatusCallback&);
-    const std::pair<plat::CComPtr<IStaticStatusCallback>*, Unregister> callbacks[] = {
-        {&m_statusCallback, [](IStaticStatusCallback& c) { return c.SetStatusWindow(nullptr); }},
-        {&m_formatCallback, [](IStaticStatusCallback& c) { return c.SetFormatWindow(nullptr); }},
-        {&m_enumCallback, [](IStaticStatusCallback& c) { return c.SetEnumWindow(nullptr); }},
-        {&m_extEnumCallback, [](IStaticStatusCallback& c) { return c.SetExtEnumWindow(nullptr); }},
-        {&m_labelRefCallback, [](IStaticStatusCallback& c) { return c.SetLabelRefWindow(nullptr); }},
-        {&m_validityCallback, [](IStaticStatusCallback& c) { return c.SetValidityWindow(nullptr, nullptr); }},
-        {&m_handlingCallback, [](IStaticStatusCallback& c) { return c.SetTransparentObserverWindow(nullptr, 0); }},
-    };
-    for (const auto& [callback, unregister] : callbacks) {
-        if (*callback)
-            unregister(**callback);
-        callback->Reset();
-    }
+    ReleaseCallback(m_statusCallback, [](IStaticStatusCallback& c) { c.SetStatusWindow(nullptr); });
+    ReleaseCallback(m_formatCallback, [](IStaticStatusCallback& c) { c.SetFormatWindow(nullptr); });
+    ReleaseCallback(m_enumCallback, [](IStaticStatusCallback& c) { c.SetEnumWindow(nullptr); });
+    ReleaseCallback(m_extEnumCallback, [](IStaticStatusCallback& c) { c.SetExtEnumWindow(nullptr); });
+    ReleaseCallback(m_labelRefCallback, [](IStaticStatusCallback& c) { c.SetLabelRefWindow(nullptr); });
+    ReleaseCallback(m_validityCallback, [](IStaticStatusCallback& c) { c.SetValidityWindow(nullptr, nullptr); });
+    ReleaseCallback(m_handlingCallback,
+                    [](IStaticStatusCallback& c) { c.SetTransparentObserverWindow(nullptr, 0); });
 }
 
 // ---------------------------------------------------------------- faces

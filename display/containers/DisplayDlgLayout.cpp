@@ -69,6 +69,13 @@ ELayoutClass LayoutClassOf(LONG controlType, LONG labelWidth)
     }
 }
 
+HRESULT ControlTypeOf(const CDisplayControl& record, LONG& controlType)
+{
+    LONG parameterType = 0;
+    LONG variableType = 0;
+    return record.GetType(parameterType, variableType, controlType);
+}
+
 bool IsPlacedAsRow(ELayoutClass layoutClass)
 {
     return layoutClass == ELayoutClass::Row || layoutClass == ELayoutClass::RowWithoutHeight
@@ -103,10 +110,8 @@ HRESULT CDisplayDlgControl::LayoutControls()
         const CRecord record = m_controls[i];
         if (!record)
             continue;
-        LONG parameterType = 0;
-        LONG variableType = 0;
         LONG controlType = 0;
-        result = record->GetType(parameterType, variableType, controlType);
+        result = ControlTypeOf(*record, controlType);
         if (FAILED(result))
             continue;
         if (controlType == 8 || controlType == 9 || LayoutClassOf(controlType, 1) == ELayoutClass::Free)
@@ -152,10 +157,8 @@ HRESULT CDisplayDlgControl::LayoutControls()
         const CRecord record = m_controls[i];
         if (!record)
             continue;
-        LONG parameterType = 0;
-        LONG variableType = 0;
         LONG controlType = 0;
-        result = record->GetType(parameterType, variableType, controlType);
+        result = ControlTypeOf(*record, controlType);
         if (FAILED(result))
             continue;
         RECT place{};

@@ -104,6 +104,8 @@ protected:
         plat::CEventLoop::Current().PumpOnce();
     }
     std::int32_t ReleaseState() const { return m_container->ContainerRelease().ReleaseState(); }
+    // Any timer on the thread's loop: the container's two are the only ones.
+    static bool TimerLeft() { return plat::CEventLoop::Current().NextTimerDue().has_value(); }
 
     plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<CRecordingGUISink> m_user = plat::CreateComObject<CRecordingGUISink>();
@@ -165,7 +167,7 @@ TEST_F(GUIContainerReleaseTest, EachWayThroughTheReleaseAnswersAndTellsInOrder)
         if (panel) {
             EXPECT_EQ(dynamic_cast<CRecordingPanel&>(*panel).Questions(), test.questions) << "questions";
         }
-        EXPECT_EQ(!m_container->TimersRunning(), test.terminated) << "terminated: its timers released";
+        EXPECT_EQ(TimerLeft(), !test.terminated) << "terminated: its timers released";
         Close();
     }
 }
@@ -195,13 +197,13 @@ TEST_F(GUIContainerReleaseTest, AnUnsafeReleaseWaitsOnTheAsynchronizerTicks)
     expected.insert(expected.end(), {1, 1});
     EXPECT_EQ(states, expected) << "counted up tick by tick, then the frame told";
     EXPECT_EQ(m_journal, Journal{"Frame.OnApplicationClosed(INVOKE-1)"}) << "told once, nothing released";
-    EXPECT_TRUE(m_container->TimersRunning()) << "still waiting";
+    EXPECT_TRUE(TimerLeft()) << "still waiting";
 
     m_clock.Advance(ctrlGUIContainer::kAsynchronizerMs);
     EXPECT_EQ(m_journal, (Journal{"Frame.OnApplicationClosed(INVOKE-1)", "SDKManager.CloseActiveX(2, INVOKE-1)",
                                   "Dtm.ActiveXControlRelease(2)", "Dtm.OnActiveXControlTerminate(INVOKE-1)"}))
         << "the loop's own tick is safe: released without telling the frame again";
-    EXPECT_FALSE(m_container->TimersRunning()) << "no timer left";
+    EXPECT_FALSE(TimerLeft()) << "no timer left";
 }
 
 // The context going away disconnects the container (IDDGUI::Disconnect),
@@ -215,7 +217,7 @@ TEST_F(GUIContainerReleaseTest, AfterTheContextsDisconnectOnlyTheFrameIsTold)
     EXPECT_EQ(m_container->Context(), nullptr) << "the container unbound";
     EXPECT_EQ(m_journal, (Journal{"Dtm.ActiveXControlRelease(2)", "Dtm.OnActiveXControlTerminate(INVOKE-1)"}))
         << "terminated, the DTM told once";
-    EXPECT_FALSE(m_container->TimersRunning()) << "no timer left";
+    EXPECT_FALSE(TimerLeft()) << "no timer left";
 
     m_journal.clear();
     EXPECT_TRUE(PrepareToRelease()) << "may go";
@@ -232,8 +234,7 @@ TEST_F(GUIContainerReleaseTest, AfterTheReleaseNothingTicksAndNobodyIsToldAgain)
     m_journal.clear();
     ASSERT_TRUE(PrepareToRelease()) << "released";
     ASSERT_EQ(m_journal, kNormalRelease) << "in order";
-    EXPECT_FALSE(m_container->TimersRunning()) << "both timers released";
-    EXPECT_EQ(plat::CEventLoop::Current().NextTimerDue(), std::nullopt) << "no timer left on the loop";
+    EXPECT_FALSE(TimerLeft()) << "both timers released";
 
     m_journal.clear();
     EXPECT_TRUE(PrepareToRelease()) << "again";

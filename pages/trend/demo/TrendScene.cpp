@@ -7,17 +7,18 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/outside/curvora/TrendChart.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace plotwidgets::demo {
 
 namespace {
+
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
 
 constexpr const char16_t* kTrendSceneClass = u"DemoTrendPage";
 constexpr int kTrendSceneHostId = 1;
@@ -47,27 +48,9 @@ double TrendSceneValue(int curve, int point)
     }
 }
 
-void RegisterTrendSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kTrendSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
-
 CTrendPanelHost* SceneHost(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(GetDlgItem(scene, kTrendSceneHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<CTrendPanelHost*>(hosted.Get());
+    return CSceneControlHost::Control<CTrendPanelHost>(scene, kTrendSceneHostId);
 }
 
 // The curves as the page's refresh would have left them, written through the page's own hold on its chart.
@@ -104,17 +87,14 @@ const plat::demo::CDemoSceneRegistration g_trend({"trend",
 
 HWND BuildTrendScene()
 {
-    RegisterTrendSceneClass();
-    HWND scene = CreateWindowExW(0, kTrendSceneClass, u"Trend", WS_POPUP | WS_VISIBLE, 0, 0, kTrendSceneWidth,
-                                 kTrendSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kTrendSceneClass, u"Trend", kTrendSceneWidth, kTrendSceneHeight);
     // Registered only while the host makes the page and the page its chart,
     // so that the scene leaves no class behind.
     const CPlotwidgetsRegistration pages;
     const CTrendPanelHost::CRegistration host;
     const DWORD chart = plat::curvora::CTrendChart::RegisterInProcess();
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, CTrendPanelHost::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kTrendSceneWidth, kTrendSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kTrendSceneHostId)), nullptr, nullptr);
+    CSceneControlHost::Add(scene, CTrendPanelHost::kProgId, RECT{0, 0, kTrendSceneWidth, kTrendSceneHeight},
+                           kTrendSceneHostId);
     if (CTrendPanelHost* panel = SceneHost(scene))
         panel->AddPage();
     plat::CClassTable::RevokeInProcess(chart);

@@ -2,26 +2,28 @@
 
 #include "core/com/Context.h"
 #include "core/com/HostInterfaces.h"
-#include "core/processing/DeviceLibraryFolders.h"
+#include "pages/demo/SampleDeviceContext.h"
 #include "panels/HostpanelsRegistration.h"
 #include "panels/pages/AboutPage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
 #include "platform/fdt/Dtm.h"
-#include "platform/ui/Painting.h"
 #include "platform/ui/ScreenUnits.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <map>
+#include <memory>
+#include <utility>
 
 namespace hostpanels::demo {
 
 namespace {
+
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
+using plotwidgets::demo::CSampleDeviceContext;
 
 constexpr const char16_t* kAboutSceneClass = u"DemoAboutPage";
 constexpr int kAboutSceneHostId = 1;
@@ -61,43 +63,13 @@ private:
     plat::CComPtr<CContext> m_context = plat::CreateComObject<CContext>();
 };
 
-std::map<HWND, plat::CComPtr<CSceneDtm>>& Sessions()
-{
-    static std::map<HWND, plat::CComPtr<CSceneDtm>> sessions;
-    return sessions;
-}
+// The DTM the page runs on, held as long as the scene's window.
+struct SAboutSession {
+    explicit SAboutSession(plat::CComPtr<CSceneDtm> held) : dtm(std::move(held)) { }
+    ~SAboutSession() { dtm->Context().Disconnect(); }
 
-LRESULT AboutSceneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) {
-        if (const auto found = Sessions().find(window); found != Sessions().end()) {
-            found->second->Context().Disconnect();
-            Sessions().erase(found);
-        }
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void RegisterAboutSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &AboutSceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kAboutSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
-
-// The sample device's folder as the build leaves it, unless the caller names the folders.
-void FindSampleDevice()
-{
-    const char* named = std::getenv(kDeviceLibraryPathVariable);
-    if (!named || !*named)
-        setenv(kDeviceLibraryPathVariable, ABOUT_SCENE_DEVICE_FOLDER, 1);
-}
+    plat::CComPtr<CSceneDtm> dtm;
+};
 
 int DesignPixels(int twips)
 {
@@ -113,23 +85,19 @@ const plat::demo::CDemoSceneRegistration g_scene({"about",
 
 HWND BuildAboutScene()
 {
-    FindSampleDevice();
-    RegisterAboutSceneClass();
+    CSampleDeviceContext::FindSampleDevice();
     const int width = DesignPixels(ctrlAbout::kDesignWidth);
     const int height = DesignPixels(ctrlAbout::kDesignHeight);
-    HWND scene = CreateWindowExW(0, kAboutSceneClass, u"About", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                 nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kAboutSceneClass, u"About", width, height);
     {
         // Registered only while the host makes the page, so that the scene leaves no class behind.
         const CHostpanelsRegistration classes;
-        CreateWindowExW(0, plat::CAxHostWindow::kClassName, ctrlAbout::kProgId, WS_CHILD | WS_VISIBLE, 0, 0, width,
-                        height, scene, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kAboutSceneHostId)),
-                        nullptr, nullptr);
+        CSceneControlHost::Add(scene, ctrlAbout::kProgId, RECT{0, 0, width, height}, kAboutSceneHostId);
     }
     const plat::CComPtr<CSceneDtm> dtm = plat::CreateComObject<CSceneDtm>();
-    Sessions().emplace(scene, dtm);
+    CSceneWindow::Hold(scene, std::make_unique<SAboutSession>(dtm));
     ctrlAbout* page = AboutScenePage(scene);
-    if (page && dtm->Context().Init(plat::CBstr(u"demo").Get()) == S_OK && dtm->Context().InitProcessingModel() == S_OK) {
+    if (page && CSampleDeviceContext::Open(dtm->Context())) {
         VARIANT_BOOL started = VARIANT_FALSE;
         page->Init(plat::CBstr(u"about-scene").Get(), plat::CBstr(kFunctionCall).Get(), dtm.Get(), &started);
     }
@@ -138,12 +106,7 @@ HWND BuildAboutScene()
 
 ctrlAbout* AboutScenePage(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (!scene || FAILED(AtlAxGetControl(GetDlgItem(scene, kAboutSceneHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<ctrlAbout*>(hosted.Get());
+    return CSceneControlHost::Control<ctrlAbout>(scene, kAboutSceneHostId);
 }
 
 } // namespace hostpanels::demo

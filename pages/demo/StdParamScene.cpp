@@ -61,8 +61,8 @@ CTrendPanelHost* SceneHost(HWND scene)
 bool StartOnline(SStdParamSession& session)
 {
     CSampleDeviceContext::FillIdentification(session.device->Device().Image());
-    return CSampleDeviceContext::Open(*session.context) &&
-           CSampleDeviceContext::PutOnline(*session.context, session.device.Get());
+    return CSampleDeviceContext::Open(*session.context)
+           && CSampleDeviceContext::PutOnline(*session.context, session.device.Get());
 }
 
 // The page hears the core's GUI events as the panel host advises it, directly on the Context's thread.

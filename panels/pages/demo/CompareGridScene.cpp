@@ -84,8 +84,7 @@ HWND BuildCompareGridScene(int rows)
 {
     const int gridWidth = static_cast<int>(plat::TwipsToPixels(kCompareSceneWidthTwips));
     const int gridHeight = static_cast<int>(plat::TwipsToPixels(kCompareSceneHeightTwips));
-    HWND scene =
-        CSceneWindow::Create(kSceneClass, u"Compare grid", gridWidth + 2 * kMargin, gridHeight + 2 * kMargin);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Compare grid", gridWidth + 2 * kMargin, gridHeight + 2 * kMargin);
     // Registered only while the grid and its rows are made, so that the scene leaves no class behind.
     const CHostpanelsRegistration panels;
     const CFieldwidgetsRegistration widgets;

@@ -81,8 +81,8 @@ bool StartOnline(SCompareSession& session)
     if (!CSampleDeviceContext::Open(context) || !CSampleDeviceContext::PutOnline(context, session.device.Get()))
         return false;
     plat::CComPtr<IDDGUI> dispatcher;
-    if (FAILED(context.get_DDDTMGUI(dispatcher.Out())) ||
-        FAILED(dispatcher->QueryInterface(IDDGUIManage::kIid, session.gui.OutVoid())))
+    if (FAILED(context.get_DDDTMGUI(dispatcher.Out()))
+        || FAILED(dispatcher->QueryInterface(IDDGUIManage::kIid, session.gui.OutVoid())))
         return false;
     session.dtm->SetContext(&context);
     return SUCCEEDED(session.gui->AdviseDirect(session.user.Get(), &session.adviseId));

@@ -26,8 +26,8 @@ HWND CSceneWindow::Create(const char16_t* className, const char16_t* title, int 
         sceneClass.lpszClassName = className;
         RegisterClassExW(&sceneClass);
     }
-    return CreateWindowExW(0, className, title, WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExW(0, className, title, WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
+                           nullptr);
 }
 
 void CSceneWindow::RunPostedWork()

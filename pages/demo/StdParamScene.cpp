@@ -6,7 +6,7 @@
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/demo/SampleDeviceContext.h"
 #include "pages/stdparam/StdParam.h"
-#include "pages/trend/demo/TrendPanelHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
@@ -53,9 +53,9 @@ struct SStdParamSession {
     ctrlStdParam* page = nullptr;
 };
 
-CTrendPanelHost* SceneHost(HWND scene)
+CPanelHostStandIn* SceneHost(HWND scene)
 {
-    return CSceneControlHost::Control<CTrendPanelHost>(scene, kStdParamSceneHostId);
+    return CSceneControlHost::Control<CPanelHostStandIn>(scene, kStdParamSceneHostId);
 }
 
 bool StartOnline(SStdParamSession& session)
@@ -107,10 +107,10 @@ HWND BuildStdParamScene()
     // so that the scene leaves no class behind.
     const CFieldwidgetsRegistration widgets;
     const CPlotwidgetsRegistration pages;
-    const CTrendPanelHost::CRegistration host;
-    CSceneControlHost::Add(scene, CTrendPanelHost::kProgId, RECT{0, 0, kStdParamSceneWidth, kStdParamSceneHeight},
+    const CPanelHostStandIn::CRegistration host;
+    CSceneControlHost::Add(scene, CPanelHostStandIn::kProgId, RECT{0, 0, kStdParamSceneWidth, kStdParamSceneHeight},
                            kStdParamSceneHostId);
-    if (CTrendPanelHost* panel = SceneHost(scene))
+    if (CPanelHostStandIn* panel = SceneHost(scene))
         panel->AddPage(ctrlStdParam::kProgId);
     session.page = StdParamScenePage(scene);
     if (session.page && StartOnline(session) && BindPage(session, *session.page))
@@ -120,9 +120,8 @@ HWND BuildStdParamScene()
 
 ctrlStdParam* StdParamScenePage(HWND scene)
 {
-    CTrendPanelHost* panel = SceneHost(scene);
-    plat::CExtender* page = panel ? panel->PageExtender() : nullptr;
-    return page ? dynamic_cast<ctrlStdParam*>(page->Control()) : nullptr;
+    CPanelHostStandIn* panel = SceneHost(scene);
+    return panel ? panel->Page<ctrlStdParam>() : nullptr;
 }
 
 } // namespace plotwidgets::demo

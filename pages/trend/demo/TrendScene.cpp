@@ -2,7 +2,7 @@
 
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
-#include "pages/trend/demo/TrendPanelHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
@@ -48,9 +48,9 @@ double TrendSceneValue(int curve, int point)
     }
 }
 
-CTrendPanelHost* SceneHost(HWND scene)
+CPanelHostStandIn* SceneHost(HWND scene)
 {
-    return CSceneControlHost::Control<CTrendPanelHost>(scene, kTrendSceneHostId);
+    return CSceneControlHost::Control<CPanelHostStandIn>(scene, kTrendSceneHostId);
 }
 
 // The curves as the page's refresh would have left them, written through the page's own hold on its chart.
@@ -91,12 +91,12 @@ HWND BuildTrendScene()
     // Registered only while the host makes the page and the page its chart,
     // so that the scene leaves no class behind.
     const CPlotwidgetsRegistration pages;
-    const CTrendPanelHost::CRegistration host;
+    const CPanelHostStandIn::CRegistration host;
     const DWORD chart = plat::curvora::CTrendChart::RegisterInProcess();
-    CSceneControlHost::Add(scene, CTrendPanelHost::kProgId, RECT{0, 0, kTrendSceneWidth, kTrendSceneHeight},
+    CSceneControlHost::Add(scene, CPanelHostStandIn::kProgId, RECT{0, 0, kTrendSceneWidth, kTrendSceneHeight},
                            kTrendSceneHostId);
-    if (CTrendPanelHost* panel = SceneHost(scene))
-        panel->AddPage();
+    if (CPanelHostStandIn* panel = SceneHost(scene))
+        panel->AddPage(ctrlStdTrend::kProgId);
     plat::CClassTable::RevokeInProcess(chart);
     if (ctrlStdTrend* page = TrendScenePage(scene))
         plat::TryStep([page] { FillTrendScene(*page); });
@@ -105,8 +105,8 @@ HWND BuildTrendScene()
 
 ctrlStdTrend* TrendScenePage(HWND scene)
 {
-    CTrendPanelHost* panel = SceneHost(scene);
-    return panel ? panel->TrendPage() : nullptr;
+    CPanelHostStandIn* panel = SceneHost(scene);
+    return panel ? panel->Page<ctrlStdTrend>() : nullptr;
 }
 
 } // namespace plotwidgets::demo

@@ -1,10 +1,8 @@
 #include "display/controls/demo/EnumRowsScene.h"
 
 #include "display/controls/EnumDisplayCtrl.h"
-#include "display/controls/StaticStatusCallback.h"
-#include "display/controls/StaticUnitCallback.h"
+#include "display/controls/demo/DisplayRowsParts.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/InProcessRegistration.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/Painting.h"
@@ -14,7 +12,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace picklens::demo {
 
@@ -45,29 +42,8 @@ constexpr std::array<SRow, kEnumRowCount> kRows = {{
     {u"FLAGS", u"Flags", 10, 0, 5, 70},
 }};
 
-std::vector<plat::SClassEntry> CallbackClasses()
-{
-    return {valuelens::CStaticStatusCallback::ClassEntry(), valuelens::CStaticUnitCallback::ClassEntry()};
-}
-
 // What the scene's windows need while they live; the scene ends it.
-struct SSceneParts {
-    ~SSceneParts()
-    {
-        for (plat::CComPtr<CEnumDisplayCtrl>& control : controls) {
-            if (control) {
-                control->Disconnect();
-                control->Close();
-            }
-        }
-    }
-
-    // The displays create their callback objects by name.
-    plat::CInProcessRegistration classes{CallbackClasses()};
-    plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
-    plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
-    std::array<plat::CComPtr<CEnumDisplayCtrl>, kEnumRowCount> controls;
-};
+using SSceneParts = valuelens::demo::CDisplayRowsParts<CEnumDisplayCtrl, kEnumRowCount>;
 
 guimodel::CVariantRows EntriesOf(const SRow& row)
 {

@@ -2,10 +2,8 @@
 
 #include "display/base/VariantVector.h"
 #include "display/controls/StaticDisplayCtrl.h"
-#include "display/controls/StaticStatusCallback.h"
-#include "display/controls/StaticUnitCallback.h"
+#include "display/controls/demo/DisplayRowsParts.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/InProcessRegistration.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/Painting.h"
@@ -15,7 +13,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace valuelens::demo {
 
@@ -41,29 +38,8 @@ constexpr std::array<SRow, 3> kRows = {{
     {u"TAG", u"Tag", u"", true},
 }};
 
-std::vector<plat::SClassEntry> CallbackClasses()
-{
-    return {CStaticStatusCallback::ClassEntry(), CStaticUnitCallback::ClassEntry()};
-}
-
 // What the scene's windows need while they live; the scene ends it.
-struct SSceneParts {
-    ~SSceneParts()
-    {
-        for (plat::CComPtr<CStaticDisplayCtrl>& control : controls) {
-            if (control) {
-                control->Disconnect();
-                control->Close();
-            }
-        }
-    }
-
-    // The displays create their callback objects by name.
-    plat::CInProcessRegistration classes{CallbackClasses()};
-    plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
-    plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
-    std::array<plat::CComPtr<CStaticDisplayCtrl>, kRows.size()> controls;
-};
+using SSceneParts = CDisplayRowsParts<CStaticDisplayCtrl, kRows.size()>;
 
 void FillModel(SSceneParts& parts)
 {

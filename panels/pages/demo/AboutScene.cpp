@@ -1,13 +1,12 @@
 #include "panels/pages/demo/AboutScene.h"
 
 #include "core/com/Context.h"
-#include "core/com/HostInterfaces.h"
 #include "pages/demo/SampleDeviceContext.h"
 #include "panels/HostpanelsRegistration.h"
 #include "panels/pages/AboutPage.h"
+#include "panels/pages/demo/SceneDtm.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
-#include "platform/fdt/Dtm.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/demo/SceneWindow.h"
@@ -15,7 +14,6 @@
 
 #include <cmath>
 #include <memory>
-#include <utility>
 
 namespace hostpanels::demo {
 
@@ -30,45 +28,21 @@ constexpr int kAboutSceneHostId = 1;
 constexpr char16_t kFunctionCall[] =
     u"<FDT xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall func:functionId=\"10000\"/></FDT>";
 
-// A DTM that offers the page its Context and nothing else: the page then
-// skips the callbacks a business object would take.
-class CSceneDtm final : public plat::CDispatchObject<CSceneDtm, plat::CPlainRefCount, IDtm, IContextProvider> {
-public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CSceneDtm, IDtm>(); }
-
-    CContext& Context() { return *m_context; }
-
-    HRESULT Config(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT Environment(BSTR, IFdtContainer*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetFunctions(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT InitNew(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT InvokeFunctionRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToDelete(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToRelease(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT ReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetCommunication(IFdtCommunication*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetLanguage(LONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
-
-    HRESULT get_ContextObject(IDDContext** result) override
-    {
-        if (!result)
-            return E_POINTER;
-        *result = plat::CComPtr<IDDContext>(m_context.Get()).Detach();
-        return S_OK;
-    }
-
-private:
-    plat::CComPtr<CContext> m_context = plat::CreateComObject<CContext>();
-};
-
-// The DTM the page runs on, held as long as the scene's window.
+// The page's DTM offers it the Context and nothing else: the page then
+// skips the callbacks a business object would take. Held as long as the
+// scene's window.
 struct SAboutSession {
-    explicit SAboutSession(plat::CComPtr<CSceneDtm> held) : dtm(std::move(held)) { }
-    ~SAboutSession() { dtm->Context().Disconnect(); }
+    SAboutSession()
+    {
+        dtm->SetContext(context.Get());
+        for (const IID& face :
+             {IDtmOnlineParameter::kIid, IDtmDiagnosis::kIid, IFdtModelProvider::kIid, _clsFDT12BusinessObject::kIid})
+            dtm->Withhold(face);
+    }
+    ~SAboutSession() { context->Disconnect(); }
 
-    plat::CComPtr<CSceneDtm> dtm;
+    plat::CComPtr<CContext> context = plat::CreateComObject<CContext>();
+    plat::CComPtr<CSceneDtm> dtm = plat::CreateComObject<CSceneDtm>();
 };
 
 int DesignPixels(int twips)
@@ -94,12 +68,11 @@ HWND BuildAboutScene()
         const CHostpanelsRegistration classes;
         CSceneControlHost::Add(scene, ctrlAbout::kProgId, RECT{0, 0, width, height}, kAboutSceneHostId);
     }
-    const plat::CComPtr<CSceneDtm> dtm = plat::CreateComObject<CSceneDtm>();
-    CSceneWindow::Hold(scene, std::make_unique<SAboutSession>(dtm));
+    const SAboutSession& session = CSceneWindow::Hold(scene, std::make_unique<SAboutSession>());
     ctrlAbout* page = AboutScenePage(scene);
-    if (page && CSampleDeviceContext::Open(dtm->Context())) {
+    if (page && CSampleDeviceContext::Open(*session.context)) {
         VARIANT_BOOL started = VARIANT_FALSE;
-        page->Init(plat::CBstr(u"about-scene").Get(), plat::CBstr(kFunctionCall).Get(), dtm.Get(), &started);
+        page->Init(plat::CBstr(u"about-scene").Get(), plat::CBstr(kFunctionCall).Get(), session.dtm.Get(), &started);
     }
     return scene;
 }

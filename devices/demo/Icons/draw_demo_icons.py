@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'scripts'))
-from ico_writer import CLEAR, write_ico  # noqa: E402
+from pixel_pictures import CLEAR, box, write_ico  # noqa: E402
 
 DARK = (0x30, 0x30, 0x30)
 STEEL = (0xA8, 0xB0, 0xB8)
@@ -21,12 +21,6 @@ WHITE = (0xFF, 0xFF, 0xFF)
 
 def canvas():
     return [[CLEAR for _ in range(32)] for _ in range(32)]
-
-
-def box(pixels, left, top, right, bottom, colour):
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            pixels[y][x] = colour
 
 
 def disc(pixels, cx, cy, radius, colour):

@@ -9,9 +9,11 @@
 #include "devices/demo/DemoObjectIds.h"
 #include "platform/com/Bstr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace plotwidgets::demo {
 
@@ -28,6 +30,14 @@ bool PutFdtStateOnline(ILibraryContext& core)
         return false;
     model->writeValueToStatus(i_ddmaTOnline, *state, CDDCommonVariant(static_cast<long>(i_enFDTOnline)));
     return true;
+}
+
+// A visible string record: the text padded with blanks.
+CDeviceImage::CBytes VisibleString(std::string_view text, std::size_t size)
+{
+    CDeviceImage::CBytes bytes(text.begin(), text.end());
+    bytes.resize(size, ' ');
+    return bytes;
 }
 
 } // namespace
@@ -72,13 +82,6 @@ void CSampleDeviceContext::FillIdentification(CDeviceImage& image)
     image.Put(1, 28, VisibleString("SN 4711-0815", 16));
     image.Put(1, ::demo::kSoftwareRevisionIndex, VisibleString(::demo::kSoftwareRevisionText, 16));
     image.Put(1, 25, VisibleString("2", 16));
-}
-
-CDeviceImage::CBytes CSampleDeviceContext::VisibleString(std::string_view text, std::size_t size)
-{
-    CDeviceImage::CBytes bytes(text.begin(), text.end());
-    bytes.resize(size, ' ');
-    return bytes;
 }
 
 } // namespace plotwidgets::demo

@@ -8,9 +8,6 @@
 // device (written through the core in the same process).
 #include "devices/simulator/DeviceImage.h"
 
-#include <cstddef>
-#include <string_view>
-
 class CContext;
 class ILibraryContext;
 struct IDDCommunication;
@@ -29,8 +26,6 @@ public:
     static ILibraryContext* CoreOf(CContext& context);
     // The physical block's identification records (slot 1), as a commissioned transmitter holds them.
     static void FillIdentification(CDeviceImage& image);
-    // A visible string record: the text padded with blanks.
-    static CDeviceImage::CBytes VisibleString(std::string_view text, std::size_t size);
 };
 
 } // namespace plotwidgets::demo

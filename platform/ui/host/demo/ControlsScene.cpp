@@ -167,7 +167,8 @@ void RegisterHostedControls()
         composite.clsid = MakeGuid("6E0F3A81-2C4B-4D8E-9A17-3B5C7D9E0F21");
         composite.progId = kCompositeProgId;
         composite.create = &CreateInstanceOf<CDemoComposite>;
-        return CClassTable::RegisterInProcess(composite) != 0;
+        CClassTable::RegisterInProcess(composite);
+        return true;
     }();
     (void)registered;
 }

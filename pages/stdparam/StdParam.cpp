@@ -17,6 +17,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/VariantBool.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
@@ -43,19 +44,6 @@ constexpr IID kStdParamIid = plat::MakeGuid("8E3B61C5-2F7A-4D95-A1C8-5B09D7E4F21
 constexpr DISPID kEnabledDispid = -514;
 // The page's own failures are told under its source; its other errors under the library's.
 constexpr char16_t kLibrarySource[] = u"Plotwidgets";
-
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
-
-HRESULT Answer(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
 
 template <typename Body>
 HRESULT EntryPoint(Body&& body)
@@ -103,22 +91,23 @@ HWND WindowOf(IDispatch& control)
 
 bool HasClass(ICDDVariableClass* variableClass, i_enumDDVariableClassType type)
 {
-    return Is(WrapperRead(variableClass, &ICDDVariableClass::get_ClassInfo, type));
+    return plat::IsTrue(WrapperRead(variableClass, &ICDDVariableClass::get_ClassInfo, type));
 }
 
 // A variable shown on an online page whose value is to be read again.
 bool VariableToRead(ICDDVariable& variable)
 {
-    return Is(WrapperRead(&variable, &ICDDVariable::get_Validity)) &&
-           !Is(WrapperRead(&variable, &ICDDVariable::get_Available)) &&
-           !HasClass(WrapperRead(&variable, &ICDDVariable::get_Class).Get(), i_ddvCLocal) &&
-           Is(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTRead));
+    return plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Validity))
+           && !plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Available))
+           && !HasClass(WrapperRead(&variable, &ICDDVariable::get_Class).Get(), i_ddvCLocal)
+           && plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTRead));
 }
 
 bool ArrayToRead(ICDDArray& array)
 {
-    return Is(WrapperRead(&array, &ICDDArray::get_Validity)) && !Is(WrapperRead(&array, &ICDDArray::get_Available)) &&
-           !HasClass(WrapperRead(&array, &ICDDArray::get_Class).Get(), i_ddvCLocal);
+    return plat::IsTrue(WrapperRead(&array, &ICDDArray::get_Validity))
+           && !plat::IsTrue(WrapperRead(&array, &ICDDArray::get_Available))
+           && !HasClass(WrapperRead(&array, &ICDDArray::get_Class).Get(), i_ddvCLocal);
 }
 
 } // namespace
@@ -147,7 +136,7 @@ const plat::CDispatchTable& ctrlStdParam::DispatchTable()
           .kind = plat::EDispKind::PropertyPut,
           .params = {{u"value", VT_BOOL}},
           .invoke = plat::Thunk<ctrlStdParam>([](ctrlStdParam& self, plat::CDispArgs& args, VARIANT*) {
-              return EntryPoint([&] { self.PutEnabled(Is(args[0].boolVal)); });
+              return EntryPoint([&] { self.PutEnabled(plat::IsTrue(args[0].boolVal)); });
           })}});
     return table;
 }
@@ -420,10 +409,10 @@ void ctrlStdParam::RefreshShownObject(i_enumDDAccessType access, ICDDObject& obj
         if (IDispatch* active = m_lock.ActiveVarObject())
             edited = TagObject(*active);
     });
-    const bool inEdit = edited && m_lock.IsLocked() &&
-                        Is(WrapperRead(WrapperRead(&object, &ICDDObject::get_Definition).Get(),
-                                       &ICDDDefinition::CompareToCDDDefinition,
-                                       WrapperRead(edited.Get(), &ICDDObject::get_Definition).Get()));
+    const bool inEdit = edited && m_lock.IsLocked()
+                        && plat::IsTrue(WrapperRead(WrapperRead(&object, &ICDDObject::get_Definition).Get(),
+                                                    &ICDDDefinition::CompareToCDDDefinition,
+                                                    WrapperRead(edited.Get(), &ICDDObject::get_Definition).Get()));
     ShowObjectOnPages(access, StackControl(), object, this, inEdit);
 }
 
@@ -467,9 +456,9 @@ HRESULT ctrlStdParam::Initialize(IDDContext* context)
         plat::ThrowIfFailed(put_LanguageIdentifier(language.Get()));
         m_context = context;
         const CComPtr<IDDCommunication> communication = WrapperRead(context, &IDDContext::get_Communication);
-        m_deviceOnline = Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+        m_deviceOnline = plat::IsTrue(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
         const CComPtr<IDDGUI> dispatcher = WrapperRead(context, &IDDContext::get_DDDTMGUI);
-        m_lockUpdate = Is(WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate));
+        m_lockUpdate = plat::IsTrue(WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate));
     });
 }
 
@@ -477,9 +466,9 @@ HRESULT ctrlStdParam::QueryDisconnect(VARIANT_BOOL* result)
 {
     return EntryPoint([&] {
         if (m_lock.IsLocked())
-            return Answer(result, false);
+            return plat::AnswerBool(result, false);
         FinishActiveEdit();
-        return Answer(result, ControlEnabled());
+        return plat::AnswerBool(result, ControlEnabled());
     });
 }
 
@@ -490,7 +479,7 @@ HRESULT ctrlStdParam::Disconnect(VARIANT_BOOL* result)
         CloseFirstPage();
         m_ActiveRow.Reset();
         m_context.Reset();
-        return Answer(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -546,7 +535,7 @@ HRESULT ctrlStdParam::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVari
 
 HRESULT ctrlStdParam::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
 {
-    m_deviceOnline = Is(deviceOnline);
+    m_deviceOnline = plat::IsTrue(deviceOnline);
     return S_OK;
 }
 
@@ -562,13 +551,13 @@ HRESULT ctrlStdParam::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*)
 
 HRESULT ctrlStdParam::put_LockUpdate(VARIANT_BOOL value)
 {
-    m_lockUpdate = Is(value);
+    m_lockUpdate = plat::IsTrue(value);
     return S_OK;
 }
 
 HRESULT ctrlStdParam::get_LockUpdate(VARIANT_BOOL* result)
 {
-    return Answer(result, m_lockUpdate);
+    return plat::AnswerBool(result, m_lockUpdate);
 }
 
 HRESULT ctrlStdParam::RefreshView(VARIANT_BOOL* result)
@@ -576,7 +565,7 @@ HRESULT ctrlStdParam::RefreshView(VARIANT_BOOL* result)
     return EntryPoint([&] {
         if (!m_lockUpdate)
             RebuildPages();
-        return Answer(result, false);
+        return plat::AnswerBool(result, false);
     });
 }
 
@@ -627,7 +616,7 @@ HRESULT ctrlStdParam::CollectRefreshData(ICDDDefinitionSet* definitions)
         const bool visible = m_stack && plat::TryStep([&] {
             plat::CVariant shown = GetProperty(stdparam::Required(CComPtr<IDispatch>(Extender())), u"Visible");
             plat::ThrowIfFailed(shown.ChangeType(VT_BOOL));
-            return Is(shown.boolVal) ? S_OK : S_FALSE;
+            return plat::IsTrue(shown.boolVal) ? S_OK : S_FALSE;
         }) == S_OK;
         if (!m_deviceOnline || GetFirstPageAccess() != i_ddmaTOnline || !visible || PageCount() < 1)
             return;
@@ -651,5 +640,5 @@ HRESULT ctrlStdParam::put_ActionType(enumGuiActions value)
 
 HRESULT ctrlStdParam::get_IsOnline(VARIANT_BOOL* result)
 {
-    return Answer(result, m_AccessMode == i_ddmaTOnline && m_deviceOnline);
+    return plat::AnswerBool(result, m_AccessMode == i_ddmaTOnline && m_deviceOnline);
 }

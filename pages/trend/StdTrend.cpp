@@ -10,6 +10,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/VariantBool.h"
 #include "platform/outside/curvora/Curvora.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Windowing.h"
@@ -50,11 +51,6 @@ const std::map<std::u16string, LONG, std::less<>> kChartLanguages = {
     {u"de", 7}, {u"fr", 12}, {u"it", 16}, {u"es", 10}, {u"sp", 10}, {u"kn", 4}, {u"jp", 17},
 };
 
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
-
 // A failed call of the core as the call's error: its own code, and its own
 // error text when it left one on the thread.
 void Check(HRESULT code)
@@ -73,7 +69,7 @@ plat::CComPtr<ICDDVariable> AsVariable(ICDDObject* object)
 
 bool SameDefinition(ICDDDefinition* definition, ICDDDefinition* other)
 {
-    return Is(WrapperRead(definition, &ICDDDefinition::CompareToCDDDefinition, other));
+    return plat::IsTrue(WrapperRead(definition, &ICDDDefinition::CompareToCDDDefinition, other));
 }
 
 bool IsVariableDefinition(ICDDDefinition* definition)
@@ -115,14 +111,6 @@ plat::CComPtr<IPictureDisp> ButtonPicture(WORD resource)
     if (FAILED(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid())))
         return nullptr;
     return picture;
-}
-
-HRESULT Answer(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
 }
 
 template <typename Body>
@@ -296,7 +284,7 @@ double ctrlStdTrend::PointTime()
 
 void ctrlStdTrend::AppendPoint(LONG curve, ICDDVariable& variable)
 {
-    if (!Is(WrapperRead(&variable, &ICDDVariable::get_Available)))
+    if (!plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Available)))
         return;
     const double value = plotwidgets::ScaledValue(variable);
     if (plotwidgets::IsNaN(value)) {
@@ -387,7 +375,8 @@ void ctrlStdTrend::FillFromMenu(ICDDMenu& menu)
         const plat::CComPtr<ICDDVariable> variable = AsVariable(WrapperRead(item.Get(), &ICDDMenuItem::get_Object).Get());
         if (!variable)
             RaiseRuntimeError(plat::kVbObjectNotSet);
-        m_chart.SetCurveScale(curve, Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)) ? curve + 1 : 0);
+        m_chart.SetCurveScale(curve,
+                              plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)) ? curve + 1 : 0);
         const std::u16string description(WrapperRead(item.Get(), &ICDDMenuItem::get_Description).View());
         std::u16string caption;
         if (!description.empty()) {
@@ -443,13 +432,13 @@ void ctrlStdTrend::ShowVariable(i_enumDDAccessType access, ICDDObject* object)
 void ctrlStdTrend::CollectExpired(ICDDDefinitionSet& definitions)
 {
     for (const auto& slot : m_slots) {
-        if (!slot || !Is(WrapperRead(slot.Get(), &ICDDVariable::get_Validity))
-            || Is(WrapperRead(slot.Get(), &ICDDVariable::get_Available)))
+        if (!slot || !plat::IsTrue(WrapperRead(slot.Get(), &ICDDVariable::get_Validity))
+            || plat::IsTrue(WrapperRead(slot.Get(), &ICDDVariable::get_Available)))
             continue;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(slot.Get(), &ICDDVariable::get_Definition);
         Check(definitions.Insert(definition.Get()));
         const plat::CComPtr<ICDDDefinition> unit = WrapperRead(slot.Get(), &ICDDVariable::get_UnitVariable);
-        if (unit && !Is(WrapperRead(&definitions, &ICDDDefinitionSet::IsInSet, unit.Get())))
+        if (unit && !plat::IsTrue(WrapperRead(&definitions, &ICDDDefinitionSet::IsInSet, unit.Get())))
             Check(definitions.Insert(unit.Get()));
     }
 }
@@ -473,19 +462,19 @@ HRESULT ctrlStdTrend::Initialize(IDDContext* context)
         SetPageLanguage(std::u16string(WrapperRead(context, &IDDContext::get_LanguageIdentifier).View()));
         m_context = context;
         const plat::CComPtr<IDDCommunication> communication = WrapperRead(context, &IDDContext::get_Communication);
-        m_online = Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+        m_online = plat::IsTrue(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
     });
 }
 
 HRESULT ctrlStdTrend::QueryDisconnect(VARIANT_BOOL* result)
 {
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT ctrlStdTrend::Disconnect(VARIANT_BOOL* result)
 {
     m_context.Reset();
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT ctrlStdTrend::ShowObject(i_enumDDAccessType access, ICDDObject* object)
@@ -517,7 +506,7 @@ HRESULT ctrlStdTrend::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVari
 
 HRESULT ctrlStdTrend::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
 {
-    m_online = Is(deviceOnline);
+    m_online = plat::IsTrue(deviceOnline);
     return S_OK;
 }
 
@@ -528,18 +517,18 @@ HRESULT ctrlStdTrend::put_LanguageIdentifier(BSTR value)
 
 HRESULT ctrlStdTrend::put_LockUpdate(VARIANT_BOOL value)
 {
-    m_lockUpdate = Is(value);
+    m_lockUpdate = plat::IsTrue(value);
     return S_OK;
 }
 
 HRESULT ctrlStdTrend::get_LockUpdate(VARIANT_BOOL* result)
 {
-    return Answer(result, m_lockUpdate);
+    return plat::AnswerBool(result, m_lockUpdate);
 }
 
 HRESULT ctrlStdTrend::RefreshView(VARIANT_BOOL* result)
 {
-    return EntryPoint([&] { return Answer(result, FirstFill()); });
+    return EntryPoint([&] { return plat::AnswerBool(result, FirstFill()); });
 }
 
 // --- IGUICtrl
@@ -622,5 +611,5 @@ HRESULT ctrlStdTrend::put_ActionType(enumGuiActions value)
 
 HRESULT ctrlStdTrend::get_IsOnline(VARIANT_BOOL* result)
 {
-    return Answer(result, m_online);
+    return plat::AnswerBool(result, m_online);
 }

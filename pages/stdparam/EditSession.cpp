@@ -2,6 +2,7 @@
 
 #include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/stdparam/ItemKeys.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/RowWriteBack.h"
@@ -208,7 +209,7 @@ void ActivateActionItem(IDDContext& context, IDispatch& stack, std::int32_t page
     const std::int32_t n = KeyItemNumber(key);
     const i_enumDDObjectKind kind = KindOf(Required(object));
     if (kind != i_ddoKMenuDef && kind != i_ddoKEditDisplayDef && kind != i_ddoKMethodDef)
-        throw plat::EAutomationError(E_NOTIMPL, stdparam::kErrorSource, u"Not implemented");
+        throw plat::EAutomationError(E_NOTIMPL, plotwidgets::kPlotwidgetsSource, u"Not implemented");
     const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
     IDDProcessingModel& model = *modelHeld;
     VARIANT_BOOL done = VARIANT_FALSE;

@@ -3,8 +3,9 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/EventDispatcher.h"
 #include "host/documents/WrapperRead.h"
-#include "host/jobs/GuiContainer.h"
+#include "pages/PageContext.h"
 #include "pages/PlotwidgetsClasses.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/ActiveControlGuard.h"
 #include "pages/stdparam/EditSession.h"
@@ -21,10 +22,12 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
-#include "platform/ui/host/RuntimeErrors.h"
 
 #include <utility>
 
+using plotwidgets::DefinitionNamed;
+using plotwidgets::EntryPoint;
+using plotwidgets::ModelOf;
 using stdparam::GetLong;
 using stdparam::GetObject;
 using stdparam::GetProperty;
@@ -42,30 +45,6 @@ constexpr CLSID kStdParamClsid = plat::MakeGuid("8E3B61C4-2F7A-4D95-A1C8-5B09D7E
 constexpr IID kStdParamIid = plat::MakeGuid("8E3B61C5-2F7A-4D95-A1C8-5B09D7E4F213");
 // The standard dispatch id of Enabled, as hosts know it.
 constexpr DISPID kEnabledDispid = -514;
-// The page's own failures are told under its source; its other errors under the library's.
-constexpr char16_t kLibrarySource[] = u"Plotwidgets";
-
-template <typename Body>
-HRESULT EntryPoint(Body&& body)
-{
-    return plat::AutomationEntryPoint(kLibrarySource, std::forward<Body>(body));
-}
-
-CComPtr<IDDProcessingModel> ModelOf(IDDContext& context)
-{
-    return WrapperRead(&context, &IDDContext::get_ProcessingModel);
-}
-
-// The definition of `name` in the store of `access`; the store's own error for a name it does not know.
-CComPtr<ICDDDefinition> DefinitionNamed(IDDContext& context, i_enumDDAccessType access, std::u16string_view name)
-{
-    const CComPtr<IDDStatus> status = WrapperRead(&context, &IDDContext::get_Status, access);
-    const plat::CBstr text(name);
-    CComPtr<ICDDDefinition> definition;
-    plat::ThrowIfFailed(status->get_Definition(text.Get(), definition.Out()));
-    return definition;
-}
-
 std::u16string DefinitionNameOf(ICDDDefinition* definition)
 {
     return std::u16string(WrapperRead(definition, &ICDDDefinition::get_Name).View());
@@ -217,12 +196,7 @@ LONG ctrlStdParam::PageCount() const
 
 CComPtr<IGuiContainer> ctrlStdParam::GuiContainer() const
 {
-    CComPtr<IGuiContainer> container;
-    IDispatch* parent = Parent();
-    if (!parent || FAILED(parent->QueryInterface(IGuiContainer::kIid, container.OutVoid())) || !container)
-        throw plat::EAutomationError(VbError(kVbTypeMismatch), kLibrarySource,
-                                     std::u16string(plat::CRuntimeErrors::StandardText(kVbTypeMismatch)));
-    return container;
+    return plotwidgets::GuiContainerOf(Parent());
 }
 
 void ctrlStdParam::ClearHostActiveControl()
@@ -530,7 +504,7 @@ HRESULT ctrlStdParam::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVari
 {
     if (result)
         *result = static_cast<i_enumDDBuiltinResponses>(0);
-    return plat::RaiseError(E_NOTIMPL, kLibrarySource, {});
+    return plat::RaiseError(E_NOTIMPL, plotwidgets::kPlotwidgetsSource, {});
 }
 
 HRESULT ctrlStdParam::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
@@ -607,7 +581,7 @@ HRESULT ctrlStdParam::get_Title(BSTR* result)
 
 HRESULT ctrlStdParam::put_Title(BSTR)
 {
-    return plat::RaiseError(E_NOTIMPL, kLibrarySource, {});
+    return plat::RaiseError(E_NOTIMPL, plotwidgets::kPlotwidgetsSource, {});
 }
 
 HRESULT ctrlStdParam::CollectRefreshData(ICDDDefinitionSet* definitions)

@@ -2,14 +2,14 @@
 
 #include "core/automation/Wrapper.h"
 #include "host/documents/WrapperRead.h"
-#include "host/jobs/GuiContainer.h"
+#include "pages/PageContext.h"
 #include "pages/PlotwidgetsClasses.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/base/WallClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/com/VariantBool.h"
 #include "platform/outside/curvora/Curvora.h"
 #include "platform/ui/ModuleResources.h"
@@ -27,7 +27,11 @@
 
 namespace {
 
+using plotwidgets::DefinitionNamed;
+using plotwidgets::EntryPoint;
+using plotwidgets::ModelOf;
 using plotwidgets::RaiseRuntimeError;
+using plotwidgets::StatusOf;
 using plotwidgets::TrendCaption;
 using plotwidgets::UnitPart;
 
@@ -51,17 +55,6 @@ const std::map<std::u16string, LONG, std::less<>> kChartLanguages = {
     {u"de", 7}, {u"fr", 12}, {u"it", 16}, {u"es", 10}, {u"sp", 10}, {u"kn", 4}, {u"jp", 17},
 };
 
-// A failed call of the core as the call's error: its own code, and its own
-// error text when it left one on the thread.
-void Check(HRESULT code)
-{
-    if (SUCCEEDED(code))
-        return;
-    plat::SErrorDetails details;
-    plat::TakeErrorDetails(details);
-    throw plat::EAutomationError(code, details.source, details.description);
-}
-
 plat::CComPtr<ICDDVariable> AsVariable(ICDDObject* object)
 {
     return object ? WrapperRead(object, &ICDDObject::get_CastToVariable) : nullptr;
@@ -77,27 +70,6 @@ bool IsVariableDefinition(ICDDDefinition* definition)
     return WrapperRead(definition, &ICDDDefinition::get_Kind) == i_ddoKVariableDef;
 }
 
-plat::CComPtr<IDDStatus> StatusOf(IDDContext& context, i_enumDDAccessType access)
-{
-    return WrapperRead(&context, &IDDContext::get_Status, access);
-}
-
-plat::CComPtr<IDDProcessingModel> ModelOf(IDDContext& context)
-{
-    return WrapperRead(&context, &IDDContext::get_ProcessingModel);
-}
-
-// The definition of `name` in the store of `access`; the store's own error for a name it does not know.
-plat::CComPtr<ICDDDefinition> DefinitionNamed(IDDContext& context, i_enumDDAccessType access,
-                                              std::u16string_view name)
-{
-    const plat::CComPtr<IDDStatus> status = StatusOf(context, access);
-    const plat::CBstr text(name);
-    plat::CComPtr<ICDDDefinition> definition;
-    Check(status->get_Definition(text.Get(), definition.Out()));
-    return definition;
-}
-
 plat::CComPtr<IPictureDisp> ButtonPicture(WORD resource)
 {
     HANDLE icon = LoadImageW(plat::ThisModuleInstance(), MAKEINTRESOURCEW(resource), IMAGE_ICON, 16, 16,
@@ -111,12 +83,6 @@ plat::CComPtr<IPictureDisp> ButtonPicture(WORD resource)
     if (FAILED(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid())))
         return nullptr;
     return picture;
-}
-
-template <typename Body>
-HRESULT EntryPoint(Body&& body)
-{
-    return plat::AutomationEntryPoint(plotwidgets::kPlotwidgetsSource, std::forward<Body>(body));
 }
 
 } // namespace
@@ -268,11 +234,7 @@ void ctrlStdTrend::EmptySlots()
 
 plat::CComPtr<IGuiContainer> ctrlStdTrend::GuiContainer() const
 {
-    plat::CComPtr<IGuiContainer> container;
-    IDispatch* parent = Parent();
-    if (!parent || FAILED(parent->QueryInterface(IGuiContainer::kIid, container.OutVoid())) || !container)
-        RaiseRuntimeError(kVbTypeMismatch);
-    return container;
+    return plotwidgets::GuiContainerOf(Parent());
 }
 
 double ctrlStdTrend::PointTime()
@@ -436,10 +398,10 @@ void ctrlStdTrend::CollectExpired(ICDDDefinitionSet& definitions)
             || plat::IsTrue(WrapperRead(slot.Get(), &ICDDVariable::get_Available)))
             continue;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(slot.Get(), &ICDDVariable::get_Definition);
-        Check(definitions.Insert(definition.Get()));
+        plat::ThrowIfFailed(definitions.Insert(definition.Get()));
         const plat::CComPtr<ICDDDefinition> unit = WrapperRead(slot.Get(), &ICDDVariable::get_UnitVariable);
         if (unit && !plat::IsTrue(WrapperRead(&definitions, &ICDDDefinitionSet::IsInSet, unit.Get())))
-            Check(definitions.Insert(unit.Get()));
+            plat::ThrowIfFailed(definitions.Insert(unit.Get()));
     }
 }
 
@@ -542,7 +504,7 @@ HRESULT ctrlStdTrend::SetStartMenu(i_enumDDAccessType, BSTR menuName)
         const std::u16string name(plat::BstrView(menuName));
         const plat::CComPtr<ICDDDefinition> definition = DefinitionNamed(*m_context, i_ddmaTOffline, name);
         plat::CComPtr<ICDDObject> object;
-        Check(StatusOf(*m_context, i_ddmaTOffline)->ReadObject(definition.Get(), object.Out()));
+        plat::ThrowIfFailed(StatusOf(*m_context, i_ddmaTOffline)->ReadObject(definition.Get(), object.Out()));
         const auto stored = object ? TryWrapperRead(object.Get(), &ICDDObject::get_Definition) : std::nullopt;
         if (!stored || !*stored || !SameDefinition(stored->Get(), definition.Get())) {
             const plat::CBstr defined = WrapperRead(definition.Get(), &ICDDDefinition::get_Name);

@@ -127,8 +127,7 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putAvailability(m_staticAvailability);
     }
     const CDDObject& added = *copy;
-    m_objects.Add(CDDObjectPtr(std::move(copy)));
-    IndexEntry(definition->getID());
+    IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
     ListVariableEntry(definition->getID(), added);
     MarkContentChanged(definition->getID());
     AddToNameIndex(*definition);
@@ -150,8 +149,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
         flags.variable.availability = m_staticAvailability;
     }
     const std::int32_t id = definition->getID();
-    m_objects.Add(CDDObjectPtr::Sharing(object));
-    IndexEntry(id);
+    IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
     ListVariableEntry(id, *object);
     MarkContentChanged(id);
     m_sharedFlags.insert_or_assign(id, std::move(flags));
@@ -184,9 +182,9 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
     return nullptr;
 }
 
-void CDataStore::IndexEntry(std::int32_t id)
+void CDataStore::IndexEntry(std::int32_t id, CDDObjectPtr& entry)
 {
-    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id), 0, m_registered.Contains(id)});
+    m_entries.InsertOrAssign(id, SIndexedEntry{&entry, 0, m_registered.Contains(id)});
 }
 
 // The marks go with the old entries: a caller marks every object changed.
@@ -911,8 +909,7 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         *entry = CDDObjectPtr(std::move(object));
     } else {
         const CDDObject& inserted = *object;
-        m_objects.Insert(CDDObjectPtr(std::move(object)));
-        IndexEntry(id);
+        IndexEntry(id, m_objects.Add(id, CDDObjectPtr(std::move(object))));
         ListVariableEntry(id, inserted);
     }
     MarkContentChanged(id);
@@ -1182,7 +1179,7 @@ void CDataStore::ReadState(std::istream& stream)
 
     if (objects) {
         MarkAllContentChanged();
-        m_objects = std::move(*objects);
+        m_objects.TakeAll(std::move(*objects));
         IndexAllEntries();
         ListAllVariableEntries();
         m_sharedFlags.clear();

@@ -26,6 +26,7 @@
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/IdMap.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/StoredObjects.h"
 
 #include <cstdint>
 #include <functional>
@@ -150,7 +151,7 @@ public:
     };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
-    const CDDObjectSet& getcObjects() const { return m_objects; }
+    const CStoredObjects& getcObjects() const { return m_objects; }
     struct SKeptFields;
     // Each stored variable and array in ID order, with its run-time flags and
     // its kept fields (null when it has none).
@@ -226,7 +227,7 @@ private:
     // In the header: every store operation on an object starts here.
     SIndexedEntry* Indexed(std::int32_t id) { return m_entries.Find(id); }
     const SIndexedEntry* Indexed(std::int32_t id) const { return m_entries.Find(id); }
-    void IndexEntry(std::int32_t id);
+    void IndexEntry(std::int32_t id, CDDObjectPtr& entry);
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.
     SIndexedEntry* BoundEntry(std::int32_t id) const;
@@ -295,7 +296,7 @@ private:
     void AddToNameIndex(const CDDDefinition& definition);
 
     ILibraryContext* m_context = nullptr;
-    CDDObjectSet m_objects;
+    CStoredObjects m_objects;
     // The set's entries by ID (they stay where they are until the set drops
     // them), each with its content mark: one lookup without the walk down
     // the set's tree finds both.

@@ -139,7 +139,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     if (!definition)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
                                "Object without definition");
-    SSharedFlags flags{object->getAttributesAvailable(), {}, {}};
+    SSharedFlags flags{true, object->getAttributesAvailable(), {}, {}};
     if (const auto* variable = IsVariableKind(definition->getKind())
                                    ? dynamic_cast<const CDDObjectVariable*>(object.get())
                                    : nullptr) {
@@ -149,10 +149,11 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
         flags.variable.availability = m_staticAvailability;
     }
     const std::int32_t id = definition->getID();
-    IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
+    SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
     ListVariableEntry(id, *object);
-    MarkContentChanged(id);
-    m_sharedFlags.insert_or_assign(id, std::move(flags));
+    MarkContentChanged(indexed);
+    indexed.flags = std::move(flags);
+    ++m_sharedCount;
     AddToNameIndex(*definition);
 }
 
@@ -182,9 +183,9 @@ const CDDObject* CDataStore::IndexedObject(std::string_view name) const
     return nullptr;
 }
 
-void CDataStore::IndexEntry(std::int32_t id, CDDObjectPtr& entry)
+CDataStore::SIndexedEntry& CDataStore::IndexEntry(std::int32_t id, CDDObjectPtr& entry)
 {
-    m_entries.InsertOrAssign(id, SIndexedEntry{&entry, 0, m_registered.Contains(id)});
+    return m_entries.InsertOrAssign(id, SIndexedEntry{&entry, 0, m_registered.Contains(id), {}});
 }
 
 // The marks go with the old entries: a caller marks every object changed.
@@ -192,7 +193,7 @@ void CDataStore::IndexAllEntries()
 {
     m_entries.Clear();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
-        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first)});
+        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first), {}});
 }
 
 CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
@@ -254,14 +255,20 @@ const CDDObjectVariable* CDataStore::StoredVariable(std::int32_t id) const
 
 CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id)
 {
-    const auto found = m_sharedFlags.find(id);
-    return found == m_sharedFlags.end() ? nullptr : &found->second;
+    SIndexedEntry* indexed = Indexed(id);
+    return indexed && indexed->flags.held ? &indexed->flags : nullptr;
 }
 
 const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 {
-    const auto found = m_sharedFlags.find(id);
-    return found == m_sharedFlags.end() ? nullptr : &found->second;
+    const SIndexedEntry* indexed = Indexed(id);
+    return indexed && indexed->flags.held ? &indexed->flags : nullptr;
+}
+
+void CDataStore::DropFlags(SSharedFlags& flags)
+{
+    flags = {};
+    --m_sharedCount;
 }
 
 CDDObject* CDataStore::OwnedObject(std::int32_t id)
@@ -274,20 +281,20 @@ CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
 {
     if (!entry.IsShared())
         return entry.getPtr();
-    const auto flags = m_sharedFlags.find(id);
-    if (flags == m_sharedFlags.end())
+    SSharedFlags* flags = SharedFlags(id);
+    if (!flags)
         return entry.getPtr();
     CDDObject* owned = entry.getPtr();
-    TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
-    ShowKept(*owned, flags->second);
-    m_sharedFlags.erase(flags);
+    TakeFlags(*owned, flags->attributesAvailable, flags->variable);
+    ShowKept(*owned, *flags);
+    DropFlags(*flags);
     return owned;
 }
 
 void CDataStore::OwnAll()
 {
-    while (!m_sharedFlags.empty())
-        OwnedObject(m_sharedFlags.begin()->first);
+    for (auto entry = m_objects.getBegin(); m_sharedCount > 0 && entry != m_objects.getEnd(); ++entry)
+        OwnedObject(entry->first, entry->second);
 }
 
 // Only a shared entry has flags in the table.
@@ -897,7 +904,8 @@ CDDObject* CDataStore::AssignStored(CDDObjectPtr& entry, const CDDObject& object
 // The entry keeps its place: no entry of the set is made or dropped.
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
-    m_sharedFlags.erase(id);
+    if (SSharedFlags* flags = SharedFlags(id))
+        DropFlags(*flags);
     const CDDDefinition* named = object->getcDefinition();
     CDDObjectPtr* entry = Entry(id);
     if (!entry || !named || !HasName(entry->getcPtr(), named->getcName().ptr())) {
@@ -1182,7 +1190,7 @@ void CDataStore::ReadState(std::istream& stream)
         m_objects.TakeAll(std::move(*objects));
         IndexAllEntries();
         ListAllVariableEntries();
-        m_sharedFlags.clear();
+        m_sharedCount = 0;
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;
     }

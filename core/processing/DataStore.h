@@ -202,8 +202,10 @@ public:
 private:
     class CMirrorGuard;
 
-    // The run-time flags of a shared object.
+    // The run-time flags of a shared object, kept in its index entry while
+    // `held`.
     struct SSharedFlags {
+        bool held = false;
         bool attributesAvailable = true;
         SVariableRunState variable;
         // Apart: most shared objects never keep fields.
@@ -211,14 +213,17 @@ private:
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
-    // An entry of the object set with its content mark (ContentMark).
-    // Sixteen bytes: a store holds one for every object of the description.
+    // An entry of the object set with its content mark (ContentMark) and,
+    // while the object is shared, its run-time flags: a store holds one for
+    // every object of the description, and nearly all of them start shared,
+    // so the flags lie here rather than in a table of their own.
     struct SIndexedEntry {
         CDDObjectPtr* entry = nullptr;
         std::uint64_t mark : 63 = 0;
         // What IsDefinitionRegistered answers for the ID, kept here for the
         // read checks, which find the entry anyway.
         std::uint64_t registered : 1 = 0;
+        SSharedFlags flags;
     };
 
     // The entry of the ID in the object set, or null: found through the
@@ -227,7 +232,7 @@ private:
     // In the header: every store operation on an object starts here.
     SIndexedEntry* Indexed(std::int32_t id) { return m_entries.Find(id); }
     const SIndexedEntry* Indexed(std::int32_t id) const { return m_entries.Find(id); }
-    void IndexEntry(std::int32_t id, CDDObjectPtr& entry);
+    SIndexedEntry& IndexEntry(std::int32_t id, CDDObjectPtr& entry);
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.
     SIndexedEntry* BoundEntry(std::int32_t id) const;
@@ -242,6 +247,8 @@ private:
     void OwnAll();
     SSharedFlags* SharedFlags(std::int32_t id);
     const SSharedFlags* SharedFlags(std::int32_t id) const;
+    // The object of the entry is its own from now on.
+    void DropFlags(SSharedFlags& flags);
     // A copy of the stored object as it shows.
     std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);
@@ -301,8 +308,8 @@ private:
     // them), each with its content mark: one lookup without the walk down
     // the set's tree finds both.
     CIdMap<SIndexedEntry> m_entries;
-    // The flags of the shared objects, by ID: an entry for each shared one.
-    std::unordered_map<std::int32_t, SSharedFlags> m_sharedFlags;
+    // How many entries hold the flags of a shared object.
+    std::size_t m_sharedCount = 0;
     // The IDs locked now: a few at a time.
     std::vector<std::int32_t> m_locks;
     bool m_modified = false;

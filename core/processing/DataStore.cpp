@@ -29,12 +29,6 @@ namespace {
 
 constexpr std::int32_t kStateVersion = 1;
 
-// Names compare and hash up to their first null character.
-std::size_t NameHash(std::string_view name)
-{
-    return std::hash<std::string_view>{}(name);
-}
-
 bool HasName(const CDDObject* object, std::string_view name)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
@@ -159,28 +153,29 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
 
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
-    const CStrPP& name = definition.getcName();
-    const auto [first, last] = m_nameIndex.equal_range(NameHash(name.ptr()));
-    for (auto entry = first; entry != last; ++entry) {
-        if (HasName(StoredObject(entry->second), name.ptr())) {
-            m_namesAsIndexed = false;
-            if (definition.getID() > 0)
-                entry->second = definition.getID();
-            return;
-        }
+    const std::string_view name = definition.getcName().ptr();
+    const std::uint32_t hash = CNameIndex::Hash(name);
+    std::int32_t* indexed = m_nameIndex.Find(hash, [this, name](std::int32_t id) { return HasName(StoredObject(id), name); });
+    if (!indexed) {
+        m_nameIndex.Add(hash, definition.getID());
+        return;
     }
-    m_nameIndex.emplace(NameHash(name.ptr()), definition.getID());
+    m_namesAsIndexed = false;
+    if (definition.getID() > 0)
+        *indexed = definition.getID();
 }
 
 const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 {
-    const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
-    for (auto entry = first; entry != last; ++entry) {
-        const CDDObject* object = StoredObject(entry->second);
-        if (HasName(object, name))
-            return object;
-    }
-    return nullptr;
+    const CDDObject* found = nullptr;
+    m_nameIndex.Find(CNameIndex::Hash(name), [this, name, &found](std::int32_t id) {
+        const CDDObject* object = StoredObject(id);
+        if (!HasName(object, name))
+            return false;
+        found = object;
+        return true;
+    });
+    return found;
 }
 
 CDataStore::SIndexedEntry& CDataStore::IndexEntry(std::int32_t id, CDDObjectPtr& entry)

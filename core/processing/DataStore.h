@@ -25,6 +25,7 @@
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/IdMap.h"
+#include "core/processing/NameIndex.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/StoredObjects.h"
 
@@ -33,7 +34,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class IProcessingModel;
@@ -324,10 +324,9 @@ private:
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
     // The IDs by the hash of their names: an entry stands for the name of
-    // the stored object under its ID, which the lookup compares, so that
-    // the index holds no copies of the names. A name added again keeps its
-    // first ID unless the later one is positive.
-    std::unordered_multimap<std::size_t, std::int32_t> m_nameIndex;
+    // the stored object under its ID, which the lookup compares. A name
+    // added again keeps its first ID unless the later one is positive.
+    CNameIndex m_nameIndex;
     // While every stored object came through AddObject or AddSharedObject
     // and kept its name, a name the index misses names no stored object.
     bool m_nameIndexComplete = true;

@@ -62,6 +62,22 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
     return false;
 }
 
+// The object as a T (CDDVariable or one of its bases): the store holds
+// variables of that very class, which the type check finds without the
+// general cast's walk.
+template <class T> const T* AsClassOf(const CDDObject* object)
+{
+    if (object && typeid(*object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(object);
+    return dynamic_cast<const T*>(object);
+}
+
+const CDDObjectVariable* AsVariable(const CDDObject* object)
+{
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    return definition && IsVariableKind(definition->getKind()) ? AsClassOf<CDDObjectVariable>(object) : nullptr;
+}
+
 std::vector<std::int32_t> KeysOf(const CDDObjectSet& set)
 {
     std::vector<std::int32_t> keys;
@@ -134,9 +150,7 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
                                "Object without definition");
     SSharedFlags flags{true, object->getAttributesAvailable(), {}, {}};
-    if (const auto* variable = IsVariableKind(definition->getKind())
-                                   ? dynamic_cast<const CDDObjectVariable*>(object.get())
-                                   : nullptr) {
+    if (const CDDObjectVariable* variable = AsVariable(object.get())) {
         flags.variable = variable->getRunState();
         flags.variable.dynamicAvailability = m_dynamicAvailability;
         flags.variable.staticAvailability = m_staticAvailability;
@@ -204,22 +218,6 @@ const CDDObject* CDataStore::StoredObject(std::int32_t id) const
 }
 
 namespace {
-
-// The object as a T (CDDVariable or one of its bases): the store holds
-// variables of that very class, which the type check finds without the
-// general cast's walk.
-template <class T> const T* AsClassOf(const CDDObject* object)
-{
-    if (object && typeid(*object) == typeid(CDDVariable))
-        return static_cast<const CDDVariable*>(object);
-    return dynamic_cast<const T*>(object);
-}
-
-const CDDObjectVariable* AsVariable(const CDDObject* object)
-{
-    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-    return definition && IsVariableKind(definition->getKind()) ? AsClassOf<CDDObjectVariable>(object) : nullptr;
-}
 
 void TakeFlags(CDDObject& object, bool attributesAvailable, const SVariableRunState& state)
 {

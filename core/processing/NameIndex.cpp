@@ -1,5 +1,6 @@
 #include "core/processing/NameIndex.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -36,12 +37,11 @@ void CNameIndex::Grow()
 {
     const std::size_t slots = m_slots.empty() ? kFirstSlots : 2 * m_slots.size();
     const std::vector<SSlot> old = std::exchange(m_slots, std::vector<SSlot>(slots));
-    std::size_t start = 0;
-    while (start < old.size() && old[start].hash != kEmpty)
-        ++start;
-    for (std::size_t n = 0; n < old.size(); ++n) {
-        const SSlot& slot = old[(start + n) % old.size()];
+    const auto start = std::find_if(old.begin(), old.end(), [](const SSlot& slot) { return slot.hash == kEmpty; });
+    const auto placeTaken = [this](const SSlot& slot) {
         if (slot.hash != kEmpty)
             Place(slot);
-    }
+    };
+    std::for_each(start, old.end(), placeTaken);
+    std::for_each(old.begin(), start, placeTaken);
 }

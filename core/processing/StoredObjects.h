@@ -75,7 +75,7 @@ public:
     void Serialize(std::ostream& stream) const;
 
 private:
-    static constexpr std::size_t kBlockSize = 64;
+    static constexpr std::size_t kBlockSize = 32;
 
     // A place for a new entry, in the last block or a new one.
     SEntry& NewEntry();

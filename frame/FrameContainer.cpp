@@ -3,6 +3,7 @@
 #include "frame/TerminalText.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VariantBool.h"
 #include "platform/loop/EventLoop.h"
 
 #include <algorithm>
@@ -96,14 +97,6 @@ void CFrameContainer::HandlePending()
 void CFrameContainer::Print(const std::string& line)
 {
     m_progress.WriteLine(line);
-}
-
-HRESULT CFrameContainer::Answer(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
 }
 
 // ---- IDtmEvents ------------------------------------------------------------------
@@ -213,20 +206,20 @@ HRESULT CFrameContainer::OnInvokedFunctionFinished(BSTR invokeId, VARIANT_BOOL s
 HRESULT CFrameContainer::SaveRequest(BSTR, VARIANT_BOOL* result)
 {
     ++m_saveRequests;
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT CFrameContainer::LockDataSet(BSTR, VARIANT_BOOL* result)
 {
     ++m_locks;
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT CFrameContainer::UnlockDataSet(BSTR, VARIANT_BOOL* result)
 {
     if (m_locks > 0)
         --m_locks;
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT CFrameContainer::GetXmlSchemaPath(BSTR* result)
@@ -252,7 +245,7 @@ HRESULT CFrameContainer::UserDialog(BSTR systemTag, BSTR userMessage, BSTR* answ
 
 HRESULT CFrameContainer::BeginTransaction(BSTR, VARIANT_BOOL* result)
 {
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT CFrameContainer::AddEvent(BSTR, BSTR)
@@ -263,7 +256,7 @@ HRESULT CFrameContainer::AddEvent(BSTR, BSTR)
 
 HRESULT CFrameContainer::EndTransaction(BSTR, VARIANT_BOOL* result)
 {
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 // ---- IFramePaths -----------------------------------------------------------------
@@ -288,10 +281,10 @@ HRESULT CFrameContainer::GetInstanceRelatedPath(BSTR, BSTR* result)
 
 HRESULT CFrameContainer::OpenUserInterface(BSTR, BSTR, VARIANT_BOOL* result)
 {
-    return Answer(result, false);
+    return plat::AnswerBool(result, false);
 }
 
 HRESULT CFrameContainer::CloseUserInterface(BSTR, VARIANT_BOOL* result)
 {
-    return Answer(result, false);
+    return plat::AnswerBool(result, false);
 }

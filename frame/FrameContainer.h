@@ -125,7 +125,6 @@ private:
     // Runs the handler now, or after the frame's call to the DTM returns.
     HRESULT Take(std::string event, Handler handler);
     void HandlePending();
-    static HRESULT Answer(VARIANT_BOOL* result, bool value);
 
     std::u16string m_schemaPath;
     std::u16string m_projectFolder;

@@ -3,6 +3,7 @@
 #include "core/com/InformationInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/base/Clock.h"
+#include "platform/com/VariantBool.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SDKObjectObserver.h"
 
@@ -21,11 +22,6 @@ constexpr auto kSignalStopped = static_cast<i_enumCommunicationSignal>(3);
 constexpr auto kSignalFinished = static_cast<i_enumCommunicationSignal>(4);
 constexpr auto kReadOperation = static_cast<i_enumDDCommandOperationType>(2);
 constexpr auto kReferenceItem = static_cast<i_enumDDDataItemType>(1);
-
-bool Flagged(VARIANT_BOOL flag)
-{
-    return flag != VARIANT_FALSE;
-}
 
 bool ValidAccess(i_enumDDAccessType access)
 {
@@ -222,7 +218,7 @@ std::optional<LONG> CKVXObserverManager::ReservedNumber(IDDProcessingModel& mode
     plat::CComPtr<ICDDVariable> variable;
     model.get_Variable(typed, definition.Get(), variable.Out());
     VARIANT_BOOL available = VARIANT_FALSE;
-    if (readUnavailable && (!variable || FAILED(variable->get_Available(&available)) || !Flagged(available))) {
+    if (readUnavailable && (!variable || FAILED(variable->get_Available(&available)) || !plat::IsTrue(available))) {
         variable.Reset();
         model.ReadVariable(typed, definition.Get(), variable.Out());
     }
@@ -290,7 +286,7 @@ bool CKVXObserverManager::ServeVariable(IDDProcessingModel& model, std::int32_t 
             if (renewed)
                 HandOver(*slot, variable.Get());
         }
-        readStarted = FetchUnavailable(model, id, access, definition, Flagged(valid));
+        readStarted = FetchUnavailable(model, id, access, definition, plat::IsTrue(valid));
     }
     --m_updatesRunning;
     return readStarted;
@@ -304,7 +300,7 @@ bool CKVXObserverManager::FetchUnavailable(IDDProcessingModel& model, std::int32
     if (m_status[access])
         m_status[access]->GetVariableAvailable(&definition, &available);
     SObserverSlot* slot = LiveSlot(id, access);
-    if (!slot || slot->updateNeeded || Flagged(available) || !valid)
+    if (!slot || slot->updateNeeded || plat::IsTrue(available) || !valid)
         return false;
     plat::CComPtr<ICDDVariable> variable;
     if (access == 1) {
@@ -363,7 +359,7 @@ void CKVXObserverManager::ServeOtherKind(IDDProcessingModel& model, std::int32_t
     VARIANT_BOOL attributes = VARIANT_FALSE;
     if (m_status[access])
         m_status[access]->GetAttributesAvailable(&definition, &attributes);
-    if (Flagged(attributes) && !slot->updateNeeded)
+    if (plat::IsTrue(attributes) && !slot->updateNeeded)
         return;
     slot->updateNeeded = false;
     // Transaction definitions and response codes are never handed over;
@@ -827,7 +823,7 @@ void CKVXObserverManager::InvalidateAllVariables()
             return;
         VARIANT_BOOL readable = VARIANT_FALSE;
         variable->get_Handling(i_ddvhTRead, &readable);
-        if (Flagged(readable) && !IsLocalClass(*variable))
+        if (plat::IsTrue(readable) && !IsLocalClass(*variable))
             store->SetVariableAvailable(&definition, VARIANT_FALSE);
     });
 }
@@ -867,7 +863,7 @@ bool CKVXObserverManager::IsLocalClass(ICDDVariable& variable)
     VARIANT_BOOL local = VARIANT_FALSE;
     if (SUCCEEDED(variable.get_Class(variableClass.Out())) && variableClass)
         variableClass->get_ClassInfo(i_ddvCLocal, &local);
-    return Flagged(local);
+    return plat::IsTrue(local);
 }
 
 HRESULT CKVXObserverManager::StartRecord(i_enumDDAccessType, ICDDRecord*)

@@ -4,21 +4,13 @@
 #include "display/controls/ValuelensLib.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/VariantBool.h"
 #include "platform/joinery/SDKObserverAttribute.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AxHostWindow.h"
 
 namespace popuplens {
-
-namespace {
-
-VARIANT_BOOL VariantBool(bool value)
-{
-    return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-} // namespace
 
 CDisplayControl::CDisplayControl(HWND parent, SControlRow row, std::u16string progId, bool locked)
     : writeLocked(locked ? 1 : 0),
@@ -237,7 +229,7 @@ HRESULT CDisplayControl::SetConfirmation(bool confirm) const
 {
     if (!m_control)
         return E_FAIL;
-    return Guarded([&] { return m_control->SetConfirmation(VariantBool(confirm)); });
+    return Guarded([&] { return m_control->SetConfirmation(plat::ToVariantBool(confirm)); });
 }
 
 HRESULT CDisplayControl::SetDisplayStyle(LONG style) const

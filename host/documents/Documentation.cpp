@@ -14,6 +14,7 @@
 #include "platform/base/WallClock.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/OleDate.h"
+#include "platform/com/VariantBool.h"
 #include "platform/com/VbConvert.h"
 
 #include <cstdlib>
@@ -33,11 +34,6 @@ std::u16string TranslateText(std::u16string_view text)
 bool IsBlank(std::u16string_view text)
 {
     return STRING_UTIL_TrimBlanks(text).empty();
-}
-
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
 }
 
 std::u16string Decimal(std::int64_t number)
@@ -194,7 +190,7 @@ std::u16string clsDocumentation::GetDocumentVariables(ICDDMenu* menu)
     const LONG count = WrapperRead(list.Get(), &ICDDMenuItemList::get_Count);
     for (LONG index = 0; index < count; ++index) {
         const plat::CComPtr<ICDDMenuItem> item = WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, index);
-        if (Is(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTHidden)))
+        if (plat::IsTrue(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTHidden)))
             continue;
         AppendMenuItem(item.Get(), access, status.Get(), items);
         ReportItemProgress();
@@ -254,10 +250,10 @@ plat::CComPtr<ICDDVariable> clsDocumentation::DocumentedVariable(ICDDDefinition*
     if (!stored)
         return nullptr;
     const plat::CComPtr<ICDDDefinition> own = WrapperRead(stored.Get(), &ICDDVariable::get_Definition);
-    if (!Is(WrapperRead(m_model.Get(), &IDDProcessingModel::get_VariableValidity, access, own.Get())))
+    if (!plat::IsTrue(WrapperRead(m_model.Get(), &IDDProcessingModel::get_VariableValidity, access, own.Get())))
         return nullptr;
-    if (Is(WrapperRead(stored.Get(), &ICDDVariable::get_AttributesAvailable))
-        && Is(WrapperRead(stored.Get(), &ICDDVariable::get_Available)))
+    if (plat::IsTrue(WrapperRead(stored.Get(), &ICDDVariable::get_AttributesAvailable))
+        && plat::IsTrue(WrapperRead(stored.Get(), &ICDDVariable::get_Available)))
         return stored;
     // In online access this reads the device.
     return WrapperRead(m_model.Get(), &IDDProcessingModel::ReadVariable, access, definition);
@@ -265,7 +261,7 @@ plat::CComPtr<ICDDVariable> clsDocumentation::DocumentedVariable(ICDDDefinition*
 
 plat::CComPtr<ICDDMenu> clsDocumentation::ValidSubMenu(ICDDDefinition* definition, i_enumDDAccessType access)
 {
-    if (!Is(WrapperRead(m_model.Get(), &IDDProcessingModel::get_MenuValidity, access, definition)))
+    if (!plat::IsTrue(WrapperRead(m_model.Get(), &IDDProcessingModel::get_MenuValidity, access, definition)))
         return nullptr;
     plat::CComPtr<ICDDMenu> menu;
     if (FAILED(m_model->get_Menu(access, definition, menu.Out())))
@@ -289,7 +285,7 @@ std::int32_t clsDocumentation::CountMenuItems(ICDDMenu* menu)
     std::int32_t total = 0;
     for (LONG index = 0; index < count; ++index) {
         const plat::CComPtr<ICDDMenuItem> item = WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, index);
-        if (Is(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTHidden)))
+        if (plat::IsTrue(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTHidden)))
             continue;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);
         switch (WrapperRead(definition.Get(), &ICDDDefinition::get_Kind)) {
@@ -356,7 +352,7 @@ std::u16string clsDocumentation::RangesText(ICDDVariable* variable)
 
 std::u16string clsDocumentation::StatusFlag(ICDDVariable* variable)
 {
-    if (!Is(WrapperRead(variable, &ICDDVariable::get_Validity)))
+    if (!plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_Validity)))
         return u"invalid";
     const std::int32_t errorCode = WrapperRead(variable, &ICDDVariable::get_ErrorCode);
     if (errorCode != 0) {
@@ -366,7 +362,7 @@ std::u16string clsDocumentation::StatusFlag(ICDDVariable* variable)
     const plat::CComPtr<ICDDResponseCode> last = WrapperRead(variable, &ICDDVariable::get_LastResponseCode);
     if (last && WrapperRead(last.Get(), &ICDDResponseCode::get_Value) != 0)
         return u"error";
-    return Is(WrapperRead(variable, &ICDDVariable::get_IsLegalValue)) ? u"ok" : u"invalid";
+    return plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_IsLegalValue)) ? u"ok" : u"invalid";
 }
 
 std::u16string clsDocumentation::GetStatusInformation(ICDDVariable* variable)

@@ -8,6 +8,7 @@
 #include "host/documents/ParameterDocument.h"
 #include "host/documents/RegUtil.h"
 #include "host/documents/WrapperRead.h"
+#include "platform/com/VariantBool.h"
 #include "platform/fdt/FdtTopology.h"
 
 #include <utility>
@@ -16,11 +17,6 @@ namespace {
 
 constexpr std::int32_t kVerifyAll = 0;
 constexpr std::int32_t kVerifyConfiguration = 1;
-
-VARIANT_BOOL Flag(bool value)
-{
-    return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
 
 std::int32_t NumberSetting(std::u16string_view deviceName, std::u16string_view name, std::int32_t fallback)
 {
@@ -88,11 +84,6 @@ std::int32_t TypeKind(ICDDVariable* variable)
     return WrapperRead(type.Get(), &ICDDType::get_Kind);
 }
 
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
-
 } // namespace
 
 SDiagnosisSettings SDiagnosisSettings::Read(std::u16string_view deviceName)
@@ -134,7 +125,7 @@ HRESULT COfflineDiagnosis::InitCompare(BSTR systemTag, VARIANT_BOOL* result)
     const HRESULT outcome = OpenComparison(tag.View(), otherDtm.Get(), opened);
     if (opened)
         hold.Keep();
-    *result = Flag(opened);
+    *result = plat::ToVariantBool(opened);
     return outcome;
 }
 
@@ -192,7 +183,7 @@ HRESULT COfflineDiagnosis::ReleaseCompare(VARIANT_BOOL* result)
     plat::CBstr systemTag;
     m_current->get_SystemTag(systemTag.Out());
     VARIANT_BOOL released = VARIANT_FALSE;
-    if (FAILED(topology->ReleaseDtmForSystemTag(systemTag.Get(), &released)) || !Is(released))
+    if (FAILED(topology->ReleaseDtmForSystemTag(systemTag.Get(), &released)) || !plat::IsTrue(released))
         return S_OK;
     m_current->ReleaseCompare();
     m_current.Reset();
@@ -215,7 +206,8 @@ HRESULT COfflineDiagnosis::Verify(VARIANT_BOOL* result)
         const plat::CComPtr<IDDProcessingModel> model = WrapperRead(context.Get(), &IDDContext::get_ProcessingModel);
         const plat::CComPtr<ICDDMenu> menu =
             WrapperRead(model.Get(), &IDDProcessingModel::get_Menu, i_ddmaTOffline, definition.Get());
-        *result = Flag(VerifyMenu(menu.Get(), context.Get(), FrameMessage_Events(m_businessObject).Get()));
+        *result =
+            plat::ToVariantBool(VerifyMenu(menu.Get(), context.Get(), FrameMessage_Events(m_businessObject).Get()));
     } catch (const EHostError&) {
         *result = VARIANT_FALSE;
     }
@@ -253,7 +245,7 @@ bool COfflineDiagnosis::IsVerified(ICDDMenuItem* item, IDDContext* context)
     if (WrapperRead(definition.Get(), &ICDDDefinition::get_Kind) != i_ddoKVariableDef)
         return true;
     const bool configurationOnly = m_settings.verifyMode == kVerifyConfiguration;
-    if (configurationOnly && Is(WrapperRead(item, &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)))
+    if (configurationOnly && plat::IsTrue(WrapperRead(item, &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)))
         return true;
     const plat::CComPtr<IDDProcessingModel> model = WrapperRead(context, &IDDContext::get_ProcessingModel);
     const plat::CComPtr<ICDDVariable> variable =
@@ -261,15 +253,16 @@ bool COfflineDiagnosis::IsVerified(ICDDMenuItem* item, IDDContext* context)
     const std::int32_t kind = TypeKind(variable.Get());
     if (configurationOnly) {
         const plat::CComPtr<ICDDVariableClass> variableClass = WrapperRead(variable.Get(), &ICDDVariable::get_Class);
-        if (IsDateOrUndefined(kind) || !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Handling, i_ddvhTWrite))
-            || !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Handling, i_ddvhTRead))
-            || Is(WrapperRead(variableClass.Get(), &ICDDVariableClass::get_ClassInfo, i_ddvCDynamic))
-            || Is(WrapperRead(variableClass.Get(), &ICDDVariableClass::get_ClassInfo, i_ddvCLocal)))
+        if (IsDateOrUndefined(kind)
+            || !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Handling, i_ddvhTWrite))
+            || !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Handling, i_ddvhTRead))
+            || plat::IsTrue(WrapperRead(variableClass.Get(), &ICDDVariableClass::get_ClassInfo, i_ddvCDynamic))
+            || plat::IsTrue(WrapperRead(variableClass.Get(), &ICDDVariableClass::get_ClassInfo, i_ddvCLocal)))
             return true;
     } else if (kind == i_ddvTUndefined) {
         return true;
     }
-    return !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity))
-           || !Is(WrapperRead(variable.Get(), &ICDDVariable::get_AvailablePlain))
-           || Is(WrapperRead(variable.Get(), &ICDDVariable::get_IsLegalValue));
+    return !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity))
+           || !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_AvailablePlain))
+           || plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_IsLegalValue));
 }

@@ -35,8 +35,8 @@ HRESULT clsFDT12BusinessObject::SetParameters(BSTR parameterPath, BSTR xmlDocume
         return E_POINTER;
     *result = VARIANT_FALSE;
     return HostEntryPoint([&] {
-        return AnswerFlag(result, m_ParameterApplication.SetParameters(plat::BstrView(parameterPath),
-                                                                       plat::BstrView(xmlDocument)));
+        return plat::AnswerBool(
+            result, m_ParameterApplication.SetParameters(plat::BstrView(parameterPath), plat::BstrView(xmlDocument)));
     });
 }
 
@@ -125,5 +125,5 @@ HRESULT clsFDT12BusinessObject::get_SchemaPath(BSTR* result)
 
 HRESULT clsFDT12BusinessObject::get_PrivateDialogsEnabled(VARIANT_BOOL* result)
 {
-    return result ? AnswerFlag(result, m_PrivateDialogsEnabled) : E_POINTER;
+    return plat::AnswerBool(result, m_PrivateDialogsEnabled);
 }

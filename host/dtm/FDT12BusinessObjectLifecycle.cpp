@@ -304,7 +304,8 @@ HRESULT clsFDT12BusinessObject::Environment(BSTR systemTag, IFdtContainer* conta
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return AnswerFlag(result, RunEnvironment(std::u16string(plat::BstrView(systemTag)), container)); });
+    return HostEntryPoint(
+        [&] { return plat::AnswerBool(result, RunEnvironment(std::u16string(plat::BstrView(systemTag)), container)); });
 }
 
 bool clsFDT12BusinessObject::RunEnvironment(std::u16string systemTag, IFdtContainer* container)
@@ -342,7 +343,7 @@ HRESULT clsFDT12BusinessObject::InitNew(BSTR deviceType, VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return AnswerFlag(result, RunInitNew(plat::BstrView(deviceType))); });
+    return HostEntryPoint([&] { return plat::AnswerBool(result, RunInitNew(plat::BstrView(deviceType))); });
 }
 
 bool clsFDT12BusinessObject::RunInitNew(std::u16string_view deviceTypeDocument)
@@ -369,7 +370,7 @@ HRESULT clsFDT12BusinessObject::Config(BSTR userInformation, VARIANT_BOOL* resul
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return AnswerFlag(result, RunConfig(plat::BstrView(userInformation))); });
+    return HostEntryPoint([&] { return plat::AnswerBool(result, RunConfig(plat::BstrView(userInformation))); });
 }
 
 bool clsFDT12BusinessObject::RunConfig(std::u16string_view userInformation)
@@ -424,7 +425,7 @@ HRESULT clsFDT12BusinessObject::SetLanguage(LONG languageId, VARIANT_BOOL* resul
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return AnswerFlag(result, RunSetLanguage(languageId)); });
+    return HostEntryPoint([&] { return plat::AnswerBool(result, RunSetLanguage(languageId)); });
 }
 
 bool clsFDT12BusinessObject::RunSetLanguage(LONG languageId)
@@ -467,7 +468,7 @@ HRESULT clsFDT12BusinessObject::PrivateDialogEnabled(VARIANT_BOOL enabled, VARIA
         m_PrivateDialogsEnabled = enabled != VARIANT_FALSE;
         if (m_Context)
             WriteDdVariable(kPrivateDialogEnabledName, plat::CVariant(static_cast<SHORT>(m_PrivateDialogsEnabled ? 1 : 0)));
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -476,7 +477,7 @@ HRESULT clsFDT12BusinessObject::SetCommunication(IFdtCommunication* communicatio
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return AnswerFlag(result, RunSetCommunication(communication)); });
+    return HostEntryPoint([&] { return plat::AnswerBool(result, RunSetCommunication(communication)); });
 }
 
 bool clsFDT12BusinessObject::RunSetCommunication(IFdtCommunication* communication)
@@ -551,7 +552,7 @@ HRESULT clsFDT12BusinessObject::ReleaseCommunication(VARIANT_BOOL* result)
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return HostEntryPoint([&] { return AnswerFlag(result, RunReleaseCommunication()); });
+    return HostEntryPoint([&] { return plat::AnswerBool(result, RunReleaseCommunication()); });
 }
 
 bool clsFDT12BusinessObject::RunReleaseCommunication()
@@ -584,7 +585,7 @@ HRESULT clsFDT12BusinessObject::PrepareToReleaseCommunication(VARIANT_BOOL* resu
         if (manager)
             CheckCall(manager->Disconnecting(), u"The SDK manager does not take the disconnection.");
         m_JobEngine->StartJob(kReleaseCommunicationInvokeId, JobKindPrepareToReleaseCommunication);
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -599,7 +600,7 @@ HRESULT clsFDT12BusinessObject::PrepareToDelete(VARIANT_BOOL* result)
         if (m_FdtDtmState != i_enFDTConfigured)
             return S_OK;
         SetFdtDtmState(i_enFDTDestroyed);
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -618,7 +619,7 @@ HRESULT clsFDT12BusinessObject::PrepareToRelease(VARIANT_BOOL* result)
             m_JobEngine->StartJob(kReleaseInvokeId, JobKindRelease);
         else
             ReleaseWithoutJob();
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 

@@ -42,7 +42,7 @@ HRESULT clsFDT12BusinessObject::UploadRequest(BSTR invokeId, BSTR, VARIANT_BOOL*
         if (!COnlineDiagnosisDocument::IsOnlineParameterAllowed(m_FdtDtmState) || GetActiveModalFunctionId() != 0)
             return S_OK;
         QueueOnlineJob(*m_JobEngine, m_FdtDtmState, invokeId, JobKindUpload);
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -70,7 +70,7 @@ HRESULT clsFDT12BusinessObject::DownloadRequest(BSTR invokeId, BSTR, VARIANT_BOO
         if (IsObserverUser())
             return refuse(kUserRoleTooLowText);
         QueueOnlineJob(*m_JobEngine, m_FdtDtmState, invokeId, JobKindDownload);
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -90,6 +90,6 @@ HRESULT clsFDT12BusinessObject::CancelAction(BSTR invokeId, VARIANT_BOOL* result
         const auto gui = WrapperRead(context.Get(), &IDDContext::get_DDDTMGUI);
         if (WrapperRead(gui.Get(), &IDDGUI::get_LockUpdate) != VARIANT_FALSE)
             CheckCall(gui->put_LockUpdate(VARIANT_FALSE), u"The core GUI keeps its update lock.");
-        return AnswerFlag(result, true);
+        return plat::AnswerBool(result, true);
     });
 }

@@ -142,7 +142,7 @@ HRESULT clsFDT12BusinessObject::UserDialog(BSTR xmlDocument, BSTR* result)
 
 HRESULT clsFDT12BusinessObject::PrivateDialogEnabled(VARIANT_BOOL* result)
 {
-    return result ? AnswerFlag(result, m_PrivateDialogsEnabled) : E_POINTER;
+    return plat::AnswerBool(result, m_PrivateDialogsEnabled);
 }
 
 // True in every case; a failing check is the call's failure.
@@ -182,7 +182,7 @@ HRESULT clsFDT12BusinessObject::InvokeAsyncFunction(LONG functionId, BSTR, VARIA
         called = HostEntryPoint([&] {
             m_JobEngine->StartAsyncJob(
                 functionId == kAsyncUploadFunction ? JobKindUploadUninformed : JobKindDownloadUninformed, status.Get());
-            return AnswerFlag(result, true);
+            return plat::AnswerBool(result, true);
         });
     } else {
         called = StartFunction(functionId, result);

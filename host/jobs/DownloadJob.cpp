@@ -17,6 +17,7 @@
 #include "host/jobs/AsnycDataHandler.h"
 #include "host/jobs/DownloadObjects.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VariantBool.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool CAsnycDataHandler::IsCommunicationExclusive() const
 bool CAsnycDataHandler::IsDeviceOnline() const
 {
     const plat::CComPtr<IDDCommunication> communication = WrapperRead(m_Context.Get(), &IDDContext::get_Communication);
-    return download_objects::Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+    return plat::IsTrue(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
 }
 
 bool CAsnycDataHandler::AsyncCallerCancelled(const CJobStatusClass& job)
@@ -198,7 +199,7 @@ void CAsnycDataHandler::PrepareDownloadItems(ICDDMenu* menu, bool version1) cons
     const LONG count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
     for (LONG index = 0; index < count; ++index) {
         const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
-        if (download_objects::Is(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)))
+        if (plat::IsTrue(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)))
             continue;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);
         plat::CComPtr<ICDDObject> object = WrapperRead(source.Get(), &IDDStatus::ReadObject, definition.Get());
@@ -228,17 +229,17 @@ plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadVariable(ICDDObject*
                                                                      i_enumDDAccessType menuAccess, bool version1,
                                                                      bool plainItem) const
 {
-    using download_objects::Is;
     plat::CComPtr<ICDDVariable> variable = WrapperRead(object, &ICDDObject::get_CastToVariable);
     const bool wnav = WriteNotAvailableVariables();
     const plat::CComPtr<IDDStatus> online = Status(i_ddmaTOnline);
     if (!version1) {
         download_objects::ClearError(variable.Get());
-        const bool available = Is(WrapperRead(variable.Get(), &ICDDVariable::get_Available));
-        if (download_objects::IsWritable(variable.Get()) && Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)) &&
-            available && !download_objects::IsLocal(variable.Get())) {
+        const bool available = plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Available));
+        if (download_objects::IsWritable(variable.Get())
+            && plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)) && available
+            && !download_objects::IsLocal(variable.Get())) {
             wrapper_read::Check(variable->put_ToBeWritten(VARIANT_TRUE));
-        } else if (wnav && !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Available))) {
+        } else if (wnav && !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Available))) {
             wrapper_read::Check(variable->put_ToBeWritten(VARIANT_TRUE));
             wrapper_read::Check(online->SetVariableAvailable(definition, VARIANT_TRUE));
             // A record member goes on with the online store's copy; a
@@ -253,16 +254,16 @@ plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadVariable(ICDDObject*
         }
         return plat::CComPtr<ICDDObject>(object);
     }
-    if (!Is(WrapperRead(variable.Get(), &ICDDObject::get_AttributesAvailable)))
+    if (!plat::IsTrue(WrapperRead(variable.Get(), &ICDDObject::get_AttributesAvailable)))
         variable = WrapperRead(Model().Get(), &IDDProcessingModel::get_Variable, menuAccess, definition);
     download_objects::ClearError(variable.Get());
-    if (download_objects::IsLocal(variable.Get()) || !download_objects::IsWritable(variable.Get()) ||
-        !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity))) {
+    if (download_objects::IsLocal(variable.Get()) || !download_objects::IsWritable(variable.Get())
+        || !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity))) {
         wrapper_read::Check(variable->put_ToBeWritten(VARIANT_FALSE));
         return plat::CComPtr<ICDDObject>(variable.Get());
     }
     wrapper_read::Check(variable->put_ToBeWritten(VARIANT_TRUE));
-    if (!Is(WrapperRead(variable.Get(), &ICDDVariable::get_Available)) && wnav) {
+    if (!plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Available)) && wnav) {
         wrapper_read::Check(online->SetVariableAvailable(definition, VARIANT_TRUE));
         if (plainItem)
             wrapper_read::Check(online->SetVariableToBeWritten(definition, VARIANT_TRUE));
@@ -275,14 +276,14 @@ plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadVariable(ICDDObject*
 plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadArray(ICDDObject* object, ICDDDefinition* definition,
                                                                   i_enumDDAccessType menuAccess, bool version1) const
 {
-    using download_objects::Is;
     plat::CComPtr<ICDDArray> array = WrapperRead(object, &ICDDObject::get_CastToArray);
     const bool wnav = WriteNotAvailableVariables();
     const plat::CComPtr<IDDStatus> online = Status(i_ddmaTOnline);
     if (!version1) {
         download_objects::ClearError(array.Get());
-        const bool available = Is(WrapperRead(array.Get(), &ICDDArray::get_Available));
-        if (Is(WrapperRead(array.Get(), &ICDDArray::get_Validity)) && available && !download_objects::IsLocal(array.Get())) {
+        const bool available = plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Available));
+        if (plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Validity)) && available
+            && !download_objects::IsLocal(array.Get())) {
             wrapper_read::Check(array->put_ToBeWritten(VARIANT_TRUE));
         } else if (wnav && !available) {
             wrapper_read::Check(array->put_ToBeWritten(VARIANT_TRUE));
@@ -292,15 +293,15 @@ plat::CComPtr<ICDDObject> CAsnycDataHandler::PrepareDownloadArray(ICDDObject* ob
         }
         return plat::CComPtr<ICDDObject>(object);
     }
-    if (!Is(WrapperRead(array.Get(), &ICDDArray::get_Available)))
+    if (!plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Available)))
         array = WrapperRead(Model().Get(), &IDDProcessingModel::get_Array, menuAccess, definition);
     download_objects::ClearError(array.Get());
-    if (download_objects::IsLocal(array.Get()) || !Is(WrapperRead(array.Get(), &ICDDArray::get_Validity))) {
+    if (download_objects::IsLocal(array.Get()) || !plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Validity))) {
         wrapper_read::Check(array->put_ToBeWritten(VARIANT_FALSE));
         return plat::CComPtr<ICDDObject>(array.Get());
     }
     wrapper_read::Check(array->put_ToBeWritten(VARIANT_TRUE));
-    if (!Is(WrapperRead(array.Get(), &ICDDArray::get_Available)) && wnav) {
+    if (!plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Available)) && wnav) {
         wrapper_read::Check(online->SetVariableAvailable(definition, VARIANT_TRUE));
         const plat::CComPtr<ICDDObject> reread = WrapperRead(online.Get(), &IDDStatus::ReadObject, definition);
         array = WrapperRead(reread.Get(), &ICDDObject::get_CastToArray);
@@ -347,7 +348,6 @@ void CAsnycDataHandler::HandDownloadToWriteStep(CJobStatusClass& job, ICDDMenu* 
 
 void CAsnycDataHandler::CopyDataSet(i_enumDDAccessType source, i_enumDDAccessType target, bool available)
 {
-    using download_objects::Is;
     const plat::CComPtr<IDDStatus> from = Status(source);
     const plat::CComPtr<IDDStatus> into = Status(target);
     const plat::CComPtr<IDDProcessingModel> model = Model();
@@ -362,8 +362,8 @@ void CAsnycDataHandler::CopyDataSet(i_enumDDAccessType source, i_enumDDAccessTyp
                    m_BusinessObject->GetStorageState() == kStoragePersistent;
     if (variables) {
         ForEachWrapperElement<ICDDDefinition>(variables.Get(), [&](ICDDDefinition* definition) {
-            if (Is(WrapperRead(model.Get(), &IDDProcessingModel::CheckDataCategory, definition,
-                               SHORT{i_osQRUnsynchronizedStorages})))
+            if (plat::IsTrue(WrapperRead(model.Get(), &IDDProcessingModel::CheckDataCategory, definition,
+                                         SHORT{i_osQRUnsynchronizedStorages})))
                 return;
             const plat::CComPtr<ICDDObject> object = WrapperRead(from.Get(), &IDDStatus::ReadObject, definition);
             const plat::CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);

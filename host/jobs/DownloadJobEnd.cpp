@@ -13,6 +13,7 @@
 #include "host/jobs/DownloadObjects.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VariantBool.h"
 
 #include <functional>
 
@@ -46,7 +47,7 @@ void AddReportEntry(std::u16string& entries, Item* item, std::int32_t reason, co
         entries += kLineBreak + label + u", " + modStdResources_TranslateText(error);
         return;
     }
-    if (download_objects::Is(WrapperRead(item, &Item::get_ToBeWritten)))
+    if (plat::IsTrue(WrapperRead(item, &Item::get_ToBeWritten)))
         entries += kLineBreak + label +
                    (reason == CAsnycDataHandler::kReportReasonCancel ? kReportCancelled : kReportCommunicationError);
 }
@@ -193,7 +194,7 @@ std::u16string CAsnycDataHandler::BuildDownloadFailureReport(const CJobStatusCla
     const LONG count = WrapperRead(items.Get(), &ICDDMenuItemList::get_Count);
     for (LONG index = 0; index < count; ++index) {
         const plat::CComPtr<ICDDMenuItem> item = WrapperRead(items.Get(), &ICDDMenuItemList::get_Item, index);
-        if (download_objects::Is(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)))
+        if (plat::IsTrue(WrapperRead(item.Get(), &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)))
             continue;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);
         switch (WrapperRead(definition.Get(), &ICDDDefinition::get_Kind)) {
@@ -242,7 +243,7 @@ std::u16string CAsnycDataHandler::BuildUploadFailureReport(const CJobStatusClass
 std::u16string CAsnycDataHandler::GetVariableReportLabel(ICDDVariable* variable) const
 {
     const plat::CComPtr<ICDDDefinition> definition = WrapperRead(variable, &ICDDObject::get_Definition);
-    if (download_objects::Is(WrapperRead(variable, &ICDDObject::get_AttributesAvailable)))
+    if (plat::IsTrue(WrapperRead(variable, &ICDDObject::get_AttributesAvailable)))
         return ReportLabel(variable, definition.Get());
     const plat::CComPtr<ICDDVariable> offline =
         WrapperRead(Model().Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition.Get());
@@ -252,7 +253,7 @@ std::u16string CAsnycDataHandler::GetVariableReportLabel(ICDDVariable* variable)
 std::u16string CAsnycDataHandler::GetArrayReportLabel(ICDDArray* array) const
 {
     const plat::CComPtr<ICDDDefinition> definition = WrapperRead(array, &ICDDObject::get_Definition);
-    if (download_objects::Is(WrapperRead(array, &ICDDObject::get_AttributesAvailable)))
+    if (plat::IsTrue(WrapperRead(array, &ICDDObject::get_AttributesAvailable)))
         return ReportLabel(array, definition.Get());
     const plat::CComPtr<ICDDArray> offline =
         WrapperRead(Model().Get(), &IDDProcessingModel::get_Array, i_ddmaTOffline, definition.Get());

@@ -8,6 +8,7 @@
 #include "host/jobs/AsnycDataHandler.h"
 #include "host/jobs/DownloadObjects.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VariantBool.h"
 
 #include <string>
 
@@ -94,8 +95,8 @@ void CAsnycDataHandler::RecordWrittenValues(const CJobStatusClass& job) const
     const LONG count = WrapperRead(request.Get(), &ICDDDataItemList::get_Count);
     for (LONG position = 0; position < count; ++position) {
         const plat::CComPtr<ICDDDataItem> item = WrapperRead(request.Get(), &ICDDDataItemList::get_Item, position);
-        if (download_objects::Is(WrapperRead(item.Get(), &ICDDDataItem::get_Info)) ||
-            WrapperRead(item.Get(), &ICDDDataItem::get_Kind) != i_dddiTReference)
+        if (plat::IsTrue(WrapperRead(item.Get(), &ICDDDataItem::get_Info))
+            || WrapperRead(item.Get(), &ICDDDataItem::get_Kind) != i_dddiTReference)
             continue;
         const plat::CComPtr<ICDDReference> reference = WrapperRead(item.Get(), &ICDDDataItem::get_Reference);
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(reference.Get(), &ICDDReference::get_Definition);
@@ -157,13 +158,12 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadArray(CJobStatus
                                                                       ICDDDefinition* definition, std::int32_t index,
                                                                       std::int32_t count)
 {
-    using download_objects::Is;
     const plat::CComPtr<IDDProcessingModel> model = Model();
     const plat::CComPtr<IDDStatus> online = Status(i_ddmaTOnline);
     const plat::CComPtr<ICDDArray> array = WrapperRead(model.Get(), &IDDProcessingModel::get_Array, i_ddmaTOnline, definition);
     wrapper_read::Check(item->put_Object(array.Get()));
     wrapper_read::Check(Status(i_ddmaTOffline)->SetVariableToBeWritten(definition, VARIANT_FALSE));
-    const bool available = Is(WrapperRead(array.Get(), &ICDDArray::get_AvailablePlain));
+    const bool available = plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_AvailablePlain));
     if (!available && !WriteNotAvailableVariables()) {
         ReportDownloadProgress(job, index, count);
         return EItemOutcome::Finished;
@@ -177,9 +177,9 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadArray(CJobStatus
         return EItemOutcome::Finished;
     }
     const bool local = download_objects::IsLocal(array.Get());
-    if (Is(WrapperRead(array.Get(), &ICDDArray::get_ToBeWritten))) {
-        if (Is(WrapperRead(item, &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)) ||
-            !Is(WrapperRead(array.Get(), &ICDDArray::get_Validity)))
+    if (plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_ToBeWritten))) {
+        if (plat::IsTrue(WrapperRead(item, &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly))
+            || !plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Validity)))
             return EItemOutcome::Finished;
         if (local) {
             wrapper_read::Check(online->SetVariableToBeWritten(definition, VARIANT_FALSE));
@@ -206,13 +206,12 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadVariable(CJobSta
                                                                          ICDDDefinition* definition,
                                                                          std::int32_t index, std::int32_t count)
 {
-    using download_objects::Is;
     const plat::CComPtr<IDDProcessingModel> model = Model();
     const plat::CComPtr<IDDStatus> online = Status(i_ddmaTOnline);
     const plat::CComPtr<ICDDVariable> variable =
         WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOnline, definition);
     wrapper_read::Check(Status(i_ddmaTOffline)->SetVariableToBeWritten(definition, VARIANT_FALSE));
-    const bool available = Is(WrapperRead(variable.Get(), &ICDDVariable::get_AvailablePlain));
+    const bool available = plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_AvailablePlain));
     if (!available && !WriteNotAvailableVariables()) {
         ReportDownloadProgress(job, index, count);
         return EItemOutcome::Finished;
@@ -224,9 +223,9 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::WriteDownloadVariable(CJobSta
         return EItemOutcome::Finished;
     }
     const bool local = download_objects::IsLocal(variable.Get());
-    if (Is(WrapperRead(variable.Get(), &ICDDVariable::get_ToBeWritten))) {
-        if (Is(WrapperRead(item, &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly)) ||
-            !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
+    if (plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_ToBeWritten))) {
+        if (plat::IsTrue(WrapperRead(item, &ICDDMenuItem::get_Qualification, i_ddmiqTReadOnly))
+            || !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
             return EItemOutcome::Finished;
         if (!download_objects::IsWritable(variable.Get()) || local) {
             wrapper_read::Check(online->SetVariableToBeWritten(definition, VARIANT_FALSE));

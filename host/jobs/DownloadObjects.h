@@ -3,30 +3,26 @@
 // its steps. Failures of the core's objects raise EHostError.
 #include "core/com/ContextInterfaces.h"
 #include "host/documents/WrapperRead.h"
+#include "platform/com/VariantBool.h"
 
 namespace download_objects {
-
-inline bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
 
 // A variable or an array of the local class lives in the DTM only.
 template <typename Item>
 bool IsLocal(Item* item)
 {
     const plat::CComPtr<ICDDVariableClass> classes = WrapperRead(item, &Item::get_Class);
-    return Is(WrapperRead(classes.Get(), &ICDDVariableClass::get_ClassInfo, i_ddvCLocal));
+    return plat::IsTrue(WrapperRead(classes.Get(), &ICDDVariableClass::get_ClassInfo, i_ddvCLocal));
 }
 
 inline bool IsWritable(ICDDVariable* variable)
 {
-    return Is(WrapperRead(variable, &ICDDVariable::get_Handling, i_ddvhTWrite));
+    return plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_Handling, i_ddvhTWrite));
 }
 
 inline bool IsReadable(ICDDVariable* variable)
 {
-    return Is(WrapperRead(variable, &ICDDVariable::get_Handling, i_ddvhTRead));
+    return plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_Handling, i_ddvhTRead));
 }
 
 // Forgets the error an earlier exchange left on the object.
@@ -57,7 +53,7 @@ inline bool ValueDiffers(ICDDVariable* variable, IDDStatus* store, ICDDDefinitio
     if (WrapperRead(value.Get(), &ICDDCommonVariant::get_VariantType) !=
         WrapperRead(otherValue.Get(), &ICDDCommonVariant::get_VariantType))
         return true;
-    return !Is(WrapperRead(value.Get(), &ICDDCommonVariant::CompareToCDDCommonVariant, otherValue.Get()));
+    return !plat::IsTrue(WrapperRead(value.Get(), &ICDDCommonVariant::CompareToCDDCommonVariant, otherValue.Get()));
 }
 
 } // namespace download_objects

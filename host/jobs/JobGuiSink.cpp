@@ -8,6 +8,7 @@
 #include "host/documents/WrapperRead.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/VariantBool.h"
 
 #include <optional>
 #include <utility>
@@ -15,14 +16,6 @@
 namespace {
 
 constexpr char16_t kErrorWord[] = u"ERROR  :|de|FEHLER :";
-
-HRESULT Answer(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
 
 // A transaction is known by its command's definition id and its number.
 std::pair<LONG, LONG> IdentityOf(ICDDTransactionDef* transaction)
@@ -202,7 +195,7 @@ HRESULT CAsnycDataHandler::CommunicationSignal(i_enumCommunicationSignal signalT
 HRESULT CAsnycDataHandler::QueryDisconnect(VARIANT_BOOL* result)
 {
     const JobPtr first = m_Jobs ? m_Jobs->First() : nullptr;
-    return Answer(result, !first || first->Kind == JobKindRelease);
+    return plat::AnswerBool(result, !first || first->Kind == JobKindRelease);
 }
 
 HRESULT CAsnycDataHandler::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
@@ -216,17 +209,17 @@ HRESULT CAsnycDataHandler::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICD
 
 HRESULT CAsnycDataHandler::Disconnect(VARIANT_BOOL* result)
 {
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT CAsnycDataHandler::get_LockUpdate(VARIANT_BOOL* result)
 {
-    return Answer(result, false);
+    return plat::AnswerBool(result, false);
 }
 
 HRESULT CAsnycDataHandler::RefreshView(VARIANT_BOOL* result)
 {
-    return Answer(result, false);
+    return plat::AnswerBool(result, false);
 }
 
 HRESULT CAsnycDataHandler::get_BottomBarStyle(i_enumBottomBarStyle* style)

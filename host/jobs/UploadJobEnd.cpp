@@ -14,6 +14,7 @@
 #include "host/jobs/DownloadObjects.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VariantBool.h"
 
 #include <functional>
 #include <optional>
@@ -26,9 +27,8 @@ constexpr char16_t kUploadFailedMessage[] = u"Upload Failed!|de|Upload fehlgesch
 // readable and with an error text; nothing for any other.
 std::optional<std::u16string> FailedVariableText(ICDDVariable* variable)
 {
-    using download_objects::Is;
-    if (!Is(WrapperRead(variable, &ICDDVariable::get_Validity)) || download_objects::IsLocal(variable) ||
-        !download_objects::IsReadable(variable))
+    if (!plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_Validity)) || download_objects::IsLocal(variable)
+        || !download_objects::IsReadable(variable))
         return std::nullopt;
     std::u16string text(plat::BstrView(WrapperRead(variable, &ICDDVariable::get_ErrorText).Get()));
     if (text.empty())
@@ -38,7 +38,7 @@ std::optional<std::u16string> FailedVariableText(ICDDVariable* variable)
 
 std::optional<std::u16string> FailedArrayText(ICDDArray* array)
 {
-    if (!download_objects::Is(WrapperRead(array, &ICDDArray::get_Validity)) || download_objects::IsLocal(array))
+    if (!plat::IsTrue(WrapperRead(array, &ICDDArray::get_Validity)) || download_objects::IsLocal(array))
         return std::nullopt;
     std::u16string text(plat::BstrView(WrapperRead(array, &ICDDArray::get_ErrorText).Get()));
     if (text.empty())

@@ -5,6 +5,7 @@
 #include "host/documents/WrapperRead.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "host/jobs/DownloadObjects.h"
+#include "platform/com/VariantBool.h"
 
 namespace {
 
@@ -56,18 +57,17 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::ReadUploadItem(CJobStatusClas
 CAsnycDataHandler::EItemOutcome CAsnycDataHandler::ReadUploadVariable(CJobStatusClass& job, ICDDMenuItem* item,
                                                                       ICDDDefinition* definition)
 {
-    using download_objects::Is;
     const plat::CComPtr<ICDDObject> current = WrapperRead(item, &ICDDMenuItem::get_Object);
     const auto read = TryWrapperRead(current.Get(), &ICDDObject::get_CastToVariable);
-    if (read && *read && Is(WrapperRead(read->Get(), &ICDDVariable::get_AvailablePlain)))
+    if (read && *read && plat::IsTrue(WrapperRead(read->Get(), &ICDDVariable::get_AvailablePlain)))
         return EItemOutcome::Finished;
     const plat::CComPtr<IDDProcessingModel> model = Model();
     const plat::CComPtr<ICDDVariable> variable =
         WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOnline, definition);
     wrapper_read::Check(item->put_Object(variable.Get()));
     const LONG error = WrapperRead(variable.Get(), &ICDDVariable::get_ErrorCode);
-    if (error != 0 || Is(WrapperRead(variable.Get(), &ICDDVariable::get_AvailablePlain)) ||
-        !Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity))) {
+    if (error != 0 || plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_AvailablePlain))
+        || !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity))) {
         if (!m_ContinueUploadAfterError && error == kCyclicEvaluationOfCommand) {
             job.JobStatus = JobStatusAborted;
             return EItemOutcome::Aborted;
@@ -90,18 +90,17 @@ CAsnycDataHandler::EItemOutcome CAsnycDataHandler::ReadUploadVariable(CJobStatus
 CAsnycDataHandler::EItemOutcome CAsnycDataHandler::ReadUploadArray(CJobStatusClass& job, ICDDMenuItem* item,
                                                                    ICDDDefinition* definition)
 {
-    using download_objects::Is;
     const plat::CComPtr<ICDDObject> current = WrapperRead(item, &ICDDMenuItem::get_Object);
     const auto read = TryWrapperRead(current.Get(), &ICDDObject::get_CastToArray);
-    if (read && *read && Is(WrapperRead(read->Get(), &ICDDArray::get_AvailablePlain)))
+    if (read && *read && plat::IsTrue(WrapperRead(read->Get(), &ICDDArray::get_AvailablePlain)))
         return EItemOutcome::Finished;
     const plat::CComPtr<IDDProcessingModel> model = Model();
     const plat::CComPtr<ICDDArray> array =
         WrapperRead(model.Get(), &IDDProcessingModel::get_Array, i_ddmaTOnline, definition);
     wrapper_read::Check(item->put_Object(array.Get()));
-    if (WrapperRead(array.Get(), &ICDDArray::get_ErrorCode) != 0 ||
-        Is(WrapperRead(array.Get(), &ICDDArray::get_AvailablePlain)) ||
-        !Is(WrapperRead(array.Get(), &ICDDArray::get_Validity)))
+    if (WrapperRead(array.Get(), &ICDDArray::get_ErrorCode) != 0
+        || plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_AvailablePlain))
+        || !plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Validity)))
         return EItemOutcome::Finished;
     if (download_objects::IsLocal(array.Get())) {
         wrapper_read::Check(Status(i_ddmaTOnline)->SetVariableAvailable(definition, VARIANT_TRUE));

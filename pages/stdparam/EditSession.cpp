@@ -2,12 +2,14 @@
 
 #include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/stdparam/ItemKeys.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/RowWriteBack.h"
 #include "pages/stdparam/ToolsModule.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ComErrors.h"
+#include "platform/com/VariantBool.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 
 #include <string>
@@ -128,11 +130,6 @@ bool IsReadOnly(IDispatch& row)
     return stdparam::HasMember(row, u"ParamState") && (GetLong(row, u"ParamState") & kvxStateReadOnly) != 0;
 }
 
-bool IsTrue(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
-
 // The row's position on its page; 0 when it is not on the page.
 std::int32_t PositionOnPage(IDispatch& page, std::u16string_view key)
 {
@@ -212,7 +209,7 @@ void ActivateActionItem(IDDContext& context, IDispatch& stack, std::int32_t page
     const std::int32_t n = KeyItemNumber(key);
     const i_enumDDObjectKind kind = KindOf(Required(object));
     if (kind != i_ddoKMenuDef && kind != i_ddoKEditDisplayDef && kind != i_ddoKMethodDef)
-        throw plat::EAutomationError(E_NOTIMPL, stdparam::kErrorSource, u"Not implemented");
+        throw plat::EAutomationError(E_NOTIMPL, plotwidgets::kPlotwidgetsSource, u"Not implemented");
     const CComPtr<IDDProcessingModel> modelHeld = ModelOf(context);
     IDDProcessingModel& model = *modelHeld;
     VARIANT_BOOL done = VARIANT_FALSE;
@@ -251,7 +248,7 @@ void EnterRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IDispatch& sta
     const i_enumDDObjectKind kind = KindOf(*object);
     if (kind == i_ddoKVariableDef) {
         const CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
-        if (!IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
+        if (!plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
             return;
         if (IsReadOnly(*row)) {
             activeRow = row;
@@ -394,15 +391,15 @@ void SyncWriteAsOne(IDDContext& context, IDispatch& page, IDispatch& row, bool e
     if (IsGroupMemberKey(key)) {
         const std::int32_t b = KeySubItemNumber(key);
         const CComPtr<ICDDWriteAsOne> group = GroupAt(*editDisplay, b);
-        if (entering && !IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_InProgress))) {
+        if (entering && !plat::IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_InProgress))) {
             Call(model.EnterEditDisplayObject(access, editDisplay.Get(), b, &done));
             CComPtr<ICDDObject> groupObject;
             group.QueryInterface(groupObject);
             Call(model.ExecuteEditDisplayObject(access, editDisplay.Get(), groupObject.Get(), b, &done));
         }
         Call(model.EnterWriteAsOneObject(access, group.Get(), KeyItemNumber(key), &done));
-        const bool open = !IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_InProgress))
-                          || IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_IsComplete));
+        const bool open = !plat::IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_InProgress))
+                          || plat::IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_IsComplete));
         // Rows stay enabled while a group is in progress; only "bOk" waits for the group.
         const CComPtr<IDispatch> buttons = GetObject(page, u"Buttons");
         if (GetLong(*buttons, u"Count") > 0)
@@ -419,7 +416,7 @@ void SyncWriteAsOne(IDDContext& context, IDispatch& page, IDispatch& row, bool e
         if (!object || KindOf(*object) != i_ddoKWriteAsOneDef)
             continue;
         const CComPtr<ICDDWriteAsOne> group = WrapperRead(object.Get(), &ICDDObject::get_CastToWriteAsOne);
-        if (!IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_InProgress)))
+        if (!plat::IsTrue(WrapperRead(group.Get(), &ICDDWriteAsOne::get_InProgress)))
             continue;
         Call(model.ExitEditDisplayObject(access, editDisplay.Get(), FindItemIndex(*displayObject, *object), &done));
         const CComPtr<ICDDDefinition> definition = WrapperRead(object.Get(), &ICDDObject::get_Definition);

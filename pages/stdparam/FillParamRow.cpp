@@ -8,6 +8,7 @@
 #include "pages/stdparam/ToolsModule.h"
 #include "pages/stdparam/ValueText.h"
 #include "platform/com/AutomationError.h"
+#include "platform/com/VariantBool.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 
 #include <cmath>
@@ -33,11 +34,6 @@ constexpr char16_t kBitStringCharacters[] = u"01";
 
 thread_local bool t_dataSetLocked = false;
 thread_local bool t_layoutDeferred = false;
-
-bool IsTrue(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
 
 bool GetBool(IDispatch& object, std::u16string_view name)
 {
@@ -78,17 +74,17 @@ bool SameObject(IDispatch* first, IDispatch* second)
 
 bool IsHidden(ICDDMenuItem* menuItem)
 {
-    return menuItem && IsTrue(WrapperRead(menuItem, &ICDDMenuItem::get_Qualification, i_ddmiqTHidden));
+    return menuItem && plat::IsTrue(WrapperRead(menuItem, &ICDDMenuItem::get_Qualification, i_ddmiqTHidden));
 }
 
 bool HasClass(ICDDVariableClass* variableClass, i_enumDDVariableClassType type)
 {
-    return IsTrue(WrapperRead(variableClass, &ICDDVariableClass::get_ClassInfo, type));
+    return plat::IsTrue(WrapperRead(variableClass, &ICDDVariableClass::get_ClassInfo, type));
 }
 
 bool DynamicOffline(const SFillContext& context)
 {
-    return context.page && !IsTrue(WrapperRead(context.page, &IGUICtrl::get_IsOnline));
+    return context.page && !plat::IsTrue(WrapperRead(context.page, &IGUICtrl::get_IsOnline));
 }
 
 // The object the page was built from, as the panel holds it.
@@ -101,12 +97,12 @@ plat::CComPtr<ICDDObject> PageObject(IDispatch& panel)
 bool IsUnchangedUnavailable(IDispatch& row, ICDDObject& object)
 {
     const plat::CComPtr<ICDDObject> stored = stdparam::TagObject(row);
-    if (!stored || !IsTrue(WrapperRead(&object, &ICDDObject::CompareToCDDObject, stored.Get())))
+    if (!stored || !plat::IsTrue(WrapperRead(&object, &ICDDObject::CompareToCDDObject, stored.Get())))
         return false;
     if (stdparam::KindOf(object) != i_ddoKVariableDef)
         return false;
     const plat::CComPtr<ICDDVariable> variable = WrapperRead(stored.Get(), &ICDDObject::get_CastToVariable);
-    return !IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Available));
+    return !plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Available));
 }
 
 // Step 2: every fact falls back to none or false when it cannot be read.
@@ -146,7 +142,7 @@ bool KeepsTypedText(IDispatch& row, IDispatch& edit, ICDDVariable& variable, con
         active = SameObject(GetObject(*items, u"Item", {index}).Get(), &row);
     });
     return active && GetBool(edit, u"ValueChanged") && !context.force
-           && !IsTrue(WrapperRead(&variable, &ICDDVariable::get_ToBeWritten));
+           && !plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_ToBeWritten));
 }
 
 // Sets the unit; true when a visible row's unit text changed.
@@ -190,7 +186,7 @@ std::u16string VariableLabel(ICDDVariable& variable, ICDDMenuItem* menuItem)
 std::u16string VariableValueToolTip(ICDDVariable& variable, const SFillContext& context)
 {
     const std::u16string text = stdparam::ConfirmChangesToolTip();
-    if (!IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTWrite)) || context.reviewPage)
+    if (!plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTWrite)) || context.reviewPage)
         return {};
     return text;
 }
@@ -206,7 +202,7 @@ void FillVariableRow(IDispatch& row, ICDDObject& copy, const SFillContext& conte
                             WrapperRead(variable.Get(), &ICDDVariable::get_ConstantUnit).View());
     PutText(*edit, u"LabelText", VariableLabel(*variable, context.menuItem));
     PutText(*edit, u"ValueToolTip", VariableValueToolTip(*variable, context));
-    const bool validity = IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity));
+    const bool validity = plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity));
     relayout = PutRowVisibility(*edit, validity, context, true) || relayout;
     if (relayout)
         LayOut(context);
@@ -335,7 +331,7 @@ void FillArrayRow(IDispatch& row, ICDDObject& copy, const SFillContext& context)
 {
     const plat::CComPtr<ICDDArray> array = WrapperRead(&copy, &ICDDObject::get_CastToArray);
     const plat::CComPtr<IDispatch> edit = GetObject(row, u"Control");
-    const bool validity = IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Validity));
+    const bool validity = plat::IsTrue(WrapperRead(array.Get(), &ICDDArray::get_Validity));
     bool relayout = false;
     if (validity != GetBool(*edit, u"Visible")) {
         PutBool(*edit, u"Visible", validity);
@@ -398,7 +394,7 @@ void FillActionRow(IDispatch& row, ICDDObject& copy, i_enumDDObjectKind kind, co
     plat::CBstr label;
     if (kind == i_ddoKMenuDef) {
         const plat::CComPtr<ICDDMenu> menu = WrapperRead(&copy, &ICDDObject::get_CastToMenu);
-        relayout = PutMenuVisibility(*control, IsTrue(WrapperRead(menu.Get(), &ICDDMenu::get_Validity)), context);
+        relayout = PutMenuVisibility(*control, plat::IsTrue(WrapperRead(menu.Get(), &ICDDMenu::get_Validity)), context);
         label = WrapperRead(menu.Get(), &ICDDMenu::get_Label);
     } else if (kind == i_ddoKEditDisplayDef) {
         const plat::CComPtr<ICDDEditDisplay> editDisplay = WrapperRead(&copy, &ICDDObject::get_CastToEditDisplay);
@@ -406,7 +402,8 @@ void FillActionRow(IDispatch& row, ICDDObject& copy, i_enumDDObjectKind kind, co
         label = WrapperRead(editDisplay.Get(), &ICDDEditDisplay::get_Label);
     } else {
         const plat::CComPtr<ICDDMethod> method = WrapperRead(&copy, &ICDDObject::get_CastToMethod);
-        relayout = PutMethodVisibility(*control, IsTrue(WrapperRead(method.Get(), &ICDDMethod::get_Validity)), context);
+        relayout =
+            PutMethodVisibility(*control, plat::IsTrue(WrapperRead(method.Get(), &ICDDMethod::get_Validity)), context);
         label = WrapperRead(method.Get(), &ICDDMethod::get_Label);
     }
     PutText(*control, u"Caption", DisplayLabel(label.View()));
@@ -474,9 +471,9 @@ SCommonState CommonFacts(Object& object)
     const plat::CComPtr<ICDDVariableClass> variableClass = WrapperRead(&object, &Object::get_Class);
     facts.dynamic = HasClass(variableClass.Get(), i_ddvCDynamic);
     facts.local = HasClass(variableClass.Get(), i_ddvCLocal);
-    facts.checked = IsTrue(WrapperRead(&object, &Object::get_IsChecked));
-    facts.toBeWritten = IsTrue(WrapperRead(&object, &Object::get_ToBeWritten));
-    facts.available = IsTrue(WrapperRead(&object, &Object::get_Available));
+    facts.checked = plat::IsTrue(WrapperRead(&object, &Object::get_IsChecked));
+    facts.toBeWritten = plat::IsTrue(WrapperRead(&object, &Object::get_ToBeWritten));
+    facts.available = plat::IsTrue(WrapperRead(&object, &Object::get_Available));
     facts.errorText = !WrapperRead(&object, &Object::get_ErrorText).View().empty();
     const plat::CComPtr<ICDDResponseCode> code = WrapperRead(&object, &Object::get_LastResponseCode);
     facts.responseCode = HasResponseCode(code.Get());
@@ -489,10 +486,10 @@ std::int32_t stdparam::VariableRowState(std::int32_t previousState, ICDDVariable
 {
     const SCommonState facts = CommonFacts(variable);
     std::int32_t state = CommonRowState(previousState, facts, context, 0);
-    if (IsTrue(WrapperRead(&variable, &ICDDVariable::get_IsDefaultValue)))
+    if (plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_IsDefaultValue)))
         state |= kvxStateInitValue;
     state = DirtyOrError(state, facts);
-    if (!IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTWrite)))
+    if (!plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTWrite)))
         state |= kvxStateReadOnly;
     return PageRules(state, facts, context);
 }
@@ -527,7 +524,7 @@ bool stdparam::IsReviewPage(IDispatch& panel)
     if (!object || KindOf(*object) != i_ddoKMenuDef)
         return false;
     const plat::CComPtr<ICDDMenu> menu = WrapperRead(object.Get(), &ICDDObject::get_CastToMenu);
-    return IsTrue(WrapperRead(menu.Get(), &ICDDMenu::get_Review));
+    return plat::IsTrue(WrapperRead(menu.Get(), &ICDDMenu::get_Review));
 }
 
 void FillParamRow(IDispatch& row, ICDDObject& object, IGUICtrl* page, ICDDMenuItem* menuItem, bool force)

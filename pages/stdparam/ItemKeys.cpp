@@ -1,6 +1,7 @@
 #include "pages/stdparam/ItemKeys.h"
 
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/stdparam/LateBound.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ComErrors.h"
@@ -37,7 +38,7 @@ std::u16string TwoLevelKey(std::u16string_view name, std::u16string_view marker,
 
 [[noreturn]] void RaiseKeyError(std::uint32_t number, const char16_t* description)
 {
-    throw plat::EAutomationError(VbError(number), stdparam::kErrorSource, description);
+    throw plat::EAutomationError(VbError(number), plotwidgets::kPlotwidgetsSource, description);
 }
 
 std::int32_t ParseKeyNumber(std::u16string_view text)

@@ -1,5 +1,6 @@
 #include "pages/stdparam/LateBound.h"
 
+#include "pages/PlotwidgetsError.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ComErrors.h"
@@ -11,7 +12,8 @@ namespace {
 plat::CVariant Converted(plat::CVariant value, VARTYPE vt)
 {
     if (const HRESULT code = value.ChangeType(vt); FAILED(code))
-        throw plat::EAutomationError(code, kErrorSource, u"A widget's value is not of the kind the page reads.");
+        throw plat::EAutomationError(code, plotwidgets::kPlotwidgetsSource,
+                                     u"A widget's value is not of the kind the page reads.");
     return value;
 }
 
@@ -19,7 +21,7 @@ plat::CComPtr<IDispatch> ObjectOf(const plat::CVariant& value)
 {
     plat::CComPtr<IDispatch> object = ObjectAs<IDispatch>(value);
     if (!object)
-        throw plat::EAutomationError(VbError(kVbTypeMismatch), kErrorSource, u"Type mismatch");
+        throw plat::EAutomationError(VbError(kVbTypeMismatch), plotwidgets::kPlotwidgetsSource, u"Type mismatch");
     return object;
 }
 
@@ -80,7 +82,8 @@ plat::CComPtr<IDispatch> CallForObject(IDispatch& object, std::u16string_view na
 
 void RaiseObjectNotSet()
 {
-    throw plat::EAutomationError(VbError(91), kErrorSource, u"Object variable or With block variable not set");
+    throw plat::EAutomationError(VbError(91), plotwidgets::kPlotwidgetsSource,
+                                 u"Object variable or With block variable not set");
 }
 
 bool HasMember(IDispatch& object, std::u16string_view name)

@@ -17,9 +17,6 @@
 
 namespace stdparam {
 
-// The error source of the page module's own errors.
-inline constexpr char16_t kErrorSource[] = u"Plotwidgets";
-
 plat::CVariant GetProperty(IDispatch& object, std::u16string_view name, std::vector<plat::CVariant> indexes = {});
 std::u16string GetText(IDispatch& object, std::u16string_view name);
 std::int32_t GetLong(IDispatch& object, std::u16string_view name);

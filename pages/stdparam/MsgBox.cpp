@@ -2,6 +2,7 @@
 
 #include "core/text/StringConstants.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/FillParamRow.h"
 #include "pages/stdparam/LateBound.h"
@@ -191,7 +192,7 @@ HRESULT clsMsgBox::putref_OkButton(IDispatch* button)
 
 HRESULT clsMsgBox::DisableControls(IDispatch** ControlsCollection)
 {
-    return plat::AutomationEntryPoint(stdparam::kErrorSource, [&] {
+    return plotwidgets::EntryPoint([&] {
         m_disabledControls.emplace();
         IDispatch& controls = stdparam::Required(plat::CComPtr<IDispatch>(ControlsCollection ? *ControlsCollection : nullptr));
         const std::int32_t count = GetLong(controls, u"Count");
@@ -227,7 +228,7 @@ HRESULT clsMsgBox::EnableControls(IDispatch** ControlsCollection)
 HRESULT clsMsgBox::CreateMsgBox(IDispatch* ControlsCollection, i_enumDDMessageIcons Icon, BSTR Title, BSTR sPrompt,
                                 BSTR* HelpString, LONG DelayTime, ICDDVariable** InputVar, VARIANT_BOOL Inplace)
 {
-    return plat::AutomationEntryPoint(stdparam::kErrorSource, [&] {
+    return plotwidgets::EntryPoint([&] {
         SMessage message{.icon = Icon,
                          .title = std::u16string(plat::BstrView(Title)),
                          .prompt = std::u16string(plat::BstrView(sPrompt)),
@@ -384,12 +385,12 @@ void clsMsgBox::RemoveBox(IDispatch* controls)
 
 HRESULT clsMsgBox::SizeToParent()
 {
-    return plat::AutomationEntryPoint(stdparam::kErrorSource, [&] { Place(EPlacement::Filling); });
+    return plotwidgets::EntryPoint([&] { Place(EPlacement::Filling); });
 }
 
 HRESULT clsMsgBox::SetPosition()
 {
-    return plat::AutomationEntryPoint(stdparam::kErrorSource, [&] { Place(EPlacement::Centred); });
+    return plotwidgets::EntryPoint([&] { Place(EPlacement::Centred); });
 }
 
 void clsMsgBox::Place(EPlacement placement)
@@ -462,7 +463,8 @@ void clsMsgBox::OnDisplayEvent(plat::CEventInfo& event)
         } catch (const plat::EAutomationError& error) {
             ShowErrorMessage(error);
         } catch (const std::exception& error) {
-            ShowErrorMessage(plat::EAutomationError(E_FAIL, stdparam::kErrorSource, plat::Utf8ToUtf16(error.what())));
+            ShowErrorMessage(
+                plat::EAutomationError(E_FAIL, plotwidgets::kPlotwidgetsSource, plat::Utf8ToUtf16(error.what())));
         }
     };
     const std::u16string& name = event.Name();
@@ -594,5 +596,5 @@ void clsMsgBox::ShowErrorMessage(const plat::EAutomationError& error)
 {
     const std::u16string text = u"Error " + plat::Utf8ToUtf16(std::to_string(error.Number())) + u" from " +
                                 error.Source() + u": " + error.Description();
-    MessageBoxW(nullptr, text.c_str(), stdparam::kErrorSource, MB_OK | MB_ICONSTOP);
+    MessageBoxW(nullptr, text.c_str(), plotwidgets::kPlotwidgetsSource, MB_OK | MB_ICONSTOP);
 }

@@ -2,6 +2,7 @@
 
 #include "core/values/DateTimeBytes.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/ToolsModule.h"
@@ -85,7 +86,7 @@ void ShowInteger(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDDTy
     ToolsModule_SetValueRule(edit, variable);
     const double scaled = IntegerNumber(value, kind) * scaling;
     if (!std::isfinite(scaled))
-        throw plat::EAutomationError(VbError(kVbOverflow), stdparam::kErrorSource, u"Overflow");
+        throw plat::EAutomationError(VbError(kVbOverflow), plotwidgets::kPlotwidgetsSource, u"Overflow");
     PutRowValue(row, FormattedNumber(type, scaled));
 }
 

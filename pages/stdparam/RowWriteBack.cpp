@@ -3,6 +3,7 @@
 #include "core/automation/WrapperInterfaces.h"
 #include "core/values/DateTimeBytes.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/ToolsModule.h"
 #include "platform/com/AutomationError.h"
@@ -76,7 +77,7 @@ plat::SDateFields FieldsOf(DATE date)
 {
     plat::SDateFields fields;
     if (!plat::DateToFields(date, fields))
-        throw plat::EAutomationError(VbError(kVbOverflow), stdparam::kErrorSource, u"Overflow");
+        throw plat::EAutomationError(VbError(kVbOverflow), plotwidgets::kPlotwidgetsSource, u"Overflow");
     return fields;
 }
 

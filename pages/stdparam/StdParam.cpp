@@ -3,8 +3,9 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "host/documents/EventDispatcher.h"
 #include "host/documents/WrapperRead.h"
-#include "host/jobs/GuiContainer.h"
+#include "pages/PageContext.h"
 #include "pages/PlotwidgetsClasses.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/ActiveControlGuard.h"
 #include "pages/stdparam/EditSession.h"
@@ -17,13 +18,16 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/VariantBool.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/Extender.h"
-#include "platform/ui/host/RuntimeErrors.h"
 
 #include <utility>
 
+using plotwidgets::DefinitionNamed;
+using plotwidgets::EntryPoint;
+using plotwidgets::ModelOf;
 using stdparam::GetLong;
 using stdparam::GetObject;
 using stdparam::GetProperty;
@@ -41,43 +45,6 @@ constexpr CLSID kStdParamClsid = plat::MakeGuid("8E3B61C4-2F7A-4D95-A1C8-5B09D7E
 constexpr IID kStdParamIid = plat::MakeGuid("8E3B61C5-2F7A-4D95-A1C8-5B09D7E4F213");
 // The standard dispatch id of Enabled, as hosts know it.
 constexpr DISPID kEnabledDispid = -514;
-// The page's own failures are told under its source; its other errors under the library's.
-constexpr char16_t kLibrarySource[] = u"Plotwidgets";
-
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
-
-HRESULT Answer(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-template <typename Body>
-HRESULT EntryPoint(Body&& body)
-{
-    return plat::AutomationEntryPoint(kLibrarySource, std::forward<Body>(body));
-}
-
-CComPtr<IDDProcessingModel> ModelOf(IDDContext& context)
-{
-    return WrapperRead(&context, &IDDContext::get_ProcessingModel);
-}
-
-// The definition of `name` in the store of `access`; the store's own error for a name it does not know.
-CComPtr<ICDDDefinition> DefinitionNamed(IDDContext& context, i_enumDDAccessType access, std::u16string_view name)
-{
-    const CComPtr<IDDStatus> status = WrapperRead(&context, &IDDContext::get_Status, access);
-    const plat::CBstr text(name);
-    CComPtr<ICDDDefinition> definition;
-    plat::ThrowIfFailed(status->get_Definition(text.Get(), definition.Out()));
-    return definition;
-}
-
 std::u16string DefinitionNameOf(ICDDDefinition* definition)
 {
     return std::u16string(WrapperRead(definition, &ICDDDefinition::get_Name).View());
@@ -103,22 +70,23 @@ HWND WindowOf(IDispatch& control)
 
 bool HasClass(ICDDVariableClass* variableClass, i_enumDDVariableClassType type)
 {
-    return Is(WrapperRead(variableClass, &ICDDVariableClass::get_ClassInfo, type));
+    return plat::IsTrue(WrapperRead(variableClass, &ICDDVariableClass::get_ClassInfo, type));
 }
 
 // A variable shown on an online page whose value is to be read again.
 bool VariableToRead(ICDDVariable& variable)
 {
-    return Is(WrapperRead(&variable, &ICDDVariable::get_Validity)) &&
-           !Is(WrapperRead(&variable, &ICDDVariable::get_Available)) &&
-           !HasClass(WrapperRead(&variable, &ICDDVariable::get_Class).Get(), i_ddvCLocal) &&
-           Is(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTRead));
+    return plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Validity))
+           && !plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Available))
+           && !HasClass(WrapperRead(&variable, &ICDDVariable::get_Class).Get(), i_ddvCLocal)
+           && plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTRead));
 }
 
 bool ArrayToRead(ICDDArray& array)
 {
-    return Is(WrapperRead(&array, &ICDDArray::get_Validity)) && !Is(WrapperRead(&array, &ICDDArray::get_Available)) &&
-           !HasClass(WrapperRead(&array, &ICDDArray::get_Class).Get(), i_ddvCLocal);
+    return plat::IsTrue(WrapperRead(&array, &ICDDArray::get_Validity))
+           && !plat::IsTrue(WrapperRead(&array, &ICDDArray::get_Available))
+           && !HasClass(WrapperRead(&array, &ICDDArray::get_Class).Get(), i_ddvCLocal);
 }
 
 } // namespace
@@ -147,7 +115,7 @@ const plat::CDispatchTable& ctrlStdParam::DispatchTable()
           .kind = plat::EDispKind::PropertyPut,
           .params = {{u"value", VT_BOOL}},
           .invoke = plat::Thunk<ctrlStdParam>([](ctrlStdParam& self, plat::CDispArgs& args, VARIANT*) {
-              return EntryPoint([&] { self.PutEnabled(Is(args[0].boolVal)); });
+              return EntryPoint([&] { self.PutEnabled(plat::IsTrue(args[0].boolVal)); });
           })}});
     return table;
 }
@@ -228,12 +196,7 @@ LONG ctrlStdParam::PageCount() const
 
 CComPtr<IGuiContainer> ctrlStdParam::GuiContainer() const
 {
-    CComPtr<IGuiContainer> container;
-    IDispatch* parent = Parent();
-    if (!parent || FAILED(parent->QueryInterface(IGuiContainer::kIid, container.OutVoid())) || !container)
-        throw plat::EAutomationError(VbError(kVbTypeMismatch), kLibrarySource,
-                                     std::u16string(plat::CRuntimeErrors::StandardText(kVbTypeMismatch)));
-    return container;
+    return plotwidgets::GuiContainerOf(Parent());
 }
 
 void ctrlStdParam::ClearHostActiveControl()
@@ -420,10 +383,10 @@ void ctrlStdParam::RefreshShownObject(i_enumDDAccessType access, ICDDObject& obj
         if (IDispatch* active = m_lock.ActiveVarObject())
             edited = TagObject(*active);
     });
-    const bool inEdit = edited && m_lock.IsLocked() &&
-                        Is(WrapperRead(WrapperRead(&object, &ICDDObject::get_Definition).Get(),
-                                       &ICDDDefinition::CompareToCDDDefinition,
-                                       WrapperRead(edited.Get(), &ICDDObject::get_Definition).Get()));
+    const bool inEdit = edited && m_lock.IsLocked()
+                        && plat::IsTrue(WrapperRead(WrapperRead(&object, &ICDDObject::get_Definition).Get(),
+                                                    &ICDDDefinition::CompareToCDDDefinition,
+                                                    WrapperRead(edited.Get(), &ICDDObject::get_Definition).Get()));
     ShowObjectOnPages(access, StackControl(), object, this, inEdit);
 }
 
@@ -467,9 +430,9 @@ HRESULT ctrlStdParam::Initialize(IDDContext* context)
         plat::ThrowIfFailed(put_LanguageIdentifier(language.Get()));
         m_context = context;
         const CComPtr<IDDCommunication> communication = WrapperRead(context, &IDDContext::get_Communication);
-        m_deviceOnline = Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+        m_deviceOnline = plat::IsTrue(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
         const CComPtr<IDDGUI> dispatcher = WrapperRead(context, &IDDContext::get_DDDTMGUI);
-        m_lockUpdate = Is(WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate));
+        m_lockUpdate = plat::IsTrue(WrapperRead(dispatcher.Get(), &IDDGUI::get_LockUpdate));
     });
 }
 
@@ -477,9 +440,9 @@ HRESULT ctrlStdParam::QueryDisconnect(VARIANT_BOOL* result)
 {
     return EntryPoint([&] {
         if (m_lock.IsLocked())
-            return Answer(result, false);
+            return plat::AnswerBool(result, false);
         FinishActiveEdit();
-        return Answer(result, ControlEnabled());
+        return plat::AnswerBool(result, ControlEnabled());
     });
 }
 
@@ -490,7 +453,7 @@ HRESULT ctrlStdParam::Disconnect(VARIANT_BOOL* result)
         CloseFirstPage();
         m_ActiveRow.Reset();
         m_context.Reset();
-        return Answer(result, true);
+        return plat::AnswerBool(result, true);
     });
 }
 
@@ -541,12 +504,12 @@ HRESULT ctrlStdParam::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVari
 {
     if (result)
         *result = static_cast<i_enumDDBuiltinResponses>(0);
-    return plat::RaiseError(E_NOTIMPL, kLibrarySource, {});
+    return plat::RaiseError(E_NOTIMPL, plotwidgets::kPlotwidgetsSource, {});
 }
 
 HRESULT ctrlStdParam::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
 {
-    m_deviceOnline = Is(deviceOnline);
+    m_deviceOnline = plat::IsTrue(deviceOnline);
     return S_OK;
 }
 
@@ -562,13 +525,13 @@ HRESULT ctrlStdParam::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*)
 
 HRESULT ctrlStdParam::put_LockUpdate(VARIANT_BOOL value)
 {
-    m_lockUpdate = Is(value);
+    m_lockUpdate = plat::IsTrue(value);
     return S_OK;
 }
 
 HRESULT ctrlStdParam::get_LockUpdate(VARIANT_BOOL* result)
 {
-    return Answer(result, m_lockUpdate);
+    return plat::AnswerBool(result, m_lockUpdate);
 }
 
 HRESULT ctrlStdParam::RefreshView(VARIANT_BOOL* result)
@@ -576,7 +539,7 @@ HRESULT ctrlStdParam::RefreshView(VARIANT_BOOL* result)
     return EntryPoint([&] {
         if (!m_lockUpdate)
             RebuildPages();
-        return Answer(result, false);
+        return plat::AnswerBool(result, false);
     });
 }
 
@@ -618,7 +581,7 @@ HRESULT ctrlStdParam::get_Title(BSTR* result)
 
 HRESULT ctrlStdParam::put_Title(BSTR)
 {
-    return plat::RaiseError(E_NOTIMPL, kLibrarySource, {});
+    return plat::RaiseError(E_NOTIMPL, plotwidgets::kPlotwidgetsSource, {});
 }
 
 HRESULT ctrlStdParam::CollectRefreshData(ICDDDefinitionSet* definitions)
@@ -627,7 +590,7 @@ HRESULT ctrlStdParam::CollectRefreshData(ICDDDefinitionSet* definitions)
         const bool visible = m_stack && plat::TryStep([&] {
             plat::CVariant shown = GetProperty(stdparam::Required(CComPtr<IDispatch>(Extender())), u"Visible");
             plat::ThrowIfFailed(shown.ChangeType(VT_BOOL));
-            return Is(shown.boolVal) ? S_OK : S_FALSE;
+            return plat::IsTrue(shown.boolVal) ? S_OK : S_FALSE;
         }) == S_OK;
         if (!m_deviceOnline || GetFirstPageAccess() != i_ddmaTOnline || !visible || PageCount() < 1)
             return;
@@ -651,5 +614,5 @@ HRESULT ctrlStdParam::put_ActionType(enumGuiActions value)
 
 HRESULT ctrlStdParam::get_IsOnline(VARIANT_BOOL* result)
 {
-    return Answer(result, m_AccessMode == i_ddmaTOnline && m_deviceOnline);
+    return plat::AnswerBool(result, m_AccessMode == i_ddmaTOnline && m_deviceOnline);
 }

@@ -2,6 +2,7 @@
 
 #include "core/text/StringConstants.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/ValueText.h"
@@ -114,7 +115,7 @@ double BoundNumber(const plat::CVariant& bound, i_enumDDVariableType kind)
         return static_cast<double>(static_cast<std::uint32_t>(bound.lVal));
     plat::CVariant number = bound;
     if (const HRESULT code = number.ChangeType(VT_R8); FAILED(code))
-        throw plat::EAutomationError(code, stdparam::kErrorSource, u"A range bound is no number.");
+        throw plat::EAutomationError(code, plotwidgets::kPlotwidgetsSource, u"A range bound is no number.");
     return number.dblVal;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/text/PrintF.h"
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/LateBound.h"
 #include "platform/com/AutomationError.h"
@@ -16,7 +17,7 @@ std::u16string PlainText(const VARIANT& value)
 {
     std::u16string text;
     if (const HRESULT code = plat::VbCStr(value, text); FAILED(code))
-        throw plat::EAutomationError(code, stdparam::kErrorSource, u"The value has no text.");
+        throw plat::EAutomationError(code, plotwidgets::kPlotwidgetsSource, u"The value has no text.");
     return text;
 }
 
@@ -65,7 +66,7 @@ std::u16string modStdResources_PrintF(std::u16string_view format, const VARIANT&
     if (code == E_FAIL)
         return PlainText(value);
     if (FAILED(code))
-        throw plat::EAutomationError(code, stdparam::kErrorSource, u"The value could not be formatted.");
+        throw plat::EAutomationError(code, plotwidgets::kPlotwidgetsSource, u"The value could not be formatted.");
     std::u16string text(formatted.View());
     if (IsFractionalNumber(value))
         std::replace(text.begin(), text.end(), u'.', plat::CComLocale::Current().decimalSeparator);

@@ -1,5 +1,6 @@
 #include "pages/trend/BitmapSupport.h"
 
+#include "pages/PlotwidgetsError.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/AutomationError.h"

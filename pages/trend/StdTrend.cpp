@@ -2,14 +2,15 @@
 
 #include "core/automation/Wrapper.h"
 #include "host/documents/WrapperRead.h"
-#include "host/jobs/GuiContainer.h"
+#include "pages/PageContext.h"
 #include "pages/PlotwidgetsClasses.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/TextLanguage.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/base/WallClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/ErrorInfo.h"
+#include "platform/com/VariantBool.h"
 #include "platform/outside/curvora/Curvora.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Windowing.h"
@@ -26,7 +27,11 @@
 
 namespace {
 
+using plotwidgets::DefinitionNamed;
+using plotwidgets::EntryPoint;
+using plotwidgets::ModelOf;
 using plotwidgets::RaiseRuntimeError;
+using plotwidgets::StatusOf;
 using plotwidgets::TrendCaption;
 using plotwidgets::UnitPart;
 
@@ -50,22 +55,6 @@ const std::map<std::u16string, LONG, std::less<>> kChartLanguages = {
     {u"de", 7}, {u"fr", 12}, {u"it", 16}, {u"es", 10}, {u"sp", 10}, {u"kn", 4}, {u"jp", 17},
 };
 
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
-
-// A failed call of the core as the call's error: its own code, and its own
-// error text when it left one on the thread.
-void Check(HRESULT code)
-{
-    if (SUCCEEDED(code))
-        return;
-    plat::SErrorDetails details;
-    plat::TakeErrorDetails(details);
-    throw plat::EAutomationError(code, details.source, details.description);
-}
-
 plat::CComPtr<ICDDVariable> AsVariable(ICDDObject* object)
 {
     return object ? WrapperRead(object, &ICDDObject::get_CastToVariable) : nullptr;
@@ -73,33 +62,12 @@ plat::CComPtr<ICDDVariable> AsVariable(ICDDObject* object)
 
 bool SameDefinition(ICDDDefinition* definition, ICDDDefinition* other)
 {
-    return Is(WrapperRead(definition, &ICDDDefinition::CompareToCDDDefinition, other));
+    return plat::IsTrue(WrapperRead(definition, &ICDDDefinition::CompareToCDDDefinition, other));
 }
 
 bool IsVariableDefinition(ICDDDefinition* definition)
 {
     return WrapperRead(definition, &ICDDDefinition::get_Kind) == i_ddoKVariableDef;
-}
-
-plat::CComPtr<IDDStatus> StatusOf(IDDContext& context, i_enumDDAccessType access)
-{
-    return WrapperRead(&context, &IDDContext::get_Status, access);
-}
-
-plat::CComPtr<IDDProcessingModel> ModelOf(IDDContext& context)
-{
-    return WrapperRead(&context, &IDDContext::get_ProcessingModel);
-}
-
-// The definition of `name` in the store of `access`; the store's own error for a name it does not know.
-plat::CComPtr<ICDDDefinition> DefinitionNamed(IDDContext& context, i_enumDDAccessType access,
-                                              std::u16string_view name)
-{
-    const plat::CComPtr<IDDStatus> status = StatusOf(context, access);
-    const plat::CBstr text(name);
-    plat::CComPtr<ICDDDefinition> definition;
-    Check(status->get_Definition(text.Get(), definition.Out()));
-    return definition;
 }
 
 plat::CComPtr<IPictureDisp> ButtonPicture(WORD resource)
@@ -115,20 +83,6 @@ plat::CComPtr<IPictureDisp> ButtonPicture(WORD resource)
     if (FAILED(OleCreatePictureIndirect(&description, IPictureDisp::kIid, TRUE, picture.OutVoid())))
         return nullptr;
     return picture;
-}
-
-HRESULT Answer(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-template <typename Body>
-HRESULT EntryPoint(Body&& body)
-{
-    return plat::AutomationEntryPoint(plotwidgets::kPlotwidgetsSource, std::forward<Body>(body));
 }
 
 } // namespace
@@ -280,11 +234,7 @@ void ctrlStdTrend::EmptySlots()
 
 plat::CComPtr<IGuiContainer> ctrlStdTrend::GuiContainer() const
 {
-    plat::CComPtr<IGuiContainer> container;
-    IDispatch* parent = Parent();
-    if (!parent || FAILED(parent->QueryInterface(IGuiContainer::kIid, container.OutVoid())) || !container)
-        RaiseRuntimeError(kVbTypeMismatch);
-    return container;
+    return plotwidgets::GuiContainerOf(Parent());
 }
 
 double ctrlStdTrend::PointTime()
@@ -296,7 +246,7 @@ double ctrlStdTrend::PointTime()
 
 void ctrlStdTrend::AppendPoint(LONG curve, ICDDVariable& variable)
 {
-    if (!Is(WrapperRead(&variable, &ICDDVariable::get_Available)))
+    if (!plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Available)))
         return;
     const double value = plotwidgets::ScaledValue(variable);
     if (plotwidgets::IsNaN(value)) {
@@ -387,7 +337,8 @@ void ctrlStdTrend::FillFromMenu(ICDDMenu& menu)
         const plat::CComPtr<ICDDVariable> variable = AsVariable(WrapperRead(item.Get(), &ICDDMenuItem::get_Object).Get());
         if (!variable)
             RaiseRuntimeError(plat::kVbObjectNotSet);
-        m_chart.SetCurveScale(curve, Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)) ? curve + 1 : 0);
+        m_chart.SetCurveScale(curve,
+                              plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)) ? curve + 1 : 0);
         const std::u16string description(WrapperRead(item.Get(), &ICDDMenuItem::get_Description).View());
         std::u16string caption;
         if (!description.empty()) {
@@ -443,14 +394,14 @@ void ctrlStdTrend::ShowVariable(i_enumDDAccessType access, ICDDObject* object)
 void ctrlStdTrend::CollectExpired(ICDDDefinitionSet& definitions)
 {
     for (const auto& slot : m_slots) {
-        if (!slot || !Is(WrapperRead(slot.Get(), &ICDDVariable::get_Validity))
-            || Is(WrapperRead(slot.Get(), &ICDDVariable::get_Available)))
+        if (!slot || !plat::IsTrue(WrapperRead(slot.Get(), &ICDDVariable::get_Validity))
+            || plat::IsTrue(WrapperRead(slot.Get(), &ICDDVariable::get_Available)))
             continue;
         const plat::CComPtr<ICDDDefinition> definition = WrapperRead(slot.Get(), &ICDDVariable::get_Definition);
-        Check(definitions.Insert(definition.Get()));
+        plat::ThrowIfFailed(definitions.Insert(definition.Get()));
         const plat::CComPtr<ICDDDefinition> unit = WrapperRead(slot.Get(), &ICDDVariable::get_UnitVariable);
-        if (unit && !Is(WrapperRead(&definitions, &ICDDDefinitionSet::IsInSet, unit.Get())))
-            Check(definitions.Insert(unit.Get()));
+        if (unit && !plat::IsTrue(WrapperRead(&definitions, &ICDDDefinitionSet::IsInSet, unit.Get())))
+            plat::ThrowIfFailed(definitions.Insert(unit.Get()));
     }
 }
 
@@ -473,19 +424,19 @@ HRESULT ctrlStdTrend::Initialize(IDDContext* context)
         SetPageLanguage(std::u16string(WrapperRead(context, &IDDContext::get_LanguageIdentifier).View()));
         m_context = context;
         const plat::CComPtr<IDDCommunication> communication = WrapperRead(context, &IDDContext::get_Communication);
-        m_online = Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+        m_online = plat::IsTrue(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
     });
 }
 
 HRESULT ctrlStdTrend::QueryDisconnect(VARIANT_BOOL* result)
 {
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT ctrlStdTrend::Disconnect(VARIANT_BOOL* result)
 {
     m_context.Reset();
-    return Answer(result, true);
+    return plat::AnswerBool(result, true);
 }
 
 HRESULT ctrlStdTrend::ShowObject(i_enumDDAccessType access, ICDDObject* object)
@@ -517,7 +468,7 @@ HRESULT ctrlStdTrend::ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVari
 
 HRESULT ctrlStdTrend::NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline)
 {
-    m_online = Is(deviceOnline);
+    m_online = plat::IsTrue(deviceOnline);
     return S_OK;
 }
 
@@ -528,18 +479,18 @@ HRESULT ctrlStdTrend::put_LanguageIdentifier(BSTR value)
 
 HRESULT ctrlStdTrend::put_LockUpdate(VARIANT_BOOL value)
 {
-    m_lockUpdate = Is(value);
+    m_lockUpdate = plat::IsTrue(value);
     return S_OK;
 }
 
 HRESULT ctrlStdTrend::get_LockUpdate(VARIANT_BOOL* result)
 {
-    return Answer(result, m_lockUpdate);
+    return plat::AnswerBool(result, m_lockUpdate);
 }
 
 HRESULT ctrlStdTrend::RefreshView(VARIANT_BOOL* result)
 {
-    return EntryPoint([&] { return Answer(result, FirstFill()); });
+    return EntryPoint([&] { return plat::AnswerBool(result, FirstFill()); });
 }
 
 // --- IGUICtrl
@@ -553,7 +504,7 @@ HRESULT ctrlStdTrend::SetStartMenu(i_enumDDAccessType, BSTR menuName)
         const std::u16string name(plat::BstrView(menuName));
         const plat::CComPtr<ICDDDefinition> definition = DefinitionNamed(*m_context, i_ddmaTOffline, name);
         plat::CComPtr<ICDDObject> object;
-        Check(StatusOf(*m_context, i_ddmaTOffline)->ReadObject(definition.Get(), object.Out()));
+        plat::ThrowIfFailed(StatusOf(*m_context, i_ddmaTOffline)->ReadObject(definition.Get(), object.Out()));
         const auto stored = object ? TryWrapperRead(object.Get(), &ICDDObject::get_Definition) : std::nullopt;
         if (!stored || !*stored || !SameDefinition(stored->Get(), definition.Get())) {
             const plat::CBstr defined = WrapperRead(definition.Get(), &ICDDDefinition::get_Name);
@@ -622,5 +573,5 @@ HRESULT ctrlStdTrend::put_ActionType(enumGuiActions value)
 
 HRESULT ctrlStdTrend::get_IsOnline(VARIANT_BOOL* result)
 {
-    return Answer(result, m_online);
+    return plat::AnswerBool(result, m_online);
 }

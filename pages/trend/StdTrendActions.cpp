@@ -11,6 +11,7 @@
 #include "pages/trend/TrendSupport.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/VariantBool.h"
 #include "platform/ui/host/CheckBox.h"
 #include "platform/ui/host/Extender.h"
 
@@ -28,11 +29,6 @@ const std::map<std::u16string_view, ETrendZoom> kZoomButtons = {
     {u"cmdZoomM2", ETrendZoom::ShrinkTwo},
     {u"cmdZoomM5", ETrendZoom::ShrinkFive},
 };
-
-bool Is(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
 
 // The chart's language of the context's language code, compared in upper case.
 LONG ChartLanguageOf(std::u16string_view language)
@@ -135,7 +131,7 @@ void ctrlStdTrend::FillSlotsFromMenu(i_enumDDAccessType& access)
             continue;
         const plat::CComPtr<ICDDVariable> variable =
             WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, access, itemDefinition.Get());
-        if (!Is(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
+        if (!plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
             continue;
         m_slots[curve++] = plotwidgets::VariableCopy(*variable);
     }
@@ -152,7 +148,7 @@ void ctrlStdTrend::ApplySlot(LONG curve, i_enumDDAccessType access)
         m_chart.SetCurveScale(curve, 0);
         return;
     }
-    if (!Is(WrapperRead(variable, &ICDDVariable::get_Validity))) {
+    if (!plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_Validity))) {
         m_chart.ClearCurve(curve);
         m_chart.SetCurveScale(curve, 0);
         m_slots[curve].Reset();
@@ -164,7 +160,7 @@ void ctrlStdTrend::ApplySlot(LONG curve, i_enumDDAccessType access)
     m_chart.SetCurveScale(curve, curve + 1);
     m_chart.SetCurveText(curve, plotwidgets::TranslatedText(WrapperRead(variable, &ICDDVariable::get_Label).View()));
     m_chart.SetYScText(curve + 1, plotwidgets::TrendCaption(*variable));
-    if (Is(WrapperRead(variable, &ICDDVariable::get_Available))) {
+    if (plat::IsTrue(WrapperRead(variable, &ICDDVariable::get_Available))) {
         // The slot may be replaced by the point's copy: keep the variable for the call.
         const plat::CComPtr<ICDDVariable> shown(variable);
         ShowVariable(access, shown.Get());

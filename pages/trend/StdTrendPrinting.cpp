@@ -4,6 +4,7 @@
 // afterwards whatever happened; a failure leaves no file behind.
 #include "pages/trend/StdTrend.h"
 
+#include "pages/PlotwidgetsError.h"
 #include "pages/trend/BitmapSupport.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/base/CodePage.h"
@@ -176,7 +177,7 @@ HRESULT ctrlStdTrend::GetDocumentation(LONG functionId, BSTR printType, BSTR* pr
     *result = VARIANT_FALSE;
     if (functionId != kTrendFunctionId)
         return S_OK;
-    return plat::AutomationEntryPoint(plotwidgets::kPlotwidgetsSource, [&] {
+    return plotwidgets::EntryPoint([&] {
         const std::optional<STrendPrintType> request = ParsePrintType(plat::BstrView(printType));
         if (!request)
             return;

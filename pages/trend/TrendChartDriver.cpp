@@ -1,10 +1,11 @@
 #include "pages/trend/TrendChartDriver.h"
 
+#include "pages/PlotwidgetsError.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/CallByName.h"
-#include "platform/ui/host/RuntimeErrors.h"
 #include "platform/outside/curvora/Curvora.h"
+#include "platform/ui/host/RuntimeErrors.h"
 
 #include <cstdint>
 #include <utility>

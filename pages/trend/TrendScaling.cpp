@@ -1,6 +1,7 @@
 #include "pages/trend/TrendScaling.h"
 
 #include "host/documents/WrapperRead.h"
+#include "pages/PlotwidgetsError.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ComErrors.h"

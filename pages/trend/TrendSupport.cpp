@@ -2,20 +2,12 @@
 
 #include "host/documents/WrapperRead.h"
 #include "pages/TextLanguage.h"
-#include "platform/com/AutomationError.h"
 #include "platform/ui/ModuleResources.h"
-#include "platform/ui/host/RuntimeErrors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace plotwidgets {
-
-void RaiseRuntimeError(std::uint32_t number)
-{
-    throw plat::EAutomationError(VbError(number), kPlotwidgetsSource,
-                                 std::u16string(plat::CRuntimeErrors::StandardText(number)));
-}
 
 std::u16string TrendText(std::uint32_t id)
 {

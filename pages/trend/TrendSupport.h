@@ -1,7 +1,7 @@
 #pragma once
 // What the trend page and its scaling and curve assignment share about the
-// variables they plot: the number a value plots as, the caption of a
-// variable's Y scale, and the run-time errors of the page's own code.
+// variables they plot: the number a value plots as and the caption of a
+// variable's Y scale.
 #include "core/automation/WrapperInterfaces.h"
 #include "platform/com/ComPtr.h"
 
@@ -10,12 +10,6 @@
 #include <string>
 
 namespace plotwidgets {
-
-// The source of the run-time errors that the page library's code raises.
-inline constexpr char16_t kPlotwidgetsSource[] = u"Plotwidgets";
-
-// Throws run-time error `number` (VbError) with the run time's standard text.
-[[noreturn]] void RaiseRuntimeError(std::uint32_t number);
 
 // Text `id` of the library's string table in the text language; "" for an id it lacks.
 std::u16string TrendText(std::uint32_t id);

@@ -4,15 +4,11 @@
 #include "host/documents/WrapperRead.h"
 #include "panels/host/RefreshSetBookkeeping.h"
 #include "platform/com/AutomationError.h"
+#include "platform/com/VariantBool.h"
 
 #include <vector>
 
 namespace {
-
-bool Is(VARIANT_BOOL flag)
-{
-    return flag != VARIANT_FALSE;
-}
 
 std::vector<plat::CComPtr<ICDDDefinition>> Snapshot(ICDDDefinitionSet& set)
 {
@@ -27,7 +23,7 @@ std::vector<plat::CComPtr<ICDDDefinition>> Snapshot(ICDDDefinitionSet& set)
 template <typename Face>
 SReadState ReadStateOfFace(Face& face)
 {
-    return {.available = Is(WrapperRead(&face, &Face::get_Available)),
+    return {.available = plat::IsTrue(WrapperRead(&face, &Face::get_Available)),
             .lastSetTime = WrapperRead(&face, &Face::get_LastSetTime)};
 }
 
@@ -36,7 +32,7 @@ SReadState ReadStateOfFace(Face& face)
 bool IsContextOnline(IDDContext& context)
 {
     const plat::CComPtr<IDDCommunication> communication = WrapperRead(&context, &IDDContext::get_Communication);
-    return Is(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
+    return plat::IsTrue(WrapperRead(communication.Get(), &IDDCommunication::IsOnline));
 }
 
 // An array has no variable face: it answers through its own.

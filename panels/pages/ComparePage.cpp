@@ -10,6 +10,7 @@
 #include "panels/pages/CompareGrid.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/VariantBool.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/EventInfo.h"
@@ -37,11 +38,6 @@ constexpr char16_t kSelfCompareTip[] = u"Compare with device data";
 constexpr char16_t kSaveTip[] = u"Download all changes to device";
 constexpr char16_t kDownloadInvokeId[] = u"WriteChanges";
 constexpr char16_t kDownloadPath[] = u"FDT";
-
-bool Is(VARIANT_BOOL flag)
-{
-    return flag != VARIANT_FALSE;
-}
 
 // Through the core's write path; whether the data set took the value.
 bool WriteOfflineValue(IDDContext* context, ICDDDefinition* definition, ICDDCommonVariant* value)
@@ -344,8 +340,8 @@ void ctrlCompare::CompareWithDevice()
         return;
     plat::CComPtr<IDDCommunication> communication;
     VARIANT_BOOL online = VARIANT_FALSE;
-    if (FAILED(m_ownContext->get_Communication(communication.Out())) || !communication ||
-        FAILED(communication->IsOnline(&online)) || !Is(online)) {
+    if (FAILED(m_ownContext->get_Communication(communication.Out())) || !communication
+        || FAILED(communication->IsOnline(&online)) || !plat::IsTrue(online)) {
         ReportError(m_ownContext.Get(), kNotConnected);
         return;
     }
@@ -507,9 +503,8 @@ void ctrlCompare::DownloadChanges()
     if (!online)
         return;
     VARIANT_BOOL queued = VARIANT_FALSE;
-    if (FAILED(online->DownloadRequest(plat::CBstr(kDownloadInvokeId).Get(), plat::CBstr(kDownloadPath).Get(),
-                                       &queued)) ||
-        !Is(queued))
+    if (FAILED(online->DownloadRequest(plat::CBstr(kDownloadInvokeId).Get(), plat::CBstr(kDownloadPath).Get(), &queued))
+        || !plat::IsTrue(queued))
         return;
     Grid().RemoveChangedFlag();
 }

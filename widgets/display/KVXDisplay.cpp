@@ -3,6 +3,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
+#include "platform/com/VariantBool.h"
 #include "platform/com/VbConvert.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/ControlsFace.h"
@@ -17,8 +18,8 @@
 #include "widgets/display/KVXAction.h"
 #include "widgets/display/KVXButton.h"
 #include "widgets/display/KVXParam.h"
-#include "widgets/edit/KVXEdit.h"
 #include "widgets/display/PanelEdge.h"
+#include "widgets/edit/KVXEdit.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXImageList.h"
 #include "widgets/edit/KVXMenuItem.h"
@@ -1528,7 +1529,7 @@ HRESULT CKVXDisplay::put_BorderStyle(kvxEdgeType style)
 
 HRESULT CKVXDisplay::get_Enabled(VARIANT_BOOL* enabled)
 {
-    return Answer(enabled, VbBool(IsEnabled()));
+    return Answer(enabled, plat::ToVariantBool(IsEnabled()));
 }
 
 HRESULT CKVXDisplay::put_Enabled(VARIANT_BOOL enabled)
@@ -1542,7 +1543,7 @@ HRESULT CKVXDisplay::put_Enabled(VARIANT_BOOL enabled)
 
 HRESULT CKVXDisplay::get_Maximized(VARIANT_BOOL* maximized)
 {
-    return Answer(maximized, VbBool(m_maximized));
+    return Answer(maximized, plat::ToVariantBool(m_maximized));
 }
 
 HRESULT CKVXDisplay::put_Maximized(VARIANT_BOOL maximized)
@@ -1553,7 +1554,7 @@ HRESULT CKVXDisplay::put_Maximized(VARIANT_BOOL maximized)
 
 HRESULT CKVXDisplay::get_IconCloseHidden(VARIANT_BOOL* hidden)
 {
-    return Answer(hidden, VbBool(m_iconCloseHidden));
+    return Answer(hidden, plat::ToVariantBool(m_iconCloseHidden));
 }
 
 HRESULT CKVXDisplay::put_IconCloseHidden(VARIANT_BOOL hidden)
@@ -1564,7 +1565,7 @@ HRESULT CKVXDisplay::put_IconCloseHidden(VARIANT_BOOL hidden)
 
 HRESULT CKVXDisplay::get_IconMaxRstHidden(VARIANT_BOOL* hidden)
 {
-    return Answer(hidden, VbBool(m_iconMaxRstHidden));
+    return Answer(hidden, plat::ToVariantBool(m_iconMaxRstHidden));
 }
 
 HRESULT CKVXDisplay::put_IconMaxRstHidden(VARIANT_BOOL hidden)
@@ -1590,7 +1591,7 @@ HRESULT CKVXDisplay::get_Redraw(VARIANT_BOOL* redraw)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
         RequireUserMode(true);
-        return Answer(redraw, VbBool(m_redraw));
+        return Answer(redraw, plat::ToVariantBool(m_redraw));
     });
 }
 
@@ -1808,7 +1809,7 @@ LONG CKVXDisplay::ActiveItem(bool acceptMouseHit)
 
 HRESULT CKVXDisplay::get_Active(VARIANT_BOOL* active)
 {
-    return Answer(active, VbBool(m_active));
+    return Answer(active, plat::ToVariantBool(m_active));
 }
 
 HRESULT CKVXDisplay::put_Active(VARIANT_BOOL active)

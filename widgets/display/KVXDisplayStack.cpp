@@ -3,6 +3,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
+#include "platform/com/VariantBool.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/EventInfo.h"
 #include "platform/ui/host/RuntimeErrors.h"
@@ -163,8 +164,8 @@ void CKVXDisplayStack::SetUpPanel(CKVXDisplay& panel, std::u16string_view title,
 {
     const bool first = Count() == 0;
     plat::ThrowIfFailed(panel.putref_ImageList(&Images()));
-    plat::ThrowIfFailed(panel.put_IconCloseHidden(VbBool(first && !modal)));
-    plat::ThrowIfFailed(panel.put_IconMaxRstHidden(VbBool(first)));
+    plat::ThrowIfFailed(panel.put_IconCloseHidden(plat::ToVariantBool(first && !modal)));
+    plat::ThrowIfFailed(panel.put_IconMaxRstHidden(plat::ToVariantBool(first)));
     plat::ThrowIfFailed(panel.put_Title(plat::CBstr(title).Get()));
     plat::ThrowIfFailed(panel.put_BorderStyle(modal ? kvxEdgeBorder : kvxEdgeEngraved));
     plat::ThrowIfFailed(panel.put_TitleStyle(modal ? kvxTitleDialog : kvxTitleStandard));
@@ -256,7 +257,7 @@ void CKVXDisplayStack::PlacePage(LONG pageIndex, std::optional<bool> maximized)
                   panel.EffectiveMenuItemHeight(), client.right - client.left, client.bottom - client.top);
     plat::ThrowIfFailed(page.Display().Move(place.x, place.y, place.width, place.height));
     if (maximized)
-        plat::ThrowIfFailed(panel.put_Maximized(VbBool(*maximized)));
+        plat::ThrowIfFailed(panel.put_Maximized(plat::ToVariantBool(*maximized)));
 }
 
 void CKVXDisplayStack::PlaceAllPages()
@@ -268,7 +269,7 @@ void CKVXDisplayStack::PlaceAllPages()
 void CKVXDisplayStack::EnablePages(bool enabled)
 {
     for (LONG page = Count(); page >= 1; --page) {
-        plat::ThrowIfFailed(PanelAt(page).put_Enabled(VbBool(enabled)));
+        plat::ThrowIfFailed(PanelAt(page).put_Enabled(plat::ToVariantBool(enabled)));
         // The pages below a modal page stay as it left them.
         if (IsModal(page))
             break;
@@ -522,7 +523,7 @@ HRESULT CKVXDisplayStack::put_TopIndent(LONG indent)
 
 HRESULT CKVXDisplayStack::get_HideDisabledControls(VARIANT_BOOL* hide)
 {
-    return Answer(hide, VbBool(m_hideDisabledControls));
+    return Answer(hide, plat::ToVariantBool(m_hideDisabledControls));
 }
 
 HRESULT CKVXDisplayStack::put_HideDisabledControls(VARIANT_BOOL hide)
@@ -550,7 +551,7 @@ HRESULT CKVXDisplayStack::AddPage(BSTR PageName, BSTR Title, VARIANT_BOOL bModal
 
 HRESULT CKVXDisplayStack::get_Enabled(VARIANT_BOOL* enabled)
 {
-    return Answer(enabled, VbBool(IsEnabled()));
+    return Answer(enabled, plat::ToVariantBool(IsEnabled()));
 }
 
 HRESULT CKVXDisplayStack::put_Enabled(VARIANT_BOOL enabled)

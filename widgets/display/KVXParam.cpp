@@ -1,6 +1,7 @@
 #include "widgets/display/KVXParam.h"
 
 #include "platform/com/AutomationError.h"
+#include "platform/com/VariantBool.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "widgets/display/ItemSupport.h"
 #include "widgets/display/KVXDisplay.h"
@@ -123,7 +124,7 @@ void clsKVXParam::ApplyStateLook(bool raiseEvent)
     // An array row has no value control to colour (it refuses the colour); its icon still tells the state.
     if (row->HasValueControl())
         Check(row->put_ValueForeColor(StateColor(m_state)));
-    Check(row->put_Locked(VbBool(m_state & kvxStateReadOnly)));
+    Check(row->put_Locked(plat::ToVariantBool(m_state & kvxStateReadOnly)));
     if (picture) {
         Check(row->putref_Icon2Picture(picture.Get()));
         Check(row->put_Icon2Hidden(VARIANT_FALSE));

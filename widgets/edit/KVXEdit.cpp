@@ -3,6 +3,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
+#include "platform/com/VariantBool.h"
 #include "platform/com/VbConvert.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
@@ -729,7 +730,7 @@ HRESULT CKVXEdit::put_ForeColor(LONG color)
 
 HRESULT CKVXEdit::get_Enabled(VARIANT_BOOL* enabled)
 {
-    return Answer(enabled, VbBool(m_enabled));
+    return Answer(enabled, plat::ToVariantBool(m_enabled));
 }
 
 HRESULT CKVXEdit::put_Enabled(VARIANT_BOOL enabled)
@@ -812,7 +813,7 @@ HRESULT CKVXEdit::put_ValueText(BSTR text)
 
 HRESULT CKVXEdit::get_ValueChanged(VARIANT_BOOL* changed)
 {
-    return Answer(changed, VbBool(m_value.Changed()));
+    return Answer(changed, plat::ToVariantBool(m_value.Changed()));
 }
 
 HRESULT CKVXEdit::put_ValueChanged(VARIANT_BOOL changed)
@@ -831,7 +832,7 @@ HRESULT CKVXEdit::get_Redraw(VARIANT_BOOL* redraw)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
         RequireUserMode(true);
-        return Answer(redraw, VbBool(m_redraw));
+        return Answer(redraw, plat::ToVariantBool(m_redraw));
     });
 }
 
@@ -863,7 +864,7 @@ HRESULT CKVXEdit::put_LabelWidth(LONG width)
 
 HRESULT CKVXEdit::get_LabelVisible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_parts.labelVisible));
+    return Answer(visible, plat::ToVariantBool(m_parts.labelVisible));
 }
 
 HRESULT CKVXEdit::put_LabelVisible(VARIANT_BOOL visible)
@@ -933,7 +934,7 @@ HRESULT CKVXEdit::putref_Icon1Picture(IPictureDisp* picture)
 
 HRESULT CKVXEdit::get_Icon1Visible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_parts.icons[0].visible));
+    return Answer(visible, plat::ToVariantBool(m_parts.icons[0].visible));
 }
 
 HRESULT CKVXEdit::put_Icon1Visible(VARIANT_BOOL visible)
@@ -943,7 +944,7 @@ HRESULT CKVXEdit::put_Icon1Visible(VARIANT_BOOL visible)
 
 HRESULT CKVXEdit::get_Icon1Hidden(VARIANT_BOOL* hidden)
 {
-    return Answer(hidden, VbBool(m_parts.icons[0].hidden));
+    return Answer(hidden, plat::ToVariantBool(m_parts.icons[0].hidden));
 }
 
 HRESULT CKVXEdit::put_Icon1Hidden(VARIANT_BOOL hidden)
@@ -993,7 +994,7 @@ HRESULT CKVXEdit::putref_Icon2Picture(IPictureDisp* picture)
 
 HRESULT CKVXEdit::get_Icon2Visible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_parts.icons[1].visible));
+    return Answer(visible, plat::ToVariantBool(m_parts.icons[1].visible));
 }
 
 HRESULT CKVXEdit::put_Icon2Visible(VARIANT_BOOL visible)
@@ -1003,7 +1004,7 @@ HRESULT CKVXEdit::put_Icon2Visible(VARIANT_BOOL visible)
 
 HRESULT CKVXEdit::get_Icon2Hidden(VARIANT_BOOL* hidden)
 {
-    return Answer(hidden, VbBool(m_parts.icons[1].hidden));
+    return Answer(hidden, plat::ToVariantBool(m_parts.icons[1].hidden));
 }
 
 HRESULT CKVXEdit::put_Icon2Hidden(VARIANT_BOOL hidden)
@@ -1041,7 +1042,7 @@ HRESULT CKVXEdit::put_ValueWidth(LONG width)
 
 HRESULT CKVXEdit::get_ValueVisible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_valueControl.Visible()));
+    return Answer(visible, plat::ToVariantBool(m_valueControl.Visible()));
 }
 
 HRESULT CKVXEdit::put_ValueVisible(VARIANT_BOOL visible)
@@ -1086,7 +1087,7 @@ HRESULT CKVXEdit::put_ValueAlignment(LONG alignment)
 
 HRESULT CKVXEdit::get_Locked(VARIANT_BOOL* locked)
 {
-    return Answer(locked, VbBool(m_valueControl.Locked()));
+    return Answer(locked, plat::ToVariantBool(m_valueControl.Locked()));
 }
 
 HRESULT CKVXEdit::put_Locked(VARIANT_BOOL locked)
@@ -1116,7 +1117,7 @@ HRESULT CKVXEdit::put_ValueForeColor(LONG color)
 
 HRESULT CKVXEdit::get_ValueUpperCase(VARIANT_BOOL* upperCase)
 {
-    return Answer(upperCase, VbBool(m_valueControl.UpperCase()));
+    return Answer(upperCase, plat::ToVariantBool(m_valueControl.UpperCase()));
 }
 
 HRESULT CKVXEdit::put_ValueUpperCase(VARIANT_BOOL upperCase)
@@ -1194,7 +1195,7 @@ HRESULT CKVXEdit::put_UnitWidth(LONG width)
 
 HRESULT CKVXEdit::get_UnitVisible(VARIANT_BOOL* visible)
 {
-    return Answer(visible, VbBool(m_parts.unitVisible));
+    return Answer(visible, plat::ToVariantBool(m_parts.unitVisible));
 }
 
 HRESULT CKVXEdit::put_UnitVisible(VARIANT_BOOL visible)
@@ -1400,7 +1401,7 @@ HRESULT CKVXEdit::put_ValueFormat(BSTR format)
 
 HRESULT CKVXEdit::get_Password(VARIANT_BOOL* password)
 {
-    return Answer(password, VbBool(m_valueControl.Password()));
+    return Answer(password, plat::ToVariantBool(m_valueControl.Password()));
 }
 
 HRESULT CKVXEdit::put_Password(VARIANT_BOOL password)

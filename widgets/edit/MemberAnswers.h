@@ -1,18 +1,13 @@
 #pragma once
 // The answers of the controls' dual-interface members: a result through
-// its out pointer (E_POINTER without one), a Boolean as an automation
-// Boolean, a text as a new BSTR, an object counted once more, a value
-// moved out; and a BSTR argument as a text.
+// its out pointer (E_POINTER without one), a text as a new BSTR, an object
+// counted once more, a value moved out; and a BSTR argument as a text.
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VariantBool.h"
 
 #include <string>
 #include <string_view>
-
-inline VARIANT_BOOL VbBool(bool value)
-{
-    return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
 
 template <typename T>
 HRESULT Answer(T* out, T value)
@@ -58,5 +53,5 @@ inline std::u16string TextOf(BSTR text)
 // A Boolean read back as VT_BOOL.
 inline bool IsTrue(const VARIANT& value)
 {
-    return value.boolVal != VARIANT_FALSE;
+    return plat::IsTrue(value.boolVal);
 }

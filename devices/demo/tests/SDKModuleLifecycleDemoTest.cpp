@@ -14,30 +14,17 @@
 // thread, reaches the DTM through the manager on the DTM's own thread, and
 // its worker ends with the instance. A module's bytes travel in the saved
 // instance and come back to it in the instance loaded from it.
-#include "core/com/Context.h"
-#include "core/processing/DeviceLibraryFolders.h"
+#include "devices/demo/tests/SDKDemoFixture.h"
 #include "host/dtm/FDT12BusinessObject.h"
-#include "host/dtm/tests/RecordingModalMessage.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/com/ServerRegistration.h"
-#include "platform/joinery/testing/ScriptableModuleClass.h"
-#include "platform/loop/LoopVirtualClock.h"
-#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "platform/registry/RegistryValue.h"
-#include "platform/ui/RecordingMessageBox.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SDKPersistenceBlob.h"
-#include "testsupport/RecordingFrame.h"
 #include "testsupport/ScriptedParentChannel.h"
-#include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/RunLoop.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
-#include "testsupport/platform/TempFolder.h"
-#include "testsupport/platform/TestClock.h"
-#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +35,6 @@
 
 namespace {
 
-constexpr char16_t kDeviceKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27\\PA pressure";
-constexpr char16_t kTag[] = u"PT-101";
-constexpr char16_t kDeviceTypeDocument[] =
-    u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
-constexpr char16_t kMaintenance[] =
-    u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\"/></FDT>";
 constexpr char16_t kOperationState[] = u"<FDT operationPhase=\"engineering\"/>";
 
 constexpr char kSdkConfiguration[] = R"(<?xml version="1.0"?>
@@ -63,42 +44,25 @@ constexpr char kSdkConfiguration[] = R"(<?xml version="1.0"?>
 </SDKConfiguration>
 )";
 
-class SDKModuleLifecycleDemoTest : public CComTest {
+class SDKModuleLifecycleDemoTest : public CSDKDemoFixture {
 protected:
+    SDKModuleLifecycleDemoTest() : CSDKDemoFixture("sdk-lifecycle") { }
+
     void SetUp() override
     {
         CComTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpSampleDevice(kSdkConfiguration));
         std::string error;
-        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
         ASSERT_EQ(plat::RegisterServerModule(SIDECAR_MODULE, error), S_OK) << error;
-        m_contextCookie = plat::CClassTable::RegisterInProcess(ContextClassEntry());
-        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
-        m_registry.CreateKey(kDeviceKey);
-        m_registry.SetValue(kDeviceKey, u"DLLPATH", plat::CRegistryValue::FromString(u"demo_files"));
         m_frame->CreateSchemaFolder();
-        m_data.Write("SDKConf.xml", kSdkConfiguration);
         m_dtm = clsFDT12BusinessObject::Create();
     }
 
     void TearDown() override
     {
         ReleaseTheDtm();
-        m_moduleA.ReleaseMade();
-        plat::CMessageBoxService::Install(m_previousBoxes);
-        plat::CClassTable::RevokeInProcess(m_contextCookie);
+        TearDownSampleDevice();
         CComTest::TearDown();
-    }
-
-    // Environment, InitNew and Config: the core made and wired, Configured.
-    void UpToConfigured()
-    {
-        VARIANT_BOOL done = VARIANT_FALSE;
-        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done), S_OK);
-        ASSERT_TRUE(done);
-        ASSERT_EQ(m_dtm->InitNew(plat::CBstr(kDeviceTypeDocument).Get(), &done), S_OK);
-        ASSERT_TRUE(done);
-        ASSERT_EQ(m_dtm->Config(plat::CBstr(kMaintenance).Get(), &done), S_OK);
-        ASSERT_TRUE(done);
     }
 
     // The recording modal message objects hold their dialog providers, which
@@ -106,8 +70,7 @@ protected:
     // job's end: both rings are broken before the frame lets go.
     void ReleaseTheDtm()
     {
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
+        ReleaseMessages();
         if (m_dtm)
             m_dtm->GetAsyncDataHandler()->Disconnect();
         m_dtm.Reset();
@@ -125,35 +88,12 @@ protected:
         ASSERT_EQ(m_dtm->GetFdtDtmState(), state);
     }
 
-    CSDKManager& Manager()
-    {
-        plat::CComPtr<ISDK2StdCode> manager;
-        EXPECT_EQ(m_dtm->GetContext()->get_SDKManager(manager.Out()), S_OK);
-        return *static_cast<CSDKManager*>(manager.Get());
-    }
-
     static bool SidecarLoaded()
     {
         const std::vector<std::string> loaded = plat::CClassTable::LoadedServers();
         return std::any_of(loaded.begin(), loaded.end(),
                            [](const std::string& path) { return path.ends_with("/Sidecar.so"); });
     }
-
-    CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable,
-                                         std::string(DEMO_DEVICE_FOLDER) + ":" + DEMO_VARIANT_FOLDER};
-    CTempFolder m_data{"sdk-lifecycle"};
-    CScopedEnvironmentVariable m_dataPath{"DEMO_DATA_PATH", m_data.Path().string()};
-    CTestRegistry m_registry;
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    CRecordingModalMessage::CRegistration m_messages;
-    plat::CRecordingMessageBox m_boxes;
-    joinery::CScriptableModuleClass m_moduleA{u"Test.ModuleA"};
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
-    plat::CComPtr<clsFDT12BusinessObject> m_dtm;
-
-private:
-    DWORD m_contextCookie = 0;
-    plat::IMessageBoxService* m_previousBoxes = nullptr;
 };
 
 TEST_F(SDKModuleLifecycleDemoTest, AStartUpModuleIsMadeWithTheCoreAndTheGuiEntryIsListed)

@@ -1,10 +1,10 @@
 #pragma once
-// The SDK manager online over the sample device: the business object over
-// the files variant of the sample device, whose data folder holds an
-// "SDKConf.xml" with the start-up module A (a scriptable module under a
-// test ProgID), the real Context and the real SDK manager (both registered
-// in-process, so that the test reaches the objects), the recording frame
-// and the simulated DP-V1 channel of the sample device. An upload connects
+// The SDK manager online over the sample device (on CSDKDemoFixture): the
+// business object over the files variant of the sample device, whose data
+// folder holds an "SDKConf.xml" with the start-up module A (a scriptable
+// module under a test ProgID), the real Context and the real SDK manager
+// (both registered in-process, so that the test reaches the objects), the
+// recording frame and the simulated DP-V1 channel of the sample device. An upload connects
 // the device; the observer manager's timer and the job engine run on the
 // thread's loop and virtual time.
 //
@@ -12,28 +12,14 @@
 // observer manager's factory), attached and enabled by the test as an
 // object observer would; each face's handed-over variables are read at
 // the hand-over (Values).
-#include "core/com/Context.h"
-#include "core/processing/DeviceLibraryFolders.h"
+#include "devices/demo/tests/SDKDemoFixture.h"
 #include "devices/demo/testsupport/SampleDeviceChannel.h"
-#include "host/dtm/FDT12BusinessObject.h"
-#include "platform/base/CodePage.h"
-#include "host/dtm/tests/RecordingModalMessage.h"
 #include "host/jobs/AsnycDataHandler.h"
+#include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
-#include "platform/joinery/testing/ScriptableModuleClass.h"
-#include "platform/loop/LoopVirtualClock.h"
-#include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "platform/registry/RegistryValue.h"
-#include "platform/ui/RecordingMessageBox.h"
 #include "sdk/SDKManager.h"
 #include "sdk/tests/ObserverTestDoubles.h"
-#include "testsupport/RecordingFrame.h"
-#include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/RunLoop.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
-#include "testsupport/platform/TempFolder.h"
-#include "testsupport/platform/TestClock.h"
-#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +30,8 @@
 #include <string>
 #include <vector>
 
-class CSDKOnlineDemoFixture : public CComTest {
+class CSDKOnlineDemoFixture : public CSDKDemoFixture {
 protected:
-    static constexpr char16_t kDeviceKey[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27\\PA pressure";
-    static constexpr char16_t kTag[] = u"PT-101";
-    static constexpr char16_t kDeviceTypeDocument[] =
-        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>";
-    static constexpr char16_t kMaintenance[] =
-        u"<FDT><FDTUserInformation userLevel=\"maintenance\" projectName=\"Plant 4\" userName=\"ada\"/></FDT>";
     static constexpr char kSdkConfiguration[] = R"(<?xml version="1.0"?>
 <SDKConfiguration>
   <SDKModule id="A" launch="StartUp"><ProgID value="Test.ModuleA"/></SDKModule>
@@ -68,25 +48,20 @@ protected:
         std::shared_ptr<std::vector<float>> values = std::make_shared<std::vector<float>>();
     };
 
+    CSDKOnlineDemoFixture() : CSDKDemoFixture("sdk-online") { }
+
     void SetUp() override
     {
         CComTest::SetUp();
-        std::string error;
-        ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
-        m_contextCookie = plat::CClassTable::RegisterInProcess(ContextClassEntry());
+        ASSERT_NO_FATAL_FAILURE(SetUpSampleDevice(kSdkConfiguration));
         m_managerCookie = plat::CClassTable::RegisterInProcess(SDKManagerClassEntry());
-        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
-        m_registry.CreateKey(kDeviceKey);
-        m_registry.SetValue(kDeviceKey, u"DLLPATH", plat::CRegistryValue::FromString(u"demo_files"));
-        m_data.Write("SDKConf.xml", kSdkConfiguration);
         m_channel = MakeSampleDeviceChannel(plat::Utf16ToUtf8(m_frame->CreateSchemaFolder()));
         m_dtm = clsFDT12BusinessObject::Create();
     }
 
     void TearDown() override
     {
-        for (const auto& message : m_messages.Made())
-            message->put_FdtDialogProvider(nullptr);
+        ReleaseMessages();
         if (m_dtm) {
             // The connected channel holds the proxy, which holds the channel:
             // the communication-release job ends the connection first.
@@ -99,10 +74,8 @@ protected:
         m_dtm.Reset();
         RunLoop();
         m_observed.clear();
-        m_moduleA.ReleaseMade();
-        plat::CMessageBoxService::Install(m_previousBoxes);
         plat::CClassTable::RevokeInProcess(m_managerCookie);
-        plat::CClassTable::RevokeInProcess(m_contextCookie);
+        TearDownSampleDevice();
         CComTest::TearDown();
     }
 
@@ -110,13 +83,8 @@ protected:
     // wired, module A made, the manager activated.
     void UpToCommunicationSet()
     {
+        ASSERT_NO_FATAL_FAILURE(UpToConfigured());
         VARIANT_BOOL done = VARIANT_FALSE;
-        ASSERT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &done), S_OK);
-        ASSERT_TRUE(done);
-        ASSERT_EQ(m_dtm->InitNew(plat::CBstr(kDeviceTypeDocument).Get(), &done), S_OK);
-        ASSERT_TRUE(done);
-        ASSERT_EQ(m_dtm->Config(plat::CBstr(kMaintenance).Get(), &done), S_OK);
-        ASSERT_TRUE(done);
         ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(m_channel.Get()), &done), S_OK);
         ASSERT_TRUE(done);
         ASSERT_TRUE(Manager().IsActivated()) << "activated by the start-up module";
@@ -155,12 +123,6 @@ protected:
         }
     }
 
-    CSDKManager& Manager()
-    {
-        plat::CComPtr<ISDK2StdCode> manager;
-        EXPECT_EQ(m_dtm->GetContext()->get_SDKManager(manager.Out()), S_OK);
-        return *static_cast<CSDKManager*>(manager.Get());
-    }
     CKVXObserverManager& Observers() { return *Manager().ObserverManager(); }
     // The manager as module A was given it.
     ISDKManager& ManagerOfA() { return *m_moduleA.First().Manager(); }
@@ -212,22 +174,9 @@ protected:
                 static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
     }
 
-    CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable,
-                                         std::string(DEMO_DEVICE_FOLDER) + ":" + DEMO_VARIANT_FOLDER};
-    CTempFolder m_data{"sdk-online"};
-    CScopedEnvironmentVariable m_dataPath{"DEMO_DATA_PATH", m_data.Path().string()};
-    CTestRegistry m_registry;
-    CTestClock<plat::CLoopVirtualClock> m_clock;
-    CRecordingModalMessage::CRegistration m_messages;
-    plat::CRecordingMessageBox m_boxes;
-    joinery::CScriptableModuleClass m_moduleA{u"Test.ModuleA"};
-    plat::CComPtr<CRecordingFrame> m_frame = plat::CreateComObject<CRecordingFrame>();
     plat::CComPtr<CSimulatedChannel> m_channel;
-    plat::CComPtr<clsFDT12BusinessObject> m_dtm;
     std::deque<SObserved> m_observed;
 
 private:
-    DWORD m_contextCookie = 0;
     DWORD m_managerCookie = 0;
-    plat::IMessageBoxService* m_previousBoxes = nullptr;
 };

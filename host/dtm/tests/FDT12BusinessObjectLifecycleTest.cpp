@@ -10,6 +10,7 @@
 #include "host/documents/HostThreadValues.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/VariantBool.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/xml/XmlSchemaCollection.h"
@@ -29,11 +30,6 @@
 #include <string_view>
 
 namespace {
-
-bool Flag(VARIANT_BOOL value)
-{
-    return value != VARIANT_FALSE;
-}
 
 class FDT12BusinessObjectLifecycleTest : public FDT12BusinessObjectFixture {
 protected:
@@ -63,31 +59,31 @@ public:
         VARIANT_BOOL result = VARIANT_FALSE;
         EXPECT_EQ(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &result),
                   S_OK);
-        return Flag(result);
+        return plat::IsTrue(result);
     }
     bool InitNew(std::u16string_view document = kDeviceTypeDocument)
     {
         VARIANT_BOOL result = VARIANT_FALSE;
         EXPECT_EQ(m_dtm->InitNew(plat::CBstr(document).Get(), &result), S_OK);
-        return Flag(result);
+        return plat::IsTrue(result);
     }
     bool Config(std::u16string_view document = kUserInformation)
     {
         VARIANT_BOOL result = VARIANT_FALSE;
         EXPECT_EQ(m_dtm->Config(plat::CBstr(document).Get(), &result), S_OK);
-        return Flag(result);
+        return plat::IsTrue(result);
     }
     bool SetLanguage(LONG languageId)
     {
         VARIANT_BOOL result = VARIANT_FALSE;
         EXPECT_EQ(m_dtm->SetLanguage(languageId, &result), S_OK);
-        return Flag(result);
+        return plat::IsTrue(result);
     }
     bool PrepareToRelease()
     {
         VARIANT_BOOL result = VARIANT_FALSE;
         EXPECT_EQ(m_dtm->PrepareToRelease(&result), S_OK);
-        return Flag(result);
+        return plat::IsTrue(result);
     }
     // A new instance, wired to the sample device, Configured.
     void UpToConfigured()
@@ -245,7 +241,7 @@ TEST_F(FDT12BusinessObjectLifecycleTest, EveryEntryPointRefusesTheStatesItDoesNo
             m_frame->Recorder().ClearCalls();
             VARIANT_BOOL result = VARIANT_TRUE;
             EXPECT_EQ(entry.call(*m_dtm, &result), S_OK) << label;
-            EXPECT_FALSE(Flag(result)) << label;
+            EXPECT_FALSE(plat::IsTrue(result)) << label;
             EXPECT_EQ(m_dtm->GetFdtDtmState(), state) << label;
             EXPECT_TRUE(m_frame->Recorder().Calls().empty()) << label << ": no frame call";
         }
@@ -283,13 +279,13 @@ TEST_F(FDT12BusinessObjectLifecycleTest, TheAcceptedStatesOfTheSmallEntryPoints)
         m_frame->Recorder().ClearCalls();
         VARIANT_BOOL result = VARIANT_FALSE;
         EXPECT_EQ(c.call(*m_dtm, &result), S_OK) << c.label;
-        EXPECT_TRUE(Flag(result)) << c.label;
+        EXPECT_TRUE(plat::IsTrue(result)) << c.label;
         EXPECT_EQ(m_dtm->GetFdtDtmState(), c.after) << c.label;
         EXPECT_EQ(FrameCalls("OnFunctionChanged"), c.functionChanged) << c.label;
     }
     VARIANT_BOOL enabled = VARIANT_TRUE;
     EXPECT_EQ(m_dtm->get_PrivateDialogsEnabled(&enabled), S_OK);
-    EXPECT_FALSE(Flag(enabled));
+    EXPECT_FALSE(plat::IsTrue(enabled));
     EXPECT_EQ(m_dtm->ReadDdVariable(u"__KVX__PRIVATEDIALOGENABLED").lVal & 0xFFFF, 0);
 }
 
@@ -310,9 +306,9 @@ TEST_F(FDT12BusinessObjectLifecycleTest, SetCommunicationHandsTheChannelToTheWra
         m_frame->Recorder().ClearCalls();
         VARIANT_BOOL result = VARIANT_FALSE;
         ASSERT_EQ(m_dtm->SetCommunication(nullptr, &result), S_OK) << c.label;
-        EXPECT_FALSE(Flag(result)) << c.label << ": no channel";
+        EXPECT_FALSE(plat::IsTrue(result)) << c.label << ": no channel";
         ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(channel.Get()), &result), S_OK) << c.label;
-        EXPECT_TRUE(Flag(result)) << c.label;
+        EXPECT_TRUE(plat::IsTrue(result)) << c.label;
         EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTCommunicationSet) << c.label;
         EXPECT_TRUE(m_dtm->CommunicationSetFlag()) << c.label;
         EXPECT_EQ(m_dtm->CommWrapper()->Proxy() != nullptr, c.handed) << c.label;
@@ -322,13 +318,13 @@ TEST_F(FDT12BusinessObjectLifecycleTest, SetCommunicationHandsTheChannelToTheWra
             << c.label << ": a wrapper that took the channel waits to connect";
 
         ASSERT_EQ(m_dtm->ReleaseCommunication(&result), S_OK) << c.label;
-        EXPECT_TRUE(Flag(result)) << c.label;
+        EXPECT_TRUE(plat::IsTrue(result)) << c.label;
         EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTConfigured) << c.label;
         EXPECT_FALSE(m_dtm->CommunicationSetFlag()) << c.label;
         EXPECT_EQ(m_dtm->CommWrapper()->Proxy(), nullptr) << c.label;
         EXPECT_EQ(FrameCalls("OnFunctionChanged"), 2u) << c.label;
         ASSERT_EQ(m_dtm->ReleaseCommunication(&result), S_OK) << c.label;
-        EXPECT_FALSE(Flag(result)) << c.label << ": Configured, no recovery";
+        EXPECT_FALSE(plat::IsTrue(result)) << c.label << ": Configured, no recovery";
     }
 }
 
@@ -338,9 +334,9 @@ TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToReleaseCommunicationTellsTheSd
     const plat::CComPtr<CScriptedParentChannel> channel = plat::CreateComObject<CScriptedParentChannel>();
     VARIANT_BOOL result = VARIANT_FALSE;
     ASSERT_EQ(m_dtm->SetCommunication(static_cast<IFdtCommunication*>(channel.Get()), &result), S_OK);
-    ASSERT_TRUE(Flag(result));
+    ASSERT_TRUE(plat::IsTrue(result));
     ASSERT_EQ(m_dtm->PrepareToReleaseCommunication(&result), S_OK);
-    EXPECT_TRUE(Flag(result));
+    EXPECT_TRUE(plat::IsTrue(result));
     ASSERT_FALSE(m_sdk.Made().empty());
     EXPECT_EQ(m_sdk.Made()[0]->Calls().Count("Disconnecting"), 1u);
     EXPECT_TRUE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
@@ -366,13 +362,13 @@ TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToReleaseCommunicationFailsWhenT
 
     result = VARIANT_TRUE;
     EXPECT_TRUE(FAILED(m_dtm->PrepareToReleaseCommunication(&result))) << "the manager's failure";
-    EXPECT_FALSE(Flag(result));
+    EXPECT_FALSE(plat::IsTrue(result));
     EXPECT_FALSE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTCommunicationSet);
     EXPECT_EQ(FrameCalls("OnPreparedToReleaseCommunication"), 0u);
 
     ASSERT_EQ(m_dtm->PrepareToReleaseCommunication(&result), S_OK);
-    EXPECT_TRUE(Flag(result)) << "asked again";
+    EXPECT_TRUE(plat::IsTrue(result)) << "asked again";
     EXPECT_TRUE(m_dtm->GetAsyncDataHandler()->JobExists(u"PREPARETORELEASECOMMUNICATION"));
 }
 
@@ -382,14 +378,14 @@ TEST_F(FDT12BusinessObjectLifecycleTest, PrepareToDeleteWaitsForPanelsActionsAnd
     VARIANT_BOOL result = VARIANT_TRUE;
     m_dtm->GetOpenPanels().Add(u"P1", u"P1");
     EXPECT_EQ(m_dtm->PrepareToDelete(&result), S_OK);
-    EXPECT_FALSE(Flag(result)) << "a panel is open";
+    EXPECT_FALSE(plat::IsTrue(result)) << "a panel is open";
     m_dtm->GetOpenPanels().Remove(u"P1");
     m_dtm->SetActiveModalFunctionId(7);
     EXPECT_EQ(m_dtm->PrepareToDelete(&result), S_OK);
-    EXPECT_FALSE(Flag(result)) << "a modal function is active";
+    EXPECT_FALSE(plat::IsTrue(result)) << "a modal function is active";
     m_dtm->SetActiveModalFunctionId(0);
     EXPECT_EQ(m_dtm->PrepareToDelete(&result), S_OK);
-    EXPECT_TRUE(Flag(result));
+    EXPECT_TRUE(plat::IsTrue(result));
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTDestroyed);
 }
 
@@ -438,7 +434,7 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ASchemaPathTheFrameCannotNameFailsEnvir
     m_frame->Fail("GetXmlSchemaPath");
     VARIANT_BOOL result = VARIANT_TRUE;
     EXPECT_TRUE(FAILED(m_dtm->Environment(plat::CBstr(kTag).Get(), static_cast<IFdtContainer*>(m_frame.Get()), &result)));
-    EXPECT_FALSE(Flag(result));
+    EXPECT_FALSE(plat::IsTrue(result));
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTNewEnabled);
 }
 

@@ -5,13 +5,13 @@
 // (DiagnosisComponent), the frame's container (IFdtModelProvider), and
 // counts what the page asks of it: downloads (answered as set, True at
 // first) and the release of the compare session. IDtm itself answers
-// E_NOTIMPL. Each face but IDtm can be withheld, as on a DTM that lacks it.
-// Beside it, the scenes' user (CSceneUser).
+// E_NOTIMPL (CDtmStandIn). Each face but IDtm can be withheld, as on a DTM
+// that lacks it. Beside it, the scenes' user (CSceneUser).
 #include "core/com/HostInterfaces.h"
 #include "core/com/ObjectShells.h"
 #include "host/dtm/FDT12BusinessObject.h"
 #include "hostkit/HostkitLib.h"
-#include "platform/fdt/Dtm.h"
+#include "panels/pages/demo/DtmStandIn.h"
 #include "platform/fdt/DtmDiagnosis.h"
 #include "platform/fdt/DtmOnlineParameter.h"
 #include "platform/joinery/SecondDispatch.h"
@@ -21,13 +21,13 @@
 
 namespace hostpanels::demo {
 
-class CSceneDtm final : public plat::CDispatchObject<CSceneDtm, plat::CPlainRefCount, IDtm>,
+class CSceneDtm final : public plat::CDispatchObject<CSceneDtm, plat::CPlainRefCount, CDtmStandIn>,
                         public joinery::CSecondDispatch<CSceneDtm, IContextProvider>,
                         public joinery::CSecondDispatch<CSceneDtm, IDtmOnlineParameter>,
                         public joinery::CSecondDispatch<CSceneDtm, IDtmDiagnosis>,
                         public joinery::CSecondDispatch<CSceneDtm, IFdtModelProvider>,
                         public joinery::CSecondDispatch<CSceneDtm, _clsFDT12BusinessObject> {
-    using CObject = plat::CDispatchObject<CSceneDtm, plat::CPlainRefCount, IDtm>;
+    using CObject = plat::CDispatchObject<CSceneDtm, plat::CPlainRefCount, CDtmStandIn>;
 
 public:
     static const plat::CDispatchTable& DispatchTable();
@@ -46,20 +46,6 @@ public:
     // The downloads asked for, as "invoke id|parameter path".
     const std::vector<std::u16string>& Downloads() const { return m_downloads; }
     int CompareReleases() const { return m_compareReleases; }
-
-    // --- IDtm
-    HRESULT Config(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT Environment(BSTR, IFdtContainer*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetFunctions(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT InitNew(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT InvokeFunctionRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToDelete(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToRelease(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT ReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetCommunication(IFdtCommunication*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetLanguage(LONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
 
     // --- IContextProvider
     HRESULT get_ContextObject(IDDContext** result) override;

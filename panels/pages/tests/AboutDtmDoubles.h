@@ -8,7 +8,8 @@
 //   DDDTMGUI and, when asked, the offline status answering another of the
 //   description's variables for "__KVX__PatchVersion";
 // - CRecordingAboutDtm: the DTM with its context, model, and callback
-//   faces (each can be withheld), recording every callback as
+//   faces (each can be withheld; IDtm answers E_NOTIMPL, as the scenes'
+//   CDtmStandIn), recording every callback as
 //   "ActiveXControlInit(10000)", "OnActiveXControlTerminate(invoke)". It
 //   answers ActiveXControlInit from its script (True by default) and
 //   fails a member set to fail; its parent container is the test's frame.
@@ -16,7 +17,7 @@
 #include "core/com/InformationInterfaces.h"
 #include "core/com/ObjectShells.h"
 #include "hostkit/HostkitLib.h"
-#include "platform/fdt/Dtm.h"
+#include "panels/pages/demo/DtmStandIn.h"
 #include "testsupport/CallRecorder.h"
 #include "testsupport/RecordingGUISink.h"
 
@@ -98,8 +99,8 @@ private:
 };
 
 class CRecordingAboutDtm final
-    : public plat::CDispatchObject<CRecordingAboutDtm, plat::CPlainRefCount, IDtm, IContextProvider, IFdtModelProvider,
-                                   IActiveXCallBack, IGUIContCallBack> {
+    : public plat::CDispatchObject<CRecordingAboutDtm, plat::CPlainRefCount, hostpanels::demo::CDtmStandIn,
+                                   IContextProvider, IFdtModelProvider, IActiveXCallBack, IGUIContCallBack> {
 public:
     static const plat::CDispatchTable& DispatchTable();
 
@@ -111,19 +112,6 @@ public:
     void Fail(std::string member) { m_failing.insert(std::move(member)); }
     // The callbacks recorded, in order.
     std::vector<std::string> Calls() const { return m_recorder.CallTexts(); }
-
-    HRESULT Config(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT Environment(BSTR, IFdtContainer*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetFunctions(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT InitNew(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT InvokeFunctionRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToDelete(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToRelease(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT ReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetCommunication(IFdtCommunication*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetLanguage(LONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
 
     HRESULT get_ContextObject(IDDContext** result) override;
 

@@ -26,7 +26,11 @@ CDDDataItemList& CExecutedItems::Own(EList list)
 
 CDDDataItemList& CExecutedItems::WithObjects(EList list)
 {
-    if (!m_owned && !Read(list).CarriesObjects())
-        return m_noItems;
+    if (!m_owned) {
+        bool& bare = m_bare[Index(list)];
+        bare = bare || !Read(list).CarriesObjects();
+        if (bare)
+            return m_noItems;
+    }
     return Own(list);
 }

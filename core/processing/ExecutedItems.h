@@ -41,5 +41,8 @@ private:
     std::array<const CDDDataItemList*, 2> m_read {};
     std::array<CDDDataItemList*, 2> m_own {};
     bool m_owned = false;
+    // Whether a shared list was found to carry no objects: nothing gives
+    // one an object but the transaction's own copy.
+    std::array<bool, 2> m_bare {};
     CDDDataItemList m_noItems;
 };

@@ -18,6 +18,10 @@
 //                          without it, the host's "Timeout" setting
 //   --panel ID             after the upload opens the user interface of
 //                          DTM function ID, then releases it and the DTM
+//   --panel-time MS        how long that panel stays open, the main loop
+//                          running its timers, before it is drawn and
+//                          released (default kDefaultPanelTimeMs, at most
+//                          kMaxTimeoutMs)
 //   --png FILE             draws that panel into a PNG file
 //   --trace                prints every call of the frame to the DTM and
 //                          every event of the DTM
@@ -55,6 +59,9 @@ public:
     static constexpr std::uint32_t kMaxAnswerDelayMs = 60000;
     // One hour: a longer wait is a hang to whoever runs the frame.
     static constexpr std::uint32_t kMaxTimeoutMs = 3600000;
+    // Long enough for a panel's first cycle of online reads: its refresh
+    // collects on its first 2 s tick and starts reading after the second.
+    static constexpr std::uint32_t kDefaultPanelTimeMs = 8000;
 
     // Throws EUsageError for an unknown option, a missing or bad value, a
     // name set twice, or options that exclude each other.
@@ -71,6 +78,7 @@ public:
     std::optional<std::uint32_t> timeoutMs;
     // The function whose panel the run opens after the upload.
     std::optional<std::int32_t> panel;
+    std::uint32_t panelTimeMs = kDefaultPanelTimeMs;
     std::optional<std::filesystem::path> png;
     bool trace = false;
     // The run's waits (the DTM's timers, the device's delays, time-outs)

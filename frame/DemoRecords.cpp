@@ -83,14 +83,14 @@ void PutTransducerBlock(CDeviceImage& image)
     image.Put(2, 27, Floats({10.0F}));
     image.Put(kCalPointLoRecord.slot, kCalPointLoRecord.index, Floats({0.05F}));
     image.Put(2, 29, Floats({0.1F}));
-    image.Put(2, 33, ValueWithStatus(2.5F, kStatusGood));
+    image.Put(kPrimaryValueRecord.slot, kPrimaryValueRecord.index, ValueWithStatus(2.5F, kStatusGood));
     image.Put(2, 34, Unsigned(kUnitBar, 2));
 }
 
 void PutAnalogInputBlock(CDeviceImage& image)
 {
     image.Put(3, 21, {kModeAuto});
-    image.Put(3, 26, ValueWithStatus(2.5F, kStatusGood));
+    image.Put(kOutputRecord.slot, kOutputRecord.index, ValueWithStatus(2.5F, kStatusGood));
     image.Put(3, 27, Floats({10.0F, 0.0F}));
     image.Put(3, 28, OutScale(10.0F, 0.0F, kUnitBar, 2));
     image.Put(3, 29, {kLinear});

@@ -17,5 +17,9 @@ struct SRecordAddress {
 // lower calibration point the zero point adjustment sets.
 inline constexpr SRecordAddress kFilterTimeRecord{3, 32};
 inline constexpr SRecordAddress kCalPointLoRecord{2, 28};
+// The records behind the process-value panel: the measured pressure and
+// the analog input's output, each a float with its status byte.
+inline constexpr SRecordAddress kPrimaryValueRecord{2, 33};
+inline constexpr SRecordAddress kOutputRecord{3, 26};
 
 void PutDemoRecords(CDeviceImage& image);

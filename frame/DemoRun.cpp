@@ -11,9 +11,11 @@
 #include "frame/FrameRegistry.h"
 #include "frame/MenuValueReader.h"
 #include "frame/PanelView.h"
+#include "frame/TerminalText.h"
 #include "frame/ParameterAssignment.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
+#include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
@@ -21,6 +23,7 @@
 #include "platform/fdt/DtmChannel.h"
 #include "platform/fdt/FdtChannel.h"
 #include "platform/fdt/ReadOnlyChannelCollection.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/registry/Registry.h"
 #include "platform/fdt/DtmOnlineParameter.h"
 #include "platform/fdt/DtmParameter.h"
@@ -94,6 +97,12 @@ bool SameValue(const std::string& given, const std::string& held)
 std::string Utf8(std::u16string_view text)
 {
     return plat::Utf16ToUtf8(text);
+}
+
+// "4.5 s": milliseconds as seconds with one decimal.
+std::string Seconds(std::uint64_t ms)
+{
+    return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
 }
 
 } // namespace
@@ -226,22 +235,67 @@ void CDemoRun::Require(const char* what, Call call)
 
 void CDemoRun::ShowPanel(IDtm& dtm, std::int32_t functionId)
 {
-    CPanelView view;
-    bool started = false;
+    m_panel = {};
+    m_panel.timersBefore = plat::CEventLoop::Current().TimerCount();
+    m_panel.contextAddress = CDtmCore(&dtm).ContextAddress();
+    {
+        CPanelView view;
+        const std::uint64_t opened = plat::CClock::NowMs();
+        const std::size_t readsBefore = m_channel->Reads().size();
+        bool started = false;
+        {
+            const CFrameContainer::CDtmCall inside(*m_frame);
+            started = view.Open(dtm, FunctionCall(plat::Utf8ToUtf16(std::to_string(functionId))), kPanelId);
+        }
+        if (!started)
+            throw std::runtime_error("the panel of function " + std::to_string(functionId) + " refused to start");
+        m_out << "Panel of function " << functionId << ": " << Utf8(view.ProgId()) << ", "
+              << CPanelView::kWidthPixels << " x " << CPanelView::kHeightPixels << " px\n";
+        WatchPanel(view, opened, readsBefore);
+        if (m_options.png) {
+            view.Render(*m_options.png);
+            m_out << "  drawn into " << m_options.png->string() << "\n";
+        }
+        ReleasePanel(view);
+    }
+    m_panel.timersAfter = plat::CEventLoop::Current().TimerCount();
+    m_out << "  closed; timers of the thread: " << m_panel.timersBefore << " before the panel, "
+          << m_panel.timersAfter << " after it\n";
+}
+
+// The frame's message loop runs while the user looks at the panel: the
+// panel's timers read the values it shows from the device. The reads since
+// `readsBefore` are the panel's, its start's included.
+void CDemoRun::WatchPanel(CPanelView& view, std::uint64_t opened, std::size_t readsBefore)
+{
+    view.KeepOpen(m_options.panelTimeMs);
+    const std::vector<CSimulatedChannel::SRecordRead>& reads = m_channel->Reads();
+    for (auto read = reads.begin() + static_cast<std::ptrdiff_t>(readsBefore); read != reads.end(); ++read)
+        m_panel.reads.push_back({read->slot, read->index, read->atMs - opened});
+    for (const std::u16string& text : view.ShownTexts())
+        m_panel.shown.push_back(TerminalLine(text));
+    m_out << "  open for " << Seconds(m_options.panelTimeMs) << "; the device read " << m_panel.reads.size()
+          << " record" << (m_panel.reads.size() == 1 ? "" : "s") << (m_panel.reads.empty() ? "\n" : ":\n");
+    for (const CSimulatedChannel::SRecordRead& read : m_panel.reads)
+        m_out << "    slot " << read.slot << ", index " << read.index << " after " << Seconds(read.atMs) << "\n";
+    if (m_panel.shown.empty())
+        return;
+    m_out << "  shown:";
+    for (const std::string& text : m_panel.shown)
+        m_out << " [" << text << "]";
+    m_out << "\n";
+}
+
+// The frame asks the panel before it closes the window; the panel tells the
+// frame OnApplicationClosed inside that call.
+void CDemoRun::ReleasePanel(CPanelView& view)
+{
     {
         const CFrameContainer::CDtmCall inside(*m_frame);
-        started = view.Open(dtm, FunctionCall(plat::Utf8ToUtf16(std::to_string(functionId))), kPanelId);
+        m_panel.released = view.PrepareToRelease();
     }
-    if (!started)
-        throw std::runtime_error("the panel of function " + std::to_string(functionId) + " refused to start");
-    m_out << "Panel of function " << functionId << ": " << Utf8(view.ProgId()) << ", " << CPanelView::kWidthPixels
-          << " x " << CPanelView::kHeightPixels << " px\n";
-    if (m_options.png) {
-        view.Render(*m_options.png);
-        m_out << "  drawn into " << m_options.png->string() << "\n";
-    }
-    const CFrameContainer::CDtmCall inside(*m_frame);
-    m_out << "  PrepareToRelease: " << (view.PrepareToRelease() ? "agreed" : "not agreed") << "\n";
+    m_out << "  PrepareToRelease: " << (m_panel.released ? "agreed" : "not agreed") << "\n";
+    view.Close();
 }
 
 plat::CComPtr<IDtm> CDemoRun::CreateDtm()

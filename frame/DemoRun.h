@@ -12,8 +12,10 @@
 // refreshes (function 10010); saves the instance into the project file;
 // releases the communication and the instance; loads a new DTM from the
 // project file and compares its offline values with the saved ones.
-// With --panel it opens the panel of that function after the upload (its
-// view drawn into the --png file), releases it and the DTM, and ends there.
+// With --panel it opens the panel of that function after the upload, keeps
+// it open for the --panel-time while the thread's main loop runs (the reads
+// the device saw meanwhile and the values the panel then shows are printed),
+// draws it into the --png file, releases it and the DTM, and ends there.
 // With --open it loads the instances of a project instead and shows each
 // one's offline values and channel protection.
 //
@@ -27,6 +29,7 @@
 // job, a failure event) throw std::runtime_error.
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
+#include "devices/simulator/SimulatedChannel.h"
 #include "frame/DemoOptions.h"
 #include "frame/DemoRecords.h"
 #include "frame/ParameterAssignment.h"
@@ -45,9 +48,26 @@
 
 class CDtmCore;
 class CFrameContainer;
-class CSimulatedChannel;
+class CPanelView;
 struct ICDDDefinition;
 struct IDtm;
+
+// What the frame saw of the panel of --panel.
+struct SPanelSession {
+    // The reads the device worked while the panel was open, their times
+    // counted from the panel's opening.
+    std::vector<CSimulatedChannel::SRecordRead> reads;
+    // The texts the panel's windows showed at the end, in reading order.
+    std::vector<std::string> shown;
+    // The panel's answer to PrepareToRelease.
+    bool released = false;
+    // The thread's timers before the panel opened and after it closed.
+    std::size_t timersBefore = 0;
+    std::size_t timersAfter = 0;
+    // The address of the core context that served the panel
+    // (IDDContextPointer), by which a test sees that it goes.
+    LONG_PTR contextAddress = 0;
+};
 
 class CDemoRun {
 public:
@@ -74,6 +94,7 @@ public:
     CFrameContainer& Frame() { return *m_frame; }
     // The rows of the upload menu as they were read after the upload.
     const std::vector<SParameterRow>& UploadedRows() const { return m_uploadedRows; }
+    const SPanelSession& Panel() const { return m_panel; }
 
 private:
     bool RunNewInstance();
@@ -93,6 +114,8 @@ private:
     void Upload(IDtm& dtm);
     void ReadUploadMenu(const CDtmCore& core);
     void ShowPanel(IDtm& dtm, std::int32_t functionId);
+    void WatchPanel(CPanelView& view, std::uint64_t opened, std::size_t readsBefore);
+    void ReleasePanel(CPanelView& view);
     void RunMethod(const CDtmCore& core);
     void CheckSettings(IDtm& dtm);
     void SetParameter(IDtm& dtm);
@@ -131,4 +154,5 @@ private:
     plat::CComPtr<CSimulatedChannel> m_channel;
     plat::CComPtr<CFrameContainer> m_frame;
     std::vector<SParameterRow> m_uploadedRows;
+    SPanelSession m_panel;
 };

@@ -73,3 +73,13 @@ CStrPP CDtmCore::Language() const
     CheckFace(m_context->get_LanguageIdentifier(language.Out()), "to give its language");
     return BSTRToText(language.Get());
 }
+
+LONG_PTR CDtmCore::ContextAddress() const
+{
+    plat::CComPtr<IDDContextPointer> pointer;
+    LONG_PTR address = 0;
+    if (FAILED(m_context->QueryInterface(IDDContextPointer::kIid, pointer.OutVoid())) || !pointer
+        || FAILED(pointer->GetContextPtr(&address)))
+        return 0;
+    return address;
+}

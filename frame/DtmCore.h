@@ -43,6 +43,9 @@ public:
     std::string DeviceName() const;
     // The language the core's multi-language texts are shown in.
     CStrPP Language() const;
+    // The address of the native context (IDDContextPointer), by which the
+    // core is known while it lives; 0 when the context gives none.
+    LONG_PTR ContextAddress() const;
 
 private:
     std::string InformationText(HRESULT (IDDInformation::*member)(BSTR*), const char* what) const;

@@ -156,7 +156,7 @@ HRESULT CFrameContainer::OnDownloadFinished(BSTR invokeId, VARIANT_BOOL success)
 
 HRESULT CFrameContainer::OnApplicationClosed(BSTR)
 {
-    return Take("OnApplicationClosed", {});
+    return Take("OnApplicationClosed", [this] { Print("  event: the panel closed"); });
 }
 
 HRESULT CFrameContainer::OnFunctionChanged(BSTR)

@@ -1,5 +1,6 @@
 #include "frame/PanelView.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/fdt/Dtm.h"
@@ -7,8 +8,10 @@
 #include "platform/fdt/DtmActiveXInformation.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/ScreenUnits.h"
+#include "platform/ui/Windowing.h"
 #include "platform/ui/render/WindowRenderer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -26,6 +29,25 @@ void RunPostedWork()
 {
     plat::CEventLoop& loop = plat::CEventLoop::Current();
     for (int pass = 0; pass < kMaxPasses && loop.RunPending() > 0; ++pass) {
+    }
+}
+
+struct SShownText {
+    RECT place;
+    std::u16string text;
+};
+
+void CollectShownTexts(HWND window, std::vector<SShownText>& texts)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        if (std::u16string text = plat::GetWindowTextString(child); !text.empty()) {
+            RECT place{};
+            GetWindowRect(child, &place);
+            texts.push_back({place, std::move(text)});
+        }
+        CollectShownTexts(child, texts);
     }
 }
 
@@ -59,6 +81,36 @@ bool CPanelView::Open(IDtm& dtm, std::u16string_view functionCall, std::u16strin
     if (FAILED(result))
         throw std::runtime_error("the panel \"" + Utf8(m_progId) + "\" failed to start");
     return started != VARIANT_FALSE;
+}
+
+// The main loop's own passes, not nested ones: a panel starts no online
+// read from inside another handler's pumping.
+void CPanelView::KeepOpen(std::uint32_t ms)
+{
+    plat::CEventLoop& loop = plat::CEventLoop::Current();
+    const std::uint64_t end = plat::CClock::NowMs() + ms;
+    for (;;) {
+        RunPostedWork();
+        const std::uint64_t now = plat::CClock::NowMs();
+        if (now >= end)
+            return;
+        const std::uint64_t wake = std::min(loop.NextTimerDue().value_or(end), end);
+        plat::CClock::Sleep(static_cast<std::uint32_t>(std::max(wake, now + 1) - now));
+    }
+}
+
+std::vector<std::u16string> CPanelView::ShownTexts() const
+{
+    std::vector<SShownText> shown;
+    if (HWND window = m_site.Window())
+        CollectShownTexts(window, shown);
+    std::stable_sort(shown.begin(), shown.end(), [](const SShownText& a, const SShownText& b) {
+        return a.place.top != b.place.top ? a.place.top < b.place.top : a.place.left < b.place.left;
+    });
+    std::vector<std::u16string> texts;
+    for (SShownText& text : shown)
+        texts.push_back(std::move(text.text));
+    return texts;
 }
 
 void CPanelView::Render(const std::filesystem::path& png) const

@@ -11,9 +11,11 @@
 #include "platform/ui/host/TopLevelSite.h"
 #include "platform/ui/render/PangoTextMetrics.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct IDtm;
 struct IDtmActiveXControl;
@@ -33,6 +35,13 @@ public:
     // is the result; its failure throws.
     bool Open(IDtm& dtm, std::u16string_view functionCall, std::u16string_view invokeId);
     const std::u16string& ProgId() const { return m_progId; }
+    // Runs the thread's main loop for `ms` on the process clock, as the
+    // frame's message loop would while the user looks at the panel: the
+    // panel's timers tick and its work runs.
+    void KeepOpen(std::uint32_t ms);
+    // The texts of the panel's visible windows in reading order (top to
+    // bottom, left to right): the values its rows show among them.
+    std::vector<std::u16string> ShownTexts() const;
     // Throws std::runtime_error when the file cannot be written.
     void Render(const std::filesystem::path& png) const;
     // The control's answer; false when it fails.

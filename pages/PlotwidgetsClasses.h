@@ -4,6 +4,12 @@
 // page joins it with its entry ("Plotwidgets.<class name>").
 #include "platform/com/ClassEntry.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 std::vector<plat::SClassEntry> PlotwidgetsClassEntries();
+
+// The entry of a page class: its ProgID, version 1 of it, the description.
+plat::SClassEntry PageClassEntry(REFCLSID clsid, std::u16string_view progId, std::u16string description,
+                                 plat::CreateInstanceFn create);

@@ -1,6 +1,7 @@
 #include "devices/simulator/SimulatedChannel.h"
 
 #include "devices/simulator/SimulatedDeviceSide.h"
+#include "platform/base/Clock.h"
 #include "platform/base/HexText.h"
 #include "platform/com/Bstr.h"
 #include "platform/joinery/InterfaceDispatch.h"
@@ -235,6 +236,7 @@ HRESULT CSimulatedChannel::DisconnectRequest(BSTR invokeId, BSTR xmlDocument, VA
     const plat::CBstr id(plat::BstrView(invokeId));
     Later([this, id](IFdtCommunicationEvents& events) {
         m_connected = false;
+        const plat::CComPtr<IFdtCommunicationEvents> client = std::exchange(m_callback, nullptr);
         const plat::CBstr response(ChannelDocument(u"<DisconnectResponse/>"));
         return events.OnDisconnectResponse(id.Get(), response.Get());
     });
@@ -274,6 +276,7 @@ std::u16string CSimulatedChannel::Answer(const SRequest& request)
         return response(element, u" errorCode=\"", plat::HexOfNumber(static_cast<std::uint32_t>(code)), u"\"/>");
     };
     if (request.kind == SRequest::EKind::Read) {
+        m_reads.push_back({request.slot, request.index, plat::CClock::NowMs()});
         const CDeviceImage::CBytes* record = m_image.Read(request.slot, request.index);
         if (!record)
             return refusal(u"ReadResponse", CSimulatedDeviceSide::kInvalidIndex);

@@ -22,6 +22,9 @@
 //             the connection (OnAbort) later on the loop.
 // A document that does not parse, or names no request, is refused.
 //
+// The device keeps a log of the reads it worked (Reads): each record it
+// answered a read for, and when, on the process clock.
+//
 // "x-schema:" namespaces of the documents are found in the schema folder
 // given at construction.
 #include "devices/simulator/DeviceImage.h"
@@ -40,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 class CXmlSchemaCollection;
@@ -49,6 +53,15 @@ class CSimulatedChannel final
     : public plat::CDispatchObject<CSimulatedChannel, plat::CPlainRefCount, IFdtCommunication> {
 public:
     static constexpr char16_t kReference[] = u"SIMREF-1";
+
+    // A read the device worked: the record, and when its answer went out.
+    struct SRecordRead {
+        std::int32_t slot = 0;
+        std::int32_t index = 0;
+        std::uint64_t atMs = 0;
+
+        bool operator==(const SRecordRead&) const = default;
+    };
 
     static const plat::CDispatchTable& DispatchTable();
 
@@ -69,6 +82,8 @@ public:
     // Requests taken, and the document of the last one.
     std::size_t RequestCount() const { return m_requests; }
     const std::u16string& LastRequest() const { return m_lastRequest; }
+    // The device's log of reads, oldest first.
+    const std::vector<SRecordRead>& Reads() const { return m_reads; }
     // Answers posted or waiting on the clock, not delivered yet.
     std::size_t PendingAnswers() const { return m_pending.size(); }
 
@@ -108,6 +123,7 @@ private:
     std::uint32_t m_delayMs = 0;
     std::size_t m_requests = 0;
     std::u16string m_lastRequest;
+    std::vector<SRecordRead> m_reads;
 
     struct SPending {
         Delivery delivery;

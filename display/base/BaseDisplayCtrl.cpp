@@ -1,6 +1,7 @@
 #include "display/base/BaseDisplayCtrl.h"
 
 #include "display/base/DisplayError.h"
+#include "display/base/DisplayItem.h"
 #include "display/base/LanguageText.h"
 #include "display/base/ModelItem.h"
 #include "display/base/VariantVector.h"
@@ -119,6 +120,43 @@ HRESULT CBaseDisplayCtrl::AnswerSize(SIZE size, LONG* dx, LONG* dy)
     return S_OK;
 }
 
+HRESULT CBaseDisplayCtrl::AnswerLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
+                                       LONG* unitX, LONG* totalWidth)
+{
+    SRowLayout layout;
+    CalcLayout(labelWidth, controlWidth, unitWidth, layout);
+    if (controlX)
+        *controlX = layout.controlX;
+    if (unitX)
+        *unitX = layout.unitX;
+    if (totalWidth)
+        *totalWidth = layout.totalWidth;
+    return S_OK;
+}
+
+HRESULT CBaseDisplayCtrl::AnswerWidths(const SRowSizes& sizes, LONG* labelWidth, LONG* controlWidth,
+                                       LONG* unitWidth, LONG* height)
+{
+    if (labelWidth)
+        *labelWidth = sizes.label;
+    if (controlWidth)
+        *controlWidth = sizes.value;
+    if (unitWidth)
+        *unitWidth = sizes.unit;
+    if (height)
+        *height = sizes.height;
+    return S_OK;
+}
+
+bool CBaseDisplayCtrl::TakeNeededSizes(const SRowSizes& needed)
+{
+    const SRowSizes& given = m_givenWidths;
+    const bool fits = given.label >= needed.label && needed.height == m_neededSizes.height
+                      && given.unit >= needed.unit && given.unit + given.value >= needed.unit + needed.value;
+    m_neededSizes = needed;
+    return !fits;
+}
+
 void CBaseDisplayCtrl::InitTypeLimits(LONG dataType)
 {
     const auto floating = [this](double limit) {
@@ -232,6 +270,42 @@ void CBaseDisplayCtrl::SetWindowTextLiteral(HWND window, std::u16string_view tex
         literal.push_back(c);
     }
     SetWindowTextW(window, literal.c_str());
+}
+
+RECT CBaseDisplayCtrl::ClientRectIn(HWND dialog, HWND window)
+{
+    RECT place{};
+    if (!window)
+        return place;
+    GetWindowRect(window, &place);
+    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    ScreenToClient(dialog, &corners[0]);
+    ScreenToClient(dialog, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+HWND CBaseDisplayCtrl::AttachStatusIcon(HWND dialog, int iconId)
+{
+    HWND icon = GetDlgItem(dialog, iconId);
+    m_stateIcon.SubclassWindow(icon);
+    const RECT place = ClientRectIn(dialog, icon);
+    CQVDtmBase::SetDefIcondx(place.right - place.left);
+    return icon;
+}
+
+void CBaseDisplayCtrl::CreateTips(HWND dialog, int labelId, HWND icon)
+{
+    m_labelTip.Create(GetDlgItem(dialog, labelId), dialog);
+    m_statusTip.Create(icon, dialog);
+}
+
+void CBaseDisplayCtrl::SetItemLabelTip(const CDisplayItem& item, bool withBlock, std::u16string tip)
+{
+    if (withBlock)
+        AppendBlockInfo(item.GetVariableName(), tip);
+    if (IsShowVariableName())
+        item.AppendVariableInfo(tip);
+    m_labelTip.SetToolText(tip);
 }
 
 void CBaseDisplayCtrl::NotifyFocus(HWND window)

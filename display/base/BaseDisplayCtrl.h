@@ -30,6 +30,7 @@
 
 namespace display {
 
+class CDisplayItem;
 class CModelItem;
 
 // Handling modes, from the variable's handling bits (bit 0 read, bit 1 write).
@@ -111,6 +112,12 @@ public:
     HRESULT AnswerTypes(LONG* parameterType, LONG* variableType, LONG* controlType) const;
     HRESULT TakeTypes(LONG parameterType, LONG variableType, LONG controlType);
     static HRESULT AnswerSize(SIZE size, LONG* dx, LONG* dy);
+    // The answers of the layout members: the row laid out for the widths
+    // (see CalcLayout), and the widths and height of `sizes`.
+    static HRESULT AnswerLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
+                                LONG* totalWidth);
+    static HRESULT AnswerWidths(const SRowSizes& sizes, LONG* labelWidth, LONG* controlWidth, LONG* unitWidth,
+                                LONG* height);
 
     void SetParType(LONG code) { m_parType = code; }
     LONG GetParType() const { return m_parType; }
@@ -150,6 +157,9 @@ public:
     // Sets the window's text with every "&" doubled, so that none turns the
     // next character into an access key. Nothing for a null window.
     static void SetWindowTextLiteral(HWND window, std::u16string_view text);
+    // The window's place in the client area of `dialog`; empty for a null
+    // window.
+    static RECT ClientRectIn(HWND dialog, HWND window);
 
     // The deliverable's one icon-title font, created on first use and counted
     // once per object; null when it cannot be created. The object's count
@@ -179,6 +189,10 @@ public:
     // The widths the host gives, and those the control computed for itself.
     SRowSizes& GivenWidths() { return m_givenWidths; }
     SRowSizes& NeededSizes() { return m_neededSizes; }
+    // Keeps the sizes the row needs now; true when the widths the host gave
+    // or the height needed before do not fit them, so that the container
+    // must lay the rows out again.
+    bool TakeNeededSizes(const SRowSizes& needed);
 
     // Sets the limits of a floating or integer data type; other data types
     // keep the limits they had.
@@ -193,6 +207,15 @@ public:
     CStateIcon& GetStateIcon() { return m_stateIcon; }
     CTrackToolTip& GetLabelTip() { return m_labelTip; }
     CTrackToolTip& GetStatusTip() { return m_statusTip; }
+    // Makes the dialog's item `iconId` the status icon, whose width every
+    // row leaves for it (Lensroot's icon width); the icon's window.
+    HWND AttachStatusIcon(HWND dialog, int iconId);
+    // Creates the hover tips over the dialog's label item and over the icon.
+    void CreateTips(HWND dialog, int labelId, HWND icon);
+    // The label tip: `tip`, the block of the item's variable where
+    // `withBlock`, and the variable itself under the "ShowVariableName"
+    // option.
+    void SetItemLabelTip(const CDisplayItem& item, bool withBlock, std::u16string tip);
 
     // Passes a mouse or timer message of the control to the tip it
     // concerns: a timer message by its id, any other to the tip whose tool

@@ -43,6 +43,15 @@ HRESULT CDisplayItem::ConnectObserver(std::u16string_view variableName, ISDKMana
     return 0;
 }
 
+HRESULT CDisplayItem::ConnectCallbackObject(std::u16string_view variableName, ISDKManager* manager,
+                                            IUnknown* callback, LONG index)
+{
+    plat::CComPtr<ISDKObserverCallback> sink;
+    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
+        return E_NOINTERFACE;
+    return ConnectObserver(variableName, manager, sink.Get(), index);
+}
+
 HRESULT CDisplayItem::ConnectObjectObserver(ISDKDDObjectID* objectId, ISDKManager* manager,
                                             ISDKObserverCallback* callback, LONG index)
 {

@@ -57,6 +57,11 @@ public:
     // emptied, when a step fails.
     HRESULT ConnectObserver(std::u16string_view variableName, ISDKManager* manager, ISDKObserverCallback* callback,
                             LONG index);
+    // As ConnectObserver, for a callback object that observes through its
+    // ISDKObserverCallback; E_NOINTERFACE for a null object or one without
+    // that face.
+    HRESULT ConnectCallbackObject(std::u16string_view variableName, ISDKManager* manager, IUnknown* callback,
+                                  LONG index);
     // As ConnectObserver, for an object given by its id (a menu object)
     // instead of a variable name: the row keeps the first id it is given.
     // 1 while manager, callback or id is missing, or when a call throws;

@@ -14,6 +14,7 @@
 #include "platform/ui/commctrl/CommonControls.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 using popuplens::CDisplayControl;
@@ -52,6 +53,20 @@ HRESULT TakeInterface(IUnknown* object, plat::CComPtr<I>& into)
         return S_OK;
     }
     return result;
+}
+
+// The control type of a variable's row by its sub kind; sub kind 1 depends
+// on the variable's type code (10 for codes 16 to 19). None for a sub kind
+// the table does not know.
+std::optional<LONG> VariableControlType(LONG subKind, LONG variableTypeCode)
+{
+    if (subKind == 1)
+        return variableTypeCode >= 16 && variableTypeCode <= 19 ? 10 : 1;
+    constexpr std::pair<LONG, LONG> kControlTypes[] = {{2, 2}, {3, 6}, {4, 10}, {5, 4}, {6, 5}, {11, 12}};
+    for (const auto& [kind, controlType] : kControlTypes)
+        if (kind == subKind)
+            return controlType;
+    return std::nullopt;
 }
 
 HRESULT ReadElement(const display::CVariantTable& table, ULONG row, ULONG column, VARTYPE type,
@@ -403,33 +418,11 @@ HRESULT CDisplayDlgControl::ApplyTypeTable(SRowValues& values) const
         control.controlType = controlType;
     };
     switch (control.parameterType) {
-    case 2:
-        switch (values.subKind) {
-        case 1:
-            control.controlType = control.variableTypeCode >= 16 && control.variableTypeCode <= 19 ? 10 : 1;
-            return S_OK;
-        case 2:
-            control.controlType = 2;
-            return S_OK;
-        case 3:
-            control.controlType = 6;
-            return S_OK;
-        case 4:
-            control.controlType = 10;
-            return S_OK;
-        case 5:
-            control.controlType = 4;
-            return S_OK;
-        case 6:
-            control.controlType = 5;
-            return S_OK;
-        case 11:
-            control.controlType = 12;
-            return S_OK;
-        default:
-            control.controlType = 0;
-            return S_FALSE;
-        }
+    case 2: {
+        const std::optional<LONG> controlType = VariableControlType(values.subKind, control.variableTypeCode);
+        control.controlType = controlType.value_or(0);
+        return controlType ? S_OK : S_FALSE;
+    }
     case 3:
         if (values.subKind != 7) {
             control.controlType = 0;

@@ -24,6 +24,22 @@ constexpr LONG kVerticalGap = 10;
 constexpr LONG kSpreadThreshold = 26;
 constexpr LONG kScrollMargin = 30;
 
+// A key that scrolls the content (with Ctrl the arrows, without it the page
+// keys) and the scroll request it sends; the key is taken even while its
+// bar is hidden.
+struct SScrollKey {
+    WPARAM code;
+    bool withControl;
+    UINT message;
+    WORD request;
+};
+
+constexpr SScrollKey kScrollKeys[] = {
+    {0x25, true, WM_HSCROLL, SB_LINELEFT}, {0x27, true, WM_HSCROLL, SB_LINERIGHT},
+    {0x26, true, WM_VSCROLL, SB_LINEUP},   {0x28, true, WM_VSCROLL, SB_LINEDOWN},
+    {0x21, false, WM_VSCROLL, SB_PAGEUP},  {0x22, false, WM_VSCROLL, SB_PAGEDOWN},
+};
+
 enum class ELayoutClass { Row, RowWithoutHeight, Spread, NewColumn, Gap, Free };
 
 ELayoutClass LayoutClassOf(LONG controlType, LONG labelWidth)
@@ -51,6 +67,13 @@ ELayoutClass LayoutClassOf(LONG controlType, LONG labelWidth)
     default:
         return ELayoutClass::Free;
     }
+}
+
+HRESULT ControlTypeOf(const CDisplayControl& record, LONG& controlType)
+{
+    LONG parameterType = 0;
+    LONG variableType = 0;
+    return record.GetType(parameterType, variableType, controlType);
 }
 
 bool IsPlacedAsRow(ELayoutClass layoutClass)
@@ -87,10 +110,8 @@ HRESULT CDisplayDlgControl::LayoutControls()
         const CRecord record = m_controls[i];
         if (!record)
             continue;
-        LONG parameterType = 0;
-        LONG variableType = 0;
         LONG controlType = 0;
-        result = record->GetType(parameterType, variableType, controlType);
+        result = ControlTypeOf(*record, controlType);
         if (FAILED(result))
             continue;
         if (controlType == 8 || controlType == 9 || LayoutClassOf(controlType, 1) == ELayoutClass::Free)
@@ -136,10 +157,8 @@ HRESULT CDisplayDlgControl::LayoutControls()
         const CRecord record = m_controls[i];
         if (!record)
             continue;
-        LONG parameterType = 0;
-        LONG variableType = 0;
         LONG controlType = 0;
-        result = record->GetType(parameterType, variableType, controlType);
+        result = ControlTypeOf(*record, controlType);
         if (FAILED(result))
             continue;
         RECT place{};
@@ -426,41 +445,16 @@ void CDisplayDlgControl::OnVScroll(WORD code, WORD thumb)
 
 LONG_PTR CDisplayDlgControl::OnChar(WPARAM code)
 {
-    const auto send = [this](UINT message, WORD request) { SendMessageW(hWnd(), message, request, 0); };
-    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
-        switch (code) {
-        case 0x25:
-            if (m_hScrollShown)
-                send(WM_HSCROLL, SB_LINELEFT);
-            return 1;
-        case 0x27:
-            if (m_hScrollShown)
-                send(WM_HSCROLL, SB_LINERIGHT);
-            return 1;
-        case 0x26:
-            if (m_vScrollShown)
-                send(WM_VSCROLL, SB_LINEUP);
-            return 1;
-        case 0x28:
-            if (m_vScrollShown)
-                send(WM_VSCROLL, SB_LINEDOWN);
-            return 1;
-        default:
-            return 0;
-        }
-    }
-    switch (code) {
-    case 0x21:
-        if (m_vScrollShown)
-            send(WM_VSCROLL, SB_PAGEUP);
+    const bool withControl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    for (const SScrollKey& key : kScrollKeys) {
+        if (key.code != code || key.withControl != withControl)
+            continue;
+        const bool barShown = key.message == WM_HSCROLL ? m_hScrollShown : m_vScrollShown;
+        if (barShown)
+            SendMessageW(hWnd(), key.message, key.request, 0);
         return 1;
-    case 0x22:
-        if (m_vScrollShown)
-            send(WM_VSCROLL, SB_PAGEDOWN);
-        return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 HRESULT CDisplayDlgControl::MouseWheel(LONG wParam, LONG)

@@ -2,13 +2,13 @@
 
 #include "display/base/DisplayError.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace presslens {
 
@@ -81,14 +81,10 @@ void CButtonDisplayCtrl::OnInitDialog()
     const RECT button = ClientRectOf(m_buttonWindow);
     m_buttonWidth = button.right - button.left;
     m_buttonHeight = button.bottom - button.top;
-    HWND icon = GetDlgItem(dialog, kStatusIconId);
-    GetStateIcon().SubclassWindow(icon);
-    const RECT iconRect = ClientRectOf(icon);
-    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
+    HWND icon = AttachStatusIcon(dialog, kStatusIconId);
     m_labelLink.SubclassDlgItem(dialog, GetSharedFont(dialog), kLabelId, kLinkCursorId);
     m_labelLink.SetRect(ClientRectOf(GetDlgItem(dialog, kLabelId)));
-    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
-    GetStatusTip().Create(icon, dialog);
+    CreateTips(dialog, kLabelId, icon);
 }
 
 bool CButtonDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result)
@@ -195,11 +191,7 @@ void CButtonDisplayCtrl::ShowLabelText()
 
 void CButtonDisplayCtrl::SetLabelTip(std::u16string tip)
 {
-    if (m_showBlockLabel)
-        AppendBlockInfo(m_valueItem.GetVariableName(), tip);
-    if (IsShowVariableName())
-        m_valueItem.AppendVariableInfo(tip);
-    GetLabelTip().SetToolText(tip);
+    SetItemLabelTip(m_valueItem, m_showBlockLabel, std::move(tip));
 }
 
 HRESULT CButtonDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
@@ -479,18 +471,12 @@ void CButtonDisplayCtrl::ShowStatusCode(LONG code)
 
 // ---------------------------------------------------------------- layout
 
+// The row has no unit.
 HRESULT CButtonDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
 {
-    display::SRowSizes& needed = NeededSizes();
-    if (labelWidth)
-        *labelWidth = needed.label;
-    if (controlWidth)
-        *controlWidth = needed.value;
-    if (unitWidth)
-        *unitWidth = 0;
-    if (height)
-        *height = needed.height;
-    return S_OK;
+    display::SRowSizes needed = NeededSizes();
+    needed.unit = 0;
+    return AnswerWidths(needed, labelWidth, controlWidth, unitWidth, height);
 }
 
 HRESULT CButtonDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth)
@@ -510,20 +496,6 @@ HRESULT CButtonDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG u
     return S_OK;
 }
 
-HRESULT CButtonDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
-                                       LONG* unitX, LONG* totalWidth)
-{
-    display::SRowLayout layout;
-    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
-    if (controlX)
-        *controlX = layout.controlX;
-    if (unitX)
-        *unitX = layout.unitX;
-    if (totalWidth)
-        *totalWidth = layout.totalWidth;
-    return S_OK;
-}
-
 bool CButtonDisplayCtrl::CheckSize()
 {
     if (!m_layoutNotify)
@@ -537,14 +509,7 @@ bool CButtonDisplayCtrl::CheckSize()
     const RECT label = hWnd() ? ClientRectOf(GetDlgItem(hWnd(), kLabelId)) : RECT{};
     const LONG buttonWidth = button.right - button.left;
     const LONG height = std::max({labelHeight, minimum.height, label.bottom, button.bottom});
-
-    const display::SRowSizes& given = GivenWidths();
-    display::SRowSizes& needed = NeededSizes();
-    bool changed = true;
-    if (given.label >= labelWidth && height == needed.height)
-        changed = given.unit < 0 || given.unit + given.value < buttonWidth;
-    needed = display::SRowSizes{.label = labelWidth, .value = buttonWidth, .unit = 0, .height = height};
-    return changed;
+    return TakeNeededSizes({.label = labelWidth, .value = buttonWidth, .unit = 0, .height = height});
 }
 
 void CButtonDisplayCtrl::CheckSizeAndNotify()
@@ -561,18 +526,6 @@ void CButtonDisplayCtrl::Repaint()
 {
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
-RECT CButtonDisplayCtrl::ClientRectOf(HWND window) const
-{
-    RECT place{};
-    if (!window)
-        return place;
-    GetWindowRect(window, &place);
-    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
-    ScreenToClient(hWnd(), &corners[0]);
-    ScreenToClient(hWnd(), &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 } // namespace presslens

@@ -3,14 +3,15 @@
 #include "display/base/DisplayError.h"
 #include "display/base/LinkWindow.h"
 #include "display/base/WideText.h"
+#include "display/controls/StaticCallback.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
-#include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace picklens {
 
@@ -18,6 +19,7 @@ namespace {
 
 using valuelens::kStaticStatusCallbackProgId;
 using valuelens::kStaticUnitCallbackProgId;
+using valuelens::ReleaseCallback;
 
 constexpr std::u16string_view kSource = u"X27Gui.EnumDisplayCtrl";
 constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
@@ -127,17 +129,13 @@ void CEnumDisplayCtrl::OnInitDialog()
     m_dialogReady = true;
     m_captionButtonWidth = GetSystemMetrics(SM_CXSIZE);
 
-    HWND icon = GetDlgItem(dialog, kStatusIconId);
-    GetStateIcon().SubclassWindow(icon);
-    const RECT iconRect = ClientRectOf(icon);
-    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
+    HWND icon = AttachStatusIcon(dialog, kStatusIconId);
 
     m_unitLink.SubclassDlgItem(dialog, font, kUnitId, kLinkCursorId);
     m_unitLink.SetRect(ClientRectOf(GetDlgItem(dialog, kUnitId)));
     m_labelLink.SubclassDlgItem(dialog, font, kLabelId, kLinkCursorId);
     m_labelLink.SetRect(ClientRectOf(GetDlgItem(dialog, kLabelId)));
-    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
-    GetStatusTip().Create(icon, dialog);
+    CreateTips(dialog, kLabelId, icon);
     m_comboKeys.SubclassDlgItem(dialog, kComboId, display::CEnterAsTab::kForwardLetters);
     m_listKeys.SubclassDlgItem(dialog, kListId);
     RequestIconCode(0);
@@ -356,11 +354,7 @@ void CEnumDisplayCtrl::ShowLabelText()
 
 void CEnumDisplayCtrl::SetLabelTip(std::u16string tip)
 {
-    if (m_showBlockLabel)
-        AppendBlockInfo(m_valueItem.GetVariableName(), tip);
-    if (IsShowVariableName())
-        m_valueItem.AppendVariableInfo(tip);
-    GetLabelTip().SetToolText(tip);
+    SetItemLabelTip(m_valueItem, m_showBlockLabel, std::move(tip));
 }
 
 // A callback class that cannot be created leaves its attribute unobserved.
@@ -398,40 +392,24 @@ void CEnumDisplayCtrl::ConnectCallback(std::u16string_view progId, plat::CComPtr
         return;
     registration(*callback);
     // A manager that does not know the status kind is asked for the plain one.
-    if (FAILED(ConnectItem(item, callback.Get(), binding, row)) && &item == &m_statusItem) {
+    const auto connect = [&] {
+        return item.ConnectCallbackObject(binding.name, binding.manager.Get(), callback.Get(), row);
+    };
+    if (FAILED(connect()) && &item == &m_statusItem) {
         m_statusItem.SetKind(kStatusFallbackKind);
-        ConnectItem(item, callback.Get(), binding, row);
+        connect();
     }
-}
-
-HRESULT CEnumDisplayCtrl::ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding,
-                                      LONG row)
-{
-    plat::CComPtr<ISDKObserverCallback> sink;
-    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
-        return E_NOINTERFACE;
-    return item.ConnectObserver(binding.name, binding.manager.Get(), sink.Get(), row);
 }
 
 // Each callback object holds the control; registering no window breaks
 // that cycle before the objects go.
 void CEnumDisplayCtrl::UnregisterCallbacks()
 {
-    if (m_unitCallback)
-        m_unitCallback->SetUnitWindow(nullptr);
-    if (m_statusCallback)
-        m_statusCallback->SetStatusWindow(nullptr);
-    if (m_enumCallback)
-        m_enumCallback->SetEnumWindow(nullptr);
-    if (m_extEnumCallback)
-        m_extEnumCallback->SetExtEnumWindow(nullptr);
-    if (m_labelRefCallback)
-        m_labelRefCallback->SetLabelRefWindow(nullptr);
-    m_unitCallback.Reset();
-    m_statusCallback.Reset();
-    m_enumCallback.Reset();
-    m_extEnumCallback.Reset();
-    m_labelRefCallback.Reset();
+    ReleaseCallback(m_unitCallback, [](IStaticUnitCallback& c) { c.SetUnitWindow(nullptr); });
+    ReleaseCallback(m_statusCallback, [](IStaticStatusCallback& c) { c.SetStatusWindow(nullptr); });
+    ReleaseCallback(m_enumCallback, [](IStaticStatusCallback& c) { c.SetEnumWindow(nullptr); });
+    ReleaseCallback(m_extEnumCallback, [](IStaticStatusCallback& c) { c.SetExtEnumWindow(nullptr); });
+    ReleaseCallback(m_labelRefCallback, [](IStaticStatusCallback& c) { c.SetLabelRefWindow(nullptr); });
 }
 
 // ---------------------------------------------------------------- status icon
@@ -539,34 +517,6 @@ HRESULT CEnumDisplayCtrl::GetExtraState(LONG* state)
 HRESULT CEnumDisplayCtrl::SetPresentationName(BSTR name)
 {
     m_presentationName = std::u16string(View(name));
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
-                                     LONG* unitX, LONG* totalWidth)
-{
-    display::SRowLayout layout;
-    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
-    if (controlX)
-        *controlX = layout.controlX;
-    if (unitX)
-        *unitX = layout.unitX;
-    if (totalWidth)
-        *totalWidth = layout.totalWidth;
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
-{
-    const display::SRowSizes& needed = NeededSizes();
-    if (labelWidth)
-        *labelWidth = needed.label;
-    if (controlWidth)
-        *controlWidth = needed.value;
-    if (unitWidth)
-        *unitWidth = needed.unit;
-    if (height)
-        *height = needed.height;
     return S_OK;
 }
 
@@ -1444,14 +1394,7 @@ bool CEnumDisplayCtrl::CheckSize()
     m_valueItem.GetEnumTextWidth([this](std::u16string_view text) { return MeasureEntry(text); }, entriesWidth);
     const LONG height = std::max({minimum.height, unitHeight, labelHeight, m_valueRect.bottom});
     const LONG controlWidth = entriesWidth + m_captionButtonWidth + 6;
-
-    const display::SRowSizes& given = GivenWidths();
-    display::SRowSizes& needed = NeededSizes();
-    bool changed = true;
-    if (given.label >= labelWidth && height == needed.height)
-        changed = given.unit < unitWidth || given.unit + given.value < unitWidth + controlWidth;
-    needed = display::SRowSizes{.label = labelWidth, .value = controlWidth, .unit = unitWidth, .height = height};
-    return changed;
+    return TakeNeededSizes({.label = labelWidth, .value = controlWidth, .unit = unitWidth, .height = height});
 }
 
 void CEnumDisplayCtrl::CheckSizeAndNotify()
@@ -1495,18 +1438,6 @@ void CEnumDisplayCtrl::Repaint()
 {
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);
-}
-
-RECT CEnumDisplayCtrl::ClientRectOf(HWND window) const
-{
-    RECT place{};
-    if (!window)
-        return place;
-    GetWindowRect(window, &place);
-    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
-    ScreenToClient(hWnd(), &corners[0]);
-    ScreenToClient(hWnd(), &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 } // namespace picklens

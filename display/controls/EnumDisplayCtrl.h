@@ -94,10 +94,16 @@ public:
     // IBaseDisplayCtrl (with the members IEnumDisplayCtrl shares)
     HRESULT Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5, IUnknown* model,
                        IUnknown* manager, IUnknown* processing, LONG status) override;
-    HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
+    HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override
+    {
+        return AnswerWidths(NeededSizes(), labelWidth, controlWidth, unitWidth, height);
+    }
     HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
     HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                       LONG* totalWidth) override;
+                       LONG* totalWidth) override
+    {
+        return AnswerLayout(labelWidth, controlWidth, unitWidth, controlX, unitX, totalWidth);
+    }
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
@@ -259,7 +265,6 @@ private:
     template <typename Callback, typename Register>
     void ConnectCallback(std::u16string_view progId, plat::CComPtr<Callback>& callback, display::CDisplayItem& item,
                          const SBinding& binding, LONG row, Register registration);
-    HRESULT ConnectItem(display::CDisplayItem& item, IUnknown* callback, const SBinding& binding, LONG row);
     void UnregisterCallbacks();
     IUnknown* Self() { return static_cast<IEnumDisplayCtrl*>(this); }
     // The size check; true when the row needs other widths than it has.
@@ -269,7 +274,7 @@ private:
     void PlaceButtons(const RECT& value);
     LONG MeasureEntry(std::u16string_view text) const;
     void Repaint();
-    RECT ClientRectOf(HWND window) const;
+    RECT ClientRectOf(HWND window) const { return ClientRectIn(hWnd(), window); }
 
     display::CLinkLabel m_unitLink;
     display::CLinkLabel m_labelLink;

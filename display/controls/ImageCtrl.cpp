@@ -144,20 +144,6 @@ HRESULT CImageCtrl::SetLayout(LONG, LONG, LONG)
     return S_OK;
 }
 
-HRESULT CImageCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                               LONG* totalWidth)
-{
-    display::SRowLayout layout;
-    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
-    if (controlX)
-        *controlX = layout.controlX;
-    if (unitX)
-        *unitX = layout.unitX;
-    if (totalWidth)
-        *totalWidth = layout.totalWidth;
-    return S_OK;
-}
-
 HRESULT CImageCtrl::SetDisplayStyle(LONG style)
 {
     m_displayStyle = style;

@@ -49,7 +49,10 @@ public:
     HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
     HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
     HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                       LONG* totalWidth) override;
+                       LONG* totalWidth) override
+    {
+        return AnswerLayout(labelWidth, controlWidth, unitWidth, controlX, unitX, totalWidth);
+    }
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;

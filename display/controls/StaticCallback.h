@@ -34,6 +34,16 @@ protected:
     }
 };
 
+// Lets a control's callback object go; registering no window first (in
+// `unregister`) breaks the reference cycle the object makes with the control.
+template <typename Callback, typename Unregister>
+void ReleaseCallback(plat::CComPtr<Callback>& callback, Unregister unregister)
+{
+    if (callback)
+        unregister(*callback);
+    callback.Reset();
+}
+
 // The registry entry of a class of the library: ProgIDs, the description
 // the registry shows and the type library.
 plat::SClassEntry CallbackClassEntry(REFCLSID clsid, std::u16string_view progId, plat::CreateInstanceFn create);

@@ -14,6 +14,7 @@
 #include "platform/ui/host/AmbientProperties.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace valuelens {
 
@@ -120,19 +121,15 @@ void CStaticDisplayCtrl::OnInitDialog()
     m_valueWindow = GetDlgItem(dialog, kValueId);
     const RECT value = ClientRectOf(m_valueWindow);
     m_initialValueSize = SIZE{value.right - value.left, value.bottom - value.top};
-    HWND icon = GetDlgItem(dialog, kStatusIconId);
-    GetStateIcon().SubclassWindow(icon);
+    HWND icon = AttachStatusIcon(dialog, kStatusIconId);
     SetStateImage(0);
-    const RECT iconRect = ClientRectOf(icon);
-    CQVDtmBase::SetDefIcondx(iconRect.right - iconRect.left);
     HFONT font = GetSharedFont(dialog);
     for (const auto& [link, id] : {std::pair{&m_unitLink, kUnitId}, std::pair{&m_labelLink, kLabelId}}) {
         link->SubclassDlgItem(dialog, font, id, kLinkCursorId);
         link->SetExtent(CQVDtmBase::ciMinUnitLength, CQVDtmBase::ciMinControlHeight);
         link->SetRect(ClientRectOf(GetDlgItem(dialog, id)));
     }
-    GetLabelTip().Create(GetDlgItem(dialog, kLabelId), dialog);
-    GetStatusTip().Create(icon, dialog);
+    CreateTips(dialog, kLabelId, icon);
 }
 
 bool CStaticDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result)
@@ -362,11 +359,7 @@ std::u16string CStaticDisplayCtrl::LabelText(std::u16string_view text) const
 
 void CStaticDisplayCtrl::SetLabelTip(std::u16string tip)
 {
-    if (m_blockInfo)
-        AppendBlockInfo(GetMainItem().GetVariableName(), tip);
-    if (IsShowVariableName())
-        GetMainItem().AppendVariableInfo(tip);
-    GetLabelTip().SetToolText(tip);
+    SetItemLabelTip(GetMainItem(), m_blockInfo, std::move(tip));
 }
 
 void CStaticDisplayCtrl::ConnectOwnItems(const SBinding& binding)
@@ -456,10 +449,7 @@ HRESULT CStaticDisplayCtrl::ConnectStatusCallback(plat::CComPtr<IStaticStatusCal
 HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
                                         const SBinding& binding)
 {
-    plat::CComPtr<ISDKObserverCallback> sink;
-    if (!callback || FAILED(callback->QueryInterface(ISDKObserverCallback::kIid, sink.OutVoid())))
-        return E_NOINTERFACE;
-    return item.ConnectObserver(name, binding.manager.Get(), sink.Get(), binding.status);
+    return item.ConnectCallbackObject(name, binding.manager.Get(), callback, binding.status);
 }
 
 std::u16string CStaticDisplayCtrl::ReadSetting(std::u16string_view key) const
@@ -505,28 +495,17 @@ HRESULT CStaticDisplayCtrl::Disconnect()
 // that cycle before the object is let go.
 void CStaticDisplayCtrl::UnregisterCallbacks()
 {
-    if (m_unitCallback)
-        m_unitCallback->SetUnitWindow(nullptr);
-    m_unitCallback.Reset();
-    if (m_rangesCallback)
-        m_rangesCallback->SetRangesWindow(nullptr);
-    m_rangesCallback.Reset();
+    ReleaseCallback(m_unitCallback, [](IStaticUnitCallback& c) { c.SetUnitWindow(nullptr); });
+    ReleaseCallback(m_rangesCallback, [](IStaticStatusCallback& c) { c.SetRangesWindow(nullptr); });
     m_statusItem.DisconnectObservers();
-    using Unregister = HRESULT (*)(IStaticStatusCallback&);
-    const std::pair<plat::CComPtr<IStaticStatusCallback>*, Unregister> callbacks[] = {
-        {&m_statusCallback, [](IStaticStatusCallback& c) { return c.SetStatusWindow(nullptr); }},
-        {&m_formatCallback, [](IStaticStatusCallback& c) { return c.SetFormatWindow(nullptr); }},
-        {&m_enumCallback, [](IStaticStatusCallback& c) { return c.SetEnumWindow(nullptr); }},
-        {&m_extEnumCallback, [](IStaticStatusCallback& c) { return c.SetExtEnumWindow(nullptr); }},
-        {&m_labelRefCallback, [](IStaticStatusCallback& c) { return c.SetLabelRefWindow(nullptr); }},
-        {&m_validityCallback, [](IStaticStatusCallback& c) { return c.SetValidityWindow(nullptr, nullptr); }},
-        {&m_handlingCallback, [](IStaticStatusCallback& c) { return c.SetTransparentObserverWindow(nullptr, 0); }},
-    };
-    for (const auto& [callback, unregister] : callbacks) {
-        if (*callback)
-            unregister(**callback);
-        callback->Reset();
-    }
+    ReleaseCallback(m_statusCallback, [](IStaticStatusCallback& c) { c.SetStatusWindow(nullptr); });
+    ReleaseCallback(m_formatCallback, [](IStaticStatusCallback& c) { c.SetFormatWindow(nullptr); });
+    ReleaseCallback(m_enumCallback, [](IStaticStatusCallback& c) { c.SetEnumWindow(nullptr); });
+    ReleaseCallback(m_extEnumCallback, [](IStaticStatusCallback& c) { c.SetExtEnumWindow(nullptr); });
+    ReleaseCallback(m_labelRefCallback, [](IStaticStatusCallback& c) { c.SetLabelRefWindow(nullptr); });
+    ReleaseCallback(m_validityCallback, [](IStaticStatusCallback& c) { c.SetValidityWindow(nullptr, nullptr); });
+    ReleaseCallback(m_handlingCallback,
+                    [](IStaticStatusCallback& c) { c.SetTransparentObserverWindow(nullptr, 0); });
 }
 
 // ---------------------------------------------------------------- faces
@@ -575,12 +554,7 @@ HRESULT CStaticDisplayCtrl::SetStatusVarRef(BSTR statusVarRef)
 HRESULT CStaticDisplayCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
 {
     const display::SRowSizes needed = m_hiddenByValidity ? display::SRowSizes{} : NeededSizes();
-    LONG* const outs[] = {labelWidth, controlWidth, unitWidth, height};
-    const LONG values[] = {needed.label, needed.value, needed.unit, needed.height};
-    for (std::size_t i = 0; i < std::size(outs); ++i)
-        if (outs[i])
-            *outs[i] = values[i];
-    return S_OK;
+    return AnswerWidths(needed, labelWidth, controlWidth, unitWidth, height);
 }
 
 HRESULT CStaticDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth)
@@ -590,20 +564,6 @@ HRESULT CStaticDisplayCtrl::SetLayout(LONG labelWidth, LONG controlWidth, LONG u
     GivenWidths().unit = unitWidth;
     if (hWnd())
         PlaceRow(labelWidth, controlWidth, unitWidth);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX,
-                                       LONG* unitX, LONG* totalWidth)
-{
-    display::SRowLayout layout;
-    CBaseDisplayCtrl::CalcLayout(labelWidth, controlWidth, unitWidth, layout);
-    if (controlX)
-        *controlX = layout.controlX;
-    if (unitX)
-        *unitX = layout.unitX;
-    if (totalWidth)
-        *totalWidth = layout.totalWidth;
     return S_OK;
 }
 
@@ -1088,18 +1048,6 @@ void CStaticDisplayCtrl::ShowCommunicationStatus(const VARIANT& value)
 
 // ---------------------------------------------------------------- layout
 
-RECT CStaticDisplayCtrl::ClientRectOf(HWND window) const
-{
-    RECT place{};
-    if (!window)
-        return place;
-    GetWindowRect(window, &place);
-    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
-    ScreenToClient(hWnd(), &corners[0]);
-    ScreenToClient(hWnd(), &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 HWND CStaticDisplayCtrl::IconWindow() const
 {
     return hWnd() ? GetDlgItem(hWnd(), kStatusIconId) : nullptr;
@@ -1216,12 +1164,9 @@ bool CStaticDisplayCtrl::RecalcLayout()
         needed.value = needed.label;
         needed.unit = 0;
     }
-    const display::SRowSizes& given = GivenWidths();
-    const bool fits = given.label >= needed.label && needed.height == NeededSizes().height &&
-                      given.unit >= needed.unit && given.unit + given.value >= needed.unit + needed.value &&
-                      !(m_inHeader && m_header.UnitBesideValue() && headerValueGrew);
-    NeededSizes() = needed;
-    return !fits;
+    // A header value beside its unit that grew moves the unit, even where the widths still fit.
+    const bool unitMoves = m_inHeader && m_header.UnitBesideValue() && headerValueGrew;
+    return TakeNeededSizes(needed) || unitMoves;
 }
 
 // Without a container nobody lays the rows out; nothing happens then.

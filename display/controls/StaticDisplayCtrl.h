@@ -108,7 +108,10 @@ public:
     HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
     HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
     HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                       LONG* totalWidth) override;
+                       LONG* totalWidth) override
+    {
+        return AnswerLayout(labelWidth, controlWidth, unitWidth, controlX, unitX, totalWidth);
+    }
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
@@ -227,7 +230,7 @@ private:
     void RequestLayout();
     void UpdateLayout();
     void MeasureText(std::u16string_view text, LONG& width) const;
-    RECT ClientRectOf(HWND window) const;
+    RECT ClientRectOf(HWND window) const { return ClientRectIn(hWnd(), window); }
     HWND IconWindow() const;
     IUnknown* Self() { return static_cast<IStaticDisplayCtrl*>(this); }
 

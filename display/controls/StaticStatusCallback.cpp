@@ -32,91 +32,67 @@ plat::SClassEntry CStaticStatusCallback::ClassEntry()
 
 HRESULT CStaticStatusCallback::SetStatusWindow(IUnknown* control)
 {
-    AssignTarget(m_display, control);
-    m_route = kStatus;
-    return S_OK;
+    return Register(m_display, control, kStatus);
 }
 
 HRESULT CStaticStatusCallback::SetRangesWindow(IUnknown* control)
 {
-    AssignTarget(m_range, control);
-    m_route = kRanges;
-    return S_OK;
+    return Register(m_range, control, kRanges);
 }
 
 HRESULT CStaticStatusCallback::SetHandlingWindow(IUnknown* control, BSTR variableId)
 {
-    AssignTarget(m_container, control);
     m_variableId = plat::CBstr(plat::BstrView(variableId));
-    m_route = kHandling;
-    return S_OK;
+    return Register(m_container, control, kHandling);
 }
 
 HRESULT CStaticStatusCallback::SetEnumWindow(IUnknown* control)
 {
-    AssignTarget(m_attributes, control);
-    m_route = kEnumeration;
-    return S_OK;
+    return Register(m_attributes, control, kEnumeration);
 }
 
 HRESULT CStaticStatusCallback::SetExtEnumWindow(IUnknown* control)
 {
-    AssignTarget(m_attributes, control);
-    m_route = kExtEnumeration;
-    return S_OK;
+    return Register(m_attributes, control, kExtEnumeration);
 }
 
 HRESULT CStaticStatusCallback::SetFormatWindow(IUnknown* control)
 {
-    AssignTarget(m_display, control);
-    m_route = kFormat;
-    return S_OK;
+    return Register(m_display, control, kFormat);
 }
 
 HRESULT CStaticStatusCallback::SetLabelRefWindow(IUnknown* control)
 {
-    AssignTarget(m_display, control);
-    m_route = kLabelRef;
-    return S_OK;
+    return Register(m_display, control, kLabelRef);
 }
 
 HRESULT CStaticStatusCallback::SetMenuItemsExtWindow(IUnknown* control)
 {
-    AssignTarget(m_container, control);
-    m_route = kMenuItemsExt;
-    return S_OK;
+    return Register(m_container, control, kMenuItemsExt);
 }
 
 HRESULT CStaticStatusCallback::SetTypeWindow(IUnknown* control, LONG index)
 {
-    AssignTarget(m_container, control);
     m_index = index;
-    m_route = kType;
-    return S_OK;
+    return Register(m_container, control, kType);
 }
 
 HRESULT CStaticStatusCallback::SetValidityWindow(IUnknown* control, BSTR variableId)
 {
-    AssignTarget(m_display, control);
     m_variableId = plat::CBstr(plat::BstrView(variableId));
-    m_route = kValidity;
-    return S_OK;
+    return Register(m_display, control, kValidity);
 }
 
 HRESULT CStaticStatusCallback::SetTransparentObserverWindow(IUnknown* control, LONG callbackId)
 {
-    AssignTarget(m_display, control);
     m_index = callbackId;
-    m_route = kTransparent;
-    return S_OK;
+    return Register(m_display, control, kTransparent);
 }
 
 HRESULT CStaticStatusCallback::SetRawObserverWindow(IUnknown* control, LONG callbackId)
 {
-    AssignTarget(m_raw, control);
     m_index = callbackId;
-    m_route = kRaw;
-    return S_OK;
+    return Register(m_raw, control, kRaw);
 }
 
 HRESULT CStaticStatusCallback::Update(LONG, VARIANT value)

@@ -39,6 +39,14 @@ public:
     ERoute GetRoute() const { return m_route; }
 
 private:
+    // Keeps the target as its face I and makes `route` the active one.
+    template <typename I>
+    HRESULT Register(plat::CComPtr<I>& target, IUnknown* control, ERoute route)
+    {
+        AssignTarget(target, control);
+        m_route = route;
+        return S_OK;
+    }
     HRESULT ForwardValidity(const VARIANT& value);
 
     plat::CComPtr<IBaseDisplayCtrl> m_display;

@@ -108,6 +108,9 @@ TEST(DemoOptionsTest, TheRunsOptionsAreTakenAsGiven)
     const CDemoOptions panel = CDemoOptions::Parse({"--panel", "2", "--png", "panel.png"});
     EXPECT_EQ(panel.panel, 2) << "the panel's function";
     EXPECT_EQ(panel.png, std::filesystem::path("panel.png")) << "its picture";
+    EXPECT_EQ(panel.panelTimeMs, CDemoOptions::kDefaultPanelTimeMs) << "open for the default time";
+    EXPECT_EQ(CDemoOptions::Parse({"--panel", "6", "--panel-time", "60000"}).panelTimeMs, 60000U) << "a minute";
+    EXPECT_EQ(CDemoOptions::Parse({"--panel", "6", "--panel-time", "0"}).panelTimeMs, 0U) << "released at once";
     EXPECT_EQ(CDemoOptions::Parse({"--panel", "-1"}).panel, -1) << "any 32-bit id";
 }
 
@@ -137,6 +140,13 @@ TEST(DemoOptionsTest, BadUsageGivesTheReason)
         {"--panel a word", {"--panel", "two"}, "option --panel takes a function id, not \"two\""},
         {"--panel beyond 32 bits", {"--panel", "4294967296"}, "option --panel takes a function id, not \"4294967296\""},
         {"--png without --panel", {"--png", "p.png"}, "option --png draws the panel of --panel"},
+        {"--panel-time without --panel", {"--panel-time", "5"}, "option --panel-time keeps the panel of --panel open"},
+        {"--panel-time above an hour",
+         {"--panel", "6", "--panel-time", "3600001"},
+         "option --panel-time takes milliseconds from 0 to 3600000, not \"3600001\""},
+        {"--panel-time twice",
+         {"--panel", "6", "--panel-time", "1", "--panel-time", "2"},
+         "option --panel-time is given twice"},
         {"--panel of an opened project",
          {"--open", "p.xml", "--panel", "2"},
          "option --panel does not go with --open: it opens the panel of a new instance"},

@@ -138,9 +138,11 @@ TEST_F(DemoProgramTest, ThePanelOfOnlineParameterisationShowsTheDeviceMenuAboveT
     const std::string png = m_environment.File("panel.png").string();
     const SProgramResult result = Run({"--project", m_project, "--panel", "2", "--png", png, "--timeout", "5000"});
     EXPECT_THAT(result.out, HasSubstr("Panel of function 2: Hostpanels.ctrlGUIContainer, 1015 x 635 px\n"
+                                      "  open for 8.0 s; the device read 0 records\n"
                                       "  drawn into " + png + "\n"))
         << result.err;
-    EXPECT_THAT(result.out, HasSubstr("  PrepareToRelease: agreed\n")) << "the panel lets the DTM go";
+    EXPECT_THAT(result.out, HasSubstr("  event: the panel closed\n  PrepareToRelease: agreed\n"))
+        << "the panel tells the frame, then lets the DTM go";
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const auto bytes = plat::CImageDecoder::ReadFile(png);
     ASSERT_TRUE(bytes) << "the picture";

@@ -9,11 +9,10 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "widgets/FieldwidgetsRegistration.h"
 #include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplay.h"
@@ -30,21 +29,11 @@ namespace plotwidgets::demo {
 
 namespace {
 
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
+
 constexpr const char16_t* kRowsSceneClass = u"DemoStdRows";
 constexpr int kPanelHostId = 100;
-
-void RegisterRowsSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kRowsSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
 
 struct SSceneRow {
     ::demo::EDemoObjectId id;
@@ -133,14 +122,10 @@ const plat::demo::CDemoSceneRegistration
 
 HWND BuildRowsScene()
 {
-    RegisterRowsSceneClasses();
-    HWND scene = CreateWindowExW(0, kRowsSceneClass, u"Rows", WS_POPUP | WS_VISIBLE, 0, 0, kRowsSceneWidth,
-                                 kRowsSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kRowsSceneClass, u"Rows", kRowsSceneWidth, kRowsSceneHeight);
     // Registered only while the panel is made, so that the scene leaves no class behind.
     const CFieldwidgetsRegistration registration;
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, CKVXDisplay::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kRowsSceneWidth, kRowsSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kPanelHostId)), nullptr, nullptr);
+    CSceneControlHost::Add(scene, CKVXDisplay::kProgId, RECT{0, 0, kRowsSceneWidth, kRowsSceneHeight}, kPanelHostId);
     if (CKVXDisplay* panel = RowsScenePanel(scene))
         FillPanel(*panel);
     return scene;
@@ -148,12 +133,7 @@ HWND BuildRowsScene()
 
 CKVXDisplay* RowsScenePanel(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (!scene || FAILED(AtlAxGetControl(GetDlgItem(scene, kPanelHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<CKVXDisplay*>(hosted.Get());
+    return CSceneControlHost::Control<CKVXDisplay>(scene, kPanelHostId);
 }
 
 CKVXEdit* RowsSceneRow(HWND scene, EStdRowsSceneRow row)

@@ -139,6 +139,24 @@ void AddRecordRows(IDispatch& items, ICDDMenuItem& item, std::int32_t position, 
     }
 }
 
+// What a row refreshed by a notified object shows of it: a record member's
+// row its member's variable, any other row the object itself. Null for a
+// row that shows nothing of it (a member the record lacks).
+plat::CComPtr<ICDDObject> RowObjectOf(ICDDObject& object, std::u16string_view key)
+{
+    if (stdparam::KindOf(object) != i_ddoKRecordDef)
+        return plat::CComPtr<ICDDObject>(&object);
+    if (!IsRecordKey(key))
+        return {};
+    const plat::CComPtr<ICDDRecord> record = WrapperRead(&object, &ICDDObject::get_CastToRecord);
+    const plat::CComPtr<ICDDMemberList> members = WrapperRead(record.Get(), &ICDDRecord::get_Members);
+    const std::int32_t member = KeySubItemNumber(key);
+    if (member < 0 || member >= WrapperRead(members.Get(), &ICDDMemberList::get_Count))
+        return {};
+    const plat::CComPtr<ICDDMember> entry = WrapperRead(members.Get(), &ICDDMemberList::get_Item, member);
+    return AsObject(Required(WrapperRead(entry.Get(), &ICDDMember::get_Variable)));
+}
+
 // The row of a menu item of any kind but a record; null for kinds that show none.
 plat::CComPtr<IDispatch> AddMenuItemRow(IDispatch& items, i_enumDDObjectKind kind, std::u16string_view key,
                                         bool readOnly)
@@ -322,6 +340,7 @@ void ShowObjectOnPages(i_enumDDAccessType access, IDispatch& stack, ICDDObject& 
         break;
     case i_ddoKVariableDef:
     case i_ddoKMethodDef:
+    case i_ddoKRecordDef:
         stdparam::RefreshObjectRows(access, stack, object, owner, refresh);
         break;
     default:
@@ -436,11 +455,14 @@ void stdparam::RefreshObjectRows(i_enumDDAccessType access, IDispatch& stack, IC
             menu = WrapperRead(shown.Get(), &ICDDObject::get_CastToMenu);
         const plat::CComPtr<IDispatch> items = GetObject(*page, u"Items");
         for (const std::u16string& key : RowKeysStartingWith(*page, *items, prefix)) {
+            const plat::CComPtr<ICDDObject> shownObject = RowObjectOf(object, key);
+            if (!shownObject)
+                continue;
             const plat::CComPtr<IDispatch> row = GetObject(*items, u"Item", {plat::CVariant(key)});
             const plat::CComPtr<IDispatch> control = GetObject(*row, u"Control");
             const bool wasVisible = IsVisible(*control);
             const plat::CComPtr<ICDDMenuItem> menuItem = menu ? FindMenuItemOf(*menu, *definition) : nullptr;
-            FillParamRow(*row, object, owner, menuItem.Get(), refresh);
+            FillParamRow(*row, *shownObject, owner, menuItem.Get(), refresh);
             if (IsVisible(*control) != wasVisible)
                 CallMethod(*page, u"LayoutControls", {plat::CVariant(false)});
         }

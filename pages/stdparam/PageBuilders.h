@@ -33,7 +33,8 @@ void BuildEditDisplayPage(IDispatch& stack, ICDDEditDisplay& editDisplay, IGUICt
 void UpdateMenuPage(IDispatch& stack, ICDDMenu& menu, IGUICtrl* owner);
 // A menu or edit display is built as a page; a variable or method refreshes
 // its rows on every page under the notification's access mode, with
-// `refresh` as the fill's force; other kinds change nothing.
+// `refresh` as the fill's force, and a record its members' rows (they carry
+// the record's name, not the members'); other kinds change nothing.
 void ShowObjectOnPages(i_enumDDAccessType access, IDispatch& stack, ICDDObject& object, IGUICtrl* owner, bool refresh);
 
 namespace stdparam {
@@ -49,7 +50,8 @@ void AddEditDisplayButtons(IDispatch& page);
 // The row keeps read-only through every later fill (kDescriptionReadOnlyMarker).
 void MarkDescriptionReadOnly(IDispatch& row);
 // The rows whose key starts with the object's definition name and "^" on
-// the pages under `access`, filled again from it.
+// the pages under `access`, filled again from it (a record member's row
+// from that member's variable).
 void RefreshObjectRows(i_enumDDAccessType access, IDispatch& stack, ICDDObject& object, IGUICtrl* owner, bool refresh);
 // The access mode a page works under: its menu's when it shows a menu,
 // else `below` (that of the nearest menu page under it).

@@ -4,6 +4,7 @@
 #include "host/documents/EventDispatcher.h"
 #include "host/documents/WrapperRead.h"
 #include "host/jobs/GuiContainer.h"
+#include "pages/PlotwidgetsClasses.h"
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/ActiveControlGuard.h"
 #include "pages/stdparam/EditSession.h"
@@ -153,13 +154,7 @@ const plat::CDispatchTable& ctrlStdParam::DispatchTable()
 
 plat::SClassEntry ctrlStdParam::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kStdParamClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Standard parameter page";
-    entry.create = &plat::CreateInstanceOf<ctrlStdParam>;
-    return entry;
+    return PageClassEntry(kStdParamClsid, kProgId, u"Standard parameter page", &plat::CreateInstanceOf<ctrlStdParam>);
 }
 
 void* ctrlStdParam::FindInterface(REFIID iid)

@@ -3,6 +3,7 @@
 #include "core/automation/Wrapper.h"
 #include "host/documents/WrapperRead.h"
 #include "host/jobs/GuiContainer.h"
+#include "pages/PlotwidgetsClasses.h"
 #include "pages/TextLanguage.h"
 #include "pages/trend/TrendSupport.h"
 #include "platform/base/WallClock.h"
@@ -154,13 +155,7 @@ const plat::CDispatchTable& ctrlStdTrend::DispatchTable()
 
 plat::SClassEntry ctrlStdTrend::ClassEntry()
 {
-    plat::SClassEntry entry;
-    entry.clsid = kStdTrendClsid;
-    entry.progId = kProgId;
-    entry.versionedProgId = std::u16string(kProgId) + u".1";
-    entry.description = u"Trend page";
-    entry.create = &plat::CreateInstanceOf<ctrlStdTrend>;
-    return entry;
+    return PageClassEntry(kStdTrendClsid, kProgId, u"Trend page", &plat::CreateInstanceOf<ctrlStdTrend>);
 }
 
 std::span<const SStdTrendControl> ctrlStdTrend::PageControls()

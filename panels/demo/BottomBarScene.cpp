@@ -3,10 +3,9 @@
 #include "panels/HostpanelsRegistration.h"
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/DTMStatus.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <cstdint>
 
@@ -14,22 +13,12 @@ namespace hostpanels::demo {
 
 namespace {
 
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
+
 constexpr const char16_t* kBottomBarSceneClass = u"DemoBottomBar";
 constexpr int kSmallHostId = 1;
 constexpr int kBigHostId = 2;
-
-void RegisterBottomBarSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kBottomBarSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
 
 void ShowButtons(BottomBarControl& bar, std::initializer_list<std::int32_t> codes)
 {
@@ -71,18 +60,16 @@ const plat::demo::CDemoSceneRegistration g_bottomBar({"bottombar",
 
 HWND BuildBottomBarScene()
 {
-    RegisterBottomBarSceneClasses();
-    HWND scene = CreateWindowExW(0, kBottomBarSceneClass, u"Bottom bar", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 kBottomBarSceneWidth, kBottomBarSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kBottomBarSceneClass, u"Bottom bar", kBottomBarSceneWidth, kBottomBarSceneHeight);
     {
         // Registered only while the hosts make the bars, so that the scene leaves no class behind.
         CHostpanelsRegistration registration;
-        CreateWindowExW(0, plat::CAxHostWindow::kClassName, BottomBarControl::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                        kBottomBarSceneWidth, BottomBarControl::kSmallHeight, scene,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kSmallHostId)), nullptr, nullptr);
-        CreateWindowExW(0, plat::CAxHostWindow::kClassName, BottomBarControl::kProgId, WS_CHILD | WS_VISIBLE, 0,
-                        BottomBarControl::kSmallHeight, kBottomBarSceneWidth, BottomBarControl::kBigHeight, scene,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kBigHostId)), nullptr, nullptr);
+        CSceneControlHost::Add(scene, BottomBarControl::kProgId,
+                               RECT{0, 0, kBottomBarSceneWidth, BottomBarControl::kSmallHeight}, kSmallHostId);
+        CSceneControlHost::Add(scene, BottomBarControl::kProgId,
+                               RECT{0, BottomBarControl::kSmallHeight, kBottomBarSceneWidth,
+                                    BottomBarControl::kSmallHeight + BottomBarControl::kBigHeight},
+                               kBigHostId);
     }
     if (BottomBarControl* small = BottomBarSceneBar(scene, false))
         FillSmallBar(*small);
@@ -93,12 +80,7 @@ HWND BuildBottomBarScene()
 
 BottomBarControl* BottomBarSceneBar(HWND scene, bool big)
 {
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(GetDlgItem(scene, big ? kBigHostId : kSmallHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<BottomBarControl*>(hosted.Get());
+    return CSceneControlHost::Control<BottomBarControl>(scene, big ? kBigHostId : kSmallHostId);
 }
 
 } // namespace hostpanels::demo

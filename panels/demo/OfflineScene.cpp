@@ -2,31 +2,32 @@
 
 #include "core/com/Context.h"
 #include "core/com/HostInterfaces.h"
-#include "core/processing/DeviceLibraryFolders.h"
 #include "hostkit/HostkitLib.h"
 #include "pages/PlotwidgetsRegistration.h"
+#include "pages/demo/SampleDeviceContext.h"
 #include "panels/HostpanelsRegistration.h"
 #include "panels/host/GUIContainer.h"
 #include "panels/host/HostRequests.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
 #include "platform/fdt/Dtm.h"
-#include "platform/loop/EventLoop.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "widgets/FieldwidgetsRegistration.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <map>
+#include <memory>
 #include <string>
 
 namespace hostpanels::demo {
 
 namespace {
+
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
+using plotwidgets::demo::CSampleDeviceContext;
 
 constexpr const char16_t* kOfflineSceneClass = u"DemoOfflineContainer";
 constexpr int kOfflineSceneHostId = 1;
@@ -69,55 +70,12 @@ private:
     static HRESULT Refuse(VARIANT_BOOL* result) { return *result = VARIANT_FALSE, S_OK; }
 };
 
-std::map<HWND, plat::CComPtr<COfflineSceneDtm>>& Dtms()
-{
-    static std::map<HWND, plat::CComPtr<COfflineSceneDtm>> dtms;
-    return dtms;
-}
+// The DTM the container runs on, held as long as the scene's window.
+struct SOfflineSession {
+    ~SOfflineSession() { dtm->context->Disconnect(); }
 
-void EndScene(HWND scene)
-{
-    const auto found = Dtms().find(scene);
-    if (found == Dtms().end())
-        return;
-    found->second->context->Disconnect();
-    Dtms().erase(found);
-}
-
-LRESULT OfflineSceneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        EndScene(window);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void RegisterOfflineSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &OfflineSceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kOfflineSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
-
-// The sample device's folder as the build leaves it, unless the caller names the folders.
-void FindSampleDevice()
-{
-    const char* named = std::getenv(kDeviceLibraryPathVariable);
-    if (!named || !*named)
-        setenv(kDeviceLibraryPathVariable, OFFLINE_SCENE_DEVICE_FOLDER, 1);
-}
-
-void RunPostedWork()
-{
-    plat::CEventLoop& loop = plat::CEventLoop::Current();
-    for (int pass = 0; pass < 1000 && loop.PumpOnce() != 0; ++pass) {
-    }
-}
+    plat::CComPtr<COfflineSceneDtm> dtm = plat::CreateComObject<COfflineSceneDtm>();
+};
 
 const plat::demo::CDemoSceneRegistration
     g_offline({"offline",
@@ -129,12 +87,10 @@ const plat::demo::CDemoSceneRegistration
 
 HWND BuildOfflineScene()
 {
-    FindSampleDevice();
-    RegisterOfflineSceneClass();
-    HWND scene = CreateWindowExW(0, kOfflineSceneClass, u"Offline", WS_POPUP | WS_VISIBLE, 0, 0, kOfflineSceneWidth,
-                                 kOfflineSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    const plat::CComPtr<COfflineSceneDtm>& dtm = Dtms().emplace(scene, plat::CreateComObject<COfflineSceneDtm>()).first->second;
-    if (dtm->context->Init(plat::CBstr(u"demo").Get()) != S_OK || dtm->context->InitProcessingModel() != S_OK)
+    CSampleDeviceContext::FindSampleDevice();
+    HWND scene = CSceneWindow::Create(kOfflineSceneClass, u"Offline", kOfflineSceneWidth, kOfflineSceneHeight);
+    const plat::CComPtr<COfflineSceneDtm>& dtm = CSceneWindow::Hold(scene, std::make_unique<SOfflineSession>()).dtm;
+    if (!CSampleDeviceContext::Open(*dtm->context))
         return scene;
     // The container's timers come from the asynchronizer module.
     std::string error;
@@ -144,26 +100,20 @@ HWND BuildOfflineScene()
     const CFieldwidgetsRegistration widgets;
     const CPlotwidgetsRegistration pages;
     const CHostpanelsRegistration panels;
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, ctrlGUIContainer::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kOfflineSceneWidth, kOfflineSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kOfflineSceneHostId)), nullptr, nullptr);
+    CSceneControlHost::Add(scene, ctrlGUIContainer::kProgId, RECT{0, 0, kOfflineSceneWidth, kOfflineSceneHeight},
+                           kOfflineSceneHostId);
     if (ctrlGUIContainer* container = OfflineSceneContainer(scene)) {
         const plat::CBstr call(HostFunctionCall(kOnlineParameterize));
         VARIANT_BOOL started = VARIANT_FALSE;
         container->Init(plat::CBstr(u"OFFLINE-1").Get(), call.Get(), dtm.Get(), &started);
-        RunPostedWork();
+        CSceneWindow::RunPostedWork();
     }
     return scene;
 }
 
 ctrlGUIContainer* OfflineSceneContainer(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (!scene || FAILED(AtlAxGetControl(GetDlgItem(scene, kOfflineSceneHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<ctrlGUIContainer*>(hosted.Get());
+    return CSceneControlHost::Control<ctrlGUIContainer>(scene, kOfflineSceneHostId);
 }
 
 } // namespace hostpanels::demo

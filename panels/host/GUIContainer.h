@@ -134,6 +134,7 @@ public:
     const hostpanels::CMsgBoxAnswer& MsgBoxAnswer() const { return m_msgBoxAnswer; }
     bool TimersRunning() const { return tmrAsynchronizer && tmrRefreshTrigger; }
     const CCyclicRefresh& CyclicRefresh() const { return m_refresh; }
+    const CContainerRelease& ContainerRelease() const { return m_release; }
     std::int32_t ChannelSetup(std::size_t channel) const
     {
         return m_alChannelSetup.LastValue(static_cast<std::int32_t>(channel));

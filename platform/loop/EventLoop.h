@@ -83,6 +83,8 @@ public:
     TimerId SetTimer(std::uint32_t intervalMs, Work tick);
     bool KillTimer(TimerId id);
     std::optional<std::uint64_t> NextTimerDue() const;
+    // The timers set and not killed.
+    std::size_t TimerCount() const { return m_timers.size(); }
 
     // Owning thread. Called once in every pass, after the posted work and
     // before the timers (the window layer paints there).

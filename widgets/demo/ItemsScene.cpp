@@ -7,7 +7,8 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/KVXImageList.h"
 #include "widgets/edit/KVXMenuItem.h"
@@ -17,6 +18,9 @@
 namespace fieldwidgets::demo {
 
 namespace {
+
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
 
 constexpr char16_t kSceneClass[] = u"FieldwidgetsDemoItems";
 constexpr char16_t kImagesClass[] = u"FieldwidgetsDemoImages";
@@ -69,20 +73,14 @@ LRESULT ImagesProc(HWND row, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(row, message, wParam, lParam);
 }
 
-void RegisterSceneClasses()
+void RegisterImagesClass()
 {
     static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        RegisterClassExW(&sceneClass);
         WNDCLASSEXW imagesClass;
         imagesClass.lpfnWndProc = &ImagesProc;
         imagesClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
         imagesClass.lpszClassName = kImagesClass;
-        RegisterClassExW(&imagesClass);
-        return AtlAxWinInit() != FALSE;
+        return RegisterClassExW(&imagesClass) != 0;
     }();
     (void)registered;
 }
@@ -106,13 +104,8 @@ HWND AddImages(HWND scene)
 // A command item hosted at `place` (scene pixels) with its caption and an icon of the image list.
 CKVXMenuItem* AddItem(HWND scene, int id, RECT place, const char16_t* caption, kvxImageId icon)
 {
-    HWND host = CreateWindowExW(0, plat::CAxHostWindow::kClassName, CKVXMenuItem::kProgId, WS_CHILD | WS_VISIBLE,
-                                place.left, place.top, place.right - place.left, place.bottom - place.top, scene,
-                                ChildId(id), nullptr, nullptr);
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(host, control.Out())))
-        return nullptr;
-    auto* item = dynamic_cast<CKVXMenuItem*>(control.As<IHostedControl>().Get());
+    auto* item =
+        CSceneControlHost::ControlIn<CKVXMenuItem>(CSceneControlHost::Add(scene, CKVXMenuItem::kProgId, place, id));
     if (!item)
         return nullptr;
     item->SetCaption(caption);
@@ -130,9 +123,8 @@ const plat::demo::CDemoSceneRegistration g_items({"items",
 
 HWND BuildItemsScene()
 {
-    RegisterSceneClasses();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Items", WS_POPUP | WS_VISIBLE, 0, 0, kItemsSceneWidth,
-                                 kItemsSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    RegisterImagesClass();
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Items", kItemsSceneWidth, kItemsSceneHeight);
     AddImages(scene);
     // Registered only while the hosts make the items, so that the scene leaves no class behind.
     const DWORD cookie = plat::CClassTable::RegisterInProcess(CKVXMenuItem::ClassEntry());

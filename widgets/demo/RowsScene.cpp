@@ -7,7 +7,8 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/FieldwidgetsRegistration.h"
 #include "widgets/edit/KVXEdit.h"
@@ -19,6 +20,9 @@ namespace fieldwidgets::demo {
 
 namespace {
 
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
+
 constexpr const char16_t* kRowsSceneClass = u"DemoRows";
 constexpr int kMargin = 10;
 constexpr int kRowHeight = 21;
@@ -26,19 +30,6 @@ constexpr int kBitsHeight = 64;
 constexpr int kRowGap = 6;
 constexpr int kFirstHostId = 100;
 constexpr int kIconSize = 16;
-
-void RegisterRowsSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kRowsSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
 
 // A round state icon with a transparent background.
 plat::CComPtr<IPictureDisp> DrawnIcon()
@@ -110,16 +101,6 @@ void FillRow(CKVXEdit& row, ERowsSceneRow which)
     }
 }
 
-CKVXEdit* HostedRow(HWND host)
-{
-    plat::CComPtr<IUnknown> control;
-    if (!host || FAILED(AtlAxGetControl(host, control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<CKVXEdit*>(hosted.Get());
-}
-
 const plat::demo::CDemoSceneRegistration g_rows({"rows",
                                                  "parameter rows: a text, a locked, a Boolean row with the focus, "
                                                  "a drop-down list, a bit list and an embossed icon",
@@ -129,22 +110,19 @@ const plat::demo::CDemoSceneRegistration g_rows({"rows",
 
 HWND BuildRowsScene()
 {
-    RegisterRowsSceneClasses();
     int height = kMargin;
     for (int which = 0; which < kRowsSceneRows; ++which)
         height += (which == kBitsRow ? kBitsHeight : kRowHeight) + kRowGap;
-    HWND scene = CreateWindowExW(0, kRowsSceneClass, u"Rows", WS_POPUP | WS_VISIBLE, 0, 0, kRowsSceneWidth,
-                                 height + kMargin - kRowGap, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kRowsSceneClass, u"Rows", kRowsSceneWidth, height + kMargin - kRowGap);
     // Registered only while the rows are made, so that the scene leaves no class behind.
     const CFieldwidgetsRegistration registration;
     int top = kMargin;
     for (int which = 0; which < kRowsSceneRows; ++which) {
         const int rowHeight = which == kBitsRow ? kBitsHeight : kRowHeight;
-        HWND host = CreateWindowExW(0, plat::CAxHostWindow::kClassName, CKVXEdit::kProgId, WS_CHILD | WS_VISIBLE,
-                                    kMargin, top, kRowsSceneRowWidth, rowHeight, scene,
-                                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kFirstHostId + which)),
-                                    nullptr, nullptr);
-        if (CKVXEdit* row = HostedRow(host)) {
+        HWND host = CSceneControlHost::Add(scene, CKVXEdit::kProgId,
+                                           RECT{kMargin, top, kMargin + kRowsSceneRowWidth, top + rowHeight},
+                                           kFirstHostId + which);
+        if (auto* row = CSceneControlHost::ControlIn<CKVXEdit>(host)) {
             // One layout for the whole batch of settings.
             row->put_Redraw(VARIANT_FALSE);
             FillRow(*row, static_cast<ERowsSceneRow>(which));
@@ -159,7 +137,7 @@ HWND BuildRowsScene()
 
 CKVXEdit* RowsSceneRow(HWND scene, ERowsSceneRow row)
 {
-    return HostedRow(GetDlgItem(scene, kFirstHostId + row));
+    return CSceneControlHost::Control<CKVXEdit>(scene, kFirstHostId + row);
 }
 
 } // namespace fieldwidgets::demo

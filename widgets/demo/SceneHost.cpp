@@ -2,10 +2,9 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
 #include "platform/ui/host/Extender.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "widgets/FieldwidgetsRegistration.h"
 #include "widgets/display/KVXAction.h"
 #include "widgets/display/KVXDisplay.h"
@@ -13,40 +12,23 @@
 #include "widgets/edit/KVXEdit.h"
 #include "widgets/edit/KVXMenuItem.h"
 
-#include <cstdint>
-#include <set>
-#include <string>
-
 namespace fieldwidgets::demo {
 
 namespace {
 
-constexpr int kSceneHostId = 100;
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
 
-void RegisterSceneClass(const char16_t* sceneClass)
-{
-    static std::set<std::u16string> registered;
-    if (!registered.insert(sceneClass).second)
-        return;
-    WNDCLASSEXW windowClass;
-    windowClass.lpfnWndProc = &DefWindowProcW;
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = sceneClass;
-    RegisterClassExW(&windowClass);
-    AtlAxWinInit();
-}
+constexpr int kSceneHostId = 100;
 
 } // namespace
 
 HWND HostSceneControl(const char16_t* sceneClass, const char16_t* progId, int width, int height,
                       const std::function<void(IHostedControl& control)>& fill)
 {
-    RegisterSceneClass(sceneClass);
-    HWND scene = CreateWindowExW(0, sceneClass, sceneClass, WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                 nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(sceneClass, sceneClass, width, height);
     const CFieldwidgetsRegistration registration;
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, progId, WS_CHILD | WS_VISIBLE, 0, 0, width, height, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kSceneHostId)), nullptr, nullptr);
+    CSceneControlHost::Add(scene, progId, RECT{0, 0, width, height}, kSceneHostId);
     if (IHostedControl* control = SceneControl(scene))
         fill(*control);
     return scene;
@@ -54,13 +36,7 @@ HWND HostSceneControl(const char16_t* sceneClass, const char16_t* progId, int wi
 
 IHostedControl* SceneControl(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (!scene || FAILED(AtlAxGetControl(GetDlgItem(scene, kSceneHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    // The host window keeps the control.
-    return hosted.Get();
+    return CSceneControlHost::Control<IHostedControl>(scene, kSceneHostId);
 }
 
 void AddSceneRow(CKVXDisplay& panel, const char16_t* label, const char16_t* unit, double value, LONG state)

@@ -4,9 +4,12 @@ folder "demo" beside the device library: DeviceBig.Ico (a pressure
 transmitter with a round gauge) and ManufacturerBig.Ico (the maker's round
 badge with a "D"), 32 x 32 icons of one 32-bit image with alpha and its
 AND mask. Run it from this folder; the files are committed."""
-import struct
+import os
+import sys
 
-CLEAR = None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'scripts'))
+from pixel_pictures import CLEAR, box, write_ico  # noqa: E402
+
 DARK = (0x30, 0x30, 0x30)
 STEEL = (0xA8, 0xB0, 0xB8)
 GAUGE = (0xF8, 0xF8, 0xF0)
@@ -18,12 +21,6 @@ WHITE = (0xFF, 0xFF, 0xFF)
 
 def canvas():
     return [[CLEAR for _ in range(32)] for _ in range(32)]
-
-
-def box(pixels, left, top, right, bottom, colour):
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            pixels[y][x] = colour
 
 
 def disc(pixels, cx, cy, radius, colour):
@@ -58,30 +55,6 @@ def badge():
     box(pixels, 14, 20, 16, 21, WHITE)
     box(pixels, 17, 11, 19, 19, WHITE)
     return pixels
-
-
-def write_ico(name, pixels):
-    """One 32-bit image, bottom-up, then its AND mask (1 where clear)."""
-    size = len(pixels)
-    colour = bytearray()
-    mask = bytearray()
-    mask_row_bytes = ((size + 31) // 32) * 4
-    for row in reversed(pixels):
-        row_mask = bytearray(mask_row_bytes)
-        for x, pixel in enumerate(row):
-            if pixel is CLEAR:
-                colour += bytes((0, 0, 0, 0))
-                row_mask[x // 8] |= 0x80 >> (x % 8)
-            else:
-                red, green, blue = pixel
-                colour += bytes((blue, green, red, 0xFF))
-        mask += row_mask
-    info = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(colour), 0, 0, 0, 0)
-    image = info + colour + mask
-    directory = struct.pack('<HHH', 0, 1, 1)
-    entry = struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(image), 6 + 16)
-    with open(name, 'wb') as out:
-        out.write(directory + entry + image)
 
 
 write_ico('DeviceBig.Ico', transmitter())

@@ -173,6 +173,53 @@ TEST_F(SimulatedChannelTest, ScriptedBehaviours)
     EXPECT_NE(m_events->documents.back().find("communicationError=\"noConnection\""), std::string::npos);
 }
 
+// The log holds the reads the device worked, in order, each at the time its
+// answer went out; writes and refused or dropped requests are not reads.
+TEST_F(SimulatedChannelTest, TheDeviceLogsEachReadItWorkedWithItsTime)
+{
+    ASSERT_TRUE(Connect());
+    m_clock.Advance(1000);
+    ASSERT_TRUE(Transaction(u"R1", Read(CSimulatedChannel::kReference, 25)));
+    ASSERT_TRUE(Transaction(u"W1", Write(25, u"437A0000")));
+    m_loop.RunPending();
+    m_channel->putAnswerDelay(250);
+    ASSERT_TRUE(Transaction(u"R2", Read(CSimulatedChannel::kReference, 26)));
+    m_clock.Advance(250);
+    m_channel->putRefusing(true);
+    EXPECT_FALSE(Transaction(u"R3", Read(CSimulatedChannel::kReference, 25))) << "refused";
+    m_channel->putRefusing(false);
+    ASSERT_TRUE(Transaction(u"R4", Read(CSimulatedChannel::kReference, 25)));
+    m_channel->AbortConnection();
+    m_clock.Advance(1000);
+
+    using SRead = CSimulatedChannel::SRecordRead;
+    const std::vector<SRead> expected = {{2, 25, 1000}, {2, 26, 1250}};
+    EXPECT_EQ(m_channel->Reads(), expected) << "the read, the late read of a missing record; not the refused or dropped one";
+}
+
+// A client lives as long as its connection: the channel lets it go once the
+// disconnect is answered, so that a released DTM is not kept by its channel.
+TEST_F(SimulatedChannelTest, TheDisconnectLetsTheClientGo)
+{
+    const auto references = [&] {
+        m_events->AddRef();
+        return m_events->Release();
+    };
+    const ULONG alone = references();
+    ASSERT_TRUE(Connect());
+    EXPECT_GT(references(), alone) << "held while connected";
+    VARIANT_BOOL taken = VARIANT_FALSE;
+    m_channel->DisconnectRequest(plat::CBstr(u"D1").Get(), plat::CBstr(ChannelTestDocument(u"<DisconnectRequest/>")).Get(),
+                                 &taken);
+    ASSERT_EQ(taken, VARIANT_TRUE);
+    m_loop.RunPending();
+    EXPECT_EQ(m_events->calls.back(), "OnDisconnectResponse(D1)") << "answered";
+    EXPECT_EQ(references(), alone) << "let go";
+    ASSERT_TRUE(Transaction(u"T", Read(CSimulatedChannel::kReference, 25)));
+    m_loop.RunPending();
+    EXPECT_EQ(m_events->calls.back(), "OnDisconnectResponse(D1)") << "nothing reaches a client let go";
+}
+
 TEST_F(SimulatedChannelTest, AnAbortedConnectionDropsItsAnswersAndTellsItsClientOnce)
 {
     ASSERT_TRUE(Connect());

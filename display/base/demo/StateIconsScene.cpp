@@ -8,6 +8,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/SceneWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,9 @@ namespace display::demo {
 
 namespace {
 
+using plat::demo::CSceneWindow;
+
 constexpr char16_t kSceneClass[] = u"DisplayDemoStateIcons";
-constexpr char16_t kPartsProp[] = u"DisplayDemoStateIconsParts";
 constexpr int kMargin = 10;
 constexpr int kImageStep = 22;
 constexpr int kRowTop = 50;
@@ -26,38 +28,12 @@ constexpr int kLabelWidth = 120;
 constexpr int kLabelHeight = 20;
 constexpr int kStatusX = 380;
 
-// What the scene's windows need while they live; the scene deletes it.
+// What the scene's windows need while they live; the scene ends it.
 struct SSceneParts {
     std::array<CStateIcon, CStateIcon::kImageCount> images;
     CBaseDisplayCtrl control;
     plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
 };
-
-SSceneParts* PartsOf(HWND scene)
-{
-    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
-}
-
-LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCDESTROY) {
-        delete PartsOf(scene);
-        RemovePropW(scene, kPartsProp);
-    }
-    return DefWindowProcW(scene, message, wParam, lParam);
-}
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &SceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        return RegisterClassExW(&sceneClass) != 0;
-    }();
-    (void)registered;
-}
 
 HWND AddStatic(HWND scene, int id, const char16_t* text, RECT place)
 {
@@ -137,19 +113,16 @@ const plat::demo::CDemoSceneRegistration g_stateIcons({"state_icons",
 
 HWND BuildStateIconsScene()
 {
-    RegisterSceneClass();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"State icons", WS_POPUP | WS_VISIBLE, 0, 0, kStateIconsSceneWidth,
-                                 kStateIconsSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    auto* parts = new SSceneParts;
-    SetPropW(scene, kPartsProp, parts);
-    AddImages(scene, *parts);
-    AddControlRow(scene, *parts);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"State icons", kStateIconsSceneWidth, kStateIconsSceneHeight);
+    SSceneParts& parts = CSceneWindow::Hold(scene, std::make_unique<SSceneParts>());
+    AddImages(scene, parts);
+    AddControlRow(scene, parts);
     return scene;
 }
 
 CBaseDisplayCtrl* StateIconsSceneControl(HWND scene)
 {
-    SSceneParts* parts = PartsOf(scene);
+    SSceneParts* parts = CSceneWindow::Parts<SSceneParts>(scene);
     return parts ? &parts->control : nullptr;
 }
 

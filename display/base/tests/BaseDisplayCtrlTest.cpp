@@ -1,7 +1,8 @@
-// The base part of every display control: row layout, handling and access
-// modes, the registry option read once, window texts with literal "&", the
-// shared font and the GUI model's texts and settings, with the model's
-// failures ending an entry point as its code and error information.
+// The base part of every display control: row layout and the sizes a row
+// needs, handling and access modes, the registry option read once, window
+// texts with literal "&", the shared font and the GUI model's texts and
+// settings, with the model's failures ending an entry point as its code and
+// error information.
 #include "display/base/BaseDisplayCtrl.h"
 #include "display/base/DisplayError.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
@@ -48,6 +49,35 @@ TEST(BaseDisplayCtrlTest, TheRowIsLaidOutFromLensrootsGapsWithTheValueCutToItsMa
     EXPECT_EQ((std::vector<LONG>{minimum.label, minimum.value, minimum.unit, minimum.height}),
               (std::vector<LONG>{80, 80, 40, 21}))
         << "Lensroot's limits";
+}
+
+// The host gave label 80, value 100, unit 40; the row needed height 21 before.
+TEST(BaseDisplayCtrlTest, NeededSizesAskForANewLayoutOnlyWhenTheGivenWidthsOrTheHeightNoLongerFit)
+{
+    struct SCase {
+        const char* what;
+        display::SRowSizes needed;
+        bool newLayout;
+    };
+    const SCase cases[] = {
+        {"the same sizes", {80, 100, 40, 21}, false},
+        {"smaller sizes", {60, 50, 20, 21}, false},
+        {"a wider label", {81, 100, 40, 21}, true},
+        {"another height", {80, 100, 40, 22}, true},
+        {"a wider unit", {80, 90, 41, 21}, true},
+        {"value and unit wider together", {80, 101, 40, 21}, true},
+        {"a narrower unit makes room for a wider value", {80, 110, 30, 21}, false},
+    };
+    for (const SCase& c : cases) {
+        CBaseDisplayCtrl control;
+        control.GivenWidths() = {80, 100, 40, 0};
+        control.NeededSizes() = {0, 0, 0, 21};
+        EXPECT_EQ(control.TakeNeededSizes(c.needed), c.newLayout) << c.what;
+        const display::SRowSizes& kept = control.NeededSizes();
+        EXPECT_EQ((std::vector<LONG>{kept.label, kept.value, kept.unit, kept.height}),
+                  (std::vector<LONG>{c.needed.label, c.needed.value, c.needed.unit, c.needed.height}))
+            << c.what << ": kept";
+    }
 }
 
 TEST(BaseDisplayCtrlTest, TheHandlingBitsGiveTheHandlingModeAndTheAccessModeCanOverrideIt)

@@ -51,6 +51,17 @@ TEST_F(DisplayItemTest, ConnectingNeedsAManagerAndACallbackAndKeepsTheFirstGiven
     EXPECT_EQ(Enabled(kOfflineAccess), 0u) << "attached disabled";
 }
 
+TEST_F(DisplayItemTest, ACallbackObjectConnectsThroughItsObserverCallbackFace)
+{
+    EXPECT_EQ(m_item.ConnectCallbackObject(u"TEMP", m_manager.Get(), nullptr, 0), E_NOINTERFACE) << "no object";
+    IUnknown* const withoutFace = static_cast<ISDKManager*>(m_manager.Get());
+    EXPECT_EQ(m_item.ConnectCallbackObject(u"TEMP", m_manager.Get(), withoutFace, 0), E_NOINTERFACE)
+        << "an object without the face";
+    EXPECT_EQ(Attached(kOfflineAccess), 0u) << "nothing connected";
+    EXPECT_EQ(m_item.ConnectCallbackObject(u"TEMP", m_manager.Get(), m_callback.Get(), 0), 0) << "a callback";
+    EXPECT_EQ(Attached(kOfflineAccess), 1u) << "attached";
+}
+
 TEST_F(DisplayItemTest, AFailingConnectLeavesTheRowEmpty)
 {
     struct SCase {

@@ -13,6 +13,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/SceneWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -24,8 +25,9 @@ namespace bannerlens::demo {
 
 namespace {
 
+using plat::demo::CSceneWindow;
+
 constexpr char16_t kSceneClass[] = u"BannerlensDemoDeviceHeader";
-constexpr char16_t kPartsProp[] = u"BannerlensDemoDeviceHeaderParts";
 constexpr char16_t kModuleId[] = u"DeviceHeader";
 constexpr char16_t kColourSetting[] = u"F0E8E0";
 // Shown as plain text by the static display.
@@ -68,54 +70,25 @@ plat::CComPtr<IHeaderControl> CreateHeader(const plat::CDynamicLibrary& module)
     return header;
 }
 
-// What the scene's windows need while they live; the scene deletes it.
+// What the scene's windows need while they live; the scene ends it. The
+// header holds itself and its fields hold it until it disconnects.
 struct SSceneParts {
+    ~SSceneParts()
+    {
+        if (!header)
+            return;
+        header->Disconnect(0);
+        if (auto hosted = header.As<IHostedControl>())
+            hosted->Close();
+        header.Reset();
+    }
+
     plat::CInProcessRegistration classes{ValuelensClasses()};
     std::unique_ptr<plat::CDynamicLibrary> module;
     plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
     plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
     plat::CComPtr<IHeaderControl> header;
 };
-
-SSceneParts* PartsOf(HWND scene)
-{
-    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
-}
-
-// The header holds itself and its fields hold it until it disconnects.
-void ReleaseParts(HWND scene)
-{
-    SSceneParts* parts = PartsOf(scene);
-    if (!parts)
-        return;
-    if (parts->header) {
-        parts->header->Disconnect(0);
-        if (auto hosted = parts->header.As<IHostedControl>())
-            hosted->Close();
-    }
-    parts->header.Reset();
-    delete parts;
-    RemovePropW(scene, kPartsProp);
-}
-
-LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        ReleaseParts(scene);
-    return DefWindowProcW(scene, message, wParam, lParam);
-}
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &SceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        return RegisterClassExW(&sceneClass) != 0;
-    }();
-    (void)registered;
-}
 
 void FillModel(SSceneParts& parts)
 {
@@ -185,20 +158,17 @@ const plat::demo::CDemoSceneRegistration g_deviceHeader({"device_header",
 
 HWND BuildDeviceHeaderScene()
 {
-    RegisterSceneClass();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Device header", WS_POPUP | WS_VISIBLE, 0, 0, kDeviceHeaderWidth,
-                                 kDeviceHeaderHeight, nullptr, nullptr, nullptr, nullptr);
-    auto* parts = new SSceneParts;
-    SetPropW(scene, kPartsProp, parts);
-    FillModel(*parts);
-    AddHeader(scene, *parts);
-    DeliverValues(*parts);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Device header", kDeviceHeaderWidth, kDeviceHeaderHeight);
+    SSceneParts& parts = CSceneWindow::Hold(scene, std::make_unique<SSceneParts>());
+    FillModel(parts);
+    AddHeader(scene, parts);
+    DeliverValues(parts);
     return scene;
 }
 
 CHeaderControl* DeviceHeaderSceneControl(HWND scene)
 {
-    SSceneParts* parts = PartsOf(scene);
+    SSceneParts* parts = CSceneWindow::Parts<SSceneParts>(scene);
     return parts ? static_cast<CHeaderControl*>(parts->header.Get()) : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/SceneWindow.h"
 
 #include <array>
 #include <memory>
@@ -24,8 +25,9 @@ namespace popuplens::demo {
 
 namespace {
 
+using plat::demo::CSceneWindow;
+
 constexpr char16_t kSceneClass[] = u"PopuplensDemoDisplayDialog";
-constexpr char16_t kPartsProp[] = u"PopuplensDemoDisplayDialogParts";
 constexpr char16_t kModuleId[] = u"Demo";
 constexpr char16_t kMenuId[] = u"Menu";
 constexpr char16_t kDisplayId[] = u"Display";
@@ -70,49 +72,20 @@ std::vector<plat::SClassEntry> DisplayClasses()
             presslens::CButtonDisplayCtrl::ClassEntry()};
 }
 
-// What the scene's windows need while they live; the scene deletes it.
+// What the scene's windows need while they live; the scene ends it. The
+// dialog's controls and callbacks hold it until it disconnects.
 struct SSceneParts {
+    ~SSceneParts()
+    {
+        dialog->Disconnect();
+        dialog->Close();
+    }
+
     plat::CInProcessRegistration classes{DisplayClasses()};
     plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
     plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
     plat::CComPtr<CDisplayDlgControl> dialog = plat::CreateComObject<CDisplayDlgControl>();
 };
-
-SSceneParts* PartsOf(HWND scene)
-{
-    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
-}
-
-// The dialog's controls and callbacks hold it until it disconnects.
-void ReleaseParts(HWND scene)
-{
-    SSceneParts* parts = PartsOf(scene);
-    if (!parts)
-        return;
-    parts->dialog->Disconnect();
-    parts->dialog->Close();
-    delete parts;
-    RemovePropW(scene, kPartsProp);
-}
-
-LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        ReleaseParts(scene);
-    return DefWindowProcW(scene, message, wParam, lParam);
-}
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &SceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        return RegisterClassExW(&sceneClass) != 0;
-    }();
-    (void)registered;
-}
 
 // Parameter type and sub kind of a row of the display.
 std::pair<LONG, LONG> TypesOf(ERowKind kind)
@@ -190,27 +163,24 @@ const plat::demo::CDemoSceneRegistration g_displayDialog({"display_dialog",
 
 HWND BuildDisplayDialogScene()
 {
-    RegisterSceneClass();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Display dialog", WS_POPUP | WS_VISIBLE, 0, 0, kDisplayDialogWidth,
-                                 kDisplayDialogHeight, nullptr, nullptr, nullptr, nullptr);
-    auto* parts = new SSceneParts;
-    SetPropW(scene, kPartsProp, parts);
-    FillModel(*parts);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Display dialog", kDisplayDialogWidth, kDisplayDialogHeight);
+    SSceneParts& parts = CSceneWindow::Hold(scene, std::make_unique<SSceneParts>());
+    FillModel(parts);
     HWND window = nullptr;
-    parts->dialog->CreateControlWindow(scene, RECT{0, 0, kDisplayDialogWidth, kDisplayDialogHeight}, TRUE, &window);
-    const auto manager = parts->manager.As<IUnknown>();
-    parts->dialog->Initialize(plat::CBstr(kModuleId).Get(), plat::CBstr(kMenuId).Get(), plat::CBstr(kDisplayId).Get(),
-                              parts->model.As<IUnknown>().Get(), manager.Get(), manager.Get(), nullptr, 0, 0, kOnline,
-                              DISPLAY_CUSTOM);
-    parts->dialog->DisplayActivation(1);
-    DeliverValues(*parts);
-    parts->dialog->UpdateLayout();
+    parts.dialog->CreateControlWindow(scene, RECT{0, 0, kDisplayDialogWidth, kDisplayDialogHeight}, TRUE, &window);
+    const auto manager = parts.manager.As<IUnknown>();
+    parts.dialog->Initialize(plat::CBstr(kModuleId).Get(), plat::CBstr(kMenuId).Get(), plat::CBstr(kDisplayId).Get(),
+                             parts.model.As<IUnknown>().Get(), manager.Get(), manager.Get(), nullptr, 0, 0, kOnline,
+                             DISPLAY_CUSTOM);
+    parts.dialog->DisplayActivation(1);
+    DeliverValues(parts);
+    parts.dialog->UpdateLayout();
     return scene;
 }
 
 CDisplayDlgControl* DisplayDialogSceneControl(HWND scene)
 {
-    SSceneParts* parts = PartsOf(scene);
+    SSceneParts* parts = CSceneWindow::Parts<SSceneParts>(scene);
     return parts ? parts->dialog.Get() : nullptr;
 }
 

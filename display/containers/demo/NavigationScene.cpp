@@ -5,10 +5,9 @@
 #include "platform/com/ClassTable.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/ModuleResources.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <cstdint>
 
@@ -16,22 +15,11 @@ namespace display::demo {
 namespace {
 
 using plat::CBstr;
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
 
 constexpr const char16_t* kSceneClass = u"DemoNavigation";
 constexpr int kHostId = 1;
-
-void RegisterSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
 
 plat::CComPtr<IUnknown> SceneModel()
 {
@@ -87,14 +75,11 @@ const plat::demo::CDemoSceneRegistration g_navigation(
 
 HWND BuildNavigationScene()
 {
-    RegisterSceneClasses();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Navigation", WS_POPUP | WS_VISIBLE, 0, 0, kNavigationSceneWidth,
-                                 kNavigationSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Navigation", kNavigationSceneWidth, kNavigationSceneHeight);
     // Registered only while the host makes the control, so that the scene leaves no class behind.
     const DWORD cookie = plat::CClassTable::RegisterInProcess(CNavigationCtrl::ClassEntry());
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, routelens::kNavigationCtrlProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kNavigationSceneWidth, kNavigationSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kHostId)), nullptr, nullptr);
+    CSceneControlHost::Add(scene, routelens::kNavigationCtrlProgId,
+                           RECT{0, 0, kNavigationSceneWidth, kNavigationSceneHeight}, kHostId);
     plat::CClassTable::RevokeInProcess(cookie);
     if (CNavigationCtrl* control = NavigationSceneControl(scene))
         FillScene(*control);
@@ -103,10 +88,7 @@ HWND BuildNavigationScene()
 
 CNavigationCtrl* NavigationSceneControl(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(GetDlgItem(scene, kHostId), control.Out())))
-        return nullptr;
-    return dynamic_cast<CNavigationCtrl*>(control.As<IHostedControl>().Get());
+    return CSceneControlHost::Control<CNavigationCtrl>(scene, kHostId);
 }
 
 } // namespace display::demo

@@ -166,8 +166,11 @@ TEST_F(DisplayDlgLayoutTest, TallContentShowsTheVerticalBarAndLinesMoveAQuarterH
     input.KeyDown(VK_CONTROL);
     EXPECT_EQ(SendMessageW(m_window, WM_CHAR, 0x26, 0), 1) << "Ctrl and up recognised";
     EXPECT_EQ(SendMessageW(m_window, WM_CHAR, 0x41, 0), 0) << "another code is not";
+    EXPECT_EQ(SendMessageW(m_window, WM_CHAR, 0x21, 0), 0) << "nor a page key with Ctrl";
     input.KeyUp(VK_CONTROL);
     EXPECT_EQ(GetScrollPos(m_window, SB_VERT), (vMax - h - h / 4) / step * step) << "a line up";
+    EXPECT_EQ(SendMessageW(m_window, WM_CHAR, 0x26, 0), 0) << "an arrow without Ctrl is not recognised";
+    EXPECT_EQ(GetScrollPos(m_window, SB_VERT), (vMax - h - h / 4) / step * step) << "and scrolls nothing";
 
     m_dialog->DisplayActivation(0);
     SendMessageW(m_window, WM_VSCROLL, SB_TOP, 0);

@@ -1,25 +1,25 @@
 #include "display/controls/demo/EnumRowsScene.h"
 
 #include "display/controls/EnumDisplayCtrl.h"
-#include "display/controls/StaticStatusCallback.h"
-#include "display/controls/StaticUnitCallback.h"
+#include "display/controls/demo/DisplayRowsParts.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/InProcessRegistration.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/SceneWindow.h"
 
 #include <array>
-#include <vector>
+#include <memory>
 
 namespace picklens::demo {
 
 namespace {
 
+using plat::demo::CSceneWindow;
+
 constexpr char16_t kSceneClass[] = u"PicklensDemoEnumRows";
-constexpr char16_t kPartsProp[] = u"PicklensDemoEnumRowsParts";
 constexpr int kMargin = 10;
 constexpr LONG kEnumerationType = 13;
 constexpr LONG kBitEnumerationType = 16;
@@ -42,58 +42,8 @@ constexpr std::array<SRow, kEnumRowCount> kRows = {{
     {u"FLAGS", u"Flags", 10, 0, 5, 70},
 }};
 
-std::vector<plat::SClassEntry> CallbackClasses()
-{
-    return {valuelens::CStaticStatusCallback::ClassEntry(), valuelens::CStaticUnitCallback::ClassEntry()};
-}
-
-// What the scene's windows need while they live; the scene deletes it.
-struct SSceneParts {
-    // The displays create their callback objects by name.
-    plat::CInProcessRegistration classes{CallbackClasses()};
-    plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
-    plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
-    std::array<plat::CComPtr<CEnumDisplayCtrl>, kEnumRowCount> controls;
-};
-
-SSceneParts* PartsOf(HWND scene)
-{
-    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
-}
-
-void ReleaseParts(HWND scene)
-{
-    SSceneParts* parts = PartsOf(scene);
-    if (!parts)
-        return;
-    for (plat::CComPtr<CEnumDisplayCtrl>& control : parts->controls) {
-        if (control) {
-            control->Disconnect();
-            control->Close();
-        }
-    }
-    delete parts;
-    RemovePropW(scene, kPartsProp);
-}
-
-LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        ReleaseParts(scene);
-    return DefWindowProcW(scene, message, wParam, lParam);
-}
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &SceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        return RegisterClassExW(&sceneClass) != 0;
-    }();
-    (void)registered;
-}
+// What the scene's windows need while they live; the scene ends it.
+using SSceneParts = valuelens::demo::CDisplayRowsParts<CEnumDisplayCtrl, kEnumRowCount>;
 
 guimodel::CVariantRows EntriesOf(const SRow& row)
 {
@@ -149,21 +99,18 @@ const plat::demo::CDemoSceneRegistration g_enumRows({"enum_rows",
 
 HWND BuildEnumRowsScene()
 {
-    RegisterSceneClass();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Enumeration rows", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 kEnumRowsSceneWidth, kEnumRowsSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    auto* parts = new SSceneParts;
-    SetPropW(scene, kPartsProp, parts);
-    FillModel(*parts);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Enumeration rows", kEnumRowsSceneWidth, kEnumRowsSceneHeight);
+    SSceneParts& parts = CSceneWindow::Hold(scene, std::make_unique<SSceneParts>());
+    FillModel(parts);
     int top = kMargin;
     for (std::size_t index = 0; index < kRows.size(); ++index)
-        top = AddRow(scene, *parts, index, top) + 5;
+        top = AddRow(scene, parts, index, top) + 5;
     return scene;
 }
 
 CEnumDisplayCtrl* EnumRowsSceneControl(HWND scene, int row)
 {
-    SSceneParts* parts = PartsOf(scene);
+    SSceneParts* parts = CSceneWindow::Parts<SSceneParts>(scene);
     if (!parts || row < 0 || row >= kEnumRowCount)
         return nullptr;
     return parts->controls[static_cast<std::size_t>(row)].Get();

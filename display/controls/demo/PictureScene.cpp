@@ -8,63 +8,37 @@
 #include "platform/ui/TempFiles.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/SceneWindow.h"
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace picturelens::demo {
 
 namespace {
 
+using plat::demo::CSceneWindow;
+
 constexpr char16_t kSceneClass[] = u"PicturelensDemoPicture";
-constexpr char16_t kPartsProp[] = u"PicturelensDemoPictureParts";
 constexpr int kMargin = 10;
 constexpr int kControlWidth = 251;
 constexpr int kControlHeight = 312;
 
 struct SSceneParts {
-    std::array<plat::CComPtr<CImageCtrl>, 2> controls;
-};
-
-SSceneParts* PartsOf(HWND scene)
-{
-    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
-}
-
-void ReleaseParts(HWND scene)
-{
-    SSceneParts* parts = PartsOf(scene);
-    if (!parts)
-        return;
-    for (plat::CComPtr<CImageCtrl>& control : parts->controls) {
-        if (control) {
-            control->Disconnect();
-            control->Close();
+    ~SSceneParts()
+    {
+        for (plat::CComPtr<CImageCtrl>& control : controls) {
+            if (control) {
+                control->Disconnect();
+                control->Close();
+            }
         }
     }
-    delete parts;
-    RemovePropW(scene, kPartsProp);
-}
 
-LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        ReleaseParts(scene);
-    return DefWindowProcW(scene, message, wParam, lParam);
-}
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &SceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        return RegisterClassExW(&sceneClass) != 0;
-    }();
-    (void)registered;
-}
+    std::array<plat::CComPtr<CImageCtrl>, 2> controls;
+};
 
 // White with a dark frame and a dark diagonal: every white pixel is keyed.
 plat::CPicture DevicePicture()
@@ -125,24 +99,21 @@ const plat::demo::CDemoSceneRegistration g_picture({"picture",
 
 HWND BuildPictureScene()
 {
-    RegisterSceneClass();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Picture", WS_POPUP | WS_VISIBLE, 0, 0, kPictureSceneWidth,
-                                 kPictureSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    auto* parts = new SSceneParts;
-    SetPropW(scene, kPartsProp, parts);
-    parts->controls[0] = AddControl(scene, kMargin);
-    parts->controls[1] = AddControl(scene, 2 * kMargin + kControlWidth);
-    LoadDevicePicture(*parts->controls[0]);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Picture", kPictureSceneWidth, kPictureSceneHeight);
+    SSceneParts& parts = CSceneWindow::Hold(scene, std::make_unique<SSceneParts>());
+    parts.controls[0] = AddControl(scene, kMargin);
+    parts.controls[1] = AddControl(scene, 2 * kMargin + kControlWidth);
+    LoadDevicePicture(*parts.controls[0]);
     // Bound without a model: no file name, so the cross.
-    parts->controls[1]->Initialize(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    for (const plat::CComPtr<CImageCtrl>& control : parts->controls)
+    parts.controls[1]->Initialize(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const plat::CComPtr<CImageCtrl>& control : parts.controls)
         PaintTwice(control->GetPictureWindow());
     return scene;
 }
 
 CImageCtrl* PictureSceneControl(HWND scene, int index)
 {
-    SSceneParts* parts = PartsOf(scene);
+    SSceneParts* parts = CSceneWindow::Parts<SSceneParts>(scene);
     if (!parts || index < 0 || index > 1)
         return nullptr;
     return parts->controls[static_cast<std::size_t>(index)].Get();

@@ -2,25 +2,25 @@
 
 #include "display/base/VariantVector.h"
 #include "display/controls/StaticDisplayCtrl.h"
-#include "display/controls/StaticStatusCallback.h"
-#include "display/controls/StaticUnitCallback.h"
-#include "platform/com/InProcessRegistration.h"
+#include "display/controls/demo/DisplayRowsParts.h"
 #include "platform/com/Bstr.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
+#include "platform/ui/demo/SceneWindow.h"
 
 #include <array>
-#include <vector>
+#include <memory>
 
 namespace valuelens::demo {
 
 namespace {
 
+using plat::demo::CSceneWindow;
+
 constexpr char16_t kSceneClass[] = u"ValuelensDemoStaticRows";
-constexpr char16_t kPartsProp[] = u"ValuelensDemoStaticRowsParts";
 constexpr char16_t kSection[] = u"StaticRows";
 constexpr int kMargin = 10;
 constexpr int kRowStep = 45;
@@ -38,58 +38,8 @@ constexpr std::array<SRow, 3> kRows = {{
     {u"TAG", u"Tag", u"", true},
 }};
 
-std::vector<plat::SClassEntry> CallbackClasses()
-{
-    return {CStaticStatusCallback::ClassEntry(), CStaticUnitCallback::ClassEntry()};
-}
-
-// What the scene's windows need while they live; the scene deletes it.
-struct SSceneParts {
-    // The displays create their callback objects by name.
-    plat::CInProcessRegistration classes{CallbackClasses()};
-    plat::CComPtr<guimodel::CTableGuiModel> model = plat::CreateComObject<guimodel::CTableGuiModel>();
-    plat::CComPtr<joinery::CScriptedSDKManager> manager = plat::CreateComObject<joinery::CScriptedSDKManager>();
-    std::array<plat::CComPtr<CStaticDisplayCtrl>, kRows.size()> controls;
-};
-
-SSceneParts* PartsOf(HWND scene)
-{
-    return static_cast<SSceneParts*>(GetPropW(scene, kPartsProp));
-}
-
-void ReleaseParts(HWND scene)
-{
-    SSceneParts* parts = PartsOf(scene);
-    if (!parts)
-        return;
-    for (plat::CComPtr<CStaticDisplayCtrl>& control : parts->controls) {
-        if (control) {
-            control->Disconnect();
-            control->Close();
-        }
-    }
-    delete parts;
-    RemovePropW(scene, kPartsProp);
-}
-
-LRESULT SceneProc(HWND scene, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        ReleaseParts(scene);
-    return DefWindowProcW(scene, message, wParam, lParam);
-}
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &SceneProc;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        return RegisterClassExW(&sceneClass) != 0;
-    }();
-    (void)registered;
-}
+// What the scene's windows need while they live; the scene ends it.
+using SSceneParts = CDisplayRowsParts<CStaticDisplayCtrl, kRows.size()>;
 
 void FillModel(SSceneParts& parts)
 {
@@ -141,24 +91,21 @@ const plat::demo::CDemoSceneRegistration g_staticRows({"static_rows",
 
 HWND BuildStaticRowsScene()
 {
-    RegisterSceneClass();
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Static rows", WS_POPUP | WS_VISIBLE, 0, 0, kStaticRowsSceneWidth,
-                                 kStaticRowsSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    auto* parts = new SSceneParts;
-    SetPropW(scene, kPartsProp, parts);
-    FillModel(*parts);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Static rows", kStaticRowsSceneWidth, kStaticRowsSceneHeight);
+    SSceneParts& parts = CSceneWindow::Hold(scene, std::make_unique<SSceneParts>());
+    FillModel(parts);
     for (std::size_t index = 0; index < kRows.size(); ++index)
-        AddRow(scene, *parts, index);
-    parts->controls[0]->Update(0, plat::CVariant(12.34));
-    parts->controls[1]->SetRanges(display::CVariantVector::Make({plat::CVariant(0.0), plat::CVariant(10.0)}));
-    parts->controls[1]->Update(0, plat::CVariant(20.0));
-    parts->controls[2]->Update(0, plat::CVariant(3.5));
+        AddRow(scene, parts, index);
+    parts.controls[0]->Update(0, plat::CVariant(12.34));
+    parts.controls[1]->SetRanges(display::CVariantVector::Make({plat::CVariant(0.0), plat::CVariant(10.0)}));
+    parts.controls[1]->Update(0, plat::CVariant(20.0));
+    parts.controls[2]->Update(0, plat::CVariant(3.5));
     return scene;
 }
 
 CStaticDisplayCtrl* StaticRowsSceneControl(HWND scene, int row)
 {
-    SSceneParts* parts = PartsOf(scene);
+    SSceneParts* parts = CSceneWindow::Parts<SSceneParts>(scene);
     if (!parts || row < 0 || row >= static_cast<int>(kRows.size()))
         return nullptr;
     return parts->controls[static_cast<std::size_t>(row)].Get();

@@ -6,7 +6,6 @@
 #include "host/dtm/demo/SampleDeviceInformation.h"
 #include "host/dtm/demo/SyncFormScene.h"
 #include "host/dtm/tests/FormTestFixture.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
@@ -16,27 +15,14 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// The scene's window as a person sees it, read back from its PNG; null when it cannot be drawn.
-std::shared_ptr<plat::CPicture> Drawn(HWND scene)
-{
-    const std::string path = testing::TempDir() + "form-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
 
 // A control's window in the picture's pixels (the picture starts at the form's outer corner).
 RECT BoxOf(HWND form, const plat::CExtender& control)
@@ -85,7 +71,7 @@ TEST_F(FormScenesTest, TheAboutFormShowsTheDevicePaneWithTheSampleDevicesIcon)
     const RECT paneBox = BoxOf(scene, pane);
     const RECT iconBox = BoxIn(paneBox, icon);
 
-    const auto drawn = Drawn(scene);
+    const auto drawn = RenderScene(scene, "form-scene");
     DestroyWindow(scene);
     ASSERT_NE(drawn, nullptr);
     const COLORREF window = plat::CSystemColors::Get(COLOR_WINDOW);
@@ -114,7 +100,7 @@ TEST_F(FormScenesTest, TheSyncFormGreysTheWriteButtonAndShowsItsTitleAtTheCaptio
     const int frame = plat::CNonClientMetrics::FrameWidth(style, 0);
     const RECT captionBar{frame, frame, frame + 400, frame + plat::CNonClientMetrics::kCaption};
 
-    const auto drawn = Drawn(scene);
+    const auto drawn = RenderScene(scene, "form-scene");
     DestroyWindow(scene);
     ASSERT_NE(drawn, nullptr);
     const COLORREF arrow = RGB(0, 64, 160);

@@ -3,21 +3,18 @@
 // shows around it but not inside it.
 #include "pages/demo/MsgBoxScene.h"
 
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -44,13 +41,7 @@ TEST(MsgBoxScene, TheBorderedBoxIsCentredOverTheHostsBackground)
     EXPECT_DOUBLE_EQ(box->Width(), 300) << "three quarters of 400";
     EXPECT_GT(box->Height(), 0) << "height";
 
-    const std::string path = testing::TempDir() + "msgbox-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "msgbox-scene");
     ASSERT_NE(shown, nullptr);
 
     RECT frame{};

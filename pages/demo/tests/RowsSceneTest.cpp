@@ -3,22 +3,19 @@
 // place in the rendered picture.
 #include "pages/demo/RowsScene.h"
 
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/edit/KVXEdit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 using plotwidgets::demo::RowsSceneRow;
 
@@ -63,13 +60,7 @@ TEST(StdRowsScene, EachRowsValueShowsTheColourOfItsState)
     HWND scene = registered->build();
     ASSERT_NE(scene, nullptr);
 
-    const std::string path = testing::TempDir() + "stdrows-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "stdrows-scene");
     ASSERT_NE(shown, nullptr);
 
     struct SCase {

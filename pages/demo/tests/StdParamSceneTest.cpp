@@ -5,14 +5,13 @@
 #include "pages/demo/StdParamScene.h"
 
 #include "pages/stdparam/StdParam.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/display/DisplayPage.h"
 #include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplay.h"
@@ -23,10 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -42,16 +39,6 @@ RECT PlaceInScene(HWND window, HWND scene)
     POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
     MapWindowPoints(nullptr, scene, corners, 2);
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "stdparam-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
 }
 
 } // namespace
@@ -88,7 +75,7 @@ TEST(StdParamScene, ShowsTheIdentificationMenuOverTheDeviceMenuWithTheDevicesDat
     auto* row = dynamic_cast<CKVXEdit*>(date->Row()->Control());
     ASSERT_NE(row, nullptr) << "with a value box";
 
-    const std::shared_ptr<plat::CPicture> shown = Render(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "stdparam-scene");
     ASSERT_NE(shown, nullptr) << "rendered";
     const RECT box = PlaceInScene(row->Controls().Item(u"txtValue")->hWnd(), scene);
     std::set<std::uint32_t> colours;

@@ -317,8 +317,14 @@ TEST_F(PageBuildersTest, ReadOnlyItemsStayReadOnlyAfterARefreshAndRecordMembersO
     member->putValue(CDDCommonVariant(99.0));
     ShowObjectOnPages(i_ddmaTOnline, Stack(), *ObjectOf(Wrap(member).Get()), m_owner.Get(), true);
     EXPECT_DOUBLE_EQ(Value(1, 3), before) << "a member's own variable does not reach its row";
-    ShowObjectOnPages(i_ddmaTOnline, Stack(), *Wrapped(*record), m_owner.Get(), true);
-    EXPECT_DOUBLE_EQ(Value(1, 3), before) << "nor does its record";
+    const double second = Value(1, 4);
+    CDDRecord read(*record->CastToRecord());
+    read.getMembers()->getItem(0)->getVariable()->putValue(CDDCommonVariant(42.5));
+    ShowObjectOnPages(i_ddmaTOnline, Stack(), *Wrapped(read), m_owner.Get(), true);
+    EXPECT_DOUBLE_EQ(Value(1, 3), 42.5) << "its record brings the member's value";
+    EXPECT_DOUBLE_EQ(Value(1, 4), second) << "each member row its own member";
+    EXPECT_TRUE(HasMarker(State(1, 3)) && IsReadOnly(State(1, 3))) << "still read-only";
+    EXPECT_DOUBLE_EQ(Value(1, 1), 7.25) << "the variable rows untouched";
 }
 
 TEST_F(PageBuildersTest, TheFirstPageShowsItsTitleOnlyWhileAnotherLiesOnIt)

@@ -7,11 +7,11 @@
 
 #include "core/automation/Wrapper.h"
 #include "core/automation/Wrappers.h"
-#include "core/model/DDVariable.h"
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
+#include "core/model/DDVariable.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/OnlineContext.h"
@@ -21,10 +21,10 @@
 #include "pages/stdparam/ActiveControlGuard.h"
 #include "pages/stdparam/FillParamRow.h"
 #include "pages/stdparam/PageBuilders.h"
-#include "pages/stdparam/tests/TestGuiHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/outside/asynchronizer/AsynchronizerRegistration.h"
@@ -71,11 +71,11 @@ protected:
         PutFdtStateOnline(m_script.Get());
         ASSERT_EQ(m_script.Get()->QueryInterface(IDDContext::kIid, m_context.OutVoid()), S_OK);
 
-        ASSERT_EQ(m_site.Create(CTestGuiHost::kProgId, 600 * 15, 400 * 15), S_OK) << "the host";
+        ASSERT_EQ(m_site.Create(CPanelHostStandIn::kProgId, 600 * 15, 400 * 15), S_OK) << "the host";
         m_site.Show();
-        m_host = dynamic_cast<CTestGuiHost*>(m_site.Control());
-        ASSERT_EQ(m_host->AddPage(), S_OK) << "the page";
-        m_page = m_host->Page();
+        m_host = dynamic_cast<CPanelHostStandIn*>(m_site.Control());
+        ASSERT_EQ(m_host->AddPage(ctrlStdParam::kProgId), S_OK) << "the page";
+        m_page = m_host->Page<ctrlStdParam>();
         ASSERT_NE(m_page, nullptr) << "the page";
         BindPage();
         RunLoop();
@@ -174,12 +174,12 @@ protected:
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     CFieldwidgetsRegistration m_widgets;
     CPlotwidgetsRegistration m_pages;
-    CTestGuiHost::CRegistration m_hostClass;
+    CPanelHostStandIn::CRegistration m_hostClass;
     plat::CComPtr<CSimulatedCommunication> m_device = plat::CreateComObject<CSimulatedCommunication>();
     CScriptObject m_script;
     plat::CComPtr<IDDContext> m_context;
     plat::CTopLevelSite m_site;
-    CTestGuiHost* m_host = nullptr;
+    CPanelHostStandIn* m_host = nullptr;
     ctrlStdParam* m_page = nullptr;
     plat::CComPtr<IDDGUIManage> m_gui;
     LONG m_adviseId = 0;
@@ -251,9 +251,9 @@ TEST_F(StdParamTest, AnOnlineMenuCollectsItsUnreadVariablesUnderEveryCondition)
     m_page->NotifyConnectionStatusChange(VARIANT_FALSE);
     EXPECT_TRUE(Collected().empty()) << "device offline";
     m_page->NotifyConnectionStatusChange(VARIANT_TRUE);
-    m_host->Controls().Item(CTestGuiHost::kPageName)->SetVisible(false);
+    m_host->Controls().Item(CPanelHostStandIn::kPageName)->SetVisible(false);
     EXPECT_TRUE(Collected().empty()) << "invisible page";
-    m_host->Controls().Item(CTestGuiHost::kPageName)->SetVisible(true);
+    m_host->Controls().Item(CPanelHostStandIn::kPageName)->SetVisible(true);
     ASSERT_EQ(Stack().Call(u"ActivatePage", {plat::CVariant(0)}).hr, S_OK);
     EXPECT_TRUE(Collected().empty()) << "empty stack";
 }

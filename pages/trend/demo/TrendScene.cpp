@@ -2,22 +2,23 @@
 
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
-#include "pages/trend/demo/TrendPanelHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/outside/curvora/TrendChart.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace plotwidgets::demo {
 
 namespace {
+
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
 
 constexpr const char16_t* kTrendSceneClass = u"DemoTrendPage";
 constexpr int kTrendSceneHostId = 1;
@@ -47,27 +48,9 @@ double TrendSceneValue(int curve, int point)
     }
 }
 
-void RegisterTrendSceneClass()
+CPanelHostStandIn* SceneHost(HWND scene)
 {
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kTrendSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
-
-CTrendPanelHost* SceneHost(HWND scene)
-{
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(GetDlgItem(scene, kTrendSceneHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<CTrendPanelHost*>(hosted.Get());
+    return CSceneControlHost::Control<CPanelHostStandIn>(scene, kTrendSceneHostId);
 }
 
 // The curves as the page's refresh would have left them, written through the page's own hold on its chart.
@@ -104,19 +87,16 @@ const plat::demo::CDemoSceneRegistration g_trend({"trend",
 
 HWND BuildTrendScene()
 {
-    RegisterTrendSceneClass();
-    HWND scene = CreateWindowExW(0, kTrendSceneClass, u"Trend", WS_POPUP | WS_VISIBLE, 0, 0, kTrendSceneWidth,
-                                 kTrendSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kTrendSceneClass, u"Trend", kTrendSceneWidth, kTrendSceneHeight);
     // Registered only while the host makes the page and the page its chart,
     // so that the scene leaves no class behind.
     const CPlotwidgetsRegistration pages;
-    const CTrendPanelHost::CRegistration host;
+    const CPanelHostStandIn::CRegistration host;
     const DWORD chart = plat::curvora::CTrendChart::RegisterInProcess();
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, CTrendPanelHost::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kTrendSceneWidth, kTrendSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kTrendSceneHostId)), nullptr, nullptr);
-    if (CTrendPanelHost* panel = SceneHost(scene))
-        panel->AddPage();
+    CSceneControlHost::Add(scene, CPanelHostStandIn::kProgId, RECT{0, 0, kTrendSceneWidth, kTrendSceneHeight},
+                           kTrendSceneHostId);
+    if (CPanelHostStandIn* panel = SceneHost(scene))
+        panel->AddPage(ctrlStdTrend::kProgId);
     plat::CClassTable::RevokeInProcess(chart);
     if (ctrlStdTrend* page = TrendScenePage(scene))
         plat::TryStep([page] { FillTrendScene(*page); });
@@ -125,8 +105,8 @@ HWND BuildTrendScene()
 
 ctrlStdTrend* TrendScenePage(HWND scene)
 {
-    CTrendPanelHost* panel = SceneHost(scene);
-    return panel ? panel->TrendPage() : nullptr;
+    CPanelHostStandIn* panel = SceneHost(scene);
+    return panel ? panel->Page<ctrlStdTrend>() : nullptr;
 }
 
 } // namespace plotwidgets::demo

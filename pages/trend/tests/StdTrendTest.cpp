@@ -340,7 +340,7 @@ TEST_F(StdTrendTest, TheButtonsHugTheLeftAndLowerEdgesAndTheChartHidesWithoutRoo
     EXPECT_EQ(std::pair(chart->Width(), chart->Height()), std::pair(width - b, height - b)) << "above them";
     EXPECT_FALSE(page.Controls().Item(ctrlStdTrend::kPrintPictureName)->Visible()) << "PrintPic hidden";
 
-    plat::CExtender* pageExtender = dynamic_cast<CTrendPanelHost*>(m_site.Control())->PageExtender();
+    plat::CExtender* pageExtender = dynamic_cast<CPanelHostStandIn*>(m_site.Control())->PageExtender();
     pageExtender->Move(0, 0, b, 3000);
     EXPECT_FALSE(chart->Visible()) << "as narrow as a button";
     pageExtender->Move(0, 0, 3000, b);
@@ -506,7 +506,7 @@ TEST_F(StdTrendTest, IsNaNIsTrueForNaNAndBothInfinitiesThroughThePagesInterface)
                  {std::numeric_limits<double>::quiet_NaN(), true},
                  {std::numeric_limits<double>::infinity(), true},
                  {-std::numeric_limits<double>::infinity(), true}};
-    plat::CExtender* extender = dynamic_cast<CTrendPanelHost*>(m_site.Control())->PageExtender();
+    plat::CExtender* extender = dynamic_cast<CPanelHostStandIn*>(m_site.Control())->PageExtender();
     for (const auto& c : cases) {
         const plat::CVariant answer = plat::CallByName(*extender, u"IsNaN", {plat::CVariant(c.value)});
         EXPECT_EQ(answer.vt, VT_BOOL) << c.value;

@@ -4,10 +4,10 @@
 // panel host's stand-in, advised as a direct sink of the core's GUI
 // dispatcher beside a watcher that counts the pressure values shown; with
 // one refresh cycle of the panel host to drive it.
+#include "core/automation/Wrappers.h"
 #include "core/com/CommunicationInterfaces.h"
 #include "core/com/ContextInterfaces.h"
 #include "core/com/ProcessingModelInterfaces.h"
-#include "core/automation/Wrappers.h"
 #include "core/processing/DeviceLibraryFolders.h"
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
@@ -15,7 +15,7 @@
 #include "devices/simulator/SimulatedCommunication.h"
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
-#include "pages/trend/demo/TrendPanelHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "testsupport/RecordingGUISink.h"
@@ -56,11 +56,11 @@ protected:
         PutFdtStateOnline(m_script.Get());
         ASSERT_EQ(m_script.Get()->QueryInterface(IDDContext::kIid, m_context.OutVoid()), S_OK);
 
-        ASSERT_EQ(m_site.Create(CTrendPanelHost::kProgId, 9000, 6000), S_OK);
+        ASSERT_EQ(m_site.Create(CPanelHostStandIn::kProgId, 9000, 6000), S_OK);
         m_site.Show();
-        auto* host = dynamic_cast<CTrendPanelHost*>(m_site.Control());
-        ASSERT_EQ(host->AddPage(), S_OK);
-        m_page = host->TrendPage();
+        auto* host = dynamic_cast<CPanelHostStandIn*>(m_site.Control());
+        ASSERT_EQ(host->AddPage(ctrlStdTrend::kProgId), S_OK);
+        m_page = host->Page<ctrlStdTrend>();
         ASSERT_NE(m_page, nullptr);
         // The panel host's part: the page hears the core's GUI events.
         plat::CComPtr<IDispatch> dispatcher = m_script.Get(u"DDDTMGUI").Object().Get();
@@ -128,7 +128,7 @@ protected:
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     CRecordingTrendChart::CRegistration m_chart;
     CPlotwidgetsRegistration m_pages;
-    CTrendPanelHost::CRegistration m_host;
+    CPanelHostStandIn::CRegistration m_host;
     plat::CComPtr<CSimulatedCommunication> m_device = plat::CreateComObject<CSimulatedCommunication>();
     CScriptObject m_script;
     plat::CComPtr<IDDContext> m_context;

@@ -6,7 +6,7 @@
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/TextLanguage.h"
 #include "pages/trend/StdTrend.h"
-#include "pages/trend/demo/TrendPanelHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 #include "pages/trend/tests/TrendTestContext.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/host/TopLevelSite.h"
@@ -41,11 +41,11 @@ protected:
             m_site.Show();
             m_page = dynamic_cast<ctrlStdTrend*>(m_site.Control());
         } else {
-            EXPECT_EQ(m_site.Create(CTrendPanelHost::kProgId, 9000, 6000), S_OK);
+            EXPECT_EQ(m_site.Create(CPanelHostStandIn::kProgId, 9000, 6000), S_OK);
             m_site.Show();
-            auto* host = dynamic_cast<CTrendPanelHost*>(m_site.Control());
-            EXPECT_EQ(host->AddPage(), S_OK);
-            m_page = host->TrendPage();
+            auto* host = dynamic_cast<CPanelHostStandIn*>(m_site.Control());
+            EXPECT_EQ(host->AddPage(ctrlStdTrend::kProgId), S_OK);
+            m_page = host->Page<ctrlStdTrend>();
         }
         Chart().ClearCalls();
         return *m_page;
@@ -79,7 +79,7 @@ protected:
     CTestClock<> m_clock;
     CRecordingTrendChart::CRegistration m_chart;
     CPlotwidgetsRegistration m_pages;
-    CTrendPanelHost::CRegistration m_host;
+    CPanelHostStandIn::CRegistration m_host;
     plat::CComPtr<CTrendTestContext> m_context = plat::CreateComObject<CTrendTestContext>();
     plat::CTopLevelSite m_site;
     ctrlStdTrend* m_page = nullptr;

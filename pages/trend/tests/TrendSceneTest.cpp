@@ -1,14 +1,13 @@
 // The scene "trend" drawn into a PNG: the buttons' column left of the
 // chart, the chart from one button's width on, and each curve's colour in
 // the plot area, at points read back from the controls.
-#include "pages/trend/StdTrend.h"
-#include "platform/base/CodePage.h"
-#include "pages/trend/CurveAssignmentForm.h"
-#include "pages/trend/demo/CurveAssignmentScene.h"
 #include "pages/trend/demo/TrendScene.h"
+#include "pages/trend/CurveAssignmentForm.h"
+#include "pages/trend/StdTrend.h"
+#include "pages/trend/demo/CurveAssignmentScene.h"
+#include "platform/base/CodePage.h"
 #include "platform/outside/curvora/TrendChart.h"
 #include "platform/outside/curvora/TrendPainter.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/SystemColors.h"
@@ -18,13 +17,11 @@
 #include "platform/ui/host/ComboBox.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -38,16 +35,6 @@ RECT InScene(HWND window, HWND scene)
     GetClientRect(window, &place);
     MapWindowPoints(window, scene, reinterpret_cast<POINT*>(&place), 2);
     return place;
-}
-
-std::shared_ptr<plat::CPicture> Drawn(HWND scene)
-{
-    const std::string path = testing::TempDir() + "trend-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
 }
 
 int CountInScene(const plat::CPicture& picture, COLORREF color, const RECT& box)
@@ -101,7 +88,7 @@ TEST(TrendScene, ShowsTheButtonsLeftOfTheChartAndEveryCurveInThePlotArea)
     RECT plot = layout.plot;
     MapWindowPoints(window, scene, reinterpret_cast<POINT*>(&plot), 2);
 
-    const std::shared_ptr<plat::CPicture> shown = Drawn(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "trend-scene");
     ASSERT_NE(shown, nullptr);
 
     for (LONG curve = 0; curve < plotwidgets::demo::kTrendSceneCurves; ++curve)
@@ -144,7 +131,7 @@ TEST(CurveAssignmentScene, ShowsTheDialogOfItsDesignSizeWithItsListsInRowsAndThe
     EXPECT_EQ(dialog->CurveList(0)->Text(), u"Pressure [bar]") << "row 1 on the pressure";
     EXPECT_EQ(dialog->CurveList(1)->Text(), u" - not assigned - ") << "row 2 on none";
 
-    const std::shared_ptr<plat::CPicture> shown = Drawn(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "trend-scene");
     ASSERT_NE(shown, nullptr);
     const RECT ok = InScene(dialog->Controls().Item(frmCurveAssignment::kOkButton)->hWnd(), scene);
     const RECT cancel = InScene(dialog->Controls().Item(frmCurveAssignment::kCancelButton)->hWnd(), scene);

@@ -6,7 +6,6 @@
 
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/DTMStatus.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
@@ -14,14 +13,12 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -59,13 +56,7 @@ TEST(BottomBarScene, TheSmallBarFillsHalfItsStatusBarAndTheBigIndicatorIsBlackAr
     GetClientRect(indicator, &box);
     ASSERT_GT(bar.right, 100) << "the status bar has its width";
 
-    const std::string path = testing::TempDir() + "bottombar-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "bottombar-scene");
     ASSERT_NE(shown, nullptr);
 
     // The text stands at the bar's left; its last row is below the glyphs.

@@ -5,7 +5,6 @@
 
 #include "panels/host/GUIContainer.h"
 #include "panels/host/OnlineStatePage.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/SystemColors.h"
@@ -14,13 +13,11 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -57,13 +54,7 @@ TEST(OfflineScene, ThePictureIsCentredInTheOnlineBoxOnTheApplicationWorkspace)
     EXPECT_NEAR(image->Left(), (inner.right - COnlineStatePage::kPictureWidth) / 2, 0.5) << "centred across";
     EXPECT_NEAR(image->Top(), (inner.bottom - COnlineStatePage::kPictureHeight) / 2, 0.5) << "centred down";
 
-    const std::string path = testing::TempDir() + "offline-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "offline-scene");
     ASSERT_NE(shown, nullptr);
 
     const std::uint32_t workspace = plat::CPicture::Opaque(plat::CSystemColors::Get(COLOR_APPWORKSPACE));

@@ -1,6 +1,7 @@
 // The container as GUI sink, bound to the sample device's Context with a
 // recording page: the online state on its bar before the page gets the
-// object, the GUI lock taken once, the communication signal passed on.
+// object, the GUI lock taken once (also by a page added while locked), the
+// communication signal passed on.
 #include "panels/host/BottomBarControl.h"
 #include "panels/host/DTMStatus.h"
 #include "panels/host/GUIContainer.h"
@@ -82,6 +83,22 @@ TEST_F(GUIContainerGuiSinkTest, ASecondLockGUILocksThePageOnce)
     EXPECT_EQ(Gui()->UnlockGUI(), S_OK);
     EXPECT_EQ(PageCalls("UnlockGUI"), 1u) << "unlocked once";
     EXPECT_TRUE(m_container->Controls().Item(ctrlGUIContainer::kTabs)->Enabled()) << "tab strip enabled";
+}
+
+TEST_F(GUIContainerGuiSinkTest, APageAddedWhileLockedIsLockedAndTheLockRefusesTheDisconnect)
+{
+    ASSERT_EQ(Gui()->LockGUI(), S_OK) << "locked";
+    ASSERT_TRUE(m_container->AddControl(i_ddmaTOffline, u"Other", u"Other", gatUDW, kPage)) << "a second page";
+    EXPECT_EQ(CRecordingPage::Journal().Count("Other_HostpanelsTest_Page.LockGUI"), 1u) << "the new page locked";
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    EXPECT_EQ(Gui()->QueryDisconnect(&answer), S_OK) << "asked while locked";
+    EXPECT_EQ(answer, VARIANT_FALSE) << "a locked container refuses";
+    EXPECT_EQ(PageCalls("QueryDisconnect"), 0u) << "the pages not asked";
+
+    ASSERT_EQ(Gui()->UnlockGUI(), S_OK) << "unlocked";
+    EXPECT_EQ(CRecordingPage::Journal().Count("Other_HostpanelsTest_Page.UnlockGUI"), 1u) << "the new page unlocked";
+    EXPECT_EQ(Gui()->QueryDisconnect(&answer), S_OK) << "asked again";
+    EXPECT_EQ(answer, VARIANT_TRUE) << "the pages agree";
 }
 
 TEST_F(GUIContainerGuiSinkTest, TheCommunicationSignalGoesToThePageFirst)

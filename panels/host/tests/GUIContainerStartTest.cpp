@@ -1,41 +1,18 @@
-// The container's function start and layout over the sample device's
-// Context (its file variant: "SDKConf.xml" from a test folder) behind a
-// recording DTM, with the recording page standing in for the standard and
-// the trend page and a recording SDK manager: the Init table over function
-// ids, the notices owed after a failure, the first cyclic read online
-// (the simulated device behind the context), and the layout of a 500 x 300
-// container by bar style, tabs and online state.
-#include "panels/host/GUIContainer.h"
+// The container's function start and layout (GUIContainerStartTest.h): the
+// Init table over function ids, the notices owed after a failure, the cyclic
+// read online (the simulated device behind the context), and the layout of
+// a 500 x 300 container by bar style, tabs and online state.
+#include "panels/host/tests/GUIContainerStartTest.h"
 
-#include "core/com/Context.h"
-#include "core/com/CommunicationInterfaces.h"
-#include "core/com/InformationInterfaces.h"
-#include "core/processing/DeviceLibraryFolders.h"
-#include "devices/simulator/SimulatedCommunication.h"
 #include "panels/host/BottomBarControl.h"
-#include "panels/host/tests/ContainerClasses.h"
-#include "panels/host/tests/RecordingPage.h"
 #include "panels/host/tests/SampleContext.h"
 #include "platform/base/Shell.h"
 #include "platform/com/AutomationError.h"
-#include "platform/com/Bstr.h"
-#include "platform/com/InProcessRegistration.h"
-#include "platform/loop/LoopVirtualClock.h"
-#include "platform/ui/RecordingMessageBox.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Extender.h"
-#include "platform/ui/host/TabStripFace.h"
-#include "platform/ui/host/TopLevelSite.h"
-#include "testsupport/RecordingDtm.h"
 #include "testsupport/RecordingFrame.h"
-#include "testsupport/RecordingSDKManager.h"
 #include "testsupport/platform/RecordingShell.h"
-#include "testsupport/platform/RunLoop.h"
-#include "testsupport/platform/ScopedEnvironmentVariable.h"
-#include "testsupport/platform/TempFolder.h"
-#include "testsupport/platform/TestClock.h"
-#include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -47,29 +24,9 @@
 
 namespace {
 
-constexpr char16_t kCommonPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
-constexpr char16_t kInvokeId[] = u"INVOKE-1";
-// A device parameter of the sample device, read from the device online.
-constexpr char16_t kReadVariable[] = u"TAG_DESC";
 constexpr char16_t kDevicePage[] = u"DEVICE_MENU_Plotwidgets_ctrlStdParam";
 constexpr char16_t kOfflinePage[] = u"OFFLINE_MENU_Plotwidgets_ctrlStdParam";
 constexpr char16_t kCommunicationPage[] = u"KVX__CommunicationMenu_Plotwidgets_ctrlStdParam";
-
-std::u16string Call(std::u16string_view id)
-{
-    return u"<FDT xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall func:functionId=\"" +
-           std::u16string(id) + u"\"/></FDT>";
-}
-
-// The recording page under a page library's ProgID.
-plat::SClassEntry PageAs(std::u16string progId, const CLSID& clsid)
-{
-    plat::SClassEntry entry = CRecordingPage::ClassEntry();
-    entry.clsid = clsid;
-    entry.versionedProgId = progId + u".1";
-    entry.progId = std::move(progId);
-    return entry;
-}
 
 struct SBoxSeen {
     double left;
@@ -78,114 +35,6 @@ struct SBoxSeen {
     double height;
 
     bool operator==(const SBoxSeen&) const = default;
-};
-
-class GUIContainerStartTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CRecordingPage::Reset();
-        m_previousBoxes = plat::CMessageBoxService::Install(&m_boxes);
-        m_context = plat::CreateComObject<CContext>();
-        ASSERT_EQ(m_context->Init(plat::CBstr(u"demo_files").Get()), S_OK) << "sample device";
-        ASSERT_EQ(m_context->InitProcessingModel(), S_OK) << "processing model";
-        plat::CComPtr<IDDInformation> information;
-        ASSERT_EQ(m_context->get_Information(information.Out()), S_OK) << "information";
-        plat::CBstr deviceName;
-        ASSERT_EQ(information->get_DeviceName(deviceName.Out()), S_OK) << "device name";
-        m_deviceKey = std::u16string(kCommonPath) + u"\\" + std::u16string(deviceName.View());
-        m_dtm = plat::CreateComObject<CRecordingDtm>();
-        m_dtm->SetContext(m_context.Get());
-    }
-    void TearDown() override
-    {
-        Close();
-        m_dtm.Reset();
-        if (m_context) {
-            EXPECT_EQ(m_context->Disconnect(), S_OK) << "context closed";
-        }
-        plat::CMessageBoxService::Install(m_previousBoxes);
-    }
-    void Create()
-    {
-        ASSERT_EQ(m_site.Create(ctrlGUIContainer::kProgId, 600 * 15, 400 * 15), S_OK) << "the container";
-        m_container = dynamic_cast<ctrlGUIContainer*>(m_site.Control());
-        ASSERT_NE(m_container, nullptr) << "a ctrlGUIContainer";
-        RunLoop();
-    }
-    void Close()
-    {
-        if (!m_container)
-            return;
-        m_site.Destroy();
-        RunLoop();
-        m_container = nullptr;
-    }
-    HRESULT Init(std::u16string_view call, bool& started)
-    {
-        VARIANT_BOOL answer = VARIANT_FALSE;
-        const HRESULT result = m_container->Init(plat::CBstr(kInvokeId).Get(), plat::CBstr(call).Get(), m_dtm.Get(),
-                                                 &answer);
-        RunLoop();
-        started = answer != VARIANT_FALSE;
-        return result;
-    }
-    void SetDevice(std::u16string_view name, const plat::CRegistryValue& value)
-    {
-        ASSERT_EQ(m_store.CreateKey(m_deviceKey), plat::ERegistryResult::Ok);
-        ASSERT_EQ(m_store.SetValue(m_deviceKey, name, value), plat::ERegistryResult::Ok);
-    }
-    void SetCommon(std::u16string_view name, std::uint32_t value)
-    {
-        ASSERT_EQ(m_store.CreateKey(kCommonPath), plat::ERegistryResult::Ok);
-        ASSERT_EQ(m_store.SetValue(kCommonPath, name, plat::CRegistryValue::FromDWord(value)),
-                  plat::ERegistryResult::Ok);
-    }
-    void WriteSdkConfiguration(const std::string& guis)
-    {
-        m_data.Write("SDKConf.xml", "<?xml version=\"1.0\"?><SDKConfiguration>" + guis + "</SDKConfiguration>");
-    }
-    plat::CTabStripFace& Tabs()
-    {
-        return *plat::ControlOf<plat::CTabStripFace>(m_container->Controls().Item(ctrlGUIContainer::kTabs));
-    }
-    std::vector<std::u16string> TabKeys()
-    {
-        std::vector<std::u16string> keys;
-        for (int at = 0; at < Tabs().Count(); ++at)
-            keys.push_back(Tabs().Keys().Key(at));
-        return keys;
-    }
-    plat::CExtender& Child(std::u16string_view name) { return *m_container->Controls().Item(name); }
-    static SBoxSeen BoxOf(const plat::CExtender& site)
-    {
-        return {site.Left(), site.Top(), site.Width(), site.Height()};
-    }
-    std::vector<std::string> DtmCalls(const std::string& name) { return m_dtm->Recorder().CallTexts(name); }
-    std::size_t StartActiveXCalls()
-    {
-        std::size_t calls = 0;
-        for (const auto& manager : m_sdk.Made())
-            calls += manager->Calls().Count("StartActiveX");
-        return calls;
-    }
-
-    CTestRegistry m_store;
-    CContainerClasses m_classes;
-    plat::CInProcessRegistration m_doubles{
-        {PageAs(u"Plotwidgets.ctrlStdParam", plat::MakeGuid("6B0F3C2A-9E47-4D15-8A63-2C1F7E9B4D01")),
-         PageAs(u"Plotwidgets.ctrlStdTrend", plat::MakeGuid("6B0F3C2A-9E47-4D15-8A63-2C1F7E9B4D02"))}};
-    CRecordingSDKManager::CRegistration m_sdk;
-    CScopedEnvironmentVariable m_folders{kDeviceLibraryPathVariable, DEMO_FILES_FOLDER};
-    CTempFolder m_data{"container-start"};
-    CScopedEnvironmentVariable m_dataPath{"DEMO_DATA_PATH", m_data.Path().string()};
-    plat::CRecordingMessageBox m_boxes;
-    plat::IMessageBoxService* m_previousBoxes = nullptr;
-    plat::CComPtr<CContext> m_context;
-    plat::CComPtr<CRecordingDtm> m_dtm;
-    std::u16string m_deviceKey;
-    plat::CTopLevelSite m_site;
-    ctrlGUIContainer* m_container = nullptr;
 };
 
 TEST_F(GUIContainerStartTest, InitStartsTheFunctionsPagesOrNoneAsTheIdSays)
@@ -376,36 +225,6 @@ TEST_F(GUIContainerStartTest, EachBottomBarButtonRunsItsOwnAction)
     Close();
 }
 
-// The sample device online through the simulated device, on a virtual
-// clock that drives the container's two timers.
-class GUIContainerRefreshTest : public GUIContainerStartTest {
-protected:
-    void GoOnline()
-    {
-        ASSERT_EQ(m_context->SetMainCommunicationObject(m_device.Get()), S_OK) << "the device";
-        plat::CComPtr<IDDCommunication> communication;
-        ASSERT_EQ(m_context->get_Communication(communication.Out()), S_OK) << "communication";
-        ASSERT_EQ(communication->put_CommunicationMode(i_kvxMCommunicate), S_OK) << "communicating";
-    }
-    plat::CComPtr<ICDDDefinition> Definition(std::u16string_view name)
-    {
-        plat::CComPtr<IDDStatus> offline;
-        EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, offline.Out()), S_OK) << "offline status";
-        plat::CComPtr<ICDDDefinition> definition;
-        EXPECT_EQ(offline->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK) << "definition";
-        return definition;
-    }
-    bool Waiting(ICDDDefinition* definition)
-    {
-        VARIANT_BOOL found = VARIANT_FALSE;
-        EXPECT_EQ(m_container->CyclicRefresh().RefreshSet()->IsInSet(definition, &found), S_OK);
-        return found != VARIANT_FALSE;
-    }
-
-    CTestClock<plat::CLoopVirtualClock> m_clock{1000};
-    plat::CComPtr<CSimulatedCommunication> m_device = plat::CreateComObject<CSimulatedCommunication>();
-};
-
 TEST_F(GUIContainerRefreshTest, AfterTheStartAWaitingVariableIsReadByTheAsynchronizer)
 {
     GoOnline();
@@ -490,6 +309,59 @@ TEST_F(GUIContainerRefreshTest, UnlockingTheGuiStartsTheRefreshAgain)
     EXPECT_NE(m_container->CyclicRefresh().PendingRead(), nullptr) << "and the asynchronizer reads";
 }
 
+// Two variables collected; the read of the first ends when the device's
+// answer comes back as the finished signal, and only then does the next
+// asynchronizer tick start the second.
+TEST_F(GUIContainerRefreshTest, TheFinishedSignalEndsTheReadAndLetsTheNextStart)
+{
+    StartCollecting();
+    TickOnly(ctrlGUIContainer::kAsynchronizerMs);
+    const CCyclicRefresh& refresh = m_container->CyclicRefresh();
+    EXPECT_EQ(PendingName(), kReadVariable) << "the first read started";
+    EXPECT_TRUE(m_device->Device().Exchanges().empty()) << "not answered yet";
+
+    RunLoop();
+    EXPECT_EQ(m_device->Device().Exchanges().size(), 1u) << "the device answered";
+    EXPECT_GE(PageSignals(i_kvxSFinished), 1u) << "the finished signal reached the container and its page";
+    EXPECT_EQ(refresh.PendingRead(), nullptr) << "the read ended";
+    EXPECT_TRUE(refresh.ReadIdle()) << "the asynchronizer free";
+    EXPECT_FALSE(Waiting(m_tag.Get())) << "its value shown, it left the set";
+
+    TickOnly(ctrlGUIContainer::kAsynchronizerMs);
+    EXPECT_EQ(PendingName(), kOtherVariable) << "the next read started on the next tick";
+}
+
+// The device loses the first read: no finished signal ever comes. The
+// watchdog counts 20 refresh-trigger ticks down and the next one gives the
+// read up with the container's own finished signal; the asynchronizer's next
+// tick reads again.
+TEST_F(GUIContainerRefreshTest, AReadWithoutItsFinishedSignalIsGivenUpByTheWatchdog)
+{
+    StartCollecting();
+    TickOnly(ctrlGUIContainer::kAsynchronizerMs);
+    ASSERT_EQ(PendingName(), kReadVariable) << "the first read started";
+    LoseTheRunsInFlight();
+    const CCyclicRefresh& refresh = m_container->CyclicRefresh();
+    EXPECT_EQ(refresh.ReadWatchdog(), CCyclicRefresh::kReadWatchdogTicks) << "the watchdog set";
+
+    m_clock.Advance(CCyclicRefresh::kReadWatchdogTicks * ctrlGUIContainer::kRefreshTriggerMs);
+    EXPECT_EQ(refresh.ReadWatchdog(), 0) << "counted down by 20 trigger ticks";
+    EXPECT_EQ(PendingName(), kReadVariable) << "still outstanding";
+    EXPECT_TRUE(m_device->Device().Exchanges().empty()) << "nothing else read meanwhile";
+    EXPECT_EQ(PageSignals(i_kvxSFinished), 0u) << "no finished signal";
+
+    // The read started 500 ms after a trigger tick: the 21st is 1500 ms on.
+    m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs - ctrlGUIContainer::kAsynchronizerMs);
+    EXPECT_EQ(PageSignals(i_kvxSFinished), 1u) << "the container signalled the end itself";
+    EXPECT_EQ(refresh.PendingRead(), nullptr) << "the read given up";
+    EXPECT_TRUE(refresh.ReadIdle()) << "the asynchronizer free";
+
+    TickOnly(ctrlGUIContainer::kAsynchronizerMs);
+    EXPECT_EQ(PendingName(), kReadVariable) << "read again on the next tick";
+    RunLoop();
+    EXPECT_EQ(m_device->Device().Exchanges().size(), 1u) << "this time the device answered";
+}
+
 class GUIContainerLayoutTest : public GUIContainerStartTest {
 protected:
     // A 500 x 300 container started on the function with the bar style and
@@ -513,6 +385,10 @@ protected:
         return {client.right, client.bottom};
     }
     plat::CExtender& Page(std::u16string_view name) { return Child(name); }
+    static SBoxSeen BoxOf(const plat::CExtender& site)
+    {
+        return {site.Left(), site.Top(), site.Width(), site.Height()};
+    }
 };
 
 TEST_F(GUIContainerLayoutTest, TheSmallBarSitsBelowOneTabsPageThatTakesTheWholeStrip)

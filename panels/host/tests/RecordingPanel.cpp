@@ -2,6 +2,8 @@
 
 #include "platform/com/ClassFactory.h"
 
+#include <algorithm>
+
 namespace {
 
 // Any answer other than 1, 2 or 3 agrees.
@@ -40,7 +42,8 @@ HRESULT CRecordingPanel::QueryDestroyModule(BSTR, LONG* answer)
 
 HRESULT CRecordingPanel::QueryDisconnect(LONG* answer)
 {
-    *answer = kAgreed;
+    const std::size_t turn = m_questions++;
+    *answer = m_answers.empty() ? kAgreed : m_answers[std::min(turn, m_answers.size() - 1)];
     return S_OK;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // CRecordingPanel ("HostpanelsTest.Panel"): an extension panel as the panel
 // container hosts it, for the container's tests: a user control that
-// answers the SDK module interface. Its members do nothing and agree.
+// answers the SDK module interface. Its members do nothing and agree;
+// QueryDisconnect answers from its script and counts the questions.
 #include "platform/com/ClassEntry.h"
 #include "platform/joinery/SDKModule.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/UserControl.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 class CRecordingPanel final : public plat::CUserControl<CRecordingPanel>,
                               public joinery::CSecondDispatch<CRecordingPanel, ISDKModule> {
@@ -16,6 +21,10 @@ public:
 
     static const plat::CDispatchTable& DispatchTable();
     static const plat::SClassEntry& ClassEntry();
+
+    // QueryDisconnect's answers in turn, the last one standing; none: agreed.
+    void AnswerQueryDisconnect(std::vector<LONG> answers) { m_answers = std::move(answers); }
+    std::size_t Questions() const { return m_questions; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override { return CControl::QueryInterface(iid, object); }
     ULONG AddRef() override { return CControl::AddRef(); }
@@ -37,4 +46,8 @@ public:
 
 protected:
     void* FindInterface(REFIID iid) override;
+
+private:
+    std::vector<LONG> m_answers;
+    std::size_t m_questions = 0;
 };

@@ -2,19 +2,20 @@
 
 #include "panels/logbook/Logbook.h"
 #include "platform/com/ClassTable.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/ListViewFace.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <array>
-#include <cstdint>
 
 namespace journalpanel::demo {
 
 namespace {
+
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
 
 constexpr const char16_t* kLogbookSceneClass = u"DemoLogbook";
 constexpr int kLogbookSceneHostId = 1;
@@ -26,19 +27,6 @@ constexpr std::array<std::array<const char16_t*, 5>, 3> kRows{{
     {u"2", u"1:59", u"OFF", u"7", u"Sensor fault"},
     {u"3", u"0:00", u"ON", u"1", u"Power up"},
 }};
-
-void RegisterLogbookSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kLogbookSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
 
 void SetCaption(ctrlLogbook& page, const char16_t* label, const char16_t* caption)
 {
@@ -73,14 +61,11 @@ const plat::demo::CDemoSceneRegistration g_logbook({"logbook",
 
 HWND BuildLogbookScene()
 {
-    RegisterLogbookSceneClasses();
-    HWND scene = CreateWindowExW(0, kLogbookSceneClass, u"Logbook", WS_POPUP | WS_VISIBLE, 0, 0, kLogbookSceneWidth,
-                                 kLogbookSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kLogbookSceneClass, u"Logbook", kLogbookSceneWidth, kLogbookSceneHeight);
     // Registered only while the host makes the page, so that the scene leaves no class behind.
     const DWORD cookie = plat::CClassTable::RegisterInProcess(ctrlLogbook::ClassEntry());
-    CreateWindowExW(0, plat::CAxHostWindow::kClassName, ctrlLogbook::kProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                    kLogbookSceneWidth, kLogbookSceneHeight, scene,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kLogbookSceneHostId)), nullptr, nullptr);
+    CSceneControlHost::Add(scene, ctrlLogbook::kProgId, RECT{0, 0, kLogbookSceneWidth, kLogbookSceneHeight},
+                           kLogbookSceneHostId);
     plat::CClassTable::RevokeInProcess(cookie);
     if (ctrlLogbook* page = LogbookScenePage(scene))
         FillLogbookScene(*page);
@@ -89,12 +74,7 @@ HWND BuildLogbookScene()
 
 ctrlLogbook* LogbookScenePage(HWND scene)
 {
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(GetDlgItem(scene, kLogbookSceneHostId), control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<ctrlLogbook*>(hosted.Get());
+    return CSceneControlHost::Control<ctrlLogbook>(scene, kLogbookSceneHostId);
 }
 
 } // namespace journalpanel::demo

@@ -3,7 +3,6 @@
 // column's right edge, the header row and a button.
 #include "panels/logbook/demo/LogbookScene.h"
 #include "panels/logbook/Logbook.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/SystemColors.h"
@@ -15,15 +14,13 @@
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/ListViewFace.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -86,14 +83,8 @@ TEST_F(LogbookSceneTest, ThePageShowsItsRowsWithGridLinesUnderItsHeaderRowAndIts
     auto* refresh = dynamic_cast<plat::CCommandButton*>(page->Controls().Item(ctrlLogbook::kRefreshButton)->Control());
     const RECT refreshBox = InScene(refresh->ButtonWindow(), scene);
 
-    const std::string path = testing::TempDir() + "logbook-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
+    const auto drawn = RenderScene(scene, "logbook-scene");
     DestroyWindow(scene);
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const auto drawn = plat::CImageDecoder::Decode(*bytes);
     ASSERT_NE(drawn, nullptr);
 
     const COLORREF face = plat::CSystemColors::Get(COLOR_BTNFACE);

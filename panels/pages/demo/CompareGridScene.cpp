@@ -4,35 +4,22 @@
 #include "panels/pages/CompareGrid.h"
 #include "panels/pages/demo/SceneVariables.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Painting.h"
 #include "platform/ui/ScreenUnits.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "widgets/FieldwidgetsRegistration.h"
-
-#include <cstdint>
 
 namespace hostpanels::demo {
 
 namespace {
 
+using plat::demo::CSceneControlHost;
+using plat::demo::CSceneWindow;
+
 constexpr const char16_t* kSceneClass = u"DemoCompareGrid";
 constexpr int kMargin = 10;
 constexpr int kGridHostId = 100;
-
-void RegisterSceneClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
 
 struct SScenePair {
     SSceneVariable own;
@@ -95,17 +82,14 @@ const plat::demo::CDemoSceneRegistration g_compareGrid({"compare-grid",
 
 HWND BuildCompareGridScene(int rows)
 {
-    RegisterSceneClass();
     const int gridWidth = static_cast<int>(plat::TwipsToPixels(kCompareSceneWidthTwips));
     const int gridHeight = static_cast<int>(plat::TwipsToPixels(kCompareSceneHeightTwips));
-    HWND scene = CreateWindowExW(0, kSceneClass, u"Compare grid", WS_POPUP | WS_VISIBLE, 0, 0, gridWidth + 2 * kMargin,
-                                 gridHeight + 2 * kMargin, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kSceneClass, u"Compare grid", gridWidth + 2 * kMargin, gridHeight + 2 * kMargin);
     // Registered only while the grid and its rows are made, so that the scene leaves no class behind.
     const CHostpanelsRegistration panels;
     const CFieldwidgetsRegistration widgets;
-    HWND host = CreateWindowExW(0, plat::CAxHostWindow::kClassName, ctrlGrid::kProgId, WS_CHILD | WS_VISIBLE, kMargin,
-                                kMargin, gridWidth, gridHeight, scene,
-                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kGridHostId)), nullptr, nullptr);
+    HWND host = CSceneControlHost::Add(scene, ctrlGrid::kProgId,
+                                       RECT{kMargin, kMargin, kMargin + gridWidth, kMargin + gridHeight}, kGridHostId);
     if (ctrlGrid* grid = CompareSceneGrid(scene); grid && host)
         FillGrid(*grid, rows);
     return scene;
@@ -113,13 +97,7 @@ HWND BuildCompareGridScene(int rows)
 
 ctrlGrid* CompareSceneGrid(HWND scene)
 {
-    HWND host = GetDlgItem(scene, kGridHostId);
-    plat::CComPtr<IUnknown> control;
-    if (!host || FAILED(AtlAxGetControl(host, control.Out())))
-        return nullptr;
-    plat::CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<ctrlGrid*>(hosted.Get());
+    return CSceneControlHost::Control<ctrlGrid>(scene, kGridHostId);
 }
 
 } // namespace hostpanels::demo

@@ -5,7 +5,11 @@ rows, the button face as background): the copy arrows of a compare row
 the compare page (download.bmp 101: arrow from the computer towards the
 device; compare.bmp 103: device and computer, arrow towards the computer;
 32 x 20, to fit the page's 24-pixel buttons). Run it from this folder; the files are committed."""
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'scripts'))
+from pixel_pictures import box, frame, write_bmp  # noqa: E402
 
 FACE = (0xD4, 0xD0, 0xC8)
 ARROW = (0x00, 0x00, 0x80)
@@ -17,21 +21,6 @@ GREEN = (0x00, 0x80, 0x00)
 
 def canvas(width, height=None):
     return [[FACE for _ in range(width)] for _ in range(height or width)]
-
-
-def box(pixels, left, top, right, bottom, colour):
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            pixels[y][x] = colour
-
-
-def frame(pixels, left, top, right, bottom, colour):
-    for x in range(left, right + 1):
-        pixels[top][x] = colour
-        pixels[bottom][x] = colour
-    for y in range(top, bottom + 1):
-        pixels[y][left] = colour
-        pixels[y][right] = colour
 
 
 def chevron(pixels, tip_x, middle_y, half, pointing_right, colour, thickness=3):
@@ -70,22 +59,6 @@ def device(pixels, left, top):
     box(pixels, left + 1, top + 1, left + 7, top + 11, DEVICE)
     box(pixels, left + 2, top + 2, left + 6, top + 4, GREEN)
     box(pixels, left + 4, top + 13, left + 4, top + 15, DARK)
-
-
-def write_bmp(name, pixels):
-    width = len(pixels[0])
-    height = len(pixels)
-    row_bytes = width * 3
-    padding = (4 - row_bytes % 4) % 4
-    data = bytearray()
-    for row in reversed(pixels):
-        for red, green, blue in row:
-            data += bytes((blue, green, red))
-        data += bytes(padding)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 3780, 3780, 0, 0)
-    with open(name, 'wb') as out:
-        out.write(header + info + data)
 
 
 def double_arrow(pointing_right):

@@ -5,7 +5,6 @@
 #include "panels/pages/demo/AboutScene.h"
 
 #include "panels/pages/AboutPage.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
@@ -13,29 +12,17 @@
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TextBox.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr double kLabelsRightEdge = 2295;
 constexpr double kFieldsLeft = 2400;
-
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "about-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
 
 bool IsDark(std::uint32_t pixel)
 {
@@ -91,7 +78,7 @@ TEST(AboutScene, ShowsTheBandTheDevicesIconsAndTheLabelsBeforeTheFields)
     EXPECT_EQ(plat::ControlOf<plat::CTextBox>(page->Controls().Item(ctrlAbout::kDeviceText))->Text(),
               u"PA Pressure Demo")
         << "device";
-    const std::shared_ptr<plat::CPicture> shown = Render(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "about");
     ASSERT_NE(shown, nullptr);
     const CAboutScene about(scene, *page, *shown);
 

@@ -8,7 +8,6 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/Dispatch.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
@@ -16,28 +15,16 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/edit/KVXMenuItem.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "modal-message-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
 
 plat::CComPtr<IDispatch> ObjectOf(IDispatch& object, std::u16string_view name, std::vector<plat::CVariant> arguments = {})
 {
@@ -77,7 +64,7 @@ TEST(ModalMessageScene, TheCentredWindowShowsTheIconAndTheCountdownOnADisabledOk
     ASSERT_NE(scene, nullptr);
     frmModalMessage* window = hostpanels::demo::ModalSceneWindow(scene);
     ASSERT_NE(window, nullptr) << "the message window";
-    const std::shared_ptr<plat::CPicture> shown = Render(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "modal-message");
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->Width(), GetSystemMetrics(SM_CXSCREEN)) << "the whole desktop";
 

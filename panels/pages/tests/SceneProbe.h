@@ -1,33 +1,15 @@
 #pragma once
-// What the compare scenes' tests read off a drawn scene: the scene rendered
-// to a picture (through a PNG file of its own, removed again), and whether
-// a parameter row's label shows blue text at its place read back from the
-// row. Parts of a label outside the picture (rows scrolled away) are not
-// drawn and count for nothing.
-#include "platform/ui/ImageDecoder.h"
+// What the compare scenes' tests read off a drawn scene (RenderScene):
+// whether a parameter row's label shows blue text at its place read back
+// from the row. Parts of a label outside the picture (rows scrolled away)
+// are not drawn and count for nothing.
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/Extender.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/edit/KVXEdit.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <unistd.h>
-
-inline std::shared_ptr<plat::CPicture> RenderScene(HWND scene, const std::string& name)
-{
-    const std::string path = testing::TempDir() + name + "-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
 
 inline bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
 {

@@ -40,6 +40,19 @@ TEST_F(TimerTest, AdvancingFiresDueTimersInTimeOrder)
     EXPECT_EQ(m_ticks.size(), expected.size());
 }
 
+TEST_F(TimerTest, TheCountHoldsTheTimersSetAndNotKilled)
+{
+    const std::size_t before = m_loop.TimerCount();
+    const auto a = m_loop.SetTimer(70, Record("a"));
+    const auto b = m_loop.SetTimer(100, Record("b"));
+    EXPECT_EQ(m_loop.TimerCount(), before + 2) << "two set";
+    m_loop.KillTimer(a);
+    m_clock.Advance(300);
+    EXPECT_EQ(m_loop.TimerCount(), before + 1) << "one killed; ticking keeps the other";
+    m_loop.KillTimer(b);
+    EXPECT_EQ(m_loop.TimerCount(), before) << "none left";
+}
+
 TEST_F(TimerTest, EqualDueTimesFireInTheOrderTheTimersWereSet)
 {
     const auto first = m_loop.SetTimer(50, Record("first"));

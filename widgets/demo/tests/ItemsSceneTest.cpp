@@ -4,7 +4,6 @@
 #include "widgets/demo/ItemsScene.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/PaintRecord.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
@@ -12,16 +11,14 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/edit/KVXMenuItem.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -29,10 +26,7 @@ using namespace fieldwidgets::demo;
 
 CKVXMenuItem* SceneItem(HWND scene, int id)
 {
-    plat::CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(GetDlgItem(scene, id), control.Out())))
-        return nullptr;
-    return dynamic_cast<CKVXMenuItem*>(control.As<IHostedControl>().Get());
+    return plat::demo::CSceneControlHost::Control<CKVXMenuItem>(scene, id);
 }
 
 // The scene's pixel at the item's client point (x, y), as an RGB colour.
@@ -60,9 +54,8 @@ TEST(ItemsScene, TheShadedIconIsWashedOutAndTheEdgesShowTheirSystemColours)
     ASSERT_TRUE(shaded && embossed && hovered) << "the items";
     EXPECT_TRUE(hovered->Hovered()) << "the pointer is over the hovered item";
 
-    const std::string path = testing::TempDir() + "items-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "items-scene");
+    ASSERT_NE(shown, nullptr);
     const auto record = plat::GetPaintRecord(shaded->hWnd());
     ASSERT_NE(record, nullptr);
     const auto pictures = record->OfKind(plat::EDrawOp::Picture);
@@ -73,11 +66,6 @@ TEST(ItemsScene, TheShadedIconIsWashedOutAndTheEdgesShowTheirSystemColours)
     RECT hoveredClient;
     GetClientRect(hovered->hWnd(), &hoveredClient);
 
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
-    ASSERT_NE(shown, nullptr);
     int outside = 0;
     for (int y = icon.top; y < icon.bottom; ++y)
         for (int x = icon.left; x < icon.right; ++x) {

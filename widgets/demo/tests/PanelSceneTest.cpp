@@ -5,7 +5,6 @@
 // controls.
 #include "widgets/demo/PanelScene.h"
 
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
@@ -14,7 +13,7 @@
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/VScrollBar.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/display/KVXButton.h"
 #include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplay.h"
@@ -22,9 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -46,13 +43,7 @@ TEST(PanelScene, ShowsTheTitleFillTheEtchedLineTheScrollBarAndTheButtonRow)
     CKVXDisplay* panel = fieldwidgets::demo::PanelScenePanel(scene);
     ASSERT_NE(panel, nullptr);
 
-    const std::string path = testing::TempDir() + "panel-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "panel-scene");
     ASSERT_NE(shown, nullptr);
 
     const plat::CExtender& area = panel->ItemArea();

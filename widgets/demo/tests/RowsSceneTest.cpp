@@ -3,23 +3,20 @@
 // points read back from the rows.
 #include "widgets/demo/RowsScene.h"
 
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/edit/KVXEdit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 
 using fieldwidgets::demo::RowsSceneRow;
 
@@ -48,13 +45,7 @@ TEST(RowsScene, ShowsTheFieldColoursAndTheEmbossedFrame)
     HWND scene = registered->build();
     ASSERT_NE(scene, nullptr);
 
-    const std::string path = testing::TempDir() + "rows-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "rows-scene");
     ASSERT_NE(shown, nullptr);
 
     for (const auto& [which, color, label] :

@@ -4,7 +4,6 @@
 // the placed pages.
 #include "widgets/demo/StackScene.h"
 
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
@@ -12,7 +11,7 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 #include "widgets/display/DisplayPage.h"
 #include "widgets/display/KVXDisplay.h"
 #include "widgets/display/KVXDisplayStack.h"
@@ -20,9 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -45,13 +42,7 @@ TEST(StackScene, ShowsTheModalPageOverTheCascadeOfTheOthers)
     ASSERT_NE(stack, nullptr);
     ASSERT_EQ(stack->Count(), 3) << "three pages";
 
-    const std::string path = testing::TempDir() + "stack-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "stack-scene");
     ASSERT_NE(shown, nullptr);
 
     const plat::CExtender& page2 = stack->Page(2).Display();

@@ -5,7 +5,6 @@
 #include "display/base/demo/StateIconsScene.h"
 
 #include "display/base/BaseDisplayCtrl.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/SystemColors.h"
@@ -13,13 +12,11 @@
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -63,13 +60,7 @@ TEST(StateIconsScene, TheLampsTheEmptyImageAndTheLabelTipShowTheirColours)
     const POINT cursor{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
     EXPECT_EQ((POINT{tip.left, tip.top}), (POINT{cursor.x, cursor.y + 25})) << "the tip below the cursor point";
 
-    const std::string path = testing::TempDir() + "state-icons-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "state-icons-scene");
     ASSERT_NE(shown, nullptr);
 
     const auto image = [&](int index) { return CentreOf(GetDlgItem(scene, kStateIconsSceneFirstImage + index)); };

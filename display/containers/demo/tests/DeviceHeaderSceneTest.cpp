@@ -4,40 +4,24 @@
 #include "display/containers/demo/DeviceHeaderScene.h"
 
 #include "display/containers/HeaderControl.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace bannerlens::demo;
 
-COLORREF PixelAt(const plat::CPicture& png, LONG x, LONG y)
-{
-    const std::uint32_t pixel = png.Pixel(x, y);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
 bool IsDark(COLORREF colour)
 {
     return GetRValue(colour) < 100 && GetGValue(colour) < 100 && GetBValue(colour) < 100;
-}
-
-RECT ScreenRectOf(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
 }
 
 } // namespace
@@ -61,13 +45,7 @@ TEST(DeviceHeaderScene, TheLogoTheNameAndTheWideStatusShow)
     EXPECT_TRUE(IsWindowVisible(header->LeftLogoWindow())) << "the left logo shows";
     EXPECT_TRUE(IsWindowVisible(header->Field(1, 1).window)) << "the tags' column shows";
 
-    const std::string path = testing::TempDir() + "device-header-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "device-header-scene");
     ASSERT_NE(shown, nullptr);
 
     const RECT logo = ScreenRectOf(header->RightLogoWindow());

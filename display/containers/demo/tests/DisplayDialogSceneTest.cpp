@@ -5,30 +5,21 @@
 #include "display/containers/demo/DisplayDialogScene.h"
 
 #include "display/containers/DisplayDlgControl.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace popuplens::demo;
-
-COLORREF PixelAt(const plat::CPicture& png, LONG x, LONG y)
-{
-    const std::uint32_t pixel = png.Pixel(x, y);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
 
 RECT PlaceOf(const CDisplayDlgControl& dialog, const std::u16string& name)
 {
@@ -72,13 +63,7 @@ TEST(DisplayDialogScene, TwoColumnsAGapAndTheVerticalBar)
     EXPECT_EQ(client.right, kDisplayDialogWidth - 17) << "the vertical bar takes 17 pixels";
     EXPECT_EQ(client.bottom, kDisplayDialogHeight) << "no horizontal bar";
 
-    const std::string path = testing::TempDir() + "display-dialog-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "display-dialog-scene");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(PixelAt(*shown, kDisplayDialogWidth - 8, kDisplayDialogHeight - 3), GetSysColor(COLOR_SCROLLBAR))
         << "the bar's track at the bottom right";

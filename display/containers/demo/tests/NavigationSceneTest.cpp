@@ -1,20 +1,17 @@
-#include "display/containers/NavigationCtrl.h"
 #include "display/containers/demo/NavigationScene.h"
-#include "platform/ui/ImageDecoder.h"
+#include "display/containers/NavigationCtrl.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using display::CTreeListCtrl;
 
@@ -40,16 +37,6 @@ int CountInScene(const plat::CPicture& picture, HWND window, HWND scene, COLORRE
     return count;
 }
 
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "navigation-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    return bytes ? plat::CImageDecoder::Decode(*bytes) : nullptr;
-}
-
 } // namespace
 
 TEST(NavigationScene, ShowsTheTabsBelowTheTreeWithItsSelectionBoldRedRowAndMinusBox)
@@ -67,7 +54,7 @@ TEST(NavigationScene, ShowsTheTabsBelowTheTreeWithItsSelectionBoldRedRowAndMinus
     CTreeListCtrl& tree = *strip.Module(0);
     HWND list = tree.Window();
     HWND tabs = strip.Window();
-    const std::shared_ptr<plat::CPicture> shown = Render(scene);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "navigation-scene");
     ASSERT_NE(shown, nullptr) << "the picture";
     const plat::CPicture& png = *shown;
 

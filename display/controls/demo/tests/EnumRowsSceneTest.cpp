@@ -5,42 +5,26 @@
 #include "display/controls/demo/EnumRowsScene.h"
 
 #include "display/controls/EnumDisplayCtrl.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using picklens::CEnumDisplayCtrl;
 using namespace picklens::demo;
 
-COLORREF PixelAt(const plat::CPicture& png, LONG x, LONG y)
-{
-    const std::uint32_t pixel = png.Pixel(x, y);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
 bool IsDark(COLORREF colour)
 {
     return GetRValue(colour) < 100 && GetGValue(colour) < 100 && GetBValue(colour) < 100;
-}
-
-RECT ScreenRectOf(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
 }
 
 // Dark pixels in the mark of a button: the square at its left edge, one
@@ -54,18 +38,6 @@ int DarkInMark(const plat::CPicture& png, HWND button)
         for (LONG x = place.left + 3; x <= place.left + 10; ++x)
             dark += IsDark(PixelAt(png, x, y)) ? 1 : 0;
     return dark;
-}
-
-std::shared_ptr<plat::CPicture> Render(HWND scene)
-{
-    const std::string path = testing::TempDir() + "enum-rows-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    EXPECT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    if (!bytes)
-        return nullptr;
-    return plat::CImageDecoder::Decode(*bytes);
 }
 
 } // namespace
@@ -89,7 +61,7 @@ TEST(EnumRowsScene, SelectionDotChecksAndStaticTextShow)
     GetWindowTextW(shown->GetValueWindow(), text, 32);
     EXPECT_EQ(std::u16string(text), u" Low") << "the static's text";
 
-    const std::shared_ptr<plat::CPicture> png = Render(scene);
+    const std::shared_ptr<plat::CPicture> png = RenderScene(scene, "enum-rows-scene");
     ASSERT_NE(png, nullptr) << "rendered";
 
     HWND listWindow = list->GetValueWindow();

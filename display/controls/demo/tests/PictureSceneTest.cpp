@@ -5,28 +5,19 @@
 #include "display/controls/demo/PictureScene.h"
 
 #include "display/controls/ImageCtrl.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using picturelens::CImageCtrl;
 using namespace picturelens::demo;
-
-COLORREF PixelAt(const plat::CPicture& png, LONG x, LONG y)
-{
-    const std::uint32_t pixel = png.Pixel(x, y);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
 
 // Whether a pixel within one of (x, y) is black.
 bool BlackNear(const plat::CPicture& png, LONG x, LONG y)
@@ -36,13 +27,6 @@ bool BlackNear(const plat::CPicture& png, LONG x, LONG y)
             if (PixelAt(png, x + dx, y + dy) == RGB(0, 0, 0))
                 return true;
     return false;
-}
-
-RECT ScreenRectOf(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
 }
 
 } // namespace
@@ -62,13 +46,7 @@ TEST(PictureScene, TheKeyedPictureAndTheCrossShow)
     EXPECT_EQ(client.right, kPictureWidth) << "picture item width after the second paint";
     EXPECT_EQ(client.bottom, kPictureHeight) << "picture item height after the second paint";
 
-    const std::string path = testing::TempDir() + "picture-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> png = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> png = RenderScene(scene, "picture-scene");
     ASSERT_NE(png, nullptr);
 
     const RECT picture = ScreenRectOf(shown->GetPictureWindow());

@@ -5,42 +5,26 @@
 #include "display/controls/demo/StaticRowsScene.h"
 
 #include "display/controls/StaticDisplayCtrl.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using valuelens::CStaticDisplayCtrl;
 using namespace valuelens::demo;
 
-COLORREF PixelAt(const plat::CPicture& png, LONG x, LONG y)
-{
-    const std::uint32_t pixel = png.Pixel(x, y);
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
 bool IsDark(COLORREF colour)
 {
     return GetRValue(colour) < 100 && GetGValue(colour) < 100 && GetBValue(colour) < 100;
-}
-
-RECT ScreenRectOf(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
 }
 
 } // namespace
@@ -64,13 +48,7 @@ TEST(StaticRowsScene, TheValueTheOutOfRangeImageAndTheHeaderBackgroundShow)
     EXPECT_EQ(pressure->GetLabelLink().GetText(), u"Pressure: ") << "its label";
     EXPECT_EQ(outOfRange->GetStateIcon().GetState(), CStaticDisplayCtrl::kOutOfRangeImage) << "image 15";
 
-    const std::string path = testing::TempDir() + "static-rows-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "static-rows-scene");
     ASSERT_NE(shown, nullptr);
 
     // The value's text run, along the middle of the value window.

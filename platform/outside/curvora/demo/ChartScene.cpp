@@ -3,10 +3,10 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/outside/curvora/TrendChart.h"
-#include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <cmath>
 
@@ -17,29 +17,6 @@ namespace {
 constexpr const char16_t* kChartSceneClass = u"DemoChart";
 constexpr int kChartSceneHostId = 1;
 constexpr double kChartSceneStep = 2.0 / 86400;
-
-void RegisterChartSceneClasses()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW sceneClass;
-        sceneClass.lpfnWndProc = &DefWindowProcW;
-        sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        sceneClass.lpszClassName = kChartSceneClass;
-        RegisterClassExW(&sceneClass);
-        return AtlAxWinInit() != FALSE;
-    }();
-    (void)registered;
-}
-
-curvora::CTrendChart* HostedChart(HWND host)
-{
-    CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(host, control.Out())))
-        return nullptr;
-    CComPtr<IHostedControl> hosted;
-    control.QueryInterface(hosted);
-    return dynamic_cast<curvora::CTrendChart*>(hosted.Get());
-}
 
 void FillChartScene(curvora::CTrendData& data)
 {
@@ -74,17 +51,13 @@ const CDemoSceneRegistration g_chart({"chart",
 
 HWND BuildChartScene()
 {
-    RegisterChartSceneClasses();
-    HWND scene = CreateWindowExW(0, kChartSceneClass, u"Chart", WS_POPUP | WS_VISIBLE, 0, 0, kChartSceneWidth,
-                                 kChartSceneHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND scene = CSceneWindow::Create(kChartSceneClass, u"Chart", kChartSceneWidth, kChartSceneHeight);
     // Registered only while the host makes the chart, so that the scene leaves no class behind.
     const DWORD cookie = curvora::CTrendChart::RegisterInProcess();
-    HWND host =
-        CreateWindowExW(0, CAxHostWindow::kClassName, curvora::kTrendProgId, WS_CHILD | WS_VISIBLE, 0, 0,
-                        kChartSceneWidth, kChartSceneHeight, scene,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kChartSceneHostId)), nullptr, nullptr);
+    HWND host = CSceneControlHost::Add(scene, curvora::kTrendProgId, RECT{0, 0, kChartSceneWidth, kChartSceneHeight},
+                                       kChartSceneHostId);
     CClassTable::RevokeInProcess(cookie);
-    if (curvora::CTrendChart* chart = HostedChart(host)) {
+    if (auto* chart = CSceneControlHost::ControlIn<curvora::CTrendChart>(host)) {
         FillChartScene(chart->Data());
         chart->Changed();
     }

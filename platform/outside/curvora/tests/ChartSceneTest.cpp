@@ -2,7 +2,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/outside/curvora/TrendChart.h"
 #include "platform/outside/curvora/TrendPainter.h"
-#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
@@ -10,14 +9,12 @@
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/host/AxHostWindow.h"
 #include "platform/ui/render/PangoTextMetrics.h"
-#include "platform/ui/render/WindowRenderer.h"
+#include "platform/ui/render/tests/RenderedScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -81,13 +78,7 @@ TEST(ChartScene, ShowsTheFirstCurveWithItsGapAndTheAxesWhereItsScalePutsThem)
     const int top = static_cast<int>(std::lround(CTrendPainter::RowOf({0, 100}, plot, 100)));
     const int zero = static_cast<int>(std::lround(CTrendPainter::RowOf({0, 100}, plot, 0)));
 
-    const std::string path = testing::TempDir() + "chart-scene-" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(plat::CWindowRenderer::RenderToPng(scene, path, error)) << error;
-    const auto bytes = plat::CImageDecoder::ReadFile(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(bytes);
-    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "chart-scene");
     ASSERT_NE(shown, nullptr);
     const plat::CPicture& png = *shown;
 

@@ -6,10 +6,10 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
 #include "platform/ui/host/CompositeControl.h"
 #include "platform/ui/host/PictureBox.h"
 #include "platform/ui/host/UserControl.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 
 #include <memory>
 
@@ -168,7 +168,7 @@ void RegisterHostedControls()
         composite.progId = kCompositeProgId;
         composite.create = &CreateInstanceOf<CDemoComposite>;
         CClassTable::RegisterInProcess(composite);
-        return AtlAxWinInit() != FALSE;
+        return true;
     }();
     (void)registered;
 }
@@ -194,11 +194,10 @@ HWND BuildControlsScene()
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 
     RegisterHostedControls();
-    const RECT& place = kUserControlPlace;
-    CreateWindowExW(0, CAxHostWindow::kClassName, kUserControlProgId, WS_CHILD | WS_VISIBLE, place.left, place.top,
-                    place.right - place.left, place.bottom - place.top, top, nullptr, nullptr, nullptr);
-    CreateWindowExW(0, CAxHostWindow::kClassName, kCompositeProgId, WS_CHILD | WS_VISIBLE, kCompositeOrigin.x,
-                    kCompositeOrigin.y, 0, 0, top, nullptr, nullptr, nullptr);
+    CSceneControlHost::Add(top, kUserControlProgId, kUserControlPlace, 0);
+    // An empty place: the host takes the composite control's natural size.
+    CSceneControlHost::Add(top, kCompositeProgId,
+                           RECT{kCompositeOrigin.x, kCompositeOrigin.y, kCompositeOrigin.x, kCompositeOrigin.y}, 0);
     return top;
 }
 

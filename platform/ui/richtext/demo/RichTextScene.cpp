@@ -1,9 +1,8 @@
 #include "platform/ui/richtext/demo/RichTextScene.h"
 
-#include "platform/ui/Painting.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
-#include "platform/ui/host/AxHostWindow.h"
+#include "platform/ui/demo/SceneWindow.h"
+#include "platform/ui/host/demo/SceneControlHost.h"
 #include "platform/ui/richtext/RichTextBox.h"
 #include "platform/ui/webview/WebView.h"
 
@@ -12,22 +11,6 @@ namespace plat::demo {
 namespace {
 
 constexpr const char16_t* kRichTextSceneClass = u"DemoRichText";
-
-template <typename T>
-T* HostedIn(HWND host)
-{
-    CComPtr<IUnknown> control;
-    if (FAILED(AtlAxGetControl(host, control.Out())))
-        return nullptr;
-    return dynamic_cast<T*>(control.Get());
-}
-
-HWND CreateHost(HWND scene, const char16_t* kind, const RECT& place, int id)
-{
-    return CreateWindowExW(0, CAxHostWindow::kClassName, kind, WS_CHILD | WS_VISIBLE, place.left, place.top,
-                           place.right - place.left, place.bottom - place.top, scene,
-                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
-}
 
 // As the tooltip fills its box: attributes for the insertion point, then the text at the end.
 void AddInFormat(CRichTextBox& box, std::initializer_list<std::pair<ERichAttribute, CVariant>> attributes,
@@ -69,19 +52,12 @@ HWND BuildRichTextScene()
 {
     CRichTextBox::RegisterKind();
     CWebView::RegisterKind();
-    AtlAxWinInit();
-    WNDCLASSEXW sceneClass;
-    sceneClass.lpfnWndProc = &DefWindowProcW;
-    sceneClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    sceneClass.lpszClassName = kRichTextSceneClass;
-    RegisterClassExW(&sceneClass);
-    HWND scene = CreateWindowExW(0, kRichTextSceneClass, u"Rich text", WS_POPUP | WS_VISIBLE, 0, 0, kRichTextSceneWidth,
-                                 kRichTextSceneHeight, nullptr, nullptr, nullptr, nullptr);
-    if (auto* box =
-            HostedIn<CRichTextBox>(CreateHost(scene, CRichTextBox::kKind, kRichTextScenePlaceOfBox, kRichTextSceneBox)))
+    HWND scene = CSceneWindow::Create(kRichTextSceneClass, u"Rich text", kRichTextSceneWidth, kRichTextSceneHeight);
+    if (auto* box = CSceneControlHost::ControlIn<CRichTextBox>(
+            CSceneControlHost::Add(scene, CRichTextBox::kKind, kRichTextScenePlaceOfBox, kRichTextSceneBox)))
         FillBox(*box);
-    if (auto* view =
-            HostedIn<CWebView>(CreateHost(scene, CWebView::kKind, kRichTextScenePlaceOfWebView, kRichTextSceneWebView)))
+    if (auto* view = CSceneControlHost::ControlIn<CWebView>(
+            CSceneControlHost::Add(scene, CWebView::kKind, kRichTextScenePlaceOfWebView, kRichTextSceneWebView)))
         view->Navigate(kRichTextScenePage);
     return scene;
 }

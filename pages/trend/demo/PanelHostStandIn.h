@@ -1,28 +1,27 @@
 #pragma once
-// CTrendPanelHost: what the pages need of the panel host, for the scenes
-// and tests of the trend page and the scene of the standard page: a user
-// control that holds the page as its one child "page", filling it, answers
-// IGuiContainer (doing nothing), so that the page finds the parent it
-// expects, and keeps the property ActiveCtrl, which the standard page sets
-// to nothing when it opens an action row. Registered by ProgID while a
-// CTrendPanelHost::CRegistration lives.
+// CPanelHostStandIn: what the pages need of the panel host, for the scenes
+// and tests of the trend page and the standard page: a user control that
+// holds the page as its one child "page", filling it, answers IGuiContainer
+// (doing nothing), so that the page finds the parent it expects, and keeps
+// the property ActiveCtrl, which the standard page sets to nothing when it
+// opens an action row or leaves a row. Registered by ProgID while a
+// CPanelHostStandIn::CRegistration lives.
 #include "host/jobs/GuiContainer.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/Variant.h"
 #include "platform/joinery/SecondDispatch.h"
+#include "platform/ui/host/Extender.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <string_view>
 #include <utility>
 
-class ctrlStdTrend;
-
-class CTrendPanelHost final : public plat::CUserControl<CTrendPanelHost>,
-                              public joinery::CSecondDispatch<CTrendPanelHost, IGuiContainer> {
-    using CControl = plat::CUserControl<CTrendPanelHost>;
+class CPanelHostStandIn final : public plat::CUserControl<CPanelHostStandIn>,
+                                public joinery::CSecondDispatch<CPanelHostStandIn, IGuiContainer> {
+    using CControl = plat::CUserControl<CPanelHostStandIn>;
 
 public:
-    static constexpr char16_t kProgId[] = u"PlotwidgetsDemo.TrendPanelHost";
+    static constexpr char16_t kProgId[] = u"PlotwidgetsDemo.PanelHostStandIn";
     static constexpr char16_t kPageName[] = u"page";
 
     class CRegistration {
@@ -43,10 +42,15 @@ public:
     ULONG Release() override { return CControl::Release(); }
 
     // Adds the page of that ProgID, visible and filling the host; its creation error when it cannot be made.
-    HRESULT AddPage(std::u16string_view progId = u"Plotwidgets.ctrlStdTrend");
-    // The trend page added; null before, or when the page is of another class.
-    ctrlStdTrend* TrendPage();
+    HRESULT AddPage(std::u16string_view progId);
     plat::CExtender* PageExtender() { return Controls().Item(kPageName); }
+    // The page added, as a T; null before, or when the page is of another class.
+    template <typename T>
+    T* Page()
+    {
+        plat::CExtender* page = PageExtender();
+        return page ? dynamic_cast<T*>(page->Control()) : nullptr;
+    }
 
     const plat::CVariant& ActiveCtrl() const { return m_activeCtrl; }
     void SetActiveCtrl(plat::CVariant value) { m_activeCtrl = std::move(value); }

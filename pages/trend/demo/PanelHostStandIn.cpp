@@ -1,15 +1,11 @@
-#include "pages/stdparam/tests/TestGuiHost.h"
+#include "pages/trend/demo/PanelHostStandIn.h"
 
-#include "pages/stdparam/StdParam.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
-#include "platform/ui/host/Extender.h"
-
-#include <utility>
 
 namespace {
 
-constexpr CLSID kTestGuiHostClsid = plat::MakeGuid("8E3B61C6-2F7A-4D95-A1C8-5B09D7E4F213");
+constexpr CLSID kPanelHostStandInClsid = plat::MakeGuid("4C1E7B54-9A3D-4F60-8B27-6D0E5A9C3F14");
 constexpr DISPID kActiveCtrlDispid = 1;
 
 plat::SDispMember ActiveCtrlMember(plat::EDispKind kind)
@@ -17,13 +13,13 @@ plat::SDispMember ActiveCtrlMember(plat::EDispKind kind)
     plat::SDispMember member{.name = u"ActiveCtrl", .dispid = kActiveCtrlDispid, .kind = kind};
     if (kind == plat::EDispKind::PropertyGet) {
         member.resultType = VT_VARIANT;
-        member.invoke = plat::Thunk<CTestGuiHost>([](CTestGuiHost& self, plat::CDispArgs&, VARIANT* result) {
+        member.invoke = plat::Thunk<CPanelHostStandIn>([](CPanelHostStandIn& self, plat::CDispArgs&, VARIANT* result) {
             plat::CVariant(self.ActiveCtrl()).Detach(result);
             return S_OK;
         });
     } else {
         member.params = {{u"value", VT_VARIANT}};
-        member.invoke = plat::Thunk<CTestGuiHost>([](CTestGuiHost& self, plat::CDispArgs& args, VARIANT*) {
+        member.invoke = plat::Thunk<CPanelHostStandIn>([](CPanelHostStandIn& self, plat::CDispArgs& args, VARIANT*) {
             self.SetActiveCtrl(plat::CVariant(args[0]));
             return S_OK;
         });
@@ -33,59 +29,47 @@ plat::SDispMember ActiveCtrlMember(plat::EDispKind kind)
 
 } // namespace
 
-CTestGuiHost::CRegistration::CRegistration()
+CPanelHostStandIn::CRegistration::CRegistration()
 {
     plat::SClassEntry entry;
-    entry.clsid = kTestGuiHostClsid;
+    entry.clsid = kPanelHostStandInClsid;
     entry.progId = kProgId;
-    entry.create = &plat::CreateInstanceOf<CTestGuiHost>;
+    entry.create = &plat::CreateInstanceOf<CPanelHostStandIn>;
     m_cookie = plat::CClassTable::RegisterInProcess(entry);
 }
 
-CTestGuiHost::CRegistration::~CRegistration()
+CPanelHostStandIn::CRegistration::~CRegistration()
 {
     plat::CClassTable::RevokeInProcess(m_cookie);
 }
 
-const plat::CDispatchTable& CTestGuiHost::DispatchTable()
+const plat::CDispatchTable& CPanelHostStandIn::DispatchTable()
 {
-    static const plat::CDispatchTable table(GUID_NULL, u"TestGuiHost",
+    static const plat::CDispatchTable table(GUID_NULL, u"PanelHostStandIn",
                                             {ActiveCtrlMember(plat::EDispKind::PropertyGet),
                                              ActiveCtrlMember(plat::EDispKind::PropertyPut),
                                              ActiveCtrlMember(plat::EDispKind::PropertyPutRef)});
     return table;
 }
 
-void* CTestGuiHost::FindInterface(REFIID iid)
+void* CPanelHostStandIn::FindInterface(REFIID iid)
 {
     if (iid == IGuiContainer::kIid)
         return static_cast<IGuiContainer*>(this);
     return CControl::FindInterface(iid);
 }
 
-HRESULT CTestGuiHost::AddPage()
+HRESULT CPanelHostStandIn::AddPage(std::u16string_view progId)
 {
     plat::CExtender* page = nullptr;
-    if (const HRESULT added = Controls().Add(ctrlStdParam::kProgId, kPageName, nullptr, &page); FAILED(added))
+    if (const HRESULT added = Controls().Add(progId, kPageName, nullptr, &page); FAILED(added))
         return added;
     page->Move(0, 0, Scale().ScaleWidth(), Scale().ScaleHeight());
     page->SetVisible(true);
     return S_OK;
 }
 
-ctrlStdParam* CTestGuiHost::Page()
-{
-    plat::CExtender* page = Controls().Item(kPageName);
-    return page ? dynamic_cast<ctrlStdParam*>(page->Control()) : nullptr;
-}
-
-void CTestGuiHost::SetActiveCtrl(plat::CVariant value)
-{
-    m_activeCtrl = std::move(value);
-    ++m_activeCtrlPuts;
-}
-
-HRESULT CTestGuiHost::get_BottomBarStyle(i_enumBottomBarStyle* style)
+HRESULT CPanelHostStandIn::get_BottomBarStyle(i_enumBottomBarStyle* style)
 {
     if (!style)
         return E_POINTER;
@@ -93,8 +77,8 @@ HRESULT CTestGuiHost::get_BottomBarStyle(i_enumBottomBarStyle* style)
     return S_OK;
 }
 
-void CTestGuiHost::OnResize()
+void CPanelHostStandIn::OnResize()
 {
-    if (plat::CExtender* page = Controls().Item(kPageName))
+    if (plat::CExtender* page = PageExtender())
         page->Move(0, 0, Scale().ScaleWidth(), Scale().ScaleHeight());
 }

@@ -215,6 +215,19 @@ public:
     }
 
     CFrameBuffer& Frame() { return m_frame; }
+
+    // False, with the run failed, when the frame refuses the bytes.
+    bool PutFrameBytes(std::span<const std::uint8_t> bytes)
+    {
+        try {
+            if (!bytes.empty())
+                m_frame.PutBytes(0, bytes);
+        } catch (const ECommonException& error) {
+            FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
+            return false;
+        }
+        return true;
+    }
     bool Failed() const { return m_failed; }
 
     void Fail(bool report, std::uint32_t id, const CDDDefinition* definition)
@@ -820,13 +833,8 @@ bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& it
                              std::span<const std::uint8_t> bytes, bool report)
 {
     CRun run(*this, transaction, report);
-    try {
-        if (!bytes.empty())
-            run.Frame().PutBytes(0, bytes);
-    } catch (const ECommonException& error) {
-        run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
+    if (!run.PutFrameBytes(bytes))
         return false;
-    }
     run.DecodeGuarded(items);
     return run.Finish();
 }
@@ -858,13 +866,8 @@ bool CFrameCodec::ParseReply(CDDTransactionDef& transaction, std::span<const std
 {
     const CDDDataItemList& reply = SharedReply(transaction);
     CRun run(*this, transaction, report);
-    try {
-        if (!bytes.empty())
-            run.Frame().PutBytes(0, bytes);
-    } catch (const ECommonException& error) {
-        run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
+    if (!run.PutFrameBytes(bytes))
         return false;
-    }
     run.DecodeReplyGuarded(reply);
     return run.Finish();
 }

@@ -72,7 +72,7 @@ class CBenchHost final : public ICyclicRefreshHost {
 public:
     explicit CBenchHost(IDDContext& context) : m_context(context) {}
     IDDContext* RefreshContext() override { return &m_context; }
-    bool IsContextReady() override { return true; }
+    bool IsContextReady() const override { return true; }
     bool IsGUILocked() override { return false; }
     i_enumBottomBarStyle RefreshBarStyle() override { return i_bbsSmall; }
     void LifeSignal(std::int32_t, bool) override {}

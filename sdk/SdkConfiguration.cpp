@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -220,6 +221,11 @@ ESDKConfigurationResult ReadSdkConfiguration(const std::filesystem::path& file, 
         std::cerr << "Error during initialization! :\n" << error.what() << std::endl;
         return kSdkConfigurationNoParser;
     }
+    // Most devices have no file: the reader, whose making costs more than
+    // the rest of an instance's SDK start, would only count its absence.
+    std::error_code absent;
+    if (!std::filesystem::exists(file, absent))
+        return kSdkConfigurationErrors;
     SDKConfHandler handler(registry);
     CEmptyResolver resolver;
     xercesc::SecurityManager security;

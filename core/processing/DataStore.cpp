@@ -29,12 +29,6 @@ namespace {
 
 constexpr std::int32_t kStateVersion = 1;
 
-// Names compare and hash up to their first null character.
-std::size_t NameHash(std::string_view name)
-{
-    return std::hash<std::string_view>{}(name);
-}
-
 bool HasName(const CDDObject* object, std::string_view name)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
@@ -66,6 +60,22 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
             return true;
     }
     return false;
+}
+
+// The object as a T (CDDVariable or one of its bases): the store holds
+// variables of that very class, which the type check finds without the
+// general cast's walk.
+template <class T> const T* AsClassOf(const CDDObject* object)
+{
+    if (object && typeid(*object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(object);
+    return dynamic_cast<const T*>(object);
+}
+
+const CDDObjectVariable* AsVariable(const CDDObject* object)
+{
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    return definition && IsVariableKind(definition->getKind()) ? AsClassOf<CDDObjectVariable>(object) : nullptr;
 }
 
 std::vector<std::int32_t> KeysOf(const CDDObjectSet& set)
@@ -127,8 +137,7 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putAvailability(m_staticAvailability);
     }
     const CDDObject& added = *copy;
-    m_objects.Add(CDDObjectPtr(std::move(copy)));
-    IndexEntry(definition->getID());
+    IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
     ListVariableEntry(definition->getID(), added);
     MarkContentChanged(definition->getID());
     AddToNameIndex(*definition);
@@ -140,53 +149,52 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     if (!definition)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
                                "Object without definition");
-    SSharedFlags flags{object->getAttributesAvailable(), {}, {}};
-    if (const auto* variable = IsVariableKind(definition->getKind())
-                                   ? dynamic_cast<const CDDObjectVariable*>(object.get())
-                                   : nullptr) {
+    SSharedFlags flags{true, object->getAttributesAvailable(), {}, {}};
+    if (const CDDObjectVariable* variable = AsVariable(object.get())) {
         flags.variable = variable->getRunState();
         flags.variable.dynamicAvailability = m_dynamicAvailability;
         flags.variable.staticAvailability = m_staticAvailability;
         flags.variable.availability = m_staticAvailability;
     }
     const std::int32_t id = definition->getID();
-    m_objects.Add(CDDObjectPtr::Sharing(object));
-    IndexEntry(id);
+    SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
     ListVariableEntry(id, *object);
-    MarkContentChanged(id);
-    m_sharedFlags.insert_or_assign(id, std::move(flags));
+    MarkContentChanged(indexed);
+    indexed.flags = std::move(flags);
+    ++m_sharedCount;
     AddToNameIndex(*definition);
 }
 
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
-    const CStrPP& name = definition.getcName();
-    const auto [first, last] = m_nameIndex.equal_range(NameHash(name.ptr()));
-    for (auto entry = first; entry != last; ++entry) {
-        if (HasName(StoredObject(entry->second), name.ptr())) {
-            m_namesAsIndexed = false;
-            if (definition.getID() > 0)
-                entry->second = definition.getID();
-            return;
-        }
+    const std::string_view name = definition.getcName().ptr();
+    const std::uint32_t hash = CNameIndex::Hash(name);
+    std::int32_t* indexed = m_nameIndex.Find(hash, [this, name](std::int32_t id) { return HasName(StoredObject(id), name); });
+    if (!indexed) {
+        m_nameIndex.Add(hash, definition.getID());
+        return;
     }
-    m_nameIndex.emplace(NameHash(name.ptr()), definition.getID());
+    m_namesAsIndexed = false;
+    if (definition.getID() > 0)
+        *indexed = definition.getID();
 }
 
 const CDDObject* CDataStore::IndexedObject(std::string_view name) const
 {
-    const auto [first, last] = m_nameIndex.equal_range(NameHash(name));
-    for (auto entry = first; entry != last; ++entry) {
-        const CDDObject* object = StoredObject(entry->second);
-        if (HasName(object, name))
-            return object;
-    }
-    return nullptr;
+    const CDDObject* found = nullptr;
+    m_nameIndex.Find(CNameIndex::Hash(name), [this, name, &found](std::int32_t id) {
+        const CDDObject* object = StoredObject(id);
+        if (!HasName(object, name))
+            return false;
+        found = object;
+        return true;
+    });
+    return found;
 }
 
-void CDataStore::IndexEntry(std::int32_t id)
+CDataStore::SIndexedEntry& CDataStore::IndexEntry(std::int32_t id, CDDObjectPtr& entry)
 {
-    m_entries.InsertOrAssign(id, SIndexedEntry{m_objects.getItem(id), 0, m_registered.Contains(id)});
+    return m_entries.InsertOrAssign(id, SIndexedEntry{&entry, 0, m_registered.Contains(id), {}});
 }
 
 // The marks go with the old entries: a caller marks every object changed.
@@ -194,7 +202,7 @@ void CDataStore::IndexAllEntries()
 {
     m_entries.Clear();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
-        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first)});
+        m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first), {}});
 }
 
 CDDObjectPtr* CDataStore::Entry(std::int32_t id) const
@@ -210,22 +218,6 @@ const CDDObject* CDataStore::StoredObject(std::int32_t id) const
 }
 
 namespace {
-
-// The object as a T (CDDVariable or one of its bases): the store holds
-// variables of that very class, which the type check finds without the
-// general cast's walk.
-template <class T> const T* AsClassOf(const CDDObject* object)
-{
-    if (object && typeid(*object) == typeid(CDDVariable))
-        return static_cast<const CDDVariable*>(object);
-    return dynamic_cast<const T*>(object);
-}
-
-const CDDObjectVariable* AsVariable(const CDDObject* object)
-{
-    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-    return definition && IsVariableKind(definition->getKind()) ? AsClassOf<CDDObjectVariable>(object) : nullptr;
-}
 
 void TakeFlags(CDDObject& object, bool attributesAvailable, const SVariableRunState& state)
 {
@@ -256,14 +248,20 @@ const CDDObjectVariable* CDataStore::StoredVariable(std::int32_t id) const
 
 CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id)
 {
-    const auto found = m_sharedFlags.find(id);
-    return found == m_sharedFlags.end() ? nullptr : &found->second;
+    SIndexedEntry* indexed = Indexed(id);
+    return indexed && indexed->flags.held ? &indexed->flags : nullptr;
 }
 
 const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 {
-    const auto found = m_sharedFlags.find(id);
-    return found == m_sharedFlags.end() ? nullptr : &found->second;
+    const SIndexedEntry* indexed = Indexed(id);
+    return indexed && indexed->flags.held ? &indexed->flags : nullptr;
+}
+
+void CDataStore::DropFlags(SSharedFlags& flags)
+{
+    flags = {};
+    --m_sharedCount;
 }
 
 CDDObject* CDataStore::OwnedObject(std::int32_t id)
@@ -276,20 +274,20 @@ CDDObject* CDataStore::OwnedObject(std::int32_t id, CDDObjectPtr& entry)
 {
     if (!entry.IsShared())
         return entry.getPtr();
-    const auto flags = m_sharedFlags.find(id);
-    if (flags == m_sharedFlags.end())
+    SSharedFlags* flags = SharedFlags(id);
+    if (!flags)
         return entry.getPtr();
     CDDObject* owned = entry.getPtr();
-    TakeFlags(*owned, flags->second.attributesAvailable, flags->second.variable);
-    ShowKept(*owned, flags->second);
-    m_sharedFlags.erase(flags);
+    TakeFlags(*owned, flags->attributesAvailable, flags->variable);
+    ShowKept(*owned, *flags);
+    DropFlags(*flags);
     return owned;
 }
 
 void CDataStore::OwnAll()
 {
-    while (!m_sharedFlags.empty())
-        OwnedObject(m_sharedFlags.begin()->first);
+    for (auto entry = m_objects.getBegin(); m_sharedCount > 0 && entry != m_objects.getEnd(); ++entry)
+        OwnedObject(entry->first, entry->second);
 }
 
 // Only a shared entry has flags in the table.
@@ -899,7 +897,8 @@ CDDObject* CDataStore::AssignStored(CDDObjectPtr& entry, const CDDObject& object
 // The entry keeps its place: no entry of the set is made or dropped.
 void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 {
-    m_sharedFlags.erase(id);
+    if (SSharedFlags* flags = SharedFlags(id))
+        DropFlags(*flags);
     const CDDDefinition* named = object->getcDefinition();
     CDDObjectPtr* entry = Entry(id);
     if (!entry || !named || !HasName(entry->getcPtr(), named->getcName().ptr())) {
@@ -911,8 +910,7 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         *entry = CDDObjectPtr(std::move(object));
     } else {
         const CDDObject& inserted = *object;
-        m_objects.Insert(CDDObjectPtr(std::move(object)));
-        IndexEntry(id);
+        IndexEntry(id, m_objects.Add(id, CDDObjectPtr(std::move(object))));
         ListVariableEntry(id, inserted);
     }
     MarkContentChanged(id);
@@ -1182,10 +1180,10 @@ void CDataStore::ReadState(std::istream& stream)
 
     if (objects) {
         MarkAllContentChanged();
-        m_objects = std::move(*objects);
+        m_objects.TakeAll(std::move(*objects));
         IndexAllEntries();
         ListAllVariableEntries();
-        m_sharedFlags.clear();
+        m_sharedCount = 0;
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;
     }

@@ -25,14 +25,15 @@
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/IdMap.h"
+#include "core/processing/NameIndex.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/StoredObjects.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class IProcessingModel;
@@ -150,7 +151,7 @@ public:
     };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
-    const CDDObjectSet& getcObjects() const { return m_objects; }
+    const CStoredObjects& getcObjects() const { return m_objects; }
     struct SKeptFields;
     // Each stored variable and array in ID order, with its run-time flags and
     // its kept fields (null when it has none).
@@ -201,8 +202,10 @@ public:
 private:
     class CMirrorGuard;
 
-    // The run-time flags of a shared object.
+    // The run-time flags of a shared object, kept in its index entry while
+    // `held`.
     struct SSharedFlags {
+        bool held = false;
         bool attributesAvailable = true;
         SVariableRunState variable;
         // Apart: most shared objects never keep fields.
@@ -210,14 +213,17 @@ private:
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
-    // An entry of the object set with its content mark (ContentMark).
-    // Sixteen bytes: a store holds one for every object of the description.
+    // An entry of the object set with its content mark (ContentMark) and,
+    // while the object is shared, its run-time flags: a store holds one for
+    // every object of the description, and nearly all of them start shared,
+    // so the flags lie here rather than in a table of their own.
     struct SIndexedEntry {
         CDDObjectPtr* entry = nullptr;
         std::uint64_t mark : 63 = 0;
         // What IsDefinitionRegistered answers for the ID, kept here for the
         // read checks, which find the entry anyway.
         std::uint64_t registered : 1 = 0;
+        SSharedFlags flags;
     };
 
     // The entry of the ID in the object set, or null: found through the
@@ -226,7 +232,7 @@ private:
     // In the header: every store operation on an object starts here.
     SIndexedEntry* Indexed(std::int32_t id) { return m_entries.Find(id); }
     const SIndexedEntry* Indexed(std::int32_t id) const { return m_entries.Find(id); }
-    void IndexEntry(std::int32_t id);
+    SIndexedEntry& IndexEntry(std::int32_t id, CDDObjectPtr& entry);
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.
     SIndexedEntry* BoundEntry(std::int32_t id) const;
@@ -241,6 +247,8 @@ private:
     void OwnAll();
     SSharedFlags* SharedFlags(std::int32_t id);
     const SSharedFlags* SharedFlags(std::int32_t id) const;
+    // The object of the entry is its own from now on.
+    void DropFlags(SSharedFlags& flags);
     // A copy of the stored object as it shows.
     std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);
@@ -295,13 +303,13 @@ private:
     void AddToNameIndex(const CDDDefinition& definition);
 
     ILibraryContext* m_context = nullptr;
-    CDDObjectSet m_objects;
+    CStoredObjects m_objects;
     // The set's entries by ID (they stay where they are until the set drops
     // them), each with its content mark: one lookup without the walk down
     // the set's tree finds both.
     CIdMap<SIndexedEntry> m_entries;
-    // The flags of the shared objects, by ID: an entry for each shared one.
-    std::unordered_map<std::int32_t, SSharedFlags> m_sharedFlags;
+    // How many entries hold the flags of a shared object.
+    std::size_t m_sharedCount = 0;
     // The IDs locked now: a few at a time.
     std::vector<std::int32_t> m_locks;
     bool m_modified = false;
@@ -316,10 +324,9 @@ private:
     std::unique_ptr<CDDDefinitionSetSet> m_readDependencies;
     std::unique_ptr<CDDDefinitionSetSet> m_writeDependencies;
     // The IDs by the hash of their names: an entry stands for the name of
-    // the stored object under its ID, which the lookup compares, so that
-    // the index holds no copies of the names. A name added again keeps its
-    // first ID unless the later one is positive.
-    std::unordered_multimap<std::size_t, std::int32_t> m_nameIndex;
+    // the stored object under its ID, which the lookup compares. A name
+    // added again keeps its first ID unless the later one is positive.
+    CNameIndex m_nameIndex;
     // While every stored object came through AddObject or AddSharedObject
     // and kept its name, a name the index misses names no stored object.
     bool m_nameIndexComplete = true;

@@ -38,7 +38,7 @@ bool CDataStore::KeepFields(const SFoundEntry& found, SKeptFields&& fields, cons
 
 const CDataStore::SKeptFields* CDataStore::KeptFields(std::int32_t id) const
 {
-    const SSharedFlags* flags = m_sharedFlags.empty() ? nullptr : SharedFlags(id);
+    const SSharedFlags* flags = m_sharedCount == 0 ? nullptr : SharedFlags(id);
     return flags ? flags->kept.get() : nullptr;
 }
 

@@ -59,7 +59,7 @@ private:
         std::int32_t value = kEmpty;
     };
     static constexpr std::int32_t kEmpty = -1;
-    static constexpr int kBlockBits = 8;
+    static constexpr int kBlockBits = 5;
     static constexpr std::size_t kBlockSize = std::size_t {1} << kBlockBits;
     static constexpr int kNoSlots = 32;
     static constexpr int kFirstSlotBits = 6;

@@ -24,24 +24,39 @@ bool IsValidName(std::u16string_view name)
     return true;
 }
 
+// Hands each component of a key path to `visit` in order while it answers
+// true; the empty path has none. False for a path with an empty component or
+// an unusable character, found before or after the components handed out.
+template <class Visit>
+bool EachPart(std::u16string_view path, Visit visit)
+{
+    if (path.empty())
+        return true;
+    std::size_t start = 0;
+    bool visiting = true;
+    while (true) {
+        const std::size_t end = path.find(u'\\', start);
+        const std::u16string_view part = path.substr(start, end == std::u16string_view::npos ? path.npos : end - start);
+        if (part.empty() || !IsValidName(part))
+            return false;
+        visiting = visiting && visit(part);
+        if (end == std::u16string_view::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
 // The components of a key path; the empty path is the root. Null for a path
 // with an empty component or an unusable character.
 std::optional<std::vector<std::u16string_view>> SplitPath(std::u16string_view path)
 {
     std::vector<std::u16string_view> parts;
-    if (path.empty())
-        return parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = path.find(u'\\', start);
-        const std::u16string_view part = path.substr(start, end == std::u16string_view::npos ? path.npos : end - start);
-        if (part.empty() || !IsValidName(part))
-            return std::nullopt;
-        parts.push_back(part);
-        if (end == std::u16string_view::npos)
-            return parts;
-        start = end + 1;
-    }
+    if (!EachPart(path, [&parts](std::u16string_view part) {
+            parts.push_back(part);
+            return true;
+        }))
+        return std::nullopt;
+    return parts;
 }
 
 } // namespace
@@ -50,19 +65,17 @@ CRegistryStore::CRegistryStore() : m_root(std::make_unique<SKey>()) {}
 
 CRegistryStore::~CRegistryStore() = default;
 
+// Lookups are most of what a process asks of the store: they walk the path
+// without a list of its components.
 CRegistryStore::SKey* CRegistryStore::Find(std::u16string_view path) const
 {
-    const auto parts = SplitPath(path);
-    if (!parts)
-        return nullptr;
     SKey* key = m_root.get();
-    for (std::u16string_view part : *parts) {
-        auto it = key->subKeys.find(part);
-        if (it == key->subKeys.end())
-            return nullptr;
-        key = it->second.get();
-    }
-    return key;
+    const bool valid = EachPart(path, [&key](std::u16string_view part) {
+        const auto it = key->subKeys.find(part);
+        key = it == key->subKeys.end() ? nullptr : it->second.get();
+        return key != nullptr;
+    });
+    return valid ? key : nullptr;
 }
 
 bool CRegistryStore::KeyExists(std::u16string_view path) const

@@ -403,7 +403,7 @@ TEST_F(PersistentDataSetTest, EveryTruncationFailsAndAppliesOnlyCompleteRecords)
     // Where each record of the offline part ends, in stream offsets.
     std::vector<std::pair<std::size_t, std::int32_t>> recordEnds;
     std::size_t offset = 12 + 4;
-    const CDDObjectSet& objects = m_saved.m_offline.getcObjects();
+    const CStoredObjects& objects = m_saved.m_offline.getcObjects();
     for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
         const auto* variable = dynamic_cast<const CDDObjectVariable*>(entry->second.getcPtr());
         if (!variable)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+
 using namespace plat;
 
 TEST(RegistryStore, KeysAndValueNamesIgnoreCaseButKeepTheirSpelling)
@@ -78,6 +81,28 @@ TEST(RegistryStore, BadPathsAndNamesAreRefused)
     std::vector<std::u16string> names;
     store.EnumSubKeys(u"", names);
     EXPECT_EQ(names, std::vector<std::u16string>{u"SOFTWARE"});
+}
+
+// A lookup walks the path in place: a bad component anywhere, even past a
+// missing key or after the key found, finds nothing.
+TEST(RegistryStore, LookupsRefuseBadPathsWhereverTheFaultLies)
+{
+    CRegistryStore store;
+    store.CreateKey(u"SOFTWARE\\A\\B");
+    store.SetValue(u"SOFTWARE\\A", u"v", CRegistryValue::FromDWord(1));
+    const std::u16string_view found[] = {u"SOFTWARE", u"software\\a", u"SOFTWARE\\A\\B", u""};
+    for (std::size_t n = 0; n < std::size(found); ++n)
+        EXPECT_TRUE(store.KeyExists(found[n])) << "found " << n;
+    const std::u16string_view refused[] = {
+        u"\\SOFTWARE", u"SOFTWARE\\", u"SOFTWARE\\\\A", u"SOFTWARE\\A\\B\\", u"Missing\\\\A", u"SOFTWARE\\A\\B\\C\\\\",
+        u"SOFTWARE\\A\nB",
+    };
+    CRegistryValue value;
+    for (std::size_t n = 0; n < std::size(refused); ++n) {
+        EXPECT_FALSE(store.KeyExists(refused[n])) << "refused " << n;
+        EXPECT_EQ(store.GetValue(refused[n], u"v", value), ERegistryResult::KeyMissing) << "refused " << n;
+    }
+    EXPECT_EQ(store.GetValue(u"SOFTWARE\\A", u"v", value), ERegistryResult::Ok);
 }
 
 TEST(RegistryValue, KeepsTypeAndByteSizeAsWindowsStoresThem)

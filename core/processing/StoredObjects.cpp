@@ -1,0 +1,77 @@
+#include "core/processing/StoredObjects.h"
+
+#include "core/model/DDCollectionSupport.h"
+#include "core/model/DDObjectSet.h"
+#include "core/values/BinaryIO.h"
+
+#include <algorithm>
+#include <utility>
+
+CDDObjectPtr& CStoredObjects::Add(std::int32_t id, CDDObjectPtr object)
+{
+    bool held = false;
+    const auto place = PlaceOf(id, held);
+    if (held)
+        ddcollection::ThrowDuplicateKey();
+    // A failure to list the new place leaves a blank place behind, no entry.
+    SEntry& entry = NewEntry();
+    m_order.insert(place, &entry);
+    entry.first = id;
+    entry.second = std::move(object);
+    return entry.second;
+}
+
+void CStoredObjects::TakeAll(CDDObjectSet&& objects)
+{
+    m_order.clear();
+    m_blocks.clear();
+    m_used = 0;
+    m_order.reserve(static_cast<std::size_t>(objects.getCount()));
+    for (auto entry = objects.getBegin(); entry != objects.getEnd(); ++entry) {
+        SEntry& taken = NewEntry();
+        taken.first = entry->first;
+        taken.second = std::move(entry->second);
+        m_order.push_back(&taken);
+    }
+}
+
+const CDDObjectPtr* CStoredObjects::getcItem(std::int32_t id) const
+{
+    const auto found = std::lower_bound(m_order.begin(), m_order.end(), id,
+                                        [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
+    return found != m_order.end() && (*found)->first == id ? &(*found)->second : nullptr;
+}
+
+void CStoredObjects::Serialize(std::ostream& stream) const
+{
+    binio::WriteInt32(stream, CDDObjectSet::ClassType);
+    binio::WriteInt32(stream, ddcollection::kObjectVersion);
+    binio::WriteInt32(stream, getCount());
+    for (const SEntry* entry : m_order) {
+        binio::WriteInt32(stream, entry->first);
+        entry->second.Serialize(stream);
+    }
+}
+
+CStoredObjects::SEntry& CStoredObjects::NewEntry()
+{
+    if (m_used == m_blocks.size() * kBlockSize)
+        m_blocks.push_back(std::make_unique<SEntry[]>(kBlockSize));
+    SEntry& entry = m_blocks.back()[m_used % kBlockSize];
+    ++m_used;
+    return entry;
+}
+
+// The description delivers its objects in ascending ID order: a new ID
+// mostly belongs at the end.
+std::vector<CStoredObjects::SEntry*>::iterator CStoredObjects::PlaceOf(std::int32_t id, bool& held)
+{
+    if (m_order.empty() || m_order.back()->first < id) {
+        held = false;
+        return m_order.end();
+    }
+    const auto place = std::lower_bound(m_order.begin(), m_order.end(), id,
+                                        [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
+    held = place != m_order.end() && (*place)->first == id;
+    return place;
+}

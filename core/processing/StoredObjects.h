@@ -1,0 +1,88 @@
+#pragma once
+// CStoredObjects: the objects of a data store, one entry per definition ID,
+// visited in ascending ID order as an object set's entries are (`first` the
+// ID, `second` the object pointer).
+//
+// A store holds every object of the description, in each of its two access
+// modes, for every instance: the entries lie in blocks of their own and the
+// ID order is an array of their addresses beside them, so that the few
+// hundred entries of a description take a handful of allocations instead of
+// a tree node and a pointer block each. An entry keeps its address until
+// the table is cleared (the store's indexes hold it); IDs are never removed
+// one by one.
+//
+// The binary form is the object set's (CDDObjectSet), so that a state saved
+// from a store reads back as a set.
+#include "core/model/DDObjectPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+class CDDObjectSet;
+
+class CStoredObjects {
+public:
+    struct SEntry {
+        std::int32_t first = 0;
+        CDDObjectPtr second;
+    };
+
+    // Walks the entries in ascending ID order.
+    template <class Entry>
+    class CIterator {
+    public:
+        using Order = std::vector<SEntry*>::const_iterator;
+        explicit CIterator(Order at) : m_at(at) {}
+        Entry& operator*() const { return **m_at; }
+        Entry* operator->() const { return *m_at; }
+        CIterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        friend bool operator==(const CIterator& left, const CIterator& right) { return left.m_at == right.m_at; }
+
+    private:
+        Order m_at;
+    };
+    using iterator = CIterator<SEntry>;
+    using const_iterator = CIterator<const SEntry>;
+
+    CStoredObjects() = default;
+    CStoredObjects(const CStoredObjects&) = delete;
+    CStoredObjects& operator=(const CStoredObjects&) = delete;
+
+    // The entry of a new ID, holding the object; an ID held already throws
+    // as an object set's Add does (ECommonException E_INVALIDARG), with the
+    // table unchanged.
+    CDDObjectPtr& Add(std::int32_t id, CDDObjectPtr object);
+    // Empties the table and takes every entry of the set in its order.
+    void TakeAll(CDDObjectSet&& objects);
+
+    std::int32_t getCount() const { return static_cast<std::int32_t>(m_order.size()); }
+    // The entry of the ID, or null.
+    const CDDObjectPtr* getcItem(std::int32_t id) const;
+
+    iterator getBegin() { return iterator(m_order.begin()); }
+    iterator getEnd() { return iterator(m_order.end()); }
+    const_iterator getcBegin() const { return const_iterator(m_order.begin()); }
+    const_iterator getcEnd() const { return const_iterator(m_order.end()); }
+
+    // The object set's complete frame.
+    void Serialize(std::ostream& stream) const;
+
+private:
+    static constexpr std::size_t kBlockSize = 32;
+
+    // A place for a new entry, in the last block or a new one.
+    SEntry& NewEntry();
+    // Where the ID belongs in the order; `held` tells whether it is there.
+    std::vector<SEntry*>::iterator PlaceOf(std::int32_t id, bool& held);
+
+    std::vector<std::unique_ptr<SEntry[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::vector<SEntry*> m_order;
+};

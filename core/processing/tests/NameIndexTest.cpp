@@ -1,0 +1,55 @@
+#include "core/processing/NameIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The IDs under the hash in the order the index visits them.
+std::vector<std::int32_t> Visited(CNameIndex& index, std::uint32_t hash)
+{
+    std::vector<std::int32_t> ids;
+    index.Find(hash, [&ids](std::int32_t id) {
+        ids.push_back(id);
+        return false;
+    });
+    return ids;
+}
+
+} // namespace
+
+// Hashes that meet in one slot, in runs that wrap round the table's end, and
+// the hash that marks a free slot, which is filed with 1.
+TEST(NameIndex, VisitsTheIdsOfOneHashInTheOrderAddedWhileTheTableGrows)
+{
+    CNameIndex index;
+    const std::vector<std::uint32_t> hashes = {0, 1, 63, 127, 64, 0xFFFFFFFF, 192};
+    std::vector<std::vector<std::int32_t>> added(hashes.size());
+    for (std::int32_t id = 0; id < 600; ++id) {
+        const std::size_t which = static_cast<std::size_t>(id) % hashes.size();
+        index.Add(hashes[which], id - 300);
+        added[std::max<std::size_t>(which, 1)].push_back(id - 300);
+    }
+    EXPECT_EQ(index.Size(), 600u);
+    EXPECT_EQ(Visited(index, 0), added[1]) << "0 visits what 1 does";
+    for (std::size_t which = 1; which < hashes.size(); ++which)
+        EXPECT_EQ(Visited(index, hashes[which]), added[which]) << hashes[which];
+    EXPECT_TRUE(Visited(index, 2).empty()) << "a hash never added";
+}
+
+TEST(NameIndex, TheMatchChoosesAndTheFoundIdCanBeReplaced)
+{
+    CNameIndex index;
+    const std::uint32_t hash = CNameIndex::Hash("twin");
+    EXPECT_EQ(index.Find(hash, [](std::int32_t) { return true; }), nullptr) << "empty index";
+    index.Add(hash, 7);
+    index.Add(hash, 9);
+    std::int32_t* nine = index.Find(hash, [](std::int32_t id) { return id == 9; });
+    ASSERT_NE(nine, nullptr);
+    *nine = 11;
+    EXPECT_EQ(Visited(index, hash), (std::vector<std::int32_t> {7, 11}));
+    EXPECT_NE(CNameIndex::Hash(""), 0u) << "no name hashes to the free mark";
+}

@@ -1,0 +1,106 @@
+#include "core/processing/StoredObjects.h"
+
+#include "core/model/DDObjectSet.h"
+#include "core/values/CommonException.h"
+#include "testsupport/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+CDDObjectPtr Variable(std::int32_t id)
+{
+    return CDDObjectPtr(std::make_unique<CDDVariable>(MakeVariable(id, "v", ddvTInt, CDDCommonVariant(id))));
+}
+
+std::vector<std::int32_t> IdsInOrder(const CStoredObjects& objects)
+{
+    std::vector<std::int32_t> ids;
+    for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry)
+        ids.push_back(entry->first);
+    return ids;
+}
+
+} // namespace
+
+TEST(StoredObjects, VisitsInSignedIdOrderWhateverTheOrderOfAdding)
+{
+    const std::vector<std::vector<std::int32_t>> orders = {
+        {1, 2, 3, 5, 8},
+        {8, 5, 3, 2, 1},
+        {3, -4, 8, 0, -9},
+    };
+    for (const auto& order : orders) {
+        CStoredObjects objects;
+        for (const std::int32_t id : order)
+            objects.Add(id, Variable(id));
+        std::vector<std::int32_t> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(IdsInOrder(objects), sorted) << "added from " << order.front();
+        for (const std::int32_t id : order) {
+            ASSERT_NE(objects.getcItem(id), nullptr) << id;
+            EXPECT_EQ(objects.getcItem(id)->getID(), id) << id << ": its own object";
+        }
+        EXPECT_EQ(objects.getcItem(4), nullptr) << "an ID never added";
+    }
+}
+
+TEST(StoredObjects, AnIdHeldAlreadyThrowsAndChangesNothing)
+{
+    CStoredObjects objects;
+    const CDDObjectPtr& first = objects.Add(4, Variable(4));
+    objects.Add(9, Variable(9));
+    EXPECT_THROW(objects.Add(4, Variable(4)), ECommonException) << "in the middle";
+    EXPECT_THROW(objects.Add(9, Variable(9)), ECommonException) << "at the end";
+    EXPECT_EQ(IdsInOrder(objects), (std::vector<std::int32_t> {4, 9}));
+    EXPECT_EQ(objects.getcItem(4), &first) << "the first entry kept";
+}
+
+// The store's indexes hold entry addresses while the table grows past its
+// blocks and IDs arrive before the ones held.
+TEST(StoredObjects, AnEntryKeepsItsAddressWhileTheTableGrows)
+{
+    CStoredObjects objects;
+    std::vector<std::pair<std::int32_t, const CDDObjectPtr*>> held;
+    for (std::int32_t n = 0; n < 300; ++n) {
+        const std::int32_t id = n % 2 == 0 ? n : -n;
+        held.emplace_back(id, &objects.Add(id, Variable(id)));
+    }
+    for (const auto& [id, entry] : held) {
+        EXPECT_EQ(objects.getcItem(id), entry) << id;
+        EXPECT_EQ(entry->getID(), id) << id;
+    }
+    EXPECT_EQ(objects.getCount(), 300);
+}
+
+// A saved store state is read back as an object set.
+TEST(StoredObjects, WritesTheBytesOfAnObjectSetAndTakesOneWhole)
+{
+    CDDObjectSet set;
+    CStoredObjects objects;
+    for (const std::int32_t id : {7, -2, 30}) {
+        set.Add(Variable(id));
+        objects.Add(id, Variable(id));
+    }
+    objects.Add(11, CDDObjectPtr());
+    set.Add(11, CDDObjectPtr());
+    std::ostringstream fromSet;
+    std::ostringstream fromTable;
+    set.Serialize(fromSet);
+    objects.Serialize(fromTable);
+    EXPECT_EQ(fromTable.str(), fromSet.str()) << "same frame, entries and order";
+
+    CStoredObjects taken;
+    taken.Add(99, Variable(99));
+    taken.TakeAll(std::move(set));
+    EXPECT_EQ(IdsInOrder(taken), (std::vector<std::int32_t> {-2, 7, 11, 30})) << "the set's entries only";
+    EXPECT_EQ(taken.getcItem(7)->getID(), 7);
+    EXPECT_EQ(taken.getcItem(11)->getcPtr(), nullptr) << "an empty pointer stays empty";
+}

@@ -88,16 +88,21 @@ HRESULT AsyncCallBack::ParseFrame(ICDDTransactionDef* transaction, EItems items,
         CDDTransactionDef* converted = Unwrap(transaction);
         if (!converted || !result)
             return E_FAIL;
-        CDDDataItemList& frameItems = FrameItemsOfTransaction(*converted, items == EItems::Reply);
+        const bool reply = items == EItems::Reply;
         CFrameCodec codec(m_adaptor->Core());
         // Digits and blanks go straight into the frame; only a text with
-        // anything else takes the narrow road, whose refusal names it.
-        std::optional<bool> parsed = codec.ParsePlainFrame(*converted, frameItems, plat::BstrView(frame), report);
+        // anything else takes the narrow road, whose refusal names it. A
+        // reply is decoded in the items the transaction shares with its
+        // command as far as they stay as they are.
+        std::optional<bool> parsed =
+            reply ? codec.ParsePlainReply(*converted, plat::BstrView(frame), report)
+                  : codec.ParsePlainFrame(*converted, FrameItemsOfTransaction(*converted, false),
+                                          plat::BstrView(frame), report);
         if (!parsed) {
             CStrPP text = BSTRToText(frame);
             if (upperCase)
                 text.toUpper();
-            parsed = codec.ParseFrame(*converted, frameItems, text, report);
+            parsed = codec.ParseFrame(*converted, FrameItemsOfTransaction(*converted, reply), text, report);
         }
         *result = dtm::ToVariantBool(*parsed);
         return S_OK;

@@ -9,12 +9,10 @@ void CDDStoreBoundItems::Add(std::int32_t position)
     ++m_boundCount;
 }
 
-CDDStoreBoundItems::SItem* CDDStoreBoundItems::Find(std::int32_t position)
+CDDStoreBoundItems::SItem* CDDStoreBoundItems::FindAnew(std::int32_t position)
 {
     SItem* found = nullptr;
-    if (m_next < m_items.size() && m_items[m_next].position == position) {
-        found = &m_items[m_next++];
-    } else if (m_next > 0 && m_items[m_next - 1].position == position) {
+    if (m_next > 0 && m_items[m_next - 1].position == position) {
         // Asked again for the item found last.
         found = &m_items[m_next - 1];
     } else {

@@ -51,12 +51,23 @@ public:
     void Add(std::int32_t position);
     // The bound item at that position, or null. Asked in ascending order,
     // each finds its item next to the one before; asked again, at once.
-    SItem* Find(std::int32_t position);
+    // In the header: every pass over a reply asks for each of its items.
+    SItem* Find(std::int32_t position)
+    {
+        if (m_next < m_items.size() && m_items[m_next].position == position) {
+            SItem& found = m_items[m_next++];
+            return found.bound ? &found : nullptr;
+        }
+        return FindAnew(position);
+    }
     // The item at that position leaves the list; the other items stay
     // where they are.
     void Unbind(std::int32_t position);
 
 private:
+    // Find for a position that is not the next one.
+    SItem* FindAnew(std::int32_t position);
+
     std::int32_t m_access;
     std::vector<SItem> m_items;
     std::size_t m_boundCount = 0;

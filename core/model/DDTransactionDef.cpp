@@ -64,6 +64,12 @@ CDDTransaction* CDDTransactionDef::getTransaction()
     return transactions ? transactions->getItem(m_transNumber) : nullptr;
 }
 
+const CDDTransaction* CDDTransactionDef::getcTransaction() const
+{
+    const CDDTransactionSet* transactions = getcTransactionSet();
+    return transactions ? transactions->getcItem(m_transNumber) : nullptr;
+}
+
 bool CDDTransactionDef::operator==(const CDDTransactionDef& other) const
 {
     return ddmember::Equal(m_responseCodesObjects, other.m_responseCodesObjects)

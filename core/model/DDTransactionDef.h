@@ -68,8 +68,11 @@ public:
     CDDTransactionDef* CastToTransactionDef() override { return HasKind(ddoKTransactionDefDef) ? this : nullptr; }
 
     std::int32_t getTransNumber() const { return m_transNumber; }
-    // The command's transaction of that number, null when it has none.
+    // The command's transaction of that number, null when it has none. The
+    // const form reads it in the set this definition may still share with
+    // the command it was copied from; the other gives it its own set first.
     CDDTransaction* getTransaction();
+    const CDDTransaction* getcTransaction() const;
     enumDDBuiltinResponses getCommunicationResult() const { return m_communicationResult; }
     void putCommunicationResult(enumDDBuiltinResponses result) { m_communicationResult = result; }
     std::int32_t getCommandResponseCode() const { return m_commandResponseCode; }

@@ -7,6 +7,7 @@
 #include "core/model/DDArray.h"
 #include "core/model/DDDataItemList.h"
 #include "core/model/DDRecord.h"
+#include "core/model/DDTransaction.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/CoreTracer.h"
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +41,7 @@ bool IsReference(const CDDDataItem& item)
 }
 
 // The definition the item's reference names, else its object's.
-const CDDDefinition* ReferenceDefinition(CDDDataItem& item)
+const CDDDefinition* ReferenceDefinition(const CDDDataItem& item)
 {
     if (const CDDReference* reference = item.getcReference(); reference && reference->getcDefinition())
         return reference->getcDefinition();
@@ -48,7 +50,7 @@ const CDDDefinition* ReferenceDefinition(CDDDataItem& item)
 }
 
 // The definition of the item's object, else the one its reference names.
-const CDDDefinition* ObjectDefinition(CDDDataItem& item)
+const CDDDefinition* ObjectDefinition(const CDDDataItem& item)
 {
     if (const CDDObject* object = item.getcReferencedObject(); object && object->getcDefinition())
         return object->getcDefinition();
@@ -213,6 +215,19 @@ public:
     }
 
     CFrameBuffer& Frame() { return m_frame; }
+
+    // False, with the run failed, when the frame refuses the bytes.
+    bool PutFrameBytes(std::span<const std::uint8_t> bytes)
+    {
+        try {
+            if (!bytes.empty())
+                m_frame.PutBytes(0, bytes);
+        } catch (const ECommonException& error) {
+            FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
+            return false;
+        }
+        return true;
+    }
     bool Failed() const { return m_failed; }
 
     void Fail(bool report, std::uint32_t id, const CDDDefinition* definition)
@@ -257,6 +272,19 @@ public:
         }
     }
 
+    // The reply of the run's transaction: decoded in the items the
+    // transaction shares with its command while each is bound to the store
+    // and its stored variable is there, which changes no item; from the
+    // first item that needs its object on, in the transaction's own items.
+    void DecodeReplyGuarded(const CDDDataItemList& shared)
+    {
+        try {
+            DecodeReply(shared);
+        } catch (...) {
+            Fail(true, idErrReponseData, LastDefinition());
+        }
+    }
+
     // The decoded values go into the items when the whole frame decoded;
     // otherwise nothing changes. Answers whether it did.
     bool Finish()
@@ -275,6 +303,33 @@ public:
         for (auto item = items.getBegin(); item != items.getEnd(); ++item, ++position) {
             CDDStoreBoundItems::SItem* bound = m_bound.Find(position);
             if (!(bound ? DecodeBound(*item, *bound, position) : DecodeItem(*item)))
+                return;
+        }
+        if (!m_failed)
+            RefuseUnusedBytes();
+    }
+
+    void DecodeReply(const CDDDataItemList& shared)
+    {
+        m_bound = CStoreBoundReply::Of(m_codec.m_context, m_transaction, shared);
+        const std::int32_t count = shared.getCount();
+        Reserve(count);
+        CDDDataItemList* own = nullptr;
+        for (std::int32_t position = 0; position < count; ++position) {
+            CDDStoreBoundItems::SItem* bound = m_bound.Find(position);
+            if (!own) {
+                const CDDDataItem& item = *shared.getcItem(position);
+                const CDDVariable* stored = bound && !item.getcReferencedObject() ? StoredVariable(item) : nullptr;
+                if (stored) {
+                    RememberStored(item);
+                    if (!DecodeStored(item, *bound, *stored))
+                        return;
+                    continue;
+                }
+                own = m_transaction.getTransaction()->getReply();
+            }
+            CDDDataItem& item = *own->getItem(position);
+            if (!(bound ? DecodeBound(item, *bound, position) : DecodeItem(item)))
                 return;
         }
         if (!m_failed)
@@ -574,19 +629,37 @@ private:
     // variable the store no longer holds so is given a copy first.
     bool DecodeBound(CDDDataItem& item, CDDStoreBoundItems::SItem& bound, std::int32_t position)
     {
-        const CDDReference* reference = item.getcReference();
-        const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
-        const CDDVariable* stored = definition ? m_bound.Store().PeekBoundVariable(definition->getID()) : nullptr;
+        const CDDVariable* stored = StoredVariable(item);
         if (!stored) {
             m_bound.Unbind(item, position);
             return DecodeItem(item);
         }
         Remember(item);
+        return DecodeStored(item, bound, *stored);
+    }
+
+    const CDDVariable* StoredVariable(const CDDDataItem& item) const
+    {
+        const CDDReference* reference = item.getcReference();
+        const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
+        return definition ? m_bound.Store().PeekBoundVariable(definition->getID()) : nullptr;
+    }
+
+    // What Remember makes of a bound item, which carries no object: its
+    // stored variable is not the last variable a masked item may take.
+    void RememberStored(const CDDDataItem& item)
+    {
+        m_lastDefinition = ObjectDefinition(item);
+        m_variable = nullptr;
+    }
+
+    bool DecodeStored(const CDDDataItem& item, CDDStoreBoundItems::SItem& bound, const CDDVariable& stored)
+    {
         CloseGroupBefore(item);
         SDecoded& entry = m_decoded.emplace_back();
-        entry.apply = ShouldStore(item, *stored) ? EApply::BoundValue : EApply::BoundErrorCleared;
+        entry.apply = ShouldStore(item, stored) ? EApply::BoundValue : EApply::BoundErrorCleared;
         entry.bound = &bound;
-        if (DecodeOne(item, *stored, entry.value))
+        if (DecodeOne(item, stored, entry.value))
             return true;
         m_decoded.pop_back();
         return Succeeded(false);
@@ -760,13 +833,8 @@ bool CFrameCodec::ParseFrame(CDDTransactionDef& transaction, CDDDataItemList& it
                              std::span<const std::uint8_t> bytes, bool report)
 {
     CRun run(*this, transaction, report);
-    try {
-        if (!bytes.empty())
-            run.Frame().PutBytes(0, bytes);
-    } catch (const ECommonException& error) {
-        run.FailWith(CStrPP(kBadFrameTextMessage) + error.getErrorDescription());
+    if (!run.PutFrameBytes(bytes))
         return false;
-    }
     run.DecodeGuarded(items);
     return run.Finish();
 }
@@ -778,6 +846,40 @@ std::optional<bool> CFrameCodec::ParsePlainFrame(CDDTransactionDef& transaction,
     if (!run.Frame().PutPlainHexText(text))
         return std::nullopt;
     run.DecodeGuarded(items);
+    return run.Finish();
+}
+
+namespace {
+
+const CDDDataItemList& SharedReply(const CDDTransactionDef& transaction)
+{
+    const CDDTransaction* carried = transaction.getcTransaction();
+    const CDDDataItemList* reply = carried ? carried->getcReply() : nullptr;
+    if (!reply)
+        throw std::invalid_argument("the command has no transaction of that number");
+    return *reply;
+}
+
+} // namespace
+
+bool CFrameCodec::ParseReply(CDDTransactionDef& transaction, std::span<const std::uint8_t> bytes, bool report)
+{
+    const CDDDataItemList& reply = SharedReply(transaction);
+    CRun run(*this, transaction, report);
+    if (!run.PutFrameBytes(bytes))
+        return false;
+    run.DecodeReplyGuarded(reply);
+    return run.Finish();
+}
+
+std::optional<bool> CFrameCodec::ParsePlainReply(CDDTransactionDef& transaction, std::u16string_view text,
+                                                 bool report)
+{
+    const CDDDataItemList& reply = SharedReply(transaction);
+    CRun run(*this, transaction, report);
+    if (!run.Frame().PutPlainHexText(text))
+        return std::nullopt;
+    run.DecodeReplyGuarded(reply);
     return run.Finish();
 }
 

@@ -60,6 +60,13 @@ public:
     // form, whose refusal is reported.
     std::optional<bool> ParsePlainFrame(CDDTransactionDef& transaction, CDDDataItemList& items,
                                         std::u16string_view text, bool report);
+    // ParseFrame and ParsePlainFrame into the reply items of the
+    // transaction's transaction. A reply bound to the store is decoded in
+    // the items the transaction shares with its command: it takes items of
+    // its own only where one needs its object. Throws std::invalid_argument
+    // when the transaction has no reply items.
+    bool ParseReply(CDDTransactionDef& transaction, std::span<const std::uint8_t> bytes, bool report);
+    std::optional<bool> ParsePlainReply(CDDTransactionDef& transaction, std::u16string_view text, bool report);
 
     // One value of the variable's type at pos, which advances by the bytes
     // the type takes; size becomes the byte count for the sized types (not

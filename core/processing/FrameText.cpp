@@ -76,6 +76,59 @@ std::uint8_t CharClass(char16_t c)
     return c < kCharClasses.size() ? kCharClasses[c] : kOtherClass;
 }
 
+// Sixteen digits decoded at once, as two blocks of eight characters that
+// the compiler compares lane by lane in vector instructions: a reply carries
+// a whole record in one run of digits.
+using CharBlock = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kCharsPerBlock = sizeof(CharBlock) / sizeof(char16_t);
+constexpr std::size_t kCharsPerStep = 2 * kCharsPerBlock;
+
+// The digit values of a block, false when it holds anything but digits.
+bool BlockDigits(const char16_t* at, CharBlock& values)
+{
+    constexpr std::uint16_t kZero = u'0';
+    constexpr std::uint16_t kLowerCase = 0x20;
+    constexpr std::uint16_t kLowerA = u'a';
+    constexpr std::uint16_t kNine = 9;
+    constexpr std::uint16_t kLetterF = 5;
+    constexpr std::uint16_t kTen = 10;
+    CharBlock block;
+    std::memcpy(&block, at, sizeof block);
+    const CharBlock decimal = block - kZero;
+    const CharBlock letter = (block | kLowerCase) - kLowerA;
+    const auto isDecimal = decimal <= kNine;
+    const auto isLetter = letter <= kLetterF;
+    const auto isDigit = isDecimal | isLetter;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &isDigit, sizeof halves);
+    if ((halves[0] & halves[1]) != ~std::uint64_t {0})
+        return false;
+    values = (decimal & __builtin_convertvector(isDecimal, CharBlock)) | ((letter + kTen) & __builtin_convertvector(isLetter, CharBlock));
+    return true;
+}
+
+void PutBlockBytes(const CharBlock& values, std::uint8_t* bytes)
+{
+    for (std::size_t pair = 0; pair < kCharsPerBlock / 2; ++pair)
+        bytes[pair] = static_cast<std::uint8_t>(values[2 * pair] << 4 | values[2 * pair + 1]);
+}
+
+// Decodes the leading steps of sixteen digits from `at`; the rest of the run
+// is left to the pair-wise decode.
+const char16_t* DecodeDigitSteps(const char16_t* at, const char16_t* end, std::uint8_t*& bytes)
+{
+    CharBlock first;
+    CharBlock second;
+    while (static_cast<std::size_t>(end - at) >= kCharsPerStep && BlockDigits(at, first) &&
+           BlockDigits(at + kCharsPerBlock, second)) {
+        PutBlockBytes(first, bytes);
+        PutBlockBytes(second, bytes + kCharsPerBlock / 2);
+        bytes += kCharsPerBlock;
+        at += kCharsPerStep;
+    }
+    return at;
+}
+
 } // namespace
 
 CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
@@ -109,7 +162,13 @@ std::optional<std::size_t> DecodePlainFrameText(std::u16string_view text, std::u
         if (lead == kOtherClass)
             return std::nullopt;
         const char16_t* const runStart = at;
-        for (std::uint8_t high = lead;;) {
+        at = DecodeDigitSteps(at, end, bytes);
+        if (at == end)
+            break;
+        const std::uint8_t next = at == runStart ? lead : CharClass(*at);
+        if (next > 15)
+            continue;
+        for (std::uint8_t high = next;;) {
             const std::uint8_t low = at + 1 == end ? kSeparatorClass : CharClass(at[1]);
             if (low > 15) {
                 // A lone digit is a byte of its own; an odd run of more is

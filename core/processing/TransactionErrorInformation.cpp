@@ -51,6 +51,13 @@ CStrPP HexText(std::uint32_t value)
     return text;
 }
 
+bool CarriesObjects(const CDDTransaction& transaction)
+{
+    const CDDDataItemList* request = transaction.getcRequest();
+    const CDDDataItemList* reply = transaction.getcReply();
+    return (request && request->CarriesObjects()) || (reply && reply->CarriesObjects());
+}
+
 CDDObjectVariable* CarriedVariableOrArray(CDDDataItem& item)
 {
     const CDDReference* reference = item.getKind() == dddiTReference ? item.getcReference() : nullptr;
@@ -158,7 +165,10 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
 
     const std::int32_t result = transaction.getCommunicationResult();
     const std::int32_t value = transaction.getCommandResponseCode();
-    CDDTransaction* carried = transaction.getTransaction();
+    // The outcome is marked on the objects the items carry: only then does
+    // the transaction need items of its own.
+    const CDDTransaction* shared = transaction.getcTransaction();
+    CDDTransaction* carried = shared && CarriesObjects(*shared) ? transaction.getTransaction() : nullptr;
 
     if (result != BI_SUCCESS && result != BI_COMM_ERR) {
         CDDResponseCode profibus = ProfibusCode(transaction);
@@ -175,14 +185,16 @@ void CTransactionErrorInformation::SetErrorInformation(i_enumDDAccessType access
     } else {
         const CDDObjectSet* objects = transaction.getcResponseCodesObjects();
         std::optional<CDDResponseCode> transactionCode = LookUp(value, transaction.getcResponseCodes(), objects);
-        if (!transactionCode && carried)
-            transactionCode = LookUp(value, carried->getcResponseCodes(), objects);
+        if (!transactionCode && shared)
+            transactionCode = LookUp(value, shared->getcResponseCodes(), objects);
         if (!transactionCode && result == BI_COMM_ERR)
             transactionCode = ProfibusCode(transaction);
         std::optional<CDDResponseCode> last;
         if (carried) {
             MarkOutcome(carried->getRequest(), transaction, transactionCode, last, nullptr);
             MarkOutcome(carried->getReply(), transaction, transactionCode, last, transaction.getStoreBoundItems());
+        } else if (shared) {
+            RememberBoundOutcome(transactionCode, transaction.getStoreBoundItems(), plat::CClock::TickCount());
         }
         std::optional<CDDResponseCode>& reported = transactionCode ? transactionCode : last;
         if (reported && reported->getKind() >= ddrcTDATA_ENTRY_ERROR)
@@ -219,10 +231,7 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
                                                std::optional<CDDResponseCode>& last, CDDStoreBoundItems* bound)
 {
     const std::uint32_t tick = plat::CClock::TickCount();
-    if (bound) {
-        m_boundCode = transactionCode;
-        m_boundTick = tick;
-    }
+    RememberBoundOutcome(transactionCode, bound, tick);
     for (std::int32_t position = 0; items && position < items->getCount(); ++position) {
         CDDDataItem* item = items->getItem(position);
         CDDObjectVariable* object = CarriedVariableOrArray(*item);
@@ -251,6 +260,15 @@ void CTransactionErrorInformation::MarkOutcome(CDDDataItemList* items, const CDD
         }
         MarkAvailableAt(*object, tick);
     }
+}
+
+void CTransactionErrorInformation::RememberBoundOutcome(const std::optional<CDDResponseCode>& transactionCode,
+                                                        const CDDStoreBoundItems* bound, std::uint32_t tick)
+{
+    if (!bound)
+        return;
+    m_boundCode = transactionCode;
+    m_boundTick = tick;
 }
 
 bool CTransactionErrorInformation::HasOwnCodes(const CDDObjectVariable& object)

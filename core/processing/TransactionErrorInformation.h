@@ -61,6 +61,9 @@ private:
     void MarkOutcome(CDDDataItemList* items, const CDDTransactionDef& transaction,
                      const std::optional<CDDResponseCode>& transactionCode, std::optional<CDDResponseCode>& last,
                      CDDStoreBoundItems* bound);
+    // What the bound items of the reply take when the outcome is known.
+    void RememberBoundOutcome(const std::optional<CDDResponseCode>& transactionCode, const CDDStoreBoundItems* bound,
+                              std::uint32_t tick);
     void ReportSilently(CDDTransactionDef& transaction, CDDResponseCode& code);
 
     CProcessingModel& m_model;

@@ -19,6 +19,7 @@
 #include "core/processing/CoreGUI.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/ErrorHandlerInterface.h"
+#include "core/processing/ExecutedItems.h"
 #include "core/processing/FrameCodec.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ModelTrace.h"
@@ -153,17 +154,31 @@ CDDStoreBoundItems* BoundItemsOf(const CDDTransactionDef& transaction)
     return bound && !bound->IsEmpty() ? bound : nullptr;
 }
 
-// Each bound item of the reply with its position and its definition.
-template <class Visit> void ForEachBound(CDDDataItemList& reply, CDDStoreBoundItems* bound, Visit visit)
+// Each bound item of the list with its position and its definition. The
+// list is asked for anew at every item: the visit may have given the
+// transaction its own items.
+template <class Visit>
+void ForEachBound(const CExecutedItems& items, CExecutedItems::EList list, CDDStoreBoundItems* bound, Visit visit)
 {
     if (!bound)
         return;
-    for (std::int32_t position = 0; position < reply.getCount(); ++position) {
-        CDDDataItem& item = *reply.getItem(position);
-        const CDDDefinition* definition = Referred(item);
+    for (std::int32_t position = 0; position < items.Read(list).getCount(); ++position) {
+        const CDDDefinition* definition = Referred(*items.Read(list).getcItem(position));
         if (CDDStoreBoundItems::SItem* found = definition ? bound->Find(position) : nullptr)
-            visit(item, *definition, *found, position);
+            visit(*definition, *found, position);
     }
+}
+
+// The object of the first request item that refers to `definition`; null
+// when that item carries none or there is no such item.
+const CDDObject* SentObject(const CDDDataItemList& request, const CDDDefinition& definition)
+{
+    for (auto sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
+        const CDDDefinition* referred = Referred(*sent);
+        if (referred && *referred == definition)
+            return sent->getcReferencedObject();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -290,21 +305,22 @@ void CTransactionExecution::SignalFinished(CDDTransactionDef& transaction)
 
 bool CTransactionExecution::PrepareRequest(i_enumDDAccessType access, CDDTransactionDef& transaction)
 {
-    CDDTransaction* carried = TransactionOf(transaction);
+    CExecutedItems items(transaction);
+    using EList = CExecutedItems::EList;
+    // A request without items, as a read's mostly is, leaves the items shared.
     CDDDataItemList noItems;
-    CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
-    CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
+    CDDDataItemList& request = items.Read(EList::Request).getCount() > 0 ? items.Own(EList::Request) : noItems;
 
     WriteIndexValues(access, request);
     BindRequest(access, request);
-    BindReply(access, transaction, reply, request);
+    BindReply(access, transaction, items, request);
     if (transaction.getOperation() == ddcoTWrite)
         transaction.putCommunicationResult(AsResult(m_model.ExecutePreWrites(access, request)));
     else if (transaction.getOperation() == ddcoTRead)
-        transaction.putCommunicationResult(AsResult(m_model.ExecutePreReads(access, reply)));
+        transaction.putCommunicationResult(AsResult(m_model.ExecutePreReads(access, ActionItems(items, EList::Reply))));
     RebindRequest(access, request);
     BindSlotNumber(access, transaction);
-    if (carried)
+    if (const CDDTransaction* carried = transaction.getcTransaction())
         GatherResponseCodes(access, transaction, *carried);
     if (ICoreGUI* gui = m_model.getContext()->getGUI())
         gui->CommunicationSignal(i_kvxSStarted, &transaction);
@@ -403,42 +419,50 @@ void CTransactionExecution::RefreshIfUnavailable(i_enumDDAccessType access, CDDD
         item.setReferencedObject(std::move(fresh));
 }
 
+// An item bound to the store changes nothing: only an item that holds an
+// object or is given one makes the transaction take its own items.
 void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionDef& transaction,
-                                      CDDDataItemList& reply, const CDDDataItemList& request)
+                                      CExecutedItems& items, const CDDDataItemList& request)
 {
+    using EList = CExecutedItems::EList;
     IDataStore& store = m_model.getStore(access);
     std::shared_ptr<CDDStoreBoundItems> bound;
-    const bool bindsToStore = RepliesBindToStore(reply);
-    for (std::int32_t position = 0; position < reply.getCount(); ++position) {
-        CDDDataItem& item = *reply.getItem(position);
-        const CDDDefinition* referred = Referred(item);
-        if (!referred)
+    const bool bindsToStore = RepliesBindToStore(items.Read(EList::Reply));
+    for (std::int32_t position = 0; position < items.Read(EList::Reply).getCount(); ++position) {
+        const CDDDataItem* item = items.Read(EList::Reply).getcItem(position);
+        if (!Referred(*item))
             continue;
-        const CDDDefinition& definition = *referred;
-        if (item.getcReferencedObject())
-            item.setReferencedObject(nullptr);
-        for (auto sent = request.getcBegin(); sent != request.getcEnd(); ++sent) {
-            const CDDDefinition* referred = Referred(*sent);
-            if (referred && *referred == definition) {
-                if (sent->getcReferencedObject())
-                    item.putReferencedObject(*sent->getcReferencedObject());
-                break;
-            }
+        if (item->getcReferencedObject()) {
+            items.Own(EList::Reply).getItem(position)->setReferencedObject(nullptr);
+            item = items.Read(EList::Reply).getcItem(position);
         }
-        if (item.getReferencedObject())
+        const CDDDefinition& definition = *Referred(*item);
+        if (const CDDObject* sent = SentObject(request, definition)) {
+            items.Own(EList::Reply).getItem(position)->putReferencedObject(*sent);
             continue;
-        if (bindsToStore && VariableToBind(store, item, definition)) {
+        }
+        if (bindsToStore && VariableToBind(store, *item, definition)) {
             if (!bound) {
                 bound = std::make_shared<CDDStoreBoundItems>(access);
-                bound->Reserve(static_cast<std::size_t>(reply.getCount()));
+                bound->Reserve(static_cast<std::size_t>(items.Read(EList::Reply).getCount()));
             }
             bound->Add(position);
             ShowBound(access, store, definition);
             continue;
         }
-        BindReplyCopy(access, item, definition);
+        CDDDataItem& own = *items.Own(EList::Reply).getItem(position);
+        BindReplyCopy(access, own, *Referred(own));
     }
     transaction.setStoreBoundItems(std::move(bound));
+}
+
+// The items an action pass is given: those whose objects it works on; the
+// trace and a model of another kind see all of them.
+CDDDataItemList& CTransactionExecution::ActionItems(CExecutedItems& items, CExecutedItems::EList list) const
+{
+    if (m_model.getTraceFlag() || typeid(m_model) != typeid(CProcessingModel))
+        return items.Own(list);
+    return items.WithObjects(list);
 }
 
 void CTransactionExecution::BindReplyCopy(i_enumDDAccessType access, CDDDataItem& item,
@@ -561,11 +585,8 @@ void CTransactionExecution::GatherResponseCodes(i_enumDDAccessType access, CDDTr
 
 bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransactionDef& transaction)
 {
+    using EList = CExecutedItems::EList;
     IDataStore& store = m_model.getStore(access);
-    CDDTransaction* carried = TransactionOf(transaction);
-    CDDDataItemList noItems;
-    CDDDataItemList& request = carried && carried->getRequest() ? *carried->getRequest() : noItems;
-    CDDDataItemList& reply = carried && carried->getReply() ? *carried->getReply() : noItems;
     // A failed outcome is marked on objects.
     const enumDDBuiltinResponses result = transaction.getCommunicationResult();
     if (result != BI_SUCCESS && result != BI_COMM_ERR)
@@ -574,37 +595,39 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
 
     m_errorInformation.SetErrorInformation(access, transaction);
 
+    CExecutedItems items(transaction);
     CCarriedValues values;
-    CollectReplyValues(store, reply, bound, values);
-    CollectRequestValues(store, request, values);
+    CollectReplyValues(store, items, bound, values);
+    CollectRequestValues(store, items.WithObjects(EList::Request), values);
     CWrittenMarks requestWritten;
     CWrittenMarks replyWritten;
-    CommitRequest(store, request, requestWritten);
-    SetReplyUnitTexts(reply);
-    CommitReply(store, reply, bound, replyWritten);
+    CommitRequest(store, items.WithObjects(EList::Request), requestWritten);
+    SetReplyUnitTexts(items.WithObjects(EList::Reply));
+    CommitReply(store, items, bound, replyWritten);
 
-    CDDDataItemList* changed = nullptr;
+    std::optional<EList> changed;
     CWrittenMarks* written = nullptr;
     enumDDBuiltinResponses postActions = BI_SUCCESS;
     if (transaction.getOperation() == ddcoTWrite) {
+        CDDDataItemList& request = items.Own(EList::Request);
         if (RunsActions(request, &CDDObjectVariable::getcPostWriteActions))
             requestWritten.Forget();
         postActions = AsResult(m_model.ExecutePostWrites(access, request));
-        changed = &request;
+        changed = EList::Request;
         written = &requestWritten;
     } else if (transaction.getOperation() == ddcoTRead) {
-        if (RunsActions(reply, &CDDObjectVariable::getcPostReadActions))
+        if (RunsActions(items.WithObjects(EList::Reply), &CDDObjectVariable::getcPostReadActions))
             replyWritten.Forget();
-        postActions = AsResult(m_model.ExecutePostReads(access, reply));
-        changed = &reply;
+        postActions = AsResult(m_model.ExecutePostReads(access, ActionItems(items, EList::Reply)));
+        changed = EList::Reply;
         written = &replyWritten;
     }
     if (transaction.getCommunicationResult() == BI_SUCCESS)
         transaction.putCommunicationResult(postActions);
     if (changed) {
-        CDDStoreBoundItems* boundChanged = changed == &reply ? BoundItemsOf(transaction) : nullptr;
-        RunRelations(access, store, *changed, boundChanged, values);
-        RefreshItems(store, *changed, boundChanged, *written);
+        CDDStoreBoundItems* boundChanged = *changed == EList::Reply ? BoundItemsOf(transaction) : nullptr;
+        RunRelations(access, store, items, *changed, boundChanged, values);
+        RefreshItems(store, items, *changed, boundChanged, *written);
     }
     ShowNewValues(access, store, values);
     SignalFinished(transaction);
@@ -652,18 +675,17 @@ const CDDCommonVariant* CTransactionExecution::CCarriedValues::OldValue(std::int
 // is committed; a store that does not hold an object has no old value.
 // An object carried twice keeps the value read first, which nothing changed
 // since.
-void CTransactionExecution::CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound,
+void CTransactionExecution::CollectReplyValues(IDataStore& store, CExecutedItems& items, CDDStoreBoundItems* bound,
                                               CCarriedValues& values)
 {
     const auto add = [&](const CDDDefinition& definition) {
         values.Carry(definition.getID(), [&] { return store.ReadValue(definition); });
     };
-    values.Reserve(static_cast<std::size_t>(std::max(reply.getCount(), 0)));
-    ForEachBound(reply, bound,
-                 [&](CDDDataItem&, const CDDDefinition& definition, CDDStoreBoundItems::SItem&, std::int32_t) {
-                     add(definition);
-                 });
-    ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
+    values.Reserve(static_cast<std::size_t>(std::max(items.Read(CExecutedItems::EList::Reply).getCount(), 0)));
+    ForEachBound(items, CExecutedItems::EList::Reply, bound,
+                 [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem&, std::int32_t) { add(definition); });
+    ForEachCarried(&items.WithObjects(CExecutedItems::EList::Reply),
+                   [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         add(definition);
         CDDRecord* record = object.CastToRecord();
         if (!record)
@@ -738,12 +760,15 @@ void CTransactionExecution::CommitRequest(IDataStore& store, CDDDataItemList& re
     });
 }
 
-void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound,
+void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items, CDDStoreBoundItems* bound,
                                        CWrittenMarks& written)
 {
-    ForEachBound(reply, bound,
-                 [&](CDDDataItem& item, const CDDDefinition& definition, CDDStoreBoundItems::SItem& decoded,
-                     std::int32_t position) { CommitBound(store, item, definition, decoded, *bound, position); });
+    using EList = CExecutedItems::EList;
+    ForEachBound(items, EList::Reply, bound,
+                 [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem& decoded, std::int32_t position) {
+                     CommitBound(store, items, definition, decoded, *bound, position);
+                 });
+    CDDDataItemList& reply = items.WithObjects(EList::Reply);
     written.Reserve(reply.getCount());
     ForEachCarried(&reply, [&](CDDDataItem&, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
@@ -758,7 +783,7 @@ void CTransactionExecution::CommitReply(IDataStore& store, CDDDataItemList& repl
     });
 }
 
-void CTransactionExecution::CommitBound(IDataStore& store, CDDDataItem& item, const CDDDefinition& definition,
+void CTransactionExecution::CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
                                        CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound,
                                        std::int32_t position)
 {
@@ -779,6 +804,7 @@ void CTransactionExecution::CommitBound(IDataStore& store, CDDDataItem& item, co
         return;
     }
     // The commit of the copies that follows writes this one too.
+    CDDDataItem& item = *items.Own(CExecutedItems::EList::Reply).getItem(position);
     CStoreBoundReply(&bound, &store).Unbind(item, position);
     if (CDDObject* copy = item.getReferencedObject(); copy && copy->CastToObjectVariable())
         m_errorInformation.ApplyBoundOutcome(*copy->CastToObjectVariable());
@@ -807,27 +833,31 @@ void CTransactionExecution::SetReplyUnitTexts(CDDDataItemList& reply)
 // A variable whose relations leave the store as it is, changed or not, and
 // whose value read changes nothing there needs neither its old value nor
 // its item's availability: nothing is done for it.
-void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
-                                         CDDStoreBoundItems* bound, const CCarriedValues& values)
+void CTransactionExecution::RunRelations(i_enumDDAccessType access, IDataStore& store, CExecutedItems& items,
+                                         CExecutedItems::EList list, CDDStoreBoundItems* bound,
+                                         const CCarriedValues& values)
 {
     const bool ownRelations = typeid(m_model) == typeid(CProcessingModel);
     const auto idle = [&](const CDDDefinition& variable) {
         return ownRelations && TriggersNothing(variable) && store.ValueReadChangesNothing(variable);
     };
-    for (std::int32_t position = 0; position < items.getCount(); ++position) {
-        CDDDataItem& item = *items.getItem(position);
-        const CDDDefinition* referred = Referred(item);
+    // The relations may take the transaction's items: each is read anew.
+    for (std::int32_t position = 0; position < items.Read(list).getCount(); ++position) {
+        const CDDDataItem& seen = *items.Read(list).getcItem(position);
+        const CDDDefinition* referred = Referred(seen);
         if (!referred)
             continue;
-        const CDDDefinition& definition = *referred;
         if (bound && bound->Find(position)) {
+            const CDDDefinition& definition = *referred;
             if (!idle(definition) && store.GetVariableAvailable(definition))
                 RunVariableRelations(access, store, definition, values);
             continue;
         }
-        CDDObject* object = item.getInfo() ? nullptr : item.getReferencedObject();
-        if (!object)
+        if (seen.getInfo() || !seen.getcReferencedObject())
             continue;
+        CDDDataItem& item = *items.Own(list).getItem(position);
+        const CDDDefinition& definition = *Referred(item);
+        CDDObject* object = item.getReferencedObject();
         if (CDDRecord* record = object->CastToRecord()) {
             ForEachMemberVariable(*record, [&](CDDMember&, CDDVariable& variable) {
                 if (!idle(*variable.getcDefinition()))
@@ -865,15 +895,15 @@ void CTransactionExecution::RunVariableRelations(i_enumDDAccessType access, IDat
 
 // The items' objects show the store's from now on: taken over in place where
 // the store can, replaced by a copy otherwise.
-void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& items, CDDStoreBoundItems* bound,
-                                        CWrittenMarks& written)
+void CTransactionExecution::RefreshItems(IDataStore& store, CExecutedItems& items, CExecutedItems::EList list,
+                                        CDDStoreBoundItems* bound, CWrittenMarks& written)
 {
     const std::uint32_t now = plat::CClock::TickCount();
     const auto refreshed = [&](CDDObjectVariable& value, const CDDDefinition& definition) {
         return store.RefreshAvailableInto(definition, value, written.MarkOf(value), now) ? nullptr
                                                                                          : store.ReadObject(definition);
     };
-    ForEachCarried(&items, [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
+    ForEachCarried(&items.WithObjects(list), [&](CDDDataItem& item, const CDDDefinition& definition, CDDObject& object) {
         if (CDDRecord* record = object.CastToRecord()) {
             ForEachMemberVariable(*record, [&](CDDMember& member, CDDVariable& variable) {
                 std::unique_ptr<CDDObject> stored = refreshed(variable, *variable.getcDefinition());
@@ -886,12 +916,12 @@ void CTransactionExecution::RefreshItems(IDataStore& store, CDDDataItemList& ite
         }
     });
     // A bound item that failed is given its copy, which shows the failure.
-    ForEachBound(items, bound, [&](CDDDataItem& item, const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
-                                   std::int32_t position) {
+    ForEachBound(items, list, bound, [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
+                                         std::int32_t position) {
         store.RefreshBoundVariable(definition, now);
         const CDDVariable* stored = store.PeekBoundVariable(definition.getID());
         if (stored && stored->getErrorCode() != 0)
-            CStoreBoundReply(bound, &store).Unbind(item, position);
+            CStoreBoundReply(bound, &store).Unbind(*items.Own(list).getItem(position), position);
     });
 }
 

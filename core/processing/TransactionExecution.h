@@ -30,6 +30,7 @@
 #include "core/model/DDBuiltinResponses.h"
 #include "core/model/DDStoreBoundItems.h"
 #include "core/processing/CoreEnumerations.h"
+#include "core/processing/ExecutedItems.h"
 #include "core/processing/TransactionErrorInformation.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
@@ -86,8 +87,9 @@ private:
     void WriteIndexValues(i_enumDDAccessType access, CDDDataItemList& request);
     void BindRequest(i_enumDDAccessType access, CDDDataItemList& request);
     void RefreshIfUnavailable(i_enumDDAccessType access, CDDDataItem& item);
-    void BindReply(i_enumDDAccessType access, CDDTransactionDef& transaction, CDDDataItemList& reply,
+    void BindReply(i_enumDDAccessType access, CDDTransactionDef& transaction, CExecutedItems& items,
                    const CDDDataItemList& request);
+    CDDDataItemList& ActionItems(CExecutedItems& items, CExecutedItems::EList list) const;
     // Whether the reply may bind items to the store: untraced, with the
     // model's own getters and relations, no masked item, a store that can.
     bool RepliesBindToStore(const CDDDataItemList& reply) const;
@@ -160,22 +162,23 @@ private:
         std::size_t m_next = 0;
     };
 
-    void CollectReplyValues(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound,
+    void CollectReplyValues(IDataStore& store, CExecutedItems& items, CDDStoreBoundItems* bound,
                             CCarriedValues& values);
     void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values);
     void CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written);
-    void CommitReply(IDataStore& store, CDDDataItemList& reply, CDDStoreBoundItems* bound, CWrittenMarks& written);
+    void CommitReply(IDataStore& store, CExecutedItems& items, CDDStoreBoundItems* bound, CWrittenMarks& written);
     // Writes the bound item's value and outcome into the stored variable;
     // an item whose variable the store no longer holds so is given its copy
     // with the outcome, for the commit of the copies.
-    void CommitBound(IDataStore& store, CDDDataItem& item, const CDDDefinition& definition,
+    void CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
                      CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound, std::int32_t position);
     void SetReplyUnitTexts(CDDDataItemList& reply);
-    void RunRelations(i_enumDDAccessType access, IDataStore& store, CDDDataItemList& items,
+    void RunRelations(i_enumDDAccessType access, IDataStore& store, CExecutedItems& items, CExecutedItems::EList list,
                       CDDStoreBoundItems* bound, const CCarriedValues& values);
     void RunVariableRelations(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& variable,
                               const CCarriedValues& values);
-    void RefreshItems(IDataStore& store, CDDDataItemList& items, CDDStoreBoundItems* bound, CWrittenMarks& written);
+    void RefreshItems(IDataStore& store, CExecutedItems& items, CExecutedItems::EList list, CDDStoreBoundItems* bound,
+                      CWrittenMarks& written);
     bool TriggersNothing(const CDDDefinition& variable) const;
     void ShowNewValues(i_enumDDAccessType access, IDataStore& store, const CCarriedValues& values);
     void SignalFinished(CDDTransactionDef& transaction);

@@ -26,7 +26,7 @@ public:
 
     bool TakeReply(std::span<const std::uint8_t> bytes, const CStrPP&) override
     {
-        return m_codec.ParseFrame(m_transaction, *Carried().getReply(), bytes, true);
+        return m_codec.ParseReply(m_transaction, bytes, true);
     }
 
 private:

@@ -85,8 +85,7 @@ bool CSimulatedDeviceSide::Transfer(CDDTransactionDef& transaction, IFrames& fra
         return Refuse(transaction, kInvalidSlot);
     if (const auto scripted = m_errors.find({exchange.slot, exchange.index}); scripted != m_errors.end())
         return Refuse(transaction, scripted->second);
-    CDDTransactionSet* transactions = transaction.getTransactionSet();
-    CDDTransaction* carried = transactions ? transactions->getItem(transaction.getTransNumber()) : nullptr;
+    const CDDTransaction* carried = transaction.getcTransaction();
     if (!carried) {
         transaction.putCommunicationResult(BI_ERROR);
         return false;
@@ -94,7 +93,7 @@ bool CSimulatedDeviceSide::Transfer(CDDTransactionDef& transaction, IFrames& fra
 
     const bool reads = transaction.getOperation() != ddcoTWrite;
     const bool writes = transaction.getOperation() != ddcoTRead;
-    if (writes && carried->getRequest() && carried->getRequest()->getCount()) {
+    if (writes && carried->getcRequest() && carried->getcRequest()->getCount()) {
         if (!frames.BuildRequest(exchange.request))
             return false;
         switch (m_image.Write(exchange.slot, exchange.index, ParseFrameText(exchange.request))) {
@@ -106,7 +105,9 @@ bool CSimulatedDeviceSide::Transfer(CDDTransactionDef& transaction, IFrames& fra
             break;
         }
     }
-    if (reads && carried->getReply() && carried->getReply()->getCount()) {
+    // Building the request may have given the transaction its own items.
+    carried = transaction.getcTransaction();
+    if (reads && carried->getcReply() && carried->getcReply()->getCount()) {
         const CDeviceImage::CBytes* record = m_image.Read(exchange.slot, exchange.index);
         if (!record)
             return Refuse(transaction, kInvalidIndex);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -28,6 +30,35 @@ bool IsPlainNameChar(char16_t c)
 bool IsPlainValueChar(char16_t c)
 {
     return c >= 0x20 && c <= 0x7E && c != u'<' && c != u'&';
+}
+
+// Eight characters compared at once: a value may carry the bytes of a whole
+// record, hundreds of characters, and the compiler turns these lane-wise
+// comparisons into a few vector instructions.
+using CharBlock = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kCharsPerBlock = sizeof(CharBlock) / sizeof(char16_t);
+constexpr std::uint16_t kFirstPlain = 0x20;
+constexpr std::uint16_t kLastPlain = 0x7E;
+constexpr std::uint16_t kOpenTag = u'<';
+constexpr std::uint16_t kReference = u'&';
+
+// The end of the leading blocks of plain value characters none of which is
+// `quote`: the first block that holds anything else is where a character by
+// character scan goes on.
+const char16_t* SkipPlainValueBlocks(const char16_t* at, const char16_t* end, char16_t quote)
+{
+    while (static_cast<std::size_t>(end - at) >= kCharsPerBlock) {
+        CharBlock block;
+        std::memcpy(&block, at, sizeof block);
+        const auto stop = (block < kFirstPlain) | (block > kLastPlain) | (block == kOpenTag) | (block == kReference) |
+                          (block == static_cast<std::uint16_t>(quote));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &stop, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            break;
+        at += kCharsPerBlock;
+    }
+    return at;
 }
 
 bool IsPlainNcName(std::u16string_view name)
@@ -128,7 +159,7 @@ private:
         // Values carry the bytes of a whole record: the scan keeps its place
         // in a register rather than in the scanner.
         const char16_t* const end = m_text.data() + m_text.size();
-        const char16_t* at = m_text.data() + start;
+        const char16_t* at = SkipPlainValueBlocks(m_text.data() + start, end, quote);
         while (at != end && *at != quote && IsPlainValueChar(*at))
             ++at;
         if (at == end || *at != quote)

@@ -121,3 +121,32 @@ TEST(FrameTextTest, RefusesTextThatIsNotHexBytes)
     EXPECT_FALSE(DecodeWide(u"0A \u00C4F")) << "a character beyond ASCII";
     EXPECT_FALSE(DecodeWide(u"0A \uFF10")) << "a full-width digit";
 }
+
+// A record's reply is one long run of digits, decoded many digits at a time:
+// wherever a run ends, breaks or holds something else, the wide reading
+// gives what the narrow one does, or refuses what it refuses.
+TEST(FrameTextTest, LongRunsReadAsTheNarrowReadingDoes)
+{
+    const std::string run = "00112233445566778899aAbBcCdDeEfF0123456789ABCDEF0f";
+    const auto narrow = [](const std::string& text) -> std::optional<Bytes> {
+        try {
+            return ParseFrameText(text.c_str());
+        } catch (const ECommonException&) {
+            return std::nullopt;
+        }
+    };
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= run.size(); ++length)
+        texts.push_back(run.substr(0, length));
+    for (std::size_t at = 0; at < run.size(); ++at) {
+        for (const char other : {' ', '\n', 'G', 'g', '@', '`', '/', ':', '\x7F', '\x01'}) {
+            std::string text = run;
+            text[at] = other;
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts)
+        EXPECT_EQ(DecodeWide(Wide(text.c_str())), narrow(text)) << '"' << text << '"';
+    EXPECT_FALSE(DecodeWide(Wide(run.c_str()).replace(20, 1, u"\u0130"))) << "a character beyond ASCII in a run";
+    EXPECT_FALSE(DecodeWide(Wide(run.c_str()).replace(20, 1, u"\u0141"))) << "one that looks like a letter digit";
+}

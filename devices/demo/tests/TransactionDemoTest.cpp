@@ -4,6 +4,8 @@
 #include "core/model/DDMemberList.h"
 #include "core/model/DDRecord.h"
 #include "core/model/DDResponseCode.h"
+#include "core/model/DDTransaction.h"
+#include "core/model/DDTransactionSet.h"
 #include "core/model/DDTransactionDef.h"
 #include "core/processing/DataStore.h"
 #include "core/processing/ObjectLock.h"
@@ -510,6 +512,93 @@ TEST_F(DemoMixedReplyTest, AFailedReplyChangesNeitherValueAndMarksBothAlike)
         if (c.result != i_BI_ERROR) {
             EXPECT_EQ(status->CastToVariable()->getErrorCode(), c.result) << c.label;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A read whose reply is bound to the store as a whole reads its items in the
+// transaction set it shares with the stored command; only a read that
+// needs an item's object takes a set of its own. Whatever the read's
+// outcome, the stored command's items come out of it as they went in.
+class DemoSharedItemsTest : public DemoOwnRelationsTest {
+protected:
+    struct SRead {
+        i_enumDDBuiltinResponses result;
+        // The read's transaction still shares its items with the stored
+        // command.
+        bool shared;
+        CDDDefinition command;
+    };
+
+    SRead Read(EDemoObjectId id)
+    {
+        const std::unique_ptr<CDDTransactionDef> read = m_model.FindReadCommand(i_ddmaTOnline, Def(id), nullptr);
+        if (!read)
+            return {i_BI_ABORT, false, CDDDefinition()};
+        const i_enumDDBuiltinResponses result = m_model.ExecuteTransaction(i_ddmaTOnline, *read);
+        const std::unique_ptr<CDDCommand> stored = m_model.GetCommand(i_ddmaTOnline, *read->getcDefinition());
+        return {result, read->getcTransactionSet() == stored->getcTransactionSet(), *read->getcDefinition()};
+    }
+
+    // The stored command's items carry no objects.
+    bool StoredItemsBare(const CDDDefinition& definition)
+    {
+        const std::unique_ptr<CDDCommand> command = m_model.GetCommand(i_ddmaTOnline, definition);
+        const CDDTransactionSet* transactions = command->getcTransactionSet();
+        for (auto entry = transactions->getcBegin(); entry != transactions->getcEnd(); ++entry) {
+            const CDDTransaction& transaction = entry->second;
+            for (const CDDDataItemList* items : {transaction.getcRequest(), transaction.getcReply()}) {
+                if (items && items->CarriesObjects())
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(DemoSharedItemsTest, AReadBoundToTheStoreSharesItsItemsAndAnyReadLeavesTheStoredOnesAsTheyWere)
+{
+    constexpr std::int32_t kSlot = 2;
+    constexpr std::int32_t kUnitIndex = 34;
+    constexpr long kBar = 0x0471;
+    const struct {
+        const char* label;
+        EDemoObjectId variable;
+        std::function<void(CSimulatedDevice&)> device;
+        i_enumDDBuiltinResponses result;
+        bool shared;
+    } cases[] = {
+        {"a reply bound to the store", demo::kPrimaryValueUnit,
+         [](CSimulatedDevice& device) { device.Image().Put(kSlot, kUnitIndex, kUnitBar); }, i_BI_SUCCESS, true},
+        {"read again", demo::kPrimaryValueUnit, [](CSimulatedDevice&) {}, i_BI_SUCCESS, true},
+        {"record one byte short", demo::kPrimaryValueUnit,
+         [](CSimulatedDevice& device) { device.Image().Put(kSlot, kUnitIndex, {0x04}); }, i_BI_ERROR, false},
+        {"error response", demo::kPrimaryValueUnit,
+         [](CSimulatedDevice& device) {
+             device.Image().Put(kSlot, kUnitIndex, {0x05, 0x00});
+             device.RespondWithError(kSlot, kUnitIndex, CSimulatedDevice::kAccessDenied);
+         },
+         i_BI_COMM_ERR, false},
+        {"no device", demo::kPrimaryValueUnit, [](CSimulatedDevice& device) { device.putPresent(false); },
+         i_BI_NO_DEVICE, false},
+        {"a variable with a unit, read into a copy", demo::kSensorHiLim,
+         [](CSimulatedDevice& device) {
+             device.putPresent(true);
+             device.Image().Put(kSlot, 25, kFloat1500);
+         },
+         i_BI_SUCCESS, false},
+    };
+    for (const auto& c : cases) {
+        c.device(m_device);
+        const SRead read = Read(c.variable);
+        EXPECT_EQ(read.result, c.result) << c.label;
+        EXPECT_EQ(read.shared, c.shared) << c.label;
+        EXPECT_TRUE(StoredItemsBare(read.command)) << c.label << ": the stored command's items";
+        EXPECT_EQ(m_online.ReadValue(Def(demo::kPrimaryValueUnit))->getLong(), kBar)
+            << c.label << ": a failed reply changes nothing";
     }
 }
 

@@ -130,6 +130,38 @@ TEST_F(PlainXmlDocumentTest, SelectsBelowAnElementAsTheParserDoes)
     EXPECT_FALSE(plain.Select(u"Missing", *request)) << "no such child";
 }
 
+// A record's bytes make a long value, read many characters at a time: a
+// character the plain reader does not take is found wherever it stands, and
+// the other quote is part of the value.
+TEST_F(PlainXmlDocumentTest, LongValuesAreReadWholeOrRefusedWhereverTheyStop)
+{
+    const std::u16string hex = u"00112233445566778899AABBCCDDEEFF0123456789";
+    const auto document = [](const std::u16string& value, char16_t quote) {
+        return std::u16string(u"<FDT><Data byteArray=") + quote + value + quote + u"/></FDT>";
+    };
+    const auto valueOf = [&](const std::u16string& text) -> std::optional<std::u16string> {
+        CPlainXmlDocument plain;
+        if (!plain.Read(text, m_schemas.get()))
+            return std::nullopt;
+        const std::optional<CPlainXmlDocument::Element> data = plain.Select(u"FDT/Data");
+        return data ? std::optional<std::u16string>(plain.Attribute(*data, u"byteArray").value_or(u"")) : std::nullopt;
+    };
+    EXPECT_EQ(valueOf(document(hex, u'"')), hex) << "the whole value";
+    for (std::size_t at = 0; at < hex.size(); ++at) {
+        for (const char16_t refused : {u'<', u'&', u'\t', u'\x19', u'\x7F', u'\u00E9'}) {
+            std::u16string value = hex;
+            value[at] = refused;
+            EXPECT_FALSE(valueOf(document(value, u'"')))
+                << "character " << static_cast<int>(refused) << " at " << at;
+        }
+        for (const auto& [quote, other] : {std::pair{u'"', u'\''}, std::pair{u'\'', u'"'}}) {
+            std::u16string value = hex;
+            value[at] = other;
+            EXPECT_EQ(valueOf(document(value, quote)), value) << "the other quote at " << at;
+        }
+    }
+}
+
 // Malformed texts and texts the plain reader does not take on: it refuses
 // them all, whatever the parser makes of them.
 TEST_F(PlainXmlDocumentTest, RefusesWhatIsNotPlain)

@@ -19,6 +19,7 @@
 #include "core/automation/WrapperInterfaces.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
+#include "platform/com/VariantBool.h"
 
 #include <memory>
 #include <new>
@@ -198,6 +199,6 @@ HRESULT Guarded(Body&& body) noexcept
     }
 }
 
-inline VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+using plat::ToVariantBool;
 
 } // namespace dtm

@@ -11,6 +11,7 @@
 #include "host/documents/Xml.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/VariantBool.h"
 #include "platform/com/VbConvert.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/joinery/CommunicationSDK.h"
@@ -37,14 +38,6 @@ std::int32_t LongOf(const plat::CVariant& value, std::int32_t fallback)
 std::u16string BstrText(BSTR text)
 {
     return std::u16string(plat::BstrView(text));
-}
-
-HRESULT AnswerBool(VARIANT_BOOL* result, bool value)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
 }
 
 template <typename I>
@@ -207,7 +200,7 @@ HRESULT CDDCommWrapper::QueryDisconnect(VARIANT_BOOL* result)
 {
     const bool synchronousPending = std::any_of(CommandsInProgress.begin(), CommandsInProgress.end(),
                                                 [](const auto& entry) { return !entry.value->IsAsync; });
-    return AnswerBool(result, !synchronousPending);
+    return plat::AnswerBool(result, !synchronousPending);
 }
 
 HRESULT CDDCommWrapper::Disconnect()
@@ -305,7 +298,7 @@ HRESULT CDDCommWrapper::EstablishConnection(VARIANT_BOOL* result)
         m_bAbort = false;
         InRecoverConnection = false;
         ForceDisconnect = false;
-        return AnswerBool(result, StartConnection());
+        return plat::AnswerBool(result, StartConnection());
     });
 }
 
@@ -317,7 +310,7 @@ HRESULT CDDCommWrapper::DisestablishConnection(VARIANT_BOOL* result)
         ForceDisconnect = true;
         const bool done =
             ChangeOnlineState(DTMOnlineStatePrepareDisonnect) && ChangeOnlineState(DTMOnlineStateDisconnecting);
-        return AnswerBool(result, done);
+        return plat::AnswerBool(result, done);
     });
 }
 
@@ -334,7 +327,7 @@ HRESULT CDDCommWrapper::IsOnline(VARIANT_BOOL* result)
             online = checked;
         else if (m_reconnectRetriesLeft != 0 && AutoReconnect)
             online = online || (!ForceDisconnect && state == DTMOnlineStateNotConnected);
-        return AnswerBool(result, online);
+        return plat::AnswerBool(result, online);
     });
 }
 
@@ -508,13 +501,13 @@ HRESULT CDDCommWrapper::putref_FDTContainer(IFdtContainer* value)
 HRESULT CDDCommWrapper::get_IsConnecting(VARIANT_BOOL* result)
 {
     if (m_bAbort)
-        return AnswerBool(result, false);
+        return plat::AnswerBool(result, false);
     const bool pending = std::any_of(CommandsInProgress.begin(), CommandsInProgress.end(), [](const auto& entry) {
         return entry.value->Kind == CCommunicationObject::kConnectRequest && !entry.value->TimedOut;
     });
     if (m_checkConnectionState == ccsCheckRequest && !pending)
         DoCheckConnection();
-    return AnswerBool(result, pending || m_checkConnectionState == ccsCheckInProgress ||
+    return plat::AnswerBool(result, pending || m_checkConnectionState == ccsCheckInProgress ||
                                   m_checkConnectionState == ccsCheckRequest);
 }
 

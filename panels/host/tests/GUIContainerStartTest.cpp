@@ -227,16 +227,8 @@ TEST_F(GUIContainerStartTest, EachBottomBarButtonRunsItsOwnAction)
 
 TEST_F(GUIContainerRefreshTest, AfterTheStartAWaitingVariableIsReadByTheAsynchronizer)
 {
-    GoOnline();
-    const plat::CComPtr<ICDDDefinition> variable = Definition(kReadVariable);
-    ASSERT_TRUE(variable) << "the variable";
-    CRecordingPage::Script().collect = [&](ICDDDefinitionSet& definitions) {
-        EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
-    };
-    Create();
-    bool started = false;
-    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
-    ASSERT_TRUE(started) << "True";
+    StartWithThePageCollecting({kReadVariable});
+    const plat::CComPtr<ICDDDefinition> variable = m_collected.at(0);
     const CCyclicRefresh& refresh = m_container->CyclicRefresh();
     ASSERT_NE(refresh.RefreshSet(), nullptr) << "a set from the context's factory";
     EXPECT_FALSE(refresh.HasWaitingDefinitions()) << "empty until the first collection";
@@ -258,15 +250,8 @@ TEST_F(GUIContainerRefreshTest, AfterTheStartAWaitingVariableIsReadByTheAsynchro
 // the variable stays in the refresh set until it is shown again.
 TEST_F(GUIContainerRefreshTest, ALockedUpdateKeepsAShownVariableWaiting)
 {
-    GoOnline();
-    const plat::CComPtr<ICDDDefinition> variable = Definition(kReadVariable);
-    ASSERT_TRUE(variable) << "the variable";
-    CRecordingPage::Script().collect = [&](ICDDDefinitionSet& definitions) {
-        EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
-    };
-    Create();
-    bool started = false;
-    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    StartWithThePageCollecting({kReadVariable});
+    const plat::CComPtr<ICDDDefinition> variable = m_collected.at(0);
     m_clock.Advance(ctrlGUIContainer::kRefreshTriggerMs);
     ASSERT_TRUE(Waiting(variable.Get())) << "collected";
     plat::CComPtr<IDDStatus> offline;
@@ -288,15 +273,8 @@ TEST_F(GUIContainerRefreshTest, ALockedUpdateKeepsAShownVariableWaiting)
 // next trigger tick collects and the asynchronizer reads.
 TEST_F(GUIContainerRefreshTest, UnlockingTheGuiStartsTheRefreshAgain)
 {
-    GoOnline();
-    const plat::CComPtr<ICDDDefinition> variable = Definition(kReadVariable);
-    ASSERT_TRUE(variable) << "the variable";
-    CRecordingPage::Script().collect = [&](ICDDDefinitionSet& definitions) {
-        EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
-    };
-    Create();
-    bool started = false;
-    ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
+    StartWithThePageCollecting({kReadVariable});
+    const plat::CComPtr<ICDDDefinition> variable = m_collected.at(0);
     IDDGUI* gui = m_container;
     ASSERT_EQ(gui->LockGUI(), S_OK) << "locked";
     m_clock.Advance(3 * ctrlGUIContainer::kRefreshTriggerMs);

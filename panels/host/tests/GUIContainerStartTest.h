@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -193,20 +194,30 @@ protected:
     // Function 2 started online, its page collecting the two variables;
     // run to the second trigger tick, after which the next asynchronizer
     // tick (500 ms on) starts the first read.
-    void StartCollecting()
+    // Function 2 started online on its standard page, which collects the
+    // named variables (`m_collected`, in order) on every trigger tick.
+    void StartWithThePageCollecting(std::initializer_list<std::u16string_view> names)
     {
         GoOnline();
-        m_tag = Definition(kReadVariable);
-        m_other = Definition(kOtherVariable);
-        ASSERT_TRUE(m_tag && m_other) << "the variables";
+        m_collected.clear();
+        for (const std::u16string_view name : names) {
+            m_collected.push_back(Definition(name));
+            ASSERT_TRUE(m_collected.back()) << "the variable";
+        }
         CRecordingPage::Script().collect = [this](ICDDDefinitionSet& definitions) {
-            EXPECT_EQ(definitions.Insert(m_tag.Get()), S_OK) << "collected";
-            EXPECT_EQ(definitions.Insert(m_other.Get()), S_OK) << "collected";
+            for (const plat::CComPtr<ICDDDefinition>& variable : m_collected)
+                EXPECT_EQ(definitions.Insert(variable.Get()), S_OK) << "collected";
         };
         Create();
         bool started = false;
         ASSERT_EQ(Init(Call(u"2"), started), S_OK) << "started";
         ASSERT_TRUE(started) << "True";
+    }
+    void StartCollecting()
+    {
+        StartWithThePageCollecting({kReadVariable, kOtherVariable});
+        m_tag = m_collected.at(0);
+        m_other = m_collected.at(1);
         m_clock.Advance(2 * ctrlGUIContainer::kRefreshTriggerMs);
         ASSERT_TRUE(m_container->CyclicRefresh().ReadIdle()) << "ready to read";
         CRecordingPage::Journal().ClearCalls();
@@ -245,6 +256,7 @@ protected:
 
     static constexpr char16_t kOtherVariable[] = u"DESCRIPTOR";
     CTestClock<plat::CLoopVirtualClock> m_clock{1000};
+    std::vector<plat::CComPtr<ICDDDefinition>> m_collected;
     plat::CComPtr<ICDDDefinition> m_tag;
     plat::CComPtr<ICDDDefinition> m_other;
     plat::CComPtr<CSimulatedCommunication> m_device = plat::CreateComObject<CSimulatedCommunication>();

@@ -713,7 +713,7 @@ bool CDataStore::IsRegistered(const CDDDefinition& definition, const SIndexedEnt
     return indexed ? indexed->registered : IsDefinitionRegistered(definition);
 }
 
-bool CDataStore::CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
+bool CDataStore::CheckRecordedReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
 {
     if (!m_readDependencies) {
         if (IsRegistered(definition, indexed))

@@ -293,8 +293,17 @@ private:
     // False when the object read must show its attributes unavailable.
     bool CheckReadDependencies(const CDDDefinition& definition);
     // The same with the definition's entry where the caller has looked it
-    // up (null: none, or not looked up).
-    bool CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
+    // up (null: none, or not looked up). In the header: a read, a visit, a
+    // refresh and a bind each check, and nearly every check finds no
+    // dependencies recorded and the definition registered.
+    bool CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
+    {
+        if (!m_readDependencies && indexed && indexed->registered)
+            return true;
+        return CheckRecordedReadDependencies(definition, indexed);
+    }
+    // CheckReadDependencies past the common case.
+    bool CheckRecordedReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
     // Whether a read that finds no dependencies recorded finds the
     // definition registered: the entry tells, or else the registry.
     bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const;

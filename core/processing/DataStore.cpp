@@ -533,19 +533,19 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     return true;
 }
 
-void IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t)
+const CDDVariable* IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t)
 {
     SetVariableAvailable(GetVariableAvailable(definition), &definition);
+    return PeekBoundVariable(definition.getID());
 }
 
-CDataStore::SIndexedEntry* CDataStore::BoundEntry(std::int32_t id) const
+CDataStore::SIndexedEntry* CDataStore::HoldsBound(const SIndexedEntry* indexed)
 {
-    // The index hands out its entries for change; a const store only looks.
-    auto* indexed = const_cast<SIndexedEntry*>(Indexed(id));
     const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
     if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
         return nullptr;
-    return indexed;
+    // The index hands out its entries for change; a const store only looks.
+    return const_cast<SIndexedEntry*>(indexed);
 }
 
 const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
@@ -577,12 +577,7 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
         return std::nullopt;
     if (!TakeLock(definition))
         return 0;
-    struct SHeld {
-        CDataStore& store;
-        std::int32_t id;
-        ~SHeld() { std::erase(store.m_locks, id); }
-    };
-    const SHeld held {*this, definition.getID()};
+    const SHeldLock held(*this, definition.getID());
     SIndexedEntry& indexed = *bound;
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
     const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
@@ -602,14 +597,13 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
 
 // The stored variable is the copy the refresh would read: it takes its own
 // availability, stamped with `now`, as RefreshAvailableInto sets it, and its
-// read dependencies are checked as there.
-void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
+// read dependencies are checked as there. The entry keeps its place meanwhile,
+// so the variable answered is found on it again, not looked up.
+const CDDVariable* CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
 {
     const SIndexedEntry* const bound = BoundEntry(definition.getID());
-    if (!bound) {
-        IDataStore::RefreshBoundVariable(definition, now);
-        return;
-    }
+    if (!bound)
+        return IDataStore::RefreshBoundVariable(definition, now);
     auto& stored = static_cast<CDDVariable&>(*bound->entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
@@ -617,6 +611,8 @@ void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint
         stored.putLastSetTime(now);
     MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
     CheckReadDependencies(definition, bound);
+    const SIndexedEntry* const after = HoldsBound(bound);
+    return after ? static_cast<const CDDVariable*>(after->entry->getcPtr()) : nullptr;
 }
 
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
@@ -779,7 +775,7 @@ bool CDataStore::TakeLock(const CDDDefinition& definition)
 
 CObjectLock::Release CDataStore::LockRelease()
 {
-    return [this](std::int32_t id) { std::erase(m_locks, id); };
+    return [this](std::int32_t id) { ReleaseLock(id); };
 }
 
 std::uint64_t IDataStore::WriteObjectUnderOwnLock(CDDObject& object)
@@ -800,12 +796,7 @@ std::uint64_t CDataStore::WriteObjectUnderOwnLock(CDDObject& object)
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || !TakeLock(*definition))
         return 0;
-    struct SHeld {
-        CDataStore& store;
-        std::int32_t id;
-        ~SHeld() { std::erase(store.m_locks, id); }
-    };
-    const SHeld held {*this, definition->getID()};
+    const SHeldLock held(*this, definition->getID());
     std::uint64_t mark = 0;
     WriteLocked(*definition, object, mark);
     return mark;
@@ -921,13 +912,18 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 // copies it, so that the writer and the next reader see one stamp.
 void CDataStore::TakeStoreLimits(CDDObject& written)
 {
-    CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable() : nullptr;
-    if (!variable)
-        return;
-    variable->putDynamicAvailability(m_dynamicAvailability);
-    variable->putStaticAvailability(m_staticAvailability);
-    if (IsOfClass(*variable, ddvCLocal))
-        variable->putAvailable(true);
+    if (CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable()
+                                                                                       : nullptr)
+        TakeStoreLimits(*variable);
+}
+
+// For a variable of the variable kind.
+void CDataStore::TakeStoreLimits(CDDVariable& written)
+{
+    written.putDynamicAvailability(m_dynamicAvailability);
+    written.putStaticAvailability(m_staticAvailability);
+    if (IsOfClass(written, ddvCLocal))
+        written.putAvailable(true);
 }
 
 bool CDataStore::ChangedFromStored(const CDDObject& object, const CDDObject& stored)

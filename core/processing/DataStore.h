@@ -197,7 +197,7 @@ public:
     const CDDVariable* PeekBoundVariable(std::int32_t id) const override;
     std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                     const std::function<void(CDDVariable&)>& change) override;
-    void RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
+    const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
 
 private:
     class CMirrorGuard;
@@ -235,7 +235,9 @@ private:
     SIndexedEntry& IndexEntry(std::int32_t id, CDDObjectPtr& entry);
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.
-    SIndexedEntry* BoundEntry(std::int32_t id) const;
+    SIndexedEntry* BoundEntry(std::int32_t id) const { return HoldsBound(Indexed(id)); }
+    // The entry itself when its object is one a reply may bind to, else null.
+    static SIndexedEntry* HoldsBound(const SIndexedEntry* indexed);
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
@@ -272,6 +274,26 @@ private:
     // caller's until LockRelease's function runs for it.
     bool TakeLock(const CDDDefinition& definition);
     CObjectLock::Release LockRelease();
+    // Locks go back mostly in the reverse order they were taken; an ID is
+    // locked at most once.
+    void ReleaseLock(std::int32_t id)
+    {
+        if (!m_locks.empty() && m_locks.back() == id)
+            m_locks.pop_back();
+        else
+            std::erase(m_locks, id);
+    }
+    // A lock taken for one write without a token, given back on every path
+    // out.
+    struct SHeldLock {
+        SHeldLock(CDataStore& store, std::int32_t id) : store(store), id(id) {}
+        SHeldLock(const SHeldLock&) = delete;
+        SHeldLock& operator=(const SHeldLock&) = delete;
+        ~SHeldLock() { store.ReleaseLock(id); }
+
+        CDataStore& store;
+        std::int32_t id;
+    };
 
     // The content marks: a stored object's mark is the count of content
     // changes when its content last changed (the run-time flags, change
@@ -287,6 +309,7 @@ private:
     CDDObject* AssignStored(CDDObjectPtr& entry, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     void TakeStoreLimits(CDDObject& written);
+    void TakeStoreLimits(CDDVariable& written);
     static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);
     void InvalidateWriteDependents(const CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);

@@ -208,8 +208,9 @@ public:
         return std::nullopt;
     }
     // The refresh of a bound item: what RefreshAvailableInto does to the
-    // store for a copy that shows the stored variable.
-    virtual void RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
+    // store for a copy that shows the stored variable; answers the stored
+    // variable after it, as PeekBoundVariable would.
+    virtual const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
 };
 
 // The two stores of a context, made with their access mode set.

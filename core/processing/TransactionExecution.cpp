@@ -918,8 +918,7 @@ void CTransactionExecution::RefreshItems(IDataStore& store, CExecutedItems& item
     // A bound item that failed is given its copy, which shows the failure.
     ForEachBound(items, list, bound, [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
                                          std::int32_t position) {
-        store.RefreshBoundVariable(definition, now);
-        const CDDVariable* stored = store.PeekBoundVariable(definition.getID());
+        const CDDVariable* stored = store.RefreshBoundVariable(definition, now);
         if (stored && stored->getErrorCode() != 0)
             CStoreBoundReply(bound, &store).Unbind(*items.Own(list).getItem(position), position);
     });

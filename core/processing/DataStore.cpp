@@ -556,14 +556,14 @@ const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
 
 // Checks that fail mark the stored variable, which is then looked up again;
 // checks that pass change nothing.
-const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
+CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 {
     const SIndexedEntry* bound = BoundEntry(definition.getID());
     if (!bound)
         return nullptr;
-    if (CheckReadDependencies(definition, bound))
-        return static_cast<const CDDVariable*>(bound->entry->getcPtr());
-    return PeekBoundVariable(definition.getID());
+    if (!CheckReadDependencies(definition, bound))
+        bound = BoundEntry(definition.getID());
+    return bound ? static_cast<CDDVariable*>(bound->entry->getPtr()) : nullptr;
 }
 
 // What WriteLocked does for a copy of the stored variable that differs from

@@ -193,7 +193,7 @@ public:
     bool ValueReadChangesNothing(const CDDDefinition& definition) override;
 
     // Reply items bound to the store: own variables of the variable class.
-    const CDDVariable* BoundVariable(const CDDDefinition& definition) override;
+    CDDVariable* BoundVariable(const CDDDefinition& definition) override;
     const CDDVariable* PeekBoundVariable(std::int32_t id) const override;
     std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                     const std::function<void(CDDVariable&)>& change) override;

@@ -188,10 +188,10 @@ public:
     // does; the processing then binds copies.
     //
     // The stored variable of the definition, as ReadObject shows it (its
-    // read dependencies checked first), to read in place: null unless the
-    // store holds it as a variable of its own. Good until the store next
-    // changes.
-    virtual const CDDVariable* BoundVariable(const CDDDefinition& /*definition*/) { return nullptr; }
+    // read dependencies checked first), to read in place and to show as
+    // VisitObject hands it out: null unless the store holds it as a
+    // variable of its own. Good until the store next changes.
+    virtual CDDVariable* BoundVariable(const CDDDefinition& /*definition*/) { return nullptr; }
     // The stored variable without the checks, for reading a bound item's
     // type while its reply is decoded.
     virtual const CDDVariable* PeekBoundVariable(std::int32_t /*id*/) const { return nullptr; }

@@ -441,13 +441,13 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionD
             items.Own(EList::Reply).getItem(position)->putReferencedObject(*sent);
             continue;
         }
-        if (bindsToStore && VariableToBind(store, *item, definition)) {
+        if (CDDVariable* stored = bindsToStore ? VariableToBind(store, *item, definition) : nullptr) {
             if (!bound) {
                 bound = std::make_shared<CDDStoreBoundItems>(access);
                 bound->Reserve(static_cast<std::size_t>(items.Read(EList::Reply).getCount()));
             }
             bound->Add(position);
-            ShowBound(access, store, definition);
+            ShowBound(access, store, definition, *stored);
             continue;
         }
         CDDDataItem& own = *items.Own(EList::Reply).getItem(position);
@@ -498,12 +498,12 @@ bool CTransactionExecution::RepliesBindToStore(const CDDDataItemList& reply) con
     return true;
 }
 
-const CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDDataItem& item,
-                                                        const CDDDefinition& definition)
+CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDDataItem& item,
+                                                  const CDDDefinition& definition)
 {
     if (definition.getKind() != ddoKVariableDef || item.getInfo() || item.getIndex())
         return nullptr;
-    const CDDVariable* stored = store.BoundVariable(definition);
+    CDDVariable* stored = store.BoundVariable(definition);
     if (!stored || !stored->getAttributesAvailable() || !stored->getValidity() || stored->getcUnitVariable()
         || HasActions(*stored, &CDDObjectVariable::getcPreReadActions)
         || HasActions(*stored, &CDDObjectVariable::getcPostReadActions)
@@ -512,11 +512,13 @@ const CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, cons
     return stored;
 }
 
-void CTransactionExecution::ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition)
+// The bind found the stored variable, its read dependencies checked, and
+// nothing changed the store since: it is what a visit would hand out.
+void CTransactionExecution::ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                                      CDDVariable& stored)
 {
-    if (!m_model.getContext()->getGUI() || !store.LockToCheck(definition))
-        return;
-    store.VisitObject(definition.getID(), [&](CDDObject& stored) { m_model.ShowObjectInGUI(access, stored); });
+    if (m_model.getContext()->getGUI() && store.LockToCheck(definition))
+        m_model.ShowObjectInGUI(access, stored);
 }
 
 void CTransactionExecution::RebindRequest(i_enumDDAccessType access, CDDDataItemList& request)

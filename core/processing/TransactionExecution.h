@@ -97,10 +97,12 @@ private:
     void BindReplyCopy(i_enumDDAccessType access, CDDDataItem& item, const CDDDefinition& definition);
     // The stored variable a reply item is bound to, or null when the item
     // needs a copy.
-    const CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition);
+    CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition);
     // What GetVariable does for a variable it hands out as a plain copy,
-    // but the copy: the object shown when its lock would be granted.
-    void ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition);
+    // but the copy: the stored variable shown when its lock would be
+    // granted.
+    void ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                   CDDVariable& stored);
     void RebindRequest(i_enumDDAccessType access, CDDDataItemList& request);
     void BindSlotNumber(i_enumDDAccessType access, CDDTransactionDef& transaction);
     void GatherResponseCodes(i_enumDDAccessType access, CDDTransactionDef& transaction,

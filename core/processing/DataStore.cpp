@@ -539,15 +539,6 @@ const CDDVariable* IDataStore::RefreshBoundVariable(const CDDDefinition& definit
     return PeekBoundVariable(definition.getID());
 }
 
-CDataStore::SIndexedEntry* CDataStore::HoldsBound(const SIndexedEntry* indexed)
-{
-    const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
-    if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
-        return nullptr;
-    // The index hands out its entries for change; a const store only looks.
-    return const_cast<SIndexedEntry*>(indexed);
-}
-
 const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
 {
     const SIndexedEntry* indexed = BoundEntry(id);
@@ -702,11 +693,6 @@ void CDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject
 bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
 {
     return CheckReadDependencies(definition, m_readDependencies ? nullptr : Indexed(definition.getID()));
-}
-
-bool CDataStore::IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const
-{
-    return indexed ? indexed->registered : IsDefinitionRegistered(definition);
 }
 
 bool CDataStore::CheckRecordedReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)

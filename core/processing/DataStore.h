@@ -22,6 +22,7 @@
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDDefinitionSetSet.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/model/DDVariable.h"
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/IdMap.h"
@@ -34,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 class IProcessingModel;
@@ -237,7 +239,15 @@ private:
     // The entry of an own stored variable that a reply may bind to, or null.
     SIndexedEntry* BoundEntry(std::int32_t id) const { return HoldsBound(Indexed(id)); }
     // The entry itself when its object is one a reply may bind to, else null.
-    static SIndexedEntry* HoldsBound(const SIndexedEntry* indexed);
+    // In the header: a reply asks for each bound item in every pass.
+    static SIndexedEntry* HoldsBound(const SIndexedEntry* indexed)
+    {
+        const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
+        if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
+            return nullptr;
+        // The index hands out its entries for change; a const store only looks.
+        return const_cast<SIndexedEntry*>(indexed);
+    }
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
@@ -329,7 +339,10 @@ private:
     bool CheckRecordedReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
     // Whether a read that finds no dependencies recorded finds the
     // definition registered: the entry tells, or else the registry.
-    bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
+    bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const
+    {
+        return indexed ? bool(indexed->registered) : IsDefinitionRegistered(definition);
+    }
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
     void AddToNameIndex(const CDDDefinition& definition);

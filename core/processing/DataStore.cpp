@@ -65,7 +65,7 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
 // The object as a T (CDDVariable or one of its bases): the store holds
 // variables of that very class, which the type check finds without the
 // general cast's walk.
-template <class T> const T* AsClassOf(const CDDObject* object)
+template <class T> inline const T* AsClassOf(const CDDObject* object)
 {
     if (object && typeid(*object) == typeid(CDDVariable))
         return static_cast<const CDDVariable*>(object);
@@ -748,15 +748,7 @@ bool IDataStore::LockToCheck(const CDDDefinition& definition)
 
 bool CDataStore::LockToCheck(const CDDDefinition& definition)
 {
-    return !IsLocked(definition);
-}
-
-bool CDataStore::TakeLock(const CDDDefinition& definition)
-{
-    if (IsLocked(definition))
-        return false;
-    m_locks.push_back(definition.getID());
-    return true;
+    return !HoldsLock(definition.getID());
 }
 
 CObjectLock::Release CDataStore::LockRelease()
@@ -790,7 +782,7 @@ std::uint64_t CDataStore::WriteObjectUnderOwnLock(CDDObject& object)
 
 bool CDataStore::IsLocked(const CDDDefinition& definition)
 {
-    return std::find(m_locks.begin(), m_locks.end(), definition.getID()) != m_locks.end();
+    return HoldsLock(definition.getID());
 }
 
 i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, CDDObject& object)

@@ -30,6 +30,7 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/StoredObjects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -282,7 +283,15 @@ private:
     bool IsSingleStorage(const CDDDefinition& definition);
     // False when the definition is locked already; the lock is then the
     // caller's until LockRelease's function runs for it.
-    bool TakeLock(const CDDDefinition& definition);
+    bool TakeLock(const CDDDefinition& definition)
+    {
+        if (HoldsLock(definition.getID()))
+            return false;
+        m_locks.push_back(definition.getID());
+        return true;
+    }
+    // In the header: every write and every show of a reply's variable asks.
+    bool HoldsLock(std::int32_t id) const { return std::find(m_locks.begin(), m_locks.end(), id) != m_locks.end(); }
     CObjectLock::Release LockRelease();
     // Locks go back mostly in the reverse order they were taken; an ID is
     // locked at most once.

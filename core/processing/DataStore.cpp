@@ -958,11 +958,6 @@ void CDataStore::InvalidateWriteDependents(std::int32_t id)
         SetAttributesAvailable(false, &entry->second);
 }
 
-bool CDataStore::IsSingleStorage(const CDDDefinition& definition)
-{
-    return m_model && m_otherStore && m_model->CheckDataCategory(definition, i_osQRSingleStorage);
-}
-
 void CDataStore::MirrorObject(CDDObject& object)
 {
     if (m_mirroring)
@@ -973,12 +968,10 @@ void CDataStore::MirrorObject(CDDObject& object)
         m_otherStore->WriteObject(*lock, object);
 }
 
-void CDataStore::MirrorFlag(const CDDDefinition& definition, bool value,
-                            bool (IDataStore::*get)(const CDDDefinition&),
-                            void (IDataStore::*set)(bool, const CDDDefinition*))
+void CDataStore::MirrorFlagToOther(const CDDDefinition& definition, bool value,
+                                   bool (IDataStore::*get)(const CDDDefinition&),
+                                   void (IDataStore::*set)(bool, const CDDDefinition*))
 {
-    if (m_mirroring || !IsSingleStorage(definition))
-        return;
     CMirrorGuard guard(*this);
     if ((m_otherStore->*get)(definition) != value)
         (m_otherStore->*set)(value, &definition);

@@ -28,6 +28,7 @@
 #include "core/processing/IdMap.h"
 #include "core/processing/NameIndex.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/ProcessingModelInterface.h"
 #include "core/processing/StoredObjects.h"
 
 #include <algorithm>
@@ -38,8 +39,6 @@
 #include <string_view>
 #include <typeinfo>
 #include <vector>
-
-class IProcessingModel;
 
 class CDataStore : public IDataStore {
 public:
@@ -276,11 +275,22 @@ private:
                          bool (IDataStore::*get)(const CDDDefinition&),
                          void (IDataStore::*set)(bool, const CDDDefinition*));
     // Sets a flag of the other store too when the variable is kept in one
-    // storage and the other store holds another value.
+    // storage and the other store holds another value. In the header, as
+    // the storage check: every refresh of a reply's variable asks, and
+    // nearly every variable is kept in both storages.
     void MirrorFlag(const CDDDefinition& definition, bool value, bool (IDataStore::*get)(const CDDDefinition&),
-                    void (IDataStore::*set)(bool, const CDDDefinition*));
+                    void (IDataStore::*set)(bool, const CDDDefinition*))
+    {
+        if (!m_mirroring && IsSingleStorage(definition))
+            MirrorFlagToOther(definition, value, get, set);
+    }
+    void MirrorFlagToOther(const CDDDefinition& definition, bool value, bool (IDataStore::*get)(const CDDDefinition&),
+                           void (IDataStore::*set)(bool, const CDDDefinition*));
     void MirrorObject(CDDObject& object);
-    bool IsSingleStorage(const CDDDefinition& definition);
+    bool IsSingleStorage(const CDDDefinition& definition)
+    {
+        return m_model && m_otherStore && m_model->CheckDataCategory(definition, i_osQRSingleStorage);
+    }
     // False when the definition is locked already; the lock is then the
     // caller's until LockRelease's function runs for it.
     bool TakeLock(const CDDDefinition& definition)

@@ -428,6 +428,7 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionD
     IDataStore& store = m_model.getStore(access);
     std::shared_ptr<CDDStoreBoundItems> bound;
     const bool bindsToStore = RepliesBindToStore(items.Read(EList::Reply));
+    const bool gui = m_model.getContext()->getGUI() != nullptr;
     for (std::int32_t position = 0; position < items.Read(EList::Reply).getCount(); ++position) {
         const CDDDataItem* item = items.Read(EList::Reply).getcItem(position);
         if (!Referred(*item))
@@ -447,7 +448,8 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionD
                 bound->Reserve(static_cast<std::size_t>(items.Read(EList::Reply).getCount()));
             }
             bound->Add(position);
-            ShowBound(access, store, definition, *stored);
+            if (gui)
+                ShowBound(access, store, definition, *stored);
             continue;
         }
         CDDDataItem& own = *items.Own(EList::Reply).getItem(position);
@@ -517,7 +519,7 @@ CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDD
 void CTransactionExecution::ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
                                       CDDVariable& stored)
 {
-    if (m_model.getContext()->getGUI() && store.LockToCheck(definition))
+    if (store.LockToCheck(definition))
         m_model.ShowObjectInGUI(access, stored);
 }
 
@@ -766,9 +768,20 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
                                        CWrittenMarks& written)
 {
     using EList = CExecutedItems::EList;
+    // One change serves every bound item: it applies what was decoded for
+    // the item being written.
+    CDDStoreBoundItems::SItem* writing = nullptr;
+    const std::function<void(CDDVariable&)> change = [this, &writing](CDDVariable& stored) {
+        if (writing->decoded != CDDStoreBoundItems::EDecoded::Nothing)
+            CFrameCodec::ClearErrorState(stored);
+        if (writing->decoded == CDDStoreBoundItems::EDecoded::Value)
+            CFrameCodec::MarkAvailableAt(stored, writing->tick);
+        m_errorInformation.ApplyBoundOutcome(stored);
+    };
     ForEachBound(items, EList::Reply, bound,
                  [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem& decoded, std::int32_t position) {
-                     CommitBound(store, items, definition, decoded, *bound, position);
+                     writing = &decoded;
+                     CommitBound(store, items, definition, decoded, change, *bound, position);
                  });
     CDDDataItemList& reply = items.WithObjects(EList::Reply);
     written.Reserve(reply.getCount());
@@ -786,19 +799,12 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
 }
 
 void CTransactionExecution::CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
-                                       CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound,
+                                       CDDStoreBoundItems::SItem& decoded,
+                                       const std::function<void(CDDVariable&)>& change, CDDStoreBoundItems& bound,
                                        std::int32_t position)
 {
     CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
-    // Two captures: the function holds them without a block of its own.
-    const std::optional<std::uint64_t> mark =
-        store.WriteBoundVariable(definition, value, [this, &decoded](CDDVariable& stored) {
-            if (decoded.decoded != CDDStoreBoundItems::EDecoded::Nothing)
-                CFrameCodec::ClearErrorState(stored);
-            if (decoded.decoded == CDDStoreBoundItems::EDecoded::Value)
-                CFrameCodec::MarkAvailableAt(stored, decoded.tick);
-            m_errorInformation.ApplyBoundOutcome(stored);
-        });
+    const std::optional<std::uint64_t> mark = store.WriteBoundVariable(definition, value, change);
     if (mark) {
         // The store holds what was decoded: nothing is left to apply to a
         // copy made from it later.

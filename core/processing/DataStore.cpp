@@ -645,7 +645,9 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
         return std::nullopt;
     if (const SKeptFields* kept = entry.IsShared() ? KeptFields(id) : nullptr)
         return kept->value;
-    return *variable->getcValue();
+    // getcValue fills in a Null value only: any other is read as it is.
+    const CDDCommonVariant* value = variable->getcValuePlain();
+    return value->getVariantType() != vtNull ? *value : *variable->getcValue();
 }
 
 bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)

@@ -165,6 +165,14 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     AddToNameIndex(*definition);
 }
 
+void CDataStore::ReserveObjects(std::size_t count)
+{
+    const std::size_t total = static_cast<std::size_t>(m_objects.getCount()) + count;
+    m_objects.Reserve(total);
+    m_entries.Reserve(total);
+    m_nameIndex.Reserve(total);
+}
+
 void CDataStore::AddToNameIndex(const CDDDefinition& definition)
 {
     const std::string_view name = definition.getcName().ptr();

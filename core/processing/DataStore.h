@@ -58,6 +58,7 @@ public:
 
     void AddObject(const CDDObject& object) override;
     void AddSharedObject(const std::shared_ptr<const CDDObject>& object) override;
+    void ReserveObjects(std::size_t count) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;

@@ -37,6 +37,8 @@ public:
     void BuildCommandIndexes();
     void putDynamicAvailabilityId(std::int32_t id) { m_dynamicAvailabilityId = id; }
     void putStaticAvailabilityId(std::int32_t id) { m_staticAvailabilityId = id; }
+    // How many objects the preparation added to each store.
+    void putObjectCount(std::size_t count) { m_objectCount = count; }
     // Marks the end of the preparation.
     void Complete() { m_complete = true; }
 
@@ -57,6 +59,8 @@ public:
     // 0 when the description has no such variable.
     std::int32_t getDynamicAvailabilityId() const { return m_dynamicAvailabilityId; }
     std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
+    // 0 until the preparation is complete.
+    std::size_t getObjectCount() const { return m_objectCount; }
 
 private:
     static void AddContentList(CDDDefinitionSetSetSet& lists, const CDDTransactionRef& transaction,
@@ -77,5 +81,6 @@ private:
     CDataCategoryTable m_categories;
     std::int32_t m_dynamicAvailabilityId = 0;
     std::int32_t m_staticAvailabilityId = 0;
+    std::size_t m_objectCount = 0;
     bool m_complete = false;
 };

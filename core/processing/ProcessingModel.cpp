@@ -379,6 +379,8 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     }
     m_preparationRunning = true;
     m_deliveryOpen = true;
+    m_objectsAdded = 0;
+    ReserveForDescription();
     m_deviceCalculation->AddInternalObjects();
 
     IDataStore& offline = Store(i_ddmaTOffline);
@@ -395,6 +397,7 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     InitUnitRelations();
     PrepareRefreshRelations();
     if (m_preparing) {
+        m_preparing->putObjectCount(m_objectsAdded);
         m_preparing->Complete();
         if (!libraryFile.empty())
             m_description = CPreparedDescriptionCache::Process().Keep(libraryFile, std::move(m_preparing));
@@ -402,6 +405,16 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     }
     m_preparationRunning = false;
     offline.PutModified(false);
+}
+
+// The instance that prepared the description counted the objects it added:
+// each later instance adds as many and sizes its stores' tables once.
+void CProcessingModel::ReserveForDescription()
+{
+    if (const std::size_t count = m_description->getObjectCount()) {
+        Store(i_ddmaTOffline).ReserveObjects(count);
+        Store(i_ddmaTOnline).ReserveObjects(count);
+    }
 }
 
 CPreparedDescription* CProcessingModel::Preparing(const char* operation)
@@ -548,6 +561,7 @@ void CProcessingModel::AddNewDDObject(const CDDObject& object)
     trace.In("NewObject", object);
     Store(i_ddmaTOffline).AddObject(object);
     Store(i_ddmaTOnline).AddObject(object);
+    ++m_objectsAdded;
     trace.Exit(1);
 }
 
@@ -558,6 +572,7 @@ void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>&
     trace.In("NewObject", *object);
     Store(i_ddmaTOffline).AddSharedObject(object);
     Store(i_ddmaTOnline).AddSharedObject(object);
+    ++m_objectsAdded;
     trace.Exit(1);
 }
 

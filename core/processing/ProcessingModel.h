@@ -256,6 +256,7 @@ public:
 
     // Description preparation.
     void PrepareDescription(const CStrPP& deviceLibrary);
+    void ReserveForDescription();
     bool InitializeHostVariables();
     void InitUnitTable();
     void InitUnitRelations();
@@ -361,6 +362,8 @@ private:
     // Whether the device library may deliver its lists: from the start of the
     // preparation on.
     bool m_deliveryOpen = false;
+    // The objects added to the stores since the preparation began.
+    std::size_t m_objectsAdded = 0;
     CDependencyTables m_dependencies;
     std::unique_ptr<CEntryStack> m_entryStack;
     bool m_traceFlag = false;

@@ -252,6 +252,10 @@ TEST_F(InstanceIsolationTest, ThePreparedDescriptionOutlivesTheInstanceThatPrepa
     EXPECT_EQ(&third.Model().getDescription(), shared) << "instance started after the release";
     ASSERT_TRUE(shared->IsComplete());
     EXPECT_TRUE(shared->getReadIndex().IsInSet(demo::kSensorHiLim)) << "command index";
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        EXPECT_EQ(shared->getObjectCount(), static_cast<std::size_t>(third.Store(access).getcObjects().getCount()))
+            << "the objects each store of an instance holds, counted while the description was prepared";
+    }
 
     const std::unique_ptr<CDDVariable> second =
         m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kCalPointLo));

@@ -36,6 +36,7 @@
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/NameIndex.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
 #include "core/processing/EditDisplaySession.h"
@@ -570,8 +571,10 @@ void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>&
     RequireContext("AddNewDDObject");
     CModelTrace trace(*this, "AddNewDDObject");
     trace.In("NewObject", *object);
-    Store(i_ddmaTOffline).AddSharedObject(object);
-    Store(i_ddmaTOnline).AddSharedObject(object);
+    const CDDDefinition* definition = object->getcDefinition();
+    const std::uint32_t nameHash = definition ? CNameIndex::Hash(definition->getcName().ptr()) : 0;
+    Store(i_ddmaTOffline).AddSharedObjectHashed(object, nameHash);
+    Store(i_ddmaTOnline).AddSharedObjectHashed(object, nameHash);
     ++m_objectsAdded;
     trace.Exit(1);
 }

@@ -100,6 +100,24 @@ TEST_F(DataStoreTest, ReservedRoomKeepsEveryObjectFound)
     EXPECT_EQ(all->getcBegin()->second.getID(), -200) << "ID order";
 }
 
+// The model hashes a shared object's name once for both stores: the store
+// files it as its own hashing would, and refuses an object without a
+// definition either way.
+TEST_F(DataStoreTest, ASharedObjectAddedWithItsHashIsFoundByName)
+{
+    const std::shared_ptr<const CDDObject> shared(MakeVariable(12, "hashed", ddvTInt, CDDCommonVariant(3)).GetObjectCopy());
+    Offline().AddSharedObjectHashed(shared, CNameIndex::Hash("hashed"));
+    Online().AddSharedObject(shared);
+    for (CDataStore* store : {&Offline(), &Online()}) {
+        const std::unique_ptr<CDDDefinition> found = store->GetDefinition("hashed");
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getID(), 12);
+    }
+    EXPECT_THROW(Offline().AddSharedObjectHashed(nullptr, 0), ECommonException);
+    EXPECT_THROW(Offline().AddSharedObject(nullptr), ECommonException);
+    EXPECT_EQ(Offline().GetDefinitionSet(-1)->getCount(), 1) << "nothing added by the refusals";
+}
+
 TEST_F(DataStoreTest, AddObjectGivesVariablesTheStoreAvailabilities)
 {
     Offline().SetDynamicAvailability(300);

@@ -32,7 +32,6 @@
 #include "core/model/DDWriteAsOne.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/CommandSelection.h"
-#include "core/processing/DefinitionInSet.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
 #include "core/processing/DataStoreInterface.h"
@@ -60,12 +59,26 @@
 #include "platform/base/HResult.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Keeps an ID on one of the model's re-entry stacks for its own lifetime, so
+// that the stack is left on every path, exceptions included.
+class CIdOnStack {
+public:
+    CIdOnStack(std::vector<std::int32_t>& stack, std::int32_t id) : m_stack(stack) { m_stack.push_back(id); }
+    ~CIdOnStack() { m_stack.pop_back(); }
+    CIdOnStack(const CIdOnStack&) = delete;
+    CIdOnStack& operator=(const CIdOnStack&) = delete;
+
+private:
+    std::vector<std::int32_t>& m_stack;
+};
 
 using ActionListGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
 
@@ -1041,9 +1054,11 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
     const CDDDefinition unitDefinition(*unit);
     // A unit variable that leads back to a variable whose unit is being
     // resolved would have the getters ask for each other without end.
-    if (unitDefinition.getID() == definition.getID() || m_resolvingUnits.IsInSet(unitDefinition.getID()))
+    if (unitDefinition.getID() == definition.getID()
+        || std::find(m_resolvingUnits.begin(), m_resolvingUnits.end(), unitDefinition.getID())
+            != m_resolvingUnits.end())
         return;
-    const CDefinitionInSet resolving(m_resolvingUnits, definition);
+    const CIdOnStack resolving(m_resolvingUnits, definition.getID());
 
     const CStrPP unitText = object.getVariableUnit();
     if (unitText.Length() == 0) {

@@ -376,9 +376,10 @@ private:
     const CDDDefinition* m_definitionUnderCalculation = nullptr;
     CDDDefinitionSetSet m_pendingRelations;
     CUnitConversion m_unitConversion;
-    // Variables whose unit text GetVariable is resolving: a unit variable
-    // that leads back to one of them is not followed again.
-    CDDDefinitionSet m_resolvingUnits;
+    // The IDs of the variables whose unit text GetVariable is resolving, the
+    // innermost last: a unit variable that leads back to one of them is not
+    // followed again.
+    std::vector<std::int32_t> m_resolvingUnits;
     // Menus whose GUI update is running, and records whose read is running:
     // a sink calling back into the model starts neither a second time.
     CDDDefinitionSet m_menusUnderUpdate;

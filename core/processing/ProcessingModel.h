@@ -308,6 +308,9 @@ public:
     // The prepared description (empty before the preparation starts; it
     // fills while it runs) and the instance's dependency tables.
     const CPreparedDescription& getDescription() const { return *m_description; }
+    // The description this instance prepares, while it does; null otherwise
+    // and for an instance that took one another instance prepared.
+    CPreparedDescription* DescriptionInPreparation() { return m_preparationRunning ? m_preparing.get() : nullptr; }
     const CDependencyTables& getDependencies() const { return m_dependencies; }
 
 private:

@@ -27,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -237,6 +238,51 @@ TEST_F(InstanceIsolationTest, AnInstanceReleasedWhileAnotherRunsLeavesItWhole)
         << "a method after the release";
     CSampleInstance again(kFloat1500);
     EXPECT_EQ(again.Label(demo::kSensorHiLim), labelBefore) << "a new instance after the release";
+}
+
+// Each instance binds the same dependents to the same unit variables at its
+// start: a later instance shares what the first one's bindings made of the
+// dependents' description parts, and a unit changed in one instance changes
+// nothing of the other's dependents.
+TEST_F(InstanceIsolationTest, UnitRelationsAddedAtTheStartAreSharedUntilAnInstanceChangesThem)
+{
+    const std::int32_t dependents[] = {demo::kPrimaryValue, demo::kSensorHiLim, demo::kCalPointLo, demo::kAiHiLim};
+    const auto stored = [](CSampleInstance& instance, i_enumDDAccessType access, std::int32_t id) {
+        return ddobject::TakeAs(instance.Store(access).ReadObject(instance.Def(id)),
+                                &CDDObject::CastToObjectVariable);
+    };
+    const auto bytes = [](const CDDObject& object) {
+        std::ostringstream stream;
+        object.Serialize(stream);
+        return stream.str();
+    };
+    std::vector<std::string> secondBefore;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        for (const std::int32_t id : dependents) {
+            SCOPED_TRACE(std::to_string(id) + (access == i_ddmaTOnline ? " online" : " offline"));
+            const auto first = stored(*m_first, access, id);
+            const auto second = stored(*m_second, access, id);
+            ASSERT_NE(first->getcRelations(), nullptr);
+            ASSERT_NE(first->getcUnitVariable(), nullptr);
+            EXPECT_TRUE(first->getcRelations()->IsInSet(first->getcUnitVariable()->getID())) << "its unit variable";
+            EXPECT_EQ(bytes(*second), bytes(*first)) << "bound alike";
+            // Offline the start converts the default values to the device's
+            // units, which gives each instance types of its own.
+            if (access == i_ddmaTOnline) {
+                EXPECT_TRUE(second->SharesPartsWith(*first)) << "the parts the first instance made";
+            }
+            secondBefore.push_back(bytes(*second));
+        }
+    }
+
+    ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kPrimaryValueUnit),
+                                                  CDDCommonVariant(1141L)),
+              i_BI_SUCCESS);
+    std::size_t at = 0;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        for (const std::int32_t id : dependents)
+            EXPECT_EQ(bytes(*stored(*m_second, access, id)), secondBefore[at++]) << id << " in the other instance";
+    }
 }
 
 // The instances of one library share the prepared description (command

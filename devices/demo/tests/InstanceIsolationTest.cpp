@@ -262,10 +262,14 @@ TEST_F(InstanceIsolationTest, UnitRelationsAddedAtTheStartAreSharedUntilAnInstan
             SCOPED_TRACE(std::to_string(id) + (access == i_ddmaTOnline ? " online" : " offline"));
             const auto first = stored(*m_first, access, id);
             const auto second = stored(*m_second, access, id);
-            ASSERT_NE(first->getcRelations(), nullptr);
-            ASSERT_NE(first->getcUnitVariable(), nullptr);
-            EXPECT_TRUE(first->getcRelations()->IsInSet(first->getcUnitVariable()->getID())) << "its unit variable";
-            EXPECT_EQ(bytes(*second), bytes(*first)) << "bound alike";
+            for (const auto* instance : {first.get(), second.get()}) {
+                ASSERT_NE(instance->getcRelations(), nullptr);
+                ASSERT_NE(instance->getcUnitVariable(), nullptr);
+                EXPECT_EQ(instance->getcUnitVariable()->getID(), first->getcUnitVariable()->getID());
+                EXPECT_TRUE(instance->getcRelations()->IsInSet(first->getcUnitVariable()->getID()))
+                    << "its unit variable";
+            }
+            EXPECT_STREQ(second->getVariableUnit(), first->getVariableUnit()) << "bound alike";
             // Offline the start converts the default values to the device's
             // units, which gives each instance types of its own.
             if (access == i_ddmaTOnline) {

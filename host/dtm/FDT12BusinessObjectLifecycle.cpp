@@ -291,11 +291,19 @@ std::span<const std::u16string_view> clsFDT12BusinessObject::FdtSchemaFiles()
 
 void clsFDT12BusinessObject::RegisterFdtSchemas(const std::u16string& schemaPath)
 {
+    // The thread's collection is the thread's for its life and only grows:
+    // once it holds every FDT schema, no later instance has any to add, and
+    // a frame starting thousands of instances need not ask for each.
+    thread_local bool everyOneKnown = false;
+    if (everyOneKnown)
+        return;
+    bool known = true;
     for (const std::u16string_view fileName : kFdtSchemaFiles)
-        AddSchemaToCache(schemaPath, fileName);
+        known = AddSchemaToCache(schemaPath, fileName) && known;
+    everyOneKnown = known;
 }
 
-void clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName)
+bool clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName)
 {
     // A schema that is missing or no schema is left out: the documents
     // that name it fail to load then, with their own error. The thread's
@@ -303,8 +311,8 @@ void clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, 
     // is not read again: every instance of a frame names the same files.
     const auto collection = plat::CXmlSchemaCollection::ForThisThread();
     const std::u16string namespaceUri = std::u16string(plat::CXmlSchemaCollection::kScheme) + std::u16string(fileName);
-    if (!collection->Contains(namespaceUri))
-        collection->Add(namespaceUri, plat::NativePath(plat::Utf16ToUtf8(schemaPath)));
+    return collection->Contains(namespaceUri) ||
+           SUCCEEDED(collection->Add(namespaceUri, plat::NativePath(plat::Utf16ToUtf8(schemaPath))));
 }
 
 std::u16string clsFDT12BusinessObject::LcidToLanguageCode(LONG languageId)

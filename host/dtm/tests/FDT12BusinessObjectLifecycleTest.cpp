@@ -13,6 +13,7 @@
 #include "platform/com/VariantBool.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
+#include "platform/xml/XdrSchema.h"
 #include "platform/xml/XmlSchemaCollection.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingGUISink.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -411,6 +413,32 @@ TEST(FDT12BusinessObjectSchemas, EveryTemplateNamesOnlyRegisteredSchemas)
         }
     }
     EXPECT_GT(named, 0u) << "the templates were read from " << folder.string();
+}
+
+// On a thread of its own, so that its schema collection starts empty: a
+// schema missing from the folder is added by a later registration once the
+// file is there, and a schema once known stays known.
+TEST(FDT12BusinessObjectSchemas, AMissingSchemaIsAddedByALaterRegistration)
+{
+    const std::span<const std::u16string_view> files = clsFDT12BusinessObject::FdtSchemaFiles();
+    const CTempFolder folder("schemas");
+    for (const std::u16string_view file : files.subspan(1))
+        folder.Write(plat::Utf16ToUtf8(file), plat::EmptyXdrSchemaText());
+    const std::u16string path = plat::Utf8ToUtf16(folder.Path().string());
+    const std::u16string first = u"x-schema:" + std::u16string(files.front());
+    const std::u16string last = u"x-schema:" + std::u16string(files.back());
+    std::thread([&] {
+        const auto collection = plat::CXmlSchemaCollection::ForThisThread();
+        clsFDT12BusinessObject::RegisterFdtSchemas(path);
+        EXPECT_FALSE(collection->Contains(first)) << "the file is missing";
+        EXPECT_TRUE(collection->Contains(last));
+        folder.Write(plat::Utf16ToUtf8(files.front()), plat::EmptyXdrSchemaText());
+        clsFDT12BusinessObject::RegisterFdtSchemas(path);
+        EXPECT_TRUE(collection->Contains(first)) << "added once the file is there";
+        std::filesystem::remove_all(folder.Path());
+        clsFDT12BusinessObject::RegisterFdtSchemas(path);
+        EXPECT_EQ(collection->Length(), files.size()) << "known schemas stay without their files";
+    }).join();
 }
 
 TEST_F(FDT12BusinessObjectLifecycleTest, EnvironmentWithoutDeviceSupportTellsTheFrameAndAnswersFalse)

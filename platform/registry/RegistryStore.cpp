@@ -46,6 +46,14 @@ bool EachPart(std::u16string_view path, Visit visit)
     }
 }
 
+// Paths looked up share their start ("SOFTWARE\Kavex\..."): they are told
+// apart by their length and last character before they are compared whole.
+bool SamePath(std::u16string_view remembered, std::u16string_view path)
+{
+    return remembered.size() == path.size() && (path.empty() || remembered.back() == path.back()) &&
+           remembered == path;
+}
+
 // The components of a key path; the empty path is the root. Null for a path
 // with an empty component or an unusable character.
 std::optional<std::vector<std::u16string_view>> SplitPath(std::u16string_view path)
@@ -73,7 +81,7 @@ CRegistryStore::~CRegistryStore() = default;
 CRegistryStore::SKey* CRegistryStore::Find(std::u16string_view path) const
 {
     for (const SRememberedPath& remembered : m_remembered)
-        if (remembered.keys == m_keys && remembered.path == path)
+        if (remembered.keys == m_keys && SamePath(remembered.path, path))
             return remembered.key;
     SKey* const key = Walk(path);
     SRememberedPath& remembered = m_remembered[m_nextRemembered];

@@ -81,7 +81,7 @@ private:
         SKey* key = nullptr;
         std::uint64_t keys = 0;
     };
-    static constexpr std::size_t kRememberedPaths = 8;
+    static constexpr std::size_t kRememberedPaths = 16;
 
     SKey* Find(std::u16string_view path) const;
     SKey* Walk(std::u16string_view path) const;

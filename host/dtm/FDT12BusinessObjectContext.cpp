@@ -191,6 +191,9 @@ void clsFDT12BusinessObject::WireContext()
           u"The core does not take the main communication object.");
     Check(communication->put_CommunicationMode(static_cast<i_enumCommunicationMode>(m_CommunicationMode)),
           u"The core does not take the communication mode.");
+    const plat::CComPtr<IDtmEvents> frameEvents = m_Container ? m_Container.As<IDtmEvents>() : nullptr;
+    m_JobEngine->Connect(m_SystemTag, static_cast<IFdtModelProvider*>(this), m_Context.Get(), frameEvents.Get());
+    m_JobEngine->SetCommWrapper(static_cast<IFDTCommWrapper*>(m_CommWrapper.Get()));
     SetDtmOnlineState(DTMOnlineStateNoConnection);
     WriteDdVariable(kPrivateDialogEnabledName, plat::CVariant(static_cast<SHORT>(m_PrivateDialogsEnabled ? 1 : 0)));
     SyncReconnectRetryNo();
@@ -199,12 +202,6 @@ void clsFDT12BusinessObject::WireContext()
     WriteHostLocale(m_Context.Get());
     SetDataSetState(m_DataSetState);
     SetStorageState(m_StorageState);
-    // The job engine signs up for the core's GUI calls last: it takes only
-    // those of the communication, and each variable read and written above
-    // would have been wrapped for it to pass over.
-    const plat::CComPtr<IDtmEvents> frameEvents = m_Container ? m_Container.As<IDtmEvents>() : nullptr;
-    m_JobEngine->Connect(m_SystemTag, static_cast<IFdtModelProvider*>(this), m_Context.Get(), frameEvents.Get());
-    m_JobEngine->SetCommWrapper(static_cast<IFDTCommWrapper*>(m_CommWrapper.Get()));
 }
 
 void clsFDT12BusinessObject::CreateModalMessage(plat::CComPtr<IFdtModalMessage>& modalMessage)

@@ -18,6 +18,8 @@ void* CRecordingGUISink::FindInterface(REFIID iid)
 {
     if (iid == IDDPrint::kIid)
         return m_printing ? static_cast<IDDPrint*>(this) : nullptr;
+    if (iid == IDDGUIWithoutObjects::kIid)
+        return m_withoutObjects ? static_cast<IDDGUIWithoutObjects*>(this) : nullptr;
     return CObject::FindInterface(iid);
 }
 

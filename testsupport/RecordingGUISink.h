@@ -13,10 +13,11 @@
 
 #include <string>
 
-class CRecordingGUISink final : public plat::CDispatchObject<CRecordingGUISink, plat::CPlainRefCount, IDDGUI>,
-                                public joinery::CSecondDispatch<CRecordingGUISink, IDDPrint>,
-                                public CGUISinkRecorder {
-    using CObject = plat::CDispatchObject<CRecordingGUISink, plat::CPlainRefCount, IDDGUI>;
+class CRecordingGUISink final
+    : public plat::CDispatchObject<CRecordingGUISink, plat::CPlainRefCount, IDDGUI, IDDGUIWithoutObjects>,
+      public joinery::CSecondDispatch<CRecordingGUISink, IDDPrint>,
+      public CGUISinkRecorder {
+    using CObject = plat::CDispatchObject<CRecordingGUISink, plat::CPlainRefCount, IDDGUI, IDDGUIWithoutObjects>;
 
 public:
     static const plat::CDispatchTable& DispatchTable();
@@ -29,6 +30,8 @@ public:
     ULONG Release() override { return CObject::Release(); }
 
     void Printing(bool printing) { m_printing = printing; }
+    // Answers IDDGUIWithoutObjects (not by default).
+    void WithoutObjects(bool withoutObjects) { m_withoutObjects = withoutObjects; }
 
     HRESULT Initialize(IDDContext* context) override;
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
@@ -61,5 +64,6 @@ private:
     HRESULT ObjectCall(const char* name, i_enumDDAccessType access, void* object);
 
     bool m_printing = true;
+    bool m_withoutObjects = false;
     bool m_lockUpdate = false;
 };

@@ -20,7 +20,18 @@ constexpr std::size_t kSpareEntries = 32;
 // thread is never found here. Wrappers that objects with static storage
 // hold may go after the thread's directory: they find it gone.
 struct SDirectory {
-    SDirectory() { spare.reserve(kSpareEntries); }
+    // A process with thousands of DTMs keeps a wrapper or so of each alive
+    // while every call enters and leaves passing ones: with most buckets
+    // empty, those find their bucket without reading the cold entries of
+    // the long-lived wrappers, whose cache misses were most of the
+    // directory's time.
+    static constexpr float kLoadFactor = 0.25F;
+
+    SDirectory()
+    {
+        spare.reserve(kSpareEntries);
+        entries.max_load_factor(kLoadFactor);
+    }
     ~SDirectory();
 
     CWrapperDirectory entries;

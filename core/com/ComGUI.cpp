@@ -9,6 +9,7 @@
 #include "platform/com/Bstr.h"
 
 #include <new>
+#include <optional>
 #include <vector>
 
 using dtm::Guarded;
@@ -143,6 +144,19 @@ void ComGUI::ToDirectSinks(ERegistry registry, Prepare prepare, Call call)
     });
 }
 
+template <typename Prepare, typename Call>
+void ComGUI::ToObjectSinks(Prepare prepare, Call call)
+{
+    if (m_directSinks.size() == m_withoutObjects.size() || !m_registry)
+        return;
+    auto payload = prepare();
+    EachSink(m_directSinks, [&](IDDGUI& sink) {
+        if (!m_withoutObjects.contains(&sink))
+            call(sink, payload);
+        return true;
+    });
+}
+
 template <typename I, typename T>
 plat::CComPtr<I> ComGUI::Wrap(T* object) const
 {
@@ -150,13 +164,16 @@ plat::CComPtr<I> ComGUI::Wrap(T* object) const
 }
 
 template <typename I, typename T, typename ToMarshal, typename ToDirect>
-void ComGUI::RaiseObjectEvent(T* object, ToMarshal toMarshal, ToDirect toDirect)
+void ComGUI::RaiseObjectEvent(T* object, ToMarshal toMarshal, ToDirect toDirect, EEvent event)
 {
     ToMarshalSinks([object] { return dtm::NewTypedBuffer(object); },
                    [&](IDDGUIMarshal& sink, const auto& buffer) { toMarshal(sink, buffer->nbytes, buffer->bytes); });
-    ToDirectSinks(
-        ERegistry::Needed, [&] { return Wrap<I>(object); },
-        [&](IDDGUI& sink, const plat::CComPtr<I>& wrapper) { toDirect(sink, wrapper.Get()); });
+    const auto wrap = [&] { return Wrap<I>(object); };
+    const auto call = [&](IDDGUI& sink, const plat::CComPtr<I>& wrapper) { toDirect(sink, wrapper.Get()); };
+    if (event == EEvent::Communication)
+        ToDirectSinks(ERegistry::Needed, wrap, call);
+    else
+        ToObjectSinks(wrap, call);
 }
 
 // ---- ICoreGUI --------------------------------------------------------------
@@ -212,9 +229,8 @@ void ComGUI::ShowObject(i_enumDDAccessType access, CDDObject* object)
                    [access](IDDGUIMarshal& sink, const std::unique_ptr<CDDOMemoryStream>& stream) {
                        sink.ShowObject(access, stream->pcount(), reinterpret_cast<BYTE*>(stream->str()));
                    });
-    ToDirectSinks(
-        ERegistry::Needed, [&] { return Wrap<ICDDObject>(object); },
-        [access](IDDGUI& sink, const plat::CComPtr<ICDDObject>& wrapper) { sink.ShowObject(access, wrapper.Get()); });
+    ToObjectSinks([&] { return Wrap<ICDDObject>(object); },
+                  [access](IDDGUI& sink, const plat::CComPtr<ICDDObject>& wrapper) { sink.ShowObject(access, wrapper.Get()); });
 }
 
 void ComGUI::StartMenu(i_enumDDAccessType access, CDDMenu* menu)
@@ -263,7 +279,8 @@ void ComGUI::CommunicationSignal(i_enumCommunicationSignal signal, CDDTransactio
 {
     RaiseObjectEvent<ICDDTransactionDef>(
         transaction, [signal](IDDGUIMarshal& sink, LONG n, BYTE* bytes) { sink.CommunicationSignal(signal, n, bytes); },
-        [signal](IDDGUI& sink, ICDDTransactionDef* wrapper) { sink.CommunicationSignal(signal, wrapper); });
+        [signal](IDDGUI& sink, ICDDTransactionDef* wrapper) { sink.CommunicationSignal(signal, wrapper); },
+        EEvent::Communication);
 }
 
 void ComGUI::StopEditItem(CDDDefinition* container, std::int32_t item, CDDDefinition* itemDefinition)
@@ -426,7 +443,18 @@ HRESULT ComGUI::AdviseMarshal(IDDGUIMarshal* sink, LONG* adviseId)
 
 HRESULT ComGUI::AdviseDirect(IDDGUI* sink, LONG* adviseId)
 {
-    return Advise(m_directSinks, sink, adviseId);
+    if (!sink || !adviseId)
+        return E_POINTER;
+    return Guarded([&] {
+        plat::CComPtr<IDDGUIWithoutObjects> withoutObjects;
+        std::optional<std::multiset<const IDDGUI*>::iterator> marked;
+        if (SUCCEEDED(sink->QueryInterface(IDDGUIWithoutObjects::kIid, withoutObjects.OutVoid())) && withoutObjects)
+            marked = m_withoutObjects.insert(sink);
+        const HRESULT result = Advise(m_directSinks, sink, adviseId);
+        if (FAILED(result) && marked)
+            m_withoutObjects.erase(*marked);
+        return result;
+    });
 }
 
 HRESULT ComGUI::UnAdviseMarshal(LONG adviseId)
@@ -436,6 +464,9 @@ HRESULT ComGUI::UnAdviseMarshal(LONG adviseId)
 
 HRESULT ComGUI::UnAdviseDirect(LONG adviseId)
 {
+    if (const auto found = m_directSinks.find(adviseId); found != m_directSinks.end())
+        if (const auto marked = m_withoutObjects.find(found->second.Get()); marked != m_withoutObjects.end())
+            m_withoutObjects.erase(marked);
     return UnAdvise(m_directSinks, adviseId);
 }
 

@@ -8,6 +8,8 @@
 // - direct sinks (IDDGUI) of the Context's thread receive wrappers of the
 //   objects, made once per event with the Context's object registry and no
 //   owner (object events and data-set locks only while the registry is set);
+//   a sink with IDDGUIWithoutObjects (asked at its advise) gets no object
+//   events, and none are wrapped while no other direct sink takes them;
 // - marshal sinks (IDDGUIMarshal), one GUI marshaler per other thread,
 //   receive the objects serialised once per event;
 // - the message-control sink, when set, takes over user messages.
@@ -187,12 +189,19 @@ private:
     void ToMarshalSinks(Prepare prepare, Call call);
     template <typename Prepare, typename Call>
     void ToDirectSinks(ERegistry registry, Prepare prepare, Call call);
+    template <typename Prepare, typename Call>
+    void ToObjectSinks(Prepare prepare, Call call);
+    // An object event passes over the sinks without objects; the
+    // communication's signal, raised the same way, reaches every sink.
+    enum class EEvent { Object, Communication };
     template <typename I, typename T, typename ToMarshal, typename ToDirect>
-    void RaiseObjectEvent(T* object, ToMarshal toMarshal, ToDirect toDirect);
+    void RaiseObjectEvent(T* object, ToMarshal toMarshal, ToDirect toDirect, EEvent event = EEvent::Object);
     template <typename I, typename T>
     plat::CComPtr<I> Wrap(T* object) const;
 
     SinkMap<IDDGUI> m_directSinks;
+    // The direct sinks with IDDGUIWithoutObjects, once for each advise.
+    std::multiset<const IDDGUI*> m_withoutObjects;
     SinkMap<IDDGUIMarshal> m_marshalSinks;
     LONG m_adviseCounter = 0;
     LONG m_lockCount = 0;

@@ -9,6 +9,10 @@
 //   sinks of its thread;
 // - IDDPrint, documentation of a page for printing;
 // - IKVXLockObj, the face of a GUI lock (no members of its own);
+// - IDDGUIWithoutObjects, the face (no members) of a direct sink that takes
+//   none of the object events: ShowObject, StartMenu, StartEditDisplay,
+//   StartRecord, StartWriteAsOne, UpdateMenu and UpdateEditDisplay are
+//   neither wrapped for it nor passed to it;
 // - IGUICtrl, the page operations the panel container calls.
 //
 // IDDGUI names the Context (Initialize): its dispatch list is declared after
@@ -101,6 +105,8 @@ struct IDDGUIMarshal;
 
 #define IKVXLockObj_MEMBERS(X)
 
+#define IDDGUIWithoutObjects_MEMBERS(X)
+
 #define IGUICtrl_MEMBERS(X) \
     X(CALL, SetStartMenu, 1, (i_enumDDAccessType access, BSTR menuName)) \
     X(GET, Title, 2, (BSTR* result)) \
@@ -116,6 +122,8 @@ DTM_DECLARE_INTERFACE(IDDGUIManage, IUnknown, "36A3807B-DFBF-4D88-A6F1-E4C4E2BA5
 DTM_DECLARE_INTERFACE(IDDGUIMarshalManage, IUnknown, "E0F3C253-530E-4CC9-806C-A14B0F06CD24", IDDGUIMarshalManage_MEMBERS)
 DTM_DECLARE_INTERFACE(IDDPrint, IDispatch, "7790E68E-7818-41D0-A7DB-CDF0BF9FE9A9", IDDPrint_MEMBERS)
 DTM_DECLARE_INTERFACE(IKVXLockObj, IDispatch, "CC35286C-D492-410A-9742-B5B955D4375F", IKVXLockObj_MEMBERS)
+DTM_DECLARE_INTERFACE(IDDGUIWithoutObjects, IUnknown, "0F16812A-8D52-4786-8B5E-AAFAF397448E",
+                      IDDGUIWithoutObjects_MEMBERS)
 DTM_DECLARE_INTERFACE(IGUICtrl, IDispatch, "6D4335B8-054C-4385-8084-88DC7726FB61", IGUICtrl_MEMBERS)
 
 DTM_DECLARE_DISPATCH(IDDPrint, IDispatch, IDDPrint_MEMBERS)

@@ -108,6 +108,12 @@ public:
     CDDObjectVariable* CastToObjectVariable() override;
     CDDObject* CastToObject() { return this; }
 
+    // Whether the two still share one block of description parts: neither
+    // has changed a part since one was copied from the other.
+    bool SharesPartsWith(const CDDObjectVariable& other) const { return m_parts.get() == other.m_parts.get(); }
+    // Shares the other's description parts in place of its own.
+    void SharePartsOf(const CDDObjectVariable& other) { m_parts = other.m_parts; }
+
     CDDVariableClass* getClass() { return OwnPart(&SVariableDescription::variableClass); }
     const CDDVariableClass* getcClass() const { return Parts().variableClass.get(); }
     void putClass(const CDDVariableClass& variableClass);

@@ -32,6 +32,7 @@
 #include "core/values/VariantException.h"
 #include "platform/registry/Registry.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -125,6 +126,40 @@ const ReservedObjectTable& ReservedObjects()
     return objects;
 }
 
+// What the host variable routine makes of a reserved variable is the same
+// for every instance while the stored variable still shares its description
+// parts with the reserved object: worked out once for the process, with the
+// availability variables writable and read-only, and shared from then on.
+struct SCalculatedVariable {
+    const CDDVariable* reserved = nullptr;
+    std::unique_ptr<const CDDVariable> calculated;
+};
+using CalculatedVariableTable = std::array<SCalculatedVariable, CAttributeCalculation::kLastReservedId + 1>;
+
+CalculatedVariableTable CalculateAllVariables(bool availabilityReadOnly)
+{
+    CalculatedVariableTable table;
+    for (const std::int32_t id : CHostVariables::CreationOrder()) {
+        const auto* reserved = dynamic_cast<const CDDVariable*>(ReservedObjects()[-id].get());
+        if (!reserved)
+            continue;
+        auto calculated = std::make_unique<CDDVariable>(*reserved);
+        CHostVariables::ApplyVariable(*CHostVariables::Find(id), *calculated, availabilityReadOnly);
+        table[-id] = {reserved, std::move(calculated)};
+    }
+    return table;
+}
+
+// The reserved variable of the ID as calculated, when the variable still
+// shares its parts with the reserved one; otherwise null.
+const CDDVariable* CalculatedVariable(std::int32_t id, const CDDVariable& variable, bool availabilityReadOnly)
+{
+    static const std::array<CalculatedVariableTable, 2> tables
+        = {CalculateAllVariables(false), CalculateAllVariables(true)};
+    const SCalculatedVariable& entry = tables[availabilityReadOnly ? 1 : 0][-id];
+    return entry.reserved && variable.SharesPartsWith(*entry.reserved) ? entry.calculated.get() : nullptr;
+}
+
 } // namespace
 
 CAttributeCalculation::CAttributeCalculation() : m_descriptionSupplied(std::make_unique<CDDDefinitionSet>()) {}
@@ -209,8 +244,16 @@ void CAttributeCalculation::CalculateReserved(i_enumDDAccessType access, CDDObje
 // reserved ID is left as it is.
 void CAttributeCalculation::CalculateHostVariable(i_enumDDAccessType, CDDObject& object)
 {
-    if (CDDVariable* variable = object.CastToVariable())
-        CHostVariables::ApplyVariable(*CHostVariables::Find(object.getDefinitionID()), *variable, m_availabilityReadOnly);
+    CDDVariable* variable = object.CastToVariable();
+    if (!variable)
+        return;
+    const std::int32_t id = object.getDefinitionID();
+    if (const CDDVariable* calculated = CalculatedVariable(id, *variable, m_availabilityReadOnly)) {
+        variable->SharePartsOf(*calculated);
+        variable->putAttributesAvailable(true);
+        return;
+    }
+    CHostVariables::ApplyVariable(*CHostVariables::Find(id), *variable, m_availabilityReadOnly);
 }
 
 void CAttributeCalculation::CalculateCommunicationMenu(i_enumDDAccessType, CDDObject& object)

@@ -140,10 +140,16 @@ void CDataStore::AddObject(const CDDObject& object)
     IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
     ListVariableEntry(definition->getID(), added);
     MarkContentChanged(definition->getID());
-    AddToNameIndex(*definition);
+    AddToNameIndex(*definition, CNameIndex::Hash(definition->getcName().ptr()));
 }
 
 void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
+{
+    const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+    AddSharedObjectHashed(object, definition ? CNameIndex::Hash(definition->getcName().ptr()) : 0);
+}
+
+void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t nameHash)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
     if (!definition)
@@ -162,13 +168,20 @@ void CDataStore::AddSharedObject(const std::shared_ptr<const CDDObject>& object)
     MarkContentChanged(indexed);
     indexed.flags = std::move(flags);
     ++m_sharedCount;
-    AddToNameIndex(*definition);
+    AddToNameIndex(*definition, nameHash);
 }
 
-void CDataStore::AddToNameIndex(const CDDDefinition& definition)
+void CDataStore::ReserveObjects(std::size_t count)
+{
+    const std::size_t total = static_cast<std::size_t>(m_objects.getCount()) + count;
+    m_objects.Reserve(total);
+    m_entries.Reserve(total);
+    m_nameIndex.Reserve(total);
+}
+
+void CDataStore::AddToNameIndex(const CDDDefinition& definition, std::uint32_t hash)
 {
     const std::string_view name = definition.getcName().ptr();
-    const std::uint32_t hash = CNameIndex::Hash(name);
     std::int32_t* indexed = m_nameIndex.Find(hash, [this, name](std::int32_t id) { return HasName(StoredObject(id), name); });
     if (!indexed) {
         m_nameIndex.Add(hash, definition.getID());

@@ -60,6 +60,8 @@ public:
 
     void AddObject(const CDDObject& object) override;
     void AddSharedObject(const std::shared_ptr<const CDDObject>& object) override;
+    void ReserveObjects(std::size_t count) override;
+    void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t nameHash) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
@@ -364,7 +366,7 @@ private:
     }
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
-    void AddToNameIndex(const CDDDefinition& definition);
+    void AddToNameIndex(const CDDDefinition& definition, std::uint32_t hash);
 
     ILibraryContext* m_context = nullptr;
     CStoredObjects m_objects;

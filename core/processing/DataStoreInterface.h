@@ -211,6 +211,16 @@ public:
     // store for a copy that shows the stored variable; answers the stored
     // variable after it, as PeekBoundVariable would.
     virtual const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
+
+    // Room for that many objects more, for a caller that knows how many it
+    // is about to add: a hint, which the base ignores.
+    virtual void ReserveObjects(std::size_t /*count*/) {}
+    // AddSharedObject for a caller that adds the object to both stores and
+    // works out its name's hash (CNameIndex::Hash) once for the two.
+    virtual void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t /*nameHash*/)
+    {
+        AddSharedObject(object);
+    }
 };
 
 // The two stores of a context, made with their access mode set.

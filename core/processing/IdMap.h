@@ -44,6 +44,17 @@ public:
         return InsertOrAssign(id, std::move(value));
     }
 
+    // Room for `count` IDs in all: adding up to them grows the table no more.
+    void Reserve(std::size_t count)
+    {
+        int bits = m_slots.empty() ? kFirstSlotBits : 32 - m_shift;
+        while (2 * count > (std::size_t {1} << bits))
+            ++bits;
+        if ((std::size_t {1} << bits) > m_slots.size())
+            Resize(bits);
+        m_blocks.reserve((count + kBlockSize - 1) / kBlockSize);
+    }
+
     void Clear()
     {
         m_slots.clear();
@@ -112,9 +123,10 @@ private:
 
     // Doubles the table (the values keep their places) so that at most half
     // of it is used.
-    void Grow()
+    void Grow() { Resize(m_slots.empty() ? kFirstSlotBits : 32 - m_shift + 1); }
+
+    void Resize(int bits)
     {
-        const int bits = m_slots.empty() ? kFirstSlotBits : 32 - m_shift + 1;
         std::vector<SSlot> old = std::exchange(m_slots, std::vector<SSlot>(std::size_t {1} << bits));
         m_shift = 32 - bits;
         for (const SSlot& slot : old) {

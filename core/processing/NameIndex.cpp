@@ -19,6 +19,15 @@ void CNameIndex::Add(std::uint32_t hash, std::int32_t id)
     ++m_size;
 }
 
+void CNameIndex::Reserve(std::size_t count)
+{
+    std::size_t slots = m_slots.empty() ? kFirstSlots : m_slots.size();
+    while (2 * count > slots)
+        slots *= 2;
+    if (slots > m_slots.size())
+        Resize(slots);
+}
+
 // Linear probing from the home slot keeps the entries of one hash in the
 // order they were placed.
 void CNameIndex::Place(const SSlot& slot)
@@ -35,7 +44,11 @@ void CNameIndex::Place(const SSlot& slot)
 // placed again from the first slot after an empty one.
 void CNameIndex::Grow()
 {
-    const std::size_t slots = m_slots.empty() ? kFirstSlots : 2 * m_slots.size();
+    Resize(m_slots.empty() ? kFirstSlots : 2 * m_slots.size());
+}
+
+void CNameIndex::Resize(std::size_t slots)
+{
     const std::vector<SSlot> old = std::exchange(m_slots, std::vector<SSlot>(slots));
     const auto start = std::find_if(old.begin(), old.end(), [](const SSlot& slot) { return slot.hash == kEmpty; });
     const auto placeTaken = [this](const SSlot& slot) {

@@ -39,6 +39,9 @@ public:
     }
 
     void Add(std::uint32_t hash, std::int32_t id);
+    // Room for `count` entries in all: adding up to them grows the table no
+    // more.
+    void Reserve(std::size_t count);
     std::size_t Size() const { return m_size; }
 
 private:
@@ -53,6 +56,7 @@ private:
 
     void Place(const SSlot& slot);
     void Grow();
+    void Resize(std::size_t slots);
 
     std::vector<SSlot> m_slots;
     std::size_t m_size = 0;

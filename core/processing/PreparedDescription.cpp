@@ -3,6 +3,7 @@
 #include "core/model/DDTransactionRef.h"
 #include "core/processing/DataStoreInterface.h"
 
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,14 @@ std::unique_ptr<CDDDefinitionSet> DefinitionsOf(IDataStore& store, enumDDObjectK
 {
     std::unique_ptr<CDDDefinitionSet> definitions = store.GetDefinitionSet(kind);
     return definitions ? std::move(definitions) : std::make_unique<CDDDefinitionSet>();
+}
+
+// Equal in every field: the named parameters the same shared list (or none).
+bool IsSameDefinition(const CDDDefinition& left, const CDDDefinition& right)
+{
+    return left.getKind() == right.getKind() && left.getID() == right.getID()
+        && left.getcNamedParameters() == right.getcNamedParameters()
+        && std::strcmp(left.getcName().ptr(), right.getcName().ptr()) == 0;
 }
 
 } // namespace
@@ -40,6 +49,29 @@ void CPreparedDescription::TakeDefinitions(IDataStore& offline)
     m_commands = DefinitionsOf(offline, ddoKCommandDef);
     m_refreshes = DefinitionsOf(offline, ddoKRefreshDef);
     m_units = DefinitionsOf(offline, ddoKUnitDef);
+}
+
+void CPreparedDescription::AddUnitRelation(std::int32_t dependentId, SUnitRelation relation)
+{
+    m_unitRelations[dependentId].push_back(std::move(relation));
+}
+
+const CPreparedDescription::SUnitRelation* CPreparedDescription::FindUnitRelation(
+    std::int32_t dependentId, const CDDObjectVariable& dependent, const CDDDefinition* boundTo,
+    const CDDDefinition& unitVariable) const
+{
+    const auto found = m_unitRelations.find(dependentId);
+    if (found == m_unitRelations.end())
+        return nullptr;
+    const auto sameBinding = [boundTo](const std::optional<CDDDefinition>& kept) {
+        return kept ? boundTo && IsSameDefinition(*kept, *boundTo) : !boundTo;
+    };
+    for (const SUnitRelation& relation : found->second) {
+        if (dependent.SharesPartsWith(*relation.before) && sameBinding(relation.boundTo)
+            && IsSameDefinition(relation.unitVariable, unitVariable))
+            return &relation;
+    }
+    return nullptr;
 }
 
 void CPreparedDescription::BuildCommandIndexes()

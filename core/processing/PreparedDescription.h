@@ -14,10 +14,14 @@
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDDefinitionSetSet.h"
 #include "core/model/DDDefinitionSetSetSet.h"
+#include "core/model/DDObjectVariable.h"
 #include "core/processing/DataCategoryTable.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CDDTransactionRef;
 class IDataStore;
@@ -37,6 +41,21 @@ public:
     void BuildCommandIndexes();
     void putDynamicAvailabilityId(std::int32_t id) { m_dynamicAvailabilityId = id; }
     void putStaticAvailabilityId(std::int32_t id) { m_staticAvailabilityId = id; }
+    // How many objects the preparation added to each store.
+    void putObjectCount(std::size_t count) { m_objectCount = count; }
+    // What binding a dependent to a unit variable made of the dependent's
+    // description parts (`before` and `after` share them): the unit
+    // variable added to its relations, after `boundTo` was made its unit
+    // variable where it had none. A later instance whose dependent still
+    // shares the parts of `before` takes those of `after`, the same for
+    // every instance, instead of copies of its own.
+    struct SUnitRelation {
+        std::unique_ptr<const CDDObjectVariable> before;
+        std::unique_ptr<const CDDObjectVariable> after;
+        std::optional<CDDDefinition> boundTo;
+        CDDDefinition unitVariable;
+    };
+    void AddUnitRelation(std::int32_t dependentId, SUnitRelation relation);
     // Marks the end of the preparation.
     void Complete() { m_complete = true; }
 
@@ -57,6 +76,13 @@ public:
     // 0 when the description has no such variable.
     std::int32_t getDynamicAvailabilityId() const { return m_dynamicAvailabilityId; }
     std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
+    // 0 until the preparation is complete.
+    std::size_t getObjectCount() const { return m_objectCount; }
+    // The binding of the dependent of that ID with exactly those definitions
+    // (null: not bound first) whose `before` shares the dependent's parts,
+    // or null.
+    const SUnitRelation* FindUnitRelation(std::int32_t dependentId, const CDDObjectVariable& dependent,
+                                          const CDDDefinition* boundTo, const CDDDefinition& unitVariable) const;
 
 private:
     static void AddContentList(CDDDefinitionSetSetSet& lists, const CDDTransactionRef& transaction,
@@ -77,5 +103,7 @@ private:
     CDataCategoryTable m_categories;
     std::int32_t m_dynamicAvailabilityId = 0;
     std::int32_t m_staticAvailabilityId = 0;
+    std::size_t m_objectCount = 0;
+    std::map<std::int32_t, std::vector<SUnitRelation>> m_unitRelations;
     bool m_complete = false;
 };

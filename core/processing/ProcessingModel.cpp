@@ -32,10 +32,10 @@
 #include "core/model/DDWriteAsOne.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/CommandSelection.h"
-#include "core/processing/DefinitionInSet.h"
 #include "core/processing/CoreGUI.h"
 #include "core/processing/CoreTracer.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/NameIndex.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
 #include "core/processing/EditDisplaySession.h"
@@ -59,12 +59,26 @@
 #include "platform/base/HResult.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Keeps an ID on one of the model's re-entry stacks for its own lifetime, so
+// that the stack is left on every path, exceptions included.
+class CIdOnStack {
+public:
+    CIdOnStack(std::vector<std::int32_t>& stack, std::int32_t id) : m_stack(stack) { m_stack.push_back(id); }
+    ~CIdOnStack() { m_stack.pop_back(); }
+    CIdOnStack(const CIdOnStack&) = delete;
+    CIdOnStack& operator=(const CIdOnStack&) = delete;
+
+private:
+    std::vector<std::int32_t>& m_stack;
+};
 
 using ActionListGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
 
@@ -379,6 +393,8 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     }
     m_preparationRunning = true;
     m_deliveryOpen = true;
+    m_objectsAdded = 0;
+    ReserveForDescription();
     m_deviceCalculation->AddInternalObjects();
 
     IDataStore& offline = Store(i_ddmaTOffline);
@@ -395,6 +411,7 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     InitUnitRelations();
     PrepareRefreshRelations();
     if (m_preparing) {
+        m_preparing->putObjectCount(m_objectsAdded);
         m_preparing->Complete();
         if (!libraryFile.empty())
             m_description = CPreparedDescriptionCache::Process().Keep(libraryFile, std::move(m_preparing));
@@ -402,6 +419,16 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     }
     m_preparationRunning = false;
     offline.PutModified(false);
+}
+
+// The instance that prepared the description counted the objects it added:
+// each later instance adds as many and sizes its stores' tables once.
+void CProcessingModel::ReserveForDescription()
+{
+    if (const std::size_t count = m_description->getObjectCount()) {
+        Store(i_ddmaTOffline).ReserveObjects(count);
+        Store(i_ddmaTOnline).ReserveObjects(count);
+    }
 }
 
 CPreparedDescription* CProcessingModel::Preparing(const char* operation)
@@ -548,6 +575,7 @@ void CProcessingModel::AddNewDDObject(const CDDObject& object)
     trace.In("NewObject", object);
     Store(i_ddmaTOffline).AddObject(object);
     Store(i_ddmaTOnline).AddObject(object);
+    ++m_objectsAdded;
     trace.Exit(1);
 }
 
@@ -556,8 +584,11 @@ void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>&
     RequireContext("AddNewDDObject");
     CModelTrace trace(*this, "AddNewDDObject");
     trace.In("NewObject", *object);
-    Store(i_ddmaTOffline).AddSharedObject(object);
-    Store(i_ddmaTOnline).AddSharedObject(object);
+    const CDDDefinition* definition = object->getcDefinition();
+    const std::uint32_t nameHash = definition ? CNameIndex::Hash(definition->getcName().ptr()) : 0;
+    Store(i_ddmaTOffline).AddSharedObjectHashed(object, nameHash);
+    Store(i_ddmaTOnline).AddSharedObjectHashed(object, nameHash);
+    ++m_objectsAdded;
     trace.Exit(1);
 }
 
@@ -1023,9 +1054,11 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
     const CDDDefinition unitDefinition(*unit);
     // A unit variable that leads back to a variable whose unit is being
     // resolved would have the getters ask for each other without end.
-    if (unitDefinition.getID() == definition.getID() || m_resolvingUnits.IsInSet(unitDefinition.getID()))
+    if (unitDefinition.getID() == definition.getID()
+        || std::find(m_resolvingUnits.begin(), m_resolvingUnits.end(), unitDefinition.getID())
+            != m_resolvingUnits.end())
         return;
-    const CDefinitionInSet resolving(m_resolvingUnits, definition);
+    const CIdOnStack resolving(m_resolvingUnits, definition.getID());
 
     const CStrPP unitText = object.getVariableUnit();
     if (unitText.Length() == 0) {

@@ -256,6 +256,7 @@ public:
 
     // Description preparation.
     void PrepareDescription(const CStrPP& deviceLibrary);
+    void ReserveForDescription();
     bool InitializeHostVariables();
     void InitUnitTable();
     void InitUnitRelations();
@@ -307,6 +308,9 @@ public:
     // The prepared description (empty before the preparation starts; it
     // fills while it runs) and the instance's dependency tables.
     const CPreparedDescription& getDescription() const { return *m_description; }
+    // The description this instance prepares, while it does; null otherwise
+    // and for an instance that took one another instance prepared.
+    CPreparedDescription* DescriptionInPreparation() { return m_preparationRunning ? m_preparing.get() : nullptr; }
     const CDependencyTables& getDependencies() const { return m_dependencies; }
 
 private:
@@ -361,6 +365,8 @@ private:
     // Whether the device library may deliver its lists: from the start of the
     // preparation on.
     bool m_deliveryOpen = false;
+    // The objects added to the stores since the preparation began.
+    std::size_t m_objectsAdded = 0;
     CDependencyTables m_dependencies;
     std::unique_ptr<CEntryStack> m_entryStack;
     bool m_traceFlag = false;
@@ -373,9 +379,10 @@ private:
     const CDDDefinition* m_definitionUnderCalculation = nullptr;
     CDDDefinitionSetSet m_pendingRelations;
     CUnitConversion m_unitConversion;
-    // Variables whose unit text GetVariable is resolving: a unit variable
-    // that leads back to one of them is not followed again.
-    CDDDefinitionSet m_resolvingUnits;
+    // The IDs of the variables whose unit text GetVariable is resolving, the
+    // innermost last: a unit variable that leads back to one of them is not
+    // followed again.
+    std::vector<std::int32_t> m_resolvingUnits;
     // Menus whose GUI update is running, and records whose read is running:
     // a sink calling back into the model starts neither a second time.
     CDDDefinitionSet m_menusUnderUpdate;

@@ -12,6 +12,7 @@
 #include "core/processing/DependencyTables.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/PreparedDescription.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/ValueTextFormatting.h"
 #include "core/values/CommonException.h"
@@ -351,6 +352,31 @@ std::unique_ptr<CDDVariable> CRelationExecution::UnitVariableForUse(i_enumDDAcce
     return m_model.GetVariable(access, unitVariable);
 }
 
+// Every instance of a library binds the same dependents to the same unit
+// variables at its start: the instance that prepares the description keeps
+// what each binding made of the dependent's description parts, and the later
+// ones share that. A dependent without a unit variable is bound to
+// `unitDefinition` first.
+void CRelationExecution::AddUnitRelation(std::int32_t id, CDDObjectVariable& dependent,
+                                         const CDDDefinition* unitDefinition, const CDDDefinition& unitVariable)
+{
+    if (const auto* added = m_model.getDescription().FindUnitRelation(id, dependent, unitDefinition, unitVariable)) {
+        dependent.SharePartsOf(*added->after);
+        return;
+    }
+    CPreparedDescription* preparing = m_model.DescriptionInPreparation();
+    std::unique_ptr<CDDObjectVariable> before
+        = preparing ? ddobject::TakeAs(dependent.GetObjectCopy(), &CDDObject::CastToObjectVariable) : nullptr;
+    if (unitDefinition)
+        dependent.putUnitVariable(*unitDefinition);
+    AddToRelations(dependent, unitVariable);
+    if (before) {
+        preparing->AddUnitRelation(
+            id, {std::move(before), ddobject::TakeAs(dependent.GetObjectCopy(), &CDDObject::CastToObjectVariable),
+                 unitDefinition ? std::optional<CDDDefinition>(*unitDefinition) : std::nullopt, unitVariable});
+    }
+}
+
 void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition& target,
                                  const CDDDefinition& unitVariable)
 {
@@ -372,12 +398,12 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
     const CDDDefinition* current = dependent->getcUnitVariable();
     const bool sameUnitVariable = current && *current == unitDefinition;
     if (!sameUnitVariable) {
-        const bool hadUnitVariable = current != nullptr;
-        dependent->putUnitVariable(unitDefinition);
-        if (hadUnitVariable)
+        if (current) {
+            dependent->putUnitVariable(unitDefinition);
             RemoveFromRelations(*dependent, unitVariable);
-        else
-            AddToRelations(*dependent, unitVariable);
+        } else {
+            AddUnitRelation(target.getID(), *dependent, &unitDefinition, unitVariable);
+        }
         dependent->putVariableUnit(unitText);
     } else {
         if (unitObject->getAvailable()) {
@@ -388,7 +414,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
             m_model.RecalcToUnit(unitText, dependent.get());
         }
         if (!(target == unitVariable)) {
-            AddToRelations(*dependent, unitVariable);
+            AddUnitRelation(target.getID(), *dependent, nullptr, unitVariable);
             dependent->putVariableUnit(unitText);
         }
     }

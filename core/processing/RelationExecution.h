@@ -68,6 +68,8 @@ private:
     void RunTriggered(i_enumDDAccessType access, const CDDDefinition& variable, bool unitsOnly);
     bool Refused(CModelTrace& trace) const;
     void MarkRereadSet(i_enumDDAccessType access, const CDDVariableDefinitionSet* reread, const CDDDefinition& object);
+    void AddUnitRelation(std::int32_t id, CDDObjectVariable& dependent, const CDDDefinition* unitDefinition,
+                         const CDDDefinition& unitVariable);
     void TakeUpPendingUnitVariable(i_enumDDAccessType access, CDDUnit& unit, const CDDDefinition& pending);
     bool IsValid(i_enumDDAccessType access, const CDDObject& object);
     std::unique_ptr<CDDVariable> UnitVariableForUse(i_enumDDAccessType access, const CDDDefinition& unitVariable);

@@ -21,6 +21,12 @@ CDDObjectPtr& CStoredObjects::Add(std::int32_t id, CDDObjectPtr object)
     return entry.second;
 }
 
+void CStoredObjects::Reserve(std::size_t count)
+{
+    m_order.reserve(count);
+    m_blocks.reserve((count + kBlockSize - 1) / kBlockSize);
+}
+
 void CStoredObjects::TakeAll(CDDObjectSet&& objects)
 {
     m_order.clear();

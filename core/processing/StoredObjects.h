@@ -59,6 +59,9 @@ public:
     // as an object set's Add does (ECommonException E_INVALIDARG), with the
     // table unchanged.
     CDDObjectPtr& Add(std::int32_t id, CDDObjectPtr object);
+    // Room for `count` entries in all, so that adding up to them moves no
+    // list of addresses.
+    void Reserve(std::size_t count);
     // Empties the table and takes every entry of the set in its order.
     void TakeAll(CDDObjectSet&& objects);
 

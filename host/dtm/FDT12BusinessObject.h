@@ -344,7 +344,8 @@ public:
     // The FDT schema files the DTM registers: the only ones its documents
     // may name.
     static std::span<const std::u16string_view> FdtSchemaFiles();
-    static void AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName);
+    // True when the thread's collection holds the schema afterwards.
+    static bool AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName);
     // Writes the user information of IDtm::Config into the seven
     // "__KVX__FDT..." variables when it is pending, and clears the flag.
     void WriteFdtUserVariables();

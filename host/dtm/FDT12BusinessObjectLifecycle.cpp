@@ -17,11 +17,13 @@
 #include "platform/com/Bstr.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/registry/Registry.h"
+#include "platform/xml/PlainXmlDocument.h"
 #include "platform/xml/XmlSchemaCollection.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -196,13 +198,71 @@ std::int32_t UserLevelOf(const std::optional<std::u16string>& text)
     return 0;
 }
 
-std::u16string RequiredAttribute(const plat::CXmlElement& element, std::u16string_view name)
+// An attribute of the user information element by name; none when the
+// element does not have it.
+using UserAttributes = std::function<std::optional<std::u16string>(std::u16string_view name)>;
+
+std::u16string RequiredAttribute(const UserAttributes& attributes, std::u16string_view name)
 {
-    std::optional<std::u16string> value = element.GetAttribute(name);
+    std::optional<std::u16string> value = attributes(name);
     if (!value)
         throw EHostError(E_INVALIDARG, clsFDT12BusinessObject::kErrorSource,
                          u"The user information has no attribute \"" + std::u16string(name) + u"\".");
     return std::move(*value);
+}
+
+constexpr std::u16string_view kDeviceTypePath = u"FDT/fdt:DtmDeviceType";
+constexpr std::u16string_view kDeviceTypeAttribute = u"subDeviceType";
+constexpr std::u16string_view kUserInformationElement = u"FDTUserInformation";
+
+// The frame's documents come plain as a rule: the plain reader takes them
+// without the parser library and a DOM. Whatever it refuses goes through
+// clsXml, which adds a schema the thread does not know yet and reports a
+// document that does not parse.
+bool ReadPlain(plat::CPlainXmlDocument& plain, std::u16string_view text)
+{
+    return plain.Read(text, plat::CXmlSchemaCollection::ForThisThread().get());
+}
+
+std::u16string DeviceTypeOf(std::u16string_view document, const std::u16string& schemaPath)
+{
+    plat::CPlainXmlDocument plain;
+    if (ReadPlain(plain, document)) {
+        const std::optional<plat::CPlainXmlDocument::Element> element = plain.Select(kDeviceTypePath);
+        return std::u16string(element ? plain.Attribute(*element, kDeviceTypeAttribute).value_or(u"") : u"");
+    }
+    clsXml parsed;
+    parsed.putSchemaPath(schemaPath);
+    parsed.putXmlStream(document);
+    return parsed.GetInformation(std::u16string(kDeviceTypePath) + u"/" + std::u16string(kDeviceTypeAttribute), {}, u"");
+}
+
+// The attributes of the first user information element; empty when there
+// is none, or the lookup cannot be carried out.
+UserAttributes UserAttributesOf(const plat::CPlainXmlDocument& plain)
+{
+    const std::optional<plat::CPlainXmlDocument::Element> element = plain.FirstNamed(kUserInformationElement);
+    if (!element)
+        return {};
+    return [&plain, element = *element](std::u16string_view name) -> std::optional<std::u16string> {
+        if (const std::optional<std::u16string_view> value = plain.Attribute(element, name))
+            return std::u16string(*value);
+        return std::nullopt;
+    };
+}
+
+UserAttributes UserAttributesOf(const clsXml& parsed)
+{
+    plat::CXmlElement element;
+    try {
+        const plat::CXmlNodeList found = parsed.FindElements(kUserInformationElement);
+        if (found.Length() > 0)
+            element = found.Item(0).AsElement();
+    } catch (const std::exception&) {
+    }
+    if (!element)
+        return {};
+    return [element](std::u16string_view name) { return element.GetAttribute(name); };
 }
 
 // The identifiers of the "LanguageId" elements; none when the text does not load.
@@ -231,11 +291,19 @@ std::span<const std::u16string_view> clsFDT12BusinessObject::FdtSchemaFiles()
 
 void clsFDT12BusinessObject::RegisterFdtSchemas(const std::u16string& schemaPath)
 {
+    // The thread's collection is the thread's for its life and only grows:
+    // once it holds every FDT schema, no later instance has any to add, and
+    // a frame starting thousands of instances need not ask for each.
+    thread_local bool everyOneKnown = false;
+    if (everyOneKnown)
+        return;
+    bool known = true;
     for (const std::u16string_view fileName : kFdtSchemaFiles)
-        AddSchemaToCache(schemaPath, fileName);
+        known = AddSchemaToCache(schemaPath, fileName) && known;
+    everyOneKnown = known;
 }
 
-void clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName)
+bool clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, std::u16string_view fileName)
 {
     // A schema that is missing or no schema is left out: the documents
     // that name it fail to load then, with their own error. The thread's
@@ -243,8 +311,8 @@ void clsFDT12BusinessObject::AddSchemaToCache(const std::u16string& schemaPath, 
     // is not read again: every instance of a frame names the same files.
     const auto collection = plat::CXmlSchemaCollection::ForThisThread();
     const std::u16string namespaceUri = std::u16string(plat::CXmlSchemaCollection::kScheme) + std::u16string(fileName);
-    if (!collection->Contains(namespaceUri))
-        collection->Add(namespaceUri, plat::NativePath(plat::Utf16ToUtf8(schemaPath)));
+    return collection->Contains(namespaceUri) ||
+           SUCCEEDED(collection->Add(namespaceUri, plat::NativePath(plat::Utf16ToUtf8(schemaPath))));
 }
 
 std::u16string clsFDT12BusinessObject::LcidToLanguageCode(LONG languageId)
@@ -352,10 +420,7 @@ bool clsFDT12BusinessObject::RunInitNew(std::u16string_view deviceTypeDocument)
         return false;
     SetFdtDtmState(i_enFDTRunning);
     try {
-        clsXml document;
-        document.putSchemaPath(m_SchemaPath);
-        document.putXmlStream(deviceTypeDocument);
-        m_DeviceType = document.GetInformation(u"FDT/fdt:DtmDeviceType/subDeviceType", {}, u"");
+        m_DeviceType = DeviceTypeOf(deviceTypeDocument, m_SchemaPath);
         GetContext();
         m_UseConnectionMenu = ReadUseConnectionMenu();
     } catch (const std::exception&) {
@@ -379,42 +444,40 @@ bool clsFDT12BusinessObject::RunConfig(std::u16string_view userInformation)
         return false;
     SetFdtDtmState(i_enFDTConfigured);
     m_UserInformation.pending = true;
-    clsXml document;
-    document.putSchemaPath(m_SchemaPath);
-    try {
-        document.putXmlStream(userInformation);
-    } catch (...) {
-        // A document that does not load configures nothing.
-        SetFdtDtmState(i_enFDTRunning);
-        throw;
+    plat::CPlainXmlDocument plain;
+    std::optional<clsXml> parsed;
+    if (!ReadPlain(plain, userInformation)) {
+        parsed.emplace();
+        parsed->putSchemaPath(m_SchemaPath);
+        try {
+            parsed->putXmlStream(userInformation);
+        } catch (...) {
+            // A document that does not load configures nothing.
+            SetFdtDtmState(i_enFDTRunning);
+            throw;
+        }
     }
     m_UserInformation.level = 0;
-    plat::CXmlElement element;
-    try {
-        const plat::CXmlNodeList found = document.FindElements(u"FDTUserInformation");
-        if (found.Length() > 0)
-            element = found.Item(0).AsElement();
-    } catch (const std::exception&) {
-    }
-    if (!element) {
+    const UserAttributes attributes = parsed ? UserAttributesOf(*parsed) : UserAttributesOf(plain);
+    if (!attributes) {
         SetFdtDtmState(i_enFDTRunning);
         return false;
     }
     SFdtUserInformation& user = m_UserInformation;
-    user.level = UserLevelOf(element.GetAttribute(u"userLevel"));
-    user.projectName = RequiredAttribute(element, u"projectName");
-    user.name = RequiredAttribute(element, u"userName");
+    user.level = UserLevelOf(attributes(u"userLevel"));
+    user.projectName = RequiredAttribute(attributes, u"projectName");
+    user.name = RequiredAttribute(attributes, u"userName");
     user.administrator = false;
     user.oemService = false;
     user.loginLocation.clear();
     user.sessionDescription.clear();
-    if (const auto text = element.GetAttribute(u"administrator"))
+    if (const auto text = attributes(u"administrator"))
         user.administrator = BooleanOf(*text).value_or(user.administrator);
-    if (const auto text = element.GetAttribute(u"oemService"))
+    if (const auto text = attributes(u"oemService"))
         user.oemService = BooleanOf(*text).value_or(user.oemService);
-    if (auto text = element.GetAttribute(u"loginLocation"))
+    if (auto text = attributes(u"loginLocation"))
         user.loginLocation = std::move(*text);
-    if (auto text = element.GetAttribute(u"sessionDescription"))
+    if (auto text = attributes(u"sessionDescription"))
         user.sessionDescription = std::move(*text);
     RaiseFunctionChanged();
     return true;

@@ -52,9 +52,10 @@ class CDDCommWrapper;
 class clsRegitrySettings;
 class clsXmlConverter;
 
-class CAsnycDataHandler final : public plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI>,
+class CAsnycDataHandler final
+    : public plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI, IDDGUIWithoutObjects>,
                                 public joinery::CSecondDispatch<CAsnycDataHandler, IGuiContainer> {
-    using CObject = plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI>;
+    using CObject = plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI, IDDGUIWithoutObjects>;
 
 public:
     static constexpr char16_t kErrorSource[] = u"CAsnycDataHandler";

@@ -3,7 +3,9 @@
 // transaction (recording its first failed item) and wakes the pump, and
 // QueryDisconnect, which holds the core's disconnect back while jobs wait.
 // Everything else, messages, menus and edit displays included, is for the
-// panels: the engine answers without doing anything.
+// panels: the engine answers without doing anything, and through
+// IDDGUIWithoutObjects the core does not even wrap the objects of its
+// object events for it.
 #include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
 #include "host/jobs/AsnycDataHandler.h"

@@ -52,6 +52,28 @@ bool UnitToByte(char32_t cp, char& out)
     return false;
 }
 
+// Names, paths and numbers are ASCII as a rule: the leading ASCII run of a
+// text is copied a unit to a byte, which the compiler does many at a time,
+// and only the rest is decoded character by character.
+std::size_t AsciiPrefixLength(std::u16string_view text)
+{
+    std::size_t length = 0;
+    while (length < text.size() && text[length] < 0x80)
+        ++length;
+    return length;
+}
+
+// The text's first `ascii` units as bytes, with room for the whole text.
+std::string NarrowedAscii(std::u16string_view text, std::size_t ascii)
+{
+    std::string out;
+    out.reserve(text.size());
+    out.resize(ascii);
+    for (std::size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(text[i]);
+    return out;
+}
+
 // Calls sink(code point) for each character of UTF-16 text.
 template <typename Sink>
 void DecodeUtf16(std::u16string_view text, Sink sink)
@@ -145,18 +167,17 @@ void AppendUtf16(std::u16string& out, char32_t cp)
 
 std::u16string Cp1252ToUtf16(std::string_view text)
 {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char c : text)
-        out += ByteToUnit(static_cast<unsigned char>(c));
+    std::u16string out(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = ByteToUnit(static_cast<unsigned char>(text[i]));
     return out;
 }
 
 std::string Utf16ToCp1252(std::u16string_view text, char fallback)
 {
-    std::string out;
-    out.reserve(text.size());
-    DecodeUtf16(text, [&](char32_t cp) {
+    const std::size_t ascii = AsciiPrefixLength(text);
+    std::string out = NarrowedAscii(text, ascii);
+    DecodeUtf16(text.substr(ascii), [&](char32_t cp) {
         char byte;
         out += UnitToByte(cp, byte) ? byte : fallback;
     });
@@ -184,9 +205,9 @@ std::u16string Cp1251ToUtf16(std::string_view text)
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    DecodeUtf16(text, [&](char32_t cp) { AppendUtf8(out, cp); });
+    const std::size_t ascii = AsciiPrefixLength(text);
+    std::string out = NarrowedAscii(text, ascii);
+    DecodeUtf16(text.substr(ascii), [&](char32_t cp) { AppendUtf8(out, cp); });
     return out;
 }
 

@@ -46,6 +46,14 @@ bool EachPart(std::u16string_view path, Visit visit)
     }
 }
 
+// Paths looked up share their start ("SOFTWARE\Kavex\..."): they are told
+// apart by their length and last character before they are compared whole.
+bool SamePath(std::u16string_view remembered, std::u16string_view path)
+{
+    return remembered.size() == path.size() && (path.empty() || remembered.back() == path.back()) &&
+           remembered == path;
+}
+
 // The components of a key path; the empty path is the root. Null for a path
 // with an empty component or an unusable character.
 std::optional<std::vector<std::u16string_view>> SplitPath(std::u16string_view path)
@@ -65,9 +73,27 @@ CRegistryStore::CRegistryStore() : m_root(std::make_unique<SKey>()) {}
 
 CRegistryStore::~CRegistryStore() = default;
 
-// Lookups are most of what a process asks of the store: they walk the path
-// without a list of its components.
+// Lookups are most of what a process asks of the store, and mostly of a
+// few keys again and again (a device type's key and the DTM key above it,
+// tens of times for every instance a frame starts): the last paths looked
+// up are remembered as spelt, with the key found or missed, until a key is
+// added or removed.
 CRegistryStore::SKey* CRegistryStore::Find(std::u16string_view path) const
+{
+    for (const SRememberedPath& remembered : m_remembered)
+        if (remembered.keys == m_keys && SamePath(remembered.path, path))
+            return remembered.key;
+    SKey* const key = Walk(path);
+    SRememberedPath& remembered = m_remembered[m_nextRemembered];
+    m_nextRemembered = (m_nextRemembered + 1) % kRememberedPaths;
+    remembered.path = path;
+    remembered.key = key;
+    remembered.keys = m_keys;
+    return key;
+}
+
+// Walks the path in place, without a list of its components.
+CRegistryStore::SKey* CRegistryStore::Walk(std::u16string_view path) const
 {
     SKey* key = m_root.get();
     const bool valid = EachPart(path, [&key](std::u16string_view part) {
@@ -93,8 +119,10 @@ ERegistryResult CRegistryStore::CreateKey(std::u16string_view path)
     SKey* key = m_root.get();
     for (std::u16string_view part : *parts) {
         auto it = key->subKeys.find(part);
-        if (it == key->subKeys.end())
+        if (it == key->subKeys.end()) {
             it = key->subKeys.emplace(std::u16string(part), std::make_unique<SKey>()).first;
+            ++m_keys;
+        }
         key = it->second.get();
     }
     return ERegistryResult::Ok;
@@ -114,6 +142,7 @@ ERegistryResult CRegistryStore::DeleteKey(std::u16string_view path)
     if (it == parent->subKeys.end())
         return ERegistryResult::KeyMissing;
     parent->subKeys.erase(it);
+    ++m_keys;
     return ERegistryResult::Ok;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/base/CaseFold.h"
 #include "platform/registry/RegistryValue.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,11 +74,25 @@ public:
 
 private:
     struct SKey;
+    // A path as last looked up, and what it led to, while the keys stay as
+    // they were.
+    struct SRememberedPath {
+        std::u16string path;
+        SKey* key = nullptr;
+        std::uint64_t keys = 0;
+    };
+    static constexpr std::size_t kRememberedPaths = 16;
+
     SKey* Find(std::u16string_view path) const;
+    SKey* Walk(std::u16string_view path) const;
 
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<SKey> m_root;
     std::string m_filePath;
+    // Counts the changes of the tree of keys (a key added or removed).
+    std::uint64_t m_keys = 1;
+    mutable std::array<SRememberedPath, kRememberedPaths> m_remembered;
+    mutable std::size_t m_nextRemembered = 0;
 };
 
 } // namespace plat

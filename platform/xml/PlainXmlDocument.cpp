@@ -326,6 +326,14 @@ std::optional<CPlainXmlDocument::Element> CPlainXmlDocument::Select(std::u16stri
     return std::nullopt;
 }
 
+std::optional<CPlainXmlDocument::Element> CPlainXmlDocument::FirstNamed(std::u16string_view name) const
+{
+    for (Element element = kDocument + 1; element < m_elements.size(); ++element)
+        if (name == u"*" || m_elements[element].name == name)
+            return element;
+    return std::nullopt;
+}
+
 // Every step from the last backwards names the element and its ancestors up
 // to `from`.
 bool CPlainXmlDocument::MatchesUpwards(Element element, std::u16string_view path, Element from) const

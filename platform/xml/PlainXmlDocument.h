@@ -39,6 +39,9 @@ public:
     // "*" joined by "/", the first step a child of `from`) selects, as
     // CXmlNode::SelectSingleNode selects it with the same path.
     std::optional<Element> Select(std::u16string_view path, Element from = kDocument) const;
+    // The first element of that qualified name ("*": any) in document order,
+    // as CXmlDocument::GetElementsByTagName lists them.
+    std::optional<Element> FirstNamed(std::u16string_view name) const;
     std::u16string_view Name(Element element) const { return m_elements[element].name; }
     std::optional<std::u16string_view> Attribute(Element element, std::u16string_view name) const;
 

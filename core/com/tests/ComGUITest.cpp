@@ -228,6 +228,51 @@ TEST_F(ComGUITest, AnEventIsSerialisedOnceAndWrappedOnceForAllSinks)
     }
 }
 
+// A sink without objects (the job engine) is passed over by the object
+// events, for which nothing is wrapped while only such sinks listen; every
+// other event reaches it, and a sink advised again without the face gets
+// the objects.
+TEST_F(ComGUITest, ASinkWithoutObjectsIsPassedOverByTheObjectEventsOnly)
+{
+    DirectSink engine = plat::CreateComObject<CRecordingGUISink>("engine", &m_journal);
+    engine->WithoutObjects(true);
+    LONG engineId = 0;
+    ASSERT_EQ(m_gui->AdviseDirect(engine.Get(), &engineId), S_OK);
+    CDDEditDisplay* edit = FirstOf<CDDEditDisplay>(m_objects);
+    CDDDefinition* definition = m_variable->getDefinition();
+    const auto raiseAll = [&] {
+        Core().ShowObject(i_ddmaTOnline, m_variable);
+        Core().StartMenu(i_ddmaTOffline, m_menu);
+        Core().StartEditDisplay(i_ddmaTOnline, edit);
+        Core().StartRecord(i_ddmaTOnline, FirstOf<CDDRecord>(m_objects));
+        Core().StartWriteAsOne(i_ddmaTOnline, FirstOf<CDDWriteAsOne>(m_objects));
+        Core().UpdateMenu(i_ddmaTOnline, m_menu);
+        Core().UpdateEditDisplay(i_ddmaTOnline, edit);
+        Core().CommunicationSignal(i_kvxSFinished, FirstOf<CDDTransactionDef>(m_objects));
+        Core().StopEditItem(definition, 3, definition);
+        Core().NotifyConnectionStatusChange(true);
+    };
+    raiseAll();
+    EXPECT_EQ(m_journal.CallNames(),
+              (Texts{"engine.CommunicationSignal", "engine.StopEditItem", "engine.NotifyConnectionStatusChange"}));
+    EXPECT_TRUE(Core().QueryGUIDisconnect()) << "asked as ever";
+    EXPECT_EQ(engine->Count("QueryDisconnect"), 1u);
+
+    DirectSink panel = AdviseDirect("panel");
+    m_journal.ClearCalls();
+    Core().ShowObject(i_ddmaTOnline, m_variable);
+    Core().StartMenu(i_ddmaTOffline, m_menu);
+    EXPECT_EQ(m_journal.CallNames(), (Texts{"panel.ShowObject", "panel.StartMenu"})) << "the panel's objects only";
+
+    ASSERT_EQ(m_gui->UnAdviseDirect(m_ids["panel"]), S_OK);
+    ASSERT_EQ(m_gui->UnAdviseDirect(engineId), S_OK);
+    engine->WithoutObjects(false);
+    ASSERT_EQ(m_gui->AdviseDirect(engine.Get(), &engineId), S_OK);
+    m_journal.ClearCalls();
+    Core().ShowObject(i_ddmaTOnline, m_variable);
+    EXPECT_EQ(m_journal.CallNames(), Texts{"engine.ShowObject"}) << "advised again with objects";
+}
+
 TEST_F(ComGUITest, SinksRemovedDuringAFanOutAreNotCalledAndNewOnesWait)
 {
     DirectSink first = AdviseDirect("first");

@@ -33,6 +33,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -523,6 +524,56 @@ TEST_F(AttributeCalculationTest, AvailabilityReadOnlyTakesWriteFromTheTwoAvailab
         CDDVariable other = MakeVariable(-3, "__KVX__BusAddress");
         calculation.CalculateAttribute(i_ddmaTOnline, &other);
         EXPECT_TRUE(other.getHandling(ddvhTWrite));
+    }
+}
+
+// A stored variable that still shares its parts with the reserved object
+// takes parts worked out once for the process; one with parts of its own is
+// calculated afresh. Both must end alike, byte for byte.
+TEST_F(AttributeCalculationTest, SharedAndOwnPartsCalculateAlike)
+{
+    const auto bytes = [](const CDDObject& object) {
+        std::ostringstream stream;
+        object.Serialize(stream);
+        return stream.str();
+    };
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "availability read-only" : "availability writable");
+        m_registry.DeleteKey(kDtmKey);
+        SetAvailabilityReadOnly(plat::CRegistryValue::FromDWord(readOnly ? 1 : 0));
+        CKeepingModel model;
+        m_context.putProcessingModel(&model);
+        CAttributeCalculation calculation;
+        calculation.Initialize(&m_context);
+        calculation.AddInternalObjects();
+        std::size_t variables = 0;
+        for (const auto& object : model.m_added) {
+            const auto* added = dynamic_cast<const CDDVariable*>(object.get());
+            if (!added)
+                continue;
+            SCOPED_TRACE(NameOf(*added));
+            ++variables;
+            CDDVariable shared(*added);
+            CDDVariable own(*added);
+            own.putLabel(CStrPP(own.getLabel()));
+            ASSERT_FALSE(own.SharesPartsWith(shared));
+            calculation.CalculateAttribute(i_ddmaTOnline, &shared);
+            calculation.CalculateAttribute(i_ddmaTOnline, &own);
+            EXPECT_TRUE(shared == own);
+            EXPECT_EQ(bytes(shared), bytes(own));
+            EXPECT_TRUE(shared.getAttributesAvailable());
+            // Every instance's variable shares the one calculated block.
+            CDDVariable other(*added);
+            calculation.CalculateAttribute(i_ddmaTOffline, &other);
+            EXPECT_TRUE(other.SharesPartsWith(shared));
+            // A change to the calculated variable stays its own.
+            shared.putLabel("changed");
+            CDDVariable again(*added);
+            calculation.CalculateAttribute(i_ddmaTOnline, &again);
+            EXPECT_EQ(bytes(again), bytes(own));
+        }
+        EXPECT_EQ(variables, 35u);
+        m_context.putProcessingModel(&m_model);
     }
 }
 

@@ -77,6 +77,47 @@ TEST_F(DataStoreTest, DuplicateIdThrowsAndKeepsTheNameIndex)
     EXPECT_EQ(Offline().GetDefinitionById(4)->getName(), CStrPP("first"));
 }
 
+// Room made for objects to come: those held and those added later are found
+// by ID and by name, in ID order.
+TEST_F(DataStoreTest, ReservedRoomKeepsEveryObjectFound)
+{
+    for (std::int32_t id = 1; id <= 20; ++id)
+        Offline().AddObject(MakeVariable(id, CStrPP("held") + CStrPP(id), ddvTInt, CDDCommonVariant(id)));
+    Offline().ReserveObjects(200);
+    for (std::int32_t id = -200; id < 0; ++id)
+        Offline().AddObject(MakeVariable(id, CStrPP("later") + CStrPP(id), ddvTInt, CDDCommonVariant(id)));
+    for (std::int32_t id = -200; id <= 20; ++id) {
+        if (id == 0)
+            continue;
+        const CStrPP name = CStrPP(id < 0 ? "later" : "held") + CStrPP(id);
+        const std::unique_ptr<CDDDefinition> byName = Offline().GetDefinition(name);
+        ASSERT_NE(byName, nullptr) << id;
+        EXPECT_EQ(byName->getID(), id);
+        EXPECT_EQ(Offline().GetDefinitionById(id)->getName(), name);
+    }
+    const std::unique_ptr<CDDDefinitionSet> all = Offline().GetDefinitionSet(-1);
+    EXPECT_EQ(all->getCount(), 220);
+    EXPECT_EQ(all->getcBegin()->second.getID(), -200) << "ID order";
+}
+
+// The model hashes a shared object's name once for both stores: the store
+// files it as its own hashing would, and refuses an object without a
+// definition either way.
+TEST_F(DataStoreTest, ASharedObjectAddedWithItsHashIsFoundByName)
+{
+    const std::shared_ptr<const CDDObject> shared(MakeVariable(12, "hashed", ddvTInt, CDDCommonVariant(3)).GetObjectCopy());
+    Offline().AddSharedObjectHashed(shared, CNameIndex::Hash("hashed"));
+    Online().AddSharedObject(shared);
+    for (CDataStore* store : {&Offline(), &Online()}) {
+        const std::unique_ptr<CDDDefinition> found = store->GetDefinition("hashed");
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getID(), 12);
+    }
+    EXPECT_THROW(Offline().AddSharedObjectHashed(nullptr, 0), ECommonException);
+    EXPECT_THROW(Offline().AddSharedObject(nullptr), ECommonException);
+    EXPECT_EQ(Offline().GetDefinitionSet(-1)->getCount(), 1) << "nothing added by the refusals";
+}
+
 TEST_F(DataStoreTest, AddObjectGivesVariablesTheStoreAvailabilities)
 {
     Offline().SetDynamicAvailability(300);

@@ -45,6 +45,28 @@ TEST(IdMap, AValueStaysWhereItIsWhileTheTableGrows)
     }
 }
 
+// Room made ahead, before, between and after the IDs it is meant for: the
+// IDs held keep their values and places, and a smaller count changes nothing.
+TEST(IdMap, ReservingKeepsWhatIsHeldWhereItIs)
+{
+    CIdMap<std::int32_t> map;
+    map.Reserve(3);
+    std::vector<std::int32_t*> held;
+    for (std::int32_t id = 0; id < 300; ++id) {
+        if (id == 40)
+            map.Reserve(250);
+        if (id == 280)
+            map.Reserve(10);
+        held.push_back(&map.InsertOrAssign(id * 31 - 4000, id));
+    }
+    EXPECT_EQ(map.Size(), 300u) << "one value per ID";
+    for (std::int32_t id = 0; id < 300; ++id) {
+        EXPECT_EQ(map.Find(id * 31 - 4000), held[static_cast<std::size_t>(id)]) << id << ": same place";
+        EXPECT_EQ(*map.Find(id * 31 - 4000), id) << id << ": same value";
+    }
+    EXPECT_FALSE(map.Contains(-3999)) << "never added";
+}
+
 TEST(IdMap, AssigningReplacesAndTryingKeeps)
 {
     CIdMap<std::int32_t> map;

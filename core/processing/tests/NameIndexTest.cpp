@@ -40,6 +40,26 @@ TEST(NameIndex, VisitsTheIdsOfOneHashInTheOrderAddedWhileTheTableGrows)
     EXPECT_TRUE(Visited(index, 2).empty()) << "a hash never added";
 }
 
+// Room made while entries of one hash wrap round the table's end keeps their
+// order; a smaller count changes nothing.
+TEST(NameIndex, ReservingKeepsTheOrderOfOneHash)
+{
+    for (const std::size_t reserveAt : {0, 20, 50}) {
+        CNameIndex index;
+        std::vector<std::int32_t> added;
+        for (std::int32_t id = 0; id < 60; ++id) {
+            if (static_cast<std::size_t>(id) == reserveAt)
+                index.Reserve(400);
+            index.Reserve(5);
+            index.Add(id % 2 == 0 ? 63 : 62, id);
+            if (id % 2 == 0)
+                added.push_back(id);
+        }
+        EXPECT_EQ(index.Size(), 60u) << reserveAt;
+        EXPECT_EQ(Visited(index, 63), added) << "room made before entry " << reserveAt;
+    }
+}
+
 TEST(NameIndex, TheMatchChoosesAndTheFoundIdCanBeReplaced)
 {
     CNameIndex index;

@@ -7,6 +7,7 @@
 #include "core/processing/DeviceSession.h"
 #include "core/processing/LibraryContext.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/PreparedDescription.h"
 #include "core/processing/ProcessingModel.h"
 #include "core/processing/tests/ModelTestProbe.h"
 #include "core/processing/tests/ModelTestSupport.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -631,4 +633,45 @@ TEST_F(RelationExecutionTest, AVariableThatTriggersNothingIsStillCheckedAndTrace
     EXPECT_TRUE(m_model->ExecuteUnitRelation(i_ddmaTOnline, Def(kQ1)));
     EXPECT_EQ(m_tracer.Arguments("ReleaseStack", 0), (std::vector<std::string> {TextArg("ExecuteRelations: Exit(1)"),
                                                 TextArg("ExecuteUnitRelation: Exit(1)")}));
+}
+
+// A binding kept while the description was prepared serves only a dependent
+// that still shares the parts it started from, bound with exactly the same
+// definitions.
+TEST(PreparedUnitRelations, ServeOnlyTheSamePartsAndDefinitions)
+{
+    const CDDVariable delivered(CDDDefinition(10, "dependent", ddoKVariableDef));
+    const CDDDefinition unitVariable(20, "unit", ddoKVariableDef);
+    CPreparedDescription description;
+    auto after = std::make_unique<CDDVariable>(delivered);
+    after->putUnitVariable(unitVariable);
+    description.AddUnitRelation(10, {std::make_unique<CDDVariable>(delivered), std::move(after), unitVariable,
+                                     unitVariable});
+
+    CDDVariable changed(delivered);
+    changed.putLabel("own parts");
+    struct SCase {
+        const char* what;
+        std::int32_t id;
+        const CDDVariable* dependent;
+        std::optional<CDDDefinition> boundTo;
+        CDDDefinition unitVariable;
+        bool found;
+    };
+    const SCase cases[] = {
+        {"the same", 10, &delivered, unitVariable, unitVariable, true},
+        {"another dependent ID", 11, &delivered, unitVariable, unitVariable, false},
+        {"parts of its own", 10, &changed, unitVariable, unitVariable, false},
+        {"not bound first", 10, &delivered, std::nullopt, unitVariable, false},
+        {"bound to another", 10, &delivered, CDDDefinition(21, "unit", ddoKVariableDef), unitVariable, false},
+        {"a unit variable of another name", 10, &delivered, unitVariable, CDDDefinition(20, "Unit", ddoKVariableDef),
+         false},
+        {"a unit variable of another kind", 10, &delivered, unitVariable, CDDDefinition(20, "unit", ddoKArrayDef),
+         false},
+    };
+    for (const SCase& c : cases) {
+        const auto* found = description.FindUnitRelation(c.id, *c.dependent, c.boundTo ? &*c.boundTo : nullptr,
+                                                         c.unitVariable);
+        EXPECT_EQ(found != nullptr, c.found) << c.what;
+    }
 }

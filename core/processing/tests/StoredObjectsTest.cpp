@@ -70,6 +70,8 @@ TEST(StoredObjects, AnEntryKeepsItsAddressWhileTheTableGrows)
     CStoredObjects objects;
     std::vector<std::pair<std::int32_t, const CDDObjectPtr*>> held;
     for (std::int32_t n = 0; n < 300; ++n) {
+        if (n == 100)
+            objects.Reserve(250);
         const std::int32_t id = n % 2 == 0 ? n : -n;
         held.emplace_back(id, &objects.Add(id, Variable(id)));
     }

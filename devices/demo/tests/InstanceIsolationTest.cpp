@@ -27,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +240,55 @@ TEST_F(InstanceIsolationTest, AnInstanceReleasedWhileAnotherRunsLeavesItWhole)
     EXPECT_EQ(again.Label(demo::kSensorHiLim), labelBefore) << "a new instance after the release";
 }
 
+// Each instance binds the same dependents to the same unit variables at its
+// start: a later instance shares what the first one's bindings made of the
+// dependents' description parts, and a unit changed in one instance changes
+// nothing of the other's dependents.
+TEST_F(InstanceIsolationTest, UnitRelationsAddedAtTheStartAreSharedUntilAnInstanceChangesThem)
+{
+    const std::int32_t dependents[] = {demo::kPrimaryValue, demo::kSensorHiLim, demo::kCalPointLo, demo::kAiHiLim};
+    const auto stored = [](CSampleInstance& instance, i_enumDDAccessType access, std::int32_t id) {
+        return ddobject::TakeAs(instance.Store(access).ReadObject(instance.Def(id)),
+                                &CDDObject::CastToObjectVariable);
+    };
+    const auto bytes = [](const CDDObject& object) {
+        std::ostringstream stream;
+        object.Serialize(stream);
+        return stream.str();
+    };
+    std::vector<std::string> secondBefore;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        for (const std::int32_t id : dependents) {
+            SCOPED_TRACE(std::to_string(id) + (access == i_ddmaTOnline ? " online" : " offline"));
+            const auto first = stored(*m_first, access, id);
+            const auto second = stored(*m_second, access, id);
+            for (const auto* instance : {first.get(), second.get()}) {
+                ASSERT_NE(instance->getcRelations(), nullptr);
+                ASSERT_NE(instance->getcUnitVariable(), nullptr);
+                EXPECT_EQ(instance->getcUnitVariable()->getID(), first->getcUnitVariable()->getID());
+                EXPECT_TRUE(instance->getcRelations()->IsInSet(first->getcUnitVariable()->getID()))
+                    << "its unit variable";
+            }
+            EXPECT_STREQ(second->getVariableUnit(), first->getVariableUnit()) << "bound alike";
+            // Offline the start converts the default values to the device's
+            // units, which gives each instance types of its own.
+            if (access == i_ddmaTOnline) {
+                EXPECT_TRUE(second->SharesPartsWith(*first)) << "the parts the first instance made";
+            }
+            secondBefore.push_back(bytes(*second));
+        }
+    }
+
+    ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kPrimaryValueUnit),
+                                                  CDDCommonVariant(1141L)),
+              i_BI_SUCCESS);
+    std::size_t at = 0;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        for (const std::int32_t id : dependents)
+            EXPECT_EQ(bytes(*stored(*m_second, access, id)), secondBefore[at++]) << id << " in the other instance";
+    }
+}
+
 // The instances of one library share the prepared description (command
 // indexes, definition sets, categories) that the first one prepared; it
 // stays with the others when that one is released, and instances started
@@ -252,6 +302,10 @@ TEST_F(InstanceIsolationTest, ThePreparedDescriptionOutlivesTheInstanceThatPrepa
     EXPECT_EQ(&third.Model().getDescription(), shared) << "instance started after the release";
     ASSERT_TRUE(shared->IsComplete());
     EXPECT_TRUE(shared->getReadIndex().IsInSet(demo::kSensorHiLim)) << "command index";
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        EXPECT_EQ(shared->getObjectCount(), static_cast<std::size_t>(third.Store(access).getcObjects().getCount()))
+            << "the objects each store of an instance holds, counted while the description was prepared";
+    }
 
     const std::unique_ptr<CDDVariable> second =
         m_second->Model().ReadVariable(i_ddmaTOnline, m_second->Def(demo::kCalPointLo));

@@ -13,6 +13,7 @@
 #include "platform/com/VariantBool.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/LoopVirtualClock.h"
+#include "platform/xml/XdrSchema.h"
 #include "platform/xml/XmlSchemaCollection.h"
 #include "testsupport/RecordingFrame.h"
 #include "testsupport/RecordingGUISink.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -413,6 +415,32 @@ TEST(FDT12BusinessObjectSchemas, EveryTemplateNamesOnlyRegisteredSchemas)
     EXPECT_GT(named, 0u) << "the templates were read from " << folder.string();
 }
 
+// On a thread of its own, so that its schema collection starts empty: a
+// schema missing from the folder is added by a later registration once the
+// file is there, and a schema once known stays known.
+TEST(FDT12BusinessObjectSchemas, AMissingSchemaIsAddedByALaterRegistration)
+{
+    const std::span<const std::u16string_view> files = clsFDT12BusinessObject::FdtSchemaFiles();
+    const CTempFolder folder("schemas");
+    for (const std::u16string_view file : files.subspan(1))
+        folder.Write(plat::Utf16ToUtf8(file), plat::EmptyXdrSchemaText());
+    const std::u16string path = plat::Utf8ToUtf16(folder.Path().string());
+    const std::u16string first = u"x-schema:" + std::u16string(files.front());
+    const std::u16string last = u"x-schema:" + std::u16string(files.back());
+    std::thread([&] {
+        const auto collection = plat::CXmlSchemaCollection::ForThisThread();
+        clsFDT12BusinessObject::RegisterFdtSchemas(path);
+        EXPECT_FALSE(collection->Contains(first)) << "the file is missing";
+        EXPECT_TRUE(collection->Contains(last));
+        folder.Write(plat::Utf16ToUtf8(files.front()), plat::EmptyXdrSchemaText());
+        clsFDT12BusinessObject::RegisterFdtSchemas(path);
+        EXPECT_TRUE(collection->Contains(first)) << "added once the file is there";
+        std::filesystem::remove_all(folder.Path());
+        clsFDT12BusinessObject::RegisterFdtSchemas(path);
+        EXPECT_EQ(collection->Length(), files.size()) << "known schemas stay without their files";
+    }).join();
+}
+
 TEST_F(FDT12BusinessObjectLifecycleTest, EnvironmentWithoutDeviceSupportTellsTheFrameAndAnswersFalse)
 {
     m_registry.DeleteKey(kDeviceKey);
@@ -448,6 +476,29 @@ TEST_F(FDT12BusinessObjectLifecycleTest, InitNewWithoutADeviceTypeAnswersFalseWi
     EXPECT_EQ(m_boxes.Boxes().size(), 1u) << "the wiring's own message box";
 }
 
+// Plain documents are read without the parser library, the others through
+// it: both give the same answers.
+TEST_F(FDT12BusinessObjectLifecycleTest, InitNewReadsTheDeviceTypeOfAnyWellFormedDocument)
+{
+    const std::u16string_view documents[] = {
+        kDeviceTypeDocument,
+        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><!-- c --><fdt:DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>",
+        u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmDeviceType subDeviceType=\"PA&#32;pressure\"/></FDT>",
+        u"<?xml version=\"1.0\"?><FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n"
+        u"  <fdt:DtmDeviceType subDeviceType=\"PA pressure\"/>\r\n</FDT>\r\n",
+    };
+    for (const std::u16string_view document : documents) {
+        NewDtm();
+        ASSERT_TRUE(Environment());
+        EXPECT_TRUE(InitNew(document)) << plat::Utf16ToUtf8(document);
+        EXPECT_EQ(plat::Utf16ToUtf8(m_dtm->DeviceType()), "PA pressure") << plat::Utf16ToUtf8(document);
+    }
+    NewDtm();
+    ASSERT_TRUE(Environment());
+    EXPECT_FALSE(InitNew(u"<FDT><DtmDeviceType subDeviceType=\"PA pressure\"/></FDT>")) << "no fdt: prefix";
+    EXPECT_TRUE(m_dtm->DeviceType().empty());
+}
+
 TEST_F(FDT12BusinessObjectLifecycleTest, ConfigReadsTheUserInformation)
 {
     struct SCase {
@@ -456,17 +507,32 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ConfigReadsTheUserInformation)
         bool result;
         i_enumFDTDTMState after;
         std::int32_t level;
+        const char* project;
     };
     const SCase cases[] = {
-        {"no FDTUserInformation element", u"<FDT><Other/></FDT>", false, i_enFDTRunning, 0},
+        {"no FDTUserInformation element", u"<FDT><Other/></FDT>", false, i_enFDTRunning, 0, ""},
         {"\"administrator\" is no level",
          u"<FDT><FDTUserInformation userLevel=\"administrator\" projectName=\"p\" userName=\"u\"/></FDT>", true,
-         i_enFDTConfigured, 0},
+         i_enFDTConfigured, 0, "p"},
         {"planningEngineer",
          u"<FDT><FDTUserInformation userLevel=\"planningEngineer\" projectName=\"p\" userName=\"u\"/></FDT>", true,
-         i_enFDTConfigured, 3},
+         i_enFDTConfigured, 3, "p"},
         {"no userLevel", u"<FDT><FDTUserInformation projectName=\"p\" userName=\"u\"/></FDT>", true,
-         i_enFDTConfigured, 0},
+         i_enFDTConfigured, 0, "p"},
+        {"the first element anywhere",
+         u"<FDT><Users><FDTUserInformation userLevel=\"operator\" projectName=\"first\" userName=\"u\"/></Users>"
+         u"<FDTUserInformation userLevel=\"maintenance\" projectName=\"second\" userName=\"u\"/></FDT>",
+         true, i_enFDTConfigured, 1, "first"},
+        {"a reference in a value (through the parser)",
+         u"<FDT><FDTUserInformation userLevel=\"operator\" projectName=\"A&amp;B\" userName=\"u\"/></FDT>", true,
+         i_enFDTConfigured, 1, "A&B"},
+        {"a comment (through the parser)",
+         u"<FDT><!-- c --><FDTUserInformation userLevel=\"operator\" projectName=\"p\" userName=\"u\"/></FDT>",
+         true, i_enFDTConfigured, 1, "p"},
+        {"a prefixed element is another name",
+         u"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:FDTUserInformation projectName=\"p\" "
+         u"userName=\"u\"/></FDT>",
+         false, i_enFDTRunning, 0, ""},
     };
     ASSERT_TRUE(Environment());
     ASSERT_TRUE(InitNew());
@@ -475,6 +541,9 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ConfigReadsTheUserInformation)
         EXPECT_EQ(Config(c.document), c.result) << c.label;
         EXPECT_EQ(m_dtm->GetFdtDtmState(), c.after) << c.label;
         EXPECT_EQ(m_dtm->UserInformation().level, c.level) << c.label;
+        if (c.result) {
+            EXPECT_EQ(plat::Utf16ToUtf8(m_dtm->UserInformation().projectName), c.project) << c.label;
+        }
     }
 
     m_dtm->SetFdtDtmState(i_enFDTRunning);
@@ -482,6 +551,10 @@ TEST_F(FDT12BusinessObjectLifecycleTest, ConfigReadsTheUserInformation)
     EXPECT_TRUE(FAILED(m_dtm->Config(plat::CBstr(u"<FDT><FDTUserInformation userName=\"u\"/></FDT>").Get(), &result)))
         << "projectName is mandatory";
     EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTConfigured);
+    m_dtm->SetFdtDtmState(i_enFDTRunning);
+    EXPECT_TRUE(FAILED(m_dtm->Config(plat::CBstr(u"<FDT><FDTUserInformation></FDT>").Get(), &result)))
+        << "a document that does not parse";
+    EXPECT_EQ(m_dtm->GetFdtDtmState(), i_enFDTRunning);
 }
 
 TEST_F(FDT12BusinessObjectLifecycleTest, WriteFdtUserVariablesWritesThePendingInformationOnce)

@@ -117,6 +117,10 @@ TEST_F(JobGuiSinkTest, TheOtherCallsAnswerWithoutDoingAnything)
     EXPECT_EQ(container->get_BottomBarStyle(&style), S_OK);
     EXPECT_EQ(style, i_bbsNone) << "BottomBarStyle";
     EXPECT_EQ(container->RemoveAllMenus(), S_OK);
+
+    plat::CComPtr<IDDGUIWithoutObjects> withoutObjects;
+    EXPECT_EQ(m_engine->QueryInterface(IDDGUIWithoutObjects::kIid, withoutObjects.OutVoid()), S_OK)
+        << "the core wraps no objects for the engine";
 }
 
 TEST_F(JobGuiSinkTest, OnlyTheEndOfTheRunningJobsOwnTransactionCounts)

@@ -53,6 +53,24 @@ TEST(CodePage, Utf8AndUtf16AgreeOnAllPlanes)
     EXPECT_EQ(Utf8ToUtf16(utf8), text);
 }
 
+// A leading ASCII run is copied whole: what follows it converts as ever,
+// wherever the first other character stands.
+TEST(CodePage, AsciiRunsAndWhatFollowsThemConvert)
+{
+    const std::u16string ascii = u"SOFTWARE\\Kavex\\PB\\DTMs 0123456789";
+    const std::string narrow = "SOFTWARE\\Kavex\\PB\\DTMs 0123456789";
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        const std::u16string head = ascii.substr(0, at);
+        const std::string narrowHead = narrow.substr(0, at);
+        EXPECT_EQ(Utf16ToUtf8(head), narrowHead) << at;
+        EXPECT_EQ(Utf16ToUtf8(head + u"\u00E4\U0001F600x"), narrowHead + "\xC3\xA4\xF0\x9F\x98\x80x") << at;
+        EXPECT_EQ(Utf16ToUtf8(head + char16_t(0xDC00)), narrowHead + "\xEF\xBF\xBD") << "a lone surrogate at " << at;
+        EXPECT_EQ(Utf16ToCp1252(head + u"\u20AC\u0100\u00E4"), narrowHead + "\x80?\xE4") << at;
+        EXPECT_EQ(Cp1252ToUtf16(narrowHead + "\x80\xE4"), head + u"\u20AC\u00E4") << at;
+    }
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\0') + u"a"), std::string("\0a", 2)) << "NUL is ASCII";
+}
+
 TEST(CodePage, MalformedInputBecomesReplacementCharacters)
 {
     const struct {

@@ -105,6 +105,31 @@ TEST(RegistryStore, LookupsRefuseBadPathsWhereverTheFaultLies)
     EXPECT_EQ(store.GetValue(u"SOFTWARE\\A", u"v", value), ERegistryResult::Ok);
 }
 
+// Lookups of the same paths are remembered: each answer still follows the
+// keys as they are now, whatever was looked up before.
+TEST(RegistryStore, RepeatedLookupsFollowTheKeysAsTheyChange)
+{
+    CRegistryStore store;
+    CRegistryValue value;
+    EXPECT_FALSE(store.KeyExists(u"SOFTWARE\\A\\B")) << "missed first";
+    store.CreateKey(u"SOFTWARE\\A\\B");
+    EXPECT_TRUE(store.KeyExists(u"SOFTWARE\\A\\B")) << "found once created";
+    EXPECT_TRUE(store.KeyExists(u"software\\a\\b")) << "another spelling";
+    EXPECT_EQ(store.SetValue(u"SOFTWARE\\A\\B", u"v", CRegistryValue::FromDWord(1)), ERegistryResult::Ok);
+    EXPECT_EQ(store.DeleteKey(u"SOFTWARE\\A"), ERegistryResult::Ok);
+    EXPECT_FALSE(store.KeyExists(u"SOFTWARE\\A\\B")) << "gone with its parent";
+    EXPECT_EQ(store.GetValue(u"SOFTWARE\\A\\B", u"v", value), ERegistryResult::KeyMissing);
+    store.CreateKey(u"SOFTWARE\\A\\B");
+    EXPECT_EQ(store.GetValue(u"SOFTWARE\\A\\B", u"v", value), ERegistryResult::ValueMissing) << "a new key";
+    for (int n = 0; n < 20; ++n) {
+        const std::u16string path = u"SOFTWARE\\K" + std::u16string(1, static_cast<char16_t>(u'a' + n));
+        store.CreateKey(path);
+        EXPECT_TRUE(store.KeyExists(path)) << n;
+        EXPECT_TRUE(store.KeyExists(u"SOFTWARE\\A\\B")) << "among many others " << n;
+    }
+    EXPECT_FALSE(store.KeyExists(u"SOFTWARE\\A\\B\\")) << "a bad path stays refused";
+}
+
 TEST(RegistryValue, KeepsTypeAndByteSizeAsWindowsStoresThem)
 {
     const auto text = CRegistryValue::FromString(u"ab");

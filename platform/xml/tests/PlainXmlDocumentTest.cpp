@@ -44,6 +44,11 @@ const std::vector<SPlainQuery> kPlainQueries = {
     {u"Other", u"id"},
 };
 
+// Names of elements as a reader looks them up anywhere in the document.
+const std::vector<std::u16string_view> kPlainNames = {
+    u"Item", u"fdt:CommunicationData", u"CommunicationData", u"FDT", u"fdt:FDT", u"*", u"Missing",
+};
+
 class PlainXmlDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,6 +78,25 @@ protected:
                std::u16string(document.Name(*element));
     }
 
+    // The first element of that name anywhere, named with its "id".
+    static std::u16string ParserFirstNamed(const CXmlDocument& document, std::u16string_view name)
+    {
+        const CXmlNodeList found = document.GetElementsByTagName(name);
+        if (found.Length() == 0)
+            return u"(no element)";
+        const CXmlElement element = found.Item(0).AsElement();
+        return element.TagName() + u" " + element.GetAttribute(u"id").value_or(u"(no id)");
+    }
+
+    static std::u16string PlainFirstNamed(const CPlainXmlDocument& document, std::u16string_view name)
+    {
+        const std::optional<CPlainXmlDocument::Element> element = document.FirstNamed(name);
+        if (!element)
+            return u"(no element)";
+        return std::u16string(document.Name(*element)) + u" " +
+               std::u16string(document.Attribute(*element, u"id").value_or(u"(no id)"));
+    }
+
     CTempFolder m_folder;
     std::shared_ptr<CXmlSchemaCollection> m_schemas = std::make_shared<CXmlSchemaCollection>();
 };
@@ -93,6 +117,8 @@ TEST_F(PlainXmlDocumentTest, PlainTextsGiveTheParsersAnswers)
         u"<FDT\txmlns:fdt=\"urn:other\"\n><Item><Item id=\"\"></Item  ></Item><Item><Item id=\"second\"/></Item></FDT>",
         u"<Other id=\"only\"/>",
         u"<fdt:FDT xmlns:fdt=\"urn:other\"><fdt:Item id=\"own prefix\"/></fdt:FDT>",
+        u"<FDT id=\"root\" xmlns:fdt=\"urn:x\"><Other><Item id=\"deep\"/></Other><Item id=\"shallow\"/>"
+        u"<fdt:CommunicationData/></FDT>",
     };
     for (const std::u16string& text : texts) {
         const std::string label = Utf16ToUtf8(text);
@@ -109,6 +135,9 @@ TEST_F(PlainXmlDocumentTest, PlainTextsGiveTheParsersAnswers)
         for (const SPlainQuery& query : kPlainQueries)
             EXPECT_EQ(Utf16ToUtf8(PlainAnswer(plain, query)), Utf16ToUtf8(ParserAnswer(parsed, query)))
                 << Utf16ToUtf8(query.path) << " @" << Utf16ToUtf8(query.attribute) << " of " << label;
+        for (const std::u16string_view name : kPlainNames)
+            EXPECT_EQ(Utf16ToUtf8(PlainFirstNamed(plain, name)), Utf16ToUtf8(ParserFirstNamed(parsed, name)))
+                << "first " << Utf16ToUtf8(name) << " of " << label;
     }
 }
 

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstring>
 
+// Two empty texts, as most error texts and helps are, need no comparison.
 inline bool SameText(const CStrPP& left, const CStrPP& right)
 {
     return left.Length() == right.Length()
-        && std::memcmp(left.ptr(), right.ptr(), static_cast<std::size_t>(left.Length())) == 0;
+        && (left.Length() == 0
+            || std::memcmp(left.ptr(), right.ptr(), static_cast<std::size_t>(left.Length())) == 0);
 }

@@ -73,23 +73,6 @@ void CDataCategoryTable::Build(std::int32_t definitionCount, const CDDDefinition
     m_count = static_cast<std::int32_t>(m_ownMasks.size());
 }
 
-std::int16_t CDataCategoryTable::Mask(const CDDDefinition& definition) const
-{
-    const std::int32_t id = definition.getID();
-    if (id < 0)
-        return ReservedMask(id);
-    return m_masks && id < m_count ? m_masks[id] : 0;
-}
-
-bool CDataCategoryTable::Check(const CDDDefinition& definition, std::int16_t category) const
-{
-    if (definition.getKind() != ddoKVariableDef)
-        return false;
-    if (definition.getID() >= 0 && !IsPrepared())
-        return false;
-    return (Mask(definition) & category) == category;
-}
-
 bool CDataCategoryTable::IsGSDHostVariable(const CDDDefinition& definition)
 {
     const CStrPP name = definition.getName();

@@ -5,12 +5,12 @@
 // only looked at, or from the table's own array built from the offline
 // store's definitions; the reserved host variables (negative IDs) have fixed
 // masks. An ID beyond the array answers as mask 0.
+#include "core/model/DDDefinition.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
 #include <vector>
 
-class CDDDefinition;
 class CDDDefinitionSet;
 
 class CDataCategoryTable {
@@ -29,11 +29,25 @@ public:
 
     // The mask of a variable's definition: the fixed one of a reserved ID,
     // else the array's entry (0 beyond it).
-    std::int16_t Mask(const CDDDefinition& definition) const;
+    std::int16_t Mask(const CDDDefinition& definition) const
+    {
+        const std::int32_t id = definition.getID();
+        if (id < 0)
+            return ReservedMask(id);
+        return m_masks && id < m_count ? m_masks[id] : 0;
+    }
     // Whether every bit of `category` is set for the variable; false for a
     // definition of another kind and, before the table is prepared, for the
-    // description's variables.
-    bool Check(const CDDDefinition& definition, std::int16_t category) const;
+    // description's variables. In the header: the store asks it for every
+    // variable a reply writes or refreshes.
+    bool Check(const CDDDefinition& definition, std::int16_t category) const
+    {
+        if (definition.getKind() != ddoKVariableDef)
+            return false;
+        if (definition.getID() >= 0 && !IsPrepared())
+            return false;
+        return (Mask(definition) & category) == category;
+    }
 
     // The names of the host variables that the GSD import owns.
     static bool IsGSDHostVariable(const CDDDefinition& definition);

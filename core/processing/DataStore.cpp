@@ -65,7 +65,7 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
 // The object as a T (CDDVariable or one of its bases): the store holds
 // variables of that very class, which the type check finds without the
 // general cast's walk.
-template <class T> const T* AsClassOf(const CDDObject* object)
+template <class T> inline const T* AsClassOf(const CDDObject* object)
 {
     if (object && typeid(*object) == typeid(CDDVariable))
         return static_cast<const CDDVariable*>(object);
@@ -546,19 +546,10 @@ bool CDataStore::RefreshAvailableInto(const CDDDefinition& definition, CDDObject
     return true;
 }
 
-void IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t)
+const CDDVariable* IDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t)
 {
     SetVariableAvailable(GetVariableAvailable(definition), &definition);
-}
-
-CDataStore::SIndexedEntry* CDataStore::BoundEntry(std::int32_t id) const
-{
-    // The index hands out its entries for change; a const store only looks.
-    auto* indexed = const_cast<SIndexedEntry*>(Indexed(id));
-    const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
-    if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
-        return nullptr;
-    return indexed;
+    return PeekBoundVariable(definition.getID());
 }
 
 const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
@@ -569,14 +560,14 @@ const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
 
 // Checks that fail mark the stored variable, which is then looked up again;
 // checks that pass change nothing.
-const CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
+CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 {
     const SIndexedEntry* bound = BoundEntry(definition.getID());
     if (!bound)
         return nullptr;
-    if (CheckReadDependencies(definition, bound))
-        return static_cast<const CDDVariable*>(bound->entry->getcPtr());
-    return PeekBoundVariable(definition.getID());
+    if (!CheckReadDependencies(definition, bound))
+        bound = BoundEntry(definition.getID());
+    return bound ? static_cast<CDDVariable*>(bound->entry->getPtr()) : nullptr;
 }
 
 // What WriteLocked does for a copy of the stored variable that differs from
@@ -590,12 +581,7 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
         return std::nullopt;
     if (!TakeLock(definition))
         return 0;
-    struct SHeld {
-        CDataStore& store;
-        std::int32_t id;
-        ~SHeld() { std::erase(store.m_locks, id); }
-    };
-    const SHeld held {*this, definition.getID()};
+    const SHeldLock held(*this, definition.getID());
     SIndexedEntry& indexed = *bound;
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
     const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
@@ -615,14 +601,13 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
 
 // The stored variable is the copy the refresh would read: it takes its own
 // availability, stamped with `now`, as RefreshAvailableInto sets it, and its
-// read dependencies are checked as there.
-void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
+// read dependencies are checked as there. The entry keeps its place meanwhile,
+// so the variable answered is found on it again, not looked up.
+const CDDVariable* CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now)
 {
     const SIndexedEntry* const bound = BoundEntry(definition.getID());
-    if (!bound) {
-        IDataStore::RefreshBoundVariable(definition, now);
-        return;
-    }
+    if (!bound)
+        return IDataStore::RefreshBoundVariable(definition, now);
     auto& stored = static_cast<CDDVariable&>(*bound->entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
@@ -630,6 +615,8 @@ void CDataStore::RefreshBoundVariable(const CDDDefinition& definition, std::uint
         stored.putLastSetTime(now);
     MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
     CheckReadDependencies(definition, bound);
+    const SIndexedEntry* const after = HoldsBound(bound);
+    return after ? static_cast<const CDDVariable*>(after->entry->getcPtr()) : nullptr;
 }
 
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
@@ -671,7 +658,9 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
         return std::nullopt;
     if (const SKeptFields* kept = entry.IsShared() ? KeptFields(id) : nullptr)
         return kept->value;
-    return *variable->getcValue();
+    // getcValue fills in a Null value only: any other is read as it is.
+    const CDDCommonVariant* value = variable->getcValuePlain();
+    return value->getVariantType() != vtNull ? *value : *variable->getcValue();
 }
 
 bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)
@@ -721,12 +710,7 @@ bool CDataStore::CheckReadDependencies(const CDDDefinition& definition)
     return CheckReadDependencies(definition, m_readDependencies ? nullptr : Indexed(definition.getID()));
 }
 
-bool CDataStore::IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const
-{
-    return indexed ? indexed->registered : IsDefinitionRegistered(definition);
-}
-
-bool CDataStore::CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
+bool CDataStore::CheckRecordedReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
 {
     if (!m_readDependencies) {
         if (IsRegistered(definition, indexed))
@@ -779,20 +763,12 @@ bool IDataStore::LockToCheck(const CDDDefinition& definition)
 
 bool CDataStore::LockToCheck(const CDDDefinition& definition)
 {
-    return !IsLocked(definition);
-}
-
-bool CDataStore::TakeLock(const CDDDefinition& definition)
-{
-    if (IsLocked(definition))
-        return false;
-    m_locks.push_back(definition.getID());
-    return true;
+    return !HoldsLock(definition.getID());
 }
 
 CObjectLock::Release CDataStore::LockRelease()
 {
-    return [this](std::int32_t id) { std::erase(m_locks, id); };
+    return [this](std::int32_t id) { ReleaseLock(id); };
 }
 
 std::uint64_t IDataStore::WriteObjectUnderOwnLock(CDDObject& object)
@@ -813,12 +789,7 @@ std::uint64_t CDataStore::WriteObjectUnderOwnLock(CDDObject& object)
     const CDDDefinition* definition = object.getcDefinition();
     if (!definition || !TakeLock(*definition))
         return 0;
-    struct SHeld {
-        CDataStore& store;
-        std::int32_t id;
-        ~SHeld() { std::erase(store.m_locks, id); }
-    };
-    const SHeld held {*this, definition->getID()};
+    const SHeldLock held(*this, definition->getID());
     std::uint64_t mark = 0;
     WriteLocked(*definition, object, mark);
     return mark;
@@ -826,7 +797,7 @@ std::uint64_t CDataStore::WriteObjectUnderOwnLock(CDDObject& object)
 
 bool CDataStore::IsLocked(const CDDDefinition& definition)
 {
-    return std::find(m_locks.begin(), m_locks.end(), definition.getID()) != m_locks.end();
+    return HoldsLock(definition.getID());
 }
 
 i_enumWriteObjectResult CDataStore::WriteObject(const CObjectLock& lock, CDDObject& object)
@@ -934,13 +905,18 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
 // copies it, so that the writer and the next reader see one stamp.
 void CDataStore::TakeStoreLimits(CDDObject& written)
 {
-    CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable() : nullptr;
-    if (!variable)
-        return;
-    variable->putDynamicAvailability(m_dynamicAvailability);
-    variable->putStaticAvailability(m_staticAvailability);
-    if (IsOfClass(*variable, ddvCLocal))
-        variable->putAvailable(true);
+    if (CDDVariable* variable = written.getcDefinition()->getKind() == ddoKVariableDef ? written.CastToVariable()
+                                                                                       : nullptr)
+        TakeStoreLimits(*variable);
+}
+
+// For a variable of the variable kind.
+void CDataStore::TakeStoreLimits(CDDVariable& written)
+{
+    written.putDynamicAvailability(m_dynamicAvailability);
+    written.putStaticAvailability(m_staticAvailability);
+    if (IsOfClass(written, ddvCLocal))
+        written.putAvailable(true);
 }
 
 bool CDataStore::ChangedFromStored(const CDDObject& object, const CDDObject& stored)
@@ -997,11 +973,6 @@ void CDataStore::InvalidateWriteDependents(std::int32_t id)
         SetAttributesAvailable(false, &entry->second);
 }
 
-bool CDataStore::IsSingleStorage(const CDDDefinition& definition)
-{
-    return m_model && m_otherStore && m_model->CheckDataCategory(definition, i_osQRSingleStorage);
-}
-
 void CDataStore::MirrorObject(CDDObject& object)
 {
     if (m_mirroring)
@@ -1012,12 +983,10 @@ void CDataStore::MirrorObject(CDDObject& object)
         m_otherStore->WriteObject(*lock, object);
 }
 
-void CDataStore::MirrorFlag(const CDDDefinition& definition, bool value,
-                            bool (IDataStore::*get)(const CDDDefinition&),
-                            void (IDataStore::*set)(bool, const CDDDefinition*))
+void CDataStore::MirrorFlagToOther(const CDDDefinition& definition, bool value,
+                                   bool (IDataStore::*get)(const CDDDefinition&),
+                                   void (IDataStore::*set)(bool, const CDDDefinition*))
 {
-    if (m_mirroring || !IsSingleStorage(definition))
-        return;
     CMirrorGuard guard(*this);
     if ((m_otherStore->*get)(definition) != value)
         (m_otherStore->*set)(value, &definition);

@@ -22,21 +22,23 @@
 #include "core/model/DDDefinitionSet.h"
 #include "core/model/DDDefinitionSetSet.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/model/DDVariable.h"
 #include "core/model/DDObjectSet.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/IdMap.h"
 #include "core/processing/NameIndex.h"
 #include "core/processing/ObjectLock.h"
+#include "core/processing/ProcessingModelInterface.h"
 #include "core/processing/StoredObjects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
-
-class IProcessingModel;
 
 class CDataStore : public IDataStore {
 public:
@@ -195,11 +197,11 @@ public:
     bool ValueReadChangesNothing(const CDDDefinition& definition) override;
 
     // Reply items bound to the store: own variables of the variable class.
-    const CDDVariable* BoundVariable(const CDDDefinition& definition) override;
+    CDDVariable* BoundVariable(const CDDDefinition& definition) override;
     const CDDVariable* PeekBoundVariable(std::int32_t id) const override;
     std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                     const std::function<void(CDDVariable&)>& change) override;
-    void RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
+    const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
 
 private:
     class CMirrorGuard;
@@ -237,7 +239,17 @@ private:
     SIndexedEntry& IndexEntry(std::int32_t id, CDDObjectPtr& entry);
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.
-    SIndexedEntry* BoundEntry(std::int32_t id) const;
+    SIndexedEntry* BoundEntry(std::int32_t id) const { return HoldsBound(Indexed(id)); }
+    // The entry itself when its object is one a reply may bind to, else null.
+    // In the header: a reply asks for each bound item in every pass.
+    static SIndexedEntry* HoldsBound(const SIndexedEntry* indexed)
+    {
+        const CDDObject* stored = indexed && !indexed->entry->IsShared() ? indexed->entry->getcPtr() : nullptr;
+        if (!stored || typeid(*stored) != typeid(CDDVariable) || stored->getDefinitionKind() != ddoKVariableDef)
+            return nullptr;
+        // The index hands out its entries for change; a const store only looks.
+        return const_cast<SIndexedEntry*>(indexed);
+    }
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;
@@ -265,15 +277,54 @@ private:
                          bool (IDataStore::*get)(const CDDDefinition&),
                          void (IDataStore::*set)(bool, const CDDDefinition*));
     // Sets a flag of the other store too when the variable is kept in one
-    // storage and the other store holds another value.
+    // storage and the other store holds another value. In the header, as
+    // the storage check: every refresh of a reply's variable asks, and
+    // nearly every variable is kept in both storages.
     void MirrorFlag(const CDDDefinition& definition, bool value, bool (IDataStore::*get)(const CDDDefinition&),
-                    void (IDataStore::*set)(bool, const CDDDefinition*));
+                    void (IDataStore::*set)(bool, const CDDDefinition*))
+    {
+        if (!m_mirroring && IsSingleStorage(definition))
+            MirrorFlagToOther(definition, value, get, set);
+    }
+    void MirrorFlagToOther(const CDDDefinition& definition, bool value, bool (IDataStore::*get)(const CDDDefinition&),
+                           void (IDataStore::*set)(bool, const CDDDefinition*));
     void MirrorObject(CDDObject& object);
-    bool IsSingleStorage(const CDDDefinition& definition);
+    bool IsSingleStorage(const CDDDefinition& definition)
+    {
+        return m_model && m_otherStore && m_model->CheckDataCategory(definition, i_osQRSingleStorage);
+    }
     // False when the definition is locked already; the lock is then the
     // caller's until LockRelease's function runs for it.
-    bool TakeLock(const CDDDefinition& definition);
+    bool TakeLock(const CDDDefinition& definition)
+    {
+        if (HoldsLock(definition.getID()))
+            return false;
+        m_locks.push_back(definition.getID());
+        return true;
+    }
+    // In the header: every write and every show of a reply's variable asks.
+    bool HoldsLock(std::int32_t id) const { return std::find(m_locks.begin(), m_locks.end(), id) != m_locks.end(); }
     CObjectLock::Release LockRelease();
+    // Locks go back mostly in the reverse order they were taken; an ID is
+    // locked at most once.
+    void ReleaseLock(std::int32_t id)
+    {
+        if (!m_locks.empty() && m_locks.back() == id)
+            m_locks.pop_back();
+        else
+            std::erase(m_locks, id);
+    }
+    // A lock taken for one write without a token, given back on every path
+    // out.
+    struct SHeldLock {
+        SHeldLock(CDataStore& store, std::int32_t id) : store(store), id(id) {}
+        SHeldLock(const SHeldLock&) = delete;
+        SHeldLock& operator=(const SHeldLock&) = delete;
+        ~SHeldLock() { store.ReleaseLock(id); }
+
+        CDataStore& store;
+        std::int32_t id;
+    };
 
     // The content marks: a stored object's mark is the count of content
     // changes when its content last changed (the run-time flags, change
@@ -289,17 +340,30 @@ private:
     CDDObject* AssignStored(CDDObjectPtr& entry, const CDDObject& object);
     void Replace(std::int32_t id, std::unique_ptr<CDDObject> object);
     void TakeStoreLimits(CDDObject& written);
+    void TakeStoreLimits(CDDVariable& written);
     static bool ChangedFromStored(const CDDObject& object, const CDDObject& stored);
     void InvalidateWriteDependents(const CDDObject& changed);
     void InvalidateWriteDependents(std::int32_t id);
     // False when the object read must show its attributes unavailable.
     bool CheckReadDependencies(const CDDDefinition& definition);
     // The same with the definition's entry where the caller has looked it
-    // up (null: none, or not looked up).
-    bool CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
+    // up (null: none, or not looked up). In the header: a read, a visit, a
+    // refresh and a bind each check, and nearly every check finds no
+    // dependencies recorded and the definition registered.
+    bool CheckReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed)
+    {
+        if (!m_readDependencies && indexed && indexed->registered)
+            return true;
+        return CheckRecordedReadDependencies(definition, indexed);
+    }
+    // CheckReadDependencies past the common case.
+    bool CheckRecordedReadDependencies(const CDDDefinition& definition, const SIndexedEntry* indexed);
     // Whether a read that finds no dependencies recorded finds the
     // definition registered: the entry tells, or else the registry.
-    bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
+    bool IsRegistered(const CDDDefinition& definition, const SIndexedEntry* indexed) const
+    {
+        return indexed ? bool(indexed->registered) : IsDefinitionRegistered(definition);
+    }
     void RestoreSnapshot(CDDObject& snapshot);
     void SaveSnapshot(std::int32_t id, const CDDDefinition* skip);
     void AddToNameIndex(const CDDDefinition& definition, std::uint32_t hash);

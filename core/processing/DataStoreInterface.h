@@ -188,10 +188,10 @@ public:
     // does; the processing then binds copies.
     //
     // The stored variable of the definition, as ReadObject shows it (its
-    // read dependencies checked first), to read in place: null unless the
-    // store holds it as a variable of its own. Good until the store next
-    // changes.
-    virtual const CDDVariable* BoundVariable(const CDDDefinition& /*definition*/) { return nullptr; }
+    // read dependencies checked first), to read in place and to show as
+    // VisitObject hands it out: null unless the store holds it as a
+    // variable of its own. Good until the store next changes.
+    virtual CDDVariable* BoundVariable(const CDDDefinition& /*definition*/) { return nullptr; }
     // The stored variable without the checks, for reading a bound item's
     // type while its reply is decoded.
     virtual const CDDVariable* PeekBoundVariable(std::int32_t /*id*/) const { return nullptr; }
@@ -208,8 +208,9 @@ public:
         return std::nullopt;
     }
     // The refresh of a bound item: what RefreshAvailableInto does to the
-    // store for a copy that shows the stored variable.
-    virtual void RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
+    // store for a copy that shows the stored variable; answers the stored
+    // variable after it, as PeekBoundVariable would.
+    virtual const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
 
     // Room for that many objects more, for a caller that knows how many it
     // is about to add: a hint, which the base ignores.

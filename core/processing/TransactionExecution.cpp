@@ -428,6 +428,7 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionD
     IDataStore& store = m_model.getStore(access);
     std::shared_ptr<CDDStoreBoundItems> bound;
     const bool bindsToStore = RepliesBindToStore(items.Read(EList::Reply));
+    const bool gui = m_model.getContext()->getGUI() != nullptr;
     for (std::int32_t position = 0; position < items.Read(EList::Reply).getCount(); ++position) {
         const CDDDataItem* item = items.Read(EList::Reply).getcItem(position);
         if (!Referred(*item))
@@ -441,13 +442,14 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionD
             items.Own(EList::Reply).getItem(position)->putReferencedObject(*sent);
             continue;
         }
-        if (bindsToStore && VariableToBind(store, *item, definition)) {
+        if (CDDVariable* stored = bindsToStore ? VariableToBind(store, *item, definition) : nullptr) {
             if (!bound) {
                 bound = std::make_shared<CDDStoreBoundItems>(access);
                 bound->Reserve(static_cast<std::size_t>(items.Read(EList::Reply).getCount()));
             }
             bound->Add(position);
-            ShowBound(access, store, definition);
+            if (gui)
+                ShowBound(access, store, definition, *stored);
             continue;
         }
         CDDDataItem& own = *items.Own(EList::Reply).getItem(position);
@@ -498,12 +500,12 @@ bool CTransactionExecution::RepliesBindToStore(const CDDDataItemList& reply) con
     return true;
 }
 
-const CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDDataItem& item,
-                                                        const CDDDefinition& definition)
+CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDDataItem& item,
+                                                  const CDDDefinition& definition)
 {
     if (definition.getKind() != ddoKVariableDef || item.getInfo() || item.getIndex())
         return nullptr;
-    const CDDVariable* stored = store.BoundVariable(definition);
+    CDDVariable* stored = store.BoundVariable(definition);
     if (!stored || !stored->getAttributesAvailable() || !stored->getValidity() || stored->getcUnitVariable()
         || HasActions(*stored, &CDDObjectVariable::getcPreReadActions)
         || HasActions(*stored, &CDDObjectVariable::getcPostReadActions)
@@ -512,11 +514,13 @@ const CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, cons
     return stored;
 }
 
-void CTransactionExecution::ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition)
+// The bind found the stored variable, its read dependencies checked, and
+// nothing changed the store since: it is what a visit would hand out.
+void CTransactionExecution::ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                                      CDDVariable& stored)
 {
-    if (!m_model.getContext()->getGUI() || !store.LockToCheck(definition))
-        return;
-    store.VisitObject(definition.getID(), [&](CDDObject& stored) { m_model.ShowObjectInGUI(access, stored); });
+    if (store.LockToCheck(definition))
+        m_model.ShowObjectInGUI(access, stored);
 }
 
 void CTransactionExecution::RebindRequest(i_enumDDAccessType access, CDDDataItemList& request)
@@ -764,9 +768,20 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
                                        CWrittenMarks& written)
 {
     using EList = CExecutedItems::EList;
+    // One change serves every bound item: it applies what was decoded for
+    // the item being written.
+    CDDStoreBoundItems::SItem* writing = nullptr;
+    const std::function<void(CDDVariable&)> change = [this, &writing](CDDVariable& stored) {
+        if (writing->decoded != CDDStoreBoundItems::EDecoded::Nothing)
+            CFrameCodec::ClearErrorState(stored);
+        if (writing->decoded == CDDStoreBoundItems::EDecoded::Value)
+            CFrameCodec::MarkAvailableAt(stored, writing->tick);
+        m_errorInformation.ApplyBoundOutcome(stored);
+    };
     ForEachBound(items, EList::Reply, bound,
                  [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem& decoded, std::int32_t position) {
-                     CommitBound(store, items, definition, decoded, *bound, position);
+                     writing = &decoded;
+                     CommitBound(store, items, definition, decoded, change, *bound, position);
                  });
     CDDDataItemList& reply = items.WithObjects(EList::Reply);
     written.Reserve(reply.getCount());
@@ -784,19 +799,12 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
 }
 
 void CTransactionExecution::CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
-                                       CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound,
+                                       CDDStoreBoundItems::SItem& decoded,
+                                       const std::function<void(CDDVariable&)>& change, CDDStoreBoundItems& bound,
                                        std::int32_t position)
 {
     CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
-    // Two captures: the function holds them without a block of its own.
-    const std::optional<std::uint64_t> mark =
-        store.WriteBoundVariable(definition, value, [this, &decoded](CDDVariable& stored) {
-            if (decoded.decoded != CDDStoreBoundItems::EDecoded::Nothing)
-                CFrameCodec::ClearErrorState(stored);
-            if (decoded.decoded == CDDStoreBoundItems::EDecoded::Value)
-                CFrameCodec::MarkAvailableAt(stored, decoded.tick);
-            m_errorInformation.ApplyBoundOutcome(stored);
-        });
+    const std::optional<std::uint64_t> mark = store.WriteBoundVariable(definition, value, change);
     if (mark) {
         // The store holds what was decoded: nothing is left to apply to a
         // copy made from it later.
@@ -918,8 +926,7 @@ void CTransactionExecution::RefreshItems(IDataStore& store, CExecutedItems& item
     // A bound item that failed is given its copy, which shows the failure.
     ForEachBound(items, list, bound, [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem&,
                                          std::int32_t position) {
-        store.RefreshBoundVariable(definition, now);
-        const CDDVariable* stored = store.PeekBoundVariable(definition.getID());
+        const CDDVariable* stored = store.RefreshBoundVariable(definition, now);
         if (stored && stored->getErrorCode() != 0)
             CStoreBoundReply(bound, &store).Unbind(*items.Own(list).getItem(position), position);
     });

@@ -37,6 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -97,10 +98,12 @@ private:
     void BindReplyCopy(i_enumDDAccessType access, CDDDataItem& item, const CDDDefinition& definition);
     // The stored variable a reply item is bound to, or null when the item
     // needs a copy.
-    const CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition);
+    CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition);
     // What GetVariable does for a variable it hands out as a plain copy,
-    // but the copy: the object shown when its lock would be granted.
-    void ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition);
+    // but the copy: the stored variable shown when its lock would be
+    // granted. Asked only while a GUI is attached.
+    void ShowBound(i_enumDDAccessType access, IDataStore& store, const CDDDefinition& definition,
+                   CDDVariable& stored);
     void RebindRequest(i_enumDDAccessType access, CDDDataItemList& request);
     void BindSlotNumber(i_enumDDAccessType access, CDDTransactionDef& transaction);
     void GatherResponseCodes(i_enumDDAccessType access, CDDTransactionDef& transaction,
@@ -167,11 +170,13 @@ private:
     void CollectRequestValues(IDataStore& store, CDDDataItemList& request, CCarriedValues& values);
     void CommitRequest(IDataStore& store, CDDDataItemList& request, CWrittenMarks& written);
     void CommitReply(IDataStore& store, CExecutedItems& items, CDDStoreBoundItems* bound, CWrittenMarks& written);
-    // Writes the bound item's value and outcome into the stored variable;
-    // an item whose variable the store no longer holds so is given its copy
-    // with the outcome, for the commit of the copies.
+    // Writes the bound item's value and outcome (what `change` applies for
+    // it) into the stored variable; an item whose variable the store no
+    // longer holds so is given its copy with the outcome, for the commit of
+    // the copies.
     void CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
-                     CDDStoreBoundItems::SItem& decoded, CDDStoreBoundItems& bound, std::int32_t position);
+                     CDDStoreBoundItems::SItem& decoded, const std::function<void(CDDVariable&)>& change,
+                     CDDStoreBoundItems& bound, std::int32_t position);
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CExecutedItems& items, CExecutedItems::EList list,
                       CDDStoreBoundItems* bound, const CCarriedValues& values);

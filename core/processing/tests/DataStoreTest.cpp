@@ -172,6 +172,28 @@ TEST_F(DataStoreTest, LocksRefuseUntilTheTokenGoesOnEveryPath)
     EXPECT_FALSE(Offline().IsLocked(definition));
 }
 
+TEST_F(DataStoreTest, LocksGoBackInAnyOrderAndLeaveTheOthersHeld)
+{
+    const CDDDefinition definitions[] {VariableDefinition(5), VariableDefinition(6), VariableDefinition(7)};
+    std::unique_ptr<CObjectLock> locks[3];
+    for (std::size_t at = 0; at < 3; ++at)
+        locks[at] = Offline().LockObject(definitions[at]);
+    const auto held = [&] {
+        std::vector<bool> answer;
+        for (const CDDDefinition& definition : definitions)
+            answer.push_back(Offline().IsLocked(definition));
+        return answer;
+    };
+
+    locks[0].reset();
+    EXPECT_EQ(held(), (std::vector<bool> {false, true, true})) << "the first taken goes back first";
+    locks[2].reset();
+    EXPECT_EQ(held(), (std::vector<bool> {false, true, false})) << "the last taken goes back";
+    EXPECT_NE(Offline().LockObject(definitions[0]), nullptr) << "a lock given back can be taken again";
+    locks[1].reset();
+    EXPECT_TRUE(Offline().QueryDisconnect()) << "none is left";
+}
+
 TEST_F(DataStoreTest, WriteObjectResults)
 {
     const CDDVariable variable = MakeVariable(1, "v", ddvTInt, CDDCommonVariant(1));

@@ -214,6 +214,13 @@ bool CSDKObserver::PushForm(plat::CVariant& form) const
     return true;
 }
 
+bool CSDKObserver::PushStoredIfAny(plat::CVariant& form) const
+{
+    if (m_stored.vt == VT_EMPTY)
+        return false;
+    return CSDKObserver::PushForm(form);
+}
+
 void CSDKObserver::Dispatch(const VARIANT& payload)
 {
     m_stored.Clear();

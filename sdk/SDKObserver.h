@@ -90,6 +90,8 @@ protected:
     virtual bool IsNews(const VARIANT& payload);
     // False: nothing is pushed.
     virtual bool PushForm(plat::CVariant& form) const;
+    // PushForm of an observer that pushes nothing before its first payload.
+    bool PushStoredIfAny(plat::CVariant& form) const;
 
 private:
     struct SSinkRecord {

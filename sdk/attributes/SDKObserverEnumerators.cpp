@@ -33,8 +33,5 @@ bool CSDKObserverEnumerators::IsNews(const VARIANT& /*payload*/)
 
 bool CSDKObserverEnumerators::PushForm(plat::CVariant& form) const
 {
-    if (StoredPayload().vt == VT_EMPTY)
-        return false;
-    form = StoredPayload();
-    return true;
+    return PushStoredIfAny(form);
 }

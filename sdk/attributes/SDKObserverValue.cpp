@@ -38,8 +38,5 @@ bool CSDKObserverValue::IsNews(const VARIANT& payload)
 
 bool CSDKObserverValue::PushForm(plat::CVariant& form) const
 {
-    if (StoredPayload().vt == VT_EMPTY)
-        return false;
-    form = StoredPayload();
-    return true;
+    return PushStoredIfAny(form);
 }

@@ -13,6 +13,7 @@
 #include "frame/PanelView.h"
 #include "frame/TerminalText.h"
 #include "frame/ParameterAssignment.h"
+#include "frame/SettingCheck.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
 #include "platform/base/Clock.h"
@@ -460,15 +461,21 @@ std::vector<CParameterAssignment> CDemoRun::Assignments() const
     return assignments;
 }
 
-// Bad usage is found before anything goes to the device: every name set on
-// the command line must be a parameter of the document, its value fit.
+// Bad usage is found before the DTM goes online: every name set on the
+// command line must be a writable, valid variable of the core and a
+// parameter of the document, its value legal for the variable's type.
 void CDemoRun::CheckSettings(IDtm& dtm)
 {
     if (m_options.settings.empty())
         return;
+    const CDtmCore core(&dtm);
+    const CSettingCheck check(core);
     const std::u16string document = ParameterDocument(dtm);
-    for (const CParameterAssignment& assignment : Assignments())
+    for (const CParameterAssignment& assignment : Assignments()) {
+        check.CheckVariable(assignment.Name(), assignment.Value());
         assignment.Check(document);
+        check.CheckValue(assignment.Name(), assignment.Value(), assignment.HoldsNumber(document));
+    }
 }
 
 void CDemoRun::SetParameter(IDtm& dtm)

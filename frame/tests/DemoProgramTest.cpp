@@ -183,6 +183,8 @@ TEST_F(DemoProgramTest, FailuresEndWithTheirCodeAndOneLine)
         {"unknown parameter", {"--set", "NO_SUCH=1"}, 2, "dtm_frame: the DTM has no parameter \"NO_SUCH\""},
         {"value that is no number", {"--set", "AI_PV_FTIME=fast"}, 2,
          "dtm_frame: the parameter \"AI_PV_FTIME\" takes a number, not \"fast\""},
+        {"value outside the range", {"--set", "AI_PV_FTIME=99"}, 2,
+         "dtm_frame: the value \"99\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
         {"no device", {"--no-device"}, 1, "dtm_frame: the device does not answer"},
     };
     for (const SCase& test : cases) {

@@ -214,9 +214,10 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
 
 namespace {
 
-// A --set the DTM's parameter document cannot take is bad usage, found
-// while the DTM is only up: nothing is read from or written to the device.
-TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnlineStep)
+// A --set the DTM's core or its parameter document cannot take is bad
+// usage, found while the DTM is only up: nothing is read from or written
+// to the device.
+TEST_F(DemoRunTest, ASettingTheDtmCannotTakeIsBadUsageBeforeAnyOnlineStep)
 {
     struct SCase {
         const char* setting;
@@ -225,6 +226,15 @@ TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnl
     const SCase cases[] = {
         {"NO_SUCH_PARAMETER=1", "dtm_frame: the DTM has no parameter \"NO_SUCH_PARAMETER\""},
         {"AI_PV_FTIME=fast", "dtm_frame: the parameter \"AI_PV_FTIME\" takes a number, not \"fast\""},
+        {"AI_PV_FTIME=99",
+         "dtm_frame: the value \"99\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"AI_PV_FTIME=-0.5",
+         "dtm_frame: the value \"-0.5\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"AI_PV_FTIME=32.01",
+         "dtm_frame: the value \"32.01\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"DEVICE_MAN_ID=5", "dtm_frame: the parameter \"DEVICE_MAN_ID\" is read-only: \"5\" cannot be set"},
+        {"DEVICE_SER_NUM=X1", "dtm_frame: the parameter \"DEVICE_SER_NUM\" is read-only: \"X1\" cannot be set"},
+        {"IDENTIFICATION_MENU=1", "dtm_frame: the DTM has no parameter \"IDENTIFICATION_MENU\""},
     };
     for (const SCase& c : cases) {
         const SRunResult result = RunProgram({"--project", m_project.string(), "--set", c.setting});
@@ -233,6 +243,18 @@ TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnl
         EXPECT_THAT(result.out, Not(HasSubstr("Upload from the simulated"))) << c.setting;
         EXPECT_THAT(result.out, Not(HasSubstr("Running the method"))) << c.setting;
     }
+}
+
+// The range's ends are values the variable takes: they reach the device.
+TEST_F(DemoRunTest, AValueAtTheEndOfTheRangeIsTakenAndDownloaded)
+{
+    CDemoOptions options = Options();
+    options.settings = {{"AI_PV_FTIME", "32"}};
+    CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, m_out);
+    ASSERT_TRUE(run.Execute()) << m_out.str();
+    EXPECT_EQ(*run.Channel().Image().Read(kFilterTimeRecord.slot, kFilterTimeRecord.index),
+              (CDeviceImage::CBytes{0x42, 0x00, 0x00, 0x00}))
+        << "the filter time 32.0 downloaded";
 }
 
 } // namespace

@@ -110,6 +110,37 @@ TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
         EXPECT_THAT(TableLine(result.out, label), MatchesRegex(line)) << label;
 }
 
+// However late the device answers, the table is read after the upload has
+// read everything: every record of the upload menu lists its members, each
+// with its value read.
+TEST_F(DemoRunTest, EveryRecordListsItsMembersHoweverLateTheDeviceAnswers)
+{
+    for (const std::uint32_t delayMs : {0U, 10U, 200U, 450U, 1000U, 1900U}) {
+        CDemoOptions options = Options();
+        options.device.answerDelayMs = delayMs;
+        options.panel = 2;
+        options.panelTimeMs = 0;
+        std::ostringstream out;
+        CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, out);
+        ASSERT_TRUE(run.Execute()) << delayMs << " ms: " << out.str();
+        const std::vector<SParameterRow>& rows = run.UploadedRows();
+        std::size_t headings = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (!rows[row].IsHeading())
+                continue;
+            ++headings;
+            std::size_t members = 0;
+            for (std::size_t next = row + 1; next < rows.size() && rows[next].depth > rows[row].depth; ++next)
+                ++members;
+            EXPECT_GT(members, 0U) << delayMs << " ms: the record " << rows[row].label << "\n" << out.str();
+        }
+        EXPECT_EQ(headings, 1U) << delayMs << " ms: the upload menu's one record, Output scaling";
+        EXPECT_THAT(TableLine(out.str(), "  Output at 100 %"), MatchesRegex("  Output at 100 % +10\\.000 +ok"))
+            << delayMs << " ms";
+        EXPECT_THAT(TableLine(out.str(), "  Decimal places"), MatchesRegex("  Decimal places +2 +ok")) << delayMs << " ms";
+    }
+}
+
 TEST_F(DemoRunTest, TheMethodAndTheDownloadReachTheDevice)
 {
     CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_in, m_out);

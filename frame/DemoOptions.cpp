@@ -170,5 +170,6 @@ const char* CDemoOptions::Usage()
            "The DTM is created from the registry file that DTM_REGISTRY names (scripts/demo names the one\n"
            "the build wrote beside the program, dtm_frame.reg).\n"
            "Exit codes: 0 done; 1 the DTM or the device failed (or a wait timed out); 2 bad usage or input\n"
-           "(unknown option, missing or damaged project, unknown device type or parameter, refused value).\n";
+           "(unknown option, missing or damaged project, unknown device type or parameter, refused value,\n"
+           "unknown page of the panel).\n";
 }

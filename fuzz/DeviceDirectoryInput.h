@@ -3,8 +3,12 @@
 // read responses a device gives to PBDeviceManagement, one after the other.
 // An answer is a length byte and that many bytes (fewer at the end of the
 // input); the length byte kErrorAnswer answers the byte after it as the
-// read's DP-V1 error code. Past the end every read is answered with no
-// bytes. The seed writer builds its inputs with Answer and ErrorAnswer.
+// read's DP-V1 error code. Past the end the next kEmptyAnswers reads are
+// answered with no bytes, and every read after them with the error code
+// kSilentErrorCode, as from a device that stopped answering: a directory
+// that names thousands of blocks then costs a few reads past the input
+// instead of one empty read per block. The seed writer builds its inputs
+// with Answer and ErrorAnswer.
 #include "core/processing/FrameText.h"
 #include "platform/base/CodePage.h"
 
@@ -18,6 +22,8 @@
 class CDeviceDirectoryInput {
 public:
     static constexpr std::uint8_t kErrorAnswer = 255;
+    static constexpr int kEmptyAnswers = 8;
+    static constexpr int kSilentErrorCode = 181;
 
     CDeviceDirectoryInput(const std::uint8_t* data, std::size_t size) : m_input(data, size) {}
 
@@ -31,6 +37,8 @@ public:
             m_position = std::min(m_position + 2, m_input.size());
             return ReadResponse({}, std::to_string(code));
         }
+        if (m_position == m_input.size() && ++m_answersPastEnd > kEmptyAnswers)
+            return ReadResponse({}, std::to_string(kSilentErrorCode));
         std::size_t length = 0;
         if (m_position < m_input.size())
             length = m_input[m_position++];
@@ -67,4 +75,5 @@ private:
 
     std::span<const std::uint8_t> m_input;
     std::size_t m_position = 0;
+    int m_answersPastEnd = 0;
 };

@@ -4,8 +4,8 @@
 // objects), handed back through a scripted proxy as the wrapper hands them.
 // Each answer is one length byte and that many bytes (cut at the end of the
 // input); the length byte 255 answers the next byte as a DP-V1 error code
-// instead. When the input is used up, every further read is answered with
-// no bytes (CDeviceDirectoryInput). The description has up to four
+// instead. When the input is used up, a few further reads are answered with
+// no bytes and the rest with an error code (CDeviceDirectoryInput). The description has up to four
 // block-structure collections (by the input's length), so the block objects
 // are written into them. The directory must never read outside what it was
 // given, never read more than 255 further directory objects, and end

@@ -14,6 +14,7 @@
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXImageList.h"
 #include "widgets/edit/MemberAnswers.h"
+#include "widgets/edit/ObjectArguments.h"
 #include "widgets/edit/WidgetClass.h"
 
 #include <algorithm>
@@ -567,19 +568,13 @@ HRESULT CKVXDisplayStack::put_Enabled(VARIANT_BOOL enabled)
 
 HRESULT CKVXDisplayStack::get_Font(IFontDisp** font)
 {
-    if (!font)
-        return E_POINTER;
-    *font = plat::CreateFontObject(Font()).Detach();
-    return *font ? S_OK : E_OUTOFMEMORY;
+    return AnswerFont(font, Font());
 }
 
 HRESULT CKVXDisplayStack::putref_Font(IFontDisp* font)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
-        CComPtr<IFont> spec;
-        if (!font || FAILED(font->QueryInterface(IFont::kIid, spec.OutVoid())))
-            KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
-        SetFont(spec->Spec());
+        SetFont(FontObjectSpec(font, kSource));
         for (LONG page = 1; page <= Count(); ++page)
             plat::ThrowIfFailed(PanelAt(page).putref_Font(font));
     });

@@ -96,4 +96,33 @@ TEST_F(AttributeObserverDemoTest, AVariablesValueUnitStatusAndRangesOffline)
         observer.Reset();
 }
 
+TEST_F(AttributeObserverDemoTest, AnOfflineArraysElementsAfterABatch)
+{
+    // The offline store starts no read: the batch hands the stored array over.
+    const plat::CComPtr<ISDKDDObjectID> identity = OfflineIdentity(u"AI_PV_SCALE");
+    ASSERT_TRUE(identity) << "AI_PV_SCALE";
+    plat::CComPtr<ISDKObjectObserver> object;
+    ASSERT_EQ(m_manager->GetObjectObserver(identity.Get(), object.Out()), S_OK);
+    ASSERT_TRUE(object) << "object observer";
+    const auto elements = Watch(*object, joinery::kObserveArray);
+    Observers().OnTimer();
+
+    ASSERT_EQ(elements->Updates().size(), 1U) << "the array's elements";
+    const VARIANT& array = elements->Updates()[0].value;
+    ASSERT_EQ(array.vt, VT_ARRAY | VT_VARIANT) << "an array";
+    LONG upper = -1;
+    SafeArrayGetUBound(array.parray, 1, &upper);
+    ASSERT_EQ(upper, 1) << "two elements";
+    for (const auto& [index, expected] : std::map<LONG, float>{{0, 1000.0F}, {1, 0.0F}}) {
+        plat::CVariant element;
+        SafeArrayGetElement(array.parray, &index, &element);
+        EXPECT_EQ(element.vt, VT_R4) << "element " << index;
+        EXPECT_FLOAT_EQ(element.fltVal, expected) << "element " << index;
+    }
+    EXPECT_TRUE(Observers().IsReadSlotFree()) << "no read waits";
+
+    for (plat::CComPtr<ISDKObserver>& observer : m_observers)
+        observer.Reset();
+}
+
 } // namespace

@@ -98,7 +98,8 @@ TEST_F(AttributeObserverDemoTest, AVariablesValueUnitStatusAndRangesOffline)
 
 TEST_F(AttributeObserverDemoTest, AnOfflineArraysElementsAfterABatch)
 {
-    // The offline store starts no read: the batch hands the stored array over.
+    // The offline store starts no read: the batch fetches the stored array
+    // (which the core shows as well) and hands it over.
     const plat::CComPtr<ISDKDDObjectID> identity = OfflineIdentity(u"AI_PV_SCALE");
     ASSERT_TRUE(identity) << "AI_PV_SCALE";
     plat::CComPtr<ISDKObjectObserver> object;
@@ -107,19 +108,19 @@ TEST_F(AttributeObserverDemoTest, AnOfflineArraysElementsAfterABatch)
     const auto elements = Watch(*object, joinery::kObserveArray);
     Observers().OnTimer();
 
-    ASSERT_EQ(elements->Updates().size(), 1U) << "the array's elements";
-    const VARIANT& array = elements->Updates()[0].value;
-    ASSERT_EQ(array.vt, VT_ARRAY | VT_VARIANT) << "an array";
+    EXPECT_TRUE(Observers().IsReadSlotFree()) << "no read waits";
+    ASSERT_FALSE(elements->Updates().empty()) << "the array's elements";
+    const VARIANT& array = elements->Updates().back().value;
     LONG upper = -1;
-    SafeArrayGetUBound(array.parray, 1, &upper);
-    ASSERT_EQ(upper, 1) << "two elements";
-    for (const auto& [index, expected] : std::map<LONG, float>{{0, 1000.0F}, {1, 0.0F}}) {
+    if (array.vt == (VT_ARRAY | VT_VARIANT))
+        SafeArrayGetUBound(array.parray, 1, &upper);
+    EXPECT_EQ(upper, 1) << "an array of two elements";
+    for (LONG index = 0; index <= upper; ++index) {
         plat::CVariant element;
         SafeArrayGetElement(array.parray, &index, &element);
         EXPECT_EQ(element.vt, VT_R4) << "element " << index;
-        EXPECT_FLOAT_EQ(element.fltVal, expected) << "element " << index;
+        EXPECT_FLOAT_EQ(element.fltVal, index == 0 ? 1000.0F : 0.0F) << "element " << index;
     }
-    EXPECT_TRUE(Observers().IsReadSlotFree()) << "no read waits";
 
     for (plat::CComPtr<ISDKObserver>& observer : m_observers)
         observer.Reset();

@@ -77,16 +77,22 @@ TEST_F(MenuAuditDemoTest, AnAuditedWriteInAMenuSessionNamesTheVariable)
     const plat::CComPtr<ISDKDDObjectID> variable = OfflineIdentity(kVariableName);
     ASSERT_TRUE(menu && variable) << "identities";
     const auto started = plat::CreateComObject<CRecordingAsyncStatus>();
+    const auto entered = plat::CreateComObject<CRecordingAsyncStatus>();
     const auto written = plat::CreateComObject<CRecordingAsyncStatus>();
+    const auto left = plat::CreateComObject<CRecordingAsyncStatus>();
     const auto ended = plat::CreateComObject<CRecordingAsyncStatus>();
 
     ASSERT_EQ(Processing().StartMenu(menu.Get(), started.Get()), S_OK);
+    ASSERT_EQ(Processing().EnterMenuObject(menu.Get(), variable.Get(), entered.Get()), S_OK);
     ASSERT_EQ(Processing().ExecuteMenuObject(menu.Get(), variable.Get(), plat::CVariant(3.5F), written.Get()), S_OK);
+    ASSERT_EQ(Processing().ExitMenuObject(menu.Get(), variable.Get(), left.Get()), S_OK);
     ASSERT_EQ(Processing().ExitMenu(menu.Get(), ended.Get()), S_OK);
     RunQueue();
 
     EXPECT_EQ(Reported(*started), "-1/5") << "the session opened";
+    EXPECT_EQ(Reported(*entered), "-1/5") << "the variable entered";
     EXPECT_EQ(Reported(*written), "-1/5") << "the write succeeded";
+    EXPECT_EQ(Reported(*left), "-1/5") << "the variable left";
     EXPECT_EQ(Reported(*ended), "-1/5") << "the session ended";
     EXPECT_TRUE(Processing().Sessions().empty()) << "no session left";
     EXPECT_FLOAT_EQ(StoredOfflineValue(), 3.5F) << "the offline store holds the written value";

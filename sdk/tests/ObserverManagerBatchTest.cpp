@@ -109,6 +109,7 @@ TEST_F(ObserverManagerBatchTest, AnArrayWithoutAStartedReadGetsTheStoredArrayAtO
         m_manager->NotifyConnectionStatusChange(VARIANT_TRUE);
         m_context->model->asyncAnswer = static_cast<i_enumDDBuiltinResponses>(c.readAnswer);
         Observe(8, c.access, i_ddoKArrayDef);
+        m_manager->Queue().Find(8)->Slot(c.access).updateNeeded = true;
         Observe(9, 1);
         StartCycle();
         m_manager->OnTimer();

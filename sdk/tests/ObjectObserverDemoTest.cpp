@@ -94,8 +94,8 @@ TEST_F(ObjectObserverDemoTest, AnyNonZeroOfflineFlagObservesTheOfflineStoreAndHo
             EXPECT_TRUE(Observers().Queue().Find(id)->Slot(kOffline).enabled) << "the offline slot is served";
 
             Observers().OnTimer();
-            ASSERT_EQ(sink->Updates().size(), 1U) << "the offline value";
-            EXPECT_EQ(sink->Updates()[0].value.vt, VT_R4) << "a float";
+            EXPECT_EQ(sink->Updates().size(), 1U) << "the offline value";
+            EXPECT_EQ(sink->Updates().empty() ? VT_EMPTY : sink->Updates()[0].value.vt, VT_R4) << "a float";
 
             ASSERT_EQ(valueObserver->Detach(handle), S_OK) << "detach";
         }

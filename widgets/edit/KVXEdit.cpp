@@ -205,6 +205,7 @@ void CKVXEdit::OnWindowCreated()
 {
     m_parts.label = AddChild(plat::CLabel::kKind, u"lblLabel", kLabelDesignWidth, kCaptionDesignHeight);
     LabelOf(*m_parts.label).SetCaption(u"Label");
+    LabelOf(*m_parts.label).SetEndEllipsis(true);
     m_parts.icons[0].image = AddChild(plat::CImage::kKind, u"imgIcon1", kIconDesignSize, kIconDesignSize);
     m_parts.icons[1].image = AddChild(plat::CImage::kKind, u"imgIcon2", kIconDesignSize, kIconDesignSize);
     m_parts.unit = AddChild(plat::CLabel::kKind, u"lblUnit", kUnitDesignWidth, kCaptionDesignHeight);

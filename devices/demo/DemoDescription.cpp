@@ -943,6 +943,9 @@ private:
         AddVariable(Variable(kActionLog, "ACTION_LOG", "Action log", "What the service actions did, in order.",
                              TextType(ddvTASCII, 120, ""), EHandling::ReadWrite, {ddvCLocal}),
                     kSingleStorage);
+        AddVariable(Variable(kServiceOptions, "SERVICE_OPTIONS", "Service options",
+                             "The service functions switched on, one bit each.", TextType(ddvTBitString, 8, "00000000"),
+                             EHandling::ReadWrite, {ddvCLocal}));
     }
 
     void BuildCommunication()
@@ -1364,6 +1367,7 @@ private:
         AddMenu(kServiceMenu, "SERVICE_MENU", "Service", ddmsTWindow,
                 {{kServiceNote},
                  {kServicePassword},
+                 {kServiceOptions},
                  {kDeviceClock},
                  {kLastCalibrationTime},
                  {kOperatingHours, true},

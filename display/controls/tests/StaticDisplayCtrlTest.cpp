@@ -60,6 +60,7 @@ constexpr const char16_t* kVariable = u"PRESSURE";
 constexpr const char16_t* kReference = u"PRESSURE_STATUS";
 constexpr const char16_t* kSection = u"Panel";
 constexpr LONG kFloatDataType = 1;
+constexpr LONG kUnsignedDataType = 7;
 
 // Observer kinds as the SDK manager numbers them.
 enum EKind : LONG {
@@ -291,8 +292,6 @@ TEST_F(StaticDisplayCtrlTest, FixedTextTypesShowTextOneAndObserveNothing)
     for (const LONG parType : {1L, 7L}) {
         SCOPED_TRACE(parType);
         Restart();
-        // A numeric data type: the fixed text is no number and must not be formatted as one.
-        m_model->SetItemInformation(kVariable, {kFloatDataType, 0});
         CStaticDisplayCtrl& control = MakeControl();
         control.SetType(parType, 1, 0);
         EXPECT_EQ(Initialize(), S_OK) << "the details query's result";
@@ -641,6 +640,12 @@ TEST_F(StaticDisplayCtrlTest, ALanguageChangeRereadsTextsByParameterType)
     for (const LONG parType : {1L, 7L}) {
         SCOPED_TRACE(parType);
         Restart();
+        // An integer type with an integer format: the fixed text is no
+        // number and must not be formatted as one.
+        m_model->SetItemInformation(kVariable, {kUnsignedDataType, 0});
+        guimodel::SItemDetails integerFormat;
+        integerFormat.format = u"%d";
+        m_model->SetItemDetails(kVariable, integerFormat);
         CStaticDisplayCtrl& control = MakeControl();
         control.SetType(parType, 1, 0);
         ASSERT_EQ(Initialize(), S_OK);

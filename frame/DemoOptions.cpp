@@ -75,6 +75,8 @@ void CheckCombination(const CDemoOptions& options, const COnce& once)
         throw EUsageError("options --no-device and --silent-device exclude each other");
     if (options.png && !options.panel)
         throw EUsageError("option --png draws the panel of --panel");
+    if (options.panelPage && !options.panel)
+        throw EUsageError("option --panel-page opens a page of the panel of --panel");
     if (once.Given("--panel-time") && !options.panel)
         throw EUsageError("option --panel-time keeps the panel of --panel open");
     if (options.panel && options.open)
@@ -98,7 +100,7 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
         }
         if (argument == "--project" || argument == "--open" || argument == "--device-type"
             || argument == "--answer-delay" || argument == "--timeout" || argument == "--panel" || argument == "--panel-time"
-            || argument == "--png")
+            || argument == "--panel-page" || argument == "--png")
             once.Take(argument);
         if (argument == "--project")
             options.project = ValueOf(arguments, position);
@@ -118,6 +120,8 @@ CDemoOptions CDemoOptions::Parse(const std::vector<std::string>& arguments)
             options.panel = FunctionId(ValueOf(arguments, position));
         else if (argument == "--panel-time")
             options.panelTimeMs = Milliseconds(argument, ValueOf(arguments, position), 0, kMaxTimeoutMs);
+        else if (argument == "--panel-page")
+            options.panelPage = ValueOf(arguments, position);
         else if (argument == "--png")
             options.png = ValueOf(arguments, position);
         else if (argument == "--trace")
@@ -139,7 +143,7 @@ const char* CDemoOptions::Usage()
 {
     return "usage: dtm_frame [--project PATH | --open PATH] [--device-type TYPE] [--set NAME=VALUE ...]\n"
            "                 [--no-device | --silent-device] [--answer-delay MS] [--timeout MS] [--trace]\n"
-           "                 [--virtual-time] [--panel ID [--panel-time MS] [--png FILE]]\n"
+           "                 [--virtual-time] [--panel ID [--panel-page LABEL] [--panel-time MS] [--png FILE]]\n"
            "Runs a DTM for a PROFIBUS device through its FDT interfaces against a simulated DP-V1 device:\n"
            "reads the device's upload menu, changes parameters, writes them to the device, runs a device\n"
            "function, saves the instance into a project file and loads it again.\n"
@@ -158,11 +162,14 @@ const char* CDemoOptions::Usage()
            "  --panel ID             after the upload opens the user interface of DTM function ID (2:\n"
            "                         online parameterisation) in a window of 1015 x 635 pixels, then\n"
            "                         releases it and the DTM\n"
+           "  --panel-page LABEL     opens the panel's page of that label (e.g. Identification) as a user\n"
+           "                         does, by a click on it, so that the page reads its values from the device\n"
            "  --panel-time MS        how long the panel stays open, reading the values it shows from the\n"
            "                         device, before it is drawn and released (0 to 3600000; default: 8000)\n"
            "  --png FILE             draws the panel of --panel into a PNG file\n"
            "The DTM is created from the registry file that DTM_REGISTRY names (scripts/demo names the one\n"
            "the build wrote beside the program, dtm_frame.reg).\n"
            "Exit codes: 0 done; 1 the DTM or the device failed (or a wait timed out); 2 bad usage or input\n"
-           "(unknown option, missing or damaged project, unknown device type or parameter, refused value).\n";
+           "(unknown option, missing or damaged project, unknown device type or parameter, refused value,\n"
+           "unknown page of the panel).\n";
 }

@@ -22,6 +22,8 @@
 //                          running its timers, before it is drawn and
 //                          released (default kDefaultPanelTimeMs, at most
 //                          kMaxTimeoutMs)
+//   --panel-page LABEL     opens that page of the panel as the user does:
+//                          clicks the command item of that caption
 //   --png FILE             draws that panel into a PNG file
 //   --trace                prints every call of the frame to the DTM and
 //                          every event of the DTM
@@ -79,6 +81,8 @@ public:
     // The function whose panel the run opens after the upload.
     std::optional<std::int32_t> panel;
     std::uint32_t panelTimeMs = kDefaultPanelTimeMs;
+    // The page of the panel the run opens by its caption.
+    std::optional<std::string> panelPage;
     std::optional<std::filesystem::path> png;
     bool trace = false;
     // The run's waits (the DTM's timers, the device's delays, time-outs)

@@ -13,6 +13,7 @@
 #include "frame/PanelView.h"
 #include "frame/TerminalText.h"
 #include "frame/ParameterAssignment.h"
+#include "frame/SettingCheck.h"
 #include "frame/TextTable.h"
 #include "frame/ValueText.h"
 #include "platform/base/Clock.h"
@@ -251,6 +252,8 @@ void CDemoRun::ShowPanel(IDtm& dtm, std::int32_t functionId)
             throw std::runtime_error("the panel of function " + std::to_string(functionId) + " refused to start");
         m_out << "Panel of function " << functionId << ": " << Utf8(view.ProgId()) << ", "
               << CPanelView::kWidthPixels << " x " << CPanelView::kHeightPixels << " px\n";
+        if (m_options.panelPage)
+            OpenPanelPage(view, *m_options.panelPage);
         WatchPanel(view, opened, readsBefore);
         if (m_options.png) {
             view.Render(*m_options.png);
@@ -261,6 +264,21 @@ void CDemoRun::ShowPanel(IDtm& dtm, std::int32_t functionId)
     m_panel.timersAfter = plat::CEventLoop::Current().TimerCount();
     m_out << "  closed; timers of the thread: " << m_panel.timersBefore << " before the panel, "
           << m_panel.timersAfter << " after it\n";
+}
+
+// The user opens a page of the panel by a click on its command item; a
+// label the panel does not show is bad usage, named with those it shows.
+void CDemoRun::OpenPanelPage(CPanelView& view, const std::string& label)
+{
+    if (view.Click(plat::Utf8ToUtf16(label))) {
+        m_out << "  opened the page \"" << label << "\"\n";
+        return;
+    }
+    std::string offered;
+    for (const std::u16string& caption : view.Commands())
+        offered += (offered.empty() ? "\"" : ", \"") + TerminalLine(caption) + "\"";
+    throw EUsageError("the panel offers no page \"" + label + "\"" +
+                      (offered.empty() ? std::string(": it shows none") : "; it offers " + offered));
 }
 
 // The frame's message loop runs while the user looks at the panel: the
@@ -460,15 +478,21 @@ std::vector<CParameterAssignment> CDemoRun::Assignments() const
     return assignments;
 }
 
-// Bad usage is found before anything goes to the device: every name set on
-// the command line must be a parameter of the document, its value fit.
+// Bad usage is found before the DTM goes online: every name set on the
+// command line must be a writable, valid variable of the core and a
+// parameter of the document, its value legal for the variable's type.
 void CDemoRun::CheckSettings(IDtm& dtm)
 {
     if (m_options.settings.empty())
         return;
+    const CDtmCore core(&dtm);
+    const CSettingCheck check(core);
     const std::u16string document = ParameterDocument(dtm);
-    for (const CParameterAssignment& assignment : Assignments())
+    for (const CParameterAssignment& assignment : Assignments()) {
+        check.CheckVariable(assignment.Name(), assignment.Value());
         assignment.Check(document);
+        check.CheckValue(assignment.Name(), assignment.Value(), assignment.HoldsNumber(document));
+    }
 }
 
 void CDemoRun::SetParameter(IDtm& dtm)

@@ -12,8 +12,9 @@
 // refreshes (function 10010); saves the instance into the project file;
 // releases the communication and the instance; loads a new DTM from the
 // project file and compares its offline values with the saved ones.
-// With --panel it opens the panel of that function after the upload, keeps
-// it open for the --panel-time while the thread's main loop runs (the reads
+// With --panel it opens the panel of that function after the upload (and
+// with --panel-page the page of that label, clicked as the user does),
+// keeps it open for the --panel-time while the thread's main loop runs (the reads
 // the device saw meanwhile and the values the panel then shows are printed),
 // draws it into the --png file, releases it and the DTM, and ends there.
 // With --open it loads the instances of a project instead and shows each
@@ -21,10 +22,11 @@
 //
 // Every wait pumps the thread's loop and is bounded by the options' time-out
 // (the host's "Timeout" setting without one).
-// Bad input throws EUsageError (an unknown device type, a refused value),
-// EParameterError (a parameter the document lacks, a value that does not
-// fit it: found as soon as the DTM is up, before anything reaches the
-// device) or EProjectFileError;
+// Bad input throws EUsageError (an unknown device type, a refused value, a
+// page the panel does not offer), EParameterError (a parameter the core or
+// the document lacks, a read-only one, a value its type does not allow:
+// found as soon as the DTM is up, before it goes online) or
+// EProjectFileError;
 // failures of the DTM or the device (a call it refuses, a failed or late
 // job, a failure event) throw std::runtime_error.
 #include "core/processing/CoreEnumerations.h"
@@ -114,6 +116,7 @@ private:
     void Upload(IDtm& dtm);
     void ReadUploadMenu(const CDtmCore& core);
     void ShowPanel(IDtm& dtm, std::int32_t functionId);
+    void OpenPanelPage(CPanelView& view, const std::string& label);
     void WatchPanel(CPanelView& view, std::uint64_t opened, std::size_t readsBefore);
     void ReleasePanel(CPanelView& view);
     void RunMethod(const CDtmCore& core);

@@ -36,11 +36,19 @@ plat::CComPtr<IDDStatus> CDtmCore::Status(i_enumDDAccessType access) const
     return status;
 }
 
-plat::CComPtr<ICDDDefinition> CDtmCore::DefinitionFace(const CStrPP& name) const
+plat::CComPtr<ICDDDefinition> CDtmCore::FindDefinition(const CStrPP& name) const
 {
     const plat::CBstr ident = plat::CBstr::Adopt(TextToBSTR(name));
     plat::CComPtr<ICDDDefinition> definition;
-    if (FAILED(Status(i_ddmaTOnline)->get_Definition(ident.Get(), definition.Out())) || !definition)
+    if (FAILED(Status(i_ddmaTOnline)->get_Definition(ident.Get(), definition.Out())))
+        return {};
+    return definition;
+}
+
+plat::CComPtr<ICDDDefinition> CDtmCore::DefinitionFace(const CStrPP& name) const
+{
+    plat::CComPtr<ICDDDefinition> definition = FindDefinition(name);
+    if (!definition)
         throw std::runtime_error("the device description has no object \"" + ConsoleText(name) + "\"");
     return definition;
 }

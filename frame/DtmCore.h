@@ -33,6 +33,9 @@ public:
     IDDProcessingModel& Faces() const { return *m_faces; }
     IDDInformation& Information() const { return *m_information; }
     plat::CComPtr<IDDStatus> Status(i_enumDDAccessType access) const;
+    // The automation face of the description object of that name; null
+    // when the description lacks it.
+    plat::CComPtr<ICDDDefinition> FindDefinition(const CStrPP& name) const;
     // The automation face of the description object of that name; throws
     // std::runtime_error naming the object when the description lacks it.
     plat::CComPtr<ICDDDefinition> DefinitionFace(const CStrPP& name) const;

@@ -127,13 +127,23 @@ HRESULT CFrameContainer::OnProgress(BSTR systemTag, BSTR title, SHORT percent, V
     });
 }
 
+// The job's progress ends before its finished event is printed, at 100 %
+// when it succeeded: the DTM hides it only after the event.
+void CFrameContainer::JobFinished(const std::u16string& invokeId, bool succeeded, const char* job)
+{
+    m_finished[invokeId] = succeeded;
+    if (m_progress.Shown())
+        ++m_progressesHidden;
+    m_progress.End(succeeded);
+    Print(std::string("  event: ") + job + " finished, " + (succeeded ? "succeeded" : "failed"));
+}
+
 HRESULT CFrameContainer::OnUploadFinished(BSTR invokeId, VARIANT_BOOL success)
 {
     std::u16string id(plat::BstrView(invokeId));
     const bool ok = success != VARIANT_FALSE;
     return Take(std::string("OnUploadFinished(") + Flag(success) + ")", [this, id, ok] {
-        m_finished[id] = ok;
-        Print(std::string("  event: upload finished, ") + (ok ? "succeeded" : "failed"));
+        JobFinished(id, ok, "upload");
     });
 }
 
@@ -142,8 +152,7 @@ HRESULT CFrameContainer::OnDownloadFinished(BSTR invokeId, VARIANT_BOOL success)
     std::u16string id(plat::BstrView(invokeId));
     const bool ok = success != VARIANT_FALSE;
     return Take(std::string("OnDownloadFinished(") + Flag(success) + ")", [this, id, ok] {
-        m_finished[id] = ok;
-        Print(std::string("  event: download finished, ") + (ok ? "succeeded" : "failed"));
+        JobFinished(id, ok, "download");
     });
 }
 
@@ -196,8 +205,7 @@ HRESULT CFrameContainer::OnInvokedFunctionFinished(BSTR invokeId, VARIANT_BOOL s
     std::u16string id(plat::BstrView(invokeId));
     const bool ok = success != VARIANT_FALSE;
     return Take(std::string("OnInvokedFunctionFinished(") + Flag(success) + ")", [this, id, ok] {
-        m_finished[id] = ok;
-        Print(std::string("  event: function finished, ") + (ok ? "succeeded" : "failed"));
+        JobFinished(id, ok, "function");
     });
 }
 

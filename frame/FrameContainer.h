@@ -5,7 +5,8 @@
 //                    save request is counted (the run saves the project
 //                    itself), the schema path is the frame's FDTSchemas;
 //   IDtmEvents       every event is printed as a line, a progress on the
-//                    one progress line (CProgressLine); finished uploads,
+//                    one progress line (CProgressLine), which a job's
+//                    finished event ends first; finished uploads,
 //                    downloads and functions, the online state and the
 //                    release events are kept for the run's waits;
 //   IDtmDialog       a user message is shown and answered by the dialog
@@ -125,6 +126,7 @@ private:
     // Runs the handler now, or after the frame's call to the DTM returns.
     HRESULT Take(std::string event, Handler handler);
     void HandlePending();
+    void JobFinished(const std::u16string& invokeId, bool succeeded, const char* job);
 
     std::u16string m_schemaPath;
     std::u16string m_projectFolder;

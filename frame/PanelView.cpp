@@ -7,11 +7,13 @@
 #include "platform/fdt/DtmActiveXControl.h"
 #include "platform/fdt/DtmActiveXInformation.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/InputSimulator.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/render/WindowRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -32,9 +34,14 @@ void RunPostedWork()
     }
 }
 
+// The window class of the controls the panel's pages are made of; their
+// command items show their caption as the window's text.
+constexpr std::u16string_view kUserControlClass = u"UserControl";
+
 struct SShownText {
     RECT place;
     std::u16string text;
+    HWND window;
 };
 
 void CollectShownTexts(HWND window, std::vector<SShownText>& texts)
@@ -45,10 +52,31 @@ void CollectShownTexts(HWND window, std::vector<SShownText>& texts)
         if (std::u16string text = plat::GetWindowTextString(child); !text.empty()) {
             RECT place{};
             GetWindowRect(child, &place);
-            texts.push_back({place, std::move(text)});
+            texts.push_back({place, std::move(text), child});
         }
         CollectShownTexts(child, texts);
     }
+}
+
+// The visible windows with a text in reading order (top to bottom, left to
+// right).
+std::vector<SShownText> ShownWindows(HWND window)
+{
+    std::vector<SShownText> shown;
+    if (window)
+        CollectShownTexts(window, shown);
+    std::stable_sort(shown.begin(), shown.end(), [](const SShownText& a, const SShownText& b) {
+        return a.place.top != b.place.top ? a.place.top < b.place.top : a.place.left < b.place.left;
+    });
+    return shown;
+}
+
+bool IsCommand(const SShownText& shown)
+{
+    std::array<char16_t, 64> name{};
+    const int length = GetClassNameW(shown.window, name.data(), static_cast<int>(name.size()));
+    return length > 0 && std::u16string_view(name.data(), static_cast<std::size_t>(length)) == kUserControlClass
+        && IsWindowEnabled(shown.window);
 }
 
 } // namespace
@@ -101,16 +129,33 @@ void CPanelView::KeepOpen(std::uint32_t ms)
 
 std::vector<std::u16string> CPanelView::ShownTexts() const
 {
-    std::vector<SShownText> shown;
-    if (HWND window = m_site.Window())
-        CollectShownTexts(window, shown);
-    std::stable_sort(shown.begin(), shown.end(), [](const SShownText& a, const SShownText& b) {
-        return a.place.top != b.place.top ? a.place.top < b.place.top : a.place.left < b.place.left;
-    });
     std::vector<std::u16string> texts;
-    for (SShownText& text : shown)
+    for (SShownText& text : ShownWindows(m_site.Window()))
         texts.push_back(std::move(text.text));
     return texts;
+}
+
+std::vector<std::u16string> CPanelView::Commands() const
+{
+    std::vector<std::u16string> captions;
+    for (SShownText& text : ShownWindows(m_site.Window()))
+        if (IsCommand(text))
+            captions.push_back(std::move(text.text));
+    return captions;
+}
+
+bool CPanelView::Click(std::u16string_view caption)
+{
+    for (const SShownText& text : ShownWindows(m_site.Window())) {
+        if (text.text != caption || !IsCommand(text))
+            continue;
+        RECT client{};
+        GetClientRect(text.window, &client);
+        plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(text.window, client.right / 2, client.bottom / 2));
+        RunPostedWork();
+        return true;
+    }
+    return false;
 }
 
 void CPanelView::Render(const std::filesystem::path& png) const

@@ -3,7 +3,8 @@
 // It asks the DTM which control serves the function (GetActiveXProgId),
 // creates that control on a top-level window of 1015 x 635 pixels, calls
 // its Init with the function call and lets the thread's loop run what the
-// start posted; it draws the window into a PNG on request, and asks the
+// start posted; it clicks a command item of the panel by its caption as
+// the user does; it draws the window into a PNG on request, and asks the
 // control PrepareToRelease before the window goes. Text is measured as it
 // is drawn (pango) for as long as the view lives.
 #include "platform/com/ComPtr.h"
@@ -42,6 +43,13 @@ public:
     // The texts of the panel's visible windows in reading order (top to
     // bottom, left to right): the values its rows show among them.
     std::vector<std::u16string> ShownTexts() const;
+    // The captions of the panel's visible command items (the folders,
+    // methods and dialogs its page offers), in reading order.
+    std::vector<std::u16string> Commands() const;
+    // Clicks the visible command item of that caption as the user does (the
+    // left button pressed and released over its middle) and runs the work
+    // the click posted; false when the panel shows none.
+    bool Click(std::u16string_view caption);
     // Throws std::runtime_error when the file cannot be written.
     void Render(const std::filesystem::path& png) const;
     // The control's answer; false when it fails.

@@ -24,6 +24,9 @@ public:
     // Throws EParameterError unless the document has the parameter and the
     // value fits it: a number for a parameter that holds a number.
     void Check(std::u16string_view document) const;
+    // Whether the document's parameter holds a number (else a text); throws
+    // EParameterError as Check.
+    bool HoldsNumber(std::u16string_view document) const { return Find(document).number; }
     // The document with the variable's value replaced.
     std::u16string Apply(std::u16string_view document) const;
     // The variable's value in the document.

@@ -29,17 +29,7 @@ std::string CProgressLine::Text(bool withBar) const
 void CProgressLine::Update(std::u16string_view systemTag, std::u16string_view title, int percent, bool show)
 {
     if (!show) {
-        if (!m_shown)
-            return;
-        m_shown = false;
-        if (m_terminal) {
-            Draw();
-            m_out << "\n";
-            m_drawn = 0;
-        } else {
-            m_out << Text(false) << "\n";
-        }
-        m_out.flush();
+        Hide();
         return;
     }
     std::string label = TerminalLine(systemTag) + ": " + TerminalLine(title);
@@ -51,6 +41,28 @@ void CProgressLine::Update(std::u16string_view systemTag, std::u16string_view ti
         Draw();
     else if (started)
         m_out << m_label << " ...\n";
+    m_out.flush();
+}
+
+void CProgressLine::End(bool succeeded)
+{
+    if (m_shown && succeeded)
+        m_percent = 100;
+    Hide();
+}
+
+void CProgressLine::Hide()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    if (m_terminal) {
+        Draw();
+        m_out << "\n";
+        m_drawn = 0;
+    } else {
+        m_out << Text(false) << "\n";
+    }
     m_out.flush();
 }
 

@@ -12,6 +12,11 @@
 //   PT-101: Upload ...
 //   PT-101: Upload 100 %
 //
+// A job's end (End) closes its progress before the job's finished event
+// is printed: at 100 % when the job succeeded, else at the last percent.
+// The DTM hides the progress only after that event; the hide then adds
+// nothing.
+//
 // Texts are made safe for the terminal (TerminalText.h). Percentages are
 // taken from 0 to 100; others count as the nearer end.
 #include <cstddef>
@@ -27,6 +32,9 @@ public:
     CProgressLine(std::ostream& out, bool terminal) : m_out(out), m_terminal(terminal) { }
 
     void Update(std::u16string_view systemTag, std::u16string_view title, int percent, bool show);
+    // Ends a shown progress: at 100 % when `succeeded`, else at its last
+    // percent. Nothing when none is shown.
+    void End(bool succeeded);
     // One line of other output.
     void WriteLine(std::string_view line);
     // Ends a drawn line so that what follows starts on a line of its own;
@@ -38,6 +46,7 @@ public:
 
 private:
     std::string Text(bool withBar) const;
+    void Hide();
     void Draw();
     // Blanks out what was drawn and goes back to the line's start.
     void Erase();

@@ -1,12 +1,12 @@
 #include "display/base/BaseDisplayCtrl.h"
 
-#include "display/base/DisplayError.h"
 #include "display/base/DisplayItem.h"
 #include "display/base/LanguageText.h"
 #include "display/base/ModelItem.h"
 #include "display/base/VariantVector.h"
 #include "display/base/WideText.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/AutomationError.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Painting.h"
@@ -249,7 +249,7 @@ std::u16string CBaseDisplayCtrl::GetModelSetting(std::u16string_view section, st
     BSTR answer = nullptr;
     const HRESULT hr = m_model->GetSetting(sectionText.Get(), keyText.Get(), &answer);
     std::u16string text = plat::CBstr::Adopt(answer).Text();
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     return hr == S_OK ? text : std::u16string();
 }
 
@@ -373,7 +373,7 @@ std::u16string CBaseDisplayCtrl::LookUpText(HRESULT (IGuiModel::*lookup)(BSTR, B
     BSTR text = nullptr;
     const HRESULT hr = (m_model.Get()->*lookup)(plat::CBstr(key).Get(), &text);
     std::u16string result = plat::CBstr::Adopt(text).Text();
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     return result;
 }
 
@@ -455,12 +455,12 @@ LONG CBaseDisplayCtrl::AppendBlockInfo(std::u16string_view reference, std::u16st
 
 void CBaseDisplayCtrl::SetGuiModel(IUnknown* model)
 {
-    m_model = QueryOptional<IGuiModel>(model);
+    m_model = plat::QueryOptional<IGuiModel>(model);
 }
 
 void CBaseDisplayCtrl::SetContainer(IUnknown* container)
 {
-    m_container = QueryOptional<IBaseDisplayDlg>(container);
+    m_container = plat::QueryOptional<IBaseDisplayDlg>(container);
 }
 
 namespace {

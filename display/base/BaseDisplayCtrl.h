@@ -149,7 +149,7 @@ public:
     bool IsShowVariableName();
     // The model's setting `key` of `section`; empty without a model or when
     // the model answers another success code than S_OK. A failing model
-    // call throws EDisplayError.
+    // call throws plat::EAutomationError.
     std::u16string GetModelSetting(std::u16string_view section, std::u16string_view key) const;
     // True when the model's setting "SwitchOffDeviceHelp" of `section` reads
     // "TRUE" exactly (and the call answers S_OK); read anew on every call.

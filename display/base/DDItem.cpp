@@ -1,7 +1,7 @@
 #include "display/base/DDItem.h"
 
-#include "display/base/DisplayError.h"
 #include "display/base/VariantTable.h"
+#include "platform/com/AutomationError.h"
 #include "platform/joinery/SDKObserverAttribute.h"
 #include "platform/outside/guimodel/GuiModel.h"
 #include "platform/ui/ModuleResources.h"
@@ -25,7 +25,7 @@ CDDItem::~CDDItem() = default;
 HRESULT CDDItem::QueryItemTexts(std::u16string_view variableName, std::u16string_view name2,
                                 std::u16string_view name3, LONG parType, IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     BSTR texts[5] = {};
@@ -36,7 +36,7 @@ HRESULT CDDItem::QueryItemTexts(std::u16string_view variableName, std::u16string
     std::u16string answers[5];
     for (std::size_t index = 0; index < std::size(texts); ++index)
         answers[index] = plat::CBstr::Adopt(texts[index]).Text();
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     std::move(std::begin(answers), std::end(answers), std::begin(m_texts));
     m_labelReference = labelReference != 0;
     SetVariableName(std::u16string(variableName));
@@ -49,12 +49,12 @@ HRESULT CDDItem::QueryLabelRefList(std::u16string_view variableName, IUnknown* m
 {
     if (!m_labelReference)
         return 1;
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     plat::CVariant answer;
     const HRESULT hr = gui->GetItemList(plat::CBstr(variableName).Get(), &answer);
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     if (hr != S_OK)
         return hr;
     list.clear();
@@ -77,7 +77,7 @@ HRESULT CDDItem::QueryLabelRefList(std::u16string_view variableName, IUnknown* m
 
 LONG CDDItem::SetDDProcessing(IUnknown* object)
 {
-    m_processing = QueryOptional<ISDKDDProcessing>(object);
+    m_processing = plat::QueryOptional<ISDKDDProcessing>(object);
     return m_processing ? 0 : 1;
 }
 
@@ -87,7 +87,7 @@ LONG CDDItem::SetObjectText(IUnknown* object, LPCWSTR text, LONG index)
         return 1;
     m_objectText = TextOrResource(text);
     plat::CComPtr<ISDKDDObjectID>& menuObject = m_menuObjects[index];
-    menuObject = QueryOptional<ISDKDDObjectID>(object);
+    menuObject = plat::QueryOptional<ISDKDDObjectID>(object);
     return menuObject ? 0 : 1;
 }
 
@@ -118,7 +118,7 @@ LONG CDDItem::ExecuteMenuObject(const VARIANT& value, LONG index, IUnknown* stat
 {
     if (!m_menuObjectEntered || !CanProcess(index))
         return 1;
-    const plat::CComPtr<ISDKAsyncStatus> status = QueryOptional<ISDKAsyncStatus>(statusSink);
+    const plat::CComPtr<ISDKAsyncStatus> status = plat::QueryOptional<ISDKAsyncStatus>(statusSink);
     m_processing->ExecuteMenuObject(m_menuObjects[RowOf(index)].Get(), GetObjectID(index), value, status.Get());
     return 0;
 }

@@ -43,7 +43,7 @@ public:
     // The model's item texts for the three names and the parameter type:
     // texts 1 to 5 and the label-reference flag (any non-zero answer is 1);
     // then the names become the item's. 1 without a model; a failing model
-    // call throws EDisplayError and stores nothing; else the call's result.
+    // call throws plat::EAutomationError and stores nothing; else the call's result.
     HRESULT QueryItemTexts(std::u16string_view variableName, std::u16string_view name2, std::u16string_view name3,
                            LONG parType, IUnknown* model);
     const std::u16string& GetItemText1() const { return m_texts[0]; }
@@ -57,7 +57,7 @@ public:
     // S_OK. Rows without a key are skipped; a key listed again replaces
     // only the parts it gives. An answer of another shape leaves the list
     // empty; another success code leaves it alone. 1 without a label
-    // reference or IGuiModel; a failing call throws EDisplayError.
+    // reference or IGuiModel; a failing call throws plat::EAutomationError.
     HRESULT QueryLabelRefList(std::u16string_view variableName, IUnknown* model, CLabelRefList& list) const;
 
     // Keeps the object's ISDKDDProcessing (none for a null object or one

@@ -1,6 +1,6 @@
 #include "display/base/LinkLabel.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/richtext/RichEditWindow.h"
@@ -185,7 +185,7 @@ void CLinkLabel::SetVisitedColor(COLORREF color)
 
 LONG CLinkLabel::EnableLink(std::u16string_view program, std::u16string_view command, LONG, IUnknown* manager)
 {
-    const plat::CComPtr<ISDKManagerUI> services = QueryOptional<ISDKManagerUI>(manager);
+    const plat::CComPtr<ISDKManagerUI> services = plat::QueryOptional<ISDKManagerUI>(manager);
     VARIANT_BOOL privateDialogs = VARIANT_TRUE;
     const bool allowed = !services || FAILED(services->PrivateDialogEnabled(&privateDialogs))
                          || privateDialogs != VARIANT_FALSE;

@@ -2,7 +2,6 @@
 
 #include "display/base/DataTypes.h"
 #include "display/base/DateTimeValue.h"
-#include "display/base/DisplayError.h"
 #include "display/base/LanguageText.h"
 #include "display/base/NumberText.h"
 #include "display/base/VariantTable.h"
@@ -11,6 +10,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/PrintfFormat.h"
 #include "platform/base/RuntimeText.h"
+#include "platform/com/AutomationError.h"
 #include "platform/outside/guimodel/GuiModel.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/ui/ModuleResources.h"
@@ -88,7 +88,7 @@ LONG LampOf(LONG value)
 
 HRESULT CModelItem::QueryItemType(std::u16string_view variableName, LONG parType, IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     LONG dataType = 0, itemSize = 0, itemAttribute = 0;
@@ -97,7 +97,7 @@ HRESULT CModelItem::QueryItemType(std::u16string_view variableName, LONG parType
         gui->GetItemType(plat::CBstr(variableName).Get(), parType, &dataType, &itemSize, &itemAttribute, &text1, &text2);
     std::u16string typeText1 = plat::CBstr::Adopt(text1).Text();
     std::u16string typeText2 = plat::CBstr::Adopt(text2).Text();
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     m_dataType = dataType;
     m_itemSize = itemSize;
     m_itemAttribute = itemAttribute;
@@ -108,20 +108,20 @@ HRESULT CModelItem::QueryItemType(std::u16string_view variableName, LONG parType
 
 LONG CModelItem::QueryHelp(IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     BSTR file = nullptr;
     LONG kind = 0;
     const HRESULT settings = gui->GetHelpSettings(0, &file, &kind);
     const std::u16string helpFile = AnsweredTextOrResource(file);
-    ThrowIfFailed(settings, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(settings, IGuiModel::kIid);
     m_help.kind = kind;
     BSTR program = nullptr, commandTemplate = nullptr;
     const HRESULT locations = gui->GetHelpLocations(&program, &commandTemplate);
     std::u16string helpProgram = AnsweredTextOrResource(program);
     const std::u16string helpTemplate = AnsweredTextOrResource(commandTemplate);
-    ThrowIfFailed(locations, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(locations, IGuiModel::kIid);
     m_help.program = helpProgram.empty() ? std::u16string(kDefaultHelpProgram) : std::move(helpProgram);
 
     if (kind == 0) {
@@ -154,7 +154,7 @@ std::u16string CModelItem::HelpTopic(LONG kind) const
 
 HRESULT CModelItem::QueryItemDetails(std::u16string_view variableName, LONG parType, IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     BSTR format = nullptr, text2 = nullptr, text3 = nullptr;
@@ -164,7 +164,7 @@ HRESULT CModelItem::QueryItemDetails(std::u16string_view variableName, LONG parT
     std::u16string formatText = plat::CBstr::Adopt(format).Text();
     std::u16string detailText2 = plat::CBstr::Adopt(text2).Text();
     std::u16string detailText3 = plat::CBstr::Adopt(text3).Text();
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     m_formatText = std::move(formatText);
     m_detailText2 = std::move(detailText2);
     m_detailValue1 = value1;
@@ -175,12 +175,12 @@ HRESULT CModelItem::QueryItemDetails(std::u16string_view variableName, LONG parT
 
 HRESULT CModelItem::QueryItemData(std::u16string_view variableName, LONG parType, IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     plat::CVariant data;
     const HRESULT hr = gui->GetItemData(plat::CBstr(variableName).Get(), parType, &data);
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     if (!CVariantTable::IsTable(data))
         data.Clear();
     m_itemData = std::move(data);
@@ -190,7 +190,7 @@ HRESULT CModelItem::QueryItemData(std::u16string_view variableName, LONG parType
 plat::CVariant CModelItem::GetItemData() const
 {
     plat::CVariant copy;
-    ThrowIfFailed(VariantCopy(&copy, &m_itemData), GUID_NULL);
+    plat::ThrowIfCallFailed(VariantCopy(&copy, &m_itemData), GUID_NULL);
     return copy;
 }
 
@@ -202,13 +202,13 @@ void CModelItem::FormatFloat(const VARIANT& value, std::u16string& text) const
 HRESULT CModelItem::ReadLanguage(IUnknown* model)
 {
     m_language = kEnglish;
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     BSTR language = nullptr;
     const HRESULT hr = gui->GetLanguage(&language);
     std::u16string code = plat::CBstr::Adopt(language).Text();
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     if (hr == S_OK)
         m_language = std::move(code);
     return hr;
@@ -244,7 +244,7 @@ LONG CModelItem::WriteText(std::u16string_view text, LONG index, IUnknown* statu
     }
     const plat::CVariant value(text);
     if (!value.bstrVal)
-        throw EDisplayError(E_OUTOFMEMORY, GUID_NULL);
+        throw plat::FailedCallError(E_OUTOFMEMORY, GUID_NULL);
     return ExecuteMenuObject(value, index, statusSink);
 }
 

@@ -8,8 +8,9 @@
 // where it needs them) and again when the language changes.
 //
 // Each query takes the model as any object: without IGuiModel it answers 1
-// and keeps what the item had; a failing model call throws EDisplayError
-// and stores nothing; otherwise it answers the model call's result.
+// and keeps what the item had; a failing model call throws the automation
+// error (plat::EAutomationError) and stores nothing; otherwise it answers
+// the model call's result.
 //
 // The item also turns an observed value into the text and the lamp the
 // control shows, by its data type, and writes a value the user entered
@@ -102,11 +103,11 @@ public:
     // topic and menu id, the object text, for kinds 1 and 2). 0 when a
     // command was built; 1 without IGuiModel, for another kind (the
     // command stays) or an empty topic without a template (the command is
-    // emptied). A failing model call throws EDisplayError.
+    // emptied). A failing model call throws plat::EAutomationError.
     LONG QueryHelp(IUnknown* model);
     const SHelpData& GetHelpData() const { return m_help; }
     void SetHelpData(SHelpData help) { m_help = std::move(help); }
-    // A copy; a copy that fails throws EDisplayError.
+    // A copy; a copy that fails throws plat::EAutomationError.
     plat::CVariant GetItemData() const;
 
     // The model's language code, "en" first (and without IGuiModel); an

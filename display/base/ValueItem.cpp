@@ -1,8 +1,8 @@
 #include "display/base/ValueItem.h"
 
 #include "display/base/DataTypes.h"
-#include "display/base/DisplayError.h"
 #include "display/base/WideText.h"
+#include "platform/com/AutomationError.h"
 #include "platform/outside/guimodel/GuiModel.h"
 
 #include <algorithm>
@@ -93,13 +93,13 @@ std::u16string CValueItem::JoinBitLabels(LONG bits) const
 
 HRESULT CValueItem::QueryItemInfo(std::u16string_view variableName, LONG parType, IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     LONG kind = 0;
     LONG access = 0;
     const HRESULT hr = gui->GetItemInformation(plat::CBstr(variableName).Get(), parType, &kind, &access);
-    ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     SetDataType(kind);
     m_access = access;
     if (!IsEnumerationType(kind) && !IsBitEnumerationType(kind))

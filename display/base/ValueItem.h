@@ -47,7 +47,7 @@ public:
     // enumeration (12-19) also its type and item data, always asked for as
     // parameter type 2, and the enumerators loaded from it; for other types
     // the details. Result of the last model call; 1 without IGuiModel; a
-    // failing model call throws EDisplayError.
+    // failing model call throws plat::EAutomationError.
     HRESULT QueryItemInfo(std::u16string_view variableName, LONG parType, IUnknown* model);
     // The enumerators of the item data, each label after its prefix text.
     void LoadEnumerations();

@@ -1,7 +1,7 @@
 #include "display/containers/DisplayControl.h"
 
-#include "display/base/DisplayError.h"
 #include "display/controls/ValuelensLib.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/VariantBool.h"
@@ -109,7 +109,7 @@ HRESULT CDisplayControl::ConnectValidity(const SBindContext& context)
     if (FAILED(created))
         return created;
     m_validityCallback = callback;
-    if (const auto registration = display::QueryOptional<IStaticValidityCallback>(callback.Get()))
+    if (const auto registration = plat::QueryOptional<IStaticValidityCallback>(callback.Get()))
         registration->SetControlWindow(context.dialog, plat::CBstr(m_row.name).Get());
     m_validityItem.ConnectObserver(m_row.name, context.manager, callback.Get(), context.status);
     return S_OK;
@@ -125,7 +125,7 @@ HRESULT CDisplayControl::ConnectHandling(const SBindContext& context)
     if (FAILED(created))
         return created;
     m_handlingCallback = callback;
-    if (const auto registration = display::QueryOptional<IStaticStatusCallback>(callback.Get()))
+    if (const auto registration = plat::QueryOptional<IStaticStatusCallback>(callback.Get()))
         registration->SetHandlingWindow(context.dialog, plat::CBstr(m_row.name).Get());
     m_handlingItem.ConnectObserver(m_row.name, context.manager, callback.Get(), context.status);
     return S_OK;
@@ -155,14 +155,14 @@ void CDisplayControl::Delete()
     m_validityItem.DisableAllRows();
     m_validityItem.DisconnectObservers();
     if (m_validityCallback) {
-        if (const auto registration = display::QueryOptional<IStaticValidityCallback>(m_validityCallback.Get()))
+        if (const auto registration = plat::QueryOptional<IStaticValidityCallback>(m_validityCallback.Get()))
             registration->SetControlWindow(nullptr, plat::CBstr(m_row.name).Get());
         m_validityCallback.Reset();
     }
     m_handlingItem.DisableAllRows();
     m_handlingItem.DisconnectObservers();
     if (m_handlingCallback) {
-        if (const auto registration = display::QueryOptional<IStaticStatusCallback>(m_handlingCallback.Get()))
+        if (const auto registration = plat::QueryOptional<IStaticStatusCallback>(m_handlingCallback.Get()))
             registration->SetHandlingWindow(nullptr, plat::CBstr(m_row.name).Get());
         m_handlingCallback.Reset();
     }

@@ -1,10 +1,10 @@
 #include "display/containers/DisplayDlgControl.h"
 
-#include "display/base/DisplayError.h"
 #include "display/base/VariantTable.h"
 #include "display/base/WideText.h"
 #include "display/containers/EntryMatch.h"
 #include "display/controls/ValuelensLib.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
@@ -186,7 +186,7 @@ HRESULT CDisplayDlgControl::Initialize(BSTR bstrModuleID, BSTR bstrMenuID, BSTR 
     } depth{m_initDepth};
     const SInitArguments arguments{bstrModuleID,        bstrMenuID, bstrDisplayID, pUnkModelPtr, pUnkSDKManager,
                                    pUnkSDKDDProcessing, pUnkSDKDDMenuObject, hWndCmd,      hWndProgress, iStatus};
-    return display::GuardedEntry(kSource, [&] { return RunInitialize(arguments); });
+    return plat::AutomationEntryPoint(kSource, [&] { return RunInitialize(arguments); });
 }
 
 HRESULT CDisplayDlgControl::RunInitialize(const SInitArguments& arguments)
@@ -284,7 +284,7 @@ void CDisplayDlgControl::ConnectMenuItems()
         || !callback)
         return;
     m_menuItemsCallback = callback;
-    if (const auto registration = display::QueryOptional<IStaticStatusCallback>(callback.Get()))
+    if (const auto registration = plat::QueryOptional<IStaticStatusCallback>(callback.Get()))
         registration->SetMenuItemsExtWindow(Self());
     m_menuItemsItem.ConnectObjectObserver(MenuObject(), m_sdkManager.Get(), callback.Get(), GetStatus());
 }
@@ -564,11 +564,11 @@ CDisplayDlgControl::CRecord CDisplayDlgControl::FindRecord(const CDisplayControl
 
 HRESULT CDisplayDlgControl::Disconnect()
 {
-    return display::GuardedEntry(kSource, [&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         m_menuItemsItem.DisableAllRows();
         m_menuItemsItem.DisconnectObservers();
         if (const auto callback = std::exchange(m_menuItemsCallback, nullptr))
-            if (const auto registration = display::QueryOptional<IStaticStatusCallback>(callback.Get()))
+            if (const auto registration = plat::QueryOptional<IStaticStatusCallback>(callback.Get()))
                 registration->SetMenuItemsExtWindow(nullptr);
         m_navigateCallback.Reset();
         DestroyAllControls();
@@ -682,7 +682,7 @@ HRESULT CDisplayDlgControl::SetGenericDtmGuiPtr(IUnknown* pUnkGenericDtmGui)
 {
     if (!pUnkGenericDtmGui)
         return S_OK;
-    return display::GuardedEntry(kSource, [&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         plat::CComPtr<ISTDGUIModuleNavigateCB> callback;
         if (SUCCEEDED(pUnkGenericDtmGui->QueryInterface(ISTDGUIModuleNavigateCB::kIid, callback.OutVoid())))
             m_navigateCallback = callback;

@@ -2,7 +2,7 @@
 // menu's visibility, handling, write protection and the DTM's write lock.
 #include "display/containers/DisplayDlgControl.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/ui/Windowing.h"
 
 using popuplens::CDisplayControl;
@@ -21,7 +21,7 @@ bool IsNeverMenuHidden(LONG parameterType)
 
 HRESULT CDisplayDlgControl::SetValidity(BSTR variableId, VARIANT validity)
 {
-    return display::GuardedEntry(kSource, [&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         plat::CVariant valid;
         // A validity that is no truth value changes nothing.
         if (FAILED(valid.ChangeType(VT_BOOL, &validity)))
@@ -139,7 +139,7 @@ void CDisplayDlgControl::PlaceInZOrder(const CRecord& record, int slot) const
 
 HRESULT CDisplayDlgControl::SetHandling(BSTR variableId, VARIANT handling)
 {
-    return display::GuardedEntry(kSource, [&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         // The handling is the value's 32 bits as they are, whatever its type.
         SetItemProperty(std::u16string(plat::BstrView(variableId)), handling.lVal, 0);
         return S_OK;
@@ -191,7 +191,7 @@ HRESULT CDisplayDlgControl::SetDTMWriteHandling(LONG bWritable)
     if (locked == m_writeLocked)
         return S_OK;
     m_writeLocked = locked;
-    return display::GuardedEntry(kSource, [&] {
+    return plat::AutomationEntryPoint(kSource, [&] {
         const LONG value = locked ? 1 : 0;
         std::vector<std::u16string> names;
         for (const auto& [name, record] : m_hiddenByName)

@@ -4,7 +4,7 @@
 // scrolled by bars, keys and the mouse wheel.
 #include "display/containers/DisplayDlgControl.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/outside/lensroot/ModuleSize.h"
 #include "platform/ui/Windowing.h"
 
@@ -234,7 +234,7 @@ HRESULT CDisplayDlgControl::ArrangeControls()
             GetWindowRect(dialog, &outer);
             const LONG width = outer.right - outer.left;
             const LONG height = outer.bottom - outer.top;
-            if (const auto size = display::QueryOptional<IModuleSize>(record->Control()))
+            if (const auto size = plat::QueryOptional<IModuleSize>(record->Control()))
                 size->SetSize(width, height);
             LayoutControls();
             record->MoveHostWindow(RECT{0, 0, width, height});

@@ -3,9 +3,9 @@
 // items the menu lists in their places, and their observed types.
 #include "display/containers/DisplayDlgControl.h"
 
-#include "display/base/DisplayError.h"
 #include "display/containers/EntryMatch.h"
 #include "display/controls/ValuelensLib.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/ClassTable.h"
 
 #include <cstdint>
@@ -47,7 +47,7 @@ HRESULT CDisplayDlgControl::SetMenuItemsExt(VARIANT items)
 {
     if (items.vt != (VT_ARRAY | VT_VARIANT))
         return S_OK;
-    display::GuardedEntry(kSource, [&] {
+    plat::AutomationEntryPoint(kSource, [&] {
         ApplyMenuVisibility(items);
         if (m_hasPlaceholders)
             ReplacePlaceholders(items);
@@ -105,7 +105,7 @@ void CDisplayDlgControl::ConnectTypeObserver(popuplens::CItemRecord& record, con
         || !callback)
         return;
     record.typeCallback = callback;
-    if (const auto registration = display::QueryOptional<IStaticStatusCallback>(callback.Get()))
+    if (const auto registration = plat::QueryOptional<IStaticStatusCallback>(callback.Get()))
         registration->SetTypeWindow(Self(), record.recordIndex);
     record.typeItem.ConnectObserver(name, m_sdkManager.Get(), callback.Get(), GetStatus());
     record.typeItem.SelectRow(GetStatus());
@@ -118,7 +118,7 @@ void CDisplayDlgControl::DisconnectTypeObserver(popuplens::CItemRecord& record)
         return;
     record.typeItem.DisableAllRows();
     record.typeItem.DisconnectObservers();
-    if (const auto registration = display::QueryOptional<IStaticStatusCallback>(callback.Get()))
+    if (const auto registration = plat::QueryOptional<IStaticStatusCallback>(callback.Get()))
         registration->SetTypeWindow(nullptr, 0);
 }
 

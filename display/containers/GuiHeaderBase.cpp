@@ -1,9 +1,9 @@
 #include "display/containers/GuiHeaderBase.h"
 
-#include "display/base/DisplayError.h"
 #include "display/base/VariantVector.h"
 #include "display/controls/ValuelensLib.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
 #include "platform/outside/lensroot/Logger.h"
@@ -111,14 +111,14 @@ bool FileReadable(const std::u16string& path)
 // A failure code of the GUI model raises the one display error.
 HRESULT Checked(HRESULT result)
 {
-    display::ThrowIfFailed(result, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(result, IGuiModel::kIid);
     return result;
 }
 
 // A failure code of the static display's own face raises it too.
 HRESULT CheckedStatic(HRESULT result)
 {
-    display::ThrowIfFailed(result, IStaticDisplayCtrl::kIid);
+    plat::ThrowIfCallFailed(result, IStaticDisplayCtrl::kIid);
     return result;
 }
 
@@ -301,7 +301,7 @@ void CGuiHeaderBase::ShowLeftLogo(LONG status)
 bool CGuiHeaderBase::LoadLeftLogo(const std::u16string& key, LONG status)
 {
     if (!m_model)
-        throw display::EDisplayError(E_POINTER, IGuiModel::kIid);
+        throw plat::FailedCallError(E_POINTER, IGuiModel::kIid);
     SFieldAnswer answer;
     if (!QueryField(kCommonGroup, key, answer) &&
         !QueryField(status != 0 ? kOnlineGroup : kOfflineGroup, key, answer))
@@ -424,7 +424,7 @@ bool CGuiHeaderBase::CreateField(UINT keyId, LONG group, LONG status, int row, i
     if (CreateFieldWindow(field, HeaderWindow(), field.fieldType) != S_OK)
         return false;
     if (!field.control)
-        throw display::EDisplayError(E_POINTER, IBaseDisplayCtrl::kIid);
+        throw plat::FailedCallError(E_POINTER, IBaseDisplayCtrl::kIid);
     bool created = true;
     if (field.fieldType == kModuleField)
         created = ConfigureModuleField(field, group, key, answer, status);
@@ -477,7 +477,7 @@ bool CGuiHeaderBase::ConfigureValueField(SHeaderField& field, int row, int colum
                                          LONG status)
 {
     IBaseDisplayCtrl& control = *field.control;
-    const plat::CComPtr<IStaticDisplayCtrl> staticDisplay = display::QueryOptional<IStaticDisplayCtrl>(&control);
+    const plat::CComPtr<IStaticDisplayCtrl> staticDisplay = plat::QueryOptional<IStaticDisplayCtrl>(&control);
     const bool statusField = IsStatusType(field.fieldType);
     if (statusField && row == kStatusRow && column == kStatusColumn)
         control.SetStateIconMode(1);
@@ -525,7 +525,7 @@ HRESULT CGuiHeaderBase::CreateFieldWindow(SHeaderField& field, HWND parent, LONG
                 field.window = nullptr;
             return result;
         }
-        if (const auto staticDisplay = display::QueryOptional<IStaticDisplayCtrl>(field.control.Get())) {
+        if (const auto staticDisplay = plat::QueryOptional<IStaticDisplayCtrl>(field.control.Get())) {
             CheckedStatic(staticDisplay->ModifyStyleStatic(kHeaderValueStyle, 0, 0));
             CheckedStatic(staticDisplay->SetInHeader(1, m_ownDialog));
         }

@@ -1,6 +1,6 @@
 #include "display/containers/HeaderControl.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/Painting.h"
@@ -121,7 +121,7 @@ HRESULT CHeaderControl::Initialize(IUnknown* punkModel, IUnknown* punkManager, I
                                    LONG bHeaderRightLogoOnTop, LONG iHeaderBackgroundColor, BSTR bstrModuleID,
                                    LONG iFunctionID)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         SetBackgroundColour(iHeaderBackgroundColor);
         m_hostWindow = WindowOf(hWndHostWindow);
         m_connected = true;
@@ -151,10 +151,10 @@ HRESULT CHeaderControl::Bind(IUnknown* model, IUnknown* manager, IUnknown* proce
                              LONG leftLogoOnTop, LONG rightLogoOnTop, LONG backgroundColour,
                              std::u16string_view moduleId, LONG functionId)
 {
-    const auto guiModel = display::QueryOptional<IGuiModel>(model);
-    const auto sdkManager = display::QueryOptional<ISDKManager>(manager);
-    const auto ddProcessing = display::QueryOptional<ISDKDDProcessing>(processing);
-    const auto dialog = display::QueryOptional<IBaseDisplayDlg>(static_cast<IHeaderControl*>(this));
+    const auto guiModel = plat::QueryOptional<IGuiModel>(model);
+    const auto sdkManager = plat::QueryOptional<ISDKManager>(manager);
+    const auto ddProcessing = plat::QueryOptional<ISDKDDProcessing>(processing);
+    const auto dialog = plat::QueryOptional<IBaseDisplayDlg>(static_cast<IHeaderControl*>(this));
     return CGuiHeaderBase::Initialize(guiModel.Get(), sdkManager.Get(), ddProcessing.Get(), dialog.Get(), status,
                                       leftLogoOnTop != 0, rightLogoOnTop != 0, backgroundColour, moduleId,
                                       functionId);
@@ -192,8 +192,8 @@ HRESULT CHeaderControl::SetResourceInstance(LONG hInstance, LONG nCommandhandler
 
 HRESULT CHeaderControl::OnLanguageIDChange(IUnknown* punkModel)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
-        const auto model = display::QueryOptional<IGuiModel>(punkModel);
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
+        const auto model = plat::QueryOptional<IGuiModel>(punkModel);
         CGuiHeaderBase::OnLanguageIDChange(model.Get());
         return S_OK;
     });

@@ -1,6 +1,6 @@
 #include "display/controls/ButtonDisplayCtrl.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModuleResources.h"
@@ -132,10 +132,10 @@ bool CButtonDisplayCtrl::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lPa
 HRESULT CButtonDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, BSTR, BSTR, IUnknown* model,
                                        IUnknown* manager, IUnknown* processing, LONG status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         const std::u16string variable(View(name));
         const plat::CComPtr<IUnknown> heldModel(model);
-        const plat::CComPtr<ISDKManager> sdkManager = display::QueryOptional<ISDKManager>(manager);
+        const plat::CComPtr<ISDKManager> sdkManager = plat::QueryOptional<ISDKManager>(manager);
         m_initialised = true;
         SetGuiModel(model);
         if (hWnd())
@@ -174,7 +174,7 @@ bool CButtonDisplayCtrl::IsSettingEnabled(std::u16string_view key) const
 // methods; otherwise the label has no tip either.
 void CButtonDisplayCtrl::EnableHelpLink(IUnknown* presentation, ISDKManager* manager)
 {
-    const bool withModel = display::QueryOptional<IGuiModel>(presentation).Get() != nullptr;
+    const bool withModel = plat::QueryOptional<IGuiModel>(presentation).Get() != nullptr;
     if (withModel && IsSettingEnabled(kHyperlinksKey) && !IsDeviceHelpSwitchedOff(m_presentationName)) {
         const display::SHelpData& help = m_valueItem.GetHelpData();
         m_labelLink.EnableLink(help.program, help.command, help.kind, manager);
@@ -196,7 +196,7 @@ void CButtonDisplayCtrl::SetLabelTip(std::u16string tip)
 
 HRESULT CButtonDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         m_valueItem.ReadLanguage(presentation);
         const std::u16string name = m_valueItem.GetVariableName();
         const std::u16string name2 = m_valueItem.GetName2();
@@ -309,7 +309,7 @@ HRESULT CButtonDisplayCtrl::SetValue(BSTR value)
 
 HRESULT CButtonDisplayCtrl::SetStatus(VARIANT status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         ShowStatusCode(SetStateInfo(&m_valueItem, status));
         return S_OK;
     });

@@ -1,9 +1,9 @@
 #include "display/controls/EnumDisplayCtrl.h"
 
-#include "display/base/DisplayError.h"
 #include "display/base/LinkWindow.h"
 #include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/ui/Dialogs.h"
@@ -157,7 +157,7 @@ struct CEnumDisplayCtrl::SBinding {
 HRESULT CEnumDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5,
                                      IUnknown* model, IUnknown* manager, IUnknown* processing, LONG status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         const plat::CComPtr<IUnknown> heldModel(model);
         m_initialised = true;
         SetGuiModel(model);
@@ -165,7 +165,7 @@ HRESULT CEnumDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG mod
                                .text2 = std::u16string(View(text2)),
                                .text3 = std::u16string(View(text3)),
                                .model = model,
-                               .manager = display::QueryOptional<ISDKManager>(manager),
+                               .manager = plat::QueryOptional<ISDKManager>(manager),
                                .processing = processing,
                                .status = status};
         if (hWnd())
@@ -186,7 +186,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
     m_valueItem.QueryHelp(binding.model);
     // A refused query leaves the presentation unprepared; the rest of the
     // row is still set up.
-    const HRESULT info = display::GuardedEntry(kSource, [&] {
+    const HRESULT info = plat::AutomationEntryPoint(kSource, [&] {
         return m_valueItem.QueryItemInfo(binding.name, parType, binding.model);
     });
     if (!m_handlingFromHost)
@@ -425,7 +425,7 @@ void CEnumDisplayCtrl::RequestIconCode(LONG code)
 
 HRESULT CEnumDisplayCtrl::SetStatus(VARIANT status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         RequestIconCode(SetStateInfo(&m_valueItem, status));
         return S_OK;
     });
@@ -572,7 +572,7 @@ HRESULT CEnumDisplayCtrl::EnableSizeNotification(LONG enable)
 
 HRESULT CEnumDisplayCtrl::SetEnumeration(VARIANT enumeration)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         if (m_editPending)
             return 1;
         if (m_valueItem.SetValidEnumerations(enumeration, m_enumerationAttribute) != S_OK)
@@ -640,7 +640,7 @@ void CEnumDisplayCtrl::RebuildEntries()
 
 HRESULT CEnumDisplayCtrl::Update(LONG, VARIANT value)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         ReceiveValue(value);
         return S_OK;
     });
@@ -1187,7 +1187,7 @@ void CEnumDisplayCtrl::MoveInGroup(bool forward)
 
 HRESULT CEnumDisplayCtrl::SetUnit(BSTR unit)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         const std::u16string_view text = View(unit);
         if (text == m_unitText)
             return S_OK;
@@ -1201,7 +1201,7 @@ HRESULT CEnumDisplayCtrl::SetUnit(BSTR unit)
 
 HRESULT CEnumDisplayCtrl::SetLabelRef(BSTR labelRef)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         std::u16string key(display::Trimmed(View(labelRef)));
         if (key.empty())
             key = m_lastLabelRefKey;
@@ -1226,11 +1226,11 @@ HRESULT CEnumDisplayCtrl::SetLabelRef(BSTR labelRef)
 
 HRESULT CEnumDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         m_hintText = GetModelText(kPressEnterKey);
         m_valueItem.ReadLanguage(presentation);
         m_unitLink.SetText(m_valueItem.LocalizeText(m_unitText));
-        if (display::QueryOptional<IGuiModel>(presentation))
+        if (plat::QueryOptional<IGuiModel>(presentation))
             ApplyLanguage(presentation);
         ShowCurrentValue();
         CheckSizeAndNotify();
@@ -1243,7 +1243,7 @@ void CEnumDisplayCtrl::ApplyLanguage(IUnknown* presentation)
 {
     const std::u16string name = m_valueItem.GetVariableName();
     const LONG parType = GetParType();
-    const HRESULT info = display::GuardedEntry(kSource, [&] {
+    const HRESULT info = plat::AutomationEntryPoint(kSource, [&] {
         return m_valueItem.QueryItemInfo(name, parType, presentation);
     });
     if (m_savedEnumeration.vt != VT_EMPTY)
@@ -1302,7 +1302,7 @@ HRESULT CEnumDisplayCtrl::putArgument(VARIANT argument) { return PutAsyncValue(a
 HRESULT CEnumDisplayCtrl::getArgument(VARIANT* argument) { return GetAsyncValue(argument); }
 HRESULT CEnumDisplayCtrl::putStatus(LONG status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         const display::EAsyncOutcome outcome = SetAsyncStatus(status);
         if (outcome != display::kAsyncRunning)
             FinishWrite(outcome == display::kAsyncSucceeded);

@@ -1,6 +1,6 @@
 #include "display/controls/ImageCtrl.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/joinery/SDKManager.h"
@@ -83,7 +83,7 @@ HRESULT CImageCtrl::LoadImage(LONG imageHandle, ULONG)
 HRESULT CImageCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, BSTR, BSTR, IUnknown* model,
                                IUnknown* manager, IUnknown*, LONG status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         return Bind(View(name), View(text2), View(text3), model, manager, status);
     });
 }
@@ -98,8 +98,8 @@ HRESULT CImageCtrl::Bind(std::u16string_view name, std::u16string_view text2, st
     QRStatus::SetStatus(status);
     const LONG parType = GetParType();
     // Asked only to raise a failure other than a missing face; neither is kept.
-    display::QueryOptional<IGuiModel>(model);
-    display::QueryOptional<ISDKManager>(manager);
+    plat::QueryOptional<IGuiModel>(model);
+    plat::QueryOptional<ISDKManager>(manager);
     m_imageItem.QueryItemTexts(name, text2, text3, parType, model);
     const HRESULT texts = m_imageItem.QueryImageTexts(name, parType, model);
     if (FAILED(texts))
@@ -179,7 +179,7 @@ HRESULT CImageCtrl::SetCmdHandlerWnd(HWND window)
 
 HRESULT CImageCtrl::SetDisplayDlg(IUnknown* dialog)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         SetContainer(dialog);
         return S_OK;
     });

@@ -1,6 +1,6 @@
 #include "display/controls/ImageItem.h"
 
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/outside/guimodel/GuiModel.h"
 
@@ -8,13 +8,13 @@ namespace picturelens {
 
 HRESULT CImageItem::QueryImageTexts(std::u16string_view variableName, LONG parType, IUnknown* model)
 {
-    const plat::CComPtr<IGuiModel> gui = display::QueryOptional<IGuiModel>(model);
+    const plat::CComPtr<IGuiModel> gui = plat::QueryOptional<IGuiModel>(model);
     if (!gui)
         return 1;
     BSTR answer = nullptr;
     const HRESULT hr = gui->GetValueText(plat::CBstr(variableName).Get(), parType, &answer);
     std::u16string text = plat::CBstr::Adopt(answer).Text();
-    display::ThrowIfFailed(hr, IGuiModel::kIid);
+    plat::ThrowIfCallFailed(hr, IGuiModel::kIid);
     m_imageText = std::move(text);
     return hr;
 }

@@ -13,7 +13,7 @@ class CImageItem : public display::CDDItem {
 public:
     // The model's value text of the variable becomes the image text (empty
     // for a null answer). 1 without IGuiModel (the text unchanged); a
-    // failing query throws EDisplayError; else the query's result.
+    // failing query throws plat::EAutomationError; else the query's result.
     HRESULT QueryImageTexts(std::u16string_view variableName, LONG parType, IUnknown* model);
     const std::u16string& GetImageText() const { return m_imageText; }
 

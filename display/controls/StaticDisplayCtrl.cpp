@@ -1,8 +1,8 @@
 #include "display/controls/StaticDisplayCtrl.h"
 
-#include "display/base/DisplayError.h"
 #include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
@@ -191,12 +191,12 @@ HRESULT CStaticDisplayCtrl::AmbientChanged(DISPID id)
 HRESULT CStaticDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, BSTR, BSTR, IUnknown* model,
                                        IUnknown* manager, IUnknown* processing, LONG status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         SBinding binding{.name = std::u16string(View(name)),
                          .text2 = std::u16string(View(text2)),
                          .text3 = std::u16string(View(text3)),
                          .model = model,
-                         .manager = display::QueryOptional<ISDKManager>(manager),
+                         .manager = plat::QueryOptional<ISDKManager>(manager),
                          .processing = processing,
                          .status = status};
         return Bind(binding);
@@ -539,7 +539,7 @@ HRESULT CStaticDisplayCtrl::ModifyStyleStatic(ULONG add, ULONG, ULONG)
 
 HRESULT CStaticDisplayCtrl::SetInHeader(LONG inHeader, IUnknown* header)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         SetContainer(header);
         m_inHeader = inHeader != 0;
         RECT label = m_labelLink.GetRect();
@@ -600,7 +600,7 @@ void CStaticDisplayCtrl::ShowText(std::u16string_view text)
 
 HRESULT CStaticDisplayCtrl::SetStatus(VARIANT status)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         SetStateImage(SetStateInfo(&GetMainItem(), status));
         return S_OK;
     });
@@ -718,8 +718,8 @@ HRESULT CStaticDisplayCtrl::SetCmdHandlerWnd(HWND window)
 
 HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
-        const plat::CComPtr<IGuiModel> model = display::QueryOptional<IGuiModel>(presentation);
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
+        const plat::CComPtr<IGuiModel> model = plat::QueryOptional<IGuiModel>(presentation);
         IUnknown* const modelObject = model.Get();
         display::CValueItem& main = GetMainItem();
         main.ReadLanguage(modelObject);
@@ -769,7 +769,7 @@ HRESULT CStaticDisplayCtrl::SetHandling(VARIANT handling)
 
 HRESULT CStaticDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         SetContainer(dialog);
         return S_OK;
     });
@@ -777,7 +777,7 @@ HRESULT CStaticDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
 
 HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         display::CValueItem& main = GetMainItem();
         main.SetFormatText(std::u16string(View(format)));
         std::u16string text;
@@ -793,7 +793,7 @@ HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
 
 HRESULT CStaticDisplayCtrl::SetLabelRef(BSTR labelRef)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         const std::u16string_view reference = display::Trimmed(View(labelRef));
         if (!reference.empty())
             m_lastLabelKey = reference;
@@ -924,7 +924,7 @@ HRESULT CStaticDisplayCtrl::EnableSizeNotification(LONG enable)
 
 HRESULT CStaticDisplayCtrl::SetEnumeration(VARIANT enumeration)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         display::CValueItem& main = GetMainItem();
         if (main.SetValidEnumerations(enumeration, main.GetItemAttribute()) != S_OK)
             return S_FALSE;
@@ -940,7 +940,7 @@ HRESULT CStaticDisplayCtrl::SetExtEnumeration(VARIANT enumeration)
 
 HRESULT CStaticDisplayCtrl::SetRanges(VARIANT ranges)
 {
-    return display::GuardedEntry(kSource, [&]() -> HRESULT {
+    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         CRangeDisplayCtrl::SetRanges(ranges);
         if (!m_valueReceived)
             return S_OK;
@@ -953,7 +953,7 @@ HRESULT CStaticDisplayCtrl::SetRanges(VARIANT ranges)
 
 HRESULT CStaticDisplayCtrl::Update(LONG callbackId, VARIANT value)
 {
-    display::GuardedEntry(kSource, [&]() -> HRESULT {
+    plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         switch (callbackId) {
         case kValueSource: {
             // A copy first: the value may be the last value itself, re-delivered.

@@ -112,6 +112,9 @@ TEST(DemoOptionsTest, TheRunsOptionsAreTakenAsGiven)
     EXPECT_EQ(CDemoOptions::Parse({"--panel", "6", "--panel-time", "60000"}).panelTimeMs, 60000U) << "a minute";
     EXPECT_EQ(CDemoOptions::Parse({"--panel", "6", "--panel-time", "0"}).panelTimeMs, 0U) << "released at once";
     EXPECT_EQ(CDemoOptions::Parse({"--panel", "-1"}).panel, -1) << "any 32-bit id";
+    EXPECT_EQ(CDemoOptions::Parse({"--panel", "2", "--panel-page", "Analog input"}).panelPage, "Analog input")
+        << "a page by its label";
+    EXPECT_EQ(panel.panelPage, std::nullopt) << "no page: the panel as it opens";
 }
 
 TEST(DemoOptionsTest, BadUsageGivesTheReason)
@@ -141,6 +144,13 @@ TEST(DemoOptionsTest, BadUsageGivesTheReason)
         {"--panel beyond 32 bits", {"--panel", "4294967296"}, "option --panel takes a function id, not \"4294967296\""},
         {"--png without --panel", {"--png", "p.png"}, "option --png draws the panel of --panel"},
         {"--panel-time without --panel", {"--panel-time", "5"}, "option --panel-time keeps the panel of --panel open"},
+        {"--panel-page without --panel",
+         {"--panel-page", "Identification"},
+         "option --panel-page opens a page of the panel of --panel"},
+        {"--panel-page without a label", {"--panel", "2", "--panel-page"}, "option --panel-page needs a value"},
+        {"--panel-page twice",
+         {"--panel", "2", "--panel-page", "A", "--panel-page", "B"},
+         "option --panel-page is given twice"},
         {"--panel-time above an hour",
          {"--panel", "6", "--panel-time", "3600001"},
          "option --panel-time takes milliseconds from 0 to 3600000, not \"3600001\""},
@@ -167,7 +177,8 @@ TEST(DemoOptionsTest, TheUsageNamesEveryOption)
 {
     const std::string usage = CDemoOptions::Usage();
     for (const char* option : {"--project", "--open", "--device-type", "--set", "--no-device", "--silent-device",
-                               "--answer-delay", "--timeout", "--trace", "--virtual-time"})
+                               "--answer-delay", "--timeout", "--trace", "--virtual-time", "--panel", "--panel-page",
+                               "--panel-time", "--png"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

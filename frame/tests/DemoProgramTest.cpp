@@ -23,6 +23,7 @@ extern char** environ;
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct SProgramResult {
     int exitCode = -1;
@@ -139,8 +140,11 @@ TEST_F(DemoProgramTest, ThePanelOfOnlineParameterisationShowsTheDeviceMenuAboveT
     const SProgramResult result = Run({"--project", m_project, "--panel", "2", "--png", png, "--timeout", "5000"});
     EXPECT_THAT(result.out, HasSubstr("Panel of function 2: Hostpanels.ctrlGUIContainer, 1015 x 635 px\n"
                                       "  open for 8.0 s; the device read 0 records\n"
+                                      "  shown: [Identification] [Process value] [Calibration] [Analog input] "
+                                      "[Diagnosis]\n"
                                       "  drawn into " + png + "\n"))
         << result.err;
+    EXPECT_THAT(result.out, Not(HasSubstr("opened the page"))) << "no page without --panel-page";
     EXPECT_THAT(result.out, HasSubstr("  event: the panel closed\n  PrepareToRelease: agreed\n"))
         << "the panel tells the frame, then lets the DTM go";
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -159,6 +163,23 @@ TEST_F(DemoProgramTest, ThePanelOfOnlineParameterisationShowsTheDeviceMenuAboveT
                   BlackPixels(*shown, shown->Width() / 2, shown->Height() - kBigBar),
               kIndicatorArea / 8)
         << "not at the left";
+}
+
+// A page of the panel opened by its label: the picture shows the page's
+// rows instead of the top menu's folders.
+TEST_F(DemoProgramTest, ThePanelPageOptionDrawsThatPageWithTheDevicesValues)
+{
+    const std::string png = m_environment.File("identification.png").string();
+    const SProgramResult result = Run({"--project", m_project, "--panel", "2", "--panel-page", "Identification", "--png",
+                                       png, "--timeout", "5000"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("  opened the page \"Identification\"\n  open for 8.0 s; the device read "));
+    EXPECT_THAT(result.out, HasSubstr("[222]")) << "the manufacturer id the device holds";
+    const auto bytes = plat::CImageDecoder::ReadFile(png);
+    ASSERT_TRUE(bytes) << "the picture";
+    const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);
+    ASSERT_NE(shown, nullptr) << "a PNG";
+    EXPECT_EQ(YellowRuns(*shown, 20), 0) << "no folder of the top menu left";
 }
 
 // Bad usage or input ends with exit code 2, a failing DTM or device with 1;
@@ -183,6 +204,10 @@ TEST_F(DemoProgramTest, FailuresEndWithTheirCodeAndOneLine)
         {"unknown parameter", {"--set", "NO_SUCH=1"}, 2, "dtm_frame: the DTM has no parameter \"NO_SUCH\""},
         {"value that is no number", {"--set", "AI_PV_FTIME=fast"}, 2,
          "dtm_frame: the parameter \"AI_PV_FTIME\" takes a number, not \"fast\""},
+        {"value outside the range", {"--set", "AI_PV_FTIME=99"}, 2,
+         "dtm_frame: the value \"99\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"unknown page of the panel", {"--panel", "2", "--panel-page", "Status"}, 2,
+         "dtm_frame: the panel offers no page \"Status\"; it offers \"Identification\""},
         {"no device", {"--no-device"}, 1, "dtm_frame: the device does not answer"},
     };
     for (const SCase& test : cases) {

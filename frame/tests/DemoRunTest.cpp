@@ -110,6 +110,37 @@ TEST_F(DemoRunTest, TheTableShowsTheUploadMenuAsTheDeviceHoldsIt)
         EXPECT_THAT(TableLine(result.out, label), MatchesRegex(line)) << label;
 }
 
+// However late the device answers, the table is read after the upload has
+// read everything: every record of the upload menu lists its members, each
+// with its value read.
+TEST_F(DemoRunTest, EveryRecordListsItsMembersHoweverLateTheDeviceAnswers)
+{
+    for (const std::uint32_t delayMs : {0U, 10U, 200U, 450U, 1000U, 1900U}) {
+        CDemoOptions options = Options();
+        options.device.answerDelayMs = delayMs;
+        options.panel = 2;
+        options.panelTimeMs = 0;
+        std::ostringstream out;
+        CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, out);
+        ASSERT_TRUE(run.Execute()) << delayMs << " ms: " << out.str();
+        const std::vector<SParameterRow>& rows = run.UploadedRows();
+        std::size_t headings = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (!rows[row].IsHeading())
+                continue;
+            ++headings;
+            std::size_t members = 0;
+            for (std::size_t next = row + 1; next < rows.size() && rows[next].depth > rows[row].depth; ++next)
+                ++members;
+            EXPECT_GT(members, 0U) << delayMs << " ms: the record " << rows[row].label << "\n" << out.str();
+        }
+        EXPECT_EQ(headings, 1U) << delayMs << " ms: the upload menu's one record, Output scaling";
+        EXPECT_THAT(TableLine(out.str(), "  Output at 100 %"), MatchesRegex("  Output at 100 % +10\\.000 +ok"))
+            << delayMs << " ms";
+        EXPECT_THAT(TableLine(out.str(), "  Decimal places"), MatchesRegex("  Decimal places +2 +ok")) << delayMs << " ms";
+    }
+}
+
 TEST_F(DemoRunTest, TheMethodAndTheDownloadReachTheDevice)
 {
     CDemoRun run(Options(), FRAME_SCHEMA_FOLDER, m_in, m_out);
@@ -214,9 +245,10 @@ TEST_F(DemoRunTest, FailuresEndWithOneLineAndANonZeroCode)
 
 namespace {
 
-// A --set the DTM's parameter document cannot take is bad usage, found
-// while the DTM is only up: nothing is read from or written to the device.
-TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnlineStep)
+// A --set the DTM's core or its parameter document cannot take is bad
+// usage, found while the DTM is only up: nothing is read from or written
+// to the device.
+TEST_F(DemoRunTest, ASettingTheDtmCannotTakeIsBadUsageBeforeAnyOnlineStep)
 {
     struct SCase {
         const char* setting;
@@ -225,6 +257,15 @@ TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnl
     const SCase cases[] = {
         {"NO_SUCH_PARAMETER=1", "dtm_frame: the DTM has no parameter \"NO_SUCH_PARAMETER\""},
         {"AI_PV_FTIME=fast", "dtm_frame: the parameter \"AI_PV_FTIME\" takes a number, not \"fast\""},
+        {"AI_PV_FTIME=99",
+         "dtm_frame: the value \"99\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"AI_PV_FTIME=-0.5",
+         "dtm_frame: the value \"-0.5\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"AI_PV_FTIME=32.01",
+         "dtm_frame: the value \"32.01\" of the parameter \"AI_PV_FTIME\" is refused: the parameter allows 0..32"},
+        {"DEVICE_MAN_ID=5", "dtm_frame: the parameter \"DEVICE_MAN_ID\" is read-only: \"5\" cannot be set"},
+        {"DEVICE_SER_NUM=X1", "dtm_frame: the parameter \"DEVICE_SER_NUM\" is read-only: \"X1\" cannot be set"},
+        {"IDENTIFICATION_MENU=1", "dtm_frame: the DTM has no parameter \"IDENTIFICATION_MENU\""},
     };
     for (const SCase& c : cases) {
         const SRunResult result = RunProgram({"--project", m_project.string(), "--set", c.setting});
@@ -233,6 +274,18 @@ TEST_F(DemoRunTest, ASettingTheParameterDocumentCannotTakeIsBadUsageBeforeAnyOnl
         EXPECT_THAT(result.out, Not(HasSubstr("Upload from the simulated"))) << c.setting;
         EXPECT_THAT(result.out, Not(HasSubstr("Running the method"))) << c.setting;
     }
+}
+
+// The range's ends are values the variable takes: they reach the device.
+TEST_F(DemoRunTest, AValueAtTheEndOfTheRangeIsTakenAndDownloaded)
+{
+    CDemoOptions options = Options();
+    options.settings = {{"AI_PV_FTIME", "32"}};
+    CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, m_out);
+    ASSERT_TRUE(run.Execute()) << m_out.str();
+    EXPECT_EQ(*run.Channel().Image().Read(kFilterTimeRecord.slot, kFilterTimeRecord.index),
+              (CDeviceImage::CBytes{0x42, 0x00, 0x00, 0x00}))
+        << "the filter time 32.0 downloaded";
 }
 
 } // namespace

@@ -64,6 +64,41 @@ TEST_F(FrameContainerTest, TheProgressGoesToTheProgressLineAndOtherLinesAboveIt)
     EXPECT_THAT(m_out.str(), HasSubstr("DTM error: Device"));
 }
 
+// The DTM tells a job's end before it hides the job's progress (at the
+// percent of its last item): the progress ends first, at 100 % when the
+// job succeeded, and the hide that follows adds nothing.
+TEST_F(FrameContainerTest, AJobsProgressEndsBeforeItsFinishedEventAtFullWhenItSucceeded)
+{
+    struct SCase {
+        const char* label;
+        std::function<void(CFrameContainer&, BSTR, VARIANT_BOOL)> finish;
+        VARIANT_BOOL success;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"upload succeeded", [](CFrameContainer& f, BSTR id, VARIANT_BOOL ok) { f.OnUploadFinished(id, ok); },
+         VARIANT_TRUE, "PT-101: Job ...\nPT-101: Job 100 %\n  event: upload finished, succeeded\n"},
+        {"download succeeded", [](CFrameContainer& f, BSTR id, VARIANT_BOOL ok) { f.OnDownloadFinished(id, ok); },
+         VARIANT_TRUE, "PT-101: Job ...\nPT-101: Job 100 %\n  event: download finished, succeeded\n"},
+        {"download failed", [](CFrameContainer& f, BSTR id, VARIANT_BOOL ok) { f.OnDownloadFinished(id, ok); },
+         VARIANT_FALSE, "PT-101: Job ...\nPT-101: Job 92 %\n  event: download finished, failed\n"},
+        {"function succeeded",
+         [](CFrameContainer& f, BSTR id, VARIANT_BOOL ok) { f.OnInvokedFunctionFinished(id, ok); }, VARIANT_TRUE,
+         "PT-101: Job ...\nPT-101: Job 100 %\n  event: function finished, succeeded\n"},
+    };
+    for (const SCase& test : cases) {
+        std::ostringstream out;
+        const auto frame = plat::CreateComObject<CFrameContainer>(u"/frame/FDTSchemas", u"/projects", out, false);
+        frame->OnProgress(m_tag.Get(), plat::CBstr(u"Job").Get(), 0, VARIANT_TRUE);
+        frame->OnProgress(m_tag.Get(), plat::CBstr(u"Job").Get(), 92, VARIANT_TRUE);
+        test.finish(*frame, plat::CBstr(u"JOB-1").Get(), test.success);
+        frame->OnProgress(m_tag.Get(), plat::CBstr(u"").Get(), 0, VARIANT_FALSE);
+        EXPECT_EQ(out.str(), test.expected) << test.label;
+        EXPECT_FALSE(frame->ProgressShown()) << test.label;
+        EXPECT_EQ(frame->ProgressesHidden(), 1) << test.label << ": ended once";
+    }
+}
+
 TEST_F(FrameContainerTest, TheContainerGrantsTheLockCountsSavesAndRefusesUserInterfaces)
 {
     struct SCase {

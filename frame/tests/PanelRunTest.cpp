@@ -21,10 +21,14 @@
 
 namespace {
 
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using SRead = CSimulatedChannel::SRecordRead;
 using SRecord = std::pair<std::int32_t, std::int32_t>;
 
 constexpr std::int32_t kProcessValueFunction = 6;
+constexpr std::int32_t kOnlineParameterisation = 2;
 constexpr std::uint32_t kMinuteMs = 60000;
 // The refresh collects on its first trigger tick (2 s), frees itself on the
 // second (4 s), and the asynchronizer's next tick starts the first read.
@@ -122,6 +126,75 @@ TEST_F(PanelRunTest, TheProcessValuePanelReadsOldestFirstShowsTheDeviceAndLetsTh
     EXPECT_EQ(plat::CEventLoop::Current().TimerCount(), 0u) << "none left after the DTM";
     ASSERT_NE(panel.contextAddress, 0) << "the panel's core context";
     EXPECT_EQ(LiveLibraryContext(panel.contextAddress), nullptr) << "gone with the DTM";
+}
+
+// The online parameterisation opens on the top menu's folders; the frame
+// opens one by its label as the user does, by a click, and the page then
+// shows the device's values (the filter time the device holds, 2.0, not
+// the description's 0.5) with their units, and reads what is not yet read.
+TEST_F(PanelRunTest, APageOfTheOnlineParameterisationOpensByItsLabelAndShowsTheDevice)
+{
+    struct SCase {
+        const char* page;
+        std::vector<std::string> shown;
+        bool reads;
+    };
+    const SCase cases[] = {
+        {"Identification", {"222"}, false},
+        {"Analog input", {"Linear", "bar", "2.000", "9.000"}, false},
+        {"Process value", {"3.750", "Good"}, true},
+    };
+    for (const SCase& test : cases) {
+        CDemoOptions options = PanelOptions();
+        options.panel = kOnlineParameterisation;
+        options.panelPage = test.page;
+        options.panelTimeMs = CDemoOptions::kDefaultPanelTimeMs;
+        std::ostringstream out;
+        CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, out);
+        CDeviceImage& device = run.Channel().Image();
+        device.Put(kFilterTimeRecord.slot, kFilterTimeRecord.index, {0x40, 0x00, 0x00, 0x00});
+        device.Put(kPrimaryValueRecord.slot, kPrimaryValueRecord.index, {0x40, 0x70, 0x00, 0x00, 0x80});
+        ASSERT_TRUE(run.Execute()) << test.page << out.str();
+        const SPanelSession& panel = run.Panel();
+        EXPECT_THAT(out.str(), HasSubstr(std::string("opened the page \"") + test.page + "\"")) << test.page;
+        for (const std::string& text : test.shown)
+            EXPECT_THAT(panel.shown, Contains(text)) << test.page << ": " << out.str();
+        EXPECT_THAT(panel.shown, Not(Contains("Diagnosis"))) << test.page << ": the top menu's folders are gone";
+        EXPECT_EQ(!panel.reads.empty(), test.reads) << test.page << ": " << out.str();
+        EXPECT_TRUE(panel.released) << test.page;
+    }
+}
+
+// Without a page the panel shows the top menu's folders and opens none.
+TEST_F(PanelRunTest, WithoutAPageThePanelShowsTheTopMenusFolders)
+{
+    CDemoOptions options = PanelOptions();
+    options.panel = kOnlineParameterisation;
+    options.panelTimeMs = CDemoOptions::kDefaultPanelTimeMs;
+    CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, m_out);
+    ASSERT_TRUE(run.Execute()) << m_out.str();
+    EXPECT_EQ(run.Panel().shown, (std::vector<std::string>{"Identification", "Process value", "Calibration",
+                                                           "Analog input", "Diagnosis"}));
+    EXPECT_THAT(m_out.str(), Not(HasSubstr("opened the page")));
+}
+
+// A label the panel does not show is bad usage, named with the labels it
+// shows; the panel and the DTM are still let go.
+TEST_F(PanelRunTest, AnUnknownPageIsBadUsageNamingThePagesThePanelOffers)
+{
+    CDemoOptions options = PanelOptions();
+    options.panel = kOnlineParameterisation;
+    options.panelPage = "Identifikation";
+    CDemoRun run(std::move(options), FRAME_SCHEMA_FOLDER, m_in, m_out);
+    try {
+        run.Execute();
+        ADD_FAILURE() << "no page \"Identifikation\": " << m_out.str();
+    } catch (const EUsageError& error) {
+        EXPECT_STREQ(error.what(), "the panel offers no page \"Identifikation\"; it offers \"Identification\", "
+                                   "\"Process value\", \"Calibration\", \"Analog input\", \"Diagnosis\"");
+    }
+    EXPECT_EQ(Count(run.Frame().Events(), "OnPreparedToRelease"), 1u) << "the DTM let go";
+    EXPECT_EQ(plat::CEventLoop::Current().TimerCount(), 0u) << "no timer left";
 }
 
 } // namespace

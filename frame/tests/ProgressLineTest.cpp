@@ -81,6 +81,34 @@ TEST(ProgressLineTest, ElsewhereAProgressGivesALineWhenItStartsAndOneWhenItEnds)
         << "percentages beyond 0 and 100 count as the nearer end; a new title starts a new progress";
 }
 
+TEST(ProgressLineTest, EndingAProgressFillsItWhenTheJobSucceededAndKeepsItsPercentWhenNot)
+{
+    struct SCase {
+        const char* label;
+        bool terminal;
+        bool succeeded;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {"elsewhere, succeeded", false, true, "PT: Read ...\nPT: Read 100 %\n"},
+        {"elsewhere, failed", false, false, "PT: Read ...\nPT: Read 95 %\n"},
+        {"terminal, succeeded", true, true,
+         "\rPT: Read [###################-] 95 %\rPT: Read [####################] 100 %\n"},
+        {"terminal, failed", true, false,
+         "\rPT: Read [###################-] 95 %\rPT: Read [###################-] 95 %\n"},
+    };
+    for (const SCase& test : cases) {
+        std::ostringstream out;
+        CProgressLine progress(out, test.terminal);
+        progress.Update(u"PT", u"Read", 95, true);
+        progress.End(test.succeeded);
+        progress.End(test.succeeded);
+        progress.Update(u"PT", u"", 0, false);
+        EXPECT_EQ(out.str(), test.expected) << test.label << ": ended once, the hide after it adds nothing";
+        EXPECT_FALSE(progress.Shown()) << test.label;
+    }
+}
+
 TEST(ProgressLineTest, TitlesCannotSteerTheTerminal)
 {
     std::ostringstream out;

@@ -277,9 +277,13 @@ void CKVXMenuItem::Invalidate() const
     WinSDK_InvalidateWindow(hWnd());
 }
 
+// The window's text is the caption, so that whoever reads the windows
+// (a frame, a test) finds the command by what it shows.
 void CKVXMenuItem::SetCaption(std::u16string caption)
 {
     Let(m_caption, std::move(caption), u"Caption");
+    if (hWnd())
+        SetWindowTextW(hWnd(), m_caption.c_str());
 }
 
 void CKVXMenuItem::SetItemBackColor(OLE_COLOR color)
@@ -524,6 +528,7 @@ HRESULT CKVXMenuItem::OnWriteProperties(const plat::CPropertyBagFace& bag)
 
 void CKVXMenuItem::OnWindowCreated()
 {
+    SetWindowTextW(hWnd(), m_caption.c_str());
     ApplyBorderStyle();
     EnableWindow(hWnd(), m_enabled ? TRUE : FALSE);
 }

@@ -12,6 +12,8 @@
 // noticed by the 70 ms timer "tmrHit", which exists only while the
 // pointer is over the item.
 //
+// The control window's text is the caption.
+//
 // Positions, sizes and Margin are pixels of the client area. Every let
 // that changes a value stores it, tells the container the property changed
 // and repaints; the sets of Font, Icon and IconDisabled always do. Fourteen

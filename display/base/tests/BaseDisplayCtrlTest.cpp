@@ -4,7 +4,8 @@
 // settings, with the model's failures ending an entry point as its code and
 // error information.
 #include "display/base/BaseDisplayCtrl.h"
-#include "display/base/DisplayError.h"
+#include "platform/com/AutomationError.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
@@ -196,9 +197,9 @@ TEST_F(BaseDisplayCtrlModelTest, TheDeviceHelpIsSwitchedOffOnlyByAnExactTRUE)
 TEST_F(BaseDisplayCtrlModelTest, AFailingModelEndsTheEntryPointWithItsCodeAndErrorInformation)
 {
     m_model->AnswerWith(EGuiModelOperation::Setting, E_FAIL);
-    EXPECT_THROW(m_control.IsDeviceHelpSwitchedOff(u"Module1"), display::EDisplayError) << "the call throws";
+    EXPECT_THROW(m_control.IsDeviceHelpSwitchedOff(u"Module1"), plat::EAutomationError) << "the call throws";
 
-    const HRESULT result = display::GuardedEntry(u"X27Gui.StaticDisplayCtrl", [&] {
+    const HRESULT result = plat::AutomationEntryPoint(u"X27Gui.StaticDisplayCtrl", [&] {
         m_control.IsDeviceHelpSwitchedOff(u"Module1");
         return S_OK;
     });
@@ -212,7 +213,7 @@ TEST_F(BaseDisplayCtrlModelTest, AFailingModelEndsTheEntryPointWithItsCodeAndErr
     error->GetSource(source.Out());
     EXPECT_EQ(source.View(), u"X27Gui.StaticDisplayCtrl") << "the entry point's source";
 
-    EXPECT_EQ(display::GuardedEntry(u"x", [] { return S_FALSE; }), S_FALSE) << "a body's own result passes";
+    EXPECT_EQ(plat::AutomationEntryPoint(u"x", [] { return S_FALSE; }), S_FALSE) << "a body's own result passes";
 }
 
 TEST_F(BaseDisplayCtrlModelTest, TextsAndLabelsComeFromTheModelAndAreEmptyWithoutOne)
@@ -223,7 +224,7 @@ TEST_F(BaseDisplayCtrlModelTest, TextsAndLabelsComeFromTheModelAndAreEmptyWithou
     EXPECT_EQ(m_control.GetModelLabel(u"lblValue"), u"Value") << "label by key";
     EXPECT_EQ(m_control.GetModelText(u"unknown"), u"") << "an unknown key";
     m_model->AnswerWith(EGuiModelOperation::LabelByKey, E_UNEXPECTED);
-    EXPECT_THROW(m_control.GetModelLabel(u"lblValue"), display::EDisplayError) << "a failing lookup";
+    EXPECT_THROW(m_control.GetModelLabel(u"lblValue"), plat::EAutomationError) << "a failing lookup";
 
     CBaseDisplayCtrl without;
     EXPECT_EQ(without.GetModelText(u"toolInfoPressEnter"), u"") << "no model";

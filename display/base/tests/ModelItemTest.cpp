@@ -1,8 +1,8 @@
 // The main display item: what the GUI model says of the variable, the menu
 // objects and description processing that writing needs, and the editing
 // path through the SDK manager.
-#include "display/base/DisplayError.h"
 #include "display/base/ModelItem.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/SafeArray.h"
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
@@ -72,8 +72,8 @@ TEST_F(ModelItemTest, AQueryWithoutTheModelInterfaceOrAFailingModelChangesNothin
                                     .text4 = u"", .text5 = u""});
     m_model->AnswerWith(EGuiModelOperation::ItemTexts, E_FAIL);
     m_model->AnswerWith(EGuiModelOperation::ItemType, E_UNEXPECTED);
-    EXPECT_THROW(m_item.QueryItemTexts(u"TEMP", u"", u"", 2, Model()), display::EDisplayError) << "texts";
-    EXPECT_THROW(m_item.QueryItemType(u"TEMP", 2, Model()), display::EDisplayError) << "type";
+    EXPECT_THROW(m_item.QueryItemTexts(u"TEMP", u"", u"", 2, Model()), plat::EAutomationError) << "texts";
+    EXPECT_THROW(m_item.QueryItemType(u"TEMP", 2, Model()), plat::EAutomationError) << "type";
     EXPECT_EQ(m_item.GetItemText1(), u"Temperature") << "nothing stored from a failing call";
     EXPECT_TRUE(m_item.HasLabelReference()) << "the flag is kept";
     EXPECT_EQ(m_item.GetDataType(), 4) << "the type is kept";

@@ -3,9 +3,9 @@
 // block line of the label tip from a block reference and the GUI model's
 // block label, and the variable line.
 #include "display/base/BaseDisplayCtrl.h"
-#include "display/base/DisplayError.h"
 #include "display/base/ModelItem.h"
 #include "display/base/VariantVector.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/SafeArray.h"
 #include "testsupport/RecordingGuiModel.h"
 
@@ -98,7 +98,7 @@ TEST_F(StatusInfoTest, AFailingModelTextEndsTheCallAndAnErrorOfZeroNeedsNoText)
     EXPECT_EQ(m_control.SetStateInfo(&m_item, CVariantVector::Make({CVariant(5), CVariant(0), CVariant(u"")})), 5)
         << "error code 0 looks up no text";
     EXPECT_THROW(m_control.SetStateInfo(&m_item, CVariantVector::Make({CVariant(5), CVariant(12), CVariant(u"x")})),
-                 display::EDisplayError)
+                 plat::EAutomationError)
         << "the model's failure";
 }
 

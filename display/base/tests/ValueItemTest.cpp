@@ -1,10 +1,10 @@
 // The value item: the text and the lamp of an observed value by its data
 // type, the enumerators it shows, writing a value, the width of the
 // enumeration labels, and the language of its texts.
-#include "display/base/DisplayError.h"
 #include "display/base/LanguageText.h"
 #include "display/base/LocaleSettings.h"
 #include "display/base/ValueItem.h"
+#include "platform/com/AutomationError.h"
 #include "platform/com/SafeArray.h"
 #include "platform/joinery/testing/RecordingAsyncStatus.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
@@ -273,7 +273,7 @@ TEST_F(ValueItemTest, QueryItemInfoAsksForTheEnumerationsAsParameterType2)
     EXPECT_EQ(unknown.QueryItemInfo(u"UNKNOWN", 1, Model()), S_FALSE) << "the last query's result";
     EXPECT_EQ(unknown.QueryItemInfo(u"V", 1, nullptr), 1) << "no model";
     m_model->AnswerWith(EGuiModelOperation::ItemInformation, E_FAIL);
-    EXPECT_THROW(unknown.QueryItemInfo(u"V", 1, Model()), display::EDisplayError) << "a failing model";
+    EXPECT_THROW(unknown.QueryItemInfo(u"V", 1, Model()), plat::EAutomationError) << "a failing model";
 
     m_model->AnswerWith(EGuiModelOperation::ItemInformation, S_OK);
     m_model->SetItemData(u"V", CVariant(5));
@@ -345,7 +345,7 @@ TEST_F(ValueItemTest, TheLanguageComesFromTheModelWithEnglishFirst)
     EXPECT_EQ(item.ReadLanguage(nullptr), 1) << "no model";
     EXPECT_EQ(item.GetLanguage(), u"en") << "English without a model";
     m_model->AnswerWith(EGuiModelOperation::Language, E_FAIL);
-    EXPECT_THROW(item.ReadLanguage(Model()), display::EDisplayError) << "a failing model";
+    EXPECT_THROW(item.ReadLanguage(Model()), plat::EAutomationError) << "a failing model";
     EXPECT_EQ(item.GetLanguage(), u"en") << "English after a failure";
     m_model->AnswerWith(EGuiModelOperation::Language, S_FALSE);
     EXPECT_EQ(item.ReadLanguage(Model()), S_FALSE) << "S_FALSE";
@@ -408,7 +408,7 @@ TEST_F(ValueItemTest, TheLabelReferenceListKeepsTheFirstLabelOfAKey)
     EXPECT_EQ(item.QueryLabelRefList(u"V", Model(), list), S_OK) << "another shape";
     EXPECT_TRUE(list.empty()) << "emptied";
     m_model->AnswerWith(EGuiModelOperation::ItemList, E_FAIL);
-    EXPECT_THROW(item.QueryLabelRefList(u"V", Model(), list), display::EDisplayError) << "a failing model";
+    EXPECT_THROW(item.QueryLabelRefList(u"V", Model(), list), plat::EAutomationError) << "a failing model";
     EXPECT_EQ(item.QueryLabelRefList(u"V", nullptr, list), 1) << "no model";
 }
 

@@ -4,6 +4,10 @@
 #include "platform/com/ErrorInfo.h"
 #include "testsupport/platform/ComTest.h"
 
+#include "platform/com/Dispatch.h"
+#include "platform/com/EnumVariant.h"
+
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +21,45 @@ plat::SErrorDetails TakeDetails()
     plat::TakeErrorDetails(details);
     return details;
 }
+
+struct SRaised {
+    std::u16string source;
+    std::u16string description;
+    GUID interfaceId{};
+};
+
+// The thread's error information, taken; a marker identifier when none.
+SRaised TakeRaised()
+{
+    SRaised raised;
+    raised.interfaceId = plat::MakeGuid("FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF");
+    plat::CComPtr<IErrorInfo> error;
+    if (GetErrorInfo(0, error.Out()) != S_OK)
+        return raised;
+    plat::CBstr source, description;
+    error->GetSource(source.Out());
+    error->GetDescription(description.Out());
+    error->GetGUID(&raised.interfaceId);
+    raised.source = source.View();
+    raised.description = description.View();
+    return raised;
+}
+
+// An object whose every query answers the same code (with itself on success).
+class CQueryAnswer final : public IUnknown {
+public:
+    explicit CQueryAnswer(HRESULT answer) : m_answer(answer) {}
+    HRESULT QueryInterface(REFIID, void** object) override
+    {
+        *object = SUCCEEDED(m_answer) ? this : nullptr;
+        return m_answer;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+
+private:
+    HRESULT m_answer;
+};
 
 } // namespace
 
@@ -60,6 +103,47 @@ TEST_F(AutomationErrorTest, AnEntryPointAnswersEachExceptionAsItsFailure)
     EXPECT_EQ(plat::AutomationEntryPoint(u"Lib", [] { throw std::bad_alloc(); }), E_OUTOFMEMORY) << "no memory";
     EXPECT_EQ(plat::AutomationEntryPoint(u"Lib", [] { return S_FALSE; }), S_FALSE) << "the body's own result";
     EXPECT_EQ(plat::AutomationEntryPoint(u"Lib", [] {}), S_OK) << "a body without a result";
+}
+
+TEST_F(AutomationErrorTest, AFailedCallNamesItsCodeAndInterfaceAndReportsFromTheEntryPoint)
+{
+    CQueryAnswer unexpected(E_UNEXPECTED);
+    const struct {
+        const char* label;
+        std::function<void()> body;
+        HRESULT code;
+        std::u16string source;
+        std::u16string description;
+        GUID interfaceId;
+    } cases[] = {
+        {"a failed call", [] { plat::ThrowIfCallFailed(E_FAIL, IDispatch::kIid); }, E_FAIL, u"Lib",
+         u"Error 0x80004005", IDispatch::kIid},
+        {"a thrown call error", [] { throw plat::FailedCallError(E_POINTER, IEnumVARIANT::kIid); }, E_POINTER,
+         u"Lib", u"Error 0x80004003", IEnumVARIANT::kIid},
+        {"a query that fails otherwise", [&] { plat::QueryOptional<IDispatch>(&unexpected); }, E_UNEXPECTED, u"Lib",
+         u"Error 0x8000FFFF", IDispatch::kIid},
+        {"an error with a source of its own",
+         [] { throw plat::EAutomationError(VbError(394), u"KVXEdit", u"Get not supported at design time."); },
+         VbError(394), u"KVXEdit", u"Get not supported at design time.", GUID_NULL},
+        {"no memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, u"Lib", u"Out of memory", GUID_NULL},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::AutomationEntryPoint(u"Lib", c.body), c.code) << c.label;
+        const SRaised raised = TakeRaised();
+        EXPECT_EQ(raised.source, c.source) << c.label << ": the source";
+        EXPECT_EQ(raised.description, c.description) << c.label << ": the description";
+        EXPECT_EQ(raised.interfaceId, c.interfaceId) << c.label << ": the interface";
+    }
+}
+
+TEST_F(AutomationErrorTest, AnOptionalInterfaceIsNullWhereTheObjectLacksItAndSuccessPasses)
+{
+    CQueryAnswer lacking(E_NOINTERFACE);
+    CQueryAnswer having(S_OK);
+    EXPECT_EQ(plat::QueryOptional<IDispatch>(nullptr).Get(), nullptr) << "no object";
+    EXPECT_EQ(plat::QueryOptional<IDispatch>(&lacking).Get(), nullptr) << "no such interface";
+    EXPECT_NE(plat::QueryOptional<IDispatch>(&having).Get(), nullptr) << "the interface";
+    EXPECT_NO_THROW(plat::ThrowIfCallFailed(S_FALSE, IDispatch::kIid)) << "S_FALSE is a success";
 }
 
 TEST_F(AutomationErrorTest, EveryStepRunsWhenTheOnesBeforeItFail)

@@ -178,6 +178,16 @@ TEST_F(KVXMenuItemTest, ANewItemTakesItsDefaultsAndTheAmbientLookAndWritesNothin
     EXPECT_EQ(written, std::vector<std::u16string>{u"BackColor"}) << "only what differs from its default";
 }
 
+TEST_F(KVXMenuItemTest, TheWindowShowsTheCaptionAsItsText)
+{
+    CKVXMenuItem& item = Create();
+    EXPECT_EQ(plat::GetWindowTextString(item.hWnd()), u"Menu") << "the default caption from the window's start";
+    item.SetCaption(u"Identification");
+    EXPECT_EQ(plat::GetWindowTextString(item.hWnd()), u"Identification") << "a new caption";
+    item.SetCaption(u"");
+    EXPECT_EQ(plat::GetWindowTextString(item.hWnd()), u"") << "no caption";
+}
+
 TEST_F(KVXMenuItemTest, TheFourteenEntriesAreWrittenInTheirOrderAndReadBack)
 {
     CKVXMenuItem& item = Create();

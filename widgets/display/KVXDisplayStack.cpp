@@ -1,5 +1,6 @@
 #include "widgets/display/KVXDisplayStack.h"
 
+#include "platform/base/RuntimeText.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
@@ -39,14 +40,6 @@ VARTYPE DeclaredType(std::u16string_view parameter)
     if (parameter == u"bChanged")
         return VT_BOOL;
     return VT_I4;
-}
-
-std::u16string Decimal(LONG number)
-{
-    std::u16string text;
-    for (const char c : std::to_string(number))
-        text += static_cast<char16_t>(c);
-    return text;
 }
 
 // One side of a modal page: the margin `at` on both sides when that leaves
@@ -195,7 +188,7 @@ void CKVXDisplayStack::Activate(LONG pageIndex)
                 return;
             break;
         }
-        DebugTrace_Trace(u"Close Page = " + Decimal(top) + u" " + m_pages.KeyAt(top), 0);
+        DebugTrace_Trace(u"Close Page = " + plat::DecimalText(top) + u" " + m_pages.KeyAt(top), 0);
         RemoveTopPage();
         DebugTrace_Trace(u"Close Page done", 0);
         closedAny = true;
@@ -215,7 +208,7 @@ void CKVXDisplayStack::ActivateTopPage()
     panel.ItemArea().SetVisible(true);
     page.Display().SetTabStop(true);
     plat::ThrowIfFailed(panel.SetItemFocus(CVariant(static_cast<INT>(0))));
-    DebugTrace_Trace(u"Raise PageActivate " + Decimal(top), 0);
+    DebugTrace_Trace(u"Raise PageActivate " + plat::DecimalText(top), 0);
     RaisePageEvent(fieldwidgets::kStackPageActivate, u"PageActivate", top);
     DebugTrace_Trace(u"PageActivate done", 0);
 }

@@ -4,8 +4,16 @@
 # Every test program compiles with the thread flag, not only those whose
 # packages bring it (glib's flags do): they share one precompiled header,
 # which clang refuses under a different thread flag.
+# g++ 12 warns of std::string copies inlined into the test sources that
+# take the standard headers from the precompiled header (-Warray-bounds on
+# a memcpy "out of the bounds" of a local string); the same sources compile
+# clean without the header, and the sanitizer build checks these programs'
+# bounds as they run, so the warning is switched off for them alone.
 function(dtm_test_code_options target)
   target_compile_options(${target} PRIVATE -pthread)
+  if(DTM_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
   if(DTM_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()

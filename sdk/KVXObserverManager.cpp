@@ -4,6 +4,7 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/base/Clock.h"
 #include "platform/com/VariantBool.h"
+#include "sdk/SDKDDObjectID.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SDKObjectObserver.h"
 
@@ -187,7 +188,7 @@ void CKVXObserverManager::RunBatch(IDDProcessingModel& model)
 
 bool CKVXObserverManager::IsMessageLoopBusy() const
 {
-    return m_messageLoopBusy && m_messageLoopBusy();
+    return m_messageLoop.IsBusy();
 }
 
 ObserverEntry* CKVXObserverManager::ChooseSlot()
@@ -329,12 +330,21 @@ bool CKVXObserverManager::ServeArray(IDDProcessingModel& model, std::int32_t id,
         return false;
     ++m_updatesRunning;
     slot->updateNeeded = false;
+    const auto typed = static_cast<i_enumDDAccessType>(access);
     i_enumDDBuiltinResponses response = i_BI_SUCCESS;
-    bool readStarted = false;
-    if (SUCCEEDED(model.AsyncReadARRAY(static_cast<i_enumDDAccessType>(access), &definition, &response)) &&
-        response == i_BI_SUCCESS) {
+    // A failed call counts as an answer other than success.
+    const bool readStarted =
+        SUCCEEDED(model.AsyncReadARRAY(typed, &definition, &response)) && response == i_BI_SUCCESS;
+    if (readStarted) {
+        // The read's end shows the array.
         TakeReadSlot(id);
-        readStarted = true;
+    } else {
+        // No read comes (an offline array, one available already): the
+        // stored array is all there is.
+        plat::CComPtr<ICDDArray> array;
+        model.get_Array(typed, &definition, array.Out());
+        if ((slot = LiveSlot(id, access)) && !slot->obsolete)
+            HandOver(*slot, array.Get());
     }
     --m_updatesRunning;
     return readStarted;
@@ -462,8 +472,7 @@ HRESULT CKVXObserverManager::GetObjectObserver(ISDKDDObjectID* objectId, ISDKObj
     LONG id = 0;
     objectId->get_AccessType(&accessType);
     objectId->get_ID(&id);
-    // Any non-zero access type is the offline store.
-    const std::int32_t access = accessType == 0 ? 0 : 1;
+    const std::int32_t access = StoreAccess(accessType);
     if (!m_status[access])
         return S_FALSE;
     plat::CComPtr<ICDDDefinition> definition;

@@ -33,6 +33,7 @@
 #include "platform/joinery/Joinery.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/loop/MessageTarget.h"
+#include "sdk/MessageLoopGuard.h"
 #include "sdk/ObserverQueue.h"
 #include "sdk/ProcessingLock.h"
 
@@ -73,9 +74,9 @@ public:
     // The status of a grant the host comm server failed.
     static constexpr LONG kExclusiveFailed = -1;
 
-    // Whether the thread's message loop is busy: no device read may start
-    // then, and only offline slots are served. None: never busy.
-    using BusyQuery = std::function<bool()>;
+    // While the thread's message loop is busy (CMessageLoopGuard) no device
+    // read starts and only offline slots are served.
+    using BusyQuery = CMessageLoopGuard::BusyQuery;
     // Whether the observer holds no usable copy of the object. None: the
     // observer's own NeedsUpdate.
     using NeedsUpdateQuery = std::function<bool(CSDKObjectObserver& observer, ICDDObject* object)>;
@@ -104,7 +105,9 @@ public:
     HRESULT Initialize(IDDContext* context, CSDKManager* owner);
     HRESULT GetObjectObserver(ISDKDDObjectID* objectId, ISDKObjectObserver** observer);
     void SetObserverFactory(ObserverFactory factory) { m_observerFactory = std::move(factory); }
-    void SetMessageLoopBusyQuery(BusyQuery query) { m_messageLoopBusy = std::move(query); }
+    // A test's answer in place of the message-loop object's.
+    void SetMessageLoopBusyQuery(BusyQuery query) { m_messageLoop.SetBusyQuery(std::move(query)); }
+    const CMessageLoopGuard& MessageLoop() const { return m_messageLoop; }
     void SetNeedsUpdateQuery(NeedsUpdateQuery query) { m_needsUpdate = std::move(query); }
     // One batch; 1 without a context, else 0.
     std::intptr_t OnTimer();
@@ -264,7 +267,7 @@ private:
     std::unique_ptr<CProcessingLock> m_ownLock = std::make_unique<CProcessingLock>();
     CProcessingLock* m_lock = nullptr;
     ObserverFactory m_observerFactory;
-    BusyQuery m_messageLoopBusy;
+    CMessageLoopGuard m_messageLoop;
     NeedsUpdateQuery m_needsUpdate;
     std::unique_ptr<plat::CMessageTarget> m_target;
 };

@@ -24,5 +24,14 @@ private:
     LONG m_id = 0;
 };
 
+// The store an identity's access type names: 0 for 0, the online store,
+// and 1, the offline store, for any other value a module passes as its
+// offline flag (an automation True, -1, among them). Everything that takes
+// an identity into the stores decides by this.
+constexpr LONG StoreAccess(LONG accessType)
+{
+    return accessType != 0 ? 1 : 0;
+}
+
 // A new identity with its one reference; null when memory runs out.
 plat::CComPtr<ISDKDDObjectID> CreateSDKDDObjectID(LONG accessType, LONG id);

@@ -2,6 +2,7 @@
 
 #include "core/com/InformationInterfaces.h"
 #include "platform/com/Bstr.h"
+#include "sdk/SDKDDObjectID.h"
 #include "sdk/SDKManager.h"
 
 namespace {
@@ -268,7 +269,7 @@ void CSDKDDProcessing::PostNext()
 
 bool CSDKDDProcessing::Paused() const
 {
-    return !m_manager || (m_messageLoopBusy && m_messageLoopBusy()) || m_lockUpdate || m_manager->IsExclusiveActive();
+    return !m_manager || m_messageLoop.IsBusy() || m_lockUpdate || m_manager->IsExclusiveActive();
 }
 
 std::intptr_t CSDKDDProcessing::HandleQueue()
@@ -301,7 +302,7 @@ CSDKDDProcessing::SResolved CSDKDDProcessing::Resolve(ISDKDDObjectID* object) co
     LONG accessType = 0;
     object->get_AccessType(&accessType);
     object->get_ID(&resolved.id);
-    resolved.access = accessType != 0 ? 1 : 0;
+    resolved.access = StoreAccess(accessType);
     const plat::CComPtr<IDDStatus> store = Store(resolved.access);
     if (store && FAILED(store->get_DefinitionById(resolved.id, resolved.definition.Out())))
         resolved.definition.Reset();

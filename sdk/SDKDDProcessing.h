@@ -33,6 +33,7 @@
 #include "platform/com/RefCount.h"
 #include "platform/joinery/Joinery.h"
 #include "platform/loop/MessageTarget.h"
+#include "sdk/MessageLoopGuard.h"
 
 #include <cstdint>
 #include <deque>
@@ -108,7 +109,7 @@ public:
         kExitRecord,
     };
 
-    using BusyQuery = std::function<bool()>;
+    using BusyQuery = CMessageLoopGuard::BusyQuery;
 
     // A processing-model call's Boolean; False for a call that fails with
     // an error HRESULT, whose out value was never set.
@@ -141,8 +142,8 @@ public:
     // What SetManager reads from the setting "AuditTrailEnabled", for tests
     // whose manager has no device key.
     void SetAuditTrailEnabled(bool enabled) { m_auditTrail = enabled; }
-    // Whether the thread's message loop is busy; none: never busy.
-    void SetMessageLoopBusyQuery(BusyQuery query) { m_messageLoopBusy = std::move(query); }
+    // A test's answer in place of the message-loop object's.
+    void SetMessageLoopBusyQuery(BusyQuery query) { m_messageLoop.SetBusyQuery(std::move(query)); }
     void QueueRequest(LONG kind, ISDKDDObjectID* container, ISDKDDObjectID* item, const VARIANT* value,
                       ISDKAsyncStatus* status);
     // One request at most; always 0.
@@ -155,6 +156,7 @@ public:
     bool IsAuditTrailEnabled() const { return m_auditTrail; }
     LONG ConnectionState() const { return m_connectionState; }
     bool IsUpdateLocked() const { return m_lockUpdate; }
+    const CMessageLoopGuard& MessageLoop() const { return m_messageLoop; }
 
     // ---- ISDKDDProcessing: E_FAIL before Initialize, else queued, S_OK ----
     HRESULT Reserved7(LONG first, LONG second, LONG third) override;
@@ -278,7 +280,8 @@ private:
     plat::CComPtr<ICDDCommonVariant> OnlineValue(ICDDDefinition& definition) const;
     // The DTM's audit-trail face, asked only while the audit trail is on.
     plat::CComPtr<IDtmSDKAuditTrailEvents> AuditTrail() const;
-    void AuditVariableWrite(ICDDDefinition& definition, const VARIANT& oldValue, const VARIANT& newValue, bool written);
+    // The write's event under the variable's name, read before the write.
+    void AuditVariableWrite(std::u16string_view name, const VARIANT& oldValue, const VARIANT& newValue, bool written);
     // Runs the method between the started and finished events of one
     // transaction; the finished event only when it succeeded.
     VARIANT_BOOL AuditMethodRun(ICDDDefinition& definition, std::u16string_view description,
@@ -291,7 +294,7 @@ private:
     CSDKManager* m_manager = nullptr;
     LONG m_connectionState = kOffline;
     bool m_auditTrail = false;
-    BusyQuery m_messageLoopBusy;
+    CMessageLoopGuard m_messageLoop;
     std::unique_ptr<plat::CMessageTarget> m_target;
 };
 

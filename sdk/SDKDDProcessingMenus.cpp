@@ -142,20 +142,10 @@ std::optional<SHORT> FunctionIdOf(const VARIANT& value)
     return std::nullopt;
 }
 
-plat::CComPtr<ICDDVariable> VariableOf(ICDDObject* object)
+// The object's variable face; null without an object or for another kind.
+plat::CComPtr<ICDDVariable> VariableOf(const plat::CComPtr<ICDDObject>& object)
 {
-    plat::CComPtr<ICDDVariable> variable;
-    if (object && FAILED(object->get_CastToVariable(variable.Out())))
-        variable.Reset();
-    return variable;
-}
-
-plat::CComPtr<ICDDType> TypeOf(ICDDVariable& variable)
-{
-    plat::CComPtr<ICDDType> type;
-    if (FAILED(variable.get_TypeInfo(type.Out())))
-        type.Reset();
-    return type;
+    return object ? observer_payloads::VariableOf(*object) : nullptr;
 }
 
 std::u16string LabelOf(ICDDMenu& menu)
@@ -277,15 +267,20 @@ VARIANT_BOOL CSDKDDProcessing::WriteMenuVariable(IDDProcessingModel& model, cons
                                                  const SResolved& container, const SResolved& item,
                                                  const SMenuItem& found)
 {
-    const plat::CComPtr<ICDDVariable> variable = VariableOf(found.object.Get());
+    const plat::CComPtr<ICDDVariable> variable = VariableOf(found.object);
     if (!variable)
         return VARIANT_FALSE;
-    const plat::CVariant scaled = ScaleWrittenValue(request.value, TypeOf(*variable).Get(), EWriteRules::MenuSession);
-    // The old value is the device's, whichever store the menu works on; it
-    // is read only for the audit trail, before the write changes it.
+    const plat::CVariant scaled =
+        ScaleWrittenValue(request.value, observer_payloads::TypeOf(*variable).Get(), EWriteRules::MenuSession);
+    // What the audit trail tells is read before the execute: the old value
+    // is the device's, whichever store the menu works on, and the execute
+    // may end the item's definition (the session's menu renews its items).
     plat::CVariant oldValue;
-    if (m_auditTrail)
+    std::u16string name;
+    if (m_auditTrail) {
         oldValue = observer_payloads::ValueOf(OnlineValue(*found.definition).Get());
+        name = NameOf(*found.definition);
+    }
     variable->put_ValueAsVariant(scaled);
     if (const plat::CComPtr<IDDStatus> store = Store(container.access); store && item.definition)
         store->SetVariableToBeWritten(item.definition.Get(), VARIANT_TRUE);
@@ -293,7 +288,7 @@ VARIANT_BOOL CSDKDDProcessing::WriteMenuVariable(IDDProcessingModel& model, cons
         return model.ExecuteMenuObject(AccessOf(container.access), found.menu.Get(), variable.Get(), found.index,
                                        executed);
     });
-    AuditVariableWrite(*found.definition, oldValue, scaled, ok != VARIANT_FALSE);
+    AuditVariableWrite(name, oldValue, scaled, ok != VARIANT_FALSE);
     return ok;
 }
 
@@ -303,7 +298,7 @@ plat::CComPtr<ICDDCommonVariant> CSDKDDProcessing::OnlineValue(ICDDDefinition& d
     plat::CComPtr<ICDDObject> object;
     plat::CComPtr<ICDDCommonVariant> value;
     if (online && SUCCEEDED(online->ReadObject(&definition, object.Out())))
-        if (const plat::CComPtr<ICDDVariable> variable = VariableOf(object.Get()))
+        if (const plat::CComPtr<ICDDVariable> variable = VariableOf(object))
             variable->get_Value(value.Out());
     return value;
 }
@@ -346,10 +341,11 @@ CSDKDDProcessing::SOutcome CSDKDDProcessing::RunWithoutSession(IDDProcessingMode
     plat::CComPtr<ICDDObject> object;
     if (!store || FAILED(store->ReadObject(item.definition.Get(), object.Out())))
         object.Reset();
-    const plat::CComPtr<ICDDVariable> variable = VariableOf(object.Get());
+    const plat::CComPtr<ICDDVariable> variable = VariableOf(object);
     if (!variable)
         return Answered(VARIANT_FALSE);
-    variable->put_ValueAsVariant(ScaleWrittenValue(request.value, TypeOf(*variable).Get(), EWriteRules::Direct));
+    variable->put_ValueAsVariant(
+        ScaleWrittenValue(request.value, observer_payloads::TypeOf(*variable).Get(), EWriteRules::Direct));
     store->SetVariableToBeWritten(item.definition.Get(), VARIANT_TRUE);
     plat::CComPtr<ICDDCommonVariant> plain;
     variable->get_ValuePlain(plain.Out());
@@ -435,15 +431,15 @@ void MethodEvent(IDtmSDKAuditTrailEvents& trail, const plat::CBstr& name, std::u
 
 } // namespace
 
-void CSDKDDProcessing::AuditVariableWrite(ICDDDefinition& definition, const VARIANT& oldValue,
-                                          const VARIANT& newValue, bool written)
+void CSDKDDProcessing::AuditVariableWrite(std::u16string_view name, const VARIANT& oldValue, const VARIANT& newValue,
+                                          bool written)
 {
     const plat::CComPtr<IDtmSDKAuditTrailEvents> trail = AuditTrail();
     if (!trail || !StartTransaction(*trail))
         return;
     if (written) {
-        const plat::CBstr name(NameOf(definition));
-        dtm::Guarded([&] { return trail->OnAuditTrailVarEvent(name.Get(), oldValue, newValue); });
+        const plat::CBstr text(name);
+        dtm::Guarded([&] { return trail->OnAuditTrailVarEvent(text.Get(), oldValue, newValue); });
     }
     EndTransaction(*trail);
 }

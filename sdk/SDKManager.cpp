@@ -341,7 +341,8 @@ bool CSDKManager::AskOnline() const
 plat::CComPtr<IDDStatus> CSDKManager::Store(LONG offline) const
 {
     plat::CComPtr<IDDStatus> store;
-    if (m_context && FAILED(m_context->get_Status(offline ? i_ddmaTOffline : i_ddmaTOnline, store.Out())))
+    const auto access = static_cast<i_enumDDAccessType>(StoreAccess(offline));
+    if (m_context && FAILED(m_context->get_Status(access, store.Out())))
         store.Reset();
     return store;
 }

@@ -2,6 +2,7 @@
 
 #include "core/com/ProcessingModelInterfaces.h"
 #include "platform/joinery/SDKObserverAttribute.h"
+#include "sdk/SDKDDObjectID.h"
 #include "sdk/SDKObserver.h"
 #include "sdk/attributes/AttributeObserverFactory.h"
 #include "sdk/ScopeExit.h"
@@ -125,12 +126,15 @@ HRESULT CSDKObjectObserver::Initialize(ISDKDDObjectID* objectId, LONG parentHand
     m_context = context;
     m_initialized = true;
     if (objectId) {
+        LONG accessType = 0;
         objectId->get_ID(&m_objectId);
-        objectId->get_AccessType(&m_accessType);
+        objectId->get_AccessType(&accessType);
+        // The store the observer manager serves the identity from.
+        m_accessType = StoreAccess(accessType);
     }
     plat::CComPtr<IDDStatus> store;
     if (m_context)
-        m_context->get_Status(m_accessType != 0 ? i_ddmaTOffline : i_ddmaTOnline, store.Out());
+        m_context->get_Status(Access(), store.Out());
     plat::CComPtr<ICDDDefinition> definition;
     if (store)
         store->get_DefinitionById(m_objectId, definition.Out());

@@ -79,6 +79,7 @@ public:
     bool IsInitialized() const { return m_initialized; }
     i_enumDDObjectKind ObjectKind() const { return m_objectKind; }
     LONG ObjectId() const { return m_objectId; }
+    // The store: 0 online, 1 offline, whatever flag the identity carried.
     LONG AccessType() const { return m_accessType; }
     LONG ParentHandle() const { return m_parentHandle; }
     std::size_t SinkCount() const { return m_sinks.size(); }

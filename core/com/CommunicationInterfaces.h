@@ -66,9 +66,9 @@ struct IEDDCommSilmulatorCallBack;
 #define IDDCommunicationCallBack_MEMBERS(X) \
     X(CALL, AsyncExecuteTransactionEnd, 1, (i_enumDDAccessType access, ICDDTransactionDef* transaction, i_enumDDBuiltinResponses* result)) \
     X(CALL, CommunicationSignal, 2, (i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction)) \
-    X(CALL, GetRequestFrame, 3, (ICDDTransactionDef* transaction, BSTR* frame, VARIANT_BOOL* result)) \
+    X(CALLRET, GetRequestFrame, 3, (ICDDTransactionDef* transaction, BSTR* frame, VARIANT_BOOL* result)) \
     X(CALL, SetRequestFrame, 4, (ICDDTransactionDef* transaction, BSTR frame, VARIANT_BOOL* result)) \
-    X(CALL, GetReplyFrame, 5, (ICDDTransactionDef* transaction, BSTR* frame, VARIANT_BOOL* result)) \
+    X(CALLRET, GetReplyFrame, 5, (ICDDTransactionDef* transaction, BSTR* frame, VARIANT_BOOL* result)) \
     X(CALL, SetReplyFrame, 6, (ICDDTransactionDef* transaction, BSTR frame, VARIANT_BOOL* result))
 
 #define IDDCommunicationManage_MEMBERS(X) \

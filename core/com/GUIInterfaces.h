@@ -101,7 +101,7 @@ struct IDDGUIMarshal;
     X(CALL, Unadvise, 3, (LONG adviseId))
 
 #define IDDPrint_MEMBERS(X) \
-    X(CALL, GetDocumentation, 1, (LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result))
+    X(CALLRET, GetDocumentation, 1, (LONG functionId, BSTR printType, BSTR* printData, VARIANT_BOOL* result))
 
 #define IKVXLockObj_MEMBERS(X)
 

@@ -62,8 +62,8 @@
 
 // The function id is passed by reference.
 #define IActiveXCallBack_MEMBERS(X) \
-    X(CALL, ActiveXControlInit, 1, (LONG* FunctionID, VARIANT_BOOL* result)) \
-    X(CALL, ActiveXControlRelease, 2, (LONG* FunctionID, VARIANT_BOOL* result))
+    X(CALLRET, ActiveXControlInit, 1, (LONG* FunctionID, VARIANT_BOOL* result)) \
+    X(CALLRET, ActiveXControlRelease, 2, (LONG* FunctionID, VARIANT_BOOL* result))
 
 // Not fixed by a document of ours: IContextProvider's identifier.
 DTM_DECLARE_INTERFACE(IContextProvider, IDispatch, "C68C38AF-06B4-4C26-86B7-17D1B407E4D0", IContextProvider_MEMBERS)

@@ -37,8 +37,8 @@ struct IDtmSDK;
     X(CALL, StartSDKUI, 1, (BSTR progId, ISDKModule** module))
 
 #define ISDK2StdCode_MEMBERS(X) \
-    X(CALL, GetFunctions, 1, (BSTR* result, VARIANT_BOOL* done)) \
-    X(CALL, GetDocumentation, 2, (LONG functionId, BSTR* printData, VARIANT_BOOL* done)) \
+    X(CALLRET, GetFunctions, 1, (BSTR* result, VARIANT_BOOL* done)) \
+    X(CALLRET, GetDocumentation, 2, (LONG functionId, BSTR* printData, VARIANT_BOOL* done)) \
     X(CALL, GetPersistentData, 3, (VARIANT* data)) \
     X(CALL, SetPersistentData, 4, (VARIANT data)) \
     X(CALL, Initialize, 5, (IDDContext* context, VARIANT_BOOL* done)) \

@@ -331,6 +331,8 @@ CDDVariable::EIeee CDDVariable::IsIEEE() const
     return *text == '-' ? EIeee::NegativeInfinity : EIeee::PositiveInfinity;
 }
 
+// Every character-string kind shows its text; the byte kinds (BitString,
+// OCtet), TimeValue and ObjectRef show nothing.
 CStrPP CDDVariable::getDisplayString() const
 {
     const enumDDVariableType kind = Kind();
@@ -346,6 +348,8 @@ CStrPP CDDVariable::getDisplayString() const
     case ddvTASCII:
     case ddvTPackedASCII:
     case ddvTPassword:
+    case ddvTEUC:
+    case ddvTVisible:
         return TextDisplay(*getcValue());
     case ddvTDate:
     case ddvTTime:

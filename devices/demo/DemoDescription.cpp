@@ -362,9 +362,9 @@ public:
     // The device logbook (DemoObjectIds.h): the records of the physical
     // block's slot from index 70, the methods that the page runs, and the
     // page itself, which lists the header and the four logbook commands.
-    void BuildLogbook(bool withEntryValue)
+    void BuildLogbook(bool withEntryValue, bool withEntryMethod)
     {
-        BuildLogbookMethods();
+        BuildLogbookMethods(withEntryMethod);
         BuildLogbookVariables(withEntryValue);
         BuildLogbookCommands(withEntryValue);
         constexpr bool kReadOnly = true;
@@ -378,7 +378,7 @@ public:
     }
 
 private:
-    void BuildLogbookMethods()
+    void BuildLogbookMethods(bool withEntryMethod)
     {
         AddMethod(kStartLogbook, "start_logbook", "Start logbook", "Starts the device's logging.", ddmaTOnline,
                   {ddmCDiagnostic});
@@ -390,8 +390,9 @@ private:
                   {ddmCDiagnostic});
         AddMethod(kResetActualPrNumber, "reset_actual_pr_number", "Restart logbook reading",
                   "Reads the logbook's header and starts again at its latest entry.", ddmaTOnline, {ddmCDiagnostic});
-        AddMethod(kMethodLogbookSingle, "method_logbook_single", "Read logbook entry",
-                  "Reads the next entry of the logbook.", ddmaTOnline, {ddmCDiagnostic});
+        if (withEntryMethod)
+            AddMethod(kMethodLogbookSingle, "method_logbook_single", "Read logbook entry",
+                      "Reads the next entry of the logbook.", ddmaTOnline, {ddmCDiagnostic});
     }
 
     void BuildLogbookVariables(bool withEntryValue)
@@ -942,6 +943,9 @@ private:
         AddVariable(Variable(kActionLog, "ACTION_LOG", "Action log", "What the service actions did, in order.",
                              TextType(ddvTASCII, 120, ""), EHandling::ReadWrite, {ddvCLocal}),
                     kSingleStorage);
+        AddVariable(Variable(kServiceOptions, "SERVICE_OPTIONS", "Service options",
+                             "The service functions switched on, one bit each.", TextType(ddvTBitString, 8, "00000000"),
+                             EHandling::ReadWrite, {ddvCLocal}));
     }
 
     void BuildCommunication()
@@ -1363,6 +1367,7 @@ private:
         AddMenu(kServiceMenu, "SERVICE_MENU", "Service", ddmsTWindow,
                 {{kServiceNote},
                  {kServicePassword},
+                 {kServiceOptions},
                  {kDeviceClock},
                  {kLastCalibrationTime},
                  {kOperatingHours, true},
@@ -1438,7 +1443,7 @@ CDemoDescription::CDemoDescription(EModuleSlots slots, ELogbook logbook)
     CDescriptionBuilder builder(m_delivered, m_categories);
     builder.Build();
     if (logbook != ELogbook::None)
-        builder.BuildLogbook(logbook == ELogbook::Complete);
+        builder.BuildLogbook(logbook != ELogbook::WithoutEntryValue, logbook != ELogbook::WithoutEntryMethod);
     if (slots == EModuleSlots::BusMasterExample)
         builder.BuildBusMasterExample();
     else

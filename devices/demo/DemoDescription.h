@@ -44,8 +44,9 @@ public:
     // names the page looks for (the page "Page_logbook", its six methods,
     // the control word they write, the header and entry variables, the
     // texts of the message numbers 1, 7 and 12, and the commands that read
-    // them); or that set without "func1_LB_post_read_entry_value".
-    enum class ELogbook { None, Complete, WithoutEntryValue };
+    // them); or that set without "func1_LB_post_read_entry_value", or
+    // without "method_logbook_single".
+    enum class ELogbook { None, Complete, WithoutEntryValue, WithoutEntryMethod };
 
     explicit CDemoDescription(EModuleSlots slots = EModuleSlots::None, ELogbook logbook = ELogbook::None);
 

@@ -9,7 +9,8 @@
 // tests (CDemoDescription::EModuleSlots::BusMasterExample); LOGBOOK_VARIANT
 // has the device logbook and names the logbook page for the audit trail
 // (standard menu 11), and with LOGBOOK_WITHOUT_ENTRY_VALUE its description
-// lacks the entries' message number.
+// lacks the entries' message number, with LOGBOOK_WITHOUT_ENTRY_METHOD the
+// method that reads the next entry.
 #include "core/processing/DeviceLibrary.h"
 #include "devices/demo/DemoAttributeCalculation.h"
 #include "devices/demo/DemoDescription.h"
@@ -72,8 +73,10 @@ using CModuleInformation = CLogbookInformation;
 
 const demo::CDemoDescription& ModuleDescription()
 {
-#ifdef LOGBOOK_WITHOUT_ENTRY_VALUE
+#if defined(LOGBOOK_WITHOUT_ENTRY_VALUE)
     constexpr auto kLogbook = demo::CDemoDescription::ELogbook::WithoutEntryValue;
+#elif defined(LOGBOOK_WITHOUT_ENTRY_METHOD)
+    constexpr auto kLogbook = demo::CDemoDescription::ELogbook::WithoutEntryMethod;
 #else
     constexpr auto kLogbook = demo::CDemoDescription::ELogbook::Complete;
 #endif

@@ -113,6 +113,7 @@ enum EDemoObjectId : std::int32_t {
     kServiceNote = 111,
     kServicePassword = 112,
     kActionLog = 113,
+    kServiceOptions = 114,
 
     // Service methods.
     kCheckTotalizerMode = 120,

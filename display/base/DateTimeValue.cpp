@@ -111,6 +111,37 @@ std::vector<std::u16string_view> Words(std::u16string_view text)
     return words;
 }
 
+// Where the milliseconds stand in a time picture: right after the seconds,
+// else after the last hour or minute field, else at its end; so that they
+// come before a designator that ends the picture. Writer and reader both
+// place them here.
+std::size_t FractionPlace(std::u16string_view picture)
+{
+    const std::size_t second = picture.find_last_of(u"Ss");
+    if (second != std::u16string_view::npos)
+        return second + 1;
+    const std::size_t field = picture.find_last_of(u"HhMm");
+    return field == std::u16string_view::npos ? picture.size() : field + 1;
+}
+
+// A time picture without its designator fields (and the blanks they leave
+// at either end).
+std::u16string WithoutDesignator(std::u16string_view picture)
+{
+    std::u16string rest(picture);
+    std::erase_if(rest, [](char16_t c) { return c == u'T' || c == u't'; });
+    return std::u16string(Trimmed(rest));
+}
+
+// A span is no time of day: it shows no designator and counts its hours on
+// the 24-hour clock.
+std::u16string SpanPicture(std::u16string_view picture)
+{
+    std::u16string span = WithoutDesignator(picture);
+    std::replace(span.begin(), span.end(), u'h', u'H');
+    return span;
+}
+
 } // namespace
 
 bool CDateTimeValue::IsDateTimeType(LONG dataType)
@@ -249,12 +280,15 @@ std::u16string CDateTimeValue::Format(LONG dataType, std::u16string_view shortDa
     case kDateType:
         return FormatDate(shortDate);
     case kTimeType:
-    case kTimeValueType:
         return FormatDateTime(false, true, true, shortDate, timeFormat, am, pm);
+    case kTimeValueType:
+        if (hasDate)
+            return FormatDateTime(false, true, true, shortDate, timeFormat, am, pm);
+        return FormatDateTime(false, true, true, shortDate, SpanPicture(timeFormat), am, pm);
     case kDateAndTimeType:
         return FormatDateTime(true, true, true, shortDate, timeFormat, am, pm);
     case kDurationType:
-        return FormatDateTime(false, true, false, shortDate, timeFormat, am, pm);
+        return FormatDateTime(false, true, false, shortDate, SpanPicture(timeFormat), am, pm);
     default:
         return {};
     }
@@ -299,6 +333,16 @@ std::u16string CDateTimeValue::FormatDate(std::u16string_view pattern) const
 std::u16string CDateTimeValue::FormatTime(std::u16string_view pattern, bool noFraction, bool fractionIfSet,
                                           std::u16string_view am, std::u16string_view pm) const
 {
+    const std::size_t place = FractionPlace(pattern);
+    std::u16string text = FormatClock(pattern.substr(0, place), am, pm);
+    if (!noFraction && (fraction != 0 || !fractionIfSet))
+        text += u"." + Padded(std::min<std::int64_t>((std::int64_t{fraction} + 16) / kUnitsPerMillisecond, 999), 3);
+    return text + FormatClock(pattern.substr(place), am, pm);
+}
+
+std::u16string CDateTimeValue::FormatClock(std::u16string_view pattern, std::u16string_view am,
+                                           std::u16string_view pm) const
+{
     std::u16string text;
     for (std::size_t at = 0; at < pattern.size();) {
         const char16_t letter = pattern[at];
@@ -329,8 +373,6 @@ std::u16string CDateTimeValue::FormatTime(std::u16string_view pattern, bool noFr
         }
         at += run;
     }
-    if (!noFraction && (fraction != 0 || !fractionIfSet))
-        text += u"." + Padded(std::min<std::int64_t>((std::int64_t{fraction} + 16) / kUnitsPerMillisecond, 999), 3);
     return text;
 }
 
@@ -437,24 +479,27 @@ bool CDateTimeValue::ParseDateTime(std::u16string_view text, std::u16string_view
     if (timePart.empty())
         return true;
 
-    std::u16string pattern = Upper(timePattern);
+    // A text without designator (a span, or a time written on the 24-hour
+    // clock) reads the hours as they stand.
+    const std::u16string upper = Upper(timePattern);
+    const std::u16string pattern = WithoutDesignator(upper);
     const bool morning = Contains(timePart, am);
     const bool afternoon = !morning && Contains(timePart, pm);
     if (morning || afternoon) {
-        if (pattern.find(u'T') == std::u16string::npos)
+        if (upper.find(u'T') == std::u16string::npos)
             return false;
-        std::erase(pattern, u'T');
         const std::u16string_view designator = morning ? am : pm;
         timePart.erase(timePart.find(designator), designator.size());
-        pattern = Trimmed(pattern);
         timePart = Trimmed(timePart);
     }
+    std::u16string withFraction = pattern;
+    withFraction.insert(FractionPlace(withFraction), u".F");
     std::vector<std::u16string> attempts;
     if (!datePart) {
-        attempts.push_back(u"D." + pattern + u".F");
+        attempts.push_back(u"D." + withFraction);
         attempts.push_back(u"D." + pattern);
     }
-    attempts.push_back(pattern + u".F");
+    attempts.push_back(withFraction);
     attempts.push_back(pattern);
     const CDateTimeValue before = *this;
     const auto parsed = std::find_if(attempts.begin(), attempts.end(), [&](const std::u16string& attempt) {

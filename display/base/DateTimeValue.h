@@ -77,12 +77,16 @@ public:
 
     // The value in the short date picture and the time picture (Windows
     // syntax: d M y; H h m s t), with the day count of a span before the
-    // time ("1.00:00:01") and milliseconds where the type shows them. Empty
-    // for a type that is no date or time.
+    // time ("1.00:00:01") and milliseconds after the seconds where the type
+    // shows them ("11:59:58.250 PM"). A span (a duration, a time value
+    // without date) shows no designator and its hours on the 24-hour clock.
+    // Empty for a type that is no date or time.
     std::u16string Format(LONG dataType, std::u16string_view shortDate, std::u16string_view timeFormat,
                           std::u16string_view am, std::u16string_view pm) const;
 
-    // Reads a text written in those pictures and checks the type's limits.
+    // Reads a text written in those pictures (everything Format writes, and
+    // a time without designator on the 24-hour clock) and checks the
+    // type's limits.
     bool Parse(LONG dataType, std::u16string_view text, std::u16string_view shortDate,
                std::u16string_view timeFormat, std::u16string_view timeSeparator, std::u16string_view am,
                std::u16string_view pm);
@@ -97,6 +101,8 @@ private:
     std::u16string FormatDate(std::u16string_view pattern) const;
     std::u16string FormatTime(std::u16string_view pattern, bool noFraction, bool fractionIfSet,
                               std::u16string_view am, std::u16string_view pm) const;
+    // The picture's fields without milliseconds.
+    std::u16string FormatClock(std::u16string_view pattern, std::u16string_view am, std::u16string_view pm) const;
     std::u16string FormatDateTime(bool noFraction, bool fractionIfSet, bool dateHidesFraction,
                                   std::u16string_view shortDate, std::u16string_view timeFormat,
                                   std::u16string_view am, std::u16string_view pm) const;

@@ -1,10 +1,10 @@
 #include "display/base/LinkWindow.h"
 
+#include "display/base/ModelItem.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Shell.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Painting.h"
-#include "platform/ui/TempFiles.h"
 #include "platform/ui/Windowing.h"
 
 #include <fcntl.h>
@@ -82,20 +82,6 @@ std::string HtmlEscaped(const std::string& text)
     return escaped;
 }
 
-// This process's folder for forwarding pages, made at the first page (and
-// again when the temporary folder changed); empty when it cannot be made.
-std::string PageFolder()
-{
-    static std::string base;
-    static std::string folder;
-    if (folder.empty() || base != plat::CTempFiles::Folder()) {
-        base = plat::CTempFiles::Folder();
-        std::string error;
-        folder = plat::CTempFiles::CreatePrivateFolder("dtm-help-", error);
-    }
-    return folder;
-}
-
 bool WriteAll(int descriptor, const std::string& bytes)
 {
     std::size_t written = 0;
@@ -154,7 +140,7 @@ std::string CLinkWindow::PageTarget(std::u16string_view target)
 
 std::string CLinkWindow::WriteForwardingPage(std::u16string_view target)
 {
-    const std::string folder = PageFolder();
+    const std::string folder = m_pageFolder.Path();
     if (folder.empty())
         return {};
     const std::string path = folder + plat::Utf16ToUtf8(kForwardingPageName);
@@ -236,13 +222,18 @@ bool CLinkWindow::IsHelpAllowed() const
     return !m_managerUI || FAILED(m_managerUI->PrivateDialogEnabled(&enabled)) || enabled != VARIANT_FALSE;
 }
 
-void CLinkWindow::StartHelp() const
+bool CLinkWindow::HasOwnHelpProgram() const
+{
+    return !m_file.empty() && m_file != CModelItem::kDefaultHelpProgram;
+}
+
+void CLinkWindow::StartHelp()
 {
     const std::string argument = m_isWebAddress ? plat::Utf16ToUtf8(m_target) : WriteForwardingPage(m_target);
     if (argument.empty())
         return;
     const std::string program = plat::Utf16ToUtf8(m_file);
-    if (!plat::CShell::FindProgram(program).empty())
+    if (HasOwnHelpProgram() && !plat::CShell::FindProgram(program).empty())
         plat::CShell::Open(program, QuotedWord(argument));
     else
         plat::CShell::Open(argument, "");

@@ -5,19 +5,24 @@
 // help program gets a web address as it is, any other target (a help file
 // with a topic) through a small forwarding page that redirects to it.
 //
-// The help starts through plat::CShell, so no shell ever reads the target:
-// a program found here gets the address or page as one quoted parameter
-// word; a program that names nothing here (the default names a Windows
-// browser) leaves the address or page to the desktop's opener. The page
-// is written into a folder of this process's own (mode 0700), with outside
-// text escaped, so that neither another user nor the target can change
-// what the browser is sent to; a page that cannot be written starts
-// nothing. Verb, directory and show command are kept for the callers and
-// do not change how the help starts.
+// The help starts through plat::CShell, so no shell ever reads the target.
+// Without a help program of its own (none named, or the model item's
+// default, which names a Windows browser) the address or page goes to the
+// desktop's opener (xdg-open, or the program DTM_OPENER names); a help
+// program found here gets it as one quoted parameter word, and one that
+// names nothing here leaves it to the opener as well. The page is written
+// into the process's help-page folder (CHelpPageFolder, mode 0700), with
+// outside text escaped, so that neither another user nor the target can
+// change what the browser is sent to; a page that cannot be written starts
+// nothing. The window holds the folder from its first page on, so the
+// folder goes with the last window that wrote one. Verb, directory and
+// show command are kept for the callers and do not change how the help
+// starts.
 //
 // Moving the mouse over the window captures it and shows the link cursor;
 // every move is also passed to the parent as kParentMouseMessage, so that
 // the control's tips see the mouse over its label.
+#include "display/base/HelpPageFolder.h"
 #include "platform/com/ComPtr.h"
 #include "platform/joinery/SDKManagerUI.h"
 #include "platform/ui/WindowTypes.h"
@@ -86,9 +91,10 @@ public:
     static bool CheckWebAddress(std::u16string_view text);
     // Writes head, the target made safe for the page (non-ASCII characters
     // percent-encoded as UTF-8, then & " < > as character references) and
-    // tail into kForwardingPageName in this process's private folder.
-    // Answers the page's path, or empty when it could not be written.
-    static std::string WriteForwardingPage(std::u16string_view target);
+    // tail into kForwardingPageName in the help-page folder, which the
+    // window holds from now on. Answers the page's path, or empty when it
+    // could not be written.
+    std::string WriteForwardingPage(std::u16string_view target);
     // The target as the page carries it.
     static std::string PageTarget(std::u16string_view target);
 
@@ -101,7 +107,8 @@ private:
     void OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam);
     bool IsInside(POINT point) const;
     bool IsHelpAllowed() const;
-    void StartHelp() const;
+    bool HasOwnHelpProgram() const;
+    void StartHelp();
 
     HWND m_window = nullptr;
     std::u16string m_verb{kDefaultVerb};
@@ -119,6 +126,7 @@ private:
     HCURSOR m_previousCursor = nullptr;
     bool m_isWebAddress = false;
     plat::CComPtr<ISDKManagerUI> m_managerUI;
+    CHelpPageFolder m_pageFolder;
 };
 
 } // namespace display

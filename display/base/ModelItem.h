@@ -95,9 +95,10 @@ public:
     const std::u16string& GetDetailText3() const { return m_detailText3; }
     LONG GetDetailValue1() const { return m_detailValue1; }
     // The help program and command from the model's help settings and
-    // locations: the program named there, else kDefaultHelpProgram; the
-    // command by the help kind: 0 the help file, 1 and 2 the file and a
-    // topic (1 the variable name without its index suffix, 2 item text 4),
+    // locations: the program named there, else kDefaultHelpProgram (which
+    // the link window leaves to the desktop's opener); the command by the
+    // help kind: 0 the help file, 1 and 2 the file and a topic (1 the
+    // variable name without its index suffix, 2 item text 4),
     // through the model's command template where it gives one (its
     // placeholders replaced in one pass: kHelpFilePlaceholder always,
     // topic and menu id, the object text, for kinds 1 and 2). 0 when a

@@ -105,7 +105,7 @@ plat::CDialogTemplate DisplayDlgTemplate()
 }
 
 CDisplayDlgControl::CDisplayDlgControl()
-    : CCompositeControl(DisplayDlgTemplate()), m_menuItemsItem(joinery::kObserveMenuItemsExt)
+    : CWithSecondFaces(DisplayDlgTemplate()), m_menuItemsItem(joinery::kObserveMenuItemsExt)
 {
 }
 

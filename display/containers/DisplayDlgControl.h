@@ -28,6 +28,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/STDGUIModuleNavigateCB.h"
 #include "platform/outside/lensroot/TypeConverter.h"
 #include "platform/ui/host/CompositeControl.h"
@@ -43,8 +44,9 @@
 plat::CDialogTemplate DisplayDlgTemplate();
 
 class CDisplayDlgControl final
-    : public plat::CCompositeControl<CDisplayDlgControl, IDisplayDlgControl, IBaseDisplayDlg, ISTDGUIModuleNavigateCB,
-                                     ISupportErrorInfo>,
+    : public joinery::CWithSecondFaces<
+          CDisplayDlgControl, plat::CCompositeControl<CDisplayDlgControl, IDisplayDlgControl, ISupportErrorInfo>,
+          IBaseDisplayDlg, ISTDGUIModuleNavigateCB>,
       public display::QRStatus {
 public:
     using CRecord = std::shared_ptr<popuplens::CDisplayControl>;
@@ -127,6 +129,8 @@ public:
 
 protected:
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
+    // A host that destroys the window without Disconnect leaves no cycle behind.
+    void OnWindowClosing() override { Disconnect(); }
     void FinalRelease() override;
 
 private:

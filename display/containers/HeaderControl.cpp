@@ -50,7 +50,7 @@ plat::CDialogTemplate HeaderTemplate()
     return dialog;
 }
 
-CHeaderControl::CHeaderControl() : CCompositeControl(HeaderTemplate()) {}
+CHeaderControl::CHeaderControl() : CWithSecondFaces(HeaderTemplate()) {}
 
 CHeaderControl::~CHeaderControl()
 {

@@ -17,6 +17,7 @@
 #include "display/containers/BannerlensLib.h"
 #include "display/containers/GuiHeaderBase.h"
 #include "platform/com/ClassEntry.h"
+#include "platform/joinery/SecondFaces.h"
 #include "platform/ui/host/CompositeControl.h"
 
 #include <string>
@@ -26,8 +27,10 @@
 // the dialog until the layout moves them.
 plat::CDialogTemplate HeaderTemplate();
 
-class CHeaderControl final : public plat::CCompositeControl<CHeaderControl, IHeaderControl, IBaseDisplayDlg>,
-                             public CGuiHeaderBase {
+class CHeaderControl final
+    : public joinery::CWithSecondFaces<CHeaderControl, plat::CCompositeControl<CHeaderControl, IHeaderControl>,
+                                       IBaseDisplayDlg>,
+      public CGuiHeaderBase {
 public:
     static constexpr WORD kTemplateId = 103;
     static constexpr int kUnusedTextId = 205;
@@ -76,6 +79,9 @@ public:
 protected:
     HWND HeaderWindow() const override { return hWnd(); }
     void OnInitDialog() override;
+    // A host that destroys the window without Disconnect leaves no cycle
+    // behind: the fields and the header's count on itself go.
+    void OnWindowClosing() override { Disconnect(0); }
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:

@@ -156,8 +156,8 @@ LRESULT CModuleTabCtrl::OnNotify(NMHDR& header)
         list->OnClick(reinterpret_cast<const NMITEMACTIVATE&>(header), header.code == NM_CLICK);
         return 0;
     case LVN_ITEMCHANGING:
-        // Answered 0, so that the list goes on with the change the user made.
-        list->OnItemChanged(reinterpret_cast<const NMLISTVIEW&>(header));
+        // Answered 0, so that the list goes on with the change the user
+        // made; the host hears of it once, when it has happened.
         return 0;
     case LVN_ITEMCHANGED:
         return list->OnItemChanged(reinterpret_cast<const NMLISTVIEW&>(header));

@@ -113,7 +113,7 @@ public:
     // level above 0, expands every root that has menus below it.
     void ExpandRoot(HWND commandWindow, int moduleNumber);
 
-    // LVN_ITEMCHANGING and LVN_ITEMCHANGED of the list; the answer is 1.
+    // LVN_ITEMCHANGED of the list; the answer is 1.
     LRESULT OnItemChanged(const NMLISTVIEW& change);
     // NM_CUSTOMDRAW of the list; nothing for a stage it does not handle.
     std::optional<LRESULT> OnCustomDraw(NMLVCUSTOMDRAW& draw);

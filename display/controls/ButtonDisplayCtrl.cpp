@@ -50,7 +50,7 @@ plat::CDialogTemplate ButtonDisplayTemplate()
     return dialog;
 }
 
-CButtonDisplayCtrl::CButtonDisplayCtrl() : CCompositeControl(ButtonDisplayTemplate()) {}
+CButtonDisplayCtrl::CButtonDisplayCtrl() : CWithSecondFaces(ButtonDisplayTemplate()) {}
 
 CButtonDisplayCtrl::~CButtonDisplayCtrl()
 {

@@ -17,6 +17,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/joinery/SDKAsyncStatus.h"
 #include "platform/joinery/SDKObserverCallback.h"
+#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "platform/ui/host/CompositeControl.h"
 
@@ -30,8 +31,9 @@ namespace presslens {
 plat::CDialogTemplate ButtonDisplayTemplate();
 
 class CButtonDisplayCtrl final
-    : public plat::CCompositeControl<CButtonDisplayCtrl, IButtonDisplayCtrl, IBaseDisplayCtrl, ISDKObserverCallback,
-                                     ISDKAsyncStatus, ISupportErrorInfo>,
+    : public joinery::CWithSecondFaces<CButtonDisplayCtrl,
+                                       plat::CCompositeControl<CButtonDisplayCtrl, IButtonDisplayCtrl, ISupportErrorInfo>,
+                                       IBaseDisplayCtrl, ISDKObserverCallback, ISDKAsyncStatus>,
       public display::CBaseDisplayCtrl,
       public display::QRStatus {
 public:
@@ -138,6 +140,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // A host that destroys the window without Disconnect leaves no cycle behind.
+    void OnWindowClosing() override { Disconnect(); }
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:

@@ -103,7 +103,7 @@ plat::CDialogTemplate EnumDisplayTemplate()
     return dialog;
 }
 
-CEnumDisplayCtrl::CEnumDisplayCtrl() : CCompositeControl(EnumDisplayTemplate()) {}
+CEnumDisplayCtrl::CEnumDisplayCtrl() : CWithSecondFaces(EnumDisplayTemplate()) {}
 
 CEnumDisplayCtrl::~CEnumDisplayCtrl() = default;
 

@@ -26,6 +26,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/joinery/SDKAsyncStatus.h"
 #include "platform/joinery/SDKObserverCallback.h"
+#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/BaseAttributes.h"
 #include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "platform/ui/host/CompositeControl.h"
@@ -43,8 +44,9 @@ namespace picklens {
 plat::CDialogTemplate EnumDisplayTemplate();
 
 class CEnumDisplayCtrl final
-    : public plat::CCompositeControl<CEnumDisplayCtrl, IEnumDisplayCtrl, IBaseDisplayCtrl, IBaseAttributes,
-                                     ISDKObserverCallback, ISDKAsyncStatus, ISupportErrorInfo>,
+    : public joinery::CWithSecondFaces<CEnumDisplayCtrl,
+                                       plat::CCompositeControl<CEnumDisplayCtrl, IEnumDisplayCtrl, ISupportErrorInfo>,
+                                       IBaseDisplayCtrl, IBaseAttributes, ISDKObserverCallback, ISDKAsyncStatus>,
       public display::CBaseDisplayCtrl,
       public display::QRStatus {
 public:
@@ -203,6 +205,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // A host that destroys the window without Disconnect leaves no cycle behind.
+    void OnWindowClosing() override { Disconnect(); }
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "display/controls/PicturelensLib.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "platform/ui/host/CompositeControl.h"
 
@@ -25,7 +26,8 @@ namespace picturelens {
 plat::CDialogTemplate ImageTemplate();
 
 class CImageCtrl final
-    : public plat::CCompositeControl<CImageCtrl, IImageCtrl, IBaseDisplayCtrl, ISupportErrorInfo>,
+    : public joinery::CWithSecondFaces<CImageCtrl, plat::CCompositeControl<CImageCtrl, IImageCtrl, ISupportErrorInfo>,
+                                       IBaseDisplayCtrl>,
       public display::CBaseDisplayCtrl,
       public display::QRStatus {
 public:
@@ -34,7 +36,7 @@ public:
     // Bit 0 of the display style: the control reports the size 0 x 0.
     static constexpr LONG kNoSizeStyle = 1;
 
-    CImageCtrl() : CCompositeControl(ImageTemplate()) {}
+    CImageCtrl() : CWithSecondFaces(ImageTemplate()) {}
 
     static const plat::CDispatchTable& DispatchTable();
     static plat::SClassEntry ClassEntry();
@@ -99,6 +101,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // A host that destroys the window without Disconnect leaves no cycle behind.
+    void OnWindowClosing() override { Disconnect(); }
 
 private:
     HRESULT Bind(std::u16string_view name, std::u16string_view text2, std::u16string_view text3, IUnknown* model,

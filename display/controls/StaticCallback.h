@@ -8,12 +8,14 @@
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/joinery/SDKObserverCallback.h"
+#include "platform/joinery/SecondFaces.h"
 
 namespace valuelens {
 
 template <typename T, typename Registration>
 class CStaticCallback
-    : public plat::CDispatchObject<T, plat::CPlainRefCount, Registration, ISDKObserverCallback, ISupportErrorInfo> {
+    : public joinery::CWithSecondFaces<
+          T, plat::CDispatchObject<T, plat::CPlainRefCount, Registration, ISupportErrorInfo>, ISDKObserverCallback> {
 public:
     static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<T, Registration>(); }
 

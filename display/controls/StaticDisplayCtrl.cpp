@@ -83,7 +83,7 @@ struct CStaticDisplayCtrl::SBinding {
     LONG parType = 0;
 };
 
-CStaticDisplayCtrl::CStaticDisplayCtrl() : CCompositeControl(StaticDisplayTemplate())
+CStaticDisplayCtrl::CStaticDisplayCtrl() : CWithSecondFaces(StaticDisplayTemplate())
 {
     // A static display writes nothing: it starts as not writable.
     CBaseDisplayCtrl::SetHandling(plat::CVariant(LONG(display::kHandlingNotWritable)));
@@ -104,6 +104,12 @@ plat::SClassEntry CStaticDisplayCtrl::ClassEntry()
 {
     return DisplayClassEntry(CLSID_StaticDisplayCtrl, kStaticDisplayCtrlProgId, LIBID_VALUELENSLib,
                              &plat::CreateInstanceOf<CStaticDisplayCtrl>);
+}
+
+bool CStaticDisplayCtrl::ShowsFixedText() const
+{
+    const LONG parType = GetParType();
+    return parType == kFixedTextType || parType == kFixedTextKeptType;
 }
 
 bool CStaticDisplayCtrl::IsValueHidden() const
@@ -227,7 +233,7 @@ HRESULT CStaticDisplayCtrl::Bind(const SBinding& given)
     }
 
     HRESULT result = details;
-    if (binding.parType == kFixedTextType || binding.parType == kFixedTextKeptType) {
+    if (ShowsFixedText()) {
         m_lastValue = plat::CVariant(main.GetItemText1());
         const plat::CBstr text(main.GetItemText1());
         SetValue(text.Get());
@@ -741,14 +747,14 @@ HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
                                                                      : LabelText(main.GetItemText2()));
         }
         if (parType == kFixedTextType) {
-            // The new text is the last value too, so that delivering the
-            // last value again below shows it and not the old one.
             m_lastValue = plat::CVariant(main.GetItemText1());
             const plat::CBstr text(main.GetItemText1());
             SetValue(text.Get());
             SetUnit(nullptr);
         }
-        Update(kValueSource, m_lastValue);
+        // A fixed text is no value to format: it stays as shown.
+        if (!ShowsFixedText())
+            ShowLastValueAgain();
         UpdateLayout();
         Repaint();
         return S_OK;
@@ -776,6 +782,8 @@ HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
         main.SetFormatText(std::u16string(View(format)));
         std::u16string text;
         main.FormatDisplayValue(text, m_lastValue);
+        // What is shown now is what the next value is compared with.
+        m_lastFormatOutput = text;
         const plat::CBstr shown(text);
         SetValue(shown.Get());
         Repaint();
@@ -973,6 +981,16 @@ HRESULT CStaticDisplayCtrl::Update(LONG callbackId, VARIANT value)
     return S_OK;
 }
 
+// The last value shown again in what may be another language or format,
+// also when it gives the same text as before.
+void CStaticDisplayCtrl::ShowLastValueAgain()
+{
+    if (!hWnd())
+        return;
+    m_valueReceived = false;
+    Update(kValueSource, m_lastValue);
+}
+
 // Codes 0 to 3 are lamps 11 to 14; anything else 10. A value without a
 // number form counts as such another code.
 void CStaticDisplayCtrl::ShowHiddenValue(const VARIANT& value)
@@ -1031,13 +1049,27 @@ void CStaticDisplayCtrl::ShowReferenceStatus(const VARIANT& value)
     SetStateImage(empty ? 12 : 14);
 }
 
+// The status codes are signed; an unsigned 32-bit form carries them in two's
+// complement (0xFFFFFFFD is -3), every other number form by its value.
+bool CStaticDisplayCtrl::ReadSignedStatus(const VARIANT& value, LONG& status)
+{
+    if (value.vt == VT_UI4 || value.vt == VT_UINT) {
+        status = static_cast<LONG>(value.vt == VT_UI4 ? value.ulVal : value.uintVal);
+        return true;
+    }
+    plat::CVariant number;
+    if (FAILED(number.ChangeType(VT_I4, &value)))
+        return false;
+    status = number.lVal;
+    return true;
+}
+
 void CStaticDisplayCtrl::ShowCommunicationStatus(const VARIANT& value)
 {
     if (!m_header.ShowCommunicationStatus() || !m_inHeader || m_stateIconMode == 0)
         return;
-    plat::CVariant number;
-    const bool read = SUCCEEDED(number.ChangeType(VT_UI4, &value));
-    const bool bad = read && (number.ulVal == static_cast<ULONG>(-3) || number.ulVal == static_cast<ULONG>(-4));
+    LONG status = 0;
+    const bool bad = ReadSignedStatus(value, status) && (status == -3 || status == -4);
     if (bad == m_communicationBad)
         return;
     m_communicationBad = bad;
@@ -1112,8 +1144,7 @@ bool CStaticDisplayCtrl::RecalcLayout()
         needed.value = 0;
         needed.unit = 0;
     }
-    const LONG parType = GetParType();
-    if (parType != kFixedTextType && parType != kFixedTextKeptType) {
+    if (!ShowsFixedText()) {
         for (auto [link, width] : {std::pair{&m_unitLink, &needed.unit}, std::pair{&m_labelLink, &needed.label}}) {
             LONG textWidth = 0;
             LONG textHeight = 0;

@@ -29,6 +29,7 @@
 #include "platform/com/ClassEntry.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/joinery/SDKObserverCallback.h"
+#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/BaseAttributes.h"
 #include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "platform/outside/lensroot/BaseRange.h"
@@ -44,8 +45,9 @@ namespace valuelens {
 plat::CDialogTemplate StaticDisplayTemplate();
 
 class CStaticDisplayCtrl final
-    : public plat::CCompositeControl<CStaticDisplayCtrl, IStaticDisplayCtrl, IBaseDisplayCtrl, IBaseAttributes,
-                                     IBaseRange, ISDKObserverCallback, ISupportErrorInfo>,
+    : public joinery::CWithSecondFaces<CStaticDisplayCtrl,
+                                       plat::CCompositeControl<CStaticDisplayCtrl, IStaticDisplayCtrl, ISupportErrorInfo>,
+                                       IBaseDisplayCtrl, IBaseAttributes, IBaseRange, ISDKObserverCallback>,
       public display::CRangeDisplayCtrl,
       public display::QRStatus {
 public:
@@ -168,6 +170,8 @@ public:
     HWND GetValueWindow() const { return m_valueWindow; }
     // Hidden-value mode: control type 12 or 13 with the state-icon mode off.
     bool IsValueHidden() const;
+    // Parameter types 1 and 7: the item's first text, nothing observed.
+    bool ShowsFixedText() const;
     // The text the last value formatted to (empty when that failed).
     const std::u16string& GetShownText() const { return m_shownText; }
     LONG GetCurrentStateImage() const { return m_currentStateImage; }
@@ -185,6 +189,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // A host that destroys the window without Disconnect leaves no cycle behind.
+    void OnWindowClosing() override { Disconnect(); }
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:
@@ -216,6 +222,8 @@ private:
     void ShowValue(const VARIANT& value);
     void ShowReferenceStatus(const VARIANT& value);
     void ShowCommunicationStatus(const VARIANT& value);
+    static bool ReadSignedStatus(const VARIANT& value, LONG& status);
+    void ShowLastValueAgain();
     void SetStateImage(LONG image);
     LONG MapStateImage(LONG image) const;
     void SetOutOfRange(bool outOfRange);

@@ -1,6 +1,7 @@
 #include "display/controls/StaticHeaderSettings.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/ui/Painting.h"
 
 #include <cstdio>
@@ -17,11 +18,6 @@ constexpr std::u16string_view kBackgroundColourKey = u"HeaderBackgroundColor";
 constexpr std::u16string_view kLabelWeightKey = u"HeaderLabelFontWeightPercent";
 constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr std::size_t kMaxWeightTextLength = 11;
-
-std::u16string Decimal(LONG number)
-{
-    return plat::Cp1252ToUtf16(std::to_string(number));
-}
 
 } // namespace
 
@@ -46,7 +42,7 @@ std::u16string CStaticHeaderSettings::ReadMenuText(const CReadSetting& read, LON
     if (text.empty())
         text = kDefaultMenuText;
     if (read(kAddFunctionIdKey) == kEnabled)
-        text += Decimal(functionId);
+        text += plat::DecimalText(functionId);
     return text;
 }
 

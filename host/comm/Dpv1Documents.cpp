@@ -8,6 +8,7 @@
 #include "host/documents/Xml.h"
 #include "host/documents/XmlTools.h"
 #include "platform/base/CaseFold.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/Bstr.h"
 #include "platform/xml/PlainXmlDocument.h"
 #include "platform/xml/XmlSchemaCollection.h"
@@ -51,12 +52,6 @@ constexpr SErrorName kErrorNames[] = {
     {u"dtmspecific", i_BI_ERROR},
     {u"notsupportedfeature", i_BI_ERROR},
 };
-
-std::u16string Decimal(std::int32_t value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 using CPlaceholderValues = std::initializer_list<std::pair<std::u16string_view, std::u16string>>;
 
@@ -246,21 +241,21 @@ void PutResults(ICDDTransactionDef& transaction, LONG responseCode, i_enumDDBuil
 
 std::u16string CDpv1Documents::ConnectRequest(std::int32_t busAddress)
 {
-    return Fill(kConnectBody, {{u"$BUSADDR", Decimal(busAddress)}, {u"$API", kApi}});
+    return Fill(kConnectBody, {{u"$BUSADDR", plat::DecimalText(busAddress)}, {u"$API", kApi}});
 }
 
 std::u16string CDpv1Documents::DisconnectRequest(std::u16string_view communicationReference, std::int32_t busAddress)
 {
     return Fill(kDisconnectBody, {{u"$REF", ReferenceText(communicationReference)},
                                   {u"$API", kApi},
-                                  {u"$BUSADDR", Decimal(busAddress)}});
+                                  {u"$BUSADDR", plat::DecimalText(busAddress)}});
 }
 
 std::u16string CDpv1Documents::ReadRequest(std::u16string_view communicationReference, std::int32_t slot,
                                            std::int32_t index)
 {
     return Fill(kReadBody,
-                {{u"$REF", ReferenceText(communicationReference)}, {u"$SLOT", Decimal(slot)}, {u"$INDEX", Decimal(index)}});
+                {{u"$REF", ReferenceText(communicationReference)}, {u"$SLOT", plat::DecimalText(slot)}, {u"$INDEX", plat::DecimalText(index)}});
 }
 
 std::u16string CDpv1Documents::WriteRequest(std::u16string_view communicationReference, std::int32_t slot,
@@ -268,8 +263,8 @@ std::u16string CDpv1Documents::WriteRequest(std::u16string_view communicationRef
 {
     const std::u16string bytes = WithoutBlanks(frameText);
     return Fill(kWriteBody, {{u"$REF", ReferenceText(communicationReference)},
-                             {u"$SLOT", Decimal(slot)},
-                             {u"$INDEX", Decimal(index)},
+                             {u"$SLOT", plat::DecimalText(slot)},
+                             {u"$INDEX", plat::DecimalText(index)},
                              {u"$DATA", bytes.empty() ? std::u16string() : std::u16string(kDataElement)},
                              {u"$BYTE", bytes}});
 }
@@ -278,8 +273,8 @@ std::u16string CDpv1Documents::WriteRequestWithData(std::u16string_view communic
                                                     std::int32_t index, std::u16string_view frameText)
 {
     return Fill(kWriteBody, {{u"$REF", ReferenceText(communicationReference)},
-                             {u"$SLOT", Decimal(slot)},
-                             {u"$INDEX", Decimal(index)},
+                             {u"$SLOT", plat::DecimalText(slot)},
+                             {u"$INDEX", plat::DecimalText(index)},
                              {u"$DATA", std::u16string(kDataElement)},
                              {u"$BYTE", WithoutBlanks(frameText)}});
 }

@@ -11,6 +11,7 @@
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlTools.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/base/WallClock.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/OleDate.h"
@@ -34,12 +35,6 @@ std::u16string TranslateText(std::u16string_view text)
 bool IsBlank(std::u16string_view text)
 {
     return STRING_UTIL_TrimBlanks(text).empty();
-}
-
-std::u16string Decimal(std::int64_t number)
-{
-    const std::string text = std::to_string(number);
-    return std::u16string(text.begin(), text.end());
 }
 
 [[noreturn]] void RaiseOverflow()
@@ -150,7 +145,7 @@ std::u16string clsDocumentation::FillTemplateHeader(std::u16string text)
     const std::optional<std::int64_t> fileDate = CHostModule::FileDateMs();
 
     text = STRING_UTIL_ReplaceAll(text, u"$(TITLE)", xmlTools_Escape(deviceName));
-    text = STRING_UTIL_ReplaceAll(text, u"$(MANUFACTURER_ID)", Decimal(manufacturer));
+    text = STRING_UTIL_ReplaceAll(text, u"$(MANUFACTURER_ID)", plat::DecimalText(manufacturer));
     text = STRING_UTIL_ReplaceAll(text, u"$(CLASSIFICATION)",
                                   xmlTools_ToXmlValue(plat::CVariant(CDtmDeviceType::ClassificationId(description))));
     text = STRING_UTIL_ReplaceAll(text, u"$(DEVICE_TYPEID)", xmlTools_ToXmlValue(plat::CVariant(LONG {deviceType})));
@@ -375,7 +370,7 @@ std::u16string clsDocumentation::GetStatusInformation(ICDDVariable* variable)
                                                       WrapperRead(code.Get(), &ICDDResponseCode::get_Help).View());
     } else if (errorCode != 0) {
         const std::int64_t magnitude = std::llabs(std::int64_t {errorCode});
-        entry = m_converter.xmlConvertEnumeratorEntry(static_cast<std::int32_t>(magnitude), u"Error" + Decimal(magnitude),
+        entry = m_converter.xmlConvertEnumeratorEntry(static_cast<std::int32_t>(magnitude), u"Error" + plat::DecimalText(magnitude),
                                                       WrapperRead(variable, &ICDDVariable::get_ErrorText).View());
     } else {
         entry = m_converter.xmlConvertEnumeratorEntry(0, u"SUCCESS", u"");

@@ -10,6 +10,7 @@
 #include "host/documents/ParameterDocument.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/Xml.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/VbConvert.h"
@@ -27,12 +28,6 @@ constexpr std::int32_t kOnlineStateWrongDevice = 3;
 void Trace(const void* source, std::u16string_view text)
 {
     FDTTraceFile_TraceText(source, text, 0);
-}
-
-std::u16string Decimal(std::int64_t number)
-{
-    const std::string text = std::to_string(number);
-    return std::u16string(text.begin(), text.end());
 }
 
 std::u16string Description(const std::exception& error)
@@ -127,7 +122,7 @@ std::u16string CDocumentationRequest::Documentation(std::u16string_view function
     try {
         functionId = FunctionId(functionCall);
         if (!IsFunctionPrintable(functionId)) {
-            Trace(this, u"Function " + Decimal(functionId) + u" is not printable");
+            Trace(this, u"Function " + plat::DecimalText(functionId) + u" is not printable");
             Trace(this, u"IDtmDocumentation_GetDocumentation(2)");
             return {};
         }
@@ -236,7 +231,7 @@ std::u16string CDocumentationRequest::PrintRoad(IDDContext* context, IDDPrint* p
     answer = CallWithText(std::move(answer),
                           [&](BSTR* data) { return manager->GetDocumentation(functionId, data, &supplied); });
     if (supplied == VARIANT_FALSE) {
-        const std::u16string text = u"Function for Print not found " + Decimal(functionId);
+        const std::u16string text = u"Function for Print not found " + plat::DecimalText(functionId);
         ReportEvaluationError(context, text);
         Trace(this, text);
     }

@@ -12,6 +12,7 @@
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlTools.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/ClassTable.h"
 #include "platform/fdt/DtmEvents.h"
 #include "platform/registry/Registry.h"
@@ -23,12 +24,6 @@ namespace {
 
 // The key of the installed device descriptions, below HKEY_LOCAL_MACHINE.
 constexpr char16_t kInstalledDescriptionsPath[] = u"SOFTWARE\\Kavex\\PB\\DTMs\\X27";
-
-std::u16string Decimal(LONG number)
-{
-    const std::string text = std::to_string(number);
-    return std::u16string(text.begin(), text.end());
-}
 
 // A text value of the sub-key; "" when it is missing or no text.
 std::u16string TextValue(std::u16string_view keyText, std::u16string_view name)
@@ -141,8 +136,8 @@ std::u16string CInformationDocument::DeviceTypeFragment(IDDInformation* informat
     const std::u16string dataPath = textOf(&IDDInformation::get_DataPath);
 
     CDtmDeviceType deviceType(m_deviceTypeTemplate);
-    deviceType.Replace(u"$(ManufacturerId)", Decimal(WrapperRead(information, &IDDInformation::get_ManufacturerID)));
-    deviceType.Replace(u"$(DeviceId)", Decimal(WrapperRead(information, &IDDInformation::get_DeviceID)));
+    deviceType.Replace(u"$(ManufacturerId)", plat::DecimalText(WrapperRead(information, &IDDInformation::get_ManufacturerID)));
+    deviceType.Replace(u"$(DeviceId)", plat::DecimalText(WrapperRead(information, &IDDInformation::get_DeviceID)));
     deviceType.Replace(u"$(DeviceInfo)", xmlTools_Escape(deviceText));
     deviceType.Replace(u"$(Classification)", CDtmDeviceType::ClassificationId(description));
     deviceType.Replace(u"$(DtmName)", xmlTools_Escape(deviceName));

@@ -1,6 +1,7 @@
 #include "host/documents/PBDeviceStatus.h"
 
 #include "host/documents/WrapperRead.h"
+#include "platform/base/RuntimeText.h"
 
 #include <algorithm>
 #include <exception>
@@ -50,12 +51,6 @@ bool HasAnyOf(ICDDStatusClass* statusClass, const i_enumDDStatusOtherType (&clas
             return true;
     }
     return false;
-}
-
-std::u16string Decimal(LONG value)
-{
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
 }
 
 plat::CComPtr<IDDProcessingModel> ModelOf(IDDContext* context)
@@ -109,7 +104,7 @@ std::u16string PBDeviceStatus::GetCurrentDeviceStatus(IDDContext* mContext, std:
             const plat::CComPtr<ICDDDefinition> definition = WrapperRead(first.Get(), &ICDDVariable::get_Definition);
             WriteTrace(mContext, u"    GetCurrentDeviceStatus: var="
                                      + WrapperRead(definition.Get(), &ICDDDefinition::get_Name).Text()
-                                     + u" val=" + Decimal(value));
+                                     + u" val=" + plat::DecimalText(value));
             entries = ExamineVariable(first.Get(), statusFlag);
             plat::CComPtr<ICDDVariable> last = first;
             // The highest bit says that the second variable has more to tell.

@@ -15,6 +15,7 @@
 #include "host/documents/Xml.h"
 #include "host/documents/XmlTools.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/RuntimeText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,12 +29,6 @@ constexpr char16_t kCrLf[] = u"\r\n";
 constexpr std::size_t kVariableCharacters = 320;
 // What the device type shows when the context has no device information.
 constexpr char16_t kUnknownId[] = u"255";
-
-std::u16string Decimal(std::int64_t number)
-{
-    const std::string text = std::to_string(number);
-    return std::u16string(text.begin(), text.end());
-}
 
 std::u16string DataSetStateText(std::int32_t state)
 {
@@ -199,9 +194,9 @@ std::u16string clsParameters::BuildDtmDeviceType()
     }
     const auto textOf = [information](auto member) { return WrapperRead(information, member).Text(); };
     ReplaceIfReadable(deviceType, u"$(ManufacturerId)",
-                      [&] { return Decimal(WrapperRead(information, &IDDInformation::get_ManufacturerID)); });
+                      [&] { return plat::DecimalText(WrapperRead(information, &IDDInformation::get_ManufacturerID)); });
     ReplaceIfReadable(deviceType, u"$(DeviceId)",
-                      [&] { return Decimal(WrapperRead(information, &IDDInformation::get_DeviceID)); });
+                      [&] { return plat::DecimalText(WrapperRead(information, &IDDInformation::get_DeviceID)); });
     ReplaceIfReadable(deviceType, u"$(DeviceInfo)", [] { return xmlTools_Escape(CHostModule::Description()); });
     ReplaceIfReadable(deviceType, u"$(Classification)", [&] {
         return CDtmDeviceType::ClassificationId(textOf(&IDDInformation::get_DeviceDescription));
@@ -307,7 +302,7 @@ std::u16string clsParameters::ReadChannelReferenceFile(const std::u16string& dat
 
 std::u16string clsParameters::BuildBusInformation()
 {
-    return u"<BusInformation><MasterSlaveBus busAddress=\"" + Decimal(GetAddressBusAddress())
+    return u"<BusInformation><MasterSlaveBus busAddress=\"" + plat::DecimalText(GetAddressBusAddress())
            + u"\" busMasterConfigurationPart=\"" + m_busMasterConfigurationPart + u"\"/></BusInformation>";
 }
 

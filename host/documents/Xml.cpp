@@ -6,6 +6,7 @@
 #include "host/documents/XmlTools.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/FilePath.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/base/WallClock.h"
 #include "platform/com/ComErrors.h"
 #include "platform/ui/MessageBoxService.h"
@@ -27,11 +28,6 @@ constexpr char16_t kCrLf[] = u"\r\n";
     throw EHostError(VbError(kVbTypeMismatch), clsXml::kErrorSource, std::move(description));
 }
 
-std::u16string Decimal(std::int32_t value)
-{
-    return plat::Utf8ToUtf16(std::to_string(value));
-}
-
 // "Hostlink_Err_yymmdd_hhmmss.XML" at the local time now.
 std::u16string ReportFileName()
 {
@@ -51,8 +47,8 @@ std::u16string ReportMessage(const plat::CXmlParseError& error, std::u16string_v
     message.append(u"Error: ").append(plat::Utf8ToUtf16(code)).append(kCrLf);
     message.append(u"Desc: ").append(error.reason).append(kCrLf);
     message.append(u"near:").append(error.srcText).append(kCrLf);
-    message.append(u"line:").append(Decimal(error.line)).append(kCrLf);
-    message.append(u"linepos:").append(Decimal(error.linepos)).append(kCrLf);
+    message.append(u"line:").append(plat::DecimalText(error.line)).append(kCrLf);
+    message.append(u"linepos:").append(plat::DecimalText(error.linepos)).append(kCrLf);
     message.append(u"File: ").append(error.url);
     message.append(u"More info in: ").append(reportFile);
     return message;

@@ -1,8 +1,8 @@
 #include "host/dtm/AboutForm.h"
 
-#include "core/text/StringConstants.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/StdResources.h"
+#include "host/dtm/FormTexts.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/VbConvert.h"
@@ -28,7 +28,7 @@ constexpr int kMargin = 120;
 constexpr int kLabelHeight = 255;
 constexpr int kTextLeft = 1080;
 constexpr int kTextWidth = kFormWidth - kTextLeft - kMargin;
-constexpr int kVersionLabelWidth = 900;
+constexpr int kVersionLabelWidth = 1560;
 constexpr int kVersionNumberWidth = 1800;
 constexpr int kButtonWidth = 1200;
 constexpr int kButtonHeight = 375;
@@ -40,6 +40,15 @@ constexpr char16_t kDesignCaption[] = u"Info \u00FCber";
 constexpr char16_t kDesignVersion[] = u"Version";
 constexpr char16_t kDesignGeneration[] = u"This DTM was generated using Orvelle";
 constexpr char16_t kDesignMainVersionNumber[] = u"1.3.0";
+
+// The maker's notice: "© <maker>", led by the table's word for it once the texts are set.
+std::u16string Notice(std::u16string_view lead)
+{
+    std::u16string notice(lead);
+    if (!notice.empty())
+        notice += u' ';
+    return notice + u"\u00A9 " + CHostModule::CompanyName();
+}
 
 [[noreturn]] void ThrowTypeMismatch(std::u16string_view property)
 {
@@ -91,7 +100,7 @@ void frmAbout::OnLoad()
     AddDevicePane();
     PlaceVersionNumber();
     SetLabel(kVersionNumber, CHostModule::VersionText());
-    SetLabel(kNoticeLabel, u"\u00A9 " + CHostModule::CompanyName());
+    SetLabel(kNoticeLabel, Notice({}));
 }
 
 plat::CExtender* frmAbout::Add(const char16_t* kind, const char16_t* name, const SPlace& place, plat::CExtender* pane)
@@ -199,11 +208,11 @@ HRESULT frmAbout::SetLanguage(LONG /*language*/, IDispatch* information)
             device = ReadDeviceFacts(*information);
         if (const HRESULT hr = Load(); FAILED(hr))
             return hr;
-        SetCaption(modStdResources_GetStdText(idAboutTitle));
-        SetLabel(kVersionLabel, modStdResources_GetStdText(idVersion));
-        SetLabel(kMainVersionLabel, modStdResources_GetStdText(idVersion));
-        SetLabel(kNoticeLabel, modStdResources_GetStdText(idCopyRight));
-        SetLabel(kGenerationLabel, modStdResources_GetStdText(idGenerated));
+        SetCaption(CFormTexts::Text(CFormTexts::kAboutTitle));
+        SetLabel(kVersionLabel, CFormTexts::Text(CFormTexts::kLibraryVersion));
+        SetLabel(kMainVersionLabel, CFormTexts::Text(CFormTexts::kDtmVersion));
+        SetLabel(kNoticeLabel, Notice(CFormTexts::Text(CFormTexts::kCopyright)));
+        SetLabel(kGenerationLabel, CFormTexts::Text(CFormTexts::kGeneration));
         if (device)
             ShowDevice(*device);
         else

@@ -6,6 +6,7 @@
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlConverter.h"
 #include "host/jobs/AsnycDataHandler.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/ClassFactory.h"
 
 #include <string>
@@ -127,8 +128,7 @@ void clsFDT12BusinessObject::ReleaseFrameReferences()
 
 std::u16string clsFDT12BusinessObject::FunctionKey(std::int32_t functionId)
 {
-    const std::string digits = std::to_string(functionId);
-    return u"FUNCID" + std::u16string(digits.begin(), digits.end());
+    return u"FUNCID" + plat::DecimalText(functionId);
 }
 
 bool clsFDT12BusinessObject::IsFunctionDisabled(std::int32_t functionId) const
@@ -157,9 +157,8 @@ std::u16string clsFDT12BusinessObject::DisabledFunctionIdsText() const
     if (!m_SdkGuiFunctions)
         return text;
     for (const auto& entry : m_DisabledFunctionIds) {
-        const std::string digits = std::to_string(entry.value);
         text += u' ';
-        text.append(digits.begin(), digits.end());
+        text += plat::DecimalText(entry.value);
         text += u'(';
         if (const clsDTMFunction* function = m_SdkGuiFunctions->Find(entry.key))
             text += function->ID;

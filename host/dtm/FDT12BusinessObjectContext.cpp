@@ -13,6 +13,7 @@
 #include "host/dtm/HostLocale.h"
 #include "host/jobs/AsnycDataHandler.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/registry/Registry.h"
@@ -72,12 +73,6 @@ std::u16string RequiredText(std::u16string_view key, std::u16string_view name)
                          u"The registry value \"" + std::u16string(name) + u"\" of " + std::u16string(key)
                              + u" is missing.");
     return TextOf(value);
-}
-
-std::u16string Decimal(std::int64_t number)
-{
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 } // namespace
@@ -277,7 +272,7 @@ void clsFDT12BusinessObject::FailContext(HRESULT code, const std::u16string& des
 {
     const std::u16string firstLine = u"Component Model: Library " + m_DeviceLibraryName + u" load failed!";
     plat::CMessageBoxService::Current().Show(nullptr,
-                                             firstLine + u"\r\n(Error = " + Decimal(static_cast<std::int32_t>(code))
+                                             firstLine + u"\r\n(Error = " + plat::DecimalText(static_cast<std::int32_t>(code))
                                                  + u" - " + description + u")",
                                              kContextErrorTitle, MB_OK | MB_ICONSTOP);
     ReleaseFailedContext();

@@ -19,6 +19,7 @@
 #include "host/documents/Xml.h"
 #include "host/documents/XmlTools.h"
 #include "host/jobs/AsnycDataHandler.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/Bstr.h"
 #include "platform/fdt/FrameActiveX.h"
 
@@ -99,12 +100,6 @@ constexpr std::array<SHostFunction, 7> kMenuHostFunctions{{
     {10006, u"DeviceStatus", 4025, true},
     {10007, u"Trend", 1513, false},
 }};
-
-std::u16string Decimal(std::int64_t number)
-{
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 std::u16string_view Flag(bool value)
 {
@@ -312,7 +307,7 @@ std::u16string clsFDT12BusinessObject::BuildStandardFunctionEntries(IDDInformati
             enabled = enabled && (function.needsOnline ? online : !offlineOnly);
         }
         entries += CEntry(m_StandardFunctionText)
-                       .Put(u"$(FUNCTION_ID)", Decimal(function.id))
+                       .Put(u"$(FUNCTION_ID)", plat::DecimalText(function.id))
                        .PutText(u"$(NAME)", modStdResources_GetStdText(nameText))
                        .Put(u"$(HELP)", u"")
                        .Put(u"$(HIDDEN)", u"0")
@@ -342,7 +337,7 @@ std::u16string clsFDT12BusinessObject::BuildSdkFunctionEntries(std::u16string_vi
         else if (function.RequiresOnline)
             enabled = Flag(online != 0);
         entries += CEntry(entryTemplate)
-                       .Put(u"$(FUNCTION_ID)", Decimal(function.FunctionID))
+                       .Put(u"$(FUNCTION_ID)", plat::DecimalText(function.FunctionID))
                        .PutText(u"$(NAME)", label)
                        .PutText(u"$(LABEL)", label)
                        .Put(u"$(HELP)", u"")
@@ -369,11 +364,11 @@ std::u16string clsFDT12BusinessObject::BuildHostFunctionEntries(IDDInformation* 
                                 .empty();
         const bool enabled =
             IsDeviceOnline() && !IsFunctionBlocked(function.id) && !(function.notForObserver && observer);
-        entries += OwnFunctionEntry(m_FunctionText, Decimal(function.id), function.name,
+        entries += OwnFunctionEntry(m_FunctionText, plat::DecimalText(function.id), function.name,
                                     modStdResources_GetStdText(function.labelText), hidden, enabled)
                        .Text();
     }
-    entries += OwnFunctionEntry(m_FunctionText, Decimal(kAboutFunction), u"About", modStdResources_GetStdText(4021),
+    entries += OwnFunctionEntry(m_FunctionText, plat::DecimalText(kAboutFunction), u"About", modStdResources_GetStdText(4021),
                                 false, !IsFunctionBlocked(kAboutFunction))
                    .Change(kFixedSize)
                    .Text();
@@ -406,7 +401,7 @@ std::u16string clsFDT12BusinessObject::BuildOnlineGroup()
                                .Change(kGroupWithoutGui)
                                .Change(kSeparator)
                                .Text();
-    group += OwnFunctionEntry(m_FunctionText, Decimal(id), name, name, false, enabled).Change(kWithoutGui).Text();
+    group += OwnFunctionEntry(m_FunctionText, plat::DecimalText(id), name, name, false, enabled).Change(kWithoutGui).Text();
     return group;
 }
 
@@ -531,7 +526,7 @@ bool clsFDT12BusinessObject::StartFunction(std::int32_t functionId, const std::u
         return false;
     VARIANT_BOOL opened = VARIANT_FALSE;
     const HRESULT called = frame->OpenUserInterface(
-        plat::CBstr(m_SystemTag).Get(), plat::CBstr(kFunctionCallHead + Decimal(functionId) + kFunctionCallTail).Get(),
+        plat::CBstr(m_SystemTag).Get(), plat::CBstr(kFunctionCallHead + plat::DecimalText(functionId) + kFunctionCallTail).Get(),
         &opened);
     if (FAILED(called))
         throw EHostError(called, kErrorSource, u"The frame does not open the function.");

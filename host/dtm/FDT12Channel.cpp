@@ -5,6 +5,7 @@
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlTools.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/base/WallClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -23,12 +24,6 @@ constexpr char16_t kNoAlarm[] = u" ";
 constexpr char16_t kNoRanges[] = u" ";
 constexpr std::int16_t kNone = -1;
 constexpr std::uint32_t kVbObjectNotSet = 91;
-
-std::u16string Decimal(std::int64_t value)
-{
-    const std::string text = std::to_string(value);
-    return {text.begin(), text.end()};
-}
 
 // A command number given or left out; a value that is no 16-bit number
 // raises the conversion's error.
@@ -186,7 +181,7 @@ std::u16string clsFDT12Channel::CommandText(std::int16_t number)
     if (number == kNone)
         return kNoCommand;
     std::u16string folder;
-    return FDT12Utils_ReadTextFile(u"fdtpb_command" + Decimal(number) + u".xml", folder);
+    return FDT12Utils_ReadTextFile(u"fdtpb_command" + plat::DecimalText(number) + u".xml", folder);
 }
 
 std::u16string clsFDT12Channel::RangesElement() const
@@ -221,7 +216,7 @@ std::u16string clsFDT12Channel::ChannelDocument() const
     if (!IsEnumeration(kind)) {
         const plat::CComPtr<ICDDCommonVariant> value = WrapperRead(m_variable.Get(), &ICDDVariable::get_Value);
         byteLength =
-            Decimal(static_cast<std::int64_t>(WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text().size()));
+            plat::DecimalText(static_cast<std::int64_t>(WrapperRead(value.Get(), &ICDDCommonVariant::get_String).Text().size()));
     }
     const plat::CComPtr<IDDInformation> information = WrapperRead(m_model.Get(), &IDDContext::get_Information);
     const std::pair<std::u16string_view, std::u16string> values[] = {

@@ -6,6 +6,7 @@
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "host/dtm/ChannelVariables.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComErrors.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr char16_t kSource[] = u"clsFDT12SimpleChannel";
 constexpr char16_t kBitPosition[] = u"$(BITPOSITION)";
-
-std::u16string Decimal(std::int64_t value)
-{
-    const std::string text = std::to_string(value);
-    return {text.begin(), text.end()};
-}
 
 const char16_t* TrueFalse(bool value)
 {
@@ -181,7 +176,7 @@ bool clsFDT12SimpleChannel::InitChannel(std::u16string_view templateName, const 
 void clsFDT12SimpleChannel::SetBitPosition(std::int32_t position)
 {
     m_bitPosition = position;
-    m_document = STRING_UTIL_ReplaceAll(m_document, kBitPosition, Decimal(position));
+    m_document = STRING_UTIL_ReplaceAll(m_document, kBitPosition, plat::DecimalText(position));
 }
 
 void clsFDT12SimpleChannel::SetProtected(bool flag)
@@ -192,11 +187,11 @@ void clsFDT12SimpleChannel::SetProtected(bool flag)
         const std::u16string protectionName = kProtectionSlotName + GsdSlotText(m_slot);
         switch (AssignInteger2DDVar(m_context.Get(), protectionName, value)) {
         case EIntegerAssignment::Written:
-            TraceFdtCall(u"AssignInteger2DDVar VarName=" + protectionName + u", value= " + Decimal(value));
+            TraceFdtCall(u"AssignInteger2DDVar VarName=" + protectionName + u", value= " + plat::DecimalText(value));
             break;
         case EIntegerAssignment::WrongType:
             TraceFdtCall(u"AssignInteger2DDVar (wrong var type) VarName=" + protectionName + u", value= "
-                         + Decimal(value));
+                         + plat::DecimalText(value));
             break;
         case EIntegerAssignment::NoVariable:
             break;

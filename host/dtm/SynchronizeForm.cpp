@@ -2,6 +2,7 @@
 
 #include "core/text/StringConstants.h"
 #include "host/documents/StdResources.h"
+#include "host/dtm/FormTexts.h"
 #include "platform/ui/ModuleResources.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
@@ -78,8 +79,8 @@ void frmSynchronize::OnLoad()
     AddCancelButton();
     AddTimer();
 
-    SetCaption(m_dtmCaption + u" - " + modStdResources_GetStdText(idSynchronizationTitle));
-    SetText(kInfoBox, modStdResources_GetStdText(idSynchronizationInfo));
+    SetCaption(m_dtmCaption + u" - " + CFormTexts::Text(CFormTexts::kSynchronizeTitle));
+    SetText(kInfoBox, CFormTexts::Text(CFormTexts::kSynchronizeQuestion));
     for (const SChoice& choice : kChoices)
         SetText(choice.box,
                 modStdResources_GetStdText(choice.title) + kLineBreak + modStdResources_GetStdText(choice.description));

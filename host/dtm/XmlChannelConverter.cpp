@@ -5,6 +5,7 @@
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "host/documents/XmlTools.h"
+#include "platform/base/RuntimeText.h"
 
 #include <string>
 
@@ -14,12 +15,6 @@ constexpr char16_t kCr[] = u"\r";
 constexpr char16_t kDefaultLanguage[] = u"en";
 // Read command elements carry this number whatever their command's own is.
 constexpr char16_t kReadCommandNumber[] = u"3";
-
-std::u16string Decimal(std::int64_t value)
-{
-    const std::string text = std::to_string(value);
-    return {text.begin(), text.end()};
-}
 
 std::u16string DefinitionName(ICDDVariable* variable)
 {
@@ -231,7 +226,7 @@ std::u16string clsXmlChannelConverter::xmlChannelConvertReadCommand(ICDDCommand*
 
 std::u16string clsXmlChannelConverter::xmlChannelConvertWriteCommand(ICDDCommand* cmd) const
 {
-    return CommandElement(u"WriteCommand", Decimal(WrapperRead(cmd, &ICDDCommand::get_Number)), cmd);
+    return CommandElement(u"WriteCommand", plat::DecimalText(WrapperRead(cmd, &ICDDCommand::get_Number)), cmd);
 }
 
 clsXmlChannelConverter::STypeFacts clsXmlChannelConverter::TypeFacts(ICDDVariable* variable) const
@@ -278,9 +273,9 @@ std::u16string clsXmlChannelConverter::FillDocument(const SDocument& document, s
         {u"$(VERSION)", xmlTools_Escape(WrapperRead(information.Get(), &IDDInformation::get_ProductVersion).Text())},
         {u"$(TAG)", xmlTools_Escape(sTag)},
         {u"$(ID)", xmlTools_Escape(sId)},
-        {u"$(PROTECTED)", Decimal(bProtected)},
+        {u"$(PROTECTED)", plat::DecimalText(bProtected)},
         {u"$(DATA_TYPE)", facts.dataType},
-        {u"$(BYTE_LENGTH)", Decimal(facts.byteLength)},
+        {u"$(BYTE_LENGTH)", plat::DecimalText(facts.byteLength)},
     };
     for (const auto& [placeholder, value] : values)
         text = STRING_UTIL_ReplaceAll(text, placeholder, value);

@@ -5,6 +5,7 @@
 #include "pages/demo/SampleVariable.h"
 #include "pages/stdparam/FillParamRow.h"
 #include "pages/stdparam/HelpToolTip.h"
+#include "pages/stdparam/PageBuilders.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
@@ -108,7 +109,10 @@ void FillPanel(CKVXDisplay& panel)
                      nullptr, true);
     }
     panel.put_Title(plat::CBstr(u"Sensor calibration").Get());
-    panel.LayoutControls(VARIANT_FALSE);
+    plat::CComPtr<IDispatch> page;
+    panel.QueryInterface(IID_IDispatch, page.OutVoid());
+    // The columns of every page of the standard page.
+    plat::TryStep([&] { stdparam::SetColumnLayout(*page); });
     ShowRangeErrorHelp(panel);
 }
 

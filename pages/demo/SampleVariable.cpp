@@ -19,15 +19,34 @@ CObjectRegistry& SceneRegistry()
     return registry;
 }
 
+std::unique_ptr<CDDObject> DescribedCopy(std::int32_t id)
+{
+    const CDDObjectPtr* described = ::demo::CDemoDescription::Shared().Objects().getcItem(id);
+    return described->getcPtr()->GetObjectCopy();
+}
+
+// The unit text the core reads for a variable from its unit variable,
+// here that variable at its default value; empty without one.
+CStrPP UnitText(const CDDVariable& variable)
+{
+    const CDDDefinition* unit = variable.getcUnitVariable();
+    if (!unit)
+        return {};
+    const std::unique_ptr<CDDObject> copy = DescribedCopy(unit->getID());
+    CDDVariable* unitVariable = copy->CastToVariable();
+    unitVariable->putValue(*unitVariable->getcTypeInfo()->getcDefaultValue());
+    return unitVariable->getDisplayString();
+}
+
 } // namespace
 
 plat::CComPtr<ICDDObject> SampleVariable(::demo::EDemoObjectId id, const CDDCommonVariant& value,
                                          const std::function<void(CDDVariable&)>& adjust)
 {
-    const CDDObjectPtr* described = ::demo::CDemoDescription::Shared().Objects().getcItem(id);
-    std::unique_ptr<CDDObject> copy = described->getcPtr()->GetObjectCopy();
+    std::unique_ptr<CDDObject> copy = DescribedCopy(id);
     auto* variable = copy->CastToVariable();
     variable->putValue(value);
+    variable->putVariableUnit(UnitText(*variable));
     variable->putAvailable(true);
     variable->putIsChecked(true);
     if (adjust)

@@ -1,7 +1,8 @@
 #pragma once
 // A variable of the sample device for the standard page's scenes, as the
 // core would report it: a copy of the description's variable with a value,
-// available and checked, then adjusted, held by its automation wrapper.
+// available and checked, its unit read from its unit variable (at that
+// variable's default), then adjusted, held by its automation wrapper.
 #include "core/automation/WrapperInterfaces.h"
 #include "core/values/DDCommonVariant.h"
 #include "devices/demo/DemoObjectIds.h"

@@ -5,9 +5,10 @@
 // on its action row opens it. The simulated device holds the physical
 // block's identification records, so that every row reads; the page shows
 // the date and the numbers, and leaves visible strings as the row shows
-// them (empty). The page lives in the trend page's panel host
-// stand-in, which answers IGuiContainer as the page expects of its parent;
-// the Context lives as long as the scene's window.
+// them (empty), which a note under the page says. The page lives in the
+// trend page's panel host stand-in, which answers IGuiContainer as the
+// page expects of its parent; the Context lives as long as the scene's
+// window.
 #include "platform/ui/WindowTypes.h"
 
 class ctrlStdParam;
@@ -18,7 +19,9 @@ HWND BuildStdParamScene();
 // The page in the scene; null when the scene could not make it.
 ctrlStdParam* StdParamScenePage(HWND scene);
 
+// The page's size; the note's line lies below it.
 constexpr int kStdParamSceneWidth = 600;
 constexpr int kStdParamSceneHeight = 400;
+constexpr int kStdParamSceneNoteHeight = 20;
 
 } // namespace plotwidgets::demo

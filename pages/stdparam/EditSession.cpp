@@ -10,7 +10,6 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/VariantBool.h"
-#include "widgets/edit/FieldwidgetsLib.h"
 
 #include <string>
 #include <utility>
@@ -123,11 +122,6 @@ bool IsGroupMemberKey(std::u16string_view key)
 i_enumDDAccessType AccessOf(ICDDMenu& menu)
 {
     return WrapperRead(&menu, &ICDDMenu::get_Access);
-}
-
-bool IsReadOnly(IDispatch& row)
-{
-    return stdparam::HasMember(row, u"ParamState") && (GetLong(row, u"ParamState") & kvxStateReadOnly) != 0;
 }
 
 // The row's position on its page; 0 when it is not on the page.
@@ -250,7 +244,7 @@ void EnterRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IDispatch& sta
         const CComPtr<ICDDVariable> variable = WrapperRead(object.Get(), &ICDDObject::get_CastToVariable);
         if (!plat::IsTrue(WrapperRead(variable.Get(), &ICDDVariable::get_Validity)))
             return;
-        if (IsReadOnly(*row)) {
+        if (stdparam::IsReadOnlyRow(*row)) {
             activeRow = row;
             SelectWholeText(*row);
             return;
@@ -286,7 +280,7 @@ void CommitRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IGUICtrl* own
         return;
     const CComPtr<IDispatch> row = activeRow;
     LastEditedRow() = row;
-    if (IsReadOnly(*row))
+    if (stdparam::IsReadOnlyRow(*row))
         return;
     const CComPtr<IDispatch> page = PageOf(*row);
     const std::u16string key = KeyOf(*row);
@@ -323,7 +317,7 @@ void LeaveRow(IDDContext& context, CComPtr<IDispatch>& activeRow, IGUICtrl* owne
         return;
     const CComPtr<IDispatch> row = std::exchange(activeRow, nullptr);
     LastEditedRow() = row;
-    if (IsReadOnly(*row))
+    if (stdparam::IsReadOnlyRow(*row))
         return;
     const CComPtr<IDispatch> page = PageOf(*row);
     const std::u16string key = KeyOf(*row);

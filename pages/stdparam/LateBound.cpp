@@ -43,6 +43,11 @@ std::int32_t GetLong(IDispatch& object, std::u16string_view name)
     return Converted(GetProperty(object, name), VT_I4).lVal;
 }
 
+HWND WindowOf(IDispatch& control)
+{
+    return reinterpret_cast<HWND>(static_cast<INT_PTR>(Converted(GetProperty(control, u"hWnd"), VT_I8).llVal));
+}
+
 plat::CComPtr<IDispatch> GetObject(IDispatch& object, std::u16string_view name, std::vector<plat::CVariant> indexes)
 {
     return ObjectOf(GetProperty(object, name, std::move(indexes)));

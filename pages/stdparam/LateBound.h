@@ -9,6 +9,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ namespace stdparam {
 plat::CVariant GetProperty(IDispatch& object, std::u16string_view name, std::vector<plat::CVariant> indexes = {});
 std::u16string GetText(IDispatch& object, std::u16string_view name);
 std::int32_t GetLong(IDispatch& object, std::u16string_view name);
+// The window of a control, from its hWnd.
+HWND WindowOf(IDispatch& control);
 // The object a property answers (an item of a collection, a page of the
 // stack); type mismatch (13) when it answers anything else.
 plat::CComPtr<IDispatch> GetObject(IDispatch& object, std::u16string_view name,

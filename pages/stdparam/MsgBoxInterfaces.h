@@ -8,7 +8,8 @@
 // help text, a delay of 0, no variable and False stand for the ones a
 // caller leaves out. HelpString and InputVar are by reference: the box
 // writes back the help text it took from the variable and the variable the
-// row fill leaves.
+// row fill leaves. DisableControls, EnableControls and RemoveMsgBox take
+// the collection of controls by reference and return nothing.
 #include "core/automation/WrapperInterfaces.h"
 #include "core/com/GUIInterfaces.h"
 #include "platform/joinery/InterfaceDeclaration.h"
@@ -17,13 +18,13 @@
 #define CLSMSGBOX_MEMBERS(X) \
     X(GET, OkButton, 1, (IDispatch** button)) \
     X(PUTREF, OkButton, 1, (IDispatch* button)) \
-    X(CALL, DisableControls, 2, (IDispatch** ControlsCollection)) \
-    X(CALL, EnableControls, 3, (IDispatch** ControlsCollection)) \
+    X(CALLBYREF, DisableControls, 2, (IDispatch** ControlsCollection)) \
+    X(CALLBYREF, EnableControls, 3, (IDispatch** ControlsCollection)) \
     X(CALL, CreateMsgBox, 4, (IDispatch* ControlsCollection, i_enumDDMessageIcons Icon, BSTR Title, BSTR sPrompt, \
                               BSTR* HelpString, LONG DelayTime, ICDDVariable** InputVar, VARIANT_BOOL Inplace)) \
     X(CALL, oldCreateMsgBox, 5, (IDispatch* ControlsCollection, BSTR Msg, BSTR Title, \
                                  joinery::COptionalVariant Buttons, joinery::COptionalVariant Task)) \
-    X(CALL, RemoveMsgBox, 6, (IDispatch** ControlsCollection)) \
+    X(CALLBYREF, RemoveMsgBox, 6, (IDispatch** ControlsCollection)) \
     X(CALL, SizeToParent, 7, ()) \
     X(CALL, SetPosition, 8, ()) \
     X(CALL, IsActive, 9, (VARIANT_BOOL* active)) \

@@ -1,7 +1,5 @@
 #include "pages/stdparam/PageBuilders.h"
 
-#include "core/automation/Wrappers.h"
-#include "core/model/DDMenuItem.h"
 #include "core/text/StringConstants.h"
 #include "host/documents/WrapperRead.h"
 #include "pages/TextLanguage.h"
@@ -90,16 +88,9 @@ void RemoveAllRows(IDispatch& page)
     CallMethod(*GetObject(page, u"Items"), u"RemoveAll");
 }
 
-void SetColumnLayout(IDispatch& page)
-{
-    CallMethod(page, u"SetColumnLayout",
-               {plat::CVariant(static_cast<INT>(kLabelWeight)), plat::CVariant(static_cast<INT>(kValueWeight)),
-                plat::CVariant(static_cast<INT>(kUnitWeight)), plat::CVariant(kColumnTolerance)});
-}
-
 void ShowPage(IDispatch& page)
 {
-    SetColumnLayout(page);
+    stdparam::SetColumnLayout(page);
     PutProperty(page, u"Visible", plat::CVariant(true));
     PutProperty(page, u"Redraw", plat::CVariant(true));
 }
@@ -326,7 +317,7 @@ void UpdateMenuPage(IDispatch& stack, ICDDMenu& menu, IGUICtrl* owner)
         const CDeferredRowLayout deferred;
         stdparam::AddMenuItemRows(*page, menu, owner, true);
     }
-    SetColumnLayout(*page);
+    stdparam::SetColumnLayout(*page);
 }
 
 void ShowObjectOnPages(i_enumDDAccessType access, IDispatch& stack, ICDDObject& object, IGUICtrl* owner, bool refresh)
@@ -411,22 +402,16 @@ i_enumDDAccessType stdparam::AccessInForce(IDispatch& page, i_enumDDAccessType b
     return WrapperRead(menu.Get(), &ICDDMenu::get_Access);
 }
 
+void stdparam::SetColumnLayout(IDispatch& page)
+{
+    CallMethod(page, u"SetColumnLayout",
+               {plat::CVariant(static_cast<INT>(kLabelWeight)), plat::CVariant(static_cast<INT>(kValueWeight)),
+                plat::CVariant(static_cast<INT>(kUnitWeight)), plat::CVariant(kColumnTolerance)});
+}
+
 plat::CComPtr<ICDDMenuItem> stdparam::FindMenuItemOf(ICDDMenu& menu, ICDDDefinition& definition)
 {
     const plat::CComPtr<ICDDMenuItemList> list = WrapperRead(&menu, &ICDDMenu::get_MenuItems);
-    // The objects of this process's core are searched in place: a refresh
-    // runs at every read, and a wrapper per item of a long menu costs more
-    // than the rest of it.
-    const CDDMenuItemList* items = Unwrap(list.Get());
-    const CDDDefinition* wanted = Unwrap(&definition);
-    if (items && wanted) {
-        for (std::int32_t position = 0; position < items->getCount(); ++position) {
-            const CDDDefinition* itemDefinition = items->getcItem(position)->getcDefinition();
-            if (itemDefinition && *itemDefinition == *wanted)
-                return WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, position);
-        }
-        return {};
-    }
     const LONG count = WrapperRead(list.Get(), &ICDDMenuItemList::get_Count);
     for (LONG position = 0; position < count; ++position) {
         plat::CComPtr<ICDDMenuItem> item = WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, position);

@@ -56,6 +56,9 @@ void RefreshObjectRows(i_enumDDAccessType access, IDispatch& stack, ICDDObject& 
 // The access mode a page works under: its menu's when it shows a menu,
 // else `below` (that of the nearest menu page under it).
 i_enumDDAccessType AccessInForce(IDispatch& page, i_enumDDAccessType below);
+// The columns of every page (KVXDisplay): label and unit as wide as their
+// widest entries, the value the rest; lays the page out.
+void SetColumnLayout(IDispatch& page);
 // The first of the menu's items whose definition equals `definition`; null for none.
 plat::CComPtr<ICDDMenuItem> FindMenuItemOf(ICDDMenu& menu, ICDDDefinition& definition);
 

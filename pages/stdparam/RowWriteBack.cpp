@@ -139,6 +139,9 @@ std::optional<plat::CVariant> EditedVariableValue(IDispatch& edit, ICDDVariable&
     case i_ddvTPackedASCII:
     case i_ddvTPassword:
         return GetProperty(edit, u"Value");
+    case i_ddvTBitString:
+        // The bits as typed, as an array's bit-string element takes them.
+        return As(GetProperty(edit, u"Value"), VT_BSTR);
     default: {
         const plat::CComPtr<ICDDCommonVariant> before = WrapperRead(&variable, &ICDDVariable::get_Value);
         return NumberOrDateValue(kind, GetProperty(edit, u"Value"), type, before.Get());

@@ -23,9 +23,9 @@ namespace stdparam {
 plat::CComPtr<IDispatch>& LastEditedRow();
 
 // The edited value of `row` (null: the last edited row) into its object.
-// Bit strings, EUC, octet and visible strings and object references keep
-// the copy's value. An array takes each element the row shows, converted
-// by the element type's kind.
+// A bit string takes the text of its bits as typed; EUC, octet and
+// visible strings and object references keep the copy's value. An array
+// takes each element the row shows, converted by the element type's kind.
 void WriteRowValue(IDispatch* row);
 
 // The stored value of a date and time (wire form, weekday Monday 1 to

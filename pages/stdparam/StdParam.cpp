@@ -36,6 +36,7 @@ using stdparam::ObjectAs;
 using stdparam::PutObject;
 using stdparam::PutProperty;
 using stdparam::TagObject;
+using stdparam::WindowOf;
 
 namespace {
 
@@ -59,13 +60,6 @@ std::u16string NameOf(Object* object)
 CComPtr<IDispatch> PageAt(IDispatch& stack, LONG index)
 {
     return GetObject(stack, u"Pages", {plat::CVariant(static_cast<INT>(index))});
-}
-
-HWND WindowOf(IDispatch& control)
-{
-    plat::CVariant window = GetProperty(control, u"hWnd");
-    plat::ThrowIfFailed(window.ChangeType(VT_I8));
-    return reinterpret_cast<HWND>(static_cast<INT_PTR>(window.llVal));
 }
 
 bool HasClass(ICDDVariableClass* variableClass, i_enumDDVariableClassType type)

@@ -40,7 +40,6 @@ constexpr SHORT kTabKey = 9;
 constexpr SHORT kEnterKey = 13;
 constexpr SHORT kEscapeKey = 27;
 constexpr SHORT kF1Key = 112;
-constexpr LONG kReadOnlyState = 2;
 constexpr char16_t kCancelButton[] = u"bCancel";
 constexpr char16_t kHelpMenuEntry[] = u"?";
 
@@ -96,31 +95,14 @@ void TakeItemFocus(IDispatch& panel)
     CallMethod(panel, u"SetItemFocus", {plat::CVariant(-1)});
 }
 
-// An item that can take the focus: not read-only (an action item counts
-// as read-only), holding an object that is valid.
+// An item that can take the focus: a parameter row that is not read-only
+// (an action item counts as read-only), holding an object that is valid.
 bool TakesFocus(IDispatch& item)
 {
-    if (!stdparam::HasMember(item, u"ParamState") || (GetLong(item, u"ParamState") & kReadOnlyState) != 0)
+    if (!stdparam::HasMember(item, u"ParamState") || stdparam::IsReadOnlyRow(item))
         return false;
     const CComPtr<ICDDObject> object = TagObject(item);
-    if (!object)
-        return false;
-    switch (KindOf(*object)) {
-    case i_ddoKVariableDef:
-        return WrapperRead(WrapperRead(object.Get(), &ICDDObject::get_CastToVariable).Get(),
-                           &ICDDVariable::get_Validity) != VARIANT_FALSE;
-    case i_ddoKMenuDef:
-        return WrapperRead(WrapperRead(object.Get(), &ICDDObject::get_CastToMenu).Get(), &ICDDMenu::get_Validity) !=
-               VARIANT_FALSE;
-    case i_ddoKMethodDef:
-        return WrapperRead(WrapperRead(object.Get(), &ICDDObject::get_CastToMethod).Get(),
-                           &ICDDMethod::get_Validity) != VARIANT_FALSE;
-    case i_ddoKArrayDef:
-        return WrapperRead(WrapperRead(object.Get(), &ICDDObject::get_CastToArray).Get(), &ICDDArray::get_Validity) !=
-               VARIANT_FALSE;
-    default:
-        return true;
-    }
+    return object && stdparam::IsValidObject(*object);
 }
 
 // The next item after `start` that can take the focus, wrapping round once;
@@ -452,7 +434,8 @@ void ctrlStdParam::ActionClick(LONG page, LONG item)
 }
 
 // Both buttons of an edit display carry the same code: the one pressed is
-// the one that took the focus with the click.
+// the one the click or key went to, which holds the focus in its own
+// window or in one inside it.
 void ctrlStdParam::StackObj_ButtonClick(plat::CEventInfo& event)
 {
     m_PressedButton.clear();
@@ -461,12 +444,12 @@ void ctrlStdParam::StackObj_ButtonClick(plat::CEventInfo& event)
             GetObject(*PanelAt(StackControl(), LongArgument(event, u"PageIndex")), u"Buttons");
         const HWND focus = GetFocus();
         const LONG count = GetLong(*buttons, u"Count");
-        for (LONG index = 1; index <= count; ++index) {
-            const CComPtr<IDispatch> button = GetObject(*buttons, u"Item", {plat::CVariant(static_cast<INT>(index))});
-            plat::CVariant window = GetProperty(*ControlOf(*button), u"hWnd");
-            if (SUCCEEDED(window.ChangeType(VT_I8)) && focus &&
-                reinterpret_cast<HWND>(static_cast<INT_PTR>(window.llVal)) == focus)
-                m_PressedButton = GetText(*ControlOf(*button), u"Name");
+        for (LONG index = 1; focus && index <= count; ++index) {
+            const CComPtr<IDispatch> control =
+                ControlOf(*GetObject(*buttons, u"Item", {plat::CVariant(static_cast<INT>(index))}));
+            const HWND window = stdparam::WindowOf(*control);
+            if (window && (window == focus || IsChild(window, focus)))
+                m_PressedButton = GetText(*control, u"Name");
         }
     });
     if (m_ActiveRow)

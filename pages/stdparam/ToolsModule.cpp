@@ -148,30 +148,6 @@ std::u16string RangeText(ICDDType& type, LONG range, i_enumDDVariableType kind, 
     return text;
 }
 
-bool IsValid(ICDDObject& object)
-{
-    switch (KindOf(object)) {
-    case i_ddoKVariableDef: {
-        const plat::CComPtr<ICDDVariable> variable = WrapperRead(&object, &ICDDObject::get_CastToVariable);
-        return WrapperRead(variable.Get(), &ICDDVariable::get_Validity) != VARIANT_FALSE;
-    }
-    case i_ddoKMenuDef: {
-        const plat::CComPtr<ICDDMenu> menu = WrapperRead(&object, &ICDDObject::get_CastToMenu);
-        return WrapperRead(menu.Get(), &ICDDMenu::get_Validity) != VARIANT_FALSE;
-    }
-    case i_ddoKMethodDef: {
-        const plat::CComPtr<ICDDMethod> method = WrapperRead(&object, &ICDDObject::get_CastToMethod);
-        return WrapperRead(method.Get(), &ICDDMethod::get_Validity) != VARIANT_FALSE;
-    }
-    case i_ddoKArrayDef: {
-        const plat::CComPtr<ICDDArray> array = WrapperRead(&object, &ICDDObject::get_CastToArray);
-        return WrapperRead(array.Get(), &ICDDArray::get_Validity) != VARIANT_FALSE;
-    }
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 void ToolsModule_SetStateToolTip(IDispatch& row)
@@ -225,8 +201,37 @@ plat::CComPtr<IDispatch> ToolsModule_FirstValidItem(IDispatch& display)
             stdparam::GetObject(*items, u"Item", {plat::CVariant(static_cast<INT>(position))});
         plat::CComPtr<ICDDObject> object;
         plat::TryStep([&] { object = TagObject(*item); });
-        if (object && IsValid(*object))
+        if (object && stdparam::IsValidObject(*object))
             return item;
     }
     return {};
+}
+
+bool stdparam::IsValidObject(ICDDObject& object)
+{
+    switch (KindOf(object)) {
+    case i_ddoKVariableDef: {
+        const plat::CComPtr<ICDDVariable> variable = WrapperRead(&object, &ICDDObject::get_CastToVariable);
+        return WrapperRead(variable.Get(), &ICDDVariable::get_Validity) != VARIANT_FALSE;
+    }
+    case i_ddoKMenuDef: {
+        const plat::CComPtr<ICDDMenu> menu = WrapperRead(&object, &ICDDObject::get_CastToMenu);
+        return WrapperRead(menu.Get(), &ICDDMenu::get_Validity) != VARIANT_FALSE;
+    }
+    case i_ddoKMethodDef: {
+        const plat::CComPtr<ICDDMethod> method = WrapperRead(&object, &ICDDObject::get_CastToMethod);
+        return WrapperRead(method.Get(), &ICDDMethod::get_Validity) != VARIANT_FALSE;
+    }
+    case i_ddoKArrayDef: {
+        const plat::CComPtr<ICDDArray> array = WrapperRead(&object, &ICDDObject::get_CastToArray);
+        return WrapperRead(array.Get(), &ICDDArray::get_Validity) != VARIANT_FALSE;
+    }
+    default:
+        return true;
+    }
+}
+
+bool stdparam::IsReadOnlyRow(IDispatch& row)
+{
+    return HasMember(row, u"ParamState") && (GetLong(row, u"ParamState") & kvxStateReadOnly) != 0;
 }

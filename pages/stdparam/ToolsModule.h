@@ -37,5 +37,11 @@ namespace stdparam {
 plat::CComPtr<ICDDObject> TagObject(IDispatch& item);
 // The definition kind of a description object.
 i_enumDDObjectKind KindOf(ICDDObject& object);
+// Variables, menus, methods and arrays by their Validity; any other object
+// is valid.
+bool IsValidObject(ICDDObject& object);
+// A parameter row (clsKVXParam) whose ParamState has kvxStateReadOnly; an
+// item without ParamState (an action item) is no read-only row.
+bool IsReadOnlyRow(IDispatch& row);
 
 } // namespace stdparam

@@ -1,5 +1,6 @@
 #include "pages/trend/CurveAssignmentForm.h"
 
+#include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
 #include "pages/TextLanguage.h"
 #include "pages/trend/TrendSupport.h"
@@ -22,13 +23,6 @@ constexpr int kFirstRowTop = 240;
 constexpr int kLabelWidth = 1000;
 constexpr int kListLeft = kMargin + kLabelWidth + kMargin;
 constexpr int kRowHeight = 315;
-
-std::u16string Replaced(std::u16string text, std::u16string_view pattern, std::u16string_view by)
-{
-    for (std::size_t at = text.find(pattern); at != std::u16string::npos; at = text.find(pattern, at + by.size()))
-        text.replace(at, pattern.size(), by);
-    return text;
-}
 
 bool IsVariableItem(ICDDMenuItem& item)
 {
@@ -162,7 +156,7 @@ void frmCurveAssignment::StartRows()
         list->SetItemData(0, 0);
         if (plat::CExtender* label = Controls().Item(LabelName(row)))
             if (auto* caption = dynamic_cast<plat::CLabel*>(label->Control()))
-                caption->SetCaption(Replaced(rowText, u"%1", u"&" + std::u16string(1, char16_t(u'1' + row))));
+                caption->SetCaption(STRING_UTIL_ReplaceAll(rowText, u"%1", u"&" + std::u16string(1, char16_t(u'1' + row))));
         list->SetListIndex(0);
     }
 }

@@ -13,8 +13,9 @@
 // been told and is never told again.
 //
 // The container is the release's host (IContainerReleaseHost). Failures
-// are raised as plat::EAutomationError, as the Part of the release that
-// meets them decides.
+// are raised as plat::EAutomationError to the caller; only the release
+// itself, once it has looked up the SDK manager, goes on past a failing
+// step, so that the frame is told and the container ends in any case.
 #include "core/com/ContextInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fdt/DtmEvents.h"

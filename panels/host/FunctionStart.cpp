@@ -2,6 +2,7 @@
 
 #include "host/documents/StringUtil.h"
 #include "panels/host/ContainerSettings.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/VbConvert.h"
 #include "platform/xml/XmlDocument.h"
@@ -13,12 +14,6 @@
 namespace hostpanels {
 
 namespace {
-
-std::u16string Decimal(std::int32_t number)
-{
-    const std::string digits = std::to_string(number);
-    return {digits.begin(), digits.end()};
-}
 
 // The text of a setting as CStr gives it; "" for values without one.
 std::u16string SettingText(const VARIANT& value)
@@ -88,7 +83,7 @@ bool PrintDisabledForFunction(const VARIANT& setting, std::int32_t functionId)
 std::optional<SSdkGuiEntry> FindSdkGuiEntry(const plat::CXmlDocument& document, std::int32_t functionId,
                                             std::int32_t currentStyle)
 {
-    const std::u16string idText = Decimal(functionId);
+    const std::u16string idText = plat::DecimalText(functionId);
     for (const plat::CXmlNode& node : document.SelectNodes(u"*/GUI")) {
         const plat::CXmlElement gui = node.AsElement();
         if (gui.GetAttribute(u"functionID") != idText)

@@ -3,6 +3,7 @@
 #include "host/documents/WrapperRead.h"
 #include "panels/logbook/ListViewUtil.h"
 #include "panels/logbook/LogbookReader.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -78,12 +79,6 @@ constexpr std::array<const char16_t*, 13> kTabOrder{
 constexpr std::array<const char16_t*, 5> kButtons{ctrlLogbook::kRefreshButton, ctrlLogbook::kStartButton,
                                                   ctrlLogbook::kStopButton, ctrlLogbook::kResumeButton,
                                                   ctrlLogbook::kResetButton};
-
-std::u16string Decimal(std::int64_t value)
-{
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
-}
 
 void AppendEscaped(std::u16string& out, std::u16string_view text)
 {
@@ -347,13 +342,15 @@ void ctrlLogbook::ReadLogbook()
         CLogbookReader reader(m_context.Get());
         reader.Restart();
         const SHORT count = reader.EntryCount();
-        SetCaption(kEntriesLabel, Decimal(count) + kEntriesCaption);
+        SetCaption(kEntriesLabel, plat::DecimalText(count) + kEntriesCaption);
         SetCaption(kTurnNumberValue, reader.TurnNumber());
         for (int entry = 1; entry <= count && list; ++entry) {
+            // A row stands only for an entry whose method ran.
+            reader.MoveToNextEntry();
             const int row = list->Rows().Count();
-            list->Rows().Insert(row, u"", Decimal(entry));
+            list->Rows().Insert(row, u"", plat::DecimalText(entry));
             CLogbookReader::SEntry parts;
-            reader.ReadNextEntry(parts, [&](CLogbookReader::EPart part) {
+            reader.TakeEntry(parts, [&](CLogbookReader::EPart part) {
                 switch (part) {
                 case CLogbookReader::EPart::Time:
                     list->Rows().SetText(row, 1, parts.time);
@@ -373,6 +370,9 @@ void ctrlLogbook::ReadLogbook()
     } catch (const std::exception&) {
         // The read stops at its first failure; what it filled in stays.
     }
+    // The last column takes the rest of the list's width, and no less than its longest text.
+    if (list)
+        ListView_Util_FitLastColumn(list->ListWindow());
     EnableButtons(true);
 }
 
@@ -386,15 +386,15 @@ std::optional<std::u16string> ctrlLogbook::BuildLogbookDocumentation()
         CLogbookReader reader(m_context.Get());
         reader.Restart();
         const SHORT count = reader.EntryCount();
-        SetCaption(kEntriesLabel, Decimal(count) + kEntriesCaption);
-        text += MakeDocumentVariable(u"Entries", Decimal(count), u"Latest entries on top");
+        SetCaption(kEntriesLabel, plat::DecimalText(count) + kEntriesCaption);
+        text += MakeDocumentVariable(u"Entries", plat::DecimalText(count), u"Latest entries on top");
         const std::u16string turnNumber = reader.TurnNumber();
         SetCaption(kTurnNumberValue, turnNumber);
         text += MakeDocumentVariable(u"Turn number", turnNumber, u"");
         for (int entry = 1; entry <= count; ++entry) {
             CLogbookReader::SEntry parts;
             reader.ReadNextEntry(parts);
-            text += MakeDocumentVariable(u"EntryNo_" + Decimal(entry), Decimal(parts.message),
+            text += MakeDocumentVariable(u"EntryNo_" + plat::DecimalText(entry), plat::DecimalText(parts.message),
                                          u"Time: " + parts.time + u", Status: " + parts.state + u", MessageText:"
                                              + parts.messageText);
         }
@@ -432,10 +432,10 @@ std::optional<std::u16string> ctrlLogbook::FormatEntryTime(SHORT t1, SHORT t2, S
     constexpr std::int32_t kMinute = 60000;
     const std::int32_t hours = count / kHour;
     const std::int32_t rest = (count % kHour) / kMinute;
-    std::u16string minutesText = Decimal(rest < 0 ? -rest : rest);
+    std::u16string minutesText = plat::DecimalText(rest < 0 ? -rest : rest);
     if (minutesText.size() < 2)
         minutesText.insert(0, 2 - minutesText.size(), u'0');
-    return Decimal(hours) + u":" + (rest < 0 ? u"-" : u"") + minutesText;
+    return plat::DecimalText(hours) + u":" + (rest < 0 ? u"-" : u"") + minutesText;
 }
 
 std::u16string ctrlLogbook::MakeDocumentVariable(std::u16string_view name, std::u16string_view display,

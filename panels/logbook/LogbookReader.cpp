@@ -90,13 +90,12 @@ std::u16string CLogbookReader::TurnNumber()
     return WrapperRead(Value("func1_LB_turn_number").Get(), &ICDDCommonVariant::get_String).Text();
 }
 
-void CLogbookReader::ReadNextEntry(SEntry& entry, const std::function<void(EPart)>& taken)
+void CLogbookReader::TakeEntry(SEntry& entry, const std::function<void(EPart)>& taken)
 {
     const auto tell = [&taken](EPart part) {
         if (taken)
             taken(part);
     };
-    RunMethod("method_logbook_single");
     SHORT times[4] = {};
     for (int part = 1; part <= 4; ++part)
         times[part - 1] = Integer(TimePartName(part));

@@ -36,9 +36,17 @@ public:
     void Restart() { RunMethod("reset_actual_pr_number"); }
     SHORT EntryCount();
     std::u16string TurnNumber();
-    // Runs "method_logbook_single" and takes the entry's parts; `taken`
+    // Runs "method_logbook_single", which leaves the next entry in the store.
+    void MoveToNextEntry() { RunMethod("method_logbook_single"); }
+    // Takes the parts of the entry the last MoveToNextEntry left; `taken`
     // hears each part as soon as it is in `entry`.
-    void ReadNextEntry(SEntry& entry, const std::function<void(EPart)>& taken = {});
+    void TakeEntry(SEntry& entry, const std::function<void(EPart)>& taken = {});
+    // MoveToNextEntry, then TakeEntry.
+    void ReadNextEntry(SEntry& entry)
+    {
+        MoveToNextEntry();
+        TakeEntry(entry);
+    }
 
 private:
     plat::CComPtr<IDDStatus> OnlineStatus();

@@ -29,6 +29,7 @@
 #include "platform/ui/host/Shape.h"
 #include "platform/ui/host/TextBox.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -77,6 +78,9 @@ struct SLabel {
     // get theirs in the page language at every fill.
     const char16_t* caption;
 };
+
+// The left edge of the heads beside the device's icons.
+constexpr double kHeadsLeft = 720;
 
 constexpr std::array<SLabel, 13> kLabels{{
     {ctrlAbout::kTitleLabel, {240, 240, 1575, 255}, kLeftAligned, kTitleFont, u"FDT 1.2 DTM"},
@@ -323,6 +327,37 @@ void ctrlAbout::AddLabels()
         label->SetCaption(entry.caption);
     }
     SetCaption(kEngineVersionLabel, clsDTMInformation::OwnVersion());
+    WidenLabelsToTheirText();
+}
+
+// Labels grow to their text, so that they read whole: a right-aligned head
+// to the left, as far as the page's edge; the device's description, which
+// stands under the device's field, to that field's right edge and then to
+// the left, as far as the heads' column.
+void ctrlAbout::WidenLabelsToTheirText()
+{
+    const SPlace& deviceField = kFields.front().place;
+    for (const SLabel& entry : kLabels) {
+        const bool head = entry.alignment == kRightAligned && !entry.font.face && entry.font.points == 0;
+        if (head)
+            WidenToText(entry.name, entry.place.left, entry.place.left + entry.place.width, 0,
+                        entry.place.left + entry.place.width);
+        else if (std::u16string_view(entry.name) == kDescriptionLabel)
+            WidenToText(entry.name, entry.place.left, entry.place.left + entry.place.width, kHeadsLeft,
+                        deviceField.left + deviceField.width);
+    }
+}
+
+void ctrlAbout::WidenToText(const char16_t* name, double left, double right, double leftLimit, double rightLimit)
+{
+    plat::CExtender* label = Controls().Item(name);
+    const auto* control = plat::ControlOf<plat::CLabel>(label);
+    if (!control)
+        return;
+    const double needed = std::ceil(Scale().TextWidth(plat::CLabel::ShownCaption(control->Caption())));
+    const double newRight = std::max(right, std::min(rightLimit, left + needed));
+    const double newLeft = std::clamp(newRight - needed, leftLimit, left);
+    label->Move(newLeft, label->Top(), newRight - newLeft, label->Height());
 }
 
 void ctrlAbout::AddFields()
@@ -534,6 +569,7 @@ void ctrlAbout::SetHeadedLabels()
     for (const SHeadedLabel& entry : kHeadedLabels)
         SetCaption(entry.name, PageText(entry.text) + u":");
     SetCaption(kGeneratedLabel, PageText(kGeneratedText));
+    WidenLabelsToTheirText();
 }
 
 std::u16string ctrlAbout::PageText(std::int32_t id)

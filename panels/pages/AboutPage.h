@@ -173,6 +173,10 @@ private:
     void Fill();
     void LoadIcons(std::u16string_view serverName);
     void SetHeadedLabels();
+    void WidenLabelsToTheirText();
+    // The label grows from its design edges (`left`, `right`) to its text's width, right up to
+    // `rightLimit`, then left as far as `leftLimit`; it never shrinks below its design.
+    void WidenToText(const char16_t* name, double left, double right, double leftLimit, double rightLimit);
     // Standard text `id` of the core reduced to the page language.
     std::u16string PageText(std::int32_t id);
     void SetCaption(std::u16string_view label, std::u16string caption);

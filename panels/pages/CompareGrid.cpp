@@ -2,6 +2,7 @@
 
 #include "panels/pages/CompareRow.h"
 #include "panels/pages/TipForm.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -319,8 +320,7 @@ void ctrlGrid::AddItem(ICDDVariable* var1, ICDDVariable* var2)
     if (m_count == std::numeric_limits<SHORT>::max())
         RaiseRuntimeError(kVbOverflow);
     const SHORT index = m_count++;
-    const std::string digits = std::to_string(index);
-    const std::u16string name = kRowPrefix + std::u16string(digits.begin(), digits.end());
+    const std::u16string name = kRowPrefix + plat::DecimalText(index);
     plat::CExtender* site = nullptr;
     plat::ThrowIfFailed(Controls().Add(ctrlRow::kProgId, name, nullptr, &site));
     auto* row = plat::ControlOf<ctrlRow>(site);

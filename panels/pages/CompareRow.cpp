@@ -412,11 +412,14 @@ void ctrlRow::KeepDescription(ICDDVariable& variable)
     m_parameterName = TextOf(name);
 }
 
+// The label and the value: a person comparing reads the values.
 void ctrlRow::SetFieldColors(LONG color)
 {
     for (const char16_t* name : {kFirstField, kSecondField})
-        if (_KVXEdit* field = Field(name))
+        if (_KVXEdit* field = Field(name)) {
             plat::ThrowIfFailed(field->put_ForeColor(color));
+            plat::ThrowIfFailed(field->put_ValueForeColor(color));
+        }
 }
 
 void ctrlRow::SetButtonsEnabled(bool enabled)

@@ -6,6 +6,7 @@
 #include "host/documents/WrapperRead.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/DynamicLibrary.h"
+#include "platform/base/RuntimeText.h"
 
 #include <filesystem>
 #include <optional>
@@ -20,12 +21,6 @@ constexpr char16_t kFourUnknown[] = u"????";
 
 // Any object of this library tells which file it was loaded from.
 const char kModuleAnchor = 0;
-
-std::u16string Decimal(int value)
-{
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
-}
 
 // VB's Split at one character; the empty text has no parts.
 std::vector<std::u16string_view> SplitParts(std::u16string_view text)
@@ -81,8 +76,8 @@ std::u16string clsDTMInformation::ComposeFullVersion(std::u16string_view descrip
 
 std::u16string clsDTMInformation::OwnVersion()
 {
-    return Decimal(HOSTPANELS_VERSION_MAJOR) + u"." + Decimal(HOSTPANELS_VERSION_MINOR) + u"."
-           + Decimal(HOSTPANELS_VERSION_REVISION);
+    return plat::DecimalText(HOSTPANELS_VERSION_MAJOR) + u"." + plat::DecimalText(HOSTPANELS_VERSION_MINOR) + u"."
+           + plat::DecimalText(HOSTPANELS_VERSION_REVISION);
 }
 
 std::u16string clsDTMInformation::OwnFolder()

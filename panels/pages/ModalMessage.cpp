@@ -3,7 +3,7 @@
 #include "core/automation/Wrapper.h"
 #include "panels/pages/ModalMessageForm.h"
 #include "panels/pages/TextLanguage.h"
-#include "platform/base/CodePage.h"
+#include "platform/base/RuntimeText.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -259,7 +259,7 @@ HRESULT clsModalMessage::ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, 
 
 std::u16string clsModalMessage::WindowKeyOf(HWND window)
 {
-    return u"H" + plat::Utf8ToUtf16(std::to_string(reinterpret_cast<std::intptr_t>(window)));
+    return u"H" + plat::DecimalText(reinterpret_cast<std::intptr_t>(window));
 }
 
 // A window leaves the list as soon as it closes: a later window whose

@@ -17,6 +17,12 @@ std::string ULongToText(std::uint32_t value)
     return std::to_string(value);
 }
 
+std::u16string DecimalText(std::intmax_t value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 namespace {
 int FoldAscii(unsigned char c)
 {

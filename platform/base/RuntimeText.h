@@ -9,6 +9,9 @@ namespace plat {
 // _ltoa / _ultoa with radix 10.
 std::string LongToText(std::int32_t value);
 std::string ULongToText(std::uint32_t value);
+// The same digits as a wide text, for any integer: "-" and the digits,
+// no blanks, no separators.
+std::u16string DecimalText(std::intmax_t value);
 
 // _stricmp: compares after folding ASCII letters to lower case; other bytes
 // compare as unsigned values.

@@ -8,8 +8,15 @@
 //
 // (each line of the list ending in a backslash). The kinds are CALL, GET,
 // PUT, PUTREF (put_Name / putref_Name) and VTBL: a method reached through
-// the vtable only, for arguments that do not cross IDispatch (objects
-// passed by reference); it keeps its slot but has no dispatch entry.
+// the vtable only, for arguments that do not cross IDispatch; it keeps its
+// slot but has no dispatch entry. A CALL's result is its last parameter
+// when that is its only output (joinery::EResultRule::Inferred); two kinds
+// declare a method's result where that rule does not hold:
+//
+//       X(CALLRET, GetDocumentation, 1, (LONG id, BSTR* data, VARIANT_BOOL* done))
+//           the last parameter is the result, after other outputs;
+//       X(CALLBYREF, RemoveMsgBox, 6, (IDispatch** collection))
+//           no result: every by-reference parameter is an argument.
 // Interfaces based on IUnknown have no dispatch list; the number in their
 // entries is the slot.
 //
@@ -36,6 +43,8 @@
 #include "platform/joinery/InterfaceDispatch.h"
 
 #define DTM_SLOT_CALL(name) name
+#define DTM_SLOT_CALLRET(name) name
+#define DTM_SLOT_CALLBYREF(name) name
 #define DTM_SLOT_GET(name) get_##name
 #define DTM_SLOT_PUT(name) put_##name
 #define DTM_SLOT_PUTREF(name) putref_##name
@@ -43,6 +52,10 @@
 #define DTM_SLOT(kind, name) DTM_SLOT_##kind(name)
 
 #define DTM_ENTRY_CALL(I, slot, name, dispid) joinery::Method<I, &I::slot>(name, dispid),
+#define DTM_ENTRY_CALLRET(I, slot, name, dispid) \
+    joinery::Method<I, &I::slot, joinery::EResultRule::Last>(name, dispid),
+#define DTM_ENTRY_CALLBYREF(I, slot, name, dispid) \
+    joinery::Method<I, &I::slot, joinery::EResultRule::None>(name, dispid),
 #define DTM_ENTRY_GET(I, slot, name, dispid) joinery::PropertyGet<I, &I::slot>(name, dispid),
 #define DTM_ENTRY_PUT(I, slot, name, dispid) joinery::PropertyPut<I, &I::slot>(name, dispid),
 #define DTM_ENTRY_PUTREF(I, slot, name, dispid) joinery::PropertyPutRef<I, &I::slot>(name, dispid),

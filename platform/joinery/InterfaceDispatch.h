@@ -17,10 +17,17 @@
 // COptionalVariant (an [in, optional] one), HWND and interface pointers are
 // inputs; LONG*, SHORT*, VARIANT_BOOL*, BSTR*, VARIANT* and interface out
 // pointers (I**) are outputs; so are BYTE, ULONG, FLOAT, DOUBLE and
-// enumerations (crossing as 32-bit integers), and their pointers. A last
-// output that is the member's only one is its result; other outputs are
-// by-reference parameters, an interface out pointer among them an [in, out]
-// reference (which does not keep the last output from being the result).
+// enumerations (crossing as 32-bit integers), and their pointers.
+//
+// Which parameter is the member's result ([out, retval]) follows the
+// member's EResultRule. By default (Inferred) a last output that is the
+// member's only one is its result, and other outputs are by-reference
+// parameters, an interface out pointer among them an [in, out] reference
+// (which does not keep the last output from being the result). A member
+// declared otherwise says so: Last for an [out, retval] after other
+// outputs (GetDocumentation(functionId, printType, [out] printData,
+// [out, retval] done)), None for a member whose by-reference parameters
+// are all arguments (RemoveMsgBox([in, out] collection)).
 //
 // Dispatch ids number an interface's members from 1 in slot order; the get
 // and put of a property share one id, and a placeholder slot keeps its
@@ -66,6 +73,16 @@ struct SInterfaceMember {
 
 template <typename I>
 using CMemberList = std::vector<SInterfaceMember<I>>;
+
+// Which parameter of a member crosses IDispatch as its result.
+enum class EResultRule {
+    // The last parameter when it is the member's only output.
+    Inferred,
+    // The last parameter, an output, whatever outputs come before it.
+    Last,
+    // No parameter: every output is a by-reference argument.
+    None,
+};
 
 // Specialised beside each interface's declaration: kName and Members().
 template <typename I>
@@ -377,9 +394,24 @@ constexpr bool LastIsResult()
     }
 }
 
-template <typename I, auto Pmf, typename... Args>
+template <EResultRule Rule, typename... Args>
+constexpr bool HasResult()
+{
+    if constexpr (Rule == EResultRule::Last) {
+        static_assert(sizeof...(Args) > 0, "a result needs a parameter");
+        static_assert(SParam<std::tuple_element_t<sizeof...(Args) - 1, std::tuple<Args...>>>::kOut,
+                      "the result must be an output");
+        return true;
+    } else if constexpr (Rule == EResultRule::None) {
+        return false;
+    } else {
+        return LastIsResult<Args...>();
+    }
+}
+
+template <typename I, auto Pmf, EResultRule Rule, typename... Args>
 struct SThunk {
-    static constexpr bool kHasResult = LastIsResult<Args...>();
+    static constexpr bool kHasResult = HasResult<Rule, Args...>();
     static constexpr std::size_t kLast = sizeof...(Args) - 1;
 
     template <std::size_t N, typename T>
@@ -462,10 +494,10 @@ struct SThunk {
     }
 };
 
-template <typename I, auto Pmf, typename... Args>
+template <typename I, auto Pmf, EResultRule Rule, typename... Args>
 SInterfaceMember<I> MakeMember(std::u16string name, DISPID dispid, plat::EDispKind kind, std::tuple<Args...>*)
 {
-    using Thunk = SThunk<I, Pmf, Args...>;
+    using Thunk = SThunk<I, Pmf, Rule, Args...>;
     return {.name = std::move(name),
             .dispid = dispid,
             .kind = kind,
@@ -474,20 +506,20 @@ SInterfaceMember<I> MakeMember(std::u16string name, DISPID dispid, plat::EDispKi
             .invoke = &Thunk::Invoke};
 }
 
-template <typename I, auto Pmf>
+template <typename I, auto Pmf, EResultRule Rule = EResultRule::Inferred>
 SInterfaceMember<I> MakeMember(std::u16string name, DISPID dispid, plat::EDispKind kind)
 {
     using Traits = SMemberTraits<decltype(Pmf)>;
     static_assert(std::derived_from<I, typename Traits::Class>, "the member must belong to the interface");
-    return MakeMember<I, Pmf>(std::move(name), dispid, kind, static_cast<typename Traits::Params*>(nullptr));
+    return MakeMember<I, Pmf, Rule>(std::move(name), dispid, kind, static_cast<typename Traits::Params*>(nullptr));
 }
 
 } // namespace detail
 
-template <typename I, auto Pmf>
+template <typename I, auto Pmf, EResultRule Rule = EResultRule::Inferred>
 SInterfaceMember<I> Method(std::u16string name, DISPID dispid)
 {
-    return detail::MakeMember<I, Pmf>(std::move(name), dispid, plat::EDispKind::Method);
+    return detail::MakeMember<I, Pmf, Rule>(std::move(name), dispid, plat::EDispKind::Method);
 }
 
 // A property's get: one output, its result.

@@ -112,6 +112,14 @@ int WantedHeight(HWND hwnd, int given)
     return FieldHeight(hwnd) + static_cast<int>(rows) * LineHeight(hwnd) + 2;
 }
 
+// The scroll styles a template gives a combo are meant for its list of
+// entries: the field itself has no scroll bar, closed or dropped.
+void DropScrollStyles(HWND hwnd)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+}
+
 void FitHeight(HWND hwnd)
 {
     RECT rect;
@@ -405,6 +413,7 @@ LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return result;
     switch (message) {
     case WM_CREATE:
+        DropScrollStyles(hwnd);
         FitHeight(hwnd);
         CreateEditField(hwnd);
         return 0;

@@ -3,6 +3,7 @@
 #include "platform/ui/BmpReader.h"
 #include "platform/ui/ByteView.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/PngReader.h"
 
 namespace plat {
 
@@ -12,12 +13,15 @@ constexpr std::uint64_t kDirectorySize = 6;
 constexpr std::uint64_t kEntrySize = 16;
 constexpr std::uint16_t kIconType = 1;
 constexpr std::uint16_t kCursorType = 2;
+constexpr std::uint32_t kDibHeaderSize = 40;
+constexpr std::uint64_t kDibDepthAt = 14;
 
 struct SEntry {
     int width = 0;
     int bitsPerPixel = 0;
-    std::uint32_t offset = 0;
-    std::uint32_t size = 0;
+    // The image's bytes; empty when the entry points outside the file.
+    std::span<const std::uint8_t> image;
+    bool png = false;
     POINT hotSpot;
 };
 
@@ -25,13 +29,19 @@ SEntry ReadEntry(const CByteView& file, std::uint64_t at, bool cursor)
 {
     SEntry entry;
     entry.width = file.U8(at) == 0 ? 256 : file.U8(at);
-    entry.size = file.U32(at + 8);
-    entry.offset = file.U32(at + 12);
+    entry.image = file.Slice(file.U32(at + 12), file.U32(at + 8));
+    entry.png = CPngReader::HasSignature(entry.image);
     // The image's own header tells its depth; the directory's field is a hint that cursors reuse.
-    entry.bitsPerPixel = file.U16(file.Contains(entry.offset, 16) ? entry.offset + 14 : at + 6);
+    entry.bitsPerPixel = entry.png ? CPngReader::BitsPerPixel(entry.image) : CByteView(entry.image).U16(kDibDepthAt);
     if (cursor)
         entry.hotSpot = POINT{file.U16(at + 4), file.U16(at + 6)};
     return entry;
+}
+
+// A PNG image, or a DIB starting with its 40-byte header.
+bool IsReadable(const SEntry& entry)
+{
+    return entry.png || CByteView(entry.image).U32(0) == kDibHeaderSize;
 }
 
 bool Better(const SEntry& candidate, const SEntry& best, int size)
@@ -61,8 +71,7 @@ SIconImage CIcoReader::Read(std::span<const std::uint8_t> bytes, int size)
     SEntry best;
     for (std::uint16_t i = 0; i < count; ++i) {
         const SEntry entry = ReadEntry(file, kDirectorySize + kEntrySize * i, cursor);
-        // A DIB image starts with its 40-byte header; PNG images are passed over.
-        if (!file.Contains(entry.offset, entry.size) || file.U32(entry.offset) != 40)
+        if (!IsReadable(entry))
             continue;
         if (!found || Better(entry, best, size)) {
             best = entry;
@@ -72,7 +81,7 @@ SIconImage CIcoReader::Read(std::span<const std::uint8_t> bytes, int size)
     if (!found)
         return {};
     SIconImage image;
-    image.picture = CBmpReader::ReadIconImage(file.Slice(best.offset, best.size));
+    image.picture = best.png ? CPngReader::Read(best.image) : CBmpReader::ReadIconImage(best.image);
     image.hotSpot = best.hotSpot;
     image.cursor = cursor;
     return image;

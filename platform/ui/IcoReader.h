@@ -1,8 +1,9 @@
 #pragma once
 // Reads icon (.ico) and cursor (.cur) files: a directory of images, each a
-// device-independent bitmap with its AND mask (see CBmpReader). Images held
-// as PNG are passed over. Any file whose directory or images do not fit its
-// bytes gives null ("no picture").
+// device-independent bitmap with its AND mask (see CBmpReader) or a PNG
+// file (see CPngReader). Entries whose image lies outside the file are
+// passed over; when the chosen image does not decode, or no entry is left,
+// the file gives null ("no picture").
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct SIconImage {
 class CIcoReader {
 public:
     // The image whose width is `size`, else the largest; of equal sizes the
-    // deepest. `size` 0 asks for the largest. Null picture when there is none.
+    // deepest. Widths are the directory's (0 for 256), depths the image's
+    // own header's, whether it is a bitmap or PNG. `size` 0 asks for the largest. Null picture when there is none.
     static SIconImage Read(std::span<const std::uint8_t> bytes, int size = 0);
 };
 

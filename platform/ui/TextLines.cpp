@@ -35,4 +35,27 @@ std::vector<std::u16string> WrapAtSpaces(std::u16string_view paragraph,
     return lines;
 }
 
+std::u16string EndEllipsis(std::u16string_view line, const std::function<bool(std::u16string_view line)>& fits)
+{
+    if (fits(line))
+        return std::u16string(line);
+    // Texts grow wider with every character: the longest beginning that fits is found by halving.
+    std::size_t low = 0;
+    std::size_t high = line.size();
+    const auto shortened = [line](std::size_t length) {
+        std::u16string_view kept = line.substr(0, length);
+        while (!kept.empty() && kept.back() == u' ')
+            kept.remove_suffix(1);
+        return std::u16string(kept) + u"\u2026";
+    };
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (fits(shortened(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return shortened(low);
+}
+
 } // namespace plat

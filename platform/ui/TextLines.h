@@ -1,7 +1,8 @@
 #pragma once
 // Text broken into the lines it is drawn in: at its CR LF pairs, and at
 // spaces where a line would be wider than the room. Labels and multi-line
-// text boxes break their text this way.
+// text boxes break their text this way; a line that may not break ends in
+// an ellipsis where the room ends.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,5 +18,10 @@ std::vector<std::u16string> SplitAtLineBreaks(std::u16string_view text);
 // that alone is too wide stays on a line of its own.
 std::vector<std::u16string> WrapAtSpaces(std::u16string_view paragraph,
                                          const std::function<bool(std::u16string_view line)>& fits);
+
+// The line as it fits: the whole line when `fits` accepts it, else its
+// longest beginning (trailing blanks dropped) followed by "\u2026" that
+// fits, down to the ellipsis alone.
+std::u16string EndEllipsis(std::u16string_view line, const std::function<bool(std::u16string_view line)>& fits);
 
 } // namespace plat

@@ -96,4 +96,34 @@ TEST_F(AttributeObserverDemoTest, AVariablesValueUnitStatusAndRangesOffline)
         observer.Reset();
 }
 
+TEST_F(AttributeObserverDemoTest, AnOfflineArraysElementsAfterABatch)
+{
+    // The offline store starts no read: the batch fetches the stored array
+    // (which the core shows as well) and hands it over.
+    const plat::CComPtr<ISDKDDObjectID> identity = OfflineIdentity(u"AI_PV_SCALE");
+    ASSERT_TRUE(identity) << "AI_PV_SCALE";
+    plat::CComPtr<ISDKObjectObserver> object;
+    ASSERT_EQ(m_manager->GetObjectObserver(identity.Get(), object.Out()), S_OK);
+    ASSERT_TRUE(object) << "object observer";
+    const auto elements = Watch(*object, joinery::kObserveArray);
+    Observers().OnTimer();
+
+    EXPECT_TRUE(Observers().IsReadSlotFree()) << "no read waits";
+    ASSERT_FALSE(elements->Updates().empty()) << "the array's elements";
+    const VARIANT& array = elements->Updates().back().value;
+    LONG upper = -1;
+    if (array.vt == (VT_ARRAY | VT_VARIANT))
+        SafeArrayGetUBound(array.parray, 1, &upper);
+    EXPECT_EQ(upper, 1) << "an array of two elements";
+    for (LONG index = 0; index <= upper; ++index) {
+        plat::CVariant element;
+        SafeArrayGetElement(array.parray, &index, &element);
+        EXPECT_EQ(element.vt, VT_R4) << "element " << index;
+        EXPECT_FLOAT_EQ(element.fltVal, index == 0 ? 1000.0F : 0.0F) << "element " << index;
+    }
+
+    for (plat::CComPtr<ISDKObserver>& observer : m_observers)
+        observer.Reset();
+}
+
 } // namespace

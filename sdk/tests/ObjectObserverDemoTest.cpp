@@ -64,4 +64,44 @@ TEST_F(ObjectObserverDemoTest, AnEnabledSinkGetsTheVariableAfterABatchUntilItIsD
     EXPECT_EQ(CTestKindObserver::Live(), 0) << "the attribute observer was freed";
 }
 
+TEST_F(ObjectObserverDemoTest, AnyNonZeroOfflineFlagObservesTheOfflineStoreAndHoldsNothingAfterwards)
+{
+    // The references on the Context while nothing observes.
+    const auto contextReferences = [this] {
+        m_context->AddRef();
+        return m_context->Release();
+    };
+    const ULONG idle = contextReferences();
+    // 1 as the SDK names the offline store, -1 an automation True, 5 any other.
+    for (const LONG offlineFlag : {1, -1, 5}) {
+        SCOPED_TRACE(offlineFlag);
+        LONG id = 0;
+        {
+            plat::CComPtr<ISDKDDObjectID> identity;
+            ASSERT_EQ(m_manager->GetObjectID(offlineFlag, plat::CBstr(kVariableName).Get(), identity.Out()), S_OK);
+            ASSERT_TRUE(identity) << "the variable's identity";
+            identity->get_ID(&id);
+            plat::CComPtr<ISDKObjectObserver> objectObserver;
+            ASSERT_EQ(m_manager->GetObjectObserver(identity.Get(), objectObserver.Out()), S_OK);
+            ASSERT_TRUE(objectObserver) << "made by the observer manager";
+            plat::CComPtr<ISDKObserver> valueObserver;
+            ASSERT_EQ(objectObserver->CreateObserver(joinery::kObserveValue, valueObserver.Out()), S_OK);
+            const plat::CComPtr<CRecordingObserverCallback> sink = plat::CreateComObject<CRecordingObserverCallback>();
+            LONG handle = 0;
+            ASSERT_EQ(valueObserver->Attach(1, sink.Get(), &handle), S_OK) << "attach";
+            ASSERT_EQ(valueObserver->Enable(handle), S_OK) << "enable";
+            EXPECT_EQ(Observers().Queue().Find(id)->Slot(kOffline).attachCount, 1) << "attached to the offline slot";
+            EXPECT_TRUE(Observers().Queue().Find(id)->Slot(kOffline).enabled) << "the offline slot is served";
+
+            Observers().OnTimer();
+            EXPECT_EQ(sink->Updates().size(), 1U) << "the offline value";
+            EXPECT_EQ(sink->Updates().empty() ? VT_EMPTY : sink->Updates()[0].value.vt, VT_R4) << "a float";
+
+            ASSERT_EQ(valueObserver->Detach(handle), S_OK) << "detach";
+        }
+        EXPECT_EQ(Observers().Queue().Find(id), nullptr) << "the last client's release left the manager";
+        EXPECT_EQ(contextReferences(), idle) << "no observer holds the instance";
+    }
+}
+
 } // namespace

@@ -252,6 +252,18 @@ public:
         *result = asyncAnswer;
         return Record("AsyncReadVariable", access, definition);
     }
+    // Arrays: the read answers `asyncAnswer`; the stored array is none.
+    HRESULT AsyncReadARRAY(i_enumDDAccessType access, ICDDDefinition* definition,
+                           i_enumDDBuiltinResponses* result) override
+    {
+        *result = asyncAnswer;
+        return Record("AsyncReadARRAY", access, definition);
+    }
+    HRESULT get_Array(i_enumDDAccessType access, ICDDDefinition* definition, ICDDArray** result) override
+    {
+        *result = nullptr;
+        return Record("Array", access, definition);
+    }
 
     CCallRecorder calls;
     std::map<LONG, LONG> numbers;

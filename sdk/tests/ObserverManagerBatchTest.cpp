@@ -86,6 +86,41 @@ TEST_F(ObserverManagerBatchTest, AFailedAsyncReadHandsTheVariableOverAtOnce)
     EXPECT_EQ(m_faces.at(0)->calls.Count("Update"), 1u) << "handed over";
 }
 
+TEST_F(ObserverManagerBatchTest, AnArrayWithoutAStartedReadGetsTheStoredArrayAtOnce)
+{
+    struct SCase {
+        const char* name;
+        std::int32_t access;
+        LONG readAnswer;
+        bool handedOver;
+    };
+    const SCase cases[] = {
+        {"an offline array: no read starts", 1, 1, true},
+        {"an online array available already: no read starts", 0, 1, true},
+        {"an online array read from the device", 0, 0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VARIANT_BOOL answer = VARIANT_FALSE;
+        m_manager->Disconnect(&answer);
+        m_faces.clear();
+        m_manager = plat::CreateComObject<CKVXObserverManager>();
+        ASSERT_EQ(m_manager->Initialize(m_context.Get(), nullptr), S_OK);
+        m_manager->NotifyConnectionStatusChange(VARIANT_TRUE);
+        m_context->model->asyncAnswer = static_cast<i_enumDDBuiltinResponses>(c.readAnswer);
+        Observe(8, c.access, i_ddoKArrayDef);
+        m_manager->Queue().Find(8)->Slot(c.access).updateNeeded = true;
+        Observe(9, 1);
+        StartCycle();
+        m_manager->OnTimer();
+        EXPECT_EQ(m_context->model->calls.Count("AsyncReadARRAY"), 1u) << "the read asked for";
+        EXPECT_EQ(m_context->model->calls.Count("Array"), c.handedOver ? 1u : 0u) << "the stored array";
+        EXPECT_EQ(m_faces.at(0)->calls.Count("Update"), c.handedOver ? 1u : 0u)
+            << "handed over only when no ShowObject is to come";
+        EXPECT_EQ(m_manager->IsReadSlotFree(), c.handedOver) << "a started read holds the slot";
+    }
+}
+
 TEST_F(ObserverManagerBatchTest, ABusyMessageLoopServesOnlyOfflineSlots)
 {
     m_manager->NotifyConnectionStatusChange(VARIANT_TRUE);

@@ -38,11 +38,13 @@ protected:
         CComTest::TearDown();
     }
 
-    void Observe(LONG id, std::int32_t access)
+    void Observe(LONG id, std::int32_t access, i_enumDDObjectKind kind = i_ddoKVariableDef)
     {
         plat::CComPtr<sdktest::CRecordingObserverUpdate> face = plat::CreateComObject<sdktest::CRecordingObserverUpdate>();
         ObserverEntry entry;
-        entry.definition = sdktest::MakeDefinition(id).Get();
+        const plat::CComPtr<sdktest::CCountedDefinition> definition = sdktest::MakeDefinition(id);
+        definition->kind = kind;
+        entry.definition = definition.Get();
         m_manager->Queue().Insert(id, entry, access);
         SObserverSlot& slot = m_manager->Queue().Find(id)->Slot(access);
         slot.updateFace = face.Get();

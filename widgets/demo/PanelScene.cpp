@@ -50,13 +50,16 @@ void FillPanel(CKVXDisplay& panel)
     }
     // The title style arranges the frame, now with the button bar.
     panel.put_TitleStyle(kvxTitleDialog);
-    panel.LayoutControls(VARIANT_FALSE);
+    // Label and unit columns as wide as their longest text, the value taking the rest, as the parameter
+    // pages set them: with the default weights the label column would cut "Lower limit:" at this width.
+    panel.SetColumnLayout(-1, 1, -1, 0);
     ShowRowToolTip(panel);
 }
 
 const plat::demo::CDemoSceneRegistration g_panel({"panel",
-                                                  "a dialog-style display panel: rows, command items, a scrolling "
-                                                  "item area, OK and Cancel, a tooltip under the first row",
+                                                  "a dialog-style display panel: rows with measured label and unit "
+                                                  "columns, command items, a scrolling item area, OK and Cancel, a "
+                                                  "framed tooltip under the first row",
                                                   &BuildPanelScene});
 
 } // namespace

@@ -29,7 +29,9 @@ constexpr int kRowHeight = 21;
 constexpr int kBitsHeight = 64;
 constexpr int kRowGap = 6;
 constexpr int kFirstHostId = 100;
-constexpr int kIconSize = 16;
+// An icon slot without a picture keeps the image's design width of 20 pixels; a button icon takes its
+// picture and a pixel either side for its edge. An 18-pixel picture lines the button row up with the rest.
+constexpr int kIconSize = 18;
 
 // A round state icon with a transparent background.
 plat::CComPtr<IPictureDisp> DrawnIcon()
@@ -103,7 +105,9 @@ void FillRow(CKVXEdit& row, ERowsSceneRow which)
 
 const plat::demo::CDemoSceneRegistration g_rows({"rows",
                                                  "parameter rows: a text, a locked, a Boolean row with the focus, "
-                                                 "a drop-down list, a bit list and an embossed icon",
+                                                 "a drop-down list, a bit list and an embossed icon; every row keeps "
+                                                 "the first icon's slot before its label (20 pixels without a "
+                                                 "picture, a button's picture and edge with one)",
                                                  &BuildRowsScene});
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "widgets/edit/KVXMenuItem.h"
 #include "widgets/edit/MemberAnswers.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,18 @@ void clsKVXAction::Attach(plat::CExtender* item)
         const plat::CComPtr<clsKVXAction> keep(this);
         ShowingErrors([&] { OnItemEvent(event); });
     });
+    // An item without a button raises no Click: its clicks come this way.
+    MenuItem().OnPlainClick([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.expired())
+            return;
+        const plat::CComPtr<clsKVXAction> keep(this);
+        ShowingErrors([&] { OnItemClick(); });
+    });
+}
+
+CKVXMenuItem& clsKVXAction::MenuItem() const
+{
+    return dynamic_cast<CKVXMenuItem&>(*m_mnuItem->Control());
 }
 
 LONG clsKVXAction::Position() const
@@ -59,7 +72,7 @@ void clsKVXAction::ApplyDefaultLayout(ddtypeAction type)
         KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), plat::CVariant(kSource));
     CKVXDisplay& panel = PanelOf(*m_mnuItem);
     if (const std::optional<kvxImageId> image = ActionImage(type))
-        dynamic_cast<CKVXMenuItem&>(*m_mnuItem->Control()).SetIcon(panel.Images().Image(*image).Get());
+        MenuItem().SetIcon(panel.Images().Image(*image).Get());
     panel.RaiseActionLayout(Position());
 }
 
@@ -71,12 +84,9 @@ void clsKVXAction::OnItemEvent(plat::CEventInfo& event)
         panel.RaiseItemGotFocus(Position());
     else if (event.Dispid() == plat::kLostFocusEvent)
         panel.RaiseItemLostFocus(Position());
-    else if (name == u"Click") {
-        if (dynamic_cast<CKVXMenuItem&>(*m_mnuItem->Control()).ButtonMode() != kvxbuttonNone)
-            panel.RaiseActionClick(Position());
-        else
-            panel.RaiseClick(Position());
-    } else if (name == u"MenuClick")
+    else if (name == u"Click")
+        OnItemClick();
+    else if (name == u"MenuClick")
         panel.RaiseItemMenuClick(Position(), LongArgument(event, 0));
     else if (name == u"KeyDown")
         panel.RaiseItemKeyDown(Position(), ShortArgument(event, 0), ShortArgument(event, 1));
@@ -84,6 +94,15 @@ void clsKVXAction::OnItemEvent(plat::CEventInfo& event)
         panel.RaiseItemKeyPress(Position(), ShortArgument(event, 0));
     else if (name == u"KeyUp")
         panel.RaiseItemKeyUp(Position(), ShortArgument(event, 0), ShortArgument(event, 1));
+}
+
+void clsKVXAction::OnItemClick()
+{
+    CKVXDisplay& panel = PanelOf(*m_mnuItem);
+    if (MenuItem().ButtonMode() != kvxbuttonNone)
+        panel.RaiseActionClick(Position());
+    else
+        panel.RaiseClick(Position());
 }
 
 // --- _clsKVXAction

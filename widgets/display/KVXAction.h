@@ -2,7 +2,8 @@
 // clsKVXAction: an action item of a display panel, wrapping one command
 // item (KVXMenuItem) of the panel's item area: a menu, a method or an edit
 // display, told apart by its icon. Its clicks become the panel's
-// ActionClick, or the panel's Click when the item is no button; its menu
+// ActionClick, or the panel's Click when the item is no button (such an
+// item raises no Click: its plain clicks reach the panel); its menu
 // and key events are raised again as the panel's, with the item's position
 // at the time of raising. Errors of its handlers are shown, never passed on.
 #include "platform/com/DispatchTable.h"
@@ -11,6 +12,8 @@
 #include "widgets/display/KVXItemsInterfaces.h"
 
 #include <memory>
+
+class CKVXMenuItem;
 
 class clsKVXAction final : public plat::CDispatchObject<clsKVXAction, plat::CPlainRefCount, _clsKVXAction> {
 public:
@@ -30,8 +33,10 @@ public:
     HRESULT SetDefaultLayout(ddtypeAction ActionType) override;
 
 private:
+    CKVXMenuItem& MenuItem() const;
     LONG Position() const;
     void OnItemEvent(plat::CEventInfo& event);
+    void OnItemClick();
 
     plat::CVariant m_tag;
     plat::CComPtr<plat::CExtender> m_mnuItem;

@@ -2,7 +2,6 @@
 
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/EnumVariant.h"
 #include "platform/ui/host/CommandButton.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/TimerControl.h"
@@ -24,19 +23,9 @@ const plat::CDispatchTable& clsKVXButtons::DispatchTable()
     return table;
 }
 
-CKVXDisplay& clsKVXButtons::Panel() const
-{
-    return PanelOf(m_owner, kSource);
-}
-
 clsKVXButton& clsKVXButtons::At(LONG position) const
 {
-    return dynamic_cast<clsKVXButton&>(*m_buttons.At(position));
-}
-
-LONG clsKVXButtons::IndexOfObject(IDispatch* button) const
-{
-    return m_buttons.IndexOf(plat::CVariant(button));
+    return dynamic_cast<clsKVXButton&>(*m_entries.At(position));
 }
 
 void clsKVXButtons::StartFireTimer()
@@ -64,7 +53,7 @@ void clsKVXButtons::StopFireTimer()
 void clsKVXButtons::CountDown()
 {
     // A click's handler may change the bar: walk a snapshot.
-    for (const plat::CVariant& entry : m_buttons.Snapshot()) {
+    for (const plat::CVariant& entry : m_entries.Snapshot()) {
         auto& button = dynamic_cast<clsKVXButton&>(*entry.pdispVal);
         if (button.AutoFireDelay() < 0)
             continue;
@@ -75,18 +64,11 @@ void clsKVXButtons::CountDown()
 
 void clsKVXButtons::RemoveAt(LONG position)
 {
-    const std::u16string key = m_buttons.KeyAt(position);
-    plat::ThrowIfFailed(Panel().Controls().Remove(key));
+    RemoveEntryControl(Panel(), m_entries.KeyAt(position));
     At(position).Detach();
-    m_buttons.Erase(position);
-    if (m_buttons.Count() == 0)
+    m_entries.Erase(position);
+    if (m_entries.Count() == 0)
         StopFireTimer();
-}
-
-void clsKVXButtons::Clear()
-{
-    for (LONG position = m_buttons.Count(); position >= 1; --position)
-        plat::TryStep([&] { RemoveAt(position); });
 }
 
 // --- _clsKVXButtons
@@ -96,56 +78,15 @@ HRESULT clsKVXButtons::AddButton(BSTR CtlName, BSTR Caption, joinery::COptionalV
 {
     return plat::AutomationEntryPoint(kSource, [&] {
         CKVXDisplay& panel = Panel();
-        std::u16string key = TextOf(CtlName);
-        if (key.empty())
-            key = m_buttons.FreeName(u"Button");
-        plat::CExtender* control = nullptr;
-        plat::ThrowIfFailed(
-            panel.Controls().Add(plat::CCommandButton::kKind, key, panel.ButtonsArea().Control(), &control));
-        const plat::CComPtr<plat::CExtender> held(control);
-        control->SetVisible(false);
+        std::u16string key;
+        const plat::CComPtr<plat::CExtender> control = AddEntryControl(
+            panel, m_entries, CtlName, u"Button", plat::CCommandButton::kKind, panel.ButtonsArea().Control(), key);
         if (!m_timerRunning)
             StartFireTimer();
         const plat::CComPtr<clsKVXButton> added = plat::CreateComObject<clsKVXButton>();
-        m_buttons.Insert(m_buttons.InsertionPoint(AtPosition.Get()), std::move(key), plat::CComPtr<IDispatch>(added.Get()));
-        added->Attach(control);
+        Insert(AtPosition.Get(), std::move(key), added.Get());
+        added->Attach(control.Get());
         added->ApplyDefaultLayout(TextOf(Caption));
         return AnswerObject(button, added.Get());
     });
-}
-
-HRESULT clsKVXButtons::Remove(VARIANT aSelector)
-{
-    return plat::AutomationEntryPoint(kSource, [&] {
-        if (const LONG position = m_buttons.RemovalPosition(aSelector))
-            RemoveAt(position);
-    });
-}
-
-HRESULT clsKVXButtons::RemoveAll()
-{
-    return plat::AutomationEntryPoint(kSource, [&] {
-        for (LONG position = m_buttons.Count(); position >= 1; --position)
-            RemoveAt(position);
-    });
-}
-
-HRESULT clsKVXButtons::get_Count(LONG* count)
-{
-    return Answer(count, m_buttons.Count());
-}
-
-HRESULT clsKVXButtons::get_NewEnum(IUnknown** enumerator)
-{
-    return plat::CEnumVariant::Create(m_buttons.Snapshot(), enumerator);
-}
-
-HRESULT clsKVXButtons::GetIndexOf(VARIANT aSelector, LONG* position)
-{
-    return plat::AutomationEntryPoint(kSource, [&] { return Answer(position, m_buttons.IndexOf(aSelector)); });
-}
-
-HRESULT clsKVXButtons::get_Item(VARIANT aSelector, IDispatch** button)
-{
-    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(button, m_buttons.Item(aSelector)); });
 }

@@ -2,7 +2,6 @@
 
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/EnumVariant.h"
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/RuntimeErrors.h"
 #include "widgets/display/ItemSupport.h"
@@ -37,21 +36,11 @@ const plat::CDispatchTable& clsKVXCollection::DispatchTable()
     return table;
 }
 
-CKVXDisplay& clsKVXCollection::Panel() const
-{
-    return PanelOf(m_owner, kSource);
-}
-
 plat::CExtender* clsKVXCollection::ItemControl(const plat::CVariant& selector) const
 {
     IDispatch* item = nullptr;
-    plat::TryStep([&] { item = m_items.Item(selector); });
+    plat::TryStep([&] { item = m_entries.Item(selector); });
     return item ? ControlOf(item) : nullptr;
-}
-
-LONG clsKVXCollection::IndexOfObject(IDispatch* item) const
-{
-    return m_items.IndexOf(plat::CVariant(item));
 }
 
 template <typename Item>
@@ -59,35 +48,24 @@ plat::CComPtr<Item> clsKVXCollection::AddItem(BSTR name, const char16_t* prefix,
                                               const VARIANT* atPosition)
 {
     CKVXDisplay& panel = Panel();
-    std::u16string key = TextOf(name);
-    if (key.empty())
-        key = m_items.FreeName(prefix);
-    plat::CExtender* control = nullptr;
-    plat::ThrowIfFailed(panel.Controls().Add(kind, key, panel.ItemArea().Control(), &control));
-    const plat::CComPtr<plat::CExtender> held(control);
-    control->SetVisible(false);
+    std::u16string key;
+    const plat::CComPtr<plat::CExtender> control =
+        AddEntryControl(panel, m_entries, name, prefix, kind, panel.ItemArea().Control(), key);
     const plat::CComPtr<Item> item = plat::CreateComObject<Item>();
-    m_items.Insert(m_items.InsertionPoint(atPosition), std::move(key), plat::CComPtr<IDispatch>(item.Get()));
-    item->Attach(control);
+    Insert(atPosition, std::move(key), item.Get());
+    item->Attach(control.Get());
     return item;
 }
 
 void clsKVXCollection::RemoveAt(LONG position)
 {
-    const std::u16string key = m_items.KeyAt(position);
-    plat::ThrowIfFailed(Panel().Controls().Remove(key));
-    IDispatch* item = m_items.At(position);
+    RemoveEntryControl(Panel(), m_entries.KeyAt(position));
+    IDispatch* item = m_entries.At(position);
     if (auto* param = dynamic_cast<clsKVXParam*>(item))
         param->Detach();
     else if (auto* action = dynamic_cast<clsKVXAction*>(item))
         action->Detach();
-    m_items.Erase(position);
-}
-
-void clsKVXCollection::Clear()
-{
-    for (LONG position = m_items.Count(); position >= 1; --position)
-        plat::TryStep([&] { RemoveAt(position); });
+    m_entries.Erase(position);
 }
 
 // --- _clsKVXCollection
@@ -112,40 +90,4 @@ HRESULT clsKVXCollection::AddParameter(BSTR CtlName, kvxValueType ParamType, joi
         param->ApplyDefaultLayout(ParamType);
         return AnswerObject(item, param.Get());
     });
-}
-
-HRESULT clsKVXCollection::Remove(VARIANT aSelector)
-{
-    return plat::AutomationEntryPoint(kSource, [&] {
-        if (const LONG position = m_items.RemovalPosition(aSelector))
-            RemoveAt(position);
-    });
-}
-
-HRESULT clsKVXCollection::RemoveAll()
-{
-    return plat::AutomationEntryPoint(kSource, [&] {
-        for (LONG position = m_items.Count(); position >= 1; --position)
-            RemoveAt(position);
-    });
-}
-
-HRESULT clsKVXCollection::get_Count(LONG* count)
-{
-    return Answer(count, m_items.Count());
-}
-
-HRESULT clsKVXCollection::get_NewEnum(IUnknown** enumerator)
-{
-    return plat::CEnumVariant::Create(m_items.Snapshot(), enumerator);
-}
-
-HRESULT clsKVXCollection::GetIndexOf(VARIANT aSelector, LONG* position)
-{
-    return plat::AutomationEntryPoint(kSource, [&] { return Answer(position, m_items.IndexOf(aSelector)); });
-}
-
-HRESULT clsKVXCollection::get_Item(VARIANT aSelector, IDispatch** item)
-{
-    return plat::AutomationEntryPoint(kSource, [&] { return AnswerObject(item, m_items.Item(aSelector)); });
 }

@@ -25,6 +25,7 @@
 #include "widgets/edit/KVXMenuItem.h"
 #include "widgets/edit/KVXToolTip.h"
 #include "widgets/edit/MemberAnswers.h"
+#include "widgets/edit/ObjectArguments.h"
 #include "widgets/edit/ModuleIcon.h"
 #include "widgets/edit/WidgetClass.h"
 #include "widgets/edit/WinSDK.h"
@@ -791,7 +792,9 @@ bool CKVXDisplay::MeasureColumns(bool adjustOnly, std::array<double, 3>& widest)
                                 : column == 1 ? row.GetMinValueWidth(&minimum)
                                               : row.GetMinUnitWidth(&minimum));
             widest[column] = std::max<double>(widest[column], minimum);
-            if (!adjustOnly)
+            // An array row has no value control, so no value width to compare (it refuses
+            // the question): its value column never asks for a new layout.
+            if (!adjustOnly || (column == 1 && !row.HasValueControl()))
                 continue;
             ++rows[column];
             plat::ThrowIfFailed(column == 0   ? row.get_LabelWidth(&current)
@@ -835,7 +838,8 @@ void CKVXDisplay::PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, d
     }
     plat::ThrowIfFailed(row.put_LabelWidth(static_cast<LONG>(widths[0])));
     plat::ThrowIfFailed(row.put_UnitWidth(static_cast<LONG>(widths[2])));
-    // An array row has no value control to size (it refuses a width): its value takes no room.
+    // An array row has no value control to size (it refuses a width): its label and unit
+    // take their columns and its value takes no room.
     if (!row.HasValueControl())
         return;
     VARIANT_BOOL unitVisible = VARIANT_TRUE;
@@ -1496,19 +1500,13 @@ HRESULT CKVXDisplay::put_ForeColor(LONG color)
 
 HRESULT CKVXDisplay::get_Font(IFontDisp** font)
 {
-    if (!font)
-        return E_POINTER;
-    *font = plat::CreateFontObject(Font()).Detach();
-    return *font ? S_OK : E_OUTOFMEMORY;
+    return AnswerFont(font, Font());
 }
 
 HRESULT CKVXDisplay::putref_Font(IFontDisp* font)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
-        CComPtr<IFont> spec;
-        if (!font || FAILED(font->QueryInterface(IFont::kIid, spec.OutVoid())))
-            KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
-        ApplyFont(spec->Spec());
+        ApplyFont(FontObjectSpec(font, kSource));
         PropertyChanged(u"Font");
         ArrangeFrame();
     });

@@ -1,5 +1,6 @@
 #include "widgets/display/KVXDisplayStack.h"
 
+#include "platform/base/RuntimeText.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComErrors.h"
@@ -14,6 +15,7 @@
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXImageList.h"
 #include "widgets/edit/MemberAnswers.h"
+#include "widgets/edit/ObjectArguments.h"
 #include "widgets/edit/WidgetClass.h"
 
 #include <algorithm>
@@ -38,14 +40,6 @@ VARTYPE DeclaredType(std::u16string_view parameter)
     if (parameter == u"bChanged")
         return VT_BOOL;
     return VT_I4;
-}
-
-std::u16string Decimal(LONG number)
-{
-    std::u16string text;
-    for (const char c : std::to_string(number))
-        text += static_cast<char16_t>(c);
-    return text;
 }
 
 // One side of a modal page: the margin `at` on both sides when that leaves
@@ -194,7 +188,7 @@ void CKVXDisplayStack::Activate(LONG pageIndex)
                 return;
             break;
         }
-        DebugTrace_Trace(u"Close Page = " + Decimal(top) + u" " + m_pages.KeyAt(top), 0);
+        DebugTrace_Trace(u"Close Page = " + plat::DecimalText(top) + u" " + m_pages.KeyAt(top), 0);
         RemoveTopPage();
         DebugTrace_Trace(u"Close Page done", 0);
         closedAny = true;
@@ -214,7 +208,7 @@ void CKVXDisplayStack::ActivateTopPage()
     panel.ItemArea().SetVisible(true);
     page.Display().SetTabStop(true);
     plat::ThrowIfFailed(panel.SetItemFocus(CVariant(static_cast<INT>(0))));
-    DebugTrace_Trace(u"Raise PageActivate " + Decimal(top), 0);
+    DebugTrace_Trace(u"Raise PageActivate " + plat::DecimalText(top), 0);
     RaisePageEvent(fieldwidgets::kStackPageActivate, u"PageActivate", top);
     DebugTrace_Trace(u"PageActivate done", 0);
 }
@@ -567,19 +561,13 @@ HRESULT CKVXDisplayStack::put_Enabled(VARIANT_BOOL enabled)
 
 HRESULT CKVXDisplayStack::get_Font(IFontDisp** font)
 {
-    if (!font)
-        return E_POINTER;
-    *font = plat::CreateFontObject(Font()).Detach();
-    return *font ? S_OK : E_OUTOFMEMORY;
+    return AnswerFont(font, Font());
 }
 
 HRESULT CKVXDisplayStack::putref_Font(IFontDisp* font)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
-        CComPtr<IFont> spec;
-        if (!font || FAILED(font->QueryInterface(IFont::kIid, spec.OutVoid())))
-            KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), CVariant(kSource));
-        SetFont(spec->Spec());
+        SetFont(FontObjectSpec(font, kSource));
         for (LONG page = 1; page <= Count(); ++page)
             plat::ThrowIfFailed(PanelAt(page).putref_Font(font));
     });

@@ -121,7 +121,8 @@ void clsKVXParam::ApplyStateLook(bool raiseEvent)
     CKVXDisplay& panel = PanelOf(*m_edtParam);
     plat::CComPtr<IPictureDisp> picture;
     plat::TryStep([&] { picture = panel.Images().Image(StateImage(m_state, m_dynamicPhase)); });
-    // An array row has no value control to colour (it refuses the colour); its icon still tells the state.
+    // An array row has no value control to colour (it refuses the colour): its state
+    // shows only in its icon and the lock.
     if (row->HasValueControl())
         Check(row->put_ValueForeColor(StateColor(m_state)));
     Check(row->put_Locked(plat::ToVariantBool(m_state & kvxStateReadOnly)));

@@ -14,13 +14,13 @@
 #include "platform/ui/host/MenuEntryFace.h"
 #include "platform/ui/host/PropertyBagFace.h"
 #include "platform/ui/host/RuntimeErrors.h"
-#include "platform/ui/host/TimerControl.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/DebugTrace.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/KVXHelpers.h"
 #include "widgets/edit/MemberAnswers.h"
+#include "widgets/edit/ObjectArguments.h"
 #include "widgets/edit/WidgetClass.h"
 #include "widgets/edit/WinSDK.h"
 
@@ -43,7 +43,6 @@ constexpr LONG kDefaultIcon1Column = 1;
 constexpr LONG kDefaultIcon2Column = 4;
 constexpr char16_t kDefaultLabelText[] = u"Label:";
 constexpr char16_t kDefaultUnitText[] = u"Unit";
-constexpr LONG kHoverInterval = 70;
 constexpr SHORT kContextMenuKey = 121; // F10, with Shift alone
 constexpr SHORT kShiftAlone = 1;
 constexpr double kTwipsPerPixel = 15;
@@ -206,6 +205,7 @@ void CKVXEdit::OnWindowCreated()
 {
     m_parts.label = AddChild(plat::CLabel::kKind, u"lblLabel", kLabelDesignWidth, kCaptionDesignHeight);
     LabelOf(*m_parts.label).SetCaption(u"Label");
+    LabelOf(*m_parts.label).SetEndEllipsis(true);
     m_parts.icons[0].image = AddChild(plat::CImage::kKind, u"imgIcon1", kIconDesignSize, kIconDesignSize);
     m_parts.icons[1].image = AddChild(plat::CImage::kKind, u"imgIcon2", kIconDesignSize, kIconDesignSize);
     m_parts.unit = AddChild(plat::CLabel::kKind, u"lblUnit", kUnitDesignWidth, kCaptionDesignHeight);
@@ -745,19 +745,13 @@ HRESULT CKVXEdit::put_Enabled(VARIANT_BOOL enabled)
 
 HRESULT CKVXEdit::get_Font(IFontDisp** font)
 {
-    if (!font)
-        return E_POINTER;
-    *font = plat::CreateFontObject(Font()).Detach();
-    return *font ? S_OK : E_OUTOFMEMORY;
+    return AnswerFont(font, Font());
 }
 
 HRESULT CKVXEdit::putref_Font(IFontDisp* font)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
-        plat::CComPtr<IFont> spec;
-        if (!font || FAILED(font->QueryInterface(IFont::kIid, spec.OutVoid())))
-            Raise(plat::kVbObjectNotSet);
-        ApplyFont(spec->Spec());
+        ApplyFont(FontObjectSpec(font, kSource));
         Notice(u"Font");
         LayoutRow();
     });
@@ -1821,19 +1815,11 @@ void CKVXEdit::TrackIconHover(SRowIcon& icon)
         EndHover();
         return;
     }
-    if (m_tmrHit)
+    if (m_hoverTimer.Running())
         return;
-    plat::CExtender* timer = nullptr;
-    if (FAILED(Controls().Add(plat::CTimerControl::kKind, u"tmrHit", nullptr, &timer)))
+    m_hoverTimer.Start([this] { HoverTick(); });
+    if (!m_hoverTimer.Running())
         return;
-    auto& control = dynamic_cast<plat::CTimerControl&>(*timer->Control());
-    control.SetInterval(kHoverInterval);
-    control.SetEnabled(true);
-    timer->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
-        if (event.Name() == u"Timer")
-            HoverTick();
-    });
-    m_tmrHit = timer;
     m_HoverIcon = &icon;
     m_layout.InvalidateIconArea(icon);
 }
@@ -1846,10 +1832,9 @@ void CKVXEdit::HoverTick()
 
 void CKVXEdit::EndHover()
 {
-    if (!m_tmrHit)
+    if (!m_hoverTimer.Running())
         return;
-    m_tmrHit = nullptr;
-    Controls().Remove(u"tmrHit");
+    m_hoverTimer.Stop();
     if (SRowIcon* icon = std::exchange(m_HoverIcon, nullptr))
         m_layout.InvalidateIconArea(*icon);
 }

@@ -33,6 +33,7 @@
 #include "platform/ui/host/Label.h"
 #include "platform/ui/host/MenuArray.h"
 #include "platform/ui/host/UserControl.h"
+#include "widgets/edit/HoverTimer.h"
 #include "widgets/edit/KVXEditInterfaces.h"
 #include "widgets/edit/RowLayout.h"
 #include "widgets/edit/RowValue.h"
@@ -192,8 +193,8 @@ private:
     bool m_bCheckMoved = false;
     bool m_bDropDownPending = false;
     SRowIcon* m_HoverIcon = nullptr;
-    // tmrHit while an icon is hovered.
-    plat::CExtender* m_tmrHit = nullptr;
+    // Runs while an icon is hovered.
+    CHoverTimer m_hoverTimer{Controls()};
     std::shared_ptr<clsSubClass> m_SubClass;
     // Re-entrance counters of the text-change and the bit-check handling.
     int m_textChanging = 0;

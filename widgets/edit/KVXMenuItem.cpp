@@ -11,7 +11,6 @@
 #include "platform/ui/host/FaceMembers.h"
 #include "platform/ui/host/MenuEntryFace.h"
 #include "platform/ui/host/RuntimeErrors.h"
-#include "platform/ui/host/TimerControl.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/KVXErrors.h"
@@ -347,11 +346,7 @@ void CKVXMenuItem::SetBorderStyle(SHORT style)
 
 void CKVXMenuItem::ApplyBorderStyle()
 {
-    if (!hWnd())
-        return;
-    WinSDK_ChangeWindowStyle(hWnd(), m_borderStyle ? WS_BORDER : 0, m_borderStyle ? 0 : WS_BORDER);
-    SetWindowPos(hWnd(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    WinSDK_SetSingleBorder(hWnd(), m_borderStyle != 0);
 }
 
 bool CKVXMenuItem::Enabled() const
@@ -545,7 +540,7 @@ void CKVXMenuItem::OnShow()
 
 void CKVXMenuItem::OnTerminate()
 {
-    StopHoverTimer();
+    m_hoverTimer.Stop();
 }
 
 // --- Painting.
@@ -722,38 +717,12 @@ bool CKVXMenuItem::Inside(POINT point) const
     return point.x >= 0 && point.x < client.right && point.y >= 0 && point.y < client.bottom;
 }
 
-void CKVXMenuItem::StartHoverTimer()
-{
-    plat::CExtender* timer = nullptr;
-    if (FAILED(Controls().Add(plat::CTimerControl::kKind, kHoverTimerName, nullptr, &timer)) || !timer)
-        return;
-    if (auto* control = dynamic_cast<plat::CTimerControl*>(timer->Control())) {
-        control->SetInterval(kHoverInterval);
-        control->SetEnabled(true);
-    }
-    timer->OnAnyEvent([this](plat::CExtender&, plat::CEventInfo& event) {
-        if (event.Dispid() == plat::CTimerControl::kTimerEvent)
-            HoverTick();
-    });
-    m_hoverTimer = plat::CComPtr<plat::CExtender>(timer);
-}
-
-void CKVXMenuItem::StopHoverTimer()
-{
-    const plat::CComPtr<plat::CExtender> timer = std::exchange(m_hoverTimer, {});
-    if (!timer)
-        return;
-    if (auto* control = dynamic_cast<plat::CTimerControl*>(timer->Control()))
-        control->SetEnabled(false);
-    plat::TryStep([this] { return Controls().Remove(kHoverTimerName); });
-}
-
 void CKVXMenuItem::HoverTick()
 {
     m_hover = IsMouseOverItem();
     if (m_hover)
         return;
-    StopHoverTimer();
+    m_hoverTimer.Stop();
     Invalidate();
 }
 
@@ -766,10 +735,10 @@ bool CKVXMenuItem::OnWindowMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&
             break;
         m_hover = Inside(point);
         if (m_hover && !HoverTimerRunning()) {
-            StartHoverTimer();
+            m_hoverTimer.Start([this] { HoverTick(); });
             Invalidate();
         } else if (!m_hover && HoverTimerRunning()) {
-            StopHoverTimer();
+            m_hoverTimer.Stop();
             Invalidate();
         }
         break;
@@ -814,11 +783,15 @@ void CKVXMenuItem::MouseButton(UINT message, POINT point)
         m_leftPressed = false;
         if (!m_rightPressed && GetCapture() == hWnd())
             ReleaseCapture();
-        if (m_buttonMode != kvxbuttonNone) {
-            if (Inside(point))
-                RaiseItemClick();
-            Invalidate();
+        if (m_buttonMode == kvxbuttonNone) {
+            // A copy: the handler may replace itself.
+            if (const std::function<void()> handler = m_plainClick; handler && Inside(point))
+                handler();
+            break;
         }
+        if (Inside(point))
+            RaiseItemClick();
+        Invalidate();
         break;
     case WM_RBUTTONUP:
         if (!m_rightPressed)

@@ -9,8 +9,12 @@
 // unless ButtonMode is kvxbuttonNone or the item or its container is
 // disabled; a right click or Shift+F10 pops up the drop-down menu of the
 // entries the caller added (MenuClick(Index)). The pointer's leaving is
-// noticed by the 70 ms timer "tmrHit", which exists only while the
-// pointer is over the item.
+// noticed by the hover timer "tmrHit" (HoverTimer.h).
+//
+// With ButtonMode kvxbuttonNone the item is plain text or a picture: it
+// raises no Click of its own, and a left click released on it is handed
+// to the holder's plain-click handler (OnPlainClick) as a click on what
+// the item stands on.
 //
 // The control window's text is the caption.
 //
@@ -28,8 +32,10 @@
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/FieldwidgetsLib.h"
+#include "widgets/edit/HoverTimer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +48,8 @@ public:
     static constexpr DISPID kKeyPressEvent = 4;
     static constexpr DISPID kKeyUpEvent = 5;
     static constexpr std::int32_t kDefaultMargin = 6;
-    static constexpr LONG kHoverInterval = 70;
-    static constexpr char16_t kHoverTimerName[] = u"tmrHit";
+    static constexpr LONG kHoverInterval = CHoverTimer::kInterval;
+    static constexpr const char16_t* kHoverTimerName = CHoverTimer::kName;
 
     CKVXMenuItem();
     ~CKVXMenuItem() override;
@@ -60,6 +66,10 @@ public:
     void RemoveMenuItem(LONG index);
     void RemoveMenu();
     plat::CMenuArray& Menu() { return m_menu; }
+
+    // Called for a left click released on the item while ButtonMode is
+    // kvxbuttonNone (the item then raises no Click); replaces the handler before.
+    void OnPlainClick(std::function<void()> handler) { m_plainClick = std::move(handler); }
 
     // --- The properties.
     const std::u16string& Caption() const { return m_caption; }
@@ -105,7 +115,7 @@ public:
 
     // --- The run-time state.
     bool Hovered() const { return m_hover; }
-    bool HoverTimerRunning() const { return static_cast<bool>(m_hoverTimer); }
+    bool HoverTimerRunning() const { return m_hoverTimer.Running(); }
     bool HasFocus() const { return m_hasFocus; }
     bool KeyboardFocus() const { return m_keyboardFocus; }
     // Where the drop-down menu last popped up, in screen pixels.
@@ -138,8 +148,6 @@ private:
     bool IsItemEnabled() const;
     bool IsMouseOverItem() const;
     bool Inside(POINT point) const;
-    void StartHoverTimer();
-    void StopHoverTimer();
     void HoverTick();
     void ApplyButtonMode(kvxButtonMode mode);
     void RaiseItemClick();
@@ -180,7 +188,6 @@ private:
 
     plat::CMenuArray m_menu;
     POINT m_dropDownAt{};
-    // The timer child while the pointer is over the item. Counted: closing
-    // the item removes its children before its Terminate stops the timer.
-    plat::CComPtr<plat::CExtender> m_hoverTimer;
+    CHoverTimer m_hoverTimer{Controls()};
+    std::function<void()> m_plainClick;
 };

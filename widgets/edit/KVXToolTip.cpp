@@ -13,6 +13,7 @@
 #include "widgets/edit/FieldwidgetsLib.h"
 #include "widgets/edit/KVXErrors.h"
 #include "widgets/edit/SubClass.h"
+#include "widgets/edit/WinSDK.h"
 #include "widgets/edit/WidgetClass.h"
 
 #include <array>
@@ -315,6 +316,7 @@ void CKVXToolTip::SwitchRedraw(bool redraw)
 
 void CKVXToolTip::OnWindowCreated()
 {
+    WinSDK_SetSingleBorder(hWnd(), true);
     plat::CRichTextBox::RegisterKind();
     plat::CExtender* box = nullptr;
     if (FAILED(Controls().Add(plat::CRichTextBox::kKind, kBoxName, nullptr, &box)) || !box)

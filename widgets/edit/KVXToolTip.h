@@ -11,7 +11,9 @@
 // AppLostFocus when, while the focus is inside it, the application is
 // deactivated or its top-level window is closed. No bag.
 //
-// The box is read-only: a tip shows text, the user does not edit it.
+// The box is read-only: a tip shows text, the user does not edit it. The
+// box has no border of its own; the control's window draws a single line
+// around it, so that a tip stands apart from the rows it lies over.
 #include "platform/com/ClassEntry.h"
 #include "platform/ui/host/UserControl.h"
 #include "platform/ui/richtext/RichTextBox.h"

@@ -1,6 +1,7 @@
 #include "widgets/edit/ObjectArguments.h"
 
 #include "platform/com/ComErrors.h"
+#include "platform/ui/host/RuntimeErrors.h"
 #include "platform/ui/ole/OleFont.h"
 #include "platform/ui/ole/OlePicture.h"
 #include "widgets/edit/KVXErrors.h"
@@ -29,4 +30,20 @@ plat::CComPtr<IPictureDisp> PictureArgument(const VARIANT& value, std::u16string
 plat::CComPtr<IFontDisp> FontArgument(const VARIANT& value, std::u16string_view source)
 {
     return ObjectArgument<IFontDisp>(value, source);
+}
+
+HRESULT AnswerFont(IFontDisp** out, const plat::CFontSpec& font)
+{
+    if (!out)
+        return E_POINTER;
+    *out = plat::CreateFontObject(font).Detach();
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+plat::CFontSpec FontObjectSpec(IFontDisp* font, std::u16string_view source)
+{
+    plat::CComPtr<IFont> spec;
+    if (!font || FAILED(font->QueryInterface(IFont::kIid, spec.OutVoid())))
+        KVXErrors_RaiseError(static_cast<std::int32_t>(plat::kVbObjectNotSet), plat::CVariant(source));
+    return spec->Spec();
 }

@@ -48,6 +48,15 @@ void WinSDK_ChangeWindowStyle(HWND window, std::int32_t addBits, std::int32_t re
     SetWindowLongW(window, GWL_STYLE, (style | addBits) & ~removeBits);
 }
 
+void WinSDK_SetSingleBorder(HWND window, bool on)
+{
+    if (!window)
+        return;
+    WinSDK_ChangeWindowStyle(window, on ? WS_BORDER : 0, on ? 0 : WS_BORDER);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void WinSDK_SetUpperCase(HWND controlWindow, bool on)
 {
     const auto bit = static_cast<std::int32_t>(IsComboBox(controlWindow) ? CBS_UPPERCASE : ES_UPPERCASE);

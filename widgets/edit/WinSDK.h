@@ -16,6 +16,10 @@ void WinSDK_DrawFocusRect(HDC hdc, std::int32_t left, std::int32_t top, std::int
 // The style becomes (style OR addBits) AND NOT removeBits; nothing for handle 0.
 void WinSDK_ChangeWindowStyle(HWND window, std::int32_t addBits, std::int32_t removeBits);
 
+// Gives the window a single-line border (WS_BORDER) or takes it away, and
+// lets the window system lay out its frame anew; nothing for handle 0.
+void WinSDK_SetSingleBorder(HWND window, bool on);
+
 // Adds or removes the upper-case style of a control's window: CBS_UPPERCASE
 // for a combo box (its window class tells), ES_UPPERCASE for any other.
 void WinSDK_SetUpperCase(HWND controlWindow, bool on);

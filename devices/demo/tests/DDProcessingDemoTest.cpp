@@ -1,8 +1,10 @@
 // The SDK manager's description processing end to end: the business object
 // over the sample device, offline, the real Context and SDK manager, and
 // module A, which walks the record "AI_OUT_SCALE" through the processing
-// object its manager hands out; the requests run on the loop's messages.
+// object its manager hands out; the requests run on the messages of the
+// thread's main loop.
 #include "devices/demo/tests/DDProcessingDemoFixture.h"
+#include "testsupport/platform/RunMainLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ TEST_F(DDProcessingDemoTest, AModuleWalksARecordOfflineAndEveryStepIsAnsweredInO
     EXPECT_TRUE(m_journal.empty()) << "answered later, not in the calls";
     EXPECT_EQ(Manager().DDProcessing()->QueueLength(), 5u) << "queued";
 
-    RunLoop();
+    RunMainLoop();
     EXPECT_EQ(m_journal, (Texts{"Start:-1", "Start:status 5", "Enter:-1", "Enter:status 5", "Execute:-1",
                                 "Execute:status 5", "ExitObject:-1", "ExitObject:status 5", "Exit:-1",
                                 "Exit:status 5"}))

@@ -278,17 +278,17 @@ TEST(DateTimeValueTest, ReadingTheShownTextGivesTheValueBack)
         const char* what;
         LONG type;
         plat::CVariant packed;
-        bool withFraction;
     };
     const SCase cases[] = {
-        {"date", 20, plat::CVariant(ULONG{31 << 16 | 12 << 8 | 99}), false},
-        {"time with date", 21, Span(day2004, 47107000), false},
-        {"time without date", 21, Span(0, 47107000), false},
-        {"time with fraction", 21, Span(0, 47107250), true},
-        {"date and time", 22, plat::CVariant(ULONGLONG{0x00EA601E0C2F0667}), false},
-        {"time value date", 23, plat::CVariant(LONGLONG{units2000}), false},
-        {"duration", 43, Span(5, 3723000), false},
-        {"duration with fraction", 43, Span(5, 3723500), true},
+        {"date", 20, plat::CVariant(ULONG{31 << 16 | 12 << 8 | 99})},
+        {"time with date", 21, Span(day2004, 47107000)},
+        {"time without date", 21, Span(0, 47107000)},
+        {"time with fraction", 21, Span(0, 47107250)},
+        {"date and time", 22, plat::CVariant(ULONGLONG{0x00EA601E0C2F0667})},
+        {"time value date", 23, plat::CVariant(LONGLONG{units2000})},
+        {"time value span with fraction", 23, plat::CVariant(LONGLONG{(13 * 3600 + 1) * 32000LL + 16000})},
+        {"duration", 43, Span(5, 3723000)},
+        {"duration with fraction", 43, Span(5, 3723500)},
     };
     struct SPictures {
         const char* name;
@@ -297,10 +297,6 @@ TEST(DateTimeValueTest, ReadingTheShownTextGivesTheValueBack)
     };
     for (const SPictures pictures : {SPictures{"German", kGermanDate, kGermanTime}, SPictures{"US", kUsDate, kUsTime}}) {
         for (const SCase& c : cases) {
-            // The 12-hour pictures put the fraction after the designator,
-            // where it cannot be read back.
-            if (c.withFraction && pictures.date == kUsDate)
-                continue;
             CDateTimeValue shown;
             ASSERT_TRUE(shown.FromVariant(c.type, c.packed)) << c.what;
             const std::u16string text = shown.Format(c.type, pictures.date, pictures.time, u"AM", u"PM");
@@ -311,6 +307,77 @@ TEST(DateTimeValueTest, ReadingTheShownTextGivesTheValueBack)
             if (c.type != display::kDateType) {
                 EXPECT_EQ(read.hasDate, shown.hasDate) << pictures.name << ", " << c.what;
             }
+        }
+    }
+}
+
+// The milliseconds stand after the seconds, before a designator; spans
+// show none. Every text shown reads back to what it shows, in either clock.
+TEST(DateTimeValueTest, MillisecondsStandBeforeTheDesignatorAndSpansShowNone)
+{
+    const std::uint64_t day2004 = static_cast<std::uint64_t>(Date(2004, 1, 15).ToDayNumber() - 724641);
+    struct SCase {
+        const char* what;
+        LONG type;
+        plat::CVariant packed;
+        const char16_t* us;
+        const char16_t* german;
+        // The text shows every field of the value.
+        bool whole;
+    };
+    const SCase cases[] = {
+        {"time, milliseconds", 21, Span(0, 86398250), u"11:59:58.250 PM", u"23:59:58.250", true},
+        {"time, whole seconds", 21, Span(0, 86398000), u"11:59:58 PM", u"23:59:58", true},
+        {"time after midnight, milliseconds", 21, Span(0, 500), u"12:00:00.500 AM", u"00:00:00.500", true},
+        {"time with date hides milliseconds", 21, Span(day2004, 47107250), u"1/15/2004 1:05:07 PM",
+         u"15.01.2004 13:05:07", false},
+        {"duration, milliseconds", 43, Span(2, 3600500), u"2.1:00:00.500", u"2.01:00:00.500", true},
+        {"duration, afternoon hours", 43, Span(0, 46800000), u"13:00:00", u"13:00:00", true},
+        {"date and time, milliseconds not shown", 22, plat::CVariant(ULONGLONG{0x01F41E0C2F0667}),
+         u"6/15/2003 12:30:00 PM", u"15.06.2003 12:30:00", false},
+        {"date and time, whole minute", 22, plat::CVariant(ULONGLONG{0x00001E0C2F0667}), u"6/15/2003 12:30:00 PM",
+         u"15.06.2003 12:30:00", true},
+        {"time value span, milliseconds", 23, plat::CVariant(LONGLONG{(13 * 3600 + 1) * 32000LL + 16000}),
+         u"13:00:01.500", u"13:00:01.500", true},
+    };
+    for (const SCase& c : cases) {
+        for (const bool us : {true, false}) {
+            const char16_t* date = us ? kUsDate : kGermanDate;
+            const char16_t* time = us ? kUsTime : kGermanTime;
+            const std::string label = std::string(c.what) + (us ? ", 12-hour" : ", 24-hour");
+            CDateTimeValue shown;
+            ASSERT_TRUE(shown.FromVariant(c.type, c.packed)) << label;
+            const std::u16string text = shown.Format(c.type, date, time, u"AM", u"PM");
+            EXPECT_EQ(Narrow(text), Narrow(us ? c.us : c.german)) << label << ": shown";
+            CDateTimeValue read;
+            ASSERT_TRUE(read.Parse(c.type, text, date, time, u":", u"AM", u"PM")) << label << ": read back";
+            EXPECT_EQ(Narrow(read.Format(c.type, date, time, u"AM", u"PM")), Narrow(text)) << label << ": shown again";
+            if (c.whole) {
+                EXPECT_EQ(read.Compare(shown), 0) << label << ": the same value";
+            }
+        }
+    }
+}
+
+TEST(DateTimeValueTest, ATimeOnTheTwentyFourHourClockReadsUnderATwelveHourPicture)
+{
+    struct SCase {
+        const char* what;
+        const char16_t* text;
+        bool parsed;
+        std::int32_t hour;
+    };
+    const SCase cases[] = {
+        {"afternoon without designator", u"13:05:07", true, 13},
+        {"milliseconds before the designator", u"1:05:07.250 PM", true, 13},
+        {"designator first", u"PM 1:05:07.250", true, 13},
+        {"milliseconds after the designator", u"1:05:07 PM.250", false, 0},
+    };
+    for (const SCase& c : cases) {
+        CDateTimeValue value;
+        EXPECT_EQ(value.Parse(21, c.text, kUsDate, kUsTime, u":", u"AM", u"PM"), c.parsed) << c.what;
+        if (c.parsed) {
+            EXPECT_EQ(value.hour, c.hour) << c.what;
         }
     }
 }

@@ -10,14 +10,20 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "testsupport/platform/RecordingShell.h"
+#include "testsupport/platform/ScopedEnvironmentVariable.h"
+#include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,17 @@ std::string FileBytes(const std::string& path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+// The help-page folders in a temporary folder.
+std::vector<fs::path> HelpFolders(const fs::path& temp)
+{
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp)) {
+        if (entry.path().filename().string().starts_with("dtm-help-"))
+            folders.push_back(entry.path());
+    }
+    return folders;
 }
 
 TEST(QueryHelp, TheHelpCommandFollowsKindAndTemplate)
@@ -160,8 +177,8 @@ protected:
         return shell.Opened();
     }
 
-    // The page folder of this process (made at the first page).
-    static std::string PagePath() { return CLinkWindow::WriteForwardingPage(u"x"); }
+    // The page of the label's link window (its folder made at the first page).
+    std::string PagePath() { return m_label.GetLinkWindow().WriteForwardingPage(u"x"); }
 
     std::string m_temp;
     HWND m_dialog = nullptr;
@@ -346,6 +363,106 @@ TEST_F(LinkLabelTest, TheMouseOverTheLinkShowsItsCursorAndReachesTheParent)
     EXPECT_EQ(GetCapture(), nullptr) << "released outside";
     EXPECT_EQ(parentMoves, 2) << "each move reaches the parent";
     SetWindowLongPtrW(m_dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+}
+
+// Programs that record their arguments into "<program>.arguments": the
+// desktop's opener, a help program on the path and one named like the
+// model item's default.
+class HelpProgramTest : public LinkLabelTest {
+protected:
+    HelpProgramTest()
+    {
+        fs::create_directories(Bin());
+        for (const fs::path& program : {m_programs.File("opener"), Bin() / "viewer", Bin() / "IEXPLORE.exe"}) {
+            std::ofstream(program) << "#!/bin/sh\n"
+                                      "printf '%s\\n' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.arguments\"\n";
+            fs::permissions(program, fs::perms::owner_all);
+        }
+    }
+
+    fs::path Bin() const { return m_programs.File("bin"); }
+
+    // The arguments the program was started with, once it has run; empty
+    // when it has not run within ten seconds.
+    static std::string Recorded(const fs::path& program)
+    {
+        const fs::path recorded = program.string() + ".arguments";
+        for (int attempt = 0; attempt < 2000 && !fs::exists(recorded); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string arguments = FileBytes(recorded.string());
+        fs::remove(recorded);
+        return arguments;
+    }
+
+    CTempFolder m_programs{"help-programs"};
+    CScopedEnvironmentVariable m_opener{plat::CShell::kOpenerVariable, m_programs.File("opener").string()};
+    CScopedEnvironmentVariable m_path{"PATH", Bin().string() + ":/usr/bin:/bin"};
+};
+
+TEST_F(HelpProgramTest, WithoutAProgramOfItsOwnTheHelpOpensWithTheDesktopsOpener)
+{
+    const std::string page = PagePath();
+    struct SCase {
+        const char* what;
+        std::u16string program;
+        std::u16string target;
+        fs::path started;
+        std::string arguments;
+    };
+    const SCase cases[] = {
+        {"the default program, a page", std::u16string(CModelItem::kDefaultHelpProgram), u"a.htm#T",
+         m_programs.File("opener"), page + "\n"},
+        {"the default program, a web address", std::u16string(CModelItem::kDefaultHelpProgram), u"https://a/b",
+         m_programs.File("opener"), "https://a/b\n"},
+        {"a program that names nothing here", u"hh.exe", u"a.htm#T", m_programs.File("opener"), page + "\n"},
+        {"a program of its own", u"viewer", u"a.htm#T", Bin() / "viewer", page + "\n"},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_label.EnableLink(test.program, test.target, 0, Manager());
+        ClickLink();
+        EXPECT_EQ(Recorded(test.started), test.arguments) << "started with the page or address";
+    }
+    EXPECT_FALSE(fs::exists(Bin() / "IEXPLORE.exe.arguments")) << "a program of the default's name never starts";
+    EXPECT_EQ(FileBytes(page), Narrow(CLinkWindow::kPageHead) + "a.htm#T" + Narrow(CLinkWindow::kPageTail))
+        << "the page the opener got";
+}
+
+TEST(HelpPageFolder, TheFolderGoesWithItsLastWindowAndAtTheProcesssEnd)
+{
+    const CTempFolder temp("help-folders");
+    const CScopedEnvironmentVariable tmpdir("TMPDIR", temp.Path().string());
+
+    auto first = std::make_unique<CLinkWindow>();
+    auto second = std::make_unique<CLinkWindow>();
+    const std::string page = first->WriteForwardingPage(u"a.htm");
+    ASSERT_FALSE(page.empty()) << "a page";
+    EXPECT_EQ(fs::path(second->WriteForwardingPage(u"b.htm")).parent_path(), fs::path(page).parent_path())
+        << "one folder for the process";
+    first.reset();
+    EXPECT_EQ(HelpFolders(temp.Path()).size(), 1U) << "kept while a window that wrote a page is there";
+    second.reset();
+    EXPECT_TRUE(HelpFolders(temp.Path()).empty()) << "gone with the last one";
+
+    const CTempFolder moved("help-folders-moved");
+    {
+        CLinkWindow window;
+        ASSERT_FALSE(window.WriteForwardingPage(u"a.htm").empty()) << "a page";
+        const CScopedEnvironmentVariable changed("TMPDIR", moved.Path().string());
+        ASSERT_FALSE(window.WriteForwardingPage(u"a.htm").empty()) << "a page in the new temporary folder";
+        EXPECT_TRUE(HelpFolders(temp.Path()).empty()) << "the old folder goes when the temporary folder moves";
+        EXPECT_EQ(HelpFolders(moved.Path()).size(), 1U) << "the new one";
+    }
+    EXPECT_TRUE(HelpFolders(moved.Path()).empty()) << "gone with its window";
+
+    EXPECT_EXIT(
+        {
+            CLinkWindow kept;
+            std::exit(kept.WriteForwardingPage(u"a.htm").empty() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "a process that ends with a page held";
+    EXPECT_TRUE(HelpFolders(temp.Path()).empty()) << "no folder left after the process ended";
 }
 
 } // namespace

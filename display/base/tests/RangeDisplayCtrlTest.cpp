@@ -47,6 +47,12 @@ CVariant PackedDate(ULONG day, ULONG month, ULONG year)
     return CVariant(ULONG{day << 16 | month << 8 | (year - 1900)});
 }
 
+// A time of day or a duration: days and milliseconds.
+CVariant PackedSpan(ULONGLONG days, ULONGLONG milliseconds)
+{
+    return CVariant(ULONGLONG{milliseconds << 16 | days});
+}
+
 class RangeDisplayCtrlTest : public ::testing::Test {
 protected:
     // A control whose main item has the data type, its type limits set as
@@ -174,6 +180,12 @@ TEST_F(RangeDisplayCtrlTest, AShownTextIsValidInsideItsTypeAndRanges)
         {"date on the upper bound", 20, std::vector<CVariant>{date2000, endOf2000}, u"31.12.2000", true},
         {"no date", 20, std::nullopt, u"15/06/2000", false},
         {"date without ranges", 20, std::nullopt, u"15.06.2001", true},
+        {"time with milliseconds on the 12-hour clock", 21,
+         std::vector<CVariant>{PackedSpan(0, 0), PackedSpan(0, 86399999)}, u"11:59:58.250 PM", true},
+        {"time with milliseconds after its range", 21,
+         std::vector<CVariant>{PackedSpan(0, 0), PackedSpan(0, 43200000)}, u"11:59:58.250 PM", false},
+        {"duration with milliseconds", 43, std::vector<CVariant>{PackedSpan(0, 0), PackedSpan(3, 0)},
+         u"2.1:00:00.500", true},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.what);

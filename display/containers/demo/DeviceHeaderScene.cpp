@@ -32,6 +32,8 @@ constexpr char16_t kModuleId[] = u"DeviceHeader";
 constexpr char16_t kColourSetting[] = u"F0E8E0";
 // Shown as plain text by the static display.
 constexpr LONG kTextType = 30;
+// The status: a number whose text is its entry; its lamp is green for 0.
+constexpr LONG kEnumerationType = 13;
 constexpr LONG kOnline = 1;
 
 struct SField {
@@ -40,6 +42,7 @@ struct SField {
     const char16_t* variable;
     const char16_t* label;
     const char16_t* value;
+    LONG dataType = kTextType;
 };
 
 constexpr std::array<SField, 5> kFields = {{
@@ -47,8 +50,17 @@ constexpr std::array<SField, 5> kFields = {{
     {0, u"DEVICETYPE", u"DEVICE_TYPE", u"Type", u"PA 4-20 mA"},
     {0, u"DEVICETAG1", u"TAG_DESC", u"Tag", u"PT-101"},
     {0, u"DEVICETAG2", u"LOCATION", u"Location", u"Line 3"},
-    {1, u"DEVICESTATUS", u"STATUS", u"Status", u"Good - next check in 30 days"},
+    {1, u"DEVICESTATUS", u"STATUS", u"Status", nullptr, kEnumerationType},
 }};
+
+const guimodel::CVariantRows& StatusEntries()
+{
+    static const guimodel::CVariantRows entries = {
+        {plat::CVariant(u"Good - next check in 30 days"), plat::CVariant(LONG(0))},
+        {plat::CVariant(u"Maintenance required"), plat::CVariant(LONG(1))},
+    };
+    return entries;
+}
 
 std::vector<plat::SClassEntry> ValuelensClasses()
 {
@@ -104,12 +116,14 @@ void FillModel(SSceneParts& parts)
         texts.text2 = field.label;
         parts.model->SetItemTexts(field.variable, texts);
         guimodel::SItemType type;
-        type.dataType = kTextType;
+        type.dataType = field.dataType;
         type.itemSize = 32;
         parts.model->SetItemType(field.variable, type);
         guimodel::SItemInformation information;
-        information.kind = kTextType;
+        information.kind = field.dataType;
         parts.model->SetItemInformation(field.variable, information);
+        if (field.dataType == kEnumerationType)
+            parts.model->SetItemData(field.variable, StatusEntries());
     }
     guimodel::SHeaderField left;
     left.variableName = u"LEFT_LOGO";
@@ -121,8 +135,10 @@ void FillModel(SSceneParts& parts)
 
 void DeliverValues(SSceneParts& parts)
 {
-    for (const SField& field : kFields)
-        parts.manager->Deliver(field.variable, joinery::kOnlineAccess, 1, plat::CVariant(field.value));
+    for (const SField& field : kFields) {
+        const plat::CVariant value = field.value ? plat::CVariant(field.value) : plat::CVariant(LONG(0));
+        parts.manager->Deliver(field.variable, joinery::kOnlineAccess, 1, value);
+    }
 }
 
 LONG NumberOf(HWND window)
@@ -151,7 +167,9 @@ void AddHeader(HWND scene, SSceneParts& parts)
 
 const plat::demo::CDemoSceneRegistration g_deviceHeader({"device_header",
                                                          "the device header: its own logo at the right, a left "
-                                                         "logo from a file, name, type, two tags and the status",
+                                                         "logo from a file, name, type, two tags and the status "
+                                                         "with its green lamp; each label sits 4 px above its "
+                                                         "value, as the header presentation lifts it",
                                                          &BuildDeviceHeaderScene});
 
 } // namespace

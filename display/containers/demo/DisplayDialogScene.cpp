@@ -156,7 +156,9 @@ void DeliverValues(SSceneParts& parts)
 
 const plat::demo::CDemoSceneRegistration g_displayDialog({"display_dialog",
                                                           "the display dialog: two columns of static, enumeration "
-                                                          "and button displays with a gap, scrolled vertically",
+                                                          "and button displays with a gap, scrolled vertically; a "
+                                                          "value box is its widest value text plus 6 px, as the "
+                                                          "static display measures it",
                                                           &BuildDisplayDialogScene});
 
 } // namespace

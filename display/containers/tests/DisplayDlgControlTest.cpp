@@ -4,6 +4,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/joinery/SDKObserverAttribute.h"
+#include "platform/joinery/testing/FaceNames.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/ui/Windowing.h"
 #include "testsupport/RecordingNavigateCallback.h"
@@ -153,6 +154,19 @@ TEST_F(DisplayDlgControlTest, HandlingIsObservedForAccess3AndArrivesThroughTheCa
     EXPECT_EQ(Shown(u"A"), before) << "the same record, in place";
 }
 
+TEST_F(DisplayDlgControlTest, AHostWindowDestroyedWithoutDisconnectLeavesNoCycle)
+{
+    SetDisplay({{u"A"}}, 1, 3);
+    Initialize(1);
+    ASSERT_EQ(Attached(u"A", joinery::kObserveHandling), 1U) << "observing";
+    ASSERT_GT(m_dialog->RefCount(), 1) << "observers and callbacks hold the dialog";
+    DestroyWindow(m_host);
+    EXPECT_EQ(Attached(u"A", joinery::kObserveHandling), 0U) << "the handling observer let go";
+    EXPECT_EQ(m_manager->AttachedSinks(kMenuObjectName, joinery::kOnlineAccess, joinery::kObserveMenuItemsExt), 0U)
+        << "the menu items observer let go";
+    EXPECT_EQ(m_dialog->RefCount(), 1) << "only the test's own count is left";
+}
+
 TEST_F(DisplayDlgControlTest, ANestedInitializeAnswersSFalseAndTheOuterCallBuildsAgain)
 {
     SetDisplay({{u"A"}});
@@ -231,6 +245,10 @@ TEST_F(DisplayDlgControlTest, TheInterfaceTables)
     EXPECT_EQ(m_dialog->GetControlWindow(nullptr), E_POINTER) << "no place for it";
     EXPECT_EQ(m_dialog->InterfaceSupportsErrorInfo(IDisplayDlgControl::kIid), S_OK) << "error info of the face";
     EXPECT_EQ(m_dialog->InterfaceSupportsErrorInfo(IBaseDisplayDlg::kIid), S_FALSE) << "not of the container";
+    IUnknown* object = static_cast<IDisplayDlgControl*>(m_dialog.Get());
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IDisplayDlgControl>(object), "") << "names of IDisplayDlgControl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseDisplayDlg>(object), "") << "names of IBaseDisplayDlg";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<ISTDGUIModuleNavigateCB>(object), "") << "names of the navigate face";
     EXPECT_EQ(SendMessageW(m_window, WM_CONTEXTMENU, 0, 0), 0) << "context menu handled";
     SetFocus(nullptr);
     SendMessageW(m_window, WM_LBUTTONUP, 0, 0);

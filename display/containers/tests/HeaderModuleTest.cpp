@@ -3,6 +3,7 @@
 #include "display/containers/HeaderControl.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Guid.h"
+#include "platform/joinery/testing/FaceNames.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/RegisteredDevlore.h"
@@ -28,6 +29,14 @@ TEST(HeaderControlFaceTest, EveryMemberSitsAtItsSlotWithItsDispatchEntry)
         EXPECT_EQ(c.slot, c.expectedSlot) << c.member;
         EXPECT_TRUE(c.dispatched) << c.member << " has no dispatch entry with its name and id";
     }
+}
+
+TEST(HeaderControlFaceTest, EachDualFaceAnswersItsOwnMemberNames)
+{
+    const auto header = plat::CreateComObject<CHeaderControl>();
+    IUnknown* object = static_cast<IHeaderControl*>(header.Get());
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IHeaderControl>(object), "") << "IHeaderControl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseDisplayDlg>(object), "") << "IBaseDisplayDlg";
 }
 
 TEST(BannerlensModule, RegistersTheHeaderAsAnInstallationDoes)

@@ -85,6 +85,17 @@ TEST_F(HeaderValuelensTest, TheDisplaysShowAsTheHeaderDoesAndObserveTheRowOfTheS
     }
 }
 
+TEST_F(HeaderValuelensTest, AHostWindowDestroyedWithoutDisconnectLeavesNoCycle)
+{
+    AddVariables({u"NAME"});
+    Answer(CGuiHeaderBase::kCommonGroup, u"DEVICENAME", u"NAME");
+    ASSERT_EQ(Initialize(), S_OK);
+    ASSERT_EQ(m_manager->AttachedSinks(u"NAME", joinery::kOnlineAccess, 1), 1u) << "the field observes";
+    DestroyWindow(m_host);
+    EXPECT_EQ(m_manager->AttachedSinks(u"NAME", joinery::kOnlineAccess, 1), 0u) << "the field let go";
+    EXPECT_EQ(m_header->RefCount(), 1) << "the header holds no count on itself";
+}
+
 TEST_F(HeaderValuelensTest, AFieldWhoseTextGrowsLaysTheHeaderOutAgain)
 {
     AddVariables({u"NAME", u"TAG"});

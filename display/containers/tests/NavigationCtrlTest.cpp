@@ -340,8 +340,8 @@ TEST_F(NavigationCtrlTest, TheUsersClicksKeysAndTabsReachTheTreeAndTheHost)
     SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
     plat::CInputSimulator input;
     input.Click(plat::CInputSimulator::OnScreen(list, label.left + 5, (label.top + label.bottom) / 2));
-    EXPECT_EQ(Take(), (Commands{{routelens::WM_SELCHANGED, 0, r}, {routelens::WM_SELCHANGED, 0, r}}))
-        << "the user's selection happens and is reported (item changing and changed)";
+    EXPECT_EQ(Take(), (Commands{{routelens::WM_SELCHANGED, 0, r}}))
+        << "the user's selection happens and is reported once, on the change";
     SendMessageW(Tabs(), WM_CHAR, u'k', 0);
     EXPECT_EQ(Tree(0).Item(a)->row, 1) << "k expands";
     EXPECT_EQ(Take(), (Commands{{routelens::WM_ITEMEXPANDED, 0, a}})) << "the children announced";

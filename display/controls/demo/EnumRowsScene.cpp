@@ -31,12 +31,13 @@ struct SRow {
     LONG controlType;
     LONG mode;
     LONG value;
+    // 0: the control's own height, which its list box fills.
     int height;
 };
 
 constexpr std::array<SRow, kEnumRowCount> kRows = {{
     {u"MODE_COMBO", u"Combo", 0, 0, 1, 30},
-    {u"MODE_LIST", u"List", 4, 0, 1, 70},
+    {u"MODE_LIST", u"List", 4, 0, 1, 0},
     {u"MODE_RADIO", u"Radio", 6, 0, 1, 70},
     {u"MODE_STATIC", u"Static", 0, 1, 1, 30},
     {u"FLAGS", u"Flags", 10, 0, 5, 70},
@@ -77,8 +78,12 @@ int AddRow(HWND scene, SSceneParts& parts, std::size_t index, int top)
     const SRow& row = kRows[index];
     plat::CComPtr<CEnumDisplayCtrl>& control = parts.controls[index];
     control = plat::CreateComObject<CEnumDisplayCtrl>();
+    LONG width = 0;
+    LONG height = row.height;
+    if (height == 0)
+        control->GetSize(&width, &height);
     HWND window = nullptr;
-    control->CreateControlWindow(scene, RECT{kMargin, top, kEnumRowsSceneWidth - kMargin, top + row.height}, TRUE,
+    control->CreateControlWindow(scene, RECT{kMargin, top, kEnumRowsSceneWidth - kMargin, top + height}, TRUE,
                                  &window);
     control->SetType(0, 0, row.controlType);
     control->SetLayout(kEnumRowsLabelWidth, kEnumRowsValueWidth, 0);
@@ -87,12 +92,13 @@ int AddRow(HWND scene, SSceneParts& parts, std::size_t index, int top)
                         parts.manager.As<IUnknown>().Get(), parts.manager.As<IUnknown>().Get(), 0);
     control->SetLayout(kEnumRowsLabelWidth, kEnumRowsValueWidth, 0);
     control->Update(0, plat::CVariant(row.value));
-    return top + row.height;
+    return top + height;
 }
 
 const plat::demo::CDemoSceneRegistration g_enumRows({"enum_rows",
-                                                     "five enumeration displays: a drop-down list, a list, radio "
-                                                     "buttons, a read-only static and check boxes",
+                                                     "five enumeration displays: a drop-down list, a list (its "
+                                                     "row as high as the control's dialog, which the list box "
+                                                     "fills), radio buttons, a read-only static and check boxes",
                                                      &BuildEnumRowsScene});
 
 } // namespace

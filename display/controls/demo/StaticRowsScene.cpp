@@ -84,7 +84,8 @@ void AddRow(HWND scene, SSceneParts& parts, std::size_t index)
 
 const plat::demo::CDemoSceneRegistration g_staticRows({"static_rows",
                                                        "three static value displays: a pressure with its unit, a "
-                                                       "value out of range and a display in the header's colours",
+                                                       "value out of range and a display in the header's colours, "
+                                                       "its label 4 px above its value as in the header",
                                                        &BuildStaticRowsScene});
 
 } // namespace

@@ -20,7 +20,7 @@ constexpr int kStaticRowsSceneWidth = 420;
 constexpr int kStaticRowsSceneHeight = 150;
 // The widths every row is laid out with: label, value, unit.
 constexpr LONG kStaticRowsLabelWidth = 100;
-constexpr LONG kStaticRowsValueWidth = 60;
+constexpr LONG kStaticRowsValueWidth = 72;
 constexpr LONG kStaticRowsUnitWidth = 30;
 
 } // namespace valuelens::demo

@@ -5,6 +5,7 @@
 #include "display/controls/tests/RecordingReceiver.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
+#include "platform/joinery/testing/FaceNames.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/registry/Registry.h"
@@ -140,6 +141,13 @@ TEST_F(ButtonDisplayCtrlTest, TheSinkClassifiesThroughTheControlsOwnSlots)
     EXPECT_EQ(plat::BstrView(data.bstrVal), u"data") << "slot 13 and 14 keep the value";
     EXPECT_EQ(control.InterfaceSupportsErrorInfo(IButtonDisplayCtrl::kIid), S_OK) << "error info: own face";
     EXPECT_EQ(control.InterfaceSupportsErrorInfo(ISDKAsyncStatus::kIid), S_FALSE) << "error info: sink";
+
+    // A late-bound host reaches each face's own members by name.
+    IUnknown* object = static_cast<IButtonDisplayCtrl*>(&control);
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IButtonDisplayCtrl>(object), "") << "IButtonDisplayCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseDisplayCtrl>(object), "") << "IBaseDisplayCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<ISDKObserverCallback>(object), "") << "ISDKObserverCallback";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<ISDKAsyncStatus>(object), "") << "ISDKAsyncStatus";
 }
 
 TEST_F(ButtonDisplayCtrlTest, ParameterType4HandsTheItemToTheHost)

@@ -4,6 +4,7 @@
 #include "display/controls/tests/RecordingReceiver.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
+#include "platform/joinery/testing/FaceNames.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/registry/Registry.h"
@@ -12,6 +13,8 @@
 #include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
+
+#include <functional>
 
 namespace {
 
@@ -169,6 +172,14 @@ TEST_F(EnumDisplayCtrlTest, TheInterfaceTablesAnswerAsTheControlDefines)
     EXPECT_EQ(control.GetLabelLink().GetText(), u"") << "empty label stays empty";
     EXPECT_EQ(control.InterfaceSupportsErrorInfo(IEnumDisplayCtrl::kIid), S_OK) << "error info, default face";
     EXPECT_EQ(control.InterfaceSupportsErrorInfo(IBaseDisplayCtrl::kIid), S_FALSE) << "error info, other face";
+
+    // A late-bound host reaches each face's own members by name.
+    IUnknown* object = static_cast<IEnumDisplayCtrl*>(&control);
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IEnumDisplayCtrl>(object), "") << "IEnumDisplayCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseDisplayCtrl>(object), "") << "IBaseDisplayCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseAttributes>(object), "") << "IBaseAttributes";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<ISDKObserverCallback>(object), "") << "ISDKObserverCallback";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<ISDKAsyncStatus>(object), "") << "ISDKAsyncStatus";
 }
 
 TEST_F(EnumDisplayCtrlTest, TheStatusIconFollowsTheRulesAndPutResultRestoresIt)
@@ -573,17 +584,34 @@ TEST_F(EnumDisplayObserverTest, InitializeAttachesTheKindsItsItemAsksFor)
     }
 }
 
-TEST_F(EnumDisplayObserverTest, DisconnectReleasesEveryCallback)
+// A host ends the control with Disconnect, or only closes or destroys its window.
+TEST_F(EnumDisplayObserverTest, DisconnectOrTheWindowsEndReleasesEveryCallback)
 {
-    DescribeEnumeration({u"Off", u"On"});
-    MakeControl(0);
-    ASSERT_EQ(Initialize(), S_OK) << "Initialize";
-    m_control->Disconnect();
-    m_control->Close();
-    const ULONG left = m_control->AddRef() - 1;
-    m_control->Release();
-    EXPECT_EQ(left, 1u) << "the test holds the only reference: no callback keeps the control";
-    m_control.Reset();
+    struct SCase {
+        const char* name;
+        std::function<void(CEnumDisplayCtrl&)> end;
+    };
+    const SCase cases[] = {
+        {"Disconnect, then Close",
+         [](CEnumDisplayCtrl& control) {
+             control.Disconnect();
+             control.Close();
+         }},
+        {"Close alone", [](CEnumDisplayCtrl& control) { control.Close(); }},
+        {"the window destroyed", [](CEnumDisplayCtrl& control) { DestroyWindow(control.hWnd()); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescribeEnumeration({u"Off", u"On"});
+        MakeControl(0);
+        ASSERT_EQ(Initialize(), S_OK) << "Initialize";
+        ASSERT_EQ(Attached(1), 1u) << "observing";
+        c.end(*m_control);
+        EXPECT_EQ(m_control->RefCount(), 1) << "the test holds the only reference: no callback keeps the control";
+        for (const LONG kind : {1, 15, 4})
+            EXPECT_EQ(Attached(kind), 0u) << "detached kind " << kind;
+        m_control.Reset();
+    }
 }
 
 TEST_F(EnumDisplayCtrlTest, TheModuleRegistersTheControl)

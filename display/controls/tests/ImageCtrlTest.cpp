@@ -5,6 +5,7 @@
 #include "display/controls/ImageCtrl.h"
 
 #include "platform/com/Bstr.h"
+#include "platform/joinery/testing/FaceNames.h"
 #include "platform/outside/guimodel/TableGuiModel.h"
 #include "platform/ui/BmpWriter.h"
 #include "platform/ui/Picture.h"
@@ -211,6 +212,13 @@ TEST_F(ImageCtrlTest, TheClassEntryNamesTheControl)
     EXPECT_TRUE(entry.control) << "a control";
     EXPECT_EQ(entry.toolboxBitmap, 101) << "toolbox bitmap";
     EXPECT_EQ(entry.miscStatusContent, u"131473") << "misc status";
+}
+
+TEST_F(ImageCtrlTest, EachDualFaceAnswersItsOwnMemberNames)
+{
+    IUnknown* object = static_cast<IImageCtrl*>(m_control.Get());
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IImageCtrl>(object), "") << "IImageCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseDisplayCtrl>(object), "") << "IBaseDisplayCtrl";
 }
 
 TEST(PicturelensModule, RegistersTheControlAsAnInstallationDoes)

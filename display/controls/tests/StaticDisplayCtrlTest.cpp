@@ -4,6 +4,8 @@
 #include "display/controls/StaticDisplayCtrl.h"
 #include "platform/com/ClassTable.h"
 #include "platform/joinery/SDKObserverAttribute.h"
+#include "platform/joinery/testing/DispatchCall.h"
+#include "platform/joinery/testing/FaceNames.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
 #include "platform/loop/LoopVirtualClock.h"
 #include "platform/base/CodePage.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/commctrl/CommonControls.h"
+#include "platform/ui/host/AxHostWindow.h"
 #include "platform/ui/host/testing/RecordingContainer.h"
 #include "testsupport/RecordingGuiModel.h"
 #include "testsupport/RegisteredDevlore.h"
@@ -56,6 +59,8 @@ using valuelens::CStaticDisplayCtrl;
 constexpr const char16_t* kVariable = u"PRESSURE";
 constexpr const char16_t* kReference = u"PRESSURE_STATUS";
 constexpr const char16_t* kSection = u"Panel";
+constexpr LONG kFloatDataType = 1;
+constexpr LONG kUnsignedDataType = 7;
 
 // Observer kinds as the SDK manager numbers them.
 enum EKind : LONG {
@@ -359,6 +364,73 @@ TEST_F(StaticDisplayCtrlTest, DisconnectDetachesEverythingAndTheModuleCanUnload)
     EXPECT_EQ(m_module->CanUnloadNow(), S_OK) << "nothing of the module is left";
 }
 
+// A late-bound host reaches each face's own members by name.
+TEST_F(StaticDisplayCtrlTest, EveryDualFaceAnswersItsOwnMemberNames)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    IUnknown* object = static_cast<IStaticDisplayCtrl*>(&control);
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IStaticDisplayCtrl>(object), "") << "IStaticDisplayCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseDisplayCtrl>(object), "") << "IBaseDisplayCtrl";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseAttributes>(object), "") << "IBaseAttributes";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<IBaseRange>(object), "") << "IBaseRange";
+    EXPECT_EQ(joinery::NamesTheFaceMisses<ISDKObserverCallback>(object), "") << "ISDKObserverCallback";
+
+    plat::CComPtr<IBaseDisplayCtrl> base;
+    ASSERT_EQ(object->QueryInterface(IBaseDisplayCtrl::kIid, base.OutVoid()), S_OK);
+    std::u16string name = u"SetLabel";
+    LPOLESTR names[] = {name.data()};
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(base->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(joinery::InvokeByDispid(base.Get(), id, DISPATCH_METHOD, {plat::CVariant(u"Druck")}), S_OK);
+    EXPECT_EQ(control.GetLabelLink().GetText(), u"Druck: ") << "called by name through IBaseDisplayCtrl";
+    plat::CComPtr<IDispatch> identity;
+    ASSERT_EQ(object->QueryInterface(IDispatch::kIid, identity.OutVoid()), S_OK);
+    EXPECT_NE(identity->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << "IDispatch stays the default face";
+}
+
+// A host that destroys its window without Disconnect, the control in a host
+// window or straight in the destroyed parent, with no other count on it.
+TEST_F(StaticDisplayCtrlTest, AWindowDestroyedWithoutDisconnectLeavesNothingOfTheModule)
+{
+    m_model->SetItemDetails(kVariable, Details(1));
+    AtlAxWinInit();
+    for (const bool inHostWindow : {true, false}) {
+        SCOPED_TRACE(inHostWindow ? "in a host window" : "in the parent");
+        HWND parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 200, nullptr, nullptr,
+                                      nullptr, nullptr);
+        plat::CComPtr<IBaseDisplayCtrl> control;
+        if (inHostWindow) {
+            HWND host = CreateWindowExW(0, plat::CAxHostWindow::kClassName, valuelens::kStaticDisplayCtrlProgId.data(),
+                                        WS_CHILD | WS_VISIBLE, 0, 0, 339, 57, parent, nullptr, nullptr, nullptr);
+            plat::CComPtr<IUnknown> hosted;
+            ASSERT_EQ(AtlAxGetControl(host, hosted.Out()), S_OK);
+            ASSERT_EQ(hosted->QueryInterface(IBaseDisplayCtrl::kIid, control.OutVoid()), S_OK);
+        } else {
+            ASSERT_EQ(plat::CreateInstanceByName(valuelens::kStaticDisplayCtrlProgId, IBaseDisplayCtrl::kIid,
+                                                 control.OutVoid()),
+                      S_OK);
+            HWND window = nullptr;
+            ASSERT_EQ(control.As<IHostedControl>()->CreateControlWindow(parent, RECT{0, 0, 339, 57}, TRUE, &window),
+                      S_OK);
+        }
+        control.As<IStaticDisplayCtrl>()->SetStatusVarRef(plat::CBstr(kReference).Get());
+        const plat::CBstr name(kVariable);
+        ASSERT_EQ(control->Initialize(name.Get(), nullptr, nullptr, 0, nullptr, nullptr,
+                                      static_cast<IGuiModel*>(m_model.Get()),
+                                      static_cast<ISDKManager*>(m_manager.Get()), nullptr, 0),
+                  S_OK);
+        control->EnableObservers(0);
+        control.Reset();
+        EXPECT_EQ(m_module->CanUnloadNow(), S_FALSE) << "the window and the observers hold it";
+
+        DestroyWindow(parent);
+        for (const LONG kind : {kValue, kUnit, kRanges, kStatus, kFormat})
+            EXPECT_EQ(Attached(kind), 0u) << "detached kind " << kind;
+        EXPECT_EQ(Attached(kValue, kReference), 0u) << "the reference detached";
+        EXPECT_EQ(m_module->CanUnloadNow(), S_OK) << "nothing of the module is left";
+    }
+}
+
 TEST_F(StaticDisplayCtrlTest, TheControlHasTheTemplatesSizeAndItsRegistryKeys)
 {
     CStaticDisplayCtrl& control = MakeControl();
@@ -568,6 +640,12 @@ TEST_F(StaticDisplayCtrlTest, ALanguageChangeRereadsTextsByParameterType)
     for (const LONG parType : {1L, 7L}) {
         SCOPED_TRACE(parType);
         Restart();
+        // An integer type with an integer format: the fixed text is no
+        // number and must not be formatted as one.
+        m_model->SetItemInformation(kVariable, {kUnsignedDataType, 0});
+        guimodel::SItemDetails integerFormat;
+        integerFormat.format = u"%d";
+        m_model->SetItemDetails(kVariable, integerFormat);
         CStaticDisplayCtrl& control = MakeControl();
         control.SetType(parType, 1, 0);
         ASSERT_EQ(Initialize(), S_OK);
@@ -585,12 +663,21 @@ TEST_F(StaticDisplayCtrlTest, ALanguageChangeRereadsTextsByParameterType)
     }
 
     Restart();
+    m_model->SetItemInformation(kVariable, {kFloatDataType, 0});
     CStaticDisplayCtrl& control = MakeControl();
     ASSERT_EQ(Initialize(), S_OK);
+    control.Update(0, plat::CVariant(1.5));
+    EXPECT_EQ(ValueText(), u" 1.50") << "the details format";
     control.SetFormat(plat::CBstr(u"%.1f").Get());
     EXPECT_EQ(control.GetMainItem().GetDetailText().format, u"%.1f") << "the observed format";
+    EXPECT_EQ(ValueText(), u" 1.5") << "shown at once";
     control.OnLanguageIDChange(static_cast<IGuiModel*>(m_model.Get()));
     EXPECT_EQ(control.GetMainItem().GetDetailText().format, u"%5.2f") << "gives way to the details format";
+    EXPECT_EQ(ValueText(), u" 1.50") << "and the value shows in it at once";
+    control.SetFormat(plat::CBstr(u"%.1f").Get());
+    EXPECT_EQ(ValueText(), u" 1.5") << "the observed format again";
+    control.Update(0, plat::CVariant(1.5));
+    EXPECT_EQ(ValueText(), u" 1.5") << "the same value keeps the shown text";
 }
 
 TEST_F(StaticDisplayCtrlTest, EnumerationsTheItemRefusesAnswerSFalse)
@@ -713,6 +800,45 @@ TEST_F(StaticDisplayCtrlTest, HeaderValidityHidesTheControlAndZeroesItsWidths)
 } // namespace
 
 namespace {
+
+// The communication status arrives in whatever number form the host variable
+// has; -3 and -4 mean the device does not answer, in every form.
+TEST_F(StaticDisplayCtrlTest, ANegativeCommunicationStatusInAnyNumberFormHidesTheValueAndShowsImage8)
+{
+    struct SForm {
+        const char* name;
+        VARTYPE vt;
+        std::function<plat::CVariant(LONG)> make;
+    };
+    const SForm forms[] = {
+        {"VT_I2", VT_I2, [](LONG v) { return plat::CVariant(static_cast<SHORT>(v)); }},
+        {"VT_I4", VT_I4, [](LONG v) { return plat::CVariant(v); }},
+        {"VT_UI4", VT_UI4, [](LONG v) { return plat::CVariant(static_cast<ULONG>(v)); }},
+        {"VT_R8", VT_R8, [](LONG v) { return plat::CVariant(static_cast<DOUBLE>(v)); }},
+    };
+    struct SStatus {
+        LONG status;
+        bool bad;
+    };
+    const SStatus statuses[] = {{-3, true}, {0, false}, {-4, true}, {-2, false}, {-3, true}, {1, false}};
+    constexpr LONG kCommunication = 2;
+    for (const SForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        Restart();
+        m_model->SetSetting(kSection, u"ShowCommunicationStatus", u"Enabled");
+        CStaticDisplayCtrl& control = MakeControl();
+        control.SetInHeader(1, nullptr);
+        control.SetStateIconMode(1);
+        ASSERT_EQ(Initialize(), S_OK);
+        control.SetStatus(plat::CVariant(LONG(0)));
+        ASSERT_EQ(form.make(-3).vt, form.vt) << "the form under test";
+        for (const SStatus& s : statuses) {
+            control.Update(kCommunication, form.make(s.status));
+            EXPECT_EQ(IsWindowVisible(control.GetValueWindow()) != FALSE, !s.bad) << "value shown, status " << s.status;
+            EXPECT_EQ(control.GetStateIcon().GetState() == 8, s.bad) << "image 8, status " << s.status;
+        }
+    }
+}
 
 TEST_F(StaticDisplayCtrlTest, LabelReferencesLookUpTheItemList)
 {

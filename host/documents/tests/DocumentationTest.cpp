@@ -307,7 +307,7 @@ TEST_F(DocumentationTest, AHiddenItemAndAnInvalidVariableLeaveOneDocumentVariabl
 
     EXPECT_EQ(Utf8(Body({menu})),
               Utf8(u"<DocumentVariables fdt:name=\"Mitschrift\">\r"
-                   u"<DocumentVariable fdt:name=\"Ort\" fdt:descriptor=\"Wo\" fdt:display=\"\" fdt:statusFlag=\"ok\">"
+                   u"<DocumentVariable fdt:name=\"Ort\" fdt:descriptor=\"Wo\" fdt:display=\"Tank 7\" fdt:statusFlag=\"ok\">"
                    + std::u16string(kSuccess) + u"</DocumentVariable>\r</DocumentVariables>"));
     // Reports after the invalid and the valid item: count 0 and 1 of 2.
     EXPECT_EQ(Progress(), std::vector<std::string>({"OnProgress(DTM_7, Vorbereiten, 0, true)",

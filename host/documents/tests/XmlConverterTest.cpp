@@ -221,9 +221,9 @@ TEST_F(XmlConverterDeviceTest, ValueElementsCarryAccessAndTheTypedValue)
         {"a float without a value text shows its display", "PRIMARY_VALUE",
          put(CDDCommonVariant(std::numeric_limits<float>::quiet_NaN())),
          u"<fdt:Value ><fdt:Display string=\"IEEE#: NOT A NUMBER\"/></fdt:Value>"},
-        // The core shows no display text for visible texts.
+        // A visible text has no typed form: its display text stands, escaped.
         {"visible text has no typed form", "TAG_DESC", put(CDDCommonVariant("Tank <7>")),
-         u"<fdt:Value  writeAccess=\"1\"><fdt:Display string=\"\"/></fdt:Value>"},
+         u"<fdt:Value  writeAccess=\"1\"><fdt:Display string=\"Tank &lt;7&gt;\"/></fdt:Value>"},
         {"ascii text in the host language", "SERVICE_NOTE", put(CDDCommonVariant("Note|de|Notiz")),
          u"<fdt:Value  writeAccess=\"1\"><fdt:Variant dataType=\"ascii\"><fdt:StringData string=\"Notiz\"/>"
          u"</fdt:Variant></fdt:Value>"},

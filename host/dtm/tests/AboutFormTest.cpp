@@ -89,24 +89,29 @@ TEST_F(AboutFormTest, LoadPlacesTheHostVersionRightOfItsLabel)
 
 TEST_F(AboutFormTest, SetLanguageShowsTheTextsOfTheHostLanguage)
 {
+    // Whole texts of the library's own table; each version line says whose version it shows.
     struct Case {
         const char* label;
         std::u16string language;
         std::u16string title;
+        std::u16string libraryVersion;
+        std::u16string dtmVersion;
         std::u16string generated;
     };
     const Case cases[] = {
-        {"English", u"en", u"About", u"Generated"},
-        {"German under language 1031", u"de", u"\u00DCber", u"Generatet"},
+        {"English", u"en", u"About", u"Library version", u"DTM version", u"This DTM was generated using Orvelle"},
+        {"German under language 1031", u"de", u"\u00DCber", u"Bibliotheksversion", u"DTM-Version",
+         u"Dieser DTM wurde mit Orvelle erzeugt"},
     };
     for (const Case& c : cases) {
         modStdResources_SetLanguageID(c.language);
         auto about = plat::CForm::New<frmAbout>();
         EXPECT_EQ(about->SetLanguage(1031, nullptr), S_OK) << c.label;
         EXPECT_EQ(about->Caption(), c.title) << c.label << ": text 5006";
-        EXPECT_EQ(Caption(*about, frmAbout::kVersionLabel), u"Version") << c.label << ": text 5007";
-        EXPECT_EQ(Caption(*about, frmAbout::kMainVersionLabel), u"Version") << c.label << ": text 5007";
-        EXPECT_EQ(Caption(*about, frmAbout::kNoticeLabel), u"CopyRights") << c.label << ": text 5008";
+        EXPECT_EQ(Caption(*about, frmAbout::kVersionLabel), c.libraryVersion) << c.label << ": the library's version";
+        EXPECT_EQ(Caption(*about, frmAbout::kMainVersionLabel), c.dtmVersion) << c.label << ": the DTM's version";
+        EXPECT_EQ(Caption(*about, frmAbout::kNoticeLabel), u"Copyright \u00A9 " + CHostModule::CompanyName())
+            << c.label << ": the maker's notice";
         EXPECT_EQ(Caption(*about, frmAbout::kGenerationLabel), c.generated) << c.label << ": text 5009";
     }
 }

@@ -51,23 +51,33 @@ TEST_F(SynchronizeFormTest, LoadShowsTheTitleTheQuestionAndTheThreeChoicesInTheH
     struct Case {
         const char* label;
         std::u16string language;
+        std::u16string title;
+        std::u16string question;
         std::u16string upload;
         std::u16string download;
         std::u16string write;
     };
+    // The title and the question are whole texts of the library's own table.
     const Case cases[] = {
-        {"English", u"en", u"Load from Device\r\nload the complete data set from the device",
+        {"English", u"en", u"PT 101 - Synchronize data sets",
+         u"It is not possible to start online operations as long as the local data and the \r\ndevice data have not "
+         u"been synchronized.\r\nTo synchronize the data sets please select one of the following actions:\r\n",
+         u"Load from Device\r\nload the complete data set from the device",
          u"Save to Device\r\nsave the complete data set to the device",
          u"Write Changes to Device\r\nwrite all changes to the device"},
-        {"German under language 1031", u"de", u"Laden vom Ger\u00E4t\r\nLaden des gesamten Datensatzes vom Ger\u00E4t",
+        {"German under language 1031", u"de", u"PT 101 - Datens\u00E4tze abgleichen",
+         u"Online-Funktionen k\u00F6nnen erst gestartet werden, wenn die lokalen Daten und die Ger\u00E4tedaten "
+         u"abgeglichen sind.\r\nBitte w\u00E4hlen Sie eine der folgenden Aktionen, um die Datens\u00E4tze "
+         u"abzugleichen:\r\n",
+         u"Laden vom Ger\u00E4t\r\nLaden des gesamten Datensatzes vom Ger\u00E4t",
          u"Speichern im Ger\u00E4t\r\nSpeichern des gesamten Datensatzes im Ger\u00E4t",
          u"Schreiben der \u00C4nderungen\r\nSchreiben aller ge\u00E4nderten Daten in das Ger\u00E4t"},
     };
     for (const Case& c : cases) {
         modStdResources_SetLanguageID(c.language);
         const auto form = LoadedForm(true);
-        EXPECT_EQ(form->Caption(), u"PT 101 - Synchronization in progress") << c.label << ": caption and text 5001";
-        EXPECT_EQ(Text(*form, frmSynchronize::kInfoBox), u"Synchronization") << c.label << ": text 5002";
+        EXPECT_EQ(form->Caption(), c.title) << c.label << ": caption and text 5001";
+        EXPECT_EQ(Text(*form, frmSynchronize::kInfoBox), c.question) << c.label << ": text 5002";
         EXPECT_EQ(Text(*form, frmSynchronize::kUploadBox), c.upload) << c.label << ": texts 1603 and 1604";
         EXPECT_EQ(Text(*form, frmSynchronize::kDownloadBox), c.download) << c.label << ": texts 1605 and 1606";
         EXPECT_EQ(Text(*form, frmSynchronize::kWriteBox), c.write) << c.label << ": texts 1607 and 1608";

@@ -3,6 +3,7 @@
 // place in the rendered picture.
 #include "pages/demo/RowsScene.h"
 
+#include "platform/com/Bstr.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Windowing.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 using plotwidgets::demo::RowsSceneRow;
 
@@ -49,7 +51,58 @@ SColours ValueBoxColours(const plat::CPicture& picture, HWND scene, CKVXEdit& ro
     return found;
 }
 
+// A child's left and right edge in the scene's client area.
+std::pair<LONG, LONG> EdgesInScene(HWND scene, CKVXEdit& row, const char16_t* child)
+{
+    const plat::CExtender& control = *row.Controls().Item(child);
+    POINT edges[2] = {{static_cast<LONG>(control.Left()), 0},
+                      {static_cast<LONG>(control.Left() + control.Width()), 0}};
+    MapWindowPoints(row.hWnd(), scene, edges, 2);
+    return {edges[0].x, edges[1].x};
+}
+
+std::u16string UnitOf(CKVXEdit& row)
+{
+    plat::CBstr unit;
+    row.get_UnitText(unit.Out());
+    return std::u16string(unit.View());
+}
+
 } // namespace
+
+// The rows laid out as every page of the standard page lays them out: the
+// labels whole with a gap to the values, the value boxes in one column,
+// the units read from the unit variable.
+TEST(StdRowsScene, TheRowsShareTheColumnsOfAPage)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    HWND scene = plat::demo::CDemoScenes::Find("stdrows")->build();
+    ASSERT_NE(scene, nullptr);
+    CKVXEdit* first = RowsSceneRow(scene, plotwidgets::demo::kNormalRow);
+    ASSERT_NE(first, nullptr);
+    const std::pair<LONG, LONG> column = EdgesInScene(scene, *first, u"txtValue");
+    const struct {
+        plotwidgets::demo::EStdRowsSceneRow row;
+        const char* name;
+        const char16_t* unit;
+    } rows[] = {
+        {plotwidgets::demo::kNormalRow, "lower calibration point", u"kPa"},
+        {plotwidgets::demo::kChangedRow, "upper calibration point", u"kPa"},
+        {plotwidgets::demo::kNeededRow, "minimum span", u"kPa"},
+        {plotwidgets::demo::kReadOnlyRow, "sensor upper limit", u"kPa"},
+        {plotwidgets::demo::kDynamicRow, "pressure", u"kPa"},
+        {plotwidgets::demo::kRangeErrorRow, "filter time", u"s"},
+    };
+    for (const auto& r : rows) {
+        CKVXEdit* row = RowsSceneRow(scene, r.row);
+        ASSERT_NE(row, nullptr) << r.name;
+        EXPECT_EQ(EdgesInScene(scene, *row, u"txtValue"), column) << r.name << ": the value column";
+        EXPECT_LT(EdgesInScene(scene, *row, u"lblLabel").second + 2, column.first) << r.name << ": a gap after the label";
+        EXPECT_EQ(UnitOf(*row), r.unit) << r.name << ": its unit";
+    }
+    DestroyWindow(scene);
+}
 
 TEST(StdRowsScene, EachRowsValueShowsTheColourOfItsState)
 {

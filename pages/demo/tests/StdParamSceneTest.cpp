@@ -1,7 +1,8 @@
 // The scene "stdparam", drawn with pango's text metrics: the page's window
 // tree (the stack filling the page, IDENTIFICATION_MENU shown over
 // DEVICE_MENU) and the text of the installation date read from the
-// simulated device, at the value box's place in the rendered picture.
+// simulated device, at the value box's place in the rendered picture, and
+// the note under the page on the rows it leaves empty.
 #include "pages/demo/StdParamScene.h"
 
 #include "pages/stdparam/StdParam.h"
@@ -83,5 +84,10 @@ TEST(StdParamScene, ShowsTheIdentificationMenuOverTheDeviceMenuWithTheDevicesDat
         for (int x = box.left; x < box.right; ++x)
             colours.insert(shown->Pixel(x, y));
     EXPECT_GT(colours.size(), 2u) << "the date's value box holds text, not one flat colour";
+
+    HWND note = FindWindowExW(scene, nullptr, u"STATIC", nullptr);
+    ASSERT_NE(note, nullptr) << "the note on the empty rows";
+    EXPECT_GE(PlaceInScene(note, scene).top, plotwidgets::demo::kStdParamSceneHeight) << "under the page";
+    EXPECT_GT(GetWindowTextLengthW(note), 0) << "with its text";
     DestroyWindow(scene);
 }

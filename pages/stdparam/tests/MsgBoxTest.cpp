@@ -413,6 +413,42 @@ TEST_F(MsgBoxTest, DisableControlsSkipsDisabledInvisibleControlsAndTheBox)
     EXPECT_EQ(controls.Count(), 3u) << "nothing removed";
 }
 
+// A late-bound client passes the collection by reference to the three
+// members that take it and gets no result back.
+TEST_F(MsgBoxTest, TheCollectionMembersAnswerCallsByName)
+{
+    plat::CControlCollection& controls = m_form->Controls();
+    plat::CExtender* button = nullptr;
+    ASSERT_EQ(controls.Add(u"VB.CommandButton", u"cmdOn", nullptr, &button), S_OK);
+    button->SetVisible(true);
+    button->SetTabStop(true);
+    ASSERT_EQ(Create({}), S_OK);
+    const CScriptObject box(plat::CComPtr<IDispatch>(static_cast<_clsMsgBox*>(m_box.Get())));
+    IDispatch* face = m_controls.Get();
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_DISPATCH;
+    reference.ppdispVal = &face;
+    const struct {
+        const char16_t* member;
+        bool enabledAfter;
+        std::size_t controlsAfter;
+    } calls[] = {
+        {u"DisableControls", false, 2},
+        {u"EnableControls", true, 2},
+        {u"DisableControls", false, 2},
+        {u"RemoveMsgBox", true, 1},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(Utf8(call.member));
+        const SScriptResult result = box.Call(call.member, {CVariant(reference)});
+        ASSERT_EQ(result.hr, S_OK) << "one argument, by reference";
+        EXPECT_EQ(result.value.vt, VT_EMPTY) << "no result";
+        EXPECT_EQ(controls.Item(u"cmdOn")->Enabled(), call.enabledAfter) << "the form's button";
+        EXPECT_EQ(controls.Count(), call.controlsAfter) << "the box on the form";
+    }
+    EXPECT_EQ(face, m_controls.Get()) << "the caller's collection stays";
+}
+
 TEST_F(MsgBoxTest, AFailingAnswerIsShownAsACriticalMessage)
 {
     plat::CModalDriver driver;

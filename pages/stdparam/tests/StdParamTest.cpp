@@ -463,9 +463,9 @@ protected:
         return 0;
     }
     // The user focuses the row's text box, selects all and types.
-    void TypeInto(LONG position, const std::u16string& typed)
+    void TypeInto(LONG position, const std::u16string& typed, LONG page = 1)
     {
-        const CScriptObject edit = Row(1, position).Get(u"Control").Object();
+        const CScriptObject edit = Row(page, position).Get(u"Control").Object();
         const auto rowWindow = reinterpret_cast<HWND>(static_cast<std::intptr_t>(edit.Get(u"hwnd").value.llVal));
         HWND text =
             FindWindowExW(FindWindowExW(rowWindow, nullptr, u"UserControl", nullptr), nullptr, u"EDIT", nullptr);
@@ -474,6 +474,23 @@ protected:
         RunLoop();
         ASSERT_EQ(edit.Call(u"SetSelection", {plat::CVariant(INT{0}), plat::CVariant(INT{-1})}).hr, S_OK);
         plat::CInputSimulator().TypeText(typed);
+    }
+    // The user clicks the middle of a button of the page with the mouse.
+    void ClickButton(LONG page, LONG index)
+    {
+        const CScriptObject control =
+            Page(page).Get(u"Buttons").Object().Get(u"Item", {plat::CVariant(INT(index))}).Object().Get(u"Control").Object();
+        const auto window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(control.Get(u"hWnd").value.llVal));
+        ASSERT_NE(window, nullptr) << "the button's window";
+        RECT area{};
+        ASSERT_TRUE(GetClientRect(window, &area));
+        plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(window, area.right / 2, area.bottom / 2));
+        RunLoop();
+    }
+    void PressEnter()
+    {
+        plat::CInputSimulator().PressKey(VK_RETURN);
+        RunLoop();
     }
     double Value(LONG position)
     {
@@ -492,17 +509,25 @@ protected:
         const std::u16string number = key.substr(key.find(u"^X") + 2, 4);
         return std::string(member) + " 1 OFFLINE_MENU " + std::to_string(std::stoi(plat::BstrToAnsi(plat::CBstr(number).Get())));
     }
-    double Stored(const char16_t* name)
+    plat::CComPtr<ICDDCommonVariant> StoredValue(const char16_t* name, i_enumDDAccessType access)
     {
         plat::CComPtr<IDDStatus> status;
-        EXPECT_EQ(m_context->get_Status(i_ddmaTOffline, status.Out()), S_OK);
+        EXPECT_EQ(m_context->get_Status(access, status.Out()), S_OK);
         plat::CComPtr<ICDDDefinition> definition;
         EXPECT_EQ(status->get_Definition(plat::CBstr(name).Get(), definition.Out()), S_OK);
         plat::CComPtr<IDDProcessingModel> model;
         m_context->get_ProcessingModel(model.Out());
         const plat::CComPtr<ICDDVariable> variable =
-            WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition.Get());
-        return WrapperRead(WrapperRead(variable.Get(), &ICDDVariable::get_Value).Get(), &ICDDCommonVariant::get_Double);
+            WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, access, definition.Get());
+        return WrapperRead(variable.Get(), &ICDDVariable::get_Value);
+    }
+    double Stored(const char16_t* name, i_enumDDAccessType access = i_ddmaTOffline)
+    {
+        return WrapperRead(StoredValue(name, access).Get(), &ICDDCommonVariant::get_Double);
+    }
+    std::u16string StoredText(const char16_t* name, i_enumDDAccessType access)
+    {
+        return std::u16string(WrapperRead(StoredValue(name, access).Get(), &ICDDCommonVariant::get_String).View());
     }
 
     plat::CComPtr<CRecordingContext> m_recording;
@@ -680,6 +705,77 @@ TEST_F(StdParamEventsTest, TheCalibrationDisplayKeepsATypedValueWithOkAndDropsIt
         EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_LO"), cancel ? before : before + 2.5)
             << (cancel ? "the value dropped" : "the value kept");
     }
+}
+
+// The user types into the online calibration display, presses Enter and
+// clicks one of its buttons: the click leaves the focus inside the button.
+TEST_F(StdParamEventsTest, ARealClickOnCancelDropsTheTypedValueAndOnOkKeepsIt)
+{
+    const struct {
+        const char* label;
+        LONG button;
+        const char16_t* typed;
+        double value;
+        bool kept;
+    } cases[] = {{"bCancel", 2, u"900", 900.0, false}, {"bOk", 1, u"850", 850.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Start(i_ddmaTOnline, u"CALIBRATION_MENU");
+        Item(u"ActionClick", 1, Position(1, u"CALIBRATION_DISPLAY"));
+        ASSERT_EQ(Count(), 2) << "the edit display";
+        const LONG upper = Position(2, u"CAL_POINT_HI");
+        ASSERT_GT(upper, 0) << "its upper point";
+        const double before = Stored(u"CAL_POINT_HI", i_ddmaTOnline);
+        ASSERT_NE(before, c.value) << "a value the user changes";
+        TypeInto(upper, c.typed, 2);
+        PressEnter();
+        ASSERT_DOUBLE_EQ(Stored(u"CAL_POINT_HI", i_ddmaTOnline), c.value) << "entered while the display is open";
+        m_recording->Clear();
+        ClickButton(2, c.button);
+        EXPECT_EQ(Count(), 1) << "closed";
+        const std::string exit = std::string("ExitEditDisplay 0 CALIBRATION_DISPLAY keep ") + (c.kept ? "1" : "0");
+        EXPECT_NE(std::find(m_recording->Calls().begin(), m_recording->Calls().end(), exit),
+                  m_recording->Calls().end())
+            << exit;
+        EXPECT_DOUBLE_EQ(Stored(u"CAL_POINT_HI", i_ddmaTOnline), c.kept ? c.value : before)
+            << (c.kept ? "the typed value kept" : "the value before restored");
+    }
+}
+
+// Enter under real keys moves on past read-only rows and action items.
+TEST_F(StdParamEventsTest, EnterSkipsReadOnlyRowsUnderRealKeys)
+{
+    Start(i_ddmaTOnline, u"CALIBRATION_MENU");
+    ASSERT_NE(Row(1, Position(1, u"CAL_MIN_SPAN")).Get(u"ParamState").value.lVal & 1, 0) << "a read-only row";
+    const struct {
+        const char16_t* typedInto;
+        const char16_t* typed;
+        const char16_t* next;
+    } cases[] = {
+        {u"CAL_POINT_HI", u"800", u"CAL_POINT_LO"},
+        {u"CAL_POINT_LO", u"5", u"PRIMARY_VALUE_UNIT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plat::BstrToAnsi(plat::CBstr(c.typedInto).Get()));
+        TypeInto(Position(1, c.typedInto), c.typed);
+        PressEnter();
+        EXPECT_NE(ActiveItem(1), Position(1, u"CAL_MIN_SPAN")) << "not on the read-only row";
+        EXPECT_EQ(ActiveItem(1), Position(1, c.next)) << "on the next row that can be edited";
+    }
+}
+
+// The bits typed into a bit-string row and confirmed with Enter are written.
+TEST_F(StdParamEventsTest, EnterWritesTheBitsTypedIntoABitStringRow)
+{
+    Start(i_ddmaTOnline, u"SERVICE_MENU");
+    const LONG options = Position(1, u"SERVICE_OPTIONS");
+    ASSERT_GT(options, 0) << "the bit-string row";
+    ASSERT_EQ(StoredText(u"SERVICE_OPTIONS", i_ddmaTOnline), u"00000000") << "its default";
+    TypeInto(options, u"10100001");
+    PressEnter();
+    EXPECT_EQ(StoredText(u"SERVICE_OPTIONS", i_ddmaTOnline), u"10100001") << "the typed bits stored";
+    EXPECT_EQ(Text(Row(1, options).Get(u"Control").Object().Get(u"Value").value), u"10100001") << "and shown";
+    EXPECT_NE(ActiveItem(1), options) << "the focus moved on";
 }
 
 TEST_F(StdParamEventsTest, EnterOpensAnActionItemAndEscapeRestoresAChangedRow)

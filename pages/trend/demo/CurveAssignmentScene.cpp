@@ -5,6 +5,7 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDVariable.h"
 #include "pages/trend/CurveAssignmentForm.h"
+#include "pages/trend/StdTrend.h"
 #include "pages/trend/demo/TrendScene.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
@@ -14,19 +15,6 @@
 namespace plotwidgets::demo {
 
 namespace {
-
-struct SSceneVariable {
-    std::int32_t id;
-    const char* name;
-    const char* label;
-    const char* unit;
-};
-
-constexpr SSceneVariable kSceneVariables[] = {
-    {1, "PRESSURE", "Pressure", "bar"},
-    {2, "TEMPERATURE", "Temperature", "\xB0" "C"},
-    {3, "LEVEL", "Level", "%"},
-};
 
 // The dialog of the scene last built and the registry of the objects it
 // reads (wrapped here, owned by their wrappers): the dialog goes first.
@@ -51,13 +39,18 @@ std::shared_ptr<frmCurveAssignment>& SceneDialog()
     return SceneState().dialog;
 }
 
-CDDVariable SceneVariable(const SSceneVariable& shown)
+CDDVariable SceneVariable(std::int32_t id, const STrendSceneCurve& shown)
 {
-    CDDVariable variable(CDDDefinition(shown.id, shown.name, ddoKVariableDef));
+    CDDVariable variable(CDDDefinition(id, shown.name, ddoKVariableDef));
     variable.putLabel(shown.label);
     variable.putConstantUnit(shown.unit);
     variable.putValidity(true);
     return variable;
+}
+
+std::int32_t SceneVariableId(int curve)
+{
+    return curve + 1;
 }
 
 // The page's start menu as the dialog gets it: each item carrying its variable.
@@ -65,8 +58,8 @@ plat::CComPtr<ICDDMenu> SceneMenu()
 {
     auto menu = std::make_unique<CDDMenu>(CDDDefinition(10, "TREND_MENU", ddoKMenuDef));
     CDDMenuItemList items;
-    for (const SSceneVariable& shown : kSceneVariables) {
-        const CDDVariable variable = SceneVariable(shown);
+    for (int curve = 0; curve < kTrendSceneCurves; ++curve) {
+        const CDDVariable variable = SceneVariable(SceneVariableId(curve), kTrendSceneCurveVariables[curve]);
         CDDMenuItem item(*variable.getcDefinition());
         item.putObject(variable);
         items.Add(item);
@@ -77,17 +70,22 @@ plat::CComPtr<ICDDMenu> SceneMenu()
     return wrapped;
 }
 
-plat::CComPtr<ICDDVariable> FirstSceneVariable()
+// The page's curve assignment as its start menu would have left it: curve i on the scene's variable i.
+void AssignSceneCurves(ctrlStdTrend& page)
 {
-    plat::CComPtr<ICDDVariable> wrapped;
-    AnswerNewObject(wrapped.Out(), std::make_unique<CDDVariable>(SceneVariable(kSceneVariables[0])),
-                    &SceneRegistry());
-    return wrapped;
+    for (int curve = 0; curve < kTrendSceneCurves; ++curve) {
+        plat::CComPtr<ICDDVariable> wrapped;
+        AnswerNewObject(wrapped.Out(),
+                        std::make_unique<CDDVariable>(
+                            SceneVariable(SceneVariableId(curve), kTrendSceneCurveVariables[curve])),
+                        &SceneRegistry());
+        page.SetSlot(curve, std::move(wrapped));
+    }
 }
 
 const plat::demo::CDemoSceneRegistration g_curveAssignment(
     {"curve-assignment",
-     "the curve assignment dialog over the trend page, its first row on a variable with its unit",
+     "the curve assignment dialog over the trend page, showing the page's three curves",
      &BuildCurveAssignmentScene});
 
 } // namespace
@@ -95,10 +93,16 @@ const plat::demo::CDemoSceneRegistration g_curveAssignment(
 HWND BuildCurveAssignmentScene()
 {
     HWND scene = BuildTrendScene();
+    ctrlStdTrend* page = TrendScenePage(scene);
+    if (!page)
+        return scene;
+    AssignSceneCurves(*page);
     auto& dialog = SceneDialog();
     dialog = plat::CForm::New<frmCurveAssignment>();
     dialog->SetMenu(SceneMenu());
-    dialog->SetVarField(0, FirstSceneVariable());
+    // As the page opens it: each row on the page's curve.
+    for (int curve = 0; curve < ctrlStdTrend::kSlotCount; ++curve)
+        dialog->SetVarField(curve, plat::CComPtr<ICDDVariable>(page->Slot(curve)));
     if (FAILED(dialog->Show()))
         return scene;
     HWND window = dialog->hWnd();

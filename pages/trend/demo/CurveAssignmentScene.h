@@ -1,8 +1,10 @@
 #pragma once
 // The scene "curve-assignment": the curve assignment dialog over the trend
-// page of the scene "trend", its first row on "Pressure [bar]", the other
-// rows "not assigned". The dialog, shown modeless, is placed in the page's
-// window so that one picture holds both.
+// page of the scene "trend", whose three curves are assigned to the
+// scene's variables: its first three rows on "Pressure [bar]",
+// "Temperature [°C]" and "Level [%]", the other rows "not assigned". The
+// dialog, shown modeless, is placed in the page's window so that one
+// picture holds both.
 #include "platform/ui/WindowTypes.h"
 
 class frmCurveAssignment;

@@ -3,6 +3,7 @@
 #include "pages/PlotwidgetsRegistration.h"
 #include "pages/trend/StdTrend.h"
 #include "pages/trend/demo/PanelHostStandIn.h"
+#include "platform/base/CodePage.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
@@ -22,19 +23,6 @@ using plat::demo::CSceneWindow;
 
 constexpr const char16_t* kTrendSceneClass = u"DemoTrendPage";
 constexpr int kTrendSceneHostId = 1;
-
-struct STrendSceneCurve {
-    const char16_t* text;
-    const char16_t* caption;
-    double low;
-    double high;
-};
-
-constexpr STrendSceneCurve kSceneCurves[kTrendSceneCurves] = {
-    {u"Pressure", u"Pressure [bar]", 0, 100},
-    {u"Temperature", u"Temperature [°C]", 0, 50},
-    {u"Level", u"Level [%]", 0, 100},
-};
 
 double TrendSceneValue(int curve, int point)
 {
@@ -61,9 +49,10 @@ void FillTrendScene(ctrlStdTrend& page)
     for (LONG curve = 0; curve < ctrlStdTrend::kSlotCount; ++curve)
         chart.SetCurveScale(curve, curve < kTrendSceneCurves ? curve + 1 : 0);
     for (LONG curve = 0; curve < kTrendSceneCurves; ++curve) {
-        const STrendSceneCurve& shown = kSceneCurves[curve];
-        chart.SetCurveText(curve, shown.text);
-        chart.SetYScText(curve + 1, shown.caption);
+        const STrendSceneCurve& shown = kTrendSceneCurveVariables[curve];
+        const std::u16string label = plat::Cp1252ToUtf16(shown.label);
+        chart.SetCurveText(curve, label);
+        chart.SetYScText(curve + 1, label + u" [" + plat::Cp1252ToUtf16(shown.unit) + u"]");
         chart.SetYScActualRangeMin(curve + 1, shown.low);
         chart.SetYScActualRangeMax(curve + 1, shown.high);
     }

@@ -5,6 +5,8 @@
 // "Level [%]".
 #include "platform/ui/WindowTypes.h"
 
+#include <string>
+
 class ctrlStdTrend;
 
 namespace plotwidgets::demo {
@@ -17,5 +19,21 @@ constexpr int kTrendSceneWidth = 640;
 constexpr int kTrendSceneHeight = 400;
 constexpr int kTrendSceneCurves = 3;
 constexpr int kTrendScenePoints = 30;
+
+// The variable each curve shows (its scale's caption is the label and the
+// unit in brackets) and its scale's range.
+struct STrendSceneCurve {
+    const char* name;
+    const char* label;
+    // Windows-1252.
+    const char* unit;
+    double low;
+    double high;
+};
+inline constexpr STrendSceneCurve kTrendSceneCurveVariables[kTrendSceneCurves] = {
+    {"PRESSURE", "Pressure", "bar", 0, 100},
+    {"TEMPERATURE", "Temperature", "\xB0" "C", 0, 50},
+    {"LEVEL", "Level", "%", 0, 100},
+};
 
 } // namespace plotwidgets::demo

@@ -128,8 +128,17 @@ TEST(CurveAssignmentScene, ShowsTheDialogOfItsDesignSizeWithItsListsInRowsAndThe
         EXPECT_EQ(list.top - first.top, row * frmCurveAssignment::kRowSpacing / 15) << "row " << row << ": 360 twips on";
         EXPECT_EQ(list.right - list.left, frmCurveAssignment::kListWidth / 15) << "row " << row << ": 4215 twips wide";
     }
-    EXPECT_EQ(dialog->CurveList(0)->Text(), u"Pressure [bar]") << "row 1 on the pressure";
-    EXPECT_EQ(dialog->CurveList(1)->Text(), u" - not assigned - ") << "row 2 on none";
+    // The rows show the curves of the page behind the dialog.
+    const std::u16string rows[frmCurveAssignment::kRows] = {
+        u"Pressure [bar]",      u"Temperature [\u00B0C]", u"Level [%]",
+        u" - not assigned - ", u" - not assigned - ",     u" - not assigned - "};
+    for (int row = 0; row < frmCurveAssignment::kRows; ++row) {
+        EXPECT_EQ(dialog->CurveList(row)->Text(), rows[row]) << "row " << row + 1;
+        ctrlStdTrend* page = plotwidgets::demo::TrendScenePage(scene);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Slot(row) != nullptr, row < plotwidgets::demo::kTrendSceneCurves)
+            << "the page's curve " << row + 1;
+    }
 
     const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "trend-scene");
     ASSERT_NE(shown, nullptr);

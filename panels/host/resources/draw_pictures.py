@@ -111,9 +111,18 @@ def glyph(command, u, v):
         stem = 0.44 <= u <= 0.56 and 0.6 <= v <= 0.72
         dot = 0.44 <= u <= 0.56 and 0.8 <= v <= 0.9
         return hook or stem or dot, (0, 0, 160)
+    # The printer: a dark body, the sheet going in above it and coming out
+    # below it. The sheets are outlined and the one below carries a line of
+    # print, so that the greyed picture of a disabled button (its dark
+    # pixels only) still shows a printer rather than a bar.
     body = 0.1 <= u <= 0.9 and 0.4 <= v <= 0.75
     paper = 0.25 <= u <= 0.75 and (0.1 <= v < 0.4 or 0.75 < v <= 0.9)
-    return body or paper, (64, 64, 64) if body else (255, 255, 255)
+    edge = 0.08
+    outline = paper and (u < 0.25 + edge or u > 0.75 - edge or v < 0.1 + edge or v > 0.9 - edge)
+    printed = paper and v > 0.75 and abs(v - 0.82) < edge / 2
+    if body or outline or printed:
+        return True, (64, 64, 64)
+    return paper, (255, 255, 255)
 
 
 def button(command, width, height, size):

@@ -10,6 +10,7 @@
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/IntrinsicKinds.h"
 #include "testsupport/platform/RecordingShell.h"
+#include "testsupport/platform/ScriptClient.h"
 #include "testsupport/platform/TempFolder.h"
 
 #include <string>
@@ -133,6 +134,29 @@ TEST_F(GUIContainerPrintTest, APageThatFailsEndsTheRoundWithItsFailure)
     std::u16string data;
     EXPECT_EQ(Ask(data).first, E_UNEXPECTED) << "the page's failure";
     EXPECT_EQ(m_log.size(), 1u) << "no page after it";
+}
+
+// A late-bound client calls GetDocumentation by name with the three
+// arguments the interface declares, the text by reference, and gets the
+// answer as the result.
+TEST_F(GUIContainerPrintTest, GetDocumentationAnswersACallByName)
+{
+    AddPage("page", true, u"<documentation>");
+    plat::CComPtr<IDDPrint> print;
+    ASSERT_EQ(m_container->QueryInterface(IDDPrint::kIid, print.OutVoid()), S_OK) << "IDDPrint";
+    const CScriptObject face(plat::CComPtr<IDispatch>(static_cast<IDispatch*>(print.Get())));
+    BSTR text = plat::AllocBstr(u"in");
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_BSTR;
+    reference.pbstrVal = &text;
+    const SScriptResult answer =
+        face.Call(u"GetDocumentation", {plat::CVariant(INT{7}), plat::CVariant(u"EMF"), plat::CVariant(reference)});
+    EXPECT_EQ(answer.hr, S_OK) << "three arguments";
+    EXPECT_EQ(answer.value.vt, VT_BOOL) << "the answer as the result";
+    EXPECT_EQ(answer.value.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(plat::BstrView(text), u"<documentation>") << "the text back by reference";
+    SysFreeString(text);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"page 7 EMF in"})) << "the page asked once";
 }
 
 TEST_F(GUIContainerPrintTest, TheHelpButtonOpensTheManualFoundForTheLanguage)

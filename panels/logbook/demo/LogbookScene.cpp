@@ -1,5 +1,6 @@
 #include "panels/logbook/demo/LogbookScene.h"
 
+#include "panels/logbook/ListViewUtil.h"
 #include "panels/logbook/Logbook.h"
 #include "platform/com/ClassTable.h"
 #include "platform/ui/demo/DemoScenes.h"
@@ -50,6 +51,8 @@ void FillLogbookScene(ctrlLogbook& page)
         for (int column = 1; column < static_cast<int>(row.size()); ++column)
             list->Rows().SetText(at, column, row[static_cast<std::size_t>(column)]);
     }
+    // As a read leaves the list.
+    ListView_Util_FitLastColumn(list->ListWindow());
 }
 
 const plat::demo::CDemoSceneRegistration g_logbook({"logbook",

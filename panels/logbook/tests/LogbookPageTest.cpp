@@ -325,6 +325,11 @@ TEST_F(LogbookPageTest, AReadStopsSilentlyAtItsFirstFailure)
          3,
          {{u"1", u"2:05", u"ON", u"", u""}},
          u"3 Entries, latest entries on top"},
+        {"no method_logbook_single: no row, since no entry was read",
+         u"demo_logbook_no_entry_method",
+         3,
+         {},
+         u"3 Entries, latest entries on top"},
         {"an entry count outside 16 bits", u"demo_logbook", 70000, {}, u"Entries, latest entries on top"},
         {"an entry count of 0", u"demo_logbook", 0, {}, u"0 Entries, latest entries on top"},
         {"a negative entry count", u"demo_logbook", -2, {}, u"-2 Entries, latest entries on top"},
@@ -442,6 +447,22 @@ TEST_F(LogbookPageTest, AFailedDocumentationAnswersFalseAndLeavesThePrintDataAlo
     EXPECT_EQ(plat::BstrView(data), u"kept") << "printData left alone";
     SysFreeString(data);
     EXPECT_TRUE(Control(page, ctrlLogbook::kRefreshButton).Enabled()) << "Refresh enabled again";
+}
+
+TEST_F(LogbookPageTest, AfterAReadTheLastColumnHoldsItsLongestTextWhole)
+{
+    PutSampleLogbook(Image());
+    PutSampleLogbookText(Image(), 2, "Parameter changed by the user");
+    StartContext();
+    ctrlLogbook& page = AddPage(ctrlLogbook::kMinimumWidth, 6000);
+    ASSERT_EQ(page.Initialize(m_context.Get()), S_OK);
+    Click(page, ctrlLogbook::kRefreshButton);
+    ASSERT_EQ(Rows(page).size(), 3u);
+    HWND list = List(page).ListWindow();
+    const auto width = [list] { return SendMessageW(list, LVM_GETCOLUMNWIDTH, 4, 0); };
+    const LRESULT shown = width();
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 4, LVSCW_AUTOSIZE);
+    EXPECT_GE(shown, width()) << "as wide as its longest message text";
 }
 
 TEST_F(LogbookPageTest, ResizingLaysThePageOutAndSetsTheListViewUp)

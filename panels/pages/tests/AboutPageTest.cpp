@@ -242,7 +242,7 @@ TEST_F(AboutPageTest, TheDesignedControlsStandInTheirPlacesAndTheSizeStays)
         {ctrlAbout::kHeaderBand, 120, 120, 6495, 495},     {ctrlAbout::kTitleLabel, 240, 240, 1575, 255},
         {ctrlAbout::kDeviceIcon, 120, 720, 480, 480},      {ctrlAbout::kDeviceLabel, 720, 870, 1575, 255},
         {ctrlAbout::kDeviceText, 2400, 840, 4215, 285},    {ctrlAbout::kDescriptionLabel, 2400, 1230, 3855, 255},
-        {ctrlAbout::kManufacturerIcon, 120, 1440, 480, 480}, {ctrlAbout::kDDVersionLabel, 120, 2310, 2175, 255},
+        {ctrlAbout::kManufacturerIcon, 120, 1440, 480, 480},
         {ctrlAbout::kInstallPathLabel, 120, 2880, 2655, 255}, {ctrlAbout::kDevCodeText, 2400, 3600, 4215, 285},
         {ctrlAbout::kLeftPicture, 120, 4200, 960, 960},    {ctrlAbout::kRightPicture, 5640, 4200, 960, 960},
         {ctrlAbout::kGeneratedLabel, 1200, 4230, 4455, 255}, {ctrlAbout::kEngineVersionLabel, 2880, 4920, 2295, 255},
@@ -255,6 +255,11 @@ TEST_F(AboutPageTest, TheDesignedControlsStandInTheirPlacesAndTheSizeStays)
         EXPECT_EQ(control->Width(), place.width) << plat::Utf16ToUtf8(place.name);
         EXPECT_EQ(control->Height(), place.height) << plat::Utf16ToUtf8(place.name);
     }
+    const plat::CExtender* head = m_page->Controls().Item(ctrlAbout::kDDVersionLabel);
+    EXPECT_EQ(head->Left() + head->Width(), 120 + 2175) << "a head wider than its text keeps its right edge";
+    EXPECT_GE(head->Width(), m_page->Scale().TextWidth(Label(ctrlAbout::kDDVersionLabel).Caption()))
+        << "and grows to the left to its text";
+    EXPECT_EQ(head->Top(), 2310) << "at its design top";
     EXPECT_TRUE(Label(ctrlAbout::kTitleLabel).Font().Bold()) << "title bold";
     EXPECT_EQ(Label(ctrlAbout::kTitleLabel).Font().pointSize, 9.75f) << "title size";
     EXPECT_EQ(Label(ctrlAbout::kEngineLabel).Font().pointSize, 12.0f) << "engine name size";
@@ -299,6 +304,18 @@ TEST_F(AboutPageTest, InitTellsTheDtmAndFillsThePage)
     EXPECT_EQ(Caption(ctrlAbout::kDDVersionLabel), u"Device Description Version:") << "headed label";
     EXPECT_EQ(Caption(ctrlAbout::kInstallPathLabel), u"Install Path:") << "headed label";
     EXPECT_EQ(Caption(ctrlAbout::kGeneratedLabel), u"This DTM was automatically generated with") << "no colon";
+}
+
+TEST_F(AboutPageTest, ALongDescriptionGrowsUnderTheDeviceFieldToReadWhole)
+{
+    m_facts.deviceDescription = u"PROFIBUS PA pressure transmitter with one analog input block";
+    ASSERT_TRUE(Init()) << "started";
+    const plat::CExtender* description = m_page->Controls().Item(ctrlAbout::kDescriptionLabel);
+    const double needed = m_page->Scale().TextWidth(Caption(ctrlAbout::kDescriptionLabel));
+    EXPECT_GE(description->Width(), needed) << "as wide as its text";
+    EXPECT_EQ(description->Left() + description->Width(), 2400 + 4215) << "ending with the device's field";
+    EXPECT_GE(description->Left(), 720) << "right of the icons";
+    EXPECT_EQ(description->Top(), 1230) << "at its design top";
 }
 
 TEST_F(AboutPageTest, ADocumentForAnotherFunctionStillAsksFor10000)

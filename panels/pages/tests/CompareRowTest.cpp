@@ -42,10 +42,10 @@ bool FieldFlag(ctrlRow& row, const char16_t* name, HRESULT (_KVXEdit::*get)(VARI
     return flag != VARIANT_FALSE;
 }
 
-LONG ColorOf(ctrlRow& row, const char16_t* name)
+LONG ColorOf(ctrlRow& row, const char16_t* name, HRESULT (_KVXEdit::*get)(LONG*) = &_KVXEdit::get_ForeColor)
 {
     LONG color = -1;
-    Field(row, name).get_ForeColor(&color);
+    (Field(row, name).*get)(&color);
     return color;
 }
 
@@ -110,6 +110,10 @@ TEST_F(CompareRowTest, ValuesThatDifferAreBlueWithCopyButtonsAndEqualOnesBlack)
          {"t", "T", "", ddvTASCII, CDDCommonVariant("abc")},
          {"t", "T", "", ddvTASCII, CDDCommonVariant("ABC")},
          false},
+        {"visible strings differing",
+         {"v", "V", "", ddvTVisible, CDDCommonVariant("PT 101")},
+         {"v", "V", "", ddvTVisible, CDDCommonVariant("PT 102")},
+         false},
         {"an Int and an Unsigned of one value",
          {"n", "N", "", ddvTInt, CDDCommonVariant(7L)},
          {"n", "N", "", ddvTUnsigned, CDDCommonVariant(7UL)},
@@ -125,6 +129,10 @@ TEST_F(CompareRowTest, ValuesThatDifferAreBlueWithCopyButtonsAndEqualOnesBlack)
         const LONG color = c.equal ? 0 : 0xFF0000;
         EXPECT_EQ(ColorOf(row, ctrlRow::kFirstField), color) << c.label << ": first colour";
         EXPECT_EQ(ColorOf(row, ctrlRow::kSecondField), color) << c.label << ": second colour";
+        EXPECT_EQ(ColorOf(row, ctrlRow::kFirstField, &_KVXEdit::get_ValueForeColor), color)
+            << c.label << ": first value's colour";
+        EXPECT_EQ(ColorOf(row, ctrlRow::kSecondField, &_KVXEdit::get_ValueForeColor), color)
+            << c.label << ": second value's colour";
         EXPECT_EQ(ButtonsEnabled(row), !c.equal) << c.label << ": copy buttons";
         EXPECT_TRUE(FieldFlag(row, ctrlRow::kFirstField, &_KVXEdit::get_Enabled)) << c.label << ": enabled";
     }
@@ -182,6 +190,8 @@ TEST_F(CompareRowTest, FieldTypesFollowTheVariablesTypeKindWithListEntriesOnce)
         SSceneVariable variable;
         kvxValueType type;
         SHORT entries;
+        // The value the field shows; null: not looked at.
+        const char16_t* shown = nullptr;
     };
     const SCase cases[] = {
         {"Float", {"v", "V", "", ddvTFloat, CDDCommonVariant(1.0f)}, kvxTypeDouble, 0},
@@ -196,7 +206,8 @@ TEST_F(CompareRowTest, FieldTypesFollowTheVariablesTypeKindWithListEntriesOnce)
          {"v", "V", "", ddvTBitEnumerator, CDDCommonVariant(1UL), true, false, {"Low", "High"}},
          kvxTypeBitfield,
          2},
-        {"ASCII", {"v", "V", "", ddvTASCII, CDDCommonVariant("x")}, kvxTypeString, 0},
+        {"ASCII", {"v", "V", "", ddvTASCII, CDDCommonVariant("x")}, kvxTypeString, 0, u"x"},
+        {"Visible string", {"v", "V", "", ddvTVisible, CDDCommonVariant("PT 101")}, kvxTypeString, 0, u"PT 101"},
         {"Date", {"v", "V", "", ddvTDate, CDDCommonVariant()}, kvxTypeDate, 0},
         {"OctetString (any other kind)", {"v", "V", "", ddvTOCtet, CDDCommonVariant()}, kvxTypeString, 0},
     };
@@ -209,6 +220,8 @@ TEST_F(CompareRowTest, FieldTypesFollowTheVariablesTypeKindWithListEntriesOnce)
         kvxValueType type = kvxTypeArray;
         Field(row, ctrlRow::kFirstField).get_ValueType(&type);
         EXPECT_EQ(type, c.type) << c.label;
+        if (c.shown)
+            EXPECT_EQ(ValueTextOf(row, ctrlRow::kFirstField), c.shown) << c.label << ": its value";
         if (c.entries > 0) {
             SHORT count = 0;
             Field(row, ctrlRow::kFirstField).get_ValueCount(&count);

@@ -12,6 +12,10 @@ TEST(RuntimeText, DecimalTexts)
     EXPECT_EQ(LongToText(-42), "-42");
     EXPECT_EQ(LongToText(INT32_MIN), "-2147483648");
     EXPECT_EQ(ULongToText(UINT32_MAX), "4294967295");
+    EXPECT_EQ(DecimalText(0), u"0");
+    EXPECT_EQ(DecimalText(-42), u"-42");
+    EXPECT_EQ(DecimalText(INT64_MIN), u"-9223372036854775808");
+    EXPECT_EQ(DecimalText(UINT32_MAX), u"4294967295");
 }
 
 TEST(RuntimeText, StrICmpFoldsAsciiOnly)

@@ -1,6 +1,7 @@
 // Dispatch tables built from member-function pointers: inputs coerced to
 // the declared types, a lone last output as the result, other outputs by
-// reference, properties, window handles and interface pointers.
+// reference, results declared where that rule does not hold, properties,
+// window handles and interface pointers.
 #include "testsupport/platform/ComTest.h"
 #include "platform/joinery/testing/DispatchCall.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
@@ -25,6 +26,10 @@ struct ITestMembers : IDispatch {
     virtual HRESULT Negate(VARIANT_BOOL flag, VARIANT_BOOL* negated) = 0;
     virtual HRESULT GetFlagAndCount(VARIANT_BOOL* flag, LONG* count) = 0;
     virtual HRESULT ReplaceSink(ISDKObserverCallback** sink, VARIANT_BOOL* replaced) = 0;
+    // [out] text, [out, retval] done.
+    virtual HRESULT Document(LONG id, BSTR* text, VARIANT_BOOL* done) = 0;
+    // [in, out] sink, no result.
+    virtual HRESULT SwapSink(ISDKObserverCallback** sink) = 0;
 
 protected:
     ~ITestMembers() = default;
@@ -43,7 +48,9 @@ struct joinery::SDispatchOf<ITestMembers> {
                 Method<I, &I::SetWindow>(u"SetWindow", 4),  Method<I, &I::Echo>(u"Echo", 5),
                 Method<I, &I::GetSink>(u"GetSink", 6),      Method<I, &I::TakeSink>(u"TakeSink", 7),
                 Method<I, &I::Negate>(u"Negate", 8),        Method<I, &I::GetFlagAndCount>(u"GetFlagAndCount", 9),
-                Method<I, &I::ReplaceSink>(u"ReplaceSink", 10)};
+                Method<I, &I::ReplaceSink>(u"ReplaceSink", 10),
+                Method<I, &I::Document, EResultRule::Last>(u"Document", 11),
+                Method<I, &I::SwapSink, EResultRule::None>(u"SwapSink", 12)};
     }
 };
 
@@ -111,7 +118,23 @@ public:
             (*sink)->Release();
         return sinkToGive.CopyTo(sink);
     }
+    HRESULT Document(LONG id, BSTR* text, VARIANT_BOOL* done) override
+    {
+        *text = plat::AllocBstr(id == 1 ? u"page one" : u"");
+        *done = id == 1 ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT SwapSink(ISDKObserverCallback** sink) override
+    {
+        ++sinksSwapped;
+        if (!sinkToGive)
+            return S_OK;
+        if (*sink)
+            (*sink)->Release();
+        return sinkToGive.CopyTo(sink);
+    }
 
+    int sinksSwapped = 0;
     std::u16string lastLabel;
     HWND lastWindow = nullptr;
     plat::CComPtr<ISDKObserverCallback> sinkToGive;
@@ -121,6 +144,15 @@ public:
 private:
     LONG m_count = 0;
 };
+
+// An object passed by reference: VT_BYREF | VT_DISPATCH at the caller's pointer.
+VARIANT ObjectReference(IDispatch*& held)
+{
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_DISPATCH;
+    reference.ppdispVal = &held;
+    return reference;
+}
 
 class InterfaceDispatchTest : public CComTest {
 protected:
@@ -275,9 +307,7 @@ TEST_F(InterfaceDispatchTest, AnInterfaceReferenceBeforeTheResultIsInAndOut)
 
     IDispatch* held = static_cast<IDispatch*>(given.Get());
     held->AddRef();
-    VARIANT reference;
-    reference.vt = VT_BYREF | VT_DISPATCH;
-    reference.ppdispVal = &held;
+    const VARIANT reference = ObjectReference(held);
     plat::CVariant replaced;
     ASSERT_EQ(InvokeByDispid(m_object.Get(), 10, DISPATCH_METHOD, {plat::CVariant(reference)}, &replaced), S_OK);
     EXPECT_EQ(replaced.boolVal, VARIANT_FALSE) << "nothing to put in its place";
@@ -290,6 +320,69 @@ TEST_F(InterfaceDispatchTest, AnInterfaceReferenceBeforeTheResultIsInAndOut)
     EXPECT_EQ(held, static_cast<IDispatch*>(other.Get())) << "the member's object goes back";
     EXPECT_EQ(given->RefCount(), 1) << "the caller's old object was let go";
     EXPECT_EQ(other->RefCount(), 3) << "ours, the member's and the caller's";
+    held->Release();
+}
+
+// A declared result: the last output after another one, or none at all
+// where the only output is an [in, out] argument.
+TEST_F(InterfaceDispatchTest, DeclaredResultsOverrideTheInferredOne)
+{
+    const struct {
+        const char* label;
+        DISPID id;
+        std::size_t params;
+        VARTYPE result;
+    } shapes[] = {
+        {"two outputs, none declared: no result", 9, 2, VT_EMPTY},
+        {"[out] text, [out, retval] done", 11, 2, VT_BOOL},
+        {"a lone [in, out] object", 12, 1, VT_EMPTY},
+        {"a lone interface output, inferred: the result", 6, 0, VT_DISPATCH},
+    };
+    for (const auto& shape : shapes) {
+        const plat::SDispMember* member = CTestMembers::DispatchTable().Find(shape.id, plat::EDispKind::Method);
+        ASSERT_NE(member, nullptr) << shape.label;
+        EXPECT_EQ(member->params.size(), shape.params) << shape.label;
+        EXPECT_EQ(member->resultType, shape.result) << shape.label;
+        if (!member->params.empty()) {
+            EXPECT_TRUE(member->params.back().byRef) << shape.label << ": the last argument by reference";
+        }
+    }
+
+    BSTR text = nullptr;
+    VARIANT textRef;
+    textRef.vt = VT_BYREF | VT_BSTR;
+    textRef.pbstrVal = &text;
+    plat::CVariant done;
+    ASSERT_EQ(InvokeByDispid(m_object.Get(), 11, DISPATCH_METHOD, {plat::CVariant(INT{1}), plat::CVariant(textRef)}, &done),
+              S_OK)
+        << "called with the arguments the interface declares";
+    EXPECT_EQ(done.vt, VT_BOOL) << "the retval";
+    EXPECT_EQ(done.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(plat::BstrView(text), u"page one") << "the [out] text by reference";
+    SysFreeString(text);
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 11, DISPATCH_METHOD,
+                             {plat::CVariant(INT{1}), plat::CVariant(textRef), plat::CVariant(textRef)}),
+              DISP_E_BADPARAMCOUNT)
+        << "the retval is no argument";
+
+    auto given = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    auto other = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    IDispatch* held = static_cast<IDispatch*>(given.Get());
+    held->AddRef();
+    const VARIANT reference = ObjectReference(held);
+    plat::CVariant nothing;
+    ASSERT_EQ(InvokeByDispid(m_object.Get(), 12, DISPATCH_METHOD, {plat::CVariant(reference)}, &nothing), S_OK)
+        << "the [in, out] object is the one argument";
+    EXPECT_EQ(nothing.vt, VT_EMPTY) << "and no result";
+    EXPECT_EQ(held, static_cast<IDispatch*>(given.Get())) << "the caller's object stays";
+    EXPECT_EQ(given->RefCount(), 2) << "ours and the caller's";
+    m_object->sinkToGive = other.Get();
+    ASSERT_EQ(InvokeByDispid(m_object.Get(), 12, DISPATCH_METHOD, {plat::CVariant(reference)}), S_OK);
+    EXPECT_EQ(held, static_cast<IDispatch*>(other.Get())) << "the member's object goes back";
+    EXPECT_EQ(given->RefCount(), 1) << "the caller's old object was let go";
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 12, DISPATCH_METHOD, {}), DISP_E_BADPARAMCOUNT)
+        << "the argument is required";
+    EXPECT_EQ(m_object->sinksSwapped, 2);
     held->Release();
 }
 

@@ -249,6 +249,28 @@ int CTrendPainter::ScaleBarWidth(LONG scale) const
     return std::max(widest + kTrendTickLength + 6, kTrendMinimumBarWidth);
 }
 
+int CTrendPainter::PlaceScaleCaptions(std::vector<STrendScaleBar>& bars, int top, int right) const
+{
+    constexpr int kCaptionGap = 8;
+    const int line = LineHeight();
+    // The right end of the last caption on each row, gap included.
+    std::vector<int> rowEnds(1, 0);
+    for (STrendScaleBar& bar : bars) {
+        const int left = bar.bar.left;
+        const int end = std::min(left + TextWidth(m_data.Scale(bar.scale).text), right);
+        std::size_t row = 0;
+        while (end > left && row < rowEnds.size() && rowEnds[row] > left)
+            ++row;
+        if (row == rowEnds.size())
+            rowEnds.push_back(0);
+        if (end > left)
+            rowEnds[row] = end + kCaptionGap;
+        const int rowTop = top + static_cast<int>(row) * line;
+        bar.caption = {left, rowTop, end, rowTop + line};
+    }
+    return top + static_cast<int>(rowEnds.size()) * line;
+}
+
 STrendLayout CTrendPainter::Layout(const RECT& area) const
 {
     CTrendDcState state(m_hdc, m_font);
@@ -265,7 +287,6 @@ STrendLayout CTrendPainter::Layout(const RECT& area) const
         layout.buttons = {inner.left, top, inner.right, top + line + 6};
         top = layout.buttons.bottom + 2;
     }
-    const RECT captionRow{inner.left, top, inner.right, top + line};
     int bottom = inner.bottom;
     layout.timeCaption = {inner.left, bottom - line, inner.right, bottom};
     bottom = layout.timeCaption.top;
@@ -275,16 +296,15 @@ STrendLayout CTrendPainter::Layout(const RECT& area) const
     const std::vector<LONG> scales = ScalesShown();
     for (auto scale = scales.rbegin(); scale != scales.rend(); ++scale) {
         const int width = ScaleBarWidth(*scale);
-        layout.scales.push_back({.scale = *scale,
-                                 .bar = {left, captionRow.bottom, left + width, layout.timeLabels.top},
-                                 .caption = {left, captionRow.top, inner.right, captionRow.bottom}});
+        layout.scales.push_back({.scale = *scale, .bar = {left, 0, left + width, layout.timeLabels.top}});
         left += width;
     }
-    for (std::size_t i = 0; i + 1 < layout.scales.size(); ++i)
-        layout.scales[i].caption.right = layout.scales[i + 1].caption.left - 4;
+    const int captionsBottom = PlaceScaleCaptions(layout.scales, top, inner.right);
+    for (STrendScaleBar& bar : layout.scales)
+        bar.bar.top = captionsBottom;
     // Room for half a time label right of the plot.
     const int labelHalf = TextWidth(TrendTimeText(0, false)) / 2 + 2;
-    layout.plot = {left, captionRow.bottom + line / 2, inner.right - labelHalf, layout.timeLabels.top - 1};
+    layout.plot = {left, captionsBottom + line / 2, inner.right - labelHalf, layout.timeLabels.top - 1};
     if (view.followModeButton)
         layout.followButton = {inner.right - kTrendFollowButtonSize, inner.bottom - kTrendFollowButtonSize, inner.right,
                                inner.bottom};

@@ -18,6 +18,8 @@ struct STrendScaleBar {
     LONG scale = 0;
     // The bar with its tick labels; its axis line is the bar's right column.
     RECT bar{};
+    // Starts above the bar; a caption that would run into another one
+    // left of it takes a row of its own below.
     RECT caption{};
 };
 
@@ -58,6 +60,10 @@ private:
     std::vector<LONG> ScalesShown() const;
     int TextWidth(const std::u16string& text) const;
     int LineHeight() const;
+    // Gives each bar its caption's place: as wide as its text (cut at
+    // `right`), above the bar, on the first row from `top` down where it
+    // keeps clear of the captions left of it. Returns the rows' bottom.
+    int PlaceScaleCaptions(std::vector<STrendScaleBar>& bars, int top, int right) const;
     int ScaleBarWidth(LONG scale) const;
 
     void DrawFrame(const STrendLayout& layout, bool onScreen) const;

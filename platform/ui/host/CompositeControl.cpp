@@ -83,11 +83,15 @@ LONG_PTR CCompositeControlCore::DialogProc(HWND hwnd, UINT message, WPARAM wPara
         CUserControlCore::WindowShowing(hwnd, wParam != FALSE);
         break;
     case WM_DESTROY: {
-        // The class sees its window go while its children still exist.
+        // The class sees its window go while its children still exist. What
+        // it lets go of may be all that held it: the last release waits.
+        core->KeepAlive(true);
+        core->OnWindowClosing();
         LONG_PTR ignored = 0;
         core->OnDialogMessage(message, wParam, lParam, ignored);
         RemovePropW(hwnd, kCompositeProp);
         core->m_window = nullptr;
+        core->KeepAlive(false);
         return FALSE;
     }
     default:

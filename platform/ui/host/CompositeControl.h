@@ -38,6 +38,12 @@ public:
 protected:
     // After the dialog and its controls exist.
     virtual void OnInitDialog() { }
+    // The window goes while the object lives on: its host closes the
+    // control, or the window is destroyed with its parent. A class lets go
+    // here of what it holds for the window's life (a host need not have
+    // disconnected it); the object outlives the call. Not called when the
+    // object's own last release closes the window.
+    virtual void OnWindowClosing() { }
     // A dialog message; true when handled, with the procedure's answer in
     // `result`. WM_DESTROY comes too, while the children still exist; its
     // answer is not used.
@@ -45,6 +51,9 @@ protected:
     {
         return false;
     }
+
+    // Keeps the object alive (true) and lets it go again (false).
+    virtual void KeepAlive(bool keep) = 0;
 
 private:
     static LONG_PTR DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,10 +87,22 @@ public:
         return S_OK;
     }
     HRESULT AmbientChanged(DISPID) override { return S_OK; }
-    HRESULT Close() override { return CloseControl(); }
+    HRESULT Close() override
+    {
+        if (hWnd())
+            OnWindowClosing();
+        return CloseControl();
+    }
 
 protected:
     void FinalRelease() override { CloseControl(); }
+    void KeepAlive(bool keep) override
+    {
+        if (keep)
+            this->AddRef();
+        else
+            this->Release();
+    }
 };
 
 } // namespace plat

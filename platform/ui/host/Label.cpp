@@ -99,6 +99,12 @@ void CLabel::SetWordWrap(bool wordWrap)
     Changed();
 }
 
+void CLabel::SetEndEllipsis(bool endEllipsis)
+{
+    m_endEllipsis = endEllipsis;
+    Changed();
+}
+
 HRESULT CLabel::SetBackStyle(LONG style)
 {
     if (style != kTransparent && style != 1)
@@ -123,7 +129,7 @@ std::vector<std::u16string> CLabel::Lines()
     const auto fits = [&scale](std::u16string_view line) { return scale.TextWidth(line) <= scale.ScaleWidth(); };
     for (auto& paragraph : SplitAtLineBreaks(ShownCaption(m_caption))) {
         if (!m_wordWrap) {
-            lines.push_back(std::move(paragraph));
+            lines.push_back(m_endEllipsis ? plat::EndEllipsis(paragraph, fits) : std::move(paragraph));
             continue;
         }
         for (auto& line : WrapAtSpaces(paragraph, fits))

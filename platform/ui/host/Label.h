@@ -2,7 +2,10 @@
 // The label, kind "VB.Label": a Caption ("&" marks its access key and is
 // not drawn) painted in the fore colour, left,
 // right or centred (Alignment), broken at spaces to the width with
-// WordWrap, the control sized to the text with AutoSize. It is windowless:
+// WordWrap, the control sized to the text with AutoSize. A line that does
+// not wrap runs on past the label's width, unless EndEllipsis (off at
+// first, for a label that a neighbour follows closely) cuts it there with
+// an ellipsis. It is windowless:
 // it paints on its container, BackStyle 1 (opaque) first filling its place
 // with its back colour, BackStyle 0 (transparent) leaving what the
 // container drew. Click comes when the left button is released over it,
@@ -40,6 +43,8 @@ public:
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool wordWrap);
+    bool EndEllipsis() const { return m_endEllipsis; }
+    void SetEndEllipsis(bool endEllipsis);
     LONG BackStyle() const { return m_backStyle; }
     // 0 transparent, 1 opaque; 380 otherwise.
     HRESULT SetBackStyle(LONG style);
@@ -52,7 +57,8 @@ protected:
     bool OpaqueWhenWindowless() const override { return m_backStyle != kTransparentStyle; }
 
 private:
-    // The caption in lines as painted: at CR LF, and with WordWrap at spaces within the width.
+    // The caption in lines as painted: at CR LF, and with WordWrap at spaces
+    // within the width, or else with EndEllipsis each cut to the width.
     std::vector<std::u16string> Lines();
     void Changed();
     void FitToText();
@@ -61,6 +67,7 @@ private:
     LONG m_alignment = 0;
     bool m_autoSize = false;
     bool m_wordWrap = false;
+    bool m_endEllipsis = false;
     static constexpr LONG kTransparentStyle = 0;
     LONG m_backStyle = 1;
     // The release that ends a double click is not a click of its own.

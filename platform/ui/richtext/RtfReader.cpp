@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -21,14 +25,18 @@ constexpr int kMaxParameterDigits = 10;
 constexpr int kDefaultHalfPoints = 24;
 // Longer face names are cut: no installed face has one.
 constexpr std::size_t kMaxFaceLength = 255;
+// The longest exact size text: enough for any float in its shortest form.
+constexpr std::size_t kMaxExactSizeLength = 32;
 
-enum class ERtfDestination { Text, FontTable, ColorTable, Bullet, Skipped };
+enum class ERtfDestination { Text, FontTable, ColorTable, Bullet, ExactSize, Skipped };
 
 struct SRtfGroupState {
     ERtfDestination destination = ERtfDestination::Text;
     // -1: the default font (\deff).
     int font = -1;
     int halfPoints = kDefaultHalfPoints;
+    // The size as the writer had it, when it lies between half points.
+    std::optional<float> exactPoints;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -51,6 +59,57 @@ bool IsSkippedDestination(std::u16string_view word)
         u"footnote",          u"fldinst", u"pntext", u"pntxta",  u"pntxtb",  u"listtable",
         u"listoverridetable", u"revtbl",  u"rsidtbl"};
     return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
+}
+
+// The words that stand for one visible character.
+std::optional<char16_t> SymbolWordCharacter(std::u16string_view word)
+{
+    static constexpr std::array<std::pair<std::u16string_view, char16_t>, 13> kSymbols{{
+        {u"lquote", u'\u2018'},
+        {u"rquote", u'\u2019'},
+        {u"ldblquote", u'\u201C'},
+        {u"rdblquote", u'\u201D'},
+        {u"emdash", u'\u2014'},
+        {u"endash", u'\u2013'},
+        {u"bullet", u'\u2022'},
+        {u"emspace", u'\u2003'},
+        {u"enspace", u'\u2002'},
+        {u"qmspace", u'\u2005'},
+        {u"tab", u'\t'},
+        {u"cell", u'\t'},
+        {u"nestcell", u'\t'},
+    }};
+    const auto symbol = std::find_if(kSymbols.begin(), kSymbols.end(), [&](const auto& entry) { return entry.first == word; });
+    if (symbol == kSymbols.end())
+        return std::nullopt;
+    return symbol->second;
+}
+
+// The words that end a paragraph: rows, pages and sections end one too.
+bool IsParagraphBreakWord(std::u16string_view word)
+{
+    static constexpr std::array<std::u16string_view, 5> kBreaks{u"par", u"line", u"row", u"page", u"sect"};
+    return std::find(kBreaks.begin(), kBreaks.end(), word) != kBreaks.end();
+}
+
+// A size the writer gave exactly, when it is one: a float in its shortest
+// form, within the document's bounds.
+std::optional<float> ExactPointSize(std::u16string_view text)
+{
+    if (text.size() > kMaxExactSizeLength)
+        return std::nullopt;
+    std::string ascii;
+    for (char16_t c : text) {
+        if (c > 0x7F)
+            return std::nullopt;
+        ascii += static_cast<char>(c);
+    }
+    float value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc{} || end != ascii.data() + ascii.size() || !std::isfinite(value) || value <= 0
+        || value > kRichMaxPointSize)
+        return std::nullopt;
+    return value;
 }
 
 int RtfHexDigit(char16_t c)
@@ -125,8 +184,11 @@ private:
         }
         const SRtfGroupState closed = m_stack.back();
         m_stack.pop_back();
+        m_starred = false;
         if (closed.destination == ERtfDestination::FontTable)
             CommitFontName(false);
+        if (closed.destination == ERtfDestination::ExactSize && State().destination != ERtfDestination::ExactSize)
+            CommitExactSize();
         if (closed.destination == ERtfDestination::Bullet && State().destination == ERtfDestination::Text
             && closed.paragraph.bullet) {
             State().paragraph.bullet = true;
@@ -183,6 +245,9 @@ private:
         case u'~':
             Character(u'\u00A0', false);
             break;
+        case u'_':
+            Character(u'\u2011', false);
+            break;
         case u'*':
             m_starred = true;
             break;
@@ -211,28 +276,45 @@ private:
 
     void ControlWord(std::u16string_view word, std::optional<int> parameter)
     {
+        // \* marks only the word right after it.
+        const bool starred = std::exchange(m_starred, false);
+        if (word == u"bin") {
+            SkipBinary(parameter.value_or(0));
+            return;
+        }
         if (State().destination == ERtfDestination::Skipped)
             return;
         if (Destination(word))
             return;
-        if (m_starred) {
+        if (starred) {
             // An unknown destination: the whole group goes.
             State().destination = ERtfDestination::Skipped;
             return;
         }
-        m_starred = false;
         if (CharacterWord(word, parameter) || ParagraphWord(word, parameter) || TableWord(word, parameter))
             return;
-        if (word == u"uc")
+        if (const std::optional<char16_t> symbol = SymbolWordCharacter(word))
+            Character(*symbol, false);
+        else if (IsParagraphBreakWord(word))
+            ParagraphBreak();
+        else if (word == u"uc")
             State().unicodeSkip = std::clamp(parameter.value_or(1), 0, 8);
         else if (word == u"u" && parameter)
             UnicodeCharacter(*parameter);
         else if (word == u"deff")
             m_defaultFont = parameter.value_or(0);
-        else if (word == u"par" || word == u"line")
-            ParagraphBreak();
-        else if (word == u"tab")
-            Character(u'\t', false);
+    }
+
+    // The `count` bytes after \binN are data, whatever they look like; a
+    // count past the end takes the rest. Together they stand for one
+    // character where a \u's fallback is skipped.
+    void SkipBinary(int count)
+    {
+        if (count <= 0)
+            return;
+        m_at += std::min(static_cast<std::size_t>(count), m_rtf.size() - m_at);
+        if (m_skip > 0)
+            --m_skip;
     }
 
     // A word that opens a destination of the group; true when it was one.
@@ -245,12 +327,14 @@ private:
             destination = ERtfDestination::ColorTable;
         else if (word == u"pn")
             destination = ERtfDestination::Bullet;
+        else if (word == CRtfReader::kExactSizeWord)
+            destination = ERtfDestination::ExactSize;
         else if (IsSkippedDestination(word))
             destination = ERtfDestination::Skipped;
         else
             return false;
         State().destination = destination;
-        m_starred = false;
+        m_exactSize.clear();
         return true;
     }
 
@@ -262,6 +346,7 @@ private:
             const SRtfGroupState fresh;
             state.font = fresh.font;
             state.halfPoints = fresh.halfPoints;
+            state.exactPoints.reset();
             state.bold = state.italic = state.underline = state.strikeout = false;
             state.offset = 0;
             state.colorIndex = 0;
@@ -277,6 +362,7 @@ private:
             state.strikeout = on;
         } else if (word == u"fs") {
             state.halfPoints = std::clamp(parameter.value_or(kDefaultHalfPoints), 1, kMaxHalfPoints);
+            state.exactPoints.reset();
         } else if (word == u"up") {
             state.offset = std::clamp(parameter.value_or(6), 0, kMaxOffsetHalfPoints);
         } else if (word == u"dn") {
@@ -388,6 +474,10 @@ private:
                 m_pendingColor.reset();
             }
             break;
+        case ERtfDestination::ExactSize:
+            if (m_exactSize.size() <= kMaxExactSizeLength)
+                m_exactSize += c;
+            break;
         default:
             break;
         }
@@ -402,6 +492,16 @@ private:
         m_fontName.clear();
     }
 
+    // The exact size stands when it agrees with the \fs before it, so that
+    // a stale one never overrides a size set by other means.
+    void CommitExactSize()
+    {
+        const std::optional<float> exact = ExactPointSize(m_exactSize);
+        m_exactSize.clear();
+        if (exact && CRtfReader::HalfPoints(*exact) == State().halfPoints)
+            State().exactPoints = exact;
+    }
+
     SRichCharFormat Format() const
     {
         const SRtfGroupState& state = m_stack.back();
@@ -411,7 +511,7 @@ private:
             font = m_fonts.find(m_defaultFont);
         if (font != m_fonts.end())
             format.font.face = font->second;
-        format.font.pointSize = static_cast<float>(state.halfPoints) / 2.0f;
+        format.font.pointSize = state.exactPoints.value_or(static_cast<float>(state.halfPoints) / 2.0f);
         format.font.weight = state.bold ? 700 : 400;
         format.font.italic = state.italic;
         format.font.underline = state.underline;
@@ -437,6 +537,7 @@ private:
     int m_defaultFont = 0;
     int m_fontNumber = -1;
     std::u16string m_fontName;
+    std::u16string m_exactSize;
     // Colour table entries; none for "auto".
     std::vector<std::optional<COLORREF>> m_colors;
     std::optional<COLORREF> m_pendingColor;
@@ -447,6 +548,12 @@ private:
 bool CRtfReader::IsRtf(std::u16string_view text)
 {
     return text.starts_with(u"{\\rtf");
+}
+
+int CRtfReader::HalfPoints(float pointSize)
+{
+    const float bounded = std::isnan(pointSize) ? 0.0f : std::clamp(pointSize, 0.0f, kRichMaxPointSize);
+    return std::clamp(static_cast<int>(std::lround(bounded * 2)), 1, kMaxHalfPoints);
 }
 
 CRichTextDocument CRtfReader::Read(std::u16string_view rtf, const SRichCharFormat& plain)

@@ -4,6 +4,8 @@
 #include "platform/ui/richtext/RtfReader.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,10 +116,22 @@ std::u16string ParagraphControls(const SRichParaFormat& format)
            + RtfWord("ri", format.rightIndent);
 }
 
+// \fs in half points, and the exact size too when it lies between them.
+std::u16string SizeControls(float pointSize)
+{
+    const int halfPoints = CRtfReader::HalfPoints(pointSize);
+    std::u16string out = RtfWord("fs", halfPoints);
+    if (pointSize == static_cast<float>(halfPoints) / 2.0f)
+        return out;
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), pointSize).ptr;
+    return out + u"{\\*\\" + std::u16string(CRtfReader::kExactSizeWord) + u" "
+           + RtfAscii(std::string(digits.data(), end)) + u"}";
+}
+
 std::u16string RunControls(const SRichCharFormat& format, const CRtfTables& tables)
 {
-    std::u16string out = u"\\plain" + RtfWord("f", tables.FontIndex(format.font.face))
-                         + RtfWord("fs", static_cast<int>(std::lround(format.font.pointSize * 2)))
+    std::u16string out = u"\\plain" + RtfWord("f", tables.FontIndex(format.font.face)) + SizeControls(format.font.pointSize)
                          + RtfWord("cf", tables.ColorIndex(format.color));
     if (format.font.Bold())
         out += u"\\b";

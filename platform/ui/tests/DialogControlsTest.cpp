@@ -165,6 +165,23 @@ TEST_F(DialogControlsTest, TheComboBoxKeepsItsEntries)
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
 }
 
+TEST_F(DialogControlsTest, ATemplatesScrollStylesGiveTheComboFieldNoScrollBar)
+{
+    const DWORD kinds[] = {CBS_DROPDOWNLIST, CBS_DROPDOWN};
+    for (const DWORD kind : kinds) {
+        HWND combo = Make(u"COMBOBOX", kind | WS_VSCROLL | WS_HSCROLL, {10, 10, 150, 200});
+        const auto style = static_cast<DWORD>(GetWindowLongW(combo, GWL_STYLE));
+        EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), 0u) << "kind " << kind << ": the styles go to the list";
+        RECT window;
+        RECT client;
+        GetWindowRect(combo, &window);
+        GetClientRect(combo, &client);
+        EXPECT_EQ(client.right, window.right - window.left) << "kind " << kind << ": the field spans the combo";
+        EXPECT_EQ(client.bottom, window.bottom - window.top) << "kind " << kind << ": no bar below";
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(DialogControlsTest, TheComboBoxIsOneLinePlusEightHigh)
 {
     HWND combo = Make(u"COMBOBOX", CBS_DROPDOWNLIST, {10, 10, 150, 200});

@@ -2,12 +2,14 @@
 #include "platform/ui/BmpWriter.h"
 #include "platform/ui/ByteWriter.h"
 #include "platform/ui/IcoReader.h"
+#include "platform/ui/IcoWriter.h"
 #include "platform/ui/ImageDecoder.h"
 #include "platform/ui/Picture.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -74,6 +76,79 @@ std::vector<std::uint8_t> BuildBmp(const SBmpSpec& spec)
 std::vector<std::uint8_t> ReadResource(const std::string& name)
 {
     return CImageDecoder::ReadFile(std::string(UI_TEST_RESOURCES) + name).value_or(std::vector<std::uint8_t>{});
+}
+
+std::vector<std::uint8_t> PngOf(cairo_surface_t* surface)
+{
+    std::vector<std::uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+            bytes->insert(bytes->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+// A square PNG file of one colour: RGB (24 bits per pixel) when `opaque`,
+// else RGBA (32) with its top-left pixel transparent (cairo writes RGB when
+// every pixel is opaque).
+std::vector<std::uint8_t> SolidPng(int side, std::uint32_t argb, bool opaque = false)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+                          (argb >> 24) / 255.0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    if (!opaque) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    return PngOf(surface);
+}
+
+struct SIconEntry {
+    std::uint8_t width = 0; // 0 for 256
+    std::vector<std::uint8_t> image;
+    POINT hotSpot{0, 0};
+};
+
+// An icon (type 1) or cursor (type 2) file of the given images, in order.
+std::vector<std::uint8_t> BuildIcon(const std::vector<SIconEntry>& entries, std::uint16_t type = 1)
+{
+    CByteWriter out;
+    out.U16(0);
+    out.U16(type);
+    out.U16(static_cast<std::uint16_t>(entries.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
+    for (const SIconEntry& entry : entries) {
+        out.Buffer().push_back(entry.width);
+        out.Buffer().push_back(entry.width);
+        out.U16(0);
+        out.U16(static_cast<std::uint16_t>(type == 2 ? entry.hotSpot.x : 1));
+        out.U16(static_cast<std::uint16_t>(type == 2 ? entry.hotSpot.y : 32));
+        out.U32(static_cast<std::uint32_t>(entry.image.size()));
+        out.U32(offset);
+        offset += static_cast<std::uint32_t>(entry.image.size());
+    }
+    for (const SIconEntry& entry : entries)
+        out.Bytes(entry.image);
+    return out.Take();
+}
+
+// The one image of an icon file CIcoWriter wrote: a 32-bit bitmap with its mask.
+std::vector<std::uint8_t> BitmapIconImage(int side, std::uint32_t argb)
+{
+    plat::CPicture picture(side, side);
+    picture.Fill(0, 0, side, side, argb);
+    const std::vector<std::uint8_t> icon = plat::CIcoWriter::Write(picture);
+    return std::vector<std::uint8_t>(icon.begin() + 6 + 16, icon.end());
 }
 
 } // namespace
@@ -238,16 +313,7 @@ TEST(ImageReader, TheDecoderKnowsFilesByTheirBytesAndReadsPngThroughCairo)
     cairo_rectangle(cr, 0, 0, 1, 1);
     cairo_fill(cr);
     cairo_destroy(cr);
-    std::vector<std::uint8_t> png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-            bytes->insert(bytes->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
-    cairo_surface_destroy(surface);
+    const std::vector<std::uint8_t> png = PngOf(surface);
 
     EXPECT_EQ(CImageDecoder::FormatOf(png), plat::EImageFormat::Png);
     const auto picture = CImageDecoder::Decode(png);
@@ -285,4 +351,108 @@ TEST(ImageReader, TheCheckBitmapHasPaddedOddRows)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(again->Pixel(x, y), picture->Pixel(x, y)) << "written and read back: " << x << ", " << y;
+}
+
+TEST(ImageReader, IconsOfPngImagesShowThePictureTheSizeRulePicks)
+{
+    const std::vector<std::uint8_t> icon = BuildIcon({
+        {16, SolidPng(16, kRed)},
+        {0, SolidPng(256, kBlue)},
+        {32, SolidPng(32, kGreen)},
+    });
+    const struct {
+        int size;
+        int width;
+        std::uint32_t pixel;
+    } picks[] = {
+        {16, 16, kRed}, {32, 32, kGreen}, {256, 256, kBlue}, {0, 256, kBlue}, {48, 256, kBlue},
+    };
+    for (const auto& pick : picks) {
+        const auto image = CIcoReader::Read(icon, pick.size);
+        ASSERT_NE(image.picture, nullptr) << "size " << pick.size;
+        EXPECT_EQ(image.picture->Width(), pick.width) << "size " << pick.size;
+        EXPECT_EQ(image.picture->Pixel(pick.width - 1, pick.width - 1), pick.pixel) << "size " << pick.size;
+    }
+    const auto decoded = CImageDecoder::Decode(icon);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Width(), 256) << "the decoder gives the largest";
+
+    const std::vector<std::uint8_t> translucent = BuildIcon({{8, SolidPng(8, 0x80FF0000u)}});
+    const auto half = CIcoReader::Read(translucent).picture;
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->Pixel(0, 0), plat::CPicture::kTransparent);
+    EXPECT_EQ(half->Pixel(1, 1) >> 24, 0x80u) << "PNG alpha kept";
+    EXPECT_GE((half->Pixel(1, 1) >> 16) & 0xFF, 0xFEu) << "and the colour not premultiplied";
+
+    const auto cursor = CIcoReader::Read(BuildIcon({{16, SolidPng(16, kRed), POINT{4, 7}}}, 2));
+    ASSERT_NE(cursor.picture, nullptr);
+    EXPECT_TRUE(cursor.cursor);
+    EXPECT_EQ(cursor.hotSpot, (POINT{4, 7})) << "a PNG cursor keeps its hot spot";
+}
+
+TEST(ImageReader, BitmapAndPngImagesOfOneIconAreChosenByTheSameRule)
+{
+    const struct {
+        const char* label;
+        std::vector<SIconEntry> entries;
+        int size;
+        std::uint32_t pixel;
+    } cases[] = {
+        {"32-bit bitmap over 24-bit PNG", {{32, SolidPng(32, kRed, true)}, {32, BitmapIconImage(32, kGreen)}}, 32, kGreen},
+        {"32-bit PNG over 24-bit PNG", {{32, SolidPng(32, kRed, true)}, {32, SolidPng(32, kBlue)}}, 32, kBlue},
+        {"the size asked for, bitmap", {{0, SolidPng(256, kBlue)}, {16, BitmapIconImage(16, kGreen)}}, 16, kGreen},
+        {"the size asked for, PNG", {{16, BitmapIconImage(16, kGreen)}, {0, SolidPng(256, kBlue)}}, 256, kBlue},
+        {"the largest, PNG", {{16, BitmapIconImage(16, kGreen)}, {0, SolidPng(256, kBlue)}}, 0, kBlue},
+        {"the largest, bitmap", {{48, BitmapIconImage(48, kGreen)}, {32, SolidPng(32, kBlue)}}, 24, kGreen},
+    };
+    for (const auto& c : cases) {
+        const auto picture = CIcoReader::Read(BuildIcon(c.entries), c.size).picture;
+        ASSERT_NE(picture, nullptr) << c.label;
+        EXPECT_EQ(picture->Pixel(1, 1), c.pixel) << c.label;
+    }
+}
+
+TEST(ImageReader, DamagedPngIconImagesGiveNoPicture)
+{
+    const std::vector<std::uint8_t> png = SolidPng(16, kRed);
+    auto withPng = [](std::vector<std::uint8_t> image) { return BuildIcon({{16, std::move(image)}}); };
+    std::vector<std::uint8_t> cut = withPng(png);
+    cut.resize(cut.size() - 20);
+    std::vector<std::uint8_t> sizePastTheEnd = withPng(png);
+    sizePastTheEnd[6 + 8] += 1;
+    std::vector<std::uint8_t> hugeSize = withPng(png);
+    std::memset(&hugeSize[6 + 8], 0xFF, 4);
+    std::vector<std::uint8_t> huge = png;
+    huge[16] = 0x7F; // IHDR width
+    std::vector<std::uint8_t> broken = png;
+    const std::string idat = "IDAT";
+    const auto compressed = std::search(broken.begin(), broken.end(), idat.begin(), idat.end()) + 4;
+    ASSERT_LT(compressed + 2, broken.end());
+    compressed[2] ^= 0xFF;
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"file cut inside the PNG", cut},
+        {"size field one past the file", sizePastTheEnd},
+        {"size field 4 GB", hugeSize},
+        {"PNG cut short inside the file", withPng(std::vector<std::uint8_t>(png.begin(), png.begin() + 40))},
+        {"PNG signature only", withPng(std::vector<std::uint8_t>(png.begin(), png.begin() + 8))},
+        {"PNG too wide", withPng(huge)},
+        {"PNG pixel data damaged", withPng(broken)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CIcoReader::Read(c.bytes).picture, nullptr) << c.label;
+        EXPECT_EQ(CIcoReader::Read(c.bytes, 16).picture, nullptr) << c.label;
+        EXPECT_EQ(CImageDecoder::Decode(c.bytes), nullptr) << c.label;
+    }
+
+    const std::vector<std::uint8_t> pastTheEndBesideGood = [&] {
+        std::vector<std::uint8_t> bytes = BuildIcon({{32, png}, {16, BitmapIconImage(16, kGreen)}});
+        std::memset(&bytes[6 + 8], 0xFF, 4);
+        return bytes;
+    }();
+    const auto other = CIcoReader::Read(pastTheEndBesideGood).picture;
+    ASSERT_NE(other, nullptr) << "an entry pointing past the file is passed over";
+    EXPECT_EQ(other->Pixel(0, 0), kGreen);
 }

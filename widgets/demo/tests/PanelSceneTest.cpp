@@ -2,7 +2,7 @@
 // fill, the etched line under the title, the scroll bar at the item area's
 // right edge, the last button ending at the bar's right edge and the
 // tooltip's box under the first row, at points read back from the arranged
-// controls.
+// controls; the tooltip's frame and labels with the room their texts need.
 #include "widgets/demo/PanelScene.h"
 
 #include "platform/ui/Painting.h"
@@ -17,6 +17,7 @@
 #include "widgets/display/KVXButton.h"
 #include "widgets/display/KVXCollection.h"
 #include "widgets/display/KVXDisplay.h"
+#include "widgets/edit/KVXEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -72,5 +73,20 @@ TEST(PanelScene, ShowsTheTitleFillTheEtchedLineTheScrollBarAndTheButtonRow)
     EXPECT_NE(shown->Pixel(rowLeft + 2, rowBottom + 2), face) << "the tooltip from the row's bottom edge";
     EXPECT_EQ(shown->Pixel(rowRight - 3, rowBottom + 3), white) << "the tooltip up to the row's right edge";
     EXPECT_EQ(shown->Pixel(rowRight, rowBottom + 3), face) << "and no further";
+    const std::uint32_t frame = SystemColor(COLOR_WINDOWFRAME);
+    EXPECT_EQ(shown->Pixel(rowLeft, rowBottom + 3), frame) << "the tooltip's frame on the left";
+    EXPECT_EQ(shown->Pixel(rowRight - 1, rowBottom + 3), frame) << "and on the right";
+
+    // Every label has the room its text needs.
+    for (LONG position = 1; position <= panel->ItemCollection().Count(); ++position) {
+        auto* edit = dynamic_cast<CKVXEdit*>(panel->ItemCollection().ItemControl(plat::CVariant(position))->Control());
+        if (!edit)
+            continue;
+        LONG width = 0;
+        LONG needed = 0;
+        edit->get_LabelWidth(&width);
+        edit->GetMinLabelWidth(&needed);
+        EXPECT_GE(width, needed) << "the label of item " << position;
+    }
     DestroyWindow(scene);
 }

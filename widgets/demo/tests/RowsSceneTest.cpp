@@ -1,6 +1,7 @@
 // The scene "rows", drawn with pango's text metrics: the field colours of a
 // locked and an unlocked text box and the embossed icon's raised frame, at
-// points read back from the rows.
+// points read back from the rows; the labels and text boxes of all rows
+// line up.
 #include "widgets/demo/RowsScene.h"
 
 #include "platform/ui/Painting.h"
@@ -69,5 +70,24 @@ TEST(RowsScene, ShowsTheFieldColoursAndTheEmbossedFrame)
         << "the raised frame's top left";
     EXPECT_EQ(PixelAt(*shown, embossed->hWnd(), scene, bottomRight), SystemColor(COLOR_BTNSHADOW))
         << "and its bottom right";
+    DestroyWindow(scene);
+}
+
+TEST(RowsScene, LinesUpTheLabelsAndTheTextBoxesOfAllRows)
+{
+    plat::CPangoTextMetrics metrics;
+    plat::CScopedTextMetrics scope(metrics);
+    HWND scene = fieldwidgets::demo::BuildRowsScene();
+    ASSERT_NE(scene, nullptr);
+    const auto left = [scene](fieldwidgets::demo::ERowsSceneRow which, const char16_t* part) {
+        CKVXEdit* row = RowsSceneRow(scene, which);
+        return row ? row->Controls().Item(part)->Left() : -1.0;
+    };
+    const double label = left(fieldwidgets::demo::kTextRow, u"lblLabel");
+    const double value = left(fieldwidgets::demo::kTextRow, u"txtValue");
+    for (int which = 0; which < fieldwidgets::demo::kRowsSceneRows; ++which)
+        EXPECT_EQ(left(static_cast<fieldwidgets::demo::ERowsSceneRow>(which), u"lblLabel"), label) << "row " << which;
+    EXPECT_EQ(left(fieldwidgets::demo::kLockedRow, u"txtValue"), value) << "the locked row's text box";
+    EXPECT_EQ(left(fieldwidgets::demo::kEmbossedRow, u"txtValue"), value) << "the embossed row's text box";
     DestroyWindow(scene);
 }

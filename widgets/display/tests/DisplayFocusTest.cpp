@@ -1,5 +1,6 @@
 // The panel's focus and tooltip members: SetItemFocus and GetActiveItem,
-// RemoveControls, and where DisplayToolTip places its tooltip.
+// RemoveControls, where DisplayToolTip places its tooltip and what takes
+// it down, and the clicks on the panel's items.
 #include "platform/base/CodePage.h"
 #include "platform/com/VbConvert.h"
 #include "platform/ui/FixedTextMetrics.h"
@@ -10,9 +11,11 @@
 #include "platform/ui/host/Extender.h"
 #include "platform/ui/host/VScrollBar.h"
 #include "widgets/display/tests/DisplayTest.h"
+#include "widgets/edit/KVXMenuItem.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 using plat::CVariant;
@@ -221,6 +224,46 @@ TEST_F(DisplayFocusTest, AClickOnThePanelTakesTheTooltipDownBeforeItsClick)
     EXPECT_EQ(m_events, Journal{u"Click"}) << "the panel's click";
     EXPECT_FALSE(tipDuringClick) << "the tooltip went first";
     EXPECT_EQ(m_panel->ToolTip(), nullptr) << "and stays gone";
+}
+
+TEST_F(DisplayFocusTest, ALeftClickOnACommandItemWithoutAButtonIsThePanelsClick)
+{
+    struct SCase {
+        const char* name;
+        kvxButtonMode mode;
+        bool releasedInside;
+        Journal clicks;
+    };
+    const SCase cases[] = {
+        {"no button", kvxbuttonNone, true, {u"Click"}},
+        {"no button, released outside", kvxbuttonNone, false, {}},
+        {"a flat button", kvxButtonFlat, true, {u"ActionClick 2"}},
+        {"an embossed button", kvxButtonEmbossed, true, {u"ActionClick 2"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Create(300, 200, true);
+        AddRow(u"First");
+        const SScriptResult added =
+            Script().Get(u"Items").Object().Call(u"AddAction", {CVariant(u"Plain"), CVariant(0)});
+        ASSERT_EQ(added.hr, S_OK) << "AddAction";
+        auto& action = dynamic_cast<plat::CExtender&>(*added.Object().Get(u"Control").value.pdispVal);
+        action.SetVisible(true);
+        dynamic_cast<CKVXMenuItem&>(*action.Control()).SetButtonMode(c.mode);
+        LayoutControls();
+        m_events.clear();
+
+        plat::CInputSimulator user;
+        user.ButtonDown(plat::CInputSimulator::OnScreen(action.hWnd(), 5, 5));
+        user.ButtonUp(c.releasedInside ? plat::CInputSimulator::OnScreen(action.hWnd(), 6, 6)
+                                       : plat::CInputSimulator::OnScreen(m_site.Window(), 290, 190));
+        Journal clicks;
+        std::copy_if(m_events.begin(), m_events.end(), std::back_inserter(clicks), [](const std::u16string& event) {
+            return event == u"Click" || event.starts_with(u"ActionClick");
+        });
+        EXPECT_EQ(clicks, c.clicks) << "the clicks";
+        m_site.Destroy();
+    }
 }
 
 TEST_F(DisplayFocusTest, TheTooltipFollowsItsRowWhenTheItemsScroll)

@@ -257,11 +257,39 @@ TEST_F(DisplayItemsTest, AnArrayRowTakesItsStateAndIsLaidOutWithoutAValueControl
     const CScriptObject after = AddParameter(u"After", kvxTypeDouble);
     EXPECT_EQ(array.Put(u"ParamState", CVariant(static_cast<INT>(kvxStateChanged))), S_OK) << "the state";
     EXPECT_EQ(StatePicture(array), Image(kvxImageChanged)) << "its picture";
+    VARIANT_BOOL hidden = VARIANT_TRUE;
+    RowOf(array).get_Icon2Hidden(&hidden);
+    EXPECT_EQ(hidden, VARIANT_FALSE) << "its state icon shows";
     for (const CScriptObject* item : {&array, &after})
         ControlOf(*item).SetVisible(true);
-    EXPECT_EQ(Script().Call(u"LayoutControls", {CVariant(false)}).hr, S_OK) << "laid out";
-    EXPECT_GT(ControlOf(after).Top(), ControlOf(array).Top()) << "the next row below it";
-    EXPECT_GT(ControlOf(array).Width(), 0) << "the array row placed";
+
+    // Weighted columns, measured ones (the value column too), and the column model of the parameter pages.
+    struct SCase {
+        const char* name;
+        LONG label;
+        LONG value;
+        LONG unit;
+    };
+    const SCase cases[] = {
+        {"the default weights", 1, 2, 1},
+        {"measured columns", 0, 0, 0},
+        {"measured label and unit", -1, 1, -1},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Script().Call(u"SetColumnLayout", {CVariant(c.label), CVariant(c.value), CVariant(c.unit),
+                                                     CVariant(0.0f)}).hr,
+                  S_OK)
+            << c.name << ": laid out";
+        // Measured columns first ask every row whether its columns still fit.
+        EXPECT_EQ(Script().Call(u"LayoutControls", {CVariant(true)}).hr, S_OK) << c.name << ": checked";
+        EXPECT_GT(ControlOf(after).Top(), ControlOf(array).Top()) << c.name << ": the next row below it";
+        EXPECT_GT(ControlOf(array).Width(), 0) << c.name << ": the array row placed";
+        LONG labelWidth = 0;
+        RowOf(array).get_LabelWidth(&labelWidth);
+        LONG otherLabelWidth = 0;
+        RowOf(after).get_LabelWidth(&otherLabelWidth);
+        EXPECT_EQ(labelWidth, otherLabelWidth) << c.name << ": the label column shared";
+    }
 }
 
 TEST_F(DisplayItemsTest, DynamicValuesAlternateTheirPictureWithoutAnEvent)

@@ -335,6 +335,40 @@ TEST_F(DisplayStackTest, ClicksAndTitleIconsOfAPageDriveTheStack)
     EXPECT_EQ(m_stack->Count(), 1) << "one page left";
 }
 
+TEST_F(DisplayStackTest, ALeftClickOnACommandItemWithoutAButtonActivatesItsPage)
+{
+    CreateStack();
+    AddPages(2);
+    for (LONG page = 1; page <= 2; ++page)
+        Display(page).SetVisible(true);
+    CScriptObject lower(plat::CComPtr<IDispatch>(Panel(1).AsDispatch()));
+    const SScriptResult added = lower.Get(u"Items").Object().Call(u"AddAction", {CVariant(u"Plain"), CVariant(0)});
+    ASSERT_EQ(added.hr, S_OK) << "AddAction";
+    auto& action = dynamic_cast<plat::CExtender&>(*added.Object().Get(u"Control").value.pdispVal);
+    action.SetVisible(true);
+    dynamic_cast<CKVXMenuItem&>(*action.Control()).SetButtonMode(kvxbuttonNone);
+    ASSERT_EQ(lower.Call(u"LayoutControls", {CVariant(false)}).hr, S_OK) << "LayoutControls";
+    Pump();
+    // The lower page shows the left edge of its items beside the cascaded top page.
+    const POINT at = plat::CInputSimulator::OnScreen(action.hWnd(), 1, 5);
+    ASSERT_LT(at.x, plat::CInputSimulator::OnScreen(Display(2).hWnd(), 0, 0).x) << "the item shows";
+    Forget();
+    plat::CInputSimulator().Click(at);
+    Pump();
+    EXPECT_EQ(m_events, (Journal{u"PageClose 2 0", u"PageActivate 1"})) << "the lower page comes up";
+
+    // Now on the active page, whose item area takes the click itself.
+    Forget();
+    plat::CExtender& area = Panel(1).ItemArea();
+    ASSERT_TRUE(area.Enabled()) << "the item area of the active page";
+    bool panelClicked = false;
+    Display(1).OnAnyEvent([&panelClicked](plat::CExtender&, plat::CEventInfo& event) {
+        panelClicked = panelClicked || event.Dispid() == fieldwidgets::kDisplayClick;
+    });
+    plat::CInputSimulator().Click(plat::CInputSimulator::OnScreen(action.hWnd(), 5, 5));
+    EXPECT_TRUE(panelClicked) << "the click on the item reached the page's panel";
+}
+
 TEST_F(DisplayStackTest, PanelEventsComeWithThePageFirstAndOnlyKeysGoBack)
 {
     CreateStack();

@@ -2,7 +2,7 @@
 // the pages and the page stack call it: its children and glyphs, the title
 // bar by style, Enabled and Active, Maximized with its glyphs and tooltips,
 // the hidden flags, colours and font, the painted edges, the image list,
-// the button area, Redraw, the keys, the clicks, and the shells left.
+// the button area, Redraw, the keys and the clicks on its own surfaces.
 #include "platform/base/CodePage.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/InputSimulator.h"

@@ -527,6 +527,37 @@ TEST_F(KVXMenuItemTest, TheEdgeAndTheFocusRectangleFollowTheButtonMode)
     EXPECT_FALSE(item.HoverTimerRunning()) << "none: no timer";
 }
 
+TEST_F(KVXMenuItemTest, WithoutAButtonALeftClickGoesToThePlainClickHandlerInsteadOfClick)
+{
+    CKVXMenuItem& item = Create();
+    int plainClicks = 0;
+    item.OnPlainClick([&plainClicks] { ++plainClicks; });
+    struct SCase {
+        const char* name;
+        kvxButtonMode mode;
+        POINT releasedAt;
+        int button;
+        std::vector<std::u16string> events;
+        int plainClicks;
+    };
+    const SCase cases[] = {
+        {"no button", kvxbuttonNone, At(20, 20), 0x01, {}, 1},
+        {"no button, released outside", kvxbuttonNone, At(kWidth + 20, 20), 0x01, {}, 0},
+        {"no button, the right button", kvxbuttonNone, At(20, 20), 0x02, {}, 0},
+        {"a flat button", kvxButtonFlat, At(20, 20), 0x01, {u"Click"}, 0},
+        {"an embossed button", kvxButtonEmbossed, At(20, 20), 0x01, {u"Click"}, 0},
+    };
+    for (const SCase& c : cases) {
+        item.SetButtonMode(c.mode);
+        m_events.clear();
+        plainClicks = 0;
+        m_user.ButtonDown(At(20, 20), c.button);
+        m_user.ButtonUp(c.releasedAt, c.button);
+        EXPECT_EQ(m_events, c.events) << c.name << ": the item's events";
+        EXPECT_EQ(plainClicks, c.plainClicks) << c.name << ": plain clicks";
+    }
+}
+
 // --- Mouse, hover and keys.
 
 TEST_F(KVXMenuItemTest, AClickCountsOnlyWhenReleasedInsideAndTheEdgeSinksOnlyWhileThePointerIsIn)

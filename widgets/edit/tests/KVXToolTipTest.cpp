@@ -227,7 +227,8 @@ TEST_F(KVXToolTipTest, TheFirstShowRevealsTheBoxAndLaysItsTextOutAndRedrawSwitch
     EXPECT_FALSE(box.Visible()) << "hidden from creation";
     RECT client;
     GetClientRect(box.hWnd(), &client);
-    EXPECT_EQ(client, (RECT{0, 0, 200, 100})) << "over the whole tip";
+    EXPECT_NE(GetWindowLongW(tip.hWnd(), GWL_STYLE) & WS_BORDER, 0) << "the tip's frame";
+    EXPECT_EQ(client, (RECT{0, 0, 198, 98})) << "over the whole tip inside its one-pixel frame";
     ASSERT_EQ(AddText(u"Shown at last"), S_OK);
     EXPECT_EQ(script.Get(u"Redraw").value.boolVal, VARIANT_FALSE) << "off at creation";
 
@@ -247,7 +248,7 @@ TEST_F(KVXToolTipTest, TheFirstShowRevealsTheBoxAndLaysItsTextOutAndRedrawSwitch
     MoveWindow(m_site.Window(), 0, 0, 120, 50, TRUE);
     MoveWindow(tip.hWnd(), 0, 0, 120, 50, TRUE);
     GetClientRect(box.hWnd(), &client);
-    EXPECT_EQ(client, (RECT{0, 0, 120, 50})) << "follows a resize";
+    EXPECT_EQ(client, (RECT{0, 0, 118, 48})) << "follows a resize";
 }
 
 TEST_F(KVXToolTipTest, RedrawIsRunTimeOnly)

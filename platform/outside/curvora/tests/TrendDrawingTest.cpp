@@ -290,3 +290,34 @@ TEST_F(TrendDrawingTest, AMetafileGetsTheChartAndPaintRecordsTheCurve)
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"Data 1"), texts.end()) << "and the scale's caption";
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"Time"), texts.end()) << "and the time caption";
 }
+
+TEST_F(TrendDrawingTest, ScaleCaptionsStandAboveTheirBarsWholeAndApart)
+{
+    const std::u16string captions[] = {u"Pressure [bar]", u"Temperature [\u00B0C]", u"Level [%]"};
+    for (LONG curve = 0; curve < kCurveCount; ++curve)
+        ASSERT_EQ(Put(u"CurveScale", CVariant(static_cast<INT>(curve < 3 ? curve + 1 : 0)), curve), S_OK);
+    for (LONG scale = 1; scale <= 3; ++scale)
+        ASSERT_EQ(Put(u"YScText", CVariant(captions[scale - 1]), scale), S_OK);
+    CMemoryCanvas canvas(640, 400, kMarker);
+    HFONT font = plat::CreateFontFromSpec(Chart().Font());
+    const CTrendPainter painter(Chart().Data(), canvas.Dc(), font);
+    const STrendLayout layout = painter.Layout(RECT{0, 0, 640, 400});
+    HGDIOBJ previous = SelectObject(canvas.Dc(), font);
+    ASSERT_EQ(layout.scales.size(), 3u);
+    for (const STrendScaleBar& bar : layout.scales) {
+        const std::u16string& caption = captions[bar.scale - 1];
+        SIZE text{};
+        GetTextExtentPoint32W(canvas.Dc(), caption.c_str(), static_cast<int>(caption.size()), &text);
+        EXPECT_EQ(bar.caption.left, bar.bar.left) << "scale " << bar.scale << ": above its bar";
+        EXPECT_EQ(bar.caption.right - bar.caption.left, text.cx) << "scale " << bar.scale << ": whole";
+        EXPECT_LE(bar.caption.bottom, layout.plot.top) << "scale " << bar.scale << ": above the plot";
+        for (const STrendScaleBar& other : layout.scales) {
+            if (&other == &bar || other.caption.top != bar.caption.top)
+                continue;
+            EXPECT_TRUE(other.caption.right < bar.caption.left || bar.caption.right < other.caption.left)
+                << "scales " << bar.scale << " and " << other.scale << " apart on their row";
+        }
+    }
+    SelectObject(canvas.Dc(), previous);
+    DeleteObject(font);
+}

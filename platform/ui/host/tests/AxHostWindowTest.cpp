@@ -11,6 +11,8 @@
 #include "testsupport/platform/ComTest.h"
 #include "testsupport/platform/TestRegistry.h"
 
+#include <utility>
+
 using plat::testing::CTestX;
 
 namespace {
@@ -36,6 +38,35 @@ public:
     }
 };
 
+// A panel that holds a count on itself, as a control does through the
+// objects it observes, until its window goes.
+class CCyclePanel final : public plat::CCompositeControl<CCyclePanel> {
+public:
+    CCyclePanel() : CCompositeControl(PanelTemplate()) { ++s_live; }
+    ~CCyclePanel() override { --s_live; }
+    static const plat::CDispatchTable& DispatchTable() { return CTestPanel::DispatchTable(); }
+
+    void HoldItself()
+    {
+        AddRef();
+        m_holding = true;
+    }
+
+    static inline int s_live = 0;
+    static inline int s_closings = 0;
+
+protected:
+    void OnWindowClosing() override
+    {
+        ++s_closings;
+        if (std::exchange(m_holding, false))
+            Release();
+    }
+
+private:
+    bool m_holding = false;
+};
+
 class CAxHostWindowTest : public CComTest {
 protected:
     void SetUp() override
@@ -48,6 +79,11 @@ protected:
         panel.progId = u"Test.Panel";
         panel.create = &plat::CreateInstanceOf<CTestPanel>;
         m_cookies.push_back(plat::CClassTable::RegisterInProcess(panel));
+        panel.clsid = plat::MakeGuid("6E0F3A72-2C4B-4D8E-9A17-3B5C7D9E0F22");
+        panel.progId = u"Test.CyclePanel";
+        panel.create = &plat::CreateInstanceOf<CCyclePanel>;
+        m_cookies.push_back(plat::CClassTable::RegisterInProcess(panel));
+        CCyclePanel::s_closings = 0;
         m_parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
                                    nullptr);
     }
@@ -138,4 +174,45 @@ TEST_F(CAxHostWindowTest, ACompositeControlIsADialogSizedFromItsTemplate)
     EXPECT_NE(GetDlgItem(dialog, 10), nullptr) << "the template's control";
     EXPECT_TRUE(GetWindowLongW(dialog, GWL_STYLE) & WS_CHILD);
     DestroyWindow(host);
+}
+
+TEST_F(CAxHostWindowTest, AClosingWindowLetsTheControlBreakItsCyclesWhoeverDestroysIt)
+{
+    const auto holdingPanel = [](IUnknown* control) {
+        plat::CComPtr<IHostedControl> hosted;
+        EXPECT_EQ(control->QueryInterface(IHostedControl::kIid, hosted.OutVoid()), S_OK);
+        static_cast<CCyclePanel*>(hosted.Get())->HoldItself();
+    };
+
+    HWND host = Host(u"Test.CyclePanel", 0, 0);
+    ASSERT_NE(host, nullptr);
+    {
+        plat::CComPtr<IUnknown> control;
+        ASSERT_EQ(AtlAxGetControl(host, control.Out()), S_OK);
+        holdingPanel(control.Get());
+    }
+    DestroyWindow(host);
+    EXPECT_EQ(CCyclePanel::s_closings, 1) << "the host closes it";
+    EXPECT_EQ(CCyclePanel::s_live, 0) << "and its cycle is gone with the host's count";
+
+    HWND parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                  nullptr);
+    {
+        auto panel = plat::CreateComObject<CCyclePanel>();
+        HWND window = nullptr;
+        ASSERT_EQ(panel->CreateControlWindow(parent, RECT{0, 0, 150, 80}, TRUE, &window), S_OK);
+        holdingPanel(static_cast<IHostedControl*>(panel.Get()));
+    }
+    EXPECT_EQ(CCyclePanel::s_live, 1) << "only its own count holds it";
+    DestroyWindow(parent);
+    EXPECT_EQ(CCyclePanel::s_closings, 2) << "destroyed with its parent";
+    EXPECT_EQ(CCyclePanel::s_live, 0) << "the last count went after the window's message";
+
+    {
+        auto panel = plat::CreateComObject<CCyclePanel>();
+        HWND window = nullptr;
+        ASSERT_EQ(panel->CreateControlWindow(m_parent, RECT{0, 0, 150, 80}, TRUE, &window), S_OK);
+    }
+    EXPECT_EQ(CCyclePanel::s_live, 0) << "the last release closes the window";
+    EXPECT_EQ(CCyclePanel::s_closings, 2) << "without the hook";
 }

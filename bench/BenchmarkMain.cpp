@@ -5,7 +5,9 @@
 //
 // A case that reports an error (state.SkipWithError) makes the program exit
 // 1 after all cases ran, so that a broken case cannot pass for a measured
-// one.
+// one. A case that throws (a device library that does not load, say) ends
+// the run: its error is reported and the program exits 1 instead of
+// aborting.
 #include "core/processing/DeviceLibraryFolders.h"
 #include "platform/registry/Registry.h"
 
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -40,6 +43,22 @@ private:
     int m_errors = 0;
 };
 
+// Runs the cases the command line chose; false, with the error on stderr,
+// when one of them threw.
+bool RunCases(benchmark::BenchmarkReporter& reporter)
+{
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "a benchmark case failed with an error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "a benchmark case failed with an error of unknown type\n");
+    }
+    std::fprintf(stderr, "the cases after it did not run\n");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,7 +70,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CErrorCountingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunCases(reporter))
+        return 1;
     benchmark::Shutdown();
     if (reporter.Errors() == 0)
         return 0;

@@ -1,17 +1,17 @@
 #include "bench/CoreInstance.h"
 
 #include "core/values/CommonException.h"
-#include "platform/base/HResult.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 CDDDefinition Found(std::unique_ptr<CDDDefinition> definition, const CStrPP& what)
 {
     if (!definition)
-        throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "bench",
-                               "The device instance holds no object " + what + "!");
+        throw std::runtime_error("the device instance holds no object " + std::string(static_cast<const char*>(what)));
     return *definition;
 }
 
@@ -20,7 +20,12 @@ CDDDefinition Found(std::unique_ptr<CDDDefinition> definition, const CStrPP& wha
 CCoreInstance::CCoreInstance(const CStrPP& deviceLibrary)
     : m_session({.errorHandler = &m_errors, .communication = &m_device})
 {
-    m_session.LoadDeviceLibrary(deviceLibrary);
+    try {
+        m_session.LoadDeviceLibrary(deviceLibrary);
+    } catch (const ECommonException& error) {
+        throw std::runtime_error("the device library " + std::string(static_cast<const char*>(deviceLibrary)) +
+                                 " did not load: " + static_cast<const char*>(error.getErrorDescription()));
+    }
 }
 
 void CCoreInstance::GoOnline()

@@ -6,7 +6,8 @@
 // the core with a GUI on the road of every value shown.
 //
 // Construction loads the device library by name from the device-library
-// folders and prepares its description; destruction disconnects the
+// folders and prepares its description (std::runtime_error naming the
+// library when it does not load); destruction disconnects the
 // session. Nothing else is done: GoOnline lets transactions reach the
 // device.
 #include "core/model/DDDefinition.h"
@@ -30,7 +31,7 @@ public:
     CProcessingModel& Model() { return m_session.Model(); }
     CDataStore& Store(i_enumDDAccessType access) { return m_session.Store(access); }
     CSimulatedDevice& Device() { return m_device; }
-    // The definition of a stored object; ECommonException when there is
+    // The definition of a stored object; std::runtime_error when there is
     // none.
     CDDDefinition Definition(std::int32_t id);
     CDDDefinition Definition(const CStrPP& name);

@@ -246,11 +246,34 @@ public:
 
     void Append(const void* bytes, std::size_t count)
     {
-        if (m_capacity - m_used < count)
-            Reserve(std::max(2 * m_capacity, m_used + count));
-        std::memcpy(m_bytes.get() + m_used, bytes, count);
+        char* at = Room(count);
+        // The fields the stream writes are mostly of 1, 4 and 8 bytes:
+        // copied as such, not through a call.
+        switch (count) {
+        case 1:
+            *at = *static_cast<const char*>(bytes);
+            break;
+        case 4:
+            std::memcpy(at, bytes, 4);
+            break;
+        case 8:
+            std::memcpy(at, bytes, 8);
+            break;
+        default:
+            std::memcpy(at, bytes, count);
+        }
         m_used += count;
     }
+
+    // Room for at least count bytes behind the used ones; Commit takes the
+    // bytes written into it up to end.
+    char* Room(std::size_t count)
+    {
+        if (m_capacity - m_used < count)
+            Reserve(std::max(2 * m_capacity, m_used + count));
+        return m_bytes.get() + m_used;
+    }
+    void Commit(const char* end) { m_used = static_cast<std::size_t>(end - m_bytes.get()); }
 
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
@@ -304,7 +327,8 @@ const CDDVariable* PlainClassVariable(const CDDObject& object)
 // Writes the record of a plain variable (a value that is no pointer, a
 // definition and an optional unit variable, both without named parameters)
 // as WriteObjectData writes it, all but the value straight into the part's
-// buffer: the stream's checks cost more than the few bytes of each field.
+// buffer: the room the fields after the value can take at most is reserved
+// once, and every field is a store of a few bytes at a known place.
 class CPlainRecordWriter {
 public:
     // The stream writes into the buffer.
@@ -322,61 +346,71 @@ public:
 
     void Variable(const CDDVariable& variable, const SVariableRunState& state, const CDataStore::SKeptFields* kept)
     {
-        Int32(CDDVariable::ClassType);
+        m_buffer.Commit(Int32(m_buffer.Room(4), CDDVariable::ClassType));
         (kept ? kept->value : *variable.getcValuePlain()).Serialize(m_stream);
-        Definition(*variable.getcDefinition());
-        if (const CDDDefinition* unit = variable.getcUnitVariable())
-            Definition(*unit);
-        else
-            Int32(ddmember::NullMarkerOf(CDDDefinition::ClassType));
-        Flag(state.available);
-        Flag(state.toBeWritten);
-        Int32(kept ? kept->errorCode : variable.getErrorCode());
-        UInt32(state.lastSetTime);
+        const CDDDefinition& definition = *variable.getcDefinition();
+        const CDDDefinition* unit = variable.getcUnitVariable();
+        char* at = m_buffer.Room(kFixedBytes + DefinitionBytes(definition) + (unit ? DefinitionBytes(*unit) : 0));
+        at = Definition(at, definition);
+        at = unit ? Definition(at, *unit) : Int32(at, ddmember::NullMarkerOf(CDDDefinition::ClassType));
+        at = Flag(at, state.available);
+        at = Flag(at, state.toBeWritten);
+        at = Int32(at, kept ? kept->errorCode : variable.getErrorCode());
+        at = UInt32(at, state.lastSetTime);
+        m_buffer.Commit(at);
     }
 
 private:
+    // The fields after the value but the definitions: the unit variable's
+    // null marker, the flags, the error code and the last set time.
+    static constexpr std::size_t kFixedBytes = 4 + 2 + 4 + 4;
 
-    void Int32(std::int32_t value) { UInt32(static_cast<std::uint32_t>(value)); }
-    void UInt32(std::uint32_t bits)
+    // A definition's bytes at most: its frame, kind, ID, the name's length,
+    // bytes and closing zero, and the frame and count of its named
+    // parameters.
+    static std::size_t DefinitionBytes(const CDDDefinition& definition)
     {
-        unsigned char bytes[sizeof bits];
-        for (unsigned char& byte : bytes) {
-            byte = static_cast<unsigned char>(bits & 0xFF);
+        return 8 + 4 + 4 + 4 + static_cast<std::size_t>(std::max(definition.getcName().Length(), 0)) + 1 + 8 + 4;
+    }
+
+    static char* UInt32(char* at, std::uint32_t bits)
+    {
+        for (int n = 0; n < 4; ++n) {
+            at[n] = static_cast<char>(bits & 0xFF);
             bits >>= 8;
         }
-        m_buffer.Append(bytes, sizeof bytes);
+        return at + 4;
     }
-    void Flag(bool flag)
+    static char* Int32(char* at, std::int32_t value) { return UInt32(at, static_cast<std::uint32_t>(value)); }
+    static char* Flag(char* at, bool flag)
     {
-        const unsigned char byte = flag ? 1 : 0;
-        m_buffer.Append(&byte, 1);
+        *at = flag ? 1 : 0;
+        return at + 1;
     }
-    void Frame(enumSignatureClassType signature, int version)
+    static char* Frame(char* at, enumSignatureClassType signature, int version)
     {
-        Int32(signature);
-        Int32(version);
+        return Int32(Int32(at, signature), version);
     }
     // A text as CStrPP writes it: its length, then its bytes and their
     // closing zero.
-    void Text(const CStrPP& text)
+    static char* Text(char* at, const CStrPP& text)
     {
-        Int32(text.Length());
-        if (text.Length() > 0)
-            m_buffer.Append(text.ptr(), static_cast<std::size_t>(text.Length()) + 1);
+        at = Int32(at, text.Length());
+        if (text.Length() <= 0)
+            return at;
+        const auto bytes = static_cast<std::size_t>(text.Length()) + 1;
+        std::memcpy(at, text.ptr(), bytes);
+        return at + bytes;
     }
-    void Definition(const CDDDefinition& definition)
+    static char* Definition(char* at, const CDDDefinition& definition)
     {
-        Frame(CDDDefinition::ClassType, definition.getClassVersion());
-        Int32(definition.getKind());
-        Int32(definition.getID());
-        Text(definition.getcName());
-        if (definition.getcNamedParameters()) {
-            Frame(CDDNamedVariantList::ClassType, ddcollection::kObjectVersion);
-            Int32(0);
-        } else {
-            Int32(ddmember::NullMarkerOf(CDDNamedVariantList::ClassType));
-        }
+        at = Frame(at, CDDDefinition::ClassType, definition.getClassVersion());
+        at = Int32(at, definition.getKind());
+        at = Int32(at, definition.getID());
+        at = Text(at, definition.getcName());
+        if (definition.getcNamedParameters())
+            return Int32(Frame(at, CDDNamedVariantList::ClassType, ddcollection::kObjectVersion), 0);
+        return Int32(at, ddmember::NullMarkerOf(CDDNamedVariantList::ClassType));
     }
 
     CPartBuffer& m_buffer;

@@ -15,13 +15,6 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
-// Nor does the checker list the suppressions it used when the program ends:
-// that list would stand in the program's error output after its own lines.
-extern "C" __attribute__((weak)) const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-
 namespace plat {
 
 namespace {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,17 @@ std::string FileText(const std::filesystem::path& path)
 
 class DemoProgramTest : public ::testing::Test {
 protected:
+    // In a sanitizer build the leak checker lists the suppressions it used
+    // when a program that drew text ends; that list is none of the
+    // program's own lines, so the runs are started without it.
+    static void SetUpTestSuite()
+    {
+        const char* options = std::getenv("LSAN_OPTIONS");
+        const std::string quiet = options && *options ? std::string(options) + ":print_suppressions=0"
+                                                      : std::string("print_suppressions=0");
+        setenv("LSAN_OPTIONS", quiet.c_str(), 1);
+    }
+
     // Starts the program with the arguments, on virtual time (its waits for
     // timers and time-outs take no real time), its output streams going to
     // files of the test folder, and waits for its end.

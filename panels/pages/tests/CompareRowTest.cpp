@@ -220,8 +220,9 @@ TEST_F(CompareRowTest, FieldTypesFollowTheVariablesTypeKindWithListEntriesOnce)
         kvxValueType type = kvxTypeArray;
         Field(row, ctrlRow::kFirstField).get_ValueType(&type);
         EXPECT_EQ(type, c.type) << c.label;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(ValueTextOf(row, ctrlRow::kFirstField), c.shown) << c.label << ": its value";
+        }
         if (c.entries > 0) {
             SHORT count = 0;
             Field(row, ctrlRow::kFirstField).get_ValueCount(&count);

@@ -864,7 +864,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
 }
 
 void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition,
-                                          const CDDCommonVariant& value)
+                                          const CDDCommonVariant& value, EShow show)
 {
     RequireContext("writeValueToStatus");
     CModelTrace trace(*this, "writeValueToStatus");
@@ -892,7 +892,8 @@ void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDe
             if (const std::unique_ptr<CObjectLock> lock = store.LockObject(definition))
                 WriteObjectToStore(store, *lock, *variable);
         }
-        ShowObject(access, *variable);
+        if (show == EShow::Now)
+            ShowObject(access, *variable);
     }
     trace.Exit(3);
 }
@@ -1026,6 +1027,12 @@ std::unique_ptr<CDDArray> CProcessingModel::GetArray(i_enumDDAccessType access, 
 
 std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType access, const CDDDefinition& definition)
 {
+    return GetVariable(access, definition, EShow::Now);
+}
+
+std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType access, const CDDDefinition& definition,
+                                                           EShow show)
+{
     RequireContext("GetVariable");
     CModelTrace trace(*this, "GetVariable");
     trace.In("Access", access);
@@ -1038,7 +1045,8 @@ std::unique_ptr<CDDVariable> CProcessingModel::GetVariable(i_enumDDAccessType ac
     if (granted) {
         lock.reset();
         ApplyPendingUnits(access, definition);
-        ShowObject(access, *variable);
+        if (show == EShow::Now)
+            ShowObject(access, *variable);
     }
     trace.Out("*pObj", variable.get());
     trace.Exit(1);

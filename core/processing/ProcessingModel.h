@@ -161,6 +161,11 @@ public:
     bool ExecuteRelations(i_enumDDAccessType access, const CDDDefinition& variable) override;
 
     std::unique_ptr<CDDVariable> GetVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
+    // Whether a step shows the object it touched in the GUI now, or leaves
+    // that to its caller: a write shows its variable once, when it is done,
+    // so that no GUI sink repaints it for each of its steps.
+    enum class EShow : bool { Later, Now };
+    std::unique_ptr<CDDVariable> GetVariable(i_enumDDAccessType access, const CDDDefinition& definition, EShow show);
     bool GetVariableValidity(i_enumDDAccessType access, const CDDDefinition& definition) override;
     std::unique_ptr<CDDVariable> ReadVariable(i_enumDDAccessType access, const CDDDefinition& definition) override;
     std::unique_ptr<CDDCommonVariant> ReadVariableValue(i_enumDDAccessType access,
@@ -216,8 +221,10 @@ public:
     std::unique_ptr<CDDVariable> getVariableBody(i_enumDDAccessType access, const CDDDefinition& definition,
                                                  std::optional<CObjectLock>& lock, bool* granted = nullptr);
     // Sets a variable's value in the store of the access, marks it
-    // available and has the GUI show it.
-    void writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition, const CDDCommonVariant& value);
+    // available and has the GUI show it (unless `show` leaves that to the
+    // caller).
+    void writeValueToStatus(i_enumDDAccessType access, const CDDDefinition& definition, const CDDCommonVariant& value,
+                            EShow show = EShow::Now);
     std::unique_ptr<CDDObject> ReadStoreObject(IDataStore& store, const CDDDefinition& definition);
     // Shows an object error to the user (error 1, a variable that cannot be
     // read from the device, is not shown) and stores the object.

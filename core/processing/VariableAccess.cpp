@@ -519,8 +519,9 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
     trace.In("Definition", definition);
     trace.In("Value", value);
 
+    // The steps show nothing: the GUI sees the variable once, at the end.
     IDataStore& store = Store(access);
-    std::unique_ptr<CDDVariable> variable = m_model.GetVariable(access, definition);
+    std::unique_ptr<CDDVariable> variable = m_model.GetVariable(access, definition, CProcessingModel::EShow::Later);
     ApplyAvailabilityLimit(definition, value);
     if (!variable->getValidity())
         ReportObjectError(access, *variable, i_oeVariableIsNotValid);
@@ -537,7 +538,7 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
         variable->putValue(value);
         variable->putAvailable(true);
         variable->putToBeWritten(true);
-        m_model.writeValueToStatus(access, definition, value);
+        m_model.writeValueToStatus(access, definition, value, CProcessingModel::EShow::Later);
         if (access != i_ddmaTOnline) {
             RunRelationsAfterWrite(access, definition, ValueChanged(before, value));
         } else {

@@ -1,10 +1,8 @@
 // The attribute observers on the real Context over the sample device,
 // offline: the payloads of one variable's value, unit, status and ranges
 // after a batch, and the value once more after an offline write.
-#include "core/com/ProcessingModelInterfaces.h"
 #include "platform/com/SafeArray.h"
 #include "platform/joinery/SDKObserverAttribute.h"
-#include "platform/joinery/testing/RecordingObserverCallback.h"
 #include "sdk/tests/ObserverDemoFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,41 +11,7 @@
 
 namespace {
 
-using joinery::CRecordingObserverCallback;
-
-class AttributeObserverDemoTest : public CObserverDemoFixture {
-protected:
-    // An observer of `kind` of the object with one enabled sink.
-    plat::CComPtr<CRecordingObserverCallback> Watch(ISDKObjectObserver& object, LONG kind)
-    {
-        plat::CComPtr<ISDKObserver> observer;
-        EXPECT_EQ(object.CreateObserver(kind, observer.Out()), S_OK) << "kind " << kind;
-        plat::CComPtr<CRecordingObserverCallback> sink = plat::CreateComObject<CRecordingObserverCallback>();
-        LONG handle = 0;
-        EXPECT_EQ(observer->Attach(kind, sink.Get(), &handle), S_OK) << "kind " << kind;
-        EXPECT_EQ(observer->Enable(handle), S_OK) << "kind " << kind;
-        m_observers.push_back(observer);
-        return sink;
-    }
-    // Writes the value offline as a client edits its data set.
-    void WriteOffline(LONG id, float value)
-    {
-        plat::CComPtr<IDDStatus> store;
-        ASSERT_EQ(m_context->get_Status(i_ddmaTOffline, store.Out()), S_OK);
-        plat::CComPtr<ICDDDefinition> definition;
-        ASSERT_EQ(store->get_DefinitionById(id, definition.Out()), S_OK);
-        plat::CComPtr<IDDProcessingModel> model;
-        ASSERT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
-        plat::CComPtr<ICDDCommonVariant> read;
-        ASSERT_EQ(model->ReadVariableValue(i_ddmaTOffline, definition.Get(), read.Out()), S_OK);
-        ASSERT_EQ(read->put_ValueAsVariant(plat::CVariant(value)), S_OK);
-        i_enumDDBuiltinResponses response = i_BI_ERROR;
-        ASSERT_EQ(model->WriteVariableValue(i_ddmaTOffline, definition.Get(), read.Get(), &response), S_OK);
-        EXPECT_EQ(response, i_BI_SUCCESS) << "written";
-    }
-
-    std::vector<plat::CComPtr<ISDKObserver>> m_observers;
-};
+class AttributeObserverDemoTest : public CObserverDemoFixture {};
 
 TEST_F(AttributeObserverDemoTest, AVariablesValueUnitStatusAndRangesOffline)
 {
@@ -92,8 +56,7 @@ TEST_F(AttributeObserverDemoTest, AVariablesValueUnitStatusAndRangesOffline)
     EXPECT_FLOAT_EQ(value->Updates()[1].value.fltVal, 750.0F) << "the written value";
     EXPECT_EQ(unit->Updates().size(), 1U) << "the unit did not change";
 
-    for (plat::CComPtr<ISDKObserver>& observer : m_observers)
-        observer.Reset();
+    ReleaseObservers();
 }
 
 TEST_F(AttributeObserverDemoTest, AnOfflineArraysElementsAfterABatch)
@@ -122,8 +85,7 @@ TEST_F(AttributeObserverDemoTest, AnOfflineArraysElementsAfterABatch)
         EXPECT_FLOAT_EQ(element.fltVal, index == 0 ? 1000.0F : 0.0F) << "element " << index;
     }
 
-    for (plat::CComPtr<ISDKObserver>& observer : m_observers)
-        observer.Reset();
+    ReleaseObservers();
 }
 
 } // namespace

@@ -2,14 +2,19 @@
 // The observers' end-to-end fixture: the real Context over the sample
 // device, made by name, its processing model initialised, and the SDK
 // manager (the test's in-process copy of the class) activated with its
-// observer manager.
+// observer manager; attribute observers with a recording sink each, and
+// offline writes as a client makes them.
+#include "core/com/ProcessingModelInterfaces.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "platform/joinery/testing/RecordingObserverCallback.h"
 #include "sdk/KVXObserverManager.h"
 #include "sdk/SDKManager.h"
 #include "testsupport/RegisteredDevloreTest.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // Access types of the object identities.
 constexpr LONG kOffline = 1;
@@ -32,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseObservers();
         m_manager = nullptr;
         if (m_context) {
             EXPECT_EQ(m_context->Disconnect(), S_OK);
@@ -50,9 +56,42 @@ protected:
     }
     CKVXObserverManager& Observers() { return *m_manager->ObserverManager(); }
 
+    // An observer of `kind` of the object with one enabled sink; the
+    // fixture holds the observer until ReleaseObservers.
+    plat::CComPtr<joinery::CRecordingObserverCallback> Watch(ISDKObjectObserver& object, LONG kind)
+    {
+        plat::CComPtr<ISDKObserver> observer;
+        EXPECT_EQ(object.CreateObserver(kind, observer.Out()), S_OK) << "kind " << kind;
+        auto sink = plat::CreateComObject<joinery::CRecordingObserverCallback>();
+        LONG handle = 0;
+        EXPECT_EQ(observer->Attach(kind, sink.Get(), &handle), S_OK) << "kind " << kind;
+        EXPECT_EQ(observer->Enable(handle), S_OK) << "kind " << kind;
+        m_observers.push_back(observer);
+        return sink;
+    }
+    void ReleaseObservers() { m_observers.clear(); }
+
+    // Writes the value offline as a client edits its data set.
+    void WriteOffline(LONG id, const plat::CVariant& value)
+    {
+        plat::CComPtr<IDDStatus> store;
+        ASSERT_EQ(m_context->get_Status(i_ddmaTOffline, store.Out()), S_OK);
+        plat::CComPtr<ICDDDefinition> definition;
+        ASSERT_EQ(store->get_DefinitionById(id, definition.Out()), S_OK);
+        plat::CComPtr<IDDProcessingModel> model;
+        ASSERT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
+        plat::CComPtr<ICDDCommonVariant> read;
+        ASSERT_EQ(model->ReadVariableValue(i_ddmaTOffline, definition.Get(), read.Out()), S_OK);
+        ASSERT_EQ(read->put_ValueAsVariant(value), S_OK);
+        i_enumDDBuiltinResponses response = i_BI_ERROR;
+        ASSERT_EQ(model->WriteVariableValue(i_ddmaTOffline, definition.Get(), read.Get(), &response), S_OK);
+        EXPECT_EQ(response, i_BI_SUCCESS) << "written";
+    }
+
     CScopedEnvironmentVariable m_folder{kDeviceLibraryPathVariable, DEMO_DEVICE_FOLDER};
     DWORD m_classCookie = 0;
     plat::CComPtr<IDDContext> m_context;
     CSDKManager* m_manager = nullptr;
+    std::vector<plat::CComPtr<ISDKObserver>> m_observers;
 };
 

@@ -623,6 +623,51 @@ TEST_F(VariableAccessTest, ALocalVariableIsWrittenIntoTheStoreOnlyAndARefusedLoc
     EXPECT_FALSE(m_online.GetVariableToBeWritten(local));
 }
 
+// Every GUI sink (the SDK's observer manager among them) hears of a written
+// variable once, when the write is done, and sees it as the store holds it
+// then; the data-set marks an offline change sets are shown as before.
+TEST_F(VariableAccessTest, AWriteShowsItsVariableOnceAsTheStoreHoldsItWhenDone)
+{
+    struct SShown {
+        std::int32_t id;
+        std::int32_t value;
+        bool toBeWritten;
+    };
+    std::vector<SShown> shown;
+    m_gui.OnCall("ShowObject", [&shown](const SRecordedCall& call) {
+        CDDVariable* variable = static_cast<CDDObject*>(call.objects.at(0))->CastToVariable();
+        if (variable && variable->getcDefinition()->getID() > 0)
+            shown.push_back({variable->getcDefinition()->getID(),
+                             static_cast<std::int32_t>(variable->getValue()->getLong()), variable->getToBeWritten()});
+    });
+    struct {
+        const char* what;
+        i_enumDDAccessType access;
+        std::int32_t id;
+        CDDCommonVariant value;
+        std::int32_t writeCommands;
+        std::int32_t shownValue;
+        bool shownToBeWritten;
+    } cases[] = {
+        {"offline change", i_ddmaTOffline, kValue, CDDCommonVariant(11), 1, 11, true},
+        {"offline, unchanged", i_ddmaTOffline, kValue, CDDCommonVariant(11), 1, 11, true},
+        {"online write", i_ddmaTOnline, kValue, CDDCommonVariant(12), 1, 12, true},
+        {"online, no write command", i_ddmaTOnline, kValue, CDDCommonVariant(13), 0, 13, false},
+        {"local variable", i_ddmaTOnline, kLocal, CDDCommonVariant(5), 1, 5, false},
+        {"illegal value", i_ddmaTOffline, kValue, CDDCommonVariant("not a number"), 1, 11, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_model.writeCommands = test.writeCommands;
+        shown.clear();
+        m_model.WriteVariableValue(test.access, VariableDef(test.id), test.value);
+        ASSERT_EQ(shown.size(), 1u) << "one show of the written variable";
+        EXPECT_EQ(shown[0].id, test.id) << "the written variable";
+        EXPECT_EQ(shown[0].value, test.shownValue) << "its value when the write is done";
+        EXPECT_EQ(shown[0].toBeWritten, test.shownToBeWritten) << "its mark when the write is done";
+    }
+}
+
 TEST_F(VariableAccessTest, PutVariableToStoreDoesNothingWhileTheVariableIsLocked)
 {
     CDDVariable variable = *Stored(m_offline, kValue);

@@ -519,7 +519,8 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
     trace.In("Definition", definition);
     trace.In("Value", value);
 
-    // The steps show nothing: the GUI sees the variable once, at the end.
+    // The steps show nothing: the GUI sees the variable once, at the end; an
+    // online write also shows its pending value while the device is asked.
     IDataStore& store = Store(access);
     std::unique_ptr<CDDVariable> variable = m_model.GetVariable(access, definition, CProcessingModel::EShow::Later);
     ApplyAvailabilityLimit(definition, value);
@@ -538,7 +539,9 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
         variable->putValue(value);
         variable->putAvailable(true);
         variable->putToBeWritten(true);
-        m_model.writeValueToStatus(access, definition, value, CProcessingModel::EShow::Later);
+        m_model.writeValueToStatus(access, definition, value,
+                                   access == i_ddmaTOnline ? CProcessingModel::EShow::Now
+                                                           : CProcessingModel::EShow::Later);
         if (access != i_ddmaTOnline) {
             RunRelationsAfterWrite(access, definition, ValueChanged(before, value));
         } else {

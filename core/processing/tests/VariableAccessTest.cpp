@@ -625,7 +625,8 @@ TEST_F(VariableAccessTest, ALocalVariableIsWrittenIntoTheStoreOnlyAndARefusedLoc
 
 // Every GUI sink (the SDK's observer manager among them) hears of a written
 // variable once, when the write is done, and sees it as the store holds it
-// then; the data-set marks an offline change sets are shown as before.
+// then; an online write to the device also shows its pending value first,
+// since the device's answer can take a while.
 TEST_F(VariableAccessTest, AWriteShowsItsVariableOnceAsTheStoreHoldsItWhenDone)
 {
     struct SShown {
@@ -646,25 +647,30 @@ TEST_F(VariableAccessTest, AWriteShowsItsVariableOnceAsTheStoreHoldsItWhenDone)
         std::int32_t id;
         CDDCommonVariant value;
         std::int32_t writeCommands;
+        std::size_t shows;
         std::int32_t shownValue;
         bool shownToBeWritten;
     } cases[] = {
-        {"offline change", i_ddmaTOffline, kValue, CDDCommonVariant(11), 1, 11, true},
-        {"offline, unchanged", i_ddmaTOffline, kValue, CDDCommonVariant(11), 1, 11, true},
-        {"online write", i_ddmaTOnline, kValue, CDDCommonVariant(12), 1, 12, true},
-        {"online, no write command", i_ddmaTOnline, kValue, CDDCommonVariant(13), 0, 13, false},
-        {"local variable", i_ddmaTOnline, kLocal, CDDCommonVariant(5), 1, 5, false},
-        {"illegal value", i_ddmaTOffline, kValue, CDDCommonVariant("not a number"), 1, 11, false},
+        {"offline change", i_ddmaTOffline, kValue, CDDCommonVariant(11), 1, 1, 11, true},
+        {"offline, unchanged", i_ddmaTOffline, kValue, CDDCommonVariant(11), 1, 1, 11, true},
+        {"online write", i_ddmaTOnline, kValue, CDDCommonVariant(12), 1, 2, 12, true},
+        {"online, no write command", i_ddmaTOnline, kValue, CDDCommonVariant(13), 0, 2, 13, false},
+        {"local variable", i_ddmaTOnline, kLocal, CDDCommonVariant(5), 1, 1, 5, false},
+        {"illegal value", i_ddmaTOffline, kValue, CDDCommonVariant("not a number"), 1, 1, 11, false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         m_model.writeCommands = test.writeCommands;
         shown.clear();
         m_model.WriteVariableValue(test.access, VariableDef(test.id), test.value);
-        ASSERT_EQ(shown.size(), 1u) << "one show of the written variable";
-        EXPECT_EQ(shown[0].id, test.id) << "the written variable";
-        EXPECT_EQ(shown[0].value, test.shownValue) << "its value when the write is done";
-        EXPECT_EQ(shown[0].toBeWritten, test.shownToBeWritten) << "its mark when the write is done";
+        ASSERT_EQ(shown.size(), test.shows) << "shows of the written variable";
+        if (test.shows == 2) {
+            EXPECT_EQ(shown.front().value, test.value.getLong()) << "the pending value first";
+            EXPECT_TRUE(shown.front().toBeWritten) << "marked to be written while pending";
+        }
+        EXPECT_EQ(shown.back().id, test.id) << "the written variable";
+        EXPECT_EQ(shown.back().value, test.shownValue) << "its value when the write is done";
+        EXPECT_EQ(shown.back().toBeWritten, test.shownToBeWritten) << "its mark when the write is done";
     }
 }
 

@@ -7,13 +7,19 @@
 //
 // BM_SaveDataSet writes the whole data set per iteration, into a stream
 // whose buffer is kept from one iteration to the next, as a file stream's
-// buffer is: the harness's own allocations (a growing string and its copy)
-// are not the save, and freeing and faulting them in again per iteration
-// would be timed as if they were.
+// buffer is, and is grown to the data set's size before the timing starts:
+// the harness's own allocations (a growing string and its copy) are not the
+// save, and freeing and faulting them in again per iteration would be timed
+// as if they were.
 // BM_LoadDataSet reads it into the stores of one device instance again and
-// again (every record is matched by name and applied);
+// again (every record is matched by name and applied), the first load done
+// before the timing starts;
 // BM_LoadDataSetFresh reads it into a new device instance per iteration,
 // as a host opens a saved project (the instance's start is not timed).
+// A load reads the saved bytes in place, through a memory stream as the
+// host's COM layer does, not from a copy.
+// The timed save and load are functions of their own (TimedSave,
+// TimedLoad), so that callgrind's --toggle-collect counts them alone.
 // A run whose loaded values differ from the saved ones ends with an error.
 // Counters: bytes_per_second, the data set's size in bytes and the time per
 // variable (us_per_variable).
@@ -26,6 +32,7 @@
 #include "bench/GeneratedDescription.h"
 #include "bench/GeneratedLibrary.h"
 #include "core/model/DDVariable.h"
+#include "core/values/DDIMemoryStream.h"
 #include "core/values/DDVariantOperators.h"
 #include "devices/demo/DemoObjectIds.h"
 
@@ -78,8 +85,13 @@ std::string Save(CCoreInstance& instance)
 
 void Load(CCoreInstance& instance, const std::string& saved)
 {
-    std::istringstream in(saved);
+    CDDIMemoryStream in(saved.data(), static_cast<std::int32_t>(saved.size()));
     instance.Model().DeSerializePersistentData(in);
+}
+
+[[gnu::noinline]] void TimedLoad(CCoreInstance& instance, const std::string& saved)
+{
+    Load(instance, saved);
 }
 
 bool HoldsTheSavedValues(CCoreInstance& instance, const SGeneratedDevice& device)
@@ -102,7 +114,7 @@ void CountBytes(benchmark::State& state, std::size_t bytes, std::int32_t variabl
 }
 
 // Saves into the kept string's buffer, emptied first.
-void SaveInto(CCoreInstance& instance, std::string& kept)
+[[gnu::noinline]] void TimedSave(CCoreInstance& instance, std::string& kept)
 {
     kept.clear();
     std::ostringstream out(std::move(kept));
@@ -113,9 +125,9 @@ void SaveInto(CCoreInstance& instance, std::string& kept)
 void BM_SaveDataSet(benchmark::State& state, const SGeneratedDevice& device)
 {
     CCoreInstance& instance = FilledInstance(device);
-    std::string saved;
+    std::string saved = Save(instance);
     for (auto _ : state) {
-        SaveInto(instance, saved);
+        TimedSave(instance, saved);
         benchmark::DoNotOptimize(saved.data());
     }
     CountBytes(state, saved.size(), device.variables);
@@ -125,8 +137,9 @@ void BM_LoadDataSet(benchmark::State& state, const SGeneratedDevice& device)
 {
     const std::string saved = Save(FilledInstance(device));
     CCoreInstance again(device.library);
+    Load(again, saved);
     for (auto _ : state)
-        Load(again, saved);
+        TimedLoad(again, saved);
     if (!HoldsTheSavedValues(again, device))
         state.SkipWithError("the loaded data set differs from the saved one");
     CountBytes(state, saved.size(), device.variables);
@@ -140,7 +153,7 @@ void BM_LoadDataSetFresh(benchmark::State& state, const SGeneratedDevice& device
         state.PauseTiming();
         auto fresh = std::make_unique<CCoreInstance>(device.library);
         state.ResumeTiming();
-        Load(*fresh, saved);
+        TimedLoad(*fresh, saved);
         state.PauseTiming();
         sameValues = sameValues && HoldsTheSavedValues(*fresh, device);
         fresh.reset();

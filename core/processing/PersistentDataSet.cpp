@@ -33,6 +33,9 @@ namespace {
 constexpr const char* kReadSource = "CDataStore::ReadPersistentData";
 constexpr const char* kTrailerName = "unknown";
 constexpr std::int32_t kTrailerId = -1;
+// The bytes a value's binary form holds after its pointer flag, but for a
+// String.
+constexpr std::size_t kStoredValueBytes = 8;
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -218,16 +221,11 @@ bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
     throw ESerializeException(kSerializeWrongSignature, kReadSource, description);
 }
 
-// The buffer of a part takes its records without growing while they stay
-// within the estimate per stored object (a record is some 60 bytes and the
-// object's name).
-constexpr std::size_t kRecordBytesEstimate = 128;
+// The rest of a stream read into one buffer; the buffer is allocated, not
+// filled, up front.
 constexpr std::size_t kSmallestBuffer = 4 * 1024;
 
-// The bytes of a part as its fields are written, or as a stream holds them.
-// Allocated, not filled, up front; a field is copied straight behind the one
-// before: a record is a dozen writes of a few bytes each.
-class CPartBuffer : public std::streambuf {
+class CPartBuffer {
 public:
     explicit CPartBuffer(std::size_t expectedBytes) { Reserve(expectedBytes); }
     std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
@@ -244,52 +242,6 @@ public:
         }
     }
 
-    void Append(const void* bytes, std::size_t count)
-    {
-        char* at = Room(count);
-        // The fields the stream writes are mostly of 1, 4 and 8 bytes:
-        // copied as such, not through a call.
-        switch (count) {
-        case 1:
-            *at = *static_cast<const char*>(bytes);
-            break;
-        case 4:
-            std::memcpy(at, bytes, 4);
-            break;
-        case 8:
-            std::memcpy(at, bytes, 8);
-            break;
-        default:
-            std::memcpy(at, bytes, count);
-        }
-        m_used += count;
-    }
-
-    // Room for at least count bytes behind the used ones; Commit takes the
-    // bytes written into it up to end.
-    char* Room(std::size_t count)
-    {
-        if (m_capacity - m_used < count)
-            Reserve(std::max(2 * m_capacity, m_used + count));
-        return m_bytes.get() + m_used;
-    }
-    void Commit(const char* end) { m_used = static_cast<std::size_t>(end - m_bytes.get()); }
-
-protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override
-    {
-        Append(bytes, static_cast<std::size_t>(count));
-        return count;
-    }
-    int_type overflow(int_type ch) override
-    {
-        if (traits_type::eq_int_type(ch, traits_type::eof()))
-            return traits_type::not_eof(ch);
-        const char byte = traits_type::to_char_type(ch);
-        xsputn(&byte, 1);
-        return ch;
-    }
-
 private:
     void Reserve(std::size_t capacity)
     {
@@ -303,6 +255,71 @@ private:
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_capacity = 0;
     std::size_t m_used = 0;
+};
+
+// The bytes of a part on their way to the caller's stream: fields are
+// written into a chunk of fixed size, which is handed to the stream
+// whenever the next write does not fit, and at the end (Finish). The chunk
+// stays in the cache while it is filled and copied, and a part of any size
+// needs no more memory than the chunk.
+class CPartWriter : public std::streambuf {
+public:
+    explicit CPartWriter(std::ostream& target) : m_target(target) { Allocate(kChunkBytes); }
+
+    // Room for at least count bytes; Commit takes the bytes written into it
+    // up to end. In the header of the class: a record asks for room once.
+    char* Room(std::size_t count)
+    {
+        if (static_cast<std::size_t>(epptr() - pptr()) < count)
+            MakeRoom(count);
+        return pptr();
+    }
+    void Commit(char* end) { setp(end, epptr()); }
+    // Hands the bytes written to the stream.
+    void Finish() { HandOver(); }
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        const auto size = static_cast<std::size_t>(count);
+        char* at = Room(size);
+        std::memcpy(at, bytes, size);
+        Commit(at + size);
+        return count;
+    }
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        const char byte = traits_type::to_char_type(ch);
+        xsputn(&byte, 1);
+        return ch;
+    }
+
+private:
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    [[gnu::noinline]] void MakeRoom(std::size_t count)
+    {
+        HandOver();
+        if (count > m_capacity)
+            Allocate(count);
+    }
+    void HandOver()
+    {
+        binio::WriteBytes(m_target, m_chunk.get(), static_cast<std::size_t>(pptr() - m_chunk.get()));
+        setp(m_chunk.get(), m_chunk.get() + m_capacity);
+    }
+    void Allocate(std::size_t capacity)
+    {
+        m_chunk = std::make_unique_for_overwrite<char[]>(capacity);
+        m_capacity = capacity;
+        setp(m_chunk.get(), m_chunk.get() + m_capacity);
+    }
+
+    std::ostream& m_target;
+    std::unique_ptr<char[]> m_chunk;
+    std::size_t m_capacity = 0;
 };
 
 bool WithoutParameters(const CDDDefinition& definition)
@@ -326,13 +343,12 @@ const CDDVariable* PlainClassVariable(const CDDObject& object)
 
 // Writes the record of a plain variable (a value that is no pointer, a
 // definition and an optional unit variable, both without named parameters)
-// as WriteObjectData writes it, all but the value straight into the part's
-// buffer: the room the fields after the value can take at most is reserved
-// once, and every field is a store of a few bytes at a known place.
+// as WriteObjectData writes it, straight into the part's buffer: the room
+// the record can take at most is reserved once, and every field is a store
+// of a few bytes at a known place.
 class CPlainRecordWriter {
 public:
-    // The stream writes into the buffer.
-    CPlainRecordWriter(CPartBuffer& buffer, std::ostream& stream) : m_buffer(buffer), m_stream(stream) {}
+    explicit CPlainRecordWriter(CPartWriter& buffer) : m_buffer(buffer) {}
 
     // The variable when its record is a plain one, else null; a kept value
     // stands for the variable's own.
@@ -346,11 +362,14 @@ public:
 
     void Variable(const CDDVariable& variable, const SVariableRunState& state, const CDataStore::SKeptFields* kept)
     {
-        m_buffer.Commit(Int32(m_buffer.Room(4), CDDVariable::ClassType));
-        (kept ? kept->value : *variable.getcValuePlain()).Serialize(m_stream);
+        const CDDCommonVariant& value = kept ? kept->value : *variable.getcValuePlain();
+        const std::string_view valueBytes = value.StoredBytes();
         const CDDDefinition& definition = *variable.getcDefinition();
         const CDDDefinition* unit = variable.getcUnitVariable();
-        char* at = m_buffer.Room(kFixedBytes + DefinitionBytes(definition) + (unit ? DefinitionBytes(*unit) : 0));
+        char* at = m_buffer.Room(kFixedBytes + kValueFixedBytes + valueBytes.size() + DefinitionBytes(definition)
+                                 + (unit ? DefinitionBytes(*unit) : 0));
+        at = Int32(at, CDDVariable::ClassType);
+        at = Value(at, value, valueBytes);
         at = Definition(at, definition);
         at = unit ? Definition(at, *unit) : Int32(at, ddmember::NullMarkerOf(CDDDefinition::ClassType));
         at = Flag(at, state.available);
@@ -361,9 +380,12 @@ public:
     }
 
 private:
-    // The fields after the value but the definitions: the unit variable's
-    // null marker, the flags, the error code and the last set time.
-    static constexpr std::size_t kFixedBytes = 4 + 2 + 4 + 4;
+    // The fields but the value and the definitions: the record's class
+    // signature, the unit variable's null marker, the flags, the error code
+    // and the last set time.
+    static constexpr std::size_t kFixedBytes = 4 + 4 + 2 + 4 + 4;
+    // The value's frame, kind, pointer flag and a text's length.
+    static constexpr std::size_t kValueFixedBytes = 8 + 4 + 1 + 4;
 
     // A definition's bytes at most: its frame, kind, ID, the name's length,
     // bytes and closing zero, and the frame and count of its named
@@ -402,6 +424,20 @@ private:
         std::memcpy(at, text.ptr(), bytes);
         return at + bytes;
     }
+    // A value that is no pointer as its Serialize writes it.
+    static char* Value(char* at, const CDDCommonVariant& value, std::string_view bytes)
+    {
+        at = Frame(at, CDDCommonVariant::ClassType, value.getClassVersion());
+        at = Int32(at, value.getVariantType());
+        at = Flag(at, false);
+        if (value.getVariantType() != vtString) {
+            std::memcpy(at, bytes.data(), kStoredValueBytes);
+            return at + kStoredValueBytes;
+        }
+        at = Int32(at, static_cast<std::int32_t>(bytes.size()));
+        std::memcpy(at, bytes.data(), bytes.size());
+        return at + bytes.size();
+    }
     static char* Definition(char* at, const CDDDefinition& definition)
     {
         at = Frame(at, CDDDefinition::ClassType, definition.getClassVersion());
@@ -413,8 +449,7 @@ private:
         return Int32(at, ddmember::NullMarkerOf(CDDNamedVariantList::ClassType));
     }
 
-    CPartBuffer& m_buffer;
-    std::ostream& m_stream;
+    CPartWriter& m_buffer;
 };
 
 // The size the rest of the stream has at least: what its buffer holds.
@@ -493,13 +528,12 @@ private:
     }
     bool Value(enumVariantType& kind, std::string_view& bytes)
     {
-        constexpr std::size_t kValueBytes = 8;
         std::int32_t type = 0;
         bool pointer = false;
         if (!FrameOf(CDDCommonVariant::ClassType) || !Int32(type) || !Flag(pointer) || pointer)
             return false;
         kind = static_cast<enumVariantType>(type);
-        std::int32_t length = kValueBytes;
+        std::int32_t length = kStoredValueBytes;
         if (type == vtString && (!Int32(length) || length < 0))
             return false;
         const char* at = m_at;
@@ -566,9 +600,9 @@ void WriteShownRecord(const CDDObjectVariable& variable, const SVariableRunState
 
 // The records of the offline part: plain variable records go straight into
 // the buffer, the others through the stream over it.
-void WriteRecords(const CDataStore& store, std::ostream& stream, CPartBuffer& buffer)
+void WriteRecords(const CDataStore& store, std::ostream& stream, CPartWriter& buffer)
 {
-    CPlainRecordWriter plainRecords(buffer, stream);
+    CPlainRecordWriter plainRecords(buffer);
     store.VisitVariableStates([&](const CDDObjectVariable& variable, const SVariableRunState& state,
                                   const CDataStore::SKeptFields* kept) {
         if (const CDDVariable* plain = CPlainRecordWriter::PlainVariable(variable, kept))
@@ -643,20 +677,20 @@ bool CPersistentDataSet::IsOnline() const
     return m_store.getAccess() == i_ddmaTOnline;
 }
 
-// The part is written into one buffer and handed to the stream at once.
+// The offline part's records are written into the chunks of a part writer.
 void CPersistentDataSet::Write(std::ostream& stream)
 {
-    const std::size_t objects = static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0));
-    CPartBuffer buffer(std::max(objects * kRecordBytesEstimate, kSmallestBuffer));
+    if (IsOnline()) {
+        binio::WriteInt32(stream, m_store.getPersistenceVersion());
+        binio::WriteInt32(stream, m_store.GetDynamicAvailability());
+        binio::WriteInt32(stream, m_store.GetStaticAvailability());
+        return;
+    }
+    CPartWriter buffer(stream);
     std::ostream part(&buffer);
     binio::WriteInt32(part, m_store.getPersistenceVersion());
-    if (IsOnline()) {
-        binio::WriteInt32(part, m_store.GetDynamicAvailability());
-        binio::WriteInt32(part, m_store.GetStaticAvailability());
-    } else {
-        WriteRecords(m_store, part, buffer);
-    }
-    binio::WriteBytes(stream, buffer.Bytes().data(), buffer.Bytes().size());
+    WriteRecords(m_store, part, buffer);
+    buffer.Finish();
 }
 
 void CPersistentDataSet::Read(std::istream& stream)

@@ -123,6 +123,16 @@ public:
 
     enumVariantType getVariantType() const { return m_type; }
     bool IsPointer() const { return m_isPointer; }
+    // For a value that is no pointer: the bytes its binary form holds after
+    // the pointer flag, as FromStoredBytes takes them: a String's text
+    // (without its length), else the eight value bytes. In the header: a
+    // data set's writer asks it for every stored value.
+    std::string_view StoredBytes() const
+    {
+        if (m_type == vtString)
+            return m_text.get();
+        return {reinterpret_cast<const char*>(m_value), kValueBytes};
+    }
     // The held address of a pointer value; null for every other value.
     const void* getPointer() { return m_address; }
     const void* getcPointer() const { return m_address; }

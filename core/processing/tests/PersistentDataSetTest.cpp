@@ -259,6 +259,50 @@ TEST_F(PersistentDataSetTest, EveryVariableRecordIsWhatTheVariableWrites)
     }
 }
 
+// A part far larger than the buffer its writer fills and hands over piece
+// by piece: records written field by field and records written through the
+// stream alternate across the pieces' ends, and one text is larger than a
+// piece; the part is every record's bytes, in ID order, and reads back.
+TEST_F(PersistentDataSetTest, LargePartIsEveryRecordInOrderAcrossTheWritersPieces)
+{
+    constexpr std::int32_t kVariables = 3000;
+    constexpr std::int32_t kLargeText = 1500;
+    CDataStore store(i_ddmaTOffline);
+    std::string expected("\x02\x00\x00\x00", 4);
+    for (std::int32_t id = 1; id <= kVariables; ++id) {
+        const std::string name = "variable" + std::to_string(id);
+        if (id % 7 == 0) {
+            const CDDArray array = MakeArray(id, name.c_str(), {id, id + 1});
+            store.AddObject(array);
+            expected += Bytes([&array](std::ostream& out) { array.WriteObjectData(out); });
+            continue;
+        }
+        const std::string text = id == kLargeText ? std::string(100000, 'x') : std::string(id % 23, 't');
+        const CDDVariable variable = MakeVariable(id, name.c_str(), ddvTASCII, CDDCommonVariant(text.c_str()));
+        store.AddObject(variable);
+        expected += Bytes([&variable](std::ostream& out) { variable.WriteObjectData(out); });
+    }
+    expected += TrailerBytes();
+    std::stringstream stream;
+    store.WritePersistentData(stream);
+    ASSERT_GT(expected.size(), 200000u) << "the part spans several pieces";
+    EXPECT_EQ(stream.str().size(), expected.size()) << "the part's size";
+    EXPECT_TRUE(stream.str() == expected) << "the part's bytes";
+
+    CDataStore loaded(i_ddmaTOffline);
+    for (std::int32_t id = 1; id <= kVariables; ++id) {
+        const std::string name = "variable" + std::to_string(id);
+        if (id % 7 == 0)
+            loaded.AddObject(MakeArray(id, name.c_str(), {}));
+        else
+            loaded.AddObject(MakeVariable(id, name.c_str(), ddvTASCII, CDDCommonVariant("")));
+    }
+    loaded.ReadPersistentData(stream);
+    std::stringstream again;
+    loaded.WritePersistentData(again);
+    EXPECT_TRUE(again.str() == expected) << "the part read back and written again";
+}
+
 TEST_F(PersistentDataSetTest, RoundTripRestoresValuesFlagsErrorsAndUnitTexts)
 {
     ChangeSaved();

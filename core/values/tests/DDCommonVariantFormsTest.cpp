@@ -320,6 +320,34 @@ TEST_F(DDCommonVariantForms, ValueFromStoredBytesIsTheValueReadFromAStream)
     }
 }
 
+// The stored bytes are what the binary form holds after the pointer flag
+// (and a String's length), and make the value again.
+TEST_F(DDCommonVariantForms, StoredBytesAreTheBinaryFormsValueBytes)
+{
+    constexpr std::size_t kFieldsBeforeTheBytes = 8 + 4 + 1;
+    const struct {
+        const char* name;
+        CDDCommonVariant value;
+    } cases[] = {
+        {"Null", CDDCommonVariant()},
+        {"Integer", CDDCommonVariant(-5)},
+        {"Float", CDDCommonVariant(1.5f)},
+        {"Double", CDDCommonVariant(-2.25)},
+        {"Boolean", CDDCommonVariant(true)},
+        {"DateTime", CDDCommonVariant::FromDateTime(86400)},
+        {"String", CDDCommonVariant("m3/h")},
+        {"empty String", CDDCommonVariant("")},
+    };
+    for (const auto& c : cases) {
+        const std::string serialized = Serialized(c.value);
+        const std::size_t length = c.value.getVariantType() == vtString ? 4 : 0;
+        EXPECT_EQ(c.value.StoredBytes(), serialized.substr(kFieldsBeforeTheBytes + length)) << c.name;
+        EXPECT_EQ(Serialized(CDDCommonVariant::FromStoredBytes(c.value.getVariantType(), c.value.StoredBytes())),
+                  serialized)
+            << c.name;
+    }
+}
+
 TEST_F(DDCommonVariantForms, ReadExpectedChecksTheSignature)
 {
     std::string bytes = Serialized(CDDCommonVariant(1));

@@ -78,11 +78,22 @@ struct SRecordExtras {
     std::optional<CDDValueList> elements;
 };
 
+// A plain record's value, left in the part's bytes until it is applied: the
+// value is made once, where it is stored.
+struct SStoredValue {
+    enumVariantType kind = vtNull;
+    std::string_view bytes;
+
+    CDDCommonVariant Make() const { return CDDCommonVariant::FromStoredBytes(kind, bytes); }
+};
+
 // What a record hands over, taken from the record before anything changes.
 // A data set holds a state per stored variable until it is applied: the
 // rare parts are kept apart, so that the states of plain records stay small.
+// A plain record's value is in storedValue, another record's in value.
 struct SRecordState {
     std::optional<CDDCommonVariant> value;
+    std::optional<SStoredValue> storedValue;
     std::unique_ptr<SRecordExtras> extras;
     std::int32_t errorCode = 0;
     std::uint32_t lastSetTime = 0;
@@ -92,7 +103,7 @@ struct SRecordState {
 
 // The fields of a plain variable record (a value that is no pointer, a
 // definition and an optional unit variable, both without named parameters), read
-// in place: the value is left in its bytes until the record is matched.
+// in place: the value is left in its bytes until the record is applied.
 struct SPlainRecord {
     enumVariantType valueKind = vtNull;
     std::string_view valueBytes;
@@ -129,6 +140,7 @@ namespace {
 using persistentdataset::SPlainRecord;
 using persistentdataset::SRecordExtras;
 using persistentdataset::SRecordState;
+using persistentdataset::SStoredValue;
 using persistentdataset::SStoredTarget;
 
 // A stream over bytes the reader holds whose read position the reader sets:
@@ -181,6 +193,8 @@ void TakeState(const SStoredTarget& stored, SRecordState& state)
     } else if (CDDVariable* plain = stored.plain; plain && state.value) {
         // The last set time is the record's, set below.
         *plain->getValuePlain() = std::move(*state.value);
+    } else if (plain && state.storedValue) {
+        *plain->getValuePlain() = state.storedValue->Make();
     }
     variable.putAvailablePlain(state.available);
     variable.putLastSetTime(state.lastSetTime);
@@ -189,9 +203,8 @@ void TakeState(const SStoredTarget& stored, SRecordState& state)
 // Numbers for the numeric kinds, texts for the text kinds; an empty value
 // (a variable never filled when it was saved) fits every kind, and the other
 // kinds take what they are given.
-bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
+bool ValueFitsKind(enumVariantType type, enumDDVariableType kind)
 {
-    const enumVariantType type = value.getVariantType();
     if (type == vtNull)
         return true;
     if (IsTextKind(kind))
@@ -203,10 +216,21 @@ bool ValueFitsKind(const CDDCommonVariant& value, enumDDVariableType kind)
 
 // Whether a record's value fits the plain variable it is applied to; the
 // other stored objects take any.
+// The kind of the value a record hands over, if any.
+std::optional<enumVariantType> ValueKind(const SRecordState& state)
+{
+    if (state.storedValue)
+        return state.storedValue->kind;
+    if (state.value)
+        return state.value->getVariantType();
+    return std::nullopt;
+}
+
 bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
 {
-    const CDDType* type = variable && state.value ? variable->getcTypeInfo() : nullptr;
-    return !type || ValueFitsKind(*state.value, type->getKind());
+    const std::optional<enumVariantType> kind = ValueKind(state);
+    const CDDType* type = variable && kind ? variable->getcTypeInfo() : nullptr;
+    return !type || ValueFitsKind(*kind, type->getKind());
 }
 
 // A record whose value does not fit its variable: the whole part is refused
@@ -215,7 +239,7 @@ bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
 {
     const CDDType* type = AsVariable(&stored)->getcTypeInfo();
     CStrPP description("The offline data set holds a value of variant type ");
-    description << static_cast<int>(state.value->getVariantType()) << " for the variable \""
+    description << static_cast<int>(*ValueKind(state)) << " for the variable \""
                 << stored.getcDefinition()->getName() << "\" of type " << static_cast<int>(type->getKind())
                 << "; nothing of the data set was applied";
     throw ESerializeException(kSerializeWrongSignature, kReadSource, description);
@@ -816,7 +840,7 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
 }
 
-// The value stays in its bytes until the record is matched.
+// The value stays in the part's bytes until the record is applied.
 void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore::SFoundEntry& found)
 {
     const CDDObject* stored = found.entry ? found.entry->getcPtr() : nullptr;
@@ -826,15 +850,14 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore
     if (!variable || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef)
         || definition->getKind() != record.kind)
         return;
-    CDDCommonVariant value = CDDCommonVariant::FromStoredBytes(record.valueKind, record.valueBytes);
     SMatchedRecord& matched = m_matched.emplace_back();
     matched.found = found;
-    matched.mayKeepFields = found.entry->IsShared() && value.getVariantType() != vtNull
+    matched.mayKeepFields = found.entry->IsShared() && record.valueKind != vtNull
                          && definition->getKind() == ddoKVariableDef && typeid(*stored) == typeid(CDDVariable);
     SRecordState& state = matched.state;
     state.toBeWritten = record.toBeWritten;
     state.errorCode = record.errorCode;
-    state.value.emplace(std::move(value));
+    state.storedValue.emplace(SStoredValue{record.valueKind, record.valueBytes});
     state.available = record.available;
     state.lastSetTime = record.lastSetTime;
     // The value's fit with the type is checked once the part is read.
@@ -896,12 +919,9 @@ bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
 {
     if (!matched.mayKeepFields)
         return false;
-    SRecordState& state = matched.state;
-    CDataStore::SKeptFields fields{std::move(*state.value), state.errorCode};
-    if (m_store.KeepFields(matched.found, std::move(fields), {state.available, state.toBeWritten, state.lastSetTime}))
-        return true;
-    state.value = std::move(fields.value);
-    return false;
+    const SRecordState& state = matched.state;
+    return m_store.KeepFields(matched.found, {state.storedValue->Make(), state.errorCode},
+                              {state.available, state.toBeWritten, state.lastSetTime});
 }
 
 // The variables with a unit variable are found in place: copying every

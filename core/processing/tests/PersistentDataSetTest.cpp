@@ -587,6 +587,48 @@ TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeBeforeADamagedRecordIsWhatIsRep
     EXPECT_TRUE(loaded.m_offline.GetModified()) << "the store is left as it was";
 }
 
+// A plain record's value stays in the part's bytes until it is applied: the
+// value the variable gets, kept beside a shared variable or stored in one
+// the store already owns, is the record's, and outlives the bytes.
+TEST_F(PersistentDataSetTest, ValueLeftInTheRecordsBytesIsAppliedAsTheRecordHoldsIt)
+{
+    struct SCase {
+        const char* label;
+        CDDVariable record;
+    };
+    const SCase cases[] = {
+        {"integer", MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(-12))},
+        {"float", MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant(2.75f))},
+        {"double for a float", MakeVariable(kFlow, "flow", ddvTFloat, CDDCommonVariant(-0.5))},
+        {"text", MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("l/min"))},
+        {"empty text", MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant(""))},
+        {"empty value", MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant())},
+    };
+    for (const SCase& item : cases) {
+        for (const bool owned : {false, true}) {
+            const std::string label = std::string(item.label) + (owned ? ", owned variable" : ", shared variable");
+            const std::int32_t id = item.record.getcDefinition()->getID();
+            CFilledPair loaded;
+            if (owned) {
+                CDDVariable before = loaded.Variable(i_ddmaTOffline, id);
+                before.putErrorCode(3);
+                loaded.Write(i_ddmaTOffline, before);
+            }
+            std::stringstream stream;
+            binio::WriteInt32(stream, 2);
+            item.record.WriteObjectData(stream);
+            stream << TrailerBytes();
+            // The reader's copy of the part's bytes is gone once it returns.
+            EXPECT_NO_THROW(loaded.m_offline.ReadPersistentData(stream)) << label;
+            const CDDVariable applied = loaded.Variable(i_ddmaTOffline, id);
+            EXPECT_EQ(applied.getcValuePlain()->getVariantType(), item.record.getcValuePlain()->getVariantType())
+                << label;
+            EXPECT_EQ(*applied.getcValuePlain(), *item.record.getcValuePlain()) << label;
+            EXPECT_EQ(applied.getErrorCode(), 0) << label;
+        }
+    }
+}
+
 TEST_F(PersistentDataSetTest, EmptyAndFittingValuesOfEveryKindAreTaken)
 {
     struct SCase {

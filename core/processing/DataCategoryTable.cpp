@@ -73,6 +73,21 @@ void CDataCategoryTable::Build(std::int32_t definitionCount, const CDDDefinition
     m_count = static_cast<std::int32_t>(m_ownMasks.size());
 }
 
+std::vector<std::int32_t> CDataCategoryTable::IdsWith(std::int16_t category) const
+{
+    std::vector<std::int32_t> ids;
+    const auto holds = [category](std::int16_t mask) { return (mask & category) == category; };
+    for (std::size_t slot = kReservedMasks.size() - 1; slot > 0; --slot) {
+        if (holds(kReservedMasks[slot]))
+            ids.push_back(-static_cast<std::int32_t>(slot));
+    }
+    for (std::int32_t id = 0; id < m_count; ++id) {
+        if (holds(m_masks[id]))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 bool CDataCategoryTable::IsGSDHostVariable(const CDDDefinition& definition)
 {
     const CStrPP name = definition.getName();

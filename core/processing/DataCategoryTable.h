@@ -49,6 +49,12 @@ public:
         return (Mask(definition) & category) == category;
     }
 
+    // The IDs whose masks hold every bit of a category of one bit or more,
+    // in ascending order: the reserved ones and, once the table is prepared,
+    // the description's. Check answers true only for a variable of one of
+    // them; the IDs are found without reaching any definition.
+    std::vector<std::int32_t> IdsWith(std::int16_t category) const;
+
     // The names of the host variables that the GSD import owns.
     static bool IsGSDHostVariable(const CDDDefinition& definition);
 

@@ -669,12 +669,14 @@ void CProcessingModel::DeSerializePersistentData(std::istream& stream)
     offline.ReadPersistentData(stream);
 
     // Only the variables of the category are copied, and all are found
-    // before the first is written.
+    // before the first is written. The category table names their IDs: the
+    // few are found by ID rather than by a look at every stored object.
     std::vector<CDDDefinition> singleStorage;
-    offline.VisitDefinitions(ddoKVariableDef, [&](const CDDDefinition& definition) {
-        if (CheckDataCategory(definition, i_osQRSingleStorage))
-            singleStorage.push_back(definition);
-    });
+    for (const std::int32_t id : m_description->getCategories().IdsWith(i_osQRSingleStorage)) {
+        const std::unique_ptr<CDDDefinition> definition = offline.GetDefinitionById(id);
+        if (definition && definition->getKind() == ddoKVariableDef)
+            singleStorage.push_back(*definition);
+    }
     for (const CDDDefinition& definition : singleStorage) {
         const std::unique_ptr<CDDObject> variable = offline.ReadObject(definition);
         if (!variable)

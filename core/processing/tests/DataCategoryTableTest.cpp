@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -116,4 +117,25 @@ TEST(DataCategoryTable, ANullLibraryArrayLeavesTheDescriptionUnprepared)
     table.UseLibraryMasks(nullptr, 5);
     EXPECT_FALSE(table.Check(Variable(1), 0));
     EXPECT_TRUE(table.Check(Variable(-5), i_osQRSingleStorage));
+}
+
+// The IDs of a category are those whose variables Check answers true for,
+// reserved or of the description, before and after the table is prepared.
+TEST(DataCategoryTable, IdsOfACategoryAreTheVariablesCheckAnswersTrueFor)
+{
+    static const std::int16_t masks[] = {0, i_osQRSingleStorage, 3, 2, 6, i_osQRSingleStorage};
+    CDataCategoryTable table;
+    for (const bool prepared : {false, true}) {
+        if (prepared)
+            table.UseLibraryMasks(masks, 6);
+        for (const std::int16_t category : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}, std::int16_t{4}}) {
+            const std::vector<std::int32_t> ids = table.IdsWith(category);
+            EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "category " << category;
+            for (std::int32_t id = -45; id < 10; ++id) {
+                const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
+                EXPECT_EQ(listed, table.Check(Variable(id), category))
+                    << "ID " << id << " category " << category << " prepared " << prepared;
+            }
+        }
+    }
 }

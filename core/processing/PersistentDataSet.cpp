@@ -730,7 +730,16 @@ void CPersistentDataSet::Read(std::istream& stream)
         return;
     }
     // The offline part runs to the stream's end: its records are parsed
-    // from one buffer.
+    // from one buffer, the memory stream's own bytes when the stream reads
+    // memory, as a host hands the data set over.
+    if (auto* memory = dynamic_cast<CDDMemoryStreamBuf*>(stream.rdbuf())) {
+        const std::string_view rest = memory->Unread();
+        memory->Consume(rest.size());
+        // Read to its end, as a stream read is.
+        stream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        ReadOfflinePart(rest, version);
+        return;
+    }
     CPartBuffer rest(std::max(RestHint(stream) + 1, kSmallestBuffer));
     rest.AppendRest(stream);
     if (rest.Bytes().size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))

@@ -79,6 +79,18 @@ CDDMemoryStreamBuf::int_type CDDMemoryStreamBuf::overflow(int_type ch)
     return ch;
 }
 
+std::string_view CDDMemoryStreamBuf::Unread()
+{
+    if (pptr() > egptr())
+        setg(eback(), gptr(), pptr());
+    return {gptr(), static_cast<std::size_t>(egptr() - gptr())};
+}
+
+void CDDMemoryStreamBuf::Consume(std::size_t count)
+{
+    gbump(static_cast<int>(std::min(count, static_cast<std::size_t>(egptr() - gptr()))));
+}
+
 CDDMemoryStreamBuf::int_type CDDMemoryStreamBuf::underflow()
 {
     if (gptr() < egptr())

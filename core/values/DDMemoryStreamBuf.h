@@ -2,8 +2,10 @@
 // The stream buffer behind the memory streams: a growing buffer for writing,
 // or bytes the caller already holds for reading. Growth adds the increment
 // beyond the bytes written and then doubles the increment's low 22 bits.
+#include <cstddef>
 #include <cstdint>
 #include <streambuf>
+#include <string_view>
 
 class CDDMemoryStreamBuf : public std::streambuf {
 public:
@@ -21,6 +23,11 @@ public:
     // Number of bytes written.
     virtual std::int32_t pcount() const;
     char* str() const { return m_begin; }
+    // The bytes not read yet, written ones included, where they lie: valid
+    // until the buffer is written to or destroyed. Consume takes count of
+    // them (at most all) as read.
+    std::string_view Unread();
+    void Consume(std::size_t count);
     std::int32_t increment() const { return m_increment; }
     std::int32_t allocated() const { return static_cast<std::int32_t>(m_end - m_begin); }
 

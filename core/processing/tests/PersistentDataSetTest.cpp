@@ -6,6 +6,7 @@
 #include "core/model/DDObjectPtr.h"
 #include "core/processing/PersistentDataSet.h"
 #include "core/values/BinaryIO.h"
+#include "core/values/DDIMemoryStream.h"
 #include "core/values/SerializeException.h"
 #include "platform/base/Clock.h"
 #include "testsupport/StoreTestSupport.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -336,6 +338,47 @@ TEST_F(PersistentDataSetTest, RoundTripRestoresValuesFlagsErrorsAndUnitTexts)
     ASSERT_EQ(table.getNumberOfElements(), 5) << "the record's five elements replace the stored three";
     EXPECT_EQ(table.getcItem(4)->getLong(), 5);
     EXPECT_EQ(table.getVariableUnit(), CStrPP(""));
+}
+
+// A memory stream's bytes are parsed where they lie: what is loaded, the
+// error a damaged part gives and the stream's end are those of any stream.
+TEST_F(PersistentDataSetTest, MemoryStreamLoadsAsAnyStream)
+{
+    ChangeSaved();
+    const std::string whole = Saved();
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{40}}) {
+        const std::string bytes = whole.substr(0, whole.size() - cut);
+        const std::string label = cut ? "a part cut short" : "the whole part";
+        CFilledPair fromStream;
+        CFilledPair fromMemory;
+        std::string streamError;
+        std::string memoryError;
+        std::stringstream stream(bytes);
+        CDDIMemoryStream memory(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        for (auto [stores, in, error] : {std::tuple{&fromStream, static_cast<std::istream*>(&stream), &streamError},
+                                         std::tuple{&fromMemory, static_cast<std::istream*>(&memory), &memoryError}}) {
+            try {
+                stores->m_online.ReadPersistentData(*in);
+                stores->m_offline.ReadPersistentData(*in);
+            } catch (const ESerializeException& failure) {
+                *error = failure.getErrorDescription().ptr();
+            }
+        }
+        EXPECT_EQ(memoryError, streamError) << label;
+        EXPECT_EQ(memoryError.empty(), cut == 0) << label;
+        EXPECT_EQ(memory.rdstate(), stream.rdstate()) << label << ": read to the end";
+        EXPECT_EQ(memory.get(), std::char_traits<char>::eof()) << label;
+        for (std::int32_t id : {kUnit, kPressure, kUnknown, kTextUnit, kFlow, kPlain}) {
+            const CDDVariable expected = fromStream.Variable(i_ddmaTOffline, id);
+            const CDDVariable loaded = fromMemory.Variable(i_ddmaTOffline, id);
+            EXPECT_EQ(*loaded.getcValuePlain(), *expected.getcValuePlain()) << label << ", ID " << id;
+            EXPECT_EQ(loaded.getVariableUnit(), expected.getVariableUnit()) << label << ", ID " << id;
+            EXPECT_EQ(loaded.getErrorCode(), expected.getErrorCode()) << label << ", ID " << id;
+        }
+        EXPECT_EQ(fromMemory.Array(i_ddmaTOffline, kTable).getNumberOfElements(),
+                  fromStream.Array(i_ddmaTOffline, kTable).getNumberOfElements())
+            << label;
+    }
 }
 
 TEST_F(PersistentDataSetTest, ReservedAndGsdNamesAreFiltered)

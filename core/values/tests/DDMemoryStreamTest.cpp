@@ -82,3 +82,27 @@ TEST(DDMemoryStream, StreamOverAnotherBufferReadsItsBytes)
     in >> text;
     EXPECT_EQ(text.substr(0, 3), "abc");
 }
+
+// The unread bytes are handed out where they lie, bytes written since the
+// reading started included; consuming them moves the read position, never
+// beyond the end.
+TEST(DDMemoryStream, UnreadBytesAreTheRestInPlaceAndConsumingReadsThem)
+{
+    const char bytes[] = "abcdef";
+    CDDIMemoryStream input(bytes, 6);
+    EXPECT_EQ(input.get(), 'a');
+    const std::string_view rest = input.rdbuf()->Unread();
+    EXPECT_EQ(rest, "bcdef") << "the rest of the caller's bytes";
+    EXPECT_EQ(rest.data(), bytes + 1) << "in place";
+    input.rdbuf()->Consume(2);
+    EXPECT_EQ(input.get(), 'd') << "reading goes on behind the consumed bytes";
+    input.rdbuf()->Consume(100);
+    EXPECT_TRUE(input.rdbuf()->Unread().empty()) << "consumed to the end, not beyond";
+    EXPECT_EQ(input.get(), std::char_traits<char>::eof());
+
+    CDDMemoryStream both(16, 16);
+    both << "xy";
+    EXPECT_EQ(both.get(), 'x');
+    both << "z";
+    EXPECT_EQ(both.rdbuf()->Unread(), "yz") << "bytes written after the reading started";
+}

@@ -1,12 +1,11 @@
 #pragma once
-// CDataSetSnapshot: the persistent data of a device's processing model (the
-// online and the offline data set) as they were when the snapshot was made,
-// for the fuzz targets that keep one device for the whole run. Restore
-// puts them back after an input and checks that the model then saves
-// exactly what it saved after the first restore (reading puts the entries
-// into an order of its own), so that nothing one input wrote reaches the
-// next.
-#include "core/processing/ProcessingModelInterface.h"
+// CDataSetSnapshot: the persistent data of a device's two data stores as
+// they were when the snapshot was made, for the fuzz targets that keep one
+// device for the whole run. Restore reads them back after an input and
+// checks that the stores then save exactly what they saved after the first
+// restore (reading puts the entries into an order of its own), so that
+// nothing one input wrote reaches the next.
+#include "core/processing/DataStoreInterface.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -14,7 +13,7 @@
 
 class CDataSetSnapshot {
 public:
-    explicit CDataSetSnapshot(IProcessingModel& model) : m_model(model), m_fresh(Saved())
+    CDataSetSnapshot(IDataStore& online, IDataStore& offline) : m_online(online), m_offline(offline), m_fresh(Saved())
     {
         Read();
         m_restored = Saved();
@@ -31,17 +30,20 @@ private:
     void Read()
     {
         std::istringstream fresh(m_fresh);
-        m_model.DeSerializePersistentData(fresh);
+        m_online.ReadPersistentData(fresh);
+        m_offline.ReadPersistentData(fresh);
     }
 
     std::string Saved() const
     {
         std::ostringstream saved;
-        m_model.SerializePersistentData(saved);
+        m_online.WritePersistentData(saved);
+        m_offline.WritePersistentData(saved);
         return saved.str();
     }
 
-    IProcessingModel& m_model;
+    IDataStore& m_online;
+    IDataStore& m_offline;
     std::string m_fresh;
     std::string m_restored;
 };

@@ -43,10 +43,8 @@ CDemoParameterDtm::CDemoParameterDtm() : m_folder(NewDemoParameterFolder())
     LONG_PTR core = 0;
     if (m_context->GetContextPtr(&core) != S_OK || !core)
         std::abort();
-    IProcessingModel* model = LiveLibraryContext(core)->getProcessingModel();
-    if (!model)
-        std::abort();
-    m_dataSets.emplace(*model);
+    ILibraryContext& library = *LiveLibraryContext(core);
+    m_dataSets.emplace(*library.getDataStore(i_ddmaTOnline), *library.getDataStore(i_ddmaTOffline));
 }
 
 CDemoParameterDtm::~CDemoParameterDtm()

@@ -96,7 +96,7 @@ public:
         m_tag = m_session.Online().GetDefinition("TAG_DESC");
         if (!m_tag || !m_host->callBack)
             std::abort();
-        m_dataSets.emplace(m_session.Model());
+        m_dataSets.emplace(m_session.Online(), m_session.Offline());
     }
     ~CFuzzDpv1Device()
     {

@@ -1,6 +1,7 @@
 #include "fuzz/DemoParameterDtm.h"
 
 #include "core/processing/DeviceLibraryFolders.h"
+#include "core/processing/LibraryContextInterface.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
@@ -39,6 +40,11 @@ CDemoParameterDtm::CDemoParameterDtm() : m_folder(NewDemoParameterFolder())
     m_context = plat::CreateComObject<CContext>();
     if (m_context->Init(plat::CBstr(u"demo").Get()) != S_OK || m_context->InitProcessingModel() != S_OK)
         std::abort();
+    LONG_PTR core = 0;
+    if (m_context->GetContextPtr(&core) != S_OK || !core)
+        std::abort();
+    ILibraryContext& library = *LiveLibraryContext(core);
+    m_dataSets.emplace(*library.getDataStore(i_ddmaTOnline), *library.getDataStore(i_ddmaTOffline));
 }
 
 CDemoParameterDtm::~CDemoParameterDtm()
@@ -48,6 +54,12 @@ CDemoParameterDtm::~CDemoParameterDtm()
     plat::CMessageBoxService::Install(nullptr);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
+}
+
+void CDemoParameterDtm::Reset()
+{
+    m_dataSets->Restore();
+    m_boxes.Clear();
 }
 
 std::u16string CDemoParameterDtm::ReportFolder() const

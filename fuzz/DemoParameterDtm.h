@@ -4,16 +4,19 @@
 // seed writer. The business object answers the configured state, a user
 // above observer, and grants the frame's data-set lock every time, counting
 // takes and releases. Around it, for the program's whole run: stub schemas
-// and a report folder of its own, a fixed clock (so a parser report always
-// has the same name), an in-memory registry that turns the exported
+// and a report folder of its own (parser reports are taken before they are
+// written), a fixed clock, an in-memory registry that turns the exported
 // variables on, and recorded message boxes.
 #include "core/com/Context.h"
+#include "fuzz/DataSetSnapshot.h"
+#include "fuzz/FuzzParseReports.h"
 #include "host/documents/DocumentsBusinessObject.h"
 #include "platform/base/Clock.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/RecordingMessageBox.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class CDemoParameterDtm final : public IDocumentsBusinessObject {
@@ -27,7 +30,9 @@ public:
     std::u16string ReportFolder() const;
     // True when every lock taken was given back and never taken twice.
     bool LockGivenBack() const { return !m_lockHeld && m_takes == m_releases; }
-    void ClearMessageBoxes() { m_boxes.Clear(); }
+    // Puts the data sets back as they were after the device library was
+    // loaded, and forgets the message boxes shown.
+    void Reset();
 
     plat::CComPtr<IDDContext> GetContext() override;
     plat::CComPtr<IDDInformation> CreateContext() override;
@@ -51,7 +56,9 @@ private:
     plat::CScopedRegistry m_registryScope {m_registry};
     plat::CRecordingMessageBox m_boxes;
     std::filesystem::path m_folder;
+    CFuzzParseReports m_reports {m_folder};
     plat::CComPtr<CContext> m_context;
+    std::optional<CDataSetSnapshot> m_dataSets;
     bool m_lockHeld = false;
     long m_takes = 0;
     long m_releases = 0;

@@ -17,7 +17,9 @@
 #include "core/model/DDCommand.h"
 #include "core/model/DDIndex.h"
 #include "fuzz/DeviceDirectoryInput.h"
+#include "fuzz/FuzzParseReports.h"
 #include "host/comm/PBDeviceManagement.h"
+#include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
 #include "platform/base/CodePage.h"
 #include "testsupport/BlockStructureContext.h"
@@ -77,7 +79,9 @@ public:
     PBDeviceManagement* directory = nullptr;
 };
 
-// The schema folder the read responses name, for the whole run.
+// The schema folder the read responses name, and parser reports taken
+// before they are written (beside the host library, where the host puts
+// them), for the whole run.
 class CFuzzDirectorySchemas {
 public:
     CFuzzDirectorySchemas()
@@ -98,6 +102,7 @@ public:
 
 private:
     fs::path m_folder;
+    CFuzzParseReports m_reports {plat::Utf16ToUtf8(CHostModule::Folder())};
 };
 
 // Maps a block address through the directory; the result is not checked,

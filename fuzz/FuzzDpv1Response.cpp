@@ -13,7 +13,9 @@
 //   2 ('D')  the wrapper's disconnect response, to the disconnect request it
 //            has pending after a connect.
 // Hostile text must give a result or an error, never a crash; the wrapper's
-// online state always ends as one of its states.
+// online state always ends as one of its states. The devices are made once
+// for the run; after every input the sample device's data sets are put back
+// as they were when fresh.
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
@@ -25,6 +27,8 @@
 #include "core/processing/DeviceSession.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ProcessingModel.h"
+#include "fuzz/DataSetSnapshot.h"
+#include "fuzz/FuzzParseReports.h"
 #include "host/comm/DDCommWrapper.h"
 #include "host/comm/Dpv1Documents.h"
 #include "host/comm/SDKCommServ.h"
@@ -52,6 +56,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +77,9 @@ fs::path NewFuzzFolder(const char* prefix)
 
 // The sample device loaded into a device session whose communication is
 // the core's adaptor with the host's side attached; the schemas in a
-// folder of their own; a fixed clock (so a parser report always has the
-// same name) and recorded message boxes, for the whole run.
+// folder of their own; a fixed clock, parser reports taken before they are
+// written (beside the host library, where the host puts them) and recorded
+// message boxes, for the whole run.
 class CFuzzDpv1Device {
 public:
     CFuzzDpv1Device() : m_schemas(NewFuzzFolder("fuzz-dpv1-schemas"))
@@ -90,15 +96,19 @@ public:
         m_tag = m_session.Online().GetDefinition("TAG_DESC");
         if (!m_tag || !m_host->callBack)
             std::abort();
+        m_dataSets.emplace(m_session.Online(), m_session.Offline());
     }
     ~CFuzzDpv1Device()
     {
         plat::CMessageBoxService::Install(nullptr);
         std::error_code ignored;
         fs::remove_all(m_schemas, ignored);
-        for (const auto& entry : fs::directory_iterator(plat::Utf16ToUtf8(CHostModule::Folder()), ignored))
-            if (entry.path().filename().string().starts_with("Hostlink_Err_"))
-                fs::remove(entry.path(), ignored);
+    }
+
+    void Reset()
+    {
+        m_dataSets->Restore();
+        ForgetMessages();
     }
 
     void Respond(bool write, std::u16string_view response)
@@ -155,12 +165,14 @@ private:
     plat::CRegistryStore m_registry;
     plat::CScopedRegistry m_registryScope {m_registry};
     plat::CRecordingMessageBox m_boxes;
+    CFuzzParseReports m_reports {plat::Utf16ToUtf8(CHostModule::Folder())};
     fs::path m_schemas;
     CObjectRegistry m_wrappers;
     CCommunicationAdaptor m_adaptor {&m_wrappers, false};
     CDeviceSession m_session {{.communication = &m_adaptor}, std::make_unique<CProcessingModel>(std::make_unique<CAttributeCalculation>())};
     plat::CComPtr<CCallBackHoldingCommunication> m_host = plat::CreateComObject<CCallBackHoldingCommunication>();
     std::unique_ptr<CDDDefinition> m_tag;
+    std::optional<CDataSetSnapshot> m_dataSets;
 };
 
 // The frame's parent channel that takes every request and never answers:
@@ -350,12 +362,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 1:
         road.RespondToConnect(text);
-        device.ForgetMessages();
         break;
     default:
         road.RespondToDisconnect(text);
-        device.ForgetMessages();
         break;
     }
+    device.Reset();
     return 0;
 }

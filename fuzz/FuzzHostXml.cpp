@@ -2,7 +2,8 @@
 // the host loads what the frame and the device hand it, then runs the
 // wrapper's lookups on what loaded. Hostile text must give a document or an
 // error, never a crash; schemas come from the schema folder only, and a
-// document that does not parse leaves one report in the report folder.
+// document that does not parse gives one report, for the report folder.
+#include "fuzz/FuzzParseReports.h"
 #include "host/documents/HostError.h"
 #include "host/documents/Xml.h"
 #include "platform/base/Clock.h"
@@ -37,9 +38,9 @@ fs::path NewFolder(const char* prefix)
     return pattern;
 }
 
-// The schema folder with three placeholder schemas, an empty report folder,
-// a fixed clock (so every report has the same name) and recorded message
-// boxes, for the whole run.
+// The schema folder with three placeholder schemas, the report folder
+// (reports are taken before they are written), a fixed clock and recorded
+// message boxes, for the whole run.
 class CFuzzHost {
 public:
     CFuzzHost() : m_schemas(NewFolder("fuzz-host-schemas")), m_reports(NewFolder("fuzz-host-reports"))
@@ -64,20 +65,15 @@ public:
         return xml;
     }
 
-    // Nothing but the three schemas was added, nothing but reports written.
+    // Nothing but the three schemas was added, at most one report given.
     void Check()
     {
         m_boxes.Clear();
         if (plat::CXmlSchemaCollection::ForThisThread()->Length() > std::size(kSchemaNames))
             std::abort();
-        std::size_t reports = 0;
-        for (const auto& entry : fs::directory_iterator(m_reports)) {
-            if (!entry.path().filename().string().starts_with("Hostlink_Err_"))
-                std::abort();
-            ++reports;
-        }
-        if (reports > kMaxReports)
+        if (m_reportsTaken.Count() > kMaxReports)
             std::abort();
+        m_reportsTaken.Clear();
     }
 
 private:
@@ -86,6 +82,7 @@ private:
     plat::CRecordingMessageBox m_boxes;
     fs::path m_schemas;
     fs::path m_reports;
+    CFuzzParseReports m_reportsTaken {m_reports};
 };
 
 void Ignore(const auto& lookup)

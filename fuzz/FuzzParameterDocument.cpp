@@ -1,8 +1,9 @@
 // Any text as a parameter document from the frame, through SetParameters
 // into the offline data set of one Context of the sample device, made once
-// for the whole run. Hostile text must be applied or refused, never crash,
-// and the data-set lock, which the business object always grants, must be
-// given back after every document.
+// for the whole run and put back as it was when fresh after every document.
+// Hostile text must be applied or refused, never crash, and the data-set
+// lock, which the business object always grants, must be given back after
+// every document.
 #include "fuzz/DemoParameterDtm.h"
 #include "host/documents/ParameterApplication.h"
 #include "platform/base/CodePage.h"
@@ -20,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     application.SetParameters(u"", plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
     if (!dtm.LockGivenBack())
         std::abort();
-    dtm.ClearMessageBoxes();
+    dtm.Reset();
     return 0;
 }

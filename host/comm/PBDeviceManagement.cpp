@@ -264,7 +264,7 @@ bool PBDeviceManagement::OnLoadCompositeList(std::u16string_view document)
         list.index = static_cast<std::int32_t>(stream.GetUnsigned(position, 1));
         list.offset = static_cast<std::int32_t>(stream.GetUnsigned(position + 1, 1));
         list.count = static_cast<std::int32_t>(stream.GetUnsigned(position + 2, 2));
-        list.entries.assign(static_cast<std::size_t>(std::max(list.count, 1)) + 1, SDirectoryEntry {});
+        list.entries.clear();
     }
     m_state = kReadingCompositeDirectory;
     DirectoryObjectCounter = 1;
@@ -313,26 +313,30 @@ bool PBDeviceManagement::SaveCompositeDirectories()
 
 // The entries lie where the list's offset says, counted in 4-byte entries
 // from the first byte of the first directory object; an entry beyond the
-// received bytes makes the directory inconsistent.
+// received bytes makes the directory inconsistent. The count comes from the
+// device, so it is checked against the bytes received before any entry is
+// kept.
 bool PBDeviceManagement::SaveCompositeDirectroy(std::u16string_view name, SBlockList& list)
 {
     if (!m_stream)
         return false;
     Trace(u"SaveCompositeDirectroy: " + std::u16string(name));
-    std::int64_t position = (static_cast<std::int64_t>(list.offset) - 1) * kEntryLength;
-    for (std::int32_t entry = 1; entry <= list.count; ++entry) {
-        if (position < 0 || position + kEntryLength > m_stream->getLength()) {
-            RaiseDirectoryError(nullptr);
-            return false;
-        }
+    const std::int64_t first = (static_cast<std::int64_t>(list.offset) - 1) * kEntryLength;
+    const std::int64_t end = first + static_cast<std::int64_t>(list.count) * kEntryLength;
+    if (list.count > 0 && (first < 0 || end > m_stream->getLength())) {
+        RaiseDirectoryError(nullptr);
+        return false;
+    }
+    list.entries.reserve(static_cast<std::size_t>(list.count));
+    for (std::int64_t position = first; position < end; position += kEntryLength) {
         const auto at = static_cast<std::int32_t>(position);
-        SDirectoryEntry& block = list.entries[static_cast<std::size_t>(entry)];
+        SDirectoryEntry block;
         block.slot = static_cast<std::int32_t>(m_stream->GetUnsigned(at, 1));
         block.startIndex = static_cast<std::int32_t>(m_stream->GetUnsigned(at + 1, 1));
         block.size = static_cast<std::int32_t>(m_stream->GetUnsigned(at + 2, 2));
         Trace(u"   slot=" + Number(block.slot) + u" index=" + Number(block.startIndex) + u" size=" +
               Number(block.size));
-        position += kEntryLength;
+        list.entries.push_back(block);
     }
     return true;
 }
@@ -366,9 +370,10 @@ std::optional<PBDeviceManagement::SDirectoryEntry> PBDeviceManagement::NextBlock
 {
     std::int32_t number = BlockCounter;
     for (const SBlockList* list : {&m_physical, &m_transducer, &m_function}) {
-        if (number < list->count)
-            return list->entries[static_cast<std::size_t>(number) + 1];
-        number -= list->count;
+        const auto count = static_cast<std::int32_t>(list->entries.size());
+        if (number < count)
+            return list->entries[static_cast<std::size_t>(number)];
+        number -= count;
     }
     return std::nullopt;
 }
@@ -467,8 +472,8 @@ bool PBDeviceManagement::MapBlockEntry(ICDDCommand* command, const SBlockList& l
     const plat::CComPtr<ICDDIndex> relative = WrapperRead(command, &ICDDCommand::get_Index);
     const LONG relativeIndex = WrapperRead(relative.Get(), &ICDDIndex::get_Number);
     bool mapped = false;
-    if (number >= 1 && number <= list.count) {
-        const SDirectoryEntry& entry = list.entries[static_cast<std::size_t>(number)];
+    if (number >= 1 && static_cast<std::size_t>(number) <= list.entries.size()) {
+        const SDirectoryEntry& entry = list.entries[static_cast<std::size_t>(number) - 1];
         slot = entry.slot;
         index = entry.startIndex + relativeIndex;
         mapped = true;

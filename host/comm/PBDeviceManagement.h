@@ -102,8 +102,9 @@ private:
         std::int32_t startIndex = 0;
         std::int32_t size = 0;
     };
-    // The composite list entry of one block type and its blocks, numbered
-    // from 1 in `entries` (index 0 unused).
+    // The composite list entry of one block type (the count the device
+    // gives) and its blocks, block n at entries[n - 1]: none until every
+    // one of them was found in the received bytes.
     struct SBlockList {
         std::int32_t index = 0;
         std::int32_t offset = 0;

@@ -15,6 +15,7 @@
 #include "platform/xml/XmlResults.h"
 #include "platform/xml/XmlSchemaCollection.h"
 
+#include <atomic>
 #include <cstdio>
 #include <set>
 
@@ -97,7 +98,30 @@ bool HasAttributeText(const plat::CXmlElement& element, std::u16string_view attr
     }
 }
 
+class CFileAndMessageReport final : public clsXml::IReportSink {
+public:
+    void Report(std::u16string_view text, const std::u16string& reportFile, const std::u16string& message) override
+    {
+        xmlTools_WriteTextFile(text, reportFile);
+        plat::CMessageBoxService::Current().Show(nullptr, message, CHostModule::kName, MB_OK | MB_ICONINFORMATION);
+    }
+};
+
+std::atomic<clsXml::IReportSink*> g_reportSink {nullptr};
+
+clsXml::IReportSink& CurrentReportSink()
+{
+    static CFileAndMessageReport fileAndMessage;
+    clsXml::IReportSink* installed = g_reportSink.load();
+    return installed ? *installed : fileAndMessage;
+}
+
 } // namespace
+
+clsXml::IReportSink* clsXml::InstallReportSink(IReportSink* sink)
+{
+    return g_reportSink.exchange(sink);
+}
 
 clsXml::clsXml() : m_schemas(plat::CXmlSchemaCollection::ForThisThread())
 {
@@ -136,9 +160,7 @@ void clsXml::ReportParseError(std::u16string_view text, const plat::CXmlParseErr
 {
     const std::u16string folder = m_reportFolder.empty() ? CHostModule::Folder() : m_reportFolder;
     const std::u16string reportFile = plat::Utf8ToUtf16(FileSystemPath(folder, ReportFileName()));
-    xmlTools_WriteTextFile(text, reportFile);
-    plat::CMessageBoxService::Current().Show(nullptr, ReportMessage(error, reportFile), CHostModule::kName,
-                                             MB_OK | MB_ICONINFORMATION);
+    CurrentReportSink().Report(text, reportFile, ReportMessage(error, reportFile));
     throw EHostError(E_FAIL, kErrorSource, u"XML Parser Error: " + error.reason);
 }
 

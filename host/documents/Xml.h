@@ -33,6 +33,19 @@ class clsXml {
 public:
     static constexpr char16_t kErrorSource[] = u"clsXml";
 
+    // Where the report of a document that does not parse goes. The default
+    // writes the text into the report file and shows the report message; a
+    // program that must neither write nor show anything installs another.
+    class IReportSink {
+    public:
+        virtual ~IReportSink() = default;
+        virtual void Report(std::u16string_view text, const std::u16string& reportFile,
+                            const std::u16string& message) = 0;
+    };
+    // Installs `sink` for the process (nullptr restores the default);
+    // returns the previous one (nullptr for the default).
+    static IReportSink* InstallReportSink(IReportSink* sink);
+
     clsXml();
 
     plat::CXmlDocument& getDomObj() { return m_document; }
@@ -47,9 +60,9 @@ public:
     // Loads the text. A document that names a schema the thread's collection
     // does not hold yet gets it added from the schema folder and loads
     // again, once per schema; a schema that cannot be added fails with the
-    // collection's error (no report). Any other parse error writes the text
-    // into "Hostlink_Err_yymmdd_hhmmss.XML" in the report folder, shows the
-    // report message and fails with E_FAIL.
+    // collection's error (no report). Any other parse error reports the text
+    // (by default: writes it into "Hostlink_Err_yymmdd_hhmmss.XML" in the
+    // report folder and shows the report message) and fails with E_FAIL.
     void putXmlStream(std::u16string_view text);
 
     // The first element on `path` below `root`; a null root stands for the

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -66,6 +67,7 @@ public:
     }
 
     const std::u16string& Refused() const { return m_refused; }
+    void Clear() { m_refused.clear(); }
 
 private:
     std::u16string m_refused;
@@ -149,7 +151,7 @@ void DropWhiteSpaceText(xercesc::DOMDocument* dom)
 // text it is given, and listening for what this layer needs besides the tree.
 class CXmlParser::CDomBuilder : public xercesc::XercesDOMParser {
 public:
-    explicit CDomBuilder(CXmlParseError& error) : m_error(error)
+    CDomBuilder()
     {
         setDoNamespaces(true);
         setValidationScheme(Val_Never);
@@ -171,16 +173,16 @@ public:
     {
         if (type == xercesc::XMLErrorReporter::ErrType_Warning || Failed())
             return;
-        m_error.errorCode = ParserErrorCode(code);
-        m_error.reason = FromXerces(text);
+        m_error->errorCode = ParserErrorCode(code);
+        m_error->reason = FromXerces(text);
         if (m_tooDeep) {
-            m_error.reason = u"Elements are nested deeper than " + Utf8ToUtf16(std::to_string(kMaxDepth)) + u" levels.";
+            m_error->reason = u"Elements are nested deeper than " + Utf8ToUtf16(std::to_string(kMaxDepth)) + u" levels.";
         } else if (!m_resolver.Refused().empty()) {
-            m_error.errorCode = E_ACCESSDENIED;
-            m_error.reason = u"External entities are not loaded: '" + m_resolver.Refused() + u"'";
+            m_error->errorCode = E_ACCESSDENIED;
+            m_error->reason = u"External entities are not loaded: '" + m_resolver.Refused() + u"'";
         }
-        m_error.line = ClampToInt32(line);
-        m_error.linepos = ClampToInt32(column);
+        m_error->line = ClampToInt32(line);
+        m_error->linepos = ClampToInt32(column);
     }
 
     void XMLDecl(const XMLCh* const version, const XMLCh* const encoding, const XMLCh* const standalone,
@@ -213,7 +215,26 @@ public:
         XercesDOMParser::endElement(element, urlId, isRoot, prefix);
     }
 
-    bool Failed() const { return m_error.errorCode != S_OK; }
+    // Starts a document whose errors go into `error`, with nothing left of
+    // the documents before.
+    void Begin(CXmlParseError& error)
+    {
+        m_error = &error;
+        m_resolver.Clear();
+        m_declaration.clear();
+        m_schemaReferences.clear();
+        m_depth = 0;
+        m_tooDeep = false;
+    }
+    // Frees the document when it was not adopted (the library keeps every
+    // one it built until then).
+    void End()
+    {
+        resetDocumentPool();
+        m_error = nullptr;
+    }
+
+    bool Failed() const { return m_error->errorCode != S_OK; }
 
     // An error that ended the parse from outside the parser's own reports;
     // the first error stands.
@@ -221,8 +242,8 @@ public:
     {
         if (Failed())
             return;
-        m_error.errorCode = code;
-        m_error.reason = std::move(reason);
+        m_error->errorCode = code;
+        m_error->reason = std::move(reason);
     }
     const std::u16string& Declaration() const { return m_declaration; }
     const std::vector<CSchemaReference>& SchemaReferences() const { return m_schemaReferences; }
@@ -240,7 +261,7 @@ private:
         }
     }
 
-    CXmlParseError& m_error;
+    CXmlParseError* m_error = nullptr;
     CRefusingResolver m_resolver;
     xercesc::SecurityManager m_security;
     xercesc::HandlerBase m_unusedHandler;
@@ -288,9 +309,28 @@ std::shared_ptr<CXmlTree> CXmlParser::ParseFile(const std::filesystem::path& fil
     return tree;
 }
 
+// Setting up the library's parser and its scanner costs more than parsing a
+// document of this system, so each thread keeps one builder for all its
+// documents. Nothing a parse calls leaves this file, so no parse can start
+// while the thread's builder is in use. The builder is destroyed when its
+// thread ends, which for the main thread is before the library is
+// terminated.
+CXmlParser::CDomBuilder& CXmlParser::ThreadBuilder()
+{
+    thread_local const std::unique_ptr<CDomBuilder> builder = std::make_unique<CDomBuilder>();
+    return *builder;
+}
+
 std::shared_ptr<CXmlTree> CXmlParser::Parse(const xercesc::InputSource& source)
 {
-    CDomBuilder builder(m_error);
+    CDomBuilder& builder = ThreadBuilder();
+    builder.Begin(m_error);
+    const std::unique_ptr<CDomBuilder, void (*)(CDomBuilder*)> end(&builder, [](CDomBuilder* used) { used->End(); });
+    return Build(builder, source);
+}
+
+std::shared_ptr<CXmlTree> CXmlParser::Build(CDomBuilder& builder, const xercesc::InputSource& source)
+{
     try {
         builder.parse(source);
     } catch (const xercesc::OutOfMemoryException&) {

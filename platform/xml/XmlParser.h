@@ -46,7 +46,9 @@ private:
         std::int32_t linepos;
     };
 
+    static CDomBuilder& ThreadBuilder();
     std::shared_ptr<CXmlTree> Parse(const xercesc::InputSource& source);
+    std::shared_ptr<CXmlTree> Build(CDomBuilder& builder, const xercesc::InputSource& source);
     bool CheckSchemaReferences(const std::vector<CSchemaReference>& references);
     void LocateError(std::u16string_view text);
 

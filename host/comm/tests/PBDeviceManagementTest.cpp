@@ -324,6 +324,24 @@ TEST_F(PBDeviceManagementTest, DirectoriesThatCannotBeUsedRaiseTheDirectoryMessa
     }
 }
 
+// The counts of the composite list come from the device: a list that
+// claims far more blocks than its bytes hold is refused as a whole, and
+// none of its blocks is mapped.
+TEST_F(PBDeviceManagementTest, AListClaimingMoreBlocksThanItsBytesHoldMapsNone)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Answer(ReadResponse(Header(4, 1, 3))));
+    EXPECT_FALSE(Answer(ReadResponse({1, 1, 0xFF, 0xFF, 1, 5, 0, 0, 1, 5, 0, 0, 1, 16, 0, 4})));
+
+    EXPECT_EQ(m_loadErrors, std::vector<std::u16string>({PBDeviceManagement::DirectoryMessage()}));
+    EXPECT_TRUE(m_requests.Empty()) << "nothing more read";
+    LONG slot = -7;
+    LONG index = -7;
+    EXPECT_FALSE(Map(ddbTPhysical, 1, 0, slot, index)) << "the first block lies in the bytes, the list does not";
+    EXPECT_EQ(slot, -7);
+    EXPECT_EQ(index, -7);
+}
+
 TEST_F(PBDeviceManagementTest, ADeviceThatAnswersEmptyObjectsIsNotReadPastIndex255)
 {
     ASSERT_TRUE(Start());

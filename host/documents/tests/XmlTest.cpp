@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -224,6 +225,48 @@ TEST_F(XmlTest, TheReportLiesBesideTheHostLibraryUnlessTheFolderIsSet)
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     const std::u16string text = m_boxes.Boxes()[0].text;
     EXPECT_EQ(text.substr(text.find(u"More info in: ") + 14), PathUtf16(report));
+}
+
+namespace {
+
+// A sink that keeps what it is given instead of writing and showing it.
+class CKeptReports final : public clsXml::IReportSink {
+public:
+    void Report(std::u16string_view text, const std::u16string& reportFile, const std::u16string& message) override
+    {
+        reports.push_back({std::u16string(text), reportFile, message});
+    }
+    struct SReport {
+        std::u16string text;
+        std::u16string file;
+        std::u16string message;
+    };
+    std::vector<SReport> reports;
+};
+
+} // namespace
+
+TEST_F(XmlTest, AnInstalledSinkTakesTheReportInsteadOfTheFileAndTheMessage)
+{
+    CKeptReports kept;
+    ASSERT_EQ(clsXml::InstallReportSink(&kept), nullptr) << "the default before";
+    clsXml xml = NewXml();
+    EXPECT_EQ(RaisedCode([&] { xml.putXmlStream(u"<a><b></a>"); }), E_FAIL) << "the load still fails";
+    EXPECT_EQ(clsXml::InstallReportSink(nullptr), &kept);
+
+    ASSERT_EQ(kept.reports.size(), 1u);
+    const std::u16string file = PathUtf16(m_reports.File("Hostlink_Err_061122_143005.XML"));
+    EXPECT_EQ(kept.reports[0].text, u"<a><b></a>");
+    EXPECT_EQ(kept.reports[0].file, file);
+    EXPECT_EQ(kept.reports[0].message.substr(0, 19), u"XML Parser Error\r\n\r");
+    EXPECT_TRUE(kept.reports[0].message.ends_with(u"More info in: " + file));
+    EXPECT_EQ(ReportCount(), 0u) << "no report file";
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "no message";
+
+    clsXml again = NewXml();
+    EXPECT_EQ(RaisedCode([&] { again.putXmlStream(u"<a><b></a>"); }), E_FAIL);
+    EXPECT_EQ(ReportCount(), 1u) << "the default writes again";
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 
 TEST_F(XmlLookupTest, GetFirstElementStartsAtTheDocumentOrTheGivenRoot)

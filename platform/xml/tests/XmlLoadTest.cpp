@@ -2,9 +2,13 @@
 #include "platform/xml/XmlException.h"
 #include "platform/xml/XmlResults.h"
 
+#include "platform/base/CodePage.h"
 #include "testsupport/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
 
 using namespace plat;
 
@@ -286,4 +290,85 @@ TEST(XmlLoad, NestingIsLimitedTo256Levels)
             EXPECT_TRUE(doc.ParseError().srcText.starts_with(u"<d>"));
         }
     }
+}
+
+namespace {
+
+struct SLoadOutcome {
+    bool loaded = false;
+    CXmlParseError error;
+    std::u16string xml;
+};
+
+SLoadOutcome Load(std::u16string_view text)
+{
+    CXmlDocument doc;
+    SLoadOutcome outcome;
+    outcome.loaded = doc.LoadXml(text);
+    outcome.error = doc.ParseError();
+    outcome.xml = doc.Xml();
+    return outcome;
+}
+
+// What the text gives on a thread that has parsed nothing before.
+SLoadOutcome LoadOnNewThread(std::u16string_view text)
+{
+    SLoadOutcome outcome;
+    std::thread([&] { outcome = Load(text); }).join();
+    return outcome;
+}
+
+std::u16string Repeated(std::u16string_view part, std::size_t times)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+std::u16string Nested(std::size_t depth)
+{
+    return Repeated(u"<d>", depth) + Repeated(u"</d>", depth);
+}
+
+} // namespace
+
+// Each thread parses with one parser; a document must load exactly as it
+// would on a parser that never saw the documents before it.
+TEST(XmlLoad, NothingOfOneDocumentReachesTheNext)
+{
+    const std::u16string before[] = {
+        u"<a><b></a>",
+        Nested(300),
+        u"<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/x\">]><a>&e;</a>",
+        u"<?xml version=\"1.0\" standalone=\"yes\"?><a/>",
+        u"<a xmlns=\"x-schema:none.xml\"/>",
+        u"<!DOCTYPE a [<!ENTITY e \"declared before\">]><a>&e;</a>",
+        u"<a>\r\n\r\n<b>",
+    };
+    const std::u16string after[] = {
+        u"<a><b/></a>", u"<a>&e;</a>", Nested(200), u"<a><b/></c>",
+    };
+    for (const std::u16string& next : after) {
+        const SLoadOutcome fresh = LoadOnNewThread(next);
+        for (const std::u16string& first : before) {
+            Load(first);
+            const SLoadOutcome outcome = Load(next);
+            const std::string label = "after " + Utf16ToUtf8(first.substr(0, 60)) + ": " +
+                                      Utf16ToUtf8(next.substr(0, 60));
+            EXPECT_EQ(outcome.loaded, fresh.loaded) << label;
+            EXPECT_EQ(outcome.error.errorCode, fresh.error.errorCode) << label;
+            EXPECT_EQ(outcome.error.reason, fresh.error.reason) << label;
+            EXPECT_EQ(outcome.error.url, fresh.error.url) << label;
+            EXPECT_EQ(outcome.error.srcText, fresh.error.srcText) << label;
+            EXPECT_EQ(outcome.error.line, fresh.error.line) << label;
+            EXPECT_EQ(outcome.error.linepos, fresh.error.linepos) << label;
+            EXPECT_EQ(outcome.xml, fresh.xml) << label;
+        }
+    }
+
+    // The bound on entity expansions counts within one document.
+    const std::u16string expanding = u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>" + Repeated(u"&e;", 501) + u"</a>";
+    EXPECT_TRUE(Load(expanding).loaded);
+    EXPECT_TRUE(Load(expanding).loaded) << "after 501 expansions in the document before";
 }

@@ -1,8 +1,8 @@
-// The panel container's cyclic refresh on the upload menu of 1,000
-// generated variables: one asynchronizer tick that starts the next read,
-// choosing among the 1,000 waiting definitions (each object read from the
-// Context's online store) the one with the oldest value. The tick runs on
-// the GUI thread every 500 ms; target: within 20 ms.
+// The panel container's cyclic refresh on the upload menu of 1,000, 5,000
+// and 20,000 generated variables: one asynchronizer tick that starts the
+// next read, choosing among all the waiting definitions (each object read
+// from the Context's online store) the one with the oldest value. The tick
+// runs on the GUI thread every 500 ms; target: within 20 ms at every size.
 #include "bench/GeneratedDescription.h"
 #include "core/com/Context.h"
 #include "core/com/ObjectShells.h"
@@ -14,11 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
-
-constexpr char16_t kDeviceLibrary[] = u"generated_1000";
 
 void Check(HRESULT result, const char* what)
 {
@@ -89,11 +88,12 @@ private:
 // The generated device's Context, online, and the definitions of its upload menu.
 class CGeneratedDevice {
 public:
-    CGeneratedDevice()
+    explicit CGeneratedDevice(std::int64_t variables)
     {
         std::string error;
         Check(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), "the asynchronizer");
-        Check(m_context->Init(plat::CBstr(kDeviceLibrary).Get()), "the Context cannot start generated_1000");
+        const std::string library = "generated_" + std::to_string(variables);
+        Check(m_context->Init(plat::CBstr(plat::Utf8ToUtf16(library)).Get()), ("the Context cannot start " + library).c_str());
         Check(m_context->InitProcessingModel(), "the processing model");
         Check(m_context->SetMainCommunicationObject(plat::CreateComObject<COnlineChannel>().Get()), "the channel");
         plat::CComPtr<IDDCommunication> communication;
@@ -166,10 +166,10 @@ void Refill(CCyclicRefresh& refresh, CGeneratedDevice& device)
     refresh.OnReadFinished();
 }
 
-void AsynchronizerTickAmongAThousandWaiting(benchmark::State& state)
+void AsynchronizerTick(benchmark::State& state)
 {
     try {
-        CGeneratedDevice device;
+        CGeneratedDevice device(state.range(0));
         CBenchHost host(device.Context());
         CCyclicRefresh refresh(host);
         LONG waiting = 0;
@@ -190,6 +190,6 @@ void AsynchronizerTickAmongAThousandWaiting(benchmark::State& state)
         state.SkipWithError(error.what());
     }
 }
-BENCHMARK(AsynchronizerTickAmongAThousandWaiting)->Unit(benchmark::kMillisecond);
+BENCHMARK(AsynchronizerTick)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,9 @@
-// The standard page's builders on the upload menu of 1,000 generated
-// variables, in the widget library's real page stack: the whole menu built
-// as a page (a page a user opens; target: within 250 ms), and one of its
+// The standard page's builders on the upload menu of 1,000, 5,000 and
+// 20,000 generated variables, in the widget library's real page stack: the
+// whole menu built as a page (a page a user opens; target: within 250 ms at
+// 1,000, and no more than 25 times that at 20,000), and one of its
 // variables shown again on the pages (the cyclic refresh runs one per
-// read; target: within 200 us a call).
+// read; target: within 200 us a call, the same at every size).
 #include "bench/GeneratedDescription.h"
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
@@ -16,12 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string_view>
 
 namespace {
-
-constexpr std::int32_t kVariables = 1000;
 
 void Settle()
 {
@@ -30,16 +30,20 @@ void Settle()
     }
 }
 
-const generated::CGeneratedDescription& Description()
+// Made once per size for the whole run.
+const generated::CGeneratedDescription& Description(std::int32_t variables)
 {
-    static const generated::CGeneratedDescription description(kVariables);
-    return description;
+    static std::map<std::int32_t, std::unique_ptr<generated::CGeneratedDescription>> descriptions;
+    std::unique_ptr<generated::CGeneratedDescription>& description = descriptions[variables];
+    if (!description)
+        description = std::make_unique<generated::CGeneratedDescription>(variables);
+    return *description;
 }
 
 // A copy of the description's object; a variable as a read leaves it.
-std::unique_ptr<CDDObject> Copy(std::int32_t id)
+std::unique_ptr<CDDObject> Copy(const generated::CGeneratedDescription& description, std::int32_t id)
 {
-    std::unique_ptr<CDDObject> copy = Description().Objects().getcItem(id)->getcPtr()->GetObjectCopy();
+    std::unique_ptr<CDDObject> copy = description.Objects().getcItem(id)->getcPtr()->GetObjectCopy();
     if (CDDVariable* variable = copy->CastToVariable()) {
         variable->putAvailable(true);
         variable->putIsChecked(true);
@@ -48,9 +52,9 @@ std::unique_ptr<CDDObject> Copy(std::int32_t id)
 }
 
 // The upload menu with every item's variable, as the core hands it to the page.
-CDDMenu* UploadMenu()
+CDDMenu* UploadMenu(const generated::CGeneratedDescription& description)
 {
-    const CDDObjectSet& objects = Description().Objects();
+    const CDDObjectSet& objects = description.Objects();
     for (auto entry = objects.getcBegin(); entry != objects.getcEnd(); ++entry) {
         const CDDObject& object = *entry->second.getcPtr();
         if (std::string_view(static_cast<const char*>(object.getcDefinition()->getName()))
@@ -60,7 +64,7 @@ CDDMenu* UploadMenu()
         CDDMenu* menu = copy.release()->CastToMenu();
         CDDMenuItemList& items = *menu->getMenuItems();
         for (std::int32_t index = 0; index < items.getCount(); ++index)
-            items.getItem(index)->setObject(Copy(items.getItem(index)->getcDefinition()->getID()));
+            items.getItem(index)->setObject(Copy(description, items.getItem(index)->getcDefinition()->getID()));
         return menu;
     }
     return nullptr;
@@ -75,12 +79,12 @@ plat::CComPtr<I> Wrapped(CObjectRegistry& registry, Object* object)
 // A shown page stack on a top-level window, and the menu to build.
 class CStackWithMenu {
 public:
-    CStackWithMenu()
+    explicit CStackWithMenu(const generated::CGeneratedDescription& description)
     {
         m_site.Create(CKVXDisplayStack::kProgId, 600 * 15, 800 * 15);
         m_site.Show();
         m_stack = m_site.Object();
-        m_menu = Wrapped<ICDDMenu>(m_registry, UploadMenu());
+        m_menu = Wrapped<ICDDMenu>(m_registry, UploadMenu(description));
         Settle();
     }
     ~CStackWithMenu()
@@ -103,11 +107,11 @@ private:
     plat::CComPtr<ICDDMenu> m_menu;
 };
 
-void BuildMenuPageOfAThousandVariables(benchmark::State& state)
+void BuildUploadMenuPage(benchmark::State& state)
 {
-    CStackWithMenu stack;
+    CStackWithMenu stack(Description(static_cast<std::int32_t>(state.range(0))));
     for (auto _ : state) {
-        BuildMenuPage(stack.Stack(), stack.Menu(), nullptr);
+        ::BuildMenuPage(stack.Stack(), stack.Menu(), nullptr);
         Settle();
         state.PauseTiming();
         stack.CloseAll();
@@ -115,15 +119,18 @@ void BuildMenuPageOfAThousandVariables(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BuildMenuPageOfAThousandVariables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildUploadMenuPage)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-void ShowObjectOnPagesOfOneVariable(benchmark::State& state)
+void ShowOneVariableOnPages(benchmark::State& state)
 {
-    CStackWithMenu stack;
-    BuildMenuPage(stack.Stack(), stack.Menu(), nullptr);
+    const auto variables = static_cast<std::int32_t>(state.range(0));
+    const generated::CGeneratedDescription& description = Description(variables);
+    CStackWithMenu stack(description);
+    ::BuildMenuPage(stack.Stack(), stack.Menu(), nullptr);
     Settle();
     // A variable half-way down the page, a value that changes at every call.
-    auto* variable = Copy(generated::CGeneratedDescription::VariableId(501)).release()->CastToVariable();
+    auto* variable =
+        Copy(description, generated::CGeneratedDescription::VariableId(variables / 2 + 1)).release()->CastToVariable();
     const plat::CComPtr<ICDDVariable> wrapped = Wrapped<ICDDVariable>(stack.Registry(), variable);
     plat::CComPtr<ICDDObject> object;
     wrapped.QueryInterface(object);
@@ -131,7 +138,7 @@ void ShowObjectOnPagesOfOneVariable(benchmark::State& state)
     for (auto _ : state) {
         value += 0.5f;
         variable->putValue(CDDCommonVariant(value));
-        ShowObjectOnPages(i_ddmaTOnline, stack.Stack(), *object, nullptr, false);
+        ::ShowObjectOnPages(i_ddmaTOnline, stack.Stack(), *object, nullptr, false);
         // The repaint the call asked for comes at the loop's next idle time, outside the call.
         state.PauseTiming();
         Settle();
@@ -139,6 +146,6 @@ void ShowObjectOnPagesOfOneVariable(benchmark::State& state)
     }
     state.counters["calls_per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ShowObjectOnPagesOfOneVariable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShowOneVariableOnPages)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

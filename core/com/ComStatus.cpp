@@ -67,6 +67,26 @@ HRESULT ComStatus::ReadObject(ICDDDefinition* definition, ICDDObject** result)
     });
 }
 
+HRESULT ComStatus::ReadStatesOf(ICDDDefinitionSet* set, std::vector<SDefinitionReadState>* states)
+{
+    if (!set || !states)
+        return E_POINTER;
+    return dtm::Guarded([&] {
+        const CDDDefinitionSet* definitions = Unwrap(set);
+        if (!m_store || !definitions)
+            return E_FAIL;
+        states->clear();
+        for (auto entry = definitions->getcBegin(); entry != definitions->getcEnd(); ++entry) {
+            const CDDDefinition& definition = entry->second;
+            if (const std::optional<SStoredReadState> state = m_store->ReadState(definition))
+                states->push_back({.id = definition.getID(),
+                                   .available = state->available,
+                                   .lastSetTime = static_cast<std::int32_t>(state->lastSetTime)});
+        }
+        return S_OK;
+    });
+}
+
 HRESULT ComStatus::WriteObject(ICDDObject* object, VARIANT_BOOL* done)
 {
     if (!done)

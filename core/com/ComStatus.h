@@ -7,13 +7,17 @@
 //
 // WriteObject writes only under the store's lock of the object: an object
 // locked already (an edit holds it) is left alone and answers false.
+//
+// In this process the status also answers IDDStatusReadStates, from the
+// store in place.
 #include "core/com/ContextServiceObject.h"
+#include "core/com/StatusReadStates.h"
 
 class CObjectRegistry;
 class IDataStore;
 class ILibraryContext;
 
-class ComStatus final : public CContextServiceObject<ComStatus, IDDStatus> {
+class ComStatus final : public CContextServiceObject<ComStatus, IDDStatus, IDDStatusReadStates> {
 public:
     // Out of line, so that the module lock counted is always the core's.
     ComStatus();
@@ -43,6 +47,9 @@ public:
     // Always false; a value put is forgotten.
     HRESULT get_IsDirty(VARIANT_BOOL* result) override;
     HRESULT put_IsDirty(VARIANT_BOOL value) override;
+
+    // IDDStatusReadStates
+    HRESULT ReadStatesOf(ICDDDefinitionSet* set, std::vector<SDefinitionReadState>* states) override;
 
 private:
     template <typename Read>

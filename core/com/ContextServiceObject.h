@@ -3,15 +3,16 @@
 // objects (information, error and status): an automation object over one
 // dual interface I that is bound once, right after creation, and holds a
 // counted reference on its Context while it lives (null for an object made
-// without one). QueryInterface answers IUnknown and I only: clients reach
-// the dispatch members through I itself, never by asking for IDispatch.
+// without one). QueryInterface answers IUnknown, I and the plain faces
+// `Faces` only: clients reach the dispatch members through I itself, never
+// by asking for IDispatch.
 #include "core/com/ContextInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
 
-template <typename Impl, typename I>
-class CContextServiceObject : public plat::CDispatchObject<Impl, plat::CPlainRefCount, I> {
+template <typename Impl, typename I, typename... Faces>
+class CContextServiceObject : public plat::CDispatchObject<Impl, plat::CPlainRefCount, I, Faces...> {
 public:
     static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<Impl, I>(); }
 
@@ -28,7 +29,11 @@ protected:
 
     void* FindInterface(REFIID iid) override
     {
-        return iid == IUnknown::kIid || iid == I::kIid ? static_cast<I*>(this) : nullptr;
+        if (iid == IUnknown::kIid || iid == I::kIid)
+            return static_cast<I*>(this);
+        void* found = nullptr;
+        ((found = found ? found : iid == Faces::kIid ? static_cast<Faces*>(this) : nullptr), ...);
+        return found;
     }
 
 private:

@@ -40,6 +40,15 @@ bool IsVariableKind(enumDDObjectKind kind)
     return kind == ddoKVariableDef || kind == ddoKArrayDef;
 }
 
+// The face through which a copy answers how current its value is: a
+// variable's or an array's; null for any other object.
+const CDDObjectVariable* ReadStateFace(const CDDObject& object)
+{
+    if (const auto* variable = dynamic_cast<const CDDVariable*>(&object))
+        return variable;
+    return dynamic_cast<const CDDArray*>(&object);
+}
+
 template <typename T>
 bool Equal(const T& left, const T& right)
 {
@@ -675,6 +684,32 @@ bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)
         return false;
     const auto* variable = AsClassOf<CDDVariable>(stored);
     return !variable || variable->getcValuePlain()->getVariantType() != vtNull;
+}
+
+std::optional<SStoredReadState> IDataStore::ReadState(const CDDDefinition& definition)
+{
+    const std::unique_ptr<CDDObject> copy = ReadObject(definition);
+    const CDDObjectVariable* variable = copy ? ReadStateFace(*copy) : nullptr;
+    if (!variable)
+        return std::nullopt;
+    return SStoredReadState{.available = variable->getAvailable(), .lastSetTime = variable->getLastSetTime()};
+}
+
+// The flags a copy would carry (a shared entry's own, else the object's),
+// with their expiry applied to a copy of them, not to the store.
+std::optional<SStoredReadState> CDataStore::ReadState(const CDDDefinition& definition)
+{
+    const std::int32_t id = definition.getID();
+    const SIndexedEntry* indexed = Indexed(id);
+    const CDDObject* stored = indexed ? indexed->entry->getcPtr() : nullptr;
+    const CDDObjectVariable* variable = stored ? ReadStateFace(*stored) : nullptr;
+    if (!variable)
+        return std::nullopt;
+    const CDDDefinition* own = stored->getcDefinition();
+    const bool flagsApart = indexed->entry->IsShared() && indexed->flags.held && own && IsVariableKind(own->getKind());
+    SVariableRunState state = flagsApart ? indexed->flags.variable : variable->getRunState();
+    const bool available = variable->AvailableIn(state);
+    return SStoredReadState{.available = available, .lastSetTime = state.lastSetTime};
 }
 
 void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)

@@ -70,6 +70,7 @@ public:
     bool ReadObjectInto(const CDDDefinition& definition, CDDObject& object) override;
     std::optional<CDDCommonVariant> ReadValue(const CDDDefinition& definition) override;
     void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit) override;
+    std::optional<SStoredReadState> ReadState(const CDDDefinition& definition) override;
 
     std::unique_ptr<CObjectLock> LockObject(const CDDDefinition& definition) override;
     bool IsLocked(const CDDDefinition& definition) override;

@@ -33,6 +33,12 @@ enum i_enumWriteObjectResult : std::int32_t {
     i_kvxwoROk = 2,
 };
 
+// How current the value of a stored variable or array is.
+struct SStoredReadState {
+    bool available = false;
+    std::uint32_t lastSetTime = 0;
+};
+
 class IDataStore {
 public:
     virtual ~IDataStore() = default;
@@ -67,6 +73,12 @@ public:
     // core's store hands its own object, which lives for the call only: the
     // visitor neither keeps it nor writes the store.
     virtual void VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit);
+    // What the copy ReadObject hands out for a variable or an array answers
+    // for Available and LastSetTime, without the copy: none when the store
+    // holds neither for the definition. Unlike ReadObject it leaves the
+    // object's attribute checks alone, and the store as it is. The base
+    // reads the copy; the core's store reads in place.
+    virtual std::optional<SStoredReadState> ReadState(const CDDDefinition& definition);
 
     // Null when the definition is locked already. Destroying the token
     // releases the lock; it must not outlive the store.

@@ -6,6 +6,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/ComErrors.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr std::u16string_view kItemMarker = u"^X";
 constexpr std::u16string_view kSubItemMarker = u"^I";
+constexpr std::u16string_view kMenuItemMarker = u"^MenuItem";
+constexpr std::u16string_view kRecordMarker = u"^REC";
+// Positions of 32 bits that no sign or overflow can make ambiguous.
+constexpr std::size_t kMaxPositionDigits = 9;
 
 // The pattern "0000".
 std::u16string KeyNumber(std::int32_t number)
@@ -88,12 +93,12 @@ std::int32_t PositionIn(List* items, std::int32_t id)
 
 std::u16string MenuItemKey(std::u16string_view name, std::int32_t item)
 {
-    return Key(name, u"^MenuItem", item);
+    return Key(name, kMenuItemMarker, item);
 }
 
 std::u16string RecordItemKey(std::u16string_view name, std::int32_t item, std::int32_t member)
 {
-    return TwoLevelKey(name, u"^REC", item, member);
+    return TwoLevelKey(name, kRecordMarker, item, member);
 }
 
 std::u16string WriteAsOneItemKey(std::u16string_view name, std::int32_t member, std::int32_t item)
@@ -123,12 +128,32 @@ std::int32_t KeySubItemNumber(std::u16string_view key)
 
 bool IsRecordKey(std::u16string_view key)
 {
-    return key.find(u"^REC") != std::u16string_view::npos;
+    return key.find(kRecordMarker) != std::u16string_view::npos;
 }
 
 bool IsEditItemKey(std::u16string_view key)
 {
     return key.find(u"^EditItem") != std::u16string_view::npos;
+}
+
+std::int32_t MenuPositionInKey(std::u16string_view key, std::u16string_view name)
+{
+    for (const std::u16string_view marker : {kMenuItemMarker, kRecordMarker}) {
+        const std::u16string head = std::u16string(name) + std::u16string(marker) + std::u16string(kItemMarker);
+        if (!key.starts_with(head))
+            continue;
+        const std::u16string_view rest = key.substr(head.size());
+        const std::u16string_view digits = rest.substr(0, rest.find(u'^'));
+        if (digits.empty() || digits.size() > kMaxPositionDigits
+            || !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+            return -1;
+        const std::int32_t position = ParseKeyNumber(digits);
+        // What follows the number is the member's for a record, nothing for a menu item.
+        const std::u16string_view after = rest.substr(digits.size());
+        const bool whole = marker == kRecordMarker ? after.starts_with(kSubItemMarker) : after.empty();
+        return whole && Key(name, marker, position) == key.substr(0, head.size() + digits.size()) ? position : -1;
+    }
+    return -1;
 }
 
 std::int32_t FindItemIndex(ICDDObject& container, ICDDObject& object)

@@ -35,6 +35,10 @@ std::int32_t KeyItemNumber(std::u16string_view key);
 std::int32_t KeySubItemNumber(std::u16string_view key);
 bool IsRecordKey(std::u16string_view key);
 bool IsEditItemKey(std::u16string_view key);
+// The menu position that a key MenuItemKey or RecordItemKey made of
+// `name` carries; -1 for any other key, also one of a longer name that
+// begins with `name`.
+std::int32_t MenuPositionInKey(std::u16string_view key, std::u16string_view name);
 
 // The 0-based position of `object` among the items of `container` (a menu's
 // menu items, an edit display's edit items) by the ID of its definition; -1

@@ -12,6 +12,8 @@
 #include "platform/ui/host/UserControl.h"
 #include "widgets/edit/FieldwidgetsLib.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,33 @@ std::vector<std::u16string> RowKeysStartingWith(IDispatch& page, IDispatch& item
     return keys;
 }
 
+// The first of the menu's items whose definition equals `definition`
+// (FindMenuItemOf), looked up at the positions that the keys of its rows
+// carry: every item equal to the definition bears its name and got a row
+// of that name, whose key holds the item's position, so the lowest of
+// those positions that holds an equal item is the first. Only rows that
+// lead to no equal item leave the whole menu to search.
+plat::CComPtr<ICDDMenuItem> FirstMenuItemOfRows(ICDDMenu& menu, ICDDDefinition& definition, std::u16string_view name,
+                                                const std::vector<std::u16string>& keys)
+{
+    std::vector<std::int32_t> positions;
+    for (const std::u16string& key : keys)
+        if (const std::int32_t position = MenuPositionInKey(key, name); position >= 0)
+            positions.push_back(position);
+    std::sort(positions.begin(), positions.end());
+    const plat::CComPtr<ICDDMenuItemList> list = WrapperRead(&menu, &ICDDMenu::get_MenuItems);
+    const LONG count = WrapperRead(list.Get(), &ICDDMenuItemList::get_Count);
+    for (const std::int32_t position : positions) {
+        if (position >= count)
+            break;
+        plat::CComPtr<ICDDMenuItem> item = WrapperRead(list.Get(), &ICDDMenuItemList::get_Item, position);
+        const plat::CComPtr<ICDDDefinition> itemDefinition = WrapperRead(item.Get(), &ICDDMenuItem::get_Definition);
+        if (WrapperRead(itemDefinition.Get(), &ICDDDefinition::CompareToCDDDefinition, &definition) != VARIANT_FALSE)
+            return item;
+    }
+    return stdparam::FindMenuItemOf(menu, definition);
+}
+
 plat::CComPtr<IDispatch> AddButton(IDispatch& buttons, std::u16string_view name, std::uint32_t textId)
 {
     const plat::CComPtr<IDispatch> button =
@@ -426,7 +455,8 @@ void stdparam::RefreshObjectRows(i_enumDDAccessType access, IDispatch& stack, IC
                                  bool refresh)
 {
     const plat::CComPtr<ICDDDefinition> definition = WrapperRead(&object, &ICDDObject::get_Definition);
-    const std::u16string prefix = DefinitionName(*definition) + u"^";
+    const std::u16string name = DefinitionName(*definition);
+    const std::u16string prefix = name + u"^";
     i_enumDDAccessType inForce = access;
     const LONG pages = GetLong(stack, u"Count");
     for (LONG index = 1; index <= pages; ++index) {
@@ -439,15 +469,18 @@ void stdparam::RefreshObjectRows(i_enumDDAccessType access, IDispatch& stack, IC
         if (shown && KindOf(*shown) == i_ddoKMenuDef)
             menu = WrapperRead(shown.Get(), &ICDDObject::get_CastToMenu);
         const plat::CComPtr<IDispatch> items = GetObject(*page, u"Items");
-        for (const std::u16string& key : RowKeysStartingWith(*page, *items, prefix)) {
+        const std::vector<std::u16string> keys = RowKeysStartingWith(*page, *items, prefix);
+        std::optional<plat::CComPtr<ICDDMenuItem>> menuItem;
+        for (const std::u16string& key : keys) {
             const plat::CComPtr<ICDDObject> shownObject = RowObjectOf(object, key);
             if (!shownObject)
                 continue;
             const plat::CComPtr<IDispatch> row = GetObject(*items, u"Item", {plat::CVariant(key)});
             const plat::CComPtr<IDispatch> control = GetObject(*row, u"Control");
             const bool wasVisible = IsVisible(*control);
-            const plat::CComPtr<ICDDMenuItem> menuItem = menu ? FindMenuItemOf(*menu, *definition) : nullptr;
-            FillParamRow(*row, *shownObject, owner, menuItem.Get(), refresh);
+            if (!menuItem)
+                menuItem = menu ? FirstMenuItemOfRows(*menu, *definition, name, keys) : nullptr;
+            FillParamRow(*row, *shownObject, owner, menuItem->Get(), refresh);
             if (IsVisible(*control) != wasVisible)
                 CallMethod(*page, u"LayoutControls", {plat::CVariant(false)});
         }

@@ -1,5 +1,6 @@
 #include "panels/host/CyclicRefresh.h"
 
+#include "core/com/StatusReadStates.h"
 #include "host/documents/EventDispatcher.h"
 #include "host/documents/WrapperRead.h"
 #include "panels/host/RefreshSetBookkeeping.h"
@@ -25,6 +26,36 @@ SReadState ReadStateOfFace(Face& face)
 {
     return {.available = plat::IsTrue(WrapperRead(&face, &Face::get_Available)),
             .lastSetTime = WrapperRead(&face, &Face::get_LastSetTime)};
+}
+
+// The read states through copies of the objects, for a store without the
+// in-place face: what that face answers, object by object.
+std::vector<SDefinitionReadState> ReadStatesByCopies(IDDStatus& status, ICDDDefinitionSet& set)
+{
+    std::vector<SDefinitionReadState> states;
+    for (const plat::CComPtr<ICDDDefinition>& definition : Snapshot(set)) {
+        plat::CComPtr<ICDDObject> object;
+        if (FAILED(status.ReadObject(definition.Get(), object.Out())) || !object)
+            continue;
+        if (const std::optional<SReadState> state = ReadStateOf(*object))
+            states.push_back({.id = WrapperRead(definition.Get(), &ICDDDefinition::get_ID),
+                              .available = state->available,
+                              .lastSetTime = state->lastSetTime});
+    }
+    return states;
+}
+
+// The read state of every waiting definition, in set order. A store of
+// this process reads them in place: a tick among thousands of waiting
+// definitions then copies and wraps none of their objects.
+std::vector<SDefinitionReadState> ReadStatesOf(IDDStatus& status, ICDDDefinitionSet& set)
+{
+    plat::CComPtr<IDDStatusReadStates> inPlace;
+    std::vector<SDefinitionReadState> states;
+    if (SUCCEEDED(status.QueryInterface(IDDStatusReadStates::kIid, inPlace.OutVoid())) && inPlace
+        && SUCCEEDED(inPlace->ReadStatesOf(&set, &states)))
+        return states;
+    return ReadStatesByCopies(status, set);
 }
 
 } // namespace
@@ -154,24 +185,20 @@ void CCyclicRefresh::EndCycle()
 
 plat::CComPtr<ICDDDefinition> CCyclicRefresh::ChooseNextRead()
 {
-    const plat::CComPtr<IDDStatus> status = OnlineStatus();
-    plat::CComPtr<ICDDDefinition> oldest;
-    std::int32_t oldestTime = 0;
-    for (const plat::CComPtr<ICDDDefinition>& definition : Snapshot(*m_oRefreshSet)) {
-        plat::CComPtr<ICDDObject> object;
-        if (FAILED(status->ReadObject(definition.Get(), object.Out())) || !object)
-            continue;
-        const std::optional<SReadState> state = ReadStateOf(*object);
-        if (!state)
-            continue;
-        if (state->available) {
-            plat::ThrowIfFailed(m_oRefreshSet->Remove(definition.Get()));
-        } else if (!oldest || state->lastSetTime < oldestTime) {
-            oldest = definition;
-            oldestTime = state->lastSetTime;
-        }
+    const SDefinitionReadState* oldest = nullptr;
+    const std::vector<SDefinitionReadState> states = ReadStatesOf(*OnlineStatus(), *m_oRefreshSet);
+    for (const SDefinitionReadState& state : states) {
+        if (state.available)
+            plat::ThrowIfFailed(m_oRefreshSet->Remove(SetMember(state.id).Get()));
+        else if (!oldest || state.lastSetTime < oldest->lastSetTime)
+            oldest = &state;
     }
-    return oldest;
+    return oldest ? SetMember(oldest->id) : nullptr;
+}
+
+plat::CComPtr<ICDDDefinition> CCyclicRefresh::SetMember(std::int32_t id) const
+{
+    return WrapperRead(m_oRefreshSet.Get(), &ICDDDefinitionSet::get_Item, id);
 }
 
 // An array has a read of its own: the variable read refuses it.

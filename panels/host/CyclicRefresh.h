@@ -88,8 +88,10 @@ public:
     // value has come, and the next read may start.
     void OnReadFinished();
 
-    // The definition read next, oldest value first; the available ones
-    // leave the set on the way. Null when none is waiting.
+    // The definition read next, oldest value first (the earlier in set
+    // order of equal times); the available ones leave the set on the way,
+    // definitions of objects that are neither variables nor arrays stay.
+    // Null when none is waiting.
     plat::CComPtr<ICDDDefinition> ChooseNextRead();
 
     bool HasWaitingDefinitions() const;
@@ -106,6 +108,8 @@ private:
     bool StartRead(ICDDDefinition& definition);
     bool IsOnline() const;
     plat::CComPtr<IDDStatus> OnlineStatus() const;
+    // The definition of that ID in the refresh set.
+    plat::CComPtr<ICDDDefinition> SetMember(std::int32_t id) const;
     plat::CComPtr<ICDDDefinitionSet> NewDefinitionSet() const;
     IDDContext& Context() const;
 

@@ -74,6 +74,18 @@ TEST_F(ComServiceObjectTest, EachBindsOnceHoldsItsContextAndRefusesIDispatch)
         ExpectOwnInterfacesOnly<IDDInformation>(*static_cast<IDDInformation*>(information.Get()), "information");
         ExpectOwnInterfacesOnly<IDDError>(*static_cast<IDDError*>(error.Get()), "error");
         ExpectOwnInterfacesOnly<IDDStatus>(*static_cast<IDDStatus*>(status.Get()), "status");
+
+        plat::CComPtr<IDDStatusReadStates> readStates;
+        EXPECT_EQ(static_cast<IDDError*>(error.Get())->QueryInterface(IDDStatusReadStates::kIid, readStates.OutVoid()),
+                  E_NOINTERFACE)
+            << "the error reads no states";
+        IDDStatus& statusFace = *status.Get();
+        EXPECT_EQ(statusFace.QueryInterface(IDDStatusReadStates::kIid, readStates.OutVoid()), S_OK)
+            << "the status reads them in place";
+        std::vector<SDefinitionReadState> states;
+        if (readStates) {
+            EXPECT_EQ(readStates->ReadStatesOf(nullptr, &states), E_POINTER) << "no set";
+        }
     }
     EXPECT_EQ(context->RefCount(), unbound) << "the objects gave their Context back";
 }

@@ -950,6 +950,29 @@ protected:
         return stream.str();
     }
 
+    // ReadState, which must answer what the copy ReadObject hands out
+    // answers, before the flag getters below clear what has expired.
+    static std::string ReadStateShown(CDataStore& store, const CDDDefinition& definition)
+    {
+        const std::optional<SStoredReadState> state = store.ReadState(definition);
+        const std::unique_ptr<CDDObject> copy = store.ReadObject(definition);
+        CDDObjectVariable* variable = copy->CastToVariable();
+        if (!variable)
+            variable = copy->CastToArray();
+        const std::string name(definition.getcName().ptr());
+        if (!variable) {
+            EXPECT_FALSE(state) << name << ": no variable, no state";
+            return "none";
+        }
+        if (!state) {
+            ADD_FAILURE() << name << ": no state";
+            return "none";
+        }
+        EXPECT_EQ(state->available, variable->getAvailable()) << name << ": Available";
+        EXPECT_EQ(state->lastSetTime, variable->getLastSetTime()) << name << ": LastSetTime";
+        return std::to_string(state->available) + " at " + std::to_string(state->lastSetTime);
+    }
+
     // Every object as read, every flag and the data set, in both stores.
     std::vector<std::string> Shows(CStorePair& pair)
     {
@@ -958,6 +981,7 @@ protected:
             CDataStore& store = pair.Store(access);
             for (const auto& object : m_objects) {
                 const CDDDefinition& definition = *object->getcDefinition();
+                shown.push_back(ReadStateShown(store, definition));
                 shown.push_back(Bytes(*store.ReadObject(definition)));
                 shown.push_back(std::to_string(store.GetVariableAvailable(definition))
                                 + std::to_string(store.GetVariableIsChecked(definition))

@@ -94,6 +94,33 @@ TEST(ItemKeys, RecordAndEditItemKeysAreToldByTheirCaseSensitiveMarkers)
     EXPECT_FALSE(IsEditItemKey(DisplayItemKey(u"V", 2))) << "display item key";
 }
 
+TEST(ItemKeys, MenuPositionInKeyReadsOnlyMenuItemAndRecordKeysOfThatName)
+{
+    struct SCase {
+        const char* label;
+        std::u16string key;
+        std::int32_t position;
+    };
+    const SCase cases[] = {
+        {"a menu item", MenuItemKey(u"P", 3), 3},
+        {"five digits", MenuItemKey(u"P", 12345), 12345},
+        {"a record member", RecordItemKey(u"P", 2, 7), 2},
+        {"an edit item", EditItemKey(u"P", 3), -1},
+        {"a display item", DisplayItemKey(u"P", 3), -1},
+        {"a write-as-one member", WriteAsOneItemKey(u"P", 1, 3), -1},
+        {"a longer name", MenuItemKey(u"P^Q", 3), -1},
+        {"a longer name that reads as a key of P", MenuItemKey(u"P^MenuItem^X0001", 3), -1},
+        {"another name", MenuItemKey(u"Q", 3), -1},
+        {"letters for the number", u"P^MenuItem^X00a3", -1},
+        {"a number of other width", u"P^MenuItem^X3", -1},
+        {"no number", u"P^MenuItem^X", -1},
+        {"a menu item with more behind", u"P^MenuItem^X0003^I0001", -1},
+        {"a record without its member", u"P^REC^X0003", -1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(MenuPositionInKey(c.key, u"P"), c.position) << c.label;
+}
+
 class FindItemIndexTest : public CPageTest { };
 
 TEST_F(FindItemIndexTest, AnObjectIsFoundByItsDefinitionIdAmongMenuItemsOrEditItems)

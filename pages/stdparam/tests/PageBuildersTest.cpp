@@ -451,6 +451,73 @@ TEST_F(PageBuildersTest, AVariableRefreshesItsRowsOnEveryPageUnderItsAccessAndNo
     EXPECT_EQ(Count(), 3) << "a variable on no page changes nothing";
 }
 
+// A row refreshed on a menu page takes the first menu item of its
+// variable, wherever the row stands: its description labels every row of
+// the variable on that page.
+TEST_F(PageBuildersTest, AVariableOfTwoRowsAndTwoPagesRefreshesEachWithTheFirstMenuItemOfItsPage)
+{
+    const plat::CComPtr<ICDDMenu> main = MenuOf("MAIN", 1,
+                                                {{Var("OTHER", 11), false, "Other"},
+                                                 {Var("PRESSURE", 10), false, "First"},
+                                                 {Method("M", 12)},
+                                                 {Var("PRESSURE", 10), false, "Second"}});
+    const plat::CComPtr<ICDDMenu> sub =
+        MenuOf("SUB", 2, {{Var("PRESSURE_HI", 13)}, {Var("PRESSURE", 10), false, "Sub"}});
+    BuildMenuPage(Stack(), *main, m_owner.Get());
+    BuildMenuPage(Stack(), *sub, m_owner.Get());
+
+    auto* changed = new CDDVariable(*Var("PRESSURE", 10, 6.0)->CastToVariable());
+    ShowObjectOnPages(i_ddmaTOnline, Stack(), *ObjectOf(Wrap(changed).Get()), m_owner.Get(), false);
+    struct SRow {
+        const char* label;
+        LONG page;
+        LONG position;
+        double value;
+        const char16_t* text;
+    };
+    const SRow rows[] = {
+        {"the first row", 1, 2, 6.0, u"First"},    {"the second row, by the first item", 1, 4, 6.0, u"First"},
+        {"another variable", 1, 1, 1.5, u"Other"}, {"the sub-menu's row, by its own menu's item", 2, 2, 6.0, u"Sub"},
+        {"a longer name", 2, 1, 1.5, u""},
+    };
+    for (const SRow& r : rows) {
+        EXPECT_DOUBLE_EQ(Value(r.page, r.position), r.value) << r.label;
+        const CScriptObject control = Row(r.page, r.position).Get(u"Control").Object();
+        if (*r.text) {
+            EXPECT_EQ(plat::BstrView(control.Get(u"LabelText").value.bstrVal), r.text) << r.label;
+        }
+    }
+}
+
+// The rows of a page refilled, or of a page closed, are gone from the
+// lookup: a variable shown again reaches the rows that are there now.
+TEST_F(PageBuildersTest, AVariableReachesTheRowsOfARefilledPageAndNoneOfAClosedOne)
+{
+    const plat::CComPtr<ICDDMenu> main = MenuOf("MAIN", 1, {{Var("PRESSURE", 10), false, "Main"}});
+    const plat::CComPtr<ICDDMenu> sub = MenuOf("SUB", 2, {{Var("PRESSURE", 10), false, "Before"}, {Var("OTHER", 11)}});
+    BuildMenuPage(Stack(), *main, m_owner.Get());
+    BuildMenuPage(Stack(), *sub, m_owner.Get());
+    const plat::CComPtr<ICDDMenu> refilled =
+        MenuOf("SUB", 2, {{Var("OTHER", 11)}, {Method("M", 12)}, {Var("PRESSURE", 10), false, "After"}});
+    UpdateMenuPage(Stack(), *refilled, m_owner.Get());
+    ASSERT_EQ(Keys(2),
+              (std::vector<std::u16string>{u"OTHER^MenuItem^X0000", u"M^MenuItem^X0001", u"PRESSURE^MenuItem^X0002"}))
+        << "refilled";
+
+    auto* changed = new CDDVariable(*Var("PRESSURE", 10, 6.0)->CastToVariable());
+    ShowObjectOnPages(i_ddmaTOnline, Stack(), *ObjectOf(Wrap(changed).Get()), m_owner.Get(), false);
+    EXPECT_DOUBLE_EQ(Value(2, 3), 6.0) << "the refilled page's row";
+    EXPECT_EQ(plat::BstrView(Row(2, 3).Get(u"Control").Object().Get(u"LabelText").value.bstrVal), u"After")
+        << "labelled by the refilled menu's item";
+    EXPECT_DOUBLE_EQ(Value(2, 1), 1.5) << "the row that took the old position";
+
+    CScriptObject(m_stack).Call(u"ActivatePage", {plat::CVariant(static_cast<INT>(1))});
+    ASSERT_EQ(Count(), 1) << "the sub-menu's page closed";
+    auto* again = new CDDVariable(*Var("PRESSURE", 10, 7.0)->CastToVariable());
+    ShowObjectOnPages(i_ddmaTOnline, Stack(), *ObjectOf(Wrap(again).Get()), m_owner.Get(), false);
+    EXPECT_DOUBLE_EQ(Value(1, 1), 7.0) << "the page left";
+}
+
 TEST_F(PageBuildersTest, ShowObjectOnPagesBuildsMenusAndEditDisplays)
 {
     const plat::CComPtr<ICDDMenu> menu = SampleMenu(demo::kAiMenu);

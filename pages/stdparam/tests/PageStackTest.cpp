@@ -146,6 +146,7 @@ plat::CComPtr<ICDDMenu> CPageStackTest::MenuOf(const char* name, std::int32_t id
     for (const SItem& entry : items) {
         CDDMenuItem item(*entry.object->getcDefinition());
         item.putQualification(ddmiqTReadOnly, entry.readOnly);
+        item.putDescription(entry.description);
         item.putObject(*entry.object);
         list.Add(item);
     }

@@ -18,10 +18,12 @@
 class CKVXDisplay;
 class CKVXDisplayStack;
 
-// A menu item of a shape built for a case: its object, read-only or not.
+// A menu item of a shape built for a case: its object, read-only or not,
+// and the description that labels its row instead of the object's label.
 struct SItem {
     std::shared_ptr<CDDObject> object;
     bool readOnly = false;
+    const char* description = "";
 };
 
 // A double variable, available, checked.

@@ -2,10 +2,14 @@
 // made by the asynchronizer component and driven by the thread's main loop
 // on virtual time: the order of the reads, the end of each read, the
 // watchdog, and what the offline device, a locked GUI, a message dispatch
-// and a pending release do to it.
+// and a pending release do to it. Every case runs twice: the store read
+// through copies of its objects, and in place as the core's store of this
+// process answers; the choice must not tell them apart.
 #include "panels/host/CyclicRefresh.h"
 
+#include "host/documents/WrapperRead.h"
 #include "panels/host/tests/RefreshTestContext.h"
+#include "panels/host/tests/SampleContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
@@ -70,10 +74,11 @@ private:
     CRefreshTestContext& m_context;
 };
 
-class CyclicRefreshTest : public ::testing::Test {
+class CyclicRefreshTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        m_context->AnswerReadStatesInPlace(GetParam());
         std::string error;
         ASSERT_EQ(plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error), S_OK) << error;
         m_host.refresh = &m_refresh;
@@ -121,7 +126,7 @@ protected:
     plat::CAsynchronizerClient m_trigger;
 };
 
-TEST_F(CyclicRefreshTest, TheOldestValueIsReadFirstOneReadPerFinishedSignal)
+TEST_P(CyclicRefreshTest, TheOldestValueIsReadFirstOneReadPerFinishedSignal)
 {
     m_context->AddVariable("A", 30);
     m_context->AddVariable("B", 10);
@@ -152,7 +157,7 @@ TEST_F(CyclicRefreshTest, TheOldestValueIsReadFirstOneReadPerFinishedSignal)
     EXPECT_EQ(m_context->Reads().size(), 3u) << "each read once";
 }
 
-TEST_F(CyclicRefreshTest, TheChoiceKeepsSetOrderOnEqualTimesAndDropsWhatIsCurrent)
+TEST_P(CyclicRefreshTest, TheChoiceKeepsSetOrderOnEqualTimesAndDropsWhatIsCurrent)
 {
     struct SCase {
         const char* name;
@@ -197,7 +202,7 @@ TEST_F(CyclicRefreshTest, TheChoiceKeepsSetOrderOnEqualTimesAndDropsWhatIsCurren
     }
 }
 
-TEST_F(CyclicRefreshTest, ArraysAreChosenByTheirOwnStateAndReadAsArrays)
+TEST_P(CyclicRefreshTest, ArraysAreChosenByTheirOwnStateAndReadAsArrays)
 {
     m_context->AddVariable("V", 10);
     m_context->AddArray("X", 5);
@@ -212,7 +217,7 @@ TEST_F(CyclicRefreshTest, ArraysAreChosenByTheirOwnStateAndReadAsArrays)
     EXPECT_EQ(m_context->Reads(), (Reads{"ARRAY X", "V"})) << "then the variable";
 }
 
-TEST_F(CyclicRefreshTest, ARefusedReadLeavesTheCycleAndTheNextStartsOnTheNextTick)
+TEST_P(CyclicRefreshTest, ARefusedReadLeavesTheCycleAndTheNextStartsOnTheNextTick)
 {
     m_context->AddVariable("A", 30);
     m_context->AddVariable("B", 10);
@@ -228,7 +233,7 @@ TEST_F(CyclicRefreshTest, ARefusedReadLeavesTheCycleAndTheNextStartsOnTheNextTic
     EXPECT_EQ(m_context->Reads(), (Reads{"B", "A"})) << "the next one";
 }
 
-TEST_F(CyclicRefreshTest, AReadWithoutItsEndIsGivenUpAfterTwentyTriggerTicks)
+TEST_P(CyclicRefreshTest, AReadWithoutItsEndIsGivenUpAfterTwentyTriggerTicks)
 {
     m_context->AddVariable("A", 30);
     m_context->AddVariable("B", 10);
@@ -248,7 +253,7 @@ TEST_F(CyclicRefreshTest, AReadWithoutItsEndIsGivenUpAfterTwentyTriggerTicks)
     EXPECT_EQ(m_context->Reads(), (Reads{"B", "B"})) << "the oldest, given up, is read again";
 }
 
-TEST_F(CyclicRefreshTest, OfflineNothingIsCollectedOrReadAndTheSmallIndicatorStays)
+TEST_P(CyclicRefreshTest, OfflineNothingIsCollectedOrReadAndTheSmallIndicatorStays)
 {
     m_context->AddVariable("A", 30);
     Show({"A"});
@@ -266,7 +271,7 @@ TEST_F(CyclicRefreshTest, OfflineNothingIsCollectedOrReadAndTheSmallIndicatorSta
     EXPECT_EQ(m_host.lifeSignals, std::vector<std::string>{}) << "the big bar has no such indicator";
 }
 
-TEST_F(CyclicRefreshTest, ReadsStartWithTheLifeSignalOfTheBar)
+TEST_P(CyclicRefreshTest, ReadsStartWithTheLifeSignalOfTheBar)
 {
     struct SCase {
         i_enumBottomBarStyle style;
@@ -288,7 +293,7 @@ TEST_F(CyclicRefreshTest, ReadsStartWithTheLifeSignalOfTheBar)
     }
 }
 
-TEST_F(CyclicRefreshTest, ALockedGuiShowsTheOnlineStateEveryTickAndReadsNothing)
+TEST_P(CyclicRefreshTest, ALockedGuiShowsTheOnlineStateEveryTickAndReadsNothing)
 {
     m_context->AddVariable("A", 30);
     Show({"A"});
@@ -300,7 +305,7 @@ TEST_F(CyclicRefreshTest, ALockedGuiShowsTheOnlineStateEveryTickAndReadsNothing)
     EXPECT_EQ(m_context->Reads(), Reads{}) << "no read";
 }
 
-TEST_F(CyclicRefreshTest, NoReadStartsInsideAMessageDispatch)
+TEST_P(CyclicRefreshTest, NoReadStartsInsideAMessageDispatch)
 {
     m_context->AddVariable("A", 30);
     Show({"A"});
@@ -315,7 +320,7 @@ TEST_F(CyclicRefreshTest, NoReadStartsInsideAMessageDispatch)
     EXPECT_EQ(m_context->Reads(), Reads{"A"}) << "the loop's own tick does";
 }
 
-TEST_F(CyclicRefreshTest, APendingReleaseTakesTheAsynchronizerTick)
+TEST_P(CyclicRefreshTest, APendingReleaseTakesTheAsynchronizerTick)
 {
     m_context->AddVariable("A", 30);
     Show({"A"});
@@ -327,7 +332,7 @@ TEST_F(CyclicRefreshTest, APendingReleaseTakesTheAsynchronizerTick)
     EXPECT_EQ(m_host.lifeSignals, std::vector<std::string>{}) << "no life signal";
 }
 
-TEST_F(CyclicRefreshTest, UnboundNothingHappens)
+TEST_P(CyclicRefreshTest, UnboundNothingHappens)
 {
     m_context->AddVariable("A", 30);
     Show({"A"});
@@ -339,7 +344,7 @@ TEST_F(CyclicRefreshTest, UnboundNothingHappens)
     EXPECT_EQ(m_host.lifeSignals, std::vector<std::string>{}) << "no life signal";
 }
 
-TEST_F(CyclicRefreshTest, TheFinishedSignalEndsOnlyAReadWhoseValueCame)
+TEST_P(CyclicRefreshTest, TheFinishedSignalEndsOnlyAReadWhoseValueCame)
 {
     m_context->AddVariable("A", 30);
     m_context->AddVariable("B", 10);
@@ -362,5 +367,62 @@ TEST_F(CyclicRefreshTest, TheFinishedSignalEndsOnlyAReadWhoseValueCame)
     m_refresh.OnReadFinished();
     EXPECT_EQ(m_refresh.ReadWatchdog(), 0) << "offline: only the watchdog";
 }
+
+// The core's online store of the sample device answers in place, for each
+// definition of the set in set order, what the copies of its objects
+// answer; a record and a menu have no read state and are left out.
+TEST(CyclicRefreshStore, TheCoresStoreAnswersInPlaceWhatItsCopiesAnswer)
+{
+    CTestClock<plat::CLoopVirtualClock> clock{1000};
+    const CSampleContext sample;
+    const plat::CComPtr<IDDStatus> online = sample.Status(i_ddmaTOnline);
+    plat::CComPtr<IDDStatusReadStates> inPlace;
+    ASSERT_EQ(online->QueryInterface(IDDStatusReadStates::kIid, inPlace.OutVoid()), S_OK) << "the face";
+
+    const plat::CComPtr<IKVXPBTypesFactory> factory = WrapperRead(sample.Get(), &IDDContext::get_TypesFactory);
+    const plat::CComPtr<ICDDDefinitionSet> set = WrapperRead(factory.Get(), &IKVXPBTypesFactory::NewCDDDefinitionSet);
+    struct SMember {
+        const char16_t* name;
+        bool setAvailable;
+        bool clearAvailable;
+    };
+    const SMember members[] = {
+        {u"CAL_POINT_HI", true, true}, {u"CAL_POINT_LO", true, false},  {u"CAL_MIN_SPAN", false, false},
+        {u"AI_PV_SCALE", true, true},  {u"AI_OUT_SCALE", false, false}, {u"CALIBRATION_MENU", false, false},
+    };
+    for (const SMember& member : members) {
+        const plat::CComPtr<ICDDDefinition> definition = sample.Definition(member.name);
+        ASSERT_EQ(set->Insert(definition.Get()), S_OK) << "a member";
+        clock.Advance(10);
+        if (member.setAvailable)
+            ASSERT_EQ(online->SetVariableAvailable(definition.Get(), VARIANT_TRUE), S_OK) << "stamped";
+        if (member.clearAvailable)
+            ASSERT_EQ(online->SetVariableAvailable(definition.Get(), VARIANT_FALSE), S_OK) << "gone again";
+    }
+
+    std::vector<SDefinitionReadState> expected;
+    ForEachWrapperElement<ICDDDefinition>(set.Get(), [&](ICDDDefinition* definition) {
+        plat::CComPtr<ICDDObject> object;
+        ASSERT_EQ(online->ReadObject(definition, object.Out()), S_OK) << "a copy";
+        if (const std::optional<SReadState> state = object ? ReadStateOf(*object) : std::nullopt)
+            expected.push_back(
+                {WrapperRead(definition, &ICDDDefinition::get_ID), state->available, state->lastSetTime});
+    });
+    ASSERT_EQ(expected.size(), 4U) << "the variables and the array";
+    std::vector<SDefinitionReadState> states;
+    ASSERT_EQ(inPlace->ReadStatesOf(set.Get(), &states), S_OK) << "read in place";
+    ASSERT_EQ(states.size(), expected.size()) << "the same definitions";
+    for (std::size_t index = 0; index < states.size(); ++index) {
+        EXPECT_EQ(states[index].id, expected[index].id) << index << ": set order";
+        EXPECT_EQ(states[index].available, expected[index].available) << index << ": Available";
+        EXPECT_EQ(states[index].lastSetTime, expected[index].lastSetTime) << index << ": LastSetTime";
+    }
+    EXPECT_EQ(inPlace->ReadStatesOf(nullptr, &states), E_POINTER) << "no set";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreReads, CyclicRefreshTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& read) {
+                             return read.param ? "InPlace" : "ByCopies";
+                         });
 
 } // namespace

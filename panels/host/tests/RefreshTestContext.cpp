@@ -89,6 +89,31 @@ plat::CComPtr<ICDDObject> CRefreshTestContext::Object(const std::string& name)
     return wrapped;
 }
 
+HRESULT CRefreshTestContext::ReadStatesOf(ICDDDefinitionSet* set, std::vector<SDefinitionReadState>* states)
+{
+    const CDDDefinitionSet* definitions = Unwrap(set);
+    if (!definitions || !states)
+        return E_FAIL;
+    states->clear();
+    for (auto entry = definitions->getcBegin(); entry != definitions->getcEnd(); ++entry) {
+        const auto name = m_names.find(entry->second.getID());
+        if (name == m_names.end())
+            continue;
+        const CDDObjectVariable& stored = *m_objects.at(name->second);
+        states->push_back({.id = name->first,
+                           .available = stored.getAvailable(),
+                           .lastSetTime = static_cast<std::int32_t>(stored.getLastSetTime())});
+    }
+    return S_OK;
+}
+
+void* CRefreshTestContext::FindInterface(REFIID iid)
+{
+    if (iid == IDDStatusReadStates::kIid && !m_readStatesInPlace)
+        return nullptr;
+    return CComObject::FindInterface(iid);
+}
+
 CDDObjectVariable* CRefreshTestContext::Stored(ICDDDefinition* definition) const
 {
     LONG id = 0;

@@ -6,9 +6,11 @@
 // is asked for ("B" for a variable, "ARRAY X" for an array) and answers
 // each from its script (i_BI_SUCCESS unless told); its communication
 // answers the online flag (online at first); its types factory is the
-// core's.
+// core's. Asked to, its store also answers the read states in place
+// (IDDStatusReadStates), as the core's store of this process does.
 #include "core/automation/ObjectRegistry.h"
 #include "core/com/ObjectShells.h"
+#include "core/com/StatusReadStates.h"
 #include "core/model/DDObjectVariable.h"
 #include "platform/com/ComObject.h"
 
@@ -22,7 +24,8 @@ DTM_DECLARE_SHELL(IDDStatus, IDDStatus_MEMBERS)
 
 class CRefreshTestContext final
     : public plat::CComObject<plat::CPlainRefCount, dtm::CInterfaceShell<IDDContext>, dtm::CInterfaceShell<IDDStatus>,
-                              dtm::CInterfaceShell<IDDProcessingModel>, dtm::CInterfaceShell<IDDCommunication>> {
+                              dtm::CInterfaceShell<IDDProcessingModel>, dtm::CInterfaceShell<IDDCommunication>,
+                              IDDStatusReadStates> {
 public:
     CRefreshTestContext();
     ~CRefreshTestContext() override;
@@ -34,6 +37,7 @@ public:
     void SetAvailable(const std::string& name, bool available, std::uint32_t lastSetTime = 0);
     bool IsAvailable(const std::string& name) const;
     void SetOnline(bool online) { m_online = online; }
+    void AnswerReadStatesInPlace(bool inPlace) { m_readStatesInPlace = inPlace; }
     // The answer to every later read of `name`.
     void AnswerRead(const std::string& name, i_enumDDBuiltinResponses answer) { m_answers[name] = answer; }
     const std::vector<std::string>& Reads() const { return m_reads; }
@@ -63,6 +67,11 @@ public:
 
     HRESULT IsOnline(VARIANT_BOOL* result) override;
 
+    HRESULT ReadStatesOf(ICDDDefinitionSet* set, std::vector<SDefinitionReadState>* states) override;
+
+protected:
+    void* FindInterface(REFIID iid) override;
+
 private:
     void Add(std::unique_ptr<CDDObjectVariable> object, const std::string& name, std::uint32_t lastSetTime,
              bool available);
@@ -77,4 +86,5 @@ private:
     std::map<std::string, i_enumDDBuiltinResponses> m_answers;
     std::vector<std::string> m_reads;
     bool m_online = true;
+    bool m_readStatesInPlace = false;
 };

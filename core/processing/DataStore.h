@@ -61,6 +61,10 @@ public:
     void AddObject(const CDDObject& object) override;
     void AddSharedObject(const std::shared_ptr<const CDDObject>& object) override;
     void ReserveObjects(std::size_t count) override;
+    std::shared_ptr<const CIdTable> ShareIdTable() const override { return m_entries.ShareTable(); }
+    void FollowIdTable(std::shared_ptr<const CIdTable> table) override { m_entries.Follow(std::move(table)); }
+    // Whether the store still follows a shared ID table.
+    bool FollowsIdTable() const { return m_entries.IsFollowing(); }
     void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t nameHash) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;

@@ -22,6 +22,7 @@ class CDDDefinitionSet;
 class CDDObject;
 class CDDObjectVariable;
 class CDDVariable;
+class CIdTable;
 class CObjectLock;
 class ILibraryContext;
 
@@ -215,6 +216,12 @@ public:
     // Room for that many objects more, for a caller that knows how many it
     // is about to add: a hint, which the base ignores.
     virtual void ReserveObjects(std::size_t /*count*/) {}
+    // The table of the stored objects' IDs as it is now, for the stores of
+    // later instances to follow (null: none to share), and an empty store
+    // following such a table until its objects depart from it: the stores
+    // of one device library's instances take the same IDs in the same order.
+    virtual std::shared_ptr<const CIdTable> ShareIdTable() const { return nullptr; }
+    virtual void FollowIdTable(std::shared_ptr<const CIdTable> /*table*/) {}
     // AddSharedObject for a caller that adds the object to both stores and
     // works out its name's hash (CNameIndex::Hash) once for the two.
     virtual void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t /*nameHash*/)

@@ -15,8 +15,10 @@
 #include "core/model/DDDefinitionSetSet.h"
 #include "core/model/DDDefinitionSetSetSet.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/processing/CoreEnumerations.h"
 #include "core/processing/DataCategoryTable.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include <vector>
 
 class CDDTransactionRef;
+class CIdTable;
 class IDataStore;
 
 class CPreparedDescription {
@@ -43,6 +46,12 @@ public:
     void putStaticAvailabilityId(std::int32_t id) { m_staticAvailabilityId = id; }
     // How many objects the preparation added to each store.
     void putObjectCount(std::size_t count) { m_objectCount = count; }
+    // The ID table of each store once the preparation added its objects,
+    // for the stores of later instances to follow.
+    void putIdTable(i_enumDDAccessType access, std::shared_ptr<const CIdTable> table)
+    {
+        m_idTables[IdTableSlot(access)] = std::move(table);
+    }
     // What binding a dependent to a unit variable made of the dependent's
     // description parts (`before` and `after` share them): the unit
     // variable added to its relations, after `boundTo` was made its unit
@@ -78,6 +87,11 @@ public:
     std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
     // 0 until the preparation is complete.
     std::size_t getObjectCount() const { return m_objectCount; }
+    // Null until the preparation is complete.
+    const std::shared_ptr<const CIdTable>& getIdTable(i_enumDDAccessType access) const
+    {
+        return m_idTables[IdTableSlot(access)];
+    }
     // The binding of the dependent of that ID with exactly those definitions
     // (null: not bound first) whose `before` shares the dependent's parts,
     // or null.
@@ -85,6 +99,7 @@ public:
                                           const CDDDefinition* boundTo, const CDDDefinition& unitVariable) const;
 
 private:
+    static std::size_t IdTableSlot(i_enumDDAccessType access) { return access == i_ddmaTOnline ? 1 : 0; }
     static void AddContentList(CDDDefinitionSetSetSet& lists, const CDDTransactionRef& transaction,
                                const CDDDefinitionSet& contents);
     void BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists, CDDDefinitionSetSet& index,
@@ -104,6 +119,7 @@ private:
     std::int32_t m_dynamicAvailabilityId = 0;
     std::int32_t m_staticAvailabilityId = 0;
     std::size_t m_objectCount = 0;
+    std::array<std::shared_ptr<const CIdTable>, 2> m_idTables;
     std::map<std::int32_t, std::vector<SUnitRelation>> m_unitRelations;
     bool m_complete = false;
 };

@@ -17,6 +17,7 @@
 #include "core/model/DDObjectVariable.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/processing/DataCategoryTable.h"
+#include "core/processing/DataStoreInterface.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,6 @@
 #include <vector>
 
 class CDDTransactionRef;
-class CIdTable;
-class IDataStore;
 
 class CPreparedDescription {
 public:
@@ -46,11 +45,11 @@ public:
     void putStaticAvailabilityId(std::int32_t id) { m_staticAvailabilityId = id; }
     // How many objects the preparation added to each store.
     void putObjectCount(std::size_t count) { m_objectCount = count; }
-    // The ID table of each store once the preparation added its objects,
-    // for the stores of later instances to follow.
-    void putIdTable(i_enumDDAccessType access, std::shared_ptr<const CIdTable> table)
+    // The ID and name tables of each store once the preparation added its
+    // objects, for the stores of later instances to follow.
+    void putStoreTables(i_enumDDAccessType access, SSharedStoreTables tables)
     {
-        m_idTables[IdTableSlot(access)] = std::move(table);
+        m_storeTables[StoreSlot(access)] = std::move(tables);
     }
     // What binding a dependent to a unit variable made of the dependent's
     // description parts (`before` and `after` share them): the unit
@@ -87,10 +86,10 @@ public:
     std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
     // 0 until the preparation is complete.
     std::size_t getObjectCount() const { return m_objectCount; }
-    // Null until the preparation is complete.
-    const std::shared_ptr<const CIdTable>& getIdTable(i_enumDDAccessType access) const
+    // Null tables until the preparation is complete.
+    const SSharedStoreTables& getStoreTables(i_enumDDAccessType access) const
     {
-        return m_idTables[IdTableSlot(access)];
+        return m_storeTables[StoreSlot(access)];
     }
     // The binding of the dependent of that ID with exactly those definitions
     // (null: not bound first) whose `before` shares the dependent's parts,
@@ -99,7 +98,7 @@ public:
                                           const CDDDefinition* boundTo, const CDDDefinition& unitVariable) const;
 
 private:
-    static std::size_t IdTableSlot(i_enumDDAccessType access) { return access == i_ddmaTOnline ? 1 : 0; }
+    static std::size_t StoreSlot(i_enumDDAccessType access) { return access == i_ddmaTOnline ? 1 : 0; }
     static void AddContentList(CDDDefinitionSetSetSet& lists, const CDDTransactionRef& transaction,
                                const CDDDefinitionSet& contents);
     void BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists, CDDDefinitionSetSet& index,
@@ -119,7 +118,7 @@ private:
     std::int32_t m_dynamicAvailabilityId = 0;
     std::int32_t m_staticAvailabilityId = 0;
     std::size_t m_objectCount = 0;
-    std::array<std::shared_ptr<const CIdTable>, 2> m_idTables;
+    std::array<SSharedStoreTables, 2> m_storeTables;
     std::map<std::int32_t, std::vector<SUnitRelation>> m_unitRelations;
     bool m_complete = false;
 };

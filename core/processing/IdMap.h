@@ -44,6 +44,11 @@ private:
 
 template <class T> class CIdMap {
 public:
+    CIdMap() = default;
+    // The map keeps a pointer into its own table.
+    CIdMap(const CIdMap&) = delete;
+    CIdMap& operator=(const CIdMap&) = delete;
+
     T* Find(std::int32_t id)
     {
         const std::int32_t at = ValueIndex(id);
@@ -106,6 +111,7 @@ public:
             return;
         m_shift = table->Shift();
         m_followed = std::move(table);
+        Aim();
     }
     bool IsFollowing() const { return m_followed != nullptr; }
 
@@ -116,6 +122,7 @@ public:
         m_blocks.clear();
         m_size = 0;
         m_shift = kNoSlots;
+        Aim();
     }
 
 private:
@@ -133,34 +140,40 @@ private:
         return static_cast<std::uint32_t>(static_cast<std::uint32_t>(id) * 2654435769u) >> m_shift;
     }
 
+    // A place beyond the values held is one a followed table gave an ID this
+    // map has not added (yet); an own table holds none.
     std::int32_t ValueIndex(std::int32_t id) const
     {
-        if (!m_followed)
-            return SlotValue(m_slots, id);
-        const std::int32_t at = FollowedIndex(id);
+        const std::int32_t at = TableIndex(id);
         return at < static_cast<std::int32_t>(m_size) ? at : kEmpty;
     }
 
-    std::int32_t SlotValue(const std::vector<SSlot>& slots, std::int32_t id) const
+    // The place the ID took in the table looked up, held or not yet.
+    std::int32_t TableIndex(std::int32_t id) const
     {
-        if (slots.empty())
+        if (!m_lookup)
             return kEmpty;
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t at = Home(id);; at = (at + 1) & mask) {
-            const SSlot& slot = slots[at];
+        for (std::size_t at = Home(id);; at = (at + 1) & m_mask) {
+            const SSlot& slot = m_lookup[at];
             if (slot.value == kEmpty || slot.id == id)
                 return slot.value;
         }
     }
 
-    // The place the ID took in the followed table, held or not yet.
-    std::int32_t FollowedIndex(std::int32_t id) const { return SlotValue(m_followed->Slots(), id); }
+    // Lookups probe the followed table, or else the own one.
+    void Aim()
+    {
+        const std::vector<SSlot>& slots = m_followed ? m_followed->Slots() : m_slots;
+        m_lookup = slots.empty() ? nullptr : slots.data();
+        m_mask = slots.empty() ? 0 : slots.size() - 1;
+    }
 
     // The table of its own: the followed one's IDs this map holds.
     void Depart()
     {
         const std::shared_ptr<const CIdTable> followed = std::exchange(m_followed, nullptr);
         m_slots.assign(followed->Slots().size(), SSlot {});
+        Aim();
         for (const SSlot& slot : followed->Slots()) {
             if (slot.value != kEmpty && slot.value < static_cast<std::int32_t>(m_size))
                 Place(slot.id, slot.value);
@@ -175,7 +188,7 @@ private:
     {
         const auto index = static_cast<std::int32_t>(m_size);
         if (m_followed) {
-            const std::int32_t at = FollowedIndex(id);
+            const std::int32_t at = TableIndex(id);
             if (at != kEmpty && at <= index)
                 return at == index ? Append() : ValueAt(at);
             Depart();
@@ -214,6 +227,7 @@ private:
     {
         std::vector<SSlot> old = std::exchange(m_slots, std::vector<SSlot>(std::size_t {1} << bits));
         m_shift = 32 - bits;
+        Aim();
         for (const SSlot& slot : old) {
             if (slot.value != kEmpty)
                 Place(slot.id, slot.value);
@@ -224,6 +238,8 @@ private:
     std::vector<SSlot> m_slots;
     std::shared_ptr<const CIdTable> m_followed;
     std::vector<std::unique_ptr<T[]>> m_blocks;
+    const SSlot* m_lookup = nullptr;
+    std::size_t m_mask = 0;
     std::size_t m_size = 0;
     int m_shift = kNoSlots;
 };

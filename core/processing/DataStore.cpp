@@ -188,17 +188,21 @@ void CDataStore::ReserveObjects(std::size_t count)
     m_nameIndex.Reserve(total);
 }
 
+// The object added is held already: a name table the store follows may
+// hold its entry too, which is no other object of the name.
 void CDataStore::AddToNameIndex(const CDDDefinition& definition, std::uint32_t hash)
 {
     const std::string_view name = definition.getcName().ptr();
-    std::int32_t* indexed = m_nameIndex.Find(hash, [this, name](std::int32_t id) { return HasName(StoredObject(id), name); });
+    const std::int32_t added = definition.getID();
+    std::int32_t* indexed = m_nameIndex.Find(
+        hash, [this, name, added](std::int32_t id) { return id != added && HasName(StoredObject(id), name); });
     if (!indexed) {
-        m_nameIndex.Add(hash, definition.getID());
+        m_nameIndex.Add(hash, added);
         return;
     }
     m_namesAsIndexed = false;
-    if (definition.getID() > 0)
-        *indexed = definition.getID();
+    if (added > 0)
+        *indexed = added;
 }
 
 const CDDObject* CDataStore::IndexedObject(std::string_view name) const

@@ -61,6 +61,15 @@ public:
     void AddObject(const CDDObject& object) override;
     void AddSharedObject(const std::shared_ptr<const CDDObject>& object) override;
     void ReserveObjects(std::size_t count) override;
+    SSharedStoreTables ShareTables() const override { return {m_entries.ShareTable(), m_nameIndex.ShareTable()}; }
+    void FollowTables(const SSharedStoreTables& tables) override
+    {
+        m_entries.Follow(tables.ids);
+        m_nameIndex.Follow(tables.names);
+    }
+    // Whether the store still follows the shared ID and name tables.
+    bool FollowsIdTable() const { return m_entries.IsFollowing(); }
+    bool FollowsNameTable() const { return m_nameIndex.IsFollowing(); }
     void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t nameHash) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;

@@ -16,14 +16,24 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CDDDefinition;
 class CDDDefinitionSet;
 class CDDObject;
 class CDDObjectVariable;
 class CDDVariable;
+class CIdTable;
 class CObjectLock;
 class ILibraryContext;
+struct SNameSlot;
+
+// The tables of a store's IDs and names, shared for the stores of later
+// instances to follow; null: none to share.
+struct SSharedStoreTables {
+    std::shared_ptr<const CIdTable> ids;
+    std::shared_ptr<const std::vector<SNameSlot>> names;
+};
 
 // Outcome of IDataStore::WriteObject.
 enum i_enumWriteObjectResult : std::int32_t {
@@ -227,6 +237,12 @@ public:
     // Room for that many objects more, for a caller that knows how many it
     // is about to add: a hint, which the base ignores.
     virtual void ReserveObjects(std::size_t /*count*/) {}
+    // The tables of the stored objects' IDs and names as they are now, for
+    // the stores of later instances to follow, and an empty store following
+    // such tables until its objects depart from them: the stores of one
+    // device library's instances take the same objects in the same order.
+    virtual SSharedStoreTables ShareTables() const { return {}; }
+    virtual void FollowTables(const SSharedStoreTables& /*tables*/) {}
     // AddSharedObject for a caller that adds the object to both stores and
     // works out its name's hash (CNameIndex::Hash) once for the two.
     virtual void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t /*nameHash*/)

@@ -13,6 +13,13 @@ std::uint32_t CNameIndex::Hash(std::string_view name)
 
 void CNameIndex::Add(std::uint32_t hash, std::int32_t id)
 {
+    if (m_followed) {
+        if (std::as_const(*this).Find(hash, [id](std::int32_t held) { return held == id; })) {
+            ++m_size;
+            return;
+        }
+        Depart();
+    }
     if (2 * (m_size + 1) > m_slots.size())
         Grow();
     Place(SSlot {Filed(hash), id});
@@ -21,6 +28,10 @@ void CNameIndex::Add(std::uint32_t hash, std::int32_t id)
 
 void CNameIndex::Reserve(std::size_t count)
 {
+    if (m_followed && 2 * count > m_followed->size())
+        Depart();
+    if (m_followed)
+        return;
     std::size_t slots = m_slots.empty() ? kFirstSlots : m_slots.size();
     while (2 * count > slots)
         slots *= 2;
@@ -57,4 +68,25 @@ void CNameIndex::Resize(std::size_t slots)
     };
     std::for_each(start, old.end(), placeTaken);
     std::for_each(old.begin(), start, placeTaken);
+}
+
+std::shared_ptr<const CNameTable> CNameIndex::ShareTable() const
+{
+    if (m_followed)
+        return m_followed;
+    return std::make_shared<const CNameTable>(m_slots);
+}
+
+void CNameIndex::Follow(std::shared_ptr<const CNameTable> table)
+{
+    if (m_size == 0 && m_slots.empty() && table && !table->empty())
+        m_followed = std::move(table);
+}
+
+// The copy holds every entry of the followed table.
+void CNameIndex::Depart()
+{
+    m_slots = *std::exchange(m_followed, nullptr);
+    m_size = static_cast<std::size_t>(
+        std::count_if(m_slots.begin(), m_slots.end(), [](const SSlot& slot) { return slot.hash != kEmpty; }));
 }

@@ -15,8 +15,11 @@
 #include "core/model/DDDefinitionSetSet.h"
 #include "core/model/DDDefinitionSetSetSet.h"
 #include "core/model/DDObjectVariable.h"
+#include "core/processing/CoreEnumerations.h"
 #include "core/processing/DataCategoryTable.h"
+#include "core/processing/DataStoreInterface.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,7 +27,6 @@
 #include <vector>
 
 class CDDTransactionRef;
-class IDataStore;
 
 class CPreparedDescription {
 public:
@@ -43,6 +45,12 @@ public:
     void putStaticAvailabilityId(std::int32_t id) { m_staticAvailabilityId = id; }
     // How many objects the preparation added to each store.
     void putObjectCount(std::size_t count) { m_objectCount = count; }
+    // The ID and name tables of each store once the preparation added its
+    // objects, for the stores of later instances to follow.
+    void putStoreTables(i_enumDDAccessType access, SSharedStoreTables tables)
+    {
+        m_storeTables[StoreSlot(access)] = std::move(tables);
+    }
     // What binding a dependent to a unit variable made of the dependent's
     // description parts (`before` and `after` share them): the unit
     // variable added to its relations, after `boundTo` was made its unit
@@ -78,6 +86,11 @@ public:
     std::int32_t getStaticAvailabilityId() const { return m_staticAvailabilityId; }
     // 0 until the preparation is complete.
     std::size_t getObjectCount() const { return m_objectCount; }
+    // Null tables until the preparation is complete.
+    const SSharedStoreTables& getStoreTables(i_enumDDAccessType access) const
+    {
+        return m_storeTables[StoreSlot(access)];
+    }
     // The binding of the dependent of that ID with exactly those definitions
     // (null: not bound first) whose `before` shares the dependent's parts,
     // or null.
@@ -85,6 +98,7 @@ public:
                                           const CDDDefinition* boundTo, const CDDDefinition& unitVariable) const;
 
 private:
+    static std::size_t StoreSlot(i_enumDDAccessType access) { return access == i_ddmaTOnline ? 1 : 0; }
     static void AddContentList(CDDDefinitionSetSetSet& lists, const CDDTransactionRef& transaction,
                                const CDDDefinitionSet& contents);
     void BuildCommandIndex(const CDDDefinitionSetSetSet& contentLists, CDDDefinitionSetSet& index,
@@ -104,6 +118,7 @@ private:
     std::int32_t m_dynamicAvailabilityId = 0;
     std::int32_t m_staticAvailabilityId = 0;
     std::size_t m_objectCount = 0;
+    std::array<SSharedStoreTables, 2> m_storeTables;
     std::map<std::int32_t, std::vector<SUnitRelation>> m_unitRelations;
     bool m_complete = false;
 };

@@ -412,6 +412,8 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
     PrepareRefreshRelations();
     if (m_preparing) {
         m_preparing->putObjectCount(m_objectsAdded);
+        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline})
+            m_preparing->putStoreTables(access, Store(access).ShareTables());
         m_preparing->Complete();
         if (!libraryFile.empty())
             m_description = CPreparedDescriptionCache::Process().Keep(libraryFile, std::move(m_preparing));
@@ -422,12 +424,16 @@ void CProcessingModel::PrepareDescription(const CStrPP& deviceLibrary)
 }
 
 // The instance that prepared the description counted the objects it added:
-// each later instance adds as many and sizes its stores' tables once.
+// each later instance adds as many, in the same order, so its stores follow
+// the ID and name tables the preparing instance's stores shared and size the
+// rest of their tables once.
 void CProcessingModel::ReserveForDescription()
 {
     if (const std::size_t count = m_description->getObjectCount()) {
-        Store(i_ddmaTOffline).ReserveObjects(count);
-        Store(i_ddmaTOnline).ReserveObjects(count);
+        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+            Store(access).FollowTables(m_description->getStoreTables(access));
+            Store(access).ReserveObjects(count);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,6 +89,89 @@ TEST(IdMap, ClearedMapHoldsNothingAndTakesIdsAgain)
     map.InsertOrAssign(-7, true);
     EXPECT_TRUE(map.Contains(-7)) << "added after the clear";
     EXPECT_FALSE(map.Contains(7)) << "no leftover";
+}
+
+// Maps that take the IDs of a map in its order follow its shared table: each
+// finds only what it added itself, and whatever one of them does (another
+// ID, an ID out of order, more room than the table has) gives it a table of
+// its own and reaches neither the map that shared the table nor the others
+// following it, even after that map is gone.
+TEST(IdMap, FollowersOfASharedTableStayApartFromEachOtherAndTheMapThatSharedIt)
+{
+    std::vector<std::int32_t> ids;
+    for (std::int32_t n = 0; n < 200; ++n)
+        ids.push_back(n * 37 - 3000);
+    auto first = std::make_unique<CIdMap<std::int32_t>>();
+    for (const std::int32_t id : ids)
+        first->InsertOrAssign(id, id + 1);
+    const std::shared_ptr<const CIdTable> table = first->ShareTable();
+
+    struct SCase {
+        const char* name;
+        // Called once the follower took the first 100 IDs.
+        void (*depart)(CIdMap<std::int32_t>& map);
+        bool stillFollowing;
+    };
+    const SCase cases[] = {
+        {"the same IDs in the same order", [](CIdMap<std::int32_t>&) {}, true},
+        {"an ID the table does not hold", [](CIdMap<std::int32_t>& map) { map.InsertOrAssign(5, -5); }, false},
+        {"an ID of the table out of its order",
+         [](CIdMap<std::int32_t>& map) { map.InsertOrAssign(150 * 37 - 3000, -150); }, false},
+        {"more room than the table has", [](CIdMap<std::int32_t>& map) { map.Reserve(1000); }, false},
+    };
+    std::vector<std::unique_ptr<CIdMap<std::int32_t>>> followers;
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto follower = std::make_unique<CIdMap<std::int32_t>>();
+        follower->Follow(table);
+        follower->Reserve(ids.size());
+        for (std::size_t n = 0; n < 100; ++n)
+            follower->InsertOrAssign(ids[n], static_cast<std::int32_t>(n));
+        EXPECT_TRUE(follower->IsFollowing()) << "in step so far";
+        EXPECT_FALSE(follower->Contains(ids[100])) << "an ID of the table it did not add";
+        each.depart(*follower);
+        EXPECT_EQ(follower->IsFollowing(), each.stillFollowing) << "following after the step";
+        for (std::size_t n = 100; n < ids.size(); ++n)
+            follower->TryInsert(ids[n], static_cast<std::int32_t>(n));
+        followers.push_back(std::move(follower));
+    }
+    first.reset();
+
+    EXPECT_EQ(table->Slots().size(), 512u) << "the shared table";
+    for (std::size_t at = 0; at < followers.size(); ++at) {
+        SCOPED_TRACE(cases[at].name);
+        const CIdMap<std::int32_t>& follower = *followers[at];
+        for (std::size_t n = 0; n < ids.size(); ++n) {
+            const std::int32_t* found = follower.Find(ids[n]);
+            ASSERT_NE(found, nullptr) << ids[n] << ": added";
+            if (n < 100 || n > 150) {
+                EXPECT_EQ(*found, static_cast<std::int32_t>(n)) << ids[n] << ": its own value";
+            }
+        }
+        EXPECT_EQ(follower.Contains(5), at == 1) << "the ID only one of them added";
+        EXPECT_EQ(follower.Size(), ids.size() + (at == 1 ? 1 : 0)) << "one value per ID";
+    }
+}
+
+TEST(IdMap, AMapHoldingIdsOrClearedFollowsNoTable)
+{
+    CIdMap<bool> shared;
+    for (std::int32_t id = 0; id < 40; ++id)
+        shared.InsertOrAssign(id, true);
+    CIdMap<bool> holding;
+    holding.InsertOrAssign(99, true);
+    holding.Follow(shared.ShareTable());
+    EXPECT_FALSE(holding.IsFollowing()) << "a map holding IDs keeps its own table";
+    EXPECT_FALSE(holding.Contains(0)) << "and sees none of the other's IDs";
+
+    CIdMap<bool> follower;
+    follower.Follow(shared.ShareTable());
+    follower.InsertOrAssign(0, false);
+    follower.Clear();
+    EXPECT_FALSE(follower.IsFollowing()) << "cleared";
+    follower.InsertOrAssign(7, true);
+    EXPECT_TRUE(follower.Contains(7)) << "added after the clear";
+    EXPECT_FALSE(follower.Contains(0)) << "no leftover";
 }
 
 } // namespace

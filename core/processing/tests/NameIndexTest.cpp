@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -72,4 +73,57 @@ TEST(NameIndex, TheMatchChoosesAndTheFoundIdCanBeReplaced)
     *nine = 11;
     EXPECT_EQ(Visited(index, hash), (std::vector<std::int32_t> {7, 11}));
     EXPECT_NE(CNameIndex::Hash(""), 0u) << "no name hashes to the free mark";
+}
+
+// Indexes that take the entries of an index in its order follow its shared
+// table; one that departs from it (an entry the table does not hold, more
+// room than it has, an entry changed) takes a copy of its own, and neither
+// the table, nor the index that shared it, nor another follower sees what
+// it does, even after the index that shared it is gone. A follower visits
+// the entries it has not added too: its caller's match turns them down.
+TEST(NameIndex, FollowersOfASharedTableStayApartFromEachOtherAndTheIndexThatSharedIt)
+{
+    auto first = std::make_unique<CNameIndex>();
+    for (std::int32_t id = 0; id < 100; ++id)
+        first->Add(static_cast<std::uint32_t>(id % 40) * 7919u, id);
+    const std::shared_ptr<const CNameTable> table = first->ShareTable();
+    const CNameTable before = *table;
+
+    struct SCase {
+        const char* name;
+        void (*depart)(CNameIndex& index);
+        bool stillFollowing;
+    };
+    const SCase cases[] = {
+        {"the same entries in the same order", [](CNameIndex&) {}, true},
+        {"an entry the table does not hold", [](CNameIndex& index) { index.Add(5 * 7919u, 1000); }, false},
+        {"more room than the table has", [](CNameIndex& index) { index.Reserve(1000); }, false},
+        {"an entry changed",
+         [](CNameIndex& index) { *index.Find(5 * 7919u, [](std::int32_t id) { return id == 45; }) = 2000; }, false},
+    };
+    std::vector<std::unique_ptr<CNameIndex>> followers;
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto follower = std::make_unique<CNameIndex>();
+        follower->Follow(table);
+        follower->Reserve(100);
+        for (std::int32_t id = 0; id < 100; ++id)
+            follower->Add(static_cast<std::uint32_t>(id % 40) * 7919u, id);
+        EXPECT_TRUE(follower->IsFollowing()) << "in step";
+        each.depart(*follower);
+        EXPECT_EQ(follower->IsFollowing(), each.stillFollowing) << "following after the step";
+        followers.push_back(std::move(follower));
+    }
+    first.reset();
+
+    EXPECT_EQ(*table, before) << "the shared table";
+    const std::vector<std::vector<std::int32_t>> underFive = {
+        {5, 45, 85}, {5, 45, 85, 1000}, {5, 45, 85}, {5, 2000, 85}};
+    for (std::size_t at = 0; at < followers.size(); ++at)
+        EXPECT_EQ(Visited(*followers[at], 5 * 7919u), underFive[at]) << cases[at].name;
+
+    CNameIndex holding;
+    holding.Add(1, 1);
+    holding.Follow(table);
+    EXPECT_FALSE(holding.IsFollowing()) << "an index holding entries keeps its own table";
 }

@@ -315,6 +315,48 @@ TEST_F(InstanceIsolationTest, ThePreparedDescriptionOutlivesTheInstanceThatPrepa
     EXPECT_FLOAT_EQ(read->getcValue()->getFloat(), 1500.0f) << "read by the later instance";
 }
 
+// The stores of a later instance follow the ID and name tables the first
+// instance's stores shared while it prepared the description. A store that
+// departs from its tables (an object added that they do not hold) takes
+// tables of its own: the other instances neither see the object nor stop
+// following, and they go on doing so once the first instance is released.
+TEST_F(InstanceIsolationTest, StoresFollowTheFirstInstancesTablesUntilTheyDepart)
+{
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        EXPECT_FALSE(m_first->Store(access).FollowsIdTable()) << access << ": the first instance built its own";
+        EXPECT_FALSE(m_first->Store(access).FollowsNameTable()) << access << ": the first instance built its own";
+        EXPECT_TRUE(m_second->Store(access).FollowsIdTable()) << access << ": a later instance after its start";
+        EXPECT_TRUE(m_second->Store(access).FollowsNameTable()) << access << ": a later instance after its start";
+    }
+    CSampleInstance third(kFloat1500);
+    const CDDDefinition added(demo::kSensorHiLim + 100000, "ADDED_IN_SECOND", ddoKVariableDef);
+    const std::unique_ptr<CDDObject> object =
+        m_second->Store(i_ddmaTOnline).ReadObject(m_second->Def(demo::kSensorHiLim));
+    object->putDefinition(added);
+    m_second->Store(i_ddmaTOnline).AddObject(*object);
+    EXPECT_FALSE(m_second->Store(i_ddmaTOnline).FollowsIdTable()) << "departed";
+    EXPECT_FALSE(m_second->Store(i_ddmaTOnline).FollowsNameTable()) << "departed";
+    EXPECT_NE(m_second->Store(i_ddmaTOnline).GetDefinitionById(added.getID()), nullptr) << "holds the added object";
+    EXPECT_NE(m_second->Store(i_ddmaTOnline).GetDefinition("ADDED_IN_SECOND"), nullptr) << "finds it by name";
+    EXPECT_NE(m_second->Store(i_ddmaTOnline).GetDefinition("CAL_POINT_LO"), nullptr) << "and the others";
+    m_first.reset();
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        EXPECT_TRUE(third.Store(access).FollowsIdTable()) << access << ": still following";
+        EXPECT_TRUE(third.Store(access).FollowsNameTable()) << access << ": still following";
+        EXPECT_NE(third.Store(access).GetDefinition("CAL_POINT_LO"), nullptr) << access << ": by name";
+        EXPECT_EQ(third.Store(access).GetDefinitionById(added.getID()), nullptr) << access << ": not seen";
+        EXPECT_EQ(third.Store(access).GetDefinition("ADDED_IN_SECOND"), nullptr) << access << ": not by name";
+    }
+    const auto read = [](CSampleInstance& instance) {
+        return instance.Model().ReadVariable(i_ddmaTOnline, instance.Def(demo::kSensorHiLim))->getcValue()->getFloat();
+    };
+    EXPECT_FLOAT_EQ(read(*m_second), 250.0f) << "the departed store reads";
+    EXPECT_FLOAT_EQ(read(third), 1500.0f) << "a following store reads after the first instance is released";
+    EXPECT_EQ(static_cast<std::size_t>(third.Store(i_ddmaTOnline).getcObjects().getCount()),
+              third.Model().getDescription().getObjectCount())
+        << "the following store holds the description's objects alone";
+}
+
 // Once no instance holds it, the next instance prepares the description
 // again from what the library delivers.
 TEST_F(InstanceIsolationTest, AnInstanceAfterAllAreReleasedPreparesAgain)

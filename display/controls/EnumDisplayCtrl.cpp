@@ -103,14 +103,9 @@ plat::CDialogTemplate EnumDisplayTemplate()
     return dialog;
 }
 
-CEnumDisplayCtrl::CEnumDisplayCtrl() : CWithSecondFaces(EnumDisplayTemplate()) {}
+CEnumDisplayCtrl::CEnumDisplayCtrl() : CStatusSinkCtrlObject(EnumDisplayTemplate(), kSource) {}
 
 CEnumDisplayCtrl::~CEnumDisplayCtrl() = default;
-
-const plat::CDispatchTable& CEnumDisplayCtrl::DispatchTable()
-{
-    return joinery::DispatchTableOf<CEnumDisplayCtrl, IEnumDisplayCtrl>();
-}
 
 plat::SClassEntry CEnumDisplayCtrl::ClassEntry()
 {
@@ -191,7 +186,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
     });
     if (!m_handlingFromHost)
         CBaseDisplayCtrl::SetHandling(plat::CVariant(m_valueItem.GetAccess()));
-    m_showBlockLabel = GetModelSetting(m_presentationName, kShowBlockLabelKey) == kEnabled;
+    m_showBlockLabel = GetModelSetting(GetPresentationName(), kShowBlockLabelKey) == kEnabled;
     m_enumerationAttribute = m_valueItem.GetItemAttribute();
     if (hWnd()) {
         if (info == S_OK)
@@ -205,7 +200,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
         AddEntries(binding);
     }
     ShowLabelText();
-    const bool helpOff = IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool helpOff = IsDeviceHelpSwitchedOff(GetPresentationName());
     const display::SHelpData& help = m_valueItem.GetHelpData();
     m_labelLink.EnableLink(helpOff ? std::u16string_view() : std::u16string_view(help.program),
                            helpOff ? std::u16string_view() : std::u16string_view(help.command), help.kind,
@@ -462,39 +457,6 @@ HRESULT CEnumDisplayCtrl::SetObjectText(IUnknown* object, BSTR text, LONG index)
     return S_OK;
 }
 
-HRESULT CEnumDisplayCtrl::Show()
-{
-    if (hWnd())
-        ShowWindow(hWnd(), SW_SHOWNA);
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::SetCmdHandlerWnd(HWND window)
-{
-    SetCommandWindow(window);
-    return S_OK;
-}
-
-// The windows keep their style: the presentation was chosen by Initialize.
-HRESULT CEnumDisplayCtrl::SetHandling(VARIANT handling)
-{
-    CBaseDisplayCtrl::SetHandling(handling);
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::GetStateIconMode(LONG* mode)
-{
-    if (mode)
-        *mode = 0;
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
-{
-    SetContainer(dialog);
-    return S_OK;
-}
-
 HRESULT CEnumDisplayCtrl::KeepHandling()
 {
     m_handlingFromHost = true;
@@ -513,27 +475,6 @@ HRESULT CEnumDisplayCtrl::GetExtraState(LONG* state)
         *state = 0;
     return E_FAIL;
 }
-
-HRESULT CEnumDisplayCtrl::SetPresentationName(BSTR name)
-{
-    m_presentationName = std::u16string(View(name));
-    return S_OK;
-}
-
-// The faces' members this control has no use for.
-HRESULT CEnumDisplayCtrl::SetStateIconMode(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetFormat(BSTR) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetDisplayStyle(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
-{
-    return S_OK;
-}
-HRESULT CEnumDisplayCtrl::OnConnectionStatusChange(BSTR, LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetFunctionID(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetValidity(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::TransparentUpdate(LONG, VARIANT) { return S_OK; }
-HRESULT CEnumDisplayCtrl::LockGUI() { return S_OK; }
-HRESULT CEnumDisplayCtrl::UnlockGUI() { return S_OK; }
 
 HRESULT CEnumDisplayCtrl::Disconnect()
 {
@@ -1254,7 +1195,7 @@ void CEnumDisplayCtrl::ApplyLanguage(IUnknown* presentation)
 
     m_valueItem.QueryItemTexts(name, m_valueItem.GetName2(), m_valueItem.GetName3(), parType, presentation);
     m_valueItem.QueryHelp(presentation);
-    const bool helpOff = IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool helpOff = IsDeviceHelpSwitchedOff(GetPresentationName());
     const display::SHelpData& help = m_valueItem.GetHelpData();
     if (m_valueItem.HasLabelReference()) {
         m_valueItem.QueryLabelRefList(name, presentation, m_labelRefList);
@@ -1298,29 +1239,18 @@ void CEnumDisplayCtrl::AddTranslatedEntries()
 
 // ---------------------------------------------------------------- status sink
 
-HRESULT CEnumDisplayCtrl::putArgument(VARIANT argument) { return PutAsyncValue(argument); }
-HRESULT CEnumDisplayCtrl::getArgument(VARIANT* argument) { return GetAsyncValue(argument); }
-HRESULT CEnumDisplayCtrl::putStatus(LONG status)
+void CEnumDisplayCtrl::OnAsyncOutcome(display::EAsyncOutcome outcome)
 {
-    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
-        const display::EAsyncOutcome outcome = SetAsyncStatus(status);
-        if (outcome != display::kAsyncRunning)
-            FinishWrite(outcome == display::kAsyncSucceeded);
-        return S_OK;
-    });
+    if (outcome != display::kAsyncRunning)
+        FinishWrite(outcome == display::kAsyncSucceeded);
 }
-HRESULT CEnumDisplayCtrl::getStatus(LONG* status) { return GetAsyncStatus(status); }
-HRESULT CEnumDisplayCtrl::putText(BSTR text) { return PutAsyncText(text); }
-HRESULT CEnumDisplayCtrl::getText(BSTR* text) { return GetAsyncText(text); }
-HRESULT CEnumDisplayCtrl::putValue(VARIANT value) { return PutAsyncData(value); }
-HRESULT CEnumDisplayCtrl::getValue(VARIANT* value) { return GetAsyncData(value); }
+
 HRESULT CEnumDisplayCtrl::putResult(VARIANT result)
 {
     const HRESULT kept = PutAsyncResult(result);
     RequestIconCode(CEnumIconState::kRestore);
     return kept;
 }
-HRESULT CEnumDisplayCtrl::getResult(VARIANT* result) { return GetAsyncResult(result); }
 
 // ---------------------------------------------------------------- layout
 

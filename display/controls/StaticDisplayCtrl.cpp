@@ -83,7 +83,7 @@ struct CStaticDisplayCtrl::SBinding {
     LONG parType = 0;
 };
 
-CStaticDisplayCtrl::CStaticDisplayCtrl() : CWithSecondFaces(StaticDisplayTemplate())
+CStaticDisplayCtrl::CStaticDisplayCtrl() : CDisplayCtrlObject(StaticDisplayTemplate(), kSource)
 {
     // A static display writes nothing: it starts as not writable.
     CBaseDisplayCtrl::SetHandling(plat::CVariant(LONG(display::kHandlingNotWritable)));
@@ -93,11 +93,6 @@ CStaticDisplayCtrl::~CStaticDisplayCtrl()
 {
     if (m_linkFont)
         DeleteObject(m_linkFont);
-}
-
-const plat::CDispatchTable& CStaticDisplayCtrl::DispatchTable()
-{
-    return joinery::DispatchTableOf<CStaticDisplayCtrl, IStaticDisplayCtrl>();
 }
 
 plat::SClassEntry CStaticDisplayCtrl::ClassEntry()
@@ -299,7 +294,7 @@ void CStaticDisplayCtrl::SetUpLabelLink(const SBinding& binding)
 {
     const display::SHelpData& help = GetMainItem().GetHelpData();
     const bool linkOnly = GetControlType() == kLinkOnlyControl;
-    const bool withCommand = !linkOnly && !IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool withCommand = !linkOnly && !IsDeviceHelpSwitchedOff(GetPresentationName());
     m_labelLink.EnableLink(help.program, withCommand ? std::u16string_view(help.command) : std::u16string_view(),
                            help.kind, binding.manager.Get());
     if (linkOnly)
@@ -460,7 +455,7 @@ HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16str
 
 std::u16string CStaticDisplayCtrl::ReadSetting(std::u16string_view key) const
 {
-    return GetModelSetting(m_presentationName, key);
+    return GetModelSetting(GetPresentationName(), key);
 }
 
 HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
@@ -703,19 +698,6 @@ HRESULT CStaticDisplayCtrl::GetStateIconMode(LONG* mode)
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::Show()
-{
-    if (hWnd())
-        ShowWindow(hWnd(), SW_SHOWNA);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetCmdHandlerWnd(HWND window)
-{
-    SetCommandWindow(window);
-    return S_OK;
-}
-
 HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 {
     return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
@@ -761,20 +743,6 @@ HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
     });
 }
 
-HRESULT CStaticDisplayCtrl::SetHandling(VARIANT handling)
-{
-    CBaseDisplayCtrl::SetHandling(handling);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
-{
-    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
-        SetContainer(dialog);
-        return S_OK;
-    });
-}
-
 HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
 {
     return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
@@ -812,28 +780,6 @@ HRESULT CStaticDisplayCtrl::SetLabelRef(BSTR labelRef)
     });
 }
 
-HRESULT CStaticDisplayCtrl::KeepHandling()
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetConfirmation(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::GetExtraState(LONG* state)
-{
-    if (state)
-        *state = 0;
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetDisplayStyle(LONG)
-{
-    return S_OK;
-}
-
 // Each value is converted to its setting's type; one that does not convert,
 // or an empty or null one, leaves its setting empty, 0 or off.
 HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour,
@@ -865,11 +811,6 @@ HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT faceName, VARIANT textColour,
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::OnConnectionStatusChange(BSTR, LONG)
-{
-    return S_OK;
-}
-
 HRESULT CStaticDisplayCtrl::SetFunctionID(LONG functionId)
 {
     m_functionId = functionId;
@@ -894,22 +835,6 @@ HRESULT CStaticDisplayCtrl::TransparentUpdate(LONG, VARIANT value)
     const bool read = (handling & 1) != 0;
     const bool write = (handling & 2) != 0;
     SetStateImage(read && write ? 13 : read ? 14 : write ? 12 : 10);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetPresentationName(BSTR name)
-{
-    m_presentationName = View(name);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::UnlockGUI()
-{
     return S_OK;
 }
 

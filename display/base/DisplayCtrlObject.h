@@ -124,6 +124,16 @@ public:
 
     std::u16string_view Source() const { return m_source; }
     const std::u16string& GetPresentationName() const { return m_presentationName; }
+    // The model's setting `key` of the presentation (see GetModelSetting).
+    std::u16string ReadSetting(std::u16string_view key) const
+    {
+        return this->GetModelSetting(m_presentationName, key);
+    }
+    // True when that setting reads "Enabled".
+    bool IsSettingEnabled(std::u16string_view key) const
+    {
+        return ReadSetting(key) == CBaseDisplayCtrl::kEnabledSetting;
+    }
 
 protected:
     void OnWindowClosing() override { static_cast<T*>(this)->Disconnect(); }

@@ -1,5 +1,6 @@
 #include "display/controls/ButtonDisplayCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/Dialogs.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr std::u16string_view kSource = u"X27Gui.ButtonDisplayCtrl";
 constexpr std::u16string_view kHyperlinksKey = u"EnableHyperlinksInMethods";
-constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kEnabled = u"Enabled";
 
 std::u16string_view View(BSTR text)
 {
@@ -28,25 +27,14 @@ std::u16string_view View(BSTR text)
 
 plat::CDialogTemplate ButtonDisplayTemplate()
 {
-    plat::CDialogTemplate dialog;
-    dialog.place = RECT{0, 0, 188, 13};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
-    dialog.Add({.className = u"STATIC",
-                .id = CButtonDisplayCtrl::kLabelId,
-                .text = u"-----------",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 2, 60, 9}});
+    plat::CDialogTemplate dialog = display::DisplayDialog(188, 13);
+    display::AddStaticText(dialog, CButtonDisplayCtrl::kLabelId, u"-----------", RECT{4, 2, 60, 9});
     dialog.Add({.className = u"BUTTON",
                 .id = CButtonDisplayCtrl::kButtonId,
                 .text = u">>",
                 .style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                 .place = RECT{94, 0, 40, 13}});
-    dialog.Add({.className = u"STATIC",
-                .id = CButtonDisplayCtrl::kStatusIconId,
-                .text = u"",
-                .style = SS_BITMAP,
-                .place = RECT{170, 1, 13, 11}});
+    display::AddStatusIcon(dialog, CButtonDisplayCtrl::kStatusIconId, 0, 0, RECT{170, 1, 13, 11});
     return dialog;
 }
 
@@ -158,11 +146,6 @@ HRESULT CButtonDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, 
         m_valueItem.SetDDProcessing(processing);
         return S_OK;
     });
-}
-
-bool CButtonDisplayCtrl::IsSettingEnabled(std::u16string_view key) const
-{
-    return GetModelSetting(GetPresentationName(), key) == kEnabled;
 }
 
 // The label links to the device help only where the model allows links in

@@ -91,7 +91,6 @@ private:
     void ShowLabelText();
     void SetLabelTip(std::u16string tip);
     void EnableHelpLink(IUnknown* presentation, ISDKManager* manager);
-    bool IsSettingEnabled(std::u16string_view key) const;
     void ShowStatusCode(LONG code);
     void EnterMenuObject();
     void ExitMenuObject();

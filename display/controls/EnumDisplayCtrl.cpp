@@ -1,5 +1,6 @@
 #include "display/controls/EnumDisplayCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "display/base/LinkWindow.h"
 #include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
@@ -22,8 +23,6 @@ using valuelens::kStaticUnitCallbackProgId;
 using valuelens::ReleaseCallback;
 
 constexpr std::u16string_view kSource = u"X27Gui.EnumDisplayCtrl";
-constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr std::u16string_view kPressEnterKey = u"toolInfoPressEnter";
 // The characters the row acts on; 37 to 40 move within a button group.
 constexpr WPARAM kEnterCharacter = u'\r';
@@ -55,40 +54,21 @@ void SetStyle(HWND window, DWORD set, DWORD cleared)
 
 plat::CDialogTemplate EnumDisplayTemplate()
 {
-    plat::CDialogTemplate dialog;
-    dialog.place = RECT{0, 0, 226, 48};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kLabelId,
-                .text = u"Static Label",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 3, 42, 11}});
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kUnitId,
-                .text = u"",
-                .style = WS_VISIBLE,
-                .place = RECT{179, 3, 37, 11}});
+    plat::CDialogTemplate dialog = display::DisplayDialog(226, 48);
+    display::AddStaticText(dialog, CEnumDisplayCtrl::kLabelId, u"Static Label", RECT{4, 3, 42, 11});
+    display::AddStaticText(dialog, CEnumDisplayCtrl::kUnitId, u"", RECT{179, 3, 37, 11});
     dialog.Add({.className = u"COMBOBOX",
                 .id = CEnumDisplayCtrl::kComboId,
                 .text = u"",
                 .style = CBS_DROPDOWNLIST | WS_VSCROLL,
                 .place = RECT{94, 1, 66, 60}});
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kStatusIconId,
-                .text = u"",
-                .style = WS_VISIBLE | SS_BITMAP,
-                .place = RECT{163, 2, 13, 11}});
+    display::AddStatusIcon(dialog, CEnumDisplayCtrl::kStatusIconId, WS_VISIBLE, 0, RECT{163, 2, 13, 11});
     dialog.Add({.className = u"LISTBOX",
                 .id = CEnumDisplayCtrl::kListId,
                 .text = u"",
                 .style = LBS_NOTIFY | WS_BORDER | WS_VSCROLL,
                 .place = RECT{94, 1, 66, 46}});
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kSpareStaticId,
-                .text = u"",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 16, 8, 8}});
+    display::AddStaticText(dialog, CEnumDisplayCtrl::kSpareStaticId, u"", RECT{4, 16, 8, 8});
     dialog.Add({.className = u"STATIC",
                 .id = CEnumDisplayCtrl::kReadOnlyId,
                 .text = u"",
@@ -186,7 +166,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
     });
     if (!m_handlingFromHost)
         CBaseDisplayCtrl::SetHandling(plat::CVariant(m_valueItem.GetAccess()));
-    m_showBlockLabel = GetModelSetting(GetPresentationName(), kShowBlockLabelKey) == kEnabled;
+    m_showBlockLabel = IsSettingEnabled(kShowBlockLabelKey);
     m_enumerationAttribute = m_valueItem.GetItemAttribute();
     if (hWnd()) {
         if (info == S_OK)

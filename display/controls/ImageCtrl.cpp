@@ -1,5 +1,6 @@
 #include "display/controls/ImageCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -23,11 +24,8 @@ std::u16string_view View(BSTR text)
 
 plat::CDialogTemplate ImageTemplate()
 {
-    plat::CDialogTemplate dialog;
+    plat::CDialogTemplate dialog = display::DisplayDialog(167, 192);
     dialog.exStyle = WS_EX_CONTROLPARENT;
-    dialog.place = RECT{0, 0, 167, 192};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
     dialog.Add({.className = u"STATIC",
                 .id = CImageCtrl::kPictureId,
                 .text = u"",

@@ -1,5 +1,6 @@
 #include "display/controls/StaticDisplayCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
 #include "platform/com/AutomationError.h"
@@ -21,8 +22,6 @@ namespace valuelens {
 namespace {
 
 constexpr std::u16string_view kSource = u"X27Gui.StaticDisplayCtrl";
-constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr LONG kEnumerationAttribute = 1;
 constexpr LONG kExtEnumerationAttribute = 2;
 constexpr LONG kStatusFallbackKind = 4;
@@ -37,37 +36,22 @@ std::u16string_view View(BSTR text)
 
 plat::CDialogTemplate StaticDisplayTemplate()
 {
-    plat::CDialogTemplate dialog;
-    dialog.place = RECT{0, 0, 226, 35};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
-    dialog.Add({.className = u"STATIC",
-                .id = CStaticDisplayCtrl::kLabelId,
-                .text = u"-----------",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 3, 42, 11}});
+    plat::CDialogTemplate dialog = display::DisplayDialog(226, 35);
+    display::AddStaticText(dialog, CStaticDisplayCtrl::kLabelId, u"-----------", RECT{4, 3, 42, 11});
     dialog.Add({.className = u"STATIC",
                 .id = CStaticDisplayCtrl::kValueId,
                 .text = std::u16string(33, u'-'),
                 .style = WS_VISIBLE | SS_CENTERIMAGE | SS_LEFTNOWORDWRAP,
                 .exStyle = WS_EX_CLIENTEDGE,
                 .place = RECT{94, 1, 21, 13}});
-    dialog.Add({.className = u"STATIC",
-                .id = CStaticDisplayCtrl::kUnitId,
-                .text = u"",
-                .style = WS_VISIBLE,
-                .place = RECT{179, 3, 37, 11}});
+    display::AddStaticText(dialog, CStaticDisplayCtrl::kUnitId, u"", RECT{179, 3, 37, 11});
     dialog.Add({.className = u"STATIC",
                 .id = CStaticDisplayCtrl::kHeaderValueId,
                 .text = u"-----------",
                 .style = WS_DISABLED,
                 .place = RECT{136, 3, 25, 10}});
-    dialog.Add({.className = u"STATIC",
-                .id = CStaticDisplayCtrl::kStatusIconId,
-                .text = u"",
-                .style = WS_VISIBLE | SS_BITMAP,
-                .exStyle = WS_EX_TRANSPARENT,
-                .place = RECT{163, 2, 13, 11}});
+    display::AddStatusIcon(dialog, CStaticDisplayCtrl::kStatusIconId, WS_VISIBLE, WS_EX_TRANSPARENT,
+                           RECT{163, 2, 13, 11});
     return dialog;
 }
 
@@ -275,7 +259,7 @@ void CStaticDisplayCtrl::ReadItem(const SBinding& binding)
     if (m_inHeader)
         ReadHeaderSettings(binding);
     if (GetGuiModel())
-        m_blockInfo = ReadSetting(kShowBlockLabelKey) == kEnabled;
+        m_blockInfo = IsSettingEnabled(kShowBlockLabelKey);
     main.QueryHelp(binding.model);
     main.QueryItemInfo(binding.name, binding.parType, binding.model);
 }
@@ -451,11 +435,6 @@ HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16str
                                         const SBinding& binding)
 {
     return item.ConnectCallbackObject(name, binding.manager.Get(), callback, binding.status);
-}
-
-std::u16string CStaticDisplayCtrl::ReadSetting(std::u16string_view key) const
-{
-    return GetModelSetting(GetPresentationName(), key);
 }
 
 HRESULT CStaticDisplayCtrl::EnableObservers(LONG)

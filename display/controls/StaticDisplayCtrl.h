@@ -177,7 +177,6 @@ private:
     HRESULT ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
                         const SBinding& binding);
     void UnregisterCallbacks();
-    std::u16string ReadSetting(std::u16string_view key) const;
     void ReadHeaderSettings(const SBinding& binding);
     void BuildLinkFont();
     void ApplyLinkColours();

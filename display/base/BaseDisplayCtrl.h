@@ -83,6 +83,10 @@ public:
     static constexpr std::string_view kOptionKey = "SOFTWARE\\Kavex\\EDD";
     static constexpr std::string_view kShowVariableNameValue = "ShowVariableName";
     static constexpr std::u16string_view kSwitchOffDeviceHelpKey = u"SwitchOffDeviceHelp";
+    // The presentation's setting that adds the block to the label's tip,
+    // and the text of a setting that is on.
+    static constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
+    static constexpr std::u16string_view kEnabledSetting = u"Enabled";
     static constexpr UINT kLabelTipId = 4000;
     static constexpr UINT kStatusTipId = 4001;
     static constexpr std::u16string_view kStateErrorTextKey = u"toolInfoStateErrorText";

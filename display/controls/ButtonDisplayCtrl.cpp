@@ -1,5 +1,6 @@
 #include "display/controls/ButtonDisplayCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/Dialogs.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr std::u16string_view kSource = u"X27Gui.ButtonDisplayCtrl";
 constexpr std::u16string_view kHyperlinksKey = u"EnableHyperlinksInMethods";
-constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kEnabled = u"Enabled";
 
 std::u16string_view View(BSTR text)
 {
@@ -28,40 +27,24 @@ std::u16string_view View(BSTR text)
 
 plat::CDialogTemplate ButtonDisplayTemplate()
 {
-    plat::CDialogTemplate dialog;
-    dialog.place = RECT{0, 0, 188, 13};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
-    dialog.Add({.className = u"STATIC",
-                .id = CButtonDisplayCtrl::kLabelId,
-                .text = u"-----------",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 2, 60, 9}});
+    plat::CDialogTemplate dialog = display::DisplayDialog(188, 13);
+    display::AddStaticText(dialog, CButtonDisplayCtrl::kLabelId, u"-----------", RECT{4, 2, 60, 9});
     dialog.Add({.className = u"BUTTON",
                 .id = CButtonDisplayCtrl::kButtonId,
                 .text = u">>",
                 .style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                 .place = RECT{94, 0, 40, 13}});
-    dialog.Add({.className = u"STATIC",
-                .id = CButtonDisplayCtrl::kStatusIconId,
-                .text = u"",
-                .style = SS_BITMAP,
-                .place = RECT{170, 1, 13, 11}});
+    display::AddStatusIcon(dialog, CButtonDisplayCtrl::kStatusIconId, 0, 0, RECT{170, 1, 13, 11});
     return dialog;
 }
 
-CButtonDisplayCtrl::CButtonDisplayCtrl() : CWithSecondFaces(ButtonDisplayTemplate()) {}
+CButtonDisplayCtrl::CButtonDisplayCtrl() : CStatusSinkCtrlObject(ButtonDisplayTemplate(), kSource) {}
 
 CButtonDisplayCtrl::~CButtonDisplayCtrl()
 {
     for (const auto& [code, bitmap] : m_statusBitmaps)
         if (bitmap)
             DeleteObject(bitmap);
-}
-
-const plat::CDispatchTable& CButtonDisplayCtrl::DispatchTable()
-{
-    return joinery::DispatchTableOf<CButtonDisplayCtrl, IButtonDisplayCtrl>();
 }
 
 plat::SClassEntry CButtonDisplayCtrl::ClassEntry()
@@ -165,17 +148,12 @@ HRESULT CButtonDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, 
     });
 }
 
-bool CButtonDisplayCtrl::IsSettingEnabled(std::u16string_view key) const
-{
-    return GetModelSetting(m_presentationName, key) == kEnabled;
-}
-
 // The label links to the device help only where the model allows links in
 // methods; otherwise the label has no tip either.
 void CButtonDisplayCtrl::EnableHelpLink(IUnknown* presentation, ISDKManager* manager)
 {
     const bool withModel = plat::QueryOptional<IGuiModel>(presentation).Get() != nullptr;
-    if (withModel && IsSettingEnabled(kHyperlinksKey) && !IsDeviceHelpSwitchedOff(m_presentationName)) {
+    if (withModel && IsSettingEnabled(kHyperlinksKey) && !IsDeviceHelpSwitchedOff(GetPresentationName())) {
         const display::SHelpData& help = m_valueItem.GetHelpData();
         m_labelLink.EnableLink(help.program, help.command, help.kind, manager);
     } else {
@@ -321,19 +299,6 @@ HRESULT CButtonDisplayCtrl::SetObjectText(IUnknown* object, BSTR text, LONG inde
     return S_OK;
 }
 
-HRESULT CButtonDisplayCtrl::Show()
-{
-    if (hWnd())
-        ShowWindow(hWnd(), SW_SHOWNA);
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::SetCmdHandlerWnd(HWND window)
-{
-    SetCommandWindow(window);
-    return S_OK;
-}
-
 HRESULT CButtonDisplayCtrl::SetHandling(VARIANT handling)
 {
     CBaseDisplayCtrl::SetHandling(handling);
@@ -355,42 +320,6 @@ void CButtonDisplayCtrl::ApplyHandling()
     Repaint();
 }
 
-HRESULT CButtonDisplayCtrl::GetStateIconMode(LONG* mode)
-{
-    if (mode)
-        *mode = 0;
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
-{
-    SetContainer(dialog);
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::SetFormat(BSTR)
-{
-    return E_FAIL;
-}
-
-HRESULT CButtonDisplayCtrl::SetLabelRef(BSTR)
-{
-    return E_FAIL;
-}
-
-HRESULT CButtonDisplayCtrl::GetExtraState(LONG* state)
-{
-    if (state)
-        *state = 0;
-    return S_OK;
-}
-
-HRESULT CButtonDisplayCtrl::SetPresentationName(BSTR name)
-{
-    m_presentationName = std::u16string(View(name));
-    return S_OK;
-}
-
 HRESULT CButtonDisplayCtrl::EnableSizeNotification(LONG enable)
 {
     const bool wasOn = m_layoutNotify;
@@ -400,45 +329,11 @@ HRESULT CButtonDisplayCtrl::EnableSizeNotification(LONG enable)
     return S_OK;
 }
 
-// The faces' members this control has no use for.
-HRESULT CButtonDisplayCtrl::SetUnit(BSTR) { return S_OK; }
-HRESULT CButtonDisplayCtrl::SetStateIconMode(LONG) { return S_OK; }
-HRESULT CButtonDisplayCtrl::KeepHandling() { return S_OK; }
-HRESULT CButtonDisplayCtrl::SetConfirmation(VARIANT_BOOL) { return S_OK; }
-HRESULT CButtonDisplayCtrl::SetDisplayStyle(LONG) { return S_OK; }
-HRESULT CButtonDisplayCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
-{
-    return S_OK;
-}
-HRESULT CButtonDisplayCtrl::OnConnectionStatusChange(BSTR, LONG) { return S_OK; }
-HRESULT CButtonDisplayCtrl::SetFunctionID(LONG) { return S_OK; }
-HRESULT CButtonDisplayCtrl::SetValidity(LONG) { return S_OK; }
-HRESULT CButtonDisplayCtrl::TransparentUpdate(LONG, VARIANT) { return S_OK; }
-HRESULT CButtonDisplayCtrl::LockGUI() { return S_OK; }
-HRESULT CButtonDisplayCtrl::UnlockGUI() { return S_OK; }
-
 HRESULT CButtonDisplayCtrl::Update(LONG, VARIANT)
 {
     Repaint();
     return S_OK;
 }
-
-// ---------------------------------------------------------------- status sink
-
-HRESULT CButtonDisplayCtrl::putArgument(VARIANT argument) { return PutAsyncValue(argument); }
-HRESULT CButtonDisplayCtrl::getArgument(VARIANT* argument) { return GetAsyncValue(argument); }
-HRESULT CButtonDisplayCtrl::putStatus(LONG status)
-{
-    SetAsyncStatus(status);
-    return S_OK;
-}
-HRESULT CButtonDisplayCtrl::getStatus(LONG* status) { return GetAsyncStatus(status); }
-HRESULT CButtonDisplayCtrl::putText(BSTR text) { return PutAsyncText(text); }
-HRESULT CButtonDisplayCtrl::getText(BSTR* text) { return GetAsyncText(text); }
-HRESULT CButtonDisplayCtrl::putValue(VARIANT value) { return PutAsyncData(value); }
-HRESULT CButtonDisplayCtrl::getValue(VARIANT* value) { return GetAsyncData(value); }
-HRESULT CButtonDisplayCtrl::putResult(VARIANT result) { return PutAsyncResult(result); }
-HRESULT CButtonDisplayCtrl::getResult(VARIANT* result) { return GetAsyncResult(result); }
 
 // ---------------------------------------------------------------- status icon
 

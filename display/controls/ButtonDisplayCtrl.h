@@ -7,19 +7,13 @@
 // the operation's status sink. The control observes the item's validity
 // only to repaint; the status icon window of the base stays hidden, but the
 // bitmap of each status code is loaded once and kept.
-#include "display/base/BaseDisplayCtrl.h"
 #include "display/base/EnterAsTab.h"
 #include "display/base/LinkLabel.h"
 #include "display/base/ModelItem.h"
-#include "display/base/QRStatus.h"
+#include "display/base/StatusSinkCtrlObject.h"
 #include "display/controls/PresslensLib.h"
 #include "platform/com/ClassEntry.h"
-#include "platform/com/ErrorInfo.h"
-#include "platform/joinery/SDKAsyncStatus.h"
 #include "platform/joinery/SDKObserverCallback.h"
-#include "platform/joinery/SecondFaces.h"
-#include "platform/outside/lensroot/BaseDisplayCtrl.h"
-#include "platform/ui/host/CompositeControl.h"
 
 #include <map>
 #include <string>
@@ -30,12 +24,11 @@ namespace presslens {
 // the button (202) and the hidden status icon (204).
 plat::CDialogTemplate ButtonDisplayTemplate();
 
+// The status sink of the operations it runs keeps their status in the base;
+// this control does not react to it.
 class CButtonDisplayCtrl final
-    : public joinery::CWithSecondFaces<CButtonDisplayCtrl,
-                                       plat::CCompositeControl<CButtonDisplayCtrl, IButtonDisplayCtrl, ISupportErrorInfo>,
-                                       IBaseDisplayCtrl, ISDKObserverCallback, ISDKAsyncStatus>,
-      public display::CBaseDisplayCtrl,
-      public display::QRStatus {
+    : public display::CStatusSinkCtrlObject<CButtonDisplayCtrl, IButtonDisplayCtrl, display::CBaseDisplayCtrl,
+                                            ISDKObserverCallback> {
 public:
     enum EItemId : int {
         kLabelId = 201,
@@ -56,7 +49,6 @@ public:
     CButtonDisplayCtrl();
     ~CButtonDisplayCtrl() override;
 
-    static const plat::CDispatchTable& DispatchTable();
     static plat::SClassEntry ClassEntry();
 
     // IBaseDisplayCtrl (with the members IButtonDisplayCtrl shares)
@@ -64,65 +56,18 @@ public:
                        IUnknown* manager, IUnknown* processing, LONG status) override;
     HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
     HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
-    HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                       LONG* totalWidth) override
-    {
-        return AnswerLayout(labelWidth, controlWidth, unitWidth, controlX, unitX, totalWidth);
-    }
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
-    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
-    HRESULT SetSize(LONG, LONG) override { return S_OK; }
-    HRESULT SetType(LONG par, LONG var, LONG ctrl) override { return TakeTypes(par, var, ctrl); }
     HRESULT Disconnect() override;
-    HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
     HRESULT SetObjectText(IUnknown* object, BSTR text, LONG index) override;
-    HRESULT SetStateIconMode(LONG mode) override;
-    HRESULT Show() override;
-    HRESULT SetCmdHandlerWnd(HWND window) override;
     HRESULT OnLanguageIDChange(IUnknown* presentation) override;
     HRESULT SetHandling(VARIANT handling) override;
-    HRESULT GetStateIconMode(LONG* mode) override;
-    HRESULT SetDisplayDlg(IUnknown* dialog) override;
-    HRESULT SetFormat(BSTR format) override;
-    HRESULT SetLabelRef(BSTR labelRef) override;
-    HRESULT KeepHandling() override;
-    HRESULT SetConfirmation(VARIANT_BOOL confirm) override;
-    HRESULT GetExtraState(LONG* state) override;
-    HRESULT SetDisplayStyle(LONG style) override;
-    HRESULT SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour, VARIANT pointSize,
-                           VARIANT weight, VARIANT italic, VARIANT underline) override;
-    HRESULT OnConnectionStatusChange(BSTR busId, LONG status) override;
-    HRESULT SetFunctionID(LONG functionId) override;
-    HRESULT SetValidity(LONG validity) override;
-    HRESULT TransparentUpdate(LONG index, VARIANT value) override;
-    HRESULT SetPresentationName(BSTR name) override;
-    HRESULT LockGUI() override;
-    HRESULT UnlockGUI() override;
     HRESULT EnableSizeNotification(LONG enable) override;
 
     // ISDKObserverCallback: the validity only repaints.
     HRESULT Update(LONG callbackId, VARIANT value) override;
-
-    // ISDKAsyncStatus: kept in the base; this control does not react.
-    HRESULT putArgument(VARIANT argument) override;
-    HRESULT getArgument(VARIANT* argument) override;
-    HRESULT putStatus(LONG status) override;
-    HRESULT getStatus(LONG* status) override;
-    HRESULT putText(BSTR text) override;
-    HRESULT getText(BSTR* text) override;
-    HRESULT putValue(VARIANT value) override;
-    HRESULT getValue(VARIANT* value) override;
-    HRESULT putResult(VARIANT result) override;
-    HRESULT getResult(VARIANT* result) override;
-
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
-    {
-        return SupportsErrorInfoFor(iid, IButtonDisplayCtrl::kIid);
-    }
 
     // Runs the item, or hands it to the host (see the class comment).
     void Press();
@@ -131,7 +76,6 @@ public:
     HWND GetButtonWindow() const { return m_buttonWindow; }
     display::CModelItem& GetValueItem() { return m_valueItem; }
     display::CLinkLabel& GetLabelLink() { return m_labelLink; }
-    const std::u16string& GetPresentationName() const { return m_presentationName; }
     // The bitmap resource shown for a status code (0 counts as 4).
     static WORD StatusBitmapId(LONG code);
     // The resource ids of the bitmaps loaded so far, by status code.
@@ -140,8 +84,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    // A host that destroys the window without Disconnect leaves no cycle behind.
-    void OnWindowClosing() override { Disconnect(); }
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:
@@ -149,7 +91,6 @@ private:
     void ShowLabelText();
     void SetLabelTip(std::u16string tip);
     void EnableHelpLink(IUnknown* presentation, ISDKManager* manager);
-    bool IsSettingEnabled(std::u16string_view key) const;
     void ShowStatusCode(LONG code);
     void EnterMenuObject();
     void ExitMenuObject();
@@ -170,7 +111,6 @@ private:
     LONG m_buttonHeight = 0;
     bool m_layoutNotify = false;
     bool m_showBlockLabel = false;
-    std::u16string m_presentationName;
 
     bool m_initialised = false;
     bool m_dialogReady = false;

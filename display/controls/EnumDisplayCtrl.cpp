@@ -1,5 +1,6 @@
 #include "display/controls/EnumDisplayCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "display/base/LinkWindow.h"
 #include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
@@ -22,8 +23,6 @@ using valuelens::kStaticUnitCallbackProgId;
 using valuelens::ReleaseCallback;
 
 constexpr std::u16string_view kSource = u"X27Gui.EnumDisplayCtrl";
-constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr std::u16string_view kPressEnterKey = u"toolInfoPressEnter";
 // The characters the row acts on; 37 to 40 move within a button group.
 constexpr WPARAM kEnterCharacter = u'\r';
@@ -55,40 +54,21 @@ void SetStyle(HWND window, DWORD set, DWORD cleared)
 
 plat::CDialogTemplate EnumDisplayTemplate()
 {
-    plat::CDialogTemplate dialog;
-    dialog.place = RECT{0, 0, 226, 48};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kLabelId,
-                .text = u"Static Label",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 3, 42, 11}});
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kUnitId,
-                .text = u"",
-                .style = WS_VISIBLE,
-                .place = RECT{179, 3, 37, 11}});
+    plat::CDialogTemplate dialog = display::DisplayDialog(226, 48);
+    display::AddStaticText(dialog, CEnumDisplayCtrl::kLabelId, u"Static Label", RECT{4, 3, 42, 11});
+    display::AddStaticText(dialog, CEnumDisplayCtrl::kUnitId, u"", RECT{179, 3, 37, 11});
     dialog.Add({.className = u"COMBOBOX",
                 .id = CEnumDisplayCtrl::kComboId,
                 .text = u"",
                 .style = CBS_DROPDOWNLIST | WS_VSCROLL,
                 .place = RECT{94, 1, 66, 60}});
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kStatusIconId,
-                .text = u"",
-                .style = WS_VISIBLE | SS_BITMAP,
-                .place = RECT{163, 2, 13, 11}});
+    display::AddStatusIcon(dialog, CEnumDisplayCtrl::kStatusIconId, WS_VISIBLE, 0, RECT{163, 2, 13, 11});
     dialog.Add({.className = u"LISTBOX",
                 .id = CEnumDisplayCtrl::kListId,
                 .text = u"",
                 .style = LBS_NOTIFY | WS_BORDER | WS_VSCROLL,
                 .place = RECT{94, 1, 66, 46}});
-    dialog.Add({.className = u"STATIC",
-                .id = CEnumDisplayCtrl::kSpareStaticId,
-                .text = u"",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 16, 8, 8}});
+    display::AddStaticText(dialog, CEnumDisplayCtrl::kSpareStaticId, u"", RECT{4, 16, 8, 8});
     dialog.Add({.className = u"STATIC",
                 .id = CEnumDisplayCtrl::kReadOnlyId,
                 .text = u"",
@@ -103,14 +83,9 @@ plat::CDialogTemplate EnumDisplayTemplate()
     return dialog;
 }
 
-CEnumDisplayCtrl::CEnumDisplayCtrl() : CWithSecondFaces(EnumDisplayTemplate()) {}
+CEnumDisplayCtrl::CEnumDisplayCtrl() : CStatusSinkCtrlObject(EnumDisplayTemplate(), kSource) {}
 
 CEnumDisplayCtrl::~CEnumDisplayCtrl() = default;
-
-const plat::CDispatchTable& CEnumDisplayCtrl::DispatchTable()
-{
-    return joinery::DispatchTableOf<CEnumDisplayCtrl, IEnumDisplayCtrl>();
-}
 
 plat::SClassEntry CEnumDisplayCtrl::ClassEntry()
 {
@@ -191,7 +166,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
     });
     if (!m_handlingFromHost)
         CBaseDisplayCtrl::SetHandling(plat::CVariant(m_valueItem.GetAccess()));
-    m_showBlockLabel = GetModelSetting(m_presentationName, kShowBlockLabelKey) == kEnabled;
+    m_showBlockLabel = IsSettingEnabled(kShowBlockLabelKey);
     m_enumerationAttribute = m_valueItem.GetItemAttribute();
     if (hWnd()) {
         if (info == S_OK)
@@ -205,7 +180,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
         AddEntries(binding);
     }
     ShowLabelText();
-    const bool helpOff = IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool helpOff = IsDeviceHelpSwitchedOff(GetPresentationName());
     const display::SHelpData& help = m_valueItem.GetHelpData();
     m_labelLink.EnableLink(helpOff ? std::u16string_view() : std::u16string_view(help.program),
                            helpOff ? std::u16string_view() : std::u16string_view(help.command), help.kind,
@@ -462,39 +437,6 @@ HRESULT CEnumDisplayCtrl::SetObjectText(IUnknown* object, BSTR text, LONG index)
     return S_OK;
 }
 
-HRESULT CEnumDisplayCtrl::Show()
-{
-    if (hWnd())
-        ShowWindow(hWnd(), SW_SHOWNA);
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::SetCmdHandlerWnd(HWND window)
-{
-    SetCommandWindow(window);
-    return S_OK;
-}
-
-// The windows keep their style: the presentation was chosen by Initialize.
-HRESULT CEnumDisplayCtrl::SetHandling(VARIANT handling)
-{
-    CBaseDisplayCtrl::SetHandling(handling);
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::GetStateIconMode(LONG* mode)
-{
-    if (mode)
-        *mode = 0;
-    return S_OK;
-}
-
-HRESULT CEnumDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
-{
-    SetContainer(dialog);
-    return S_OK;
-}
-
 HRESULT CEnumDisplayCtrl::KeepHandling()
 {
     m_handlingFromHost = true;
@@ -513,27 +455,6 @@ HRESULT CEnumDisplayCtrl::GetExtraState(LONG* state)
         *state = 0;
     return E_FAIL;
 }
-
-HRESULT CEnumDisplayCtrl::SetPresentationName(BSTR name)
-{
-    m_presentationName = std::u16string(View(name));
-    return S_OK;
-}
-
-// The faces' members this control has no use for.
-HRESULT CEnumDisplayCtrl::SetStateIconMode(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetFormat(BSTR) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetDisplayStyle(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
-{
-    return S_OK;
-}
-HRESULT CEnumDisplayCtrl::OnConnectionStatusChange(BSTR, LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetFunctionID(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::SetValidity(LONG) { return S_OK; }
-HRESULT CEnumDisplayCtrl::TransparentUpdate(LONG, VARIANT) { return S_OK; }
-HRESULT CEnumDisplayCtrl::LockGUI() { return S_OK; }
-HRESULT CEnumDisplayCtrl::UnlockGUI() { return S_OK; }
 
 HRESULT CEnumDisplayCtrl::Disconnect()
 {
@@ -1254,7 +1175,7 @@ void CEnumDisplayCtrl::ApplyLanguage(IUnknown* presentation)
 
     m_valueItem.QueryItemTexts(name, m_valueItem.GetName2(), m_valueItem.GetName3(), parType, presentation);
     m_valueItem.QueryHelp(presentation);
-    const bool helpOff = IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool helpOff = IsDeviceHelpSwitchedOff(GetPresentationName());
     const display::SHelpData& help = m_valueItem.GetHelpData();
     if (m_valueItem.HasLabelReference()) {
         m_valueItem.QueryLabelRefList(name, presentation, m_labelRefList);
@@ -1298,29 +1219,18 @@ void CEnumDisplayCtrl::AddTranslatedEntries()
 
 // ---------------------------------------------------------------- status sink
 
-HRESULT CEnumDisplayCtrl::putArgument(VARIANT argument) { return PutAsyncValue(argument); }
-HRESULT CEnumDisplayCtrl::getArgument(VARIANT* argument) { return GetAsyncValue(argument); }
-HRESULT CEnumDisplayCtrl::putStatus(LONG status)
+void CEnumDisplayCtrl::OnAsyncOutcome(display::EAsyncOutcome outcome)
 {
-    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
-        const display::EAsyncOutcome outcome = SetAsyncStatus(status);
-        if (outcome != display::kAsyncRunning)
-            FinishWrite(outcome == display::kAsyncSucceeded);
-        return S_OK;
-    });
+    if (outcome != display::kAsyncRunning)
+        FinishWrite(outcome == display::kAsyncSucceeded);
 }
-HRESULT CEnumDisplayCtrl::getStatus(LONG* status) { return GetAsyncStatus(status); }
-HRESULT CEnumDisplayCtrl::putText(BSTR text) { return PutAsyncText(text); }
-HRESULT CEnumDisplayCtrl::getText(BSTR* text) { return GetAsyncText(text); }
-HRESULT CEnumDisplayCtrl::putValue(VARIANT value) { return PutAsyncData(value); }
-HRESULT CEnumDisplayCtrl::getValue(VARIANT* value) { return GetAsyncData(value); }
+
 HRESULT CEnumDisplayCtrl::putResult(VARIANT result)
 {
     const HRESULT kept = PutAsyncResult(result);
     RequestIconCode(CEnumIconState::kRestore);
     return kept;
 }
-HRESULT CEnumDisplayCtrl::getResult(VARIANT* result) { return GetAsyncResult(result); }
 
 // ---------------------------------------------------------------- layout
 

@@ -12,24 +12,18 @@
 // with the control as the write's status sink, and the sink's outcome
 // shows the written or the old value. While an edit is pending the
 // observer's values are ignored; they are asked for again when it ends.
-#include "display/base/BaseDisplayCtrl.h"
 #include "display/base/DDItem.h"
 #include "display/base/EnterAsTab.h"
 #include "display/base/LinkLabel.h"
-#include "display/base/QRStatus.h"
+#include "display/base/StatusSinkCtrlObject.h"
 #include "display/base/ValueItem.h"
 #include "display/controls/DtmRadioCtrl.h"
 #include "display/controls/EnumIconState.h"
 #include "display/controls/PicklensLib.h"
 #include "display/controls/ValuelensLib.h"
 #include "platform/com/ClassEntry.h"
-#include "platform/com/ErrorInfo.h"
-#include "platform/joinery/SDKAsyncStatus.h"
 #include "platform/joinery/SDKObserverCallback.h"
-#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/BaseAttributes.h"
-#include "platform/outside/lensroot/BaseDisplayCtrl.h"
-#include "platform/ui/host/CompositeControl.h"
 
 #include <memory>
 #include <optional>
@@ -44,11 +38,8 @@ namespace picklens {
 plat::CDialogTemplate EnumDisplayTemplate();
 
 class CEnumDisplayCtrl final
-    : public joinery::CWithSecondFaces<CEnumDisplayCtrl,
-                                       plat::CCompositeControl<CEnumDisplayCtrl, IEnumDisplayCtrl, ISupportErrorInfo>,
-                                       IBaseDisplayCtrl, IBaseAttributes, ISDKObserverCallback, ISDKAsyncStatus>,
-      public display::CBaseDisplayCtrl,
-      public display::QRStatus {
+    : public display::CStatusSinkCtrlObject<CEnumDisplayCtrl, IEnumDisplayCtrl, display::CBaseDisplayCtrl,
+                                            IBaseAttributes, ISDKObserverCallback> {
 public:
     enum EItemId : int {
         kLabelId = 201,
@@ -90,10 +81,10 @@ public:
     CEnumDisplayCtrl();
     ~CEnumDisplayCtrl() override;
 
-    static const plat::CDispatchTable& DispatchTable();
     static plat::SClassEntry ClassEntry();
 
-    // IBaseDisplayCtrl (with the members IEnumDisplayCtrl shares)
+    // IBaseDisplayCtrl (with the members IEnumDisplayCtrl shares); a handling
+    // change keeps the windows' styles: Initialize chose the presentation.
     HRESULT Initialize(BSTR name, BSTR text2, BSTR text3, LONG mode, BSTR text4, BSTR text5, IUnknown* model,
                        IUnknown* manager, IUnknown* processing, LONG status) override;
     HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override
@@ -101,44 +92,21 @@ public:
         return AnswerWidths(NeededSizes(), labelWidth, controlWidth, unitWidth, height);
     }
     HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
-    HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                       LONG* totalWidth) override
-    {
-        return AnswerLayout(labelWidth, controlWidth, unitWidth, controlX, unitX, totalWidth);
-    }
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
-    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
-    HRESULT SetSize(LONG, LONG) override { return S_OK; }
     HRESULT SetType(LONG parameterType, LONG variableType, LONG controlType) override;
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
     HRESULT SetObjectText(IUnknown* object, BSTR text, LONG index) override;
-    HRESULT SetStateIconMode(LONG mode) override;
-    HRESULT Show() override;
-    HRESULT SetCmdHandlerWnd(HWND window) override;
     HRESULT OnLanguageIDChange(IUnknown* presentation) override;
-    HRESULT SetHandling(VARIANT handling) override;
-    HRESULT GetStateIconMode(LONG* mode) override;
-    HRESULT SetDisplayDlg(IUnknown* dialog) override;
-    HRESULT SetFormat(BSTR format) override;
+    // The entries' texts are the enumeration's: a format is accepted and not used.
+    HRESULT SetFormat(BSTR) override { return S_OK; }
     HRESULT SetLabelRef(BSTR labelRef) override;
     HRESULT KeepHandling() override;
     HRESULT SetConfirmation(VARIANT_BOOL confirm) override;
     HRESULT GetExtraState(LONG* state) override;
-    HRESULT SetDisplayStyle(LONG style) override;
-    HRESULT SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour, VARIANT pointSize,
-                           VARIANT weight, VARIANT italic, VARIANT underline) override;
-    HRESULT OnConnectionStatusChange(BSTR busId, LONG status) override;
-    HRESULT SetFunctionID(LONG functionId) override;
-    HRESULT SetValidity(LONG validity) override;
-    HRESULT TransparentUpdate(LONG index, VARIANT value) override;
-    HRESULT SetPresentationName(BSTR name) override;
-    HRESULT LockGUI() override;
-    HRESULT UnlockGUI() override;
     HRESULT EnableSizeNotification(LONG enable) override;
 
     // IBaseAttributes
@@ -148,22 +116,8 @@ public:
     // ISDKObserverCallback: the observed value of the variable.
     HRESULT Update(LONG callbackId, VARIANT value) override;
 
-    // ISDKAsyncStatus: kept in the base.
-    HRESULT putArgument(VARIANT argument) override;
-    HRESULT getArgument(VARIANT* argument) override;
-    HRESULT putStatus(LONG status) override;
-    HRESULT getStatus(LONG* status) override;
-    HRESULT putText(BSTR text) override;
-    HRESULT getText(BSTR* text) override;
-    HRESULT putValue(VARIANT value) override;
-    HRESULT getValue(VARIANT* value) override;
+    // ISDKAsyncStatus: a result restores the status icon.
     HRESULT putResult(VARIANT result) override;
-    HRESULT getResult(VARIANT* result) override;
-
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
-    {
-        return SupportsErrorInfoFor(iid, IEnumDisplayCtrl::kIid);
-    }
 
     // Asks the status icon for a code (see CEnumIconState).
     void RequestIconCode(LONG code);
@@ -185,7 +139,6 @@ public:
     display::CValueItem& GetValueItem() { return m_valueItem; }
     display::CLinkLabel& GetLabelLink() { return m_labelLink; }
     display::CLinkLabel& GetUnitLink() { return m_unitLink; }
-    const std::u16string& GetPresentationName() const { return m_presentationName; }
     LONG GetCaptionButtonWidth() const { return m_captionButtonWidth; }
     HWND GetValueWindow() const { return m_valueWindow; }
     const std::vector<std::unique_ptr<CDtmRadioCtrl>>& GetButtons() const { return m_buttons; }
@@ -205,8 +158,8 @@ public:
 
 protected:
     void OnInitDialog() override;
-    // A host that destroys the window without Disconnect leaves no cycle behind.
-    void OnWindowClosing() override { Disconnect(); }
+    // An outcome of the write ends it.
+    void OnAsyncOutcome(display::EAsyncOutcome outcome) override;
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:
@@ -319,7 +272,6 @@ private:
     std::u16string m_hintText;
     bool m_showBlockLabel = false;
     bool m_editPending = false;
-    std::u16string m_presentationName;
     LONG m_captionButtonWidth = 0;
     CEnumIconState m_iconState;
     bool m_commitOnEnter = true;

@@ -1,5 +1,6 @@
 #include "display/controls/ImageCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "platform/com/AutomationError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
@@ -23,11 +24,8 @@ std::u16string_view View(BSTR text)
 
 plat::CDialogTemplate ImageTemplate()
 {
-    plat::CDialogTemplate dialog;
+    plat::CDialogTemplate dialog = display::DisplayDialog(167, 192);
     dialog.exStyle = WS_EX_CONTROLPARENT;
-    dialog.place = RECT{0, 0, 167, 192};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
     dialog.Add({.className = u"STATIC",
                 .id = CImageCtrl::kPictureId,
                 .text = u"",
@@ -36,10 +34,7 @@ plat::CDialogTemplate ImageTemplate()
     return dialog;
 }
 
-const plat::CDispatchTable& CImageCtrl::DispatchTable()
-{
-    return joinery::DispatchTableOf<CImageCtrl, IImageCtrl>();
-}
+CImageCtrl::CImageCtrl() : CDisplayCtrlObject(ImageTemplate(), kSource) {}
 
 plat::SClassEntry CImageCtrl::ClassEntry()
 {
@@ -125,11 +120,6 @@ HRESULT CImageCtrl::GetSize(LONG* dx, LONG* dy)
     return AnswerSize(size, dx, dy);
 }
 
-HRESULT CImageCtrl::SetSize(LONG, LONG)
-{
-    return S_FALSE;
-}
-
 HRESULT CImageCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height)
 {
     if (labelWidth)
@@ -137,11 +127,6 @@ HRESULT CImageCtrl::GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* 
     if (unitWidth)
         *unitWidth = 0;
     return GetSize(controlWidth, height);
-}
-
-HRESULT CImageCtrl::SetLayout(LONG, LONG, LONG)
-{
-    return S_OK;
 }
 
 HRESULT CImageCtrl::SetDisplayStyle(LONG style)
@@ -161,150 +146,6 @@ HRESULT CImageCtrl::Disconnect()
 HRESULT CImageCtrl::EnableObservers(LONG status)
 {
     QRStatus::SetStatus(status);
-    return S_OK;
-}
-
-HRESULT CImageCtrl::Show()
-{
-    if (hWnd())
-        ShowWindow(hWnd(), SW_SHOWNA);
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetCmdHandlerWnd(HWND window)
-{
-    SetCommandWindow(window);
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetDisplayDlg(IUnknown* dialog)
-{
-    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
-        SetContainer(dialog);
-        return S_OK;
-    });
-}
-
-HRESULT CImageCtrl::GetStateIconMode(LONG* mode)
-{
-    if (mode)
-        *mode = 0;
-    return S_OK;
-}
-
-HRESULT CImageCtrl::GetExtraState(LONG* state)
-{
-    if (state)
-        *state = 0;
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetPresentationName(BSTR name)
-{
-    m_presentationName = View(name);
-    return S_OK;
-}
-
-// The control has no format and no label to refer to.
-HRESULT CImageCtrl::SetFormat(BSTR)
-{
-    return E_FAIL;
-}
-
-HRESULT CImageCtrl::SetLabelRef(BSTR)
-{
-    return E_FAIL;
-}
-
-// ---------------------------------------------------------------- accepted without effect
-
-HRESULT CImageCtrl::SetLabel(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetValue(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetStatus(VARIANT)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetUnit(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetObjectText(IUnknown*, BSTR, LONG)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetStateIconMode(LONG)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::OnLanguageIDChange(IUnknown*)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetHandling(VARIANT)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::KeepHandling()
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetConfirmation(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetExtraValues(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::OnConnectionStatusChange(BSTR, LONG)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetFunctionID(LONG)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::SetValidity(LONG)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::TransparentUpdate(LONG, VARIANT)
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::UnlockGUI()
-{
-    return S_OK;
-}
-
-HRESULT CImageCtrl::EnableSizeNotification(LONG)
-{
     return S_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "display/controls/StaticDisplayCtrl.h"
 
+#include "display/base/DisplayDialog.h"
 #include "display/base/WideText.h"
 #include "display/controls/StaticCallback.h"
 #include "platform/com/AutomationError.h"
@@ -21,8 +22,6 @@ namespace valuelens {
 namespace {
 
 constexpr std::u16string_view kSource = u"X27Gui.StaticDisplayCtrl";
-constexpr std::u16string_view kShowBlockLabelKey = u"ShowFFBlockLabel";
-constexpr std::u16string_view kEnabled = u"Enabled";
 constexpr LONG kEnumerationAttribute = 1;
 constexpr LONG kExtEnumerationAttribute = 2;
 constexpr LONG kStatusFallbackKind = 4;
@@ -37,37 +36,22 @@ std::u16string_view View(BSTR text)
 
 plat::CDialogTemplate StaticDisplayTemplate()
 {
-    plat::CDialogTemplate dialog;
-    dialog.place = RECT{0, 0, 226, 35};
-    dialog.fontFace = u"MS Sans Serif";
-    dialog.fontPoints = 8;
-    dialog.Add({.className = u"STATIC",
-                .id = CStaticDisplayCtrl::kLabelId,
-                .text = u"-----------",
-                .style = WS_VISIBLE,
-                .place = RECT{4, 3, 42, 11}});
+    plat::CDialogTemplate dialog = display::DisplayDialog(226, 35);
+    display::AddStaticText(dialog, CStaticDisplayCtrl::kLabelId, u"-----------", RECT{4, 3, 42, 11});
     dialog.Add({.className = u"STATIC",
                 .id = CStaticDisplayCtrl::kValueId,
                 .text = std::u16string(33, u'-'),
                 .style = WS_VISIBLE | SS_CENTERIMAGE | SS_LEFTNOWORDWRAP,
                 .exStyle = WS_EX_CLIENTEDGE,
                 .place = RECT{94, 1, 21, 13}});
-    dialog.Add({.className = u"STATIC",
-                .id = CStaticDisplayCtrl::kUnitId,
-                .text = u"",
-                .style = WS_VISIBLE,
-                .place = RECT{179, 3, 37, 11}});
+    display::AddStaticText(dialog, CStaticDisplayCtrl::kUnitId, u"", RECT{179, 3, 37, 11});
     dialog.Add({.className = u"STATIC",
                 .id = CStaticDisplayCtrl::kHeaderValueId,
                 .text = u"-----------",
                 .style = WS_DISABLED,
                 .place = RECT{136, 3, 25, 10}});
-    dialog.Add({.className = u"STATIC",
-                .id = CStaticDisplayCtrl::kStatusIconId,
-                .text = u"",
-                .style = WS_VISIBLE | SS_BITMAP,
-                .exStyle = WS_EX_TRANSPARENT,
-                .place = RECT{163, 2, 13, 11}});
+    display::AddStatusIcon(dialog, CStaticDisplayCtrl::kStatusIconId, WS_VISIBLE, WS_EX_TRANSPARENT,
+                           RECT{163, 2, 13, 11});
     return dialog;
 }
 
@@ -83,7 +67,7 @@ struct CStaticDisplayCtrl::SBinding {
     LONG parType = 0;
 };
 
-CStaticDisplayCtrl::CStaticDisplayCtrl() : CWithSecondFaces(StaticDisplayTemplate())
+CStaticDisplayCtrl::CStaticDisplayCtrl() : CDisplayCtrlObject(StaticDisplayTemplate(), kSource)
 {
     // A static display writes nothing: it starts as not writable.
     CBaseDisplayCtrl::SetHandling(plat::CVariant(LONG(display::kHandlingNotWritable)));
@@ -93,11 +77,6 @@ CStaticDisplayCtrl::~CStaticDisplayCtrl()
 {
     if (m_linkFont)
         DeleteObject(m_linkFont);
-}
-
-const plat::CDispatchTable& CStaticDisplayCtrl::DispatchTable()
-{
-    return joinery::DispatchTableOf<CStaticDisplayCtrl, IStaticDisplayCtrl>();
 }
 
 plat::SClassEntry CStaticDisplayCtrl::ClassEntry()
@@ -280,7 +259,7 @@ void CStaticDisplayCtrl::ReadItem(const SBinding& binding)
     if (m_inHeader)
         ReadHeaderSettings(binding);
     if (GetGuiModel())
-        m_blockInfo = ReadSetting(kShowBlockLabelKey) == kEnabled;
+        m_blockInfo = IsSettingEnabled(kShowBlockLabelKey);
     main.QueryHelp(binding.model);
     main.QueryItemInfo(binding.name, binding.parType, binding.model);
 }
@@ -299,7 +278,7 @@ void CStaticDisplayCtrl::SetUpLabelLink(const SBinding& binding)
 {
     const display::SHelpData& help = GetMainItem().GetHelpData();
     const bool linkOnly = GetControlType() == kLinkOnlyControl;
-    const bool withCommand = !linkOnly && !IsDeviceHelpSwitchedOff(m_presentationName);
+    const bool withCommand = !linkOnly && !IsDeviceHelpSwitchedOff(GetPresentationName());
     m_labelLink.EnableLink(help.program, withCommand ? std::u16string_view(help.command) : std::u16string_view(),
                            help.kind, binding.manager.Get());
     if (linkOnly)
@@ -456,11 +435,6 @@ HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16str
                                         const SBinding& binding)
 {
     return item.ConnectCallbackObject(name, binding.manager.Get(), callback, binding.status);
-}
-
-std::u16string CStaticDisplayCtrl::ReadSetting(std::u16string_view key) const
-{
-    return GetModelSetting(m_presentationName, key);
 }
 
 HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
@@ -703,19 +677,6 @@ HRESULT CStaticDisplayCtrl::GetStateIconMode(LONG* mode)
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::Show()
-{
-    if (hWnd())
-        ShowWindow(hWnd(), SW_SHOWNA);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetCmdHandlerWnd(HWND window)
-{
-    SetCommandWindow(window);
-    return S_OK;
-}
-
 HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
 {
     return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
@@ -761,20 +722,6 @@ HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
     });
 }
 
-HRESULT CStaticDisplayCtrl::SetHandling(VARIANT handling)
-{
-    CBaseDisplayCtrl::SetHandling(handling);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetDisplayDlg(IUnknown* dialog)
-{
-    return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
-        SetContainer(dialog);
-        return S_OK;
-    });
-}
-
 HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
 {
     return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
@@ -812,28 +759,6 @@ HRESULT CStaticDisplayCtrl::SetLabelRef(BSTR labelRef)
     });
 }
 
-HRESULT CStaticDisplayCtrl::KeepHandling()
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetConfirmation(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::GetExtraState(LONG* state)
-{
-    if (state)
-        *state = 0;
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetDisplayStyle(LONG)
-{
-    return S_OK;
-}
-
 // Each value is converted to its setting's type; one that does not convert,
 // or an empty or null one, leaves its setting empty, 0 or off.
 HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour,
@@ -865,11 +790,6 @@ HRESULT CStaticDisplayCtrl::SetExtraValues(VARIANT faceName, VARIANT textColour,
     return S_OK;
 }
 
-HRESULT CStaticDisplayCtrl::OnConnectionStatusChange(BSTR, LONG)
-{
-    return S_OK;
-}
-
 HRESULT CStaticDisplayCtrl::SetFunctionID(LONG functionId)
 {
     m_functionId = functionId;
@@ -894,22 +814,6 @@ HRESULT CStaticDisplayCtrl::TransparentUpdate(LONG, VARIANT value)
     const bool read = (handling & 1) != 0;
     const bool write = (handling & 2) != 0;
     SetStateImage(read && write ? 13 : read ? 14 : write ? 12 : 10);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::SetPresentationName(BSTR name)
-{
-    m_presentationName = View(name);
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT CStaticDisplayCtrl::UnlockGUI()
-{
     return S_OK;
 }
 

@@ -20,20 +20,16 @@
 // The control's window is the dialog of StaticDisplayTemplate(); the
 // display items are those of the base part (the value) and eleven more,
 // one per observed attribute.
+#include "display/base/DisplayCtrlObject.h"
 #include "display/base/DisplayItem.h"
 #include "display/base/LinkLabel.h"
-#include "display/base/QRStatus.h"
 #include "display/base/RangeDisplayCtrl.h"
 #include "display/controls/StaticHeaderSettings.h"
 #include "display/controls/ValuelensLib.h"
 #include "platform/com/ClassEntry.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/joinery/SDKObserverCallback.h"
-#include "platform/joinery/SecondFaces.h"
 #include "platform/outside/lensroot/BaseAttributes.h"
-#include "platform/outside/lensroot/BaseDisplayCtrl.h"
 #include "platform/outside/lensroot/BaseRange.h"
-#include "platform/ui/host/CompositeControl.h"
 
 #include <string>
 
@@ -45,11 +41,8 @@ namespace valuelens {
 plat::CDialogTemplate StaticDisplayTemplate();
 
 class CStaticDisplayCtrl final
-    : public joinery::CWithSecondFaces<CStaticDisplayCtrl,
-                                       plat::CCompositeControl<CStaticDisplayCtrl, IStaticDisplayCtrl, ISupportErrorInfo>,
-                                       IBaseDisplayCtrl, IBaseAttributes, IBaseRange, ISDKObserverCallback>,
-      public display::CRangeDisplayCtrl,
-      public display::QRStatus {
+    : public display::CDisplayCtrlObject<CStaticDisplayCtrl, IStaticDisplayCtrl, display::CRangeDisplayCtrl,
+                                         IBaseAttributes, IBaseRange, ISDKObserverCallback> {
 public:
     enum EItemId : int {
         kLabelId = 201,
@@ -95,7 +88,6 @@ public:
     CStaticDisplayCtrl();
     ~CStaticDisplayCtrl() override;
 
-    static const plat::CDispatchTable& DispatchTable();
     static plat::SClassEntry ClassEntry();
 
     // IStaticDisplayCtrl (the members it shares with IBaseDisplayCtrl below)
@@ -109,44 +101,23 @@ public:
                        IUnknown* manager, IUnknown* processing, LONG status) override;
     HRESULT GetLayoutWidths(LONG* labelWidth, LONG* controlWidth, LONG* unitWidth, LONG* height) override;
     HRESULT SetLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth) override;
-    HRESULT CalcLayout(LONG labelWidth, LONG controlWidth, LONG unitWidth, LONG* controlX, LONG* unitX,
-                       LONG* totalWidth) override
-    {
-        return AnswerLayout(labelWidth, controlWidth, unitWidth, controlX, unitX, totalWidth);
-    }
     HRESULT SetLabel(BSTR label) override;
     HRESULT SetValue(BSTR value) override;
     HRESULT SetStatus(VARIANT status) override;
-    HRESULT GetType(LONG* par, LONG* var, LONG* ctrl) override { return AnswerTypes(par, var, ctrl); }
-    HRESULT GetSize(LONG* dx, LONG* dy) override { return AnswerSize(TemplateSize(), dx, dy); }
-    HRESULT SetSize(LONG, LONG) override { return S_OK; }
-    HRESULT SetType(LONG par, LONG var, LONG ctrl) override { return TakeTypes(par, var, ctrl); }
     HRESULT Disconnect() override;
     HRESULT SetUnit(BSTR unit) override;
     HRESULT EnableObservers(LONG status) override;
     HRESULT SetObjectText(IUnknown* object, BSTR text, LONG index) override;
     HRESULT SetStateIconMode(LONG mode) override;
-    HRESULT Show() override;
-    HRESULT SetCmdHandlerWnd(HWND window) override;
     HRESULT OnLanguageIDChange(IUnknown* presentation) override;
-    HRESULT SetHandling(VARIANT handling) override;
     HRESULT GetStateIconMode(LONG* mode) override;
-    HRESULT SetDisplayDlg(IUnknown* dialog) override;
     HRESULT SetFormat(BSTR format) override;
     HRESULT SetLabelRef(BSTR labelRef) override;
-    HRESULT KeepHandling() override;
-    HRESULT SetConfirmation(VARIANT_BOOL confirm) override;
-    HRESULT GetExtraState(LONG* state) override;
-    HRESULT SetDisplayStyle(LONG style) override;
     HRESULT SetExtraValues(VARIANT faceName, VARIANT textColour, VARIANT backColour, VARIANT pointSize,
                            VARIANT weight, VARIANT italic, VARIANT underline) override;
-    HRESULT OnConnectionStatusChange(BSTR busId, LONG status) override;
     HRESULT SetFunctionID(LONG functionId) override;
     HRESULT SetValidity(LONG validity) override;
     HRESULT TransparentUpdate(LONG index, VARIANT value) override;
-    HRESULT SetPresentationName(BSTR name) override;
-    HRESULT LockGUI() override;
-    HRESULT UnlockGUI() override;
     HRESULT EnableSizeNotification(LONG enable) override;
 
     // IBaseAttributes, IBaseRange
@@ -158,10 +129,6 @@ public:
     // the communication status, told apart by the callback id.
     HRESULT Update(LONG callbackId, VARIANT value) override;
 
-    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
-    {
-        return SupportsErrorInfoFor(iid, IStaticDisplayCtrl::kIid);
-    }
     HRESULT AmbientChanged(DISPID id) override;
 
     // What a test or a container reads back.
@@ -189,8 +156,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    // A host that destroys the window without Disconnect leaves no cycle behind.
-    void OnWindowClosing() override { Disconnect(); }
     bool OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR& result) override;
 
 private:
@@ -212,7 +177,6 @@ private:
     HRESULT ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
                         const SBinding& binding);
     void UnregisterCallbacks();
-    std::u16string ReadSetting(std::u16string_view key) const;
     void ReadHeaderSettings(const SBinding& binding);
     void BuildLinkFont();
     void ApplyLinkColours();
@@ -298,7 +262,6 @@ private:
     bool m_hasStatusReference = false;
     std::u16string m_unitText;
     display::CLabelRefList m_itemList;
-    std::u16string m_presentationName;
     LONG m_functionId = 0;
     bool m_sizeNotification = false;
     bool m_inHeader = false;

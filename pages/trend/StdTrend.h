@@ -28,6 +28,7 @@
 // type mismatch (run-time error 13) when it is not one.
 #include "core/com/ContextInterfaces.h"
 #include "core/com/GUIInterfaces.h"
+#include "core/com/QuietGuiSink.h"
 #include "pages/trend/TrendChartDriver.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/joinery/SecondDispatch.h"
@@ -59,7 +60,7 @@ struct SStdTrendControl {
 };
 
 class ctrlStdTrend final : public plat::CUserControl<ctrlStdTrend>,
-                           public joinery::CSecondDispatch<ctrlStdTrend, IDDGUI>,
+                           public dtm::CQuietGuiSink<ctrlStdTrend>,
                            public joinery::CSecondDispatch<ctrlStdTrend, IGUICtrl>,
                            public joinery::CSecondDispatch<ctrlStdTrend, IDDPrint> {
     using CControl = plat::CUserControl<ctrlStdTrend>;
@@ -104,32 +105,23 @@ public:
     ULONG AddRef() override { return CControl::AddRef(); }
     ULONG Release() override { return CControl::Release(); }
 
-    // IDDGUI
+    // IDDGUI (menus, edit displays, records, signals and data-set locks
+    // are accepted with nothing to do)
     HRESULT Initialize(IDDContext* context) override;
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
     HRESULT Disconnect(VARIANT_BOOL* result) override;
     HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
-    HRESULT StartMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
     HRESULT LockGUI() override;
     HRESULT UnlockGUI() override;
     // Not served: E_NOTIMPL with the answer 0.
     HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
                             BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
-    HRESULT CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) override { return S_OK; }
     HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
     HRESULT put_LanguageIdentifier(BSTR value) override;
-    HRESULT StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) override { return S_OK; }
     HRESULT put_LockUpdate(VARIANT_BOOL value) override;
     HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
     // The first fill: True, or False once the page has been filled.
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    HRESULT StartRecord(i_enumDDAccessType, ICDDRecord*) override { return S_OK; }
-    HRESULT StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) override { return S_OK; }
-    HRESULT UpdateMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT OnLockDataSet(BSTR) override { return S_OK; }
-    HRESULT OnUnlockDataSet(BSTR) override { return S_OK; }
 
     // IGUICtrl
     HRESULT SetStartMenu(i_enumDDAccessType access, BSTR menuName) override;

@@ -143,14 +143,6 @@ void* ctrlLogbook::FindInterface(REFIID iid)
     return CControl::FindInterface(iid);
 }
 
-HRESULT ctrlLogbook::AnswerFalse(VARIANT_BOOL* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
-}
-
 // ---- the controls ----------------------------------------------------------
 
 // The controls stand as designed, then the page is laid out at the size

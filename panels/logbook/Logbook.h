@@ -27,6 +27,7 @@
 // through IDDPrint (print id 10008): a fragment of DocumentVariable
 // elements, or no answer when the logbook cannot be read.
 #include "core/com/ContextInterfaces.h"
+#include "core/com/QuietGuiSink.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "platform/ui/host/UserControl.h"
@@ -38,7 +39,7 @@
 
 class ctrlLogbook final : public plat::CUserControl<ctrlLogbook>,
                           public joinery::CSecondDispatch<ctrlLogbook, IGUICtrl>,
-                          public joinery::CSecondDispatch<ctrlLogbook, IDDGUI>,
+                          public dtm::CQuietGuiSink<ctrlLogbook>,
                           public joinery::CSecondDispatch<ctrlLogbook, IDDPrint> {
     using CControl = plat::CUserControl<ctrlLogbook>;
 
@@ -97,32 +98,13 @@ public:
     HRESULT put_ActionType(enumGuiActions) override { return S_OK; }
     HRESULT get_IsOnline(VARIANT_BOOL* result) override;
 
-    // IDDGUI
+    // IDDGUI (the page reacts to none of the other notifications)
     // Keeps the context and shows the device's name in the header.
     HRESULT Initialize(IDDContext* context) override;
-    HRESULT QueryDisconnect(VARIANT_BOOL* result) override { return AnswerFalse(result); }
-    HRESULT Disconnect(VARIANT_BOOL* result) override { return AnswerFalse(result); }
-    HRESULT ShowObject(i_enumDDAccessType, ICDDObject*) override { return S_OK; }
-    HRESULT StartMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT LockGUI() override { return S_OK; }
-    HRESULT UnlockGUI() override { return S_OK; }
     HRESULT ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
                             i_enumDDBuiltinResponses* result) override;
-    HRESULT CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) override { return S_OK; }
-    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL) override { return S_OK; }
-    HRESULT put_LanguageIdentifier(BSTR) override { return S_OK; }
-    HRESULT StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) override { return S_OK; }
-    HRESULT put_LockUpdate(VARIANT_BOOL) override { return S_OK; }
-    HRESULT get_LockUpdate(VARIANT_BOOL* result) override { return AnswerFalse(result); }
     // Starts the timer whose first tick reads the logbook; answers False.
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    HRESULT StartRecord(i_enumDDAccessType, ICDDRecord*) override { return S_OK; }
-    HRESULT StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) override { return S_OK; }
-    HRESULT UpdateMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT OnLockDataSet(BSTR) override { return S_OK; }
-    HRESULT OnUnlockDataSet(BSTR) override { return S_OK; }
 
     // IDDPrint: the logbook's fragment for 10008 (True); False for any
     // other id and when the logbook cannot be read, `printData` left alone.
@@ -134,7 +116,6 @@ protected:
 
 private:
     void* FindInterface(REFIID iid) override;
-    static HRESULT AnswerFalse(VARIANT_BOOL* result);
 
     void AddControls();
     void AddButtons(IUnknown* pane);

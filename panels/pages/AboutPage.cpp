@@ -240,14 +240,6 @@ void* ctrlAbout::FindInterface(REFIID iid)
     return CControl::FindInterface(iid);
 }
 
-HRESULT ctrlAbout::AnswerFalse(VARIANT_BOOL* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
-}
-
 // ---- the controls ----------------------------------------------------------
 
 void ctrlAbout::OnWindowCreated()

@@ -21,6 +21,7 @@
 // its release tells nobody anything.
 #include "core/com/ContextInterfaces.h"
 #include "host/jobs/GuiContainer.h"
+#include "core/com/QuietGuiSink.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/fdt/Dtm.h"
 #include "platform/fdt/DtmActiveXControl.h"
@@ -33,7 +34,7 @@
 #include <string_view>
 
 class ctrlAbout final : public plat::CUserControl<ctrlAbout>,
-                        public joinery::CSecondDispatch<ctrlAbout, IDDGUI>,
+                        public dtm::CQuietGuiSink<ctrlAbout>,
                         public joinery::CSecondDispatch<ctrlAbout, IGuiContainer>,
                         public joinery::CSecondDispatch<ctrlAbout, IDtmActiveXControl> {
     using CControl = plat::CUserControl<ctrlAbout>;
@@ -113,33 +114,14 @@ public:
     HRESULT Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARIANT_BOOL* result) override;
     HRESULT PrepareToRelease(VARIANT_BOOL* result) override;
 
-    // --- IDDGUI
-    HRESULT Initialize(IDDContext*) override { return S_OK; }
-    HRESULT QueryDisconnect(VARIANT_BOOL* result) override { return AnswerFalse(result); }
-    HRESULT Disconnect(VARIANT_BOOL* result) override { return AnswerFalse(result); }
-    HRESULT ShowObject(i_enumDDAccessType, ICDDObject*) override { return S_OK; }
-    HRESULT StartMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT LockGUI() override { return S_OK; }
-    HRESULT UnlockGUI() override { return S_OK; }
+    // --- IDDGUI (the page reacts to none of the other notifications)
     // Shows nothing; answers 0.
     HRESULT ShowUserMessage(i_enumDDMessageIcons, BSTR, BSTR, ICDDVariable*, BSTR, LONG,
                             i_enumDDBuiltinResponses* result) override;
-    HRESULT CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) override { return S_OK; }
-    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL) override { return S_OK; }
     // A language other than the page's is kept and the page filled again.
     HRESULT put_LanguageIdentifier(BSTR value) override;
-    HRESULT StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) override { return S_OK; }
-    HRESULT put_LockUpdate(VARIANT_BOOL) override { return S_OK; }
-    HRESULT get_LockUpdate(VARIANT_BOOL* result) override { return AnswerFalse(result); }
     // Fills the page again; answers False.
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    HRESULT StartRecord(i_enumDDAccessType, ICDDRecord*) override { return S_OK; }
-    HRESULT StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) override { return S_OK; }
-    HRESULT UpdateMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT OnLockDataSet(BSTR) override { return S_OK; }
-    HRESULT OnUnlockDataSet(BSTR) override { return S_OK; }
 
     // --- IGuiContainer: nothing to do for a page without menus or a bottom bar.
     HRESULT RemoveAllMenus() override { return S_OK; }
@@ -153,7 +135,6 @@ protected:
     void OnResize() override;
 
 private:
-    static HRESULT AnswerFalse(VARIANT_BOOL* result);
 
     void AddControls();
     void AddLabels();

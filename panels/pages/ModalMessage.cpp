@@ -50,14 +50,6 @@ HRESULT PassFailure(HRESULT code, std::u16string_view what)
     return plat::RaiseError(code, clsModalMessage::kErrorSource, what);
 }
 
-HRESULT AnswerFalse(VARIANT_BOOL* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
-}
-
 // Failures on the way are no error: the frame is then out of reach.
 SFrameOutput FindFrameOutput(IFdtDialogProvider& provider)
 {
@@ -298,11 +290,6 @@ HRESULT clsModalMessage::put_LanguageIdentifier(BSTR value)
 {
     hostpanels::SetTextLanguage(std::u16string(plat::BstrView(value)));
     return S_OK;
-}
-
-HRESULT clsModalMessage::get_LockUpdate(VARIANT_BOOL* result)
-{
-    return AnswerFalse(result);
 }
 
 HRESULT clsModalMessage::RefreshView(VARIANT_BOOL* result)

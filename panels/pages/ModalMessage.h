@@ -36,6 +36,7 @@
 // writes); the page operations answer E_NOTIMPL. The topmost flag is stored
 // and read back, nothing else.
 #include "hostkit/HostkitLib.h"
+#include "core/com/QuietGuiSink.h"
 #include "platform/com/ClassEntry.h"
 #include "platform/joinery/SecondDispatch.h"
 
@@ -48,7 +49,7 @@ class frmModalMessage;
 
 class clsModalMessage final
     : public plat::CDispatchObject<clsModalMessage, plat::CPlainRefCount, IFdtModalMessage>,
-      public joinery::CSecondDispatch<clsModalMessage, IDDGUI>,
+      public dtm::CQuietGuiSink<clsModalMessage>,
       public joinery::CSecondDispatch<clsModalMessage, IGUICtrl> {
     using CObject = plat::CDispatchObject<clsModalMessage, plat::CPlainRefCount, IFdtModalMessage>;
 
@@ -79,24 +80,7 @@ public:
     HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
                             BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
     HRESULT put_LanguageIdentifier(BSTR value) override;
-    HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    // Accepted without effect.
-    HRESULT Initialize(IDDContext*) override { return S_OK; }
-    HRESULT StartMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT LockGUI() override { return S_OK; }
-    HRESULT UnlockGUI() override { return S_OK; }
-    HRESULT CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*) override { return S_OK; }
-    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL) override { return S_OK; }
-    HRESULT StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) override { return S_OK; }
-    HRESULT put_LockUpdate(VARIANT_BOOL) override { return S_OK; }
-    HRESULT StartRecord(i_enumDDAccessType, ICDDRecord*) override { return S_OK; }
-    HRESULT StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) override { return S_OK; }
-    HRESULT UpdateMenu(i_enumDDAccessType, ICDDMenu*) override { return S_OK; }
-    HRESULT UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) override { return S_OK; }
-    HRESULT OnLockDataSet(BSTR) override { return S_OK; }
-    HRESULT OnUnlockDataSet(BSTR) override { return S_OK; }
     // "H" and the window handle in decimal.
     static std::u16string WindowKeyOf(HWND window);
     // The open message windows by their keys.

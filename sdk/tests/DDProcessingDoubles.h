@@ -8,6 +8,7 @@
 // keep)"), each answering `answer` with the HRESULT `hresult`. A started
 // edit display's edit items are the definitions of `itemIds`, in order.
 #include "sdk/tests/ObserverContextDoubles.h"
+#include "sdk/tests/ScriptedList.h"
 
 #include <functional>
 #include <vector>
@@ -36,30 +37,7 @@ private:
     plat::CComPtr<CCountedDefinition> m_definition;
 };
 
-class CScriptedEditItems final
-    : public plat::CDispatchObject<CScriptedEditItems, plat::CPlainRefCount,
-                                   dtm::CInterfaceShell<ICDDEditDisplayItemList>> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CScriptedEditItems, ICDDEditDisplayItemList>();
-    }
-
-    HRESULT get_Count(LONG* result) override
-    {
-        *result = static_cast<LONG>(items.size());
-        return S_OK;
-    }
-    HRESULT get_Item(LONG index, ICDDEditDisplayItem** result) override
-    {
-        *result = nullptr;
-        if (index < 0 || index >= static_cast<LONG>(items.size()))
-            return E_INVALIDARG;
-        return items[static_cast<std::size_t>(index)].CopyTo(result);
-    }
-
-    std::vector<plat::CComPtr<CScriptedEditDisplayItem>> items;
-};
+using CScriptedEditItems = CScriptedList<ICDDEditDisplayItemList, ICDDEditDisplayItem, CScriptedEditDisplayItem>;
 
 class CScriptedEditDisplay final
     : public plat::CDispatchObject<CScriptedEditDisplay, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDEditDisplay>> {

@@ -20,6 +20,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/joinery/SecondDispatch.h"
 #include "sdk/tests/ObserverTestDoubles.h"
+#include "sdk/tests/ScriptedList.h"
 
 #include <cstdio>
 #include <map>
@@ -209,28 +210,7 @@ private:
     SMenuEntry m_entry;
 };
 
-class CMenuItems final
-    : public plat::CDispatchObject<CMenuItems, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDMenuItemList>> {
-public:
-    static const plat::CDispatchTable& DispatchTable()
-    {
-        return joinery::DispatchTableOf<CMenuItems, ICDDMenuItemList>();
-    }
-    HRESULT get_Count(LONG* result) override
-    {
-        *result = static_cast<LONG>(items.size());
-        return S_OK;
-    }
-    HRESULT get_Item(LONG index, ICDDMenuItem** result) override
-    {
-        *result = nullptr;
-        if (index < 0 || index >= static_cast<LONG>(items.size()))
-            return E_INVALIDARG;
-        return items[static_cast<std::size_t>(index)].CopyTo(result);
-    }
-
-    std::vector<plat::CComPtr<CMenuItem>> items;
-};
+using CMenuItems = CScriptedList<ICDDMenuItemList, ICDDMenuItem, CMenuItem>;
 
 class CScriptedMenu final
     : public plat::CDispatchObject<CScriptedMenu, plat::CPlainRefCount, dtm::CInterfaceShell<ICDDMenu>> {

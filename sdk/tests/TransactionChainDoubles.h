@@ -5,17 +5,12 @@
 // number) have reply lists of data items, each of a kind, the reference
 // items referring to a definition. MakeEndedTransaction builds the chain.
 #include "sdk/tests/ObserverTestDoubles.h"
+#include "sdk/tests/ScriptedList.h"
 
 #include <map>
 #include <vector>
 
 namespace sdktest {
-
-template <typename T, typename I>
-class CScripted : public plat::CDispatchObject<T, plat::CPlainRefCount, dtm::CInterfaceShell<I>> {
-public:
-    static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<T, I>(); }
-};
 
 class CScriptedReference final : public CScripted<CScriptedReference, ICDDReference> {
 public:
@@ -37,23 +32,7 @@ public:
     plat::CComPtr<CScriptedReference> reference;
 };
 
-class CScriptedReplyList final : public CScripted<CScriptedReplyList, ICDDDataItemList> {
-public:
-    HRESULT get_Count(LONG* result) override
-    {
-        *result = static_cast<LONG>(items.size());
-        return S_OK;
-    }
-    HRESULT get_Item(LONG index, ICDDDataItem** result) override
-    {
-        *result = nullptr;
-        if (index < 0 || index >= static_cast<LONG>(items.size()))
-            return E_INVALIDARG;
-        return items[static_cast<std::size_t>(index)].CopyTo(result);
-    }
-
-    std::vector<plat::CComPtr<CScriptedDataItem>> items;
-};
+using CScriptedReplyList = CScriptedList<ICDDDataItemList, ICDDDataItem, CScriptedDataItem>;
 
 class CScriptedTransaction final : public CScripted<CScriptedTransaction, ICDDTransaction> {
 public:

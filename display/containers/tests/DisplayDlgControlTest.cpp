@@ -9,6 +9,7 @@
 #include "platform/ui/Windowing.h"
 #include "testsupport/RecordingNavigateCallback.h"
 #include "testsupport/ScriptedTypeConverter.h"
+#include "testsupport/platform/RefusingObject.h"
 
 #include <gtest/gtest.h>
 
@@ -290,17 +291,6 @@ TEST_F(DisplayDlgControlTest, AStatusOtherThanZeroObservesTheOnlineRow)
     EXPECT_EQ(m_manager->EnabledSinks(kMenuObjectName, joinery::kOnlineAccess, joinery::kObserveMenuItemsExt), 1U)
         << "the menu object of status 2 is the online one";
 }
-
-// An object on the stack whose every query fails with an error of its own.
-struct SRefusingObject final : IUnknown {
-    HRESULT QueryInterface(REFIID, void** object) override
-    {
-        *object = nullptr;
-        return E_UNEXPECTED;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-};
 
 TEST_F(DisplayDlgControlTest, AFailingInterfaceQueryEndsInitializeWithItsError)
 {

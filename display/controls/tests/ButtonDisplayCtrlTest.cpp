@@ -5,6 +5,7 @@
 #include "display/controls/tests/RecordingReceiver.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/joinery/testing/FaceNames.h"
 #include "platform/joinery/testing/InterfaceSlots.h"
 #include "platform/joinery/testing/ScriptedSDKManager.h"
@@ -15,6 +16,7 @@
 #include "testsupport/RecordingGuiModel.h"
 #include "testsupport/RegisteredDevlore.h"
 #include "testsupport/platform/ComTest.h"
+#include "testsupport/platform/RefusingObject.h"
 #include "testsupport/platform/TestRegistry.h"
 
 namespace {
@@ -271,6 +273,17 @@ TEST_F(ButtonDisplayCtrlTest, TheRowShowsLabelCaptionStatusAndHandling)
         EXPECT_EQ((style & WS_DISABLED) != 0, c.disabled) << "disabled";
         EXPECT_EQ((style & WS_TABSTOP) != 0, c.tabStop) << "tab stop";
     }
+}
+
+TEST_F(ButtonDisplayCtrlTest, AContainerThatCannotBeAskedIsAnErrorOfTheControl)
+{
+    CButtonDisplayCtrl& control = MakeControl();
+    SRefusingObject refusing;
+    EXPECT_EQ(control.SetDisplayDlg(&refusing), E_UNEXPECTED) << "the failed question's code";
+    plat::SErrorDetails details;
+    ASSERT_TRUE(plat::TakeErrorDetails(details)) << "error information";
+    EXPECT_EQ(details.source, u"X27Gui.ButtonDisplayCtrl") << "source";
+    EXPECT_EQ(control.GetContainer(), nullptr) << "no container kept";
 }
 
 TEST_F(ButtonDisplayCtrlTest, AWiderCaptionReportsAChangedSize)

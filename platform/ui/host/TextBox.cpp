@@ -1,7 +1,6 @@
 #include "platform/ui/host/TextBox.h"
 
 #include "platform/ui/Painting.h"
-#include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
@@ -59,18 +58,13 @@ void CTextBox::OnResize()
     CConstituentWindow::Fill(hWnd(), m_edit);
 }
 
-CTextBox::~CTextBox()
-{
-    if (m_fieldBrush)
-        DeleteObject(m_fieldBrush);
-}
-
 bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (reinterpret_cast<HWND>(lParam) != m_edit)
         return false;
     if (message == WM_CTLCOLOREDIT) {
-        result = reinterpret_cast<LRESULT>(FieldColors(reinterpret_cast<HDC>(wParam)));
+        result =
+            reinterpret_cast<LRESULT>(m_fieldColors.Answer(reinterpret_cast<HDC>(wParam), ForeColor(), BackColor()));
         return true;
     }
     if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE)
@@ -78,20 +72,6 @@ bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     CControlEvents::Raise(*this, u"Change", kChangeEvent);
     result = 0;
     return true;
-}
-
-HBRUSH CTextBox::FieldColors(HDC hdc)
-{
-    const COLORREF back = CSystemColors::FromOleColor(BackColor());
-    SetTextColor(hdc, CSystemColors::FromOleColor(ForeColor()));
-    SetBkColor(hdc, back);
-    if (!m_fieldBrush || m_fieldBrushColor != back) {
-        if (m_fieldBrush)
-            DeleteObject(m_fieldBrush);
-        m_fieldBrush = CreateSolidBrush(back);
-        m_fieldBrushColor = back;
-    }
-    return m_fieldBrush;
 }
 
 void CTextBox::ApplyStyle()

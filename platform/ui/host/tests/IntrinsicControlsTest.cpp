@@ -775,3 +775,65 @@ TEST_F(IntrinsicControlsTest, ListEntriesTakeNewTextsAndDataAndACurrentEntry)
     EXPECT_EQ(list.SetItemData(5, 1), VbError(381));
     EXPECT_EQ(list.ListIndex(), -1);
 }
+
+namespace {
+
+// The text a field window drew last in `text`'s colour; CLR_INVALID when it did not draw that text.
+COLORREF DrawnColorOf(HWND window, std::u16string_view text)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(window)->OfKind(plat::EDrawOp::Text))
+        if (op.text == text)
+            return op.color;
+    return CLR_INVALID;
+}
+
+bool FilledWith(HWND window, COLORREF color)
+{
+    const auto fills = plat::GetPaintRecord(window)->OfKind(plat::EDrawOp::Fill);
+    return std::any_of(fills.begin(), fills.end(), [color](const plat::CDrawOp& op) { return op.color == color; });
+}
+
+} // namespace
+
+TEST_F(IntrinsicControlsTest, FieldsDrawTheirTextInTheirForeColourOnTheirBackColour)
+{
+    constexpr COLORREF kFore = RGB(0, 0, 255);
+    constexpr COLORREF kBack = RGB(255, 255, 192);
+    m_site.Show();
+    auto& box = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtValue");
+    box.SetText(u"Manual");
+    box.SetForeColor(kFore);
+    box.SetBackColor(kBack);
+    EXPECT_EQ(DrawnColorOf(box.EditWindow(), u"Manual"), kFore) << "text box: the text";
+    EXPECT_TRUE(FilledWith(box.EditWindow(), kBack)) << "text box: the ground";
+
+    struct SCase {
+        const char* label;
+        LONG style;
+    };
+    const SCase cases[] = {
+        {"drop-down list", plat::CComboBox::vbComboDropdownList},
+        {"drop-down combo", plat::CComboBox::vbComboDropdown},
+        {"simple combo", plat::CComboBox::vbComboSimple},
+    };
+    for (const SCase& c : cases) {
+        auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboValue");
+        ASSERT_EQ(combo.SetStyle(c.style), S_OK) << c.label;
+        ASSERT_EQ(combo.AddItem(u"Automatic"), S_OK) << c.label;
+        ASSERT_EQ(combo.AddItem(u"Manual"), S_OK) << c.label;
+        ASSERT_EQ(combo.SetListIndex(1), S_OK) << c.label;
+        combo.SetForeColor(kFore);
+        combo.SetBackColor(kBack);
+        // The drop-down list draws its field itself; the other styles' edit field draws the text.
+        HWND field = FindWindowExW(combo.ComboWindow(), nullptr, u"EDIT", nullptr);
+        if (!field)
+            field = combo.ComboWindow();
+        EXPECT_EQ(DrawnColorOf(field, u"Manual"), kFore) << c.label << ": the chosen entry";
+        EXPECT_TRUE(FilledWith(field, kBack)) << c.label << ": the ground";
+        if (c.style == plat::CComboBox::vbComboSimple) {
+            EXPECT_EQ(DrawnColorOf(combo.ComboWindow(), u"Automatic"), kFore) << c.label << ": the list's entries";
+        }
+        ASSERT_EQ(Form().Controls().Remove(u"cboValue"), S_OK);
+    }
+}

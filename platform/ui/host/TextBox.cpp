@@ -78,16 +78,24 @@ void CTextBox::ApplyStyle()
 {
     if (!m_edit)
         return;
-    const DWORD alignment = m_alignment == vbRightJustify ? ES_RIGHT : m_alignment == vbCenter ? ES_CENTER : ES_LEFT;
-    // A multi-line box without scroll bars breaks its lines at its width.
-    const DWORD lines = m_multiLine ? ES_MULTILINE : ES_AUTOHSCROLL;
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(m_edit, GWL_STYLE));
-    SetWindowLongW(
-        m_edit, GWL_STYLE,
-        static_cast<LONG>((style & ~(ES_RIGHT | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL)) | alignment | lines));
+    ApplyStyleWord();
     SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
     SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
     SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
+}
+
+void CTextBox::ApplyStyleWord()
+{
+    if (!m_edit)
+        return;
+    const DWORD alignment = m_alignment == vbRightJustify ? ES_RIGHT : m_alignment == vbCenter ? ES_CENTER : ES_LEFT;
+    // A multi-line box without scroll bars breaks its lines at its width.
+    const DWORD lines = m_multiLine ? ES_MULTILINE : ES_AUTOHSCROLL;
+    const auto style = static_cast<DWORD>(GetWindowLongW(m_edit, GWL_STYLE));
+    const DWORD wanted = (style & ~(ES_RIGHT | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL)) | alignment | lines;
+    if (wanted == style)
+        return;
+    SetWindowLongW(m_edit, GWL_STYLE, static_cast<LONG>(wanted));
     InvalidateRect(m_edit, nullptr, TRUE);
 }
 
@@ -157,22 +165,30 @@ void CTextBox::SetSelText(std::u16string text)
 
 void CTextBox::SetMultiLine(bool multiLine)
 {
+    if (multiLine == m_multiLine)
+        return;
     m_multiLine = multiLine;
-    ApplyStyle();
+    ApplyStyleWord();
 }
 
 void CTextBox::SetLocked(bool locked)
 {
+    if (locked == m_locked)
+        return;
     m_locked = locked;
-    ApplyStyle();
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
 }
 
 HRESULT CTextBox::SetMaxLength(LONG length)
 {
     if (length < 0 || length > kMaxTextLength)
         return Invalid();
+    if (length == m_maxLength)
+        return S_OK;
     m_maxLength = length;
-    ApplyStyle();
+    if (m_edit)
+        SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
     return S_OK;
 }
 
@@ -180,8 +196,12 @@ HRESULT CTextBox::SetPasswordChar(std::u16string character)
 {
     if (character.size() > 1)
         return Invalid();
-    m_passwordChar = character.empty() ? u'\0' : character[0];
-    ApplyStyle();
+    const char16_t shown = character.empty() ? u'\0' : character[0];
+    if (shown == m_passwordChar)
+        return S_OK;
+    m_passwordChar = shown;
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
     return S_OK;
 }
 
@@ -189,8 +209,10 @@ HRESULT CTextBox::SetAlignment(LONG alignment)
 {
     if (alignment != vbLeftJustify && alignment != vbRightJustify && alignment != vbCenter)
         return Invalid();
+    if (alignment == m_alignment)
+        return S_OK;
     m_alignment = alignment;
-    ApplyStyle();
+    ApplyStyleWord();
     return S_OK;
 }
 

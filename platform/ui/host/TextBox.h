@@ -4,7 +4,7 @@
 // limit), PasswordChar, Alignment and MultiLine (the text shown in lines,
 // broken at CR LF and at spaces to the width); the field shows its BackColor
 // and ForeColor. Change comes for every change of the text, typed or set in
-// code.
+// code. A setting set again unchanged leaves the edit window alone.
 #include "platform/ui/host/FieldColors.h"
 #include "platform/ui/host/UserControl.h"
 
@@ -60,7 +60,10 @@ protected:
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // Every setting into the new edit window.
     void ApplyStyle();
+    // Alignment and MultiLine into the edit window's style, when that changes it.
+    void ApplyStyleWord();
     std::pair<LONG, LONG> Selection() const;
 
     HWND m_edit = nullptr;

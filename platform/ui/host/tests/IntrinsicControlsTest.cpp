@@ -26,6 +26,7 @@
 #include "platform/ui/host/tests/HostTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <tuple>
@@ -836,4 +837,64 @@ TEST_F(IntrinsicControlsTest, FieldsDrawTheirTextInTheirForeColourOnTheirBackCol
         }
         ASSERT_EQ(Form().Controls().Remove(u"cboValue"), S_OK);
     }
+}
+
+namespace {
+
+// The settings messages an edit window got, by a procedure put in front of its own.
+std::vector<UINT> g_editSettings;
+WNDPROC g_editProc = nullptr;
+
+LRESULT CountingEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_STYLECHANGED || message == EM_SETREADONLY || message == EM_LIMITTEXT ||
+        message == EM_SETPASSWORDCHAR)
+        g_editSettings.push_back(message);
+    return CallWindowProcW(g_editProc, hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(IntrinsicControlsTest, ATextBoxSettingSetAgainUnchangedLeavesTheEditWindowAlone)
+{
+    m_site.Show();
+    auto& box = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtValue");
+    HWND edit = box.EditWindow();
+    g_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingEditProc)));
+    struct SCase {
+        const char* label;
+        std::function<void()> set;
+        UINT applied;
+        std::function<bool()> shows;
+    };
+    const auto style = [edit] { return static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE)); };
+    const SCase cases[] = {
+        {"Alignment", [&] { EXPECT_EQ(box.SetAlignment(plat::vbRightJustify), S_OK); }, WM_STYLECHANGED,
+         [&] { return (style() & ES_RIGHT) != 0; }},
+        {"MultiLine", [&] { box.SetMultiLine(true); }, WM_STYLECHANGED,
+         [&] { return (style() & ES_MULTILINE) != 0; }},
+        {"MaxLength", [&] { EXPECT_EQ(box.SetMaxLength(4), S_OK); }, EM_LIMITTEXT,
+         [&] {
+             for (int typed = 0; typed < 5; ++typed)
+                 SendMessageW(edit, WM_CHAR, u'x', 0);
+             return GetWindowTextLengthW(edit) == 4;
+         }},
+        {"Locked", [&] { box.SetLocked(true); }, EM_SETREADONLY, [&] { return (style() & ES_READONLY) != 0; }},
+        {"PasswordChar", [&] { EXPECT_EQ(box.SetPasswordChar(u"*"), S_OK); }, EM_SETPASSWORDCHAR,
+         [&] { return SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0) == u'*'; }},
+    };
+    for (const SCase& c : cases) {
+        g_editSettings.clear();
+        c.set();
+        EXPECT_NE(std::find(g_editSettings.begin(), g_editSettings.end(), c.applied), g_editSettings.end())
+            << c.label << ": a change reaches the edit window";
+        EXPECT_TRUE(c.shows()) << c.label << ": and shows there";
+        UpdateWindow(edit);
+        g_editSettings.clear();
+        c.set();
+        EXPECT_TRUE(g_editSettings.empty()) << c.label << ": set again unchanged, nothing is sent";
+        EXPECT_FALSE(GetUpdateRect(edit, nullptr, FALSE)) << c.label << ": nor painted again";
+    }
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
 }

@@ -352,6 +352,15 @@ LRESULT EditFieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     return CallWindowProcW(States().Of(combo).editProc, edit, message, wParam, lParam);
 }
 
+// The edit field's colours are the combo's parent's to choose, as the combo's own are.
+LRESULT ChildColors(HWND hwnd, UINT message, WPARAM hdc, LPARAM child)
+{
+    HWND parent = GetParent(hwnd);
+    if (parent && reinterpret_cast<HWND>(child) != hwnd)
+        return SendMessageW(parent, message, hdc, child);
+    return DefWindowProcW(hwnd, message, hdc, child);
+}
+
 void CreateEditField(HWND hwnd)
 {
     if (Kind(hwnd) == CBS_DROPDOWNLIST)
@@ -459,6 +468,9 @@ LRESULT CComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_PAINT:
         Paint(hwnd);
         return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        return ChildColors(hwnd, message, wParam, lParam);
     default:
         return ItemMessage(hwnd, message, wParam, lParam);
     }

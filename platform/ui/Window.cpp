@@ -1,25 +1,12 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Atoms.h"
 #include "platform/ui/NonClientMetrics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
-
-bool CPropertyNameLess::operator()(std::u16string_view a, std::u16string_view b) const
-{
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; };
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t at = 0; at < common; ++at) {
-        if (a[at] == b[at])
-            continue;
-        const char16_t left = fold(a[at]);
-        const char16_t right = fold(b[at]);
-        if (left != right)
-            return left < right;
-    }
-    return a.size() < b.size();
-}
 
 CWindow::CWindow(HWND handle_, std::shared_ptr<CWindowClass> windowClass_, std::uint32_t threadId_)
     : handle(handle_), windowClass(std::move(windowClass_)), threadId(threadId_)
@@ -99,6 +86,32 @@ bool CWindow::IsDescendantOf(const CWindow* ancestor) const
         if (w == ancestor)
             return true;
     return false;
+}
+
+SWindowProperty* CWindow::Property(ATOM atom)
+{
+    const auto found = std::find_if(properties.begin(), properties.end(),
+                                    [atom](const SWindowProperty& property) { return property.atom == atom; });
+    return found == properties.end() ? nullptr : &*found;
+}
+
+HANDLE CWindow::TakeProperty(ATOM atom)
+{
+    SWindowProperty* property = Property(atom);
+    if (!property)
+        return nullptr;
+    const SWindowProperty taken = *property;
+    properties.erase(properties.begin() + (property - properties.data()));
+    if (taken.holdsAtom)
+        GlobalDeleteAtom(taken.atom);
+    return taken.data;
+}
+
+void CWindow::ClearProperties()
+{
+    for (const SWindowProperty& property : std::exchange(properties, {}))
+        if (property.holdsAtom)
+            GlobalDeleteAtom(property.atom);
 }
 
 } // namespace plat

@@ -9,20 +9,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace plat {
 
-// Window property names compare like Windows atoms: without regard to ASCII case.
-// Transparent, so that a look-up by a caller's name builds no string: window
-// procedures read their properties at every message.
-struct CPropertyNameLess {
-    using is_transparent = void;
-    bool operator()(std::u16string_view a, std::u16string_view b) const;
+// A window property, kept by the atom of its name. A property set by a
+// name as text holds a reference to that atom, given back when it goes.
+struct SWindowProperty {
+    ATOM atom = 0;
+    HANDLE data = nullptr;
+    bool holdsAtom = false;
 };
 
 struct CScrollBarState {
@@ -60,6 +58,12 @@ public:
     CWindow* Root();
     bool IsDescendantOf(const CWindow* ancestor) const;
 
+    // Null for no property of that atom.
+    SWindowProperty* Property(ATOM atom);
+    // The property's data; null for none.
+    HANDLE TakeProperty(ATOM atom);
+    void ClearProperties();
+
     const HWND handle;
     const std::shared_ptr<CWindowClass> windowClass;
     const std::uint32_t threadId;
@@ -77,7 +81,8 @@ public:
     // Top of the z-order first.
     std::vector<CWindow*> children;
     std::u16string text;
-    std::map<std::u16string, HANDLE, CPropertyNameLess> properties;
+    // A few a window, looked up by atom at every message by some window procedures.
+    std::vector<SWindowProperty> properties;
 
     bool updatePending = false;
     RECT update;

@@ -1,9 +1,12 @@
 // Style words, ids, window procedures, user data, properties and text.
 #include "platform/ui/Windowing.h"
 
+#include "platform/ui/AtomTable.h"
+#include "platform/ui/Atoms.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowManager.h"
 
+#include <optional>
 #include <string>
 
 using plat::CWindow;
@@ -11,17 +14,13 @@ using plat::CWindowManager;
 
 namespace {
 
-// A property named by an atom (MAKEINTATOM) gets a name of its own kind,
-// built in the empty `atomName`; any other name is used as it stands.
-std::u16string_view PropertyKey(LPCWSTR name, std::u16string& atomName)
+// The atom a property name stands for: MAKEINTATOM's number, or the atom of
+// a name as text (0 for a name without one, which no property has).
+ATOM PropertyAtom(LPCWSTR name)
 {
-    const auto value = reinterpret_cast<std::uintptr_t>(name);
-    if (value > 0xFFFF)
-        return name;
-    atomName.push_back(u'#');
-    for (char c : std::to_string(value))
-        atomName.push_back(static_cast<char16_t>(c));
-    return atomName;
+    if (const std::optional<ATOM> number = plat::CAtomTable::NumberIn(name))
+        return *number;
+    return plat::CAtomTable::Global().Find(name);
 }
 
 LONG ChangeStyleWord(CWindow& window, int index, LONG value)
@@ -158,12 +157,16 @@ BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data)
     auto window = CWindowManager::Instance().FindOwned(hwnd);
     if (!window || !name)
         return FALSE;
-    std::u16string atomName;
-    const std::u16string_view key = PropertyKey(name, atomName);
-    if (const auto it = window->properties.find(key); it != window->properties.end())
-        it->second = data;
-    else
-        window->properties.emplace(std::u16string(key), data);
+    if (plat::SWindowProperty* property = window->Property(PropertyAtom(name))) {
+        property->data = data;
+        return TRUE;
+    }
+    // A name as text gets its atom, and the property holds it.
+    const bool byText = !plat::CAtomTable::NumberIn(name);
+    const ATOM atom = byText ? GlobalAddAtomW(name) : PropertyAtom(name);
+    if (atom == 0)
+        return FALSE;
+    window->properties.push_back({.atom = atom, .data = data, .holdsAtom = byText});
     return TRUE;
 }
 
@@ -172,9 +175,8 @@ HANDLE GetPropW(HWND hwnd, LPCWSTR name)
     auto window = CWindowManager::Instance().Find(hwnd);
     if (!window || !name)
         return nullptr;
-    std::u16string atomName;
-    const auto it = window->properties.find(PropertyKey(name, atomName));
-    return it == window->properties.end() ? nullptr : it->second;
+    const plat::SWindowProperty* property = window->Property(PropertyAtom(name));
+    return property ? property->data : nullptr;
 }
 
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name)
@@ -182,13 +184,7 @@ HANDLE RemovePropW(HWND hwnd, LPCWSTR name)
     auto window = CWindowManager::Instance().FindOwned(hwnd);
     if (!window || !name)
         return nullptr;
-    std::u16string atomName;
-    const auto it = window->properties.find(PropertyKey(name, atomName));
-    if (it == window->properties.end())
-        return nullptr;
-    HANDLE data = it->second;
-    window->properties.erase(it);
-    return data;
+    return window->TakeProperty(PropertyAtom(name));
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)

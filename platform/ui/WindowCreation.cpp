@@ -98,7 +98,7 @@ void FreeTree(const std::shared_ptr<CWindow>& window)
     plat::detail::Deliver(window, WM_NCDESTROY, 0, 0);
     plat::detail::Unlink(*window);
     window->destroyed = true;
-    window->properties.clear();
+    window->ClearProperties();
     // The window owns its menu bar's menu.
     if (window->HasMenuBar())
         DestroyMenu(std::exchange(window->menu, nullptr));

@@ -1,6 +1,7 @@
 // The window tree: parents, owners, z-order, searching and enumerating.
 #include "platform/ui/Windowing.h"
 
+#include "platform/base/CaseFold.h"
 #include "platform/ui/ThreadUiState.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowManager.h"
@@ -18,7 +19,7 @@ const HWND kDesktop = reinterpret_cast<HWND>(0x10000);
 
 bool EqualsIgnoringCase(const std::u16string& a, LPCWSTR b)
 {
-    return !plat::CPropertyNameLess()(a, b) && !plat::CPropertyNameLess()(b, a);
+    return plat::EqualNoCase(a, b);
 }
 
 bool Matches(const CWindow& window, LPCWSTR className, LPCWSTR windowName)

@@ -1,5 +1,6 @@
 // The scene "compare-grid", drawn with pango's text metrics: blue label
-// text in the differing rows only, their copy buttons enabled and the
+// and value text (a text box's and a drop-down list's) in the differing
+// rows only, their copy buttons enabled and the
 // others' disabled, no scroll bar for five rows and one for twenty.
 #include "panels/pages/demo/CompareGridScene.h"
 
@@ -34,7 +35,13 @@ TEST(CompareGridScene, MarksTheDifferingRowsAndScrollsOnlyWhenTheRowsDoNotFit)
         ctrlRow& row = *grid->Rows()[index];
         const bool differs = index == 1 || index == 3;
         SCOPED_TRACE(index);
-        EXPECT_EQ(HasBlueLabel(*shown, scene, *row.Controls().Item(ctrlRow::kFirstField)), differs) << "blue text";
+        for (const char16_t* field : {ctrlRow::kFirstField, ctrlRow::kSecondField}) {
+            plat::CExtender& site = *row.Controls().Item(field);
+            if (field == ctrlRow::kFirstField) {
+                EXPECT_EQ(HasBlueLabel(*shown, scene, site), differs) << "blue label";
+            }
+            EXPECT_EQ(HasBlueValue(*shown, scene, site), differs) << "blue value";
+        }
         EXPECT_EQ(row.Controls().Item(ctrlRow::kFirstToSecondButton)->Enabled(), differs) << "copy button";
         EXPECT_EQ(row.Controls().Item(ctrlRow::kSecondToFirstButton)->Enabled(), differs) << "copy back button";
     }

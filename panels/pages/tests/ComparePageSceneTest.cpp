@@ -1,6 +1,7 @@
 // The scene "compare-page", drawn with pango's text metrics: the button bar
 // along the bottom at its height, and the changed filter time's row in
-// blue with the old value beside the device's.
+// blue (label and values) with the old value beside the device's; no other
+// row's label or value (drop-down lists among them) is blue.
 #include "panels/pages/demo/ComparePageScene.h"
 
 #include "panels/pages/CompareGrid.h"
@@ -65,7 +66,11 @@ TEST(ComparePageScene, ShowsTheChangedRowInBlueAboveTheButtonBar)
     ctrlGrid& grid = page->Grid();
     int blueRows = 0;
     for (ctrlRow* row : grid.Rows()) {
-        const bool blue = HasBlueLabel(*shown, scene, *row->Controls().Item(ctrlRow::kFirstField));
+        plat::CExtender& first = *row->Controls().Item(ctrlRow::kFirstField);
+        const bool blue = HasBlueLabel(*shown, scene, first);
+        EXPECT_EQ(HasBlueValue(*shown, scene, first), blue) << "the value blue with its label";
+        EXPECT_EQ(HasBlueValue(*shown, scene, *row->Controls().Item(ctrlRow::kSecondField)), blue)
+            << "the device's value too";
         blueRows += blue ? 1 : 0;
         if (row->ParameterName() != hostpanels::demo::kComparePageSceneChanged)
             continue;

@@ -1,14 +1,19 @@
-// The compare row: filling and comparing, the copy, the state icons, the
-// field types, its own layout, the description tip, and a row that cannot
-// have a state image list.
+// The compare row: filling and comparing (differing values drawn blue, a
+// drop-down list's too), the copy, the state icons, the field types, its
+// own layout, the description tip, and a row that cannot have a state
+// image list.
 #include "panels/pages/tests/CompareGridFixture.h"
 
 #include "platform/com/Bstr.h"
 #include "platform/com/CallByName.h"
 #include "platform/ui/InputSimulator.h"
+#include "platform/ui/PaintRecord.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
 #include "widgets/edit/FieldwidgetsLib.h"
+#include "widgets/edit/KVXDropList.h"
+#include "widgets/edit/KVXEdit.h"
 
 namespace {
 
@@ -70,6 +75,21 @@ int StateImageOf(ctrlRow& row, const char16_t* name)
             return id;
     }
     return -1;
+}
+
+// The colour the field's drop-down list drew `text` in; CLR_INVALID when it did not draw it.
+COLORREF ListValueColorOf(ctrlRow& row, const char16_t* name, std::u16string_view text)
+{
+    auto* edit = plat::ControlOf<CKVXEdit>(row.Controls().Item(name));
+    auto* list = edit ? plat::ControlOf<CKVXDropList>(edit->Controls().Item(u"cboValue")) : nullptr;
+    if (!list || !list->ComboBox())
+        return CLR_INVALID;
+    HWND combo = list->ComboBox()->ComboWindow();
+    RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(combo)->OfKind(plat::EDrawOp::Text))
+        if (op.text == text)
+            return op.color;
+    return CLR_INVALID;
 }
 
 } // namespace
@@ -135,6 +155,32 @@ TEST_F(CompareRowTest, ValuesThatDifferAreBlueWithCopyButtonsAndEqualOnesBlack)
             << c.label << ": second value's colour";
         EXPECT_EQ(ButtonsEnabled(row), !c.equal) << c.label << ": copy buttons";
         EXPECT_TRUE(FieldFlag(row, ctrlRow::kFirstField, &_KVXEdit::get_Enabled)) << c.label << ": enabled";
+    }
+}
+
+TEST_F(CompareRowTest, AListValueIsDrawnBlueWhenItDiffersAndBlackWhenEqual)
+{
+    const auto mode = [](unsigned long value) {
+        return SSceneVariable{"mode", "Mode", "", ddvTEnumerator, CDDCommonVariant(value), true, false,
+                              {"Automatic", "Manual"}};
+    };
+    struct SCase {
+        const char* label;
+        unsigned long second;
+        const char16_t* secondText;
+        COLORREF color;
+    };
+    const SCase cases[] = {
+        {"differing", 2, u"Manual", RGB(0, 0, 255)},
+        {"equal", 1, u"Automatic", RGB(0, 0, 0)},
+    };
+    ctrlGrid& grid = AddGrid();
+    for (const SCase& c : cases) {
+        grid.Clear();
+        grid.AddItem(Variable(mode(1)).Get(), Variable(mode(c.second)).Get());
+        ctrlRow& row = *grid.Rows().front();
+        EXPECT_EQ(ListValueColorOf(row, ctrlRow::kFirstField, u"Automatic"), c.color) << c.label << ": first value";
+        EXPECT_EQ(ListValueColorOf(row, ctrlRow::kSecondField, c.secondText), c.color) << c.label << ": second value";
     }
 }
 

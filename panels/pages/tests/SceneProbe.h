@@ -1,7 +1,7 @@
 #pragma once
 // What the compare scenes' tests read off a drawn scene (RenderScene):
-// whether a parameter row's label shows blue text at its place read back
-// from the row. Parts of a label outside the picture (rows scrolled away)
+// whether a parameter row's label or value shows blue text at its place
+// read back from the row. Parts outside the picture (rows scrolled away)
 // are not drawn and count for nothing.
 #include "platform/ui/Picture.h"
 #include "platform/ui/Windowing.h"
@@ -11,15 +11,16 @@
 
 #include <algorithm>
 
-inline bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
+// Whether the field's part `name` (a child control of the row) shows a blue pixel.
+inline bool HasBluePart(const plat::CPicture& picture, HWND scene, plat::CExtender& field, const char16_t* name)
 {
     auto* edit = plat::ControlOf<CKVXEdit>(&field);
-    const plat::CExtender* label = edit ? edit->Controls().Item(u"lblLabel") : nullptr;
-    if (!label)
+    const plat::CExtender* part = edit ? edit->Controls().Item(name) : nullptr;
+    if (!part)
         return false;
     const plat::CScaleFace& scale = edit->Scale();
-    RECT box{scale.XToPixels(label->Left()), scale.YToPixels(label->Top()),
-             scale.XToPixels(label->Left() + label->Width()), scale.YToPixels(label->Top() + label->Height())};
+    RECT box{scale.XToPixels(part->Left()), scale.YToPixels(part->Top()),
+             scale.XToPixels(part->Left() + part->Width()), scale.YToPixels(part->Top() + part->Height())};
     MapWindowPoints(field.hWnd(), scene, reinterpret_cast<POINT*>(&box), 2);
     const int bottom = std::min(picture.Height(), static_cast<int>(box.bottom));
     const int right = std::min(picture.Width(), static_cast<int>(box.right));
@@ -28,4 +29,15 @@ inline bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExten
             if (picture.Pixel(x, y) == plat::CPicture::Opaque(RGB(0, 0, 255)))
                 return true;
     return false;
+}
+
+inline bool HasBlueLabel(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
+{
+    return HasBluePart(picture, scene, field, u"lblLabel");
+}
+
+// The value in its text box, or in its drop-down list.
+inline bool HasBlueValue(const plat::CPicture& picture, HWND scene, plat::CExtender& field)
+{
+    return HasBluePart(picture, scene, field, u"txtValue") || HasBluePart(picture, scene, field, u"cboValue");
 }

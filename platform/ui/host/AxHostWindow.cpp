@@ -3,6 +3,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/PropertyName.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/UserControl.h"
@@ -12,7 +13,7 @@ namespace plat {
 
 namespace {
 
-constexpr char16_t kHostProp[] = u"plat.host.AxHost";
+const CPropertyName kHostProp(u"plat.host.AxHost");
 
 // One host window's side of its control.
 class CAxHostSite final : public IControlSite {

@@ -284,8 +284,18 @@ void CComboBox::ChoiceChanged(const std::u16string& previousText)
         CControlEvents::Raise(*this, u"Change", kChangeEvent);
 }
 
+bool CComboBox::IsOwnField(HWND window) const
+{
+    return window && m_combo && (window == m_combo || GetParent(window) == m_combo);
+}
+
 bool CComboBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (CFieldColors::IsQuestion(message) && IsOwnField(reinterpret_cast<HWND>(lParam))) {
+        result =
+            reinterpret_cast<LRESULT>(m_fieldColors.Answer(reinterpret_cast<HDC>(wParam), ForeColor(), BackColor()));
+        return true;
+    }
     if (message != WM_COMMAND || reinterpret_cast<HWND>(lParam) != m_combo)
         return false;
     result = 0;

@@ -10,7 +10,8 @@
 // is the field's text: typing there or setting Text raises Change; in the
 // drop-down list setting Text chooses the entry of that text (383 for a
 // text no entry has). The drop-down styles are as high as a line of the
-// list plus 8 pixels.
+// list plus 8 pixels. The field and the list show ForeColor on BackColor.
+#include "platform/ui/host/FieldColors.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -67,11 +68,14 @@ private:
     void ChoiceChanged(const std::u16string& previousText);
     void CreateCombo();
     bool HasTextField() const { return m_style != vbComboDropdownList; }
+    // The combo box's window or its edit field.
+    bool IsOwnField(HWND window) const;
 
     HWND m_combo = nullptr;
     bool m_locked = false;
     LONG m_style = vbComboDropdownList;
     LONG m_shownIndex = -1;
+    CFieldColors m_fieldColors;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/ui/host/CompositeControl.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PropertyName.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/UserControl.h"
 
@@ -10,7 +11,7 @@ namespace plat {
 
 namespace {
 
-constexpr char16_t kCompositeProp[] = u"plat.host.CompositeControl";
+const CPropertyName kCompositeProp(u"plat.host.CompositeControl");
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/ui/host/Form.h"
 
 #include "platform/com/ClassTable.h"
+#include "platform/ui/PropertyName.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/CommandButton.h"
@@ -18,7 +19,7 @@ namespace plat {
 
 namespace {
 
-constexpr char16_t kFormProp[] = u"plat.host.Form";
+const CPropertyName kFormProp(u"plat.host.Form");
 constexpr char16_t kSource[] = u"Form";
 constexpr std::uint32_t kVbFormAlreadyShown = 400;
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;

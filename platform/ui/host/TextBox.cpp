@@ -1,7 +1,6 @@
 #include "platform/ui/host/TextBox.h"
 
 #include "platform/ui/Painting.h"
-#include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/AmbientProperties.h"
 #include "platform/ui/host/ConstituentWindow.h"
@@ -59,18 +58,13 @@ void CTextBox::OnResize()
     CConstituentWindow::Fill(hWnd(), m_edit);
 }
 
-CTextBox::~CTextBox()
-{
-    if (m_fieldBrush)
-        DeleteObject(m_fieldBrush);
-}
-
 bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (reinterpret_cast<HWND>(lParam) != m_edit)
         return false;
     if (message == WM_CTLCOLOREDIT) {
-        result = reinterpret_cast<LRESULT>(FieldColors(reinterpret_cast<HDC>(wParam)));
+        result =
+            reinterpret_cast<LRESULT>(m_fieldColors.Answer(reinterpret_cast<HDC>(wParam), ForeColor(), BackColor()));
         return true;
     }
     if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE)
@@ -80,34 +74,28 @@ bool CTextBox::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return true;
 }
 
-HBRUSH CTextBox::FieldColors(HDC hdc)
+void CTextBox::ApplyStyle()
 {
-    const COLORREF back = CSystemColors::FromOleColor(BackColor());
-    SetTextColor(hdc, CSystemColors::FromOleColor(ForeColor()));
-    SetBkColor(hdc, back);
-    if (!m_fieldBrush || m_fieldBrushColor != back) {
-        if (m_fieldBrush)
-            DeleteObject(m_fieldBrush);
-        m_fieldBrush = CreateSolidBrush(back);
-        m_fieldBrushColor = back;
-    }
-    return m_fieldBrush;
+    if (!m_edit)
+        return;
+    ApplyStyleWord();
+    SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
+    SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
+    SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
 }
 
-void CTextBox::ApplyStyle()
+void CTextBox::ApplyStyleWord()
 {
     if (!m_edit)
         return;
     const DWORD alignment = m_alignment == vbRightJustify ? ES_RIGHT : m_alignment == vbCenter ? ES_CENTER : ES_LEFT;
     // A multi-line box without scroll bars breaks its lines at its width.
     const DWORD lines = m_multiLine ? ES_MULTILINE : ES_AUTOHSCROLL;
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(m_edit, GWL_STYLE));
-    SetWindowLongW(
-        m_edit, GWL_STYLE,
-        static_cast<LONG>((style & ~(ES_RIGHT | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL)) | alignment | lines));
-    SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
-    SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
-    SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
+    const auto style = static_cast<DWORD>(GetWindowLongW(m_edit, GWL_STYLE));
+    const DWORD wanted = (style & ~(ES_RIGHT | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL)) | alignment | lines;
+    if (wanted == style)
+        return;
+    SetWindowLongW(m_edit, GWL_STYLE, static_cast<LONG>(wanted));
     InvalidateRect(m_edit, nullptr, TRUE);
 }
 
@@ -177,22 +165,30 @@ void CTextBox::SetSelText(std::u16string text)
 
 void CTextBox::SetMultiLine(bool multiLine)
 {
+    if (multiLine == m_multiLine)
+        return;
     m_multiLine = multiLine;
-    ApplyStyle();
+    ApplyStyleWord();
 }
 
 void CTextBox::SetLocked(bool locked)
 {
+    if (locked == m_locked)
+        return;
     m_locked = locked;
-    ApplyStyle();
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETREADONLY, m_locked ? TRUE : FALSE, 0);
 }
 
 HRESULT CTextBox::SetMaxLength(LONG length)
 {
     if (length < 0 || length > kMaxTextLength)
         return Invalid();
+    if (length == m_maxLength)
+        return S_OK;
     m_maxLength = length;
-    ApplyStyle();
+    if (m_edit)
+        SendMessageW(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
     return S_OK;
 }
 
@@ -200,8 +196,12 @@ HRESULT CTextBox::SetPasswordChar(std::u16string character)
 {
     if (character.size() > 1)
         return Invalid();
-    m_passwordChar = character.empty() ? u'\0' : character[0];
-    ApplyStyle();
+    const char16_t shown = character.empty() ? u'\0' : character[0];
+    if (shown == m_passwordChar)
+        return S_OK;
+    m_passwordChar = shown;
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETPASSWORDCHAR, m_passwordChar, 0);
     return S_OK;
 }
 
@@ -209,8 +209,10 @@ HRESULT CTextBox::SetAlignment(LONG alignment)
 {
     if (alignment != vbLeftJustify && alignment != vbRightJustify && alignment != vbCenter)
         return Invalid();
+    if (alignment == m_alignment)
+        return S_OK;
     m_alignment = alignment;
-    ApplyStyle();
+    ApplyStyleWord();
     return S_OK;
 }
 

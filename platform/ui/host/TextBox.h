@@ -4,7 +4,8 @@
 // limit), PasswordChar, Alignment and MultiLine (the text shown in lines,
 // broken at CR LF and at spaces to the width); the field shows its BackColor
 // and ForeColor. Change comes for every change of the text, typed or set in
-// code.
+// code. A setting set again unchanged leaves the edit window alone.
+#include "platform/ui/host/FieldColors.h"
 #include "platform/ui/host/UserControl.h"
 
 #include <string>
@@ -19,7 +20,6 @@ constexpr LONG vbCenter = 2;
 class CTextBox final : public CUserControl<CTextBox> {
 public:
     CTextBox() { EnableMouseEvents(); }
-    ~CTextBox() override;
 
     static constexpr char16_t kKind[] = u"VB.TextBox";
     static constexpr DISPID kChangeEvent = 1;
@@ -60,9 +60,10 @@ protected:
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // Every setting into the new edit window.
     void ApplyStyle();
-    // The field's colours set into `hdc`, and its background brush.
-    HBRUSH FieldColors(HDC hdc);
+    // Alignment and MultiLine into the edit window's style, when that changes it.
+    void ApplyStyleWord();
     std::pair<LONG, LONG> Selection() const;
 
     HWND m_edit = nullptr;
@@ -71,8 +72,7 @@ private:
     char16_t m_passwordChar = 0;
     LONG m_alignment = vbLeftJustify;
     bool m_multiLine = false;
-    HBRUSH m_fieldBrush = nullptr;
-    COLORREF m_fieldBrushColor = 0;
+    CFieldColors m_fieldColors;
 };
 
 } // namespace plat

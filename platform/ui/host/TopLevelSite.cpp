@@ -1,6 +1,7 @@
 #include "platform/ui/host/TopLevelSite.h"
 
 #include "platform/com/ClassTable.h"
+#include "platform/ui/PropertyName.h"
 #include "platform/ui/Windowing.h"
 #include "platform/ui/host/UserControl.h"
 #include "platform/ui/host/WindowClass.h"
@@ -12,7 +13,7 @@ namespace plat {
 namespace {
 
 constexpr char16_t kClassName[] = u"ControlSite";
-constexpr char16_t kSiteProp[] = u"plat.host.TopLevelSite";
+const CPropertyName kSiteProp(u"plat.host.TopLevelSite");
 
 int TwipsToPixels(int twips)
 {

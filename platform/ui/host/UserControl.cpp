@@ -2,6 +2,7 @@
 
 #include "platform/base/CaseFold.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/PropertyName.h"
 #include "platform/ui/ScreenUnits.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Windowing.h"
@@ -20,10 +21,10 @@ namespace plat {
 namespace {
 
 constexpr char16_t kClassName[] = u"UserControl";
-constexpr char16_t kCoreProp[] = u"plat.host.UserControl";
-constexpr char16_t kPreviewerProp[] = u"plat.host.KeyPreviewer";
-constexpr char16_t kPreviousProcProp[] = u"plat.host.PreviousProc";
-constexpr char16_t kTopLevelKeysProp[] = u"plat.host.TopLevelKeys";
+const CPropertyName kCoreProp(u"plat.host.UserControl");
+const CPropertyName kPreviewerProp(u"plat.host.KeyPreviewer");
+const CPropertyName kPreviousProcProp(u"plat.host.PreviousProc");
+const CPropertyName kTopLevelKeysProp(u"plat.host.TopLevelKeys");
 
 // The window that holds `window` as a child; none for a top-level window.
 HWND ContainingWindow(HWND window)

@@ -26,6 +26,7 @@
 #include "platform/ui/host/tests/HostTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <tuple>
@@ -774,4 +775,126 @@ TEST_F(IntrinsicControlsTest, ListEntriesTakeNewTextsAndDataAndACurrentEntry)
     EXPECT_EQ(list.SetListIndex(2), VbError(380)) << "past the entries";
     EXPECT_EQ(list.SetItemData(5, 1), VbError(381));
     EXPECT_EQ(list.ListIndex(), -1);
+}
+
+namespace {
+
+// The text a field window drew last in `text`'s colour; CLR_INVALID when it did not draw that text.
+COLORREF DrawnColorOf(HWND window, std::u16string_view text)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (const plat::CDrawOp& op : plat::GetPaintRecord(window)->OfKind(plat::EDrawOp::Text))
+        if (op.text == text)
+            return op.color;
+    return CLR_INVALID;
+}
+
+bool FilledWith(HWND window, COLORREF color)
+{
+    const auto fills = plat::GetPaintRecord(window)->OfKind(plat::EDrawOp::Fill);
+    return std::any_of(fills.begin(), fills.end(), [color](const plat::CDrawOp& op) { return op.color == color; });
+}
+
+} // namespace
+
+TEST_F(IntrinsicControlsTest, FieldsDrawTheirTextInTheirForeColourOnTheirBackColour)
+{
+    constexpr COLORREF kFore = RGB(0, 0, 255);
+    constexpr COLORREF kBack = RGB(255, 255, 192);
+    m_site.Show();
+    auto& box = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtValue");
+    box.SetText(u"Manual");
+    box.SetForeColor(kFore);
+    box.SetBackColor(kBack);
+    EXPECT_EQ(DrawnColorOf(box.EditWindow(), u"Manual"), kFore) << "text box: the text";
+    EXPECT_TRUE(FilledWith(box.EditWindow(), kBack)) << "text box: the ground";
+
+    struct SCase {
+        const char* label;
+        LONG style;
+    };
+    const SCase cases[] = {
+        {"drop-down list", plat::CComboBox::vbComboDropdownList},
+        {"drop-down combo", plat::CComboBox::vbComboDropdown},
+        {"simple combo", plat::CComboBox::vbComboSimple},
+    };
+    for (const SCase& c : cases) {
+        auto& combo = Add<plat::CComboBox>(plat::CComboBox::kKind, u"cboValue");
+        ASSERT_EQ(combo.SetStyle(c.style), S_OK) << c.label;
+        ASSERT_EQ(combo.AddItem(u"Automatic"), S_OK) << c.label;
+        ASSERT_EQ(combo.AddItem(u"Manual"), S_OK) << c.label;
+        ASSERT_EQ(combo.SetListIndex(1), S_OK) << c.label;
+        combo.SetForeColor(kFore);
+        combo.SetBackColor(kBack);
+        // The drop-down list draws its field itself; the other styles' edit field draws the text.
+        HWND field = FindWindowExW(combo.ComboWindow(), nullptr, u"EDIT", nullptr);
+        if (!field)
+            field = combo.ComboWindow();
+        EXPECT_EQ(DrawnColorOf(field, u"Manual"), kFore) << c.label << ": the chosen entry";
+        EXPECT_TRUE(FilledWith(field, kBack)) << c.label << ": the ground";
+        if (c.style == plat::CComboBox::vbComboSimple) {
+            EXPECT_EQ(DrawnColorOf(combo.ComboWindow(), u"Automatic"), kFore) << c.label << ": the list's entries";
+        }
+        ASSERT_EQ(Form().Controls().Remove(u"cboValue"), S_OK);
+    }
+}
+
+namespace {
+
+// The settings messages an edit window got, by a procedure put in front of its own.
+std::vector<UINT> g_editSettings;
+WNDPROC g_editProc = nullptr;
+
+LRESULT CountingEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_STYLECHANGED || message == EM_SETREADONLY || message == EM_LIMITTEXT ||
+        message == EM_SETPASSWORDCHAR)
+        g_editSettings.push_back(message);
+    return CallWindowProcW(g_editProc, hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(IntrinsicControlsTest, ATextBoxSettingSetAgainUnchangedLeavesTheEditWindowAlone)
+{
+    m_site.Show();
+    auto& box = Add<plat::CTextBox>(plat::CTextBox::kKind, u"txtValue");
+    HWND edit = box.EditWindow();
+    g_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingEditProc)));
+    struct SCase {
+        const char* label;
+        std::function<void()> set;
+        UINT applied;
+        std::function<bool()> shows;
+    };
+    const auto style = [edit] { return static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE)); };
+    const SCase cases[] = {
+        {"Alignment", [&] { EXPECT_EQ(box.SetAlignment(plat::vbRightJustify), S_OK); }, WM_STYLECHANGED,
+         [&] { return (style() & ES_RIGHT) != 0; }},
+        {"MultiLine", [&] { box.SetMultiLine(true); }, WM_STYLECHANGED,
+         [&] { return (style() & ES_MULTILINE) != 0; }},
+        {"MaxLength", [&] { EXPECT_EQ(box.SetMaxLength(4), S_OK); }, EM_LIMITTEXT,
+         [&] {
+             for (int typed = 0; typed < 5; ++typed)
+                 SendMessageW(edit, WM_CHAR, u'x', 0);
+             return GetWindowTextLengthW(edit) == 4;
+         }},
+        {"Locked", [&] { box.SetLocked(true); }, EM_SETREADONLY, [&] { return (style() & ES_READONLY) != 0; }},
+        {"PasswordChar", [&] { EXPECT_EQ(box.SetPasswordChar(u"*"), S_OK); }, EM_SETPASSWORDCHAR,
+         [&] { return SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0) == u'*'; }},
+    };
+    for (const SCase& c : cases) {
+        g_editSettings.clear();
+        c.set();
+        EXPECT_NE(std::find(g_editSettings.begin(), g_editSettings.end(), c.applied), g_editSettings.end())
+            << c.label << ": a change reaches the edit window";
+        EXPECT_TRUE(c.shows()) << c.label << ": and shows there";
+        UpdateWindow(edit);
+        g_editSettings.clear();
+        c.set();
+        EXPECT_TRUE(g_editSettings.empty()) << c.label << ": set again unchanged, nothing is sent";
+        EXPECT_FALSE(GetUpdateRect(edit, nullptr, FALSE)) << c.label << ": nor painted again";
+    }
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
 }

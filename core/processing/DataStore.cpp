@@ -672,10 +672,17 @@ void CDataStore::TakeBoundItem(SBoundReplyItem& item, const BoundChange& change,
     item.failed = after && static_cast<const CDDVariable*>(after->entry->getcPtr())->getErrorCode() != 0;
 }
 
-// The checks of VisitObject on the entry TakeBoundReply found.
+// The checks of VisitObject on the entry TakeBoundReply found. A visitor
+// that changed every object at once (a state read in) may have moved the
+// entries: the variables after it are looked up.
 void CDataStore::VisitBoundReply(std::span<const SBoundReplyItem> items, const std::function<void(CDDObject&)>& visit)
 {
+    const std::uint64_t allChangedAt = m_allContentChangedAt;
     for (const SBoundReplyItem& item : items) {
+        if (m_allContentChangedAt != allChangedAt) {
+            VisitObject(item.definition->getID(), visit);
+            continue;
+        }
         const auto& indexed = *static_cast<const SIndexedEntry*>(item.entry);
         const CDDObject* found = indexed.entry->getcPtr();
         const CDDDefinition* definition = found ? found->getcDefinition() : nullptr;

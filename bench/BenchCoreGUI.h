@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CBenchCoreGUI final : public ICoreGUI {
+class CBenchCoreGUI : public ICoreGUI {
 public:
     void Initialize(ILibraryContext*) override {}
     bool QueryGUIDisconnect() override { return true; }

@@ -592,10 +592,16 @@ std::optional<std::uint64_t> CDataStore::WriteBoundVariable(const CDDDefinition&
     SIndexedEntry* const bound = BoundEntry(definition.getID());
     if (!bound)
         return std::nullopt;
+    return WriteBoundEntry(*bound, definition, value, change);
+}
+
+template <class Change>
+std::uint64_t CDataStore::WriteBoundEntry(SIndexedEntry& indexed, const CDDDefinition& definition,
+                                          CDDCommonVariant* value, Change&& change)
+{
     if (!TakeLock(definition))
         return 0;
     const SHeldLock held(*this, definition.getID());
-    SIndexedEntry& indexed = *bound;
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
     const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
     if (changed) {
@@ -621,15 +627,84 @@ const CDDVariable* CDataStore::RefreshBoundVariable(const CDDDefinition& definit
     const SIndexedEntry* const bound = BoundEntry(definition.getID());
     if (!bound)
         return IDataStore::RefreshBoundVariable(definition, now);
-    auto& stored = static_cast<CDDVariable&>(*bound->entry->getPtr());
+    const SIndexedEntry* const after = RefreshBoundEntry(*bound, definition, now);
+    return after ? static_cast<const CDDVariable*>(after->entry->getcPtr()) : nullptr;
+}
+
+const CDataStore::SIndexedEntry* CDataStore::RefreshBoundEntry(const SIndexedEntry& bound,
+                                                               const CDDDefinition& definition, std::uint32_t now)
+{
+    auto& stored = static_cast<CDDVariable&>(*bound.entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
     if (available)
         stored.putLastSetTime(now);
     MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
-    CheckReadDependencies(definition, bound);
-    const SIndexedEntry* const after = HoldsBound(bound);
-    return after ? static_cast<const CDDVariable*>(after->entry->getcPtr()) : nullptr;
+    CheckReadDependencies(definition, &bound);
+    return HoldsBound(&bound);
+}
+
+// A variable without a checked read dependency is checked on its own entry
+// only, so that each variable can take every step before the next one takes
+// any. Nothing is done unless every variable is one to bind to.
+bool CDataStore::TakeBoundReply(std::span<SBoundReplyItem> items, const BoundChange& change, std::uint32_t now)
+{
+    for (SBoundReplyItem& item : items) {
+        const std::int32_t id = item.definition->getID();
+        if (m_readDependencies && m_readDependencies->getcItem(id))
+            return false;
+        item.entry = BoundEntry(id);
+        if (!item.entry)
+            return false;
+    }
+    for (SBoundReplyItem& item : items)
+        TakeBoundItem(item, change, now);
+    return true;
+}
+
+// The old value's read checks the variable and fills in a Null value; the
+// write leaves nothing to apply to a copy made later; the relations' value
+// read, where it does something, checks and fills in once more.
+void CDataStore::TakeBoundItem(SBoundReplyItem& item, const BoundChange& change, std::uint32_t now)
+{
+    const CDDDefinition& definition = *item.definition;
+    SIndexedEntry& indexed = *static_cast<SIndexedEntry*>(item.entry);
+    const auto read = [&] {
+        CheckReadDependencies(definition, &indexed);
+        static_cast<const CDDVariable&>(*indexed.entry->getcPtr()).getcValue();
+    };
+    read();
+    CDDStoreBoundItems::SItem& decoded = *item.decoded;
+    CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
+    WriteBoundEntry(indexed, definition, value, [&](CDDVariable& stored) { change(stored, decoded); });
+    decoded.decoded = CDDStoreBoundItems::EDecoded::Nothing;
+    if (!ValueReadChangesNothing(definition, &indexed)
+        && static_cast<const CDDVariable&>(*indexed.entry->getcPtr()).getAvailable())
+        read();
+    const SIndexedEntry* after = RefreshBoundEntry(indexed, definition, now);
+    item.failed = after && static_cast<const CDDVariable*>(after->entry->getcPtr())->getErrorCode() != 0;
+}
+
+// The checks of VisitObject on the entry TakeBoundReply found. A visitor
+// that changed every object at once (a state read in) may have moved the
+// entries: the variables after it are looked up.
+void CDataStore::VisitBoundReply(std::span<const SBoundReplyItem> items, const std::function<void(CDDObject&)>& visit)
+{
+    const std::uint64_t allChangedAt = m_allContentChangedAt;
+    for (const SBoundReplyItem& item : items) {
+        if (m_allContentChangedAt != allChangedAt) {
+            VisitObject(item.definition->getID(), visit);
+            continue;
+        }
+        const auto& indexed = *static_cast<const SIndexedEntry*>(item.entry);
+        const CDDObject* found = indexed.entry->getcPtr();
+        const CDDDefinition* definition = found ? found->getcDefinition() : nullptr;
+        if (!definition)
+            continue;
+        CheckReadDependencies(*definition, &indexed);
+        CDDObjectPtr& entry = *indexed.entry;
+        visit(entry.IsShared() ? *OwnedObject(definition->getID(), entry) : *entry.getPtr());
+    }
 }
 
 std::uint64_t CDataStore::ContentMark(std::int32_t id) const
@@ -678,7 +753,11 @@ std::optional<CDDCommonVariant> CDataStore::ReadValue(const CDDDefinition& defin
 
 bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition)
 {
-    const SIndexedEntry* indexed = Indexed(definition.getID());
+    return ValueReadChangesNothing(definition, Indexed(definition.getID()));
+}
+
+bool CDataStore::ValueReadChangesNothing(const CDDDefinition& definition, const SIndexedEntry* indexed) const
+{
     const CDDObject* stored = indexed ? indexed->entry->getcPtr() : nullptr;
     if (!stored)
         return true;
@@ -714,6 +793,13 @@ std::optional<SStoredReadState> CDataStore::ReadState(const CDDDefinition& defin
     SVariableRunState state = flagsApart ? indexed->flags.variable : variable->getRunState();
     const bool available = variable->AvailableIn(state);
     return SStoredReadState{.available = available, .lastSetTime = state.lastSetTime};
+}
+
+void IDataStore::VisitBoundReply(std::span<const SBoundReplyItem> items,
+                                 const std::function<void(CDDObject&)>& visit)
+{
+    for (const SBoundReplyItem& item : items)
+        VisitObject(item.definition->getID(), visit);
 }
 
 void IDataStore::VisitObject(std::int32_t id, const std::function<void(CDDObject&)>& visit)

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -212,6 +213,9 @@ public:
     std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                     const std::function<void(CDDVariable&)>& change) override;
     const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
+    bool TakeBoundReply(std::span<SBoundReplyItem> items, const BoundChange& change, std::uint32_t now) override;
+    void VisitBoundReply(std::span<const SBoundReplyItem> items,
+                         const std::function<void(CDDObject&)>& visit) override;
 
 private:
     class CMirrorGuard;
@@ -260,6 +264,18 @@ private:
         // The index hands out its entries for change; a const store only looks.
         return const_cast<SIndexedEntry*>(indexed);
     }
+    // The steps of a bound item on its entry, the entry looked up by the
+    // caller: the write (0 when the definition is locked already, the
+    // content mark otherwise), whether a value read would change the store,
+    // the refresh (the entry after it, null when it holds no bound variable
+    // any more) and one item of TakeBoundReply.
+    template <class Change>
+    std::uint64_t WriteBoundEntry(SIndexedEntry& indexed, const CDDDefinition& definition, CDDCommonVariant* value,
+                                  Change&& change);
+    bool ValueReadChangesNothing(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
+    const SIndexedEntry* RefreshBoundEntry(const SIndexedEntry& bound, const CDDDefinition& definition,
+                                           std::uint32_t now);
+    void TakeBoundItem(SBoundReplyItem& item, const BoundChange& change, std::uint32_t now);
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
     const CDDObject* FindObject(const CStrPP& name) const;

@@ -7,6 +7,7 @@
 //
 // Ownership: the store keeps deep copies of what it is given and hands out
 // new copies; the caller owns every object it gets back.
+#include "core/model/DDStoreBoundItems.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
@@ -16,6 +17,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class CDDDefinition;
@@ -233,6 +235,38 @@ public:
     // store for a copy that shows the stored variable; answers the stored
     // variable after it, as PeekBoundVariable would.
     virtual const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now);
+
+    // A read's reply whose every item is bound, taken in one pass over its
+    // variables with each one's entry found once: what ReadValue (the old
+    // value), WriteBoundVariable, the relations' value read (where
+    // ValueReadChangesNothing says it does something; the caller's items
+    // trigger no relation) and RefreshBoundVariable do, one variable after
+    // the other. That order does to the store what the steps taken each
+    // over all the variables would, as long as no checked read dependency
+    // ties one variable to another: a store that holds such a dependency
+    // for one of them, or no variable of its own for one, answers false
+    // with nothing done, as the base always does; the caller then takes the
+    // steps one by one.
+    struct SBoundReplyItem {
+        const CDDDefinition* definition = nullptr;
+        CDDStoreBoundItems::SItem* decoded = nullptr;
+        // The item's position in the reply.
+        std::int32_t position = 0;
+        // Set by the store: whether the variable shows an error after its
+        // refresh, and the store's own note of where the variable is.
+        bool failed = false;
+        void* entry = nullptr;
+    };
+    // What the commit applies for the item besides the value.
+    using BoundChange = std::function<void(CDDVariable&, const CDDStoreBoundItems::SItem&)>;
+    virtual bool TakeBoundReply(std::span<SBoundReplyItem> /*items*/, const BoundChange& /*change*/,
+                                std::uint32_t /*now*/)
+    {
+        return false;
+    }
+    // After TakeBoundReply took them: hands `visit` each item's variable as
+    // VisitObject would, in the items' order, without looking them up.
+    virtual void VisitBoundReply(std::span<const SBoundReplyItem> items, const std::function<void(CDDObject&)>& visit);
 
     // Room for that many objects more, for a caller that knows how many it
     // is about to add: a hint, which the base ignores.

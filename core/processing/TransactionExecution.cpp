@@ -74,6 +74,13 @@ template <class Visit> void ForEachCarried(CDDDataItemList* items, Visit visit)
     });
 }
 
+bool HasCarried(CDDDataItemList& items)
+{
+    bool carried = false;
+    ForEachCarried(&items, [&](CDDDataItem&, const CDDDefinition&, CDDObject&) { carried = true; });
+    return carried;
+}
+
 template <class Visit> void ForEachMemberVariable(CDDRecord& record, Visit visit)
 {
     CDDMemberList* members = record.getMembers();
@@ -600,6 +607,10 @@ bool CTransactionExecution::ProcessReply(i_enumDDAccessType access, CDDTransacti
     m_errorInformation.SetErrorInformation(access, transaction);
 
     CExecutedItems items(transaction);
+    if (transaction.getOperation() == ddcoTRead && TakeBoundReply(access, store, transaction, items, bound)) {
+        SignalFinished(transaction);
+        return true;
+    }
     CCarriedValues values;
     CollectReplyValues(store, items, bound, values);
     CollectRequestValues(store, items.WithObjects(EList::Request), values);
@@ -772,11 +783,7 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
     // the item being written.
     CDDStoreBoundItems::SItem* writing = nullptr;
     const std::function<void(CDDVariable&)> change = [this, &writing](CDDVariable& stored) {
-        if (writing->decoded != CDDStoreBoundItems::EDecoded::Nothing)
-            CFrameCodec::ClearErrorState(stored);
-        if (writing->decoded == CDDStoreBoundItems::EDecoded::Value)
-            CFrameCodec::MarkAvailableAt(stored, writing->tick);
-        m_errorInformation.ApplyBoundOutcome(stored);
+        ApplyBoundOutcome(stored, *writing);
     };
     ForEachBound(items, EList::Reply, bound,
                  [&](const CDDDefinition& definition, CDDStoreBoundItems::SItem& decoded, std::int32_t position) {
@@ -796,6 +803,15 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
             written.Add(object, store.WriteObjectUnderOwnLock(object));
         }
     });
+}
+
+void CTransactionExecution::ApplyBoundOutcome(CDDVariable& stored, const CDDStoreBoundItems::SItem& decoded) const
+{
+    if (decoded.decoded != CDDStoreBoundItems::EDecoded::Nothing)
+        CFrameCodec::ClearErrorState(stored);
+    if (decoded.decoded == CDDStoreBoundItems::EDecoded::Value)
+        CFrameCodec::MarkAvailableAt(stored, decoded.tick);
+    m_errorInformation.ApplyBoundOutcome(stored);
 }
 
 void CTransactionExecution::CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
@@ -940,6 +956,63 @@ void CTransactionExecution::ShowNewValues(i_enumDDAccessType access, IDataStore&
     const std::function<void(CDDObject&)> show = [gui, access](CDDObject& stored) { gui->ShowObject(access, &stored); };
     for (const CCarriedValues::SEntry& entry : values.Entries())
         store.VisitObject(entry.id, show);
+}
+
+// A reply whose items are all bound, of variables in ascending ID order that
+// trigger no relation, with a request that carries no object: the commit,
+// the relations and the refresh of the steps below come to what the store's
+// pass does (IDataStore::TakeBoundReply), and the post-read actions find no
+// object to run on. The variables are shown in ID order, as ShowNewValues
+// shows them, once all of them took the reply.
+bool CTransactionExecution::TakeBoundReply(i_enumDDAccessType access, IDataStore& store,
+                                           CDDTransactionDef& transaction, CExecutedItems& items,
+                                           CDDStoreBoundItems* bound)
+{
+    using EList = CExecutedItems::EList;
+    std::vector<IDataStore::SBoundReplyItem> taken;
+    if (!bound || m_model.getTraceFlag() || typeid(m_model) != typeid(CProcessingModel)
+        || HasCarried(items.WithObjects(EList::Request)) || !BoundItemsInOrder(items.Read(EList::Reply), *bound, taken))
+        return false;
+    const IDataStore::BoundChange change = [this](CDDVariable& stored, const CDDStoreBoundItems::SItem& decoded) {
+        ApplyBoundOutcome(stored, decoded);
+    };
+    if (!store.TakeBoundReply(taken, change, plat::CClock::TickCount()))
+        return false;
+    // A bound item that failed is given its copy, which shows the failure.
+    for (const IDataStore::SBoundReplyItem& item : taken) {
+        if (item.failed)
+            CStoreBoundReply(bound, &store).Unbind(*items.Own(EList::Reply).getItem(item.position), item.position);
+    }
+    const enumDDBuiltinResponses postActions = AsResult(m_model.ExecutePostReads(access, ActionItems(items, EList::Reply)));
+    if (transaction.getCommunicationResult() == BI_SUCCESS)
+        transaction.putCommunicationResult(postActions);
+    if (ICoreGUI* gui = m_model.getContext()->getGUI()) {
+        store.VisitBoundReply(taken, [gui, access](CDDObject& stored) { gui->ShowObject(access, &stored); });
+    }
+    return true;
+}
+
+bool CTransactionExecution::BoundItemsInOrder(const CDDDataItemList& reply, CDDStoreBoundItems& bound,
+                                              std::vector<IDataStore::SBoundReplyItem>& taken) const
+{
+    taken.reserve(static_cast<std::size_t>(std::max(reply.getCount(), 0)));
+    for (std::int32_t position = 0; position < reply.getCount(); ++position) {
+        const CDDDataItem& item = *reply.getcItem(position);
+        const CDDDefinition* definition = Referred(item);
+        if (!definition)
+            continue;
+        CDDStoreBoundItems::SItem* decoded = bound.Find(position);
+        if (!decoded) {
+            if (item.getcReferencedObject())
+                return false;
+            continue;
+        }
+        if ((!taken.empty() && taken.back().definition->getID() >= definition->getID())
+            || !TriggersNothing(*definition))
+            return false;
+        taken.push_back({definition, decoded, position});
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "core/model/DDBuiltinResponses.h"
 #include "core/model/DDStoreBoundItems.h"
 #include "core/processing/CoreEnumerations.h"
+#include "core/processing/DataStoreInterface.h"
 #include "core/processing/ExecutedItems.h"
 #include "core/processing/TransactionErrorInformation.h"
 #include "core/values/DDCommonVariant.h"
@@ -55,7 +56,6 @@ class CDDTransaction;
 class CDDTransactionDef;
 class CDDVariable;
 class CProcessingModel;
-class IDataStore;
 
 class CTransactionExecution {
 public:
@@ -177,6 +177,18 @@ private:
     void CommitBound(IDataStore& store, CExecutedItems& items, const CDDDefinition& definition,
                      CDDStoreBoundItems::SItem& decoded, const std::function<void(CDDVariable&)>& change,
                      CDDStoreBoundItems& bound, std::int32_t position);
+    // What the commit applies to a bound item's stored variable besides the
+    // value: the decoded outcome and the transaction's.
+    void ApplyBoundOutcome(CDDVariable& stored, const CDDStoreBoundItems::SItem& decoded) const;
+    // The reply of a read taken in the store's one pass over its variables,
+    // where the steps below come to that pass; false, with nothing done,
+    // where they do not.
+    bool TakeBoundReply(i_enumDDAccessType access, IDataStore& store, CDDTransactionDef& transaction,
+                        CExecutedItems& items, CDDStoreBoundItems* bound);
+    // The reply's bound items for that pass: false when an item carries an
+    // object, the IDs do not ascend or a variable triggers a relation.
+    bool BoundItemsInOrder(const CDDDataItemList& reply, CDDStoreBoundItems& bound,
+                           std::vector<IDataStore::SBoundReplyItem>& taken) const;
     void SetReplyUnitTexts(CDDDataItemList& reply);
     void RunRelations(i_enumDDAccessType access, IDataStore& store, CExecutedItems& items, CExecutedItems::EList list,
                       CDDStoreBoundItems* bound, const CCarriedValues& values);

@@ -1213,3 +1213,68 @@ TEST_F(DataStoreTest, AValueReadChangesNothingOnlyWhereReadValueLeavesTheStoreAs
     CRecordingDataStore base;
     EXPECT_FALSE(base.ValueReadChangesNothing(VariableDefinition(2))) << "a store that cannot tell";
 }
+
+// A bound reply is taken in one pass or not at all: a store that holds a
+// checked read dependency for one of its variables, or no variable of its
+// own for one, changes none of them and leaves every decoded value to the
+// steps the caller then takes one by one.
+TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
+{
+    struct SCase {
+        const char* label;
+        std::vector<std::int32_t> ids;
+        bool dependency;
+        bool taken;
+    };
+    const SCase cases[] = {
+        {"plain variables", {1, 2, 3}, false, true},
+        {"a read dependency on the second", {1, 2, 3}, true, false},
+        {"a variable the store lacks", {1, 2, 9}, false, false},
+    };
+    for (const SCase& c : cases) {
+        CStorePair stores;
+        CDDVariable first = MakeVariable(1, "first", ddvTInt, CDDCommonVariant(10));
+        CDDVariable second = MakeVariable(2, "second", ddvTInt, CDDCommonVariant(20));
+        CDDVariable third = MakeVariable(3, "third", ddvTInt, CDDCommonVariant(30));
+        stores.Fill({&first, &second, &third});
+        CDataStore& store = stores.m_online;
+        store.SetVariableAvailable(false, nullptr);
+        if (c.dependency)
+            store.AddReadDependency(VariableDefinition(2), VariableDefinition(1));
+        std::vector<CDDDefinition> definitions;
+        std::vector<CDDStoreBoundItems::SItem> decoded(c.ids.size());
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            definitions.push_back(VariableDefinition(c.ids[i]));
+            decoded[i].position = static_cast<std::int32_t>(i);
+            decoded[i].decoded = CDDStoreBoundItems::EDecoded::Value;
+            decoded[i].value = CDDCommonVariant(100 + c.ids[i]);
+            decoded[i].tick = 1000;
+        }
+        std::vector<IDataStore::SBoundReplyItem> items;
+        for (std::size_t i = 0; i < c.ids.size(); ++i)
+            items.push_back({&definitions[i], &decoded[i], static_cast<std::int32_t>(i)});
+        std::int32_t changes = 0;
+        const IDataStore::BoundChange change = [&](CDDVariable& stored, const CDDStoreBoundItems::SItem& item) {
+            ++changes;
+            stored.putAvailablePlain(true);
+            stored.putLastSetTime(item.tick);
+        };
+
+        EXPECT_EQ(store.TakeBoundReply(items, change, 1000), c.taken) << c.label;
+        EXPECT_EQ(changes, c.taken ? 3 : 0) << c.label << ": changes applied";
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            const std::int32_t id = c.ids[i];
+            const std::string label = std::string(c.label) + ", variable " + std::to_string(id);
+            EXPECT_EQ(decoded[i].decoded, c.taken ? CDDStoreBoundItems::EDecoded::Nothing
+                                                  : CDDStoreBoundItems::EDecoded::Value)
+                << label << ": left to apply";
+            EXPECT_FALSE(items[i].failed) << label;
+            if (id > 3)
+                continue;
+            const std::optional<CDDCommonVariant> value = store.ReadValue(VariableDefinition(id));
+            ASSERT_TRUE(value.has_value()) << label;
+            EXPECT_EQ(value->getLong(), c.taken ? 100 + id : 10 * id) << label << ": stored value";
+            EXPECT_EQ(store.GetVariableAvailable(VariableDefinition(id)), c.taken) << label << ": available";
+        }
+    }
+}

@@ -1,7 +1,7 @@
 // The standard page's builders on the upload menu of 1,000, 5,000 and
 // 20,000 generated variables, in the widget library's real page stack: the
-// whole menu built as a page (a page a user opens; target: within 250 ms at
-// 1,000, and no more than 25 times that at 20,000), and one of its
+// whole menu built and drawn as a page (a page a user opens; target: within
+// 100 ms at 1,000, and no more than 25 times that at 20,000), and one of its
 // variables shown again on the pages (the cyclic refresh runs one per
 // read; target: within 200 us a call, the same at every size).
 #include "bench/GeneratedDescription.h"

@@ -394,10 +394,12 @@ TEST(CyclicRefreshStore, TheCoresStoreAnswersInPlaceWhatItsCopiesAnswer)
         const plat::CComPtr<ICDDDefinition> definition = sample.Definition(member.name);
         ASSERT_EQ(set->Insert(definition.Get()), S_OK) << "a member";
         clock.Advance(10);
-        if (member.setAvailable)
+        if (member.setAvailable) {
             ASSERT_EQ(online->SetVariableAvailable(definition.Get(), VARIANT_TRUE), S_OK) << "stamped";
-        if (member.clearAvailable)
+        }
+        if (member.clearAvailable) {
             ASSERT_EQ(online->SetVariableAvailable(definition.Get(), VARIANT_FALSE), S_OK) << "gone again";
+        }
     }
 
     std::vector<SDefinitionReadState> expected;

@@ -554,10 +554,13 @@ HRESULT CStaticDisplayCtrl::SetLabel(BSTR label)
     return S_OK;
 }
 
+// The value window repaints its new text itself: the rest of the row only
+// needs painting when a container lays the rows out again.
 HRESULT CStaticDisplayCtrl::SetValue(BSTR value)
 {
     ShowText(View(value));
-    UpdateLayout();
+    if (RecalcLayout() && GetContainer())
+        RequestLayout();
     return S_OK;
 }
 
@@ -616,6 +619,9 @@ void CStaticDisplayCtrl::SetStateImage(LONG image)
     if (icon) {
         if (m_header.ShowCommunicationStatus() && m_communicationBad)
             image = 8;
+        // Outside the header the icon stays where it is: the same image needs no painting.
+        if (!m_inHeader && GetStateIcon().GetState() == image)
+            return;
         GetStateIcon().SetState(image);
     }
     Repaint();

@@ -2,6 +2,7 @@
 // how EnableObservers starts it and Disconnect lets everything go; the
 // module Valuelens registered as an installation registers it.
 #include "display/controls/StaticDisplayCtrl.h"
+#include "display/controls/tests/RecordingReceiver.h"
 #include "platform/com/ClassTable.h"
 #include "platform/joinery/SDKObserverAttribute.h"
 #include "platform/joinery/testing/DispatchCall.h"
@@ -568,6 +569,47 @@ TEST_F(StaticDisplayCtrlTest, ValuesShowOnceAndAFailedFormatShowsNothingWithImag
     deliver(plat::CVariant(7.5));
     EXPECT_FALSE(control.IsOutOfRange()) << "the next good value";
     EXPECT_EQ(control.GetStateIcon().GetState(), 3) << "99 restores the image stored before";
+}
+
+// A value or a status repaints the windows it changes, not the whole row:
+// the rest of the row is painted again when a container lays it out anew.
+TEST_F(StaticDisplayCtrlTest, AnUpdatePaintsOnlyTheWindowsItChanges)
+{
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.EnableObservers(0);
+    control.EnableSizeNotification(1);
+    control.SetLayout(100, 60, 30);
+    control.SetStatus(plat::CVariant(LONG(3)));
+    control.Update(0, plat::CVariant(12.5));
+    HWND dialog = control.ControlWindow();
+    const auto pending = [](HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; };
+    const auto paintAll = [&] { RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+    HWND label = GetDlgItem(dialog, CStaticDisplayCtrl::kLabelId);
+    HWND icon = GetDlgItem(dialog, CStaticDisplayCtrl::kStatusIconId);
+    paintAll();
+    ASSERT_FALSE(pending(dialog) || pending(label) || pending(icon) || pending(control.GetValueWindow()))
+        << "everything painted";
+
+    control.Update(0, plat::CVariant(123456789.5));
+    EXPECT_TRUE(pending(control.GetValueWindow())) << "a value wider than its place paints the value";
+    EXPECT_FALSE(pending(dialog)) << "without a container the row stays as it is";
+    EXPECT_FALSE(pending(label)) << "and so does the label";
+    paintAll();
+
+    control.SetStatus(plat::CVariant(LONG(3)));
+    EXPECT_FALSE(pending(dialog) || pending(icon)) << "the same state image paints nothing";
+    control.SetStatus(plat::CVariant(LONG(4)));
+    EXPECT_EQ(control.GetStateIcon().GetState(), 4) << "another state image";
+    EXPECT_TRUE(pending(icon)) << "paints the icon";
+    paintAll();
+
+    const plat::CComPtr<CRecordingReceiver> container = plat::CreateComObject<CRecordingReceiver>();
+    control.SetDisplayDlg(static_cast<IBaseDisplayDlg*>(container.Get()));
+    control.Update(0, plat::CVariant(1234567890123.5));
+    EXPECT_EQ(container->Calls(), std::vector<std::string>{"UpdateLayout"}) << "the container lays out";
+    EXPECT_TRUE(pending(dialog) && pending(label)) << "and the row is painted again";
+    control.SetDisplayDlg(nullptr);
 }
 
 TEST_F(StaticDisplayCtrlTest, StatusImagesByStoreAndHandling)

@@ -1,9 +1,9 @@
 #include "display/base/LinkLabel.h"
 
+#include "display/base/RichEditMeter.h"
 #include "platform/com/AutomationError.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windowing.h"
-#include "platform/ui/richtext/RichEditWindow.h"
 
 #include <algorithm>
 
@@ -101,17 +101,7 @@ LONG CLinkLabel::CalcTextSize(std::u16string_view text) const
 
 std::optional<LONG> RichEditTextWidth(HWND parent, HFONT font, std::u16string_view text)
 {
-    plat::CRichEditWindow::RegisterClass();
-    const HWND measuring =
-        CreateWindowExW(0, RICHEDIT_CLASSW, nullptr, WS_CHILD, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
-    if (!measuring)
-        return std::nullopt;
-    const std::u16string copy(text);
-    SendMessageW(measuring, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
-    SendMessageW(measuring, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const LONG width = LOWORD(static_cast<DWORD_PTR>(SendMessageW(measuring, EM_POSFROMCHAR, copy.size(), 0)));
-    DestroyWindow(measuring);
-    return width;
+    return CRichEditMeter().TextWidth(parent, font, text);
 }
 
 // The rich edit's position after the last character gives the width; the

@@ -1126,7 +1126,7 @@ void CStaticDisplayCtrl::UpdateLayout()
         RequestLayout();
 }
 
-void CStaticDisplayCtrl::MeasureText(std::u16string_view text, LONG& width) const
+void CStaticDisplayCtrl::MeasureText(std::u16string_view text, LONG& width)
 {
     if (text.empty()) {
         width = std::max<LONG>(width, 0);
@@ -1136,7 +1136,7 @@ void CStaticDisplayCtrl::MeasureText(std::u16string_view text, LONG& width) cons
     if (!parent)
         return;
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_valueWindow, WM_GETFONT, 0, 0));
-    if (const std::optional<LONG> measured = display::RichEditTextWidth(parent, font, text))
+    if (const std::optional<LONG> measured = m_valueMeter.TextWidth(parent, font, text))
         width = std::max(width, *measured);
 }
 

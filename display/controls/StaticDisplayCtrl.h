@@ -24,6 +24,7 @@
 #include "display/base/DisplayItem.h"
 #include "display/base/LinkLabel.h"
 #include "display/base/RangeDisplayCtrl.h"
+#include "display/base/RichEditMeter.h"
 #include "display/controls/StaticHeaderSettings.h"
 #include "display/controls/ValuelensLib.h"
 #include "platform/com/ClassEntry.h"
@@ -201,7 +202,7 @@ private:
     bool RecalcLayout();
     void RequestLayout();
     void UpdateLayout();
-    void MeasureText(std::u16string_view text, LONG& width) const;
+    void MeasureText(std::u16string_view text, LONG& width);
     RECT ClientRectOf(HWND window) const { return ClientRectIn(hWnd(), window); }
     HWND IconWindow() const;
     IUnknown* Self() { return static_cast<IStaticDisplayCtrl*>(this); }
@@ -232,6 +233,8 @@ private:
 
     display::CLinkLabel m_labelLink;
     display::CLinkLabel m_unitLink;
+    // Measures the value on every update that changes it.
+    display::CRichEditMeter m_valueMeter;
 
     CStaticHeaderSettings m_header;
     SLinkFontSettings m_linkFontSettings;

@@ -57,12 +57,12 @@ bool IsEmpty(const VARIANT& bound)
 
 // Replaces the list with one range per pair: the defaults where a bound is
 // empty, the converted bound elsewhere; a pair with a bound that does not
-// convert is dropped.
+// convert is dropped. Answers whether the list changed.
 template <typename T, typename Convert>
-void FillRanges(CRangeList<T>& list, const std::vector<CBoundPair>& pairs, const T& lowest, const T& highest,
+bool FillRanges(CRangeList<T>& list, const std::vector<CBoundPair>& pairs, const T& lowest, const T& highest,
                 Convert convert)
 {
-    list.Clear();
+    CRangeList<T> filled;
     for (const auto& [lower, upper] : pairs) {
         if (IsEmpty(lower) && IsEmpty(upper))
             continue;
@@ -70,8 +70,11 @@ void FillRanges(CRangeList<T>& list, const std::vector<CBoundPair>& pairs, const
         T maximum = highest;
         if ((!IsEmpty(lower) && !convert(lower, minimum)) || (!IsEmpty(upper) && !convert(upper, maximum)))
             continue;
-        list.Add(std::move(minimum), std::move(maximum));
+        filled.Add(std::move(minimum), std::move(maximum));
     }
+    const bool changed = !filled.HasSameRanges(list);
+    list = std::move(filled);
+    return changed;
 }
 
 template <VARTYPE Type, typename T, T VARIANT::*Member>
@@ -101,38 +104,44 @@ ERangeClass RangeClassOf(LONG dataType)
     return ERangeClass::Unchecked;
 }
 
-void CRangeDisplayCtrl::SetRanges(const VARIANT& ranges)
+bool CRangeDisplayCtrl::SetRanges(const VARIANT& ranges)
 {
+    const bool first = !m_rangesReceived;
     m_rangesReceived = true;
     if (ranges.vt != (VT_ARRAY | VT_VARIANT) || !ranges.parray)
-        return;
+        return first;
     const std::vector<CBoundPair> pairs = ReadBoundPairs(ranges.parray);
     const STypeLimits& limits = GetTypeLimits();
     const LONG dataType = m_mainItem.GetDataType();
+    bool changed = false;
     switch (RangeClassOf(dataType)) {
     case ERangeClass::Floating:
-        FillRanges(m_floatRanges, pairs, limits.floatMin, limits.floatMax, ConvertNumber<VT_R8, double, &VARIANT::dblVal>);
+        changed = FillRanges(m_floatRanges, pairs, limits.floatMin, limits.floatMax,
+                             ConvertNumber<VT_R8, double, &VARIANT::dblVal>);
         break;
     case ERangeClass::Signed:
-        FillRanges(m_signedRanges, pairs, limits.signedMin, limits.signedMax, ConvertNumber<VT_I4, LONG, &VARIANT::lVal>);
+        changed = FillRanges(m_signedRanges, pairs, limits.signedMin, limits.signedMax,
+                             ConvertNumber<VT_I4, LONG, &VARIANT::lVal>);
         break;
     case ERangeClass::Unsigned:
-        FillRanges(m_unsignedRanges, pairs, limits.unsignedMin, limits.unsignedMax,
-                   ConvertNumber<VT_UI4, ULONG, &VARIANT::ulVal>);
+        changed = FillRanges(m_unsignedRanges, pairs, limits.unsignedMin, limits.unsignedMax,
+                             ConvertNumber<VT_UI4, ULONG, &VARIANT::ulVal>);
         break;
     case ERangeClass::Text:
-        FillRanges(m_unsignedRanges, pairs, limits.unsignedMin, static_cast<ULONG>(std::max<LONG>(0, m_maxTextLength)),
-                   ConvertNumber<VT_UI4, ULONG, &VARIANT::ulVal>);
+        changed = FillRanges(m_unsignedRanges, pairs, limits.unsignedMin,
+                             static_cast<ULONG>(std::max<LONG>(0, m_maxTextLength)),
+                             ConvertNumber<VT_UI4, ULONG, &VARIANT::ulVal>);
         break;
     case ERangeClass::DateTime:
-        FillRanges(m_dateTimeRanges, pairs, limits.dateTimeMin, limits.dateTimeMax,
-                   [dataType](const VARIANT& bound, CDateTimeValue& value) {
-                       return value.FromVariant(dataType, bound);
-                   });
+        changed = FillRanges(m_dateTimeRanges, pairs, limits.dateTimeMin, limits.dateTimeMax,
+                             [dataType](const VARIANT& bound, CDateTimeValue& value) {
+                                 return value.FromVariant(dataType, bound);
+                             });
         break;
     case ERangeClass::Unchecked:
         break;
     }
+    return first || changed;
 }
 
 bool CRangeDisplayCtrl::IsInRange(std::u16string_view text, LONG maxLength, const CLocaleSettings& settings) const

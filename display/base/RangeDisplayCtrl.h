@@ -39,8 +39,10 @@ public:
     // a pair with an element that is not a bound of the class is dropped.
     // An empty bound takes the class's default: the type limit, or for a
     // text the maximum text length. Any other VARIANT changes no list. Every
-    // call marks the ranges received.
-    void SetRanges(const VARIANT& ranges);
+    // call marks the ranges received. Answers whether a text checked before
+    // may now be judged otherwise: the first ranges, or a list of the
+    // check's class that changed.
+    bool SetRanges(const VARIANT& ranges);
 
     // Whether the shown text is a valid value of the main item's data type
     // inside its type limits and ranges. Floating values may also be one of

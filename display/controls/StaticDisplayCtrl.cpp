@@ -186,6 +186,7 @@ HRESULT CStaticDisplayCtrl::Bind(const SBinding& given)
 {
     SBinding binding = given;
     m_initialised = true;
+    m_rangeCheckCurrent = false;
     SetGuiModel(binding.model);
     // The model stays alive through the call even if the host lets it go.
     const plat::CComPtr<IUnknown> heldModel(binding.model);
@@ -689,6 +690,7 @@ HRESULT CStaticDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
         const plat::CComPtr<IGuiModel> model = plat::QueryOptional<IGuiModel>(presentation);
         IUnknown* const modelObject = model.Get();
         display::CValueItem& main = GetMainItem();
+        m_rangeCheckCurrent = false;
         main.ReadLanguage(modelObject);
         m_unitLink.SetText(main.LocalizeText(m_unitText));
         const LONG parType = GetParType();
@@ -733,6 +735,7 @@ HRESULT CStaticDisplayCtrl::SetFormat(BSTR format)
     return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
         display::CValueItem& main = GetMainItem();
         main.SetFormatText(std::u16string(View(format)));
+        m_rangeCheckCurrent = false;
         std::u16string text;
         main.FormatDisplayValue(text, m_lastValue);
         // What is shown now is what the next value is compared with.
@@ -851,12 +854,13 @@ HRESULT CStaticDisplayCtrl::SetExtEnumeration(VARIANT enumeration)
 HRESULT CStaticDisplayCtrl::SetRanges(VARIANT ranges)
 {
     return plat::AutomationEntryPoint(kSource, [&]() -> HRESULT {
-        CRangeDisplayCtrl::SetRanges(ranges);
-        if (!m_valueReceived)
+        const bool rangesChanged = CRangeDisplayCtrl::SetRanges(ranges);
+        if (!m_valueReceived || (m_rangeCheckCurrent && !rangesChanged))
             return S_OK;
         std::u16string text;
         const bool formatted = GetMainItem().FormatDisplayValue(text, m_lastValue) == S_OK;
         SetOutOfRange(!formatted || !IsInRange(m_shownText, m_maxStringLength));
+        m_rangeCheckCurrent = true;
         return S_OK;
     });
 }
@@ -869,6 +873,7 @@ HRESULT CStaticDisplayCtrl::Update(LONG callbackId, VARIANT value)
             // A copy first: the value may be the last value itself, re-delivered.
             const plat::CVariant received(value);
             m_lastValue = received;
+            m_rangeCheckCurrent = false;
             if (!hWnd())
                 return S_OK;
             if (IsValueHidden())
@@ -940,6 +945,8 @@ void CStaticDisplayCtrl::ShowValue(const VARIANT& value)
         m_shownText.clear();
     }
     SetOutOfRange(outOfRange);
+    // Ranges received were part of the check, as a notice of the same ranges would check again.
+    m_rangeCheckCurrent = AreRangesReceived();
     const plat::CBstr shown(m_shownText);
     SetValue(shown.Get());
 }

@@ -253,6 +253,10 @@ private:
     std::u16string m_lastFormatOutput;
     bool m_valueReceived = false;
     bool m_outOfRange = false;
+    // Whether m_outOfRange was found for the last value with the ranges,
+    // format and shown text as they are now: a notice of the same ranges
+    // then has nothing to check again.
+    bool m_rangeCheckCurrent = false;
     ULONG m_lastHiddenCode = 0;
     bool m_communicationBad = false;
     std::u16string m_lastLabelKey;

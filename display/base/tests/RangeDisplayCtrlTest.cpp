@@ -252,6 +252,45 @@ TEST_F(RangeDisplayCtrlTest, SetRangesReplacesOnlyTheListOfTheItemsClass)
     EXPECT_TRUE(control->GetSignedRanges().Ranges().empty()) << "a two-dimensional array empties the list";
 }
 
+// A control checks its value again only where SetRanges answers true.
+TEST_F(RangeDisplayCtrlTest, SetRangesAnswersWhetherACheckedTextMayNowBeJudgedOtherwise)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct SStep {
+        const char* what;
+        CVariant ranges;
+        bool changed;
+    };
+    const SStep steps[] = {
+        {"the first ranges, even without an array", CVariant(7), true},
+        {"the first list", display::CVariantVector::Make({CVariant(1.0), CVariant(2.0)}), true},
+        {"the same bounds again", display::CVariantVector::Make({CVariant(1.0), CVariant(2.0)}), false},
+        {"the same bounds in other number types", display::CVariantVector::Make({CVariant(1), CVariant(2.0F)}), false},
+        {"another upper bound", display::CVariantVector::Make({CVariant(1.0), CVariant(3.0)}), true},
+        {"a second range", display::CVariantVector::Make({CVariant(1.0), CVariant(3.0), CVariant(5.0), CVariant(6.0)}),
+         true},
+        {"the ranges in another order",
+         display::CVariantVector::Make({CVariant(5.0), CVariant(6.0), CVariant(1.0), CVariant(3.0)}), true},
+        {"a non-array keeps the lists", CVariant(7), false},
+        {"an empty bound takes the type limit", display::CVariantVector::Make({CVariant(), CVariant(3.0)}), true},
+        {"the limit written out is the same",
+         display::CVariantVector::Make({CVariant(-std::numeric_limits<double>::max()), CVariant(3.0)}), false},
+        {"no ranges", display::CVariantVector::Make({}), true},
+        {"no ranges again", display::CVariantVector::Make({}), false},
+        {"a NaN bound", display::CVariantVector::Make({CVariant(nan), CVariant(1.0)}), true},
+        {"a NaN bound equals nothing, not even itself", display::CVariantVector::Make({CVariant(nan), CVariant(1.0)}),
+         true},
+    };
+    auto control = Control(2);
+    for (const SStep& step : steps)
+        EXPECT_EQ(control->SetRanges(step.ranges), step.changed) << step.what;
+
+    auto integer = Control(3);
+    integer->SetRanges(display::CVariantVector::Make({CVariant(4), CVariant(6)}));
+    EXPECT_FALSE(integer->SetRanges(display::CVariantVector::Make({CVariant(4), CVariant(6)}))) << "signed, the same";
+    EXPECT_TRUE(integer->SetRanges(display::CVariantVector::Make({CVariant(4), CVariant(7)}))) << "signed, another";
+}
+
 TEST(RangeNumbers, TextsReadAsTheRangeCheckReadsThem)
 {
     struct SCase {

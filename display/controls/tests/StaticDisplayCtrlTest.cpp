@@ -2,6 +2,7 @@
 // how EnableObservers starts it and Disconnect lets everything go; the
 // module Valuelens registered as an installation registers it.
 #include "display/controls/StaticDisplayCtrl.h"
+#include "display/base/VariantVector.h"
 #include "display/controls/tests/RecordingReceiver.h"
 #include "platform/com/ClassTable.h"
 #include "platform/joinery/SDKObserverAttribute.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -610,6 +612,46 @@ TEST_F(StaticDisplayCtrlTest, AnUpdatePaintsOnlyTheWindowsItChanges)
     EXPECT_EQ(container->Calls(), std::vector<std::string>{"UpdateLayout"}) << "the container lays out";
     EXPECT_TRUE(pending(dialog) && pending(label)) << "and the row is painted again";
     control.SetDisplayDlg(nullptr);
+}
+
+// Every attribute notice brings the ranges again; the value is judged
+// against the ranges it arrives with and again only when they change.
+TEST_F(StaticDisplayCtrlTest, TheValueIsJudgedByTheRangesAsTheyChange)
+{
+    m_model->SetItemInformation(kVariable, {kFloatDataType, 0});
+    CStaticDisplayCtrl& control = MakeControl();
+    ASSERT_EQ(Initialize(), S_OK);
+    control.EnableObservers(0);
+    control.SetStatus(plat::CVariant(LONG(3)));
+    const plat::CVariant low = display::CVariantVector::Make({plat::CVariant(0.0), plat::CVariant(10.0)});
+    const plat::CVariant both = display::CVariantVector::Make(
+        {plat::CVariant(0.0), plat::CVariant(10.0), plat::CVariant(20.0), plat::CVariant(30.0)});
+    struct SStep {
+        const char* what;
+        std::optional<double> value;
+        const plat::CVariant* ranges;
+        bool outOfRange;
+    };
+    const SStep steps[] = {
+        {"a value before any ranges", 25.0, nullptr, false},
+        {"the first ranges hold it", std::nullopt, &both, false},
+        {"the same ranges again", std::nullopt, &both, false},
+        {"narrower ranges leave it out", std::nullopt, &low, true},
+        {"the same narrow ranges again", std::nullopt, &low, true},
+        {"a value inside them", 5.0, nullptr, false},
+        {"with the same ranges", std::nullopt, &low, false},
+        {"a value outside", 25.0, &low, true},
+        {"wider ranges take it in", std::nullopt, &both, false},
+    };
+    for (const SStep& step : steps) {
+        if (step.value)
+            control.Update(0, plat::CVariant(*step.value));
+        if (step.ranges)
+            control.SetRanges(*step.ranges);
+        EXPECT_EQ(control.IsOutOfRange(), step.outOfRange) << step.what;
+        EXPECT_EQ(control.GetStateIcon().GetState(), step.outOfRange ? CStaticDisplayCtrl::kOutOfRangeImage : 3)
+            << step.what << ": the state image";
+    }
 }
 
 TEST_F(StaticDisplayCtrlTest, StatusImagesByStoreAndHandling)

@@ -14,7 +14,10 @@
 // over most others, offline 6 and 7 show as 5. With size notification on,
 // a text that needs more room asks the container to lay the rows out
 // again; SetLayout places label, value, icon and unit for the widths it
-// gets. In the device header the value window is borderless and the
+// gets. An update paints what it changes: a new value its value window, a
+// new state image the row; the row again after the container's layout. A
+// notice of the ranges the value was judged by judges nothing again.
+// In the device header the value window is borderless and the
 // header's settings (CStaticHeaderSettings) give colours and fonts.
 //
 // The control's window is the dialog of StaticDisplayTemplate(); the

@@ -115,7 +115,8 @@ public:
     CFuzzDescriptions()
     {
         for (std::size_t collections = 0; collections <= kMaxCollections; ++collections)
-            m_descriptions.push_back(plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(collections)));
+            m_descriptions.push_back(
+                plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(collections)));
     }
 
     CBlockStructureContext& Fresh(std::size_t collections)

@@ -113,8 +113,13 @@ public:
     }
 
     // After an input given to the connection road, which has a Context of
-    // its own.
-    void CheckUntouched() const { m_dataSets->CheckUntouched(); }
+    // its own: the data sets must be as they were; its message boxes are
+    // forgotten.
+    void EndRoadInput()
+    {
+        m_dataSets->CheckUntouched();
+        ForgetMessages();
+    }
 
     void Respond(bool write, std::u16string_view response)
     {
@@ -368,11 +373,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 1:
         road.RespondToConnect(text);
-        device.CheckUntouched();
+        device.EndRoadInput();
         break;
     default:
         road.RespondToDisconnect(text);
-        device.CheckUntouched();
+        device.EndRoadInput();
         break;
     }
     return 0;

@@ -4,7 +4,8 @@
 // device for the whole run. Restore reads them back after an input and
 // checks that the stores then save exactly what they saved after the first
 // restore (reading puts the entries into an order of its own), so that
-// nothing one input wrote reaches the next.
+// nothing one input wrote reaches the next. CheckUntouched is the cheap
+// check after an input that must leave the stores alone.
 #include "core/processing/DataStoreInterface.h"
 
 #include <cstdlib>
@@ -23,6 +24,15 @@ public:
     {
         Read();
         if (Saved() != m_restored)
+            std::abort();
+    }
+
+    // Neither store changed a value since the last restore (saving clears
+    // the stores' modified flags): an input that should not have reached
+    // them did not.
+    void CheckUntouched() const
+    {
+        if (m_online.GetModified() || m_offline.GetModified())
             std::abort();
     }
 

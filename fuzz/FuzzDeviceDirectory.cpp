@@ -7,7 +7,8 @@
 // instead. When the input is used up, a few further reads are answered with
 // no bytes and the rest with an error code (CDeviceDirectoryInput). The description has up to four
 // block-structure collections (by the input's length), so the block objects
-// are written into them. The directory must never read outside what it was
+// are written into them; the five descriptions are made once and reset
+// before every input. The directory must never read outside what it was
 // given, never read more than 255 further directory objects, and end
 // Running or Error; a directory that runs maps block addresses of every
 // block type.
@@ -105,6 +106,38 @@ private:
     CFuzzParseReports m_reports {plat::Utf16ToUtf8(CHostModule::Folder())};
 };
 
+// The descriptions with none to four block-structure collections, made
+// once for the run. Each input takes one reset to the state it was made in,
+// checked against a context just made: no write left, every member as
+// fresh.
+class CFuzzDescriptions {
+public:
+    CFuzzDescriptions()
+    {
+        for (std::size_t collections = 0; collections <= kMaxCollections; ++collections)
+            m_descriptions.push_back(
+                plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(collections)));
+    }
+
+    CBlockStructureContext& Fresh(std::size_t collections)
+    {
+        CBlockStructureContext& description = *m_descriptions.at(collections);
+        description.Reset();
+        if (!description.Writes().empty())
+            std::abort();
+        for (std::int32_t collection = 1; collection <= static_cast<std::int32_t>(collections); ++collection)
+            for (const char* member : {"BlockType", "ParentClass", "Class"})
+                if (description.Value(collection, member) != m_asMade->Value(collection, member))
+                    std::abort();
+        return description;
+    }
+
+private:
+    std::vector<plat::CComPtr<CBlockStructureContext>> m_descriptions;
+    const plat::CComPtr<CBlockStructureContext> m_asMade =
+        plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(kMaxCollections));
+};
+
 // Maps a block address through the directory; the result is not checked,
 // only that mapping reads inside the entries.
 void MapAddress(PBDeviceManagement& directory, enumDDBlockType type, std::int32_t number, std::int32_t relative)
@@ -127,10 +160,10 @@ void MapAddress(PBDeviceManagement& directory, enumDDBlockType type, std::int32_
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const CFuzzDirectorySchemas schemas;
+    // Made before the directory, which holds objects the description made.
+    static CFuzzDescriptions descriptions;
+    CBlockStructureContext& description = descriptions.Fresh(size / 2 % (kMaxCollections + 1));
     CDeviceDirectoryInput input(data, size);
-    // Before the directory, which holds objects the description made.
-    const auto description =
-        plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(size / 2 % (kMaxCollections + 1)));
     CFuzzDirectoryOwner owner;
     PBDeviceManagement directory(owner);
     owner.directory = &directory;
@@ -138,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CKeyedList<CommunicationObjectPtr> requests;
     directory.putCheckIndex(input.Size() % 2 == 0);
 
-    directory.ISrequired(description.Get());
-    bool going = directory.Start(requests, proxy.Get(), u"REF-1", description.Get());
+    directory.ISrequired(&description);
+    bool going = directory.Start(requests, proxy.Get(), u"REF-1", &description);
     int directoryReads = 0;
     int blockReads = 0;
     while (going && !requests.Empty()) {

@@ -14,8 +14,9 @@
 //            has pending after a connect.
 // Hostile text must give a result or an error, never a crash; the wrapper's
 // online state always ends as one of its states. The devices are made once
-// for the run; after every input the sample device's data sets are put back
-// as they were when fresh.
+// for the run; after every input given to the sample device ('T') its data
+// sets are put back as they were when fresh; the connection road has a
+// Context of its own and must leave them alone.
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
@@ -108,6 +109,15 @@ public:
     void Reset()
     {
         m_dataSets->Restore();
+        ForgetMessages();
+    }
+
+    // After an input given to the connection road, which has a Context of
+    // its own: the data sets must be as they were; its message boxes are
+    // forgotten.
+    void EndRoadInput()
+    {
+        m_dataSets->CheckUntouched();
         ForgetMessages();
     }
 
@@ -359,14 +369,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         device.Respond(false, text);
         device.Respond(true, text);
         device.RespondToModule(text);
+        device.Reset();
         break;
     case 1:
         road.RespondToConnect(text);
+        device.EndRoadInput();
         break;
     default:
         road.RespondToDisconnect(text);
+        device.EndRoadInput();
         break;
     }
-    device.Reset();
     return 0;
 }

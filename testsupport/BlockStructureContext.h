@@ -8,8 +8,8 @@
 // 250 none), "ParentClass" and "Class" (unsigned, 0 to 250), all 0 at first;
 // it defines no commands. The processing model hands out copies of these
 // objects and keeps every value written (WriteVariableValue), in order, for
-// the test to read (Writes) and as the variables' new values. Every other
-// member answers E_NOTIMPL.
+// the test to read (Writes) and as the variables' new values; Reset puts
+// them back as the context was made. Every other member answers E_NOTIMPL.
 //
 // Objects handed out are counted in the context's registry: the context
 // must outlive them.
@@ -129,6 +129,15 @@ public:
         return m_variables.at(VariableId(collection, MemberNumber(member))).getcValue()->getLong();
     }
     const std::vector<SWrite>& Writes() const { return m_writes; }
+
+    // Back to the state it was made in: every member 0 again, nothing
+    // written; a fuzz target keeps one context for many directories.
+    void Reset()
+    {
+        for (auto& [id, variable] : m_variables)
+            variable.putValue(CDDCommonVariant(0L));
+        m_writes.clear();
+    }
 
 private:
     friend class block_structure_detail::CStatus;

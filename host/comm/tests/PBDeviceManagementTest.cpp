@@ -518,4 +518,21 @@ TEST_F(PBDeviceManagementBlockStructureTest, ABlockObjectTooShortToReadLeavesIts
     EXPECT_TRUE(m_loadErrors.empty());
 }
 
+TEST_F(PBDeviceManagementBlockStructureTest, AResetDescriptionAnswersAsAFreshOne)
+{
+    MakeDescription(4);
+    m_description->Preset(4, "BlockType", CBlockStructureContext::kNoBlock);
+    ASSERT_TRUE(LoadWithBlockObjects({{0, 1, 1, 1}, {0, 7, 1, 251}, {0, 2, 1, 1}}));
+    ASSERT_FALSE(m_description->Writes().empty()) << "the load wrote the collections";
+
+    m_description->Reset();
+
+    const auto fresh = plat::CreateComObject<CBlockStructureContext>(4);
+    EXPECT_TRUE(m_description->Writes().empty()) << "no write left";
+    for (std::int32_t collection = 1; collection <= 4; ++collection)
+        for (const char* member : {"BlockType", "ParentClass", "Class"})
+            EXPECT_EQ(m_description->Value(collection, member), fresh->Value(collection, member))
+                << "BLOCK_STRUCTURE_" << collection << "." << member << " as made, the preset one too";
+}
+
 } // namespace

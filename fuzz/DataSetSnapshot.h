@@ -4,7 +4,11 @@
 // device for the whole run. Restore reads them back after an input and
 // checks that the stores then save exactly what they saved after the first
 // restore (reading puts the entries into an order of its own), so that
-// nothing one input wrote reaches the next.
+// nothing one input wrote reaches the next. Most inputs change nothing:
+// stores that save what they saved after the first restore and are not
+// marked modified (reading clears the mark, and nothing else a read puts
+// back stays out of what they save) are left as they are, since reading
+// costs more than saving.
 #include "core/processing/DataStoreInterface.h"
 
 #include <cstdlib>
@@ -21,6 +25,8 @@ public:
 
     void Restore()
     {
+        if (!m_online.GetModified() && !m_offline.GetModified() && Saved() == m_restored)
+            return;
         Read();
         if (Saved() != m_restored)
             std::abort();

@@ -25,10 +25,10 @@ namespace plat {
 class CXercesMemory final : public xercesc::MemoryManager {
 public:
     // Blocks of at least this size are kept when freed.
-    static constexpr std::size_t kKeptSize = 64 * 1024;
+    static constexpr std::size_t kKeptSize = 16 * 1024;
     // At most this many blocks are kept: one reader's for each thread that
     // reads documents at the same time, a few of them.
-    static constexpr std::size_t kMaxKept = 4;
+    static constexpr std::size_t kMaxKept = 8;
 
     static CXercesMemory& Instance();
 

@@ -90,16 +90,19 @@ TEST(XercesMemory, AKeptBlockIsPoisonedUntilHandedOutAgain)
 }
 #endif
 
-// The reader the library makes for every document takes its buffers from
-// the process's instance and gives them back, for the next document.
+// The reader the library makes for every document, and the document's first
+// blocks, take their memory from the process's instance and give it back,
+// for the next document.
 TEST(XercesMemory, DocumentsKeepTheReadersBuffersForTheNext)
 {
-    CXmlDocument first;
-    ASSERT_TRUE(first.LoadXml(u"<a><b/></a>"));
+    const auto loadAndDrop = [](std::u16string_view text) {
+        CXmlDocument document;
+        ASSERT_TRUE(document.LoadXml(text));
+        EXPECT_TRUE(document.SelectSingleNode(u"a/b")) << "the document reads as ever";
+    };
+    loadAndDrop(u"<a><b/></a>");
     const std::size_t kept = CXercesMemory::Instance().KeptCount();
     EXPECT_GE(kept, 1u) << "the reader's buffers were kept";
-    CXmlDocument second;
-    ASSERT_TRUE(second.LoadXml(u"<a><c/></a>"));
+    loadAndDrop(u"<a><b>text</b></a>");
     EXPECT_EQ(CXercesMemory::Instance().KeptCount(), kept) << "taken and given back";
-    EXPECT_TRUE(second.SelectSingleNode(u"a/c"));
 }

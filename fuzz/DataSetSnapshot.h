@@ -4,13 +4,22 @@
 // device for the whole run. Restore reads them back after an input and
 // checks that the stores then save exactly what they saved after the first
 // restore (reading puts the entries into an order of its own), so that
-// nothing one input wrote reaches the next. CheckUntouched is the cheap
-// check after an input that must leave the stores alone.
+// nothing one input wrote reaches the next. Most inputs change nothing:
+// stores that save what they saved after the first restore and are not
+// marked modified (reading clears the mark, and nothing else a read puts
+// back stays out of what they save) are left as they are, since reading
+// costs more than saving. What the stores save is compared as it is
+// written, without being kept.
+// CheckUntouched is the cheap check after an input that must leave the
+// stores alone.
 #include "core/processing/DataStoreInterface.h"
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 
 class CDataSetSnapshot {
 public:
@@ -22,8 +31,10 @@ public:
 
     void Restore()
     {
+        if (!m_online.GetModified() && !m_offline.GetModified() && SavesAsRestored())
+            return;
         Read();
-        if (Saved() != m_restored)
+        if (!SavesAsRestored())
             std::abort();
     }
 
@@ -51,6 +62,45 @@ private:
         m_offline.WritePersistentData(saved);
         return saved.str();
     }
+
+    // Whether the stores save exactly what they saved after the first restore.
+    bool SavesAsRestored() const
+    {
+        CComparingBuffer compared(m_restored);
+        std::ostream saved(&compared);
+        m_online.WritePersistentData(saved);
+        m_offline.WritePersistentData(saved);
+        return compared.Matched();
+    }
+
+    // Compares the bytes written with the ones expected, keeping none.
+    class CComparingBuffer : public std::streambuf {
+    public:
+        explicit CComparingBuffer(std::string_view expected) : m_expected(expected) {}
+        bool Matched() const { return m_same && m_at == m_expected.size(); }
+
+    protected:
+        std::streamsize xsputn(const char* bytes, std::streamsize count) override
+        {
+            const std::string_view written(bytes, static_cast<std::size_t>(count));
+            m_same = m_same && m_expected.substr(m_at, written.size()) == written;
+            m_at = m_same ? m_at + written.size() : m_expected.size();
+            return count;
+        }
+        int_type overflow(int_type byte) override
+        {
+            if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+                const char written = traits_type::to_char_type(byte);
+                xsputn(&written, 1);
+            }
+            return traits_type::not_eof(byte);
+        }
+
+    private:
+        std::string_view m_expected;
+        std::size_t m_at = 0;
+        bool m_same = true;
+    };
 
     IDataStore& m_online;
     IDataStore& m_offline;

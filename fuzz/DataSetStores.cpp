@@ -10,6 +10,8 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -68,27 +70,43 @@ void WriteInto(CDataStore& store, CDDObject&& object)
         store.WriteObject(*lock, object);
 }
 
+// Made once: every instance takes the same objects.
+const std::vector<std::shared_ptr<const CDDObject>>& Description()
+{
+    static const std::vector<std::shared_ptr<const CDDObject>> objects = [] {
+        std::vector<std::shared_ptr<const CDDObject>> made;
+        const auto add = [&made](auto&& object) {
+            made.push_back(std::make_shared<const std::decay_t<decltype(object)>>(std::move(object)));
+        };
+        add(Variable(kDynAvailability, "__KVX__DynAvailability", ddvTInt, CDDCommonVariant(0)));
+        add(Variable(kOnlineState, "__KVX__DTMOnlineState", ddvTInt, CDDCommonVariant(0)));
+        add(UnitVariable());
+        add(WithUnit(Variable(kPressure, "pressure", ddvTFloat, CDDCommonVariant(1.5f)), kUnit, "unit"));
+        add(Table({1, 2, 3}));
+        add(Variable(kIdent, "_KVXGSD_identNumber", ddvTInt, CDDCommonVariant(0)));
+        add(Variable(kChannel, "_KVXGSD_ChannelSetupOfSlot", ddvTInt, CDDCommonVariant(0)));
+        add(Variable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("m3/h")));
+        add(WithUnit(Variable(kFlow, "flow", ddvTFloat, CDDCommonVariant(0.0f)), kTextUnit, "textunit"));
+        return made;
+    }();
+    return objects;
+}
+
 } // namespace
 
+// The offline store, which a data set's records change, holds copies of its
+// own; the online store, whose part of a data set holds no records, shares
+// the objects, as a device library's instances do.
 CDataSetStores::CDataSetStores()
 {
     m_context.putDataStore(i_ddmaTOnline, &m_online);
     m_context.putDataStore(i_ddmaTOffline, &m_offline);
     m_offline.Initialize(&m_context);
     m_online.Initialize(&m_context);
-    const auto add = [this](const CDDObject& object) {
-        m_offline.AddObject(object);
-        m_online.AddObject(object);
-    };
-    add(Variable(kDynAvailability, "__KVX__DynAvailability", ddvTInt, CDDCommonVariant(0)));
-    add(Variable(kOnlineState, "__KVX__DTMOnlineState", ddvTInt, CDDCommonVariant(0)));
-    add(UnitVariable());
-    add(WithUnit(Variable(kPressure, "pressure", ddvTFloat, CDDCommonVariant(1.5f)), kUnit, "unit"));
-    add(Table({1, 2, 3}));
-    add(Variable(kIdent, "_KVXGSD_identNumber", ddvTInt, CDDCommonVariant(0)));
-    add(Variable(kChannel, "_KVXGSD_ChannelSetupOfSlot", ddvTInt, CDDCommonVariant(0)));
-    add(Variable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("m3/h")));
-    add(WithUnit(Variable(kFlow, "flow", ddvTFloat, CDDCommonVariant(0.0f)), kTextUnit, "textunit"));
+    for (const std::shared_ptr<const CDDObject>& object : Description()) {
+        m_offline.AddObject(*object);
+        m_online.AddSharedObject(object);
+    }
 }
 
 void CDataSetStores::Change()

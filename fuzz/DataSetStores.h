@@ -3,6 +3,8 @@
 // them: filled with a small description that has every kind of record the
 // data set carries (numbers, an enumerated and a text unit, an array, GSD
 // and reserved names), wired through a library context without a model.
+// The description's objects are made once per process; the offline store
+// copies them, the online store shares them.
 #include "core/processing/DataStore.h"
 #include "core/processing/LibraryContext.h"
 

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlParser.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/xml/XercesMemory.h"
 #include "platform/xml/XercesPlatform.h"
 #include "platform/xml/XmlResults.h"
 #include "platform/xml/XmlSchemaCollection.h"
@@ -149,9 +150,11 @@ void DropWhiteSpaceText(xercesc::DOMDocument* dom)
 
 // The parser library's DOM builder, set up so that it reads nothing but the
 // text it is given, and listening for what this layer needs besides the tree.
+// Its readers and documents take their memory from CXercesMemory, which
+// keeps a reader's buffers for the next document.
 class CXmlParser::CDomBuilder : public xercesc::XercesDOMParser {
 public:
-    CDomBuilder()
+    CDomBuilder() : XercesDOMParser(nullptr, &CXercesMemory::Instance())
     {
         setDoNamespaces(true);
         setValidationScheme(Val_Never);

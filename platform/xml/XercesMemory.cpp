@@ -74,7 +74,6 @@ std::size_t CXercesMemory::KeptCount() const
     return m_kept.size();
 }
 
-
 void* CXercesMemory::TakeKept(std::size_t size)
 {
     std::lock_guard lock(m_lock);

@@ -223,9 +223,8 @@ std::vector<CUserControlCore*> CUserControlCore::WindowlessChildren() const
 {
     std::vector<CUserControlCore*> children;
     for (IContainedChild* placed : m_placedChildren)
-        if (auto* extender = dynamic_cast<CExtender*>(placed))
-            if (auto* core = dynamic_cast<CUserControlCore*>(extender->Control()); core && core->IsWindowless())
-                children.push_back(core);
+        if (CUserControlCore* core = placed->WindowlessControl())
+            children.push_back(core);
     return children;
 }
 

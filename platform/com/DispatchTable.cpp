@@ -2,7 +2,6 @@
 
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeInfo.h"
-#include "platform/base/CaseFold.h"
 
 namespace plat {
 
@@ -59,6 +58,8 @@ void FillException(EXCEPINFO* exception, HRESULT code)
 CDispatchTable::CDispatchTable(const IID& iid, std::u16string interfaceName, std::vector<SDispMember> members)
     : m_iid(iid), m_interfaceName(std::move(interfaceName)), m_members(std::move(members))
 {
+    for (std::size_t i = 0; i < m_members.size(); ++i)
+        m_firstByName.emplace(m_members[i].name, i);
 }
 
 const SDispMember* CDispatchTable::Find(DISPID id, EDispKind kind) const
@@ -77,6 +78,12 @@ const SDispMember* CDispatchTable::FindAny(DISPID id) const
     return nullptr;
 }
 
+const SDispMember* CDispatchTable::FindByName(std::u16string_view name) const
+{
+    const auto entry = m_firstByName.find(name);
+    return entry == m_firstByName.end() ? nullptr : &m_members[entry->second];
+}
+
 HRESULT CDispatchTable::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const
 {
     if (!names || !ids)
@@ -85,13 +92,7 @@ HRESULT CDispatchTable::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) 
         return S_OK;
     for (UINT i = 0; i < count; ++i)
         ids[i] = DISPID_UNKNOWN;
-    const SDispMember* found = nullptr;
-    for (const SDispMember& member : m_members) {
-        if (names[0] && EqualNoCase(member.name, names[0])) {
-            found = &member;
-            break;
-        }
-    }
+    const SDispMember* found = names[0] ? FindByName(names[0]) : nullptr;
     if (!found)
         return DISP_E_UNKNOWNNAME;
     ids[0] = found->dispid;

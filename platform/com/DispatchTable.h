@@ -6,11 +6,13 @@
 // coercion to the declared types, DISP_E_* errors), and backs a minimal
 // ITypeInfo. A class implements IDispatch by deriving from
 // plat::CDispatchObject and supplying `static const CDispatchTable& DispatchTable()`.
+#include "platform/base/CaseFold.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -77,6 +79,8 @@ public:
     // The first member with that id and kind; null when there is none.
     const SDispMember* Find(DISPID id, EDispKind kind) const;
     const SDispMember* FindAny(DISPID id) const;
+    // The first member of that name (without regard to case); null when there is none.
+    const SDispMember* FindByName(std::u16string_view name) const;
 
     // names[0] is a member, names[1..] its parameters (ids = their positions).
     HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const;
@@ -95,6 +99,8 @@ private:
     IID m_iid;
     std::u16string m_interfaceName;
     std::vector<SDispMember> m_members;
+    // The position of the first member of each name, for GetIDsOfNames.
+    std::unordered_map<std::u16string, std::size_t, SHashNoCase, SEqualNoCase> m_firstByName;
 };
 
 // The IDispatch members of T through T::DispatchTable().

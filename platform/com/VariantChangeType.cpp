@@ -475,6 +475,30 @@ HRESULT Convert(const VARIANT& source, VARTYPE vt, USHORT flags, const CComLocal
     }
 }
 
+// Whether a value of type `vt` converts to the same type as an exact copy:
+// the whole numbers, doubles and strings (a date is checked, a single
+// overflows at infinity, a boolean is made canonical, below).
+bool CopiesUnchanged(VARTYPE vt)
+{
+    switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_BSTR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, LCID lcid, USHORT flags, VARTYPE vt)
@@ -483,11 +507,26 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, LCID lcid, USH
         return E_INVALIDARG;
     if (vt & VT_BYREF)
         return DISP_E_BADVARTYPE;
+    VARIANT converted;
+    if (source->vt == vt && CopiesUnchanged(vt)) {
+        VariantInit(&converted);
+        if (const HRESULT copied = VariantCopy(&converted, source); FAILED(copied))
+            return copied;
+        VariantClear(dest);
+        *dest = converted;
+        return S_OK;
+    }
+    if (source->vt == VT_BOOL && vt == VT_BOOL) {
+        const VARIANT_BOOL canonical = source->boolVal ? VARIANT_TRUE : VARIANT_FALSE;
+        VariantClear(dest);
+        dest->vt = VT_BOOL;
+        dest->boolVal = canonical;
+        return S_OK;
+    }
     plat::CVariant value;
     HRESULT hr = VariantCopyInd(&value, source);
     if (FAILED(hr))
         return hr;
-    VARIANT converted;
     if ((value.vt & VT_ARRAY) || (vt & VT_ARRAY)) {
         if (value.vt != vt)
             return DISP_E_TYPEMISMATCH;

@@ -48,10 +48,8 @@ plat::CComPtr<IUnknown> CItemList::ObjectOf(const VARIANT& selector)
 
 LONG CItemList::PositionOfObject(IUnknown* object) const
 {
-    for (LONG position = Count(); position >= 1; --position)
-        if (Entry(position).identity == object)
-            return position;
-    return 0;
+    const auto held = m_held.find(object);
+    return held == m_held.end() ? 0 : static_cast<LONG>(held->second.last + 1);
 }
 
 LONG CItemList::PositionOf(const VARIANT& selector) const
@@ -118,16 +116,39 @@ void CItemList::Insert(LONG position, std::u16string key, plat::CComPtr<IDispatc
     if (object)
         object->QueryInterface(IID_IUnknown, identity.OutVoid());
     m_identityByKey.emplace(key, identity.Get());
+    const bool appended = at == m_entries.end();
     m_entries.insert(at, SEntry{std::move(key), std::move(object), identity.Get()});
+    if (!appended)
+        return IndexIdentities();
+    SHeld& held = m_held[identity.Get()];
+    held.last = m_entries.size() - 1;
+    ++held.count;
 }
 
 plat::CComPtr<IDispatch> CItemList::Erase(LONG position)
 {
     const auto at = m_entries.begin() + (position - 1);
     plat::CComPtr<IDispatch> object = std::move(at->object);
+    IUnknown* identity = at->identity;
     m_identityByKey.erase(at->key);
+    const bool last = position == Count();
     m_entries.erase(at);
+    const auto held = m_held.find(identity);
+    if (last && held != m_held.end() && held->second.count == 1)
+        m_held.erase(held);
+    else
+        IndexIdentities();
     return object;
+}
+
+void CItemList::IndexIdentities()
+{
+    m_held.clear();
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        SHeld& held = m_held[m_entries[index].identity];
+        held.last = index;
+        ++held.count;
+    }
 }
 
 std::vector<plat::CVariant> CItemList::Snapshot() const

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CItemList {
@@ -66,11 +67,22 @@ private:
         IUnknown* identity;
     };
 
+    // Where an identity is held: the last entry that holds it and how many do.
+    struct SHeld {
+        std::size_t last;
+        std::size_t count;
+    };
+
     const SEntry& Entry(LONG position) const { return m_entries.at(static_cast<std::size_t>(position - 1)); }
     [[noreturn]] void Raise(std::int32_t number) const;
+    // Rebuilds m_held after the entries moved (an insertion or removal before the end).
+    void IndexIdentities();
 
     const char16_t* m_source;
     std::vector<SEntry> m_entries;
     // Each entry's identity by its key.
     std::map<std::u16string, IUnknown*, plat::SLessNoCase> m_identityByKey;
+    // The entries by identity. Entries come and go at the end (a page
+    // built row by row, cleared from the last): those keep it in step.
+    std::unordered_map<IUnknown*, SHeld> m_held;
 };

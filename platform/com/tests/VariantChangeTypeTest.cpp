@@ -138,6 +138,50 @@ TEST_F(VariantChangeTypeTest, InPlaceConversionAndFailureLeaveTheValueUsable)
     EXPECT_EQ(plat::BstrView(text.bstrVal), u"not a number");
 }
 
+TEST_F(VariantChangeTypeTest, ToItsOwnTypeAValueStaysAsItIsOrIsChecked)
+{
+    VARIANT oddTrue{};
+    oddTrue.vt = VT_BOOL;
+    oddTrue.boolVal = static_cast<VARIANT_BOOL>(1);
+    VARIANT nullText{};
+    nullText.vt = VT_BSTR;
+    const SCase cases[] = {
+        {plat::CVariant(static_cast<BYTE>(255)), VT_UI1, S_OK, u"255"},
+        {plat::CVariant(static_cast<SHORT>(-32768)), VT_I2, S_OK, u"-32768"},
+        {plat::CVariant(-2147483647 - 1), VT_I4, S_OK, u"-2147483648"},
+        {plat::CVariant(static_cast<LONGLONG>(-9223372036854775807LL)), VT_I8, S_OK, u"-9223372036854775807"},
+        {plat::CVariant(-0.25), VT_R8, S_OK, u"-0.25"},
+        {plat::CVariant(u" 12 "), VT_BSTR, S_OK, u" 12 "},
+        {plat::CVariant(nullText), VT_BSTR, S_OK, u""},
+        // A boolean is made -1 or 0, a date checked, a single past its range refused.
+        {plat::CVariant(oddTrue), VT_BOOL, S_OK, u"True"},
+        {plat::CVariant::Date(1e7), VT_DATE, DISP_E_OVERFLOW, nullptr},
+        {plat::CVariant(static_cast<FLOAT>(INFINITY)), VT_R4, DISP_E_OVERFLOW, nullptr},
+    };
+    int row = 0;
+    for (const SCase& c : cases) {
+        ++row;
+        plat::CVariant result;
+        EXPECT_EQ(VariantChangeType(&result, &c.from, 0, c.to), c.hr) << "row " << row;
+        if (SUCCEEDED(c.hr)) {
+            EXPECT_EQ(result.vt, c.to) << "row " << row;
+            EXPECT_EQ(AsText(result), std::u16string(c.text)) << "row " << row;
+        }
+        plat::CVariant inPlace(c.from);
+        EXPECT_EQ(VariantChangeType(&inPlace, &inPlace, 0, c.to), c.hr) << "row " << row << ", in place";
+        if (SUCCEEDED(c.hr)) {
+            EXPECT_EQ(AsText(inPlace), std::u16string(c.text)) << "row " << row << ", in place";
+        }
+    }
+    plat::CVariant canonical;
+    ASSERT_EQ(VariantChangeType(&canonical, &oddTrue, 0, VT_BOOL), S_OK);
+    EXPECT_EQ(canonical.boolVal, VARIANT_TRUE) << "true as -1";
+    plat::CVariant text(u"kept");
+    plat::CVariant copy;
+    ASSERT_EQ(VariantChangeType(&copy, &text, 0, VT_BSTR), S_OK);
+    EXPECT_NE(copy.bstrVal, text.bstrVal) << "a string of its own";
+}
+
 TEST_F(VariantChangeTypeTest, LocaleObjectDecidesTheTextForms)
 {
     plat::CComLocale german;

@@ -84,7 +84,7 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     placeIn->AttachChild(extender.Get());
     m_items.push_back(extender);
     m_tabOrder.push_back(extender.Get());
-    m_byName.emplace(extender->Name(), extender.Get());
+    m_byName.emplace(extender->Name(), SNamed{extender.Get(), m_added++});
     if (added)
         *added = extender.Get();
     return S_OK;
@@ -143,7 +143,7 @@ bool CControlCollection::HoldsOrIs(IUnknown* container) const
 CExtender* CControlCollection::Item(std::u16string_view name) const
 {
     const auto found = m_byName.find(name);
-    return found == m_byName.end() ? nullptr : found->second;
+    return found == m_byName.end() ? nullptr : found->second.item;
 }
 
 CExtender* CControlCollection::Item(std::size_t index) const
@@ -154,16 +154,16 @@ CExtender* CControlCollection::Item(std::size_t index) const
 std::vector<CExtender*> CControlCollection::ItemsNamedFrom(std::u16string_view prefix) const
 {
     // Names that begin with the prefix follow it in name order, one after the other.
-    std::vector<CExtender*> named;
+    std::vector<SNamed> named;
     for (auto entry = m_byName.lower_bound(prefix);
          entry != m_byName.end() && EqualNoCase(entry->first.substr(0, prefix.size()), prefix); ++entry)
         named.push_back(entry->second);
-    if (named.size() < 2)
-        return named;
+    std::sort(named.begin(), named.end(),
+              [](const SNamed& left, const SNamed& right) { return left.addedAs < right.addedAs; });
     std::vector<CExtender*> inOrder;
-    for (const auto& item : m_items)
-        if (std::find(named.begin(), named.end(), item.Get()) != named.end())
-            inOrder.push_back(item.Get());
+    inOrder.reserve(named.size());
+    for (const SNamed& entry : named)
+        inOrder.push_back(entry.item);
     return inOrder;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/host/ControlInterfaces.h"
 #include "platform/ui/host/Extender.h"
 
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,14 @@ private:
     CUserControlCore& m_owner;
     std::vector<CComPtr<CExtender>> m_items;
     std::vector<CExtender*> m_tabOrder;
-    // Each item's own name, by name.
-    std::map<std::u16string_view, CExtender*, SLessNoCase> m_byName;
+    struct SNamed {
+        CExtender* item;
+        // Rises with every Add: the items' order in m_items, which keeps the order they were added in.
+        std::uint64_t addedAs;
+    };
+    // Each item, by its own name.
+    std::map<std::u16string_view, SNamed, SLessNoCase> m_byName;
+    std::uint64_t m_added = 0;
 };
 
 } // namespace plat

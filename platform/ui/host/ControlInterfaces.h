@@ -24,6 +24,7 @@ namespace plat {
 
 class CEventInfo;
 class CScaleFace;
+class CUserControlCore;
 
 // The container's side of one hosted control. The container keeps it alive
 // while the control is sited; it is not counted.
@@ -55,6 +56,8 @@ class IContainedChild {
 public:
     virtual void ContainerScaleChanged() = 0;
     virtual void ContainerAmbientChanged(DISPID id) = 0;
+    // The windowless control it places, which its container draws; null for any other.
+    virtual CUserControlCore* WindowlessControl() = 0;
 
 protected:
     ~IContainedChild() = default;

@@ -103,6 +103,7 @@ public:
     // IContainedChild
     void ContainerScaleChanged() override { Place(); }
     void ContainerAmbientChanged(DISPID id) override { m_control->AmbientChanged(id); }
+    CUserControlCore* WindowlessControl() override { return Windowless(); }
 
     // Places the control's window from the stored position and size.
     void Place();

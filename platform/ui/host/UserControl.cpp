@@ -1,6 +1,5 @@
 #include "platform/ui/host/UserControl.h"
 
-#include "platform/base/CaseFold.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/PropertyName.h"
 #include "platform/ui/ScreenUnits.h"
@@ -224,9 +223,8 @@ std::vector<CUserControlCore*> CUserControlCore::WindowlessChildren() const
 {
     std::vector<CUserControlCore*> children;
     for (IContainedChild* placed : m_placedChildren)
-        if (auto* extender = dynamic_cast<CExtender*>(placed))
-            if (auto* core = dynamic_cast<CUserControlCore*>(extender->Control()); core && core->IsWindowless())
-                children.push_back(core);
+        if (CUserControlCore* core = placed->WindowlessControl())
+            children.push_back(core);
     return children;
 }
 
@@ -314,14 +312,9 @@ void CUserControlCore::TellChildrenAmbient(DISPID id)
 void CUserControlCore::PropertyChanged(std::u16string_view name)
 {
     m_dirty = true;
-    DISPID id = DISPID_UNKNOWN;
-    for (const SDispMember& member : MemberTable().Members())
-        if (EqualNoCase(member.name, name)) {
-            id = member.dispid;
-            break;
-        }
+    const SDispMember* member = MemberTable().FindByName(name);
     if (m_site)
-        m_site->OnPropertyChanged(id);
+        m_site->OnPropertyChanged(member ? member->dispid : DISPID_UNKNOWN);
 }
 
 void CUserControlCore::RaiseEvent(CEventInfo& event)
@@ -474,11 +467,24 @@ void CUserControlCore::EndWithoutClose()
 
 HRESULT CUserControlCore::ServeAmbient(DISPID id, VARIANT* value) const
 {
+    // Only the asked property: the run mode comes from the containers above, asked one by one.
     SAmbientProperties ambient;
-    ambient.userMode = AmbientUserMode();
-    ambient.font = Font();
-    ambient.backColor = BackColor();
-    ambient.foreColor = ForeColor();
+    switch (id) {
+    case DISPID_AMBIENT_USERMODE:
+        ambient.userMode = AmbientUserMode();
+        break;
+    case DISPID_AMBIENT_FONT:
+        ambient.font = Font();
+        break;
+    case DISPID_AMBIENT_BACKCOLOR:
+        ambient.backColor = BackColor();
+        break;
+    case DISPID_AMBIENT_FORECOLOR:
+        ambient.foreColor = ForeColor();
+        break;
+    default:
+        break;
+    }
     return ambient.Answer(id, value);
 }
 

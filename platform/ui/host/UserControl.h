@@ -151,6 +151,7 @@ public:
     // --- IContainedChild: the container of this control changed.
     void ContainerScaleChanged() override { }
     void ContainerAmbientChanged(DISPID id) override { AmbientChangedControl(id); }
+    CUserControlCore* WindowlessControl() override { return nullptr; }
 
 protected:
     // The events of a user control, in the order they come.

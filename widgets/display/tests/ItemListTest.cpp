@@ -53,4 +53,27 @@ TEST(ItemList, KeysAndObjectsFindTheirPositionsAfterInsertionsAndRemovals)
     EXPECT_EQ(PositionOfKey(list, u"qv^x0003"), 4) << "a removed key added again, last";
 }
 
+TEST(ItemList, AnObjectHeldTwiceIsFoundAtItsLastPlaceThroughRemovalsFromEitherEnd)
+{
+    CItemList list(u"Items");
+    const plat::CComPtr<IDispatch> twice = NewObject();
+    const plat::CComPtr<IDispatch> once = NewObject();
+    list.Insert(0, u"A", twice);
+    list.Insert(0, u"B", once);
+    list.Insert(0, u"C", twice);
+    EXPECT_EQ(list.PositionOfObject(twice.Get()), 3) << "searched from the last";
+    list.Erase(3);
+    EXPECT_EQ(list.PositionOfObject(twice.Get()), 1) << "the last removed: the one before it";
+    list.Insert(1, u"D", twice);
+    EXPECT_EQ(list.PositionOfObject(twice.Get()), 2) << "inserted in front";
+    EXPECT_EQ(list.PositionOfObject(once.Get()), 3) << "moved down by the insertion";
+    list.Erase(1);
+    EXPECT_EQ(list.PositionOfObject(twice.Get()), 1) << "the first removed: the rest moved up";
+    EXPECT_EQ(list.PositionOfObject(once.Get()), 2);
+    list.Erase(2);
+    list.Erase(1);
+    EXPECT_EQ(list.PositionOfObject(twice.Get()), 0) << "every entry gone";
+    EXPECT_EQ(list.PositionOfObject(once.Get()), 0);
+}
+
 } // namespace

@@ -161,27 +161,37 @@ void CDataStore::ForEachListedRecord(const std::function<void(std::int32_t, cons
     }
 }
 
-void CDataStore::VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const
+// The entries are fetched ahead; the objects are left to the caller, who
+// reads them in a loop of its own.
+std::vector<const CDDObject*> CDataStore::ListedObjects() const
 {
-    ForEachListedEntry([&visit](std::int32_t, const CDDObjectPtr& entry) {
-        if (const CDDObject* object = entry.getcPtr())
-            visit(*object);
-    });
+    const std::vector<SVariableEntry>& entries = VariableEntries();
+    std::vector<const CDDObject*> objects;
+    objects.reserve(entries.size());
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        if (n + kEntryAhead < entries.size())
+            FetchEntry(entries[n + kEntryAhead].entry);
+        if (const CDDObject* object = entries[n].entry->getcPtr())
+            objects.push_back(object);
+    }
+    return objects;
 }
 
 void CDataStore::CNameCursor::FetchAhead() const
 {
     const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
-    if (m_at + kEntryAhead < entries.size())
-        FetchEntry(entries[m_at + kEntryAhead].entry);
-    if (m_at + kObjectAhead < entries.size())
-        FetchObjectOf(*entries[m_at + kObjectAhead].entry);
-    if (m_at + kDefinitionAhead < entries.size()) {
-        if (const CDDDefinition* definition = DefinitionOf(*entries[m_at + kDefinitionAhead].entry))
+    const std::size_t count = entries.size();
+    const std::size_t at = m_at;
+    if (at + kEntryAhead < count)
+        FetchEntry(entries[at + kEntryAhead].entry);
+    if (at + kObjectAhead < count)
+        FetchObjectOf(*entries[at + kObjectAhead].entry);
+    if (at + kDefinitionAhead < count) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kDefinitionAhead].entry))
             __builtin_prefetch(definition);
     }
-    if (m_at + kNameAhead < entries.size()) {
-        if (const CDDDefinition* definition = DefinitionOf(*entries[m_at + kNameAhead].entry))
+    if (at + kNameAhead < count) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kNameAhead].entry))
             __builtin_prefetch(definition->getcName().ptr());
     }
 }

@@ -468,10 +468,10 @@ private:
     bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
 
 public:
-    // Loading a data set: the stored object of each entry of the variable
-    // list in ID order, without the run-time flags or kept fields of shared
-    // ones, whose lookups cost more than the walk; the caller checks the kind.
-    std::vector<const CDDObject*> ListedObjects() const;
+    // Loading a data set: the definitions of the stored variables of the
+    // variable kind that have a unit variable, in ID order, found on one
+    // walk through the variable list.
+    std::vector<CDDDefinition> ListedVariablesWithUnitVariable() const;
 
 private:
     // Saving a data set: each listed entry in ID order, with what the

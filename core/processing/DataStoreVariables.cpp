@@ -11,6 +11,15 @@
 
 namespace {
 
+// A stored object as a variable of the variable kind, or null; the exact
+// type tells for most without a virtual call.
+const CDDVariable* VariableKindOf(const CDDObject& object)
+{
+    if (typeid(object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(&object);
+    return object.getTopObjectType() == ddoKVariableDef ? dynamic_cast<const CDDVariable*>(&object) : nullptr;
+}
+
 bool IsListedKind(const CDDObject* object)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
@@ -161,20 +170,26 @@ void CDataStore::ForEachListedRecord(const std::function<void(std::int32_t, cons
     }
 }
 
-// The entries are fetched ahead; the objects are left to the caller, who
-// reads them in a loop of its own.
-std::vector<const CDDObject*> CDataStore::ListedObjects() const
+// The variable's own fields are looked at before its definition: the few
+// with a unit variable are all that need the definition read.
+std::vector<CDDDefinition> CDataStore::ListedVariablesWithUnitVariable() const
 {
     const std::vector<SVariableEntry>& entries = VariableEntries();
-    std::vector<const CDDObject*> objects;
-    objects.reserve(entries.size());
+    std::vector<CDDDefinition> found;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         if (n + kEntryAhead < entries.size())
             FetchEntry(entries[n + kEntryAhead].entry);
-        if (const CDDObject* object = entries[n].entry->getcPtr())
-            objects.push_back(object);
+        if (n + kObjectAhead < entries.size())
+            FetchObjectOf(*entries[n + kObjectAhead].entry);
+        const CDDObject* object = entries[n].entry->getcPtr();
+        const CDDVariable* variable = object ? VariableKindOf(*object) : nullptr;
+        if (!variable || !variable->getcUnitVariable())
+            continue;
+        const CDDDefinition* definition = variable->getcDefinition();
+        if (definition && definition->getKind() == ddoKVariableDef)
+            found.push_back(*definition);
     }
-    return objects;
+    return found;
 }
 
 void CDataStore::CNameCursor::FetchAhead() const

@@ -54,15 +54,6 @@ const CDDVariable* AsVariable(const CDDObject* object)
     return dynamic_cast<const CDDVariable*>(object);
 }
 
-// A listed object as a variable of the variable kind, or null; the exact
-// type tells for most without a virtual call.
-const CDDVariable* ListedVariable(const CDDObject& object)
-{
-    if (typeid(object) == typeid(CDDVariable))
-        return static_cast<const CDDVariable*>(&object);
-    return object.getTopObjectType() == ddoKVariableDef ? AsVariable(&object) : nullptr;
-}
-
 bool IsUnitTextKind(const CDDVariable& unit)
 {
     const CDDType* type = unit.getcTypeInfo();
@@ -956,35 +947,12 @@ bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
                               {state.available, state.toBeWritten, state.lastSetTime});
 }
 
-// The variables with a unit variable are found in place: copying every
-// definition or variable only to find the few made loading slow. They are
-// collected first, since writing one replaces its stored object. The stored
-// objects are listed before they are looked at, in a short loop of its own:
-// each variable's description lies apart in memory, and the loop reaches
-// several at once.
-std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
-{
-    constexpr std::size_t kObjectAhead = 8;
-    const std::vector<const CDDObject*> objects = m_store.ListedObjects();
-    std::vector<CDDDefinition> found;
-    for (std::size_t n = 0; n < objects.size(); ++n) {
-        if (n + kObjectAhead < objects.size())
-            __builtin_prefetch(objects[n + kObjectAhead]);
-        // The variable's own fields are looked at before its definition: the
-        // few with a unit variable are all that need the definition read.
-        const CDDVariable* variable = ListedVariable(*objects[n]);
-        if (!variable || !variable->getcUnitVariable())
-            continue;
-        const CDDDefinition* definition = variable->getcDefinition();
-        if (definition && definition->getKind() == ddoKVariableDef)
-            found.push_back(*definition);
-    }
-    return found;
-}
-
 void CPersistentDataSet::RebuildUnitTexts()
 {
-    for (const CDDDefinition& definition : VariablesWithUnitVariable()) {
+    // The variables with a unit variable are found in place, all before the
+    // first is written (writing one replaces its stored object): copying
+    // every definition or variable only to find the few made loading slow.
+    for (const CDDDefinition& definition : m_store.ListedVariablesWithUnitVariable()) {
         const std::unique_ptr<CDDObject> object = m_store.ReadObject(definition);
         CDDVariable* variable = object ? object->CastToVariable() : nullptr;
         const CDDDefinition* unitDefinition = variable ? variable->getcUnitVariable() : nullptr;

@@ -81,7 +81,20 @@ std::vector<std::int32_t> CDataCategoryTable::IdsWith(std::int16_t category) con
         if (holds(kReservedMasks[slot]))
             ids.push_back(-static_cast<std::int32_t>(slot));
     }
+    // The IDs are looked at in blocks of a fixed size: most blocks hold
+    // none of the category, which a loop without branches tells.
+    constexpr std::int32_t kBlock = 32;
+    const auto anyInBlock = [&holds, this](std::int32_t first) {
+        int found = 0;
+        for (std::int32_t id = first; id < first + kBlock; ++id)
+            found |= holds(m_masks[id]) ? 1 : 0;
+        return found != 0;
+    };
     for (std::int32_t id = 0; id < m_count; ++id) {
+        if (id % kBlock == 0 && id + kBlock <= m_count && !anyInBlock(id)) {
+            id += kBlock - 1;
+            continue;
+        }
         if (holds(m_masks[id]))
             ids.push_back(id);
     }

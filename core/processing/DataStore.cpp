@@ -390,10 +390,13 @@ CDataStore::CNameCursor::CNameCursor(CDataStore& store) : m_store(store), m_name
 CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
 {
     const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
-    while (m_namesOwn && m_at < entries.size() && entries[m_at].id < id)
-        ++m_at;
+    const std::size_t count = m_namesOwn ? entries.size() : 0;
+    std::size_t at = m_at;
+    while (at < count && entries[at].id < id)
+        ++at;
+    m_at = at;
     FetchAhead();
-    if (m_namesOwn && m_at < entries.size() && entries[m_at].id == id) {
+    if (at < count && entries[at].id == id) {
         CDDObjectPtr& entry = *entries[m_at].entry;
         const CDDObject* object = entry.getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;

@@ -190,10 +190,17 @@ public:
         bool toBeWritten = false;
         std::uint32_t lastSetTime = 0;
     };
+    // The fields as a record of the data set holds them: the value as the
+    // bytes CDDCommonVariant::FromStoredBytes takes, never Null.
+    struct SKeptRecord {
+        enumVariantType valueKind = vtNull;
+        std::string_view valueBytes;
+        std::int32_t errorCode = 0;
+    };
     // Keeps the fields and sets the run state's flags for the shared object
     // of the entry; false, with nothing changed, when the entry holds an
-    // object of its own.
-    bool KeepFields(const SFoundEntry& found, SKeptFields&& fields, const SKeptRunState& state);
+    // object of its own. A value kept before is replaced in place.
+    bool KeepFields(const SFoundEntry& found, const SKeptRecord& record, const SKeptRunState& state);
     const SKeptFields* KeptFields(std::int32_t id) const;
     // The stored object of the entry to change: a shared one is copied first.
     CDDObject* OwnedObject(const SFoundEntry& found);
@@ -461,10 +468,10 @@ private:
     bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
 
 public:
-    // Loading a data set: the stored object of each entry of the variable
-    // list in ID order, without the run-time flags or kept fields of shared
-    // ones, whose lookups cost more than the visit; the visit checks the kind.
-    void VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const;
+    // Loading a data set: the definitions of the stored variables of the
+    // variable kind that have a unit variable, in ID order, found on one
+    // walk through the variable list.
+    std::vector<CDDDefinition> ListedVariablesWithUnitVariable() const;
 
 private:
     // Saving a data set: each listed entry in ID order, with what the

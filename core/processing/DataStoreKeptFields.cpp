@@ -21,7 +21,7 @@ const CDDVariable* AsPlainVariable(const CDDObject& object)
 
 } // namespace
 
-bool CDataStore::KeepFields(const SFoundEntry& found, SKeptFields&& fields, const SKeptRunState& state)
+bool CDataStore::KeepFields(const SFoundEntry& found, const SKeptRecord& record, const SKeptRunState& state)
 {
     SSharedFlags* flags = found.entry && found.entry->IsShared() ? SharedFlags(found.id) : nullptr;
     if (!flags)
@@ -29,10 +29,14 @@ bool CDataStore::KeepFields(const SFoundEntry& found, SKeptFields&& fields, cons
     flags->variable.toBeWritten = state.toBeWritten;
     flags->variable.available = state.available;
     flags->variable.lastSetTime = state.lastSetTime;
-    if (flags->kept)
-        *flags->kept = std::move(fields);
-    else
-        flags->kept = std::make_unique<SKeptFields>(std::move(fields));
+    if (flags->kept) {
+        flags->kept->value.AssignStoredBytes(record.valueKind, record.valueBytes);
+    } else {
+        auto kept = std::make_unique<SKeptFields>();
+        kept->value.AssignStoredBytes(record.valueKind, record.valueBytes);
+        flags->kept = std::move(kept);
+    }
+    flags->kept->errorCode = record.errorCode;
     return true;
 }
 

@@ -11,6 +11,15 @@
 
 namespace {
 
+// A stored object as a variable of the variable kind, or null; the exact
+// type tells for most without a virtual call.
+const CDDVariable* VariableKindOf(const CDDObject& object)
+{
+    if (typeid(object) == typeid(CDDVariable))
+        return static_cast<const CDDVariable*>(&object);
+    return object.getTopObjectType() == ddoKVariableDef ? dynamic_cast<const CDDVariable*>(&object) : nullptr;
+}
+
 bool IsListedKind(const CDDObject* object)
 {
     const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
@@ -161,27 +170,43 @@ void CDataStore::ForEachListedRecord(const std::function<void(std::int32_t, cons
     }
 }
 
-void CDataStore::VisitListedObjects(const std::function<void(const CDDObject&)>& visit) const
+// The variable's own fields are looked at before its definition: the few
+// with a unit variable are all that need the definition read.
+std::vector<CDDDefinition> CDataStore::ListedVariablesWithUnitVariable() const
 {
-    ForEachListedEntry([&visit](std::int32_t, const CDDObjectPtr& entry) {
-        if (const CDDObject* object = entry.getcPtr())
-            visit(*object);
-    });
+    const std::vector<SVariableEntry>& entries = VariableEntries();
+    std::vector<CDDDefinition> found;
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        if (n + kEntryAhead < entries.size())
+            FetchEntry(entries[n + kEntryAhead].entry);
+        if (n + kObjectAhead < entries.size())
+            FetchObjectOf(*entries[n + kObjectAhead].entry);
+        const CDDObject* object = entries[n].entry->getcPtr();
+        const CDDVariable* variable = object ? VariableKindOf(*object) : nullptr;
+        if (!variable || !variable->getcUnitVariable())
+            continue;
+        const CDDDefinition* definition = variable->getcDefinition();
+        if (definition && definition->getKind() == ddoKVariableDef)
+            found.push_back(*definition);
+    }
+    return found;
 }
 
 void CDataStore::CNameCursor::FetchAhead() const
 {
     const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
-    if (m_at + kEntryAhead < entries.size())
-        FetchEntry(entries[m_at + kEntryAhead].entry);
-    if (m_at + kObjectAhead < entries.size())
-        FetchObjectOf(*entries[m_at + kObjectAhead].entry);
-    if (m_at + kDefinitionAhead < entries.size()) {
-        if (const CDDDefinition* definition = DefinitionOf(*entries[m_at + kDefinitionAhead].entry))
+    const std::size_t count = entries.size();
+    const std::size_t at = m_at;
+    if (at + kEntryAhead < count)
+        FetchEntry(entries[at + kEntryAhead].entry);
+    if (at + kObjectAhead < count)
+        FetchObjectOf(*entries[at + kObjectAhead].entry);
+    if (at + kDefinitionAhead < count) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kDefinitionAhead].entry))
             __builtin_prefetch(definition);
     }
-    if (m_at + kNameAhead < entries.size()) {
-        if (const CDDDefinition* definition = DefinitionOf(*entries[m_at + kNameAhead].entry))
+    if (at + kNameAhead < count) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kNameAhead].entry))
             __builtin_prefetch(definition->getcName().ptr());
     }
 }

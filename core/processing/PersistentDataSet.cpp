@@ -37,11 +37,6 @@ constexpr std::int32_t kTrailerId = -1;
 // String.
 constexpr std::size_t kStoredValueBytes = 8;
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // The record that closes every offline part: a default variable's.
 bool IsTrailer(const CDDObjectVariable& record)
 {
@@ -71,9 +66,11 @@ bool IsUnitTextKind(const CDDVariable& unit)
 // Named, not anonymous: a matched record of the data set holds one.
 namespace persistentdataset {
 
-// What only some records hand over: an array's elements, the unit text of
-// a record of version 1.
+// What only records other than plain ones hand over: the value made when
+// the record was read, an array's elements, the unit text of a record of
+// version 1.
 struct SRecordExtras {
+    std::optional<CDDCommonVariant> value;
     CStrPP unitText;
     std::optional<CDDValueList> elements;
 };
@@ -83,16 +80,13 @@ struct SRecordExtras {
 struct SStoredValue {
     enumVariantType kind = vtNull;
     std::string_view bytes;
-
-    CDDCommonVariant Make() const { return CDDCommonVariant::FromStoredBytes(kind, bytes); }
 };
 
 // What a record hands over, taken from the record before anything changes.
 // A data set holds a state per stored variable until it is applied: the
 // rare parts are kept apart, so that the states of plain records stay small.
-// A plain record's value is in storedValue, another record's in value.
+// A plain record's value is in storedValue, another record's in its extras.
 struct SRecordState {
-    std::optional<CDDCommonVariant> value;
     std::optional<SStoredValue> storedValue;
     std::unique_ptr<SRecordExtras> extras;
     std::int32_t errorCode = 0;
@@ -161,8 +155,7 @@ SRecordState StateOf(CDDObject& record, bool withUnitText)
     SRecordState state;
     state.toBeWritten = variable.getToBeWritten();
     const CDDArray* array = record.CastToArray();
-    if (withUnitText || array)
-        state.extras = std::make_unique<SRecordExtras>();
+    state.extras = std::make_unique<SRecordExtras>();
     if (withUnitText)
         state.extras->unitText = variable.getVariableUnit();
     state.errorCode = variable.getErrorCode();
@@ -172,7 +165,7 @@ SRecordState StateOf(CDDObject& record, bool withUnitText)
         for (std::int32_t index = 0; index < array->getNumberOfElements(); ++index)
             elements->Add(*array->getcItem(index), -1, -1);
     } else if (const CDDVariable* plain = record.CastToVariable()) {
-        state.value = *plain->getcValue();
+        state.extras->value = *plain->getcValue();
     }
     state.available = variable.getAvailable();
     state.lastSetTime = variable.getLastSetTime();
@@ -186,15 +179,16 @@ void TakeState(const SStoredTarget& stored, SRecordState& state)
     variable.putVariableUnit(state.extras ? std::move(state.extras->unitText) : CStrPP());
     variable.putErrorCode(state.errorCode);
     const CDDValueList* elements = state.extras && state.extras->elements ? &*state.extras->elements : nullptr;
+    std::optional<CDDCommonVariant>* value = state.extras ? &state.extras->value : nullptr;
     if (CDDArray* array = stored.array; array && elements) {
         array->putNumberOfElements(elements->getCount());
         for (std::int32_t index = 0; index < elements->getCount(); ++index)
             array->putItem(index, *elements->getcItem(index));
-    } else if (CDDVariable* plain = stored.plain; plain && state.value) {
+    } else if (CDDVariable* plain = stored.plain; plain && value && *value) {
         // The last set time is the record's, set below.
-        *plain->getValuePlain() = std::move(*state.value);
+        *plain->getValuePlain() = std::move(**value);
     } else if (plain && state.storedValue) {
-        *plain->getValuePlain() = state.storedValue->Make();
+        plain->getValuePlain()->AssignStoredBytes(state.storedValue->kind, state.storedValue->bytes);
     }
     variable.putAvailablePlain(state.available);
     variable.putLastSetTime(state.lastSetTime);
@@ -221,8 +215,8 @@ std::optional<enumVariantType> ValueKind(const SRecordState& state)
 {
     if (state.storedValue)
         return state.storedValue->kind;
-    if (state.value)
-        return state.value->getVariantType();
+    if (state.extras && state.extras->value)
+        return state.extras->value->getVariantType();
     return std::nullopt;
 }
 
@@ -492,86 +486,84 @@ public:
     const char* Position() const { return m_at; }
 
     // The record after its class signature, when it is a plain variable
-    // record.
+    // record. The fields of fixed size that follow each other are checked
+    // and read as one block.
     bool Variable(SPlainRecord& record)
     {
-        enumDDObjectKind unitKind = ddoKUndefined;
-        std::int32_t unitId = 0;
-        std::string_view unitName;
-        return Value(record.valueKind, record.valueBytes) && Definition(record.kind, record.id, record.name)
-            && (Marker(NullMarker(CDDDefinition::ClassType)) || Definition(unitKind, unitId, unitName))
-            && Flag(record.available) && Flag(record.toBeWritten) && Int32(record.errorCode)
-            && UInt32(record.lastSetTime);
+        if (!Value(record.valueKind, record.valueBytes) || !Definition(record.kind, record.id, record.name))
+            return false;
+        if (!Marker(NullMarker(CDDDefinition::ClassType))) {
+            enumDDObjectKind unitKind = ddoKUndefined;
+            std::int32_t unitId = 0;
+            std::string_view unitName;
+            if (!Definition(unitKind, unitId, unitName))
+                return false;
+        }
+        return RunState(record);
     }
 
 private:
     static constexpr std::int32_t NullMarker(enumSignatureClassType signature) { return enumNullSign + signature; }
+    // The fields before a value's bytes: its frame, kind and pointer flag.
+    static constexpr std::size_t kValueHeadBytes = 4 + 4 + 4 + 1;
+    // The fields of a definition before its name's bytes: its frame, kind,
+    // ID and the name's length.
+    static constexpr std::size_t kDefinitionHeadBytes = 5 * 4;
+    // The record's last fields: the two flags, the error code and the last
+    // set time.
+    static constexpr std::size_t kRunStateBytes = 1 + 1 + 4 + 4;
 
     bool Has(std::size_t count) const { return static_cast<std::size_t>(m_end - m_at) >= count; }
 
+    // The number at the offset from the position, whose bytes were checked.
     template <typename T>
-    bool Number(T& value)
+    T At(std::size_t offset) const
     {
-        if (!Has(sizeof(T)))
-            return false;
-        std::memcpy(&value, m_at, sizeof(T));
-        m_at += sizeof(T);
-        return true;
+        T value;
+        std::memcpy(&value, m_at + offset, sizeof(T));
+        return value;
     }
-    bool Int32(std::int32_t& value) { return Number(value); }
-    bool UInt32(std::uint32_t& value) { return Number(value); }
-    bool Flag(bool& flag)
+    bool Int32(std::int32_t& value)
     {
-        std::uint8_t byte = 0;
-        if (!Number(byte))
+        if (!Has(sizeof value))
             return false;
-        flag = byte != 0;
+        value = At<std::int32_t>(0);
+        m_at += sizeof value;
         return true;
     }
     // Takes the int32 when it is the expected one.
     bool Marker(std::int32_t expected)
     {
-        std::int32_t value = 0;
-        if (!Has(sizeof value) || (std::memcpy(&value, m_at, sizeof value), value != expected))
+        if (!Has(sizeof expected) || At<std::int32_t>(0) != expected)
             return false;
-        m_at += sizeof value;
+        m_at += sizeof expected;
         return true;
     }
-    bool Skip(std::size_t count)
+    // A frame of a class of version 1 at the offset, whose bytes were checked.
+    bool FrameAt(std::size_t offset, enumSignatureClassType signature) const
     {
-        if (!Has(count))
-            return false;
-        m_at += count;
-        return true;
-    }
-    // A frame of a class of version 1.
-    bool FrameOf(enumSignatureClassType signature)
-    {
-        std::int32_t version = 0;
-        return Marker(signature) && Int32(version) && version <= 1;
+        return At<std::int32_t>(offset) == signature && At<std::int32_t>(offset + 4) <= 1;
     }
     bool Value(enumVariantType& kind, std::string_view& bytes)
     {
-        std::int32_t type = 0;
-        bool pointer = false;
-        if (!FrameOf(CDDCommonVariant::ClassType) || !Int32(type) || !Flag(pointer) || pointer)
+        if (!Has(kValueHeadBytes) || !FrameAt(0, CDDCommonVariant::ClassType) || At<std::uint8_t>(12) != 0)
             return false;
+        const auto type = At<std::int32_t>(8);
+        m_at += kValueHeadBytes;
         kind = static_cast<enumVariantType>(type);
         std::int32_t length = kStoredValueBytes;
         if (type == vtString && (!Int32(length) || length < 0))
             return false;
-        const char* at = m_at;
-        if (!Skip(static_cast<std::size_t>(length)))
+        if (!Has(static_cast<std::size_t>(length)))
             return false;
-        bytes = std::string_view(at, static_cast<std::size_t>(length));
+        bytes = std::string_view(m_at, static_cast<std::size_t>(length));
+        m_at += length;
         return true;
     }
-    // A name as CStrPP writes it; the name ends at its first zero byte.
-    bool Name(std::string_view& name)
+    // A name as CStrPP writes it, after its length; the name ends at its
+    // first zero byte.
+    bool Name(std::int32_t length, std::string_view& name)
     {
-        std::int32_t length = 0;
-        if (!Int32(length))
-            return false;
         if (length <= 0) {
             name = {};
             return true;
@@ -586,17 +578,33 @@ private:
     // An absent or empty list of named parameters.
     bool NoNamedParameters()
     {
-        std::int32_t count = 0;
-        return Marker(NullMarker(enumDDNamedVariantListSign))
-            || (FrameOf(enumDDNamedVariantListSign) && Int32(count) && count == 0);
+        if (Marker(NullMarker(enumDDNamedVariantListSign)))
+            return true;
+        constexpr std::size_t kEmptyListBytes = 4 + 4 + 4;
+        if (!Has(kEmptyListBytes) || !FrameAt(0, enumDDNamedVariantListSign) || At<std::int32_t>(8) != 0)
+            return false;
+        m_at += kEmptyListBytes;
+        return true;
     }
     bool Definition(enumDDObjectKind& kind, std::int32_t& id, std::string_view& name)
     {
-        std::int32_t kindNumber = 0;
-        if (!FrameOf(CDDDefinition::ClassType) || !Int32(kindNumber) || !Int32(id) || !Name(name)
-            || !NoNamedParameters())
+        if (!Has(kDefinitionHeadBytes) || !FrameAt(0, CDDDefinition::ClassType))
             return false;
-        kind = static_cast<enumDDObjectKind>(kindNumber);
+        kind = static_cast<enumDDObjectKind>(At<std::int32_t>(8));
+        id = At<std::int32_t>(12);
+        const auto length = At<std::int32_t>(16);
+        m_at += kDefinitionHeadBytes;
+        return Name(length, name) && NoNamedParameters();
+    }
+    bool RunState(SPlainRecord& record)
+    {
+        if (!Has(kRunStateBytes))
+            return false;
+        record.available = At<std::uint8_t>(0) != 0;
+        record.toBeWritten = At<std::uint8_t>(1) != 0;
+        record.errorCode = At<std::int32_t>(2);
+        record.lastSetTime = At<std::uint32_t>(6);
+        m_at += kRunStateBytes;
         return true;
     }
 
@@ -689,10 +697,10 @@ CPersistentDataSet::~CPersistentDataSet() = default;
 
 bool CPersistentDataSet::IsSkippedName(std::string_view text)
 {
-    if (!StartsWith(text, "_"))
+    if (!text.starts_with('_'))
         return false;
-    if (StartsWith(text, "_KVXGSD_"))
-        return !StartsWith(text, "_KVXGSD_ChannelSetup") && !StartsWith(text, "_KVXGSD_ChannelProtectionSlot");
+    if (text.starts_with("_KVXGSD_"))
+        return !text.starts_with("_KVXGSD_ChannelSetup") && !text.starts_with("_KVXGSD_ChannelProtectionSlot");
     return text == "__KVX__DTMOnlineState";
 }
 
@@ -854,15 +862,21 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore
 {
     const CDDObject* stored = found.entry ? found.entry->getcPtr() : nullptr;
     const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
-    const CDDVariable* variable = definition && stored->getClassType() == enumDDVariableSign ? AsVariable(stored)
-                                                                                           : nullptr;
-    if (!variable || (definition->getKind() != ddoKVariableDef && definition->getKind() != ddoKArrayDef)
-        || definition->getKind() != record.kind)
+    if (!definition)
+        return;
+    // Most stored objects are of the very class CDDVariable, which the exact
+    // type tells without a virtual call.
+    const bool plainClass = typeid(*stored) == typeid(CDDVariable);
+    const CDDVariable* variable = plainClass ? static_cast<const CDDVariable*>(stored)
+                                : stored->getClassType() == enumDDVariableSign ? AsVariable(stored)
+                                                                               : nullptr;
+    const enumDDObjectKind kind = definition->getKind();
+    if (!variable || (kind != ddoKVariableDef && kind != ddoKArrayDef) || kind != record.kind)
         return;
     SMatchedRecord& matched = m_matched.emplace_back();
     matched.found = found;
-    matched.mayKeepFields = found.entry->IsShared() && record.valueKind != vtNull
-                         && definition->getKind() == ddoKVariableDef && typeid(*stored) == typeid(CDDVariable);
+    matched.mayKeepFields = plainClass && found.entry->IsShared() && record.valueKind != vtNull
+                         && kind == ddoKVariableDef;
     SRecordState& state = matched.state;
     state.toBeWritten = record.toBeWritten;
     state.errorCode = record.errorCode;
@@ -929,44 +943,16 @@ bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
     if (!matched.mayKeepFields)
         return false;
     const SRecordState& state = matched.state;
-    return m_store.KeepFields(matched.found, {state.storedValue->Make(), state.errorCode},
+    return m_store.KeepFields(matched.found, {state.storedValue->kind, state.storedValue->bytes, state.errorCode},
                               {state.available, state.toBeWritten, state.lastSetTime});
-}
-
-// The variables with a unit variable are found in place: copying every
-// definition or variable only to find the few made loading slow. They are
-// collected first, since writing one replaces its stored object. The stored
-// objects are listed before they are looked at, in a short loop of its own:
-// each variable's description lies apart in memory, and the loop reaches
-// several at once.
-std::vector<CDDDefinition> CPersistentDataSet::VariablesWithUnitVariable() const
-{
-    constexpr std::size_t kObjectAhead = 8;
-    std::vector<const CDDObject*> objects;
-    objects.reserve(static_cast<std::size_t>(std::max(m_store.getcObjects().getCount(), 0)));
-    m_store.VisitListedObjects([&objects](const CDDObject& object) { objects.push_back(&object); });
-    std::vector<CDDDefinition> found;
-    for (std::size_t n = 0; n < objects.size(); ++n) {
-        if (n + kObjectAhead < objects.size())
-            __builtin_prefetch(objects[n + kObjectAhead]);
-        // The variable's own fields are looked at before its definition: the
-        // few with a unit variable are all that need the definition read.
-        const CDDObject& object = *objects[n];
-        if (object.getTopObjectType() != ddoKVariableDef)
-            continue;
-        const CDDVariable* variable = AsVariable(&object);
-        if (!variable || !variable->getcUnitVariable())
-            continue;
-        const CDDDefinition* definition = variable->getcDefinition();
-        if (definition && definition->getKind() == ddoKVariableDef)
-            found.push_back(*definition);
-    }
-    return found;
 }
 
 void CPersistentDataSet::RebuildUnitTexts()
 {
-    for (const CDDDefinition& definition : VariablesWithUnitVariable()) {
+    // The variables with a unit variable are found in place, all before the
+    // first is written (writing one replaces its stored object): copying
+    // every definition or variable only to find the few made loading slow.
+    for (const CDDDefinition& definition : m_store.ListedVariablesWithUnitVariable()) {
         const std::unique_ptr<CDDObject> object = m_store.ReadObject(definition);
         CDDVariable* variable = object ? object->CastToVariable() : nullptr;
         const CDDDefinition* unitDefinition = variable ? variable->getcUnitVariable() : nullptr;

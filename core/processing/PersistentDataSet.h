@@ -71,7 +71,6 @@ private:
     // Whether the store keeps the fields of the record for its shared
     // variable, which then stays shared.
     bool KeepsFields(SMatchedRecord& matched);
-    std::vector<CDDDefinition> VariablesWithUnitVariable() const;
     void RebuildUnitTexts();
 
     CDataStore& m_store;

@@ -137,12 +137,33 @@ CDDCommonVariant CDDCommonVariant::FromDateTime(std::int32_t secondsSince1970)
 CDDCommonVariant CDDCommonVariant::FromStoredBytes(enumVariantType kind, std::string_view bytes)
 {
     CDDCommonVariant value;
-    value.m_type = kind;
-    if (kind == vtString)
-        value.m_text = CopyText(bytes.data(), bytes.size());
-    else
-        std::memcpy(value.m_value, bytes.data(), std::min(bytes.size(), sizeof value.m_value));
+    value.AssignStoredBytes(kind, bytes);
     return value;
+}
+
+// A text takes the buffer of the text before when that is long enough.
+void CDDCommonVariant::AssignStoredBytes(enumVariantType kind, std::string_view bytes)
+{
+    if (kind == vtString) {
+        if (m_text && !m_isPointer && std::strlen(m_text.get()) >= bytes.size()) {
+            std::memcpy(m_text.get(), bytes.data(), bytes.size());
+            m_text[bytes.size()] = '\0';
+        } else {
+            m_text = CopyText(bytes.data(), bytes.size());
+        }
+    } else {
+        m_text.reset();
+    }
+    m_type = kind;
+    if (kind != vtString && bytes.size() >= kValueBytes) {
+        std::memcpy(m_value, bytes.data(), kValueBytes);
+    } else {
+        std::memset(m_value, 0, kValueBytes);
+        if (kind != vtString)
+            std::memcpy(m_value, bytes.data(), bytes.size());
+    }
+    m_isPointer = false;
+    m_address = nullptr;
 }
 
 CDDCommonVariant::CDDCommonVariant(const int* variable)

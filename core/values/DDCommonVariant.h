@@ -100,6 +100,9 @@ public:
     // else the eight value bytes. The value is what Deserialize makes of
     // the same form.
     static CDDCommonVariant FromStoredBytes(enumVariantType kind, std::string_view bytes);
+    // The same value made in place of this one's: a loaded data set
+    // replaces every stored value, and a number needs no value made apart.
+    void AssignStoredBytes(enumVariantType kind, std::string_view bytes);
 
     // Pointer values: the kind names the variable's type (Currency for long double).
     CDDCommonVariant(const int* variable);

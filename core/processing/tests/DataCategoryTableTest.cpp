@@ -139,3 +139,28 @@ TEST(DataCategoryTable, IdsOfACategoryAreTheVariablesCheckAnswersTrueFor)
         }
     }
 }
+
+// A long table is looked at in blocks: IDs at the blocks' edges, in a block
+// of their own and in the part after the last whole block are all found.
+TEST(DataCategoryTable, IdsOfACategoryInALongTableAreFoundAtEveryPlace)
+{
+    const std::vector<std::int32_t> marked = {0, 31, 32, 63, 64, 65, 127, 160, 191, 192, 199};
+    std::vector<std::int16_t> masks(200, 2);
+    for (const std::int32_t id : marked)
+        masks[static_cast<std::size_t>(id)] = i_osQRSingleStorage;
+    CDataCategoryTable table;
+    table.UseLibraryMasks(masks.data(), static_cast<std::int32_t>(masks.size()));
+    std::vector<std::int32_t> found;
+    for (const std::int32_t id : table.IdsWith(i_osQRSingleStorage)) {
+        if (id >= 0)
+            found.push_back(id);
+    }
+    EXPECT_EQ(found, marked) << "the description's IDs of the category";
+    for (const std::int32_t count : {0, 1, 31, 32, 33}) {
+        table.UseLibraryMasks(masks.data(), count);
+        const std::vector<std::int32_t> ids = table.IdsWith(i_osQRSingleStorage);
+        const auto own = std::count_if(ids.begin(), ids.end(), [](std::int32_t id) { return id >= 0; });
+        const auto expected = std::count_if(marked.begin(), marked.end(), [count](std::int32_t id) { return id < count; });
+        EXPECT_EQ(own, expected) << "a table of " << count << " masks";
+    }
+}

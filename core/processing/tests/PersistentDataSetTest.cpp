@@ -340,6 +340,40 @@ TEST_F(PersistentDataSetTest, RoundTripRestoresValuesFlagsErrorsAndUnitTexts)
     EXPECT_EQ(table.getVariableUnit(), CStrPP(""));
 }
 
+// Right after a load, every variable with a unit variable shows the unit
+// the load gave its unit variable: those the data set holds, whose records
+// carry no unit text, and those it lacks, whose texts were other ones.
+TEST_F(PersistentDataSetTest, UnitTextsFollowTheLoadedUnitVariables)
+{
+    constexpr std::int32_t kLacking = 12;
+    CDDVariable textUnit = m_saved.Variable(i_ddmaTOffline, kTextUnit);
+    textUnit.putValue(CDDCommonVariant("l/min"));
+    m_saved.Write(i_ddmaTOffline, textUnit);
+    CDDVariable unit = m_saved.Variable(i_ddmaTOffline, kUnit);
+    unit.putValue(CDDCommonVariant(1L));
+    m_saved.Write(i_ddmaTOffline, unit);
+    const std::string bytes = Saved();
+
+    CFilledPair loaded;
+    CDDVariable lacking = WithUnit(MakeVariable(kLacking, "lacking", ddvTFloat, CDDCommonVariant(0.5f)), kTextUnit,
+                                   "textunit");
+    lacking.putVariableUnit("m3/h");
+    loaded.Fill({&lacking});
+    Load(loaded, bytes);
+
+    const struct {
+        const char* name;
+        std::int32_t id;
+        CStrPP unitText;
+    } cases[] = {
+        {"a variable of the data set with a text unit variable", kFlow, "l/min"},
+        {"a variable the data set lacks", kLacking, "l/min"},
+        {"a variable of the data set with an enumerated unit variable", kPressure, "mbar"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, c.id).getVariableUnit(), c.unitText) << c.name;
+}
+
 // A memory stream's bytes are parsed where they lie: what is loaded, the
 // error a damaged part gives and the stream's end are those of any stream.
 TEST_F(PersistentDataSetTest, MemoryStreamLoadsAsAnyStream)

@@ -284,9 +284,11 @@ TEST_F(DDCommonVariantForms, TextWithAZeroByteEndsAtIt)
 // A value made from the bytes of its binary form in memory is the value the
 // stream reader makes of the same form: kind and bytes, unused bytes,
 // unknown kinds and texts with a zero byte or beyond the reader's step
-// included.
+// included. Made in place of a text, a number or a pointer value, it is the
+// same value.
 TEST_F(DDCommonVariantForms, ValueFromStoredBytesIsTheValueReadFromAStream)
 {
+    const int pointed = 3;
     const std::string longText(70 * 1024, 'L');
     const struct {
         const char* name;
@@ -317,6 +319,13 @@ TEST_F(DDCommonVariantForms, ValueFromStoredBytesIsTheValueReadFromAStream)
         EXPECT_EQ(made.getVariantType(), read.getVariantType()) << c.name;
         EXPECT_FALSE(made.IsPointer()) << c.name;
         EXPECT_EQ(Serialized(made), Serialized(read)) << c.name;
+        for (CDDCommonVariant before : {CDDCommonVariant("a text before"), CDDCommonVariant(-2.25),
+                                        CDDCommonVariant(&pointed)}) {
+            before.AssignStoredBytes(c.kind, c.bytes);
+            EXPECT_EQ(before.getVariantType(), read.getVariantType()) << c.name << ", made in place";
+            EXPECT_FALSE(before.IsPointer()) << c.name << ", made in place";
+            EXPECT_EQ(Serialized(before), Serialized(read)) << c.name << ", made in place";
+        }
     }
 }
 

@@ -892,7 +892,7 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
                 continue;
             auto& row = dynamic_cast<CKVXEdit&>(*control.Control());
             if (switchDrawing)
-                plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
+                row.SetRedraw(false);
             plat::ThrowIfFailed(row.put_HorizontalSpacing(hs));
             const double width = std::max<double>(right - 2.0 * hs, 80);
             PlaceRow(row, widest, width);
@@ -903,7 +903,7 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
             plat::ThrowIfFailed(control.SetTabIndex(++tab));
             plat::ThrowIfFailed(control.Move(hs, y, width, height));
             if (switchDrawing)
-                plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
+                row.SetRedraw(true);
             y += height;
             gapPending = vs;
         }

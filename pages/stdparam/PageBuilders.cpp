@@ -309,8 +309,9 @@ void BuildMenuPage(IDispatch& stack, ICDDMenu& menu, IGUICtrl* owner)
         const CDeferredRowLayout deferred;
         stdparam::AddMenuItemRows(*page, menu, owner, false);
     }
-    ShowPage(*page);
+    // The title first: shown after it, the page is laid out at its final size only.
     UpdateFirstPageTitle(stack);
+    ShowPage(*page);
 }
 
 void BuildEditDisplayPage(IDispatch& stack, ICDDEditDisplay& editDisplay, IGUICtrl* owner)

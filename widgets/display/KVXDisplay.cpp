@@ -718,6 +718,9 @@ void CKVXDisplay::EnsureShown()
         return;
     m_redraw = true;
     ArrangeFrame();
+    // The area's new size laid the items out already unless it kept its size.
+    if (m_pendingLayout != EPendingLayout::None)
+        LayoutItems(m_pendingLayout == EPendingLayout::Adjust);
     Child(m_pbxContainer).SetVisible(true);
 }
 
@@ -850,6 +853,14 @@ void CKVXDisplay::PlaceRow(CKVXEdit& row, const std::array<double, 3>& widest, d
 
 void CKVXDisplay::LayoutItems(bool adjustOnly)
 {
+    // With drawing off the items area is hidden and not yet sized to the panel: placing every row
+    // now would be undone when drawing comes back on.
+    if (!m_redraw) {
+        if (m_pendingLayout != EPendingLayout::Full)
+            m_pendingLayout = adjustOnly ? EPendingLayout::Adjust : EPendingLayout::Full;
+        return;
+    }
+    m_pendingLayout = EPendingLayout::None;
     plat::CPictureBox& area = PictureBoxOf(m_pbxContainer);
     CExtender& scrollBar = Child(m_sbrVertical);
     const double right = std::floor(area.Scale().ScaleWidth() - scrollBar.Width());
@@ -892,7 +903,7 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
                 continue;
             auto& row = dynamic_cast<CKVXEdit&>(*control.Control());
             if (switchDrawing)
-                plat::ThrowIfFailed(row.put_Redraw(VARIANT_FALSE));
+                row.SetRedraw(false);
             plat::ThrowIfFailed(row.put_HorizontalSpacing(hs));
             const double width = std::max<double>(right - 2.0 * hs, 80);
             PlaceRow(row, widest, width);
@@ -903,7 +914,7 @@ void CKVXDisplay::LayoutItems(bool adjustOnly)
             plat::ThrowIfFailed(control.SetTabIndex(++tab));
             plat::ThrowIfFailed(control.Move(hs, y, width, height));
             if (switchDrawing)
-                plat::ThrowIfFailed(row.put_Redraw(VARIANT_TRUE));
+                row.SetRedraw(true);
             y += height;
             gapPending = vs;
         }

@@ -281,6 +281,9 @@ private:
     bool m_active = true;
     // Also the frame arrangement's switch.
     bool m_redraw = false;
+    // A layout of the items asked for while drawing was off, done when it comes back on.
+    enum class EPendingLayout { None, Adjust, Full };
+    EPendingLayout m_pendingLayout = EPendingLayout::None;
     std::u16string m_maxToolTip;
     std::u16string m_rstToolTip;
     std::u16string m_closeToolTip;

@@ -289,8 +289,11 @@ void CKVXEdit::Raise(std::uint32_t number)
 
 void CKVXEdit::LayoutRow()
 {
-    if (!m_redraw)
+    if (!m_redraw) {
+        m_layoutPending = true;
         return;
+    }
+    m_layoutPending = false;
     ++m_layoutCount;
     m_layout.Lay();
 }
@@ -834,11 +837,16 @@ HRESULT CKVXEdit::put_Redraw(VARIANT_BOOL redraw)
 {
     return plat::AutomationEntryPoint(kSource, [&] {
         RequireUserMode(false);
-        const bool wasOn = m_redraw;
-        m_redraw = redraw != VARIANT_FALSE;
-        if (m_redraw && !wasOn)
-            LayoutRow();
+        SetRedraw(redraw != VARIANT_FALSE);
     });
+}
+
+void CKVXEdit::SetRedraw(bool redraw)
+{
+    const bool wasOn = m_redraw;
+    m_redraw = redraw;
+    if (m_redraw && !wasOn && m_layoutPending)
+        LayoutRow();
 }
 
 HRESULT CKVXEdit::get_hwnd(HWND* window)

@@ -68,6 +68,11 @@ public:
     // How many times the row has been laid out (for its tests and diagnostics).
     std::size_t LayoutCount() const { return m_layoutCount; }
 
+    // Redraw for a caller that knows the row runs (a panel placing its rows): the same switch
+    // without asking the container for its mode. Switched on, the row is laid out only when a
+    // change asked for it while drawing was off.
+    void SetRedraw(bool redraw);
+
 protected:
     void OnWindowCreated() override;
     void OnInitProperties() override;
@@ -184,6 +189,8 @@ private:
 
     bool m_enabled = true;
     bool m_redraw = false;
+    // A change asked for a layout while drawing was off (a new row has never been laid out).
+    bool m_layoutPending = true;
     std::size_t m_layoutCount = 0;
 
     bool m_bFocusWithin = false;

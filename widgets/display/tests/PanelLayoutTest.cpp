@@ -346,4 +346,36 @@ TEST_F(PanelItemsLayoutTest, APageTallerThanTheScrollBarsRangeScrollsInLargerSte
     EXPECT_EQ(bar.Value(), 0) << "the first row scrolled back into view";
 }
 
+TEST_F(PanelLayoutTest, ItemsLaidOutWithDrawingOffArePlacedOnceWhenItComesBackOn)
+{
+    std::vector<plat::CExtender*> rows;
+    for (const char16_t* name : {u"First", u"Second"}) {
+        const SScriptResult added = Script().Get(u"Items").Object().Call(u"AddParameter", {CVariant(name), CVariant(0)});
+        ASSERT_EQ(added.hr, S_OK) << "AddParameter";
+        rows.push_back(&dynamic_cast<plat::CExtender&>(*added.Object().Get(u"Control").value.pdispVal));
+        rows.back()->SetVisible(true);
+    }
+    ASSERT_EQ(Script().Call(u"LayoutControls", {CVariant(false)}).hr, S_OK) << "LayoutControls";
+    const double left = rows[0]->Left();
+    ASSERT_GT(left, 0) << "rows indented by the automatic spacing";
+
+    ASSERT_EQ(Script().Put(u"Redraw", CVariant(false)), S_OK);
+    ASSERT_EQ(Script().Put(u"HorizontalSpacing", CVariant(0)), S_OK) << "HorizontalSpacing";
+    std::vector<std::size_t> layouts;
+    for (const plat::CExtender* row : rows)
+        layouts.push_back(dynamic_cast<CKVXEdit&>(*row->Control()).LayoutCount());
+    for (const bool adjustOnly : {false, true, false})
+        ASSERT_EQ(Script().Call(u"LayoutControls", {CVariant(adjustOnly)}).hr, S_OK) << "LayoutControls " << adjustOnly;
+    for (const plat::CExtender* row : rows)
+        EXPECT_EQ(row->Left(), left) << "drawing off: not placed yet";
+
+    ASSERT_EQ(Script().Put(u"Redraw", CVariant(true)), S_OK);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        EXPECT_EQ(rows[index]->Left(), 0) << "row " << index << ": placed when drawing comes back on";
+        EXPECT_EQ(dynamic_cast<CKVXEdit&>(*rows[index]->Control()).LayoutCount(), layouts[index] + 1)
+            << "row " << index << ": laid out once";
+    }
+    EXPECT_GT(rows[1]->Top(), rows[0]->Top()) << "one under the other";
+}
+
 } // namespace

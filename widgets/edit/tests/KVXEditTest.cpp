@@ -3,6 +3,8 @@
 // container's bag, and the array holder.
 #include "widgets/edit/tests/RowTest.h"
 
+#include <functional>
+
 #include "platform/base/CodePage.h"
 #include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ComErrors.h"
@@ -311,6 +313,48 @@ TEST_F(CRowTest, RedrawIsRunTimeOnlyAndTheFirstShowSwitchesItOn)
     const std::size_t layouts = row.LayoutCount();
     MoveWindow(row.hWnd(), 0, 0, 250, 21, TRUE);
     EXPECT_EQ(row.LayoutCount(), layouts + 1) << "every resize lays out";
+}
+
+TEST_F(CRowTest, RedrawSwitchedBackOnLaysOutOnlyWhenAChangeWhileOffAskedForIt)
+{
+    CKVXEdit& row = NewRow();
+    ASSERT_EQ(row.put_Redraw(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(row.put_LabelWidth(60), S_OK);
+    struct Case {
+        const char* label;
+        std::function<void()> whileOff;
+        std::size_t layouts;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 0},
+        {"the same label width", [&] { ASSERT_EQ(row.put_LabelWidth(60), S_OK); }, 0},
+        {"the same size", [&] { MoveWindow(row.hWnd(), 0, 0, 250, 21, TRUE); }, 0},
+        {"a new label width", [&] { ASSERT_EQ(row.put_LabelWidth(70), S_OK); }, 1},
+        {"a new size", [&] { MoveWindow(row.hWnd(), 0, 0, 260, 21, TRUE); }, 1},
+        {"two changes", [&] {
+             ASSERT_EQ(row.put_LabelWidth(80), S_OK);
+             MoveWindow(row.hWnd(), 0, 0, 270, 21, TRUE);
+         }, 1},
+    };
+    MoveWindow(row.hWnd(), 0, 0, 250, 21, TRUE);
+    for (const bool panel : {false, true}) {
+        for (const Case& test : cases) {
+            const std::size_t layouts = row.LayoutCount();
+            if (panel)
+                row.SetRedraw(false);
+            else
+                ASSERT_EQ(row.put_Redraw(VARIANT_FALSE), S_OK) << test.label;
+            test.whileOff();
+            EXPECT_EQ(row.LayoutCount(), layouts) << test.label << ": nothing laid out while off";
+            if (panel)
+                row.SetRedraw(true);
+            else
+                ASSERT_EQ(row.put_Redraw(VARIANT_TRUE), S_OK) << test.label;
+            EXPECT_EQ(row.LayoutCount() - layouts, test.layouts) << test.label << (panel ? " (a panel)" : "");
+            ASSERT_EQ(row.put_LabelWidth(60), S_OK);
+            MoveWindow(row.hWnd(), 0, 0, 250, 21, TRUE);
+        }
+    }
 }
 
 TEST_F(CRowTest, ValueChangedComparesTheTextWithItsBaseline)

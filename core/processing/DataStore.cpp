@@ -71,6 +71,14 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
     return false;
 }
 
+// Whether the two values are of one type, neither a pointer nor a text, and
+// hold the same bytes: then either is the other in every respect.
+bool SameNumberBits(const CDDCommonVariant& left, const CDDCommonVariant& right)
+{
+    return left.getVariantType() == right.getVariantType() && left.getVariantType() != vtString
+        && !left.IsPointer() && !right.IsPointer() && left.StoredBytes() == right.StoredBytes();
+}
+
 // The object as a T (CDDVariable or one of its bases): the store holds
 // variables of that very class, which the type check finds without the
 // general cast's walk.
@@ -605,18 +613,27 @@ std::uint64_t CDataStore::WriteBoundEntry(SIndexedEntry& indexed, const CDDDefin
     if (!TakeLock(definition))
         return 0;
     const SHeldLock held(*this, definition.getID());
+    return WriteBoundEntryLocked(indexed, definition, value, change, IsSingleStorage(definition));
+}
+
+// A value the same bit for bit as the stored one is left where it is: taking
+// it over would change nothing.
+template <class Change>
+std::uint64_t CDataStore::WriteBoundEntryLocked(SIndexedEntry& indexed, const CDDDefinition& definition,
+                                                CDDCommonVariant* value, Change&& change, bool singleStorage)
+{
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
-    const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
-    if (changed) {
+    const bool taken = value && !SameNumberBits(*value, *stored.getcValuePlain());
+    if (taken && ValuesDiffer(*value, *stored.getcValuePlain())) {
         m_modified = true;
         InvalidateWriteDependents(definition.getID());
     }
-    if (value)
+    if (taken)
         *stored.getValuePlain() = std::move(*value);
     change(stored);
     MarkContentChanged(indexed);
     TakeStoreLimits(stored);
-    if (IsSingleStorage(definition))
+    if (singleStorage)
         MirrorObject(*stored.GetObjectCopy());
     return ContentMark(indexed);
 }
@@ -630,31 +647,36 @@ const CDDVariable* CDataStore::RefreshBoundVariable(const CDDDefinition& definit
     const SIndexedEntry* const bound = BoundEntry(definition.getID());
     if (!bound)
         return IDataStore::RefreshBoundVariable(definition, now);
-    const SIndexedEntry* const after = RefreshBoundEntry(*bound, definition, now);
+    const SIndexedEntry* const after = RefreshBoundEntry(*bound, definition, now, IsSingleStorage(definition));
     return after ? static_cast<const CDDVariable*>(after->entry->getcPtr()) : nullptr;
 }
 
 const CDataStore::SIndexedEntry* CDataStore::RefreshBoundEntry(const SIndexedEntry& bound,
-                                                               const CDDDefinition& definition, std::uint32_t now)
+                                                               const CDDDefinition& definition, std::uint32_t now,
+                                                               bool singleStorage)
 {
     auto& stored = static_cast<CDDVariable&>(*bound.entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
     if (available)
         stored.putLastSetTime(now);
-    MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+    if (singleStorage && !m_mirroring)
+        MirrorFlagToOther(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
     CheckReadDependencies(definition, &bound);
     return HoldsBound(&bound);
 }
 
 // A variable without a checked read dependency is checked on its own entry
 // only, so that each variable can take every step before the next one takes
-// any. Nothing is done unless every variable is one to bind to.
+// any. Nothing is done unless every variable is one to bind to, none of them
+// locked. Nothing in the pass locks a variable of this store but the mirror
+// of a variable kept in one storage, which may reach back for the variable
+// it mirrors: only such a variable is locked for its write.
 bool CDataStore::TakeBoundReply(std::span<SBoundReplyItem> items, const BoundChange& change, std::uint32_t now)
 {
     for (SBoundReplyItem& item : items) {
         const std::int32_t id = item.definition->getID();
-        if (m_readDependencies && m_readDependencies->getcItem(id))
+        if ((m_readDependencies && m_readDependencies->getcItem(id)) || HoldsLock(id))
             return false;
         item.entry = BoundEntry(id);
         if (!item.entry)
@@ -679,12 +701,17 @@ void CDataStore::TakeBoundItem(SBoundReplyItem& item, const BoundChange& change,
     read();
     CDDStoreBoundItems::SItem& decoded = *item.decoded;
     CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
-    WriteBoundEntry(indexed, definition, value, [&](CDDVariable& stored) { change(stored, decoded); });
+    const auto apply = [&](CDDVariable& stored) { change(stored, decoded); };
+    const bool singleStorage = IsSingleStorage(definition);
+    if (singleStorage)
+        WriteBoundEntry(indexed, definition, value, apply);
+    else
+        WriteBoundEntryLocked(indexed, definition, value, apply, false);
     decoded.decoded = CDDStoreBoundItems::EDecoded::Nothing;
     if (!ValueReadChangesNothing(definition, &indexed)
         && static_cast<const CDDVariable&>(*indexed.entry->getcPtr()).getAvailable())
         read();
-    const SIndexedEntry* after = RefreshBoundEntry(indexed, definition, now);
+    const SIndexedEntry* after = RefreshBoundEntry(indexed, definition, now, singleStorage);
     item.failed = after && static_cast<const CDDVariable*>(after->entry->getcPtr())->getErrorCode() != 0;
 }
 

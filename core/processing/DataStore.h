@@ -279,9 +279,14 @@ private:
     template <class Change>
     std::uint64_t WriteBoundEntry(SIndexedEntry& indexed, const CDDDefinition& definition, CDDCommonVariant* value,
                                   Change&& change);
+    // The write with the lock held or not needed; singleStorage is what
+    // IsSingleStorage answers for the definition, asked once per variable.
+    template <class Change>
+    std::uint64_t WriteBoundEntryLocked(SIndexedEntry& indexed, const CDDDefinition& definition,
+                                        CDDCommonVariant* value, Change&& change, bool singleStorage);
     bool ValueReadChangesNothing(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
     const SIndexedEntry* RefreshBoundEntry(const SIndexedEntry& bound, const CDDDefinition& definition,
-                                           std::uint32_t now);
+                                           std::uint32_t now, bool singleStorage);
     void TakeBoundItem(SBoundReplyItem& item, const BoundChange& change, std::uint32_t now);
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;

@@ -1215,9 +1215,9 @@ TEST_F(DataStoreTest, AValueReadChangesNothingOnlyWhereReadValueLeavesTheStoreAs
 }
 
 // A bound reply is taken in one pass or not at all: a store that holds a
-// checked read dependency for one of its variables, or no variable of its
-// own for one, changes none of them and leaves every decoded value to the
-// steps the caller then takes one by one.
+// checked read dependency for one of its variables, no variable of its own
+// for one, or a lock on one, changes none of them and leaves every decoded
+// value to the steps the caller then takes one by one.
 TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
 {
     struct SCase {
@@ -1225,11 +1225,13 @@ TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
         std::vector<std::int32_t> ids;
         bool dependency;
         bool taken;
+        bool locked = false;
     };
     const SCase cases[] = {
         {"plain variables", {1, 2, 3}, false, true},
         {"a read dependency on the second", {1, 2, 3}, true, false},
         {"a variable the store lacks", {1, 2, 9}, false, false},
+        {"the third locked", {1, 2, 3}, false, false, true},
     };
     for (const SCase& c : cases) {
         CStorePair stores;
@@ -1259,6 +1261,7 @@ TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
             stored.putAvailablePlain(true);
             stored.putLastSetTime(item.tick);
         };
+        const std::unique_ptr<CObjectLock> lock = c.locked ? store.LockObject(VariableDefinition(3)) : nullptr;
 
         EXPECT_EQ(store.TakeBoundReply(items, change, 1000), c.taken) << c.label;
         EXPECT_EQ(changes, c.taken ? 3 : 0) << c.label << ": changes applied";
@@ -1276,5 +1279,49 @@ TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
             EXPECT_EQ(value->getLong(), c.taken ? 100 + id : 10 * id) << label << ": stored value";
             EXPECT_EQ(store.GetVariableAvailable(VariableDefinition(id)), c.taken) << label << ": available";
         }
+    }
+}
+
+// The one pass writes a decoded value as a write of the variable would: a
+// value equal to the stored one modifies nothing and marks no object that
+// reads the variable, a value that differs does both, and an equal value of
+// other bits (a negative zero for a zero) is taken all the same.
+TEST_F(DataStoreTest, ABoundReplyWritesAValueAsAWriteWould)
+{
+    struct SCase {
+        const char* label;
+        CDDCommonVariant stored;
+        CDDCommonVariant decoded;
+        bool modified;
+    };
+    const SCase cases[] = {
+        {"the same number", CDDCommonVariant(10), CDDCommonVariant(10), false},
+        {"another number", CDDCommonVariant(10), CDDCommonVariant(11), true},
+        {"a negative zero for a zero", CDDCommonVariant(0.0F), CDDCommonVariant(-0.0F), false},
+        {"a float for an integer of that value", CDDCommonVariant(1), CDDCommonVariant(1.0F), false},
+    };
+    for (const SCase& c : cases) {
+        CStorePair stores;
+        CDDVariable source = MakeVariable(1, "source", ddvTInt, c.stored);
+        const CDDVariable reader = MakeVariable(2, "reader", ddvTInt, CDDCommonVariant(1));
+        stores.Fill({&source, &reader});
+        CDataStore& store = stores.m_online;
+        store.AddWriteDependency(VariableDefinition(2), VariableDefinition(1));
+        store.SetAttributesAvailable(true, nullptr);
+        store.PutModified(false);
+        const CDDDefinition definition = VariableDefinition(1);
+        CDDStoreBoundItems::SItem decoded;
+        decoded.decoded = CDDStoreBoundItems::EDecoded::Value;
+        decoded.value = c.decoded;
+        std::vector<IDataStore::SBoundReplyItem> items {{&definition, &decoded, 0}};
+
+        ASSERT_TRUE(store.TakeBoundReply(items, [](CDDVariable&, const CDDStoreBoundItems::SItem&) {}, 1000))
+            << c.label;
+        EXPECT_EQ(store.GetModified(), c.modified) << c.label << ": store modified";
+        EXPECT_EQ(store.GetAttributesAvailable(VariableDefinition(2)), !c.modified) << c.label << ": reader marked";
+        const std::optional<CDDCommonVariant> value = store.ReadValue(definition);
+        ASSERT_TRUE(value.has_value()) << c.label;
+        EXPECT_EQ(value->getVariantType(), c.decoded.getVariantType()) << c.label << ": stored type";
+        EXPECT_EQ(value->StoredBytes(), c.decoded.StoredBytes()) << c.label << ": stored bits";
     }
 }

@@ -10,6 +10,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/PersistentDataSet.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/processing/StoreAssignments.h"
 #include "core/values/BinaryIO.h"
@@ -172,13 +173,9 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     if (!definition)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
                                "Object without definition");
-    SSharedFlags flags{true, object->getAttributesAvailable(), {}, {}};
-    if (const CDDObjectVariable* variable = AsVariable(object.get())) {
-        flags.variable = variable->getRunState();
-        flags.variable.dynamicAvailability = m_dynamicAvailability;
-        flags.variable.staticAvailability = m_staticAvailability;
-        flags.variable.availability = m_staticAvailability;
-    }
+    const CDDObjectVariable* variable = AsVariable(object.get());
+    const SVariableRunState state = variable ? variable->getRunState() : SVariableRunState {};
+    SSharedFlags flags = StartingFlags(object->getAttributesAvailable(), variable ? &state : nullptr);
     const std::int32_t id = definition->getID();
     SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
     ListVariableEntry(id, *object);
@@ -186,6 +183,38 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     indexed.flags = std::move(flags);
     ++m_sharedCount;
     AddToNameIndex(*definition, nameHash);
+}
+
+// The run's IDs ascend and its names differ: in an empty store each entry
+// goes at the end of the ID order and of the variable list, and no other
+// object can hold its name.
+bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
+{
+    if (m_objects.getCount() != 0 || !m_variableEntries.empty() || m_nameIndex.Size() != 0)
+        return false;
+    for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
+        CDDObjectPtr& entry = m_objects.Add(shared.id, CDDObjectPtr::Sharing(shared.object));
+        SIndexedEntry& indexed = IndexEntry(shared.id, entry);
+        MarkContentChanged(indexed);
+        indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
+        if (shared.listed)
+            m_variableEntries.push_back({shared.id, &entry});
+        m_nameIndex.Add(shared.nameHash, shared.id);
+    }
+    m_sharedCount += run.Entries().size();
+    return true;
+}
+
+CDataStore::SSharedFlags CDataStore::StartingFlags(bool attributesAvailable, const SVariableRunState* variable) const
+{
+    SSharedFlags flags {true, attributesAvailable, {}, {}};
+    if (variable) {
+        flags.variable = *variable;
+        flags.variable.dynamicAvailability = m_dynamicAvailability;
+        flags.variable.staticAvailability = m_staticAvailability;
+        flags.variable.availability = m_staticAvailability;
+    }
+    return flags;
 }
 
 void CDataStore::ReserveObjects(std::size_t count)

@@ -72,6 +72,7 @@ public:
     bool FollowsIdTable() const { return m_entries.IsFollowing(); }
     bool FollowsNameTable() const { return m_nameIndex.IsFollowing(); }
     void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t nameHash) override;
+    bool TakeSharedRun(const CSharedStoreRun& run) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
@@ -301,6 +302,9 @@ private:
     const SSharedFlags* SharedFlags(std::int32_t id) const;
     // The object of the entry is its own from now on.
     void DropFlags(SSharedFlags& flags);
+    // The flags of an object added shared: its own (null: it has no
+    // variable's run-time flags), with the store's availabilities.
+    SSharedFlags StartingFlags(bool attributesAvailable, const SVariableRunState* variable) const;
     // A copy of the stored object as it shows.
     std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);

@@ -60,8 +60,10 @@ using CPlaceholderValues = std::initializer_list<std::pair<std::u16string_view, 
 // document is filled in one pass.
 std::u16string FillInOnePass(std::u16string_view body, CPlaceholderValues values)
 {
-    std::u16string text(kHead);
-    text.reserve(text.size() + body.size() + 64);
+    constexpr std::u16string_view head = kHead;
+    std::u16string text;
+    text.reserve(head.size() + body.size() + 64);
+    text += head;
     for (std::size_t next = body.find(u'$'); next != std::u16string_view::npos; next = body.find(u'$')) {
         text.append(body.substr(0, next));
         body.remove_prefix(next);
@@ -166,22 +168,33 @@ constexpr std::u16string_view kCommunicationErrorPath = u"FDT/fdt:CommunicationE
 constexpr std::u16string_view kReadResponsePath = u"FDT/ReadResponse";
 constexpr std::u16string_view kWriteResponsePath = u"FDT/WriteResponse";
 constexpr std::u16string_view kReadDataPath = u"FDT/ReadResponse/fdt:CommunicationData";
+constexpr std::u16string_view kRootName = u"FDT";
+constexpr std::u16string_view kCommunicationErrorName = u"fdt:CommunicationError";
+constexpr std::u16string_view kReadResponseName = u"ReadResponse";
+constexpr std::u16string_view kWriteResponseName = u"WriteResponse";
 
-std::u16string_view PlainAttribute(const plat::CPlainXmlDocument& document, std::u16string_view path,
+std::u16string_view PlainAttribute(const plat::CPlainXmlDocument& document,
+                                   std::optional<plat::CPlainXmlDocument::Element> element,
                                    std::u16string_view attribute)
 {
-    const std::optional<plat::CPlainXmlDocument::Element> element = document.Select(path);
     return element ? document.Attribute(*element, attribute).value_or(u"") : u"";
 }
 
-// A plain document's attributes are views of the response's text.
+// A plain document's attributes are views of the response's text. The
+// responses' elements are selected below the document element, which is
+// selected once; the data, the first of any read response, by its path.
 SResponseFields FieldsOf(const plat::CPlainXmlDocument& document)
 {
     SResponseFields fields;
-    fields.communicationError = PlainAttribute(document, kCommunicationErrorPath, u"communicationError");
-    fields.readErrorCode = PlainAttribute(document, kReadResponsePath, u"errorCode");
-    fields.writeErrorCode = PlainAttribute(document, kWriteResponsePath, u"errorCode");
-    if (const std::optional<plat::CPlainXmlDocument::Element> data = document.Select(kReadDataPath))
+    const std::optional<plat::CPlainXmlDocument::Element> root = document.Select(kRootName);
+    if (!root)
+        return fields;
+    const std::optional<plat::CPlainXmlDocument::Element> read = document.Select(kReadResponseName, *root);
+    fields.communicationError = PlainAttribute(document, document.Select(kCommunicationErrorName, *root),
+                                               u"communicationError");
+    fields.readErrorCode = PlainAttribute(document, read, u"errorCode");
+    fields.writeErrorCode = PlainAttribute(document, document.Select(kWriteResponseName, *root), u"errorCode");
+    if (const std::optional<plat::CPlainXmlDocument::Element> data = read ? document.Select(kReadDataPath) : std::nullopt)
         fields.readBytes = document.Attribute(*data, u"byteArray").value_or(u"");
     return fields;
 }
@@ -221,7 +234,9 @@ SHeldFields FieldsOf(clsXml& document)
 // a document that does not parse, and its fields are held in `held`.
 SResponseFields ReadResponse(std::u16string_view response, SHeldFields& held)
 {
-    plat::CPlainXmlDocument plain;
+    // Kept by the thread and refilled for every response: the fields are
+    // views of the response, not of the document.
+    thread_local plat::CPlainXmlDocument plain;
     if (plain.Read(response, plat::CXmlSchemaCollection::ForThisThread().get()))
         return FieldsOf(plain);
     clsXml document;

@@ -1,5 +1,10 @@
 #include "host/comm/Dpv1Documents.h"
 
+#include "core/automation/Wrappers.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDIndex.h"
+#include "core/model/DDSlot.h"
+#include "core/values/CommonException.h"
 #include "host/documents/FDT12Utils.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
@@ -140,6 +145,47 @@ std::optional<SAddress> AddressOf(ICDDCommand* command, IBlockAddressMap* blocks
         return address;
     }
     }
+}
+
+// The command of a transaction that the core wrapped on this thread, as
+// the core holds it: its address and operation are read in place rather
+// than through a wrapper for each member. Null for any other transaction,
+// which is read through its interfaces.
+const CDDCommand* CommandInPlace(ICDDTransactionDef& transaction)
+{
+    return Unwrap(&transaction);
+}
+
+// Slot and index read in place; nothing for a block address, which the
+// directory maps through the command's interface, and for an address that
+// the command's interface would refuse.
+std::optional<SAddress> AddressInPlace(const CDDCommand& command)
+{
+    try {
+        switch (command.getAddressKind()) {
+        case ddcTBlock:
+            return std::nullopt;
+        case ddcTNumber:
+            return SAddress {0, command.getNumber()};
+        default: {
+            const CDDSlot* slot = command.getcSlot();
+            const CDDIndex* index = command.getcIndex();
+            if (!slot || !index)
+                return std::nullopt;
+            return SAddress {slot->getNumber(), index->getNumber()};
+        }
+        }
+    } catch (const ECommonException&) {
+        return std::nullopt;
+    }
+}
+
+i_enumDDCommandOperationType OperationOf(ICDDTransactionDef& transaction)
+{
+    if (const CDDCommand* command = CommandInPlace(transaction))
+        return static_cast<i_enumDDCommandOperationType>(command->getOperation());
+    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
+    return WrapperRead(command.Get(), &ICDDCommand::get_Operation);
 }
 
 // The core's request frame of the transaction; nothing when the core
@@ -318,12 +364,16 @@ std::u16string CDpv1Documents::PreExecuteCommand(ICDDTransactionDef& transaction
                                                  IDDCommunicationCallBack* callBack, IBlockAddressMap* blocks,
                                                  bool& ok)
 {
-    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
-    const std::optional<SAddress> address = AddressOf(command.Get(), blocks);
+    const CDDCommand* inPlace = CommandInPlace(transaction);
+    std::optional<SAddress> address = inPlace ? AddressInPlace(*inPlace) : std::nullopt;
+    if (!address) {
+        const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
+        address = AddressOf(command.Get(), blocks);
+    }
     ok = address.has_value();
     if (!ok)
         return {};
-    if (WrapperRead(command.Get(), &ICDDCommand::get_Operation) != i_ddcoTWrite)
+    if (OperationOf(transaction) != i_ddcoTWrite)
         return ReadRequest(communicationReference, address->slot, address->index);
     // A write the core cannot give bytes for fails here, before it could
     // reach the device as an empty document.
@@ -345,8 +395,7 @@ bool CDpv1Documents::PostExecuteCommand(ICDDTransactionDef& transaction, std::u1
         PutResults(transaction, code, BuiltinResponseOf(fields.communicationError));
         return false;
     }
-    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
-    const i_enumDDCommandOperationType operation = WrapperRead(command.Get(), &ICDDCommand::get_Operation);
+    const i_enumDDCommandOperationType operation = OperationOf(transaction);
     std::u16string_view codeText = fields.communicationError;
     if (operation == i_ddcoTWrite || operation == i_ddcoTRead) {
         codeText = operation == i_ddcoTWrite ? fields.writeErrorCode : fields.readErrorCode;

@@ -1,22 +1,24 @@
 // Any text as a DP-V1 response document; the input's first byte chooses the
-// reader (its value modulo 3), the rest is the text:
-//   0 ('T')  the response to a read and to a write transaction of the sample
-//            device's tag, through PostExecuteCommand and the core's
+// reader (its value modulo 6), the rest is the text:
+//   4 ('R'), 3 ('W')  the response to a read or a write transaction of the
+//            sample device's tag, through PostExecuteCommand and the core's
 //            communication callback, whose frame codec decodes the bytes
 //            read into the tag; the transaction's CommunicationResult is
-//            always one a response can give: 0, -1, -2, -3, -4 or -6; and
-//            the same text as an extension module's response, into the
-//            protocol data of a read and of a write (ResponseToProtocolData),
-//            which always receives its response and error bytes;
+//            always one a response can give: 0, -1, -2, -3, -4 or -6;
+//   0 ('r'), 5 ('w')  an extension module's response, into the protocol
+//            data of a read or a write (ResponseToProtocolData), which
+//            always receives its response and error bytes;
 //   1 ('C')  the communication wrapper's connect response, to the connect
 //            request it has pending;
 //   2 ('D')  the wrapper's disconnect response, to the disconnect request it
 //            has pending after a connect.
-// Hostile text must give a result or an error, never a crash; the wrapper's
-// online state always ends as one of its states. The devices are made once
-// for the run; after every input given to the sample device ('T') its data
-// sets are put back as they were when fresh; the connection road has a
-// Context of its own and must leave them alone.
+// Each input is read by the one reader it chooses: a document parsed for
+// readers it was not meant for would only cost time. Hostile text must
+// give a result or an error, never a crash; the wrapper's online state
+// always ends as one of its states. The devices are made once for the
+// run; after every transaction input the sample device's data sets are
+// put back as they were when fresh; the module readers and the connection
+// road (a Context of its own) must leave them alone.
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
@@ -112,10 +114,10 @@ public:
         ForgetMessages();
     }
 
-    // After an input given to the connection road, which has a Context of
-    // its own: the data sets must be as they were; its message boxes are
-    // forgotten.
-    void EndRoadInput()
+    // After an input given to a module reader or to the connection road
+    // (which has a Context of its own): the data sets must be as they were;
+    // the message boxes are forgotten.
+    void EndForeignInput()
     {
         m_dataSets->CheckUntouched();
         ForgetMessages();
@@ -152,19 +154,17 @@ public:
         ForgetMessages();
     }
 
-    // The text as the response to a module's read and write.
-    void RespondToModule(const std::u16string& response)
+    // The text as the response to a module's read or write.
+    void RespondToModule(bool write, const std::u16string& response)
     {
         clsFdtCommJob job;
         job.Initialize(jidTransactionResponse, u"FUZZ-1", plat::CBstr(response));
-        for (const plat::CComPtr<joinery::CRecordingProtocolData>& data :
-             {joinery::CRecordingProtocolData::Read(1, 29), joinery::CRecordingProtocolData::Write(1, 29, {0x01})}) {
-            clsSDKCommServ::ResponseToProtocolData(*data, job);
-            if (data->Puts() != std::vector<std::string>{"ResponseData", "ErrorData"} ||
-                data->ResponseData().vt != (VT_ARRAY | VT_UI1) || data->ErrorData().vt != (VT_ARRAY | VT_UI1))
-                std::abort();
-        }
-        ForgetMessages();
+        const plat::CComPtr<joinery::CRecordingProtocolData> data =
+            write ? joinery::CRecordingProtocolData::Write(1, 29, {0x01}) : joinery::CRecordingProtocolData::Read(1, 29);
+        clsSDKCommServ::ResponseToProtocolData(*data, job);
+        if (data->Puts() != std::vector<std::string>{"ResponseData", "ErrorData"} ||
+            data->ResponseData().vt != (VT_ARRAY | VT_UI1) || data->ErrorData().vt != (VT_ARRAY | VT_UI1))
+            std::abort();
     }
 
     void ForgetMessages() { m_boxes.Clear(); }
@@ -364,20 +364,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::u16string text =
         plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 6) {
     case 0:
-        device.Respond(false, text);
-        device.Respond(true, text);
-        device.RespondToModule(text);
-        device.Reset();
+    case 5:
+        device.RespondToModule(data[0] % 6 == 5, text);
+        device.EndForeignInput();
         break;
     case 1:
         road.RespondToConnect(text);
-        device.EndRoadInput();
+        device.EndForeignInput();
+        break;
+    case 2:
+        road.RespondToDisconnect(text);
+        device.EndForeignInput();
         break;
     default:
-        road.RespondToDisconnect(text);
-        device.EndRoadInput();
+        device.Respond(data[0] % 6 == 3, text);
+        device.Reset();
         break;
     }
     return 0;

@@ -227,18 +227,80 @@ constexpr LONG kOnlineStates[] = {
     DTMOnlineStateConnecting,       DTMOnlineStateCheckConnection,  DTMOnlineStateConnected,
 };
 
+// What a connection road shows of its wrapper: the online state in both
+// stores, the device check, the connection, the requests in progress and
+// the proxy's jobs. Equal states answer the next response alike.
+struct SRoadState {
+    struct SRequest {
+        std::u16string invokeId;
+        std::int32_t kind;
+        bool finished;
+        bool abort;
+        bool operator==(const SRequest&) const = default;
+    };
+
+    static SRoadState Of(const CDDCommWrapper& wrapper)
+    {
+        SRoadState state {
+            .online = wrapper.GetOnlineState(i_ddmaTOnline),
+            .offline = wrapper.GetOnlineState(i_ddmaTOffline),
+            .check = wrapper.GetCheckConnectionState(),
+            .reference = wrapper.getCommunicationReference(),
+            .queuedResponses = wrapper.QueuedResponses(),
+            .recovering = wrapper.get_InRecoverConnection(),
+            .forced = wrapper.ForcedDisconnect(),
+            .accepted = wrapper.IsDeviceAccepted(),
+            .retries = wrapper.GetReconnectRetries(),
+            .response = wrapper.GetConnectionResponse(),
+            .directory = wrapper.DeviceManagement(),
+        };
+        for (const auto& entry : wrapper.RequestsInProgress())
+            state.requests.push_back({entry.key, entry.value->Kind, entry.value->Finished, entry.value->Abort});
+        if (const clsFDTComm* proxy = wrapper.Proxy()) {
+            state.proxyJobs = proxy->Jobs().Count();
+            state.suspendedJobs = proxy->SuspendedJobs().Count();
+            state.pendingJob = static_cast<bool>(proxy->PendingJob());
+        }
+        return state;
+    }
+    bool operator==(const SRoadState&) const = default;
+
+    LONG online;
+    LONG offline;
+    CheckConnectionState check;
+    std::u16string reference;
+    std::size_t queuedResponses;
+    bool recovering;
+    bool forced;
+    bool accepted;
+    std::int16_t retries;
+    i_enumDDBuiltinResponses response;
+    const PBDeviceManagement* directory;
+    std::vector<SRequest> requests;
+    std::size_t proxyJobs = 0;
+    std::size_t suspendedJobs = 0;
+    bool pendingJob = false;
+};
+
 // The sample device's Context with the host's communication wrapper as its
 // main communication object (mode 3), on a channel that never answers, made
 // once for the run (inside the sample device's clock, registry, schemas and
-// message boxes). Each input starts from a fresh channel attachment at
-// NotConnected; a disconnect input first connects with a well-formed
-// connect response and moves the device check to Connected itself.
+// message boxes); the connect and the disconnect road have one each. A
+// connect input starts from a fresh channel attachment at NotConnected; a
+// disconnect input from one that connected with a well-formed connect
+// response, moved the device check to Connected itself and asked to
+// disconnect. A response the wrapper does not take (one that does not
+// read) leaves that road exactly as it was (checked): the next disconnect
+// input answers the same request instead of connecting again.
 class CFuzzConnectionRoad {
 public:
     CFuzzConnectionRoad()
     {
-        std::string error;
-        if (plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error) != S_OK)
+        static const bool registered = [] {
+            std::string error;
+            return plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error) == S_OK;
+        }();
+        if (!registered)
             std::abort();
         m_context = plat::CreateComObject<CContext>();
         if (m_context->Init(plat::CBstr(u"demo").Get()) != S_OK || m_context->InitProcessingModel() != S_OK)
@@ -268,6 +330,21 @@ public:
 
     void RespondToDisconnect(std::u16string_view response)
     {
+        if (!m_disconnectPending)
+            m_disconnectPending = StartDisconnecting();
+        Answer(&CDDCommWrapper::OnDisconnectResponse, m_disconnectId, response);
+        CheckOnlineState();
+        if (SRoadState::Of(*m_wrapper) != *m_disconnectPending)
+            m_disconnectPending.reset();
+    }
+
+private:
+    using FResponse = HRESULT (CDDCommWrapper::*)(BSTR, BSTR);
+
+    // Connected (the device check's directory read still pending), then the
+    // disconnect request sent.
+    SRoadState StartDisconnecting()
+    {
         Answer(&CDDCommWrapper::OnConnectResponse, StartConnecting(),
                u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\">"
                u"<ConnectResponse communicationReference=\"0815\" errorCode=\"0\"/></FDT>");
@@ -278,13 +355,10 @@ public:
         VARIANT_BOOL sent = VARIANT_FALSE;
         if (m_wrapper->DisestablishConnection(&sent) != S_OK || sent == VARIANT_FALSE)
             std::abort();
-        Answer(&CDDCommWrapper::OnDisconnectResponse, PendingInvokeId(CCommunicationObject::kDisconnectRequest),
-               response);
-        CheckOnlineState();
+        RunLoop();
+        m_disconnectId = PendingInvokeId(CCommunicationObject::kDisconnectRequest);
+        return SRoadState::Of(*m_wrapper);
     }
-
-private:
-    using FResponse = HRESULT (CDDCommWrapper::*)(BSTR, BSTR);
 
     // A fresh attachment (no reference, no request in progress) at
     // NotConnected, then Connecting: the connect request is pending.
@@ -352,6 +426,9 @@ private:
     plat::CComPtr<CFuzzSilentChannel> m_channel = plat::CreateComObject<CFuzzSilentChannel>();
     plat::CComPtr<CContext> m_context;
     plat::CComPtr<CDDCommWrapper> m_wrapper;
+    // The state the disconnect request was sent in, while it is pending.
+    std::optional<SRoadState> m_disconnectPending;
+    std::u16string m_disconnectId;
 };
 
 } // namespace
@@ -359,7 +436,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CFuzzDpv1Device device;
-    static CFuzzConnectionRoad road;
+    static CFuzzConnectionRoad connectRoad;
+    static CFuzzConnectionRoad disconnectRoad;
     if (size == 0)
         return 0;
     const std::u16string text =
@@ -371,11 +449,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         device.EndForeignInput();
         break;
     case 1:
-        road.RespondToConnect(text);
+        connectRoad.RespondToConnect(text);
         device.EndForeignInput();
         break;
     case 2:
-        road.RespondToDisconnect(text);
+        disconnectRoad.RespondToDisconnect(text);
         device.EndForeignInput();
         break;
     default:

@@ -1,9 +1,10 @@
 // Writes the seed corpus of fuzz_dpv1_response into the folder given: the
 // DP-V1 response documents that the XML layer's document tests read (read,
-// write, connect and disconnect responses and communication errors) for the
-// transaction readers ('T'), and connect and disconnect responses for the
-// communication wrapper's readers ('C', 'D'), each after the byte that
-// chooses its reader.
+// write, connect and disconnect responses and communication errors) for
+// each of the four transaction readers (the sample device's read and write,
+// 'R' and 'W'; a module's read and write, 'r' and 'w'), and connect and
+// disconnect responses for the communication wrapper's readers ('C', 'D'),
+// each after the byte that chooses its reader.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,10 +15,20 @@ constexpr const char* kDpv1SeedHead =
     "<?xml version=\"1.0\"?>\r\n"
     "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\r\n";
 
-// The first byte of an input chooses the reader, by its value modulo 3.
+// The first byte of an input chooses the reader, by its value modulo 6;
+// a transaction seed is written for each transaction reader, its name
+// followed by the reader's.
 constexpr char kTransactionReader = 'T';
 constexpr char kConnectReader = 'C';
 constexpr char kDisconnectReader = 'D';
+
+struct STransactionReader {
+    char reader;
+    const char* suffix;
+};
+
+constexpr STransactionReader kTransactionReaders[] = {
+    {'R', "_device_read"}, {'W', "_device_write"}, {'r', "_module_read"}, {'w', "_module_write"}};
 
 struct SDpv1Seed {
     const char* name;
@@ -51,6 +62,15 @@ const SDpv1Seed kDpv1Seeds[] = {
     {"disconnect_error", kDisconnectReader, "\t<fdt:CommunicationError communicationError=\"Busy\"/>\r\n"},
 };
 
+bool WriteSeed(const std::string& folder, const std::string& name, char reader, const char* body)
+{
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out << reader << kDpv1SeedHead << body << "</FDT>\r\n";
+    if (!out)
+        std::fprintf(stderr, "cannot write the seed %s into %s\n", name.c_str(), folder.c_str());
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,12 +80,14 @@ int main(int argc, char** argv)
         return 2;
     }
     for (const SDpv1Seed& seed : kDpv1Seeds) {
-        std::ofstream out(std::string(argv[1]) + "/" + seed.name, std::ios::binary);
-        out << seed.reader << kDpv1SeedHead << seed.body << "</FDT>\r\n";
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write the seed %s into %s\n", argv[0], seed.name, argv[1]);
-            return 1;
+        if (seed.reader != kTransactionReader) {
+            if (!WriteSeed(argv[1], seed.name, seed.reader, seed.body))
+                return 1;
+            continue;
         }
+        for (const STransactionReader& reader : kTransactionReaders)
+            if (!WriteSeed(argv[1], std::string(seed.name) + reader.suffix, reader.reader, seed.body))
+                return 1;
     }
     return 0;
 }

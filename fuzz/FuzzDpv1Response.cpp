@@ -1,22 +1,24 @@
 // Any text as a DP-V1 response document; the input's first byte chooses the
-// reader (its value modulo 3), the rest is the text:
-//   0 ('T')  the response to a read and to a write transaction of the sample
-//            device's tag, through PostExecuteCommand and the core's
+// reader (its value modulo 6), the rest is the text:
+//   4 ('R'), 3 ('W')  the response to a read or a write transaction of the
+//            sample device's tag, through PostExecuteCommand and the core's
 //            communication callback, whose frame codec decodes the bytes
 //            read into the tag; the transaction's CommunicationResult is
-//            always one a response can give: 0, -1, -2, -3, -4 or -6; and
-//            the same text as an extension module's response, into the
-//            protocol data of a read and of a write (ResponseToProtocolData),
-//            which always receives its response and error bytes;
+//            always one a response can give: 0, -1, -2, -3, -4 or -6;
+//   0 ('r'), 5 ('w')  an extension module's response, into the protocol
+//            data of a read or a write (ResponseToProtocolData), which
+//            always receives its response and error bytes;
 //   1 ('C')  the communication wrapper's connect response, to the connect
 //            request it has pending;
 //   2 ('D')  the wrapper's disconnect response, to the disconnect request it
 //            has pending after a connect.
-// Hostile text must give a result or an error, never a crash; the wrapper's
-// online state always ends as one of its states. The devices are made once
-// for the run; after every input given to the sample device ('T') its data
-// sets are put back as they were when fresh; the connection road has a
-// Context of its own and must leave them alone.
+// Each input is read by the one reader it chooses: a document parsed for
+// readers it was not meant for would only cost time. Hostile text must
+// give a result or an error, never a crash; the wrapper's online state
+// always ends as one of its states. The devices are made once for the
+// run; after every transaction input the sample device's data sets are
+// put back as they were when fresh; the module readers and the connection
+// road (a Context of its own) must leave them alone.
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
 #include "core/com/CommunicationAdaptor.h"
@@ -112,10 +114,10 @@ public:
         ForgetMessages();
     }
 
-    // After an input given to the connection road, which has a Context of
-    // its own: the data sets must be as they were; its message boxes are
-    // forgotten.
-    void EndRoadInput()
+    // After an input given to a module reader or to the connection road
+    // (which has a Context of its own): the data sets must be as they were;
+    // the message boxes are forgotten.
+    void EndForeignInput()
     {
         m_dataSets->CheckUntouched();
         ForgetMessages();
@@ -152,19 +154,17 @@ public:
         ForgetMessages();
     }
 
-    // The text as the response to a module's read and write.
-    void RespondToModule(const std::u16string& response)
+    // The text as the response to a module's read or write.
+    void RespondToModule(bool write, const std::u16string& response)
     {
         clsFdtCommJob job;
         job.Initialize(jidTransactionResponse, u"FUZZ-1", plat::CBstr(response));
-        for (const plat::CComPtr<joinery::CRecordingProtocolData>& data :
-             {joinery::CRecordingProtocolData::Read(1, 29), joinery::CRecordingProtocolData::Write(1, 29, {0x01})}) {
-            clsSDKCommServ::ResponseToProtocolData(*data, job);
-            if (data->Puts() != std::vector<std::string>{"ResponseData", "ErrorData"} ||
-                data->ResponseData().vt != (VT_ARRAY | VT_UI1) || data->ErrorData().vt != (VT_ARRAY | VT_UI1))
-                std::abort();
-        }
-        ForgetMessages();
+        const plat::CComPtr<joinery::CRecordingProtocolData> data =
+            write ? joinery::CRecordingProtocolData::Write(1, 29, {0x01}) : joinery::CRecordingProtocolData::Read(1, 29);
+        clsSDKCommServ::ResponseToProtocolData(*data, job);
+        if (data->Puts() != std::vector<std::string>{"ResponseData", "ErrorData"} ||
+            data->ResponseData().vt != (VT_ARRAY | VT_UI1) || data->ErrorData().vt != (VT_ARRAY | VT_UI1))
+            std::abort();
     }
 
     void ForgetMessages() { m_boxes.Clear(); }
@@ -227,18 +227,80 @@ constexpr LONG kOnlineStates[] = {
     DTMOnlineStateConnecting,       DTMOnlineStateCheckConnection,  DTMOnlineStateConnected,
 };
 
+// What a connection road shows of its wrapper: the online state in both
+// stores, the device check, the connection, the requests in progress and
+// the proxy's jobs. Equal states answer the next response alike.
+struct SRoadState {
+    struct SRequest {
+        std::u16string invokeId;
+        std::int32_t kind;
+        bool finished;
+        bool abort;
+        bool operator==(const SRequest&) const = default;
+    };
+
+    static SRoadState Of(const CDDCommWrapper& wrapper)
+    {
+        SRoadState state {
+            .online = wrapper.GetOnlineState(i_ddmaTOnline),
+            .offline = wrapper.GetOnlineState(i_ddmaTOffline),
+            .check = wrapper.GetCheckConnectionState(),
+            .reference = wrapper.getCommunicationReference(),
+            .queuedResponses = wrapper.QueuedResponses(),
+            .recovering = wrapper.get_InRecoverConnection(),
+            .forced = wrapper.ForcedDisconnect(),
+            .accepted = wrapper.IsDeviceAccepted(),
+            .retries = wrapper.GetReconnectRetries(),
+            .response = wrapper.GetConnectionResponse(),
+            .directory = wrapper.DeviceManagement(),
+        };
+        for (const auto& entry : wrapper.RequestsInProgress())
+            state.requests.push_back({entry.key, entry.value->Kind, entry.value->Finished, entry.value->Abort});
+        if (const clsFDTComm* proxy = wrapper.Proxy()) {
+            state.proxyJobs = proxy->Jobs().Count();
+            state.suspendedJobs = proxy->SuspendedJobs().Count();
+            state.pendingJob = static_cast<bool>(proxy->PendingJob());
+        }
+        return state;
+    }
+    bool operator==(const SRoadState&) const = default;
+
+    LONG online;
+    LONG offline;
+    CheckConnectionState check;
+    std::u16string reference;
+    std::size_t queuedResponses;
+    bool recovering;
+    bool forced;
+    bool accepted;
+    std::int16_t retries;
+    i_enumDDBuiltinResponses response;
+    const PBDeviceManagement* directory;
+    std::vector<SRequest> requests;
+    std::size_t proxyJobs = 0;
+    std::size_t suspendedJobs = 0;
+    bool pendingJob = false;
+};
+
 // The sample device's Context with the host's communication wrapper as its
 // main communication object (mode 3), on a channel that never answers, made
 // once for the run (inside the sample device's clock, registry, schemas and
-// message boxes). Each input starts from a fresh channel attachment at
-// NotConnected; a disconnect input first connects with a well-formed
-// connect response and moves the device check to Connected itself.
+// message boxes); the connect and the disconnect road have one each. A
+// connect input starts from a fresh channel attachment at NotConnected; a
+// disconnect input from one that connected with a well-formed connect
+// response, moved the device check to Connected itself and asked to
+// disconnect. A response the wrapper does not take (one that does not
+// read) leaves that road exactly as it was (checked): the next disconnect
+// input answers the same request instead of connecting again.
 class CFuzzConnectionRoad {
 public:
     CFuzzConnectionRoad()
     {
-        std::string error;
-        if (plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error) != S_OK)
+        static const bool registered = [] {
+            std::string error;
+            return plat::RegisterAsynchronizerModule(KVX_ASYNCHRONIZER_MODULE, error) == S_OK;
+        }();
+        if (!registered)
             std::abort();
         m_context = plat::CreateComObject<CContext>();
         if (m_context->Init(plat::CBstr(u"demo").Get()) != S_OK || m_context->InitProcessingModel() != S_OK)
@@ -268,6 +330,21 @@ public:
 
     void RespondToDisconnect(std::u16string_view response)
     {
+        if (!m_disconnectPending)
+            m_disconnectPending = StartDisconnecting();
+        Answer(&CDDCommWrapper::OnDisconnectResponse, m_disconnectId, response);
+        CheckOnlineState();
+        if (SRoadState::Of(*m_wrapper) != *m_disconnectPending)
+            m_disconnectPending.reset();
+    }
+
+private:
+    using FResponse = HRESULT (CDDCommWrapper::*)(BSTR, BSTR);
+
+    // Connected (the device check's directory read still pending), then the
+    // disconnect request sent.
+    SRoadState StartDisconnecting()
+    {
         Answer(&CDDCommWrapper::OnConnectResponse, StartConnecting(),
                u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\">"
                u"<ConnectResponse communicationReference=\"0815\" errorCode=\"0\"/></FDT>");
@@ -278,13 +355,10 @@ public:
         VARIANT_BOOL sent = VARIANT_FALSE;
         if (m_wrapper->DisestablishConnection(&sent) != S_OK || sent == VARIANT_FALSE)
             std::abort();
-        Answer(&CDDCommWrapper::OnDisconnectResponse, PendingInvokeId(CCommunicationObject::kDisconnectRequest),
-               response);
-        CheckOnlineState();
+        RunLoop();
+        m_disconnectId = PendingInvokeId(CCommunicationObject::kDisconnectRequest);
+        return SRoadState::Of(*m_wrapper);
     }
-
-private:
-    using FResponse = HRESULT (CDDCommWrapper::*)(BSTR, BSTR);
 
     // A fresh attachment (no reference, no request in progress) at
     // NotConnected, then Connecting: the connect request is pending.
@@ -352,6 +426,9 @@ private:
     plat::CComPtr<CFuzzSilentChannel> m_channel = plat::CreateComObject<CFuzzSilentChannel>();
     plat::CComPtr<CContext> m_context;
     plat::CComPtr<CDDCommWrapper> m_wrapper;
+    // The state the disconnect request was sent in, while it is pending.
+    std::optional<SRoadState> m_disconnectPending;
+    std::u16string m_disconnectId;
 };
 
 } // namespace
@@ -359,25 +436,29 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CFuzzDpv1Device device;
-    static CFuzzConnectionRoad road;
+    static CFuzzConnectionRoad connectRoad;
+    static CFuzzConnectionRoad disconnectRoad;
     if (size == 0)
         return 0;
     const std::u16string text =
         plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 6) {
     case 0:
-        device.Respond(false, text);
-        device.Respond(true, text);
-        device.RespondToModule(text);
-        device.Reset();
+    case 5:
+        device.RespondToModule(data[0] % 6 == 5, text);
+        device.EndForeignInput();
         break;
     case 1:
-        road.RespondToConnect(text);
-        device.EndRoadInput();
+        connectRoad.RespondToConnect(text);
+        device.EndForeignInput();
+        break;
+    case 2:
+        disconnectRoad.RespondToDisconnect(text);
+        device.EndForeignInput();
         break;
     default:
-        road.RespondToDisconnect(text);
-        device.EndRoadInput();
+        device.Respond(data[0] % 6 == 3, text);
+        device.Reset();
         break;
     }
     return 0;

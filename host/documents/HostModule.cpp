@@ -14,9 +14,12 @@ const char g_anchor = 0;
 
 } // namespace
 
+// The loader is asked once: the library stays where it was loaded from, and
+// every report of a document that does not parse asks for its folder.
 std::string CHostModule::FilePath()
 {
-    return plat::CDynamicLibrary::PathOfAddress(&g_anchor);
+    static const std::string path = plat::CDynamicLibrary::PathOfAddress(&g_anchor);
+    return path;
 }
 
 std::u16string CHostModule::Folder()

@@ -234,7 +234,10 @@ bool IsRtfDigit(char16_t c)
 
 class CRtfParser {
 public:
-    CRtfParser(std::u16string_view rtf, const SRichCharFormat& plain) : m_rtf(rtf), m_plain(plain) { }
+    CRtfParser(std::u16string_view rtf, const SRichCharFormat& plain) : m_rtf(rtf), m_plain(plain)
+    {
+        m_stack.reserve(kUsualDepth);
+    }
 
     CRichTextDocument Parse()
     {
@@ -262,6 +265,10 @@ public:
     }
 
 private:
+    // Groups seldom nest deeper (the document's, a table's, an entry's, a
+    // destination's and a few of text).
+    static constexpr std::size_t kUsualDepth = 16;
+
     SRtfGroupState& State() { return m_stack.back(); }
 
     void OpenGroup()

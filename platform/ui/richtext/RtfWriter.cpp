@@ -168,12 +168,30 @@ void AppendRunControls(std::u16string& out, const SRichCharFormat& format, const
     out += u' ';
 }
 
+// About what a document takes written (its text, each paragraph's and
+// run's controls, and the header), so that the text is not moved again
+// and again while it grows.
+std::size_t WrittenSizeGuess(const CRichTextDocument& document)
+{
+    constexpr std::size_t kHeaderGuess = 96;
+    constexpr std::size_t kParagraphGuess = 32;
+    constexpr std::size_t kRunGuess = 32;
+    std::size_t size = kHeaderGuess;
+    for (const SRichParagraph& paragraph : document.Paragraphs()) {
+        size += kParagraphGuess;
+        for (const SRichRun& run : paragraph.runs)
+            size += kRunGuess + run.text.size();
+    }
+    return size;
+}
+
 } // namespace
 
 std::u16string CRtfWriter::Write(const CRichTextDocument& document)
 {
     const CRtfTables tables(document);
     std::u16string rtf;
+    rtf.reserve(WrittenSizeGuess(document));
     tables.AppendHeader(rtf);
     const auto& paragraphs = document.Paragraphs();
     for (std::size_t index = 0; index < paragraphs.size(); ++index) {

@@ -58,7 +58,17 @@ CDemoParameterDtm::~CDemoParameterDtm()
 
 void CDemoParameterDtm::Reset()
 {
-    m_dataSets->Restore();
+    // A document that does not parse is reported and refused before
+    // anything reaches the stores, by the same steps for every such
+    // document: the stores are checked untouched, and in full now and then.
+    const bool parsed = m_reports.Count() == 0;
+    m_reports.Clear();
+    if (parsed || ++m_unparsedSinceFullCheck == kFullCheckEveryUnparsed) {
+        m_unparsedSinceFullCheck = 0;
+        m_dataSets->Restore();
+    } else {
+        m_dataSets->CheckUntouched();
+    }
     m_boxes.Clear();
 }
 

@@ -25,8 +25,7 @@ public:
 
     void Report(std::u16string_view, const std::u16string& reportFile, const std::u16string&) override
     {
-        const std::filesystem::path file(plat::Utf16ToUtf8(reportFile));
-        if (file.lexically_normal().parent_path() != m_folder || !file.filename().string().starts_with("Hostlink_Err_"))
+        if (!NamesReportInFolder(reportFile))
             std::abort();
         ++m_count;
     }
@@ -36,6 +35,18 @@ public:
     void Clear() { m_count = 0; }
 
 private:
+    static constexpr char kReportPrefix[] = "Hostlink_Err_";
+
+    // The plain form (folder, separator, name) is told by its text, every
+    // other form by the path.
+    bool NamesReportInFolder(const std::u16string& reportFile) const
+    {
+        if (reportFile.starts_with(m_plainPrefix) && reportFile.find(u'/', m_plainPrefix.size()) == std::u16string::npos)
+            return true;
+        const std::filesystem::path file(plat::Utf16ToUtf8(reportFile));
+        return file.lexically_normal().parent_path() == m_folder && file.filename().string().starts_with(kReportPrefix);
+    }
+
     static std::filesystem::path WithoutSeparatorAtTheEnd(std::filesystem::path folder)
     {
         folder = folder.lexically_normal();
@@ -43,6 +54,7 @@ private:
     }
 
     std::filesystem::path m_folder;
+    std::u16string m_plainPrefix = plat::Utf8ToUtf16((m_folder / kReportPrefix).string());
     clsXml::IReportSink* m_previous;
     std::size_t m_count = 0;
 };

@@ -14,10 +14,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Neither holds anything of an input: made once.
+    static const plat::SRichCharFormat plain;
+    static plat::CFixedTextMetrics metrics;
     const std::u16string rtf = plat::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
-    const plat::SRichCharFormat plain;
     const plat::CRichTextDocument first = plat::CRtfReader::Read(rtf, plain);
-    plat::CFixedTextMetrics metrics;
     plat::CRichTextLayout::Lay(first, 120, plain, metrics);
     const std::u16string written = plat::CRtfWriter::Write(first);
     const plat::CRichTextDocument second = plat::CRtfReader::Read(written, plain);

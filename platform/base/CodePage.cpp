@@ -167,10 +167,17 @@ void AppendUtf16(std::u16string& out, char32_t cp)
 
 std::u16string Cp1252ToUtf16(std::string_view text)
 {
-    std::u16string out(text.size(), u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out[i] = ByteToUnit(static_cast<unsigned char>(text[i]));
+    std::u16string out;
+    Cp1252ToUtf16(text, out);
     return out;
+}
+
+void Cp1252ToUtf16(std::string_view text, std::u16string& out)
+{
+    out.clear();
+    out.reserve(text.size());
+    for (const char byte : text)
+        out.push_back(ByteToUnit(static_cast<unsigned char>(byte)));
 }
 
 std::string Utf16ToCp1252(std::u16string_view text, char fallback)

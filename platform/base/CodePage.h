@@ -10,6 +10,9 @@ namespace plat {
 // Every byte maps; the five bytes Windows-1252 leaves undefined map to the
 // C1 control with the same number, as the Windows conversion does.
 std::u16string Cp1252ToUtf16(std::string_view text);
+// The same into `out`, which keeps its memory: for a caller that converts
+// text after text.
+void Cp1252ToUtf16(std::string_view text, std::u16string& out);
 // Characters without a Windows-1252 byte become `fallback`.
 std::string Utf16ToCp1252(std::u16string_view text, char fallback = '?');
 

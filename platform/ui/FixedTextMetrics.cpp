@@ -1,6 +1,7 @@
 #include "platform/ui/FixedTextMetrics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -17,17 +18,36 @@ int Scaled(const CFontSpec& font, int referencePixels)
     return std::max(1, static_cast<int>(std::lround(referencePixels * font.PixelSize() / kReferenceEm)));
 }
 
-int ReferenceAdvance(char16_t ch)
+// The reference advances by class: narrow marks, wide letters, other
+// capitals, everything else.
+constexpr std::array kReferenceAdvances{3, 9, 8, 6};
+
+std::size_t AdvanceClass(char16_t ch)
 {
-    constexpr std::u16string_view narrow = u" !',.:;Iijl|`";
-    constexpr std::u16string_view wide = u"MWmw@";
-    if (narrow.find(ch) != std::u16string_view::npos)
-        return 3;
-    if (wide.find(ch) != std::u16string_view::npos)
-        return 9;
-    if (ch >= u'A' && ch <= u'Z')
-        return 8;
-    return 6;
+    switch (ch) {
+    case u' ':
+    case u'!':
+    case u'\'':
+    case u',':
+    case u'.':
+    case u':':
+    case u';':
+    case u'I':
+    case u'i':
+    case u'j':
+    case u'l':
+    case u'|':
+    case u'`':
+        return 0;
+    case u'M':
+    case u'W':
+    case u'm':
+    case u'w':
+    case u'@':
+        return 1;
+    default:
+        return ch >= u'A' && ch <= u'Z' ? 2 : 3;
+    }
 }
 
 } // namespace
@@ -44,14 +64,20 @@ int CFixedTextMetrics::Ascent(const CFontSpec& font)
 
 int CFixedTextMetrics::Advance(const CFontSpec& font, char16_t ch)
 {
-    return Scaled(font, ReferenceAdvance(ch)) + (font.Bold() ? 1 : 0);
+    return Scaled(font, kReferenceAdvances[AdvanceClass(ch)]) + (font.Bold() ? 1 : 0);
 }
 
 int CFixedTextMetrics::TextWidth(const CFontSpec& font, std::u16string_view text)
 {
-    int width = 0;
+    // Characters of one class advance alike: each class's advance is
+    // scaled once for all of them.
+    std::array<int, kReferenceAdvances.size()> counts{};
     for (char16_t ch : text)
-        width += Advance(font, ch);
+        ++counts[AdvanceClass(ch)];
+    int width = font.Bold() ? static_cast<int>(text.size()) : 0;
+    for (std::size_t index = 0; index < counts.size(); ++index)
+        if (counts[index] > 0)
+            width += counts[index] * Scaled(font, kReferenceAdvances[index]);
     return width;
 }
 

@@ -6,10 +6,12 @@
 // read; taking such blocks from the system allocator every time costs more
 // than reading a short document (a block that size is mapped and unmapped
 // each time, under AddressSanitizer at least), and a document's own blocks
-// are filled by the sanitizer each time. Large blocks freed are kept
-// instead, a few at a time, and handed out again for a request of the same
-// size (the oldest kept block makes room for the newest); everything else
-// goes to the system allocator. A block kept is poisoned for
+// are filled by the sanitizer each time, and so are the tables of the
+// grammar the parser makes afresh for every document (a few hundred bytes
+// to a few KB each, the same sizes every time). Blocks of those sizes and
+// up are kept instead when freed, a few dozen at a time, and handed out
+// again for a request of the same size (the oldest kept block makes room
+// for the newest); everything else goes to the system allocator. A block kept is poisoned for
 // AddressSanitizer until it is handed out again, so a use after it was
 // freed still shows.
 //
@@ -26,12 +28,14 @@ namespace plat {
 
 class CXercesMemory final : public xercesc::MemoryManager {
 public:
-    // Blocks of at least this size are kept when freed: a reader's, and the
-    // blocks a document starts with (16 KB, then twice as much each).
-    static constexpr std::size_t kKeptSize = 16 * 1024;
+    // Blocks of at least this size are kept when freed: a reader's, the
+    // blocks a document starts with (16 KB, then twice as much each) and
+    // a grammar's tables.
+    static constexpr std::size_t kKeptSize = 512;
     // At most this many blocks are kept: enough for a document or two read
-    // at the same time, each with its reader and its first blocks.
-    static constexpr std::size_t kMaxKept = 8;
+    // at the same time, each with its reader, its grammar and its first
+    // blocks.
+    static constexpr std::size_t kMaxKept = 64;
 
     static CXercesMemory& Instance();
 

@@ -26,6 +26,15 @@ TEST(CodePage, HighBytesMapToTheirWindowsCharacters)
     }
 }
 
+TEST(CodePage, Cp1252IntoAStringReplacesWhatItHeld)
+{
+    std::u16string out = u"a longer text held before";
+    Cp1252ToUtf16("\x80x", out);
+    EXPECT_EQ(out, u"\u20ACx") << "shorter text";
+    Cp1252ToUtf16("", out);
+    EXPECT_EQ(out, u"") << "empty text";
+}
+
 TEST(CodePage, Cp1251BytesMapToCyrillic)
 {
     const struct {

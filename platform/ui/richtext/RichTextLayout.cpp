@@ -247,6 +247,11 @@ SRichLayout CRichTextLayout::Lay(const CRichTextDocument& document, int width, c
 {
     SRichLayout layout;
     layout.height = kMargin;
+    // Most runs make one piece, and so does a bullet.
+    std::size_t pieces = 0;
+    for (const SRichParagraph& paragraph : document.Paragraphs())
+        pieces += paragraph.runs.size() + (paragraph.format.bullet ? 1 : 0);
+    layout.pieces.reserve(pieces);
     for (const SRichParagraph& paragraph : document.Paragraphs())
         CRichLineBuilder(paragraph, width, emptyLine, metrics, layout).Build();
     layout.height += kMargin;

@@ -50,46 +50,145 @@ struct SRtfGroupState {
     int unicodeSkip = 1;
 };
 
-// The destinations that hold no text of the document.
-bool IsSkippedDestination(std::u16string_view word)
+// What a control word does.
+enum class ERtfWord {
+    Unknown,
+    Binary,
+    // Destinations.
+    FontTable,
+    ColorTable,
+    Bullet,
+    ExactSize,
+    // The destinations that hold no text of the document.
+    Skipped,
+    // Character formatting.
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strikeout,
+    FontSize,
+    Up,
+    Down,
+    Color,
+    Font,
+    // Paragraph formatting.
+    BulletLevel,
+    ParagraphDefault,
+    AlignLeft,
+    AlignRight,
+    AlignCenter,
+    LeftIndent,
+    FirstIndent,
+    RightIndent,
+    // Colour table entries.
+    Red,
+    Green,
+    Blue,
+    // A word that stands for one visible character.
+    Symbol,
+    // Words that end a paragraph: rows, pages and sections end one too.
+    ParagraphBreak,
+    UnicodeSkip,
+    Unicode,
+    DefaultFont,
+};
+
+struct SRtfWordEntry {
+    std::u16string_view word;
+    ERtfWord kind;
+    // The character of a symbol word.
+    char16_t symbol = 0;
+};
+
+// The control words read, sorted by word for the lookup.
+constexpr std::array kRtfWords = std::to_array<SRtfWordEntry>({
+    {u"b", ERtfWord::Bold},
+    {u"bin", ERtfWord::Binary},
+    {u"blue", ERtfWord::Blue},
+    {u"bullet", ERtfWord::Symbol, u'\u2022'},
+    {u"cell", ERtfWord::Symbol, u'\t'},
+    {u"cf", ERtfWord::Color},
+    {u"colortbl", ERtfWord::ColorTable},
+    {u"deff", ERtfWord::DefaultFont},
+    {u"dn", ERtfWord::Down},
+    {u"emdash", ERtfWord::Symbol, u'\u2014'},
+    {u"emspace", ERtfWord::Symbol, u'\u2003'},
+    {u"endash", ERtfWord::Symbol, u'\u2013'},
+    {u"enspace", ERtfWord::Symbol, u'\u2002'},
+    {u"f", ERtfWord::Font},
+    {u"fi", ERtfWord::FirstIndent},
+    {u"fldinst", ERtfWord::Skipped},
+    {u"fonttbl", ERtfWord::FontTable},
+    {u"footer", ERtfWord::Skipped},
+    {u"footerf", ERtfWord::Skipped},
+    {u"footerl", ERtfWord::Skipped},
+    {u"footerr", ERtfWord::Skipped},
+    {u"footnote", ERtfWord::Skipped},
+    {u"fs", ERtfWord::FontSize},
+    {CRtfReader::kExactSizeWord, ERtfWord::ExactSize},
+    {u"green", ERtfWord::Green},
+    {u"header", ERtfWord::Skipped},
+    {u"headerf", ERtfWord::Skipped},
+    {u"headerl", ERtfWord::Skipped},
+    {u"headerr", ERtfWord::Skipped},
+    {u"i", ERtfWord::Italic},
+    {u"info", ERtfWord::Skipped},
+    {u"ldblquote", ERtfWord::Symbol, u'\u201C'},
+    {u"li", ERtfWord::LeftIndent},
+    {u"line", ERtfWord::ParagraphBreak},
+    {u"listoverridetable", ERtfWord::Skipped},
+    {u"listtable", ERtfWord::Skipped},
+    {u"lquote", ERtfWord::Symbol, u'\u2018'},
+    {u"nestcell", ERtfWord::Symbol, u'\t'},
+    {u"object", ERtfWord::Skipped},
+    {u"page", ERtfWord::ParagraphBreak},
+    {u"par", ERtfWord::ParagraphBreak},
+    {u"pard", ERtfWord::ParagraphDefault},
+    {u"pict", ERtfWord::Skipped},
+    {u"plain", ERtfWord::Plain},
+    {u"pn", ERtfWord::Bullet},
+    {u"pnlvlblt", ERtfWord::BulletLevel},
+    {u"pntext", ERtfWord::Skipped},
+    {u"pntxta", ERtfWord::Skipped},
+    {u"pntxtb", ERtfWord::Skipped},
+    {u"qc", ERtfWord::AlignCenter},
+    {u"ql", ERtfWord::AlignLeft},
+    {u"qmspace", ERtfWord::Symbol, u'\u2005'},
+    {u"qr", ERtfWord::AlignRight},
+    {u"rdblquote", ERtfWord::Symbol, u'\u201D'},
+    {u"red", ERtfWord::Red},
+    {u"revtbl", ERtfWord::Skipped},
+    {u"ri", ERtfWord::RightIndent},
+    {u"row", ERtfWord::ParagraphBreak},
+    {u"rquote", ERtfWord::Symbol, u'\u2019'},
+    {u"rsidtbl", ERtfWord::Skipped},
+    {u"sect", ERtfWord::ParagraphBreak},
+    {u"strike", ERtfWord::Strikeout},
+    {u"stylesheet", ERtfWord::Skipped},
+    {u"tab", ERtfWord::Symbol, u'\t'},
+    {u"u", ERtfWord::Unicode},
+    {u"uc", ERtfWord::UnicodeSkip},
+    {u"ul", ERtfWord::Underline},
+    {u"ulnone", ERtfWord::UnderlineNone},
+    {u"up", ERtfWord::Up},
+});
+
+constexpr bool WordBefore(const SRtfWordEntry& entry, std::u16string_view word)
 {
-    static constexpr std::array<std::u16string_view, 21> kSkipped{
-        u"stylesheet",        u"info",    u"pict",   u"object",  u"header",  u"headerl",
-        u"headerr",           u"headerf", u"footer", u"footerl", u"footerr", u"footerf",
-        u"footnote",          u"fldinst", u"pntext", u"pntxta",  u"pntxtb",  u"listtable",
-        u"listoverridetable", u"revtbl",  u"rsidtbl"};
-    return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
+    return entry.word < word;
 }
 
-// The words that stand for one visible character.
-std::optional<char16_t> SymbolWordCharacter(std::u16string_view word)
-{
-    static constexpr std::array<std::pair<std::u16string_view, char16_t>, 13> kSymbols{{
-        {u"lquote", u'\u2018'},
-        {u"rquote", u'\u2019'},
-        {u"ldblquote", u'\u201C'},
-        {u"rdblquote", u'\u201D'},
-        {u"emdash", u'\u2014'},
-        {u"endash", u'\u2013'},
-        {u"bullet", u'\u2022'},
-        {u"emspace", u'\u2003'},
-        {u"enspace", u'\u2002'},
-        {u"qmspace", u'\u2005'},
-        {u"tab", u'\t'},
-        {u"cell", u'\t'},
-        {u"nestcell", u'\t'},
-    }};
-    const auto symbol = std::find_if(kSymbols.begin(), kSymbols.end(), [&](const auto& entry) { return entry.first == word; });
-    if (symbol == kSymbols.end())
-        return std::nullopt;
-    return symbol->second;
-}
+static_assert(std::is_sorted(kRtfWords.begin(), kRtfWords.end(),
+                             [](const SRtfWordEntry& left, const SRtfWordEntry& right) { return WordBefore(left, right.word); }),
+              "the control words must stay sorted for the lookup");
 
-// The words that end a paragraph: rows, pages and sections end one too.
-bool IsParagraphBreakWord(std::u16string_view word)
+// The entry of a control word; Unknown for the words not read.
+SRtfWordEntry LookUpWord(std::u16string_view word)
 {
-    static constexpr std::array<std::u16string_view, 5> kBreaks{u"par", u"line", u"row", u"page", u"sect"};
-    return std::find(kBreaks.begin(), kBreaks.end(), word) != kBreaks.end();
+    const auto found = std::lower_bound(kRtfWords.begin(), kRtfWords.end(), word, WordBefore);
+    return found != kRtfWords.end() && found->word == word ? *found : SRtfWordEntry{word, ERtfWord::Unknown};
 }
 
 // A size the writer gave exactly, when it is one: a float in its shortest
@@ -135,7 +234,10 @@ bool IsRtfDigit(char16_t c)
 
 class CRtfParser {
 public:
-    CRtfParser(std::u16string_view rtf, const SRichCharFormat& plain) : m_rtf(rtf), m_plain(plain) { }
+    CRtfParser(std::u16string_view rtf, const SRichCharFormat& plain) : m_rtf(rtf), m_plain(plain)
+    {
+        m_stack.reserve(kUsualDepth);
+    }
 
     CRichTextDocument Parse()
     {
@@ -155,7 +257,7 @@ public:
             case u'\n':
                 break;
             default:
-                Character(c, true);
+                Text(c);
                 break;
             }
         }
@@ -163,6 +265,10 @@ public:
     }
 
 private:
+    // Groups seldom nest deeper (the document's, a table's, an entry's, a
+    // destination's and a few of text).
+    static constexpr std::size_t kUsualDepth = 16;
+
     SRtfGroupState& State() { return m_stack.back(); }
 
     void OpenGroup()
@@ -278,31 +384,43 @@ private:
     {
         // \* marks only the word right after it.
         const bool starred = std::exchange(m_starred, false);
-        if (word == u"bin") {
+        const SRtfWordEntry entry = LookUpWord(word);
+        if (entry.kind == ERtfWord::Binary) {
             SkipBinary(parameter.value_or(0));
             return;
         }
         if (State().destination == ERtfDestination::Skipped)
             return;
-        if (Destination(word))
+        if (Destination(entry.kind))
             return;
         if (starred) {
             // An unknown destination: the whole group goes.
             State().destination = ERtfDestination::Skipped;
             return;
         }
-        if (CharacterWord(word, parameter) || ParagraphWord(word, parameter) || TableWord(word, parameter))
+        if (CharacterWord(entry.kind, parameter) || ParagraphWord(entry.kind, parameter)
+            || TableWord(entry.kind, parameter))
             return;
-        if (const std::optional<char16_t> symbol = SymbolWordCharacter(word))
-            Character(*symbol, false);
-        else if (IsParagraphBreakWord(word))
+        switch (entry.kind) {
+        case ERtfWord::Symbol:
+            Character(entry.symbol, false);
+            break;
+        case ERtfWord::ParagraphBreak:
             ParagraphBreak();
-        else if (word == u"uc")
+            break;
+        case ERtfWord::UnicodeSkip:
             State().unicodeSkip = std::clamp(parameter.value_or(1), 0, 8);
-        else if (word == u"u" && parameter)
-            UnicodeCharacter(*parameter);
-        else if (word == u"deff")
+            break;
+        case ERtfWord::Unicode:
+            if (parameter)
+                UnicodeCharacter(*parameter);
+            break;
+        case ERtfWord::DefaultFont:
             m_defaultFont = parameter.value_or(0);
+            break;
+        default:
+            break;
+        }
     }
 
     // The `count` bytes after \binN are data, whatever they look like; a
@@ -318,31 +436,39 @@ private:
     }
 
     // A word that opens a destination of the group; true when it was one.
-    bool Destination(std::u16string_view word)
+    bool Destination(ERtfWord word)
     {
         ERtfDestination destination;
-        if (word == u"fonttbl")
+        switch (word) {
+        case ERtfWord::FontTable:
             destination = ERtfDestination::FontTable;
-        else if (word == u"colortbl")
+            break;
+        case ERtfWord::ColorTable:
             destination = ERtfDestination::ColorTable;
-        else if (word == u"pn")
+            break;
+        case ERtfWord::Bullet:
             destination = ERtfDestination::Bullet;
-        else if (word == CRtfReader::kExactSizeWord)
+            break;
+        case ERtfWord::ExactSize:
             destination = ERtfDestination::ExactSize;
-        else if (IsSkippedDestination(word))
+            break;
+        case ERtfWord::Skipped:
             destination = ERtfDestination::Skipped;
-        else
+            break;
+        default:
             return false;
+        }
         State().destination = destination;
         m_exactSize.clear();
         return true;
     }
 
-    bool CharacterWord(std::u16string_view word, std::optional<int> parameter)
+    bool CharacterWord(ERtfWord word, std::optional<int> parameter)
     {
         SRtfGroupState& state = State();
         const bool on = parameter.value_or(1) != 0;
-        if (word == u"plain") {
+        switch (word) {
+        case ERtfWord::Plain: {
             const SRtfGroupState fresh;
             state.font = fresh.font;
             state.halfPoints = fresh.halfPoints;
@@ -350,63 +476,82 @@ private:
             state.bold = state.italic = state.underline = state.strikeout = false;
             state.offset = 0;
             state.colorIndex = 0;
-        } else if (word == u"b") {
+            break;
+        }
+        case ERtfWord::Bold:
             state.bold = on;
-        } else if (word == u"i") {
+            break;
+        case ERtfWord::Italic:
             state.italic = on;
-        } else if (word == u"ul") {
+            break;
+        case ERtfWord::Underline:
             state.underline = on;
-        } else if (word == u"ulnone") {
+            break;
+        case ERtfWord::UnderlineNone:
             state.underline = false;
-        } else if (word == u"strike") {
+            break;
+        case ERtfWord::Strikeout:
             state.strikeout = on;
-        } else if (word == u"fs") {
+            break;
+        case ERtfWord::FontSize:
             state.halfPoints = std::clamp(parameter.value_or(kDefaultHalfPoints), 1, kMaxHalfPoints);
             state.exactPoints.reset();
-        } else if (word == u"up") {
+            break;
+        case ERtfWord::Up:
             state.offset = std::clamp(parameter.value_or(6), 0, kMaxOffsetHalfPoints);
-        } else if (word == u"dn") {
+            break;
+        case ERtfWord::Down:
             state.offset = -std::clamp(parameter.value_or(6), 0, kMaxOffsetHalfPoints);
-        } else if (word == u"cf") {
+            break;
+        case ERtfWord::Color:
             state.colorIndex = parameter.value_or(0);
-        } else if (word == u"f") {
+            break;
+        case ERtfWord::Font:
             if (state.destination == ERtfDestination::FontTable) {
                 CommitFontName(false);
                 m_fontNumber = parameter.value_or(0);
             } else {
                 state.font = parameter.value_or(0);
             }
-        } else {
+            break;
+        default:
             return false;
         }
         return true;
     }
 
-    bool ParagraphWord(std::u16string_view word, std::optional<int> parameter)
+    bool ParagraphWord(ERtfWord word, std::optional<int> parameter)
     {
         SRtfGroupState& state = State();
         SRichParaFormat& paragraph = state.paragraph;
         const int twips = std::clamp(parameter.value_or(0), -kRichMaxTwips, kRichMaxTwips);
-        if (word == u"pnlvlblt") {
+        switch (word) {
+        case ERtfWord::BulletLevel:
             paragraph.bullet = true;
             return true;
-        }
-        if (word == u"pard") {
+        case ERtfWord::ParagraphDefault:
             paragraph = SRichParaFormat{};
             state.leftIndent = state.firstIndent = 0;
-        } else if (word == u"ql") {
+            break;
+        case ERtfWord::AlignLeft:
             paragraph.alignment = kRichAlignLeft;
-        } else if (word == u"qr") {
+            break;
+        case ERtfWord::AlignRight:
             paragraph.alignment = kRichAlignRight;
-        } else if (word == u"qc") {
+            break;
+        case ERtfWord::AlignCenter:
             paragraph.alignment = kRichAlignCenter;
-        } else if (word == u"li") {
+            break;
+        case ERtfWord::LeftIndent:
             state.leftIndent = twips;
-        } else if (word == u"fi") {
+            break;
+        case ERtfWord::FirstIndent:
             state.firstIndent = twips;
-        } else if (word == u"ri") {
+            break;
+        case ERtfWord::RightIndent:
             paragraph.rightIndent = twips;
-        } else {
+            break;
+        default:
             return false;
         }
         // The first line starts at \li + \fi; the following lines \fi further in.
@@ -417,21 +562,25 @@ private:
         return true;
     }
 
-    bool TableWord(std::u16string_view word, std::optional<int> parameter)
+    bool TableWord(ERtfWord word, std::optional<int> parameter)
     {
         if (State().destination != ERtfDestination::ColorTable)
             return false;
         const auto component = static_cast<COLORREF>(std::clamp(parameter.value_or(0), 0, 255));
         COLORREF& color = m_pendingColor.emplace(m_pendingColor.value_or(0));
-        if (word == u"red")
+        switch (word) {
+        case ERtfWord::Red:
             color = (color & 0xFFFF00u) | component;
-        else if (word == u"green")
+            return true;
+        case ERtfWord::Green:
             color = (color & 0xFF00FFu) | (component << 8);
-        else if (word == u"blue")
+            return true;
+        case ERtfWord::Blue:
             color = (color & 0x00FFFFu) | (component << 16);
-        else
+            return true;
+        default:
             return false;
-        return true;
+        }
     }
 
     void UnicodeCharacter(int code)
@@ -447,6 +596,24 @@ private:
         m_document.LastParagraphFormat() = State().paragraph;
         m_document.AppendParagraph(State().paragraph);
     }
+
+    // A character that stands as itself in the source, with the ones that
+    // follow it up to the next control, group or line break: in the text
+    // they take one format, so they go into the document at once.
+    void Text(char16_t first)
+    {
+        if (m_skip > 0 || State().destination != ERtfDestination::Text) {
+            Character(first, true);
+            return;
+        }
+        const std::size_t start = m_at - 1;
+        while (m_at < m_rtf.size() && !IsRtfSyntax(m_rtf[m_at]))
+            ++m_at;
+        m_document.LastParagraphFormat() = State().paragraph;
+        m_document.Append(m_rtf.substr(start, m_at - start), Format());
+    }
+
+    static bool IsRtfSyntax(char16_t c) { return c == u'{' || c == u'}' || c == u'\\' || c == u'\r' || c == u'\n'; }
 
     // A character of the input; `literal` when it stood as itself in the source.
     void Character(char16_t c, bool literal)
@@ -502,10 +669,13 @@ private:
             State().exactPoints = exact;
     }
 
-    SRichCharFormat Format() const
+    // The format of text read now; the same object every time, so that its
+    // face keeps its memory from one character to the next.
+    const SRichCharFormat& Format()
     {
         const SRtfGroupState& state = m_stack.back();
-        SRichCharFormat format = m_plain;
+        SRichCharFormat& format = m_format;
+        format = m_plain;
         auto font = m_fonts.find(state.font >= 0 ? state.font : m_defaultFont);
         if (font == m_fonts.end())
             font = m_fonts.find(m_defaultFont);
@@ -526,6 +696,7 @@ private:
     std::u16string_view m_rtf;
     std::size_t m_at = 0;
     SRichCharFormat m_plain;
+    SRichCharFormat m_format;
     CRichTextDocument m_document;
     // The state outside the document's group stays at the bottom.
     std::vector<SRtfGroupState> m_stack{SRtfGroupState{}};

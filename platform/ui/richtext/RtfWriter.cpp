@@ -8,20 +8,26 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-std::u16string RtfAscii(const std::string& text)
+void AppendAscii(std::u16string& out, std::string_view text)
 {
-    return std::u16string(text.begin(), text.end());
+    out.append(text.begin(), text.end());
 }
 
-std::u16string RtfWord(const char* word, int parameter)
+// A control word with its number: "\" `word` `parameter`.
+void AppendWord(std::u16string& out, std::string_view word, int parameter)
 {
-    return RtfAscii(std::string("\\") + word + std::to_string(parameter));
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), parameter).ptr;
+    out += u'\\';
+    AppendAscii(out, word);
+    AppendAscii(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
 }
 
 // One character in RTF: escaped, as \'hh, or as \uN with "?" for readers without Unicode.
@@ -49,16 +55,14 @@ void AppendEscaped(std::u16string& out, char16_t c)
         out += static_cast<char16_t>(kHex[value & 0xF]);
         return;
     }
-    const int code = c > 0x7FFF ? static_cast<int>(c) - 0x10000 : static_cast<int>(c);
-    out += RtfWord("u", code) + u"?";
+    AppendWord(out, "u", c > 0x7FFF ? static_cast<int>(c) - 0x10000 : static_cast<int>(c));
+    out += u'?';
 }
 
-std::u16string Escaped(std::u16string_view text)
+void AppendEscaped(std::u16string& out, std::u16string_view text)
 {
-    std::u16string out;
     for (char16_t c : text)
         AppendEscaped(out, c);
-    return out;
 }
 
 class CRtfTables {
@@ -76,16 +80,24 @@ public:
     // After the "auto" entry 0.
     int ColorIndex(COLORREF color) const { return Index(m_colors, color) + 1; }
 
-    std::u16string Header() const
+    void AppendHeader(std::u16string& out) const
     {
-        std::u16string header = u"{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
-        for (std::size_t index = 0; index < m_faces.size(); ++index)
-            header += u"{" + RtfWord("f", static_cast<int>(index)) + u"\\fnil " + Escaped(m_faces[index]) + u";}";
-        header += u"}{\\colortbl ;";
-        for (COLORREF color : m_colors)
-            header += RtfWord("red", GetRValue(color)) + RtfWord("green", GetGValue(color))
-                      + RtfWord("blue", GetBValue(color)) + u";";
-        return header + u"}\r\n";
+        out += u"{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+        for (std::size_t index = 0; index < m_faces.size(); ++index) {
+            out += u'{';
+            AppendWord(out, "f", static_cast<int>(index));
+            out += u"\\fnil ";
+            AppendEscaped(out, m_faces[index]);
+            out += u";}";
+        }
+        out += u"}{\\colortbl ;";
+        for (COLORREF color : m_colors) {
+            AppendWord(out, "red", GetRValue(color));
+            AppendWord(out, "green", GetGValue(color));
+            AppendWord(out, "blue", GetBValue(color));
+            out += u';';
+        }
+        out += u"}\r\n";
     }
 
 private:
@@ -105,34 +117,40 @@ private:
     std::vector<COLORREF> m_colors;
 };
 
-std::u16string ParagraphControls(const SRichParaFormat& format)
+void AppendParagraphControls(std::u16string& out, const SRichParaFormat& format)
 {
-    std::u16string out = u"\\pard";
+    out += u"\\pard";
     if (format.bullet)
         out += u"{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
     out += format.alignment == kRichAlignRight ? u"\\qr" : format.alignment == kRichAlignCenter ? u"\\qc" : u"\\ql";
     // RTF indents the following lines by \li and the first line \fi from there.
-    return out + RtfWord("li", format.indent + format.hanging) + RtfWord("fi", -format.hanging)
-           + RtfWord("ri", format.rightIndent);
+    AppendWord(out, "li", format.indent + format.hanging);
+    AppendWord(out, "fi", -format.hanging);
+    AppendWord(out, "ri", format.rightIndent);
 }
 
 // \fs in half points, and the exact size too when it lies between them.
-std::u16string SizeControls(float pointSize)
+void AppendSizeControls(std::u16string& out, float pointSize)
 {
     const int halfPoints = CRtfReader::HalfPoints(pointSize);
-    std::u16string out = RtfWord("fs", halfPoints);
+    AppendWord(out, "fs", halfPoints);
     if (pointSize == static_cast<float>(halfPoints) / 2.0f)
-        return out;
+        return;
     std::array<char, 32> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), pointSize).ptr;
-    return out + u"{\\*\\" + std::u16string(CRtfReader::kExactSizeWord) + u" "
-           + RtfAscii(std::string(digits.data(), end)) + u"}";
+    out += u"{\\*\\";
+    out += CRtfReader::kExactSizeWord;
+    out += u' ';
+    AppendAscii(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    out += u'}';
 }
 
-std::u16string RunControls(const SRichCharFormat& format, const CRtfTables& tables)
+void AppendRunControls(std::u16string& out, const SRichCharFormat& format, const CRtfTables& tables)
 {
-    std::u16string out = u"\\plain" + RtfWord("f", tables.FontIndex(format.font.face)) + SizeControls(format.font.pointSize)
-                         + RtfWord("cf", tables.ColorIndex(format.color));
+    out += u"\\plain";
+    AppendWord(out, "f", tables.FontIndex(format.font.face));
+    AppendSizeControls(out, format.font.pointSize);
+    AppendWord(out, "cf", tables.ColorIndex(format.color));
     if (format.font.Bold())
         out += u"\\b";
     if (format.font.italic)
@@ -144,10 +162,27 @@ std::u16string RunControls(const SRichCharFormat& format, const CRtfTables& tabl
     const int halfPoints =
         static_cast<int>(std::lround(static_cast<double>(format.offset) / CRtfReader::kTwipsPerHalfPoint));
     if (halfPoints > 0)
-        out += RtfWord("up", halfPoints);
+        AppendWord(out, "up", halfPoints);
     else if (halfPoints < 0)
-        out += RtfWord("dn", -halfPoints);
-    return out + u" ";
+        AppendWord(out, "dn", -halfPoints);
+    out += u' ';
+}
+
+// About what a document takes written (its text, each paragraph's and
+// run's controls, and the header), so that the text is not moved again
+// and again while it grows.
+std::size_t WrittenSizeGuess(const CRichTextDocument& document)
+{
+    constexpr std::size_t kHeaderGuess = 96;
+    constexpr std::size_t kParagraphGuess = 32;
+    constexpr std::size_t kRunGuess = 32;
+    std::size_t size = kHeaderGuess;
+    for (const SRichParagraph& paragraph : document.Paragraphs()) {
+        size += kParagraphGuess;
+        for (const SRichRun& run : paragraph.runs)
+            size += kRunGuess + run.text.size();
+    }
+    return size;
 }
 
 } // namespace
@@ -155,16 +190,21 @@ std::u16string RunControls(const SRichCharFormat& format, const CRtfTables& tabl
 std::u16string CRtfWriter::Write(const CRichTextDocument& document)
 {
     const CRtfTables tables(document);
-    std::u16string rtf = tables.Header();
+    std::u16string rtf;
+    rtf.reserve(WrittenSizeGuess(document));
+    tables.AppendHeader(rtf);
     const auto& paragraphs = document.Paragraphs();
     for (std::size_t index = 0; index < paragraphs.size(); ++index) {
         if (index > 0)
             rtf += u"\\par\r\n";
-        rtf += ParagraphControls(paragraphs[index].format);
-        for (const SRichRun& run : paragraphs[index].runs)
-            rtf += RunControls(run.format, tables) + Escaped(run.text);
+        AppendParagraphControls(rtf, paragraphs[index].format);
+        for (const SRichRun& run : paragraphs[index].runs) {
+            AppendRunControls(rtf, run.format, tables);
+            AppendEscaped(rtf, run.text);
+        }
     }
-    return rtf + u"\r\n}";
+    rtf += u"\r\n}";
+    return rtf;
 }
 
 } // namespace plat

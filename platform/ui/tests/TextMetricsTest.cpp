@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using plat::CFixedTextMetrics;
 using plat::CFontSpec;
 
@@ -27,6 +29,25 @@ TEST(TextMetrics, FixedMetricsAtTheReferenceSizeAndScaled)
     EXPECT_EQ(metrics.LineHeight(large), 26);
     EXPECT_EQ(metrics.TextWidth(large, u"a"), 12);
     EXPECT_EQ(metrics.Ascent(large), 20);
+}
+
+// A text's width is the sum of its characters' advances, each rounded at
+// its size on its own: at sizes whose scaling rounds, bold or not.
+TEST(TextMetrics, FixedTextWidthIsTheSumOfTheAdvances)
+{
+    CFixedTextMetrics metrics;
+    const std::u16string_view text = u"The quick, BROWN fox: jumps @ 12 lazy Mw|I`\u00E9\u20AC\t";
+    for (const float pointSize : {8.25f, 7.0f, 9.5f, 13.0f, 0.5f}) {
+        for (const int weight : {400, 700}) {
+            CFontSpec font;
+            font.pointSize = pointSize;
+            font.weight = weight;
+            int sum = 0;
+            for (const char16_t ch : text)
+                sum += CFixedTextMetrics::Advance(font, ch);
+            EXPECT_EQ(metrics.TextWidth(font, text), sum) << "size " << pointSize << ", weight " << weight;
+        }
+    }
 }
 
 namespace {

@@ -10,13 +10,13 @@
 // instead of one empty read per block. The seed writer builds its inputs
 // with Answer and ErrorAnswer.
 #include "core/processing/FrameText.h"
-#include "platform/base/CodePage.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDeviceDirectoryInput {
@@ -61,16 +61,28 @@ public:
 private:
     std::size_t Remaining() const { return m_input.size() - m_position; }
 
+    // Written in UTF-16 at once: one document per read, and a directory
+    // reads up to a few hundred.
     static std::u16string ReadResponse(std::span<const std::uint8_t> bytes, const std::string& errorCode)
     {
-        std::string document = "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
-                               "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><ReadResponse";
-        if (!errorCode.empty())
-            document += " errorCode=\"" + errorCode + "\"";
-        document += "><fdt:CommunicationData byteArray=\"";
-        document += static_cast<const char*>(FormatFrameText(bytes));
-        document += "\"/></ReadResponse></FDT>";
-        return plat::Utf8ToUtf16(document);
+        static constexpr std::u16string_view kHead = u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+                                                     u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><ReadResponse";
+        static constexpr std::u16string_view kData = u"><fdt:CommunicationData byteArray=\"";
+        static constexpr std::u16string_view kTail = u"\"/></ReadResponse></FDT>";
+        const CStrPP text = FormatFrameText(bytes);
+        const std::string_view digits(static_cast<const char*>(text));
+        std::u16string document;
+        document.reserve(kHead.size() + 16 + kData.size() + digits.size() + kTail.size());
+        document += kHead;
+        if (!errorCode.empty()) {
+            document += u" errorCode=\"";
+            document.append(errorCode.begin(), errorCode.end());
+            document += u'"';
+        }
+        document += kData;
+        document.append(digits.begin(), digits.end());
+        document += kTail;
+        return document;
     }
 
     std::span<const std::uint8_t> m_input;

@@ -26,11 +26,13 @@
 #include "testsupport/BlockStructureContext.h"
 #include "platform/xml/XdrSchema.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,8 +110,9 @@ private:
 
 // The descriptions with none to four block-structure collections, made
 // once for the run. Each input takes one reset to the state it was made in,
-// checked against a context just made: no write left, every member as
-// fresh.
+// checked against a context just made: no write left, every member's value
+// as fresh (the fresh context's values are taken once; the context with
+// the most collections holds those of every smaller one first).
 class CFuzzDescriptions {
 public:
     CFuzzDescriptions()
@@ -125,35 +128,62 @@ public:
         description.Reset();
         if (!description.Writes().empty())
             std::abort();
-        for (std::int32_t collection = 1; collection <= static_cast<std::int32_t>(collections); ++collection)
-            for (const char* member : {"BlockType", "ParentClass", "Class"})
-                if (description.Value(collection, member) != m_asMade->Value(collection, member))
-                    std::abort();
+        const std::vector<std::int32_t> values = description.Values();
+        if (values.size() != collections * kMembers ||
+            !std::equal(values.begin(), values.end(), m_asMade.begin()))
+            std::abort();
         return description;
     }
 
 private:
+    // BlockType, ParentClass and Class.
+    static constexpr std::size_t kMembers = 3;
+
     std::vector<plat::CComPtr<CBlockStructureContext>> m_descriptions;
-    const plat::CComPtr<CBlockStructureContext> m_asMade =
-        plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(kMaxCollections));
+    const std::vector<std::int32_t> m_asMade =
+        plat::CreateComObject<CBlockStructureContext>(static_cast<std::int32_t>(kMaxCollections))->Values();
 };
 
-// Maps a block address through the directory; the result is not checked,
-// only that mapping reads inside the entries.
-void MapAddress(PBDeviceManagement& directory, enumDDBlockType type, std::int32_t number, std::int32_t relative)
-{
-    CObjectRegistry registry;
-    CDDCommand command(CDDDefinition(60, "BlockCommand", ddoKCommandDef));
-    CDDBlock block(CDDDefinition(61, "BLOCK", ddoKBlockDef), ddbKPB);
-    block.putType(type);
-    block.putNumber(number);
-    command.putBlock(block);
-    command.putIndex(CDDIndex(relative));
-    const auto wrapper = plat::CComPtr<ICDDCommand>::Adopt(WrapCDDCommand(&command, &registry, nullptr));
-    LONG slot = 0;
-    LONG index = 0;
-    directory.MapBlock(wrapper.Get(), slot, index);
-}
+// The block addresses a running directory maps: blocks 0 to 3 of every
+// block type, each at its own relative index. The commands do not depend
+// on the input, so they are made once for the run; the results are not
+// checked, only that mapping reads inside the entries.
+class CFuzzBlockCommands {
+public:
+    CFuzzBlockCommands()
+    {
+        for (const enumDDBlockType type : {ddbTPhysical, ddbTTransducer, ddbTFunction})
+            for (std::int32_t number = 0; number <= 3; ++number)
+                Add(type, number, number * 7);
+    }
+
+    void MapAll(PBDeviceManagement& directory) const
+    {
+        for (const plat::CComPtr<ICDDCommand>& wrapper : m_wrappers) {
+            LONG slot = 0;
+            LONG index = 0;
+            directory.MapBlock(wrapper.Get(), slot, index);
+        }
+    }
+
+private:
+    void Add(enumDDBlockType type, std::int32_t number, std::int32_t relative)
+    {
+        auto command = std::make_unique<CDDCommand>(CDDDefinition(60, "BlockCommand", ddoKCommandDef));
+        CDDBlock block(CDDDefinition(61, "BLOCK", ddoKBlockDef), ddbKPB);
+        block.putType(type);
+        block.putNumber(number);
+        command->putBlock(block);
+        command->putIndex(CDDIndex(relative));
+        m_wrappers.push_back(plat::CComPtr<ICDDCommand>::Adopt(WrapCDDCommand(command.get(), &m_registry, nullptr)));
+        m_commands.push_back(std::move(command));
+    }
+
+    // Declared first: the registry outlives the wrappers it counts.
+    CObjectRegistry m_registry;
+    std::vector<std::unique_ptr<CDDCommand>> m_commands;
+    std::vector<plat::CComPtr<ICDDCommand>> m_wrappers;
+};
 
 } // namespace
 
@@ -162,12 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const CFuzzDirectorySchemas schemas;
     // Made before the directory, which holds objects the description made.
     static CFuzzDescriptions descriptions;
+    static const CFuzzBlockCommands blockCommands;
+    // The directory lets its proxy go when it runs; the proxy keeps nothing.
+    static const auto proxy = plat::CreateComObject<CFuzzDirectoryProxy>();
     CBlockStructureContext& description = descriptions.Fresh(size / 2 % (kMaxCollections + 1));
     CDeviceDirectoryInput input(data, size);
     CFuzzDirectoryOwner owner;
     PBDeviceManagement directory(owner);
     owner.directory = &directory;
-    const auto proxy = plat::CreateComObject<CFuzzDirectoryProxy>();
     CKeyedList<CommunicationObjectPtr> requests;
     directory.putCheckIndex(input.Size() % 2 == 0);
 
@@ -191,10 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t expected = going ? PBDeviceManagement::kRunning : PBDeviceManagement::kError;
     if (directory.State() != expected)
         std::abort();
-    if (directory.State() == PBDeviceManagement::kRunning) {
-        for (const enumDDBlockType type : {ddbTPhysical, ddbTTransducer, ddbTFunction})
-            for (std::int32_t number = 0; number <= 3; ++number)
-                MapAddress(directory, type, number, number * 7);
-    }
+    if (directory.State() == PBDeviceManagement::kRunning)
+        blockCommands.MapAll(directory);
     return 0;
 }

@@ -128,6 +128,16 @@ public:
     {
         return m_variables.at(VariableId(collection, MemberNumber(member))).getcValue()->getLong();
     }
+    // Every member's value, collection by collection, members in the
+    // order BlockType, ParentClass, Class.
+    std::vector<std::int32_t> Values() const
+    {
+        std::vector<std::int32_t> values;
+        values.reserve(m_variables.size());
+        for (const auto& [id, variable] : m_variables)
+            values.push_back(variable.getcValue()->getLong());
+        return values;
+    }
     const std::vector<SWrite>& Writes() const { return m_writes; }
 
     // Back to the state it was made in: every member 0 again, nothing

@@ -168,7 +168,7 @@ bool PBDeviceManagement::SendDirectoryRead(std::int32_t slot, std::int32_t index
 
 bool PBDeviceManagement::reply(const std::u16string&, std::u16string_view xmlDoc, CCommunicationObject& ccobj)
 {
-    Trace(u"Reply, State: " + Number(m_state) + u"\r\n" + std::u16string(xmlDoc));
+    TraceMade([&] { return u"Reply, State: " + Number(m_state) + u"\r\n" + std::u16string(xmlDoc); });
     bool result = false;
     switch (m_state) {
     case kReadingHeader:
@@ -191,11 +191,15 @@ bool PBDeviceManagement::reply(const std::u16string&, std::u16string_view xmlDoc
     return result;
 }
 
-// A document or byte-array text that does not read is no answer.
+// A document or byte-array text that does not read is no answer. One
+// reader serves every response of the chain (made at the first, on the
+// thread that answers).
 bool PBDeviceManagement::ParseReadResponse(std::u16string_view document, CByteStream& stream)
 {
     try {
-        clsXml xml;
+        if (!m_reader)
+            m_reader.emplace();
+        clsXml& xml = *m_reader;
         xml.putSchemaPath(HostSchemaPath());
         xml.putXmlStream(document);
         if (DecimalErrorCode(xml.GetInformation(u"FDT/ReadResponse/errorCode")) != 0) {
@@ -238,10 +242,10 @@ bool PBDeviceManagement::OnLoadDirectory(std::u16string_view document)
     No_Dir_Entries = static_cast<std::int32_t>(stream.GetUnsigned(6, 2));
     First_Comp_List_Dir_Entry = static_cast<std::int32_t>(stream.GetUnsigned(8, 2));
     No_Comp_List_Dir_Entry = static_cast<std::int32_t>(stream.GetUnsigned(10, 2));
-    Trace(u"No_dir_Obj: " + Number(No_dir_Obj));
-    Trace(u"No_Dir_Entries: " + Number(No_Dir_Entries));
-    Trace(u"First_Comp_List_Dir_Entry: " + Number(First_Comp_List_Dir_Entry));
-    Trace(u"No_Comp_List_Dir_Entry: " + Number(No_Comp_List_Dir_Entry));
+    TraceMade([&] { return u"No_dir_Obj: " + Number(No_dir_Obj); });
+    TraceMade([&] { return u"No_Dir_Entries: " + Number(No_Dir_Entries); });
+    TraceMade([&] { return u"First_Comp_List_Dir_Entry: " + Number(First_Comp_List_Dir_Entry); });
+    TraceMade([&] { return u"No_Comp_List_Dir_Entry: " + Number(No_Comp_List_Dir_Entry); });
     m_state = kReadingCompositeList;
     DirectoryObjectCounter = 0;
     if (First_Comp_List_Dir_Entry > kLastDirectoryIndex) {
@@ -298,7 +302,7 @@ bool PBDeviceManagement::AllEntriesRead() const
 bool PBDeviceManagement::SaveCompositeDirectories()
 {
     m_stream.emplace();
-    Trace(u"SaveCompositeDirectories: ByteStream=" + DirectoryText);
+    TraceMade([&] { return u"SaveCompositeDirectories: ByteStream=" + DirectoryText; });
     try {
         m_stream->putByteArrayText(DirectoryText);
     } catch (const EHostError&) {
@@ -320,7 +324,7 @@ bool PBDeviceManagement::SaveCompositeDirectroy(std::u16string_view name, SBlock
 {
     if (!m_stream)
         return false;
-    Trace(u"SaveCompositeDirectroy: " + std::u16string(name));
+    TraceMade([&] { return u"SaveCompositeDirectroy: " + std::u16string(name); });
     const std::int64_t first = (static_cast<std::int64_t>(list.offset) - 1) * kEntryLength;
     const std::int64_t end = first + static_cast<std::int64_t>(list.count) * kEntryLength;
     if (list.count > 0 && (first < 0 || end > m_stream->getLength())) {
@@ -334,8 +338,10 @@ bool PBDeviceManagement::SaveCompositeDirectroy(std::u16string_view name, SBlock
         block.slot = static_cast<std::int32_t>(m_stream->GetUnsigned(at, 1));
         block.startIndex = static_cast<std::int32_t>(m_stream->GetUnsigned(at + 1, 1));
         block.size = static_cast<std::int32_t>(m_stream->GetUnsigned(at + 2, 2));
-        Trace(u"   slot=" + Number(block.slot) + u" index=" + Number(block.startIndex) + u" size=" +
-              Number(block.size));
+        TraceMade([&] {
+            return u"   slot=" + Number(block.slot) + u" index=" + Number(block.startIndex) + u" size=" +
+                   Number(block.size);
+        });
         list.entries.push_back(block);
     }
     return true;
@@ -491,8 +497,10 @@ bool PBDeviceManagement::MapBlockEntry(ICDDCommand* command, const SBlockList& l
             mapped = false;
         }
     }
-    Trace(u"PBDeviceManagement::MapBlock " + std::u16string(name) + u" block=" + Number(number) + u" index=" +
-          Number(relativeIndex) + u" TO slot=" + Number(slot) + u" index=" + Number(index));
+    TraceMade([&] {
+        return u"PBDeviceManagement::MapBlock " + std::u16string(name) + u" block=" + Number(number) + u" index=" +
+               Number(relativeIndex) + u" TO slot=" + Number(slot) + u" index=" + Number(index);
+    });
     return mapped;
 }
 
@@ -513,10 +521,10 @@ void PBDeviceManagement::RaiseDirectoryError(const CByteStream* received)
     RaiseLoadError(text);
 }
 
-void PBDeviceManagement::Trace(const std::u16string& text) const
+void PBDeviceManagement::Trace(std::u16string_view text) const
 {
     if (!m_tracer)
         return;
     i_enumHandlerResult answer {};
-    m_tracer->TraceText(0, plat::CBstr(kTracePrefix + text).Get(), &answer);
+    m_tracer->TraceText(0, plat::CBstr(kTracePrefix + std::u16string(text)).Get(), &answer);
 }

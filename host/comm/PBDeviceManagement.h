@@ -32,6 +32,7 @@
 #include "host/comm/Dpv1Documents.h"
 #include "host/comm/KeyedList.h"
 #include "host/documents/ByteStream.h"
+#include "host/documents/Xml.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fdt/FdtCommunication.h"
 
@@ -133,7 +134,15 @@ private:
                        LONG& index);
     void RaiseLoadError(const std::u16string& text);
     void RaiseDirectoryError(const CByteStream* received);
-    void Trace(const std::u16string& text) const;
+    void Trace(std::u16string_view text) const;
+    // Makes the text only when a tracer listens: the directory traces
+    // every step and every response it reads, and most owners trace nothing.
+    template <class FText>
+    void TraceMade(const FText& make) const
+    {
+        if (m_tracer)
+            Trace(make());
+    }
 
     IDeviceManagementEvents& m_events;
     std::int32_t m_state = kInit;
@@ -160,4 +169,5 @@ private:
     CKeyedList<CommunicationObjectPtr>* m_commands = nullptr;
     std::u16string m_reference;
     std::optional<CByteStream> m_stream;
+    std::optional<clsXml> m_reader;
 };

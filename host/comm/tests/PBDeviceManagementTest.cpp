@@ -524,6 +524,11 @@ TEST_F(PBDeviceManagementBlockStructureTest, AResetDescriptionAnswersAsAFreshOne
     m_description->Preset(4, "BlockType", CBlockStructureContext::kNoBlock);
     ASSERT_TRUE(LoadWithBlockObjects({{0, 1, 1, 1}, {0, 7, 1, 251}, {0, 2, 1, 1}}));
     ASSERT_FALSE(m_description->Writes().empty()) << "the load wrote the collections";
+    std::vector<std::int32_t> loaded;
+    for (std::int32_t collection = 1; collection <= 4; ++collection)
+        for (const char* member : {"BlockType", "ParentClass", "Class"})
+            loaded.push_back(m_description->Value(collection, member));
+    EXPECT_EQ(m_description->Values(), loaded) << "every member's value, collection by collection";
 
     m_description->Reset();
 
@@ -533,6 +538,7 @@ TEST_F(PBDeviceManagementBlockStructureTest, AResetDescriptionAnswersAsAFreshOne
         for (const char* member : {"BlockType", "ParentClass", "Class"})
             EXPECT_EQ(m_description->Value(collection, member), fresh->Value(collection, member))
                 << "BLOCK_STRUCTURE_" << collection << "." << member << " as made, the preset one too";
+    EXPECT_EQ(m_description->Values(), fresh->Values()) << "the values a fuzz target compares";
 }
 
 } // namespace

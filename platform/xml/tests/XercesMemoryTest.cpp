@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
 
 #include <cstddef>
@@ -127,6 +126,8 @@ TEST(XercesMemory, AnEmptyDocumentWorksOnceUsed)
 }
 
 #ifdef DTM_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+
 // A document object is mostly made to load a text into: its empty DOM
 // document (a string pool, its first blocks) is made only once it is used.
 TEST(XercesMemory, AnEmptyDocumentTakesNoMemoryUntilUsed)

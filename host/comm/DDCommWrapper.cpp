@@ -1,6 +1,13 @@
 #include "host/comm/DDCommWrapper.h"
 
+#include "core/automation/AutomationConversions.h"
+#include "core/com/Context.h"
 #include "core/com/SDKManagerInterfaces.h"
+#include "core/model/DDDefinition.h"
+#include "core/processing/DataStoreInterface.h"
+#include "core/processing/LibraryContextInterface.h"
+#include "core/values/CommonException.h"
+#include "core/values/DDCommonVariant.h"
 #include "host/documents/API32Helper.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
@@ -543,6 +550,7 @@ void CDDCommWrapper::SetContext(IDDContext* context)
 {
     KVXContext = context;
     m_onlineStateDefinitions = {};
+    m_storedStateDefinitions = {};
     AutoReconnect = true;
     if (!context)
         return;
@@ -604,10 +612,48 @@ plat::CComPtr<ICDDDefinition> CDDCommWrapper::OnlineStateDefinition(IDDStatus* s
     return known;
 }
 
+// Every transaction asks for the state, mostly twice: where the context is
+// a live core of this process, the state is read in place from its store,
+// without the status object's copy of the variable and the wrappers around
+// it. A value that is not available, which the status object's road reads
+// through the processing model, and any other context take that road.
+std::optional<LONG> CDDCommWrapper::StoredOnlineState(i_enumDDAccessType access) const
+{
+    plat::CComPtr<IDDContextPointer> pointer;
+    LONG_PTR address = 0;
+    if (FAILED(KVXContext.QueryInterface(pointer)) || FAILED(pointer->GetContextPtr(&address)))
+        return std::nullopt;
+    ILibraryContext* core = LiveLibraryContext(address);
+    IDataStore* store = core ? core->getDataStore(access) : nullptr;
+    if (!store)
+        return std::nullopt;
+    SStoredStateDefinition& known = m_storedStateDefinitions[access == i_ddmaTOnline ? 0 : 1];
+    if (known.store != store) {
+        const plat::CBstr name(kOnlineStateName);
+        known = {store, store->GetDefinition(BSTRToText(name.Get()))};
+    }
+    if (!known.definition)
+        return std::nullopt;
+    const std::optional<SStoredReadState> state = store->ReadState(*known.definition);
+    if (!state || !state->available)
+        return std::nullopt;
+    const std::optional<CDDCommonVariant> value = store->ReadValue(*known.definition);
+    if (!value)
+        return std::nullopt;
+    try {
+        return value->getInt();
+    } catch (const ECommonException&) {
+        // The status object's road reports a value that reads as no number.
+        return std::nullopt;
+    }
+}
+
 LONG CDDCommWrapper::GetOnlineState(i_enumDDAccessType access) const
 {
     if (!KVXContext)
         return DTMOnlineStateNotConnected;
+    if (const std::optional<LONG> stored = StoredOnlineState(access))
+        return *stored;
     const plat::CComPtr<IDDStatus> status = WrapperRead(KVXContext.Get(), &IDDContext::get_Status, access);
     const plat::CComPtr<ICDDDefinition> definition = OnlineStateDefinition(status.Get(), access);
     const plat::CComPtr<ICDDObject> object = WrapperRead(status.Get(), &IDDStatus::ReadObject, definition.Get());

@@ -84,6 +84,9 @@
 #include <string_view>
 #include <vector>
 
+class CDDDefinition;
+class IDataStore;
+
 // The values of "__KVX__DTMOnlineState".
 enum DTMOnlineState : LONG {
     DTMOnlineStateNoConnection = 0,
@@ -281,6 +284,7 @@ private:
     void WriteOnlineStateVariable(i_enumDDAccessType access, LONG state);
     bool IsOnlineStateChangeReported(LONG newState, LONG oldState) const;
     plat::CComPtr<ICDDDefinition> OnlineStateDefinition(IDDStatus* status, i_enumDDAccessType access) const;
+    std::optional<LONG> StoredOnlineState(i_enumDDAccessType access) const;
     std::int16_t ReadReconnectRetryNo() const;
     void SetFdtDtmState(i_enumFDTDTMState state) const;
 
@@ -363,6 +367,13 @@ private:
     // The online-state variable's definition in the online and the offline
     // store of KVXContext; looked up on first use.
     mutable std::array<plat::CComPtr<ICDDDefinition>, 2> m_onlineStateDefinitions;
+    // The same definitions in the stores of the core behind KVXContext, for
+    // the state read in place; looked up again when the store is another.
+    struct SStoredStateDefinition {
+        const IDataStore* store = nullptr;
+        std::shared_ptr<const CDDDefinition> definition;
+    };
+    mutable std::array<SStoredStateDefinition, 2> m_storedStateDefinitions;
 
     // The frame.
     plat::CComPtr<clsFDTComm> m_FDTCommunication;

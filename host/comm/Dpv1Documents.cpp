@@ -1,5 +1,10 @@
 #include "host/comm/Dpv1Documents.h"
 
+#include "core/automation/Wrappers.h"
+#include "core/model/DDCommand.h"
+#include "core/model/DDIndex.h"
+#include "core/model/DDSlot.h"
+#include "core/values/CommonException.h"
 #include "host/documents/FDT12Utils.h"
 #include "host/documents/HostError.h"
 #include "host/documents/HostThreadValues.h"
@@ -60,8 +65,10 @@ using CPlaceholderValues = std::initializer_list<std::pair<std::u16string_view, 
 // document is filled in one pass.
 std::u16string FillInOnePass(std::u16string_view body, CPlaceholderValues values)
 {
-    std::u16string text(kHead);
-    text.reserve(text.size() + body.size() + 64);
+    constexpr std::u16string_view head = kHead;
+    std::u16string text;
+    text.reserve(head.size() + body.size() + 64);
+    text += head;
     for (std::size_t next = body.find(u'$'); next != std::u16string_view::npos; next = body.find(u'$')) {
         text.append(body.substr(0, next));
         body.remove_prefix(next);
@@ -140,6 +147,47 @@ std::optional<SAddress> AddressOf(ICDDCommand* command, IBlockAddressMap* blocks
     }
 }
 
+// The command of a transaction that the core wrapped on this thread, as
+// the core holds it: its address and operation are read in place rather
+// than through a wrapper for each member. Null for any other transaction,
+// which is read through its interfaces.
+const CDDCommand* CommandInPlace(ICDDTransactionDef& transaction)
+{
+    return Unwrap(&transaction);
+}
+
+// Slot and index read in place; nothing for a block address, which the
+// directory maps through the command's interface, and for an address that
+// the command's interface would refuse.
+std::optional<SAddress> AddressInPlace(const CDDCommand& command)
+{
+    try {
+        switch (command.getAddressKind()) {
+        case ddcTBlock:
+            return std::nullopt;
+        case ddcTNumber:
+            return SAddress {0, command.getNumber()};
+        default: {
+            const CDDSlot* slot = command.getcSlot();
+            const CDDIndex* index = command.getcIndex();
+            if (!slot || !index)
+                return std::nullopt;
+            return SAddress {slot->getNumber(), index->getNumber()};
+        }
+        }
+    } catch (const ECommonException&) {
+        return std::nullopt;
+    }
+}
+
+i_enumDDCommandOperationType OperationOf(ICDDTransactionDef& transaction)
+{
+    if (const CDDCommand* command = CommandInPlace(transaction))
+        return static_cast<i_enumDDCommandOperationType>(command->getOperation());
+    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
+    return WrapperRead(command.Get(), &ICDDCommand::get_Operation);
+}
+
 // The core's request frame of the transaction; nothing when the core
 // cannot build it.
 std::optional<std::u16string> RequestFrameOf(ICDDTransactionDef* transaction, IDDCommunicationCallBack* callBack)
@@ -166,22 +214,33 @@ constexpr std::u16string_view kCommunicationErrorPath = u"FDT/fdt:CommunicationE
 constexpr std::u16string_view kReadResponsePath = u"FDT/ReadResponse";
 constexpr std::u16string_view kWriteResponsePath = u"FDT/WriteResponse";
 constexpr std::u16string_view kReadDataPath = u"FDT/ReadResponse/fdt:CommunicationData";
+constexpr std::u16string_view kRootName = u"FDT";
+constexpr std::u16string_view kCommunicationErrorName = u"fdt:CommunicationError";
+constexpr std::u16string_view kReadResponseName = u"ReadResponse";
+constexpr std::u16string_view kWriteResponseName = u"WriteResponse";
 
-std::u16string_view PlainAttribute(const plat::CPlainXmlDocument& document, std::u16string_view path,
+std::u16string_view PlainAttribute(const plat::CPlainXmlDocument& document,
+                                   std::optional<plat::CPlainXmlDocument::Element> element,
                                    std::u16string_view attribute)
 {
-    const std::optional<plat::CPlainXmlDocument::Element> element = document.Select(path);
     return element ? document.Attribute(*element, attribute).value_or(u"") : u"";
 }
 
-// A plain document's attributes are views of the response's text.
+// A plain document's attributes are views of the response's text. The
+// responses' elements are selected below the document element, which is
+// selected once; the data, the first of any read response, by its path.
 SResponseFields FieldsOf(const plat::CPlainXmlDocument& document)
 {
     SResponseFields fields;
-    fields.communicationError = PlainAttribute(document, kCommunicationErrorPath, u"communicationError");
-    fields.readErrorCode = PlainAttribute(document, kReadResponsePath, u"errorCode");
-    fields.writeErrorCode = PlainAttribute(document, kWriteResponsePath, u"errorCode");
-    if (const std::optional<plat::CPlainXmlDocument::Element> data = document.Select(kReadDataPath))
+    const std::optional<plat::CPlainXmlDocument::Element> root = document.Select(kRootName);
+    if (!root)
+        return fields;
+    const std::optional<plat::CPlainXmlDocument::Element> read = document.Select(kReadResponseName, *root);
+    fields.communicationError = PlainAttribute(document, document.Select(kCommunicationErrorName, *root),
+                                               u"communicationError");
+    fields.readErrorCode = PlainAttribute(document, read, u"errorCode");
+    fields.writeErrorCode = PlainAttribute(document, document.Select(kWriteResponseName, *root), u"errorCode");
+    if (const std::optional<plat::CPlainXmlDocument::Element> data = read ? document.Select(kReadDataPath) : std::nullopt)
         fields.readBytes = document.Attribute(*data, u"byteArray").value_or(u"");
     return fields;
 }
@@ -221,7 +280,9 @@ SHeldFields FieldsOf(clsXml& document)
 // a document that does not parse, and its fields are held in `held`.
 SResponseFields ReadResponse(std::u16string_view response, SHeldFields& held)
 {
-    plat::CPlainXmlDocument plain;
+    // Kept by the thread and refilled for every response: the fields are
+    // views of the response, not of the document.
+    thread_local plat::CPlainXmlDocument plain;
     if (plain.Read(response, plat::CXmlSchemaCollection::ForThisThread().get()))
         return FieldsOf(plain);
     clsXml document;
@@ -303,12 +364,16 @@ std::u16string CDpv1Documents::PreExecuteCommand(ICDDTransactionDef& transaction
                                                  IDDCommunicationCallBack* callBack, IBlockAddressMap* blocks,
                                                  bool& ok)
 {
-    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
-    const std::optional<SAddress> address = AddressOf(command.Get(), blocks);
+    const CDDCommand* inPlace = CommandInPlace(transaction);
+    std::optional<SAddress> address = inPlace ? AddressInPlace(*inPlace) : std::nullopt;
+    if (!address) {
+        const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
+        address = AddressOf(command.Get(), blocks);
+    }
     ok = address.has_value();
     if (!ok)
         return {};
-    if (WrapperRead(command.Get(), &ICDDCommand::get_Operation) != i_ddcoTWrite)
+    if (OperationOf(transaction) != i_ddcoTWrite)
         return ReadRequest(communicationReference, address->slot, address->index);
     // A write the core cannot give bytes for fails here, before it could
     // reach the device as an empty document.
@@ -330,8 +395,7 @@ bool CDpv1Documents::PostExecuteCommand(ICDDTransactionDef& transaction, std::u1
         PutResults(transaction, code, BuiltinResponseOf(fields.communicationError));
         return false;
     }
-    const plat::CComPtr<ICDDCommand> command = WrapperRead(&transaction, &ICDDTransactionDef::get_Command);
-    const i_enumDDCommandOperationType operation = WrapperRead(command.Get(), &ICDDCommand::get_Operation);
+    const i_enumDDCommandOperationType operation = OperationOf(transaction);
     std::u16string_view codeText = fields.communicationError;
     if (operation == i_ddcoTWrite || operation == i_ddcoTRead) {
         codeText = operation == i_ddcoTWrite ? fields.writeErrorCode : fields.readErrorCode;

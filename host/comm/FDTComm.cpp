@@ -16,7 +16,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/HexText.h"
 #include "platform/com/ErrorInfo.h"
-#include "platform/com/VbConvert.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,26 +33,11 @@ constexpr std::int32_t kMaxTransactionRequestMode = 3;
 constexpr LONG kStatusCancelRequested = 3;
 constexpr LONG kStatusFailed = -1;
 
-void AppendTracePart(std::u16string& line, std::u16string_view part)
-{
-    line += part;
-}
-
-void AppendTracePart(std::u16string& line, LONGLONG number)
-{
-    line += plat::VbStr(number);
-}
-
-// A trace line joined from its parts in a buffer the thread keeps: the
-// dispatcher traces every job it treats, and the joining must not cost an
-// allocation each time.
+// The dispatcher traces every job it treats.
 template <class... Parts>
 void Trace(const Parts&... parts)
 {
-    thread_local std::u16string line;
-    line.clear();
-    (AppendTracePart(line, parts), ...);
-    FDTTraceFile_TraceText(nullptr, line, 0);
+    FDTTraceFile_TraceParts(nullptr, 0, parts...);
 }
 
 std::int32_t LongOf(const plat::CVariant& value, std::int32_t fallback)

@@ -8,6 +8,12 @@
 #include <string_view>
 
 inline void FDTTraceFile_TraceText(const void* /*source*/, std::u16string_view /*text*/, std::int32_t /*level*/) {}
+// A line given as its parts (texts and numbers): they are joined only where
+// a line is written, not on every call of a hot road.
+template <class... Parts>
+inline void FDTTraceFile_TraceParts(const void* /*source*/, std::int32_t /*level*/, const Parts&... /*parts*/)
+{
+}
 inline void FDTTraceFile_TraceValue(const void* /*source*/, std::u16string_view /*name*/, const VARIANT& /*value*/,
                                     std::int32_t /*level*/)
 {

@@ -6,7 +6,9 @@
 #include "platform/com/OleDate.h"
 #include "platform/com/VbConvert.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -77,6 +79,20 @@ constexpr SEntity kEntities[] = {
     {u'<', u"&lt;"},   {u'=', u"&#61;"}, {u'>', u"&gt;"},
 };
 
+bool IsPlainTextChar(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || (c >= kBlank && c < 128);
+}
+
+// A text of these only is its own escaped form, as communication
+// references and names mostly are.
+bool GoesOutAsItIs(char16_t c)
+{
+    return IsPlainTextChar(c) &&
+           std::none_of(std::begin(kEntities), std::end(kEntities),
+                        [c](const SEntity& entity) { return entity.character == c; });
+}
+
 void AppendEscaped(std::u16string& out, char16_t c)
 {
     for (const SEntity& entity : kEntities) {
@@ -85,7 +101,7 @@ void AppendEscaped(std::u16string& out, char16_t c)
             return;
         }
     }
-    if (c == u'\n' || c == u'\r' || (c >= kBlank && c < 128))
+    if (IsPlainTextChar(c))
         out += c;
     else if (c < kBlank)
         out += kBlank;
@@ -108,6 +124,8 @@ std::u16string xmlTools_ToSingleByteText(std::u16string_view text)
 
 std::u16string xmlTools_Escape(std::u16string_view text)
 {
+    if (std::all_of(text.begin(), text.end(), GoesOutAsItIs))
+        return std::u16string(text);
     const std::u16string reduced = IsSingleByteText(text) ? std::u16string() : xmlTools_ToSingleByteText(text);
     const std::u16string_view singleByte = reduced.empty() ? text : std::u16string_view(reduced);
     // Each character of a single-byte text is its Windows-1252 code's

@@ -16,14 +16,26 @@ bool IsPlainSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool IsPlainNameStart(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-}
+// What each ASCII character may be in a plain name: every tag and attribute
+// name is looked up once per character.
+constexpr std::uint8_t kNameChar = 1;
+constexpr std::uint8_t kNameStart = 2;
+constexpr std::size_t kAsciiEnd = 128;
 
-bool IsPlainNameChar(char16_t c)
+constexpr std::array<std::uint8_t, kAsciiEnd> kNameKinds = [] {
+    std::array<std::uint8_t, kAsciiEnd> kinds {};
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        kinds[c] = kinds[c - u'A' + u'a'] = kNameChar | kNameStart;
+    kinds[u'_'] = kNameChar | kNameStart;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        kinds[c] = kNameChar;
+    kinds[u'-'] = kinds[u'.'] = kNameChar;
+    return kinds;
+}();
+
+std::uint8_t NameKind(char16_t c)
 {
-    return IsPlainNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return c < kAsciiEnd ? kNameKinds[c] : 0;
 }
 
 // Printable ASCII that an attribute value carries as it stands.
@@ -59,11 +71,6 @@ const char16_t* SkipPlainValueBlocks(const char16_t* at, const char16_t* end, ch
         at += kCharsPerBlock;
     }
     return at;
-}
-
-bool IsPlainNcName(std::u16string_view name)
-{
-    return !name.empty() && IsPlainNameStart(name.front()) && std::all_of(name.begin(), name.end(), IsPlainNameChar);
 }
 
 std::u16string_view PrefixOf(std::u16string_view name)
@@ -132,17 +139,28 @@ private:
         return m_at != start;
     }
 
+    // A name of one or two parts joined by a colon, each part beginning
+    // with a name-start character; "" when what is there is none.
     std::u16string_view Name()
     {
         const std::size_t start = m_at;
-        while (m_at < m_text.size() && (IsPlainNameChar(m_text[m_at]) || m_text[m_at] == u':'))
-            ++m_at;
-        const std::u16string_view name = m_text.substr(start, m_at - start);
-        const std::size_t colon = name.find(u':');
-        if (colon == std::u16string_view::npos)
-            return IsPlainNcName(name) ? name : std::u16string_view();
-        return IsPlainNcName(name.substr(0, colon)) && IsPlainNcName(name.substr(colon + 1)) ? name
-                                                                                            : std::u16string_view();
+        std::size_t partStart = start;
+        bool plain = true;
+        for (; m_at < m_text.size(); ++m_at) {
+            const char16_t c = m_text[m_at];
+            if (c == u':') {
+                plain = plain && partStart == start && m_at != partStart;
+                partStart = m_at + 1;
+                continue;
+            }
+            const std::uint8_t kind = NameKind(c);
+            if ((kind & kNameChar) == 0)
+                break;
+            plain = plain && (m_at != partStart || (kind & kNameStart) != 0);
+        }
+        if (!plain || m_at == partStart)
+            return {};
+        return m_text.substr(start, m_at - start);
     }
 
     // S? '=' S? and a quoted value of plain characters.

@@ -155,6 +155,26 @@ TEST_F(OnlineStateDemoTest, EveryRowOfTheMachineAndTheRefusedPairs)
     }
 }
 
+// The wrapper reads the state in place from the core's stores: a new value
+// at once, in either access; a value that is not available is read through
+// the processing model and still gives the stored state.
+TEST_F(OnlineStateDemoTest, TheStateIsReadFromTheStoreAsWritten)
+{
+    StartAttached();
+    for (const LONG state : {DTMOnlineStateNotConnected, DTMOnlineStateConnected, DTMOnlineStateConnecting,
+                             DTMOnlineStateCheckConnection, DTMOnlineStateNoDevice, DTMOnlineStateWrongDevice}) {
+        PutOnlineState(state);
+        EXPECT_EQ(m_wrapper->GetOnlineState(i_ddmaTOnline), state) << "online, state " << state;
+        EXPECT_EQ(m_wrapper->GetOnlineState(i_ddmaTOffline), state) << "offline, state " << state;
+    }
+    PutOnlineState(DTMOnlineStateNoDevice);
+    const std::unique_ptr<CDDDefinition> definition =
+        Core().getDataStore(i_ddmaTOnline)->GetDefinition("__KVX__DTMOnlineState");
+    Core().getDataStore(i_ddmaTOnline)->SetVariableAvailable(false, definition.get());
+    EXPECT_EQ(m_wrapper->GetOnlineState(i_ddmaTOnline), DTMOnlineStateNoDevice) << "read through the model";
+    EXPECT_EQ(StoredState(i_ddmaTOnline), DTMOnlineStateNoDevice) << "the read leaves the stored state";
+}
+
 TEST_F(OnlineStateDemoTest, TheAttemptsComeFromTheDescriptionAndConnectionResponseFollowsTheFailure)
 {
     StartAttached();

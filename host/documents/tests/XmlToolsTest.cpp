@@ -16,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,28 @@ TEST(XmlTools, EscapingGrowsLinearly)
     ASSERT_EQ(escaped.size(), 25'000u);
     for (std::size_t i = 0; i < escaped.size(); i += 5)
         ASSERT_EQ(escaped.substr(i, 5), u"&amp;") << "at " << i;
+}
+
+TEST(XmlTools, EscapeLeavesPlainTextAsItIsAndEscapesEveryOtherCharacter)
+{
+    struct SCase {
+        const char* what;
+        std::u16string text;
+        std::u16string escaped;
+    };
+    const std::vector<SCase> cases = {
+        {"empty", u"", u""},
+        {"a communication reference", u"SIMREF-1 {0A}_x.y", u"SIMREF-1 {0A}_x.y"},
+        {"line breaks and DEL", u"a\r\nb\x7F", u"a\r\nb\x7F"},
+        {"an entity at the end", u"ref<", u"ref&lt;"},
+        {"an entity at the start", u"\"ref", u"&quot;ref"},
+        {"slash and equals", u"a/b=c", u"a&#47;b&#61;c"},
+        {"every entity", u"\"&'/<=>", u"&quot;&amp;&apos;&#47;&lt;&#61;&gt;"},
+        {"a tab", u"a\tb", u"a b"},
+        {"a character beyond ASCII", u"\u20AC1", u"&#8364;1"},
+    };
+    for (const SCase& test : cases)
+        EXPECT_EQ(Utf8(xmlTools_Escape(test.text)), Utf8(test.escaped)) << test.what;
 }
 
 TEST(XmlTools, UnsignedTextReadsNegativeNumbersAsTheirUnsignedValue)

@@ -42,11 +42,12 @@ const std::vector<SPlainQuery> kPlainQueries = {
     {u"FDT", u"xmlns:fdt"},
     {u"FDT", u"xmlns"},
     {u"Other", u"id"},
+    {u"FDT/fdt:_Item.2-b", u"_a.1-z"},
 };
 
 // Names of elements as a reader looks them up anywhere in the document.
 const std::vector<std::u16string_view> kPlainNames = {
-    u"Item", u"fdt:CommunicationData", u"CommunicationData", u"FDT", u"fdt:FDT", u"*", u"Missing",
+    u"Item", u"fdt:CommunicationData", u"CommunicationData", u"FDT", u"fdt:FDT", u"*", u"Missing", u"fdt:_Item.2-b",
 };
 
 class PlainXmlDocumentTest : public ::testing::Test {
@@ -119,6 +120,8 @@ TEST_F(PlainXmlDocumentTest, PlainTextsGiveTheParsersAnswers)
         u"<fdt:FDT xmlns:fdt=\"urn:other\"><fdt:Item id=\"own prefix\"/></fdt:FDT>",
         u"<FDT id=\"root\" xmlns:fdt=\"urn:x\"><Other><Item id=\"deep\"/></Other><Item id=\"shallow\"/>"
         u"<fdt:CommunicationData/></FDT>",
+        u"<FDT xmlns:fdt=\"urn:x\"><fdt:_Item.2-b id=\"name characters\" _a.1-z=\"1\"/>"
+        u"<Item id=\"digits inside\" a1=\"2\" Z_9=\"3\"/></FDT>",
     };
     for (const std::u16string& text : texts) {
         const std::string label = Utf16ToUtf8(text);
@@ -228,6 +231,14 @@ TEST_F(PlainXmlDocumentTest, RefusesWhatIsNotPlain)
         {"tab in a value", u"<FDT a=\"1\t2\"/>"},
         {"non-ASCII value", u"<FDT a=\"\u00E9\"/>"},
         {"non-ASCII name", u"<F\u00C9/>"},
+        {"name beginning with a digit", u"<1FDT/>"},
+        {"name beginning with a hyphen", u"<FDT><-Item/></FDT>"},
+        {"attribute name beginning with a dot", u"<FDT .a=\"1\"/>"},
+        {"empty prefix", u"<:FDT/>"},
+        {"empty local name", u"<FDT xmlns:fdt=\"urn:x\"><fdt:/></FDT>"},
+        {"local name beginning with a digit", u"<FDT xmlns:fdt=\"urn:x\"><fdt:1Data/></FDT>"},
+        {"two colons in a name", u"<FDT xmlns:fdt=\"urn:x\"><fdt:Data:More/></FDT>"},
+        {"two colons in an attribute name", u"<FDT xmlns:fdt=\"urn:x\" fdt:a:b=\"1\"/>"},
         {"comment", u"<FDT><!-- c --></FDT>"},
         {"processing instruction", u"<FDT><?pi x?></FDT>"},
         {"CDATA", u"<FDT><![CDATA[x]]></FDT>"},

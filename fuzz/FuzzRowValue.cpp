@@ -7,8 +7,9 @@
 //
 // Making and siting a row costs far more than a value's round, so the
 // value inputs share one row: before each, its value control is taken
-// away and made again and its value settings set back, and the row must
-// then answer as a fresh row does (else the target aborts).
+// away and made again for the input's type and its value settings set
+// back, and the row must then answer as a fresh row set back so does
+// (else the target aborts).
 #include "fuzz/RowValueInput.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
@@ -130,34 +131,72 @@ CKVXEdit& SharedRow()
     return *row;
 }
 
-const SValueAnswers& FreshAnswers()
+// No type: the value control goes, with whatever it held or carried.
+constexpr auto kNoValueType = static_cast<kvxValueType>(255);
+
+// Sets a row back for a value input of `type`: its value control is taken
+// away and made again for that type (nothing it held or carried stays), and
+// its value settings are those of a fresh row (`base`).
+void SetBack(CKVXEdit& row, const SValueAnswers& base, kvxValueType type)
 {
-    static const SValueAnswers answers = [] {
+    row.put_ValueType(kNoValueType);
+    row.put_ValueType(type);
+    row.put_ValueMaxLength(base.maxLength);
+    row.put_ValueRule(plat::CBstr(base.rule).Get());
+    row.put_ValueCharSet(plat::CBstr(base.charSet).Get());
+    row.put_ValueFormat(plat::CBstr(base.format).Get());
+    // The last value given answers for a special text shown for it.
+    row.put_Value(plat::CVariant());
+    row.put_ValueChanged(VARIANT_FALSE);
+}
+
+// What a fresh row answers once set back for each type: 0 to 11, and none
+// (every other byte) last. Made before the first input, so that no input
+// fills a cache.
+class CFreshAnswers {
+public:
+    CFreshAnswers()
+    {
         plat::CTopLevelSite site;
         CKVXEdit* row = SitedRow(site);
         if (!row)
             std::abort();
-        return AnswersOf(*row);
-    }();
-    return answers;
-}
+        const SValueAnswers base = AnswersOf(*row);
+        for (std::size_t slot = 0; slot < kSlots; ++slot) {
+            plat::CTopLevelSite freshSite;
+            CKVXEdit* fresh = SitedRow(freshSite);
+            if (!fresh)
+                std::abort();
+            SetBack(*fresh, base, slot == kNone ? kNoValueType : static_cast<kvxValueType>(slot));
+            m_answers[slot] = AnswersOf(*fresh);
+        }
+        m_base = base;
+    }
 
-// No type: the value control goes, with whatever it held or carried.
-constexpr auto kNoValueType = static_cast<kvxValueType>(255);
+    const SValueAnswers& Base() const { return m_base; }
 
-void ResetSharedRow(CKVXEdit& row, const SValueAnswers& fresh)
+    // Whether the row answers as a fresh row set back for `type` does; the
+    // types without a value control differ in the type they answer only.
+    bool Match(CKVXEdit& row, kvxValueType type) const
+    {
+        const bool none = type < 0 || type > kvxTypeHexadecimal;
+        SValueAnswers expected = m_answers[none ? kNone : static_cast<std::size_t>(type)];
+        expected.type = type;
+        return AnswersOf(row) == expected;
+    }
+
+private:
+    static constexpr std::size_t kNone = kvxTypeHexadecimal + 1;
+    static constexpr std::size_t kSlots = kNone + 1;
+
+    SValueAnswers m_base;
+    SValueAnswers m_answers[kSlots];
+};
+
+const CFreshAnswers& FreshAnswers()
 {
-    row.put_ValueType(kNoValueType);
-    row.put_ValueType(fresh.type);
-    row.put_ValueMaxLength(fresh.maxLength);
-    row.put_ValueRule(plat::CBstr(fresh.rule).Get());
-    row.put_ValueCharSet(plat::CBstr(fresh.charSet).Get());
-    row.put_ValueFormat(plat::CBstr(fresh.format).Get());
-    // The last value given answers for a special text shown for it.
-    row.put_Value(plat::CVariant());
-    row.put_ValueChanged(VARIANT_FALSE);
-    if (!(AnswersOf(row) == fresh))
-        std::abort();
+    static const CFreshAnswers answers;
+    return answers;
 }
 
 void RunValue(std::span<const std::uint8_t> input)
@@ -165,13 +204,15 @@ void RunValue(std::span<const std::uint8_t> input)
     if (input.size() < 4)
         return;
     const plat::CComLocale& locale = (input[3] & rowvalue::kCommaLocale) ? CommaLocale() : plat::CComLocale::UnitedStates();
-    const SValueAnswers& fresh = FreshAnswers();
+    const CFreshAnswers& fresh = FreshAnswers();
     CKVXEdit& row = SharedRow();
-    ResetSharedRow(row, fresh);
+    const auto type = static_cast<kvxValueType>(input[1]);
+    SetBack(row, fresh.Base(), type);
+    if (!fresh.Match(row, type))
+        std::abort();
     plat::CScopedComLocale scope(locale);
     std::vector<std::u16string> fields = Fields(input.subspan(4));
     fields.resize(std::max<std::size_t>(fields.size(), 4));
-    row.put_ValueType(static_cast<kvxValueType>(input[1]));
     row.put_ValueMaxLength(static_cast<std::int8_t>(input[2]));
     row.put_ValueRule(plat::CBstr(fields[0]).Get());
     row.put_ValueCharSet(plat::CBstr(fields[1]).Get());

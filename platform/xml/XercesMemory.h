@@ -1,7 +1,7 @@
 #pragma once
 // CXercesMemory: the memory of this layer's parsers and of the documents
-// they build (and of the empty documents every document object starts
-// with). Every document the parser library reads gets a reader whose
+// they build (and of the empty documents made when an empty document
+// object is first used). Every document the parser library reads gets a reader whose
 // buffers make one block of about 160 KB, freed again when the document is
 // read; taking such blocks from the system allocator every time costs more
 // than reading a short document (a block that size is mapped and unmapped

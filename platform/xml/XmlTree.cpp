@@ -7,18 +7,27 @@
 
 namespace plat {
 
-// Every document starts empty until one is loaded in its place: its blocks
-// come from the parsers' memory, which keeps them for the next one.
-CXmlTree::CXmlTree()
-    : m_dom(xercesc::DOMImplementation::getImplementation()->createDocument(&CXercesMemory::Instance()))
-{
-}
+CXmlTree::CXmlTree() : m_dom(nullptr) {}
 
-CXmlTree::CXmlTree(xercesc::DOMDocument* dom) : m_dom(dom) {}
+CXmlTree::CXmlTree(xercesc::DOMDocument* dom) : m_dom(dom)
+{
+    std::call_once(m_made, [] {});
+}
 
 CXmlTree::~CXmlTree()
 {
-    m_dom->release();
+    if (m_dom)
+        m_dom->release();
+}
+
+// The empty document's blocks come from the parsers' memory, which keeps
+// them for the next document.
+xercesc::DOMDocument* CXmlTree::Dom() const
+{
+    std::call_once(m_made, [this] {
+        m_dom = xercesc::DOMImplementation::getImplementation()->createDocument(&CXercesMemory::Instance());
+    });
+    return m_dom;
 }
 
 } // namespace plat

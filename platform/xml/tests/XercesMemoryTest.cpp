@@ -106,3 +106,37 @@ TEST(XercesMemory, DocumentsKeepTheReadersBuffersForTheNext)
     loadAndDrop(u"<a><b>text</b></a>");
     EXPECT_EQ(CXercesMemory::Instance().KeptCount(), kept) << "taken and given back";
 }
+
+// An empty document object makes its DOM document on first use and then
+// answers and builds as one made empty always did.
+TEST(XercesMemory, AnEmptyDocumentWorksOnceUsed)
+{
+    CXmlDocument loaded;
+    ASSERT_TRUE(loaded.LoadXml(u"<b/>"));
+    EXPECT_EQ(loaded.DocumentElement().TagName(), u"b") << "loaded without ever being used empty";
+    CXmlDocument used;
+    EXPECT_FALSE(used.DocumentElement()) << "empty";
+    used.AppendChild(used.CreateElement(u"c"));
+    EXPECT_EQ(used.DocumentElement().TagName(), u"c") << "built";
+    CXmlDocument failed;
+    EXPECT_FALSE(failed.LoadXml(u"<unclosed>"));
+    EXPECT_FALSE(failed.DocumentElement()) << "empty after a failed load";
+    failed.AppendChild(failed.CreateElement(u"d"));
+    EXPECT_EQ(failed.DocumentElement().TagName(), u"d") << "and builds";
+}
+
+#ifdef DTM_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+
+// A document object is mostly made to load a text into: its empty DOM
+// document (a string pool, its first blocks) is made only once it is used.
+TEST(XercesMemory, AnEmptyDocumentTakesNoMemoryUntilUsed)
+{
+    const std::size_t before = __sanitizer_get_current_allocated_bytes();
+    CXmlDocument unused;
+    const std::size_t made = __sanitizer_get_current_allocated_bytes();
+    EXPECT_LT(made - before, 256u) << "only the object's own share";
+    EXPECT_FALSE(unused.DocumentElement()) << "empty";
+    EXPECT_GT(__sanitizer_get_current_allocated_bytes() - made, 256u) << "the DOM document, once asked for";
+}
+#endif

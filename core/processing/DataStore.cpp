@@ -286,6 +286,8 @@ const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 
 void CDataStore::DropFlags(SSharedFlags& flags)
 {
+    if (flags.kept)
+        ReleaseKeptFields(*flags.kept);
     flags = {};
     --m_sharedCount;
 }
@@ -362,7 +364,7 @@ void CDataStore::VisitVariableStates(
             visit(*variable, variable->getRunState(), nullptr);
             return;
         }
-        visit(*variable, flags->variable, flags->kept.get());
+        visit(*variable, flags->variable, flags->kept);
     });
 }
 
@@ -397,13 +399,13 @@ CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std
     m_at = at;
     FetchAhead();
     if (at < count && entries[at].id == id) {
-        CDDObjectPtr& entry = *entries[m_at].entry;
-        const CDDObject* object = entry.getcPtr();
+        const SVariableEntry& listed = entries[at];
+        const CDDObject* object = listed.entry->getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
             m_store.MarkAllContentChanged();
-            return {id, &entry};
+            return {id, listed.entry, listed.indexed};
         }
     }
     const SFoundEntry found = m_store.FoundByName(name);
@@ -420,7 +422,8 @@ CDataStore::SFoundEntry CDataStore::FoundByName(std::string_view name)
     if (!object)
         return {};
     const std::int32_t id = object->getDefinitionID();
-    return {id, Entry(id)};
+    SIndexedEntry* indexed = Indexed(id);
+    return {id, indexed ? indexed->entry : nullptr, indexed};
 }
 
 CDDObject* CDataStore::FindStoredObject(std::string_view name)
@@ -1294,6 +1297,7 @@ void CDataStore::ReadState(std::istream& stream)
         IndexAllEntries();
         ListAllVariableEntries();
         m_sharedCount = 0;
+        DropAllKeptFields();
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;
     }

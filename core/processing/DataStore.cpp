@@ -404,14 +404,22 @@ CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
-            m_store.MarkAllContentChanged();
+            MarkFound();
             return {id, listed.entry, listed.indexed};
         }
     }
     const SFoundEntry found = m_store.FoundByName(name);
     if (found.entry)
-        m_store.MarkAllContentChanged();
+        MarkFound();
     return found;
+}
+
+void CDataStore::CNameCursor::MarkFound()
+{
+    if (m_marked)
+        return;
+    m_store.MarkAllContentChanged();
+    m_marked = true;
 }
 
 CDataStore::SFoundEntry CDataStore::FoundByName(std::string_view name)

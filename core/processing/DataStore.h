@@ -166,8 +166,13 @@ public:
         // into the cache, the nearer ones down to their objects' definitions.
         void FetchAhead() const;
 
+        // Every object counts as changed once anything is found: one mark
+        // for the whole load.
+        void MarkFound();
+
         CDataStore& m_store;
         bool m_namesOwn;
+        bool m_marked = false;
         std::size_t m_at = 0;
     };
     // The stored objects; a shared one's run-time flags are the store's

@@ -842,6 +842,76 @@ TEST_F(PersistentDataSetTest, RepeatedRecordAppliesLastToSharedAndCopiedVariable
     }
 }
 
+// The fields a load keeps beside shared variables lie in blocks the store
+// owns, and a variable made the store's own gives its fields back for the
+// next variable to take: each variable shows its own value after every
+// step, texts (whose buffers the kept values reuse) included, as does a
+// store whose objects were all replaced (ReadState) and loaded again. Forty
+// variables fill more than one block.
+TEST_F(PersistentDataSetTest, KeptFieldsGivenBackAreTakenByOtherVariables)
+{
+    constexpr std::int32_t kCount = 40;
+    const auto nameOf = [](std::int32_t id) { return "text" + std::to_string(id); };
+    const auto valueOf = [](std::int32_t id, int load) {
+        return std::string(static_cast<std::size_t>(1 + (id + load) % 7), static_cast<char>('a' + load)) + "-"
+             + std::to_string(id);
+    };
+    CStorePair stores;
+    for (std::int32_t id = 1; id <= kCount; ++id) {
+        stores.m_offline.AddSharedObject(
+            std::make_shared<CDDVariable>(MakeVariable(id, nameOf(id).c_str(), ddvTASCII, CDDCommonVariant(""))));
+    }
+    // A data set of the variables first to last, with the values of the load.
+    const auto dataSet = [&](std::int32_t first, std::int32_t last, int load) {
+        std::stringstream stream;
+        binio::WriteInt32(stream, 2);
+        for (std::int32_t id = first; id <= last; ++id) {
+            MakeVariable(id, nameOf(id).c_str(), ddvTASCII, CDDCommonVariant(valueOf(id, load).c_str()))
+                .WriteObjectData(stream);
+        }
+        stream << TrailerBytes();
+        return stream.str();
+    };
+    const auto expectValues = [&](const char* step, const std::function<std::string(std::int32_t)>& expected) {
+        for (std::int32_t id = 1; id <= kCount; ++id) {
+            EXPECT_EQ(std::string(stores.Variable(i_ddmaTOffline, id).getcValuePlain()->getString().ptr()),
+                      expected(id))
+                << step << ", ID " << id;
+        }
+    };
+    const auto load = [&](std::int32_t first, std::int32_t last, int number) {
+        std::istringstream in(dataSet(first, last, number));
+        EXPECT_NO_THROW(stores.m_offline.ReadPersistentData(in)) << "load " << number;
+    };
+
+    load(1, 30, 0);
+    expectValues("the first load", [&](std::int32_t id) { return id <= 30 ? valueOf(id, 0) : std::string(); });
+
+    // The first ten become the store's own and give their fields back.
+    for (std::int32_t id = 1; id <= 10; ++id) {
+        CDDVariable owned = stores.Variable(i_ddmaTOffline, id);
+        owned.putValue(CDDCommonVariant(("own-" + std::to_string(id)).c_str()));
+        ASSERT_NE(stores.Write(i_ddmaTOffline, owned), i_kvxwoRNotLocked) << "write of ID " << id;
+    }
+    const auto ownOrLoaded = [&](std::int32_t id) {
+        return id <= 10 ? "own-" + std::to_string(id) : valueOf(id, 1);
+    };
+    expectValues("after the writes", [&](std::int32_t id) {
+        return id <= 10 ? "own-" + std::to_string(id) : id <= 30 ? valueOf(id, 0) : std::string();
+    });
+
+    // The last ten keep fields for the first time: those given back first.
+    load(11, kCount, 1);
+    expectValues("the second load", ownOrLoaded);
+
+    std::stringstream state;
+    stores.m_offline.WriteState(state);
+    stores.m_offline.ReadState(state);
+    expectValues("the whole state read back", ownOrLoaded);
+    load(1, kCount, 2);
+    expectValues("a load after the state", [&](std::int32_t id) { return valueOf(id, 2); });
+}
+
 // A store whose object was replaced by one of another name finds records by
 // the names the objects have now: the old name names nothing, and the new
 // one, now repeated, names the later object, as a repeated name does.

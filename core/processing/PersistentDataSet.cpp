@@ -677,6 +677,18 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 // record is matched, while the object is at hand: they reach the objects and
 // their definitions no more, which lie apart in memory.
 struct CPersistentDataSet::SMatchedRecord {
+    SMatchedRecord() = default;
+    // A plain record's, each field written once.
+    SMatchedRecord(const SPlainRecord& record, const CDataStore::SFoundEntry& found, const CDDVariable* variable,
+                   bool mayKeepFields)
+        : found(found),
+          state {SStoredValue {record.valueKind, record.valueBytes}, nullptr, record.errorCode, record.lastSetTime,
+                 record.toBeWritten, record.available},
+          variable(variable),
+          mayKeepFields(mayKeepFields)
+    {
+    }
+
     CDDObject* owned = nullptr;
     CDataStore::SFoundEntry found;
     persistentdataset::SRecordState state;
@@ -873,18 +885,10 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore
     const enumDDObjectKind kind = definition->getKind();
     if (!variable || (kind != ddoKVariableDef && kind != ddoKArrayDef) || kind != record.kind)
         return;
-    SMatchedRecord& matched = m_matched.emplace_back();
-    matched.found = found;
-    matched.mayKeepFields = plainClass && found.entry->IsShared() && record.valueKind != vtNull
-                         && kind == ddoKVariableDef;
-    SRecordState& state = matched.state;
-    state.toBeWritten = record.toBeWritten;
-    state.errorCode = record.errorCode;
-    state.storedValue.emplace(SStoredValue{record.valueKind, record.valueBytes});
-    state.available = record.available;
-    state.lastSetTime = record.lastSetTime;
     // The value's fit with the type is checked once the part is read.
-    matched.variable = variable;
+    m_matched.emplace_back(record, found, variable,
+                           plainClass && found.entry->IsShared() && record.valueKind != vtNull
+                               && kind == ddoKVariableDef);
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)

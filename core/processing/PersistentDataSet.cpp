@@ -869,8 +869,9 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
 }
 
-// The value stays in the part's bytes until the record is applied.
-void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore::SFoundEntry& found)
+// The value stays in the part's bytes until the record is applied. Inline,
+// as KeepsFields is.
+inline void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore::SFoundEntry& found)
 {
     const CDDObject* stored = found.entry ? found.entry->getcPtr() : nullptr;
     const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
@@ -926,6 +927,21 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     matched.variable = AsVariable(stored);
 }
 
+// A plain record leaves a shared variable of the very class CDDVariable
+// shared unless its value is Null: what the record changes besides the
+// run-time flags is the value, the error code and the unit text, which it
+// clears. A record read before may have made the entry the store's own.
+// Inline: a member function of the library is otherwise called per record,
+// never inlined, as any exported function may be replaced at load time.
+inline bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
+{
+    if (!matched.mayKeepFields)
+        return false;
+    const SRecordState& state = matched.state;
+    return m_store.KeepFields(matched.found, {state.storedValue->kind, state.storedValue->bytes, state.errorCode},
+                              {state.available, state.toBeWritten, state.lastSetTime});
+}
+
 void CPersistentDataSet::ApplyMatched()
 {
     for (SMatchedRecord& matched : m_matched) {
@@ -936,19 +952,6 @@ void CPersistentDataSet::ApplyMatched()
         ++m_applied;
     }
     m_matched.clear();
-}
-
-// A plain record leaves a shared variable of the very class CDDVariable
-// shared unless its value is Null: what the record changes besides the
-// run-time flags is the value, the error code and the unit text, which it
-// clears. A record read before may have made the entry the store's own.
-bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
-{
-    if (!matched.mayKeepFields)
-        return false;
-    const SRecordState& state = matched.state;
-    return m_store.KeepFields(matched.found, {state.storedValue->kind, state.storedValue->bytes, state.errorCode},
-                              {state.available, state.toBeWritten, state.lastSetTime});
 }
 
 void CPersistentDataSet::RebuildUnitTexts()

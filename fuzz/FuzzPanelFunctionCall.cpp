@@ -3,6 +3,7 @@
 // reads by its own rule), and as the device's "SDKConf.xml", in which it
 // looks up the function's GUI entry and the label of a modal function. Every reading must end with an answer, never
 // a crash or an exception.
+#include "fuzz/InputFile.h"
 #include "panels/host/ContainerSettings.h"
 #include "panels/host/FunctionStart.h"
 #include "panels/pages/AboutPage.h"
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctrlAbout::ReadFunctionId(document);
     const std::int32_t functionId = call.state == hostpanels::EFunctionId::Read ? call.id : 2;
 
-    std::ofstream(DataFolder() / "SDKConf.xml", std::ios::binary | std::ios::trunc) << bytes;
+    fuzzinput::WriteInputFile(DataFolder() / "SDKConf.xml", bytes);
     const std::u16string folder = plat::Utf8ToUtf16(DataFolder().string());
     hostpanels::FindSdkGuiEntry(folder, functionId, 1);
     hostpanels::FileUtil_GetModalGuiLabel(folder, functionId);

@@ -4,8 +4,14 @@
 // again; or a row loads its entries from a bag of fuzzed values and, when
 // that worked, saves and loads them again. Nothing may crash or leave an
 // exception behind: every call goes through the row's interface.
+//
+// Making and siting a row costs far more than a value's round, so the
+// value inputs share one row: before each, its value control is taken
+// away and made again and its value settings set back, and the row must
+// then answer as a fresh row does (else the target aborts).
 #include "fuzz/RowValueInput.h"
 #include "platform/base/CodePage.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ComLocale.h"
 #include "platform/com/PropertyBag.h"
@@ -15,9 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,28 +67,120 @@ std::vector<std::u16string> Fields(std::span<const std::uint8_t> bytes)
     return fields;
 }
 
+// What a row answers about its value: a fresh row's answers are the ones
+// the shared row must give after every reset.
+struct SValueAnswers {
+    kvxValueType type = kvxTypeString;
+    LONG maxLength = 0;
+    std::u16string rule;
+    std::u16string charSet;
+    std::u16string format;
+    std::u16string text;
+    VARTYPE valueType = VT_EMPTY;
+    std::u16string valueAsText;
+    kvxErrorCode error = kvxErrorNone;
+    VARIANT_BOOL changed = VARIANT_FALSE;
+
+    bool operator==(const SValueAnswers&) const = default;
+};
+
+std::u16string Text(BSTR text)
+{
+    std::u16string copy(plat::BstrView(text));
+    SysFreeString(text);
+    return copy;
+}
+
+SValueAnswers AnswersOf(CKVXEdit& row)
+{
+    SValueAnswers answers;
+    BSTR text = nullptr;
+    row.get_ValueType(&answers.type);
+    row.get_ValueMaxLength(&answers.maxLength);
+    row.get_ValueRule(&text);
+    answers.rule = Text(std::exchange(text, nullptr));
+    row.get_ValueCharSet(&text);
+    answers.charSet = Text(std::exchange(text, nullptr));
+    row.get_ValueFormat(&text);
+    answers.format = Text(std::exchange(text, nullptr));
+    row.get_ValueText(&text);
+    answers.text = Text(std::exchange(text, nullptr));
+    plat::CVariant value;
+    row.get_Value(&value);
+    answers.valueType = value.vt;
+    plat::CVariant asText;
+    if (SUCCEEDED(VariantChangeType(&asText, &value, 0, VT_BSTR)))
+        answers.valueAsText = plat::BstrView(asText.bstrVal);
+    row.get_ValueError(&answers.error);
+    row.get_ValueChanged(&answers.changed);
+    return answers;
+}
+
+// The row shared by the value inputs, sited for the whole run (never
+// destroyed: its windows would outlive the window layer at exit).
+CKVXEdit& SharedRow()
+{
+    static CKVXEdit* const row = [] {
+        auto* site = new plat::CTopLevelSite;
+        CKVXEdit* made = SitedRow(*site);
+        if (!made)
+            std::abort();
+        return made;
+    }();
+    return *row;
+}
+
+const SValueAnswers& FreshAnswers()
+{
+    static const SValueAnswers answers = [] {
+        plat::CTopLevelSite site;
+        CKVXEdit* row = SitedRow(site);
+        if (!row)
+            std::abort();
+        return AnswersOf(*row);
+    }();
+    return answers;
+}
+
+// No type: the value control goes, with whatever it held or carried.
+constexpr auto kNoValueType = static_cast<kvxValueType>(255);
+
+void ResetSharedRow(CKVXEdit& row, const SValueAnswers& fresh)
+{
+    row.put_ValueType(kNoValueType);
+    row.put_ValueType(fresh.type);
+    row.put_ValueMaxLength(fresh.maxLength);
+    row.put_ValueRule(plat::CBstr(fresh.rule).Get());
+    row.put_ValueCharSet(plat::CBstr(fresh.charSet).Get());
+    row.put_ValueFormat(plat::CBstr(fresh.format).Get());
+    // The last value given answers for a special text shown for it.
+    row.put_Value(plat::CVariant());
+    row.put_ValueChanged(VARIANT_FALSE);
+    if (!(AnswersOf(row) == fresh))
+        std::abort();
+}
+
 void RunValue(std::span<const std::uint8_t> input)
 {
     if (input.size() < 4)
         return;
     const plat::CComLocale& locale = (input[3] & rowvalue::kCommaLocale) ? CommaLocale() : plat::CComLocale::UnitedStates();
+    const SValueAnswers& fresh = FreshAnswers();
+    CKVXEdit& row = SharedRow();
+    ResetSharedRow(row, fresh);
     plat::CScopedComLocale scope(locale);
-    plat::CTopLevelSite site;
-    CKVXEdit* row = SitedRow(site);
-    if (!row)
-        return;
     std::vector<std::u16string> fields = Fields(input.subspan(4));
     fields.resize(std::max<std::size_t>(fields.size(), 4));
-    row->put_ValueType(static_cast<kvxValueType>(input[1]));
-    row->put_ValueMaxLength(static_cast<std::int8_t>(input[2]));
-    row->put_ValueRule(plat::CBstr(fields[0]).Get());
-    row->put_ValueCharSet(plat::CBstr(fields[1]).Get());
-    row->put_ValueFormat(plat::CBstr(fields[2]).Get());
+    row.put_ValueType(static_cast<kvxValueType>(input[1]));
+    row.put_ValueMaxLength(static_cast<std::int8_t>(input[2]));
+    row.put_ValueRule(plat::CBstr(fields[0]).Get());
+    row.put_ValueCharSet(plat::CBstr(fields[1]).Get());
+    row.put_ValueFormat(plat::CBstr(fields[2]).Get());
     for (std::size_t entry = 4; entry < fields.size() && entry < 64; ++entry)
-        row->put_ValueNames(static_cast<SHORT>(entry - 4), plat::CVariant(std::u16string_view(fields[entry])));
-    plat::CExtender* textBox = row->Controls().Item(u"txtValue");
+        row.put_ValueNames(static_cast<SHORT>(entry - 4), plat::CVariant(std::u16string_view(fields[entry])));
+    plat::CExtender* textBox = row.Controls().Item(u"txtValue");
     if ((input[3] & rowvalue::kSetValue) || !textBox)
-        row->put_ValueText(plat::CBstr(fields[3]).Get());
+        row.put_ValueText(plat::CBstr(fields[3]).Get());
     else
         dynamic_cast<plat::CTextBox&>(*textBox->Control()).SetText(fields[3]);
 
@@ -87,13 +188,13 @@ void RunValue(std::span<const std::uint8_t> input)
     BSTR text = nullptr;
     kvxErrorCode error = kvxErrorNone;
     VARIANT_BOOL changed = VARIANT_FALSE;
-    row->get_Value(&value);
-    row->get_ValueText(&text);
-    row->get_ValueError(&error);
-    row->put_Value(value);
-    row->put_ValueText(text);
-    row->get_ValueChanged(&changed);
-    row->put_ValueChanged(VARIANT_FALSE);
+    row.get_Value(&value);
+    row.get_ValueText(&text);
+    row.get_ValueError(&error);
+    row.put_Value(value);
+    row.put_ValueText(text);
+    row.get_ValueChanged(&changed);
+    row.put_ValueChanged(VARIANT_FALSE);
     SysFreeString(text);
 }
 

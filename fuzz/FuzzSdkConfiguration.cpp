@@ -3,6 +3,7 @@
 // be one the reader can build, and nothing but the file itself may be
 // opened while it is read: every fopen (the XML library's file access) of
 // another path, and any start of a network transfer, aborts.
+#include "fuzz/InputFile.h"
 #include "sdk/SdkConfiguration.h"
 
 #include <dlfcn.h>
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -74,10 +74,7 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     g_file = ConfigurationFile();
-    {
-        std::ofstream out(g_file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzinput::WriteInputFile(g_file, std::string_view(reinterpret_cast<const char*>(data), size));
     CRecordingRegistry registry;
     g_reading = true;
     ReadSdkConfiguration(g_file, registry);

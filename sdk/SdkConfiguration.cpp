@@ -1,6 +1,7 @@
 #include "sdk/SdkConfiguration.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/xml/XercesMemory.h"
 #include "platform/xml/XercesPlatform.h"
 #include "platform/xml/XmlException.h"
 
@@ -178,8 +179,7 @@ namespace {
 
 // The reader validates against whatever grammar the file carries in
 // itself, and loads none from outside it.
-void SetUpReader(xercesc::SAX2XMLReader& reader, SDKConfHandler& handler, CEmptyResolver& resolver,
-                 xercesc::SecurityManager& security)
+void SetUpReader(xercesc::SAX2XMLReader& reader, CEmptyResolver& resolver, xercesc::SecurityManager& security)
 {
     using xercesc::XMLUni;
     reader.setFeature(XMLUni::fgSAX2CoreValidation, true);
@@ -199,9 +199,70 @@ void SetUpReader(xercesc::SAX2XMLReader& reader, SDKConfHandler& handler, CEmpty
     reader.setEntityResolver(&resolver);
     security.setEntityExpansionLimit(kMaxEntityExpansions);
     reader.setProperty(XMLUni::fgXercesSecurityManager, &security);
+}
 
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
+// The library's validating reader, set up once: making it costs more than
+// reading a configuration file. Its buffers come from CXercesMemory, which
+// keeps them for the next file. Each reading installs its own handler and
+// takes it out again, so nothing of one file reaches the next (the scanner
+// starts every document afresh, error count included).
+class CConfigurationReader {
+public:
+    CConfigurationReader()
+        : m_reader(xercesc::XMLReaderFactory::createXMLReader(&plat::CXercesMemory::Instance()))
+    {
+        SetUpReader(*m_reader, m_resolver, m_security);
+    }
+
+    bool Busy() const { return m_handler != nullptr; }
+
+    // Answers whether the file read without errors; throws what the library
+    // throws.
+    bool Read(const std::filesystem::path& file, SDKConfHandler& handler)
+    {
+        CHandlerInstalled installed(*this, handler);
+        const std::u16string path = plat::Utf8ToUtf16(file.string());
+        m_reader->parse(xercesc::LocalFileInputSource(path.c_str()));
+        return m_reader->getErrorCount() == 0;
+    }
+
+private:
+    class CHandlerInstalled {
+    public:
+        CHandlerInstalled(CConfigurationReader& owner, SDKConfHandler& handler) : m_owner(owner)
+        {
+            m_owner.m_handler = &handler;
+            m_owner.m_reader->setContentHandler(&handler);
+            m_owner.m_reader->setErrorHandler(&handler);
+        }
+        ~CHandlerInstalled()
+        {
+            m_owner.m_reader->setContentHandler(nullptr);
+            m_owner.m_reader->setErrorHandler(nullptr);
+            m_owner.m_handler = nullptr;
+        }
+        CHandlerInstalled(const CHandlerInstalled&) = delete;
+        CHandlerInstalled& operator=(const CHandlerInstalled&) = delete;
+
+    private:
+        CConfigurationReader& m_owner;
+    };
+
+    CEmptyResolver m_resolver;
+    xercesc::SecurityManager m_security;
+    const std::unique_ptr<xercesc::SAX2XMLReader> m_reader;
+    SDKConfHandler* m_handler = nullptr;
+};
+
+// The thread's reader, or one of its own for a reading started while the
+// thread's reader is busy (from a registry that reads another file).
+bool ReadWithThreadReader(const std::filesystem::path& file, SDKConfHandler& handler)
+{
+    thread_local CConfigurationReader threadReader;
+    if (!threadReader.Busy())
+        return threadReader.Read(file, handler);
+    CConfigurationReader ownReader;
+    return ownReader.Read(file, handler);
 }
 
 ESDKConfigurationResult ReportException(const std::u16string& message)
@@ -227,14 +288,8 @@ ESDKConfigurationResult ReadSdkConfiguration(const std::filesystem::path& file, 
     if (!std::filesystem::exists(file, absent))
         return kSdkConfigurationErrors;
     SDKConfHandler handler(registry);
-    CEmptyResolver resolver;
-    xercesc::SecurityManager security;
     try {
-        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
-        SetUpReader(*reader, handler, resolver, security);
-        const std::u16string path = plat::Utf8ToUtf16(file.string());
-        reader->parse(xercesc::LocalFileInputSource(path.c_str()));
-        return reader->getErrorCount() > 0 ? kSdkConfigurationErrors : kSdkConfigurationRead;
+        return ReadWithThreadReader(file, handler) ? kSdkConfigurationRead : kSdkConfigurationErrors;
     } catch (const xercesc::OutOfMemoryException&) {
         return ReportException(u"Out of memory.");
     } catch (const xercesc::XMLException& error) {

@@ -10,6 +10,7 @@
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ObjectLock.h"
 #include "core/processing/PersistentDataSet.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/processing/StoreAssignments.h"
 #include "core/values/BinaryIO.h"
@@ -69,6 +70,14 @@ bool ArraysDiffer(const CDDArray& left, const CDDArray& right)
             return true;
     }
     return false;
+}
+
+// Whether the two values are of one type, neither a pointer nor a text, and
+// hold the same bytes: then either is the other in every respect.
+bool SameNumberBits(const CDDCommonVariant& left, const CDDCommonVariant& right)
+{
+    return left.getVariantType() == right.getVariantType() && left.getVariantType() != vtString
+        && !left.IsPointer() && !right.IsPointer() && left.StoredBytes() == right.StoredBytes();
 }
 
 // The object as a T (CDDVariable or one of its bases): the store holds
@@ -164,13 +173,9 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     if (!definition)
         throw ECommonException(static_cast<std::uint32_t>(E_INVALIDARG), "CDataStore.AddObject",
                                "Object without definition");
-    SSharedFlags flags{true, object->getAttributesAvailable(), {}, {}};
-    if (const CDDObjectVariable* variable = AsVariable(object.get())) {
-        flags.variable = variable->getRunState();
-        flags.variable.dynamicAvailability = m_dynamicAvailability;
-        flags.variable.staticAvailability = m_staticAvailability;
-        flags.variable.availability = m_staticAvailability;
-    }
+    const CDDObjectVariable* variable = AsVariable(object.get());
+    const SVariableRunState state = variable ? variable->getRunState() : SVariableRunState {};
+    SSharedFlags flags = StartingFlags(object->getAttributesAvailable(), variable ? &state : nullptr);
     const std::int32_t id = definition->getID();
     SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
     ListVariableEntry(id, *object);
@@ -178,6 +183,38 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     indexed.flags = std::move(flags);
     ++m_sharedCount;
     AddToNameIndex(*definition, nameHash);
+}
+
+// The run's IDs ascend and its names differ: in an empty store each entry
+// goes at the end of the ID order and of the variable list, and no other
+// object can hold its name.
+bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
+{
+    if (m_objects.getCount() != 0 || !m_variableEntries.empty() || m_nameIndex.Size() != 0)
+        return false;
+    for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
+        CDDObjectPtr& entry = m_objects.Add(shared.id, CDDObjectPtr::Sharing(shared.object));
+        SIndexedEntry& indexed = IndexEntry(shared.id, entry);
+        MarkContentChanged(indexed);
+        indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
+        if (shared.listed)
+            m_variableEntries.push_back({shared.id, &entry});
+        m_nameIndex.Add(shared.nameHash, shared.id);
+    }
+    m_sharedCount += run.Entries().size();
+    return true;
+}
+
+CDataStore::SSharedFlags CDataStore::StartingFlags(bool attributesAvailable, const SVariableRunState* variable) const
+{
+    SSharedFlags flags {true, attributesAvailable, {}, {}};
+    if (variable) {
+        flags.variable = *variable;
+        flags.variable.dynamicAvailability = m_dynamicAvailability;
+        flags.variable.staticAvailability = m_staticAvailability;
+        flags.variable.availability = m_staticAvailability;
+    }
+    return flags;
 }
 
 void CDataStore::ReserveObjects(std::size_t count)
@@ -616,18 +653,27 @@ std::uint64_t CDataStore::WriteBoundEntry(SIndexedEntry& indexed, const CDDDefin
     if (!TakeLock(definition))
         return 0;
     const SHeldLock held(*this, definition.getID());
+    return WriteBoundEntryLocked(indexed, definition, value, change, IsSingleStorage(definition));
+}
+
+// A value the same bit for bit as the stored one is left where it is: taking
+// it over would change nothing.
+template <class Change>
+std::uint64_t CDataStore::WriteBoundEntryLocked(SIndexedEntry& indexed, const CDDDefinition& definition,
+                                                CDDCommonVariant* value, Change&& change, bool singleStorage)
+{
     auto& stored = static_cast<CDDVariable&>(*indexed.entry->getPtr());
-    const bool changed = value && ValuesDiffer(*value, *stored.getcValuePlain());
-    if (changed) {
+    const bool taken = value && !SameNumberBits(*value, *stored.getcValuePlain());
+    if (taken && ValuesDiffer(*value, *stored.getcValuePlain())) {
         m_modified = true;
         InvalidateWriteDependents(definition.getID());
     }
-    if (value)
+    if (taken)
         *stored.getValuePlain() = std::move(*value);
     change(stored);
     MarkContentChanged(indexed);
     TakeStoreLimits(stored);
-    if (IsSingleStorage(definition))
+    if (singleStorage)
         MirrorObject(*stored.GetObjectCopy());
     return ContentMark(indexed);
 }
@@ -641,31 +687,36 @@ const CDDVariable* CDataStore::RefreshBoundVariable(const CDDDefinition& definit
     const SIndexedEntry* const bound = BoundEntry(definition.getID());
     if (!bound)
         return IDataStore::RefreshBoundVariable(definition, now);
-    const SIndexedEntry* const after = RefreshBoundEntry(*bound, definition, now);
+    const SIndexedEntry* const after = RefreshBoundEntry(*bound, definition, now, IsSingleStorage(definition));
     return after ? static_cast<const CDDVariable*>(after->entry->getcPtr()) : nullptr;
 }
 
 const CDataStore::SIndexedEntry* CDataStore::RefreshBoundEntry(const SIndexedEntry& bound,
-                                                               const CDDDefinition& definition, std::uint32_t now)
+                                                               const CDDDefinition& definition, std::uint32_t now,
+                                                               bool singleStorage)
 {
     auto& stored = static_cast<CDDVariable&>(*bound.entry->getPtr());
     const bool available = stored.getAvailable();
     stored.putAvailablePlain(available);
     if (available)
         stored.putLastSetTime(now);
-    MirrorFlag(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+    if (singleStorage && !m_mirroring)
+        MirrorFlagToOther(definition, available, &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
     CheckReadDependencies(definition, &bound);
     return HoldsBound(&bound);
 }
 
 // A variable without a checked read dependency is checked on its own entry
 // only, so that each variable can take every step before the next one takes
-// any. Nothing is done unless every variable is one to bind to.
+// any. Nothing is done unless every variable is one to bind to, none of them
+// locked. Nothing in the pass locks a variable of this store but the mirror
+// of a variable kept in one storage, which may reach back for the variable
+// it mirrors: only such a variable is locked for its write.
 bool CDataStore::TakeBoundReply(std::span<SBoundReplyItem> items, const BoundChange& change, std::uint32_t now)
 {
     for (SBoundReplyItem& item : items) {
         const std::int32_t id = item.definition->getID();
-        if (m_readDependencies && m_readDependencies->getcItem(id))
+        if ((m_readDependencies && m_readDependencies->getcItem(id)) || HoldsLock(id))
             return false;
         item.entry = BoundEntry(id);
         if (!item.entry)
@@ -690,12 +741,17 @@ void CDataStore::TakeBoundItem(SBoundReplyItem& item, const BoundChange& change,
     read();
     CDDStoreBoundItems::SItem& decoded = *item.decoded;
     CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
-    WriteBoundEntry(indexed, definition, value, [&](CDDVariable& stored) { change(stored, decoded); });
+    const auto apply = [&](CDDVariable& stored) { change(stored, decoded); };
+    const bool singleStorage = IsSingleStorage(definition);
+    if (singleStorage)
+        WriteBoundEntry(indexed, definition, value, apply);
+    else
+        WriteBoundEntryLocked(indexed, definition, value, apply, false);
     decoded.decoded = CDDStoreBoundItems::EDecoded::Nothing;
     if (!ValueReadChangesNothing(definition, &indexed)
         && static_cast<const CDDVariable&>(*indexed.entry->getcPtr()).getAvailable())
         read();
-    const SIndexedEntry* after = RefreshBoundEntry(indexed, definition, now);
+    const SIndexedEntry* after = RefreshBoundEntry(indexed, definition, now, singleStorage);
     item.failed = after && static_cast<const CDDVariable*>(after->entry->getcPtr())->getErrorCode() != 0;
 }
 

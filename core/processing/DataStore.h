@@ -75,6 +75,7 @@ public:
     bool FollowsIdTable() const { return m_entries.IsFollowing(); }
     bool FollowsNameTable() const { return m_nameIndex.IsFollowing(); }
     void AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& object, std::uint32_t nameHash) override;
+    bool TakeSharedRun(const CSharedStoreRun& run) override;
     std::unique_ptr<CDDDefinition> GetDefinitionById(std::int32_t id) override;
     std::unique_ptr<CDDDefinition> GetDefinition(const CStrPP& name) override;
     std::unique_ptr<CDDDefinitionSet> GetDefinitionSet(std::int32_t kind) override;
@@ -291,9 +292,14 @@ private:
     template <class Change>
     std::uint64_t WriteBoundEntry(SIndexedEntry& indexed, const CDDDefinition& definition, CDDCommonVariant* value,
                                   Change&& change);
+    // The write with the lock held or not needed; singleStorage is what
+    // IsSingleStorage answers for the definition, asked once per variable.
+    template <class Change>
+    std::uint64_t WriteBoundEntryLocked(SIndexedEntry& indexed, const CDDDefinition& definition,
+                                        CDDCommonVariant* value, Change&& change, bool singleStorage);
     bool ValueReadChangesNothing(const CDDDefinition& definition, const SIndexedEntry* indexed) const;
     const SIndexedEntry* RefreshBoundEntry(const SIndexedEntry& bound, const CDDDefinition& definition,
-                                           std::uint32_t now);
+                                           std::uint32_t now, bool singleStorage);
     void TakeBoundItem(SBoundReplyItem& item, const BoundChange& change, std::uint32_t now);
     const CDDObject* StoredObject(std::int32_t id) const;
     const CDDObjectVariable* StoredVariable(std::int32_t id) const;
@@ -308,6 +314,9 @@ private:
     const SSharedFlags* SharedFlags(std::int32_t id) const;
     // The object of the entry is its own from now on.
     void DropFlags(SSharedFlags& flags);
+    // The flags of an object added shared: its own (null: it has no
+    // variable's run-time flags), with the store's availabilities.
+    SSharedFlags StartingFlags(bool attributesAvailable, const SVariableRunState* variable) const;
     // A copy of the stored object as it shows.
     std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);

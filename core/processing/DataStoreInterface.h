@@ -27,6 +27,7 @@ class CDDObjectVariable;
 class CDDVariable;
 class CIdTable;
 class CObjectLock;
+class CSharedStoreRun;
 class ILibraryContext;
 struct SNameSlot;
 
@@ -283,6 +284,11 @@ public:
     {
         AddSharedObject(object);
     }
+    // An empty store takes the objects of the run as AddSharedObjectHashed
+    // takes them one by one; false, with nothing changed, when it holds
+    // objects already or (the base) takes no runs: the caller then adds them
+    // one by one.
+    virtual bool TakeSharedRun(const CSharedStoreRun& /*run*/) { return false; }
 };
 
 // The two stores of a context, made with their access mode set.

@@ -54,11 +54,13 @@ CDDDefinitionSet CDeliveredDescription::CarriedDefinitions(const CDDDataItemList
 
 void CDeliveredDescription::Deliver(IProcessingModel& model) const
 {
-    for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
-        if (entry->second.IsShared())
-            model.AddSharedDDObject(entry->second.getShared());
-        else
-            model.AddNewDDObject(*entry->second.getcPtr());
+    if (!model.AddDeliveredObjects(m_objects)) {
+        for (auto entry = m_objects.getcBegin(); entry != m_objects.getcEnd(); ++entry) {
+            if (entry->second.IsShared())
+                model.AddSharedDDObject(entry->second.getShared());
+            else
+                model.AddNewDDObject(*entry->second.getcPtr());
+        }
     }
     for (const SContentList& list : m_requestContents)
         model.AddCommandRequestContentList(list.transaction, list.contents);

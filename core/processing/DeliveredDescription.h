@@ -52,7 +52,8 @@ public:
     const std::vector<SDependencyList>& AttributeDependencies() const { return m_dependencies; }
 
     // Hands everything to the model's description callbacks: the objects in
-    // ID order, the request content lists, the reply content lists, then the
+    // ID order (all at once when the model takes them so, else one by one),
+    // the request content lists, the reply content lists, then the
     // attribute dependency lists.
     void Deliver(IProcessingModel& model) const;
 

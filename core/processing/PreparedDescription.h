@@ -27,6 +27,7 @@
 #include <vector>
 
 class CDDTransactionRef;
+class CSharedStoreRun;
 
 class CPreparedDescription {
 public:
@@ -51,6 +52,9 @@ public:
     {
         m_storeTables[StoreSlot(access)] = std::move(tables);
     }
+    // The objects the library delivered in one run, kept for the stores of
+    // later instances handed the same objects.
+    void putDeliveredRun(std::shared_ptr<const CSharedStoreRun> run) { m_deliveredRun = std::move(run); }
     // What binding a dependent to a unit variable made of the dependent's
     // description parts (`before` and `after` share them): the unit
     // variable added to its relations, after `boundTo` was made its unit
@@ -91,6 +95,8 @@ public:
     {
         return m_storeTables[StoreSlot(access)];
     }
+    // Null when the library delivered no run of shared objects.
+    const CSharedStoreRun* getDeliveredRun() const { return m_deliveredRun.get(); }
     // The binding of the dependent of that ID with exactly those definitions
     // (null: not bound first) whose `before` shares the dependent's parts,
     // or null.
@@ -119,6 +125,7 @@ private:
     std::int32_t m_staticAvailabilityId = 0;
     std::size_t m_objectCount = 0;
     std::array<SSharedStoreTables, 2> m_storeTables;
+    std::shared_ptr<const CSharedStoreRun> m_deliveredRun;
     std::map<std::int32_t, std::vector<SUnitRelation>> m_unitRelations;
     bool m_complete = false;
 };

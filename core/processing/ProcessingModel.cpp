@@ -36,6 +36,7 @@
 #include "core/processing/CoreTracer.h"
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/NameIndex.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
 #include "core/processing/EditDisplaySession.h"
@@ -596,6 +597,30 @@ void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>&
     Store(i_ddmaTOnline).AddSharedObjectHashed(object, nameHash);
     ++m_objectsAdded;
     trace.Exit(1);
+}
+
+// Each later instance is handed the very objects the preparing instance
+// was: its stores take them as the run the preparing instance kept. While
+// the model traces, the objects go one by one, each showing in the trace.
+bool CProcessingModel::AddDeliveredObjects(const CDDObjectSet& objects)
+{
+    RequireContext("AddNewDDObject");
+    if (m_preparing && !m_preparing->getDeliveredRun()) {
+        m_preparing->putDeliveredRun(CSharedStoreRun::Of(objects));
+        return false;
+    }
+    const CSharedStoreRun* run = m_description ? m_description->getDeliveredRun() : nullptr;
+    if (m_traceFlag || !run || !run->Holds(objects))
+        return false;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        IDataStore& store = Store(access);
+        if (store.TakeSharedRun(*run))
+            continue;
+        for (const CSharedStoreRun::SEntry& entry : run->Entries())
+            store.AddSharedObjectHashed(entry.object, entry.nameHash);
+    }
+    m_objectsAdded += run->Entries().size();
+    return true;
 }
 
 void CProcessingModel::AddCommandRequestContentList(const CDDTransactionRef& transaction,

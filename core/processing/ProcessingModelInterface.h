@@ -26,6 +26,7 @@ class CDDItemArray;
 class CDDMenu;
 class CDDMethod;
 class CDDObject;
+class CDDObjectSet;
 class CDDProgram;
 class CDDRecord;
 class CDDRefresh;
@@ -58,6 +59,10 @@ public:
     // An object that others hold too and nobody changes: the base keeps a
     // copy, the core's model lets its stores share it.
     virtual void AddSharedDDObject(const std::shared_ptr<const CDDObject>& object) { AddNewDDObject(*object); }
+    // The objects of a delivered description at once, in ID order; false
+    // when the model took none of them, the caller then handing each to
+    // AddSharedDDObject or AddNewDDObject (the base).
+    virtual bool AddDeliveredObjects(const CDDObjectSet& /*objects*/) { return false; }
     virtual void AddCommandRequestContentList(const CDDTransactionRef& transaction,
                                               const CDDDefinitionSet& contents) = 0;
     virtual void AddCommandReplyContentList(const CDDTransactionRef& transaction,

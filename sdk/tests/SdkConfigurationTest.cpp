@@ -1,7 +1,8 @@
 // The SDK configuration file's reader: the entries a file yields, as a
 // table of files; a missing file; a file broken halfway; and a file that
 // names outside resources (a DTD, an external entity, a schema on disk or
-// on the network), none of which is opened.
+// on the network), none of which is opened; files read one after another
+// and one read while another is.
 #include "sdk/SdkConfiguration.h"
 
 #include "platform/base/CodePage.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +189,62 @@ TEST_F(SdkConfigurationTest, NothingOutsideTheFileIsOpened)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.file), c.entries) << c.label;
+}
+
+TEST_F(SdkConfigurationTest, NothingOfOneFileReachesTheNext)
+{
+    ESDKConfigurationResult result = kSdkConfigurationRead;
+    const std::string withGrammar = R"(<?xml version="1.0"?><!DOCTYPE R [<!ELEMENT R (SDKModule)*>)"
+                                    R"(<!ELEMENT SDKModule EMPTY><!ATTLIST SDKModule id CDATA #IMPLIED)"
+                                    R"( launch CDATA "StartUp"><!ENTITY name "Declared">]><R><SDKModule id="&name;"/></R>)";
+    EXPECT_EQ(Read(withGrammar, &result),
+              (std::vector<std::string>{"SDK id=Declared prog= init= type= fn=0 launch=3 flags=----"}))
+        << "the file's own grammar: its default and its entity";
+    EXPECT_EQ(result, kSdkConfigurationRead) << "valid against its own grammar";
+
+    EXPECT_EQ(Read(R"(<R><SDKModule id="&name;"/><SDKModule id="B"/></R>)", &result),
+              (std::vector<std::string>{}))
+        << "the entity of the file before is unknown";
+    EXPECT_EQ(Read(R"(<R><SDKModule id="A"/></R>)", &result),
+              (std::vector<std::string>{"SDK id=A prog= init= type= fn=0 launch=0 flags=----"}))
+        << "no default of the grammar before";
+    EXPECT_EQ(result, kSdkConfigurationErrors) << "without a grammar";
+    EXPECT_EQ(Read(withGrammar, &result).size(), 1u) << "valid again";
+    EXPECT_EQ(result, kSdkConfigurationRead) << "no error of the files before is counted";
+}
+
+TEST_F(SdkConfigurationTest, ARegistryMayReadAnotherFileWhileAnEntryIsReported)
+{
+    class CNestingRegistry final : public ISDKModuleRegistry {
+    public:
+        explicit CNestingRegistry(std::filesystem::path inner) : m_inner(std::move(inner)) {}
+
+        bool AddModule(const SSDKModuleEntry& entry) override
+        {
+            outer.push_back(entry);
+            if (outer.size() == 1)
+                innerResult = ReadSdkConfiguration(m_inner, inner);
+            return true;
+        }
+
+        std::vector<SSDKModuleEntry> outer;
+        CRecordingRegistry inner;
+        ESDKConfigurationResult innerResult = kSdkConfigurationErrors;
+
+    private:
+        std::filesystem::path m_inner;
+    };
+    CNestingRegistry registry(m_folder.Write("inner.xml", R"(<R><GUI id="I" functionID="7"/></R>)"));
+    const std::filesystem::path outer =
+        m_folder.Write("SDKConf.xml", R"(<R><SDKModule id="A"/><SDKModule id="B"/></R>)");
+    EXPECT_EQ(ReadSdkConfiguration(outer, registry), kSdkConfigurationErrors) << "outer file, without a grammar";
+    EXPECT_EQ(Describe(registry.outer), (std::vector<std::string>{"SDK id=A prog= init= type= fn=0 launch=0 flags=----",
+                                                                  "SDK id=B prog= init= type= fn=0 launch=0 flags=----"}))
+        << "the outer file read on after the inner one";
+    EXPECT_EQ(Describe(registry.inner.entries),
+              (std::vector<std::string>{"GUI id=I prog= init= type= fn=7 launch=2 flags=----"}))
+        << "the inner file";
+    EXPECT_EQ(registry.innerResult, kSdkConfigurationErrors) << "inner file, without a grammar";
 }
 
 TEST_F(SdkConfigurationTest, EntityExpansionStops)

@@ -1,5 +1,6 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDRecord.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/processing/StoreAssignments.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/CommonException.h"
@@ -973,6 +974,48 @@ protected:
         return std::to_string(state->available) + " at " + std::to_string(state->lastSetTime);
     }
 
+    // The steps each pair under test goes through, in order.
+    struct SStep {
+        const char* name;
+        std::function<void(CStorePair&)> run;
+    };
+    std::vector<SStep> Steps()
+    {
+        return {
+            {"as added", [](CStorePair&) {}},
+            {"all offline available", [](CStorePair& pair) { pair.m_offline.SetVariableAvailable(true, nullptr); }},
+            {"time passes", [this](CStorePair&) { m_clock.Advance(50); }},
+            {"availability limits",
+             [](CStorePair& pair) {
+                 pair.m_offline.SetDynamicAvailability(100);
+                 pair.m_offline.SetStaticAvailability(400);
+             }},
+            {"limits expire", [this](CStorePair&) { m_clock.Advance(200); }},
+            {"one flag each",
+             [this](CStorePair& pair) {
+                 pair.m_online.SetVariableIsChecked(false, &m_plain);
+                 pair.m_online.SetVariableToBeWritten(true, &m_array);
+                 pair.m_online.SetVariableAvailable(true, &m_dynamic);
+             }},
+            {"attributes of all", [](CStorePair& pair) { pair.m_online.SetAttributesAvailable(false, nullptr); }},
+            {"attributes of one", [this](CStorePair& pair) { pair.m_online.SetAttributesAvailable(true, &m_array); }},
+            {"value written",
+             [](CStorePair& pair) {
+                 pair.Write(i_ddmaTOnline, MakeVariable(1, "plain", ddvTInt, CDDCommonVariant(77)));
+             }},
+            {"visited", [](CStorePair& pair) { pair.m_online.VisitObject(4, [](CDDObject&) {}); }},
+            {"data set loaded",
+             [](CStorePair& pair) {
+                 CStorePair source;
+                 const CDDVariable saved = MakeVariable(2, "dynamic", ddvTInt, CDDCommonVariant(22));
+                 source.Fill({&saved});
+                 std::stringstream bytes;
+                 source.m_offline.WritePersistentData(bytes);
+                 pair.m_offline.ReadPersistentData(bytes);
+             }},
+        };
+    }
+
     // Every object as read, every flag and the data set, in both stores.
     std::vector<std::string> Shows(CStorePair& pair)
     {
@@ -1003,6 +1046,9 @@ protected:
             EXPECT_EQ(Bytes(*m_objects[index]), m_sharedBytes[index]) << step << ": shared object " << index;
     }
 
+    const CDDDefinition m_plain {1, "plain", ddoKVariableDef};
+    const CDDDefinition m_dynamic {2, "dynamic", ddoKVariableDef};
+    const CDDDefinition m_array {4, "array", ddoKArrayDef};
     std::vector<std::shared_ptr<const CDDObject>> m_objects;
     std::vector<std::string> m_sharedBytes;
     CStorePair m_copying;
@@ -1015,46 +1061,7 @@ protected:
 
 TEST_F(SharedObjectsTest, ShowWhatCopiesShowAndKeepChangesToTheirInstance)
 {
-    struct SStep {
-        const char* name;
-        std::function<void(CStorePair&)> run;
-    };
-    const CDDDefinition plain(1, "plain", ddoKVariableDef);
-    const CDDDefinition dynamic(2, "dynamic", ddoKVariableDef);
-    const CDDDefinition array(4, "array", ddoKArrayDef);
-    const SStep steps[] = {
-        {"as added", [](CStorePair&) {}},
-        {"all offline available", [](CStorePair& pair) { pair.m_offline.SetVariableAvailable(true, nullptr); }},
-        {"time passes", [this](CStorePair&) { m_clock.Advance(50); }},
-        {"availability limits",
-         [](CStorePair& pair) {
-             pair.m_offline.SetDynamicAvailability(100);
-             pair.m_offline.SetStaticAvailability(400);
-         }},
-        {"limits expire", [this](CStorePair&) { m_clock.Advance(200); }},
-        {"one flag each",
-         [&](CStorePair& pair) {
-             pair.m_online.SetVariableIsChecked(false, &plain);
-             pair.m_online.SetVariableToBeWritten(true, &array);
-             pair.m_online.SetVariableAvailable(true, &dynamic);
-         }},
-        {"attributes of all", [](CStorePair& pair) { pair.m_online.SetAttributesAvailable(false, nullptr); }},
-        {"attributes of one", [&](CStorePair& pair) { pair.m_online.SetAttributesAvailable(true, &array); }},
-        {"value written",
-         [](CStorePair& pair) {
-             pair.Write(i_ddmaTOnline, MakeVariable(1, "plain", ddvTInt, CDDCommonVariant(77)));
-         }},
-        {"visited", [](CStorePair& pair) { pair.m_online.VisitObject(4, [](CDDObject&) {}); }},
-        {"data set loaded",
-         [](CStorePair& pair) {
-             CStorePair source;
-             const CDDVariable saved = MakeVariable(2, "dynamic", ddvTInt, CDDCommonVariant(22));
-             source.Fill({&saved});
-             std::stringstream bytes;
-             source.m_offline.WritePersistentData(bytes);
-             pair.m_offline.ReadPersistentData(bytes);
-         }},
-    };
+    const std::vector<SStep> steps = Steps();
     for (const SStep& step : steps) {
         step.run(m_copying);
         step.run(m_sharing);
@@ -1065,6 +1072,88 @@ TEST_F(SharedObjectsTest, ShowWhatCopiesShowAndKeepChangesToTheirInstance)
     m_copying.m_online.WriteState(copyingState);
     m_sharing.m_online.WriteState(sharingState);
     EXPECT_EQ(sharingState.str(), copyingState.str()) << "the state of every object";
+}
+
+// Stores that take the objects as one run (a later instance's stores
+// handed the objects the first instance was) answer as stores that added
+// them one by one, through every step; a store that took the same run
+// beside them sees nothing of it.
+TEST_F(SharedObjectsTest, StoresThatTookARunShowWhatStoresAddedToOneByOneShow)
+{
+    CDDObjectSet delivered;
+    for (const auto& object : m_objects)
+        delivered.Add(CDDObjectPtr::Sharing(object));
+    const std::shared_ptr<const CSharedStoreRun> run = CSharedStoreRun::Of(delivered);
+    ASSERT_NE(run, nullptr);
+    CStorePair taking;
+    CStorePair takingBystander;
+    for (CStorePair* pair : {&taking, &takingBystander}) {
+        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline})
+            EXPECT_TRUE(pair->Store(access).TakeSharedRun(*run)) << access << ": an empty store takes the run";
+    }
+    const std::vector<std::string> bystanderUntouched = Shows(takingBystander);
+    EXPECT_EQ(bystanderUntouched, m_untouched) << "as taken";
+    for (const SStep& step : Steps()) {
+        step.run(m_sharing);
+        step.run(taking);
+        EXPECT_EQ(Shows(taking), Shows(m_sharing)) << step.name;
+        EXPECT_EQ(Shows(takingBystander), bystanderUntouched) << step.name << ": the other store that took it";
+        for (std::size_t index = 0; index < m_objects.size(); ++index)
+            EXPECT_EQ(Bytes(*m_objects[index]), m_sharedBytes[index]) << step.name << ": shared object " << index;
+    }
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        std::ostringstream takingState;
+        std::ostringstream sharingState;
+        taking.Store(access).WriteState(takingState);
+        m_sharing.Store(access).WriteState(sharingState);
+        EXPECT_EQ(takingState.str(), sharingState.str()) << access << ": the state of every object";
+        EXPECT_EQ(taking.Store(access).GetDefinition("array")->getID(), 4) << access << ": found by name";
+    }
+}
+
+// A run is made only where an empty store can take it without the checks of
+// adding one by one; a store holding objects already refuses it untouched.
+TEST_F(SharedObjectsTest, ARunHoldsSharedObjectsOfDistinctNamesAndGoesOnlyIntoAnEmptyStore)
+{
+    const auto setOf = [](std::initializer_list<std::shared_ptr<const CDDObject>> objects) {
+        CDDObjectSet set;
+        for (const auto& object : objects)
+            set.Add(CDDObjectPtr::Sharing(object));
+        return set;
+    };
+    const std::shared_ptr<const CDDObject> sameName =
+        std::make_shared<CDDVariable>(MakeVariable(9, "plain", ddvTInt, CDDCommonVariant(9)));
+    CDDObjectSet withOwnObject = setOf({m_objects[0]});
+    withOwnObject.Add(CDDObjectPtr(m_objects[1]->GetObjectCopy()));
+    struct SCase {
+        const char* name;
+        CDDObjectSet set;
+        bool made;
+    };
+    SCase cases[] = {
+        {"shared objects", setOf({m_objects[0], m_objects[3], m_objects[4]}), true},
+        {"an object not shared", std::move(withOwnObject), false},
+        {"a name twice", setOf({m_objects[0], sameName}), false},
+        {"no objects", CDDObjectSet(), false},
+    };
+    for (const SCase& each : cases)
+        EXPECT_EQ(CSharedStoreRun::Of(each.set) != nullptr, each.made) << each.name;
+
+    const CDDObjectSet delivered = setOf({m_objects[0], m_objects[3]});
+    const std::shared_ptr<const CSharedStoreRun> run = CSharedStoreRun::Of(delivered);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->Holds(delivered)) << "the very objects";
+    EXPECT_TRUE(run->Holds(setOf({m_objects[0], m_objects[3]}))) << "the same objects in another set";
+    const std::shared_ptr<const CDDObject> equalCopy(m_objects[3]->GetObjectCopy());
+    EXPECT_FALSE(run->Holds(setOf({m_objects[0], equalCopy}))) << "an equal copy is not the object";
+    EXPECT_FALSE(run->Holds(setOf({m_objects[0]}))) << "fewer objects";
+
+    CStorePair holding;
+    holding.m_online.AddSharedObject(m_objects[4]);
+    EXPECT_FALSE(holding.m_online.TakeSharedRun(*run)) << "a store holding an object";
+    EXPECT_EQ(holding.m_online.getcObjects().getCount(), 1) << "nothing taken";
+    EXPECT_EQ(holding.m_online.GetDefinition("plain"), nullptr) << "not found by name";
+    EXPECT_NE(holding.m_online.GetDefinition("menu"), nullptr) << "the object held";
 }
 
 // A data set loaded into a store that shares its variables keeps the loaded
@@ -1215,9 +1304,9 @@ TEST_F(DataStoreTest, AValueReadChangesNothingOnlyWhereReadValueLeavesTheStoreAs
 }
 
 // A bound reply is taken in one pass or not at all: a store that holds a
-// checked read dependency for one of its variables, or no variable of its
-// own for one, changes none of them and leaves every decoded value to the
-// steps the caller then takes one by one.
+// checked read dependency for one of its variables, no variable of its own
+// for one, or a lock on one, changes none of them and leaves every decoded
+// value to the steps the caller then takes one by one.
 TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
 {
     struct SCase {
@@ -1225,11 +1314,13 @@ TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
         std::vector<std::int32_t> ids;
         bool dependency;
         bool taken;
+        bool locked = false;
     };
     const SCase cases[] = {
         {"plain variables", {1, 2, 3}, false, true},
         {"a read dependency on the second", {1, 2, 3}, true, false},
         {"a variable the store lacks", {1, 2, 9}, false, false},
+        {"the third locked", {1, 2, 3}, false, false, true},
     };
     for (const SCase& c : cases) {
         CStorePair stores;
@@ -1259,6 +1350,7 @@ TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
             stored.putAvailablePlain(true);
             stored.putLastSetTime(item.tick);
         };
+        const std::unique_ptr<CObjectLock> lock = c.locked ? store.LockObject(VariableDefinition(3)) : nullptr;
 
         EXPECT_EQ(store.TakeBoundReply(items, change, 1000), c.taken) << c.label;
         EXPECT_EQ(changes, c.taken ? 3 : 0) << c.label << ": changes applied";
@@ -1276,5 +1368,49 @@ TEST_F(DataStoreTest, ABoundReplyIsTakenWholeOrNotAtAll)
             EXPECT_EQ(value->getLong(), c.taken ? 100 + id : 10 * id) << label << ": stored value";
             EXPECT_EQ(store.GetVariableAvailable(VariableDefinition(id)), c.taken) << label << ": available";
         }
+    }
+}
+
+// The one pass writes a decoded value as a write of the variable would: a
+// value equal to the stored one modifies nothing and marks no object that
+// reads the variable, a value that differs does both, and an equal value of
+// other bits (a negative zero for a zero) is taken all the same.
+TEST_F(DataStoreTest, ABoundReplyWritesAValueAsAWriteWould)
+{
+    struct SCase {
+        const char* label;
+        CDDCommonVariant stored;
+        CDDCommonVariant decoded;
+        bool modified;
+    };
+    const SCase cases[] = {
+        {"the same number", CDDCommonVariant(10), CDDCommonVariant(10), false},
+        {"another number", CDDCommonVariant(10), CDDCommonVariant(11), true},
+        {"a negative zero for a zero", CDDCommonVariant(0.0F), CDDCommonVariant(-0.0F), false},
+        {"a float for an integer of that value", CDDCommonVariant(1), CDDCommonVariant(1.0F), false},
+    };
+    for (const SCase& c : cases) {
+        CStorePair stores;
+        CDDVariable source = MakeVariable(1, "source", ddvTInt, c.stored);
+        const CDDVariable reader = MakeVariable(2, "reader", ddvTInt, CDDCommonVariant(1));
+        stores.Fill({&source, &reader});
+        CDataStore& store = stores.m_online;
+        store.AddWriteDependency(VariableDefinition(2), VariableDefinition(1));
+        store.SetAttributesAvailable(true, nullptr);
+        store.PutModified(false);
+        const CDDDefinition definition = VariableDefinition(1);
+        CDDStoreBoundItems::SItem decoded;
+        decoded.decoded = CDDStoreBoundItems::EDecoded::Value;
+        decoded.value = c.decoded;
+        std::vector<IDataStore::SBoundReplyItem> items {{&definition, &decoded, 0}};
+
+        ASSERT_TRUE(store.TakeBoundReply(items, [](CDDVariable&, const CDDStoreBoundItems::SItem&) {}, 1000))
+            << c.label;
+        EXPECT_EQ(store.GetModified(), c.modified) << c.label << ": store modified";
+        EXPECT_EQ(store.GetAttributesAvailable(VariableDefinition(2)), !c.modified) << c.label << ": reader marked";
+        const std::optional<CDDCommonVariant> value = store.ReadValue(definition);
+        ASSERT_TRUE(value.has_value()) << c.label;
+        EXPECT_EQ(value->getVariantType(), c.decoded.getVariantType()) << c.label << ": stored type";
+        EXPECT_EQ(value->StoredBytes(), c.decoded.StoredBytes()) << c.label << ": stored bits";
     }
 }

@@ -357,6 +357,50 @@ TEST_F(InstanceIsolationTest, StoresFollowTheFirstInstancesTablesUntilTheyDepart
         << "the following store holds the description's objects alone";
 }
 
+// A later instance's stores take the objects the library delivers as the
+// run the first instance kept, and start as the first instance's did: the
+// same objects under the same IDs and names, shared alike, with the same
+// flags. A flag changed in one instance shows in no other.
+TEST_F(InstanceIsolationTest, ALaterInstanceTakesTheDeliveredObjectsAsOneRunAndStartsAsTheFirst)
+{
+    ASSERT_NE(m_first->Model().getDescription().getDeliveredRun(), nullptr) << "kept by the first instance";
+    const auto flags = [](CDataStore& store, const CDDDefinition& definition) {
+        return std::to_string(store.GetVariableAvailable(definition))
+               + std::to_string(store.GetVariableIsChecked(definition))
+               + std::to_string(store.GetVariableToBeWritten(definition))
+               + std::to_string(store.GetAttributesAvailable(definition));
+    };
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        CDataStore& first = m_first->Store(access);
+        CDataStore& second = m_second->Store(access);
+        ASSERT_EQ(second.getcObjects().getCount(), first.getcObjects().getCount()) << access;
+        auto later = second.getcObjects().getcBegin();
+        for (auto entry = first.getcObjects().getcBegin(); entry != first.getcObjects().getcEnd(); ++entry, ++later) {
+            ASSERT_EQ(later->first, entry->first) << access << ": ID order";
+            const CDDDefinition& definition = *entry->second.getcPtr()->getcDefinition();
+            const std::string name = definition.getcName().ptr();
+            EXPECT_EQ(later->second.IsShared(), entry->second.IsShared()) << access << ": " << name << " shared";
+            if (later->second.IsShared() && entry->second.IsShared()) {
+                EXPECT_EQ(later->second.getcPtr(), entry->second.getcPtr()) << access << ": " << name;
+            }
+            EXPECT_EQ(second.GetDefinition(definition.getName())->getID(),
+                      first.GetDefinition(definition.getName())->getID())
+                << access << ": " << name << " by name";
+            EXPECT_EQ(flags(second, definition), flags(first, definition)) << access << ": " << name << " flags";
+        }
+    }
+    CSampleInstance third(kFloat1500);
+    const CDDDefinition calPointHi = m_second->Def(demo::kCalPointHi);
+    const std::string before = flags(m_first->Store(i_ddmaTOnline), calPointHi);
+    m_second->Store(i_ddmaTOnline)
+        .SetVariableToBeWritten(!m_second->Store(i_ddmaTOnline).GetVariableToBeWritten(calPointHi), &calPointHi);
+    m_second->Store(i_ddmaTOnline)
+        .SetAttributesAvailable(!m_second->Store(i_ddmaTOnline).GetAttributesAvailable(calPointHi), &calPointHi);
+    EXPECT_NE(flags(m_second->Store(i_ddmaTOnline), calPointHi), before) << "changed in the second instance";
+    EXPECT_EQ(flags(m_first->Store(i_ddmaTOnline), calPointHi), before) << "the first instance";
+    EXPECT_EQ(flags(third.Store(i_ddmaTOnline), calPointHi), before) << "an instance that took the same run";
+}
+
 // Once no instance holds it, the next instance prepares the description
 // again from what the library delivers.
 TEST_F(InstanceIsolationTest, AnInstanceAfterAllAreReleasedPreparesAgain)

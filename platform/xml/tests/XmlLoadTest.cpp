@@ -5,8 +5,11 @@
 #include "platform/base/CodePage.h"
 #include "testsupport/platform/TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -131,7 +134,10 @@ TEST(XmlLoad, UndecodableFilesFailWithAReason)
 TEST(XmlLoad, MissingFileIsReportedWithItsPath)
 {
     const CTempFolder folder;
-    for (const auto& path : {folder.Path() / "missing.xml", folder.Path()}) {
+    // A pipe of the name is no file: reading it must not wait for a writer.
+    const std::filesystem::path pipe = folder.Path() / "pipe.xml";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& path : {folder.Path() / "missing.xml", folder.Path(), pipe}) {
         CXmlDocument doc;
         EXPECT_FALSE(doc.Load(path));
         EXPECT_EQ(doc.ParseError().errorCode, INET_E_RESOURCE_NOT_FOUND);

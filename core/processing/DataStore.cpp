@@ -198,7 +198,7 @@ bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
         MarkContentChanged(indexed);
         indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
         if (shared.listed)
-            m_variableEntries.push_back({shared.id, &entry});
+            m_variableEntries.push_back({shared.id, &entry, &indexed});
         m_nameIndex.Add(shared.nameHash, shared.id);
     }
     m_sharedCount += run.Entries().size();

@@ -4,7 +4,9 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/DDObjectSet.h"
 #include "core/processing/PersistentDataSet.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/DDIMemoryStream.h"
 #include "core/values/SerializeException.h"
@@ -910,6 +912,33 @@ TEST_F(PersistentDataSetTest, KeptFieldsGivenBackAreTakenByOtherVariables)
     expectValues("the whole state read back", ownOrLoaded);
     load(1, kCount, 2);
     expectValues("a load after the state", [&](std::int32_t id) { return valueOf(id, 2); });
+}
+
+// A store that took its shared objects as one run (a later instance's)
+// keeps a loaded record's fields beside the shared variable, as a store that
+// added the objects one by one does: the variable stays shared.
+TEST_F(PersistentDataSetTest, StoreThatTookARunKeepsLoadedFieldsBesideItsSharedVariables)
+{
+    const auto shared = std::make_shared<CDDVariable>(MakeVariable(1, "kept", ddvTInt, CDDCommonVariant(1)));
+    CDDObjectSet delivered;
+    delivered.Add(CDDObjectPtr::Sharing(shared));
+    const std::shared_ptr<const CSharedStoreRun> run = CSharedStoreRun::Of(delivered);
+    ASSERT_NE(run, nullptr);
+    CStorePair addedOneByOne;
+    CStorePair tookTheRun;
+    addedOneByOne.m_offline.AddSharedObject(shared);
+    ASSERT_TRUE(tookTheRun.m_offline.TakeSharedRun(*run));
+    std::stringstream dataSet;
+    binio::WriteInt32(dataSet, 2);
+    MakeVariable(1, "kept", ddvTInt, CDDCommonVariant(42)).WriteObjectData(dataSet);
+    dataSet << TrailerBytes();
+    for (CStorePair* stores : {&addedOneByOne, &tookTheRun}) {
+        const char* label = stores == &tookTheRun ? "the store that took the run" : "the store added to one by one";
+        std::istringstream in(dataSet.str());
+        EXPECT_NO_THROW(stores->m_offline.ReadPersistentData(in)) << label;
+        EXPECT_EQ(stores->Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 42) << label;
+        EXPECT_TRUE(stores->m_offline.getcObjects().getcItem(1)->IsShared()) << label << ": still shared";
+    }
 }
 
 // A store whose object was replaced by one of another name finds records by

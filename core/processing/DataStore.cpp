@@ -198,7 +198,7 @@ bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
         MarkContentChanged(indexed);
         indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
         if (shared.listed)
-            m_variableEntries.push_back({shared.id, &entry});
+            m_variableEntries.push_back({shared.id, &entry, &indexed});
         m_nameIndex.Add(shared.nameHash, shared.id);
     }
     m_sharedCount += run.Entries().size();
@@ -323,6 +323,8 @@ const CDataStore::SSharedFlags* CDataStore::SharedFlags(std::int32_t id) const
 
 void CDataStore::DropFlags(SSharedFlags& flags)
 {
+    if (flags.kept)
+        ReleaseKeptFields(*flags.kept);
     flags = {};
     --m_sharedCount;
 }
@@ -399,7 +401,7 @@ void CDataStore::VisitVariableStates(
             visit(*variable, variable->getRunState(), nullptr);
             return;
         }
-        visit(*variable, flags->variable, flags->kept.get());
+        visit(*variable, flags->variable, flags->kept);
     });
 }
 
@@ -434,19 +436,27 @@ CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std
     m_at = at;
     FetchAhead();
     if (at < count && entries[at].id == id) {
-        CDDObjectPtr& entry = *entries[m_at].entry;
-        const CDDObject* object = entry.getcPtr();
+        const SVariableEntry& listed = entries[at];
+        const CDDObject* object = listed.entry->getcPtr();
         const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
         const CStrPP* stored = definition ? &definition->getcName() : nullptr;
         if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
-            m_store.MarkAllContentChanged();
-            return {id, &entry};
+            MarkFound();
+            return {id, listed.entry, listed.indexed};
         }
     }
     const SFoundEntry found = m_store.FoundByName(name);
     if (found.entry)
-        m_store.MarkAllContentChanged();
+        MarkFound();
     return found;
+}
+
+void CDataStore::CNameCursor::MarkFound()
+{
+    if (m_marked)
+        return;
+    m_store.MarkAllContentChanged();
+    m_marked = true;
 }
 
 CDataStore::SFoundEntry CDataStore::FoundByName(std::string_view name)
@@ -457,7 +467,8 @@ CDataStore::SFoundEntry CDataStore::FoundByName(std::string_view name)
     if (!object)
         return {};
     const std::int32_t id = object->getDefinitionID();
-    return {id, Entry(id)};
+    SIndexedEntry* indexed = Indexed(id);
+    return {id, indexed ? indexed->entry : nullptr, indexed};
 }
 
 CDDObject* CDataStore::FindStoredObject(std::string_view name)
@@ -1350,6 +1361,7 @@ void CDataStore::ReadState(std::istream& stream)
         IndexAllEntries();
         ListAllVariableEntries();
         m_sharedCount = 0;
+        DropAllKeptFields();
         m_nameIndexComplete = false;
         m_namesAsIndexed = false;
     }

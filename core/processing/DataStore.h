@@ -42,6 +42,9 @@
 #include <vector>
 
 class CDataStore : public IDataStore {
+    // An index entry: a found entry may point to it.
+    struct SIndexedEntry;
+
 public:
     static constexpr std::int32_t kPersistenceVersion = 2;
     static constexpr std::int32_t kInitialAvailability = -1000;
@@ -139,9 +142,12 @@ public:
     // shared one is copied first.
     CDDObject* FindStoredObject(std::string_view name);
     // A stored object found without being copied.
+    // Its index entry comes with it: keeping the fields of the object needs
+    // no second lookup by ID.
     struct SFoundEntry {
         std::int32_t id = 0;
         CDDObjectPtr* entry = nullptr;
+        SIndexedEntry* indexed = nullptr;
     };
     // Finds stored objects as FindStoredObject does, for names that come with
     // their IDs in ascending ID order, as the records of a saved data set do:
@@ -161,8 +167,13 @@ public:
         // into the cache, the nearer ones down to their objects' definitions.
         void FetchAhead() const;
 
+        // Every object counts as changed once anything is found: one mark
+        // for the whole load.
+        void MarkFound();
+
         CDataStore& m_store;
         bool m_namesOwn;
+        bool m_marked = false;
         std::size_t m_at = 0;
     };
     // The stored objects; a shared one's run-time flags are the store's
@@ -234,8 +245,9 @@ private:
         bool held = false;
         bool attributesAvailable = true;
         SVariableRunState variable;
-        // Apart: most shared objects never keep fields.
-        std::unique_ptr<SKeptFields> kept;
+        // Apart: most shared objects never keep fields. The store's
+        // (NewKeptFields), given back when the flags are dropped.
+        SKeptFields* kept = nullptr;
     };
     using RunStateChange = std::function<void(SVariableRunState&)>;
 
@@ -452,6 +464,7 @@ private:
     struct SVariableEntry {
         std::int32_t id;
         CDDObjectPtr* entry;
+        SIndexedEntry* indexed;
     };
     void ListVariableEntry(std::int32_t id, const CDDObject& object);
     // An entry that took an object of another kind.
@@ -467,6 +480,17 @@ private:
     // Kept fields: a copy of a shared object, or the object read in its
     // place, takes them over.
     static void ShowKept(CDDObject& object, const SSharedFlags& flags);
+    // The kept fields lie in blocks the store owns: a load into a fresh
+    // instance keeps the fields of nearly every variable, and an allocation
+    // for each was a fifth of that load. Fields given back are taken first.
+    SKeptFields& NewKeptFields();
+    void ReleaseKeptFields(SKeptFields& kept);
+    // Once no flags hold kept fields any more.
+    void DropAllKeptFields();
+    std::vector<std::unique_ptr<SKeptFields[]>> m_keptBlocks;
+    std::size_t m_keptBlockUsed = 0;
+    std::size_t m_keptBlockSize = 0;
+    std::vector<SKeptFields*> m_keptReleased;
     SFoundEntry FoundByName(std::string_view name);
     bool ChangedFromShown(std::int32_t id, const CDDObject& object, const CDDObject& stored) const;
 

@@ -7,10 +7,15 @@
 #include "core/model/DDVariable.h"
 #include "core/values/DDVariantOperators.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 
 namespace {
+
+// Blocks of kept fields grow from the first size to the largest.
+constexpr std::size_t kFirstKeptBlock = 32;
+constexpr std::size_t kLargestKeptBlock = 1024;
 
 const CDDVariable* AsPlainVariable(const CDDObject& object)
 {
@@ -23,27 +28,54 @@ const CDDVariable* AsPlainVariable(const CDDObject& object)
 
 bool CDataStore::KeepFields(const SFoundEntry& found, const SKeptRecord& record, const SKeptRunState& state)
 {
-    SSharedFlags* flags = found.entry && found.entry->IsShared() ? SharedFlags(found.id) : nullptr;
-    if (!flags)
+    SIndexedEntry* indexed = found.entry && found.entry->IsShared() ? found.indexed : nullptr;
+    if (!indexed || !indexed->flags.held)
         return false;
-    flags->variable.toBeWritten = state.toBeWritten;
-    flags->variable.available = state.available;
-    flags->variable.lastSetTime = state.lastSetTime;
-    if (flags->kept) {
-        flags->kept->value.AssignStoredBytes(record.valueKind, record.valueBytes);
-    } else {
-        auto kept = std::make_unique<SKeptFields>();
-        kept->value.AssignStoredBytes(record.valueKind, record.valueBytes);
-        flags->kept = std::move(kept);
-    }
-    flags->kept->errorCode = record.errorCode;
+    SSharedFlags& flags = indexed->flags;
+    flags.variable.toBeWritten = state.toBeWritten;
+    flags.variable.available = state.available;
+    flags.variable.lastSetTime = state.lastSetTime;
+    if (!flags.kept)
+        flags.kept = &NewKeptFields();
+    flags.kept->value.AssignStoredBytes(record.valueKind, record.valueBytes);
+    flags.kept->errorCode = record.errorCode;
     return true;
+}
+
+CDataStore::SKeptFields& CDataStore::NewKeptFields()
+{
+    if (!m_keptReleased.empty()) {
+        SKeptFields& released = *m_keptReleased.back();
+        m_keptReleased.pop_back();
+        return released;
+    }
+    if (m_keptBlockUsed == m_keptBlockSize) {
+        m_keptBlockSize = std::clamp<std::size_t>(2 * m_keptBlockSize, kFirstKeptBlock, kLargestKeptBlock);
+        m_keptBlocks.push_back(std::make_unique<SKeptFields[]>(m_keptBlockSize));
+        m_keptBlockUsed = 0;
+    }
+    return m_keptBlocks.back()[m_keptBlockUsed++];
+}
+
+// The value's text, if any, is freed at once.
+void CDataStore::ReleaseKeptFields(SKeptFields& kept)
+{
+    kept = {};
+    m_keptReleased.push_back(&kept);
+}
+
+void CDataStore::DropAllKeptFields()
+{
+    m_keptBlocks.clear();
+    m_keptReleased.clear();
+    m_keptBlockUsed = 0;
+    m_keptBlockSize = 0;
 }
 
 const CDataStore::SKeptFields* CDataStore::KeptFields(std::int32_t id) const
 {
     const SSharedFlags* flags = m_sharedCount == 0 ? nullptr : SharedFlags(id);
-    return flags ? flags->kept.get() : nullptr;
+    return flags ? flags->kept : nullptr;
 }
 
 CDDObject* CDataStore::OwnedObject(const SFoundEntry& found)

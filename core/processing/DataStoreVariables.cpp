@@ -107,7 +107,8 @@ void CDataStore::ListVariableEntry(std::int32_t id, const CDDObject& object)
     if (!IsListedKind(&object))
         return;
     m_variableEntriesSorted = m_variableEntriesSorted && (m_variableEntries.empty() || m_variableEntries.back().id < id);
-    m_variableEntries.push_back({id, Entry(id)});
+    SIndexedEntry* indexed = Indexed(id);
+    m_variableEntries.push_back({id, indexed ? indexed->entry : nullptr, indexed});
 }
 
 void CDataStore::ListReplacedEntry(std::int32_t id, const CDDObject* before, const CDDObject& after)
@@ -126,7 +127,7 @@ void CDataStore::ListAllVariableEntries()
     m_variableEntriesSorted = true;
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry) {
         if (IsListedKind(entry->second.getcPtr()))
-            m_variableEntries.push_back({entry->first, &entry->second});
+            m_variableEntries.push_back({entry->first, &entry->second, Indexed(entry->first)});
     }
 }
 

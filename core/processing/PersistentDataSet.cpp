@@ -677,6 +677,18 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 // record is matched, while the object is at hand: they reach the objects and
 // their definitions no more, which lie apart in memory.
 struct CPersistentDataSet::SMatchedRecord {
+    SMatchedRecord() = default;
+    // A plain record's, each field written once.
+    SMatchedRecord(const SPlainRecord& record, const CDataStore::SFoundEntry& found, const CDDVariable* variable,
+                   bool mayKeepFields)
+        : found(found),
+          state {SStoredValue {record.valueKind, record.valueBytes}, nullptr, record.errorCode, record.lastSetTime,
+                 record.toBeWritten, record.available},
+          variable(variable),
+          mayKeepFields(mayKeepFields)
+    {
+    }
+
     CDDObject* owned = nullptr;
     CDataStore::SFoundEntry found;
     persistentdataset::SRecordState state;
@@ -857,8 +869,9 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
         throw ESerializeException(kSerializeWrongSignature, "Deserialize", "Unexpected end of stream");
 }
 
-// The value stays in the part's bytes until the record is applied.
-void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore::SFoundEntry& found)
+// The value stays in the part's bytes until the record is applied. Inline,
+// as KeepsFields is.
+inline void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore::SFoundEntry& found)
 {
     const CDDObject* stored = found.entry ? found.entry->getcPtr() : nullptr;
     const CDDDefinition* definition = stored ? stored->getcDefinition() : nullptr;
@@ -873,18 +886,10 @@ void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDataStore
     const enumDDObjectKind kind = definition->getKind();
     if (!variable || (kind != ddoKVariableDef && kind != ddoKArrayDef) || kind != record.kind)
         return;
-    SMatchedRecord& matched = m_matched.emplace_back();
-    matched.found = found;
-    matched.mayKeepFields = plainClass && found.entry->IsShared() && record.valueKind != vtNull
-                         && kind == ddoKVariableDef;
-    SRecordState& state = matched.state;
-    state.toBeWritten = record.toBeWritten;
-    state.errorCode = record.errorCode;
-    state.storedValue.emplace(SStoredValue{record.valueKind, record.valueBytes});
-    state.available = record.available;
-    state.lastSetTime = record.lastSetTime;
     // The value's fit with the type is checked once the part is read.
-    matched.variable = variable;
+    m_matched.emplace_back(record, found, variable,
+                           plainClass && found.entry->IsShared() && record.valueKind != vtNull
+                               && kind == ddoKVariableDef);
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
@@ -922,6 +927,21 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     matched.variable = AsVariable(stored);
 }
 
+// A plain record leaves a shared variable of the very class CDDVariable
+// shared unless its value is Null: what the record changes besides the
+// run-time flags is the value, the error code and the unit text, which it
+// clears. A record read before may have made the entry the store's own.
+// Inline: a member function of the library is otherwise called per record,
+// never inlined, as any exported function may be replaced at load time.
+inline bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
+{
+    if (!matched.mayKeepFields)
+        return false;
+    const SRecordState& state = matched.state;
+    return m_store.KeepFields(matched.found, {state.storedValue->kind, state.storedValue->bytes, state.errorCode},
+                              {state.available, state.toBeWritten, state.lastSetTime});
+}
+
 void CPersistentDataSet::ApplyMatched()
 {
     for (SMatchedRecord& matched : m_matched) {
@@ -932,19 +952,6 @@ void CPersistentDataSet::ApplyMatched()
         ++m_applied;
     }
     m_matched.clear();
-}
-
-// A plain record leaves a shared variable of the very class CDDVariable
-// shared unless its value is Null: what the record changes besides the
-// run-time flags is the value, the error code and the unit text, which it
-// clears. A record read before may have made the entry the store's own.
-bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
-{
-    if (!matched.mayKeepFields)
-        return false;
-    const SRecordState& state = matched.state;
-    return m_store.KeepFields(matched.found, {state.storedValue->kind, state.storedValue->bytes, state.errorCode},
-                              {state.available, state.toBeWritten, state.lastSetTime});
 }
 
 void CPersistentDataSet::RebuildUnitTexts()

@@ -4,7 +4,9 @@
 #include "core/model/DDMenu.h"
 #include "core/model/DDNamedVariantList.h"
 #include "core/model/DDObjectPtr.h"
+#include "core/model/DDObjectSet.h"
 #include "core/processing/PersistentDataSet.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/values/BinaryIO.h"
 #include "core/values/DDIMemoryStream.h"
 #include "core/values/SerializeException.h"
@@ -839,6 +841,103 @@ TEST_F(PersistentDataSetTest, RepeatedRecordAppliesLastToSharedAndCopiedVariable
         EXPECT_EQ(bytesOf(*sharing.m_offline.ReadObject(definition)), bytesOf(*copied))
             << item.label << ": the sharing store shows what the copying one does";
         EXPECT_EQ(bytesOf(*shared), sharedBytes) << item.label << ": the shared variable is unchanged";
+    }
+}
+
+// The fields a load keeps beside shared variables lie in blocks the store
+// owns, and a variable made the store's own gives its fields back for the
+// next variable to take: each variable shows its own value after every
+// step, texts (whose buffers the kept values reuse) included, as does a
+// store whose objects were all replaced (ReadState) and loaded again. Forty
+// variables fill more than one block.
+TEST_F(PersistentDataSetTest, KeptFieldsGivenBackAreTakenByOtherVariables)
+{
+    constexpr std::int32_t kCount = 40;
+    const auto nameOf = [](std::int32_t id) { return "text" + std::to_string(id); };
+    const auto valueOf = [](std::int32_t id, int load) {
+        return std::string(static_cast<std::size_t>(1 + (id + load) % 7), static_cast<char>('a' + load)) + "-"
+             + std::to_string(id);
+    };
+    CStorePair stores;
+    for (std::int32_t id = 1; id <= kCount; ++id) {
+        stores.m_offline.AddSharedObject(
+            std::make_shared<CDDVariable>(MakeVariable(id, nameOf(id).c_str(), ddvTASCII, CDDCommonVariant(""))));
+    }
+    // A data set of the variables first to last, with the values of the load.
+    const auto dataSet = [&](std::int32_t first, std::int32_t last, int load) {
+        std::stringstream stream;
+        binio::WriteInt32(stream, 2);
+        for (std::int32_t id = first; id <= last; ++id) {
+            MakeVariable(id, nameOf(id).c_str(), ddvTASCII, CDDCommonVariant(valueOf(id, load).c_str()))
+                .WriteObjectData(stream);
+        }
+        stream << TrailerBytes();
+        return stream.str();
+    };
+    const auto expectValues = [&](const char* step, const std::function<std::string(std::int32_t)>& expected) {
+        for (std::int32_t id = 1; id <= kCount; ++id) {
+            EXPECT_EQ(std::string(stores.Variable(i_ddmaTOffline, id).getcValuePlain()->getString().ptr()),
+                      expected(id))
+                << step << ", ID " << id;
+        }
+    };
+    const auto load = [&](std::int32_t first, std::int32_t last, int number) {
+        std::istringstream in(dataSet(first, last, number));
+        EXPECT_NO_THROW(stores.m_offline.ReadPersistentData(in)) << "load " << number;
+    };
+
+    load(1, 30, 0);
+    expectValues("the first load", [&](std::int32_t id) { return id <= 30 ? valueOf(id, 0) : std::string(); });
+
+    // The first ten become the store's own and give their fields back.
+    for (std::int32_t id = 1; id <= 10; ++id) {
+        CDDVariable owned = stores.Variable(i_ddmaTOffline, id);
+        owned.putValue(CDDCommonVariant(("own-" + std::to_string(id)).c_str()));
+        ASSERT_NE(stores.Write(i_ddmaTOffline, owned), i_kvxwoRNotLocked) << "write of ID " << id;
+    }
+    const auto ownOrLoaded = [&](std::int32_t id) {
+        return id <= 10 ? "own-" + std::to_string(id) : valueOf(id, 1);
+    };
+    expectValues("after the writes", [&](std::int32_t id) {
+        return id <= 10 ? "own-" + std::to_string(id) : id <= 30 ? valueOf(id, 0) : std::string();
+    });
+
+    // The last ten keep fields for the first time: those given back first.
+    load(11, kCount, 1);
+    expectValues("the second load", ownOrLoaded);
+
+    std::stringstream state;
+    stores.m_offline.WriteState(state);
+    stores.m_offline.ReadState(state);
+    expectValues("the whole state read back", ownOrLoaded);
+    load(1, kCount, 2);
+    expectValues("a load after the state", [&](std::int32_t id) { return valueOf(id, 2); });
+}
+
+// A store that took its shared objects as one run (a later instance's)
+// keeps a loaded record's fields beside the shared variable, as a store that
+// added the objects one by one does: the variable stays shared.
+TEST_F(PersistentDataSetTest, StoreThatTookARunKeepsLoadedFieldsBesideItsSharedVariables)
+{
+    const auto shared = std::make_shared<CDDVariable>(MakeVariable(1, "kept", ddvTInt, CDDCommonVariant(1)));
+    CDDObjectSet delivered;
+    delivered.Add(CDDObjectPtr::Sharing(shared));
+    const std::shared_ptr<const CSharedStoreRun> run = CSharedStoreRun::Of(delivered);
+    ASSERT_NE(run, nullptr);
+    CStorePair addedOneByOne;
+    CStorePair tookTheRun;
+    addedOneByOne.m_offline.AddSharedObject(shared);
+    ASSERT_TRUE(tookTheRun.m_offline.TakeSharedRun(*run));
+    std::stringstream dataSet;
+    binio::WriteInt32(dataSet, 2);
+    MakeVariable(1, "kept", ddvTInt, CDDCommonVariant(42)).WriteObjectData(dataSet);
+    dataSet << TrailerBytes();
+    for (CStorePair* stores : {&addedOneByOne, &tookTheRun}) {
+        const char* label = stores == &tookTheRun ? "the store that took the run" : "the store added to one by one";
+        std::istringstream in(dataSet.str());
+        EXPECT_NO_THROW(stores->m_offline.ReadPersistentData(in)) << label;
+        EXPECT_EQ(stores->Variable(i_ddmaTOffline, 1).getcValuePlain()->getInt(), 42) << label;
+        EXPECT_TRUE(stores->m_offline.getcObjects().getcItem(1)->IsShared()) << label << ": still shared";
     }
 }
 

@@ -299,6 +299,7 @@ std::vector<CWindow*>& Siblings(CWindow& window)
 
 void Unlink(CWindow& window)
 {
+    UnmarkPaintPath(window);
     std::vector<CWindow*>& siblings = Siblings(window);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
     for (CWindow* other : CThreadUiState::Current().topLevel)

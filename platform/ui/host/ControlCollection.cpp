@@ -191,12 +191,22 @@ HRESULT CControlCollection::SetTabIndex(CExtender* child, int index)
 {
     if (index < 0)
         return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
-    const auto found = std::find(m_tabOrder.begin(), m_tabOrder.end(), child);
-    if (found == m_tabOrder.end())
+    if (m_tabOrder.empty())
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-    m_tabOrder.erase(found);
-    const auto at = std::min<std::size_t>(static_cast<std::size_t>(index), m_tabOrder.size());
-    m_tabOrder.insert(m_tabOrder.begin() + static_cast<std::ptrdiff_t>(at), child);
+    // A layout numbers its rows in the order they stand, each at or just
+    // after the place it moves to: the search starts there and only the
+    // entries between the two places shift, so numbering a page of rows
+    // does not grow with the square of their count.
+    const auto at = m_tabOrder.begin() +
+                    static_cast<std::ptrdiff_t>(std::min<std::size_t>(static_cast<std::size_t>(index), m_tabOrder.size() - 1));
+    if (const auto after = std::find(at, m_tabOrder.end(), child); after != m_tabOrder.end()) {
+        std::rotate(at, after, after + 1);
+        return S_OK;
+    }
+    const auto before = std::find(m_tabOrder.begin(), at, child);
+    if (before == at)
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    std::rotate(before, before + 1, at + 1);
     return S_OK;
 }
 

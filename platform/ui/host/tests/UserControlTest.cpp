@@ -465,12 +465,29 @@ TEST_F(CHostTest, AControlPopsAMenuUpAtAPointOfItsScaleOrAtTheCursor)
 
 TEST_F(CHostTest, TheTabOrderMovesOneControlAndKeepsTheOthersInOrder)
 {
-    CExtender* a = AddShown(u"a");
-    CExtender* b = AddShown(u"b");
-    CExtender* c = AddShown(u"c");
-    ASSERT_EQ(c->SetTabIndex(0), S_OK);
-    EXPECT_EQ((std::vector<int>{a->TabIndex(), b->TabIndex(), c->TabIndex()}), (std::vector<int>{1, 2, 0}));
-    EXPECT_EQ(a->SetTabIndex(-1), VbError(380));
+    const std::vector<CExtender*> controls{AddShown(u"a"), AddShown(u"b"), AddShown(u"c"), AddShown(u"d")};
+    struct SMove {
+        const char* what;
+        std::size_t moved;
+        int index;
+        // The tab index of a, b, c and d after the move.
+        std::vector<int> order;
+    };
+    const SMove moves[] = {
+        {"towards the front", 2, 0, {1, 2, 0, 3}},
+        {"towards the back", 2, 2, {0, 1, 2, 3}},
+        {"past the end: the last place", 0, 9, {3, 0, 1, 2}},
+        {"to where it stands", 1, 0, {3, 0, 1, 2}},
+        {"one place ahead", 3, 1, {3, 0, 2, 1}},
+    };
+    for (const SMove& move : moves) {
+        ASSERT_EQ(controls[move.moved]->SetTabIndex(move.index), S_OK) << move.what;
+        std::vector<int> order;
+        for (const CExtender* control : controls)
+            order.push_back(control->TabIndex());
+        EXPECT_EQ(order, move.order) << move.what;
+    }
+    EXPECT_EQ(controls[0]->SetTabIndex(-1), VbError(380)) << "a negative index";
     TakeDescription();
 }
 

@@ -190,6 +190,29 @@ TEST_F(CHostTest, ControlsPlacedInAContainerGoWithIt)
     EXPECT_EQ(Count(CTestX::Journal(), u"Terminate"), 1);
 }
 
+TEST_F(CHostTest, AContainerWhoseControlsWentTakesNoOtherControlWithIt)
+{
+    plat::CControlCollection& controls = Form().Controls();
+    CExtender* first = nullptr;
+    CExtender* second = nullptr;
+    ASSERT_EQ(controls.Add(plat::CPictureBox::kKind, u"first", nullptr, &first), S_OK);
+    ASSERT_EQ(controls.Add(plat::CPictureBox::kKind, u"second", nullptr, &second), S_OK);
+    ASSERT_EQ(controls.Add(CTestX::kProgId, u"inFirst", first, nullptr), S_OK);
+    ASSERT_EQ(controls.Add(CTestX::kProgId, u"inSecond", second, nullptr), S_OK);
+    ASSERT_EQ(controls.Add(CTestX::kProgId, u"onForm", nullptr, nullptr), S_OK);
+    TakeDescription();
+
+    EXPECT_EQ(controls.Remove(u"inFirst"), S_OK);
+    EXPECT_EQ(controls.Remove(u"first"), S_OK);
+    EXPECT_EQ(controls.Count(), 3u) << "the emptied container went alone";
+    EXPECT_NE(controls.Item(u"inSecond"), nullptr) << "the other container's control stays";
+    EXPECT_EQ(controls.Remove(u"second"), S_OK);
+    EXPECT_EQ(controls.Item(u"inSecond"), nullptr) << "went with its container";
+    ASSERT_EQ(controls.Count(), 1u) << "the form's own control stays";
+    EXPECT_EQ(controls.Item(std::size_t{0})->Name(), u"onForm");
+    EXPECT_EQ(controls.Item(std::size_t{0})->TabIndex(), 0) << "alone in the tab order";
+}
+
 TEST_F(CHostTest, TheExtenderKeepsPositionsAsSetAndRoundsPixelsHalfToEven)
 {
     m_site.Show();

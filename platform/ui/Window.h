@@ -89,6 +89,14 @@ public:
     bool erasePending = false;
     bool internalPaint = false;
     std::shared_ptr<CPaintRecord> record = std::make_shared<CPaintRecord>();
+    // This window or one below it waits for its paint: the paint pass
+    // follows these marks down from the top-level windows instead of
+    // visiting every window of a page for the one that changed.
+    bool paintPath = false;
+    // The marked children, in no order; each knows its place in the list.
+    std::vector<CWindow*> paintPathChildren;
+    CWindow* paintPathParent = nullptr;
+    std::size_t paintPathPlace = 0;
 
     // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control.
     CScrollBarState scroll[3];

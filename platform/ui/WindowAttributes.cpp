@@ -33,6 +33,8 @@ LONG ChangeStyleWord(CWindow& window, int index, LONG value)
     if (index == GWL_STYLE)
         change.styleNew = (change.styleNew & ~WS_CHILD) | (previous & WS_CHILD);
     word = change.styleNew;
+    if (index == GWL_STYLE && (word & WS_VISIBLE) && !(previous & WS_VISIBLE))
+        plat::detail::RemarkPaintPath(window);
     change.styleOld = previous;
     plat::detail::Deliver(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(previous);

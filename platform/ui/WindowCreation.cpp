@@ -1,6 +1,7 @@
 // Window classes, and the creation and destruction of windows.
 #include "platform/ui/Windowing.h"
 
+#include "platform/base/EraseNearEnds.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ThreadUiState.h"
 #include "platform/ui/WindowInternals.h"
@@ -299,8 +300,8 @@ std::vector<CWindow*>& Siblings(CWindow& window)
 
 void Unlink(CWindow& window)
 {
-    std::vector<CWindow*>& siblings = Siblings(window);
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
+    UnmarkPaintPath(window);
+    plat::EraseNearEnds(Siblings(window), [&](const CWindow* sibling) { return sibling == &window; });
     for (CWindow* other : CThreadUiState::Current().topLevel)
         if (other->owner == &window)
             other->owner = nullptr;

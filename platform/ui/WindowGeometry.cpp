@@ -96,6 +96,7 @@ void ShowOrHide(CWindow& window, bool show)
 {
     if (show) {
         window.style |= WS_VISIBLE;
+        plat::detail::RemarkPaintPath(window);
         plat::detail::Invalidate(window, nullptr, true, true);
     } else {
         plat::detail::InvalidateCoveredArea(window);

@@ -30,6 +30,14 @@ void Invalidate(CWindow& window, const RECT* rect, bool erase, bool allChildren)
 void InvalidateCoveredArea(CWindow& window);
 // Sends WM_PAINT to the window (and its descendants) that need it, parents first.
 void PaintTree(const std::shared_ptr<CWindow>& window, bool descendants);
+// Marks the window and the windows above it for the paint pass.
+void MarkPaintPath(CWindow& window);
+// Takes the window's mark off (its parent's list included).
+void UnmarkPaintPath(CWindow& window);
+// Marks the window again when it or a window below it still waits for its
+// paint: the pass drops the marks of windows hidden or not drawing, and
+// whatever shows or draws them again calls this.
+void RemarkPaintPath(CWindow& window);
 // The paint pass of the calling thread's loop.
 void PaintPendingWindows();
 

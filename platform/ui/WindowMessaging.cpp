@@ -123,8 +123,10 @@ LRESULT SetCursorDefault(CWindow& window, WPARAM wParam, LPARAM lParam)
 void SetRedraw(CWindow& window, bool on)
 {
     window.redrawOff = !on;
-    if (on)
-        RedrawWindow(window.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    if (!on)
+        return;
+    plat::detail::RemarkPaintPath(window);
+    RedrawWindow(window.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 // The colours a control draws with unless its parent chooses others: text

@@ -7,6 +7,10 @@
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowManager.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 using plat::CDeviceContext;
 using plat::CPaintRecord;
 using plat::CThreadUiState;
@@ -47,6 +51,88 @@ std::vector<std::shared_ptr<CWindow>> TargetsOf(HWND hwnd)
     return targets;
 }
 
+// More marked children than this and the pass walks all children, in their
+// order, for the marked ones; fewer are each looked up in it.
+constexpr std::size_t kFewMarked = 8;
+
+void PaintMarked(const std::shared_ptr<CWindow>& window);
+
+// A child's place in its parent's z-order; none when it left it.
+std::optional<std::size_t> PlaceOf(const CWindow& parent, const CWindow* child)
+{
+    const auto found = std::find(parent.children.begin(), parent.children.end(), child);
+    if (found == parent.children.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - parent.children.begin());
+}
+
+void PaintIfAlive(CWindow& window)
+{
+    if (auto alive = CWindowManager::Instance().Find(window.handle))
+        PaintMarked(alive);
+}
+
+// The marked children from the bottom of the z-order up, as the pass went
+// when it visited every window: a child marked by the paint of one below
+// it is painted in the same pass, one marked by its own paint or the paint
+// of one above it at the next.
+void PaintManyMarkedChildren(const CWindow& window)
+{
+    const std::vector<CWindow*> children = window.children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->paintPath)
+            PaintIfAlive(**it);
+}
+
+void PaintFewMarkedChildren(CWindow& window)
+{
+    std::optional<std::size_t> below;
+    CWindow* next = window.paintPathChildren.size() == 1 ? window.paintPathChildren.front() : nullptr;
+    std::size_t nextPlace = 0;
+    for (;;) {
+        if (!next) {
+            for (CWindow* marked : window.paintPathChildren) {
+                const std::optional<std::size_t> place = PlaceOf(window, marked);
+                if (place && (!below || *place < *below) && (!next || *place > nextPlace)) {
+                    next = marked;
+                    nextPlace = *place;
+                }
+            }
+            if (!next)
+                return;
+            below = nextPlace;
+        }
+        const CWindow* const painted = next;
+        PaintIfAlive(*next);
+        next = nullptr;
+        if (window.paintPathChildren.empty())
+            return;
+        if (!below) {
+            below = PlaceOf(window, painted);
+            if (!below)
+                return;
+        }
+    }
+}
+
+// Paints the window when it waits for it, then the marked windows below it.
+void PaintMarked(const std::shared_ptr<CWindow>& window)
+{
+    if (window->destroyed || window->redrawOff || !window->EffectivelyVisible()) {
+        // Out of the pass until it shows or draws again (RemarkPaintPath).
+        plat::detail::UnmarkPaintPath(*window);
+        return;
+    }
+    if (NeedsPaint(*window))
+        plat::detail::Deliver(window, WM_PAINT, 0, 0);
+    if (window->paintPathChildren.size() > kFewMarked)
+        PaintManyMarkedChildren(*window);
+    else if (!window->paintPathChildren.empty())
+        PaintFewMarkedChildren(*window);
+    if (!NeedsPaint(*window) && window->paintPathChildren.empty())
+        plat::detail::UnmarkPaintPath(*window);
+}
+
 } // namespace
 
 namespace plat::detail {
@@ -64,6 +150,7 @@ void Invalidate(CWindow& window, const RECT* rect, bool erase, bool allChildren)
     else
         window.update = area;
     window.updatePending = true;
+    MarkPaintPath(window);
     window.erasePending = window.erasePending || erase;
     if (!allChildren && (window.style & WS_CLIPCHILDREN))
         return;
@@ -88,26 +175,56 @@ void InvalidateCoveredArea(CWindow& window)
     Invalidate(*window.parent, &covered, true, false);
 }
 
+void MarkPaintPath(CWindow& window)
+{
+    for (CWindow* at = &window; !at->paintPath; at = at->parent) {
+        at->paintPath = true;
+        if (!at->IsChild() || !at->parent)
+            return;
+        at->paintPathParent = at->parent;
+        at->paintPathPlace = at->parent->paintPathChildren.size();
+        at->parent->paintPathChildren.push_back(at);
+    }
+}
+
+void UnmarkPaintPath(CWindow& window)
+{
+    if (!window.paintPath)
+        return;
+    window.paintPath = false;
+    CWindow* parent = std::exchange(window.paintPathParent, nullptr);
+    if (!parent)
+        return;
+    std::vector<CWindow*>& marked = parent->paintPathChildren;
+    CWindow* last = marked.back();
+    marked[window.paintPathPlace] = last;
+    last->paintPathPlace = window.paintPathPlace;
+    marked.pop_back();
+}
+
+void RemarkPaintPath(CWindow& window)
+{
+    if (NeedsPaint(window) || !window.paintPathChildren.empty())
+        MarkPaintPath(window);
+}
+
 void PaintTree(const std::shared_ptr<CWindow>& window, bool descendants)
 {
     if (window->destroyed || window->redrawOff || !window->EffectivelyVisible())
         return;
-    if (NeedsPaint(*window))
+    if (descendants)
+        PaintMarked(window);
+    else if (NeedsPaint(*window))
         Deliver(window, WM_PAINT, 0, 0);
-    if (!descendants)
-        return;
-    const std::vector<CWindow*> children = window->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto alive = CWindowManager::Instance().Find((*it)->handle))
-            PaintTree(alive, true);
 }
 
 void PaintPendingWindows()
 {
     const std::vector<CWindow*> topLevel = CThreadUiState::Current().topLevel;
     for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it)
-        if (auto alive = CWindowManager::Instance().Find((*it)->handle))
-            PaintTree(alive, true);
+        if ((*it)->paintPath)
+            if (auto alive = CWindowManager::Instance().Find((*it)->handle))
+                PaintMarked(alive);
 }
 
 } // namespace plat::detail
@@ -161,8 +278,10 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
     for (const auto& window : targets) {
         if (flags & RDW_INVALIDATE)
             plat::detail::Invalidate(*window, rect, (flags & RDW_ERASE) != 0, allChildren);
-        if (flags & RDW_INTERNALPAINT)
+        if (flags & RDW_INTERNALPAINT) {
             window->internalPaint = true;
+            plat::detail::MarkPaintPath(*window);
+        }
         if (flags & RDW_VALIDATE)
             Validate(*window, rect, allChildren);
         if (flags & (RDW_UPDATENOW | RDW_ERASENOW))

@@ -112,6 +112,7 @@ HWND SetParent(HWND child, HWND newParent)
         window->parent = nullptr;
         CThreadUiState::Current().topLevel.insert(CThreadUiState::Current().topLevel.begin(), window.get());
     }
+    plat::detail::RemarkPaintPath(*window);
     if (window->OwnVisible())
         plat::detail::Invalidate(*window, nullptr, true, true);
     return previous;

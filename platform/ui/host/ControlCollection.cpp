@@ -1,6 +1,7 @@
 #include "platform/ui/host/ControlCollection.h"
 
 #include "platform/base/CaseFold.h"
+#include "platform/base/EraseNearEnds.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ui/Windowing.h"
@@ -82,9 +83,11 @@ HRESULT CControlCollection::Add(std::u16string_view progIdOrKind, std::u16string
     }
     extender->Place();
     placeIn->AttachChild(extender.Get());
+    IUnknown* const placeInIdentity = IdentityOf(placeIn.Get());
+    ++m_placedIn[placeInIdentity];
     m_items.push_back(extender);
     m_tabOrder.push_back(extender.Get());
-    m_byName.emplace(extender->Name(), SNamed{extender.Get(), m_added++});
+    m_byName.emplace(extender->Name(), SNamed{extender.Get(), m_added++, placeInIdentity});
     if (added)
         *added = extender.Get();
     return S_OK;
@@ -107,17 +110,30 @@ HRESULT CControlCollection::Remove(std::u16string_view name)
     if (!removed)
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
     IUnknown* removedControl = IdentityOf(removed->Control());
-    std::vector<std::u16string> placedInIt;
-    for (const auto& item : m_items)
-        if (IdentityOf(item->PlacedIn()) == removedControl)
-            placedInIt.push_back(item->Name());
-    for (const auto& child : placedInIt)
-        Remove(child);
-    m_byName.erase(removed->Name());
-    std::erase(m_tabOrder, removed.Get());
-    std::erase_if(m_items, [&](const CComPtr<CExtender>& item) { return item.Get() == removed.Get(); });
+    if (m_placedIn.contains(removedControl)) {
+        std::vector<std::u16string> placedInIt;
+        for (const auto& item : m_items)
+            if (IdentityOf(item->PlacedIn()) == removedControl)
+                placedInIt.push_back(item->Name());
+        for (const auto& child : placedInIt)
+            Remove(child);
+    }
+    Forget(*removed);
+    EraseNearEnds(m_items, [&](const CComPtr<CExtender>& item) { return item.Get() == removed.Get(); });
     removed->Close();
     return S_OK;
+}
+
+void CControlCollection::Forget(CExtender& item)
+{
+    EraseNearEnds(m_tabOrder, [&](const CExtender* entry) { return entry == &item; });
+    const auto named = m_byName.find(item.Name());
+    if (named == m_byName.end())
+        return;
+    const auto placed = m_placedIn.find(named->second.container);
+    if (placed != m_placedIn.end() && --placed->second == 0)
+        m_placedIn.erase(placed);
+    m_byName.erase(named);
 }
 
 void CControlCollection::RemoveAll()
@@ -125,8 +141,7 @@ void CControlCollection::RemoveAll()
     while (!m_items.empty()) {
         CComPtr<CExtender> last = m_items.back();
         m_items.pop_back();
-        m_byName.erase(last->Name());
-        std::erase(m_tabOrder, last.Get());
+        Forget(*last);
         last->Close();
     }
 }
@@ -191,12 +206,22 @@ HRESULT CControlCollection::SetTabIndex(CExtender* child, int index)
 {
     if (index < 0)
         return CRuntimeErrors::Raise(kVbInvalidPropertyValue, kSource);
-    const auto found = std::find(m_tabOrder.begin(), m_tabOrder.end(), child);
-    if (found == m_tabOrder.end())
+    if (m_tabOrder.empty())
         return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
-    m_tabOrder.erase(found);
-    const auto at = std::min<std::size_t>(static_cast<std::size_t>(index), m_tabOrder.size());
-    m_tabOrder.insert(m_tabOrder.begin() + static_cast<std::ptrdiff_t>(at), child);
+    // A layout numbers its rows in the order they stand, each at or just
+    // after the place it moves to: the search starts there and only the
+    // entries between the two places shift, so numbering a page of rows
+    // does not grow with the square of their count.
+    const auto at = m_tabOrder.begin() +
+                    static_cast<std::ptrdiff_t>(std::min<std::size_t>(static_cast<std::size_t>(index), m_tabOrder.size() - 1));
+    if (const auto after = std::find(at, m_tabOrder.end(), child); after != m_tabOrder.end()) {
+        std::rotate(at, after, after + 1);
+        return S_OK;
+    }
+    const auto before = std::find(m_tabOrder.begin(), at, child);
+    if (before == at)
+        return CRuntimeErrors::Raise(kVbSubscriptOutOfRange, kSource);
+    std::rotate(before, before + 1, at + 1);
     return S_OK;
 }
 

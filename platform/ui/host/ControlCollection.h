@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
 
 private:
     bool HoldsOrIs(IUnknown* container) const;
+    // Takes the item out of the indexes and the tab order.
+    void Forget(CExtender& item);
 
     CUserControlCore& m_owner;
     std::vector<CComPtr<CExtender>> m_items;
@@ -68,10 +71,15 @@ private:
         CExtender* item;
         // Rises with every Add: the items' order in m_items, which keeps the order they were added in.
         std::uint64_t addedAs;
+        // The identity of the control it is placed in.
+        IUnknown* container;
     };
     // Each item, by its own name.
     std::map<std::u16string_view, SNamed, SLessNoCase> m_byName;
     std::uint64_t m_added = 0;
+    // How many items each container (by identity) holds: only a control
+    // that holds some has items to remove with it.
+    std::unordered_map<IUnknown*, std::size_t> m_placedIn;
 };
 
 } // namespace plat

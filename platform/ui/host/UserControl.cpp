@@ -1,5 +1,6 @@
 #include "platform/ui/host/UserControl.h"
 
+#include "platform/base/EraseNearEnds.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/PropertyName.h"
 #include "platform/ui/ScreenUnits.h"
@@ -495,7 +496,7 @@ void CUserControlCore::AttachChild(IContainedChild* child)
 
 void CUserControlCore::DetachChild(IContainedChild* child)
 {
-    std::erase(m_placedChildren, child);
+    EraseNearEnds(m_placedChildren, [&](const IContainedChild* placed) { return placed == child; });
 }
 
 void CUserControlCore::UpdateShown(bool visible)

@@ -272,3 +272,53 @@ TEST_F(PaintTest, SetRedrawHoldsPaintingBackAndRepaintsEverythingWhenOn)
     EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"top:WM_PAINT", "sample:WM_PAINT"}))
         << "turned on again, the window and its children repaint";
 }
+
+TEST_F(PaintTest, APassPaintsOnlyTheChangedRowsInTheirOrderAndKeepsHiddenOnesWaiting)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 400}, WS_CLIPCHILDREN);
+    HWND panel = Create("panel", top, {0, 0, 300, 400}, WS_CLIPCHILDREN);
+    std::vector<HWND> rows;
+    for (int index = 0; index < 20; ++index)
+        rows.push_back(Create("row" + std::to_string(index), panel, {0, 20 * index, 300, 20 * index + 20}));
+    Pump();
+    Log().clear();
+
+    InvalidateRect(rows[3], nullptr, TRUE);
+    InvalidateRect(rows[15], nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"row15:WM_PAINT", "row3:WM_PAINT"}))
+        << "two rows changed: the later made (lower in the z-order) first, as a walk of every window went";
+    Log().clear();
+
+    for (HWND row : rows)
+        InvalidateRect(row, nullptr, TRUE);
+    Pump();
+    const std::vector<std::string> painted = Trace({WM_PAINT});
+    ASSERT_EQ(painted.size(), rows.size()) << "every row changed";
+    EXPECT_EQ(painted.front(), "row19:WM_PAINT") << "every row changed: the order";
+    EXPECT_EQ(painted.back(), "row0:WM_PAINT") << "every row changed: the order";
+    Log().clear();
+
+    ShowWindow(rows[7], SW_HIDE);
+    Pump();
+    Log().clear();
+    InvalidateRect(rows[7], nullptr, TRUE);
+    Pump();
+    Pump();
+    EXPECT_TRUE(Trace({WM_PAINT}).empty()) << "a hidden row waits";
+    SetWindowLongW(rows[7], GWL_STYLE, GetWindowLongW(rows[7], GWL_STYLE) | static_cast<LONG>(WS_VISIBLE));
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT}), std::vector<std::string>{"row7:WM_PAINT"})
+        << "shown by its style, the waiting row paints";
+    Log().clear();
+
+    SendMessageW(panel, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(rows[9], nullptr, TRUE);
+    Pump();
+    EXPECT_TRUE(Trace({WM_PAINT}).empty()) << "under a panel that does not draw, a row waits";
+    HWND other = Create("other", top, {0, 0, 300, 400}, WS_CLIPCHILDREN);
+    SetParent(rows[9], other);
+    Pump();
+    EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"other:WM_PAINT", "row9:WM_PAINT"}))
+        << "moved to a window that draws, the row paints";
+}

@@ -190,6 +190,29 @@ TEST_F(CHostTest, ControlsPlacedInAContainerGoWithIt)
     EXPECT_EQ(Count(CTestX::Journal(), u"Terminate"), 1);
 }
 
+TEST_F(CHostTest, AContainerWhoseControlsWentTakesNoOtherControlWithIt)
+{
+    plat::CControlCollection& controls = Form().Controls();
+    CExtender* first = nullptr;
+    CExtender* second = nullptr;
+    ASSERT_EQ(controls.Add(plat::CPictureBox::kKind, u"first", nullptr, &first), S_OK);
+    ASSERT_EQ(controls.Add(plat::CPictureBox::kKind, u"second", nullptr, &second), S_OK);
+    ASSERT_EQ(controls.Add(CTestX::kProgId, u"inFirst", first, nullptr), S_OK);
+    ASSERT_EQ(controls.Add(CTestX::kProgId, u"inSecond", second, nullptr), S_OK);
+    ASSERT_EQ(controls.Add(CTestX::kProgId, u"onForm", nullptr, nullptr), S_OK);
+    TakeDescription();
+
+    EXPECT_EQ(controls.Remove(u"inFirst"), S_OK);
+    EXPECT_EQ(controls.Remove(u"first"), S_OK);
+    EXPECT_EQ(controls.Count(), 3u) << "the emptied container went alone";
+    EXPECT_NE(controls.Item(u"inSecond"), nullptr) << "the other container's control stays";
+    EXPECT_EQ(controls.Remove(u"second"), S_OK);
+    EXPECT_EQ(controls.Item(u"inSecond"), nullptr) << "went with its container";
+    ASSERT_EQ(controls.Count(), 1u) << "the form's own control stays";
+    EXPECT_EQ(controls.Item(std::size_t{0})->Name(), u"onForm");
+    EXPECT_EQ(controls.Item(std::size_t{0})->TabIndex(), 0) << "alone in the tab order";
+}
+
 TEST_F(CHostTest, TheExtenderKeepsPositionsAsSetAndRoundsPixelsHalfToEven)
 {
     m_site.Show();
@@ -465,12 +488,29 @@ TEST_F(CHostTest, AControlPopsAMenuUpAtAPointOfItsScaleOrAtTheCursor)
 
 TEST_F(CHostTest, TheTabOrderMovesOneControlAndKeepsTheOthersInOrder)
 {
-    CExtender* a = AddShown(u"a");
-    CExtender* b = AddShown(u"b");
-    CExtender* c = AddShown(u"c");
-    ASSERT_EQ(c->SetTabIndex(0), S_OK);
-    EXPECT_EQ((std::vector<int>{a->TabIndex(), b->TabIndex(), c->TabIndex()}), (std::vector<int>{1, 2, 0}));
-    EXPECT_EQ(a->SetTabIndex(-1), VbError(380));
+    const std::vector<CExtender*> controls{AddShown(u"a"), AddShown(u"b"), AddShown(u"c"), AddShown(u"d")};
+    struct SMove {
+        const char* what;
+        std::size_t moved;
+        int index;
+        // The tab index of a, b, c and d after the move.
+        std::vector<int> order;
+    };
+    const SMove moves[] = {
+        {"towards the front", 2, 0, {1, 2, 0, 3}},
+        {"towards the back", 2, 2, {0, 1, 2, 3}},
+        {"past the end: the last place", 0, 9, {3, 0, 1, 2}},
+        {"to where it stands", 1, 0, {3, 0, 1, 2}},
+        {"one place ahead", 3, 1, {3, 0, 2, 1}},
+    };
+    for (const SMove& move : moves) {
+        ASSERT_EQ(controls[move.moved]->SetTabIndex(move.index), S_OK) << move.what;
+        std::vector<int> order;
+        for (const CExtender* control : controls)
+            order.push_back(control->TabIndex());
+        EXPECT_EQ(order, move.order) << move.what;
+    }
+    EXPECT_EQ(controls[0]->SetTabIndex(-1), VbError(380)) << "a negative index";
     TakeDescription();
 }
 

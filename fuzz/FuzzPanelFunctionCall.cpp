@@ -9,50 +9,17 @@
 #include "panels/pages/AboutPage.h"
 #include "platform/base/CodePage.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
-// The file is written again for every input: in a folder in memory when the
-// system has one (a disk's file system journals every truncation and
-// write), else in the temporary folder. Removed when the run ends.
-class CDataFolder {
-public:
-    CDataFolder()
-    {
-        const std::filesystem::path memory = "/dev/shm";
-        std::error_code error;
-        const std::filesystem::path base =
-            std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
-                ? memory
-                : std::filesystem::temp_directory_path();
-        m_path = base / ("fuzz_panel_function_call-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~CDataFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    CDataFolder(const CDataFolder&) = delete;
-    CDataFolder& operator=(const CDataFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 const std::filesystem::path& DataFolder()
 {
-    static const CDataFolder folder;
+    static const fuzzinput::CInputFolder folder("fuzz_panel_function_call");
     return folder.Path();
 }
 

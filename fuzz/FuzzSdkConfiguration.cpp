@@ -7,7 +7,6 @@
 #include "sdk/SdkConfiguration.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,12 +37,8 @@ public:
 
 const std::filesystem::path& ConfigurationFile()
 {
-    static const std::filesystem::path file = [] {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("fuzz_sdk_configuration-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        return std::filesystem::weakly_canonical(folder / "SDKConf.xml");
-    }();
+    static const fuzzinput::CInputFolder folder("fuzz_sdk_configuration");
+    static const std::filesystem::path file = std::filesystem::weakly_canonical(folder.Path() / "SDKConf.xml");
     return file;
 }
 

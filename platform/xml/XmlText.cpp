@@ -85,20 +85,27 @@ void RequireNonColonName(std::u16string_view name)
         ThrowInvalidName(name);
 }
 
+// One pass over the text, testing each unit once (find_first_of tested
+// every unit against both breaks in a call of its own).
 std::u16string_view LineOfText(std::u16string_view text, std::size_t line, std::size_t& lineStart)
 {
+    const std::size_t size = text.size();
+    std::size_t current = 1;
     std::size_t start = 0;
-    for (std::size_t current = 1; current < line && start < text.size(); ++current) {
-        const std::size_t brk = text.find_first_of(u"\r\n", start);
-        if (brk == std::u16string_view::npos) {
-            start = text.size();
-            break;
-        }
-        start = brk + ((text[brk] == u'\r' && brk + 1 < text.size() && text[brk + 1] == u'\n') ? 2 : 1);
+    for (std::size_t at = 0; current < line && at < size; ++at) {
+        const char16_t unit = text[at];
+        if (unit != u'\r' && unit != u'\n')
+            continue;
+        if (unit == u'\r' && at + 1 < size && text[at + 1] == u'\n')
+            ++at;
+        ++current;
+        start = at + 1;
     }
-    std::size_t end = text.find_first_of(u"\r\n", start);
-    if (end == std::u16string_view::npos)
-        end = text.size();
+    if (current < line)
+        start = size;
+    std::size_t end = start;
+    while (end < size && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
     lineStart = start;
     return text.substr(start, end - start);
 }

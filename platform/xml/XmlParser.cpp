@@ -306,6 +306,8 @@ std::shared_ptr<CXmlTree> CXmlParser::ParseText(std::u16string_view text)
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size() * sizeof(char16_t),
                                       u"", false);
     source.setEncoding(xercesc::XMLUni::fgXMLChEncodingString);
+    // Read in place, not copied: the text outlives the parse.
+    source.setCopyBufToStream(false);
     auto tree = Parse(source);
     if (!tree)
         LocateError(text);
@@ -326,6 +328,7 @@ std::shared_ptr<CXmlTree> CXmlParser::ParseFile(const std::filesystem::path& fil
     CXercesPlatform platform;
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), url.c_str(),
                                       false);
+    source.setCopyBufToStream(false);
     auto tree = Parse(source);
     if (!tree) {
         if (m_error.url.empty())

@@ -6,6 +6,12 @@
 
 #include <xercesc/util/XMLChar.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cstdio>
 
 namespace plat {
@@ -108,6 +114,35 @@ std::u16string_view LineOfText(std::u16string_view text, std::size_t line, std::
         ++end;
     lineStart = start;
     return text.substr(start, end - start);
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes)
+{
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t filled = 0;
+        // The file may have grown or shrunk since it was measured.
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() + 4096);
+            const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                read = count == 0;
+                break;
+            }
+            filled += static_cast<std::size_t>(count);
+        }
+        bytes.resize(filled);
+    }
+    ::close(descriptor);
+    return read;
 }
 
 } // namespace plat

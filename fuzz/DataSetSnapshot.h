@@ -10,10 +10,16 @@
 // back stays out of what they save) are left as they are, since reading
 // costs more than saving. What the stores save is compared as it is
 // written, without being kept.
-// CheckUntouched is the cheap check after an input that must leave the
-// stores alone.
+// After an input that must leave the stores alone, Untouched is the cheap
+// check and SavesAsRestored the full comparison; CheckRefusedInput makes
+// the cheap one every time and the full one every kFullCheckEvery-th time.
+// The cheap check sees what marks a store modified (a changed value) and
+// the stores' availability limits; a variable's flags or error code, and
+// objects added or dropped, show in the full comparison only.
 #include "core/processing/DataStoreInterface.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -23,10 +29,14 @@
 
 class CDataSetSnapshot {
 public:
-    CDataSetSnapshot(IDataStore& online, IDataStore& offline) : m_online(online), m_offline(offline), m_fresh(Saved())
+    static constexpr int kFullCheckEvery = 64;
+
+    CDataSetSnapshot(IDataStore& online, IDataStore& offline)
+        : m_online(online), m_offline(offline), m_fresh(Saved())
     {
         Read();
         m_restored = Saved();
+        m_limits = Limits();
     }
 
     void Restore()
@@ -39,12 +49,31 @@ public:
     }
 
     // Neither store changed a value since the last restore (saving clears
-    // the stores' modified flags): an input that should not have reached
-    // them did not.
-    void CheckUntouched() const
+    // the stores' modified flags) nor its availability limits.
+    bool Untouched() const
     {
-        if (m_online.GetModified() || m_offline.GetModified())
-            std::abort();
+        return !m_online.GetModified() && !m_offline.GetModified() && Limits() == m_limits;
+    }
+
+    // Whether the stores save exactly what they saved after the first restore.
+    bool SavesAsRestored() const
+    {
+        CComparingBuffer compared(m_restored);
+        std::ostream saved(&compared);
+        m_online.WritePersistentData(saved);
+        m_offline.WritePersistentData(saved);
+        return compared.Matched();
+    }
+
+    // After an input that should not have reached the stores: whether it did
+    // not, by the cheap check, and every kFullCheckEvery-th time by the full
+    // comparison too.
+    bool CheckRefusedInput()
+    {
+        if (++m_refusedSinceFullCheck < kFullCheckEvery)
+            return Untouched();
+        m_refusedSinceFullCheck = 0;
+        return Untouched() && SavesAsRestored();
     }
 
 private:
@@ -63,14 +92,11 @@ private:
         return saved.str();
     }
 
-    // Whether the stores save exactly what they saved after the first restore.
-    bool SavesAsRestored() const
+    // The dynamic and static availability of both stores.
+    std::array<std::int32_t, 4> Limits() const
     {
-        CComparingBuffer compared(m_restored);
-        std::ostream saved(&compared);
-        m_online.WritePersistentData(saved);
-        m_offline.WritePersistentData(saved);
-        return compared.Matched();
+        return {m_online.GetDynamicAvailability(), m_online.GetStaticAvailability(),
+                m_offline.GetDynamicAvailability(), m_offline.GetStaticAvailability()};
     }
 
     // Compares the bytes written with the ones expected, keeping none.
@@ -106,4 +132,6 @@ private:
     IDataStore& m_offline;
     std::string m_fresh;
     std::string m_restored;
+    std::array<std::int32_t, 4> m_limits {};
+    int m_refusedSinceFullCheck = 0;
 };

@@ -24,6 +24,10 @@ public:
     // once the online part was read. Throws what the stores throw.
     void Read(std::istream& stream);
 
+    // The stores themselves, for what watches or changes them directly.
+    IDataStore& Online() { return m_online; }
+    IDataStore& Offline() { return m_offline; }
+
 private:
     CLibraryContext m_context;
     CDataStore m_online {i_ddmaTOnline};

@@ -63,12 +63,10 @@ void CDemoParameterDtm::Reset()
     // document: the stores are checked untouched, and in full now and then.
     const bool parsed = m_reports.Count() == 0;
     m_reports.Clear();
-    if (parsed || ++m_unparsedSinceFullCheck == kFullCheckEveryUnparsed) {
-        m_unparsedSinceFullCheck = 0;
+    if (parsed)
         m_dataSets->Restore();
-    } else {
-        m_dataSets->CheckUntouched();
-    }
+    else if (!m_dataSets->CheckRefusedInput())
+        std::abort();
     m_boxes.Clear();
 }
 

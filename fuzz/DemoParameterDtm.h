@@ -33,10 +33,9 @@ public:
     // Puts the data sets back as they were after the device library was
     // loaded, and forgets the message boxes shown and the parse reports.
     // After a document that did not parse, which cannot have reached them,
-    // the stores are only checked unmodified, and every
-    // kFullCheckEveryUnparsed-th time compared in full.
+    // the stores are only checked untouched, and now and then compared in
+    // full (CDataSetSnapshot::CheckRefusedInput).
     void Reset();
-    static constexpr int kFullCheckEveryUnparsed = 64;
 
     plat::CComPtr<IDDContext> GetContext() override;
     plat::CComPtr<IDDInformation> CreateContext() override;
@@ -63,7 +62,6 @@ private:
     CFuzzParseReports m_reports {m_folder};
     plat::CComPtr<CContext> m_context;
     std::optional<CDataSetSnapshot> m_dataSets;
-    int m_unparsedSinceFullCheck = 0;
     bool m_lockHeld = false;
     long m_takes = 0;
     long m_releases = 0;

@@ -119,7 +119,8 @@ public:
     // the message boxes are forgotten.
     void EndForeignInput()
     {
-        m_dataSets->CheckUntouched();
+        if (!m_dataSets->Untouched())
+            std::abort();
         ForgetMessages();
     }
 

@@ -18,7 +18,7 @@
 namespace {
 
 bool g_reading = false;
-std::filesystem::path g_file;
+const std::filesystem::path* g_file = nullptr;
 
 class CRecordingRegistry final : public ISDKModuleRegistry {
 public:
@@ -42,13 +42,21 @@ const std::filesystem::path& ConfigurationFile()
     return file;
 }
 
+// The reader opens the file by the path it was given, which needs no
+// resolving (making the canonical path, with a system call for each of its
+// parts, cost more than reading most inputs); any other path is resolved.
+bool IsConfigurationFile(const char* path)
+{
+    return path && (g_file->native() == path || std::filesystem::weakly_canonical(path) == *g_file);
+}
+
 } // namespace
 
 extern "C" FILE* fopen(const char* path, const char* mode)
 {
     using Open = FILE* (*)(const char*, const char*);
     static const Open open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "fopen"));
-    if (g_reading && (!path || std::filesystem::weakly_canonical(path) != g_file))
+    if (g_reading && !IsConfigurationFile(path))
         std::abort();
     return open(path, mode);
 }
@@ -68,11 +76,11 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    g_file = ConfigurationFile();
-    fuzzinput::WriteInputFile(g_file, std::string_view(reinterpret_cast<const char*>(data), size));
+    g_file = &ConfigurationFile();
+    fuzzinput::WriteInputFile(*g_file, std::string_view(reinterpret_cast<const char*>(data), size));
     CRecordingRegistry registry;
     g_reading = true;
-    ReadSdkConfiguration(g_file, registry);
+    ReadSdkConfiguration(*g_file, registry);
     g_reading = false;
     return 0;
 }

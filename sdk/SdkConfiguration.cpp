@@ -4,8 +4,8 @@
 #include "platform/xml/XercesMemory.h"
 #include "platform/xml/XercesPlatform.h"
 #include "platform/xml/XmlException.h"
+#include "platform/xml/XmlText.h"
 
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -216,13 +217,21 @@ public:
 
     bool Busy() const { return m_handler != nullptr; }
 
-    // Answers whether the file read without errors; throws what the library
-    // throws.
+    // Answers whether the file read without errors (a file that cannot be
+    // read, or is no regular file, reads with errors); throws what the
+    // library throws. The file is read whole first, which costs less than
+    // the library's own file reading.
     bool Read(const std::filesystem::path& file, SDKConfHandler& handler)
     {
+        std::string bytes;
+        if (!plat::ReadWholeFile(file, bytes))
+            return false;
         CHandlerInstalled installed(*this, handler);
         const std::u16string path = plat::Utf8ToUtf16(file.string());
-        m_reader->parse(xercesc::LocalFileInputSource(path.c_str()));
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), path.c_str(),
+                                          false);
+        source.setCopyBufToStream(false);
+        m_reader->parse(source);
         return m_reader->getErrorCount() == 0;
     }
 

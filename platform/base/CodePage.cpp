@@ -1,6 +1,7 @@
 #include "platform/base/CodePage.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -30,12 +31,20 @@ constexpr char16_t kFirstCyrillicLetter = 0x0410;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-char16_t ByteToUnit(unsigned char byte)
+constexpr char16_t ByteToUnit(unsigned char byte)
 {
     if (byte >= 0x80 && byte < 0xA0)
         return kHighControls[byte - 0x80];
     return byte;
 }
+
+// Every byte's unit, for converting whole texts without a test per byte.
+constexpr std::array<char16_t, 256> kUnitOfByte = [] {
+    std::array<char16_t, 256> units {};
+    for (std::size_t byte = 0; byte < units.size(); ++byte)
+        units[byte] = ByteToUnit(static_cast<unsigned char>(byte));
+    return units;
+}();
 
 bool UnitToByte(char32_t cp, char& out)
 {
@@ -174,10 +183,10 @@ std::u16string Cp1252ToUtf16(std::string_view text)
 
 void Cp1252ToUtf16(std::string_view text, std::u16string& out)
 {
-    out.clear();
-    out.reserve(text.size());
+    out.resize(text.size());
+    char16_t* unit = out.data();
     for (const char byte : text)
-        out.push_back(ByteToUnit(static_cast<unsigned char>(byte)));
+        *unit++ = kUnitOfByte[static_cast<unsigned char>(byte)];
 }
 
 std::string Utf16ToCp1252(std::u16string_view text, char fallback)

@@ -23,11 +23,6 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -76,38 +71,6 @@ public:
 private:
     std::u16string m_refused;
 };
-
-// Read with the system's calls: a stream's buffer would be one more block
-// made and filled for every file. Opened without waiting, so that a pipe
-// of that name is refused instead of blocking the reader.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes)
-{
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return false;
-    struct stat status {};
-    bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t filled = 0;
-        // The file may have grown or shrunk since it was measured.
-        for (;;) {
-            if (filled == bytes.size())
-                bytes.resize(bytes.size() + 4096);
-            const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0) {
-                read = count == 0;
-                break;
-            }
-            filled += static_cast<std::size_t>(count);
-        }
-        bytes.resize(filled);
-    }
-    ::close(descriptor);
-    return read;
-}
 
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
@@ -306,6 +269,8 @@ std::shared_ptr<CXmlTree> CXmlParser::ParseText(std::u16string_view text)
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size() * sizeof(char16_t),
                                       u"", false);
     source.setEncoding(xercesc::XMLUni::fgXMLChEncodingString);
+    // Read in place, not copied: the text outlives the parse.
+    source.setCopyBufToStream(false);
     auto tree = Parse(source);
     if (!tree)
         LocateError(text);
@@ -326,6 +291,7 @@ std::shared_ptr<CXmlTree> CXmlParser::ParseFile(const std::filesystem::path& fil
     CXercesPlatform platform;
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), url.c_str(),
                                       false);
+    source.setCopyBufToStream(false);
     auto tree = Parse(source);
     if (!tree) {
         if (m_error.url.empty())

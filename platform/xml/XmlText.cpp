@@ -6,6 +6,12 @@
 
 #include <xercesc/util/XMLChar.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cstdio>
 
 namespace plat {
@@ -85,22 +91,58 @@ void RequireNonColonName(std::u16string_view name)
         ThrowInvalidName(name);
 }
 
+// One pass over the text, testing each unit once (find_first_of tested
+// every unit against both breaks in a call of its own).
 std::u16string_view LineOfText(std::u16string_view text, std::size_t line, std::size_t& lineStart)
 {
+    const std::size_t size = text.size();
+    std::size_t current = 1;
     std::size_t start = 0;
-    for (std::size_t current = 1; current < line && start < text.size(); ++current) {
-        const std::size_t brk = text.find_first_of(u"\r\n", start);
-        if (brk == std::u16string_view::npos) {
-            start = text.size();
-            break;
-        }
-        start = brk + ((text[brk] == u'\r' && brk + 1 < text.size() && text[brk + 1] == u'\n') ? 2 : 1);
+    for (std::size_t at = 0; current < line && at < size; ++at) {
+        const char16_t unit = text[at];
+        if (unit != u'\r' && unit != u'\n')
+            continue;
+        if (unit == u'\r' && at + 1 < size && text[at + 1] == u'\n')
+            ++at;
+        ++current;
+        start = at + 1;
     }
-    std::size_t end = text.find_first_of(u"\r\n", start);
-    if (end == std::u16string_view::npos)
-        end = text.size();
+    if (current < line)
+        start = size;
+    std::size_t end = start;
+    while (end < size && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
     lineStart = start;
     return text.substr(start, end - start);
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes)
+{
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t filled = 0;
+        // The file may have grown or shrunk since it was measured.
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() + 4096);
+            const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                read = count == 0;
+                break;
+            }
+            filled += static_cast<std::size_t>(count);
+        }
+        bytes.resize(filled);
+    }
+    ::close(descriptor);
+    return read;
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,12 @@ void RequireNonColonName(std::u16string_view name);
 // at which it starts; an empty line at the end of the text when there are
 // fewer lines.
 std::u16string_view LineOfText(std::u16string_view text, std::size_t line, std::size_t& lineStart);
+
+// The whole content of a regular file, read with the system's calls (a
+// stream's buffer would be one more block made and filled for every file);
+// false for a file that cannot be opened or read, or that is no regular
+// file. Opened without waiting, so that a pipe of that name is refused
+// instead of blocking the reader.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 
 } // namespace plat

@@ -8,6 +8,8 @@
 #include "platform/base/CodePage.h"
 #include "testsupport/platform/TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -144,6 +146,12 @@ TEST_F(SdkConfigurationTest, TheAnswerCountsTheReadersErrors)
     CRecordingRegistry registry;
     EXPECT_EQ(ReadSdkConfiguration(m_folder.File("missing.xml"), registry), kSdkConfigurationErrors) << "missing file";
     EXPECT_TRUE(registry.entries.empty()) << "missing file";
+
+    // Nobody writes into the pipe: a reader that waited for it would never end.
+    const std::filesystem::path pipe = m_folder.File("pipe.xml");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << "pipe";
+    EXPECT_EQ(ReadSdkConfiguration(pipe, registry), kSdkConfigurationErrors) << "a pipe of that name";
+    EXPECT_TRUE(registry.entries.empty()) << "a pipe of that name";
 }
 
 TEST_F(SdkConfigurationTest, AFileBrokenHalfwayKeepsTheEntriesBeforeTheBreak)

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlException.h"
 #include "platform/xml/XmlResults.h"
+#include "platform/xml/XmlText.h"
 
 #include "platform/base/CodePage.h"
 #include "testsupport/platform/TempFolder.h"
@@ -175,6 +176,34 @@ TEST(XmlLoad, MalformedTextGivesCodeReasonLineColumnAndSourceLine)
         EXPECT_EQ(error.srcText, c.srcText);
         EXPECT_TRUE(error.url.empty());
         EXPECT_FALSE(doc.DocumentElement());
+    }
+}
+
+TEST(XmlLoad, LineOfTextEndsAtEachKindOfBreakAndIsEmptyPastTheLast)
+{
+    const struct {
+        const char* label;
+        std::u16string_view text;
+        std::size_t line;
+        std::u16string_view expected;
+        std::size_t start;
+    } cases[] = {
+        {"first of one", u"<a/>", 1, u"<a/>", 0},
+        {"line 0 as the first", u"<a/>\n<b/>", 0, u"<a/>", 0},
+        {"after LF", u"<a>\n<b/>\n</a>", 2, u"<b/>", 4},
+        {"after CR", u"<a>\r<b/>\r</a>", 3, u"</a>", 9},
+        {"after CR LF, one break", u"<a>\r\n<b/>\r\n</a>", 2, u"<b/>", 5},
+        {"LF CR, two breaks", u"<a>\n\r<b/>", 3, u"<b/>", 5},
+        {"empty line", u"<a>\n\n</a>", 2, u"", 4},
+        {"empty last line", u"<a>\n", 2, u"", 4},
+        {"past the last", u"<a>\n<b/>", 3, u"", 8},
+        {"far past the last", u"<a>", 40, u"", 3},
+        {"empty text", u"", 1, u"", 0},
+    };
+    for (const auto& c : cases) {
+        std::size_t start = 99;
+        EXPECT_EQ(LineOfText(c.text, c.line, start), c.expected) << c.label;
+        EXPECT_EQ(start, c.start) << c.label << ": start";
     }
 }
 

@@ -110,10 +110,16 @@ public:
     std::optional<SClassEntry> InProcessEntry(REFCLSID clsid)
     {
         std::lock_guard lock(m_mutex);
-        for (const auto& [cookie, entry] : m_inProcess)
-            if (entry.clsid == clsid)
-                return entry;
-        return std::nullopt;
+        const SClassEntry* entry = Find(clsid);
+        return entry ? std::optional<SClassEntry>(*entry) : std::nullopt;
+    }
+
+    // Without a copy of the entry's texts: a page makes a control of each class per row.
+    std::optional<CreateInstanceFn> InProcessCreator(REFCLSID clsid)
+    {
+        std::lock_guard lock(m_mutex);
+        const SClassEntry* entry = Find(clsid);
+        return entry ? std::optional<CreateInstanceFn>(entry->create) : std::nullopt;
     }
 
     HRESULT ServerClassObject(const std::string& path, REFCLSID clsid, REFIID iid, void** object)
@@ -159,6 +165,14 @@ public:
     }
 
 private:
+    const SClassEntry* Find(REFCLSID clsid) const
+    {
+        for (const auto& [cookie, entry] : m_inProcess)
+            if (entry.clsid == clsid)
+                return &entry;
+        return nullptr;
+    }
+
     std::recursive_mutex m_mutex;
     DWORD m_lastCookie = 0;
     std::map<DWORD, SClassEntry> m_inProcess;
@@ -322,8 +336,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
     *object = nullptr;
     if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)))
         return REGDB_E_CLASSNOTREG;
-    if (const auto entry = CTable::Instance().InProcessEntry(clsid)) {
-        CComPtr<CInProcessFactory> factory = CreateComObject<CInProcessFactory>(entry->create);
+    if (const auto create = CTable::Instance().InProcessCreator(clsid)) {
+        CComPtr<CInProcessFactory> factory = CreateComObject<CInProcessFactory>(*create);
         return factory ? factory->QueryInterface(iid, object) : E_OUTOFMEMORY;
     }
     const auto path = ReadText(ClsidKey(clsid, u"InprocServer32"));

@@ -96,7 +96,7 @@ void AddText(CDeviceContext& context, std::u16string_view text, const RECT& box,
     CDrawOp op;
     op.kind = EDrawOp::Text;
     op.text = std::u16string(text);
-    op.font = FontOf(context);
+    op.font = plat::SharedFontSpec(FontOf(context));
     op.rect = box;
     op.color = context.textColor;
     op.opaque = opaque;

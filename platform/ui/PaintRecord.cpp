@@ -1,6 +1,45 @@
 #include "platform/ui/PaintRecord.h"
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace plat {
+
+namespace {
+
+struct SFontOrder {
+    bool operator()(const CFontSpec& left, const CFontSpec& right) const
+    {
+        return std::tie(left.face, left.pointSize, left.weight, left.italic, left.underline, left.strikeout)
+            < std::tie(right.face, right.pointSize, right.weight, right.italic, right.underline, right.strikeout);
+    }
+};
+
+} // namespace
+
+const CFontSpec& CDrawOp::Font() const
+{
+    static const CFontSpec defaultFont;
+    return font ? *font : defaultFont;
+}
+
+std::shared_ptr<const CFontSpec> SharedFontSpec(const CFontSpec& spec)
+{
+    static std::mutex* mutex = new std::mutex();
+    static auto* shared = new std::map<CFontSpec, std::shared_ptr<const CFontSpec>, SFontOrder>();
+    std::lock_guard<std::mutex> lock(*mutex);
+    auto [place, added] = shared->try_emplace(spec);
+    if (added)
+        place->second = std::make_shared<const CFontSpec>(spec);
+    return place->second;
+}
+
+void CPaintRecord::Trim()
+{
+    if (m_ops.capacity() > m_ops.size())
+        m_ops.shrink_to_fit();
+}
 
 std::vector<CDrawOp> CPaintRecord::OfKind(EDrawOp kind) const
 {

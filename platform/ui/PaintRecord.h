@@ -21,27 +21,38 @@ enum class EDrawOp {
     Picture    // `picture` from `source`, its destination `rect`; `transparentKey` as given
 };
 
+// Laid out largest members first: a page keeps one of these for every line, fill
+// and text its windows drew.
 struct CDrawOp {
-    EDrawOp kind = EDrawOp::Line;
+    std::u16string text;
+    // Shared by every text drawn in the same font (see SharedFontSpec); empty
+    // for the other kinds. Read it through Font().
+    std::shared_ptr<const CFontSpec> font;
+    std::shared_ptr<const CPicture> picture;
     POINT from;
     POINT to;
     RECT rect;
+    RECT clip;
+    POINT source;
+    EDrawOp kind = EDrawOp::Line;
     COLORREF color = 0;
     int sysColor = -1;
     int rop2 = 13;
     int penWidth = 1;
     int penStyle = 0;
-    std::u16string text;
-    CFontSpec font;
-    bool opaque = false;
     COLORREF background = 0;
-    // Text drawn into a rectangle is clipped to it when `clipped`.
-    bool clipped = false;
-    RECT clip;
-    std::shared_ptr<const CPicture> picture;
-    POINT source;
     COLORREF transparentKey = CLR_INVALID;
+    bool opaque = false;
+    // Text drawn into a rectangle is clipped to `clip` when `clipped`.
+    bool clipped = false;
+
+    // The text's font; the default font where none was given.
+    const CFontSpec& Font() const;
 };
+
+// The one copy of `spec` that draw operations share. A process draws in a
+// handful of fonts, so the copies are kept for its lifetime.
+std::shared_ptr<const CFontSpec> SharedFontSpec(const CFontSpec& spec);
 
 class CPaintRecord {
 public:
@@ -49,6 +60,9 @@ public:
     explicit CPaintRecord(RECT paintRect, bool erased) : m_paintRect(paintRect), m_erased(erased) {}
 
     void Add(CDrawOp op) { m_ops.push_back(std::move(op)); }
+    // Gives back the room the list grew beyond its operations; a window keeps
+    // its record until its next paint.
+    void Trim();
     const std::vector<CDrawOp>& Ops() const { return m_ops; }
     std::vector<CDrawOp> OfKind(EDrawOp kind) const;
     // The text runs in drawing order.

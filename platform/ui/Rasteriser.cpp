@@ -102,7 +102,7 @@ void CRasteriser::Text(const CDrawOp& op, POINT origin, const RECT& clip)
     }
     PangoContext* context = pango_cairo_create_context(cr);
     TurnOffAntialiasing(cr, context);
-    PangoLayout* layout = CPangoFonts::Layout(context, op.font, op.text);
+    PangoLayout* layout = CPangoFonts::Layout(context, op.Font(), op.text);
     g_object_unref(context);
     SetColor(cr, op.color);
     cairo_move_to(cr, box.left, box.top);

@@ -71,12 +71,19 @@ const SMouseMessage* MouseMessageOf(UINT message)
 
 } // namespace
 
-CUserControlCore::CUserControlCore() : m_controls(*this)
+CUserControlCore::CUserControlCore()
 {
     m_scale.SetOnChanged([this] { TellChildrenScale(); });
 }
 
 CUserControlCore::~CUserControlCore() = default;
+
+CControlCollection& CUserControlCore::Controls()
+{
+    if (!m_controls)
+        m_controls = std::make_unique<CControlCollection>(*this);
+    return *m_controls;
+}
 
 CUserControlCore* CUserControlCore::Of(HWND window)
 {
@@ -454,7 +461,8 @@ HRESULT CUserControlCore::CloseControl()
     if (m_initialized)
         OnTerminate();
     m_terminated = true;
-    m_controls.RemoveAll();
+    if (m_controls)
+        m_controls->RemoveAll();
     if (window)
         DestroyWindow(window);
     return S_OK;

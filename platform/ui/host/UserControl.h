@@ -24,6 +24,7 @@
 #include "platform/ui/host/PropertyBagFace.h"
 #include "platform/ui/host/ScaleFace.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,7 @@ public:
     HWND hWnd() const { return m_window; }
     // The control as an object, for the controls it holds. Not counted.
     IDispatch* AsDispatch() { return Self(); }
-    CControlCollection& Controls() { return m_controls; }
+    CControlCollection& Controls();
     CScaleFace& Scale() { return m_scale; }
 
     OLE_COLOR BackColor() const { return m_scale.backColor; }
@@ -267,7 +268,8 @@ private:
     bool m_windowlessVisible = false;
     bool m_windowlessEnabled = true;
     CScaleFace m_scale;
-    CControlCollection m_controls;
+    // Made at first use: most controls of a page (labels, images, text boxes) hold none.
+    std::unique_ptr<CControlCollection> m_controls;
     std::vector<IContainedChild*> m_placedChildren;
     bool m_initialized = false;
     bool m_terminated = false;

@@ -150,7 +150,9 @@ private:
         CDrawOp caption;
         caption.kind = EDrawOp::Text;
         caption.text = GetWindowTextString(hwnd);
-        caption.font.weight = FW_BOLD;
+        CFontSpec bold;
+        bold.weight = FW_BOLD;
+        caption.font = SharedFontSpec(bold);
         caption.color = CSystemColors::Get(COLOR_CAPTIONTEXT);
         const int frame = CNonClientMetrics::FrameWidth(style, 0);
         caption.rect = RECT{outer.left + frame + 4, outer.top + frame + 2, outer.right - frame,

@@ -148,7 +148,47 @@ TEST_F(PaintTest, TheRecordingHoldsLinesBoxesFocusRectanglesPicturesAndText)
     EXPECT_EQ(texts[0].text, u"Value");
     EXPECT_EQ(texts[0].rect, (RECT{5, 20, 5 + 8 + 6 + 3 + 6 + 6, 33})) << "fixed metrics: V 8, a 6, l 3, u 6, e 6; 13 high";
     EXPECT_FALSE(texts[0].opaque);
-    EXPECT_EQ(texts[0].font.face, u"MS Sans Serif");
+    EXPECT_EQ(texts[0].Font().face, u"MS Sans Serif");
+}
+
+TEST_F(PaintTest, TextsInOneFontShareOneDescriptionAndOtherOperationsCarryNone)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    HDC hdc = GetDC(sample);
+    TextOutW(hdc, 5, 40, u"Again", 5);
+    LOGFONTW bold{};
+    bold.lfWeight = FW_BOLD;
+    HFONT boldFont = CreateFontIndirectW(&bold);
+    HGDIOBJ previous = SelectObject(hdc, boldFont);
+    TextOutW(hdc, 5, 60, u"Bold", 4);
+    SelectObject(hdc, previous);
+    DeleteObject(boldFont);
+    ReleaseDC(sample, hdc);
+
+    const auto texts = plat::GetPaintRecord(sample)->OfKind(EDrawOp::Text);
+    ASSERT_EQ(texts.size(), 3u) << "the painted text and the two drawn after";
+    ASSERT_TRUE(texts[0].font) << "a text keeps its font";
+    EXPECT_EQ(texts[0].font.get(), texts[1].font.get()) << "the default font, drawn in the paint and after it";
+    EXPECT_NE(texts[2].font.get(), texts[0].font.get()) << "another font";
+    EXPECT_TRUE(texts[2].Font().Bold()) << "the bold font";
+    EXPECT_FALSE(texts[0].Font().Bold()) << "the default font";
+
+    const auto fills = plat::GetPaintRecord(sample)->OfKind(EDrawOp::Fill);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_FALSE(fills[0].font) << "a fill keeps no font";
+    EXPECT_EQ(fills[0].Font(), plat::CFontSpec{}) << "and answers the default";
+}
+
+TEST_F(PaintTest, APaintedRecordKeepsNoRoomBeyondItsOperations)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    const auto record = plat::GetPaintRecord(sample);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Ops().capacity(), record->Ops().size()) << "a page keeps one record per window";
 }
 
 TEST_F(PaintTest, DrawingOutsideThePaintCycleAddsToTheRecording)

@@ -164,7 +164,7 @@ TEST_F(ListViewTest, CustomDrawChoosingBoldRedForRowTwoChangesOnlyRowTwosTextRun
             continue;
         const bool inRowTwo = op.rect.top >= rowTwo.top && op.rect.bottom <= rowTwo.bottom;
         const std::string label = inRowTwo ? "row 2" : "another row";
-        EXPECT_EQ(op.font.Bold(), inRowTwo) << label;
+        EXPECT_EQ(op.Font().Bold(), inRowTwo) << label;
         EXPECT_EQ(op.color, inRowTwo ? RGB(255, 0, 0) : GetSysColor(COLOR_WINDOWTEXT)) << label;
         (inRowTwo ? rowTwoRuns : otherRuns) += 1;
     }

@@ -254,10 +254,10 @@ TEST_F(CRichTextBoxTest, ItPaintsOneTextRunPerLaidOutPieceInItsFontAndColour)
         EXPECT_EQ(texts[index].text, pieces[index].text) << index;
         EXPECT_EQ(texts[index].rect.left, pieces[index].box.left) << index;
         EXPECT_EQ(texts[index].rect.top, pieces[index].box.top) << index;
-        EXPECT_EQ(texts[index].font, pieces[index].format.font) << index;
+        EXPECT_EQ(texts[index].Font(), pieces[index].format.font) << index;
         EXPECT_EQ(texts[index].color, pieces[index].format.color) << index;
     }
-    EXPECT_TRUE(texts[0].font.Bold());
+    EXPECT_TRUE(texts[0].Font().Bold());
     EXPECT_GT(texts[0].rect.left, plat::CRichTextLayout::kMargin) << "the title is centred";
     EXPECT_EQ(texts[1].text, u"\u2022");
     EXPECT_EQ(texts[3].text, u"red");

@@ -1,5 +1,6 @@
 #include "platform/ui/PaintRecord.h"
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -24,15 +25,21 @@ const CFontSpec& CDrawOp::Font() const
     return font ? *font : defaultFont;
 }
 
+// Fonts can come from stored properties, so the kept copies are bounded;
+// past the bound a font gets a copy of its own.
+constexpr std::size_t kMostSharedFonts = 256;
+
 std::shared_ptr<const CFontSpec> SharedFontSpec(const CFontSpec& spec)
 {
     static std::mutex* mutex = new std::mutex();
     static auto* shared = new std::map<CFontSpec, std::shared_ptr<const CFontSpec>, SFontOrder>();
     std::lock_guard<std::mutex> lock(*mutex);
-    auto [place, added] = shared->try_emplace(spec);
-    if (added)
-        place->second = std::make_shared<const CFontSpec>(spec);
-    return place->second;
+    if (const auto kept = shared->find(spec); kept != shared->end())
+        return kept->second;
+    auto font = std::make_shared<const CFontSpec>(spec);
+    if (shared->size() < kMostSharedFonts)
+        shared->emplace(spec, font);
+    return font;
 }
 
 void CPaintRecord::Trim()

@@ -181,6 +181,23 @@ TEST_F(PaintTest, TextsInOneFontShareOneDescriptionAndOtherOperationsCarryNone)
     EXPECT_EQ(fills[0].Font(), plat::CFontSpec{}) << "and answers the default";
 }
 
+TEST(SharedFontSpec, KeepsABoundedNumberOfFontsAndAnswersEveryFontAsAsked)
+{
+    const plat::CFontSpec first{u"Shared bound", 1.0f};
+    const auto kept = plat::SharedFontSpec(first);
+    EXPECT_EQ(plat::SharedFontSpec(first).get(), kept.get()) << "a font asked again is the copy kept";
+
+    std::weak_ptr<const plat::CFontSpec> beyondTheBound;
+    for (int size = 2; size < 2000; ++size) {
+        const plat::CFontSpec spec{u"Shared bound", static_cast<float>(size)};
+        const auto font = plat::SharedFontSpec(spec);
+        ASSERT_EQ(*font, spec) << "every font answers as asked, size " << size;
+        beyondTheBound = font;
+    }
+    EXPECT_TRUE(beyondTheBound.expired()) << "fonts past the bound are not kept by the table";
+    EXPECT_EQ(plat::SharedFontSpec(first).get(), kept.get()) << "fonts kept before the bound stay shared";
+}
+
 TEST_F(PaintTest, APaintedRecordKeepsNoRoomBeyondItsOperations)
 {
     HWND top = Create("top", nullptr, {0, 0, 300, 200});

@@ -249,8 +249,10 @@ void RunValue(std::span<const std::uint8_t> input)
     row.get_ValueChanged(&changed);
     row.put_ValueChanged(VARIANT_FALSE);
     SysFreeString(text);
-    // The row waits without a value control, its last value shown again
-    // empty, so that the next input finds it as this one did.
+    // The row waits without a value control, and with the baseline that an
+    // empty value gives an array row whatever the input's type was, so that
+    // the next input finds it as this one did.
+    row.put_ValueType(kvxTypeArray);
     row.put_Value(plat::CVariant());
     SetBack(row, fresh.Base(), kNoValueType);
     shared.site.ForgetChangedMembers();
@@ -297,14 +299,22 @@ plat::CComPtr<plat::CPropertyBag> BagOf(std::span<const std::uint8_t> input)
     return bag;
 }
 
-plat::CPropertyBag& EmptyBag()
+// The bag that sets a row back: every entry at its default but the value
+// type, an array's, which has no value control (loading it removes the one
+// the row had, carrying nothing over) and leaves the row the baseline that
+// an empty text gives.
+plat::CPropertyBag& ResetBag()
 {
-    static plat::CPropertyBag* const bag = plat::CreateComObject<plat::CPropertyBag>().Detach();
+    static plat::CPropertyBag* const bag = [] {
+        plat::CPropertyBag* made = plat::CreateComObject<plat::CPropertyBag>().Detach();
+        plat::CVariant arrayType(static_cast<INT>(kvxTypeArray));
+        made->Write(u"ValueType", &arrayType);
+        return made;
+    }();
     return *bag;
 }
 
-// What a row saves and answers: a row loaded from an empty bag must give
-// a fresh one's.
+// What a row saves and answers: a row set back must give a fresh one's.
 struct SRowState {
     std::vector<std::pair<std::u16string, plat::CVariant>> saved;
     SValueAnswers answers;
@@ -327,36 +337,30 @@ SRowState StateOf(CKVXEdit& row)
     return {saved->Entries(), AnswersOf(row)};
 }
 
-// The two rows shared by the bag inputs, sited for the whole run (never
-// destroyed, as the value inputs' row). Between inputs they wait set back
-// and without a value control, so that every input starts from the same
-// state and gives back what it took.
+// The two rows shared by the bag inputs. Between inputs they wait loaded
+// from the reset bag, so that every input starts from the same state and
+// gives back what it took; what a fresh row loaded from it saves and
+// answers is taken once.
 class CBagRows {
 public:
     CBagRows()
     {
         plat::CTopLevelSite site;
-        CKVXEdit* fresh = SitedRow(site, &EmptyBag());
+        CKVXEdit* fresh = SitedRow(site, &ResetBag());
         if (!fresh)
             std::abort();
         m_fresh = StateOf(*fresh);
-        SetBack(m_first.row);
-        SetBack(m_second.row);
     }
 
     CKVXEdit& First() { return m_first.row; }
     CKVXEdit& Second() { return m_second.row; }
 
-    // Sets a row back after an input: its value control goes with whatever
-    // it held, every entry is loaded from an empty bag, and the row must
-    // then save and answer as a fresh row loaded so does (else the target
-    // aborts); then its value control goes again.
+    // Sets a row back after an input: it loads the reset bag and must then
+    // save and answer as the fresh row does (else the target aborts).
     void SetBack(CKVXEdit& row) const
     {
-        row.put_ValueType(kNoValueType);
-        if (FAILED(row.Load(&EmptyBag())) || !(StateOf(row) == m_fresh))
+        if (FAILED(row.Load(&ResetBag())) || !(StateOf(row) == m_fresh))
             std::abort();
-        row.put_ValueType(kNoValueType);
     }
 
     // Forgets the notices the rows gave their sites.
@@ -368,8 +372,8 @@ public:
 
 private:
     SRowState m_fresh;
-    SSharedRow m_first = MakeSharedRow(&EmptyBag());
-    SSharedRow m_second = MakeSharedRow(&EmptyBag());
+    SSharedRow m_first = MakeSharedRow(&ResetBag());
+    SSharedRow m_second = MakeSharedRow(&ResetBag());
 };
 
 CBagRows& BagRows()

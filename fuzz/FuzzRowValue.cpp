@@ -6,10 +6,15 @@
 // exception behind: every call goes through the row's interface.
 //
 // Making and siting a row costs far more than a value's round, so the
-// value inputs share one row: before each, its value control is taken
-// away and made again for the input's type and its value settings set
-// back, and the row must then answer as a fresh row set back so does
-// (else the target aborts).
+// inputs share rows sited once. The value inputs share one: before each,
+// its value control is made again for the input's type and its value
+// settings are set back, and the row must then answer as a fresh row set
+// back so does; after each, its value control goes again. The bag inputs
+// share two, which load the reset bag after each input and must then save
+// and answer as a fresh row loaded from it does. A row that does not
+// answer so aborts the target. Every input thus starts from the same state
+// and gives back the memory it took, so that libFuzzer does not run it
+// again to look for leaks.
 #include "fuzz/RowValueInput.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"

@@ -38,17 +38,26 @@ void Validate(CWindow& window, const RECT* rect, bool allChildren)
             Validate(*child, nullptr, true);
 }
 
-std::vector<std::shared_ptr<CWindow>> TargetsOf(HWND hwnd)
+// Visits the windows `hwnd` names: that window, or for none or the desktop
+// every top-level window of the thread (taken before the first visit, which
+// may change them). One window is visited without a list, as a control
+// repaints itself often. Whether there was any.
+template <typename Visit>
+bool VisitTargets(HWND hwnd, Visit&& visit)
 {
-    std::vector<std::shared_ptr<CWindow>> targets;
-    if (!hwnd || hwnd == GetDesktopWindow()) {
-        for (CWindow* window : CThreadUiState::Current().topLevel)
-            if (auto alive = CWindowManager::Instance().Find(window->handle))
-                targets.push_back(alive);
-    } else if (auto window = CWindowManager::Instance().FindOwned(hwnd)) {
-        targets.push_back(window);
+    if (hwnd && hwnd != GetDesktopWindow()) {
+        const auto window = CWindowManager::Instance().FindOwned(hwnd);
+        if (window)
+            visit(window);
+        return window != nullptr;
     }
-    return targets;
+    std::vector<std::shared_ptr<CWindow>> targets;
+    for (CWindow* window : CThreadUiState::Current().topLevel)
+        if (auto alive = CWindowManager::Instance().Find(window->handle))
+            targets.push_back(std::move(alive));
+    for (const auto& window : targets)
+        visit(window);
+    return !targets.empty();
 }
 
 // More marked children than this and the pass walks all children, in their
@@ -231,10 +240,10 @@ void PaintPendingWindows()
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
-    const auto targets = TargetsOf(hwnd);
-    for (const auto& window : targets)
+    const auto invalidate = [&](const std::shared_ptr<CWindow>& window) {
         plat::detail::Invalidate(*window, rect, erase != FALSE, false);
-    return targets.empty() ? FALSE : TRUE;
+    };
+    return VisitTargets(hwnd, invalidate) ? TRUE : FALSE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect)
@@ -273,9 +282,8 @@ BOOL UpdateWindow(HWND hwnd)
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
 {
-    const auto targets = TargetsOf(hwnd);
     const bool allChildren = (flags & RDW_ALLCHILDREN) != 0;
-    for (const auto& window : targets) {
+    const auto redraw = [&](const std::shared_ptr<CWindow>& window) {
         if (flags & RDW_INVALIDATE)
             plat::detail::Invalidate(*window, rect, (flags & RDW_ERASE) != 0, allChildren);
         if (flags & RDW_INTERNALPAINT) {
@@ -286,8 +294,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
             Validate(*window, rect, allChildren);
         if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
             plat::detail::PaintTree(window, !(flags & RDW_NOCHILDREN));
-    }
-    return targets.empty() ? FALSE : TRUE;
+    };
+    return VisitTargets(hwnd, redraw) ? TRUE : FALSE;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)

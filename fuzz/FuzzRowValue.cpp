@@ -6,20 +6,27 @@
 // exception behind: every call goes through the row's interface.
 //
 // Making and siting a row costs far more than a value's round, so the
-// value inputs share one row: before each, its value control is taken
-// away and made again for the input's type and its value settings set
-// back, and the row must then answer as a fresh row set back so does
-// (else the target aborts).
+// inputs share rows sited once. The value inputs share one: before each,
+// its value control is made again for the input's type and its value
+// settings are set back, and the row must then answer as a fresh row set
+// back so does; after each, its value control goes again. The bag inputs
+// share two, which load the reset bag after each input and must then save
+// and answer as a fresh row loaded from it does. A row that does not
+// answer so aborts the target. Every input thus starts from the same state
+// and gives back the memory it took, so that libFuzzer does not run it
+// again to look for leaks.
 #include "fuzz/RowValueInput.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ByteArrayAccess.h"
 #include "platform/com/ComLocale.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/host/TopLevelSite.h"
 #include "widgets/FieldwidgetsRegistration.h"
 #include "widgets/edit/KVXEdit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -117,18 +124,27 @@ SValueAnswers AnswersOf(CKVXEdit& row)
     return answers;
 }
 
-// The row shared by the value inputs, sited for the whole run (never
-// destroyed: its windows would outlive the window layer at exit).
-CKVXEdit& SharedRow()
+// A row sited for the whole run (never destroyed: its windows would
+// outlive the window layer at exit), new or loaded from `bag`.
+struct SSharedRow {
+    plat::CTopLevelSite& site;
+    CKVXEdit& row;
+};
+
+SSharedRow MakeSharedRow(IPropertyBag* bag = nullptr)
 {
-    static CKVXEdit* const row = [] {
-        auto* site = new plat::CTopLevelSite;
-        CKVXEdit* made = SitedRow(*site);
-        if (!made)
-            std::abort();
-        return made;
-    }();
-    return *row;
+    auto* site = new plat::CTopLevelSite;
+    CKVXEdit* row = SitedRow(*site, bag);
+    if (!row)
+        std::abort();
+    return {*site, *row};
+}
+
+// The row shared by the value inputs.
+const SSharedRow& ValueRow()
+{
+    static const SSharedRow shared = MakeSharedRow();
+    return shared;
 }
 
 // No type: the value control goes, with whatever it held or carried.
@@ -205,7 +221,8 @@ void RunValue(std::span<const std::uint8_t> input)
         return;
     const plat::CComLocale& locale = (input[3] & rowvalue::kCommaLocale) ? CommaLocale() : plat::CComLocale::UnitedStates();
     const CFreshAnswers& fresh = FreshAnswers();
-    CKVXEdit& row = SharedRow();
+    const SSharedRow& shared = ValueRow();
+    CKVXEdit& row = shared.row;
     const auto type = static_cast<kvxValueType>(input[1]);
     SetBack(row, fresh.Base(), type);
     if (!fresh.Match(row, type))
@@ -237,6 +254,13 @@ void RunValue(std::span<const std::uint8_t> input)
     row.get_ValueChanged(&changed);
     row.put_ValueChanged(VARIANT_FALSE);
     SysFreeString(text);
+    // The row waits without a value control, and with the baseline that an
+    // empty value gives an array row whatever the input's type was, so that
+    // the next input finds it as this one did.
+    row.put_ValueType(kvxTypeArray);
+    row.put_Value(plat::CVariant());
+    SetBack(row, fresh.Base(), kNoValueType);
+    shared.site.ForgetChangedMembers();
 }
 
 plat::CVariant EntryValue(rowvalue::EEntryKind kind, std::span<const std::uint8_t> payload)
@@ -266,7 +290,7 @@ plat::CVariant EntryValue(rowvalue::EEntryKind kind, std::span<const std::uint8_
     }
 }
 
-void RunBag(std::span<const std::uint8_t> input)
+plat::CComPtr<plat::CPropertyBag> BagOf(std::span<const std::uint8_t> input)
 {
     plat::CComPtr<plat::CPropertyBag> bag = plat::CreateComObject<plat::CPropertyBag>();
     for (std::size_t at = 1; at + 3 <= input.size();) {
@@ -277,15 +301,105 @@ void RunBag(std::span<const std::uint8_t> input)
         bag->Write(name.c_str(), &value);
         at += 3 + length;
     }
-    plat::CTopLevelSite site;
-    CKVXEdit* row = SitedRow(site, bag.Get());
-    if (!row)
-        return;
-    plat::CComPtr<plat::CPropertyBag> saved = plat::CreateComObject<plat::CPropertyBag>();
-    if (SUCCEEDED(row->Save(saved.Get(), TRUE))) {
-        plat::CTopLevelSite again;
-        SitedRow(again, saved.Get());
+    return bag;
+}
+
+// The bag that sets a row back: every entry at its default but the value
+// type, an array's, which has no value control (loading it removes the one
+// the row had, carrying nothing over) and leaves the row the baseline that
+// an empty text gives.
+plat::CPropertyBag& ResetBag()
+{
+    static plat::CPropertyBag* const bag = [] {
+        plat::CPropertyBag* made = plat::CreateComObject<plat::CPropertyBag>().Detach();
+        plat::CVariant arrayType(static_cast<INT>(kvxTypeArray));
+        made->Write(u"ValueType", &arrayType);
+        return made;
+    }();
+    return *bag;
+}
+
+// What a row saves and answers: a row set back must give a fresh one's.
+struct SRowState {
+    std::vector<std::pair<std::u16string, plat::CVariant>> saved;
+    SValueAnswers answers;
+
+    bool operator==(const SRowState& other) const
+    {
+        return answers == other.answers &&
+               std::equal(saved.begin(), saved.end(), other.saved.begin(), other.saved.end(),
+                          [](const auto& left, const auto& right) {
+                              return left.first == right.first && plat::SameSetting(left.second, right.second);
+                          });
     }
+};
+
+SRowState StateOf(CKVXEdit& row)
+{
+    plat::CComPtr<plat::CPropertyBag> saved = plat::CreateComObject<plat::CPropertyBag>();
+    if (FAILED(row.Save(saved.Get(), FALSE)))
+        std::abort();
+    return {saved->Entries(), AnswersOf(row)};
+}
+
+// The two rows shared by the bag inputs. Between inputs they wait loaded
+// from the reset bag, so that every input starts from the same state and
+// gives back what it took; what a fresh row loaded from it saves and
+// answers is taken once.
+class CBagRows {
+public:
+    CBagRows()
+    {
+        plat::CTopLevelSite site;
+        CKVXEdit* fresh = SitedRow(site, &ResetBag());
+        if (!fresh)
+            std::abort();
+        m_fresh = StateOf(*fresh);
+    }
+
+    CKVXEdit& First() { return m_first.row; }
+    CKVXEdit& Second() { return m_second.row; }
+
+    // Sets a row back after an input: it loads the reset bag and must then
+    // save and answer as the fresh row does (else the target aborts).
+    void SetBack(CKVXEdit& row) const
+    {
+        if (FAILED(row.Load(&ResetBag())) || !(StateOf(row) == m_fresh))
+            std::abort();
+    }
+
+    // Forgets the notices the rows gave their sites.
+    void ForgetNotices()
+    {
+        m_first.site.ForgetChangedMembers();
+        m_second.site.ForgetChangedMembers();
+    }
+
+private:
+    SRowState m_fresh;
+    SSharedRow m_first = MakeSharedRow(&ResetBag());
+    SSharedRow m_second = MakeSharedRow(&ResetBag());
+};
+
+CBagRows& BagRows()
+{
+    static CBagRows rows;
+    return rows;
+}
+
+void RunBag(std::span<const std::uint8_t> input)
+{
+    CBagRows& rows = BagRows();
+    const plat::CComPtr<plat::CPropertyBag> bag = BagOf(input);
+    if (SUCCEEDED(rows.First().Load(bag.Get()))) {
+        plat::CComPtr<plat::CPropertyBag> saved = plat::CreateComObject<plat::CPropertyBag>();
+        if (SUCCEEDED(rows.First().Save(saved.Get(), TRUE))) {
+            rows.Second().Load(saved.Get());
+            rows.SetBack(rows.Second());
+        }
+    }
+    rows.SetBack(rows.First());
+    rows.ForgetNotices();
 }
 
 } // namespace
@@ -299,5 +413,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RunValue(input);
     else
         RunBag(input);
+    // The error an input raised last goes with it.
+    SetErrorInfo(0, nullptr);
     return 0;
 }

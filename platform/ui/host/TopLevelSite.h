@@ -39,6 +39,9 @@ public:
     // The control's IDispatch; null when it has none.
     CComPtr<IDispatch> Object() const;
     const std::vector<DISPID>& ChangedMembers() const { return m_changed; }
+    // Empties the record, which keeps its room for the notices to come (a
+    // site that lives long would otherwise hold every notice of its life).
+    void ForgetChangedMembers() { m_changed.clear(); }
     void OnAnyEvent(EventHandler handler) { m_handlers.push_back(std::move(handler)); }
 
     HRESULT GetAmbient(DISPID id, VARIANT* value) override { return m_ambient.Answer(id, value); }

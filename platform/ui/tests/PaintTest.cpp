@@ -379,3 +379,62 @@ TEST_F(PaintTest, APassPaintsOnlyTheChangedRowsInTheirOrderAndKeepsHiddenOnesWai
     EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"other:WM_PAINT", "row9:WM_PAINT"}))
         << "moved to a window that draws, the row paints";
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DTM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DTM_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef DTM_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> g_countingBlocks{false};
+std::atomic<int> g_blocksTaken{0};
+
+void CountBlock(const volatile void*, std::size_t)
+{
+    if (g_countingBlocks)
+        ++g_blocksTaken;
+}
+
+void IgnoreFree(const volatile void*) { }
+
+// The blocks taken from the allocator while `run` runs.
+template <typename Run>
+int BlocksTakenBy(Run&& run)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&CountBlock, &IgnoreFree) != 0;
+    EXPECT_TRUE(installed);
+    g_blocksTaken = 0;
+    g_countingBlocks = true;
+    run();
+    g_countingBlocks = false;
+    return g_blocksTaken;
+}
+
+} // namespace
+
+// Controls repaint themselves at every change, so invalidating one window
+// must not build a list of windows to visit.
+TEST_F(PaintTest, InvalidatingOneWindowTakesNoMemory)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    HWND sample = CreateSample(top);
+    Pump();
+    const RECT area{10, 5, 30, 25};
+    EXPECT_EQ(BlocksTakenBy([&] { InvalidateRect(sample, &area, TRUE); }), 0) << "InvalidateRect";
+    EXPECT_EQ(BlocksTakenBy([&] { RedrawWindow(sample, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE); }), 0)
+        << "RedrawWindow";
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(sample, &update, FALSE)) << "still invalidated";
+    EXPECT_EQ(InvalidateRect(nullptr, nullptr, FALSE), TRUE) << "every top-level window";
+    EXPECT_EQ(InvalidateRect(reinterpret_cast<HWND>(0x7ffffff0), nullptr, FALSE), FALSE) << "no such window";
+}
+#endif

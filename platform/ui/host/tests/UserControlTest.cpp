@@ -573,6 +573,19 @@ TEST_F(CHostTest, ATopLevelSiteSizesItsControlInTwipsAndEndsItWhenDestroyed)
     EXPECT_EQ(site.Window(), nullptr);
 }
 
+TEST_F(CHostTest, ATopLevelSiteForgetsTheNoticesItRecordedAndRecordsTheNextOnes)
+{
+    plat::CTopLevelSite site;
+    ASSERT_EQ(site.Create(CTestX::kProgId, 150, 150), S_OK);
+    site.OnPropertyChanged(1);
+    site.OnPropertyChanged(2);
+    ASSERT_EQ(site.ChangedMembers(), (std::vector<DISPID>{1, 2})) << "recorded in order";
+    site.ForgetChangedMembers();
+    EXPECT_TRUE(site.ChangedMembers().empty()) << "forgotten";
+    site.OnPropertyChanged(3);
+    EXPECT_EQ(site.ChangedMembers(), (std::vector<DISPID>{3})) << "only the notices since";
+}
+
 TEST_F(CHostTest, AUserControlLetGoWithoutCloseEndsWithTheControlsItHolds)
 {
     plat::CComPtr<IHostedControl> box;

@@ -195,8 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const CFuzzBlockCommands blockCommands;
     // The directory lets its proxy go when it runs; the proxy keeps nothing.
     static const auto proxy = plat::CreateComObject<CFuzzDirectoryProxy>();
+    // The response documents, written one after the other into one string.
+    static std::u16string response;
     CBlockStructureContext& description = descriptions.Fresh(size / 2 % (kMaxCollections + 1));
-    CDeviceDirectoryInput input(data, size);
+    CDeviceDirectoryInput input(data, size, response);
     CFuzzDirectoryOwner owner;
     PBDeviceManagement directory(owner);
     owner.directory = &directory;

@@ -466,21 +466,20 @@ bool PBDeviceManagement::MapBlock(ICDDCommand* command, LONG& slot, LONG& index)
     const plat::CComPtr<ICDDBlock> block = WrapperRead(command, &ICDDCommand::get_Block);
     switch (WrapperRead(block.Get(), &ICDDBlock::get_Type)) {
     case i_ddbTPhysical:
-        return MapBlockEntry(command, m_physical, u"Physical", slot, index);
+        return MapBlockEntry(command, block.Get(), m_physical, u"Physical", slot, index);
     case i_ddbTTransducer:
-        return MapBlockEntry(command, m_transducer, u"Transducer", slot, index);
+        return MapBlockEntry(command, block.Get(), m_transducer, u"Transducer", slot, index);
     case i_ddbTFunction:
-        return MapBlockEntry(command, m_function, u"Function", slot, index);
+        return MapBlockEntry(command, block.Get(), m_function, u"Function", slot, index);
     default:
         return false;
     }
 }
 
-bool PBDeviceManagement::MapBlockEntry(ICDDCommand* command, const SBlockList& list, std::u16string_view name,
-                                       LONG& slot, LONG& index)
+bool PBDeviceManagement::MapBlockEntry(ICDDCommand* command, ICDDBlock* block, const SBlockList& list,
+                                       std::u16string_view name, LONG& slot, LONG& index)
 {
-    const plat::CComPtr<ICDDBlock> block = WrapperRead(command, &ICDDCommand::get_Block);
-    const LONG number = WrapperRead(block.Get(), &ICDDBlock::get_Number);
+    const LONG number = WrapperRead(block, &ICDDBlock::get_Number);
     const plat::CComPtr<ICDDIndex> relative = WrapperRead(command, &ICDDCommand::get_Index);
     const LONG relativeIndex = WrapperRead(relative.Get(), &ICDDIndex::get_Number);
     bool mapped = false;

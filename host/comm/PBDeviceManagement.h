@@ -130,8 +130,8 @@ private:
     bool WriteBlockStructureValues(std::int16_t blockType, std::int16_t parentClass, std::int16_t blockClass);
     void WriteBlockStructureMember(ICDDCollection* collection, std::u16string_view member, std::int16_t value,
                                    bool keepNoBlock, bool& skipped);
-    bool MapBlockEntry(ICDDCommand* command, const SBlockList& list, std::u16string_view name, LONG& slot,
-                       LONG& index);
+    bool MapBlockEntry(ICDDCommand* command, ICDDBlock* block, const SBlockList& list, std::u16string_view name,
+                       LONG& slot, LONG& index);
     void RaiseLoadError(const std::u16string& text);
     void RaiseDirectoryError(const CByteStream* received);
     void Trace(std::u16string_view text) const;

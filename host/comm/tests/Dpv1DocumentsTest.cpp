@@ -306,8 +306,6 @@ TEST_F(Dpv1DocumentsTest, AReadAnswerIsTheSameWhicheverRoadItsResponseTakes)
     for (const auto& c : cases) {
         const CDpv1Documents::SReadAnswer answer = CDpv1Documents::ReadAnswer(Dpv1Response(c.body));
         EXPECT_EQ(Ansi(answer.errorCode), Ansi(c.errorCode)) << c.label;
-        EXPECT_EQ(answer.bytes.has_value(), c.bytes.has_value()) << c.label;
-        if (answer.bytes && c.bytes)
-            EXPECT_EQ(Ansi(*answer.bytes), Ansi(*c.bytes)) << c.label;
+        EXPECT_EQ(answer.bytes ? Ansi(*answer.bytes) : "no data", c.bytes ? Ansi(*c.bytes) : "no data") << c.label;
     }
 }

@@ -25,12 +25,18 @@ public:
     static constexpr int kEmptyAnswers = 8;
     static constexpr int kSilentErrorCode = 181;
 
-    CDeviceDirectoryInput(const std::uint8_t* data, std::size_t size) : m_input(data, size) {}
+    // The documents are written into `document`, which a fuzz target keeps
+    // for all its inputs.
+    CDeviceDirectoryInput(const std::uint8_t* data, std::size_t size, std::u16string& document)
+        : m_input(data, size), m_document(document)
+    {
+    }
 
     std::size_t Size() const { return m_input.size(); }
 
-    // The DP-V1 read response document of the next answer.
-    std::u16string NextResponse()
+    // The DP-V1 read response document of the next answer, kept until the
+    // next one is asked for.
+    std::u16string_view NextResponse()
     {
         if (m_position < m_input.size() && m_input[m_position] == kErrorAnswer) {
             const std::size_t code = m_position + 1 < m_input.size() ? m_input[m_position + 1] : 0;
@@ -61,9 +67,9 @@ public:
 private:
     std::size_t Remaining() const { return m_input.size() - m_position; }
 
-    // Written in UTF-16 at once: one document per read, and a directory
-    // reads up to a few hundred.
-    static std::u16string ReadResponse(std::span<const std::uint8_t> bytes, const std::string& errorCode)
+    // Written in UTF-16 at once into the kept document: one document per
+    // read, and a directory reads up to a few hundred.
+    std::u16string_view ReadResponse(std::span<const std::uint8_t> bytes, const std::string& errorCode)
     {
         static constexpr std::u16string_view kHead = u"<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
                                                      u"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><ReadResponse";
@@ -71,7 +77,8 @@ private:
         static constexpr std::u16string_view kTail = u"\"/></ReadResponse></FDT>";
         const CStrPP text = FormatFrameText(bytes);
         const std::string_view digits(static_cast<const char*>(text));
-        std::u16string document;
+        std::u16string& document = m_document;
+        document.clear();
         document.reserve(kHead.size() + 16 + kData.size() + digits.size() + kTail.size());
         document += kHead;
         if (!errorCode.empty()) {
@@ -86,6 +93,7 @@ private:
     }
 
     std::span<const std::uint8_t> m_input;
+    std::u16string& m_document;
     std::size_t m_position = 0;
     int m_answersPastEnd = 0;
 };

@@ -110,9 +110,10 @@ private:
 
 // The descriptions with none to four block-structure collections, made
 // once for the run. Each input takes one reset to the state it was made in,
-// checked against a context just made: no write left, every member's value
-// as fresh (the fresh context's values are taken once; the context with
-// the most collections holds those of every smaller one first).
+// checked against a context just made: no write left, no collection counted
+// as handed out, every member's value as fresh (the fresh context's values
+// are taken once; the context with the most collections holds those of
+// every smaller one first).
 class CFuzzDescriptions {
 public:
     CFuzzDescriptions()
@@ -126,7 +127,7 @@ public:
     {
         CBlockStructureContext& description = *m_descriptions.at(collections);
         description.Reset();
-        if (!description.Writes().empty())
+        if (!description.Writes().empty() || description.CollectionsTaken() != 0)
             std::abort();
         const std::vector<std::int32_t> values = description.Values();
         if (values.size() != collections * kMembers ||
@@ -195,8 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const CFuzzBlockCommands blockCommands;
     // The directory lets its proxy go when it runs; the proxy keeps nothing.
     static const auto proxy = plat::CreateComObject<CFuzzDirectoryProxy>();
+    // The response documents, written one after the other into one string.
+    static std::u16string response;
     CBlockStructureContext& description = descriptions.Fresh(size / 2 % (kMaxCollections + 1));
-    CDeviceDirectoryInput input(data, size);
+    CDeviceDirectoryInput input(data, size, response);
     CFuzzDirectoryOwner owner;
     PBDeviceManagement directory(owner);
     owner.directory = &directory;

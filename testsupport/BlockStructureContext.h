@@ -9,7 +9,8 @@
 // it defines no commands. The processing model hands out copies of these
 // objects and keeps every value written (WriteVariableValue), in order, for
 // the test to read (Writes) and as the variables' new values; Reset puts
-// them back as the context was made. Every other member answers E_NOTIMPL.
+// them back as the context was made; it counts the collections handed out.
+// Every other member answers E_NOTIMPL.
 //
 // Objects handed out are counted in the context's registry: the context
 // must outlive them.
@@ -139,6 +140,8 @@ public:
         return values;
     }
     const std::vector<SWrite>& Writes() const { return m_writes; }
+    // How many collections the processing model handed out.
+    std::int32_t CollectionsTaken() const { return m_collectionsTaken; }
 
     // Back to the state it was made in: every member 0 again, nothing
     // written; a fuzz target keeps one context for many directories.
@@ -147,6 +150,7 @@ public:
         for (auto& [id, variable] : m_variables)
             variable.putValue(CDDCommonVariant(0L));
         m_writes.clear();
+        m_collectionsTaken = 0;
     }
 
 private:
@@ -224,6 +228,7 @@ private:
     std::map<std::int32_t, CDDCollection> m_collections;
     std::map<std::int32_t, CDDVariable> m_variables;
     std::vector<SWrite> m_writes;
+    std::int32_t m_collectionsTaken = 0;
     plat::CComPtr<block_structure_detail::CStatus> m_status =
         plat::CreateComObject<block_structure_detail::CStatus>(*this);
     plat::CComPtr<block_structure_detail::CModel> m_model =
@@ -257,6 +262,7 @@ inline HRESULT CModel::get_Collection(i_enumDDAccessType, ICDDDefinition* defini
     const auto found = m_context.m_collections.find(CBlockStructureContext::IdOf(definition));
     if (found == m_context.m_collections.end())
         return E_FAIL;
+    ++m_context.m_collectionsTaken;
     return AnswerNewObject(result, std::make_unique<CDDCollection>(found->second), &m_context.m_registry);
 }
 

@@ -340,6 +340,16 @@ std::u16string CDpv1Documents::WriteRequestWithData(std::u16string_view communic
                              {u"$BYTE", WithoutBlanks(frameText)}});
 }
 
+CDpv1Documents::SReadAnswer CDpv1Documents::ReadAnswer(std::u16string_view response)
+{
+    SHeldFields held;
+    const SResponseFields fields = ReadResponse(response, held);
+    SReadAnswer answer {std::u16string(fields.readErrorCode), std::nullopt};
+    if (fields.readBytes)
+        answer.bytes.emplace(*fields.readBytes);
+    return answer;
+}
+
 std::int32_t CDpv1Documents::ErrorCode(std::u16string_view text)
 {
     try {

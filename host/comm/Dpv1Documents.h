@@ -18,6 +18,7 @@
 #include "core/com/CommunicationInterfaces.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,17 @@ public:
     // The builtin response of a communication error name, compared after
     // lower-casing; a name the table does not know is an error (-1).
     static i_enumDDBuiltinResponses BuiltinResponseOf(std::u16string_view communicationError);
+
+    // What a read response answers: the text of its DP-V1 error code (""
+    // without one) and its data element's byte-array text (nothing without
+    // a data element), read as PostExecuteCommand reads them: a plain
+    // response without the parser library. A response that does not parse
+    // raises EHostError (clsXml has reported it).
+    struct SReadAnswer {
+        std::u16string errorCode;
+        std::optional<std::u16string> bytes;
+    };
+    static SReadAnswer ReadAnswer(std::u16string_view response);
 
     // The request document of the transaction. `ok` False, and an
     // empty document, when the address cannot be resolved (a block address

@@ -1,10 +1,9 @@
 #include "host/comm/PBDeviceManagement.h"
 
 #include "host/documents/API32Helper.h"
-#include "host/documents/HostThreadValues.h"
+#include "host/documents/HostError.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/WrapperRead.h"
-#include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 
@@ -76,27 +75,19 @@ std::u16string PBDeviceManagement::DirectoryMessage()
 
 // ---- Whether the directory is needed ------------------------------------
 
+// The block-structure collections are taken out of the description only
+// when the block objects are read: each is a copy, and a directory that
+// ends before its blocks never writes one.
 bool PBDeviceManagement::ISrequired(IDDContext* Model)
 {
     m_state = kRequirementTested;
     const plat::CComPtr<IDDStatus> online = WrapperRead(Model, &IDDContext::get_Status, i_ddmaTOnline);
     const plat::CComPtr<IDDProcessingModel> model = WrapperRead(Model, &IDDContext::get_ProcessingModel);
-    bool required = false;
-    if (const plat::CComPtr<ICDDDefinition> structure = DefinitionOf(online.Get(), kBlockStructureName)) {
-        BlockStructure.emplace();
-        BlockCounter = 0;
-        const plat::CComPtr<ICDDItemArray> items =
-            WrapperRead(model.Get(), &IDDProcessingModel::get_ItemArray, i_ddmaTOnline, structure.Get());
-        const plat::CComPtr<ICDDElementSet> elements = WrapperRead(items.Get(), &ICDDItemArray::get_ElementSet);
-        ForEachWrapperElement<ICDDElement>(elements.Get(), [&](ICDDElement* element) {
-            const plat::CComPtr<ICDDDefinition> definition = WrapperRead(element, &ICDDElement::get_Definition);
-            if (!definition || WrapperRead(definition.Get(), &ICDDDefinition::get_Kind) != i_ddoKCollectionDef)
-                return;
-            BlockStructure->push_back(
-                WrapperRead(model.Get(), &IDDProcessingModel::get_Collection, i_ddmaTOnline, definition.Get()));
-        });
-        required = true;
-    }
+    BlockStructure.reset();
+    BlockCounter = 0;
+    m_structureModel = model;
+    m_structureDefinition = DefinitionOf(online.Get(), kBlockStructureName);
+    const bool required = static_cast<bool>(m_structureDefinition);
     const plat::CComPtr<ICDDDefinitionSet> commands =
         WrapperRead(online.Get(), &IDDStatus::get_DefinitionSet, i_ddoKCommandDef);
     bool blockFound = false;
@@ -191,26 +182,20 @@ bool PBDeviceManagement::reply(const std::u16string&, std::u16string_view xmlDoc
     return result;
 }
 
-// A document or byte-array text that does not read is no answer. One
-// reader serves every response of the chain (made at the first, on the
-// thread that answers).
+// A document or byte-array text that does not read is no answer. The
+// responses are read as the wrapper reads a transaction's: a plain one
+// without the parser library.
 bool PBDeviceManagement::ParseReadResponse(std::u16string_view document, CByteStream& stream)
 {
     try {
-        if (!m_reader)
-            m_reader.emplace();
-        clsXml& xml = *m_reader;
-        xml.putSchemaPath(HostSchemaPath());
-        xml.putXmlStream(document);
-        if (DecimalErrorCode(xml.GetInformation(u"FDT/ReadResponse/errorCode")) != 0) {
+        const CDpv1Documents::SReadAnswer answer = CDpv1Documents::ReadAnswer(document);
+        if (DecimalErrorCode(answer.errorCode) != 0) {
             SetError();
             return false;
         }
-        plat::CXmlNode root;
-        const plat::CXmlElement data = xml.GetFirstElement(u"FDT/ReadResponse/fdt:CommunicationData", root);
-        if (!data)
+        if (!answer.bytes)
             return false;
-        stream.putByteArrayText(xml.GetInformationByElement(data, u"byteArray"));
+        stream.putByteArrayText(*answer.bytes);
         return true;
     } catch (const EHostError&) {
         return false;
@@ -353,10 +338,12 @@ bool PBDeviceManagement::OnLoadBlockStructure(std::u16string_view document)
 {
     Trace(u"OnLoadBlockStructure");
     m_state = kReadingBlockObjects;
-    if (!BlockStructure) {
+    if (!m_structureDefinition) {
         InitDone();
         return true;
     }
+    if (!BlockStructure)
+        TakeBlockStructure();
     if (!document.empty()) {
         ParseBlockObject(document);
         ++BlockCounter;
@@ -370,6 +357,23 @@ bool PBDeviceManagement::OnLoadBlockStructure(std::u16string_view document)
     }
     InitDone();
     return true;
+}
+
+// The collections among the elements of the block-structure item array,
+// in its order.
+void PBDeviceManagement::TakeBlockStructure()
+{
+    BlockStructure.emplace();
+    const plat::CComPtr<ICDDItemArray> items = WrapperRead(m_structureModel.Get(), &IDDProcessingModel::get_ItemArray,
+                                                           i_ddmaTOnline, m_structureDefinition.Get());
+    const plat::CComPtr<ICDDElementSet> elements = WrapperRead(items.Get(), &ICDDItemArray::get_ElementSet);
+    ForEachWrapperElement<ICDDElement>(elements.Get(), [&](ICDDElement* element) {
+        const plat::CComPtr<ICDDDefinition> definition = WrapperRead(element, &ICDDElement::get_Definition);
+        if (!definition || WrapperRead(definition.Get(), &ICDDDefinition::get_Kind) != i_ddoKCollectionDef)
+            return;
+        BlockStructure->push_back(WrapperRead(m_structureModel.Get(), &IDDProcessingModel::get_Collection,
+                                              i_ddmaTOnline, definition.Get()));
+    });
 }
 
 std::optional<PBDeviceManagement::SDirectoryEntry> PBDeviceManagement::NextBlockEntry() const
@@ -447,6 +451,8 @@ void PBDeviceManagement::WriteBlockStructureMember(ICDDCollection* collection, s
 void PBDeviceManagement::InitDone()
 {
     BlockStructure.reset();
+    m_structureDefinition.Reset();
+    m_structureModel.Reset();
     BlockCounter = 0;
     m_state = kRunning;
     m_fdtComm.Reset();
@@ -460,21 +466,20 @@ bool PBDeviceManagement::MapBlock(ICDDCommand* command, LONG& slot, LONG& index)
     const plat::CComPtr<ICDDBlock> block = WrapperRead(command, &ICDDCommand::get_Block);
     switch (WrapperRead(block.Get(), &ICDDBlock::get_Type)) {
     case i_ddbTPhysical:
-        return MapBlockEntry(command, m_physical, u"Physical", slot, index);
+        return MapBlockEntry(command, block.Get(), m_physical, u"Physical", slot, index);
     case i_ddbTTransducer:
-        return MapBlockEntry(command, m_transducer, u"Transducer", slot, index);
+        return MapBlockEntry(command, block.Get(), m_transducer, u"Transducer", slot, index);
     case i_ddbTFunction:
-        return MapBlockEntry(command, m_function, u"Function", slot, index);
+        return MapBlockEntry(command, block.Get(), m_function, u"Function", slot, index);
     default:
         return false;
     }
 }
 
-bool PBDeviceManagement::MapBlockEntry(ICDDCommand* command, const SBlockList& list, std::u16string_view name,
-                                       LONG& slot, LONG& index)
+bool PBDeviceManagement::MapBlockEntry(ICDDCommand* command, ICDDBlock* block, const SBlockList& list,
+                                       std::u16string_view name, LONG& slot, LONG& index)
 {
-    const plat::CComPtr<ICDDBlock> block = WrapperRead(command, &ICDDCommand::get_Block);
-    const LONG number = WrapperRead(block.Get(), &ICDDBlock::get_Number);
+    const LONG number = WrapperRead(block, &ICDDBlock::get_Number);
     const plat::CComPtr<ICDDIndex> relative = WrapperRead(command, &ICDDCommand::get_Index);
     const LONG relativeIndex = WrapperRead(relative.Get(), &ICDDIndex::get_Number);
     bool mapped = false;

@@ -32,7 +32,6 @@
 #include "host/comm/Dpv1Documents.h"
 #include "host/comm/KeyedList.h"
 #include "host/documents/ByteStream.h"
-#include "host/documents/Xml.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fdt/FdtCommunication.h"
 
@@ -125,13 +124,14 @@ private:
     bool SaveCompositeDirectories();
     bool SaveCompositeDirectroy(std::u16string_view name, SBlockList& list);
     bool OnLoadBlockStructure(std::u16string_view document);
+    void TakeBlockStructure();
     std::optional<SDirectoryEntry> NextBlockEntry() const;
     bool ParseBlockObject(std::u16string_view document);
     bool WriteBlockStructureValues(std::int16_t blockType, std::int16_t parentClass, std::int16_t blockClass);
     void WriteBlockStructureMember(ICDDCollection* collection, std::u16string_view member, std::int16_t value,
                                    bool keepNoBlock, bool& skipped);
-    bool MapBlockEntry(ICDDCommand* command, const SBlockList& list, std::u16string_view name, LONG& slot,
-                       LONG& index);
+    bool MapBlockEntry(ICDDCommand* command, ICDDBlock* block, const SBlockList& list, std::u16string_view name,
+                       LONG& slot, LONG& index);
     void RaiseLoadError(const std::u16string& text);
     void RaiseDirectoryError(const CByteStream* received);
     void Trace(std::u16string_view text) const;
@@ -146,8 +146,12 @@ private:
 
     IDeviceManagementEvents& m_events;
     std::int32_t m_state = kInit;
-    // Declared before the objects it hands out, which go first.
+    // Declared before the objects they hand out, which go first.
     plat::CComPtr<IDDContext> m_context;
+    // The description's block-structure item array, when it has one: its
+    // collections are taken when the block objects are read.
+    plat::CComPtr<IDDProcessingModel> m_structureModel;
+    plat::CComPtr<ICDDDefinition> m_structureDefinition;
 
     std::int32_t No_dir_Obj = 0;
     std::int32_t No_Dir_Entries = 0;
@@ -169,5 +173,4 @@ private:
     CKeyedList<CommunicationObjectPtr>* m_commands = nullptr;
     std::u16string m_reference;
     std::optional<CByteStream> m_stream;
-    std::optional<clsXml> m_reader;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,4 +279,33 @@ TEST_F(Dpv1DocumentsTest, AResponseThatDoesNotParseChangesNothing)
             std::filesystem::remove(report);
     EXPECT_EQ(transaction.Transaction().getCommunicationResult(), BI_CONTINUE);
     EXPECT_TRUE(m_callBack->calls.empty());
+}
+
+// A plain response is read without the parser library, any other through
+// it: both give the same answer.
+TEST_F(Dpv1DocumentsTest, AReadAnswerIsTheSameWhicheverRoadItsResponseTakes)
+{
+    const struct {
+        const char* label;
+        std::u16string body;
+        std::u16string errorCode;
+        std::optional<std::u16string> bytes;
+    } cases[] = {
+        {"plain", u"<ReadResponse errorCode=\"0\"><fdt:CommunicationData byteArray=\"01 A0\"/></ReadResponse>", u"0",
+         u"01 A0"},
+        {"a character reference", u"<ReadResponse><fdt:CommunicationData byteArray=\"01&#32;A0\"/></ReadResponse>", u"",
+         u"01 A0"},
+        {"a comment before", u"<!-- read --><ReadResponse errorCode=\"B6\"/>", u"B6", std::nullopt},
+        {"plain, no data element", u"<ReadResponse errorCode=\"181\"/>", u"181", std::nullopt},
+        {"data of a write response", u"<WriteResponse><fdt:CommunicationData byteArray=\"01\"/></WriteResponse>", u"",
+         std::nullopt},
+        {"the first data of any read response, the first one's code",
+         u"<ReadResponse errorCode=\"1\"/><ReadResponse><fdt:CommunicationData byteArray=\"02\"/></ReadResponse>",
+         u"1", u"02"},
+    };
+    for (const auto& c : cases) {
+        const CDpv1Documents::SReadAnswer answer = CDpv1Documents::ReadAnswer(Dpv1Response(c.body));
+        EXPECT_EQ(Ansi(answer.errorCode), Ansi(c.errorCode)) << c.label;
+        EXPECT_EQ(answer.bytes ? Ansi(*answer.bytes) : "no data", c.bytes ? Ansi(*c.bytes) : "no data") << c.label;
+    }
 }

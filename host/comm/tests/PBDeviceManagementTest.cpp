@@ -518,6 +518,38 @@ TEST_F(PBDeviceManagementBlockStructureTest, ABlockObjectTooShortToReadLeavesIts
     EXPECT_TRUE(m_loadErrors.empty());
 }
 
+TEST_F(PBDeviceManagementBlockStructureTest, EachCollectionIsTakenOnceWhenTheBlockObjectsAreRead)
+{
+    MakeDescription(4);
+    ASSERT_TRUE(m_structured.ISrequired(m_description.Get()));
+    ASSERT_TRUE(m_structured.Start(m_structuredRequests, m_channel.Get(), u"REF-1", m_description.Get()));
+    EXPECT_EQ(m_description->CollectionsTaken(), 0) << "none to tell whether the directory is needed";
+
+    ASSERT_TRUE(AnswerStructured(Header(6, 1, 3)));
+    EXPECT_EQ(m_description->CollectionsTaken(), 0) << "none while the directory is read";
+    ASSERT_TRUE(AnswerStructured(ThreeBlockDirectory()));
+    EXPECT_EQ(m_description->CollectionsTaken(), 4) << "all when the first block object is asked for";
+    for (const CDirectoryBytes& blockObject : {CDirectoryBytes {0, 1, 1, 1}, {0, 3, 1, 2}, {0, 2, 1, 1}})
+        ASSERT_TRUE(AnswerStructured(blockObject));
+
+    EXPECT_EQ(m_description->CollectionsTaken(), 4) << "each once";
+    EXPECT_EQ(m_description->Writes().size(), 12u) << "three blocks and the fourth collection's 250s";
+    EXPECT_EQ(m_structured.State(), PBDeviceManagement::kRunning);
+}
+
+TEST_F(PBDeviceManagementBlockStructureTest, ADirectoryThatEndsBeforeItsBlocksTakesNoCollection)
+{
+    MakeDescription(4);
+    ASSERT_TRUE(m_structured.ISrequired(m_description.Get()));
+    ASSERT_TRUE(m_structured.Start(m_structuredRequests, m_channel.Get(), u"REF-1", m_description.Get()));
+
+    EXPECT_FALSE(AnswerStructured({0, 0, 1})) << "a header too short";
+
+    EXPECT_EQ(m_description->CollectionsTaken(), 0);
+    EXPECT_TRUE(m_description->Writes().empty());
+    EXPECT_EQ(m_loadErrors.size(), 1u) << "the directory message";
+}
+
 TEST_F(PBDeviceManagementBlockStructureTest, AResetDescriptionAnswersAsAFreshOne)
 {
     MakeDescription(4);
@@ -534,6 +566,7 @@ TEST_F(PBDeviceManagementBlockStructureTest, AResetDescriptionAnswersAsAFreshOne
 
     const auto fresh = plat::CreateComObject<CBlockStructureContext>(4);
     EXPECT_TRUE(m_description->Writes().empty()) << "no write left";
+    EXPECT_EQ(m_description->CollectionsTaken(), 0) << "no collection counted";
     for (std::int32_t collection = 1; collection <= 4; ++collection)
         for (const char* member : {"BlockType", "ParentClass", "Class"})
             EXPECT_EQ(m_description->Value(collection, member), fresh->Value(collection, member))

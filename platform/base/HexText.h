@@ -24,6 +24,19 @@ constexpr int HexDigitValue(char32_t c)
     return -1;
 }
 
+// Two digits per byte, no separators, written from `digit` on, which has
+// room for them; answers the end of what it wrote. A caller that builds a
+// larger text writes the digits in their place, without a text of their own.
+template <class Char>
+Char* WriteHexOfBytes(std::span<const std::uint8_t> bytes, Char* digit)
+{
+    for (const std::uint8_t byte : bytes) {
+        *digit++ = static_cast<Char>(kUpperHexDigits[byte >> 4]);
+        *digit++ = static_cast<Char>(kUpperHexDigits[byte & 0xF]);
+    }
+    return digit;
+}
+
 // Two digits per byte, no separators.
 template <class Text = std::u16string>
 Text HexOfBytes(std::span<const std::uint8_t> bytes)
@@ -31,11 +44,7 @@ Text HexOfBytes(std::span<const std::uint8_t> bytes)
     // Sized first and written in place: a record's text has no length
     // check per digit.
     Text text(bytes.size() * 2, typename Text::value_type());
-    auto digit = text.begin();
-    for (const std::uint8_t byte : bytes) {
-        *digit++ = static_cast<typename Text::value_type>(kUpperHexDigits[byte >> 4]);
-        *digit++ = static_cast<typename Text::value_type>(kUpperHexDigits[byte & 0xF]);
-    }
+    WriteHexOfBytes(bytes, text.data());
     return text;
 }
 

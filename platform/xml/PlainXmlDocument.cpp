@@ -296,7 +296,7 @@ private:
             if (uri.empty() || prefix == u"xml" || prefix == u"xmlns")
                 return false;
         }
-        return !uri.starts_with(CXmlSchemaCollection::kScheme) || (m_schemas && m_schemas->Contains(uri));
+        return !uri.starts_with(CXmlSchemaCollection::kScheme) || (m_schemas && m_document.HasSchema(*m_schemas, uri));
     }
 
     // Among the attributes of the document element, the only one that
@@ -331,6 +331,21 @@ bool CPlainXmlDocument::Read(std::u16string_view text, const CXmlSchemaCollectio
     m_elements.assign(1, SElement());
     m_attributes.clear();
     return false;
+}
+
+bool CPlainXmlDocument::HasSchema(const CXmlSchemaCollection& schemas, std::u16string_view uri)
+{
+    if (schemas.Serial() != m_schemasSerial) {
+        m_schemasFound.clear();
+        m_schemasSerial = schemas.Serial();
+    }
+    if (std::find(m_schemasFound.begin(), m_schemasFound.end(), uri) != m_schemasFound.end())
+        return true;
+    if (!schemas.Contains(uri))
+        return false;
+    if (m_schemasFound.size() < kKeptSchemas)
+        m_schemasFound.emplace_back(uri);
+    return true;
 }
 
 std::optional<CPlainXmlDocument::Element> CPlainXmlDocument::Select(std::u16string_view path, Element from) const

@@ -1,7 +1,10 @@
 #pragma once
 // Hexadecimal texts of bytes and numbers in any character type: upper-case
 // digits are written, digits of either case are read.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,9 +33,17 @@ constexpr int HexDigitValue(char32_t c)
 template <class Char>
 Char* WriteHexOfBytes(std::span<const std::uint8_t> bytes, Char* digit)
 {
+    // Both digits of a byte from one table entry: a record's bytes cost a
+    // load and a store each rather than two look-ups of four bits.
+    static constexpr auto kPairs = [] {
+        std::array<std::array<Char, 2>, 256> pairs {};
+        for (std::size_t byte = 0; byte < pairs.size(); ++byte)
+            pairs[byte] = {static_cast<Char>(kUpperHexDigits[byte >> 4]), static_cast<Char>(kUpperHexDigits[byte & 0xF])};
+        return pairs;
+    }();
     for (const std::uint8_t byte : bytes) {
-        *digit++ = static_cast<Char>(kUpperHexDigits[byte >> 4]);
-        *digit++ = static_cast<Char>(kUpperHexDigits[byte & 0xF]);
+        std::memcpy(digit, kPairs[byte].data(), sizeof(kPairs[byte]));
+        digit += 2;
     }
     return digit;
 }

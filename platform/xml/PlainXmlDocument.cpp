@@ -140,27 +140,34 @@ private:
     }
 
     // A name of one or two parts joined by a colon, each part beginning
-    // with a name-start character; "" when what is there is none.
+    // with a name-start character; "" when what is there is none. Where it
+    // answers "", the scan's place is of no further use: the text is not
+    // plain.
     std::u16string_view Name()
     {
         const std::size_t start = m_at;
-        std::size_t partStart = start;
-        bool plain = true;
-        for (; m_at < m_text.size(); ++m_at) {
-            const char16_t c = m_text[m_at];
-            if (c == u':') {
-                plain = plain && partStart == start && m_at != partStart;
-                partStart = m_at + 1;
-                continue;
-            }
-            const std::uint8_t kind = NameKind(c);
-            if ((kind & kNameChar) == 0)
-                break;
-            plain = plain && (m_at != partStart || (kind & kNameStart) != 0);
-        }
-        if (!plain || m_at == partStart)
+        if (!NamePart())
+            return {};
+        if (Take(u":") && !NamePart())
+            return {};
+        if (At(u":"))
             return {};
         return m_text.substr(start, m_at - start);
+    }
+
+    // A name-start character and the name characters after it; every tag
+    // and attribute name is scanned so, character by character, in one
+    // look-up each.
+    bool NamePart()
+    {
+        if (m_at >= m_text.size() || (NameKind(m_text[m_at]) & kNameStart) == 0)
+            return false;
+        const char16_t* const end = m_text.data() + m_text.size();
+        const char16_t* at = m_text.data() + m_at + 1;
+        while (at != end && (NameKind(*at) & kNameChar) != 0)
+            ++at;
+        m_at = static_cast<std::size_t>(at - m_text.data());
+        return true;
     }
 
     // S? '=' S? and a quoted value of plain characters.

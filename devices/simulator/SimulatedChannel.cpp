@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <new>
-#include <span>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -68,7 +68,8 @@ plat::CBstr ChannelDocument(std::initializer_list<CChannelPart> body)
     return document;
 }
 
-// Up to ten digits, written into the caller's buffer.
+// The decimal digits, after a '-' when negative, written into the caller's
+// buffer.
 std::u16string_view ChannelDecimal(std::int32_t value, std::array<char16_t, 12>& digits)
 {
     std::array<char, 12> text {};
@@ -94,7 +95,7 @@ std::optional<std::int32_t> ChannelNumber(std::optional<std::u16string_view> tex
 // What the channel reads of a request document: its request element (the
 // document element's first child element), that element's attributes and
 // its data element's bytes. The texts are views of the document's text, or
-// of `held` where the parser library gave them.
+// of the texts the parser library gave (SHeldRequestText).
 struct SChannelRequestText {
     std::u16string_view name;
     std::optional<std::u16string_view> reference;
@@ -186,7 +187,7 @@ void CSimulatedChannel::KillTimers()
 }
 
 // A plain document is read without the parser library; any other, with it.
-std::optional<CSimulatedChannel::SRequest> CSimulatedChannel::Parse(std::u16string_view document) const
+std::optional<CSimulatedChannel::SRequest> CSimulatedChannel::Parse(std::u16string_view document)
 {
     SHeldRequestText held;
     std::optional<SChannelRequestText> text;

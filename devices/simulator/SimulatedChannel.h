@@ -118,7 +118,7 @@ private:
     };
 
     // The request, or nothing when the document names none.
-    std::optional<SRequest> Parse(std::u16string_view document) const;
+    std::optional<SRequest> Parse(std::u16string_view document);
     // Takes the request: false when it is refused.
     bool Take(std::u16string_view document);
     // The answer document of a read or write request.
@@ -132,7 +132,7 @@ private:
     // started and ended for each one.
     plat::CXercesPlatform m_parser;
     // Refilled for every request: the texts read are views of the request.
-    mutable plat::CPlainXmlDocument m_plain;
+    plat::CPlainXmlDocument m_plain;
     CDeviceImage m_image;
     std::shared_ptr<plat::CXmlSchemaCollection> m_schemas;
     plat::CComPtr<IFdtCommunicationEvents> m_callback;

@@ -28,17 +28,17 @@
 // "x-schema:" namespaces of the documents are found in the schema folder
 // given at construction.
 #include "devices/simulator/DeviceImage.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/RefCount.h"
 #include "platform/fdt/FdtCommunication.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/xml/PlainXmlDocument.h"
 #include "platform/xml/XercesPlatform.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,21 +98,41 @@ public:
     HRESULT TransactionRequest(BSTR invokeId, BSTR xmlDocument, VARIANT_BOOL* result) override;
 
 private:
-    struct SRequest;
-    using Delivery = std::function<HRESULT(IFdtCommunicationEvents&)>;
+    // A request as the channel took it.
+    struct SRequest {
+        enum class EKind { Connect, Disconnect, Read, Write } kind = EKind::Read;
+        // The request names this channel's communication reference.
+        bool ownReference = false;
+        std::int32_t slot = 0;
+        std::int32_t index = 0;
+        CDeviceImage::CBytes bytes;
+    };
+    // An answer not delivered yet: what it answers, and under which invoke
+    // id; kept with the request, so that a delivery needs nothing else.
+    struct SPending {
+        enum class EKind { Connect, Disconnect, Transaction, Abort } kind = EKind::Transaction;
+        std::uint32_t number = 0;
+        plat::CBstr invokeId;
+        SRequest request;
+        plat::CEventLoop::TimerId timer = 0;
+    };
 
     // The request, or nothing when the document names none.
-    std::optional<SRequest> Parse(std::u16string_view document) const;
+    std::optional<SRequest> Parse(std::u16string_view document);
     // Takes the request: false when it is refused.
     bool Take(std::u16string_view document);
-    // The answer of a read or write request.
-    std::u16string Answer(const SRequest& request);
-    void Later(Delivery delivery);
+    // The answer document of a read or write request.
+    plat::CBstr Answer(const SRequest& request);
+    void Later(SPending::EKind kind, BSTR invokeId, SRequest request);
     void Deliver(std::uint32_t answer);
+    void Send(const SPending& pending, IFdtCommunicationEvents& events);
+    void KillTimers();
 
     // The parser library stays up while the channel reads documents, not
     // started and ended for each one.
     plat::CXercesPlatform m_parser;
+    // Refilled for every request: the texts read are views of the request.
+    plat::CPlainXmlDocument m_plain;
     CDeviceImage m_image;
     std::shared_ptr<plat::CXmlSchemaCollection> m_schemas;
     plat::CComPtr<IFdtCommunicationEvents> m_callback;
@@ -125,10 +145,7 @@ private:
     std::u16string m_lastRequest;
     std::vector<SRecordRead> m_reads;
 
-    struct SPending {
-        Delivery delivery;
-        plat::CEventLoop::TimerId timer = 0;
-    };
     std::uint32_t m_nextAnswer = 1;
-    std::map<std::uint32_t, SPending> m_pending;
+    // In the order they were made; few at a time.
+    std::vector<SPending> m_pending;
 };

@@ -898,15 +898,12 @@ void CDDCommWrapper::MarkReplyAvailable(i_enumDDAccessType access, ICDDTransacti
 
 // ---- Replies ------------------------------------------------------------
 
-void CDDCommWrapper::QueueResponse(const std::u16string& invokeId, std::u16string_view response)
+void CDDCommWrapper::QueueResponse(std::u16string invokeId, std::u16string_view response)
 {
-    std::u16string entry = invokeId;
-    entry += u':';
-    entry += response;
-    ResponseQueue.Add(invokeId, std::move(entry));
+    const std::u16string& queued = ResponseQueue.Add(std::move(invokeId), std::u16string(response));
     const HRESULT signalled = m_Asynchronizer ? m_Asynchronizer->Signal(plat::CVariant(LONG(1))) : E_POINTER;
     if (FAILED(signalled)) {
-        ResponseQueue.Remove(invokeId);
+        ResponseQueue.Remove(queued);
         throw EHostError(signalled, kErrorSource, u"The response cannot be signalled");
     }
 }
@@ -940,29 +937,20 @@ HRESULT CDDCommWrapper::Finisched(IEDDCommSilmulatorData** data)
                 KVXCommunicationCallBack->SetReplyFrame(record->TransactionDef.Get(), response.Get(), &done));
         }
         record->ResponseFrame = std::move(frame);
-        QueueResponse(invokeId, response.Text());
+        QueueResponse(std::move(invokeId), response.Text());
         return S_OK;
     });
 }
 
-// One queued response, the oldest, per signal.
+// One queued response, the oldest, per signal. The entry leaves the queue
+// with its texts, which the treatment reads in place.
 void CDDCommWrapper::SignalEvent()
 {
     if (ResponseQueue.Empty())
         return;
-    const std::u16string& first = ResponseQueue.First();
-    const std::size_t colon = first.find(u':');
-    std::u16string invokeId = first.substr(0, colon);
-    std::u16string* stored = colon == std::u16string::npos ? nullptr : ResponseQueue.Find(invokeId);
-    if (!stored || (stored != &first && *stored != first)) {
-        ResponseQueue.Remove(std::u16string(ResponseQueue.FirstKey()));
-        return;
-    }
-    // The entry's text leaves the queue with it: the response is a view of it.
-    const std::u16string entry = std::move(*stored);
-    ResponseQueue.Remove(invokeId);
+    const CKeyedList<std::u16string>::SEntry entry = ResponseQueue.TakeFirst();
     try {
-        ProcessTransaction(invokeId, std::u16string_view(entry).substr(colon + 1));
+        ProcessTransaction(entry.key, entry.value);
     } catch (const std::exception&) {
         // The exchange's own failure: the record is finished, the queue goes on.
     }

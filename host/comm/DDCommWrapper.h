@@ -12,9 +12,10 @@
 //           or, in emulator mode 1, the exchange goes to the outside
 //           communication simulator;
 //   reply   OnTransactionResponse (the proxy) and Finisched (the simulator)
-//           only queue "id:response" in ResponseQueue and signal the
-//           asynchronizer: the response is treated later, one per signal,
-//           in arrival order, never inside the delivering call;
+//           only queue the response under its invoke id in ResponseQueue
+//           and signal the asynchronizer: the response is treated later,
+//           one per signal, in arrival order, never inside the delivering
+//           call;
 //   treat   ProcessTransaction gives the reply to the core's transaction
 //           and finishes the record; an asynchronous transaction is ended
 //           for the core (AsyncExecuteTransactionEnd);
@@ -343,7 +344,7 @@ private:
     void AbandonForExclusive(CCommunicationObject& record);
     void MarkReplyVariables(ICDDTransactionDef* transaction);
     void MarkReplyAvailable(i_enumDDAccessType access, ICDDTransactionDef* transaction);
-    void QueueResponse(const std::u16string& invokeId, std::u16string_view response);
+    void QueueResponse(std::u16string invokeId, std::u16string_view response);
     void SignalEvent();
     void ProcessTransaction(const std::u16string& invokeId, std::u16string_view response);
     void FinishRecord(CCommunicationObject& record);

@@ -312,11 +312,27 @@ std::u16string CDpv1Documents::DisconnectRequest(std::u16string_view communicati
                                   {u"$BUSADDR", plat::DecimalText(busAddress)}});
 }
 
+// Sent for every read: the parts are joined into one string of the right
+// size. A reference holding a '$' is filled in as the other templates are,
+// where it takes part in the placeholders' replacement.
 std::u16string CDpv1Documents::ReadRequest(std::u16string_view communicationReference, std::int32_t slot,
                                            std::int32_t index)
 {
-    return Fill(kReadBody,
-                {{u"$REF", ReferenceText(communicationReference)}, {u"$SLOT", plat::DecimalText(slot)}, {u"$INDEX", plat::DecimalText(index)}});
+    const std::u16string reference = ReferenceText(communicationReference);
+    const std::u16string slotText = plat::DecimalText(slot);
+    const std::u16string indexText = plat::DecimalText(index);
+    if (reference.find(u'$') != std::u16string::npos)
+        return Fill(kReadBody, {{u"$REF", reference}, {u"$SLOT", slotText}, {u"$INDEX", indexText}});
+    const std::u16string_view parts[] = {kHead,     u"<ReadRequest slot=\"", slotText,  u"\" index=\"",
+                                         indexText, u"\" communicationReference=\"",  reference, u"\"/>\r\n</FDT>"};
+    std::size_t size = 0;
+    for (const std::u16string_view part : parts)
+        size += part.size();
+    std::u16string text;
+    text.reserve(size);
+    for (const std::u16string_view part : parts)
+        text += part;
+    return text;
 }
 
 std::u16string CDpv1Documents::WriteRequest(std::u16string_view communicationReference, std::int32_t slot,

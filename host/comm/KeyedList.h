@@ -39,8 +39,9 @@ public:
     bool Empty() const { return m_entries.empty(); }
     bool Exists(std::u16string_view key) const { return m_index.find(key) != m_index.end(); }
 
-    // Appends; a key that is present fails and changes nothing.
-    void Add(std::u16string key, T value)
+    // Appends; a key that is present fails and changes nothing. Answers the
+    // entry's own key text, which stays while the entry lives.
+    const std::u16string& Add(std::u16string key, T value)
     {
         if (Exists(key))
             throw EHostError(VbError(kVbKeyInUse), kErrorSource,
@@ -52,6 +53,7 @@ public:
             m_entries.pop_back();
             throw;
         }
+        return m_entries.back().key;
     }
 
     // The value under the key; a missing key fails.
@@ -85,6 +87,15 @@ public:
     T& First() { return m_entries.front().value; }
     const T& First() const { return m_entries.front().value; }
     const std::u16string& FirstKey() const { return m_entries.front().key; }
+
+    // The oldest entry, taken out of the list, which must not be empty.
+    SEntry TakeFirst()
+    {
+        m_index.erase(m_entries.front().key);
+        SEntry first = std::move(m_entries.front());
+        m_entries.pop_front();
+        return first;
+    }
 
     // True when the key was there.
     bool Remove(std::u16string_view key)

@@ -16,7 +16,10 @@ std::u16string API32Helper_NewGuidString(bool keepBraces)
     if (!API32Helper_CreateGuid(guid))
         return {};
     std::u16string text = API32Helper_GuidToString(guid);
-    if (!keepBraces && text.size() >= 2 && text.front() == u'{' && text.back() == u'}')
-        text = text.substr(1, text.size() - 2);
+    // Every request record takes a new one: the braces go in place.
+    if (!keepBraces && text.size() >= 2 && text.front() == u'{' && text.back() == u'}') {
+        text.pop_back();
+        text.erase(0, 1);
+    }
     return text;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Hexadecimal texts of bytes and numbers in any character type: upper-case
 // digits are written, digits of either case are read.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +27,27 @@ constexpr int HexDigitValue(char32_t c)
     return -1;
 }
 
+// Two digits per byte, no separators, written from `digit` on, which has
+// room for them; answers the end of what it wrote. A caller that builds a
+// larger text writes the digits in their place, without a text of their own.
+template <class Char>
+Char* WriteHexOfBytes(std::span<const std::uint8_t> bytes, Char* digit)
+{
+    // Both digits of a byte from one table entry: a record's bytes cost a
+    // load and a store each rather than two look-ups of four bits.
+    static constexpr auto kPairs = [] {
+        std::array<std::array<Char, 2>, 256> pairs {};
+        for (std::size_t byte = 0; byte < pairs.size(); ++byte)
+            pairs[byte] = {static_cast<Char>(kUpperHexDigits[byte >> 4]), static_cast<Char>(kUpperHexDigits[byte & 0xF])};
+        return pairs;
+    }();
+    for (const std::uint8_t byte : bytes) {
+        std::memcpy(digit, kPairs[byte].data(), sizeof(kPairs[byte]));
+        digit += 2;
+    }
+    return digit;
+}
+
 // Two digits per byte, no separators.
 template <class Text = std::u16string>
 Text HexOfBytes(std::span<const std::uint8_t> bytes)
@@ -31,11 +55,7 @@ Text HexOfBytes(std::span<const std::uint8_t> bytes)
     // Sized first and written in place: a record's text has no length
     // check per digit.
     Text text(bytes.size() * 2, typename Text::value_type());
-    auto digit = text.begin();
-    for (const std::uint8_t byte : bytes) {
-        *digit++ = static_cast<typename Text::value_type>(kUpperHexDigits[byte >> 4]);
-        *digit++ = static_cast<typename Text::value_type>(kUpperHexDigits[byte & 0xF]);
-    }
+    WriteHexOfBytes(bytes, text.data());
     return text;
 }
 

@@ -140,27 +140,34 @@ private:
     }
 
     // A name of one or two parts joined by a colon, each part beginning
-    // with a name-start character; "" when what is there is none.
+    // with a name-start character; "" when what is there is none. Where it
+    // answers "", the scan's place is of no further use: the text is not
+    // plain.
     std::u16string_view Name()
     {
         const std::size_t start = m_at;
-        std::size_t partStart = start;
-        bool plain = true;
-        for (; m_at < m_text.size(); ++m_at) {
-            const char16_t c = m_text[m_at];
-            if (c == u':') {
-                plain = plain && partStart == start && m_at != partStart;
-                partStart = m_at + 1;
-                continue;
-            }
-            const std::uint8_t kind = NameKind(c);
-            if ((kind & kNameChar) == 0)
-                break;
-            plain = plain && (m_at != partStart || (kind & kNameStart) != 0);
-        }
-        if (!plain || m_at == partStart)
+        if (!NamePart())
+            return {};
+        if (Take(u":") && !NamePart())
+            return {};
+        if (At(u":"))
             return {};
         return m_text.substr(start, m_at - start);
+    }
+
+    // A name-start character and the name characters after it; every tag
+    // and attribute name is scanned so, character by character, in one
+    // look-up each.
+    bool NamePart()
+    {
+        if (m_at >= m_text.size() || (NameKind(m_text[m_at]) & kNameStart) == 0)
+            return false;
+        const char16_t* const end = m_text.data() + m_text.size();
+        const char16_t* at = m_text.data() + m_at + 1;
+        while (at != end && (NameKind(*at) & kNameChar) != 0)
+            ++at;
+        m_at = static_cast<std::size_t>(at - m_text.data());
+        return true;
     }
 
     // S? '=' S? and a quoted value of plain characters.
@@ -296,7 +303,7 @@ private:
             if (uri.empty() || prefix == u"xml" || prefix == u"xmlns")
                 return false;
         }
-        return !uri.starts_with(CXmlSchemaCollection::kScheme) || (m_schemas && m_schemas->Contains(uri));
+        return !uri.starts_with(CXmlSchemaCollection::kScheme) || (m_schemas && m_document.HasSchema(*m_schemas, uri));
     }
 
     // Among the attributes of the document element, the only one that
@@ -331,6 +338,21 @@ bool CPlainXmlDocument::Read(std::u16string_view text, const CXmlSchemaCollectio
     m_elements.assign(1, SElement());
     m_attributes.clear();
     return false;
+}
+
+bool CPlainXmlDocument::HasSchema(const CXmlSchemaCollection& schemas, std::u16string_view uri)
+{
+    if (schemas.Serial() != m_schemasSerial) {
+        m_schemasFound.clear();
+        m_schemasSerial = schemas.Serial();
+    }
+    if (std::find(m_schemasFound.begin(), m_schemasFound.end(), uri) != m_schemasFound.end())
+        return true;
+    if (!schemas.Contains(uri))
+        return false;
+    if (m_schemasFound.size() < kKeptSchemas)
+        m_schemasFound.emplace_back(uri);
+    return true;
 }
 
 std::optional<CPlainXmlDocument::Element> CPlainXmlDocument::Select(std::u16string_view path, Element from) const

@@ -17,7 +17,9 @@
 // caller reads it with CXmlDocument, which gives the answer or the error.
 // The document refers to the text it read: keep the text while using it.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,9 +65,17 @@ private:
     class CScanner;
 
     bool MatchesUpwards(Element element, std::u16string_view path, Element from) const;
+    // Whether the collection has the schema of `uri`. Every document names
+    // the same few schemas: those found are kept, for the collection of
+    // that serial, and are not asked for again.
+    bool HasSchema(const CXmlSchemaCollection& schemas, std::u16string_view uri);
+
+    static constexpr std::size_t kKeptSchemas = 4;
 
     std::vector<SElement> m_elements;
     std::vector<SAttribute> m_attributes;
+    std::uint64_t m_schemasSerial = 0;
+    std::vector<std::u16string> m_schemasFound;
 };
 
 } // namespace plat

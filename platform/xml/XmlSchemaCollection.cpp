@@ -8,6 +8,8 @@
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <atomic>
+
 namespace plat {
 
 namespace {
@@ -38,6 +40,12 @@ bool IsSchemaFile(const std::filesystem::path& file)
 }
 
 } // namespace
+
+std::uint64_t CXmlSchemaCollection::NextSerial()
+{
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
 
 std::shared_ptr<CXmlSchemaCollection> CXmlSchemaCollection::ForThisThread()
 {

@@ -12,6 +12,7 @@
 #include "platform/base/HResult.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ public:
 
     bool Contains(std::u16string_view namespaceUri) const;
     std::size_t Length() const;
+    // Distinct for every collection the process made: a reader that keeps
+    // what one collection contains knows it from another made at the same
+    // address. A schema, once added, stays in its collection.
+    std::uint64_t Serial() const { return m_serial; }
 
 private:
     // Looked up by a document's view of the name, without a copy of it.
@@ -47,6 +52,9 @@ private:
         std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
     };
 
+    static std::uint64_t NextSerial();
+
+    const std::uint64_t m_serial = NextSerial();
     mutable std::mutex m_lock;
     // Every plain document read asks for its namespaces: hashed, a name is
     // compared once instead of along a tree path of shared "x-schema:FDT"

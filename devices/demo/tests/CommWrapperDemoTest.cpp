@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -243,6 +244,36 @@ TEST_F(CommWrapperDemoTest, ResponsesAreTreatedInArrivalOrderNeverInsideTheDeliv
 
     EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
     EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 250.0f) << "the later arrival counts last";
+}
+
+// A response that no request waits for (its request timed out or was
+// cancelled, or the id is no request's) is dropped when its turn comes; the
+// responses queued after it are treated as they would be without it.
+TEST_F(CommWrapperDemoTest, AResponseNoRequestWaitsForIsDroppedAndTheQueueGoesOn)
+{
+    StartOnline();
+    m_channel->putSilent(true);
+    ASSERT_EQ(Model().AsyncExecuteTransactionStart(
+                  i_ddmaTOnline, Model().FindReadCommand(i_ddmaTOnline, Def(demo::kSensorHiLim), nullptr)),
+              i_BI_SUCCESS);
+    RunLoop();
+    ASSERT_EQ(m_wrapper->RequestsInProgress().Count(), 1u);
+    const std::u16string id = m_wrapper->RequestsInProgress().FirstKey();
+
+    for (const std::u16string& stray : std::vector<std::u16string> {u"NOBODY", u"A:" + id})
+        EXPECT_EQ(m_wrapper->OnTransactionResponse(plat::CBstr(stray).Get(),
+                                                   plat::CBstr(WrapperDemoReadResponse("42960000")).Get()),
+                  S_OK);
+    EXPECT_EQ(m_wrapper->OnTransactionResponse(plat::CBstr(id).Get(),
+                                               plat::CBstr(WrapperDemoReadResponse("437A0000")).Get()),
+              S_OK);
+    EXPECT_EQ(m_wrapper->QueuedResponses(), 3u);
+
+    RunLoop();
+
+    EXPECT_EQ(m_wrapper->QueuedResponses(), 0u);
+    EXPECT_TRUE(m_wrapper->RequestsInProgress().Empty());
+    EXPECT_FLOAT_EQ(Stored(demo::kSensorHiLim)->getcValue()->getFloat(), 250.0f) << "the request's own response";
 }
 
 TEST_F(CommWrapperDemoTest, AnEmptyResponseAbandonsTheTransactionWithAbort)

@@ -173,6 +173,59 @@ TEST_F(SimulatedChannelTest, ScriptedBehaviours)
     EXPECT_NE(m_events->documents.back().find("communicationError=\"noConnection\""), std::string::npos);
 }
 
+// A request the quick reader does not take (a comment, a character
+// reference) is read by the parser library and answered alike.
+TEST_F(SimulatedChannelTest, ARequestOnlyTheParserLibraryReadsIsAnsweredAlike)
+{
+    ASSERT_TRUE(Connect());
+    m_channel->Image().Put(2, 26, {0x01, 0x02});
+    const struct {
+        const char* label;
+        std::u16string body;
+        std::string expected;
+    } cases[] = {
+        {"a read after a comment", u"<!-- next -->" + Read(CSimulatedChannel::kReference, 26),
+         "<fdt:CommunicationData byteArray=\"0102\"/>"},
+        {"a write whose bytes hold a reference",
+         u"<WriteRequest slot=\"2\" index=\"26\" communicationReference=\"SIMREF-1\">\r\n"
+         u"<fdt:CommunicationData byteArray=\"0&#x33;04\"/>\r\n</WriteRequest>",
+         "<WriteResponse slot=\"2\" index=\"26\" communicationReference=\"SIMREF-1\"/>"},
+        {"a reference of another channel", u"<!-- x -->" + Read(u"SIMREF-10", 26),
+         "communicationError=\"invalidCommunicationReference\""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Transaction(u"P", c.body)) << c.label;
+        m_loop.RunPending();
+        EXPECT_NE(m_events->documents.back().find(c.expected), std::string::npos)
+            << c.label << ": " << m_events->documents.back();
+    }
+    EXPECT_EQ(*m_channel->Image().Read(2, 26), (CDeviceImage::CBytes {0x03, 0x04})) << "the write landed";
+}
+
+// Answers wait on the clock each for the delay of its own request: the later
+// request with the shorter delay is answered first, each under its own
+// invoke id, with its own record.
+TEST_F(SimulatedChannelTest, AnswersOfDifferentDelaysGoOutInTheirOwnTimeUnderTheirOwnIds)
+{
+    ASSERT_TRUE(Connect());
+    m_channel->Image().Put(2, 26, {0x0A});
+    m_channel->putAnswerDelay(300);
+    ASSERT_TRUE(Transaction(u"SLOW", Read(CSimulatedChannel::kReference, 25)));
+    m_channel->putAnswerDelay(100);
+    ASSERT_TRUE(Transaction(u"FAST", Read(CSimulatedChannel::kReference, 26)));
+    EXPECT_EQ(m_channel->PendingAnswers(), 2u);
+    m_clock.Advance(100);
+    ASSERT_EQ(m_events->calls.size(), 2u) << "the shorter delay first";
+    EXPECT_EQ(m_events->calls[1], "OnTransactionResponse(FAST)");
+    EXPECT_NE(m_events->documents[1].find("byteArray=\"0A\""), std::string::npos) << m_events->documents[1];
+    EXPECT_EQ(m_channel->PendingAnswers(), 1u);
+    m_clock.Advance(200);
+    ASSERT_EQ(m_events->calls.size(), 3u);
+    EXPECT_EQ(m_events->calls[2], "OnTransactionResponse(SLOW)");
+    EXPECT_NE(m_events->documents[2].find("byteArray=\"44BB8000\""), std::string::npos) << m_events->documents[2];
+    EXPECT_EQ(m_channel->PendingAnswers(), 0u);
+}
+
 // The log holds the reads the device worked, in order, each at the time its
 // answer went out; writes and refused or dropped requests are not reads.
 TEST_F(SimulatedChannelTest, TheDeviceLogsEachReadItWorkedWithItsTime)

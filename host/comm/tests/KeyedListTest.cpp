@@ -82,3 +82,28 @@ TEST(KeyedList, SwapExchangesWholeListsWithTheirKeys)
     EXPECT_EQ(queued.Item(u"a"), 1) << "the index moves with its list";
     EXPECT_FALSE(queued.Exists(u"C"));
 }
+
+// The oldest entry leaves with its key and value; its key is free again and
+// the others keep their order and are still found by key.
+TEST(KeyedList, TakeFirstTakesTheOldestEntryOutWithItsKey)
+{
+    CKeyedList<std::u16string> list;
+    const std::u16string& stored = list.Add(u"First", u"one");
+    EXPECT_EQ(stored, u"First") << "Add answers the entry's own key";
+    list.Add(u"Second", u"two");
+    list.Add(u"Third", u"three");
+
+    const CKeyedList<std::u16string>::SEntry first = list.TakeFirst();
+    EXPECT_EQ(first.key, u"First");
+    EXPECT_EQ(first.value, u"one");
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_FALSE(list.Exists(u"first")) << "the key left the index";
+    EXPECT_EQ(list.FirstKey(), u"Second");
+    ASSERT_NE(list.Find(u"THIRD"), nullptr) << "the others are still found by key";
+    EXPECT_EQ(*list.Find(u"THIRD"), u"three");
+    list.Add(u"FIRST", u"again");
+    EXPECT_EQ(list.TakeFirst().key, u"Second");
+    EXPECT_EQ(list.TakeFirst().key, u"Third");
+    EXPECT_EQ(list.TakeFirst().value, u"again");
+    EXPECT_TRUE(list.Empty());
+}

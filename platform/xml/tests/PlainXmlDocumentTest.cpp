@@ -196,6 +196,33 @@ TEST_F(PlainXmlDocumentTest, LongValuesAreReadWholeOrRefusedWhereverTheyStop)
 
 // Malformed texts and texts the plain reader does not take on: it refuses
 // them all, whatever the parser makes of them.
+// A document that names a schema reads as plain only with a collection that
+// has it, whichever collection read one before: a collection made where an
+// earlier one was does not inherit what that one had, and a schema added
+// after a refusal counts from then on.
+TEST_F(PlainXmlDocumentTest, ASchemaCountsOnlyForTheCollectionThatHasIt)
+{
+    const std::u16string text = std::u16string(kPlainHead) + u"<ReadResponse slot=\"2\"/>\r\n</FDT>";
+    CPlainXmlDocument plain;
+    ASSERT_TRUE(plain.Read(text, m_schemas.get())) << "the collection has both schemas";
+    ASSERT_TRUE(plain.Read(text, m_schemas.get())) << "again";
+
+    for (int made = 0; made < 2; ++made) {
+        // The second is likely made where the first was.
+        const auto other = std::make_shared<CXmlSchemaCollection>();
+        EXPECT_FALSE(plain.Read(text, other.get())) << "a collection without them, made " << made;
+        EXPECT_NE(other->Serial(), m_schemas->Serial());
+    }
+
+    const auto growing = std::make_shared<CXmlSchemaCollection>();
+    ASSERT_EQ(growing->Add(u"x-schema:PlainOne.xml", m_folder.Path()), S_OK);
+    EXPECT_FALSE(plain.Read(text, growing.get())) << "one of the two schemas missing";
+    ASSERT_EQ(growing->Add(u"x-schema:PlainTwo.xml", m_folder.Path()), S_OK);
+    EXPECT_TRUE(plain.Read(text, growing.get())) << "both, once added";
+    EXPECT_FALSE(plain.Read(text, nullptr)) << "no collection: an x-schema namespace is not plain";
+    EXPECT_TRUE(plain.Read(text, m_schemas.get())) << "the first collection again";
+}
+
 TEST_F(PlainXmlDocumentTest, RefusesWhatIsNotPlain)
 {
     const std::u16string body = u"<ReadResponse slot=\"2\"/>";

@@ -61,12 +61,6 @@ CDDSharedMember<SVariableDescription> EmptyDescription()
     return empty;
 }
 
-bool SameResponseCode(const CDDResponseCode& left, const CDDResponseCode& right)
-{
-    return left.getValue() == right.getValue() && left.getKind() == right.getKind()
-        && SameText(left.getDescription(), right.getDescription()) && SameText(left.getHelp(), right.getHelp());
-}
-
 } // namespace
 
 const CDDObjectVariable::CActionList CDDObjectVariable::kActionLists[6] = {
@@ -202,9 +196,15 @@ void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifie
 void CDDObjectVariable::putLastResponseCode(const CDDResponseCode& responseCode)
 {
     const CDDResponseCode* held = std::as_const(m_lastResponseCode).get();
-    if (!held || !SameResponseCode(*held, responseCode))
+    if (!held || !held->SameBytes(responseCode))
         ddmember::Put(m_lastResponseCode, responseCode);
     TakeErrorOf(responseCode);
+}
+
+void CDDObjectVariable::putSharedLastResponseCode(const CDDSharedMember<CDDResponseCode>& responseCode)
+{
+    m_lastResponseCode = responseCode;
+    TakeErrorOf(*responseCode);
 }
 
 void CDDObjectVariable::setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode)

@@ -267,7 +267,10 @@ void CTransactionErrorInformation::RememberBoundOutcome(const std::optional<CDDR
 {
     if (!bound)
         return;
-    m_boundCode = transactionCode;
+    const CDDResponseCode& code = transactionCode ? *transactionCode : ZeroCode();
+    if (!m_boundCode || !m_boundCode->SameBytes(code))
+        m_boundCode.Put(code);
+    m_boundClearsError = !transactionCode;
     m_boundTick = tick;
 }
 
@@ -284,12 +287,14 @@ bool CTransactionErrorInformation::HasOwnCodes(const CDDObjectVariable& object)
 
 void CTransactionErrorInformation::ApplyBoundOutcome(CDDObjectVariable& object) const
 {
-    if (m_boundCode) {
-        object.putLastResponseCode(*m_boundCode);
-    } else {
+    if (m_boundCode)
+        object.putSharedLastResponseCode(m_boundCode);
+    else
         object.putLastResponseCode(ZeroCode());
+    if (m_boundClearsError) {
         object.putErrorCode(0);
-        object.putErrorText(CStrPP());
+        if (object.getErrorText().Length() > 0)
+            object.putErrorText(CStrPP());
     }
     MarkAvailableAt(object, m_boundTick);
 }

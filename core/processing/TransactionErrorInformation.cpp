@@ -24,6 +24,7 @@
 #include "platform/base/Clock.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -268,7 +269,8 @@ void CTransactionErrorInformation::RememberBoundOutcome(const std::optional<CDDR
     if (!bound)
         return;
     const CDDResponseCode& code = transactionCode ? *transactionCode : ZeroCode();
-    if (!m_boundCode || !m_boundCode->SameBytes(code))
+    // Compared through const: the variables of the last reply share it.
+    if (!m_boundCode || !std::as_const(m_boundCode)->SameBytes(code))
         m_boundCode.Put(code);
     m_boundClearsError = !transactionCode;
     m_boundTick = tick;

@@ -24,6 +24,7 @@
 #include "platform/base/Clock.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -87,6 +88,14 @@ bool HasResponseCode(const CDDObjectVariable& object)
 const CDDResponseCode& ZeroCode()
 {
     static const CDDResponseCode zero(0);
+    return zero;
+}
+
+// The zero code as the bound variables of every reply without a code share
+// it: handed out only as const, so that nothing changes it in place.
+const CDDSharedMember<CDDResponseCode>& SharedZeroCode()
+{
+    static const CDDSharedMember<CDDResponseCode> zero(std::make_unique<CDDResponseCode>(ZeroCode()));
     return zero;
 }
 
@@ -268,10 +277,10 @@ void CTransactionErrorInformation::RememberBoundOutcome(const std::optional<CDDR
 {
     if (!bound)
         return;
-    const CDDResponseCode& code = transactionCode ? *transactionCode : ZeroCode();
-    // Compared through const: the variables of the last reply share it.
-    if (!m_boundCode || !std::as_const(m_boundCode)->SameBytes(code))
-        m_boundCode.Put(code);
+    if (!transactionCode)
+        m_boundCode = SharedZeroCode();
+    else if (!m_boundCode || !std::as_const(m_boundCode)->SameBytes(*transactionCode))
+        m_boundCode.Put(*transactionCode);
     m_boundClearsError = !transactionCode;
     m_boundTick = tick;
 }

@@ -69,9 +69,9 @@ private:
 
     CProcessingModel& m_model;
     // The outcome the bound items take: the transaction's code, else the
-    // zero code with the error cleared; at the tick it was recorded at. The
-    // code is kept from reply to reply while it stays the same, and every
-    // bound variable shares it.
+    // zero code with the error cleared; at the tick it was recorded at. Every
+    // bound variable shares the code: the zero code is one for all replies,
+    // so that a variable that holds it already takes nothing new.
     CDDSharedMember<CDDResponseCode> m_boundCode;
     bool m_boundClearsError = true;
     std::uint32_t m_boundTick = 0;

@@ -91,12 +91,16 @@ const CDDResponseCode& ZeroCode()
     return zero;
 }
 
-// The zero code as the bound variables of every reply without a code share
-// it: handed out only as const, so that nothing changes it in place.
-const CDDSharedMember<CDDResponseCode>& SharedZeroCode()
+// The code as the bound variables of the replies on this thread share it: a
+// reply that ends with the code the reply before ended with hands out the
+// same object, which the variables that took it then hold already. Handed
+// out only as const, so that nothing changes it in place.
+const CDDSharedMember<CDDResponseCode>& SharedCode(const CDDResponseCode& code)
 {
-    static const CDDSharedMember<CDDResponseCode> zero(std::make_unique<CDDResponseCode>(ZeroCode()));
-    return zero;
+    thread_local CDDSharedMember<CDDResponseCode> last;
+    if (!last || !std::as_const(last)->SameBytes(code))
+        last = CDDSharedMember<CDDResponseCode>(std::make_unique<CDDResponseCode>(code));
+    return last;
 }
 
 // An outcome makes the object available as of the tick it was recorded at:
@@ -277,10 +281,7 @@ void CTransactionErrorInformation::RememberBoundOutcome(const std::optional<CDDR
 {
     if (!bound)
         return;
-    if (!transactionCode)
-        m_boundCode = SharedZeroCode();
-    else if (!m_boundCode || !std::as_const(m_boundCode)->SameBytes(*transactionCode))
-        m_boundCode.Put(*transactionCode);
+    m_boundCode = SharedCode(transactionCode ? *transactionCode : ZeroCode());
     m_boundClearsError = !transactionCode;
     m_boundTick = tick;
 }

@@ -70,8 +70,8 @@ private:
     CProcessingModel& m_model;
     // The outcome the bound items take: the transaction's code, else the
     // zero code with the error cleared; at the tick it was recorded at. Every
-    // bound variable shares the code: the zero code is one for all replies,
-    // so that a variable that holds it already takes nothing new.
+    // bound variable shares the code, one object for the replies that end
+    // alike, so that a variable that holds it already takes nothing new.
     CDDSharedMember<CDDResponseCode> m_boundCode;
     bool m_boundClearsError = true;
     std::uint32_t m_boundTick = 0;

@@ -1,7 +1,6 @@
 #include "core/model/DDObjectVariable.h"
 
 #include "core/model/DDOwnedMember.h"
-#include "core/model/DDSameText.h"
 #include "core/values/BinaryIO.h"
 #include "platform/base/Clock.h"
 

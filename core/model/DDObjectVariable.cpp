@@ -1,7 +1,6 @@
 #include "core/model/DDObjectVariable.h"
 
 #include "core/model/DDOwnedMember.h"
-#include "core/model/DDSameText.h"
 #include "core/values/BinaryIO.h"
 #include "platform/base/Clock.h"
 
@@ -59,12 +58,6 @@ CDDSharedMember<SVariableDescription> EmptyDescription()
         return CDDSharedMember<SVariableDescription>(std::move(parts));
     }();
     return empty;
-}
-
-bool SameResponseCode(const CDDResponseCode& left, const CDDResponseCode& right)
-{
-    return left.getValue() == right.getValue() && left.getKind() == right.getKind()
-        && SameText(left.getDescription(), right.getDescription()) && SameText(left.getHelp(), right.getHelp());
 }
 
 } // namespace
@@ -202,9 +195,15 @@ void CDDObjectVariable::setResponseCodes(std::unique_ptr<CDDResponseCodeSpecifie
 void CDDObjectVariable::putLastResponseCode(const CDDResponseCode& responseCode)
 {
     const CDDResponseCode* held = std::as_const(m_lastResponseCode).get();
-    if (!held || !SameResponseCode(*held, responseCode))
+    if (!held || !held->SameBytes(responseCode))
         ddmember::Put(m_lastResponseCode, responseCode);
     TakeErrorOf(responseCode);
+}
+
+void CDDObjectVariable::putSharedLastResponseCode(const CDDSharedMember<CDDResponseCode>& responseCode)
+{
+    m_lastResponseCode = responseCode;
+    TakeErrorOf(*responseCode);
 }
 
 void CDDObjectVariable::setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode)

@@ -134,6 +134,9 @@ public:
     CDDResponseCode* getLastResponseCode() { return m_lastResponseCode.get(); }
     const CDDResponseCode* getcLastResponseCode() const { return m_lastResponseCode.get(); }
     void putLastResponseCode(const CDDResponseCode& responseCode);
+    // putLastResponseCode for a code that many variables take at once, as
+    // the outcome of one reply: the variable shares the very code given.
+    void putSharedLastResponseCode(const CDDSharedMember<CDDResponseCode>& responseCode);
     void setLastResponseCode(std::unique_ptr<CDDResponseCode> responseCode);
 
     CDDDefinitionList* getPreEditActions() { return OwnPart(&SVariableDescription::preEditActions); }

@@ -1,6 +1,7 @@
 #include "core/model/DDResponseCode.h"
 
 #include "core/model/DDCollectionSupport.h"
+#include "core/model/DDSameText.h"
 #include "core/model/XmlHelpers.h"
 #include "core/values/BinaryIO.h"
 
@@ -26,6 +27,12 @@ bool CDDResponseCode::operator==(const CDDResponseCode& other) const
 {
     return m_kind == other.m_kind && m_value == other.m_value && m_description == other.m_description
         && m_help == other.m_help;
+}
+
+bool CDDResponseCode::SameBytes(const CDDResponseCode& other) const
+{
+    return m_value == other.m_value && m_kind == other.m_kind && SameText(m_description, other.m_description)
+        && SameText(m_help, other.m_help);
 }
 
 CStrPP CDDResponseCode::ToString(int level) const

@@ -50,6 +50,8 @@ public:
 
     // Kinds, values, then descriptions and helps by the string comparison.
     bool operator==(const CDDResponseCode& other) const;
+    // The same to the byte, whatever comparison the texts' operators use.
+    bool SameBytes(const CDDResponseCode& other) const;
 
     // The value comes only from the constructor or from reading.
     std::int32_t getValue() const { return m_value; }

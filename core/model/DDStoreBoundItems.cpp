@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-void CDDStoreBoundItems::Add(std::int32_t position)
+void CDDStoreBoundItems::Add(std::int32_t position, SStoreNote note)
 {
     SItem& item = m_items.emplace_back();
     item.position = position;
+    item.note = note;
     ++m_boundCount;
 }
 

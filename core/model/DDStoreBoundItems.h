@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CDDStoreBoundItems {
@@ -29,14 +30,25 @@ public:
         Value,
     };
 
+    // Where the store held an item's variable when the item was bound: the
+    // store's own note, which it uses again only while it is one of its own
+    // and still good, and otherwise looks the variable up anew.
+    struct SStoreNote {
+        void* entry = nullptr;
+        std::uint64_t layout = 0;
+    };
+
     struct SItem {
         std::int32_t position = 0;
         // False once the item was given an object after all.
         bool bound = true;
         EDecoded decoded = EDecoded::Nothing;
-        CDDCommonVariant value;
+        // Decoded in place while the reply is decoded; taken only once the
+        // whole reply decoded (`decoded` says Value).
+        std::optional<CDDCommonVariant> value;
         // The tick the value was decoded at.
         std::uint32_t tick = 0;
+        SStoreNote note;
     };
 
     explicit CDDStoreBoundItems(std::int32_t access) : m_access(access) {}
@@ -48,7 +60,8 @@ public:
     // Room for that many items.
     void Reserve(std::size_t count) { m_items.reserve(count); }
     // Positions come in ascending order.
-    void Add(std::int32_t position);
+    void Add(std::int32_t position) { Add(position, SStoreNote()); }
+    void Add(std::int32_t position, SStoreNote note);
     // The bound item at that position, or null. Asked in ascending order,
     // each finds its item next to the one before; asked again, at once.
     // In the header: every pass over a reply asks for each of its items.

@@ -20,6 +20,7 @@
 #include "platform/base/HResult.h"
 
 #include <algorithm>
+#include <atomic>
 #include <istream>
 #include <typeinfo>
 #include <ostream>
@@ -27,6 +28,12 @@
 #include <vector>
 
 namespace {
+
+std::uint64_t NextIndexLayout()
+{
+    static std::atomic<std::uint64_t> layouts {0};
+    return ++layouts;
+}
 
 constexpr std::int32_t kStateVersion = 1;
 
@@ -118,7 +125,7 @@ private:
     CDataStore& m_store;
 };
 
-CDataStore::CDataStore(i_enumDDAccessType access) : m_access(access)
+CDataStore::CDataStore(i_enumDDAccessType access) : m_access(access), m_indexLayout(NextIndexLayout())
 {
 }
 
@@ -264,6 +271,7 @@ CDataStore::SIndexedEntry& CDataStore::IndexEntry(std::int32_t id, CDDObjectPtr&
 void CDataStore::IndexAllEntries()
 {
     m_entries.Clear();
+    m_indexLayout = NextIndexLayout();
     for (auto entry = m_objects.getBegin(); entry != m_objects.getEnd(); ++entry)
         m_entries.TryInsert(entry->first, SIndexedEntry{&entry->second, 0, m_registered.Contains(entry->first), {}});
 }
@@ -626,12 +634,23 @@ const CDDVariable* CDataStore::PeekBoundVariable(std::int32_t id) const
 // checks that pass change nothing.
 CDDVariable* CDataStore::BoundVariable(const CDDDefinition& definition)
 {
-    const SIndexedEntry* bound = BoundEntry(definition.getID());
-    if (!bound)
-        return nullptr;
-    if (!CheckReadDependencies(definition, bound))
+    CDDStoreBoundItems::SStoreNote note;
+    return BindVariable(definition, note);
+}
+
+CDDVariable* CDataStore::BindVariable(const CDDDefinition& definition, CDDStoreBoundItems::SStoreNote& note)
+{
+    SIndexedEntry* bound = BoundEntry(definition.getID());
+    if (bound && !CheckReadDependencies(definition, bound))
         bound = BoundEntry(definition.getID());
+    note = {bound, bound ? m_indexLayout : 0};
     return bound ? static_cast<CDDVariable*>(bound->entry->getPtr()) : nullptr;
+}
+
+const CDDVariable* CDataStore::PeekBoundItem(std::int32_t id, const CDDStoreBoundItems::SItem& item) const
+{
+    const SIndexedEntry* indexed = NotedEntry(id, item.note);
+    return indexed ? static_cast<const CDDVariable*>(indexed->entry->getcPtr()) : nullptr;
 }
 
 // What WriteLocked does for a copy of the stored variable that differs from
@@ -718,7 +737,7 @@ bool CDataStore::TakeBoundReply(std::span<SBoundReplyItem> items, const BoundCha
         const std::int32_t id = item.definition->getID();
         if ((m_readDependencies && m_readDependencies->getcItem(id)) || HoldsLock(id))
             return false;
-        item.entry = BoundEntry(id);
+        item.entry = item.decoded ? NotedEntry(id, item.decoded->note) : BoundEntry(id);
         if (!item.entry)
             return false;
     }
@@ -740,7 +759,8 @@ void CDataStore::TakeBoundItem(SBoundReplyItem& item, const BoundChange& change,
     };
     read();
     CDDStoreBoundItems::SItem& decoded = *item.decoded;
-    CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
+    CDDCommonVariant* value =
+        decoded.decoded == CDDStoreBoundItems::EDecoded::Value && decoded.value ? &*decoded.value : nullptr;
     const auto apply = [&](CDDVariable& stored) { change(stored, decoded); };
     const bool singleStorage = IsSingleStorage(definition);
     if (singleStorage)

@@ -228,7 +228,9 @@ public:
 
     // Reply items bound to the store: own variables of the variable class.
     CDDVariable* BoundVariable(const CDDDefinition& definition) override;
+    CDDVariable* BindVariable(const CDDDefinition& definition, CDDStoreBoundItems::SStoreNote& note) override;
     const CDDVariable* PeekBoundVariable(std::int32_t id) const override;
+    const CDDVariable* PeekBoundItem(std::int32_t id, const CDDStoreBoundItems::SItem& item) const override;
     std::optional<std::uint64_t> WriteBoundVariable(const CDDDefinition& definition, CDDCommonVariant* value,
                                                     const std::function<void(CDDVariable&)>& change) override;
     const CDDVariable* RefreshBoundVariable(const CDDDefinition& definition, std::uint32_t now) override;
@@ -274,6 +276,15 @@ private:
     void IndexAllEntries();
     // The entry of an own stored variable that a reply may bind to, or null.
     SIndexedEntry* BoundEntry(std::int32_t id) const { return HoldsBound(Indexed(id)); }
+    // BoundEntry through a bound item's note: the entry noted, while the
+    // note is of this store's present index, whose entries stay where they
+    // are until it is built anew; the lookup otherwise.
+    SIndexedEntry* NotedEntry(std::int32_t id, const CDDStoreBoundItems::SStoreNote& note) const
+    {
+        if (note.entry && note.layout == m_indexLayout)
+            return HoldsBound(static_cast<const SIndexedEntry*>(note.entry));
+        return BoundEntry(id);
+    }
     // The entry itself when its object is one a reply may bind to, else null.
     // In the header: a reply asks for each bound item in every pass.
     static SIndexedEntry* HoldsBound(const SIndexedEntry* indexed)
@@ -456,6 +467,9 @@ private:
     CDDObjectSet m_methodCache;
     std::uint64_t m_contentChanges = 0;
     std::uint64_t m_allContentChangedAt = 0;
+    // Which index the notes of bound items were taken from: unique among
+    // all stores, and taken anew whenever the index is built anew.
+    std::uint64_t m_indexLayout;
     bool m_mirroring = false;
 
     // The variable list: the entries of the stored variables and arrays in ID

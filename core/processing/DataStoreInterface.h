@@ -217,9 +217,23 @@ public:
     // VisitObject hands it out: null unless the store holds it as a
     // variable of its own. Good until the store next changes.
     virtual CDDVariable* BoundVariable(const CDDDefinition& /*definition*/) { return nullptr; }
+    // BoundVariable for an item about to be bound, with the store's note of
+    // where the variable is, which the item keeps (CDDStoreBoundItems::SItem)
+    // for the steps that follow to find it again without a lookup. The base
+    // notes nothing.
+    virtual CDDVariable* BindVariable(const CDDDefinition& definition, CDDStoreBoundItems::SStoreNote& /*note*/)
+    {
+        return BoundVariable(definition);
+    }
     // The stored variable without the checks, for reading a bound item's
     // type while its reply is decoded.
     virtual const CDDVariable* PeekBoundVariable(std::int32_t /*id*/) const { return nullptr; }
+    // The same for a bound item, found through its note where that is still
+    // good.
+    virtual const CDDVariable* PeekBoundItem(std::int32_t id, const CDDStoreBoundItems::SItem& /*item*/) const
+    {
+        return PeekBoundVariable(id);
+    }
     // What WriteObjectUnderOwnLock does with a copy of the stored variable
     // that took `value` (when given) and then what `change` does, done to
     // the stored variable itself: the content mark after the write, 0 when
@@ -242,7 +256,8 @@ public:
     // value), WriteBoundVariable, the relations' value read (where
     // ValueReadChangesNothing says it does something; the caller's items
     // trigger no relation) and RefreshBoundVariable do, one variable after
-    // the other. That order does to the store what the steps taken each
+    // the other, each found through its item's note where that is still
+    // good. That order does to the store what the steps taken each
     // over all the variables would, as long as no checked read dependency
     // ties one variable to another: a store that holds such a dependency
     // for one of them, or no variable of its own for one, answers false

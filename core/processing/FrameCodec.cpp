@@ -319,7 +319,7 @@ public:
             CDDStoreBoundItems::SItem* bound = m_bound.Find(position);
             if (!own) {
                 const CDDDataItem& item = *shared.getcItem(position);
-                const CDDVariable* stored = bound && !item.getcReferencedObject() ? StoredVariable(item) : nullptr;
+                const CDDVariable* stored = bound && !item.getcReferencedObject() ? StoredVariable(item, *bound) : nullptr;
                 if (stored) {
                     RememberStored(item);
                     if (!DecodeStored(item, *bound, *stored))
@@ -353,7 +353,6 @@ public:
                 break;
             case EApply::BoundValue:
                 decoded.bound->decoded = CDDStoreBoundItems::EDecoded::Value;
-                decoded.bound->value = std::move(*decoded.value);
                 decoded.bound->tick = tick;
                 break;
             case EApply::BoundErrorCleared:
@@ -394,7 +393,8 @@ private:
         // A masked constant item.
         Constant,
         // The same as Value and ErrorCleared for an item bound to the
-        // store: what was decoded goes into the bound list.
+        // store: the value is decoded straight into the bound item, which
+        // takes it only when the whole reply decoded.
         BoundValue,
         BoundErrorCleared,
     };
@@ -629,7 +629,7 @@ private:
     // variable the store no longer holds so is given a copy first.
     bool DecodeBound(CDDDataItem& item, CDDStoreBoundItems::SItem& bound, std::int32_t position)
     {
-        const CDDVariable* stored = StoredVariable(item);
+        const CDDVariable* stored = StoredVariable(item, bound);
         if (!stored) {
             m_bound.Unbind(item, position);
             return DecodeItem(item);
@@ -638,11 +638,11 @@ private:
         return DecodeStored(item, bound, *stored);
     }
 
-    const CDDVariable* StoredVariable(const CDDDataItem& item) const
+    const CDDVariable* StoredVariable(const CDDDataItem& item, const CDDStoreBoundItems::SItem& bound) const
     {
         const CDDReference* reference = item.getcReference();
         const CDDDefinition* definition = reference ? reference->getcDefinition() : nullptr;
-        return definition ? m_bound.Store().PeekBoundVariable(definition->getID()) : nullptr;
+        return definition ? m_bound.Store().PeekBoundItem(definition->getID(), bound) : nullptr;
     }
 
     // What Remember makes of a bound item, which carries no object: its
@@ -659,7 +659,7 @@ private:
         SDecoded& entry = m_decoded.emplace_back();
         entry.apply = ShouldStore(item, stored) ? EApply::BoundValue : EApply::BoundErrorCleared;
         entry.bound = &bound;
-        if (DecodeOne(item, stored, entry.value))
+        if (DecodeOne(item, stored, bound.value))
             return true;
         m_decoded.pop_back();
         return Succeeded(false);

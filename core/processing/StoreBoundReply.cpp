@@ -57,7 +57,8 @@ void CStoreBoundReply::ApplyDecoded(CDDStoreBoundItems::SItem& decoded, CDDVaria
     switch (decoded.decoded) {
     case CDDStoreBoundItems::EDecoded::Value:
         CFrameCodec::ClearErrorState(variable);
-        CFrameCodec::TakeValue(variable, std::move(decoded.value), decoded.tick);
+        if (decoded.value)
+            CFrameCodec::TakeValue(variable, std::move(*decoded.value), decoded.tick);
         break;
     case CDDStoreBoundItems::EDecoded::ErrorCleared:
         CFrameCodec::ClearErrorState(variable);

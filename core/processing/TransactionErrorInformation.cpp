@@ -24,6 +24,8 @@
 #include "platform/base/Clock.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -87,6 +89,18 @@ const CDDResponseCode& ZeroCode()
 {
     static const CDDResponseCode zero(0);
     return zero;
+}
+
+// The code as the bound variables of the replies on this thread share it: a
+// reply that ends with the code the reply before ended with hands out the
+// same object, which the variables that took it then hold already. Handed
+// out only as const, so that nothing changes it in place.
+const CDDSharedMember<CDDResponseCode>& SharedCode(const CDDResponseCode& code)
+{
+    thread_local CDDSharedMember<CDDResponseCode> last;
+    if (!last || !std::as_const(last)->SameBytes(code))
+        last = CDDSharedMember<CDDResponseCode>(std::make_unique<CDDResponseCode>(code));
+    return last;
 }
 
 // An outcome makes the object available as of the tick it was recorded at:
@@ -267,7 +281,8 @@ void CTransactionErrorInformation::RememberBoundOutcome(const std::optional<CDDR
 {
     if (!bound)
         return;
-    m_boundCode = transactionCode;
+    m_boundCode = SharedCode(transactionCode ? *transactionCode : ZeroCode());
+    m_boundClearsError = !transactionCode;
     m_boundTick = tick;
 }
 
@@ -284,12 +299,14 @@ bool CTransactionErrorInformation::HasOwnCodes(const CDDObjectVariable& object)
 
 void CTransactionErrorInformation::ApplyBoundOutcome(CDDObjectVariable& object) const
 {
-    if (m_boundCode) {
-        object.putLastResponseCode(*m_boundCode);
-    } else {
+    if (m_boundCode)
+        object.putSharedLastResponseCode(m_boundCode);
+    else
         object.putLastResponseCode(ZeroCode());
+    if (m_boundClearsError) {
         object.putErrorCode(0);
-        object.putErrorText(CStrPP());
+        if (object.getErrorText().Length() > 0)
+            object.putErrorText(CStrPP());
     }
     MarkAvailableAt(object, m_boundTick);
 }

@@ -17,6 +17,7 @@
 // object when the reply is committed.
 #include "core/model/DDCommand.h"
 #include "core/model/DDResponseCode.h"
+#include "core/model/DDSharedMember.h"
 #include "core/processing/CoreEnumerations.h"
 #include "core/values/StrPP.h"
 
@@ -68,7 +69,10 @@ private:
 
     CProcessingModel& m_model;
     // The outcome the bound items take: the transaction's code, else the
-    // zero code with the error cleared; at the tick it was recorded at.
-    std::optional<CDDResponseCode> m_boundCode;
+    // zero code with the error cleared; at the tick it was recorded at. Every
+    // bound variable shares the code, one object for the replies that end
+    // alike, so that a variable that holds it already takes nothing new.
+    CDDSharedMember<CDDResponseCode> m_boundCode;
+    bool m_boundClearsError = true;
     std::uint32_t m_boundTick = 0;
 };

@@ -449,12 +449,13 @@ void CTransactionExecution::BindReply(i_enumDDAccessType access, CDDTransactionD
             items.Own(EList::Reply).getItem(position)->putReferencedObject(*sent);
             continue;
         }
-        if (CDDVariable* stored = bindsToStore ? VariableToBind(store, *item, definition) : nullptr) {
+        CDDStoreBoundItems::SStoreNote note;
+        if (CDDVariable* stored = bindsToStore ? VariableToBind(store, *item, definition, note) : nullptr) {
             if (!bound) {
                 bound = std::make_shared<CDDStoreBoundItems>(access);
                 bound->Reserve(static_cast<std::size_t>(items.Read(EList::Reply).getCount()));
             }
-            bound->Add(position);
+            bound->Add(position, note);
             if (gui)
                 ShowBound(access, store, definition, *stored);
             continue;
@@ -508,11 +509,11 @@ bool CTransactionExecution::RepliesBindToStore(const CDDDataItemList& reply) con
 }
 
 CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDDataItem& item,
-                                                  const CDDDefinition& definition)
+                                                  const CDDDefinition& definition, CDDStoreBoundItems::SStoreNote& note)
 {
     if (definition.getKind() != ddoKVariableDef || item.getInfo() || item.getIndex())
         return nullptr;
-    CDDVariable* stored = store.BoundVariable(definition);
+    CDDVariable* stored = store.BindVariable(definition, note);
     if (!stored || !stored->getAttributesAvailable() || !stored->getValidity() || stored->getcUnitVariable()
         || HasActions(*stored, &CDDObjectVariable::getcPreReadActions)
         || HasActions(*stored, &CDDObjectVariable::getcPostReadActions)
@@ -819,7 +820,8 @@ void CTransactionExecution::CommitBound(IDataStore& store, CExecutedItems& items
                                        const std::function<void(CDDVariable&)>& change, CDDStoreBoundItems& bound,
                                        std::int32_t position)
 {
-    CDDCommonVariant* value = decoded.decoded == CDDStoreBoundItems::EDecoded::Value ? &decoded.value : nullptr;
+    CDDCommonVariant* value =
+        decoded.decoded == CDDStoreBoundItems::EDecoded::Value && decoded.value ? &*decoded.value : nullptr;
     const std::optional<std::uint64_t> mark = store.WriteBoundVariable(definition, value, change);
     if (mark) {
         // The store holds what was decoded: nothing is left to apply to a

@@ -98,7 +98,8 @@ private:
     void BindReplyCopy(i_enumDDAccessType access, CDDDataItem& item, const CDDDefinition& definition);
     // The stored variable a reply item is bound to, or null when the item
     // needs a copy.
-    CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition);
+    CDDVariable* VariableToBind(IDataStore& store, const CDDDataItem& item, const CDDDefinition& definition,
+                                CDDStoreBoundItems::SStoreNote& note);
     // What GetVariable does for a variable it hands out as a plain copy,
     // but the copy: the stored variable shown when its lock would be
     // granted. Asked only while a GUI is attached.

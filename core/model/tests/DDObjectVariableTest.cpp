@@ -212,6 +212,30 @@ TYPED_TEST(DDObjectVariable, PuttingTheLastResponseCodeHeldKeepsItShared)
     }
 }
 
+// Variables that take one shared code (the outcome of one reply) hold that
+// very code and take its error as putLastResponseCode would; a variable whose
+// code is then changed changes its own copy, never the one the others share.
+TYPED_TEST(DDObjectVariable, ASharedLastResponseCodeIsHeldAsItIsAndChangedApart)
+{
+    CDDSharedMember<CDDResponseCode> shared(std::make_unique<CDDResponseCode>(
+        ResponseCode(21, ddrcTDATA_ENTRY_ERROR, "out of range")));
+    TypeParam first;
+    TypeParam second;
+    first.putSharedLastResponseCode(shared);
+    second.putSharedLastResponseCode(shared);
+    // Looked at through const: a change through the member would unshare it.
+    const CDDSharedMember<CDDResponseCode>& held = shared;
+    EXPECT_EQ(first.getcLastResponseCode(), held.get()) << "held as it is";
+    EXPECT_EQ(second.getcLastResponseCode(), held.get()) << "held as it is";
+    EXPECT_STREQ(first.getErrorText(), "out of range") << "its error taken";
+    EXPECT_EQ(first.getErrorCode(), 21) << "its error taken";
+
+    first.getLastResponseCode()->putDescription("changed");
+    EXPECT_STREQ(first.getcLastResponseCode()->getDescription(), "changed") << "the changed variable";
+    EXPECT_STREQ(second.getcLastResponseCode()->getDescription(), "out of range") << "the other variable";
+    EXPECT_STREQ(held->getDescription(), "out of range") << "the shared code";
+}
+
 TYPED_TEST(DDObjectVariable, AssignmentKeepsTheChangeLevelsAndTheAttributesFlag)
 {
     const TypeParam source = Filled<TypeParam>();

@@ -1414,3 +1414,73 @@ TEST_F(DataStoreTest, ABoundReplyWritesAValueAsAWriteWould)
         EXPECT_EQ(value->StoredBytes(), c.decoded.StoredBytes()) << c.label << ": stored bits";
     }
 }
+
+// A bound item keeps the store's note of where its variable is from the bind
+// to the take. Whatever changed the store meanwhile, the item reaches the
+// variable the store holds then: through the note while the store's index
+// stands, by a lookup once the index was built anew or when the note is the
+// other store's, and not at all once the store holds no such variable, when
+// the reply is left to the steps one by one.
+TEST_F(DataStoreTest, ABoundItemReachesTheVariableTheStoreHoldsAtTheTake)
+{
+    const auto stateOf = [](std::vector<std::int32_t> ids) {
+        CDataStore source(i_ddmaTOnline);
+        for (const std::int32_t id : ids)
+            source.AddObject(MakeVariable(id, CStrPP("state") + CStrPP(id), ddvTInt, CDDCommonVariant(7 * id)));
+        auto state = std::make_shared<std::stringstream>();
+        source.WriteState(*state);
+        return state;
+    };
+    struct SCase {
+        const char* label;
+        std::function<void(CDataStore&)> change;
+        bool noteOfTheOtherStore;
+        bool taken;
+    };
+    const SCase cases[] = {
+        {"nothing changed", [](CDataStore&) {}, false, true},
+        {"the variable written again",
+         [](CDataStore& store) {
+             CDDVariable other = MakeVariable(1, "first", ddvTInt, CDDCommonVariant(50));
+             const std::unique_ptr<CObjectLock> lock = store.LockObject(VariableDefinition(1));
+             store.WriteObject(*lock, other);
+         },
+         false, true},
+        {"a state read in that holds the variable",
+         [&](CDataStore& store) { store.ReadState(*stateOf({1, 2})); }, false, true},
+        {"a state read in without the variable",
+         [&](CDataStore& store) { store.ReadState(*stateOf({2})); }, false, false},
+        {"the note of the other store", [](CDataStore&) {}, true, true},
+    };
+    for (const SCase& c : cases) {
+        CStorePair stores;
+        CDDVariable first = MakeVariable(1, "first", ddvTInt, CDDCommonVariant(10));
+        CDDVariable second = MakeVariable(2, "second", ddvTInt, CDDCommonVariant(20));
+        stores.Fill({&first, &second});
+        CDataStore& store = stores.m_online;
+        CDataStore& noting = c.noteOfTheOtherStore ? stores.m_offline : store;
+        const CDDDefinition definition = VariableDefinition(1);
+        CDDStoreBoundItems::SItem decoded;
+        ASSERT_NE(noting.BindVariable(definition, decoded.note), nullptr) << c.label;
+        EXPECT_NE(decoded.note.entry, nullptr) << c.label << ": noted";
+
+        c.change(store);
+        EXPECT_EQ(store.PeekBoundItem(1, decoded), store.PeekBoundVariable(1)) << c.label << ": peeked";
+        decoded.decoded = CDDStoreBoundItems::EDecoded::Value;
+        decoded.value = CDDCommonVariant(101);
+        std::vector<IDataStore::SBoundReplyItem> items {{&definition, &decoded, 0}};
+        EXPECT_EQ(store.TakeBoundReply(items, [](CDDVariable&, const CDDStoreBoundItems::SItem&) {}, 1000), c.taken)
+            << c.label;
+
+        const std::optional<CDDCommonVariant> value = store.ReadValue(definition);
+        EXPECT_EQ(value.has_value(), c.taken) << c.label << ": held";
+        if (value) {
+            EXPECT_EQ(value->getLong(), 101) << c.label << ": stored value";
+        }
+        EXPECT_EQ(decoded.decoded, c.taken ? CDDStoreBoundItems::EDecoded::Nothing : CDDStoreBoundItems::EDecoded::Value)
+            << c.label << ": left to apply";
+        const std::optional<CDDCommonVariant> other = stores.m_offline.ReadValue(definition);
+        ASSERT_TRUE(other.has_value()) << c.label;
+        EXPECT_EQ(other->getLong(), 10) << c.label << ": the other store's value";
+    }
+}

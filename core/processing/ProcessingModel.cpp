@@ -922,7 +922,7 @@ void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDe
             variable->putAvailable(true);
             variable->putToBeWritten(variable->getHandling(ddvhTWrite) && !local);
             variable->putValue(value);
-            if (const std::unique_ptr<CObjectLock> lock = store.LockObject(definition))
+            if (std::optional<CObjectLock> lock; store.LockObjectInPlace(definition, lock))
                 WriteObjectToStore(store, *lock, *variable);
         }
         if (show == EShow::Now)
@@ -1011,8 +1011,8 @@ std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enum
         trace.Exit(getter.exitAvailable);
         return object;
     }
-    std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
-    if (!lock) {
+    std::optional<CObjectLock> lock;
+    if (!store.LockObjectInPlace(definition, lock)) {
         trace.Out("*pObj", object.get());
         trace.Exit(getter.exitLockRefused);
         return object;

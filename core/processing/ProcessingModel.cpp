@@ -522,12 +522,12 @@ void CProcessingModel::InitUnitRelations()
     for (auto entry = units.getcBegin(); entry != units.getcEnd(); ++entry) {
         for (const i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
             const std::unique_ptr<CDDUnit> unit = GetUnit(access, entry->second);
-            const CDDDefinition* unitVariable = unit ? unit->getUnit() : nullptr;
+            const CDDDefinition* unitVariable = unit ? unit->getcUnit() : nullptr;
             if (!unitVariable)
                 continue;
             GetVariable(access, *unitVariable);
             // A reread set may hold arrays as well as variables.
-            if (const CDDVariableDefinitionSet* reread = unit->getReread()) {
+            if (const CDDVariableDefinitionSet* reread = unit->getcReread()) {
                 for (auto member = reread->getcBegin(); member != reread->getcEnd(); ++member)
                     getObject(access, member->second);
             }
@@ -984,7 +984,7 @@ void CProcessingModel::RegisterObject(i_enumDDAccessType access, CDDObject& obje
                 m_dependencies.AddRelationDependency(variable->second, *definition);
         }
     } else if (CDDUnit* unit = object.CastToUnit()) {
-        if (const CDDDefinition* unitVariable = unit->getUnit())
+        if (const CDDDefinition* unitVariable = unit->getcUnit())
             m_dependencies.AddRelationDependency(*unitVariable, *definition);
     }
 }
@@ -1240,7 +1240,7 @@ std::unique_ptr<CDDUnit> CProcessingModel::GetUnit(i_enumDDAccessType access, co
         {"GetUnit", "UNIT"}, access, definition,
         [&](std::unique_ptr<CDDUnit> unit) { return CalculateAttributes(access, definition, std::move(unit)); },
         [&](CDDUnit& unit) {
-            if (const CDDDefinition* unitVariable = unit.getUnit())
+            if (const CDDDefinition* unitVariable = unit.getcUnit())
                 m_dependencies.AddAttributeDependency(*unitVariable, definition);
         });
 }

@@ -17,16 +17,16 @@ std::unique_ptr<CDDDefinition> UnknownVariable()
 
 CDDUnit::CDDUnit()
     : CDDObject(ddoKUnitDef),
-      m_reread(std::make_unique<CDDVariableDefinitionSet>()),
-      m_modified(std::make_unique<CDDVariableDefinitionSet>()),
+      m_reread(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault()),
+      m_modified(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault()),
       m_unit(UnknownVariable())
 {
 }
 
 CDDUnit::CDDUnit(const CDDDefinition& definition)
     : CDDObject(definition),
-      m_reread(std::make_unique<CDDVariableDefinitionSet>()),
-      m_modified(std::make_unique<CDDVariableDefinitionSet>()),
+      m_reread(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault()),
+      m_modified(CDDSharedMember<CDDVariableDefinitionSet>::SharedDefault()),
       m_unit(UnknownVariable())
 {
 }

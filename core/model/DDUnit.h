@@ -7,8 +7,13 @@
 //
 // Binary form after the CDDObject head: the reread set (frame or 4614), the
 // unit definition (frame or 4103), then the modified set (frame or 4614).
+//
+// The two sets are shared by the copies of a relation until one of them
+// changes its own (CDDSharedMember): the model reads a relation out of the
+// store and writes it back several times at every instance's start.
 #include "core/model/DDDefinition.h"
 #include "core/model/DDObject.h"
+#include "core/model/DDSharedMember.h"
 #include "core/model/DDVariableDefinitionSet.h"
 #include "core/values/StrPP.h"
 
@@ -82,7 +87,7 @@ protected:
     void ReadObject(std::istream& stream) override;
 
 private:
-    std::unique_ptr<CDDVariableDefinitionSet> m_reread;
-    std::unique_ptr<CDDVariableDefinitionSet> m_modified;
+    CDDSharedMember<CDDVariableDefinitionSet> m_reread;
+    CDDSharedMember<CDDVariableDefinitionSet> m_modified;
     std::unique_ptr<CDDDefinition> m_unit;
 };

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <istream>
+#include <optional>
 #include <typeinfo>
 #include <ostream>
 #include <utility>
@@ -1193,8 +1194,7 @@ void CDataStore::MirrorObject(CDDObject& object)
     if (m_mirroring)
         return;
     CMirrorGuard guard(*this);
-    const std::unique_ptr<CObjectLock> lock = m_otherStore->LockObject(*object.getcDefinition());
-    if (lock)
+    if (std::optional<CObjectLock> lock; m_otherStore->LockObjectInPlace(*object.getcDefinition(), lock))
         m_otherStore->WriteObject(*lock, object);
 }
 

@@ -65,11 +65,15 @@ public:
     void AddObject(const CDDObject& object) override;
     void AddSharedObject(const std::shared_ptr<const CDDObject>& object) override;
     void ReserveObjects(std::size_t count) override;
-    SSharedStoreTables ShareTables() const override { return {m_entries.ShareTable(), m_nameIndex.ShareTable()}; }
+    SSharedStoreTables ShareTables() const override
+    {
+        return {m_entries.ShareTable(), m_nameIndex.ShareTable(), m_variableEntries.size()};
+    }
     void FollowTables(const SSharedStoreTables& tables) override
     {
         m_entries.Follow(tables.ids);
         m_nameIndex.Follow(tables.names);
+        m_variableEntries.reserve(tables.variables);
     }
     // Whether the store still follows the shared ID and name tables.
     bool FollowsIdTable() const { return m_entries.IsFollowing(); }

@@ -12,6 +12,7 @@
 #include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -32,10 +33,13 @@ class ILibraryContext;
 struct SNameSlot;
 
 // The tables of a store's IDs and names, shared for the stores of later
-// instances to follow; null: none to share.
+// instances to follow; null: none to share. `variables`: how many variables
+// and arrays the store listed, which a follower lists again and makes room
+// for once.
 struct SSharedStoreTables {
     std::shared_ptr<const CIdTable> ids;
     std::shared_ptr<const std::vector<SNameSlot>> names;
+    std::size_t variables = 0;
 };
 
 // Outcome of IDataStore::WriteObject.

@@ -522,12 +522,12 @@ void CProcessingModel::InitUnitRelations()
     for (auto entry = units.getcBegin(); entry != units.getcEnd(); ++entry) {
         for (const i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline}) {
             const std::unique_ptr<CDDUnit> unit = GetUnit(access, entry->second);
-            const CDDDefinition* unitVariable = unit ? unit->getUnit() : nullptr;
+            const CDDDefinition* unitVariable = unit ? unit->getcUnit() : nullptr;
             if (!unitVariable)
                 continue;
             GetVariable(access, *unitVariable);
             // A reread set may hold arrays as well as variables.
-            if (const CDDVariableDefinitionSet* reread = unit->getReread()) {
+            if (const CDDVariableDefinitionSet* reread = unit->getcReread()) {
                 for (auto member = reread->getcBegin(); member != reread->getcEnd(); ++member)
                     getObject(access, member->second);
             }
@@ -922,7 +922,7 @@ void CProcessingModel::writeValueToStatus(i_enumDDAccessType access, const CDDDe
             variable->putAvailable(true);
             variable->putToBeWritten(variable->getHandling(ddvhTWrite) && !local);
             variable->putValue(value);
-            if (const std::unique_ptr<CObjectLock> lock = store.LockObject(definition))
+            if (std::optional<CObjectLock> lock; store.LockObjectInPlace(definition, lock))
                 WriteObjectToStore(store, *lock, *variable);
         }
         if (show == EShow::Now)
@@ -984,7 +984,7 @@ void CProcessingModel::RegisterObject(i_enumDDAccessType access, CDDObject& obje
                 m_dependencies.AddRelationDependency(variable->second, *definition);
         }
     } else if (CDDUnit* unit = object.CastToUnit()) {
-        if (const CDDDefinition* unitVariable = unit->getUnit())
+        if (const CDDDefinition* unitVariable = unit->getcUnit())
             m_dependencies.AddRelationDependency(*unitVariable, *definition);
     }
 }
@@ -1011,8 +1011,8 @@ std::unique_ptr<T> CProcessingModel::GetCalculated(const SGetter& getter, i_enum
         trace.Exit(getter.exitAvailable);
         return object;
     }
-    std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
-    if (!lock) {
+    std::optional<CObjectLock> lock;
+    if (!store.LockObjectInPlace(definition, lock)) {
         trace.Out("*pObj", object.get());
         trace.Exit(getter.exitLockRefused);
         return object;
@@ -1240,7 +1240,7 @@ std::unique_ptr<CDDUnit> CProcessingModel::GetUnit(i_enumDDAccessType access, co
         {"GetUnit", "UNIT"}, access, definition,
         [&](std::unique_ptr<CDDUnit> unit) { return CalculateAttributes(access, definition, std::move(unit)); },
         [&](CDDUnit& unit) {
-            if (const CDDDefinition* unitVariable = unit.getUnit())
+            if (const CDDDefinition* unitVariable = unit.getcUnit())
                 m_dependencies.AddAttributeDependency(*unitVariable, definition);
         });
 }

@@ -177,8 +177,8 @@ bool CRelationExecution::ExecuteRefresh(i_enumDDAccessType access, const CDDDefi
     trace.In("ObjectDef", object);
 
     IDataStore& store = m_model.getStore(access);
-    std::unique_ptr<CObjectLock> lock = store.LockObject(relation);
-    if (!lock)
+    std::optional<CObjectLock> lock;
+    if (!store.LockObjectInPlace(relation, lock))
         return Refused(trace);
     std::unique_ptr<CDDRefresh> refresh
         = ddobject::TakeAs(m_model.ReadStoreObject(store, relation), &CDDObject::CastToRefresh);
@@ -254,8 +254,8 @@ bool CRelationExecution::ExecuteUnit(i_enumDDAccessType access, const CDDDefinit
     trace.In("ObjectDef", object);
 
     IDataStore& store = m_model.getStore(access);
-    std::unique_ptr<CObjectLock> lock = store.LockObject(relation);
-    if (!lock) {
+    std::optional<CObjectLock> lock;
+    if (!store.LockObjectInPlace(relation, lock)) {
         m_model.AddPending(relation, object);
         return Refused(trace);
     }
@@ -419,7 +419,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
         }
     }
 
-    if (const std::unique_ptr<CObjectLock> lock = store.LockObject(target))
+    if (std::optional<CObjectLock> lock; store.LockObjectInPlace(target, lock))
         m_model.WriteObjectToStore(store, *lock, *dependent);
     if (sameUnitVariable)
         m_model.ShowObjectInGUI(access, *dependent);

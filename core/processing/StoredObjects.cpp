@@ -21,18 +21,23 @@ CDDObjectPtr& CStoredObjects::Add(std::int32_t id, CDDObjectPtr object)
     return entry.second;
 }
 
+// A store reserves for the whole description at once: its entries then lie
+// in one allocation instead of a block of 32 each, the last one part empty.
 void CStoredObjects::Reserve(std::size_t count)
 {
     m_order.reserve(count);
-    m_blocks.reserve((count + kBlockSize - 1) / kBlockSize);
+    const std::size_t coming = count > m_order.size() ? count - m_order.size() : 0;
+    if (coming > m_room)
+        NewBlock(coming);
 }
 
 void CStoredObjects::TakeAll(CDDObjectSet&& objects)
 {
     m_order.clear();
     m_blocks.clear();
-    m_used = 0;
-    m_order.reserve(static_cast<std::size_t>(objects.getCount()));
+    m_free = nullptr;
+    m_room = 0;
+    Reserve(static_cast<std::size_t>(objects.getCount()));
     for (auto entry = objects.getBegin(); entry != objects.getEnd(); ++entry) {
         SEntry& taken = NewEntry();
         taken.first = entry->first;
@@ -61,11 +66,17 @@ void CStoredObjects::Serialize(std::ostream& stream) const
 
 CStoredObjects::SEntry& CStoredObjects::NewEntry()
 {
-    if (m_used == m_blocks.size() * kBlockSize)
-        m_blocks.push_back(std::make_unique<SEntry[]>(kBlockSize));
-    SEntry& entry = m_blocks.back()[m_used % kBlockSize];
-    ++m_used;
-    return entry;
+    if (m_room == 0)
+        NewBlock(kBlockSize);
+    --m_room;
+    return *m_free++;
+}
+
+void CStoredObjects::NewBlock(std::size_t count)
+{
+    m_blocks.push_back(std::make_unique<SEntry[]>(count));
+    m_free = m_blocks.back().get();
+    m_room = count;
 }
 
 // The description delivers its objects in ascending ID order: a new ID

@@ -60,7 +60,8 @@ public:
     // table unchanged.
     CDDObjectPtr& Add(std::int32_t id, CDDObjectPtr object);
     // Room for `count` entries in all, so that adding up to them moves no
-    // list of addresses.
+    // list of addresses and takes no further block: the entries still to
+    // come get one block of their number.
     void Reserve(std::size_t count);
     // Empties the table and takes every entry of the set in its order.
     void TakeAll(CDDObjectSet&& objects);
@@ -82,10 +83,15 @@ private:
 
     // A place for a new entry, in the last block or a new one.
     SEntry& NewEntry();
+    // Makes the last block one of `count` new entries; what the previous
+    // last block had left stays unused.
+    void NewBlock(std::size_t count);
     // Where the ID belongs in the order; `held` tells whether it is there.
     std::vector<SEntry*>::iterator PlaceOf(std::int32_t id, bool& held);
 
     std::vector<std::unique_ptr<SEntry[]>> m_blocks;
-    std::size_t m_used = 0;
+    // The next free entry of the last block, and how many it has left.
+    SEntry* m_free = nullptr;
+    std::size_t m_room = 0;
     std::vector<SEntry*> m_order;
 };

@@ -25,6 +25,7 @@
 #include "core/values/VariantException.h"
 #include "platform/base/HResult.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -565,7 +566,7 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
     } else if (legal) {
         const CDDCommonVariant before(*variable->getValue());
         variable->putValue(value);
-        if (std::unique_ptr<CObjectLock> lock = store.LockObject(definition)) {
+        if (std::optional<CObjectLock> lock; store.LockObjectInPlace(definition, lock)) {
             m_model.WriteObjectToStore(store, *lock, *variable);
             lock.reset();
             RunRelationsAfterWrite(access, definition, ValueChanged(before, value));

@@ -3,6 +3,7 @@
 #include "platform/registry/RegFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -47,11 +48,15 @@ bool EachPart(std::u16string_view path, Visit visit)
 }
 
 // Paths looked up share their start ("SOFTWARE\Kavex\..."): they are told
-// apart by their length and last character before they are compared whole.
+// apart by their length and last character before they are compared whole,
+// as bytes: the character-wise compare of two equal paths costs more than
+// the rest of a lookup.
 bool SamePath(std::u16string_view remembered, std::u16string_view path)
 {
-    return remembered.size() == path.size() && (path.empty() || remembered.back() == path.back()) &&
-           remembered == path;
+    return remembered.size() == path.size()
+           && (path.empty()
+               || (remembered.back() == path.back()
+                   && std::memcmp(remembered.data(), path.data(), path.size() * sizeof(char16_t)) == 0));
 }
 
 // The components of a key path; the empty path is the root. Null for a path

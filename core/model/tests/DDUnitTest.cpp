@@ -139,6 +139,35 @@ TEST(DDUnit, CopiesAndAssignment)
     EXPECT_TRUE(*copied == source);
 }
 
+// Copies read the sets of the relation they were copied from; a set changed
+// through one copy, or given anew, is that copy's own and shows in no other.
+TEST(DDUnit, CopiesShareTheSetsUntilOneChangesItsOwn)
+{
+    const CDDUnit source = Relation(3, {1, 2}, {5});
+    CDDUnit reread(source);
+    CDDUnit modified(source);
+    CDDUnit replaced(source);
+    EXPECT_EQ(reread.getcReread(), source.getcReread()) << "shared";
+    EXPECT_EQ(modified.getcModified(), source.getcModified()) << "shared";
+
+    reread.getReread()->Add(CDDDefinition(7, "v7", ddoKVariableDef));
+    modified.getModified()->Remove(5);
+    replaced.putReread(VariableDefinitions({9}));
+    EXPECT_EQ(reread.getcReread()->getCount(), 3) << "the changed copy";
+    EXPECT_EQ(modified.getcModified()->getCount(), 0) << "the changed copy";
+    EXPECT_EQ(replaced.getcReread()->getCount(), 1) << "the copy given a set";
+    EXPECT_TRUE(source == Relation(3, {1, 2}, {5})) << "the source";
+    for (const CDDUnit* copy : {&reread, &modified, &replaced})
+        EXPECT_FALSE(*copy == source) << "each copy changed";
+    EXPECT_EQ(modified.getcReread(), source.getcReread()) << "the set left alone stays shared";
+
+    CDDUnit assigned;
+    assigned = reread;
+    assigned.getReread()->Remove(7);
+    EXPECT_EQ(reread.getcReread()->getCount(), 3) << "assigned from, then changed";
+    EXPECT_EQ(assigned.getcReread()->getCount(), 2);
+}
+
 TEST(DDUnit, BinaryFormPutsTheUnitBetweenTheSets)
 {
     const CDDUnit written = Relation(3, {1, 2}, {5});

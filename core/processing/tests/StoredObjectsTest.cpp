@@ -82,6 +82,44 @@ TEST(StoredObjects, AnEntryKeepsItsAddressWhileTheTableGrows)
     EXPECT_EQ(objects.getCount(), 300);
 }
 
+// A store reserves for its whole description before the first object
+// arrives; a reservation may come again, be smaller than what the table
+// holds, or be passed: every entry keeps its address and its place.
+TEST(StoredObjects, AReservedTableKeepsEveryAddressWithinAndPastTheReservation)
+{
+    struct SCase {
+        const char* label;
+        std::vector<std::pair<std::int32_t, std::size_t>> reserveAtCount;
+        std::int32_t added;
+    };
+    const SCase cases[] = {
+        {"reserved whole, then filled exactly", {{0, 270}}, 270},
+        {"reserved whole, then passed", {{0, 270}}, 310},
+        {"reserved twice, the second larger", {{0, 10}, {5, 100}}, 120},
+        {"reserved below what is held", {{40, 20}}, 80},
+        {"reserved at a block's end", {{32, 64}}, 70},
+    };
+    for (const SCase& test : cases) {
+        CStoredObjects objects;
+        std::vector<std::pair<std::int32_t, const CDDObjectPtr*>> held;
+        for (std::int32_t n = 0; n < test.added; ++n) {
+            for (const auto& [atCount, count] : test.reserveAtCount) {
+                if (atCount == n)
+                    objects.Reserve(count);
+            }
+            const std::int32_t id = n % 3 == 0 ? -n : n;
+            held.emplace_back(id, &objects.Add(id, Variable(id)));
+        }
+        for (const auto& [id, entry] : held) {
+            EXPECT_EQ(objects.getcItem(id), entry) << test.label << ": " << id;
+            EXPECT_EQ(entry->getID(), id) << test.label << ": " << id;
+        }
+        EXPECT_EQ(objects.getCount(), test.added) << test.label;
+        const std::vector<std::int32_t> ids = IdsInOrder(objects);
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << test.label;
+    }
+}
+
 // A saved store state is read back as an object set.
 TEST(StoredObjects, WritesTheBytesOfAnObjectSetAndTakesOneWhole)
 {

@@ -4,6 +4,7 @@
 // while the other goes on leaves the other whole. The instances share the
 // loaded library and whatever parts of the description they only read.
 // Both live on the test's thread, as every instance lives on its context's.
+#include "core/model/DDUnit.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/AttributeCalculation.h"
 #include "core/processing/DataStore.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +289,45 @@ TEST_F(InstanceIsolationTest, UnitRelationsAddedAtTheStartAreSharedUntilAnInstan
         for (const std::int32_t id : dependents)
             EXPECT_EQ(bytes(*stored(*m_second, access, id)), secondBefore[at++]) << id << " in the other instance";
     }
+}
+
+// The unit relations of the instances of one library share their reread
+// and modified sets; a set changed in one instance's store stays there.
+TEST_F(InstanceIsolationTest, AUnitRelationsSetsAreSharedUntilOneInstanceChangesItsOwn)
+{
+    const auto relation = [](CSampleInstance& instance, i_enumDDAccessType access) {
+        return ddobject::TakeAs(instance.Store(access).ReadObject(instance.Def(demo::kUnitPrimaryValue)),
+                                &CDDObject::CastToUnit);
+    };
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        SCOPED_TRACE(access == i_ddmaTOnline ? "online" : "offline");
+        const std::unique_ptr<CDDUnit> first = relation(*m_first, access);
+        const std::unique_ptr<CDDUnit> second = relation(*m_second, access);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        const std::int32_t dependents = second->getcReread()->getCount();
+        ASSERT_TRUE(first->getcReread()->IsInSet(demo::kSensorHiLim));
+        EXPECT_EQ(second->getcReread(), first->getcReread()) << "one set for both instances";
+
+        first->getReread()->Remove(demo::kSensorHiLim);
+        first->getModified()->Add(m_first->Def(demo::kSensorLoLim));
+        {
+            std::optional<CObjectLock> lock;
+            ASSERT_TRUE(m_first->Store(access).LockObjectInPlace(m_first->Def(demo::kUnitPrimaryValue), lock));
+            m_first->Store(access).WriteObject(*lock, *first);
+        }
+        const std::unique_ptr<CDDUnit> changed = relation(*m_first, access);
+        EXPECT_FALSE(changed->getcReread()->IsInSet(demo::kSensorHiLim)) << "the changed instance";
+        EXPECT_TRUE(changed->getcModified()->IsInSet(demo::kSensorLoLim)) << "the changed instance";
+        EXPECT_EQ(second->getcReread()->getCount(), dependents) << "the copy read before";
+        const std::unique_ptr<CDDUnit> other = relation(*m_second, access);
+        EXPECT_EQ(other->getcReread()->getCount(), dependents) << "the other instance";
+        EXPECT_TRUE(other->getcReread()->IsInSet(demo::kSensorHiLim)) << "the other instance";
+        EXPECT_FALSE(other->getcModified()->IsInSet(demo::kSensorLoLim)) << "the other instance";
+    }
+    CSampleInstance third(kFloat250);
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline})
+        EXPECT_TRUE(relation(third, access)->getcReread()->IsInSet(demo::kSensorHiLim)) << "a later instance";
 }
 
 // The instances of one library share the prepared description (command

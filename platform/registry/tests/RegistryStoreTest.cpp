@@ -130,6 +130,25 @@ TEST(RegistryStore, RepeatedLookupsFollowTheKeysAsTheyChange)
     EXPECT_FALSE(store.KeyExists(u"SOFTWARE\\A\\B\\")) << "a bad path stays refused";
 }
 
+// A remembered path answers only for the very same path: paths of one
+// length and one last character that differ anywhere else, in a character's
+// high byte too, each lead to their own key.
+TEST(RegistryStore, RememberedPathsOfOneLengthAndEndAreToldApart)
+{
+    CRegistryStore store;
+    const std::u16string created = u"SOFTWARE\\A\\X\\C";
+    const std::u16string others[] = {u"SOFTWARE\\B\\X\\C", u"TOFTWARE\\A\\X\\C", u"SOFTWARE\\A\\Y\\C",
+                                     std::u16string(u"SOFTWARE\\") + u'\u0141' + u"\\X\\C"};
+    store.CreateKey(created);
+    for (const std::u16string& other : others) {
+        EXPECT_TRUE(store.KeyExists(created)) << "remembered";
+        EXPECT_FALSE(store.KeyExists(other)) << "not the remembered key";
+        EXPECT_TRUE(store.KeyExists(created)) << "after the other";
+    }
+    EXPECT_TRUE(store.KeyExists(u"")) << "the root";
+    EXPECT_TRUE(store.KeyExists(std::u16string_view())) << "the root by an empty view";
+}
+
 TEST(RegistryValue, KeepsTypeAndByteSizeAsWindowsStoresThem)
 {
     const auto text = CRegistryValue::FromString(u"ab");

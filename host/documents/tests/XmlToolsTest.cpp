@@ -124,6 +124,7 @@ TEST(XmlTools, EscapeLeavesPlainTextAsItIsAndEscapesEveryOtherCharacter)
         {"line breaks and DEL", u"a\r\nb\x7F", u"a\r\nb\x7F"},
         {"an entity at the end", u"ref<", u"ref&lt;"},
         {"an entity at the start", u"\"ref", u"&quot;ref"},
+        // '/' and '=' go out as their numeric character references (47 and 61).
         {"slash and equals", u"a/b=c", u"a&#47;b&#61;c"},
         {"every entity", u"\"&'/<=>", u"&quot;&amp;&apos;&#47;&lt;&#61;&gt;"},
         {"a tab", u"a\tb", u"a b"},

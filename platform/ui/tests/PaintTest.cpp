@@ -4,6 +4,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/SystemColors.h"
+#include "testsupport/platform/AddressSanitizer.h"
 
 #include <memory>
 #include <string>
@@ -379,14 +380,6 @@ TEST_F(PaintTest, APassPaintsOnlyTheChangedRowsInTheirOrderAndKeepsHiddenOnesWai
     EXPECT_EQ(Trace({WM_PAINT}), (std::vector<std::string>{"other:WM_PAINT", "row9:WM_PAINT"}))
         << "moved to a window that draws, the row paints";
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DTM_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DTM_TEST_ASAN 1
-#endif
-#endif
 
 #ifdef DTM_TEST_ASAN
 #include <sanitizer/allocator_interface.h>

@@ -1,5 +1,6 @@
 #include "platform/xml/XercesMemory.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/platform/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,6 @@ TEST(XercesMemory, TheOldestKeptBlockMakesRoomForTheNewest)
     memory.deallocate(oldest);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DTM_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DTM_TEST_ASAN 1
-#endif
-#endif
-
 #ifdef DTM_TEST_ASAN
 TEST(XercesMemory, AKeptBlockIsPoisonedUntilHandedOutAgain)
 {
@@ -132,6 +125,9 @@ TEST(XercesMemory, AnEmptyDocumentWorksOnceUsed)
 // document (a string pool, its first blocks) is made only once it is used.
 TEST(XercesMemory, AnEmptyDocumentTakesNoMemoryUntilUsed)
 {
+    // The XML library starts with the process's first document; that
+    // start-up is not the document's own share.
+    EXPECT_FALSE(CXmlDocument().DocumentElement()) << "a first document, used";
     const std::size_t before = __sanitizer_get_current_allocated_bytes();
     CXmlDocument unused;
     const std::size_t made = __sanitizer_get_current_allocated_bytes();

@@ -32,9 +32,21 @@ std::uint32_t BigEndianAt(const std::uint8_t* bytes, std::int32_t length, std::i
         pos = length;
     if (std::int64_t{pos} + size > length)
         throw ECommonException(kFrameErrorNumber, kFrameErrorSource, CFrameBuffer::kOutOfRangeText);
+    const std::uint8_t* at = bytes + pos;
+    // The usual sizes spelled out: the compiler makes one load of each.
+    switch (size) {
+    case 1:
+        return at[0];
+    case 2:
+        return std::uint32_t{at[0]} << 8 | at[1];
+    case 4:
+        return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+    default:
+        break;
+    }
     std::uint32_t value = 0;
     for (std::int32_t i = 0; i < size; ++i)
-        value = (value << 8) | bytes[pos + i];
+        value = (value << 8) | at[i];
     return value;
 }
 

@@ -17,6 +17,31 @@
 
 namespace {
 
+// The eight value bytes as one number, little-endian whatever the machine's
+// order. File-local, unlike the members, so that the constructors of
+// numbers, which a decoded reply makes per item, take no call for them.
+std::uint64_t LoadValueBits(const std::uint8_t* bytes)
+{
+    std::uint64_t bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, bytes, sizeof bits);
+        return bits;
+    }
+    for (int i = sizeof bits; i-- > 0;)
+        bits = (bits << 8) | bytes[i];
+    return bits;
+}
+
+void StoreValueBits(std::uint8_t* bytes, std::uint64_t bits)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &bits, sizeof bits);
+        return;
+    }
+    for (std::size_t i = 0; i < sizeof bits; ++i, bits >>= 8)
+        bytes[i] = static_cast<std::uint8_t>(bits & 0xFF);
+}
+
 // Real-to-integer conversion: truncation toward zero to 64 bits, of which the
 // low 32 bits are kept. NaN and values outside the 64-bit range give 0.
 std::uint32_t TruncateToBits32(double value)
@@ -66,6 +91,8 @@ std::string ByteText(char c)
 } // namespace
 
 // ---- construction -----------------------------------------------------------
+// A new value's bytes are all zero: a 32-bit number goes in zero-extended,
+// as Store32 would leave it.
 
 CDDCommonVariant CDDCommonVariant::Make32(enumVariantType kind, std::uint32_t bits)
 {
@@ -77,22 +104,22 @@ CDDCommonVariant CDDCommonVariant::Make32(enumVariantType kind, std::uint32_t bi
 
 CDDCommonVariant::CDDCommonVariant(int value) : m_type(vtInteger)
 {
-    Store32(static_cast<std::uint32_t>(value));
+    StoreValueBits(m_value, static_cast<std::uint32_t>(value));
 }
 
 CDDCommonVariant::CDDCommonVariant(unsigned int value) : m_type(vtUnsignedInteger)
 {
-    Store32(value);
+    StoreValueBits(m_value, value);
 }
 
 CDDCommonVariant::CDDCommonVariant(long value) : m_type(vtLong)
 {
-    Store32(static_cast<std::uint32_t>(value));
+    StoreValueBits(m_value, static_cast<std::uint32_t>(value));
 }
 
 CDDCommonVariant::CDDCommonVariant(unsigned long value) : m_type(vtUnsignedLong)
 {
-    Store32(static_cast<std::uint32_t>(value));
+    StoreValueBits(m_value, static_cast<std::uint32_t>(value));
 }
 
 CDDCommonVariant::CDDCommonVariant(bool value) : m_type(vtBoolean)
@@ -116,17 +143,17 @@ CDDCommonVariant::CDDCommonVariant(const CStrPP& text)
 
 CDDCommonVariant::CDDCommonVariant(float value) : m_type(vtFloat)
 {
-    Store32(std::bit_cast<std::uint32_t>(value));
+    StoreValueBits(m_value, std::bit_cast<std::uint32_t>(value));
 }
 
 CDDCommonVariant::CDDCommonVariant(double value) : m_type(vtDouble)
 {
-    Store64(std::bit_cast<std::uint64_t>(value));
+    StoreValueBits(m_value, std::bit_cast<std::uint64_t>(value));
 }
 
 CDDCommonVariant::CDDCommonVariant(long double value) : m_type(vtCurrency)
 {
-    Store64(std::bit_cast<std::uint64_t>(static_cast<double>(value)));
+    StoreValueBits(m_value, std::bit_cast<std::uint64_t>(static_cast<double>(value)));
 }
 
 CDDCommonVariant CDDCommonVariant::FromDateTime(std::int32_t secondsSince1970)
@@ -267,35 +294,22 @@ void CDDCommonVariant::Initialize()
 
 std::uint32_t CDDCommonVariant::Bits32() const
 {
-    return static_cast<std::uint32_t>(Bits64());
+    return static_cast<std::uint32_t>(LoadValueBits(m_value));
 }
 
-// The value bytes are little-endian, whatever the machine's order.
 std::uint64_t CDDCommonVariant::Bits64() const
 {
-    std::uint64_t bits = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&bits, m_value, kValueBytes);
-        return bits;
-    }
-    for (int i = kValueBytes; i-- > 0;)
-        bits = (bits << 8) | m_value[i];
-    return bits;
+    return LoadValueBits(m_value);
 }
 
 void CDDCommonVariant::Store32(std::uint32_t bits)
 {
-    Store64(bits | (Bits64() & 0xFFFFFFFF00000000ull));
+    StoreValueBits(m_value, bits | (LoadValueBits(m_value) & 0xFFFFFFFF00000000ull));
 }
 
 void CDDCommonVariant::Store64(std::uint64_t bits)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(m_value, &bits, kValueBytes);
-        return;
-    }
-    for (int i = 0; i < kValueBytes; ++i, bits >>= 8)
-        m_value[i] = static_cast<std::uint8_t>(bits & 0xFF);
+    StoreValueBits(m_value, bits);
 }
 
 float CDDCommonVariant::StoredFloat() const

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -128,6 +129,28 @@ TEST(FrameBufferTest, IntegersAreBigEndian)
         EXPECT_EQ(frame.GetInt(0, c.size), c.asInt) << c.hex;
         EXPECT_EQ(frame.GetUnsigned(0, c.size), c.asUnsigned) << c.hex;
     }
+}
+
+// Each size read from inside a frame takes its own bytes, not those around
+// them.
+TEST(FrameBufferTest, NumbersAreReadAtTheirPosition)
+{
+    CFrameBuffer frame;
+    const std::uint8_t bytes[] = {0xAA, 0x01, 0x82, 0x03, 0x84, 0xBB};
+    frame.PutBytes(0, bytes);
+    const struct {
+        std::int32_t pos;
+        std::int32_t size;
+        std::uint32_t asUnsigned;
+    } cases[] = {{1, 1, 0x01}, {2, 1, 0x82}, {1, 2, 0x0182}, {3, 2, 0x0384},
+                 {1, 3, 0x018203}, {1, 4, 0x01820384}, {2, 4, 0x820384BB}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(frame.GetUnsigned(c.pos, c.size), c.asUnsigned) << "size " << c.size << " at " << c.pos;
+        const int unused = 32 - 8 * c.size;
+        EXPECT_EQ(frame.GetInt(c.pos, c.size), static_cast<std::int32_t>(c.asUnsigned << unused) >> unused)
+            << "size " << c.size << " at " << c.pos;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(frame.GetFloat(2)), 0x820384BBu) << "float at 2";
 }
 
 TEST(FrameBufferTest, PutsAtANegativePositionAppendAndGetsPastTheEndFail)

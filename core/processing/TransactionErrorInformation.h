@@ -39,6 +39,9 @@ public:
     // What SetErrorInformation's outcome gives an object without a
     // specifier of its own, given to a bound item's stored variable.
     void ApplyBoundOutcome(CDDObjectVariable& object) const;
+    // Whether ApplyBoundOutcome clears the error state (the exchange brought
+    // no code): a clear before it then changes nothing.
+    bool BoundOutcomeClearsError() const { return m_boundClearsError; }
     // Whether the object's own specifier may know a device's code: it names
     // a RESPONSE_CODES object or embeds codes.
     static bool HasOwnCodes(const CDDObjectVariable& object);

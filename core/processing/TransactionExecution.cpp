@@ -806,12 +806,13 @@ void CTransactionExecution::CommitReply(IDataStore& store, CExecutedItems& items
     });
 }
 
+// The outcome stamps the variable available as of its own tick, over the
+// stamp a decoded value would give: only the error state is left to clear
+// first, where the outcome does not clear it itself.
 void CTransactionExecution::ApplyBoundOutcome(CDDVariable& stored, const CDDStoreBoundItems::SItem& decoded) const
 {
-    if (decoded.decoded != CDDStoreBoundItems::EDecoded::Nothing)
+    if (decoded.decoded != CDDStoreBoundItems::EDecoded::Nothing && !m_errorInformation.BoundOutcomeClearsError())
         CFrameCodec::ClearErrorState(stored);
-    if (decoded.decoded == CDDStoreBoundItems::EDecoded::Value)
-        CFrameCodec::MarkAvailableAt(stored, decoded.tick);
     m_errorInformation.ApplyBoundOutcome(stored);
 }
 

@@ -95,6 +95,16 @@ template <class T> std::unique_ptr<T> StoredCopy(CProcessingModel& model, IDataS
     return std::unique_ptr<T>(typed);
 }
 
+// StoredCopy into the object held already, where the store takes the stored
+// one over in place (a variable it holds as one): no copy on the heap.
+template <class T>
+void ReadStoredInto(CProcessingModel& model, IDataStore& store, const CDDDefinition& definition,
+                    std::unique_ptr<T>& object)
+{
+    if (!object || !store.ReadObjectInto(definition, *object))
+        object = StoredCopy<T>(model, store, definition);
+}
+
 // Keeps a definition in the model's reading set until End or the end of the
 // scope, also when an exception leaves the read.
 class CReadingScope {
@@ -231,10 +241,11 @@ bool CVariableAccess::RunReadTransactions(i_enumDDAccessType access, IDataStore&
 {
     std::unique_ptr<CDDTransactionDef> previous;
     for (;;) {
-        std::unique_ptr<CObjectLock> lock = store.LockObject(definition);
+        std::optional<CObjectLock> lock;
+        store.LockObjectInPlace(definition, lock);
         std::unique_ptr<CDDTransactionDef> transaction = m_model.FindReadCommand(access, definition, previous.get());
         previous.reset();
-        object = StoredCopy<T>(m_model, store, definition);
+        ReadStoredInto(m_model, store, definition, object);
         if (!transaction || !CanBeRead(*object)) {
             ReportObjectError(access, *object, i_oeImpossibleToReadVariableFromDevice);
             return false;
@@ -242,7 +253,7 @@ bool CVariableAccess::RunReadTransactions(i_enumDDAccessType access, IDataStore&
         lock.reset();
         // The outcome is in the store.
         m_model.ExecuteTransaction(access, *transaction);
-        object = StoredCopy<T>(m_model, store, definition);
+        ReadStoredInto(m_model, store, definition, object);
         if (object->getAvailablePlain())
             return true;
         previous = std::move(transaction);
@@ -437,7 +448,7 @@ std::unique_ptr<CDDVariable> CVariableAccess::ReadVariable(i_enumDDAccessType ac
     }
     reading.End();
     m_model.ApplyPendingUnits(access, definition);
-    variable = StoredCopy<CDDVariable>(m_model, store, definition);
+    ReadStoredInto(m_model, store, definition, variable);
     Show(access, *variable);
     return finish(5);
 }

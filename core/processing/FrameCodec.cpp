@@ -2,6 +2,7 @@
 
 #include "core/processing/FrameBuffer.h"
 #include "core/processing/FrameText.h"
+#include "core/processing/LentList.h"
 #include "core/text/MessageText.h"
 #include "core/text/StringConstants.h"
 #include "core/model/DDArray.h"
@@ -345,7 +346,7 @@ public:
     void ApplyDecoded()
     {
         const std::uint32_t tick = plat::CClock::TickCount();
-        for (SDecoded& decoded : m_decoded) {
+        for (SDecoded& decoded : *m_decoded) {
             switch (decoded.apply) {
             case EApply::Value:
                 ClearErrorState(*decoded.variable);
@@ -411,20 +412,26 @@ private:
         CDDStoreBoundItems::SItem* bound = nullptr;
     };
 
+    static std::vector<SDecoded>& SpareDecoded()
+    {
+        thread_local std::vector<SDecoded> spare;
+        return spare;
+    }
+
     void Push(EApply apply, CDDVariable* variable, std::optional<CDDCommonVariant>&& value)
     {
-        m_decoded.push_back({apply, variable, nullptr, 0, nullptr, std::move(value)});
+        m_decoded->push_back({apply, variable, nullptr, 0, nullptr, std::move(value)});
     }
 
     void PushArray(EApply apply, std::int32_t index, std::optional<CDDCommonVariant>&& value)
     {
-        m_decoded.push_back({apply, nullptr, m_array, index, nullptr, std::move(value)});
+        m_decoded->push_back({apply, nullptr, m_array, index, nullptr, std::move(value)});
     }
 
     // Room for that many more decoded entries.
     void Reserve(std::int32_t count)
     {
-        m_decoded.reserve(m_decoded.size() + static_cast<std::size_t>(std::max(count, 0)));
+        m_decoded->reserve(m_decoded->size() + static_cast<std::size_t>(std::max(count, 0)));
     }
 
     // An unmasked item ends an open group that is not complete: an error,
@@ -613,7 +620,7 @@ private:
         const std::uint32_t bits = m_frame.GetMasked(m_pos, m_group.Length(), mask);
         bool goOn = true;
         if (!IsReference(item)) {
-            m_decoded.push_back(
+            m_decoded->push_back(
                 {EApply::Constant, nullptr, nullptr, 0, &item, CDDCommonVariant(static_cast<unsigned long>(bits))});
         } else if (!m_variable) {
             Fail(m_report, idErrVarNameNotDefined, ReferenceDefinition(item));
@@ -656,12 +663,12 @@ private:
     bool DecodeStored(const CDDDataItem& item, CDDStoreBoundItems::SItem& bound, const CDDVariable& stored)
     {
         CloseGroupBefore(item);
-        SDecoded& entry = m_decoded.emplace_back();
+        SDecoded& entry = m_decoded->emplace_back();
         entry.apply = ShouldStore(item, stored) ? EApply::BoundValue : EApply::BoundErrorCleared;
         entry.bound = &bound;
         if (DecodeOne(item, stored, bound.value))
             return true;
-        m_decoded.pop_back();
+        m_decoded->pop_back();
         return Succeeded(false);
     }
 
@@ -725,12 +732,12 @@ private:
     // decoding clears its error state.
     bool DecodeInto(const CDDDataItem& item, CDDVariable& variable)
     {
-        SDecoded& entry = m_decoded.emplace_back();
+        SDecoded& entry = m_decoded->emplace_back();
         entry.apply = ShouldStore(item, variable) ? EApply::Value : EApply::ErrorCleared;
         entry.variable = &variable;
         if (DecodeOne(item, variable, entry.value))
             return true;
-        m_decoded.pop_back();
+        m_decoded->pop_back();
         return false;
     }
 
@@ -772,8 +779,9 @@ private:
     std::int32_t m_pos = 0;
     framecodec::CMaskGroup m_group;
     bool m_failed = false;
-    // The reply as decoded so far, applied whole by Finish.
-    std::vector<SDecoded> m_decoded;
+    // The reply as decoded so far, applied whole by Finish; its room is the
+    // thread's from one run to the next.
+    CLentList<SDecoded> m_decoded {SpareDecoded()};
     CDDVariable* m_variable = nullptr;
     CDDArray* m_array = nullptr;
     CDDRecord* m_record = nullptr;

@@ -21,6 +21,7 @@
 #include "core/processing/ErrorHandlerInterface.h"
 #include "core/processing/ExecutedItems.h"
 #include "core/processing/FrameCodec.h"
+#include "core/processing/LentList.h"
 #include "core/processing/LibraryContextInterface.h"
 #include "core/processing/ModelTrace.h"
 #include "core/processing/ObjectLock.h"
@@ -174,6 +175,14 @@ void ForEachBound(const CExecutedItems& items, CExecutedItems::EList list, CDDSt
         if (CDDStoreBoundItems::SItem* found = definition ? bound->Find(position) : nullptr)
             visit(*definition, *found, position);
     }
+}
+
+// The room of the list of a reply's items that TakeBoundReply takes: the
+// thread's, kept from one reply to the next (an execution lasts one call).
+std::vector<IDataStore::SBoundReplyItem>& SpareTaken()
+{
+    thread_local std::vector<IDataStore::SBoundReplyItem> spare;
+    return spare;
 }
 
 // The object of the first request item that refers to `definition`; null
@@ -972,17 +981,18 @@ bool CTransactionExecution::TakeBoundReply(i_enumDDAccessType access, IDataStore
                                            CDDStoreBoundItems* bound)
 {
     using EList = CExecutedItems::EList;
-    std::vector<IDataStore::SBoundReplyItem> taken;
+    CLentList<IDataStore::SBoundReplyItem> taken(SpareTaken());
     if (!bound || m_model.getTraceFlag() || typeid(m_model) != typeid(CProcessingModel)
-        || HasCarried(items.WithObjects(EList::Request)) || !BoundItemsInOrder(items.Read(EList::Reply), *bound, taken))
+        || HasCarried(items.WithObjects(EList::Request))
+        || !BoundItemsInOrder(items.Read(EList::Reply), *bound, *taken))
         return false;
     const IDataStore::BoundChange change = [this](CDDVariable& stored, const CDDStoreBoundItems::SItem& decoded) {
         ApplyBoundOutcome(stored, decoded);
     };
-    if (!store.TakeBoundReply(taken, change, plat::CClock::TickCount()))
+    if (!store.TakeBoundReply(*taken, change, plat::CClock::TickCount()))
         return false;
     // A bound item that failed is given its copy, which shows the failure.
-    for (const IDataStore::SBoundReplyItem& item : taken) {
+    for (const IDataStore::SBoundReplyItem& item : *taken) {
         if (item.failed)
             CStoreBoundReply(bound, &store).Unbind(*items.Own(EList::Reply).getItem(item.position), item.position);
     }
@@ -990,7 +1000,7 @@ bool CTransactionExecution::TakeBoundReply(i_enumDDAccessType access, IDataStore
     if (transaction.getCommunicationResult() == BI_SUCCESS)
         transaction.putCommunicationResult(postActions);
     if (ICoreGUI* gui = m_model.getContext()->getGUI()) {
-        store.VisitBoundReply(taken, [gui, access](CDDObject& stored) { gui->ShowObject(access, &stored); });
+        store.VisitBoundReply(*taken, [gui, access](CDDObject& stored) { gui->ShowObject(access, &stored); });
     }
     return true;
 }

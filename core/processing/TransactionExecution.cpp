@@ -297,8 +297,10 @@ i_enumDDBuiltinResponses CTransactionExecution::AsyncExecuteTransactionEnd(
 
 std::int32_t CTransactionExecution::GetFDTDTMState(i_enumDDAccessType access)
 {
+    // Made once: every exchange asks for the state by this name.
+    static const CStrPP name(kFDTDTMStateName);
     IDataStore& store = m_model.getStore(access);
-    const std::unique_ptr<CDDDefinition> definition = store.GetDefinition(kFDTDTMStateName);
+    const std::unique_ptr<CDDDefinition> definition = store.GetDefinition(name);
     if (!definition)
         return 0;
     const std::optional<CDDCommonVariant> stored = store.ReadValue(*definition);

@@ -366,6 +366,32 @@ TEST_F(VariableAccessTest, AReadTriesEachFollowingCommandAndEndsWithoutOneAsUnre
     EXPECT_EQ(m_model.calls, (std::vector<std::string> {"FindReadCommand Value none"}));
 }
 
+// The read takes the stored variable over into the object it holds: it
+// hands out what a copy of the stored one shows, run-time flags and all.
+TEST_F(VariableAccessTest, AReadHandsOutWhatTheStoreHoldsOnceItsTransactionEnded)
+{
+    m_model.execute = [&](i_enumDDAccessType, CDDTransactionDef&) {
+        CDDVariable answered = *Stored(m_online, kValue);
+        answered.putValue(CDDCommonVariant(42));
+        answered.putAvailable(true);
+        answered.putErrorText("late");
+        const std::unique_ptr<CObjectLock> lock = m_online.LockObject(VariableDef(kValue));
+        m_online.WriteObject(*lock, answered);
+        return i_BI_SUCCESS;
+    };
+    m_clock.Advance(7);
+    const std::unique_ptr<CDDVariable> variable = m_model.ReadVariable(i_ddmaTOnline, VariableDef(kValue));
+    const std::unique_ptr<CDDVariable> stored = Stored(m_online, kValue);
+    ASSERT_TRUE(variable && stored);
+    EXPECT_EQ(variable->getValue()->getLong(), 42) << "value";
+    EXPECT_TRUE(*variable == *stored) << "as the store holds it";
+    EXPECT_TRUE(variable->getAvailablePlain()) << "available";
+    EXPECT_EQ(variable->getLastSetTime(), stored->getLastSetTime()) << "stamp";
+    EXPECT_EQ(Text(variable->getErrorText()), "late") << "error text";
+    EXPECT_EQ(variable->getAttributesAvailable(), stored->getAttributesAvailable()) << "attributes";
+    EXPECT_FALSE(m_online.IsLocked(VariableDef(kValue))) << "the read's lock is given back";
+}
+
 TEST_F(VariableAccessTest, AReadOfTheSameVariableFromWithinItsTransactionHandsOutTheStoredCopy)
 {
     std::unique_ptr<CDDVariable> nested;

@@ -754,9 +754,12 @@ void CDataStore::TakeBoundItem(SBoundReplyItem& item, const BoundChange& change,
 {
     const CDDDefinition& definition = *item.definition;
     SIndexedEntry& indexed = *static_cast<SIndexedEntry*>(item.entry);
+    // getcValue fills in a Null value only: any other is left as it is.
     const auto read = [&] {
         CheckReadDependencies(definition, &indexed);
-        static_cast<const CDDVariable&>(*indexed.entry->getcPtr()).getcValue();
+        const auto& stored = static_cast<const CDDVariable&>(*indexed.entry->getcPtr());
+        if (stored.getcValuePlain()->getVariantType() == vtNull)
+            stored.getcValue();
     };
     read();
     CDDStoreBoundItems::SItem& decoded = *item.decoded;

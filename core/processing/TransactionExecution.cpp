@@ -106,10 +106,14 @@ CDDTransaction* TransactionOf(CDDTransactionDef& transaction)
 
 using ActionsGetter = const CDDDefinitionList* (CDDObjectVariable::*)() const;
 
+bool HoldsActions(const CDDDefinitionList* actions)
+{
+    return actions && actions->getCount() > 0;
+}
+
 bool HasActions(const CDDObjectVariable& object, ActionsGetter actions)
 {
-    const CDDDefinitionList* list = (object.*actions)();
-    return list && list->getCount() > 0;
+    return HoldsActions((object.*actions)());
 }
 
 // Whether a pass of post-actions over the items runs a method on one of the
@@ -526,8 +530,7 @@ CDDVariable* CTransactionExecution::VariableToBind(IDataStore& store, const CDDD
         return nullptr;
     CDDVariable* stored = store.BindVariable(definition, note);
     if (!stored || !stored->getAttributesAvailable() || !stored->getValidity() || stored->getcUnitVariable()
-        || HasActions(*stored, &CDDObjectVariable::getcPreReadActions)
-        || HasActions(*stored, &CDDObjectVariable::getcPostReadActions)
+        || HoldsActions(stored->getcPreReadActions()) || HoldsActions(stored->getcPostReadActions())
         || CTransactionErrorInformation::HasOwnCodes(*stored) || m_model.GetPending(definition))
         return nullptr;
     return stored;

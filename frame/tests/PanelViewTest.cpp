@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,14 +40,18 @@ public:
     static constexpr DISPID kStatus = 2;
     static constexpr std::uint32_t kTickMs = 100;
 
+    // Only the names matter: a notice carries the member's id.
     static const plat::CDispatchTable& DispatchTable()
     {
-        static const plat::CDispatchTable table(
-            GUID_NULL, u"RefreshingPanel",
-            {{.name = u"Value", .dispid = kValue, .kind = plat::EDispKind::PropertyGet, .resultType = VT_I4,
-              .invoke = plat::Thunk<CRefreshingPanel>([](CRefreshingPanel&, plat::CDispArgs&, VARIANT*) { return S_OK; })},
-             {.name = u"Status", .dispid = kStatus, .kind = plat::EDispKind::PropertyGet, .resultType = VT_I4,
-              .invoke = plat::Thunk<CRefreshingPanel>([](CRefreshingPanel&, plat::CDispArgs&, VARIANT*) { return S_OK; })}});
+        const auto property = [](std::u16string name, DISPID id) {
+            return plat::SDispMember{.name = std::move(name),
+                                     .dispid = id,
+                                     .kind = plat::EDispKind::PropertyGet,
+                                     .resultType = VT_I4,
+                                     .invoke = [](void*, plat::CDispArgs&, VARIANT*) { return S_OK; }};
+        };
+        static const plat::CDispatchTable table(GUID_NULL, u"RefreshingPanel",
+                                                {property(u"Value", kValue), property(u"Status", kStatus)});
         return table;
     }
     static plat::SClassEntry ClassEntry()

@@ -21,7 +21,11 @@
 //                                bench_read_path's BM_ReadBlockRecord runs
 //                                it: the host road's share is the ratio of
 //                                the block figures to this one, taken in
-//                                the same run.
+//                                the same run;
+//   BM_HostDeviceCheck           the sample device disconnected and connected
+//                                again: the connect, the device-management
+//                                directory read in its four steps, the
+//                                identification read and the check.
 // Every case counts the heap allocations per read.
 // The wrapper connects through the proxy and the device check's outcome is
 // set, as a host that has checked the device has it. A run whose channel
@@ -154,6 +158,27 @@ public:
         RunLoop();
     }
 
+    // The wrapper's own connect request through the proxy to the channel,
+    // then the device's directory and identification read and checked.
+    void Connect()
+    {
+        PutState("__KVX__FDTDTMState", i_enFDTCommunicationSet);
+        PutState("__KVX__DTMOnlineState", DTMOnlineStateNotConnected);
+        VARIANT_BOOL started = VARIANT_FALSE;
+        Check(m_wrapper->EstablishConnection(&started));
+        RunLoop();
+        if (m_wrapper->getCommunicationReference() != CSimulatedChannel::kReference)
+            throw std::runtime_error("the channel did not connect");
+        if (m_wrapper->GetOnlineState(i_ddmaTOnline) != DTMOnlineStateConnected)
+            throw std::runtime_error("the device check did not end Connected");
+    }
+    void Disconnect()
+    {
+        VARIANT_BOOL ended = VARIANT_FALSE;
+        Check(m_wrapper->DisestablishConnection(&ended));
+        RunLoop();
+    }
+
     CProcessingModel& Model() { return *dynamic_cast<CProcessingModel*>(Core().getProcessingModel()); }
     IDataStore& Online() { return *Core().getDataStore(i_ddmaTOnline); }
     CDDDefinition Definition(std::int32_t id) { return *Online().GetDefinitionById(id); }
@@ -178,21 +203,6 @@ private:
         LONG_PTR address = 0;
         m_context->GetContextPtr(&address);
         return *LiveLibraryContext(address);
-    }
-
-    // The wrapper's own connect request through the proxy to the channel,
-    // then the device's directory and identification read and checked.
-    void Connect()
-    {
-        PutState("__KVX__FDTDTMState", i_enFDTCommunicationSet);
-        PutState("__KVX__DTMOnlineState", DTMOnlineStateNotConnected);
-        VARIANT_BOOL started = VARIANT_FALSE;
-        Check(m_wrapper->EstablishConnection(&started));
-        RunLoop();
-        if (m_wrapper->getCommunicationReference() != CSimulatedChannel::kReference)
-            throw std::runtime_error("the channel did not connect");
-        if (m_wrapper->GetOnlineState(i_ddmaTOnline) != DTMOnlineStateConnected)
-            throw std::runtime_error("the device check did not end Connected");
     }
 
     void PutState(const char* name, long value)
@@ -371,5 +381,19 @@ void BM_CoreBlockRead(benchmark::State& state)
     RequireLastBlockMemberStored(state, instance.Model(), instance.Definition(BlockMemberId(true)));
 }
 BENCHMARK(BM_CoreBlockRead)->Unit(benchmark::kMicrosecond);
+
+// Each check reads the whole directory again: a new connection makes a new
+// one. The connect's errors end the run (the set-up's checks).
+void BM_HostDeviceCheck(benchmark::State& state)
+{
+    const std::unique_ptr<CHostReadInstance> instance = SampleDevice();
+    const std::size_t before = instance->Requests();
+    TimedReads(state, [&] {
+        instance->Disconnect();
+        instance->Connect();
+    });
+    EndUnlessEveryReadReachedTheChannel(state, instance->Requests() - before);
+}
+BENCHMARK(BM_HostDeviceCheck)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -27,13 +27,6 @@ std::string Utf8(std::u16string_view text)
     return plat::Utf16ToUtf8(text);
 }
 
-void RunPostedWork()
-{
-    plat::CEventLoop& loop = plat::CEventLoop::Current();
-    for (int pass = 0; pass < kMaxPasses && loop.RunPending() > 0; ++pass) {
-    }
-}
-
 // The window class of the controls the panel's pages are made of; their
 // command items show their caption as the window's text.
 constexpr std::u16string_view kUserControlClass = u"UserControl";
@@ -82,6 +75,14 @@ bool IsCommand(const SShownText& shown)
 } // namespace
 
 CPanelView::CPanelView() = default;
+
+void CPanelView::RunPostedWork()
+{
+    plat::CEventLoop& loop = plat::CEventLoop::Current();
+    for (int pass = 0; pass < kMaxPasses && loop.RunPending() > 0; ++pass) {
+    }
+    m_site.ForgetChangedMembers();
+}
 
 CPanelView::~CPanelView()
 {

@@ -6,7 +6,10 @@
 // start posted; it clicks a command item of the panel by its caption as
 // the user does; it draws the window into a PNG on request, and asks the
 // control PrepareToRelease before the window goes. Text is measured as it
-// is drawn (pango) for as long as the view lives.
+// is drawn (pango) for as long as the view lives. The control's change
+// notices are forgotten after each pass of the loop's work: the frame
+// shows no property browser that would read them, and a panel kept open
+// with its cyclic refresh would otherwise gather them without end.
 #include "platform/com/ComPtr.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/host/TopLevelSite.h"
@@ -59,8 +62,15 @@ public:
 
     HWND Window() const { return m_site.Window(); }
     IHostedControl* Control() const { return m_site.Control(); }
+    // The members the control reported changed since the last pass of work
+    // ended; empty after each call that runs the loop's work.
+    const std::vector<DISPID>& UnhandledChanges() const { return m_site.ChangedMembers(); }
 
 private:
+    // The work the loop holds, until a pass runs nothing, and then the
+    // change notices forgotten.
+    void RunPostedWork();
+
     plat::CPangoTextMetrics m_metrics;
     plat::CScopedTextMetrics m_metricsScope{m_metrics};
     plat::CTopLevelSite m_site;

@@ -5,11 +5,10 @@
 // or WrongDevice (NoDevice when the directory cannot be read).
 #include "host/comm/DDCommWrapper.h"
 
-#include "host/documents/HostThreadValues.h"
+#include "host/documents/HostError.h"
 #include "host/documents/StdResources.h"
 #include "host/documents/StringUtil.h"
 #include "host/documents/WrapperRead.h"
-#include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/VbConvert.h"
@@ -465,18 +464,17 @@ bool CDDCommWrapper::PostExecuteDevManBlock(const std::u16string& invokeId, cons
                                             CCommunicationObject& record)
 {
     const std::shared_ptr<PBDeviceManagement> directory = m_DevManBlock;
-    clsXml document;
+    CDpv1Documents::SReadAnswer answer;
     try {
-        document.putSchemaPath(HostSchemaPath());
-        document.putXmlStream(response);
+        answer = CDpv1Documents::ReadAnswer(response);
     } catch (const EHostError&) {
         // A response that does not read is no directory.
         OnLoadError(PBDeviceManagement::DirectoryMessage());
         return false;
     }
-    LONG code = CDpv1Documents::ErrorCode(document.GetInformation(u"FDT/fdt:CommunicationError/communicationError"));
+    LONG code = CDpv1Documents::ErrorCode(answer.communicationError);
     if (code == 0)
-        code = CDpv1Documents::ErrorCode(document.GetInformation(u"FDT/ReadResponse/errorCode"));
+        code = CDpv1Documents::ErrorCode(answer.errorCode);
     if (code != 0) {
         OnLoadError(PBDeviceManagement::DirectoryMessage() + u"\r\n" +
                     modStdResources_TranslateText(kCommunicationErrorText) + HexText(code));

@@ -360,7 +360,7 @@ CDpv1Documents::SReadAnswer CDpv1Documents::ReadAnswer(std::u16string_view respo
 {
     SHeldFields held;
     const SResponseFields fields = ReadResponse(response, held);
-    SReadAnswer answer {std::u16string(fields.readErrorCode), std::nullopt};
+    SReadAnswer answer {std::u16string(fields.communicationError), std::u16string(fields.readErrorCode), std::nullopt};
     if (fields.readBytes)
         answer.bytes.emplace(*fields.readBytes);
     return answer;

@@ -56,12 +56,14 @@ public:
     // lower-casing; a name the table does not know is an error (-1).
     static i_enumDDBuiltinResponses BuiltinResponseOf(std::u16string_view communicationError);
 
-    // What a read response answers: the text of its DP-V1 error code (""
-    // without one) and its data element's byte-array text (nothing without
-    // a data element), read as PostExecuteCommand reads them: a plain
-    // response without the parser library. A response that does not parse
-    // raises EHostError (clsXml has reported it).
+    // What a read response answers: the name of its communication error
+    // and the text of its DP-V1 error code ("" without them) and its data
+    // element's byte-array text (nothing without a data element), read as
+    // PostExecuteCommand reads them: a plain response without the parser
+    // library. A response that does not parse raises EHostError (clsXml
+    // has reported it).
     struct SReadAnswer {
+        std::u16string communicationError;
         std::u16string errorCode;
         std::optional<std::u16string> bytes;
     };

@@ -6,6 +6,7 @@
 #include "host/documents/HostError.h"
 #include "host/documents/HostModule.h"
 #include "host/documents/HostThreadValues.h"
+#include "host/documents/Xml.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/ui/RecordingMessageBox.h"
@@ -308,4 +309,83 @@ TEST_F(Dpv1DocumentsTest, AReadAnswerIsTheSameWhicheverRoadItsResponseTakes)
         EXPECT_EQ(Ansi(answer.errorCode), Ansi(c.errorCode)) << c.label;
         EXPECT_EQ(answer.bytes ? Ansi(*answer.bytes) : "no data", c.bytes ? Ansi(*c.bytes) : "no data") << c.label;
     }
+}
+
+// The communication error and the DP-V1 error code of a response are what
+// the parser library reads at their paths, whichever road the response
+// takes; a response that does not parse fails on both roads and is
+// reported by each.
+TEST_F(Dpv1DocumentsTest, AReadAnswersErrorsAreWhatTheParserLibraryReadsAtTheirPaths)
+{
+    struct SRead {
+        bool parsed = false;
+        std::size_t reports = 0;
+        std::string communicationError;
+        std::string errorCode;
+    };
+    const auto byParserLibrary = [this](const std::u16string& response) {
+        SRead read;
+        const std::size_t boxes = m_boxes.Boxes().size();
+        try {
+            clsXml document;
+            document.putSchemaPath(HostSchemaPath());
+            document.putXmlStream(response);
+            read.parsed = true;
+            read.communicationError = Ansi(document.GetInformation(u"FDT/fdt:CommunicationError/communicationError"));
+            read.errorCode = Ansi(document.GetInformation(u"FDT/ReadResponse/errorCode"));
+        } catch (const EHostError&) {
+        }
+        read.reports = m_boxes.Boxes().size() - boxes;
+        return read;
+    };
+    const auto asAnswered = [this](const std::u16string& response) {
+        SRead read;
+        const std::size_t boxes = m_boxes.Boxes().size();
+        try {
+            const CDpv1Documents::SReadAnswer answer = CDpv1Documents::ReadAnswer(response);
+            read.parsed = true;
+            read.communicationError = Ansi(answer.communicationError);
+            read.errorCode = Ansi(answer.errorCode);
+        } catch (const EHostError&) {
+        }
+        read.reports = m_boxes.Boxes().size() - boxes;
+        return read;
+    };
+    const struct {
+        const char* label;
+        std::u16string response;
+    } cases[] = {
+        {"plain, no error", Dpv1Response(u"<ReadResponse errorCode=\"0\"><fdt:CommunicationData byteArray=\"01\"/>"
+                                         u"</ReadResponse>")},
+        {"plain, a DP-V1 error", Dpv1Response(u"<ReadResponse errorCode=\"B6\"/>")},
+        {"plain, a communication error", Dpv1Response(u"<fdt:CommunicationError communicationError=\"abort\"/>")},
+        {"plain, both", Dpv1Response(u"<fdt:CommunicationError communicationError=\"busError\"/>"
+                                     u"<ReadResponse errorCode=\"181\"/>")},
+        {"the first of two of each", Dpv1Response(u"<fdt:CommunicationError communicationError=\"abort\"/>"
+                                                  u"<ReadResponse errorCode=\"1\"/>"
+                                                  u"<fdt:CommunicationError communicationError=\"busError\"/>"
+                                                  u"<ReadResponse errorCode=\"2\"/>")},
+        {"a communication error inside the read response",
+         Dpv1Response(u"<ReadResponse><fdt:CommunicationError communicationError=\"abort\"/></ReadResponse>")},
+        {"a write response's code", Dpv1Response(u"<WriteResponse errorCode=\"B6\"/>")},
+        {"blanks kept", Dpv1Response(u"<ReadResponse errorCode=\" B6 \"/>")},
+        {"a character reference", Dpv1Response(u"<ReadResponse errorCode=\"B&#54;\"/>")},
+        {"a comment before", Dpv1Response(u"<!-- read --><ReadResponse errorCode=\"B6\"/>")},
+        {"another document element", u"<?xml version=\"1.0\"?>\r\n<Other><ReadResponse errorCode=\"1\"/></Other>\r\n"},
+        {"not closed", Dpv1Response(u"<ReadResponse errorCode=\"1\">")},
+        {"cut off", u"<FDT><ReadResponse"},
+        {"empty", u""},
+    };
+    const std::vector<std::filesystem::path> reportsBefore = ParserReports();
+    for (const auto& c : cases) {
+        const SRead expected = byParserLibrary(c.response);
+        const SRead read = asAnswered(c.response);
+        EXPECT_EQ(read.parsed, expected.parsed) << c.label;
+        EXPECT_EQ(read.reports, expected.reports) << c.label;
+        EXPECT_EQ(read.communicationError, expected.communicationError) << c.label;
+        EXPECT_EQ(read.errorCode, expected.errorCode) << c.label;
+    }
+    for (const std::filesystem::path& report : ParserReports())
+        if (std::find(reportsBefore.begin(), reportsBefore.end(), report) == reportsBefore.end())
+            std::filesystem::remove(report);
 }

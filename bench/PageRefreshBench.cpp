@@ -4,6 +4,18 @@
 // 100 ms at 1,000, and no more than 25 times that at 20,000), and one of its
 // variables shown again on the pages (the cyclic refresh runs one per
 // read; target: within 200 us a call, the same at every size).
+//
+// BuildUploadMenuPage times the 1,000-row build as the mean of several
+// iterations, each on the memory the one before gave back, and the
+// 20,000-row build as one iteration on memory the process never touched:
+// on a machine where a first touch of a page is dear, its growth is then
+// not like for like. The two cases after it time every size alike, with
+// the page faults each build took:
+//   BuildUploadMenuPageOnFreshMemory  the allocator gives its free memory
+//       back to the system before each build, so that every build touches
+//       its memory for the first time, as a fresh process does;
+//   BuildUploadMenuPageOnWarmHeap     each build follows an untimed build of
+//       the same page, so that every build finds its memory already touched.
 #include "bench/GeneratedDescription.h"
 #include "core/automation/ObjectRegistry.h"
 #include "core/automation/Wrappers.h"
@@ -16,6 +28,9 @@
 #include "widgets/display/KVXDisplayStack.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <map>
 #include <memory>
@@ -120,6 +135,54 @@ void BuildUploadMenuPage(benchmark::State& state)
     }
 }
 BENCHMARK(BuildUploadMenuPage)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+std::int64_t MinorPageFaults()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The page built and drawn in the timed part of an iteration, after
+// Prepare ran untimed; the page faults of the builds as a counter.
+template <typename Prepare>
+void TimeBuilds(benchmark::State& state, Prepare prepare)
+{
+    CStackWithMenu stack(Description(static_cast<std::int32_t>(state.range(0))));
+    std::int64_t faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(stack);
+        const std::int64_t faultsBefore = MinorPageFaults();
+        state.ResumeTiming();
+        ::BuildMenuPage(stack.Stack(), stack.Menu(), nullptr);
+        Settle();
+        state.PauseTiming();
+        faults += MinorPageFaults() - faultsBefore;
+        stack.CloseAll();
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+
+void BuildUploadMenuPageOnFreshMemory(benchmark::State& state)
+{
+    // Whole free pages go back to the system, their next touch faults again.
+    TimeBuilds(state, [](CStackWithMenu&) { malloc_trim(0); });
+}
+BENCHMARK(BuildUploadMenuPageOnFreshMemory)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BuildUploadMenuPageOnWarmHeap(benchmark::State& state)
+{
+    TimeBuilds(state, [](CStackWithMenu& stack) {
+        ::BuildMenuPage(stack.Stack(), stack.Menu(), nullptr);
+        Settle();
+        stack.CloseAll();
+        Settle();
+    });
+}
+BENCHMARK(BuildUploadMenuPageOnWarmHeap)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void ShowOneVariableOnPages(benchmark::State& state)
 {

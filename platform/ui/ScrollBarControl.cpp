@@ -57,7 +57,7 @@ void SendRequest(HWND hwnd, WORD code, int position = 0)
 void SetTrackPosition(HWND hwnd, int position)
 {
     if (auto window = CWindowManager::Instance().Find(hwnd))
-        window->scroll[SB_CTL].trackPos = position;
+        window->Scroll(SB_CTL).trackPos = position;
 }
 
 void Press(HWND hwnd, LPARAM lParam)

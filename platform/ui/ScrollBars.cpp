@@ -25,7 +25,7 @@ CScrollBarState* BarOf(HWND hwnd, int bar)
     auto window = CWindowManager::Instance().FindOwned(hwnd);
     if (!window || (bar == SB_CTL && !IsScrollBarControl(*window)))
         return nullptr;
-    return &window->scroll[bar];
+    return &window->Scroll(bar);
 }
 
 // A scroll-bar control shows its new state; a window's own bars are drawn with its frame.

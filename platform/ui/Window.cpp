@@ -88,6 +88,13 @@ bool CWindow::IsDescendantOf(const CWindow* ancestor) const
     return false;
 }
 
+CScrollBarState& CWindow::Scroll(int bar)
+{
+    if (!m_scroll)
+        m_scroll = std::make_unique<std::array<CScrollBarState, 3>>();
+    return (*m_scroll)[static_cast<std::size_t>(bar)];
+}
+
 SWindowProperty* CWindow::Property(ATOM atom)
 {
     const auto found = std::find_if(properties.begin(), properties.end(),

@@ -7,6 +7,7 @@
 #include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTypes.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -98,8 +99,8 @@ public:
     CWindow* paintPathParent = nullptr;
     std::size_t paintPathPlace = 0;
 
-    // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control.
-    CScrollBarState scroll[3];
+    // SB_HORZ, SB_VERT, or SB_CTL for a scroll-bar control.
+    CScrollBarState& Scroll(int bar);
     // WM_SETREDRAW turned painting off.
     bool redrawOff = false;
     // Not 0: the process GetWindowThreadProcessId names instead of this one (a test's stand-in).
@@ -115,6 +116,8 @@ public:
 
 private:
     RECT m_rect;
+    // Made at the first use: most windows never have a scroll bar.
+    std::unique_ptr<std::array<CScrollBarState, 3>> m_scroll;
 };
 
 } // namespace plat

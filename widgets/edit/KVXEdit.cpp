@@ -150,9 +150,6 @@ CKVXEdit::CKVXEdit()
 {
     Scale().SetScaleMode(plat::vbPixels);
     SetKeyPreview(true);
-    m_mnuContext.OnClick([this](int index) {
-        RaiseRowEvent(fieldwidgets::kEventMenuClick, u"MenuClick", {{u"Index", plat::CVariant(INT{index})}});
-    });
     m_valueControl.OnCreated([this](plat::CExtender& inner) { WatchValueControl(inner); });
     m_parts.icons[0].name = u"Icon1";
     m_parts.icons[0].column = kDefaultIcon1Column;
@@ -642,6 +639,17 @@ HRESULT CKVXEdit::get_ScaleMode(LONG* mode)
     return Answer(mode, static_cast<LONG>(Scale().ScaleMode()));
 }
 
+plat::CMenuArray& CKVXEdit::ContextMenu()
+{
+    if (!m_mnuContext) {
+        m_mnuContext = std::make_unique<plat::CMenuArray>(u"mnuContextItem", u"&Help");
+        m_mnuContext->OnClick([this](int index) {
+            RaiseRowEvent(fieldwidgets::kEventMenuClick, u"MenuClick", {{u"Index", plat::CVariant(INT{index})}});
+        });
+    }
+    return *m_mnuContext;
+}
+
 // The menu members ignore errors: an entry that does not exist gives nothing.
 HRESULT CKVXEdit::AddMenuItem(BSTR MenuCaption, IDispatch** item)
 {
@@ -650,9 +658,10 @@ HRESULT CKVXEdit::AddMenuItem(BSTR MenuCaption, IDispatch** item)
     *item = nullptr;
     plat::TryStep([&] {
         // After the highest entry in use: an entry removed from the middle leaves its index free, not taken.
-        const int index = m_mnuContext.UBound() + 1;
-        plat::ThrowIfFailed(m_mnuContext.Load(index));
-        plat::ThrowIfFailed(m_mnuContext.SetCaption(index, TextOf(MenuCaption)));
+        plat::CMenuArray& menu = ContextMenu();
+        const int index = menu.UBound() + 1;
+        plat::ThrowIfFailed(menu.Load(index));
+        plat::ThrowIfFailed(menu.SetCaption(index, TextOf(MenuCaption)));
         *item = MenuEntry(index);
     });
     return S_OK;
@@ -663,7 +672,7 @@ HRESULT CKVXEdit::GetMenuItem(LONG Index, IDispatch** item)
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    if (Index >= 0 && m_mnuContext.Item(static_cast<int>(Index)))
+    if (Index >= 0 && ContextMenu().Item(static_cast<int>(Index)))
         *item = MenuEntry(static_cast<int>(Index));
     return S_OK;
 }
@@ -672,20 +681,21 @@ IDispatch* CKVXEdit::MenuEntry(int index)
 {
     plat::CComPtr<IUnknown> self;
     AsDispatch()->QueryInterface(IUnknown::kIid, self.OutVoid());
-    return plat::CreateComObject<plat::CMenuEntryFace>(std::move(self), m_mnuContext, index).Detach();
+    return plat::CreateComObject<plat::CMenuEntryFace>(std::move(self), ContextMenu(), index).Detach();
 }
 
 HRESULT CKVXEdit::RemoveMenuItem(LONG Index)
 {
     if (Index > 0)
-        m_mnuContext.Unload(static_cast<int>(Index));
+        ContextMenu().Unload(static_cast<int>(Index));
     return S_OK;
 }
 
 HRESULT CKVXEdit::RemoveMenu()
 {
-    for (int index = m_mnuContext.UBound(); index >= 1; --index)
-        m_mnuContext.Unload(index);
+    plat::CMenuArray& menu = ContextMenu();
+    for (int index = menu.UBound(); index >= 1; --index)
+        menu.Unload(index);
     return S_OK;
 }
 
@@ -1849,14 +1859,14 @@ void CKVXEdit::EndHover()
 
 void CKVXEdit::ShowContextMenu(bool atRow)
 {
-    if (m_mnuContext.Count() < 2)
+    if (!m_mnuContext || m_mnuContext->Count() < 2)
         return;
-    m_mnuContext.SetVisible(0, false);
+    m_mnuContext->SetVisible(0, false);
     if (!atRow) {
-        PopupMenu(m_mnuContext);
+        PopupMenu(*m_mnuContext);
         return;
     }
     const LONG width = static_cast<LONG>(plat::RoundHalfEven(Scale().ScaleWidth()));
     const LONG height = static_cast<LONG>(plat::RoundHalfEven(2 * Scale().ScaleHeight()));
-    PopupMenu(m_mnuContext, width / 3, height / 3);
+    PopupMenu(*m_mnuContext, width / 3, height / 3);
 }

@@ -175,6 +175,8 @@ private:
     void ShowContextMenu(bool atRow);
     // The entry as an object for code (one reference, for the caller); it holds the row.
     IDispatch* MenuEntry(int index);
+    // Made at the first use: most rows of a page never get menu entries.
+    plat::CMenuArray& ContextMenu();
     // Errors 394 and 383 while the container designs the row.
     void RequireUserMode(bool reading);
     // Ends the member call with the error, the row as its source.
@@ -182,7 +184,7 @@ private:
     void Notice(const std::u16string& name) { PropertyChanged(name); }
 
     SRowParts m_parts;
-    plat::CMenuArray m_mnuContext{u"mnuContextItem", u"&Help"};
+    std::unique_ptr<plat::CMenuArray> m_mnuContext;
     CRowValueControl m_valueControl{*this};
     CRowValue m_value{m_valueControl};
     CRowLayout m_layout{*this, m_parts, m_valueControl};

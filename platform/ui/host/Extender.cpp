@@ -368,16 +368,30 @@ void CExtender::SetFocus()
         ::SetFocus(window);
 }
 
+const std::u16string& CExtender::Tag() const
+{
+    static const std::u16string none;
+    return m_tag ? *m_tag : none;
+}
+
+void CExtender::SetTag(std::u16string tag)
+{
+    if (m_tag)
+        *m_tag = std::move(tag);
+    else if (!tag.empty())
+        m_tag = std::make_unique<std::u16string>(std::move(tag));
+}
+
 DWORD CExtender::AdviseEvents(IDispatch* sink)
 {
     const DWORD cookie = m_nextCookie++;
-    m_sinks.emplace(cookie, CComPtr<IDispatch>(sink));
+    m_sinks.emplace_back(cookie, CComPtr<IDispatch>(sink));
     return cookie;
 }
 
 void CExtender::UnadviseEvents(DWORD cookie)
 {
-    m_sinks.erase(cookie);
+    std::erase_if(m_sinks, [cookie](const auto& entry) { return entry.first == cookie; });
 }
 
 HRESULT CExtender::GetAmbient(DISPID id, VARIANT* value)

@@ -14,8 +14,10 @@
 #include "platform/ui/host/ControlInterfaces.h"
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -76,8 +78,8 @@ public:
     const std::u16string& ToolTipText() const { return m_toolTipText; }
     void SetToolTipText(std::u16string text) { m_toolTipText = std::move(text); }
     // Free text for the container's code; the control never sees it.
-    const std::u16string& Tag() const { return m_tag; }
-    void SetTag(std::u16string tag) { m_tag = std::move(tag); }
+    const std::u16string& Tag() const;
+    void SetTag(std::u16string tag);
     void SetFocus();
     // The control itself (its IDispatch; null when it has none). Not counted.
     IDispatch* Object() const { return m_controlDispatch.Get(); }
@@ -131,8 +133,10 @@ private:
     IControlContainer* m_container;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     std::u16string m_toolTipText;
-    std::u16string m_tag;
-    std::map<DWORD, CComPtr<IDispatch>> m_sinks;
+    // Made when set: the controls of a page seldom have a tag.
+    std::unique_ptr<std::u16string> m_tag;
+    // By cookie, in the order they were advised.
+    std::vector<std::pair<DWORD, CComPtr<IDispatch>>> m_sinks;
     DWORD m_nextCookie = 1;
     std::vector<EventHandler> m_handlers;
 };

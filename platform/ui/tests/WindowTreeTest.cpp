@@ -142,6 +142,22 @@ TEST_F(WindowTreeTest, RectanglesAndClientSizes)
     EXPECT_EQ(SetScrollInfo(child, SB_VERT, &info, TRUE), 71) << "the position keeps a page inside the range";
 }
 
+TEST_F(WindowTreeTest, AWindowsScrollBarsStartAtTheirDefaultsAndEachKeepsItsOwnState)
+{
+    HWND top = Create("top", nullptr, {0, 0, 300, 200});
+    SCROLLINFO info{};
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    ASSERT_TRUE(GetScrollInfo(top, SB_HORZ, &info));
+    EXPECT_EQ(info.nMin, 0) << "never set: the default range";
+    EXPECT_EQ(info.nMax, 100);
+    EXPECT_EQ(info.nPage, 0u);
+    EXPECT_EQ(info.nPos, 0);
+    EXPECT_EQ(SetScrollPos(top, SB_VERT, 40, FALSE), 0) << "answers the position before";
+    EXPECT_EQ(GetScrollPos(top, SB_VERT), 40);
+    EXPECT_EQ(GetScrollPos(top, SB_HORZ), 0) << "the other bar keeps its own";
+    EXPECT_FALSE(GetScrollInfo(top, SB_CTL, &info)) << "a window that is no scroll-bar control has no SB_CTL";
+}
+
 TEST_F(WindowTreeTest, AChildOfADisabledParentReportsDisabled)
 {
     HWND top = Create("top", nullptr, {0, 0, 300, 200});

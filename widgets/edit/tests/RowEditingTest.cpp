@@ -284,6 +284,20 @@ TEST_F(RowEditingTest, TheContextMenuPopsUpWithEntriesOnlyAndNeverOnTheTextBox)
     TakeError(VbError(340));
 }
 
+TEST_F(RowEditingTest, AFreshRowAnswersItsMenuPlaceholderAndHasNothingToRemove)
+{
+    CKVXEdit& row = PlacedRow();
+    ASSERT_EQ(row.RemoveMenu(), S_OK) << "no entries to remove";
+    ASSERT_EQ(row.RemoveMenuItem(3), S_OK) << "nor this one";
+    plat::CComPtr<IDispatch> placeholder;
+    ASSERT_EQ(row.GetMenuItem(0, placeholder.Out()), S_OK);
+    ASSERT_NE(placeholder.Get(), nullptr) << "the placeholder is there before any entry was added";
+    EXPECT_EQ(plat::BstrView(CScriptObject(placeholder).Get(u"Caption").value.bstrVal), u"&Help");
+    plat::CComPtr<IDispatch> first;
+    ASSERT_EQ(row.AddMenuItem(plat::CBstr(u"Reset").Get(), first.Out()), S_OK);
+    EXPECT_EQ(CScriptObject(first).Get(u"Index").value.iVal, 1) << "the first entry follows it";
+}
+
 TEST_F(RowEditingTest, ANewMenuEntryTakesAnIndexNoneHolds)
 {
     CKVXEdit& row = PlacedRow();

@@ -105,6 +105,8 @@ TEST_F(IntrinsicDispatchTest, TagIsTheExtendersTextWhateverTheControl)
     EXPECT_EQ(child->Tag(), u"row 7");
     ASSERT_EQ(extender.Put(u"Tag", plat::CVariant(1)), S_OK);
     EXPECT_EQ(TextOf(extender.Get(u"Tag")), u"1") << "a number is kept as its text";
+    ASSERT_EQ(extender.Put(u"Tag", plat::CVariant(u"")), S_OK);
+    EXPECT_EQ(TextOf(extender.Get(u"Tag")), u"") << "emptied again";
     const CScriptObject control(plat::CComPtr<IDispatch>(child->Object()));
     EXPECT_EQ(control.IdOf(u"Tag"), DISPID_UNKNOWN) << "the control itself has none";
 }

@@ -277,6 +277,29 @@ TEST_F(CHostTest, TheExtenderAnswersForWhatItLacksFromTheControl)
     EXPECT_EQ(child->Container(), static_cast<IDispatch*>(&Form()));
 }
 
+TEST_F(CHostTest, TypedSinksHearAnEventInTheOrderAdvisedUntilEachIsUnadvised)
+{
+    CExtender* child = AddShown(u"x");
+    auto first = plat::CreateComObject<CChangedSink>();
+    auto second = plat::CreateComObject<CChangedSink>();
+    auto third = plat::CreateComObject<CChangedSink>();
+    const DWORD firstCookie = child->AdviseEvents(first.Get());
+    const DWORD secondCookie = child->AdviseEvents(second.Get());
+    child->AdviseEvents(third.Get());
+    child->UnadviseEvents(secondCookie);
+    TestXOf(child).Bump();
+    EXPECT_EQ(first->seen, 1) << "the first advised sees the raised value";
+    EXPECT_EQ(second->seen, 0) << "an unadvised sink hears nothing";
+    EXPECT_EQ(third->seen, 42) << "the last advised sees what the first set";
+
+    child->UnadviseEvents(firstCookie);
+    child->UnadviseEvents(firstCookie);
+    child->UnadviseEvents(secondCookie);
+    TestXOf(child).Bump();
+    EXPECT_EQ(first->seen, 1) << "unadvised, the first hears no more";
+    EXPECT_EQ(third->seen, 43) << "the one left hears alone; a cookie given back twice changes nothing";
+}
+
 TEST_F(CHostTest, AHandlerChangesAByReferenceArgumentTheRaiserReadsBack)
 {
     CExtender* child = AddShown(u"x");

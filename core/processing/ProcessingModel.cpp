@@ -599,6 +599,24 @@ void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>&
     trace.Exit(1);
 }
 
+// The core's reserved objects come this way: while the model traces, each
+// goes alone and shows in the trace.
+void CProcessingModel::AddSharedDDObjects(std::span<const SHashedObject> objects)
+{
+    RequireContext("AddNewDDObject");
+    if (m_traceFlag) {
+        IProcessingModel::AddSharedDDObjects(objects);
+        return;
+    }
+    IDataStore& offline = Store(i_ddmaTOffline);
+    IDataStore& online = Store(i_ddmaTOnline);
+    for (const SHashedObject& hashed : objects) {
+        offline.AddSharedObjectHashed(*hashed.object, hashed.nameHash);
+        online.AddSharedObjectHashed(*hashed.object, hashed.nameHash);
+        ++m_objectsAdded;
+    }
+}
+
 // Each later instance is handed the very objects the preparing instance
 // was: its stores take them as the run the preparing instance kept. While
 // the model traces, the objects go one by one, each showing in the trace.

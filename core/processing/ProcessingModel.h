@@ -69,6 +69,7 @@ public:
     void AddNewDDObject(const CDDObject& object) override;
     void AddSharedDDObject(const std::shared_ptr<const CDDObject>& object) override;
     bool AddDeliveredObjects(const CDDObjectSet& objects) override;
+    void AddSharedDDObjects(std::span<const SHashedObject> objects) override;
     void AddCommandRequestContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
     void AddCommandReplyContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
     void AddAttributeDependencyList(const CDDDefinition& definition, const CDDDefinitionSet& dependents) override;

@@ -960,7 +960,7 @@ i_enumWriteObjectResult CProcessingModel::WriteObjectToStore(IDataStore& store, 
         store.SetAttributesAvailable(true, definition);
         return result;
     }
-    const auto* variable = dynamic_cast<const CDDObjectVariable*>(&object);
+    const CDDObjectVariable* variable = object.CastToObjectVariable();
     if (!variable || !variable->getToBeWritten() || !definition)
         return result;
     const bool isArray = definition->getKind() == ddoKArrayDef;
@@ -1110,7 +1110,7 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
     const CDDDefinition* unit = object.getcUnitVariable();
     if (!unit)
         return;
-    const CDDDefinition unitDefinition(*unit);
+    const CDDDefinition& unitDefinition = *unit;
     // A unit variable that leads back to a variable whose unit is being
     // resolved would have the getters ask for each other without end.
     if (unitDefinition.getID() == definition.getID()

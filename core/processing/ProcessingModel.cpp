@@ -903,7 +903,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
         trace.Exit(2);
         return variable;
     }
-    const bool valid = GetVariableValidity(access, definition);
+    const bool valid = VariableValidityOf(access, definition, *variable);
     if (valid)
         variable = CalculateAttributes(access, definition, std::move(variable));
     variable->putValidity(valid);
@@ -1355,14 +1355,16 @@ std::unique_ptr<CDDObject> CProcessingModel::GetItemArrayElement(i_enumDDAccessT
 template <class T>
 bool CProcessingModel::EvaluateValidity(const SGetter& getter, i_enumDDAccessType access,
                                         const CDDDefinition& definition,
-                                        bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*))
+                                        bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*),
+                                        const T* stored)
 {
     RequireContext(getter.name);
     CModelTrace trace(*this, getter.name);
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    const std::unique_ptr<T> object = ddobject::TakeAs(ReadStoreObject(Store(access), definition), SCast<T>::cast);
+    const std::unique_ptr<T> object = ddobject::TakeAs(
+        stored ? stored->GetObjectCopy() : ReadStoreObject(Store(access), definition), SCast<T>::cast);
     if (!object)
         throw NotOfType(definition, getter.kindText);
     bool answer = object->getValidity();
@@ -1397,6 +1399,15 @@ bool CProcessingModel::GetVariableValidity(i_enumDDAccessType access, const CDDD
 {
     return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
                                          &IKVXAttributeCalculation::CalculateVariableValidity);
+}
+
+// The getter has just read the variable out of the store under its lock: the
+// calculation takes a copy of that one, the store is not read again.
+bool CProcessingModel::VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition,
+                                          const CDDVariable& stored)
+{
+    return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
+                                         &IKVXAttributeCalculation::CalculateVariableValidity, &stored);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "core/processing/HostVariables.h"
 #include "core/processing/KVXBuiltinLibrary.h"
 #include "core/processing/LibraryContextInterface.h"
+#include "core/processing/NameIndex.h"
 #include "core/processing/ProcessingModelInterface.h"
 #include "core/values/CommonException.h"
 #include "core/values/VariantException.h"
@@ -126,6 +127,23 @@ const ReservedObjectTable& ReservedObjects()
     return objects;
 }
 
+// Each reserved object with its name's hash, in the order of creation.
+using HashedReservedObjects = std::array<IProcessingModel::SHashedObject, CAttributeCalculation::kLastReservedId + 1>;
+
+std::span<const IProcessingModel::SHashedObject> HashedReserved()
+{
+    static const HashedReservedObjects hashed = [] {
+        HashedReservedObjects list;
+        std::size_t place = 0;
+        for (const std::int32_t id : CHostVariables::CreationOrder()) {
+            const std::shared_ptr<const CDDObject>& object = ReservedObjects()[-id];
+            list[place++] = {&object, CNameIndex::Hash(object->getcDefinition()->getcName().ptr())};
+        }
+        return list;
+    }();
+    return {hashed.data(), CHostVariables::CreationOrder().size()};
+}
+
 // What the host variable routine makes of a reserved variable is the same
 // for every instance while the stored variable still shares its description
 // parts with the reserved object: worked out once for the process, with the
@@ -199,23 +217,24 @@ void CAttributeCalculation::FillRoutineTable()
     }
 }
 
+// The reserved objects the description does not supply go to the model in
+// one call.
 void CAttributeCalculation::AddInternalObjects()
 {
     Required(m_context, "AddInternalObjects");
-    for (const std::int32_t id : CHostVariables::CreationOrder())
-        AddReservedObject(id);
-}
-
-void CAttributeCalculation::AddReservedObject(std::int32_t id)
-{
-    const std::shared_ptr<const CDDObject>& object = ReservedObjects()[-id];
-    const CDDDefinition& definition = *object->getcDefinition();
     IDataStore& offline = Required(m_context->getDataStore(i_ddmaTOffline), "AddInternalObjects");
-    if (offline.GetDefinition(definition.getName()))
-        m_descriptionSupplied->Insert(definition);
-    else
-        Required(m_context->getProcessingModel(), "AddInternalObjects").AddSharedDDObject(object);
-    m_reservedDefinitions[-id] = &definition;
+    HashedReservedObjects added;
+    std::size_t count = 0;
+    for (const IProcessingModel::SHashedObject& hashed : HashedReserved()) {
+        const CDDDefinition& definition = *(*hashed.object)->getcDefinition();
+        if (offline.GetDefinition(definition.getcName()))
+            m_descriptionSupplied->Insert(definition);
+        else
+            added[count++] = hashed;
+        m_reservedDefinitions[-definition.getID()] = &definition;
+    }
+    if (count > 0)
+        Required(m_context->getProcessingModel(), "AddInternalObjects").AddSharedDDObjects({added.data(), count});
 }
 
 const CDDDefinition* CAttributeCalculation::getReservedDefinition(std::int32_t id) const

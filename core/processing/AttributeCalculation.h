@@ -79,7 +79,7 @@ private:
     // Fills in a reserved object's attributes; the ID chose it.
     using AttributeRoutine = void (CAttributeCalculation::*)(i_enumDDAccessType access, CDDObject& object);
     // The definitions of the process's reserved objects (see
-    // AddReservedObject), which outlive every calculation.
+    // AddInternalObjects), which outlive every calculation.
     using Slots = std::array<const CDDDefinition*, kLastReservedId + 1>;
 
     void FillRoutineTable();
@@ -93,7 +93,6 @@ private:
     bool RefreshOnConnectValidity(i_enumDDAccessType access);
     i_enumDDBuiltinResponses RefreshDataSet(i_enumDDAccessType access, CDDMethod& method, CDDObject* object);
     void ForgetOnlineValues();
-    void AddReservedObject(std::int32_t id);
 
     ILibraryContext* m_context = nullptr;
     bool m_availabilityReadOnly = false;

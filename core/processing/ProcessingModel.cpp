@@ -599,6 +599,24 @@ void CProcessingModel::AddSharedDDObject(const std::shared_ptr<const CDDObject>&
     trace.Exit(1);
 }
 
+// The core's reserved objects come this way: while the model traces, each
+// goes alone and shows in the trace.
+void CProcessingModel::AddSharedDDObjects(std::span<const SHashedObject> objects)
+{
+    RequireContext("AddNewDDObject");
+    if (m_traceFlag) {
+        IProcessingModel::AddSharedDDObjects(objects);
+        return;
+    }
+    IDataStore& offline = Store(i_ddmaTOffline);
+    IDataStore& online = Store(i_ddmaTOnline);
+    for (const SHashedObject& hashed : objects) {
+        offline.AddSharedObjectHashed(*hashed.object, hashed.nameHash);
+        online.AddSharedObjectHashed(*hashed.object, hashed.nameHash);
+        ++m_objectsAdded;
+    }
+}
+
 // Each later instance is handed the very objects the preparing instance
 // was: its stores take them as the run the preparing instance kept. While
 // the model traces, the objects go one by one, each showing in the trace.
@@ -885,7 +903,7 @@ std::unique_ptr<CDDVariable> CProcessingModel::getVariableBody(i_enumDDAccessTyp
         trace.Exit(2);
         return variable;
     }
-    const bool valid = GetVariableValidity(access, definition);
+    const bool valid = VariableValidityOf(access, definition, *variable);
     if (valid)
         variable = CalculateAttributes(access, definition, std::move(variable));
     variable->putValidity(valid);
@@ -942,7 +960,7 @@ i_enumWriteObjectResult CProcessingModel::WriteObjectToStore(IDataStore& store, 
         store.SetAttributesAvailable(true, definition);
         return result;
     }
-    const auto* variable = dynamic_cast<const CDDObjectVariable*>(&object);
+    const CDDObjectVariable* variable = object.CastToObjectVariable();
     if (!variable || !variable->getToBeWritten() || !definition)
         return result;
     const bool isArray = definition->getKind() == ddoKArrayDef;
@@ -1092,7 +1110,7 @@ void CProcessingModel::ResolveUnitText(i_enumDDAccessType access, const CDDDefin
     const CDDDefinition* unit = object.getcUnitVariable();
     if (!unit)
         return;
-    const CDDDefinition unitDefinition(*unit);
+    const CDDDefinition& unitDefinition = *unit;
     // A unit variable that leads back to a variable whose unit is being
     // resolved would have the getters ask for each other without end.
     if (unitDefinition.getID() == definition.getID()
@@ -1337,14 +1355,16 @@ std::unique_ptr<CDDObject> CProcessingModel::GetItemArrayElement(i_enumDDAccessT
 template <class T>
 bool CProcessingModel::EvaluateValidity(const SGetter& getter, i_enumDDAccessType access,
                                         const CDDDefinition& definition,
-                                        bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*))
+                                        bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*),
+                                        const T* stored)
 {
     RequireContext(getter.name);
     CModelTrace trace(*this, getter.name);
     trace.In("Access", access);
     trace.In("Definition", definition);
 
-    const std::unique_ptr<T> object = ddobject::TakeAs(ReadStoreObject(Store(access), definition), SCast<T>::cast);
+    const std::unique_ptr<T> object = ddobject::TakeAs(
+        stored ? stored->GetObjectCopy() : ReadStoreObject(Store(access), definition), SCast<T>::cast);
     if (!object)
         throw NotOfType(definition, getter.kindText);
     bool answer = object->getValidity();
@@ -1379,6 +1399,15 @@ bool CProcessingModel::GetVariableValidity(i_enumDDAccessType access, const CDDD
 {
     return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
                                          &IKVXAttributeCalculation::CalculateVariableValidity);
+}
+
+// The getter has just read the variable out of the store under its lock: the
+// calculation takes a copy of that one, the store is not read again.
+bool CProcessingModel::VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition,
+                                          const CDDVariable& stored)
+{
+    return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
+                                         &IKVXAttributeCalculation::CalculateVariableValidity, &stored);
 }
 
 // ---------------------------------------------------------------------------

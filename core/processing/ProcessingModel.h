@@ -69,6 +69,7 @@ public:
     void AddNewDDObject(const CDDObject& object) override;
     void AddSharedDDObject(const std::shared_ptr<const CDDObject>& object) override;
     bool AddDeliveredObjects(const CDDObjectSet& objects) override;
+    void AddSharedDDObjects(std::span<const SHashedObject> objects) override;
     void AddCommandRequestContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
     void AddCommandReplyContentList(const CDDTransactionRef& transaction, const CDDDefinitionSet& contents) override;
     void AddAttributeDependencyList(const CDDDefinition& definition, const CDDDefinitionSet& dependents) override;
@@ -349,7 +350,8 @@ private:
     std::unique_ptr<T> GetCalculated(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition);
     template <class T>
     bool EvaluateValidity(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition,
-                          bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*));
+                          bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*), const T* stored = nullptr);
+    bool VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition, const CDDVariable& stored);
     std::unique_ptr<CDDObject> GetMember(const char* operation, const char* containerLabel, i_enumDDAccessType access,
                                          const CDDObject& container, const char* selectorLabel, const CStrPP& selector,
                                          const CStrPP& memberName, const CDDDefinition* member);

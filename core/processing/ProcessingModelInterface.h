@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 
 class CDDArray;
 class CDDBlock;
@@ -63,6 +64,17 @@ public:
     // when the model took none of them, the caller then handing each to
     // AddSharedDDObject or AddNewDDObject (the base).
     virtual bool AddDeliveredObjects(const CDDObjectSet& /*objects*/) { return false; }
+    // Shared objects with their names' hashes (CNameIndex::Hash), added in
+    // order as AddSharedDDObject adds each.
+    struct SHashedObject {
+        const std::shared_ptr<const CDDObject>* object = nullptr;
+        std::uint32_t nameHash = 0;
+    };
+    virtual void AddSharedDDObjects(std::span<const SHashedObject> objects)
+    {
+        for (const SHashedObject& hashed : objects)
+            AddSharedDDObject(*hashed.object);
+    }
     virtual void AddCommandRequestContentList(const CDDTransactionRef& transaction,
                                               const CDDDefinitionSet& contents) = 0;
     virtual void AddCommandReplyContentList(const CDDTransactionRef& transaction,

@@ -317,7 +317,7 @@ void CRelationExecution::ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit
     const CDDVariableDefinitionSet dependents(*reread);
     IDataStore& store = m_model.getStore(access);
     for (auto entry = dependents.getcBegin(); entry != dependents.getcEnd(); ++entry) {
-        const CDDDefinition dependent(entry->second);
+        const CDDDefinition& dependent = entry->second;
         if (store.IsLocked(dependent))
             m_model.AddPending(dependent, relationDefinition);
         else
@@ -392,7 +392,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
         = ddobject::TakeAs(m_model.ReadStoreObject(store, target), &CDDObject::CastToObjectVariable);
     if (!dependent)
         throw NotInStore(target);
-    const CDDDefinition unitDefinition = unitObject->getcDefinition() ? *unitObject->getcDefinition() : unitVariable;
+    const CDDDefinition& unitDefinition = unitObject->getcDefinition() ? *unitObject->getcDefinition() : unitVariable;
     const CStrPP unitText = UnitTextOf(*unitObject);
 
     const CDDDefinition* current = dependent->getcUnitVariable();

@@ -4,6 +4,7 @@
 #include "core/processing/DeviceSession.h"
 #include "core/processing/HostVariables.h"
 #include "devices/demo/DemoObjectIds.h"
+#include "devices/demo/tests/DemoDeviceModel.h"
 #include "testsupport/RecordingCoreGUI.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/TestRegistry.h"
@@ -72,4 +73,38 @@ TEST_F(DemoPreparationTest, TheDemoIsPreparedWithItsUnitRelationsAndTheReservedD
         EXPECT_FALSE(std::string(limit->getVariableUnit()).empty());
         EXPECT_EQ(std::string(limit->getVariableUnit()), std::string(unit->getDisplayString()));
     }
+}
+
+namespace {
+
+class DemoTracedPreparationTest : public CDemoDeviceTest<CTracingDemoDeviceModel> {};
+
+} // namespace
+
+// A traced model adds the core's reserved objects one by one, each showing
+// in the trace as a delivered object does; untraced, they go in one call.
+// Either way both stores hold every reserved object the description does
+// not define itself.
+TEST_F(DemoTracedPreparationTest, TheReservedObjectsReachBothStoresAndEachShowsInTheTrace)
+{
+    std::size_t added = 0;
+    for (const std::int32_t id : CHostVariables::CreationOrder()) {
+        const SHostObject* host = CHostVariables::Find(id);
+        const std::unique_ptr<CDDDefinition> offline = m_offline.GetDefinition(host->name);
+        const std::unique_ptr<CDDDefinition> online = m_online.GetDefinition(host->name);
+        ASSERT_NE(offline, nullptr) << host->name;
+        ASSERT_NE(online, nullptr) << host->name;
+        EXPECT_EQ(offline->getID(), online->getID()) << host->name;
+        if (offline->getID() == id)
+            ++added;
+    }
+    std::size_t traced = 0;
+    for (const SRecordedCall& call : m_tracer.Calls())
+        if (call.name == "ReleaseStack" && call.arguments.at(0) == TextArg("AddNewDDObject: Exit(1)"))
+            ++traced;
+    const std::unique_ptr<CDDDefinitionSet> stored = m_offline.GetDefinitionSet(ddoKUndefined);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(traced, static_cast<std::size_t>(stored->getCount())) << "one trace per object the stores took";
+    EXPECT_GT(added, 30u) << "the reserved objects the core added";
+    EXPECT_GE(traced, added) << "the reserved objects traced";
 }

@@ -211,7 +211,7 @@ void CAttributeCalculation::AddReservedObject(std::int32_t id)
     const std::shared_ptr<const CDDObject>& object = ReservedObjects()[-id];
     const CDDDefinition& definition = *object->getcDefinition();
     IDataStore& offline = Required(m_context->getDataStore(i_ddmaTOffline), "AddInternalObjects");
-    if (offline.GetDefinition(definition.getName()))
+    if (offline.GetDefinition(definition.getcName()))
         m_descriptionSupplied->Insert(definition);
     else
         Required(m_context->getProcessingModel(), "AddInternalObjects").AddSharedDDObject(object);

@@ -68,9 +68,9 @@
 #include "sdk/TransparentCommServer.h"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -353,7 +353,9 @@ private:
     std::vector<SSDKModuleRecord> m_sdkModules;
     std::vector<SGUIModuleRecord> m_guiEntries;
     std::vector<SGUIModuleRecord> m_runningGuiModules;
-    std::deque<SPrintRequest> m_printQueue;
+    // Rarely used: a list takes no memory while empty, where a deque takes
+    // a block in every manager.
+    std::list<SPrintRequest> m_printQueue;
     // The transparent servers made and still alive, not counted: each tells
     // the manager when it goes, and the manager unbinds them at its end.
     std::vector<TransparentCommServer*> m_commServers;

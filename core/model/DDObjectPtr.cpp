@@ -22,6 +22,12 @@ CDDObjectPtr CDDObjectPtr::Sharing(std::shared_ptr<const CDDObject> object)
     return pointer;
 }
 
+void CDDObjectPtr::Share(std::shared_ptr<const CDDObject> object)
+{
+    m_object.reset();
+    m_shared = std::move(object);
+}
+
 CDDObjectPtr::CDDObjectPtr(const CDDObjectPtr& other)
     : CDDPersistent(other), m_object(dditemobject::CopyOf(other.getcPtr()))
 {

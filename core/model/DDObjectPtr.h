@@ -47,6 +47,9 @@ public:
     const std::shared_ptr<const CDDObject>& getShared() const { return m_shared; }
     // Deletes the held object and takes the given one.
     void Attach(std::unique_ptr<CDDObject> object);
+    // Deletes the held object and shares the given one, as a pointer made
+    // by Sharing does.
+    void Share(std::shared_ptr<const CDDObject> object);
     // Hands the held object out (a copy of a shared one) and leaves the
     // pointer empty.
     std::unique_ptr<CDDObject> Detach();

@@ -341,9 +341,7 @@ void CDDObjectVariable::putRunState(const SVariableRunState& state)
 
 void SVariableRunState::putAvailable(bool flag)
 {
-    available = flag;
-    if (flag)
-        lastSetTime = plat::CClock::TickCount();
+    putAvailableAt(flag, flag ? plat::CClock::TickCount() : 0);
 }
 
 void CDDObjectVariable::putAvailable(bool available)

@@ -63,6 +63,13 @@ struct SVariableRunState {
 
     // Setting the flag stamps the last set time with the current tick count.
     void putAvailable(bool flag);
+    // The same with the tick count read by the caller, once for many flags.
+    void putAvailableAt(bool flag, std::uint32_t now)
+    {
+        available = flag;
+        if (flag)
+            lastSetTime = now;
+    }
 };
 
 // The parts of a variable or array that come with the device description and

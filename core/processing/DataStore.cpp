@@ -17,6 +17,7 @@
 #include "core/values/CommonException.h"
 #include "core/values/DDVariantOperators.h"
 #include "core/values/SerializeException.h"
+#include "platform/base/Clock.h"
 #include "platform/base/HResult.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     const SVariableRunState state = variable ? variable->getRunState() : SVariableRunState {};
     SSharedFlags flags = StartingFlags(object->getAttributesAvailable(), variable ? &state : nullptr);
     const std::int32_t id = definition->getID();
-    SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr::Sharing(object)));
+    SIndexedEntry& indexed = IndexEntry(id, m_objects.AddShared(id, object));
     ListVariableEntry(id, *object);
     MarkContentChanged(indexed);
     indexed.flags = std::move(flags);
@@ -201,10 +202,13 @@ bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
     if (m_objects.getCount() != 0 || !m_variableEntries.empty() || m_nameIndex.Size() != 0)
         return false;
     for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
-        CDDObjectPtr& entry = m_objects.Add(shared.id, CDDObjectPtr::Sharing(shared.object));
-        SIndexedEntry& indexed = IndexEntry(shared.id, entry);
-        MarkContentChanged(indexed);
-        indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
+        CDDObjectPtr& entry = m_objects.AddShared(shared.id, shared.object);
+        // The index entry made whole at once: marked as MarkContentChanged
+        // marks, with the flags the object starts with.
+        SIndexedEntry& indexed = m_entries.InsertOrAssign(
+            shared.id,
+            SIndexedEntry {&entry, ++m_contentChanges, m_registered.Contains(shared.id),
+                           StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr)});
         if (shared.listed)
             m_variableEntries.push_back({shared.id, &entry, &indexed});
         m_nameIndex.Add(shared.nameHash, shared.id);
@@ -379,7 +383,12 @@ std::unique_ptr<CDDObject> CDataStore::CopyOfStored(std::int32_t id, const CDDOb
 // the object.
 void CDataStore::ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change)
 {
-    if (SSharedFlags* flags = entry.IsShared() ? SharedFlags(id) : nullptr) {
+    ChangeRunState(entry.IsShared() ? SharedFlags(id) : nullptr, entry, change);
+}
+
+void CDataStore::ChangeRunState(SSharedFlags* flags, CDDObjectPtr& entry, const RunStateChange& change)
+{
+    if (flags) {
         change(flags->variable);
         return;
     }
@@ -1222,24 +1231,35 @@ void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, co
         ForEachVariable(apply);
         return;
     }
-    CDDObjectPtr* entry = Entry(definition->getID());
-    if (const CDDObjectVariable* variable = entry ? AsVariable(entry->getcPtr()) : nullptr)
-        apply(definition->getID(), *entry, *variable);
+    // One lookup finds the entry and its flags.
+    SIndexedEntry* indexed = Indexed(definition->getID());
+    CDDObjectPtr* entry = indexed ? indexed->entry : nullptr;
+    const CDDObjectVariable* variable = entry ? AsVariable(entry->getcPtr()) : nullptr;
+    if (!variable)
+        return;
+    ChangeRunState(entry->IsShared() && indexed->flags.held ? &indexed->flags : nullptr, *entry, change);
+    MirrorFlag(*variable->getcDefinition(), value, get, set);
 }
 
+// The variables set at once share one stamp, read once: the start sets
+// every variable of the data set available.
 void CDataStore::SetVariableAvailable(bool available, const CDDDefinition* definition)
 {
-    SetVariableFlag(available, definition, [available](SVariableRunState& state) { state.putAvailable(available); },
-                    &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+    const std::uint32_t now = available ? plat::CClock::TickCount() : 0;
+    SetVariableFlag(
+        available, definition, [available, now](SVariableRunState& state) { state.putAvailableAt(available, now); },
+        &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
 }
 
+// One lookup finds the variable and its flags: every flag mirrored asks.
 bool CDataStore::VariableAvailable(std::int32_t id)
 {
-    const CDDObjectVariable* variable = StoredVariable(id);
+    SIndexedEntry* indexed = Indexed(id);
+    const CDDObjectVariable* variable = indexed && indexed->entry ? AsVariable(indexed->entry->getcPtr()) : nullptr;
     if (!variable)
         return false;
-    if (SSharedFlags* flags = SharedFlags(id))
-        return variable->AvailableIn(flags->variable);
+    if (indexed->flags.held)
+        return variable->AvailableIn(indexed->flags.variable);
     return variable->getAvailable();
 }
 

@@ -335,6 +335,9 @@ private:
     // A copy of the stored object as it shows.
     std::unique_ptr<CDDObject> CopyOfStored(std::int32_t id, const CDDObjectPtr& entry) const;
     void ChangeRunState(std::int32_t id, CDDObjectPtr& entry, const RunStateChange& change);
+    // The same with the entry's flags at hand (null: the entry owns its
+    // object).
+    void ChangeRunState(SSharedFlags* flags, CDDObjectPtr& entry, const RunStateChange& change);
     template <typename Apply>
     void ForEachVariable(Apply apply);
     bool VariableAvailable(std::int32_t id);

@@ -133,9 +133,14 @@ void CDataStore::ListAllVariableEntries()
 
 const std::vector<CDataStore::SVariableEntry>& CDataStore::VariableEntries() const
 {
+    // The list falls out of order when objects come after the description's
+    // run (the core's reserved objects): a sorted head and a short tail,
+    // merged once the tail is sorted.
     if (!m_variableEntriesSorted) {
-        std::sort(m_variableEntries.begin(), m_variableEntries.end(),
-                  [](const SVariableEntry& left, const SVariableEntry& right) { return left.id < right.id; });
+        const auto byId = [](const SVariableEntry& left, const SVariableEntry& right) { return left.id < right.id; };
+        const auto tail = std::is_sorted_until(m_variableEntries.begin(), m_variableEntries.end(), byId);
+        std::sort(tail, m_variableEntries.end(), byId);
+        std::inplace_merge(m_variableEntries.begin(), tail, m_variableEntries.end(), byId);
         m_variableEntriesSorted = true;
     }
     return m_variableEntries;

@@ -9,6 +9,20 @@
 
 CDDObjectPtr& CStoredObjects::Add(std::int32_t id, CDDObjectPtr object)
 {
+    CDDObjectPtr& entry = PlaceNew(id).second;
+    entry = std::move(object);
+    return entry;
+}
+
+CDDObjectPtr& CStoredObjects::AddShared(std::int32_t id, std::shared_ptr<const CDDObject> object)
+{
+    CDDObjectPtr& entry = PlaceNew(id).second;
+    entry.Share(std::move(object));
+    return entry;
+}
+
+CStoredObjects::SEntry& CStoredObjects::PlaceNew(std::int32_t id)
+{
     bool held = false;
     const auto place = PlaceOf(id, held);
     if (held)
@@ -17,8 +31,7 @@ CDDObjectPtr& CStoredObjects::Add(std::int32_t id, CDDObjectPtr object)
     SEntry& entry = NewEntry();
     m_order.insert(place, &entry);
     entry.first = id;
-    entry.second = std::move(object);
-    return entry.second;
+    return entry;
 }
 
 // A store reserves for the whole description at once: its entries then lie

@@ -59,6 +59,8 @@ public:
     // as an object set's Add does (ECommonException E_INVALIDARG), with the
     // table unchanged.
     CDDObjectPtr& Add(std::int32_t id, CDDObjectPtr object);
+    // The same for an object shared with others: the entry shares it.
+    CDDObjectPtr& AddShared(std::int32_t id, std::shared_ptr<const CDDObject> object);
     // Room for `count` entries in all, so that adding up to them moves no
     // list of addresses and takes no further block: the entries still to
     // come get one block of their number.
@@ -81,6 +83,8 @@ public:
 private:
     static constexpr std::size_t kBlockSize = 32;
 
+    // The empty entry of a new ID in its place; throws as Add does.
+    SEntry& PlaceNew(std::int32_t id);
     // A place for a new entry, in the last block or a new one.
     SEntry& NewEntry();
     // Makes the last block one of `count` new entries; what the previous

@@ -355,6 +355,23 @@ TEST_F(DDObjectPtr, OwnershipCopiesAndIdentity)
                  "Method not yet implemented!");
 }
 
+TEST_F(DDObjectPtr, ShareDropsTheHeldObjectAndCopiesTheSharedOneAtTheFirstChange)
+{
+    const std::shared_ptr<const CDDObject> shared(TestObject(7, "S", "shared"));
+    CDDObjectPtr pointer = PointerTo(12, "U", "text");
+    pointer.Share(shared);
+    EXPECT_TRUE(pointer.IsShared()) << "shares once told to";
+    EXPECT_EQ(pointer.getcPtr(), shared.get()) << "reads the shared object itself";
+    EXPECT_EQ(pointer.getID(), 7);
+    EXPECT_TRUE(pointer == CDDObjectPtr::Sharing(shared)) << "as a pointer made by Sharing";
+
+    CDDObject* owned = pointer.getPtr();
+    EXPECT_NE(owned, shared.get()) << "the first change copies";
+    EXPECT_FALSE(pointer.IsShared());
+    EXPECT_EQ(shared.use_count(), 1) << "the copy holds the shared object no more";
+    EXPECT_TRUE(*owned == *shared) << "the copy reads alike";
+}
+
 TEST_F(DDObjectPtr, FactoryRebuildsTheObjectOfItsSignature)
 {
     CDDObjectPtr written = PointerTo(12, "U", "text");

@@ -63,6 +63,24 @@ TEST(StoredObjects, AnIdHeldAlreadyThrowsAndChangesNothing)
     EXPECT_EQ(objects.getcItem(4), &first) << "the first entry kept";
 }
 
+TEST(StoredObjects, AnObjectAddedSharedIsReadInItsPlaceAndAnIdHeldAlreadyIsRefused)
+{
+    CStoredObjects objects;
+    objects.Add(4, Variable(4));
+    const std::shared_ptr<const CDDObject> shared = Variable(-2).Detach();
+    const CDDObjectPtr& entry = objects.AddShared(-2, shared);
+    EXPECT_TRUE(entry.IsShared()) << "the entry shares the object";
+    EXPECT_EQ(entry.getcPtr(), shared.get()) << "the very object, not a copy";
+    EXPECT_EQ(IdsInOrder(objects), (std::vector<std::int32_t> {-2, 4})) << "in its place in the ID order";
+    EXPECT_EQ(objects.getcItem(-2), &entry);
+
+    EXPECT_THROW(objects.AddShared(4, shared), ECommonException) << "an ID held by an own object";
+    EXPECT_THROW(objects.AddShared(-2, shared), ECommonException) << "an ID held by a shared object";
+    EXPECT_EQ(IdsInOrder(objects), (std::vector<std::int32_t> {-2, 4})) << "nothing added";
+    EXPECT_EQ(objects.getcItem(4)->getcPtr()->getDefinitionID(), 4) << "the own object kept";
+    EXPECT_EQ(shared.use_count(), 2) << "held by the caller and the one entry alone";
+}
+
 // The store's indexes hold entry addresses while the table grows past its
 // blocks and IDs arrive before the ones held.
 TEST(StoredObjects, AnEntryKeepsItsAddressWhileTheTableGrows)

@@ -46,8 +46,8 @@ void FetchObjectOf(const CDDObjectPtr& entry)
 // Entries n + kEntryAhead are fetched, objects of n + kObjectAhead,
 // definitions of n + kDefinitionAhead and names, or the parts of a record,
 // of n + kNameAhead: each step waits for what was fetched some steps before.
-constexpr std::size_t kEntryAhead = 24;
-constexpr std::size_t kObjectAhead = 16;
+constexpr std::size_t kEntryAhead = 16;
+constexpr std::size_t kObjectAhead = 12;
 constexpr std::size_t kDefinitionAhead = 8;
 constexpr std::size_t kNameAhead = 4;
 

@@ -65,8 +65,8 @@ private:
     // the cursor; throws when the part lacks its closing record.
     void ReadRecords(std::string_view bytes, CDataStore::CNameCursor& storedObjects);
     void ReadObjectPointers(std::string_view bytes);
-    // Keeps what the record hands over for its stored object; whether its
-    // value fits the stored variable is checked once the part is read.
+    // Keeps what the record hands over for its stored object and checks
+    // whether its value fits the stored variable (CheckFit).
     void Match(CDDObject& read, bool withUnitText);
     // The same for a plain record and the stored object of its name.
     void MatchPlain(const persistentdataset::SPlainRecord& record, const CDataStore::SFoundEntry& found);

@@ -443,32 +443,6 @@ CDataStore::CNameCursor::CNameCursor(CDataStore& store) : m_store(store), m_name
     store.VariableEntries();
 }
 
-// Any other object of the ID is found by its name.
-CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
-{
-    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
-    const std::size_t count = m_namesOwn ? entries.size() : 0;
-    std::size_t at = m_at;
-    while (at < count && entries[at].id < id)
-        ++at;
-    m_at = at;
-    FetchAhead();
-    if (at < count && entries[at].id == id) {
-        const SVariableEntry& listed = entries[at];
-        const CDDObject* object = listed.entry->getcPtr();
-        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
-        const CStrPP* stored = definition ? &definition->getcName() : nullptr;
-        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
-            MarkFound();
-            return {id, listed.entry, listed.indexed};
-        }
-    }
-    const SFoundEntry found = m_store.FoundByName(name);
-    if (found.entry)
-        MarkFound();
-    return found;
-}
-
 void CDataStore::CNameCursor::MarkFound()
 {
     if (m_marked)

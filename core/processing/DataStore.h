@@ -44,6 +44,8 @@
 class CDataStore : public IDataStore {
     // An index entry: a found entry may point to it.
     struct SIndexedEntry;
+    // An entry of the variable list, which a name cursor walks.
+    struct SVariableEntry;
 
 public:
     static constexpr std::int32_t kPersistenceVersion = 2;
@@ -165,11 +167,19 @@ public:
         // The entry of the object found, not copied; its entry is null when
         // none is found.
         SFoundEntry Find(std::string_view name, std::int32_t id);
+        // The definitions of the listed variables of the variable kind that
+        // have a unit variable, in ID order: those the walk passed, each
+        // looked at while its object was at hand, and then the rest of the
+        // list. The cursor is done with then.
+        std::vector<CDDDefinition> VariablesWithUnitVariable();
 
     private:
         // Fetches the entries a few places ahead of the one at the position
         // into the cache, the nearer ones down to their objects' definitions.
         void FetchAhead() const;
+        // Notes the entry the walk passes when its object is a variable with
+        // a unit variable.
+        void Pass(const CDDObjectPtr& entry);
 
         // Every object counts as changed once anything is found: one mark
         // for the whole load.
@@ -179,6 +189,7 @@ public:
         bool m_namesOwn;
         bool m_marked = false;
         std::size_t m_at = 0;
+        std::vector<CDDDefinition> m_withUnitVariable;
     };
     // The stored objects; a shared one's run-time flags are the store's
     // (VisitVariableStates).
@@ -521,13 +532,6 @@ private:
                                         std::uint64_t& mark);
     bool StoredToBeWritten(std::int32_t id, const CDDObjectPtr& entry) const;
 
-public:
-    // Loading a data set: the definitions of the stored variables of the
-    // variable kind that have a unit variable, in ID order, found on one
-    // walk through the variable list.
-    std::vector<CDDDefinition> ListedVariablesWithUnitVariable() const;
-
-private:
     // Saving a data set: each listed entry in ID order, with what the
     // entries ahead are written from fetched into the cache meanwhile.
     void ForEachListedRecord(const std::function<void(std::int32_t, const CDDObjectPtr&)>& visit) const;

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
 // A stored object as a variable of the variable kind, or null; the exact
 // type tells for most without a virtual call.
-const CDDVariable* VariableKindOf(const CDDObject& object)
+[[gnu::always_inline]] inline const CDDVariable* VariableKindOf(const CDDObject& object)
 {
     if (typeid(object) == typeid(CDDVariable))
         return static_cast<const CDDVariable*>(&object);
@@ -100,6 +101,24 @@ const CDDDefinition* DefinitionOf(const CDDObjectPtr& entry)
         __builtin_prefetch(unit);
 }
 
+// A variable's type and unit variable lie in its description, apart from
+// the object, in two lines of it: a data set's load checks every value
+// against the type and looks for the unit variable. Both are read here, at
+// once, and the type fetched; finding them waits for the description.
+[[gnu::always_inline]] inline void FetchDescriptionOf(const CDDObjectPtr& entry)
+{
+    const CDDObject* object = entry.getcPtr();
+    if (!object || typeid(*object) != typeid(CDDVariable))
+        return;
+    const auto& variable = static_cast<const CDDVariable&>(*object);
+    const CDDType* type = variable.getcTypeInfo();
+    const CDDDefinition* unit = variable.getcUnitVariable();
+    if (type)
+        __builtin_prefetch(type);
+    if (unit)
+        __builtin_prefetch(unit);
+}
+
 } // namespace
 
 void CDataStore::ListVariableEntry(std::int32_t id, const CDDObject& object)
@@ -177,25 +196,59 @@ void CDataStore::ForEachListedRecord(const std::function<void(std::int32_t, cons
 }
 
 // The variable's own fields are looked at before its definition: the few
-// with a unit variable are all that need the definition read.
-std::vector<CDDDefinition> CDataStore::ListedVariablesWithUnitVariable() const
+// with a unit variable are all that need the definition read. Inline in
+// the walks that call it.
+inline void CDataStore::CNameCursor::Pass(const CDDObjectPtr& entry)
 {
-    const std::vector<SVariableEntry>& entries = VariableEntries();
-    std::vector<CDDDefinition> found;
-    for (std::size_t n = 0; n < entries.size(); ++n) {
+    const CDDObject* object = entry.getcPtr();
+    const CDDVariable* variable = object ? VariableKindOf(*object) : nullptr;
+    if (!variable || !variable->getcUnitVariable())
+        return;
+    const CDDDefinition* definition = variable->getcDefinition();
+    if (definition && definition->getKind() == ddoKVariableDef)
+        m_withUnitVariable.push_back(*definition);
+}
+
+// Any other object of the ID is found by its name. Every entry the walk
+// goes past is noted for the unit texts, the one found when the walk goes
+// on past it.
+CDataStore::SFoundEntry CDataStore::CNameCursor::Find(std::string_view name, std::int32_t id)
+{
+    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
+    const std::size_t count = m_namesOwn ? entries.size() : 0;
+    std::size_t at = m_at;
+    while (at < count && entries[at].id < id)
+        Pass(*entries[at++].entry);
+    m_at = at;
+    FetchAhead();
+    if (at < count && entries[at].id == id) {
+        const SVariableEntry& listed = entries[at];
+        const CDDObject* object = listed.entry->getcPtr();
+        const CDDDefinition* definition = object ? object->getcDefinition() : nullptr;
+        const CStrPP* stored = definition ? &definition->getcName() : nullptr;
+        if (stored && std::string_view(stored->ptr(), static_cast<std::size_t>(stored->Length())) == name) {
+            MarkFound();
+            return {id, listed.entry, listed.indexed};
+        }
+    }
+    const SFoundEntry found = m_store.FoundByName(name);
+    if (found.entry)
+        MarkFound();
+    return found;
+}
+
+std::vector<CDDDefinition> CDataStore::CNameCursor::VariablesWithUnitVariable()
+{
+    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
+    for (std::size_t n = m_at; n < entries.size(); ++n) {
         if (n + kEntryAhead < entries.size())
             FetchEntry(entries[n + kEntryAhead].entry);
         if (n + kObjectAhead < entries.size())
             FetchObjectOf(*entries[n + kObjectAhead].entry);
-        const CDDObject* object = entries[n].entry->getcPtr();
-        const CDDVariable* variable = object ? VariableKindOf(*object) : nullptr;
-        if (!variable || !variable->getcUnitVariable())
-            continue;
-        const CDDDefinition* definition = variable->getcDefinition();
-        if (definition && definition->getKind() == ddoKVariableDef)
-            found.push_back(*definition);
+        Pass(*entries[n].entry);
     }
-    return found;
+    m_at = entries.size();
+    return std::move(m_withUnitVariable);
 }
 
 void CDataStore::CNameCursor::FetchAhead() const
@@ -210,6 +263,7 @@ void CDataStore::CNameCursor::FetchAhead() const
     if (at + kDefinitionAhead < count) {
         if (const CDDDefinition* definition = DefinitionOf(*entries[at + kDefinitionAhead].entry))
             __builtin_prefetch(definition);
+        FetchDescriptionOf(*entries[at + kDefinitionAhead].entry);
     }
     if (at + kNameAhead < count) {
         if (const CDDDefinition* definition = DefinitionOf(*entries[at + kNameAhead].entry))

@@ -220,7 +220,7 @@ std::optional<enumVariantType> ValueKind(const SRecordState& state)
     return std::nullopt;
 }
 
-bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
+[[gnu::always_inline]] inline bool FitsVariable(const CDDVariable* variable, const SRecordState& state)
 {
     const std::optional<enumVariantType> kind = ValueKind(state);
     const CDDType* type = variable && kind ? variable->getcTypeInfo() : nullptr;
@@ -490,7 +490,11 @@ public:
     // and read as one block.
     bool Variable(SPlainRecord& record)
     {
-        if (!Value(record.valueKind, record.valueBytes) || !Definition(record.kind, record.id, record.name))
+        if (!Value(record.valueKind, record.valueBytes) || !Named(record.kind, record.id, record.name))
+            return false;
+        if (PlainTail(record))
+            return true;
+        if (!NoNamedParameters())
             return false;
         if (!Marker(NullMarker(CDDDefinition::ClassType))) {
             enumDDObjectKind unitKind = ddoKUndefined;
@@ -512,6 +516,8 @@ private:
     // The record's last fields: the two flags, the error code and the last
     // set time.
     static constexpr std::size_t kRunStateBytes = 1 + 1 + 4 + 4;
+    // An empty list of named parameters: its frame and count.
+    static constexpr std::size_t kEmptyListBytes = 4 + 4 + 4;
 
     bool Has(std::size_t count) const { return static_cast<std::size_t>(m_end - m_at) >= count; }
 
@@ -549,10 +555,17 @@ private:
         if (!Has(kValueHeadBytes) || !FrameAt(0, CDDCommonVariant::ClassType) || At<std::uint8_t>(12) != 0)
             return false;
         const auto type = At<std::int32_t>(8);
-        m_at += kValueHeadBytes;
         kind = static_cast<enumVariantType>(type);
-        std::int32_t length = kStoredValueBytes;
-        if (type == vtString && (!Int32(length) || length < 0))
+        if (type != vtString) {
+            if (!Has(kValueHeadBytes + kStoredValueBytes))
+                return false;
+            bytes = std::string_view(m_at + kValueHeadBytes, kStoredValueBytes);
+            m_at += kValueHeadBytes + kStoredValueBytes;
+            return true;
+        }
+        m_at += kValueHeadBytes;
+        std::int32_t length = 0;
+        if (!Int32(length) || length < 0)
             return false;
         if (!Has(static_cast<std::size_t>(length)))
             return false;
@@ -580,13 +593,13 @@ private:
     {
         if (Marker(NullMarker(enumDDNamedVariantListSign)))
             return true;
-        constexpr std::size_t kEmptyListBytes = 4 + 4 + 4;
         if (!Has(kEmptyListBytes) || !FrameAt(0, enumDDNamedVariantListSign) || At<std::int32_t>(8) != 0)
             return false;
         m_at += kEmptyListBytes;
         return true;
     }
-    bool Definition(enumDDObjectKind& kind, std::int32_t& id, std::string_view& name)
+    // A definition up to its named parameters.
+    bool Named(enumDDObjectKind& kind, std::int32_t& id, std::string_view& name)
     {
         if (!Has(kDefinitionHeadBytes) || !FrameAt(0, CDDDefinition::ClassType))
             return false;
@@ -594,18 +607,46 @@ private:
         id = At<std::int32_t>(12);
         const auto length = At<std::int32_t>(16);
         m_at += kDefinitionHeadBytes;
-        return Name(length, name) && NoNamedParameters();
+        return Name(length, name);
+    }
+    bool Definition(enumDDObjectKind& kind, std::int32_t& id, std::string_view& name)
+    {
+        return Named(kind, id, name) && NoNamedParameters();
+    }
+    // What follows the definition's name in most records, checked as one
+    // block: no named parameters (an absent or an empty list), no unit
+    // variable, the run state. False, with nothing taken, otherwise.
+    bool PlainTail(SPlainRecord& record)
+    {
+        if (!Has(kEmptyListBytes + 4 + kRunStateBytes))
+            return false;
+        std::size_t parameters = 4;
+        if (At<std::int32_t>(0) != NullMarker(enumDDNamedVariantListSign)) {
+            if (!FrameAt(0, enumDDNamedVariantListSign) || At<std::int32_t>(8) != 0)
+                return false;
+            parameters = kEmptyListBytes;
+        }
+        if (At<std::int32_t>(parameters) != NullMarker(CDDDefinition::ClassType))
+            return false;
+        m_at += parameters + 4;
+        TakeRunState(record);
+        return true;
     }
     bool RunState(SPlainRecord& record)
     {
         if (!Has(kRunStateBytes))
             return false;
+        TakeRunState(record);
+        return true;
+    }
+    // The run state, whose bytes were checked.
+    void TakeRunState(SPlainRecord& record)
+    {
         record.available = At<std::uint8_t>(0) != 0;
         record.toBeWritten = At<std::uint8_t>(1) != 0;
         record.errorCode = At<std::int32_t>(2);
         record.lastSetTime = At<std::uint32_t>(6);
         m_at += kRunStateBytes;
-        return true;
     }
 
     const char* m_at;
@@ -679,12 +720,10 @@ std::uint32_t NumberOf(const std::exception_ptr& failure)
 struct CPersistentDataSet::SMatchedRecord {
     SMatchedRecord() = default;
     // A plain record's, each field written once.
-    SMatchedRecord(const SPlainRecord& record, const CDataStore::SFoundEntry& found, const CDDVariable* variable,
-                   bool mayKeepFields)
+    SMatchedRecord(const SPlainRecord& record, const CDataStore::SFoundEntry& found, bool mayKeepFields)
         : found(found),
           state {SStoredValue {record.valueKind, record.valueBytes}, nullptr, record.errorCode, record.lastSetTime,
                  record.toBeWritten, record.available},
-          variable(variable),
           mayKeepFields(mayKeepFields)
     {
     }
@@ -692,8 +731,6 @@ struct CPersistentDataSet::SMatchedRecord {
     CDDObject* owned = nullptr;
     CDataStore::SFoundEntry found;
     persistentdataset::SRecordState state;
-    // The stored object as a plain variable, or null.
-    const CDDVariable* variable = nullptr;
     // A shared variable of the very class CDDVariable that the record gives
     // a value other than Null: the store may keep the record's fields.
     bool mayKeepFields = false;
@@ -790,28 +827,23 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
 {
     if (version > m_store.getPersistenceVersion() || version <= 0)
         return;
+    CDataStore::CNameCursor storedObjects(m_store);
     std::exception_ptr failure;
     try {
         if (version == 1)
             ReadObjectPointers(bytes);
         else
-            ReadRecords(bytes);
+            ReadRecords(bytes, storedObjects);
     } catch (const ECommonException&) {
         failure = std::current_exception();
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    // Every value is checked in one pass of its own once the records are
-    // read: the types of the stored variables, and the descriptions that
-    // hold them, lie apart in memory, and a short loop reaches several of
-    // them at once.
-    for (const SMatchedRecord& matched : m_matched) {
-        if (!FitsVariable(matched.variable, matched.state))
-            RefuseValue(matched.Stored(), matched.state);
-    }
+    if (m_misfit)
+        RefuseValue(m_matched[*m_misfit].Stored(), m_matched[*m_misfit].state);
     ApplyMatched();
     if (version == m_store.getPersistenceVersion())
-        RebuildUnitTexts();
+        RebuildUnitTexts(storedObjects.VariablesWithUnitVariable());
     m_store.PutModified(false);
     if (failure) {
         CStrPP description("The offline data set is damaged after ");
@@ -824,7 +856,7 @@ void CPersistentDataSet::ReadOfflinePart(std::string_view bytes, std::int32_t ve
 // the model's reader into one scratch variable or array, which take every
 // such record in turn: nothing of a record but its state outlives the next
 // one.
-void CPersistentDataSet::ReadRecords(std::string_view bytes)
+void CPersistentDataSet::ReadRecords(std::string_view bytes, CDataStore::CNameCursor& storedObjects)
 {
     CDDVariable variableRecord;
     CDDArray arrayRecord;
@@ -832,7 +864,6 @@ void CPersistentDataSet::ReadRecords(std::string_view bytes)
     std::istream stream(&buffer);
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
-    CDataStore::CNameCursor storedObjects(m_store);
     // Most records match a stored object: growing the list record by record
     // moved every state read so far again and again.
     m_matched.reserve(static_cast<std::size_t>(m_store.getcObjects().getCount()));
@@ -886,10 +917,9 @@ inline void CPersistentDataSet::MatchPlain(const SPlainRecord& record, const CDa
     const enumDDObjectKind kind = definition->getKind();
     if (!variable || (kind != ddoKVariableDef && kind != ddoKArrayDef) || kind != record.kind)
         return;
-    // The value's fit with the type is checked once the part is read.
-    m_matched.emplace_back(record, found, variable,
-                           plainClass && found.entry->IsShared() && record.valueKind != vtNull
-                               && kind == ddoKVariableDef);
+    const SMatchedRecord& matched = m_matched.emplace_back(
+        record, found, plainClass && found.entry->IsShared() && record.valueKind != vtNull && kind == ddoKVariableDef);
+    CheckFit(variable, matched.state);
 }
 
 void CPersistentDataSet::ReadObjectPointers(std::string_view bytes)
@@ -924,7 +954,16 @@ void CPersistentDataSet::Match(CDDObject& read, bool withUnitText)
     SMatchedRecord& matched = m_matched.emplace_back();
     matched.owned = stored;
     matched.state = std::move(state);
-    matched.variable = AsVariable(stored);
+    CheckFit(AsVariable(stored), matched.state);
+}
+
+// Checked while the stored variable is at hand: its type, and the
+// description that holds it, lie apart in memory, and reaching them again
+// once the part is read took as long as the match.
+inline void CPersistentDataSet::CheckFit(const CDDVariable* variable, const persistentdataset::SRecordState& state)
+{
+    if (!m_misfit && !FitsVariable(variable, state))
+        m_misfit = m_matched.size() - 1;
 }
 
 // A plain record leaves a shared variable of the very class CDDVariable
@@ -942,9 +981,22 @@ inline bool CPersistentDataSet::KeepsFields(SMatchedRecord& matched)
                               {state.available, state.toBeWritten, state.lastSetTime});
 }
 
+// The entries a plain record's stored object is changed through were
+// reached when the record was matched, some thousand records before: they
+// are fetched again a few records ahead.
 void CPersistentDataSet::ApplyMatched()
 {
-    for (SMatchedRecord& matched : m_matched) {
+    constexpr std::size_t kFetchAhead = 8;
+    for (std::size_t n = 0; n < m_matched.size(); ++n) {
+        if (n + kFetchAhead < m_matched.size()) {
+            const CDataStore::SFoundEntry& ahead = m_matched[n + kFetchAhead].found;
+            if (ahead.entry) {
+                __builtin_prefetch(ahead.entry);
+                __builtin_prefetch(&ahead.entry->getShared());
+                __builtin_prefetch(ahead.indexed);
+            }
+        }
+        SMatchedRecord& matched = m_matched[n];
         if (!matched.owned && !KeepsFields(matched))
             matched.owned = m_store.OwnedObject(matched.found);
         if (matched.owned)
@@ -954,12 +1006,12 @@ void CPersistentDataSet::ApplyMatched()
     m_matched.clear();
 }
 
-void CPersistentDataSet::RebuildUnitTexts()
+// The variables with a unit variable are found in place, all before the
+// first is written (writing one replaces its stored object): copying every
+// definition or variable only to find the few made loading slow.
+void CPersistentDataSet::RebuildUnitTexts(const std::vector<CDDDefinition>& withUnitVariable)
 {
-    // The variables with a unit variable are found in place, all before the
-    // first is written (writing one replaces its stored object): copying
-    // every definition or variable only to find the few made loading slow.
-    for (const CDDDefinition& definition : m_store.ListedVariablesWithUnitVariable()) {
+    for (const CDDDefinition& definition : withUnitVariable) {
         const std::unique_ptr<CDDObject> object = m_store.ReadObject(definition);
         CDDVariable* variable = object ? object->CastToVariable() : nullptr;
         const CDDDefinition* unitDefinition = variable ? variable->getcUnitVariable() : nullptr;

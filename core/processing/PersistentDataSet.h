@@ -28,13 +28,16 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class CDDObject;
+class CDDVariable;
 
 namespace persistentdataset {
 struct SPlainRecord;
+struct SRecordState;
 } // namespace persistentdataset
 
 class CPersistentDataSet {
@@ -58,22 +61,27 @@ private:
     bool IsOnline() const;
     void ReadOnlinePart(std::istream& stream, std::int32_t version);
     void ReadOfflinePart(std::string_view bytes, std::int32_t version);
-    // Reads records until the bytes end; throws when the part lacks its
-    // closing record.
-    void ReadRecords(std::string_view bytes);
+    // Reads records until the bytes end, finding their stored objects with
+    // the cursor; throws when the part lacks its closing record.
+    void ReadRecords(std::string_view bytes, CDataStore::CNameCursor& storedObjects);
     void ReadObjectPointers(std::string_view bytes);
-    // Keeps what the record hands over for its stored object; whether its
-    // value fits the stored variable is checked once the part is read.
+    // Keeps what the record hands over for its stored object and checks
+    // whether its value fits the stored variable (CheckFit).
     void Match(CDDObject& read, bool withUnitText);
     // The same for a plain record and the stored object of its name.
     void MatchPlain(const persistentdataset::SPlainRecord& record, const CDataStore::SFoundEntry& found);
+    // Notes the first matched record whose value does not fit its variable:
+    // the part is refused once it is read.
+    void CheckFit(const CDDVariable* variable, const persistentdataset::SRecordState& state);
     void ApplyMatched();
     // Whether the store keeps the fields of the record for its shared
     // variable, which then stays shared.
     bool KeepsFields(SMatchedRecord& matched);
-    void RebuildUnitTexts();
+    // From the variables of the variable kind that have a unit variable.
+    void RebuildUnitTexts(const std::vector<CDDDefinition>& withUnitVariable);
 
     CDataStore& m_store;
     std::vector<SMatchedRecord> m_matched;
+    std::optional<std::size_t> m_misfit;
     std::int32_t m_applied = 0;
 };

@@ -376,6 +376,58 @@ TEST_F(PersistentDataSetTest, UnitTextsFollowTheLoadedUnitVariables)
         EXPECT_EQ(loaded.Variable(i_ddmaTOffline, c.id).getVariableUnit(), c.unitText) << c.name;
 }
 
+// The unit texts are made for every variable with a unit variable, each
+// found while the records are matched or, past the last record matched, on
+// the rest of the variable list: wherever the records end, in whatever
+// order they come, and when the store's names cannot be matched by ID.
+TEST_F(PersistentDataSetTest, UnitTextsAreRebuiltForEveryVariableWhereverTheRecordsEnd)
+{
+    constexpr std::int32_t kLacking = 12;
+    const auto record = [](const CDDObjectVariable& variable) {
+        return Bytes([&variable](std::ostream& out) { variable.WriteObjectData(out); });
+    };
+    const std::string unitRecord = record(MakeVariable(kUnit, "unit", ddvTEnumerator, CDDCommonVariant(1L)));
+    const std::string textUnitRecord = record(MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("l/s")));
+    const std::string flowRecord =
+        record(WithUnit(MakeVariable(kFlow, "flow", ddvTFloat, CDDCommonVariant(2.0f)), kTextUnit, "textunit"));
+    std::string damaged = std::string("\x17\x00\x00\x00", 4) + flowRecord.substr(0, flowRecord.size() / 2);
+    const struct {
+        const char* label;
+        std::string records;
+        bool renamed;
+        bool fails;
+        const char* flowUnit;
+    } cases[] = {
+        {"records in ID order", unitRecord + textUnitRecord + flowRecord + TrailerBytes(), false, false, "l/s"},
+        {"records out of ID order", flowRecord + textUnitRecord + unitRecord + TrailerBytes(), false, false, "l/s"},
+        {"records that end damaged after the first", unitRecord + damaged, false, true, "m3/h"},
+        {"records that end before the variables with units", unitRecord + TrailerBytes(), false, false, "m3/h"},
+        {"a store with a renamed object", unitRecord + textUnitRecord + TrailerBytes(), true, false, "l/s"},
+    };
+    for (const auto& c : cases) {
+        CFilledPair loaded;
+        CDDVariable lacking =
+            WithUnit(MakeVariable(kLacking, "lacking", ddvTFloat, CDDCommonVariant(0.5f)), kTextUnit, "textunit");
+        loaded.Fill({&lacking});
+        for (std::int32_t id : {std::int32_t {kPressure}, std::int32_t {kFlow}, kLacking}) {
+            CDDVariable stale = loaded.Variable(i_ddmaTOffline, id);
+            stale.putVariableUnit("stale");
+            loaded.Write(i_ddmaTOffline, stale);
+        }
+        if (c.renamed)
+            loaded.Write(i_ddmaTOffline, MakeVariable(kPlain, "renamed", ddvTInt, CDDCommonVariant(0)));
+        std::stringstream stream(std::string("\x02\x00\x00\x00", 4) + c.records);
+        if (c.fails)
+            EXPECT_THROW(loaded.m_offline.ReadPersistentData(stream), ESerializeException) << c.label;
+        else
+            EXPECT_NO_THROW(loaded.m_offline.ReadPersistentData(stream)) << c.label;
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPressure).getVariableUnit(), CStrPP("mbar")) << c.label;
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kFlow).getVariableUnit(), CStrPP(c.flowUnit)) << c.label;
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kLacking).getVariableUnit(), CStrPP(c.flowUnit))
+            << c.label << ": a variable the data set lacks";
+    }
+}
+
 // A memory stream's bytes are parsed where they lie: what is loaded, the
 // error a damaged part gives and the stream's end are those of any stream.
 TEST_F(PersistentDataSetTest, MemoryStreamLoadsAsAnyStream)
@@ -666,6 +718,53 @@ TEST_F(PersistentDataSetTest, ValueOfTheWrongTypeBeforeADamagedRecordIsWhatIsRep
     EXPECT_TRUE(loaded.m_offline.GetModified()) << "the store is left as it was";
 }
 
+// Each value is checked when its record is matched: the part is refused
+// for the first record that does not fit, whichever reader read it (a
+// record with named parameters is read by the model's reader), and nothing
+// of it is applied.
+TEST_F(PersistentDataSetTest, TheFirstValueThatDoesNotFitIsReportedWhicheverReaderReadIt)
+{
+    CDDNamedVariantList parameters;
+    parameters.Add(CDDNamedVariant("scale", 2));
+    CDDVariable pressureWithParameters = MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant("2.5"));
+    pressureWithParameters.getDefinition()->putNamedParameters(parameters);
+    const CDDVariable pressureText = MakeVariable(kPressure, "pressure", ddvTFloat, CDDCommonVariant("2.5"));
+    const CDDVariable textUnitNumber = MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant(3));
+    const CDDVariable plain = MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77));
+    const struct {
+        const char* label;
+        std::vector<CDDVariable> records;
+        const char* refused;
+    } cases[] = {
+        {"two plain records that do not fit", {plain, pressureText, textUnitNumber}, "\"pressure\""},
+        {"the later of them first", {textUnitNumber, pressureText, plain}, "\"textunit\""},
+        {"a record the model's reader read", {plain, pressureWithParameters}, "\"pressure\""},
+        {"a plain record after it", {pressureWithParameters, textUnitNumber}, "\"pressure\""},
+    };
+    for (const auto& c : cases) {
+        std::stringstream stream;
+        binio::WriteInt32(stream, 2);
+        for (const CDDVariable& record : c.records)
+            record.WriteObjectData(stream);
+        stream << TrailerBytes();
+
+        CFilledPair loaded;
+        loaded.m_offline.PutModified(true);
+        try {
+            loaded.m_offline.ReadPersistentData(stream);
+            ADD_FAILURE() << c.label << ": the part is refused";
+        } catch (const ESerializeException& error) {
+            EXPECT_NE(std::string(error.getErrorDescription()).find(c.refused), std::string::npos)
+                << c.label << ": " << error.getErrorDescription().ptr();
+        }
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPlain).getcValuePlain()->getInt(), 0) << c.label;
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kPressure).getcValuePlain()->getFloat(), 1.5f) << c.label;
+        EXPECT_EQ(loaded.Variable(i_ddmaTOffline, kTextUnit).getcValuePlain()->getString(), CStrPP("m3/h"))
+            << c.label;
+        EXPECT_TRUE(loaded.m_offline.GetModified()) << c.label << ": the store is left as it was";
+    }
+}
+
 // A plain record's value stays in the part's bytes until it is applied: the
 // value the variable gets, kept beside a shared variable or stored in one
 // the store already owns, is the record's, and outlives the bytes.
@@ -786,6 +885,59 @@ TEST_F(PersistentDataSetTest, RecordsReachTheObjectTheirNameNames)
         for (const SValue& expected : item.expected) {
             EXPECT_EQ(stores.Variable(i_ddmaTOffline, expected.id).getcValuePlain()->getInt(), expected.value)
                 << item.label << ", ID " << expected.id;
+        }
+    }
+}
+
+// What follows a record's name (no list of named parameters, an empty one
+// or one with parameters, no unit variable or one with or without named
+// parameters) is read alike, and a record cut short anywhere is not applied.
+TEST_F(PersistentDataSetTest, ARecordLoadsAlikeWhateverFollowsItsName)
+{
+    CDDNamedVariantList parameters;
+    parameters.Add(CDDNamedVariant("scale", 2));
+    const auto withParameters = [&parameters](CDDVariable variable, bool list) {
+        if (list)
+            variable.getDefinition()->putNamedParameters(parameters);
+        else
+            variable.getDefinition()->setNamedParameters(nullptr);
+        return variable;
+    };
+    CDDDefinition unitWithParameters(kUnit, "unit", ddoKVariableDef);
+    unitWithParameters.putNamedParameters(parameters);
+    CDDVariable numberWithUnit = MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77));
+    numberWithUnit.putUnitVariable(unitWithParameters);
+    const CDDVariable number = MakeVariable(kPlain, "plain", ddvTInt, CDDCommonVariant(77));
+    const CDDVariable text = MakeVariable(kTextUnit, "textunit", ddvTASCII, CDDCommonVariant("l/min"));
+    const struct {
+        const char* label;
+        CDDVariable record;
+    } cases[] = {
+        {"an empty list of named parameters", number},
+        {"no list of named parameters", withParameters(number, false)},
+        {"named parameters", withParameters(number, true)},
+        {"a unit variable", WithUnit(number, kUnit, "unit")},
+        {"no list and a unit variable", WithUnit(withParameters(number, false), kUnit, "unit")},
+        {"a unit variable with named parameters", numberWithUnit},
+        {"a text and no list", withParameters(text, false)},
+        {"a text and a unit variable", WithUnit(text, kUnit, "unit")},
+    };
+    for (const auto& c : cases) {
+        const std::int32_t id = c.record.getcDefinition()->getID();
+        const std::string bytes =
+            std::string("\x02\x00\x00\x00", 4)
+            + Bytes([&c](std::ostream& out) { c.record.WriteObjectData(out); }) + TrailerBytes();
+        CFilledPair loaded;
+        std::stringstream stream(bytes);
+        EXPECT_NO_THROW(loaded.m_offline.ReadPersistentData(stream)) << c.label;
+        EXPECT_EQ(*loaded.Variable(i_ddmaTOffline, id).getcValuePlain(), *c.record.getcValuePlain()) << c.label;
+        const CDDCommonVariant before = *CFilledPair().Variable(i_ddmaTOffline, id).getcValuePlain();
+        for (std::size_t length = 4; length < bytes.size() - TrailerBytes().size(); ++length) {
+            CFilledPair cut;
+            std::stringstream cutStream(bytes.substr(0, length));
+            EXPECT_THROW(cut.m_offline.ReadPersistentData(cutStream), ESerializeException)
+                << c.label << ", " << length << " bytes";
+            EXPECT_EQ(*cut.Variable(i_ddmaTOffline, id).getcValuePlain(), before) << c.label << ", " << length << " bytes";
         }
     }
 }

@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-void CDDStoreBoundItems::Add(std::int32_t position, SStoreNote note)
-{
-    SItem& item = m_items.emplace_back();
-    item.position = position;
-    item.note = note;
-    ++m_boundCount;
-}
-
 CDDStoreBoundItems::SItem* CDDStoreBoundItems::FindAnew(std::int32_t position)
 {
     SItem* found = nullptr;

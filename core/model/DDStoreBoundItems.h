@@ -61,7 +61,14 @@ public:
     void Reserve(std::size_t count) { m_items.reserve(count); }
     // Positions come in ascending order.
     void Add(std::int32_t position) { Add(position, SStoreNote()); }
-    void Add(std::int32_t position, SStoreNote note);
+    // In the header: a reply adds each of its variables.
+    void Add(std::int32_t position, SStoreNote note)
+    {
+        SItem& item = m_items.emplace_back();
+        item.position = position;
+        item.note = note;
+        ++m_boundCount;
+    }
     // The bound item at that position, or null. Asked in ascending order,
     // each finds its item next to the one before; asked again, at once.
     // In the header: every pass over a reply asks for each of its items.

@@ -35,13 +35,3 @@ bool CDependencyTables::IsRelationDependency(const CDDDefinition& variable, cons
     const CDDDefinitionSet* relations = Relations(variable.getID());
     return relations && relations->IsInSet(relation.getID());
 }
-
-const CDDDefinitionSet* CDependencyTables::AttributeDependents(std::int32_t variableId) const
-{
-    return m_attributeDependencies.getcItem(variableId);
-}
-
-const CDDDefinitionSet* CDependencyTables::Relations(std::int32_t variableId) const
-{
-    return m_relationDependencies.getcItem(variableId);
-}

@@ -24,9 +24,16 @@ public:
     // The attribute dependencies of a new description start empty.
     void ClearAttributeDependencies() { m_attributeDependencies = CDDDefinitionSetSet(); }
 
-    // Null when the variable has no entry.
-    const CDDDefinitionSet* AttributeDependents(std::int32_t variableId) const;
-    const CDDDefinitionSet* Relations(std::int32_t variableId) const;
+    // Null when the variable has no entry. In the header: a reply asks both
+    // for each of its variables.
+    const CDDDefinitionSet* AttributeDependents(std::int32_t variableId) const
+    {
+        return m_attributeDependencies.getcItem(variableId);
+    }
+    const CDDDefinitionSet* Relations(std::int32_t variableId) const
+    {
+        return m_relationDependencies.getcItem(variableId);
+    }
 
 private:
     static CDDDefinitionSet& Entry(CDDDefinitionSetSet& table, std::int32_t id);

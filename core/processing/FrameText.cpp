@@ -3,6 +3,7 @@
 #include "core/values/CommonException.h"
 
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,18 @@ constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
     for (std::size_t byte = 0; byte < pairs.size(); ++byte)
         pairs[byte] = {kDigits[byte >> 4], kDigits[byte & 0x0F]};
     return pairs;
+}();
+
+// A byte's two digits and the blank after them as the first three bytes of
+// a little-endian word, the fourth byte clear.
+constexpr std::array<std::uint32_t, 256> kDigitTriples = [] {
+    std::array<std::uint32_t, 256> triples{};
+    for (std::size_t byte = 0; byte < triples.size(); ++byte) {
+        triples[byte] = static_cast<std::uint8_t>(kDigitPairs[byte][0])
+            | static_cast<std::uint32_t>(static_cast<std::uint8_t>(kDigitPairs[byte][1])) << 8
+            | std::uint32_t {' '} << 16;
+    }
+    return triples;
 }();
 
 constexpr int DigitValue(char16_t c)
@@ -136,13 +149,21 @@ CStrPP FormatFrameText(std::span<const std::uint8_t> bytes)
     if (bytes.empty())
         return CStrPP();
     // A blank between bytes, each byte's two digits written over it in the
-    // text's own buffer.
+    // text's own buffer, four bytes' twelve characters in two stores.
     CStrPP text(' ', static_cast<int>(bytes.size() * 3 - 1));
     char* digits = text.ptr();
-    for (const std::uint8_t byte : bytes) {
-        std::memcpy(digits, kDigitPairs[byte].data(), 2);
-        digits += 3;
+    const std::uint8_t* byte = bytes.data();
+    // The last byte is never in a group: its blank would be the text's end.
+    const std::size_t groups = std::endian::native == std::endian::little ? (bytes.size() - 1) / 4 : 0;
+    for (std::size_t group = 0; group < groups; ++group, byte += 4, digits += 12) {
+        const std::uint64_t first = kDigitTriples[byte[0]] | std::uint64_t {kDigitTriples[byte[1]]} << 24
+            | std::uint64_t {kDigitTriples[byte[2]]} << 48;
+        const std::uint32_t last = kDigitTriples[byte[2]] >> 16 | kDigitTriples[byte[3]] << 8;
+        std::memcpy(digits, &first, sizeof first);
+        std::memcpy(digits + sizeof first, &last, sizeof last);
     }
+    for (const std::uint8_t* const end = bytes.data() + bytes.size(); byte != end; ++byte, digits += 3)
+        std::memcpy(digits, kDigitPairs[*byte].data(), 2);
     return text;
 }
 

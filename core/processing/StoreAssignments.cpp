@@ -7,12 +7,6 @@
 #include "core/processing/ObjectLock.h"
 #include "core/processing/ProcessingModelInterface.h"
 
-bool IsOfClass(const CDDObjectVariable& object, enumDDVariableClassType type)
-{
-    const CDDVariableClass* variableClass = object.getcClass();
-    return variableClass && variableClass->getClassInfo(type);
-}
-
 std::int32_t PutVariable(ILibraryContext& context, i_enumDDAccessType access, CDDVariable& variable)
 {
     return context.getProcessingModel()->PutVariableToStore(access, variable);

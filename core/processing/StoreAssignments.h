@@ -2,6 +2,7 @@
 // Changing a variable or an array of one access mode through the processing
 // model of a context, the way the builtins and the method cache do it: the
 // caller's object stays the caller's, a changed copy goes to the store.
+#include "core/model/DDObjectVariable.h"
 #include "core/model/DDVariableClass.h"
 #include "core/processing/CoreEnumerations.h"
 
@@ -9,12 +10,16 @@
 
 class CDDArray;
 class CDDCommonVariant;
-class CDDObjectVariable;
 class CDDVariable;
 class ILibraryContext;
 
 // Whether the variable or array is of that class (a missing class is none).
-bool IsOfClass(const CDDObjectVariable& object, enumDDVariableClassType type);
+// In the header: the store asks it for every variable a reply writes.
+inline bool IsOfClass(const CDDObjectVariable& object, enumDDVariableClassType type)
+{
+    const CDDVariableClass* variableClass = object.getcClass();
+    return variableClass && variableClass->getClassInfo(type);
+}
 
 // Hands the variable to the processing model, which stores it and runs
 // what depends on it; the model's answer is returned.

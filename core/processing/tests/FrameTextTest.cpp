@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,24 @@ TEST(FrameTextTest, EveryByteValueRoundTrips)
     const CStrPP text = FormatFrameText(all);
     EXPECT_EQ(text.Len(), 256 * 3 - 1);
     EXPECT_EQ(ParseFrameText(text), all);
+}
+
+// Bytes are written four at a time with the rest one by one: every length
+// around the groups' edges gets each byte's digits and one blank between.
+TEST(FrameTextTest, EveryLengthAroundTheGroupsFormats)
+{
+    for (std::size_t length = 1; length <= 13; ++length) {
+        Bytes bytes;
+        std::string expected;
+        for (std::size_t at = 0; at < length; ++at) {
+            const auto byte = static_cast<std::uint8_t>(0xF1 - 0x1D * at);
+            bytes.push_back(byte);
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%02X", byte);
+            expected += (at ? " " : "") + std::string(digits);
+        }
+        EXPECT_EQ(Format(bytes), expected) << "length " << length;
+    }
 }
 
 TEST(FrameTextTest, ParsesTheTextsPeersSend)

@@ -84,8 +84,21 @@ public:
     T& back() { return end()[-1]; }
     const T& back() const { return end()[-1]; }
 
-    void push_front(T item) { insert(begin(), item); }
-    void push_back(T item) { insert(end(), item); }
+    void push_front(T item)
+    {
+        if (FrontRoom() == 0)
+            MakeRoom(true);
+        --m_first;
+        ++m_size;
+        front() = item;
+    }
+    void push_back(T item)
+    {
+        if (BackRoom() == 0)
+            MakeRoom(false);
+        ++m_size;
+        back() = item;
+    }
 
     // Before `place`; the iterator names the new element.
     iterator insert(const_iterator place, T item)

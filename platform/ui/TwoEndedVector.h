@@ -2,17 +2,20 @@
 // A vector with spare room at its front as well as at its back, so that it
 // grows cheaply at both ends. The window layer keeps its lists in z-order
 // in it: new windows go to the bottom (the back) and windows brought to the
-// top, or given a new parent, to the front; a page of thousands of rows
-// does both for each row, and a plain vector moved every row placed before
-// at each of them. A std::deque would allocate a block for every window,
-// most of which have few children or none; this list allocates nothing
-// while it never held anything, then one block, as a vector does.
+// top, or given a new parent, to the front. A page of thousands of rows
+// gives each row's window, made on its own, the page as parent, and a
+// plain vector moved every row placed before at each of them. A std::deque
+// would allocate a block for every window, most of which have few children
+// or none; this list allocates nothing while it never held anything, then
+// one block, as a vector does.
 //
 // Contract:
 // - Iterators are pointers; an insert or an erase may move every element,
 //   as a vector's may (loops that change the list walk a copy).
-// - An insert or an erase moves only the elements between its place and
-//   the nearer end, so both ends take and give elements in a few steps.
+// - An insert or an erase moves the elements between its place and the
+//   nearer end, so both ends take and give elements in a few steps. Only
+//   when that end has no room left do all of them move, within the block
+//   or into a new one, about as seldom as a growing vector moves them.
 // - A list that only grows at its back keeps no room at its front, and
 //   the other way round: room goes to the end that asked for it, and an
 //   end keeps at most half of the room of a new block.

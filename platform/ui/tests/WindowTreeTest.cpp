@@ -254,8 +254,8 @@ std::vector<HWND> EnumeratedChildren(HWND parent)
 } // namespace
 
 // A page places each row's window, made on its own, with SetParent (on top
-// of the z-order) and makes the rows' parts as its children (at the
-// bottom): many of each, past the first room of the page's list at both ends.
+// of the z-order); windows made as its children go to the bottom. Many of
+// each, past the first room of the page's list at both ends.
 TEST_F(WindowTreeTest, WindowsSetAsChildrenLieOnTopAndNewChildrenAtTheBottomInEveryWalk)
 {
     HWND page = Create("page", nullptr, {0, 0, 300, 300});

@@ -1,16 +1,15 @@
 #pragma once
-// Takes an element that matches out of a vector (one only), looking from both
-// ends at once. Lists of children or windows lose their members in the
-// order they came or in the reverse: each goes in a few steps, instead of
-// a walk over all the others, which made closing a page of rows grow with
-// the square of their count.
+// Takes an element that matches out of a vector, or a list like it (one
+// only), looking from both ends at once. Lists of children or windows lose
+// their members in the order they came or in the reverse: each goes in a
+// few steps, instead of a walk over all the others, which made closing a
+// page of rows grow with the square of their count.
 #include <cstddef>
-#include <vector>
 
 namespace plat {
 
-template <typename T, typename Match>
-bool EraseNearEnds(std::vector<T>& items, Match matches)
+template <typename List, typename Match>
+bool EraseNearEnds(List& items, Match matches)
 {
     std::size_t front = 0;
     std::size_t back = items.size();

@@ -11,6 +11,7 @@
 using plat::CInputState;
 using plat::CThreadUiState;
 using plat::CWindow;
+using plat::CWindowList;
 using plat::CWindowManager;
 
 namespace {
@@ -52,7 +53,7 @@ void Deactivate(CThreadUiState& thread, CWindow& window, HWND next)
 
 void SendActivateApp(CThreadUiState& thread, bool active)
 {
-    const std::vector<CWindow*> topLevel = thread.topLevel;
+    const CWindowList topLevel = thread.topLevel;
     for (CWindow* window : topLevel)
         if (auto alive = Live(window->handle))
             plat::detail::Deliver(alive, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);

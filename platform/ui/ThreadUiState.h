@@ -4,6 +4,7 @@
 // application is active, and the thread's timers without a window. It also
 // hooks the thread's loop so that each pass paints the windows that need it.
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/TwoEndedVector.h"
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     std::uint32_t ThreadId() const { return m_loop->ThreadId(); }
 
     // Top of the z-order first.
-    std::vector<CWindow*> topLevel;
+    CWindowList topLevel;
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;

@@ -3,6 +3,7 @@
 // use it; everybody else goes through the handle.
 #include "platform/loop/MessageTarget.h"
 #include "platform/ui/PaintRecord.h"
+#include "platform/ui/TwoEndedVector.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTypes.h"
@@ -80,7 +81,7 @@ public:
     CWindow* parent = nullptr;
     CWindow* owner = nullptr;
     // Top of the z-order first.
-    std::vector<CWindow*> children;
+    CWindowList children;
     std::u16string text;
     // A few a window, looked up by atom at every message by some window procedures.
     std::vector<SWindowProperty> properties;

@@ -14,6 +14,7 @@
 using plat::CThreadUiState;
 using plat::CWindow;
 using plat::CWindowClass;
+using plat::CWindowList;
 using plat::CWindowManager;
 
 namespace {
@@ -82,7 +83,7 @@ void NotifyParent(CWindow& window, WORD event)
 void SendDestroy(const std::shared_ptr<CWindow>& window)
 {
     plat::detail::Deliver(window, WM_DESTROY, 0, 0);
-    const std::vector<CWindow*> children = window->children;
+    const CWindowList children = window->children;
     for (CWindow* child : children)
         if (auto alive = CWindowManager::Instance().Find(child->handle))
             SendDestroy(alive);
@@ -91,7 +92,7 @@ void SendDestroy(const std::shared_ptr<CWindow>& window)
 // Children go before their parent: each gets WM_NCDESTROY and leaves the tables.
 void FreeTree(const std::shared_ptr<CWindow>& window)
 {
-    const std::vector<CWindow*> children = window->children;
+    const CWindowList children = window->children;
     for (CWindow* child : children)
         if (auto alive = CWindowManager::Instance().Find(child->handle))
             FreeTree(alive);
@@ -115,7 +116,7 @@ void MarkDestroying(CWindow& window)
 
 void DestroyOwnedWindows(CWindow& owner)
 {
-    const std::vector<CWindow*> topLevel = CThreadUiState::Current().topLevel;
+    const CWindowList topLevel = CThreadUiState::Current().topLevel;
     for (CWindow* window : topLevel)
         if (window->owner == &owner && !window->destroying)
             DestroyWindow(window->handle);
@@ -291,7 +292,7 @@ BOOL IsWindow(HWND hwnd)
 
 namespace plat::detail {
 
-std::vector<CWindow*>& Siblings(CWindow& window)
+CWindowList& Siblings(CWindow& window)
 {
     if (window.IsChild() && window.parent)
         return window.parent->children;

@@ -11,6 +11,7 @@
 using plat::CNonClientMetrics;
 using plat::CThreadUiState;
 using plat::CWindow;
+using plat::CWindowList;
 using plat::CWindowManager;
 
 namespace {
@@ -49,7 +50,7 @@ void ChangeBand(CWindow& window, HWND insertAfter)
 
 void MoveInZOrder(CWindow& window, HWND insertAfter)
 {
-    std::vector<CWindow*>& siblings = plat::detail::Siblings(window);
+    CWindowList& siblings = plat::detail::Siblings(window);
     auto it = std::find(siblings.begin(), siblings.end(), &window);
     if (it == siblings.end())
         return;
@@ -114,7 +115,7 @@ HWND DescendAt(const std::shared_ptr<CWindow>& window, POINT screen, LRESULT* hi
     const RECT client = window->ClientRect();
     const POINT inClient{screen.x - origin.x, screen.y - origin.y};
     if (PtInRect(&client, inClient)) {
-        const std::vector<CWindow*> children = window->children;
+        const CWindowList children = window->children;
         for (CWindow* child : children) {
             auto alive = CWindowManager::Instance().Find(child->handle);
             if (!alive || !alive->OwnVisible() || !alive->OwnEnabled())
@@ -135,7 +136,7 @@ HWND DescendAt(const std::shared_ptr<CWindow>& window, POINT screen, LRESULT* hi
 
 namespace plat::detail {
 
-std::vector<CWindow*>::iterator TopOfBand(std::vector<CWindow*>& topLevel, const CWindow& window)
+CWindowList::iterator TopOfBand(CWindowList& topLevel, const CWindow& window)
 {
     if (IsTopmost(&window))
         return topLevel.begin();
@@ -146,7 +147,7 @@ HWND HitTest(POINT screen, LRESULT* hitCode)
 {
     LRESULT ignored = HTNOWHERE;
     LRESULT* code = hitCode ? hitCode : &ignored;
-    const std::vector<CWindow*> topLevel = CThreadUiState::Current().topLevel;
+    const CWindowList topLevel = CThreadUiState::Current().topLevel;
     for (CWindow* window : topLevel) {
         auto alive = CWindowManager::Instance().Find(window->handle);
         if (!alive || !alive->OwnVisible())

@@ -16,11 +16,11 @@ LRESULT Deliver(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DeliverQueued(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The list the window stands in: its parent's children or its thread's top-level windows.
-std::vector<CWindow*>& Siblings(CWindow& window);
+CWindowList& Siblings(CWindow& window);
 void Unlink(CWindow& window);
 // Where a top-level window goes to stand on top of its band in `topLevel`:
 // the WS_EX_TOPMOST windows come first, the others after them.
-std::vector<CWindow*>::iterator TopOfBand(std::vector<CWindow*>& topLevel, const CWindow& window);
+CWindowList::iterator TopOfBand(CWindowList& topLevel, const CWindow& window);
 
 // Adds `rect` (client coordinates; null: the whole client area) to the
 // update region; children below the window share it unless the window

@@ -15,6 +15,7 @@ using plat::CDeviceContext;
 using plat::CPaintRecord;
 using plat::CThreadUiState;
 using plat::CWindow;
+using plat::CWindowList;
 using plat::CWindowManager;
 
 namespace {
@@ -87,7 +88,7 @@ void PaintIfAlive(CWindow& window)
 // of one above it at the next.
 void PaintManyMarkedChildren(const CWindow& window)
 {
-    const std::vector<CWindow*> children = window.children;
+    const CWindowList children = window.children;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if ((*it)->paintPath)
             PaintIfAlive(**it);
@@ -229,7 +230,7 @@ void PaintTree(const std::shared_ptr<CWindow>& window, bool descendants)
 
 void PaintPendingWindows()
 {
-    const std::vector<CWindow*> topLevel = CThreadUiState::Current().topLevel;
+    const CWindowList topLevel = CThreadUiState::Current().topLevel;
     for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it)
         if ((*it)->paintPath)
             if (auto alive = CWindowManager::Instance().Find((*it)->handle))

@@ -11,6 +11,7 @@
 
 using plat::CThreadUiState;
 using plat::CWindow;
+using plat::CWindowList;
 using plat::CWindowManager;
 
 namespace {
@@ -55,7 +56,7 @@ std::vector<std::shared_ptr<CWindow>> AllTopLevel()
 
 bool EnumDescendants(const CWindow& parent, WNDENUMPROC callback, LPARAM lParam)
 {
-    const std::vector<CWindow*> children = parent.children;
+    const CWindowList children = parent.children;
     for (CWindow* child : children) {
         auto alive = CWindowManager::Instance().Find(child->handle);
         if (!alive)
@@ -106,11 +107,11 @@ HWND SetParent(HWND child, HWND newParent)
         window->style |= WS_CHILD;
         window->style &= ~WS_POPUP;
         window->parent = parentWindow.get();
-        parentWindow->children.insert(parentWindow->children.begin(), window.get());
+        parentWindow->children.push_front(window.get());
     } else {
         window->style &= ~WS_CHILD;
         window->parent = nullptr;
-        CThreadUiState::Current().topLevel.insert(CThreadUiState::Current().topLevel.begin(), window.get());
+        CThreadUiState::Current().topLevel.push_front(window.get());
     }
     plat::detail::RemarkPaintPath(*window);
     if (window->OwnVisible())
@@ -150,7 +151,7 @@ HWND GetWindow(HWND hwnd, UINT command)
         return window->owner ? window->owner->handle : nullptr;
     if (window->threadId != CThreadUiState::Current().ThreadId())
         return nullptr;
-    const std::vector<CWindow*>& siblings = plat::detail::Siblings(*window);
+    const CWindowList& siblings = plat::detail::Siblings(*window);
     auto it = std::find(siblings.begin(), siblings.end(), window.get());
     if (it == siblings.end())
         return nullptr;

@@ -219,6 +219,96 @@ TEST_F(WindowTreeTest, ZOrderAndHitTestingThroughAClippingParent)
     EXPECT_EQ(GetWindow(first, GW_HWNDLAST), second);
 }
 
+namespace {
+
+std::vector<HWND> ChildrenByZOrder(HWND parent)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+std::vector<HWND> ChildrenFromTheBottom(HWND parent)
+{
+    std::vector<HWND> children;
+    HWND first = GetWindow(parent, GW_CHILD);
+    for (HWND child = first ? GetWindow(first, GW_HWNDLAST) : nullptr; child; child = GetWindow(child, GW_HWNDPREV))
+        children.push_back(child);
+    return children;
+}
+
+std::vector<HWND> EnumeratedChildren(HWND parent)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+} // namespace
+
+// A page places each row's window, made on its own, with SetParent (on top
+// of the z-order); windows made as its children go to the bottom. Many of
+// each, past the first room of the page's list at both ends.
+TEST_F(WindowTreeTest, WindowsSetAsChildrenLieOnTopAndNewChildrenAtTheBottomInEveryWalk)
+{
+    HWND page = Create("page", nullptr, {0, 0, 300, 300});
+    std::vector<HWND> expected; // the top of the z-order first
+    for (int index = 0; index < 40; ++index) {
+        HWND placed = Create("placed" + std::to_string(index), nullptr, {0, 0, 100, 100});
+        ASSERT_EQ(SetParent(placed, page), GetDesktopWindow());
+        expected.insert(expected.begin(), placed);
+        if (index % 3 != 2)
+            expected.push_back(Create("made" + std::to_string(index), page, {0, 0, 100, 100}));
+    }
+    const auto names = [](const std::vector<HWND>& windows) {
+        std::vector<std::string> result;
+        for (HWND window : windows)
+            result.push_back(NameOf(window));
+        return result;
+    };
+    const auto check = [&](const std::string& when) {
+        EXPECT_EQ(names(ChildrenByZOrder(page)), names(expected)) << when << ": the z-order";
+        EXPECT_EQ(names(ChildrenFromTheBottom(page)), names(std::vector<HWND>(expected.rbegin(), expected.rend())))
+            << when << ": the z-order from the bottom";
+        EXPECT_EQ(names(EnumeratedChildren(page)), names(expected)) << when << ": enumerated";
+        EXPECT_EQ(NameOf(WindowFromPoint(POINT{50, 50})), NameOf(expected.front())) << when << ": hit";
+        EXPECT_EQ(NameOf(ChildWindowFromPoint(page, POINT{50, 50})), NameOf(expected.front())) << when << ": hit";
+        EXPECT_EQ(FindWindowExW(page, expected[4], nullptr, nullptr), expected[5]) << when << ": found after";
+        Pump();
+        Log().clear();
+        InvalidateRect(page, nullptr, TRUE);
+        Pump();
+        std::vector<std::string> painted{"page:WM_PAINT"};
+        for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+            painted.push_back(NameOf(*it) + ":WM_PAINT");
+        EXPECT_EQ(Trace({WM_PAINT}), painted) << when << ": painted from the bottom up";
+    };
+    check("placed and made");
+
+    // Windows leave near both ends and in the middle; one is brought back on top.
+    const auto destroy = [&](std::size_t place) {
+        DestroyWindow(expected[place]);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
+    };
+    destroy(0);
+    destroy(expected.size() - 1);
+    destroy(1);
+    destroy(expected.size() - 2);
+    destroy(expected.size() / 2);
+    HWND raised = expected[expected.size() - 3];
+    BringWindowToTop(raised);
+    expected.erase(expected.end() - 3);
+    expected.insert(expected.begin(), raised);
+    check("after some went and one was raised");
+}
+
 TEST_F(WindowTreeTest, DestroyReachesTheTreeInOrderAndHandlesStayInvalid)
 {
     HWND top = Create("top", nullptr, {0, 0, 300, 200});

@@ -36,6 +36,7 @@ public:
         m_session.LoadDeviceLibrary("demo");
         m_adaptor.SetMainCommunicationObject(m_communication.Get());
         m_adaptor.SetCommunicationMode(i_kvxMCommunicate);
+        m_communication->Device().putLogsExchanges(false);
         CDeviceImage& image = m_communication->Device().Image();
         image.Put(2, 25, kAdaptorBenchFloat1500);
         image.Put(2, 34, kAdaptorBenchUnitBar);
@@ -44,7 +45,7 @@ public:
 
     CProcessingModel& Model() { return m_session.Model(); }
     CDataStore& Online() { return m_session.Online(); }
-    std::size_t Exchanges() { return m_communication->Device().Exchanges().size(); }
+    std::size_t Exchanges() { return m_communication->Device().ExchangeCount(); }
     CDDDefinition Definition(std::int32_t id) { return *m_session.Online().GetDefinitionById(id); }
 
 private:
@@ -96,7 +97,7 @@ public:
 
     CProcessingModel& Model() { return m_instance.Model(); }
     CDataStore& Online() { return m_instance.Store(i_ddmaTOnline); }
-    std::size_t Exchanges() { return m_instance.Device().Exchanges().size(); }
+    std::size_t Exchanges() { return m_instance.Device().ExchangeCount(); }
     CDDDefinition Definition(std::int32_t id) { return m_instance.Definition(id); }
 
 private:

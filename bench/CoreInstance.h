@@ -9,7 +9,8 @@
 // folders and prepares its description (std::runtime_error naming the
 // library when it does not load); destruction disconnects the
 // session. Nothing else is done: GoOnline lets transactions reach the
-// device.
+// device. The device counts its exchanges without logging them
+// (ExchangeCount).
 #include "core/model/DDDefinition.h"
 #include "core/processing/DeviceSession.h"
 #include "core/processing/ErrorHandler.h"

@@ -371,12 +371,12 @@ void BM_CoreBlockRead(benchmark::State& state)
     const CDDDefinition definition = instance.Definition(BlockMemberId(false));
     if (!FirstReadSucceeds(state, instance.Model(), definition))
         return;
-    const std::size_t before = instance.Device().Exchanges().size();
+    const std::size_t before = instance.Device().ExchangeCount();
     TimedReads(state, [&] {
         instance.Store(i_ddmaTOnline).SetVariableAvailable(false, &definition);
         benchmark::DoNotOptimize(instance.Model().ReadVariable(i_ddmaTOnline, definition));
     });
-    if (instance.Device().Exchanges().size() - before < static_cast<std::size_t>(state.iterations()))
+    if (instance.Device().ExchangeCount() - before < static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("not every read reached the device");
     RequireLastBlockMemberStored(state, instance.Model(), instance.Definition(BlockMemberId(true)));
 }

@@ -97,12 +97,12 @@ void BM_ReadCachedVariableThroughAutomation(benchmark::State& state)
     CAutomationReader reader(*demo, demo::kSensorHiLim);
     if (!reader.FirstReadSucceeds(state))
         return;
-    const std::size_t before = demo->Device().Exchanges().size();
+    const std::size_t before = demo->Device().ExchangeCount();
     const std::uint64_t allocationsBefore = bench::HeapAllocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(reader.Read());
     CountAllocationsPerRead(state, allocationsBefore);
-    if (demo->Device().Exchanges().size() != before)
+    if (demo->Device().ExchangeCount() != before)
         state.SkipWithError("a cached read reached the device");
 }
 BENCHMARK(BM_ReadCachedVariableThroughAutomation)->Unit(benchmark::kMicrosecond);
@@ -115,14 +115,14 @@ void BM_ReadStaleVariableThroughAutomation(benchmark::State& state, EDemoObjectI
     if (!reader.FirstReadSucceeds(state))
         return;
     CDataStore& online = demo->Store(i_ddmaTOnline);
-    const std::size_t before = demo->Device().Exchanges().size();
+    const std::size_t before = demo->Device().ExchangeCount();
     const std::uint64_t allocationsBefore = bench::HeapAllocations();
     for (auto _ : state) {
         online.SetVariableAvailable(false, &reader.Definition());
         benchmark::DoNotOptimize(reader.Read());
     }
     CountAllocationsPerRead(state, allocationsBefore);
-    const std::size_t exchanges = demo->Device().Exchanges().size() - before;
+    const std::size_t exchanges = demo->Device().ExchangeCount() - before;
     if (exchanges < static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("not every read reached the device");
 }

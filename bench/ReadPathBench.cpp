@@ -77,7 +77,7 @@ void MarkStale(CCoreInstance& instance, const CDDDefinition& definition)
 
 std::size_t Exchanges(CCoreInstance& instance)
 {
-    return instance.Device().Exchanges().size();
+    return instance.Device().ExchangeCount();
 }
 
 // Reads once outside the timing; false, with the run skipped, when the

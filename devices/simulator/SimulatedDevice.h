@@ -77,6 +77,8 @@ public:
     // the clock, in the order they were started; the others stay pending.
     void CompleteDue();
     const std::vector<SExchange>& Exchanges() const { return m_device.Exchanges(); }
+    std::size_t ExchangeCount() const { return m_device.ExchangeCount(); }
+    void putLogsExchanges(bool logs) { m_device.putLogsExchanges(logs); }
 
     void Initialize(ILibraryContext* core) override { m_context = core; }
     bool QueryDisconnect() override { return true; }

@@ -47,7 +47,9 @@ bool CSimulatedDeviceSide::Exchange(CDDTransactionDef& transaction, IFrames& fra
     }
     exchange.result = transaction.getCommunicationResult();
     exchange.responseCode = transaction.getCommandResponseCode();
-    m_exchanges.push_back(std::move(exchange));
+    ++m_exchangeCount;
+    if (m_logsExchanges)
+        m_exchanges.push_back(std::move(exchange));
     return done;
 }
 

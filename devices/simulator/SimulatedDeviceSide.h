@@ -16,7 +16,10 @@
 //
 // A missing device fails every exchange with i_BI_NO_DEVICE. The next
 // exchanges can be made to fail (lost frames) to see what a retry finds.
-// Every exchange is logged with its frames as frame text.
+// Every exchange is counted and, unless the log is switched off, logged
+// with its frames as frame text. A long run (a benchmark's million reads)
+// switches the log off, so that the device holds no memory that grows with
+// the run and only the count tells how many exchanges took place.
 //
 // How frames cross is the carrier's (IFrames): the frame codec of a context
 // (CSimulatedDevice), or the callback sink of the communication adaptor
@@ -81,6 +84,10 @@ public:
     // A block of the given type and number starts at that slot and index.
     void PlaceBlock(enumDDBlockType type, std::int32_t number, std::int32_t slot, std::int32_t startIndex);
     const std::vector<SExchange>& Exchanges() const { return m_exchanges; }
+    // Every exchange run, logged or not.
+    std::size_t ExchangeCount() const { return m_exchangeCount; }
+    // On by default; off, the log keeps what it held and takes no more.
+    void putLogsExchanges(bool logs) { m_logsExchanges = logs; }
 
     // Runs one exchange and writes its outcome (communication result and
     // command response code) into the transaction; true when it succeeded.
@@ -100,4 +107,6 @@ private:
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_errors;
     std::map<std::pair<std::int32_t, std::int32_t>, std::pair<std::int32_t, std::int32_t>> m_blocks;
     std::vector<SExchange> m_exchanges;
+    std::size_t m_exchangeCount = 0;
+    bool m_logsExchanges = true;
 };

@@ -175,3 +175,37 @@ TEST_F(SimulatedDeviceTest, ANegativeResponseAnswersEveryAddressingForm)
         EXPECT_EQ(ReadCommandOf(c.read), i_BI_SUCCESS) << c.what;
     }
 }
+
+TEST_F(SimulatedDeviceTest, AnExchangeIsCountedWhetherOrNotTheLogTakesIt)
+{
+    m_device.Image().Put(kTransducerBlockSlot, kSensorHiLimIndex, kFloat1500);
+    const CDDDefinition sensorHiLim = Def(demo::kSensorHiLim);
+    const auto staleRead = [&] {
+        m_online.SetVariableAvailable(false, &sensorHiLim);
+        return Read(demo::kSensorHiLim);
+    };
+
+    std::size_t logged = m_device.Exchanges().size();
+    std::size_t counted = m_device.ExchangeCount();
+    ASSERT_EQ(staleRead()->getErrorCode(), 0) << "a read with the log on";
+    ASSERT_GT(m_device.Exchanges().size(), logged) << "logged while the log is on";
+    EXPECT_EQ(m_device.ExchangeCount() - counted, m_device.Exchanges().size() - logged)
+        << "counted as logged while the log is on";
+
+    m_device.putLogsExchanges(false);
+    logged = m_device.Exchanges().size();
+    counted = m_device.ExchangeCount();
+    for (int read = 0; read < 3; ++read)
+        ASSERT_EQ(staleRead()->getErrorCode(), 0) << "read " << read << " with the log off";
+    EXPECT_EQ(m_device.Exchanges().size(), logged) << "the log keeps what it held and takes no more";
+    EXPECT_GE(m_device.ExchangeCount() - counted, 3u) << "every exchange counted with the log off";
+
+    m_device.putLogsExchanges(true);
+    m_device.FailNext(1);
+    counted = m_device.ExchangeCount();
+    staleRead();
+    ASSERT_GT(m_device.Exchanges().size(), logged) << "logged again once switched on";
+    EXPECT_EQ(m_device.Exchanges()[logged].result, BI_COMM_ERR) << "the failed exchange is logged as failed";
+    EXPECT_EQ(m_device.ExchangeCount() - counted, m_device.Exchanges().size() - logged)
+        << "counted as logged once switched on";
+}

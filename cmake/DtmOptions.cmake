@@ -9,6 +9,11 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# Every library is built position independent; nothing outside a library
+# replaces one of its functions, so its own calls go straight to them and
+# may be inlined instead of passing through the procedure linkage table.
+add_compile_options(-fno-semantic-interposition)
+
 # Date and time values travel as the bit patterns of subnormal doubles; they
 # must survive every copy, so nothing may flush or reassociate floating point.
 add_compile_options(-fno-fast-math)

@@ -3,6 +3,7 @@
 // minute of virtual time, and the view holds no more notices than one
 // pass of the loop's work brings.
 #include "frame/PanelView.h"
+#include "panels/pages/demo/DtmStandIn.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
@@ -120,7 +121,8 @@ private:
 
 // A DTM that names the refreshing panel for every function and does
 // nothing else.
-class CPanelDtm final : public plat::CDispatchObject<CPanelDtm, plat::CPlainRefCount, IDtm, IDtmActiveXInformation> {
+class CPanelDtm final : public plat::CDispatchObject<CPanelDtm, plat::CPlainRefCount, hostpanels::demo::CDtmStandIn,
+                                                    IDtmActiveXInformation> {
 public:
     static const plat::CDispatchTable& DispatchTable() { return joinery::DispatchTableOf<CPanelDtm, IDtm>(); }
 
@@ -130,19 +132,6 @@ public:
         *result = plat::CBstr(CRefreshingPanel::kProgId).Detach();
         return S_OK;
     }
-
-    HRESULT Config(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT Environment(BSTR, IFdtContainer*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetFunctions(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT InitNew(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT InvokeFunctionRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToDelete(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToRelease(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrepareToReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT ReleaseCommunication(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetCommunication(IFdtCommunication*, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT SetLanguage(LONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
 };
 
 class PanelViewTest : public ::testing::Test {

@@ -377,6 +377,25 @@ void CRelationExecution::AddUnitRelation(std::int32_t id, CDDObjectVariable& dep
     }
 }
 
+// Every instance of a library converts the same dependents' defaults to the
+// same units at its start: the instance that prepares the description keeps
+// what each conversion made of the dependent's description parts, and the
+// later ones share that where they start from the same parts and reach the
+// same default.
+void CRelationExecution::RecalcToUnit(std::int32_t id, const CStrPP& unitText, CDDObjectVariable& dependent)
+{
+    const SConvertedDefault* known = m_model.getDescription().FindConvertedDefault(id, dependent);
+    CPreparedDescription* preparing = known ? nullptr : m_model.DescriptionInPreparation();
+    std::unique_ptr<CDDObjectVariable> before
+        = preparing ? ddobject::TakeAs(dependent.GetObjectCopy(), &CDDObject::CastToObjectVariable) : nullptr;
+    std::optional<CDDCommonVariant> defaultTaken = m_model.RecalcToUnit(unitText, &dependent, known);
+    if (before && defaultTaken) {
+        preparing->AddConvertedDefault(
+            id, {std::move(before), ddobject::TakeAs(dependent.GetObjectCopy(), &CDDObject::CastToObjectVariable),
+                 std::move(*defaultTaken)});
+    }
+}
+
 void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition& target,
                                  const CDDDefinition& unitVariable)
 {
@@ -411,7 +430,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
                 return;
             if (access == i_ddmaTOnline)
                 dependent->putAvailable(false);
-            m_model.RecalcToUnit(unitText, dependent.get());
+            RecalcToUnit(target.getID(), unitText, *dependent);
         }
         if (!(target == unitVariable)) {
             AddUnitRelation(target.getID(), *dependent, nullptr, unitVariable);

@@ -309,12 +309,14 @@ void CRelationExecution::ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit
     m_model.RequireInitialized("ApplyUnitToRereadSet");
     const CDDDefinition* relation = unit.getcDefinition();
     const CDDDefinition* unitVariable = unit.getcUnit();
-    const CDDVariableDefinitionSet* reread = unit.getcReread();
-    if (!relation || !unitVariable || !reread)
+    if (!relation || !unitVariable || !unit.getcReread())
         return;
     const CDDDefinition relationDefinition(*relation);
     const CDDDefinition unitVariableDefinition(*unitVariable);
-    const CDDVariableDefinitionSet dependents(*reread);
+    // Held as it stands: a relation changed while its dependents take the
+    // unit changes a copy of its own.
+    const CDDSharedMember<CDDVariableDefinitionSet> reread(unit.getSharedReread());
+    const CDDVariableDefinitionSet& dependents = *reread;
     IDataStore& store = m_model.getStore(access);
     for (auto entry = dependents.getcBegin(); entry != dependents.getcEnd(); ++entry) {
         const CDDDefinition& dependent = entry->second;

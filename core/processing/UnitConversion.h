@@ -72,7 +72,10 @@ public:
     // number stays as it is; so do date and time values, whose doubles carry
     // wire bytes. A variable that held its default value takes its type's
     // default along. Nothing is thrown.
-    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object) const { RecalcToUnit(newUnit, object, nullptr); }
+    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object) const
+    {
+        RecalcToUnit(newUnit, object, nullptr);
+    }
     // The same for an object whose description parts are those `known`
     // started from (null: none known); returns the default the variable's
     // type took, if it took one.

@@ -196,18 +196,21 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
 
 // The run's IDs ascend and its names differ: in an empty store each entry
 // goes at the end of the ID order and of the variable list, and no other
-// object can hold its name.
+// object can hold its name. The store keeps the run, which keeps the
+// objects its entries read.
 bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
 {
     if (m_objects.getCount() != 0 || !m_variableEntries.empty() || m_nameIndex.Size() != 0)
         return false;
+    m_takenRun = run.shared_from_this();
+    const bool anyRegistered = m_registered.Size() != 0;
     for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
-        CDDObjectPtr& entry = m_objects.AddShared(shared.id, shared.object);
+        CDDObjectPtr& entry = m_objects.AddBorrowed(shared.id, *shared.object);
         // The index entry made whole at once: marked as MarkContentChanged
         // marks, with the flags the object starts with.
         SIndexedEntry& indexed = m_entries.InsertOrAssign(
             shared.id,
-            SIndexedEntry {&entry, ++m_contentChanges, m_registered.Contains(shared.id),
+            SIndexedEntry {&entry, ++m_contentChanges, anyRegistered && m_registered.Contains(shared.id),
                            StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr)});
         if (shared.listed)
             m_variableEntries.push_back({shared.id, &entry, &indexed});

@@ -164,8 +164,9 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putAvailability(m_staticAvailability);
     }
     const CDDObject& added = *copy;
-    IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
-    ListVariableEntry(definition->getID(), added);
+    SIndexedEntry& indexed =
+        IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
+    ListVariableEntry(definition->getID(), added, &indexed);
     MarkContentChanged(definition->getID());
     AddToNameIndex(*definition, CNameIndex::Hash(definition->getcName().ptr()));
 }
@@ -187,7 +188,7 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     SSharedFlags flags = StartingFlags(object->getAttributesAvailable(), variable ? &state : nullptr);
     const std::int32_t id = definition->getID();
     SIndexedEntry& indexed = IndexEntry(id, m_objects.AddShared(id, object));
-    ListVariableEntry(id, *object);
+    ListVariableEntry(id, *object, &indexed);
     MarkContentChanged(indexed);
     indexed.flags = std::move(flags);
     ++m_sharedCount;
@@ -1099,8 +1100,8 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         *entry = CDDObjectPtr(std::move(object));
     } else {
         const CDDObject& inserted = *object;
-        IndexEntry(id, m_objects.Add(id, CDDObjectPtr(std::move(object))));
-        ListVariableEntry(id, inserted);
+        SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr(std::move(object))));
+        ListVariableEntry(id, inserted, &indexed);
     }
     MarkContentChanged(id);
 }

@@ -501,7 +501,8 @@ private:
         CDDObjectPtr* entry;
         SIndexedEntry* indexed;
     };
-    void ListVariableEntry(std::int32_t id, const CDDObject& object);
+    // The entry's index entry comes with it (null: none).
+    void ListVariableEntry(std::int32_t id, const CDDObject& object, SIndexedEntry* indexed);
     // An entry that took an object of another kind.
     void ListReplacedEntry(std::int32_t id, const CDDObject* before, const CDDObject& after);
     void ListAllVariableEntries();

@@ -49,13 +49,17 @@ CStoredObjects::SEntry& CStoredObjects::PlaceNew(std::int32_t id)
     return entry;
 }
 
+// An ID below the sorted part, as the reserved ones are, is looked for in
+// the tail alone.
 bool CStoredObjects::Holds(std::int32_t id) const
 {
     const auto head = m_order.begin() + static_cast<std::ptrdiff_t>(m_sorted);
-    const auto found = std::lower_bound(m_order.begin(), head, id,
-                                        [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
-    if (found != head && (*found)->first == id)
-        return true;
+    if (m_sorted > 0 && id >= m_order.front()->first) {
+        const auto found = std::lower_bound(m_order.begin(), head, id,
+                                            [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
+        if (found != head && (*found)->first == id)
+            return true;
+    }
     return std::any_of(head, m_order.end(), [id](const SEntry* entry) { return entry->first == id; });
 }
 

@@ -44,13 +44,20 @@ CStoredObjects::SEntry& CStoredObjects::PlaceNew(std::int32_t id)
     SEntry& entry = NewEntry();
     m_order.push_back(&entry);
     entry.first = id;
-    if (inOrder)
+    if (inOrder) {
         m_sorted = m_order.size();
+    } else if (m_order.size() - m_sorted == 1) {
+        m_tailLowest = id;
+        m_tailHighest = id;
+    } else {
+        m_tailLowest = std::min(m_tailLowest, id);
+        m_tailHighest = std::max(m_tailHighest, id);
+    }
     return entry;
 }
 
 // An ID below the sorted part, as the reserved ones are, is looked for in
-// the tail alone.
+// the tail alone, and there only between the tail's lowest and highest.
 bool CStoredObjects::Holds(std::int32_t id) const
 {
     const auto head = m_order.begin() + static_cast<std::ptrdiff_t>(m_sorted);
@@ -60,6 +67,8 @@ bool CStoredObjects::Holds(std::int32_t id) const
         if (found != head && (*found)->first == id)
             return true;
     }
+    if (head == m_order.end() || id < m_tailLowest || id > m_tailHighest)
+        return false;
     return std::any_of(head, m_order.end(), [id](const SEntry* entry) { return entry->first == id; });
 }
 

@@ -116,4 +116,7 @@ private:
     // the order added after it (the tail).
     mutable std::vector<SEntry*> m_order;
     mutable std::size_t m_sorted = 0;
+    // The lowest and highest ID of the tail, while it has any.
+    std::int32_t m_tailLowest = 0;
+    std::int32_t m_tailHighest = 0;
 };

@@ -207,12 +207,13 @@ bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
     const bool anyRegistered = m_registered.Size() != 0;
     for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
         CDDObjectPtr& entry = m_objects.AddBorrowed(shared.id, *shared.object);
-        // The index entry made whole at once: marked as MarkContentChanged
+        // The index entry filled in its place: marked as MarkContentChanged
         // marks, with the flags the object starts with.
-        SIndexedEntry& indexed = m_entries.InsertOrAssign(
-            shared.id,
-            SIndexedEntry {&entry, ++m_contentChanges, anyRegistered && m_registered.Contains(shared.id),
-                           StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr)});
+        SIndexedEntry& indexed = m_entries.Insert(shared.id);
+        indexed.entry = &entry;
+        indexed.mark = ++m_contentChanges;
+        indexed.registered = anyRegistered && m_registered.Contains(shared.id);
+        indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
         if (shared.listed)
             m_variableEntries.push_back({shared.id, &entry, &indexed});
         m_nameIndex.Add(shared.nameHash, shared.id);

@@ -15,6 +15,8 @@
 // group (the core's reserved objects, after the description's): such an ID
 // waits in a short tail of the order, which is sorted into the rest at the
 // next walk or lookup, instead of moving every address after its place.
+// So a walk or lookup may sort the tail even on a const table: like the
+// store that holds it, a table is not read from two threads at once.
 //
 // The binary form is the object set's (CDDObjectSet), so that a state saved
 // from a store reads back as a set.
@@ -68,8 +70,9 @@ public:
     CDDObjectPtr& AddShared(std::int32_t id, std::shared_ptr<const CDDObject> object);
     // The same for a shared object that the caller keeps alive, unchanged,
     // for as long as the table holds the entry: the entry reads it as a
-    // shared one without holding a count of it (IsShared answers true, and
-    // the first change copies it).
+    // shared one without holding a count of it (IsShared answers true, the
+    // first change copies it, and getShared hands out a pointer that holds
+    // no count either).
     CDDObjectPtr& AddBorrowed(std::int32_t id, const CDDObject& object);
     // Room for `count` entries in all, so that adding up to them moves no
     // list of addresses and takes no further block: the entries still to

@@ -557,21 +557,17 @@ private:
     void RegisterWithSdkManager();
     void SetCoreLanguage();
     void CreateCommWrapper();
-    // The full texts of the keys a DTM setting is read from, in order: the
-    // device type's sub-key (empty when the type cannot name one) and the
-    // DTM key. Made once for a run of reads.
-    struct SDtmSettingKeys {
-        std::u16string deviceKey;
-        std::u16string dtmKey;
-    };
-    SDtmSettingKeys DtmSettingKeys() const;
+    // The full text of the device type's sub-key, which DTM settings are
+    // read from before the DTM key (kDtmSettingsKey); empty when the type
+    // cannot name one. Made once for a run of reads.
+    std::u16string DtmSettingKey() const;
     // False when neither key holds the value.
-    static bool FindDtmSetting(const SDtmSettingKeys& keys, std::u16string_view name, plat::CVariant& value);
-    static plat::CVariant ReadDtmSetting(const SDtmSettingKeys& keys, std::u16string_view name,
+    static bool FindDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name, plat::CVariant& value);
+    static plat::CVariant ReadDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name,
                                          const VARIANT& defaultValue);
     // The registry value written into the variable when the two differ; a
     // setting the registry does not hold leaves the variable unread.
-    void SyncVariableWithSetting(const SDtmSettingKeys& keys, std::u16string_view variableName,
+    void SyncVariableWithSetting(std::u16string_view deviceTypeKey, std::u16string_view variableName,
                                  std::u16string_view settingName);
     void HandSystemTagToWrapper();
     // The instantiation error box, everything of the failed attempt

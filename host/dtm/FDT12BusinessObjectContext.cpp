@@ -86,29 +86,29 @@ std::optional<std::u16string> clsFDT12BusinessObject::DeviceTypeKeyPath() const
     return std::u16string(kDtmKeyPath) + u"\\" + m_DeviceType;
 }
 
-clsFDT12BusinessObject::SDtmSettingKeys clsFDT12BusinessObject::DtmSettingKeys() const
+std::u16string clsFDT12BusinessObject::DtmSettingKey() const
 {
     const auto deviceKey = DeviceTypeKeyPath();
-    return {deviceKey ? LocalMachineKey(*deviceKey) : std::u16string(), LocalMachineKey(kDtmKeyPath)};
+    return deviceKey ? LocalMachineKey(*deviceKey) : std::u16string();
 }
 
-bool clsFDT12BusinessObject::FindDtmSetting(const SDtmSettingKeys& keys, std::u16string_view name,
+bool clsFDT12BusinessObject::FindDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name,
                                             plat::CVariant& value)
 {
-    return (!keys.deviceKey.empty() && RegUtil_ReadValue(keys.deviceKey, name, value))
-        || RegUtil_ReadValue(keys.dtmKey, name, value);
+    return (!deviceTypeKey.empty() && RegUtil_ReadValue(deviceTypeKey, name, value))
+        || RegUtil_ReadValue(kDtmSettingsKey, name, value);
 }
 
-plat::CVariant clsFDT12BusinessObject::ReadDtmSetting(const SDtmSettingKeys& keys, std::u16string_view name,
+plat::CVariant clsFDT12BusinessObject::ReadDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name,
                                                       const VARIANT& defaultValue)
 {
     plat::CVariant value;
-    return FindDtmSetting(keys, name, value) ? value : plat::CVariant(defaultValue);
+    return FindDtmSetting(deviceTypeKey, name, value) ? value : plat::CVariant(defaultValue);
 }
 
 plat::CVariant clsFDT12BusinessObject::ReadDtmSetting(std::u16string_view name, const VARIANT& defaultValue) const
 {
-    return ReadDtmSetting(DtmSettingKeys(), name, defaultValue);
+    return ReadDtmSetting(DtmSettingKey(), name, defaultValue);
 }
 
 void clsFDT12BusinessObject::ReadDtmRegistrySettings()
@@ -129,12 +129,15 @@ void clsFDT12BusinessObject::ReadDtmRegistrySettings()
             }
         }
     }
-    const SDtmSettingKeys keys = DtmSettingKeys();
-    m_MultipleInstancesEnabled = LongOf(ReadDtmSetting(keys, u"EnableMultipleInstances", plat::CVariant(1))) != 0;
-    m_ShowInvalidVariables = LongOf(ReadDtmSetting(keys, u"ShowInvalidVariables", plat::CVariant(0))) != 0;
-    m_CompareShowWrongVariables = LongOf(ReadDtmSetting(keys, u"CompareShowWrongVariables", plat::CVariant(0))) != 0;
-    m_VerifyMode = LongOf(ReadDtmSetting(keys, u"VerifyMode", plat::CVariant(1)));
-    m_AuditTrailEnabled = LongOf(ReadDtmSetting(keys, u"AuditTrailEnabled", plat::CVariant(0))) != 0;
+    const std::u16string deviceTypeKey = DtmSettingKey();
+    const auto number = [&deviceTypeKey](std::u16string_view name, INT byDefault) {
+        return LongOf(ReadDtmSetting(deviceTypeKey, name, plat::CVariant(byDefault)));
+    };
+    m_MultipleInstancesEnabled = number(u"EnableMultipleInstances", 1) != 0;
+    m_ShowInvalidVariables = number(u"ShowInvalidVariables", 0) != 0;
+    m_CompareShowWrongVariables = number(u"CompareShowWrongVariables", 0) != 0;
+    m_VerifyMode = number(u"VerifyMode", 1);
+    m_AuditTrailEnabled = number(u"AuditTrailEnabled", 0) != 0;
     m_Diagnosis.putSettings({.compareShowWrongVariables = m_CompareShowWrongVariables,
                              .showInvalidVariables = m_ShowInvalidVariables,
                              .verifyMode = m_VerifyMode});
@@ -203,10 +206,10 @@ void clsFDT12BusinessObject::WireContext()
     m_JobEngine->SetCommWrapper(static_cast<IFDTCommWrapper*>(m_CommWrapper.Get()));
     SetDtmOnlineState(DTMOnlineStateNoConnection);
     WriteDdVariable(kPrivateDialogEnabledName, plat::CVariant(static_cast<SHORT>(m_PrivateDialogsEnabled ? 1 : 0)));
-    const SDtmSettingKeys keys = DtmSettingKeys();
-    SyncVariableWithSetting(keys, kReconnectRetryNoName, u"ReconnectRetryNo");
-    SyncVariableWithSetting(keys, kStaticAvailabilityName, u"StaticAvailable");
-    SyncVariableWithSetting(keys, kDynAvailabilityName, u"DynAvailable");
+    const std::u16string deviceTypeKey = DtmSettingKey();
+    SyncVariableWithSetting(deviceTypeKey, kReconnectRetryNoName, u"ReconnectRetryNo");
+    SyncVariableWithSetting(deviceTypeKey, kStaticAvailabilityName, u"StaticAvailable");
+    SyncVariableWithSetting(deviceTypeKey, kDynAvailabilityName, u"DynAvailable");
     WriteHostLocale(m_Context.Get());
     SetDataSetState(m_DataSetState);
     SetStorageState(m_StorageState);
@@ -260,11 +263,11 @@ void clsFDT12BusinessObject::CreateCommWrapper()
     m_CommWrapper->SetContext(m_Context.Get());
 }
 
-void clsFDT12BusinessObject::SyncVariableWithSetting(const SDtmSettingKeys& keys, std::u16string_view variableName,
-                                                     std::u16string_view settingName)
+void clsFDT12BusinessObject::SyncVariableWithSetting(std::u16string_view deviceTypeKey,
+                                                     std::u16string_view variableName, std::u16string_view settingName)
 {
     plat::CVariant stored;
-    if (!FindDtmSetting(keys, settingName, stored))
+    if (!FindDtmSetting(deviceTypeKey, settingName, stored))
         return;
     const std::int32_t setting = LongOf(stored);
     if (setting != LongOf(ReadDdVariable(variableName)))
@@ -273,7 +276,7 @@ void clsFDT12BusinessObject::SyncVariableWithSetting(const SDtmSettingKeys& keys
 
 void clsFDT12BusinessObject::SyncReconnectRetryNo()
 {
-    SyncVariableWithSetting(DtmSettingKeys(), kReconnectRetryNoName, u"ReconnectRetryNo");
+    SyncVariableWithSetting(DtmSettingKey(), kReconnectRetryNoName, u"ReconnectRetryNo");
 }
 
 void clsFDT12BusinessObject::HandSystemTagToWrapper()

@@ -169,19 +169,13 @@ CalculatedVariableTable CalculateAllVariables(bool availabilityReadOnly)
 }
 
 // The reserved variable of the ID as calculated, when the variable still
-// shares its parts with the reserved one or with the calculated one (a copy
-// of a variable calculated before, as a write mirrors into the other
-// store); otherwise null.
+// shares its parts with the reserved one; otherwise null.
 const CDDVariable* CalculatedVariable(std::int32_t id, const CDDVariable& variable, bool availabilityReadOnly)
 {
     static const std::array<CalculatedVariableTable, 2> tables
         = {CalculateAllVariables(false), CalculateAllVariables(true)};
     const SCalculatedVariable& entry = tables[availabilityReadOnly ? 1 : 0][-id];
-    if (!entry.reserved)
-        return nullptr;
-    return variable.SharesPartsWith(*entry.reserved) || variable.SharesPartsWith(*entry.calculated)
-        ? entry.calculated.get()
-        : nullptr;
+    return entry.reserved && variable.SharesPartsWith(*entry.reserved) ? entry.calculated.get() : nullptr;
 }
 
 } // namespace

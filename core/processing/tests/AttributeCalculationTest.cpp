@@ -577,45 +577,6 @@ TEST_F(AttributeCalculationTest, SharedAndOwnPartsCalculateAlike)
     }
 }
 
-// A copy of a variable calculated before (a write mirrored into the other
-// store, its value changed and its attributes due again) takes the one
-// calculated block again instead of a block of its own, and keeps its value.
-TEST_F(AttributeCalculationTest, ACopyOfACalculatedVariableSharesTheCalculatedParts)
-{
-    const auto bytes = [](const CDDObject& object) {
-        std::ostringstream stream;
-        object.Serialize(stream);
-        return stream.str();
-    };
-    CKeepingModel model;
-    m_context.putProcessingModel(&model);
-    CAttributeCalculation calculation;
-    calculation.Initialize(&m_context);
-    calculation.AddInternalObjects();
-    std::size_t variables = 0;
-    for (const auto& object : model.m_added) {
-        const auto* added = dynamic_cast<const CDDVariable*>(object.get());
-        if (!added)
-            continue;
-        SCOPED_TRACE(NameOf(*added));
-        ++variables;
-        CDDVariable calculated(*added);
-        calculation.CalculateAttribute(i_ddmaTOffline, &calculated);
-        CDDVariable mirrored(calculated);
-        mirrored.putValue(*calculated.getValue());
-        mirrored.putAttributesAvailable(false);
-        CDDVariable own(mirrored);
-        own.putLabel(CStrPP(own.getLabel()));
-        calculation.CalculateAttribute(i_ddmaTOnline, &mirrored);
-        calculation.CalculateAttribute(i_ddmaTOnline, &own);
-        EXPECT_TRUE(mirrored.SharesPartsWith(calculated)) << "no block of its own";
-        EXPECT_TRUE(mirrored.getAttributesAvailable());
-        EXPECT_EQ(bytes(mirrored), bytes(own)) << "the same as calculated afresh";
-    }
-    EXPECT_EQ(variables, 35u);
-    m_context.putProcessingModel(&m_model);
-}
-
 TEST_F(InitializedCalculationTest, EveryHookPassesOtherObjectsUntouched)
 {
     // Description objects, IDs outside the reserved range, a reserved ID

@@ -212,41 +212,6 @@ TEST_F(InstanceIsolationTest, DynamicAttributesAndHostVariablesStayInTheirInstan
         << "host variable after the other instance went";
 }
 
-// A host variable written offline and then online, as the host writes the
-// online state at its start: each instance's online copy takes the parts
-// calculated once for the process, and a part one instance changes stays
-// in that instance.
-TEST_F(InstanceIsolationTest, HostVariablesWrittenInBothStoresShareTheirCalculatedPartsUntilOneChangesThem)
-{
-    constexpr const char* kOnlineState = "__KVX__DTMOnlineState";
-    const auto online = [](CSampleInstance& instance) {
-        std::unique_ptr<CDDObject> object = instance.Store(i_ddmaTOnline).ReadObject(instance.Def(kOnlineState));
-        return std::unique_ptr<CDDVariable>(object.release()->CastToVariable());
-    };
-    for (CSampleInstance* instance : {m_first.get(), m_second.get()}) {
-        const std::unique_ptr<CDDVariable> variable =
-            instance->Model().GetVariable(i_ddmaTOffline, instance->Def(kOnlineState));
-        const CDDCommonVariant value(*variable->getcValue());
-        for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline})
-            ASSERT_EQ(instance->Model().WriteVariableValue(access, instance->Def(kOnlineState), value), i_BI_SUCCESS);
-    }
-    const std::unique_ptr<CDDVariable> first = online(*m_first);
-    const std::unique_ptr<CDDVariable> second = online(*m_second);
-    EXPECT_TRUE(first->SharesPartsWith(*second)) << "one calculated block";
-    const std::string label = second->getLabel().ptr();
-
-    first->putLabel("changed");
-    {
-        const std::unique_ptr<CObjectLock> lock = m_first->Store(i_ddmaTOnline).LockObject(m_first->Def(kOnlineState));
-        ASSERT_TRUE(lock);
-        m_first->Store(i_ddmaTOnline).WriteObject(*lock, *first);
-    }
-    EXPECT_EQ(std::string(online(*m_first)->getLabel().ptr()), "changed") << "changed instance";
-    EXPECT_EQ(std::string(online(*m_second)->getLabel().ptr()), label) << "other instance";
-    m_first.reset();
-    EXPECT_EQ(std::string(online(*m_second)->getLabel().ptr()), label) << "after the other instance went";
-}
-
 TEST_F(InstanceIsolationTest, ADataSetLoadsIntoOneInstanceOnly)
 {
     ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kCalPointHi),

@@ -169,13 +169,18 @@ CalculatedVariableTable CalculateAllVariables(bool availabilityReadOnly)
 }
 
 // The reserved variable of the ID as calculated, when the variable still
-// shares its parts with the reserved one; otherwise null.
+// shares its parts with the reserved one or shares them with the calculated
+// one already (a variable the other store mirrored after its calculation
+// there: the routine makes nothing new of what it made); otherwise null.
 const CDDVariable* CalculatedVariable(std::int32_t id, const CDDVariable& variable, bool availabilityReadOnly)
 {
     static const std::array<CalculatedVariableTable, 2> tables
         = {CalculateAllVariables(false), CalculateAllVariables(true)};
     const SCalculatedVariable& entry = tables[availabilityReadOnly ? 1 : 0][-id];
-    return entry.reserved && variable.SharesPartsWith(*entry.reserved) ? entry.calculated.get() : nullptr;
+    if (!entry.reserved)
+        return nullptr;
+    const bool shares = variable.SharesPartsWith(*entry.reserved) || variable.SharesPartsWith(*entry.calculated);
+    return shares ? entry.calculated.get() : nullptr;
 }
 
 } // namespace

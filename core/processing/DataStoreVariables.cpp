@@ -27,15 +27,19 @@ bool IsListedKind(const CDDObject* object)
     return definition && (definition->getKind() == ddoKVariableDef || definition->getKind() == ddoKArrayDef);
 }
 
+// The fetching helpers are always inlined: the compiler takes a function
+// that does nothing but fetch for one without effects and drops the calls
+// to it.
+//
 // An entry of the object set lies inside a node of the set's tree: its
 // pointers may end in the line after the one it starts in.
-void FetchEntry(const CDDObjectPtr* entry)
+[[gnu::always_inline]] inline void FetchEntry(const CDDObjectPtr* entry)
 {
     __builtin_prefetch(entry);
     __builtin_prefetch(reinterpret_cast<const char*>(entry) + sizeof(CDDObjectPtr) - 1);
 }
 
-void FetchObjectOf(const CDDObjectPtr& entry)
+[[gnu::always_inline]] inline void FetchObjectOf(const CDDObjectPtr& entry)
 {
     if (const CDDObject* object = entry.getcPtr()) {
         __builtin_prefetch(object);
@@ -51,9 +55,6 @@ constexpr std::size_t kObjectAhead = 12;
 constexpr std::size_t kDefinitionAhead = 8;
 constexpr std::size_t kNameAhead = 4;
 
-// The fetching helpers below are always inlined: the compiler takes a
-// function that does nothing but fetch for one without effects and drops
-// the calls to it.
 [[gnu::always_inline]] inline void FetchLines(const void* start, std::size_t bytes)
 {
     constexpr std::size_t kLineBytes = 64;
@@ -209,6 +210,28 @@ inline void CDataStore::CNameCursor::Pass(const CDDObjectPtr& entry)
         m_withUnitVariable.push_back(*definition);
 }
 
+// Inlined like the fetching helpers, and for the same reason: a call to a
+// function that only fetches is dropped.
+[[gnu::always_inline]] inline void CDataStore::CNameCursor::FetchAhead() const
+{
+    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
+    const std::size_t count = entries.size();
+    const std::size_t at = m_at;
+    if (at + kEntryAhead < count)
+        FetchEntry(entries[at + kEntryAhead].entry);
+    if (at + kObjectAhead < count)
+        FetchObjectOf(*entries[at + kObjectAhead].entry);
+    if (at + kDefinitionAhead < count) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kDefinitionAhead].entry))
+            __builtin_prefetch(definition);
+        FetchDescriptionOf(*entries[at + kDefinitionAhead].entry);
+    }
+    if (at + kNameAhead < count) {
+        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kNameAhead].entry))
+            __builtin_prefetch(definition->getcName().ptr());
+    }
+}
+
 // Any other object of the ID is found by its name. Every entry the walk
 // goes past is noted for the unit texts, the one found when the walk goes
 // on past it.
@@ -249,24 +272,4 @@ std::vector<CDDDefinition> CDataStore::CNameCursor::VariablesWithUnitVariable()
     }
     m_at = entries.size();
     return std::move(m_withUnitVariable);
-}
-
-void CDataStore::CNameCursor::FetchAhead() const
-{
-    const std::vector<SVariableEntry>& entries = m_store.m_variableEntries;
-    const std::size_t count = entries.size();
-    const std::size_t at = m_at;
-    if (at + kEntryAhead < count)
-        FetchEntry(entries[at + kEntryAhead].entry);
-    if (at + kObjectAhead < count)
-        FetchObjectOf(*entries[at + kObjectAhead].entry);
-    if (at + kDefinitionAhead < count) {
-        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kDefinitionAhead].entry))
-            __builtin_prefetch(definition);
-        FetchDescriptionOf(*entries[at + kDefinitionAhead].entry);
-    }
-    if (at + kNameAhead < count) {
-        if (const CDDDefinition* definition = DefinitionOf(*entries[at + kNameAhead].entry))
-            __builtin_prefetch(definition->getcName().ptr());
-    }
 }

@@ -577,6 +577,59 @@ TEST_F(AttributeCalculationTest, SharedAndOwnPartsCalculateAlike)
     }
 }
 
+// A variable calculated once and handed on (the other store's mirror of
+// it) is calculated again to the same parts, which it keeps sharing; one
+// calculated under the other availability setting takes this setting's.
+TEST_F(AttributeCalculationTest, ACalculatedVariableIsCalculatedAgainToTheSameParts)
+{
+    const auto bytes = [](const CDDObject& object) {
+        std::ostringstream stream;
+        object.Serialize(stream);
+        return stream.str();
+    };
+    const auto calculationFor = [this](bool readOnly) {
+        m_registry.DeleteKey(kDtmKey);
+        SetAvailabilityReadOnly(plat::CRegistryValue::FromDWord(readOnly ? 1 : 0));
+        auto calculation = std::make_unique<CAttributeCalculation>();
+        calculation->Initialize(&m_context);
+        return calculation;
+    };
+    CKeepingModel model;
+    m_context.putProcessingModel(&model);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "availability read-only" : "availability writable");
+        const std::unique_ptr<CAttributeCalculation> other = calculationFor(!readOnly);
+        const std::unique_ptr<CAttributeCalculation> calculation = calculationFor(readOnly);
+        model.m_added.clear();
+        calculation->AddInternalObjects();
+        for (const auto& object : model.m_added) {
+            const auto* added = dynamic_cast<const CDDVariable*>(object.get());
+            if (!added)
+                continue;
+            SCOPED_TRACE(NameOf(*added));
+            CDDVariable own(*added);
+            own.putLabel(CStrPP(own.getLabel()));
+            calculation->CalculateAttribute(i_ddmaTOnline, &own);
+
+            CDDVariable first(*added);
+            calculation->CalculateAttribute(i_ddmaTOnline, &first);
+            CDDVariable mirrored(first);
+            mirrored.putAttributesAvailable(false);
+            calculation->CalculateAttribute(i_ddmaTOffline, &mirrored);
+            EXPECT_TRUE(mirrored.SharesPartsWith(first));
+            EXPECT_EQ(bytes(mirrored), bytes(own));
+
+            CDDVariable elsewhere(*added);
+            other->CalculateAttribute(i_ddmaTOnline, &elsewhere);
+            elsewhere.putAttributesAvailable(false);
+            calculation->CalculateAttribute(i_ddmaTOffline, &elsewhere);
+            EXPECT_EQ(bytes(elsewhere), bytes(own));
+            EXPECT_TRUE(elsewhere == own);
+        }
+    }
+    m_context.putProcessingModel(&m_model);
+}
+
 TEST_F(InitializedCalculationTest, EveryHookPassesOtherObjectsUntouched)
 {
     // Description objects, IDs outside the reserved range, a reserved ID

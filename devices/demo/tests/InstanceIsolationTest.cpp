@@ -212,6 +212,38 @@ TEST_F(InstanceIsolationTest, DynamicAttributesAndHostVariablesStayInTheirInstan
         << "host variable after the other instance went";
 }
 
+// A host variable calculated in one store and mirrored into the other
+// shares the attributes worked out for the process in both stores of every
+// instance, also when the mirror's attributes are calculated again; an
+// attribute changed in one instance's store stays there.
+TEST_F(InstanceIsolationTest, HostVariablesShareTheirWorkedOutAttributesUntilOneInstanceChangesThem)
+{
+    const CDDDefinition first = m_first->Def(CHostVariables::kDynAvailabilityName);
+    const CDDDefinition second = m_second->Def(CHostVariables::kDynAvailabilityName);
+    const auto label = [](CSampleInstance& instance, i_enumDDAccessType access, const CDDDefinition& definition) {
+        return std::string(instance.Model().GetVariable(access, definition)->getLabel().ptr());
+    };
+    const std::unique_ptr<CDDVariable> firstOnline = m_first->Model().GetVariable(i_ddmaTOnline, first);
+    m_first->Store(i_ddmaTOffline).SetAttributesAvailable(false, &first);
+    const std::unique_ptr<CDDVariable> firstOffline = m_first->Model().GetVariable(i_ddmaTOffline, first);
+    const std::unique_ptr<CDDVariable> secondOnline = m_second->Model().GetVariable(i_ddmaTOnline, second);
+    EXPECT_TRUE(firstOffline->SharesPartsWith(*firstOnline)) << "the two stores";
+    EXPECT_TRUE(firstOnline->SharesPartsWith(*secondOnline)) << "the two instances";
+    const std::string before = secondOnline->getLabel().ptr();
+
+    firstOnline->putLabel("changed");
+    {
+        std::optional<CObjectLock> lock;
+        ASSERT_TRUE(m_first->Store(i_ddmaTOnline).LockObjectInPlace(first, lock));
+        m_first->Store(i_ddmaTOnline).WriteObject(*lock, *firstOnline);
+    }
+    EXPECT_EQ(label(*m_first, i_ddmaTOnline, first), "changed") << "changed instance";
+    for (const i_enumDDAccessType access : {i_ddmaTOnline, i_ddmaTOffline})
+        EXPECT_EQ(label(*m_second, access, second), before) << "other instance, access " << access;
+    m_first.reset();
+    EXPECT_EQ(label(*m_second, i_ddmaTOnline, second), before) << "other instance after the first went";
+}
+
 TEST_F(InstanceIsolationTest, ADataSetLoadsIntoOneInstanceOnly)
 {
     ASSERT_EQ(m_first->Model().WriteVariableValue(i_ddmaTOffline, m_first->Def(demo::kCalPointHi),

@@ -6,6 +6,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,13 +39,44 @@ std::u16string ClsidKey(REFCLSID clsid, std::u16string_view sub = {})
     return key;
 }
 
-std::optional<std::u16string> ReadText(std::u16string_view key, std::u16string_view name = {})
+std::optional<std::u16string> ReadText(const CRegistryStore& store, std::u16string_view key,
+                                       std::u16string_view name = {})
 {
     CRegistryValue value;
-    if (CRegistry::Machine().GetValue(key, name, value) != ERegistryResult::Ok)
+    if (store.GetValue(key, name, value) != ERegistryResult::Ok)
         return std::nullopt;
     return value.Text();
 }
+
+std::optional<std::u16string> ReadText(std::u16string_view key, std::u16string_view name = {})
+{
+    return ReadText(CRegistry::Machine(), key, name);
+}
+
+// The class a name stands for in the registry, following a version-independent
+// name to its current version.
+std::optional<CLSID> ReadClsid(const CRegistryStore& store, std::u16string_view name)
+{
+    auto text = ReadText(store, ClassesKey(std::u16string(name) + u"\\CLSID"));
+    if (!text) {
+        // A version-independent name may only point at its current version.
+        const auto current = ReadText(store, ClassesKey(std::u16string(name) + u"\\CurVer"));
+        if (current && !current->empty() && current->find(u'\\') == std::u16string::npos)
+            text = ReadText(store, ClassesKey(*current + u"\\CLSID"));
+    }
+    return text ? ParseGuid(std::u16string_view(*text)) : std::nullopt;
+}
+
+// A registry answer kept while the store stays at the version it was read from.
+template <class Answer>
+struct SRegistryAnswer {
+    std::uint64_t version = 0;
+    Answer answer;
+};
+
+// Holds answers of a few names; the answers of names read once each (a
+// script's, a test's) are dropped all together rather than gathered.
+constexpr std::size_t kRegistryAnswers = 64;
 
 bool WriteText(std::u16string_view key, std::u16string_view name, std::u16string_view text)
 {
@@ -127,6 +159,36 @@ public:
         return entry ? std::optional<CreateInstanceFn>(entry->create) : std::nullopt;
     }
 
+    // The class of a name as the registry has it. Instances of a class are
+    // made by its name again and again: the answer is kept until the
+    // registry changes.
+    std::optional<CLSID> RegisteredClsid(std::u16string_view name)
+    {
+        const CRegistryStore& store = CRegistry::Machine();
+        const std::uint64_t version = store.Version();
+        std::lock_guard lock(m_mutex);
+        const auto known = m_clsids.find(name);
+        if (known != m_clsids.end() && known->second.version == version)
+            return known->second.answer;
+        std::optional<CLSID> clsid = ReadClsid(store, name);
+        if (m_clsids.size() >= kRegistryAnswers)
+            m_clsids.clear();
+        m_clsids.insert_or_assign(std::u16string(name), SRegistryAnswer<std::optional<CLSID>>{version, clsid});
+        return clsid;
+    }
+
+    // The class object of a class registered with its in-process server.
+    HRESULT RegisteredClassObject(REFCLSID clsid, REFIID iid, void** object)
+    {
+        // A copy: loading the module may make instances of other classes.
+        const std::optional<std::string> path = ServerPath(clsid);
+        if (!path)
+            return REGDB_E_CLASSNOTREG;
+        if (path->empty())
+            return CO_E_DLLNOTFOUND;
+        return ServerClassObject(*path, clsid, iid, object);
+    }
+
     HRESULT ServerClassObject(const std::string& path, REFCLSID clsid, REFIID iid, void** object)
     {
         {
@@ -170,6 +232,28 @@ public:
     }
 
 private:
+    // The module path registered for the class (none when the class is not
+    // registered), read again only when the registry has changed.
+    std::optional<std::string> ServerPath(REFCLSID clsid)
+    {
+        const CRegistryStore& store = CRegistry::Machine();
+        const std::uint64_t version = store.Version();
+        std::lock_guard lock(m_mutex);
+        for (const auto& [known, path] : m_serverPaths)
+            if (known == clsid && path.version == version)
+                return path.answer;
+        const auto text = ReadText(store, ClsidKey(clsid, u"InprocServer32"));
+        std::optional<std::string> path = text ? std::optional<std::string>(Utf16ToUtf8(*text)) : std::nullopt;
+        const auto stale = std::find_if(m_serverPaths.begin(), m_serverPaths.end(),
+                                        [&clsid](const auto& entry) { return entry.first == clsid; });
+        if (stale != m_serverPaths.end())
+            m_serverPaths.erase(stale);
+        else if (m_serverPaths.size() >= kRegistryAnswers)
+            m_serverPaths.clear();
+        m_serverPaths.emplace_back(clsid, SRegistryAnswer<std::optional<std::string>>{version, path});
+        return path;
+    }
+
     const SClassEntry* Find(REFCLSID clsid) const
     {
         for (const auto& [cookie, entry] : m_inProcess)
@@ -182,6 +266,8 @@ private:
     DWORD m_lastCookie = 0;
     std::map<DWORD, SClassEntry> m_inProcess;
     std::map<std::string, SLoadedServer> m_servers;
+    std::map<std::u16string, SRegistryAnswer<std::optional<CLSID>>, std::less<>> m_clsids;
+    std::vector<std::pair<CLSID, SRegistryAnswer<std::optional<std::string>>>> m_serverPaths;
 };
 
 thread_local int t_initCount = 0;
@@ -298,16 +384,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid)
     const std::u16string_view name(progId);
     if (name.empty() || name.find(u'\\') != std::u16string_view::npos)
         return CO_E_CLASSSTRING;
-    auto text = ReadText(ClassesKey(std::u16string(name) + u"\\CLSID"));
-    if (!text) {
-        // A version-independent name may only point at its current version.
-        const auto current = ReadText(ClassesKey(std::u16string(name) + u"\\CurVer"));
-        if (current && !current->empty() && current->find(u'\\') == std::u16string::npos)
-            text = ReadText(ClassesKey(*current + u"\\CLSID"));
-    }
-    if (!text)
-        return CO_E_CLASSSTRING;
-    const auto guid = ParseGuid(std::u16string_view(*text));
+    const auto guid = CTable::Instance().RegisteredClsid(name);
     if (!guid)
         return CO_E_CLASSSTRING;
     *clsid = *guid;
@@ -345,12 +422,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
         CComPtr<CInProcessFactory> factory = CreateComObject<CInProcessFactory>(*create);
         return factory ? factory->QueryInterface(iid, object) : E_OUTOFMEMORY;
     }
-    const auto path = ReadText(ClsidKey(clsid, u"InprocServer32"));
-    if (!path)
-        return REGDB_E_CLASSNOTREG;
-    if (path->empty())
-        return CO_E_DLLNOTFOUND;
-    return CTable::Instance().ServerClassObject(Utf16ToUtf8(*path), clsid, iid, object);
+    return CTable::Instance().RegisteredClassObject(clsid, iid, object);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object)

@@ -72,9 +72,21 @@ std::optional<std::vector<std::u16string_view>> SplitPath(std::u16string_view pa
     return parts;
 }
 
+// One count for all stores, so that no two states of any stores share a version.
+std::uint64_t NextVersion()
+{
+    static std::atomic<std::uint64_t> versions{0};
+    return versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 } // namespace
 
-CRegistryStore::CRegistryStore() : m_root(std::make_unique<SKey>()) {}
+CRegistryStore::CRegistryStore() : m_root(std::make_unique<SKey>()), m_version(NextVersion()) {}
+
+void CRegistryStore::Changed()
+{
+    m_version.store(NextVersion(), std::memory_order_release);
+}
 
 CRegistryStore::~CRegistryStore() = default;
 
@@ -127,6 +139,7 @@ ERegistryResult CRegistryStore::CreateKey(std::u16string_view path)
         if (it == key->subKeys.end()) {
             it = key->subKeys.emplace(std::u16string(part), std::make_unique<SKey>()).first;
             ++m_keys;
+            Changed();
         }
         key = it->second.get();
     }
@@ -148,6 +161,7 @@ ERegistryResult CRegistryStore::DeleteKey(std::u16string_view path)
         return ERegistryResult::KeyMissing;
     parent->subKeys.erase(it);
     ++m_keys;
+    Changed();
     return ERegistryResult::Ok;
 }
 
@@ -179,6 +193,7 @@ ERegistryResult CRegistryStore::SetValue(std::u16string_view path, std::u16strin
         key->values.emplace(std::u16string(name), value);
     else
         it->second = value;
+    Changed();
     return ERegistryResult::Ok;
 }
 
@@ -192,6 +207,7 @@ ERegistryResult CRegistryStore::DeleteValue(std::u16string_view path, std::u16st
     if (it == key->values.end())
         return ERegistryResult::ValueMissing;
     key->values.erase(it);
+    Changed();
     return ERegistryResult::Ok;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/registry/RegistryValue.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +70,12 @@ public:
     bool SaveFile(const std::string& path, std::string& error) const;
     // Saves to the file the store was loaded from.
     bool Save(std::string& error) const;
+    // Names the store's content as it is now: moves on with every key or
+    // value added, changed or removed, and is never the version of another
+    // store of the process (nor of one that went before at the same
+    // address), so that a reader may keep what it read while it stays.
+    std::uint64_t Version() const { return m_version.load(std::memory_order_acquire); }
+
     const std::string& FilePath() const { return m_filePath; }
     void SetFilePath(std::string path) { m_filePath = std::move(path); }
 
@@ -84,6 +91,7 @@ private:
     static constexpr std::size_t kRememberedPaths = 16;
 
     SKey* Find(std::u16string_view path) const;
+    void Changed();
     SKey* Walk(std::u16string_view path) const;
 
     mutable std::recursive_mutex m_mutex;
@@ -91,6 +99,7 @@ private:
     std::string m_filePath;
     // Counts the changes of the tree of keys (a key added or removed).
     std::uint64_t m_keys = 1;
+    std::atomic<std::uint64_t> m_version;
     mutable std::array<SRememberedPath, kRememberedPaths> m_remembered;
     mutable std::size_t m_nextRemembered = 0;
 };

@@ -29,13 +29,13 @@ CRegistryValue CRegistryValue::FromBinary(std::vector<std::uint8_t> bytes)
 
 std::u16string CRegistryValue::Text() const
 {
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < m_bytes.size(); i += 2) {
-        const char16_t c = static_cast<char16_t>(m_bytes[i] | (m_bytes[i + 1] << 8));
-        if (c == 0)
-            break;
-        text.push_back(c);
-    }
+    // Sized once: class paths and settings are read for every instance made.
+    std::size_t length = 0;
+    while (2 * length + 1 < m_bytes.size() && (m_bytes[2 * length] | m_bytes[2 * length + 1]) != 0)
+        ++length;
+    std::u16string text(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char16_t>(m_bytes[2 * i] | (m_bytes[2 * i + 1] << 8));
     return text;
 }
 

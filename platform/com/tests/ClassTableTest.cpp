@@ -149,6 +149,56 @@ TEST_F(ClassTableTest, UnknownNamesAndClassesFailCleanly)
     EXPECT_EQ(plat::CreateInstanceByName(u"ComTest.Counter", IID_IClassFactory, counter.OutVoid()), E_NOINTERFACE);
 }
 
+// Names and classes are read from the registry once and kept: every change
+// of the registry, and another registry installed, is seen by the next lookup.
+TEST_F(ClassTableTest, LookupsFollowTheRegistryAsItChanges)
+{
+    const std::u16string nameKey = u"SOFTWARE\\Classes\\ComTest.Counter.1\\CLSID";
+    const std::u16string serverKey =
+        u"SOFTWARE\\Classes\\CLSID\\" + plat::GuidToString(CLSID_TestCounter) + u"\\InprocServer32";
+    const CLSID other = plat::MakeGuid("{00000000-0000-0000-0000-0000000000CC}");
+    const auto clsidOf = [](const char16_t* name) {
+        CLSID clsid = GUID_NULL;
+        return CLSIDFromProgID(name, &clsid) == S_OK ? clsid : GUID_NULL;
+    };
+    const auto create = [] {
+        plat::CComPtr<ICounter> counter;
+        return CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, ICounter::kIid, counter.OutVoid());
+    };
+    const std::string_view server = COM_TEST_SERVER;
+    const std::u16string serverPath(server.begin(), server.end());
+
+    EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), CLSID_TestCounter) << "first read";
+    EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), CLSID_TestCounter) << "kept";
+    EXPECT_EQ(create(), S_OK) << "first read";
+    EXPECT_EQ(create(), S_OK) << "kept";
+
+    m_store.SetValue(nameKey, u"", plat::CRegistryValue::FromString(plat::GuidToString(other)));
+    EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), other) << "name pointed elsewhere";
+    m_store.DeleteKey(nameKey);
+    EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), GUID_NULL) << "name's class removed";
+    m_store.CreateKey(nameKey);
+    m_store.SetValue(nameKey, u"", plat::CRegistryValue::FromString(plat::GuidToString(CLSID_TestCounter)));
+    EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), CLSID_TestCounter) << "name registered again";
+
+    m_store.SetValue(serverKey, u"", plat::CRegistryValue::FromString(u"/nonexistent/Moved.so"));
+    EXPECT_EQ(create(), CO_E_DLLNOTFOUND) << "server moved away";
+    m_store.SetValue(serverKey, u"", plat::CRegistryValue::FromString(u""));
+    EXPECT_EQ(create(), CO_E_DLLNOTFOUND) << "no server path";
+    m_store.DeleteValue(serverKey, u"");
+    EXPECT_EQ(create(), REGDB_E_CLASSNOTREG) << "server path removed";
+    m_store.SetValue(serverKey, u"", plat::CRegistryValue::FromString(serverPath));
+    EXPECT_EQ(create(), S_OK) << "server path back";
+
+    {
+        CTestRegistry empty;
+        EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), GUID_NULL) << "another registry";
+        EXPECT_EQ(create(), REGDB_E_CLASSNOTREG) << "another registry";
+    }
+    EXPECT_EQ(clsidOf(u"ComTest.Counter.1"), CLSID_TestCounter) << "registry back";
+    EXPECT_EQ(create(), S_OK) << "registry back";
+}
+
 namespace {
 
 class CDouble final : public plat::CComObject<plat::CPlainRefCount, ICounter> {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace plat;
 
@@ -162,6 +166,64 @@ TEST(RegistryValue, KeepsTypeAndByteSizeAsWindowsStoresThem)
 
     const CRegistryValue fourBytes = CRegistryValue::FromBinary({1, 0, 0, 0});
     EXPECT_EQ(fourBytes.DWord(), 1u) << "a 4-byte value reads as a number whatever its type";
+}
+
+// Text reads UTF-16LE up to the first zero character, whatever the bytes
+// around it: an odd last byte and a missing terminator included.
+TEST(RegistryValue, TextStopsAtTheFirstZeroCharacter)
+{
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        std::u16string text;
+    } cases[] = {
+        {"no bytes", {}, u""},
+        {"one byte", {'a'}, u""},
+        {"without terminator", {'a', 0, 'b', 0}, u"ab"},
+        {"odd last byte", {'a', 0, 'b'}, u"a"},
+        {"zero in the middle", {'a', 0, 0, 0, 'b', 0, 0, 0}, u"a"},
+        {"high bytes", {0x41, 0x01, 0x00, 0x30, 0, 0}, u"\u0141\u3000"},
+        {"zero low byte only", {0, 1, 'x', 0}, u"\u0100x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CRegistryValue::FromBinary(c.bytes).Text(), c.text) << c.label;
+}
+
+// A reader may keep what it read while the version stays: every change moves
+// it, reads do not, and no two stores share one, even one after the other in
+// the same place.
+TEST(RegistryStore, VersionMovesWithEveryChangeAndOnlyThen)
+{
+    std::vector<std::uint64_t> seen;
+    {
+        CRegistryStore store;
+        CRegistryValue value;
+        const auto moved = [&](const char* label) {
+            const std::uint64_t version = store.Version();
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), version), 0) << label;
+            seen.push_back(version);
+        };
+        moved("new store");
+        store.CreateKey(u"SOFTWARE\\A");
+        moved("key created");
+        store.SetValue(u"SOFTWARE\\A", u"v", CRegistryValue::FromDWord(1));
+        moved("value set");
+        store.SetValue(u"SOFTWARE\\A", u"v", CRegistryValue::FromDWord(2));
+        moved("value changed");
+        const std::uint64_t before = store.Version();
+        store.GetValue(u"SOFTWARE\\A", u"v", value);
+        store.KeyExists(u"SOFTWARE\\A");
+        std::vector<std::u16string> names;
+        store.EnumSubKeys(u"SOFTWARE", names);
+        store.CreateKey(u"SOFTWARE\\A");
+        EXPECT_EQ(store.Version(), before) << "reads and an existing key";
+        store.DeleteValue(u"SOFTWARE\\A", u"v");
+        moved("value deleted");
+        store.DeleteKey(u"SOFTWARE\\A");
+        moved("key deleted");
+    }
+    CRegistryStore next;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), next.Version()), 0) << "a later store";
 }
 
 TEST(Registry, InstalledStoreIsTheMachineStoreForItsScope)

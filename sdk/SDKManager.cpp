@@ -181,8 +181,9 @@ HRESULT CSDKManager::Initialize(IDDContext* context, VARIANT_BOOL* done)
         m_online = AskOnline();
         m_connectionState = m_online ? kConnected : kOffline;
         UpdateBusName();
-        m_exclusiveWaitCycle = ReadDtmSetting(u"SDKExclusiveCommWaitCycle", 1);
-        m_refreshDisabled = ReadDtmSetting(u"SDKExclusiveCommDisableRefresh", 0) == 1;
+        const std::u16string deviceKey = DeviceSettingsKey();
+        m_exclusiveWaitCycle = ReadDeviceSetting(deviceKey, u"SDKExclusiveCommWaitCycle", 1);
+        m_refreshDisabled = ReadDeviceSetting(deviceKey, u"SDKExclusiveCommDisableRefresh", 0) == 1;
         ReadSdkConfiguration(ConfigurationFile(), *this);
         *done = VARIANT_TRUE;
         return S_OK;
@@ -292,8 +293,18 @@ void CSDKManager::GetSystemTag(BSTR* tag) const
 
 std::int32_t CSDKManager::ReadDtmSetting(std::u16string_view name, std::int32_t defaultValue) const
 {
+    return ReadDeviceSetting(DeviceSettingsKey(), name, defaultValue);
+}
+
+std::u16string CSDKManager::DeviceSettingsKey() const
+{
+    return std::u16string(kDtmSettingsKey) + u"\\" + DeviceName();
+}
+
+std::int32_t CSDKManager::ReadDeviceSetting(std::u16string_view deviceKey, std::u16string_view name,
+                                            std::int32_t defaultValue)
+{
     const plat::CRegistryStore& registry = plat::CRegistry::Machine();
-    const std::u16string deviceKey = std::u16string(kDtmSettingsKey) + u"\\" + DeviceName();
     if (!registry.KeyExists(deviceKey))
         return defaultValue;
     plat::CRegistryValue value;

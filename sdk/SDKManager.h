@@ -256,6 +256,10 @@ private:
 
     plat::CComPtr<IDDInformation> Information() const;
     std::u16string DeviceName() const;
+    // The key of the device's own DTM settings.
+    std::u16string DeviceSettingsKey() const;
+    static std::int32_t ReadDeviceSetting(std::u16string_view deviceKey, std::u16string_view name,
+                                          std::int32_t defaultValue);
     // Without a context: false.
     bool AskOnline() const;
     std::filesystem::path ConfigurationFile() const;

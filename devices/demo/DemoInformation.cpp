@@ -5,12 +5,28 @@
 #include "platform/base/FilePath.h"
 
 #include <filesystem>
+#include <string>
 
 namespace demo {
 namespace {
 
 // Any object of the library tells which file it was loaded from.
 const char kModuleAnchor = 0;
+
+// The file stays where it is while the library is loaded: its path and data
+// folder are found once, not for every instance that asks.
+const std::string& ModulePath()
+{
+    static const std::string path = plat::CDynamicLibrary::PathOfAddress(&kModuleAnchor);
+    return path;
+}
+
+const std::string& DataFolder()
+{
+    static const std::string folder =
+        plat::JoinPath(std::filesystem::path(ModulePath()).parent_path().string(), kDataFolderName);
+    return folder;
+}
 
 } // namespace
 
@@ -91,13 +107,12 @@ void CDemoInformation::StandardAttributeName(i_enumStandardAttributeName attribu
 
 void CDemoInformation::DataPath(CStrPP& text)
 {
-    const std::filesystem::path library(plat::CDynamicLibrary::PathOfAddress(&kModuleAnchor));
-    text = plat::JoinPath(library.parent_path().string(), kDataFolderName).c_str();
+    text = DataFolder().c_str();
 }
 
 void CDemoInformation::ServerName(CStrPP& text)
 {
-    text = plat::CDynamicLibrary::PathOfAddress(&kModuleAnchor).c_str();
+    text = ModulePath().c_str();
 }
 
 void CDemoInformation::CompilerVersion(CStrPP& text)

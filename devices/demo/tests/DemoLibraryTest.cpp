@@ -6,6 +6,7 @@
 #include "devices/demo/DemoDevice.h"
 #include "devices/demo/tests/DemoModules.h"
 #include "platform/base/DynamicLibrary.h"
+#include "platform/base/FilePath.h"
 #include "testsupport/RecordingProcessingModel.h"
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 
@@ -131,6 +132,11 @@ TEST_F(DemoContextTest, KeepsTheInformationOfAPressureTransmitter)
     EXPECT_EQ(Text(&IDeviceInformation::ManufacturerName, *information), demo::kManufacturerName);
     EXPECT_EQ(Text(&IDeviceInformation::DeviceName, *information), demo::kDeviceName);
     EXPECT_EQ(Text(&IDeviceInformation::ServerName, *information), ModulePath(kDemoDeviceFolder, kDemoLibrary));
+    EXPECT_EQ(Text(&IDeviceInformation::ServerName, *information), ModulePath(kDemoDeviceFolder, kDemoLibrary))
+        << "asked again";
+    const std::string dataPath = plat::JoinPath(kDemoDeviceFolder, demo::kDataFolderName);
+    EXPECT_EQ(Text(&IDeviceInformation::DataPath, *information), dataPath) << "beside the library";
+    EXPECT_EQ(Text(&IDeviceInformation::DataPath, *information), dataPath) << "asked again";
     for (auto getter : {&IDeviceInformation::DeviceDescription, &IDeviceInformation::CompilerVersion,
                         &IDeviceInformation::ProductVersion, &IDeviceInformation::DDLVersion,
                         &IDeviceInformation::TechnicalDescription, &IDeviceInformation::CompilationTime})

@@ -85,6 +85,17 @@ bool WriteText(std::u16string_view key, std::u16string_view name, std::u16string
            store.SetValue(key, name, CRegistryValue::FromString(text)) == ERegistryResult::Ok;
 }
 
+// An instance of an in-process registration's class.
+HRESULT CreateInProcess(CreateInstanceFn create, IUnknown* outer, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    return create ? create(iid, object) : E_UNEXPECTED;
+}
+
 // The class object of an in-process registration. A type of this module
 // alone: the header-only CClassFactory belongs to server modules, whose
 // instances must count in their own module's lock.
@@ -94,12 +105,7 @@ public:
 
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        return m_create ? m_create(iid, object) : E_UNEXPECTED;
+        return CreateInProcess(m_create, outer, iid, object);
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 
@@ -307,6 +313,25 @@ bool WriteControlKeys(const SClassEntry& entry, const std::string& modulePath)
 
 } // namespace
 
+namespace {
+
+HRESULT ClsidOfName(std::u16string_view name, CLSID* clsid)
+{
+    if (const auto found = CTable::Instance().InProcessClsid(name)) {
+        *clsid = *found;
+        return S_OK;
+    }
+    if (name.empty() || name.find(u'\\') != std::u16string_view::npos)
+        return CO_E_CLASSSTRING;
+    const auto guid = CTable::Instance().RegisteredClsid(name);
+    if (!guid)
+        return CO_E_CLASSSTRING;
+    *clsid = *guid;
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT RegisterClassEntry(const SClassEntry& entry, const std::string& modulePath)
 {
     const std::u16string clsid = GuidToString(entry.clsid);
@@ -352,9 +377,10 @@ HRESULT CreateInstanceByName(std::u16string_view progId, REFIID iid, void** obje
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    const std::u16string name(progId);
     CLSID clsid;
-    const HRESULT hr = CLSIDFromProgID(name.c_str(), &clsid);
+    // The name ends at a zero character, as the C string a caller of
+    // CLSIDFromProgID hands over.
+    const HRESULT hr = ClsidOfName(progId.substr(0, progId.find(u'\0')), &clsid);
     return FAILED(hr) ? hr : CoCreateInstance(clsid, nullptr, CLSCTX_ALL, iid, object);
 }
 
@@ -377,18 +403,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid)
 {
     if (!progId || !clsid)
         return E_INVALIDARG;
-    if (const auto found = CTable::Instance().InProcessClsid(progId)) {
-        *clsid = *found;
-        return S_OK;
-    }
-    const std::u16string_view name(progId);
-    if (name.empty() || name.find(u'\\') != std::u16string_view::npos)
-        return CO_E_CLASSSTRING;
-    const auto guid = CTable::Instance().RegisteredClsid(name);
-    if (!guid)
-        return CO_E_CLASSSTRING;
-    *clsid = *guid;
-    return S_OK;
+    return ClsidOfName(progId, clsid);
 }
 
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId)
@@ -430,6 +445,10 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     if (!object)
         return E_POINTER;
     *object = nullptr;
+    // An in-process class is made as its class object would make it, without one.
+    if (context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))
+        if (const auto create = CTable::Instance().InProcessCreator(clsid))
+            return CreateInProcess(*create, outer, iid, object);
     CComPtr<IClassFactory> factory;
     const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.OutVoid());
     if (FAILED(hr))

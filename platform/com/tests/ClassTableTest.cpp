@@ -253,3 +253,56 @@ TEST_F(ClassTableTest, InProcessDoublesComeFirstAndCanBeRevoked)
     counter->get_Value(&value);
     EXPECT_EQ(value, 0);
 }
+
+// CoCreateInstance makes an in-process class without its class object: each
+// answer is still the one the class object gives.
+TEST_F(ClassTableTest, InProcessCreationAnswersAsTheClassObjectDoes)
+{
+    constexpr CLSID kNoCreator = plat::MakeGuid("{3C1B2A09-8F7E-4D6C-9B5A-4F3E2D1C0BAA}");
+    const std::vector<plat::SClassEntry> entries{
+        {.clsid = CLSID_TestCounter, .progId = u"ComTest.Counter", .create = &plat::CreateInstanceOf<CDouble>},
+        {.clsid = kNoCreator, .progId = u"ComTest.NoCreator"}};
+    const plat::CInProcessRegistration registration(entries);
+    plat::CComPtr<ICounter> outer;
+    ASSERT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_ALL, ICounter::kIid, outer.OutVoid()), S_OK);
+    const struct {
+        const char* label;
+        CLSID clsid;
+        IUnknown* outer;
+        DWORD context;
+        IID iid;
+    } cases[] = {
+        {"made", CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, ICounter::kIid},
+        {"as a handler", CLSID_TestCounter, nullptr, CLSCTX_INPROC_HANDLER, ICounter::kIid},
+        {"aggregated", CLSID_TestCounter, outer.Get(), CLSCTX_ALL, ICounter::kIid},
+        {"another interface", CLSID_TestCounter, nullptr, CLSCTX_ALL, IID_IClassFactory},
+        {"no creator", kNoCreator, nullptr, CLSCTX_ALL, IID_IUnknown},
+        {"out of process only", CLSID_TestCounter, nullptr, CLSCTX_LOCAL_SERVER, ICounter::kIid},
+    };
+    for (const auto& c : cases) {
+        plat::CComPtr<IClassFactory> factory;
+        HRESULT byClassObject = CoGetClassObject(c.clsid, c.context, nullptr, IID_IClassFactory, factory.OutVoid());
+        plat::CComPtr<IUnknown> viaFactory;
+        if (SUCCEEDED(byClassObject))
+            byClassObject = factory->CreateInstance(c.outer, c.iid, viaFactory.OutVoid());
+        plat::CComPtr<IUnknown> made;
+        EXPECT_EQ(CoCreateInstance(c.clsid, c.outer, c.context, c.iid, made.OutVoid()), byClassObject) << c.label;
+        EXPECT_EQ(made.Get() != nullptr, viaFactory.Get() != nullptr) << c.label;
+    }
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_ALL, ICounter::kIid, nullptr), E_POINTER) << "no out";
+    EXPECT_EQ(CoCreateInstance(kNoCreator, nullptr, CLSCTX_ALL, IID_IUnknown, &object), E_UNEXPECTED) << "no creator";
+    EXPECT_EQ(object, nullptr) << "cleared on failure";
+}
+
+// A name is read up to its first zero character, as the C string it stands for.
+TEST_F(ClassTableTest, ANameEndsAtItsFirstZeroCharacter)
+{
+    plat::CComPtr<ICounter> counter;
+    EXPECT_EQ(plat::CreateInstanceByName(std::u16string_view(u"ComTest.Counter\0junk", 20), ICounter::kIid,
+                                         counter.OutVoid()),
+              S_OK);
+    EXPECT_EQ(plat::CreateInstanceByName(std::u16string_view(u"\0ComTest.Counter", 16), ICounter::kIid,
+                                         counter.OutVoid()),
+              CO_E_CLASSSTRING);
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 namespace plat {
 
@@ -50,8 +51,14 @@ CRegistryStore* CRegistry::Install(CRegistryStore* store)
 
 std::optional<std::uint32_t> CRegistry::ReadMachineDWord(std::string_view path, std::string_view name)
 {
-    CRegistryValue value;
-    if (Machine().GetValue(Cp1252ToUtf16(path), Cp1252ToUtf16(name), value) != ERegistryResult::Ok)
+    // Read for every instance a process makes: the converted path and name
+    // and the value read reuse the thread's buffers instead of the heap.
+    thread_local std::u16string widePath;
+    thread_local std::u16string wideName;
+    thread_local CRegistryValue value;
+    Cp1252ToUtf16(path, widePath);
+    Cp1252ToUtf16(name, wideName);
+    if (Machine().GetValue(widePath, wideName, value) != ERegistryResult::Ok)
         return std::nullopt;
     return value.DWord();
 }

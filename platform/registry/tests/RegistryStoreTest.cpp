@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -224,6 +225,35 @@ TEST(RegistryStore, VersionMovesWithEveryChangeAndOnlyThen)
     }
     CRegistryStore next;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), next.Version()), 0) << "a later store";
+}
+
+// Each read answers for its own path and name, whatever was read before,
+// longer or shorter, found or missing.
+TEST(Registry, MachineNumbersAreReadByTheirOwnPathAndName)
+{
+    CRegistryStore store;
+    CScopedRegistry scope(store);
+    store.CreateKey(u"SOFTWARE\\Kavex\\EDD\\Settings");
+    store.CreateKey(u"SOFTWARE\\K");
+    store.SetValue(u"SOFTWARE\\Kavex\\EDD\\Settings", u"LongValueName", CRegistryValue::FromDWord(7));
+    store.SetValue(u"SOFTWARE\\K", u"N", CRegistryValue::FromDWord(3));
+    store.SetValue(u"SOFTWARE\\K", u"Text", CRegistryValue::FromString(u"ab"));
+    store.SetValue(u"SOFTWARE\\K", u"\u00e9", CRegistryValue::FromDWord(9));
+    const struct {
+        const char* path;
+        const char* name;
+        std::optional<std::uint32_t> number;
+    } cases[] = {
+        {"SOFTWARE\\Kavex\\EDD\\Settings", "LongValueName", 7u},
+        {"SOFTWARE\\K", "N", 3u},
+        {"SOFTWARE\\Kavex\\EDD\\Settings", "N", std::nullopt},
+        {"SOFTWARE\\K", "Text", std::nullopt},
+        {"SOFTWARE\\K", "\xe9", 9u},
+        {"SOFTWARE\\Missing", "N", std::nullopt},
+        {"software\\k", "n", 3u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CRegistry::ReadMachineDWord(c.path, c.name), c.number) << c.path << " " << c.name;
 }
 
 TEST(Registry, InstalledStoreIsTheMachineStoreForItsScope)

@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+class CAttributeCalculation;
 class CDDObjectVariable;
 class CObjectLock;
 
@@ -352,6 +353,8 @@ private:
     bool EvaluateValidity(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition,
                           bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*), const T* stored = nullptr);
     bool VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition, const CDDVariable& stored);
+    bool VariableValidityInPlace(i_enumDDAccessType access, const CDDDefinition& definition,
+                                 const CDDVariable& stored);
     std::unique_ptr<CDDObject> GetMember(const char* operation, const char* containerLabel, i_enumDDAccessType access,
                                          const CDDObject& container, const char* selectorLabel, const CStrPP& selector,
                                          const CStrPP& memberName, const CDDDefinition* member);
@@ -365,6 +368,12 @@ private:
     CDeviceLibraryLoader m_libraries;
     std::unique_ptr<IKVXAttributeCalculation> m_deviceCalculation;
     std::unique_ptr<IKVXAttributeCalculation> m_coreCalculation;
+    // Whether a variable's validity is worked out without a copy of the
+    // variable: the device's hook answers the variable's own validity (no
+    // library, or one of static attributes) and the core's is the model's
+    // own, which only reads the variable (null otherwise).
+    bool m_deviceValidityIsOwn = true;
+    const CAttributeCalculation* m_coreValidity = nullptr;
     // Read by every collaborator; written only through m_preparing, which
     // points at it while this instance prepares it. Once complete it may be
     // shared with the other instances of the library

@@ -47,6 +47,10 @@ public:
 
     CDDVariableDefinitionSet* getReread() { return m_reread.get(); }
     const CDDVariableDefinitionSet* getcReread() const { return m_reread.get(); }
+    // The reread set as this relation holds it, for a caller that keeps it
+    // as it stands while the relation may change: a change then gives the
+    // relation a copy of its own.
+    const CDDSharedMember<CDDVariableDefinitionSet>& getSharedReread() const { return m_reread; }
     void setReread(std::unique_ptr<CDDVariableDefinitionSet> reread);
     void putReread(const CDDVariableDefinitionSet& reread);
 

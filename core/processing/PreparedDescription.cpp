@@ -74,6 +74,24 @@ const CPreparedDescription::SUnitRelation* CPreparedDescription::FindUnitRelatio
     return nullptr;
 }
 
+void CPreparedDescription::AddConvertedDefault(std::int32_t dependentId, SConvertedDefault converted)
+{
+    m_convertedDefaults[dependentId].push_back(std::move(converted));
+}
+
+const SConvertedDefault* CPreparedDescription::FindConvertedDefault(std::int32_t dependentId,
+                                                                    const CDDObjectVariable& dependent) const
+{
+    const auto found = m_convertedDefaults.find(dependentId);
+    if (found == m_convertedDefaults.end())
+        return nullptr;
+    for (const SConvertedDefault& converted : found->second) {
+        if (dependent.SharesPartsWith(*converted.before))
+            return &converted;
+    }
+    return nullptr;
+}
+
 void CPreparedDescription::BuildCommandIndexes()
 {
     BuildCommandIndex(m_requestContents, m_writeIndex, m_writeFallback);

@@ -18,6 +18,7 @@
 #include "core/processing/CoreEnumerations.h"
 #include "core/processing/DataCategoryTable.h"
 #include "core/processing/DataStoreInterface.h"
+#include "core/processing/UnitConversion.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,9 @@ public:
         CDDDefinition unitVariable;
     };
     void AddUnitRelation(std::int32_t dependentId, SUnitRelation relation);
+    // What converting a dependent's default to its unit variable's unit
+    // made of the dependent's description parts.
+    void AddConvertedDefault(std::int32_t dependentId, SConvertedDefault converted);
     // Marks the end of the preparation.
     void Complete() { m_complete = true; }
 
@@ -102,6 +106,9 @@ public:
     // or null.
     const SUnitRelation* FindUnitRelation(std::int32_t dependentId, const CDDObjectVariable& dependent,
                                           const CDDDefinition* boundTo, const CDDDefinition& unitVariable) const;
+    // The converted default kept for the dependent whose `before` shares the
+    // dependent's parts, or null.
+    const SConvertedDefault* FindConvertedDefault(std::int32_t dependentId, const CDDObjectVariable& dependent) const;
 
 private:
     static std::size_t StoreSlot(i_enumDDAccessType access) { return access == i_ddmaTOnline ? 1 : 0; }
@@ -127,5 +134,6 @@ private:
     std::array<SSharedStoreTables, 2> m_storeTables;
     std::shared_ptr<const CSharedStoreRun> m_deliveredRun;
     std::map<std::int32_t, std::vector<SUnitRelation>> m_unitRelations;
+    std::map<std::int32_t, std::vector<SConvertedDefault>> m_convertedDefaults;
     bool m_complete = false;
 };

@@ -1474,16 +1474,18 @@ bool CProcessingModel::CheckDataCategory(const CDDDefinition& definition, std::i
 // ---------------------------------------------------------------------------
 // Unit conversion
 
-void CProcessingModel::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object)
+std::optional<CDDCommonVariant> CProcessingModel::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object,
+                                                               const SConvertedDefault* known)
 {
     RequireContext("RecalcToUnit");
     CModelTrace trace(*this, "RecalcToUnit");
     trace.In("NewUnit", newUnit);
     if (object)
         trace.In("*pObjVariable", *object);
-    m_unitConversion.RecalcToUnit(newUnit, object);
+    std::optional<CDDCommonVariant> defaultTaken = m_unitConversion.RecalcToUnit(newUnit, object, known);
     trace.Out("NewUnit", newUnit);
     trace.Exit(3);
+    return defaultTaken;
 }
 
 bool CProcessingModel::AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,

@@ -239,7 +239,9 @@ public:
     void RegisterObject(i_enumDDAccessType access, CDDObject& object);
 
     // Unit conversion of a value held by the caller (see UnitConversion.h).
-    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object);
+    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object) { RecalcToUnit(newUnit, object, nullptr); }
+    std::optional<CDDCommonVariant> RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object,
+                                                 const SConvertedDefault* known);
     bool AddUnitTableEntry(std::int32_t code, double factor, double offset, const CStrPP& name,
                            const CStrPP& alternativeName) override;
     double ConvertByUnitMap(double value, const CStrPP& fromUnit, const CStrPP& toUnit) const;

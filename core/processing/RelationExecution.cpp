@@ -309,12 +309,14 @@ void CRelationExecution::ApplyUnitToRereadSet(i_enumDDAccessType access, CDDUnit
     m_model.RequireInitialized("ApplyUnitToRereadSet");
     const CDDDefinition* relation = unit.getcDefinition();
     const CDDDefinition* unitVariable = unit.getcUnit();
-    const CDDVariableDefinitionSet* reread = unit.getcReread();
-    if (!relation || !unitVariable || !reread)
+    if (!relation || !unitVariable || !unit.getcReread())
         return;
     const CDDDefinition relationDefinition(*relation);
     const CDDDefinition unitVariableDefinition(*unitVariable);
-    const CDDVariableDefinitionSet dependents(*reread);
+    // Held as it stands: a relation changed while its dependents take the
+    // unit changes a copy of its own.
+    const CDDSharedMember<CDDVariableDefinitionSet> reread(unit.getSharedReread());
+    const CDDVariableDefinitionSet& dependents = *reread;
     IDataStore& store = m_model.getStore(access);
     for (auto entry = dependents.getcBegin(); entry != dependents.getcEnd(); ++entry) {
         const CDDDefinition& dependent = entry->second;
@@ -377,6 +379,25 @@ void CRelationExecution::AddUnitRelation(std::int32_t id, CDDObjectVariable& dep
     }
 }
 
+// Every instance of a library converts the same dependents' defaults to the
+// same units at its start: the instance that prepares the description keeps
+// what each conversion made of the dependent's description parts, and the
+// later ones share that where they start from the same parts and reach the
+// same default.
+void CRelationExecution::RecalcToUnit(std::int32_t id, const CStrPP& unitText, CDDObjectVariable& dependent)
+{
+    const SConvertedDefault* known = m_model.getDescription().FindConvertedDefault(id, dependent);
+    CPreparedDescription* preparing = known ? nullptr : m_model.DescriptionInPreparation();
+    std::unique_ptr<CDDObjectVariable> before
+        = preparing ? ddobject::TakeAs(dependent.GetObjectCopy(), &CDDObject::CastToObjectVariable) : nullptr;
+    std::optional<CDDCommonVariant> defaultTaken = m_model.RecalcToUnit(unitText, &dependent, known);
+    if (before && defaultTaken) {
+        preparing->AddConvertedDefault(
+            id, {std::move(before), ddobject::TakeAs(dependent.GetObjectCopy(), &CDDObject::CastToObjectVariable),
+                 std::move(*defaultTaken)});
+    }
+}
+
 void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition& target,
                                  const CDDDefinition& unitVariable)
 {
@@ -411,7 +432,7 @@ void CRelationExecution::SetUnit(i_enumDDAccessType access, const CDDDefinition&
                 return;
             if (access == i_ddmaTOnline)
                 dependent->putAvailable(false);
-            m_model.RecalcToUnit(unitText, dependent.get());
+            RecalcToUnit(target.getID(), unitText, *dependent);
         }
         if (!(target == unitVariable)) {
             AddUnitRelation(target.getID(), *dependent, nullptr, unitVariable);

@@ -32,6 +32,7 @@ class CDDVariableDefinitionSet;
 class CDependencyTables;
 class CModelTrace;
 class CProcessingModel;
+class CStrPP;
 
 class CRelationExecution {
 public:
@@ -70,6 +71,7 @@ private:
     void MarkRereadSet(i_enumDDAccessType access, const CDDVariableDefinitionSet* reread, const CDDDefinition& object);
     void AddUnitRelation(std::int32_t id, CDDObjectVariable& dependent, const CDDDefinition* unitDefinition,
                          const CDDDefinition& unitVariable);
+    void RecalcToUnit(std::int32_t id, const CStrPP& unitText, CDDObjectVariable& dependent);
     void TakeUpPendingUnitVariable(i_enumDDAccessType access, CDDUnit& unit, const CDDDefinition& pending);
     bool IsValid(i_enumDDAccessType access, const CDDObject& object);
     std::unique_ptr<CDDVariable> UnitVariableForUse(i_enumDDAccessType access, const CDDDefinition& unitVariable);

@@ -66,6 +66,13 @@ bool HoldsDefaultValue(const CDDVariable& variable)
     }
 }
 
+// The same type and the same bytes: a default put from either is the same.
+bool IsSameValue(const CDDCommonVariant& left, const CDDCommonVariant& right)
+{
+    return left.getVariantType() == right.getVariantType() && !left.IsPointer() && !right.IsPointer()
+        && left.StoredBytes() == right.StoredBytes();
+}
+
 // Runs one conversion step; a step that fails leaves its value as it was.
 template <class Step>
 void AbandonOnError(Step step)
@@ -161,31 +168,43 @@ const CEngineeringUnit& CUnitConversion::FindTableRow(const CStrPP& normalizedUn
     }
 }
 
-void CUnitConversion::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object) const
+std::optional<CDDCommonVariant> CUnitConversion::RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object,
+                                                              const SConvertedDefault* known) const
 {
     if (!object)
-        return;
+        return std::nullopt;
+    std::optional<CDDCommonVariant> defaultTaken;
     if (!m_recalculationDisabled) {
         const CStrPP fromUnit = object->getVariableUnit();
         if (CDDVariable* variable = object->CastToVariable())
-            ConvertVariable(*variable, fromUnit, newUnit);
+            defaultTaken = ConvertVariable(*variable, fromUnit, newUnit, known);
         else if (CDDArray* array = object->CastToArray())
             ConvertArray(*array, fromUnit, newUnit);
     }
     object->putVariableUnit(newUnit);
+    return defaultTaken;
 }
 
-void CUnitConversion::ConvertVariable(CDDVariable& variable, const CStrPP& fromUnit, const CStrPP& toUnit) const
+std::optional<CDDCommonVariant> CUnitConversion::ConvertVariable(CDDVariable& variable, const CStrPP& fromUnit,
+                                                                 const CStrPP& toUnit,
+                                                                 const SConvertedDefault* known) const
 {
     if (HoldsDateTimeBytes(variable.getcTypeInfo()))
-        return;
+        return std::nullopt;
     const bool heldDefault = HoldsDefaultValue(variable);
+    std::optional<CDDCommonVariant> defaultTaken;
     AbandonOnError([&] {
-        const CDDCommonVariant converted(Convert(variable.getValue()->getDouble(), fromUnit, toUnit));
+        CDDCommonVariant converted(Convert(variable.getValue()->getDouble(), fromUnit, toUnit));
         variable.putValue(converted);
-        if (heldDefault && variable.getTypeInfo())
+        if (!heldDefault || !variable.getcTypeInfo())
+            return;
+        if (known && IsSameValue(converted, known->value))
+            variable.SharePartsOf(*known->after);
+        else
             variable.getTypeInfo()->putDefaultValue(converted);
+        defaultTaken = std::move(converted);
     });
+    return defaultTaken;
 }
 
 void CUnitConversion::ConvertArray(CDDArray& array, const CStrPP& fromUnit, const CStrPP& toUnit) const

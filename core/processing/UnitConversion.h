@@ -18,9 +18,12 @@
 // by default exactly and case-sensitively; it holds one entry per name, the
 // first one added, and only grows.
 #include "core/model/DDOrderedTable.h"
+#include "core/values/DDCommonVariant.h"
 #include "core/values/StrPP.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class CDDArray;
 class CDDObjectVariable;
@@ -34,6 +37,18 @@ struct CUnitMapEntry {
     CStrPP name;
     // Kept with the entry; no lookup uses it.
     CStrPP alternativeName;
+};
+
+// What one conversion made of a variable's description parts when it gave
+// the variable's type a new default: `before` shares the parts it started
+// from, `after` the parts it gave, `value` is the converted default. A
+// variable that starts from the very parts of `before` and converts to the
+// very same default takes the parts of `after` instead of a changed copy of
+// its own: the two are the same in every field.
+struct SConvertedDefault {
+    std::unique_ptr<const CDDObjectVariable> before;
+    std::unique_ptr<const CDDObjectVariable> after;
+    CDDCommonVariant value;
 };
 
 class CUnitConversion final {
@@ -57,7 +72,15 @@ public:
     // number stays as it is; so do date and time values, whose doubles carry
     // wire bytes. A variable that held its default value takes its type's
     // default along. Nothing is thrown.
-    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object) const;
+    void RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object) const
+    {
+        RecalcToUnit(newUnit, object, nullptr);
+    }
+    // The same for an object whose description parts are those `known`
+    // started from (null: none known); returns the default the variable's
+    // type took, if it took one.
+    std::optional<CDDCommonVariant> RecalcToUnit(const CStrPP& newUnit, CDDObjectVariable* object,
+                                                 const SConvertedDefault* known) const;
 
     bool getDeviceUnitsPresent() const { return m_deviceUnitsPresent; }
     bool getRecalculationDisabled() const { return m_recalculationDisabled; }
@@ -73,7 +96,8 @@ public:
     static const CEngineeringUnit& FindTableRow(const CStrPP& normalizedUnit);
 
 private:
-    void ConvertVariable(CDDVariable& variable, const CStrPP& fromUnit, const CStrPP& toUnit) const;
+    std::optional<CDDCommonVariant> ConvertVariable(CDDVariable& variable, const CStrPP& fromUnit,
+                                                    const CStrPP& toUnit, const SConvertedDefault* known) const;
     void ConvertArray(CDDArray& array, const CStrPP& fromUnit, const CStrPP& toUnit) const;
 
     CDDOrderedTable<CStrPP, CUnitMapEntry> m_unitMap;

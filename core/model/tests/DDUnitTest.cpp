@@ -168,6 +168,20 @@ TEST(DDUnit, CopiesShareTheSetsUntilOneChangesItsOwn)
     EXPECT_EQ(assigned.getcReread()->getCount(), 2);
 }
 
+TEST(DDUnit, AHeldRereadSetStaysAsItStoodWhileTheRelationChanges)
+{
+    CDDUnit relation = Relation(3, {1, 2}, {5});
+    const CDDSharedMember<CDDVariableDefinitionSet> held(relation.getSharedReread());
+    EXPECT_EQ(held.get(), relation.getcReread()) << "held without a copy";
+
+    relation.getReread()->Add(CDDDefinition(7, "v7", ddoKVariableDef));
+    EXPECT_EQ(held->getCount(), 2) << "held after a change";
+    EXPECT_EQ(relation.getcReread()->getCount(), 3) << "the relation's own";
+    relation.putReread(VariableDefinitions({9}));
+    EXPECT_EQ(held->getCount(), 2) << "held after a new set";
+    EXPECT_TRUE(held->IsInSet(1) && held->IsInSet(2)) << "held members";
+}
+
 TEST(DDUnit, BinaryFormPutsTheUnitBetweenTheSets)
 {
     const CDDUnit written = Relation(3, {1, 2}, {5});

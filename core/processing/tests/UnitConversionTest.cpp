@@ -2,6 +2,7 @@
 
 #include "core/model/DDArray.h"
 #include "core/model/DDDefinition.h"
+#include "core/model/DDObject.h"
 #include "core/model/DDType.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/EngineeringUnitTable.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -221,6 +223,53 @@ TEST(UnitConversionTest, RecalcCarriesTheDefaultValueAlong)
     units.RecalcToUnit("cm", changed.get());
     EXPECT_EQ(changed->getValuePlain()->getDouble(), 300.0);
     EXPECT_EQ(changed->getTypeInfo()->getDefaultValue()->getDouble(), 2.0);
+}
+
+// A conversion kept from one variable: another that starts from the same
+// description parts and reaches the same default takes the kept parts; one
+// that reaches another default, or holds no default, changes its own.
+TEST(UnitConversionTest, AKnownConversionSharesItsPartsOnlyForTheSameDefault)
+{
+    const auto copyOf = [](const CDDObjectVariable& variable) {
+        return ddobject::TakeAs(variable.GetObjectCopy(), &CDDObject::CastToVariable);
+    };
+    CUnitConversion units;
+    auto first = MakeVariable(CDDCommonVariant(1.5f), "m", ddvTFloat);
+    first->getTypeInfo()->putDefaultValue(CDDCommonVariant(1.5f));
+    auto before = copyOf(*first);
+    const std::optional<CDDCommonVariant> taken = units.RecalcToUnit("mm", first.get(), nullptr);
+    ASSERT_TRUE(taken) << "the default converted";
+    EXPECT_EQ(taken->getVariantType(), vtDouble) << "converted as a double";
+    EXPECT_FALSE(first->SharesPartsWith(*before)) << "the conversion changed the parts";
+    const SConvertedDefault known {std::move(before), copyOf(*first), *taken};
+
+    struct {
+        const char* what;
+        CDDCommonVariant value;
+        const char* to;
+        bool sharesKept;
+        double converted;
+        double defaultValue;
+    } cases[] = {
+        {"same start, same default", CDDCommonVariant(1.5f), "mm", true, 1500.0, 1500.0},
+        {"same start, another unit", CDDCommonVariant(1.5f), "cm", false, 150.0, 150.0},
+        {"not at its default", CDDCommonVariant(2.0f), "mm", false, 2000.0, 1.5},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto variable = copyOf(*known.before);
+        variable->putValue(test.value);
+        const std::optional<CDDCommonVariant> defaultTaken = units.RecalcToUnit(test.to, variable.get(), &known);
+        EXPECT_EQ(variable->SharesPartsWith(*known.after), test.sharesKept) << "kept parts";
+        EXPECT_EQ(defaultTaken.has_value(), test.defaultValue != 1.5) << "default taken";
+        EXPECT_EQ(variable->getValuePlain()->getDouble(), test.converted) << "value";
+        EXPECT_EQ(variable->getcTypeInfo()->getcDefaultValue()->getDouble(), test.defaultValue) << "default";
+        EXPECT_STREQ(variable->getVariableUnit(), test.to) << "unit";
+    }
+    EXPECT_EQ(copyOf(*known.before)->getcTypeInfo()->getcDefaultValue()->getVariantType(), vtFloat)
+        << "start unchanged";
+    EXPECT_EQ(copyOf(*known.after)->getcTypeInfo()->getcDefaultValue()->getDouble(), 1500.0)
+        << "kept parts unchanged";
 }
 
 TEST(UnitConversionTest, RecalcLeavesValuesItCannotConvert)

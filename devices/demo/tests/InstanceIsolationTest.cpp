@@ -323,6 +323,57 @@ TEST_F(InstanceIsolationTest, UnitRelationsAddedAtTheStartAreSharedUntilAnInstan
     }
 }
 
+// The start converts the default values of the unit relations' dependents to
+// the device's units: a later instance shares what the first one's
+// conversions made and reaches the very same values, defaults and units;
+// a unit changed in the later instance shows neither in the first nor in an
+// instance started afterwards.
+TEST_F(InstanceIsolationTest, DefaultsConvertedAtTheStartAreSharedUntilAnInstanceChangesItsUnit)
+{
+    const std::int32_t dependents[] = {demo::kPrimaryValue, demo::kSensorHiLim, demo::kCalPointLo, demo::kAiHiLim};
+    const auto stored = [](CSampleInstance& instance, i_enumDDAccessType access, std::int32_t id) {
+        return ddobject::TakeAs(instance.Store(access).ReadObject(instance.Def(id)), &CDDObject::CastToVariable);
+    };
+    const auto outcome = [](const CDDVariable& variable) {
+        const CDDCommonVariant& value = *variable.getcValue();
+        const CDDCommonVariant& byDefault = *variable.getcTypeInfo()->getcDefaultValue();
+        return "value " + std::to_string(value.getDouble()) + " of type " + std::to_string(value.getVariantType())
+            + ", default " + std::to_string(byDefault.getDouble()) + " of type "
+            + std::to_string(byDefault.getVariantType()) + ", unit " + variable.getVariableUnit().ptr()
+            + (variable.getAvailable() ? ", available" : ", not available");
+    };
+    std::vector<std::string> firstAtStart;
+    std::size_t convertedDefaults = 0;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        for (const std::int32_t id : dependents) {
+            SCOPED_TRACE(std::to_string(id) + (access == i_ddmaTOnline ? " online" : " offline"));
+            const auto first = stored(*m_first, access, id);
+            const auto second = stored(*m_second, access, id);
+            EXPECT_EQ(outcome(*second), outcome(*first)) << "the later instance's start";
+            EXPECT_TRUE(second->SharesPartsWith(*first)) << "the parts the first instance made";
+            convertedDefaults += first->getcTypeInfo()->getcDefaultValue()->getVariantType() == vtDouble ? 1 : 0;
+            firstAtStart.push_back(outcome(*first));
+        }
+    }
+    ASSERT_GT(convertedDefaults, 0U) << "the start converted defaults";
+
+    ASSERT_EQ(m_second->Model().WriteVariableValue(i_ddmaTOffline, m_second->Def(demo::kPrimaryValueUnit),
+                                                   CDDCommonVariant(1141L)),
+              i_BI_SUCCESS);
+    ASSERT_NE(m_second->UnitText(demo::kSensorHiLim), m_first->UnitText(demo::kSensorHiLim))
+        << "unit changed in the later instance";
+    CSampleInstance third(kFloat1500);
+    std::size_t at = 0;
+    for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
+        for (const std::int32_t id : dependents) {
+            SCOPED_TRACE(std::to_string(id) + (access == i_ddmaTOnline ? " online" : " offline"));
+            EXPECT_EQ(outcome(*stored(*m_first, access, id)), firstAtStart[at]) << "the first instance";
+            EXPECT_EQ(outcome(*stored(third, access, id)), firstAtStart[at]) << "an instance started afterwards";
+            ++at;
+        }
+    }
+}
+
 // The unit relations of the instances of one library share their reread
 // and modified sets; a set changed in one instance's store stays there.
 TEST_F(InstanceIsolationTest, AUnitRelationsSetsAreSharedUntilOneInstanceChangesItsOwn)

@@ -246,7 +246,7 @@ struct CProcessingModel::SGetter {
 
 CProcessingModel::CProcessingModel(std::unique_ptr<IKVXAttributeCalculation> coreCalculation)
     : m_coreCalculation(std::move(coreCalculation)),
-      m_coreValidity(dynamic_cast<const CAttributeCalculation*>(m_coreCalculation.get()))
+      m_coreValidityReadsOnly(dynamic_cast<const CAttributeCalculation*>(m_coreCalculation.get()) != nullptr)
 {
     ReadTraceSettings();
 }
@@ -565,7 +565,7 @@ void CProcessingModel::Disconnect()
         m_entryStack.reset();
     }
     m_deviceValidityIsOwn = true;
-    m_coreValidity = nullptr;
+    m_coreValidityReadsOnly = false;
     if (m_deviceCalculation) {
         const std::unique_ptr<IKVXAttributeCalculation> calculation = std::move(m_deviceCalculation);
         calculation->Disconnect();
@@ -1412,7 +1412,7 @@ bool CProcessingModel::GetVariableValidity(i_enumDDAccessType access, const CDDD
 bool CProcessingModel::VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition,
                                           const CDDVariable& stored)
 {
-    if (m_deviceValidityIsOwn && m_coreValidity)
+    if (m_deviceValidityIsOwn && m_coreValidityReadsOnly)
         return VariableValidityInPlace(access, definition, stored);
     return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
                                          &IKVXAttributeCalculation::CalculateVariableValidity, &stored);
@@ -1433,7 +1433,7 @@ bool CProcessingModel::VariableValidityInPlace(i_enumDDAccessType access, const 
     if (!stored.getAttributesAvailable()) {
         if (const CDDDefinition* own = stored.getcDefinition())
             Store(access).RegisterDefinition(*own);
-        answer = m_coreValidity->VariableValidity(access, stored);
+        answer = static_cast<const CAttributeCalculation&>(*m_coreCalculation).VariableValidity(access, stored);
     }
     trace.Out("result", answer ? 1 : 0);
     trace.Exit(1);

@@ -38,7 +38,6 @@
 #include <utility>
 #include <vector>
 
-class CAttributeCalculation;
 class CDDObjectVariable;
 class CObjectLock;
 
@@ -370,12 +369,6 @@ private:
     CDeviceLibraryLoader m_libraries;
     std::unique_ptr<IKVXAttributeCalculation> m_deviceCalculation;
     std::unique_ptr<IKVXAttributeCalculation> m_coreCalculation;
-    // Whether a variable's validity is worked out without a copy of the
-    // variable: the device's hook answers the variable's own validity (no
-    // library, or one of static attributes) and the core's is the model's
-    // own, which only reads the variable (null otherwise).
-    bool m_deviceValidityIsOwn = true;
-    const CAttributeCalculation* m_coreValidity = nullptr;
     // Read by every collaborator; written only through m_preparing, which
     // points at it while this instance prepares it. Once complete it may be
     // shared with the other instances of the library
@@ -386,6 +379,14 @@ private:
     // Whether the device library may deliver its lists: from the start of the
     // preparation on.
     bool m_deliveryOpen = false;
+    // Whether a variable's validity is worked out without a copy of the
+    // variable: the device's hook answers the variable's own validity (no
+    // library, or one of static attributes) and the core's calculation is
+    // the model's own (CAttributeCalculation), which only reads the
+    // variable. Kept in the padding before the next member, as every
+    // instance has them.
+    bool m_deviceValidityIsOwn = true;
+    bool m_coreValidityReadsOnly = false;
     // The objects added to the stores since the preparation began.
     std::size_t m_objectsAdded = 0;
     CDependencyTables m_dependencies;

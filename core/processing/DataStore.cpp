@@ -164,8 +164,9 @@ void CDataStore::AddObject(const CDDObject& object)
         variable->putAvailability(m_staticAvailability);
     }
     const CDDObject& added = *copy;
-    IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
-    ListVariableEntry(definition->getID(), added);
+    SIndexedEntry& indexed =
+        IndexEntry(definition->getID(), m_objects.Add(definition->getID(), CDDObjectPtr(std::move(copy))));
+    ListVariableEntry(definition->getID(), added, &indexed);
     MarkContentChanged(definition->getID());
     AddToNameIndex(*definition, CNameIndex::Hash(definition->getcName().ptr()));
 }
@@ -187,7 +188,7 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
     SSharedFlags flags = StartingFlags(object->getAttributesAvailable(), variable ? &state : nullptr);
     const std::int32_t id = definition->getID();
     SIndexedEntry& indexed = IndexEntry(id, m_objects.AddShared(id, object));
-    ListVariableEntry(id, *object);
+    ListVariableEntry(id, *object, &indexed);
     MarkContentChanged(indexed);
     indexed.flags = std::move(flags);
     ++m_sharedCount;
@@ -196,19 +197,23 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
 
 // The run's IDs ascend and its names differ: in an empty store each entry
 // goes at the end of the ID order and of the variable list, and no other
-// object can hold its name.
+// object can hold its name. The store keeps the run, which keeps the
+// objects its entries read.
 bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
 {
     if (m_objects.getCount() != 0 || !m_variableEntries.empty() || m_nameIndex.Size() != 0)
         return false;
+    m_takenRun = run.shared_from_this();
+    const bool anyRegistered = m_registered.Size() != 0;
     for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
-        CDDObjectPtr& entry = m_objects.AddShared(shared.id, shared.object);
-        // The index entry made whole at once: marked as MarkContentChanged
+        CDDObjectPtr& entry = m_objects.AddBorrowed(shared.id, *shared.object);
+        // The index entry filled in its place: marked as MarkContentChanged
         // marks, with the flags the object starts with.
-        SIndexedEntry& indexed = m_entries.InsertOrAssign(
-            shared.id,
-            SIndexedEntry {&entry, ++m_contentChanges, m_registered.Contains(shared.id),
-                           StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr)});
+        SIndexedEntry& indexed = m_entries.Insert(shared.id);
+        indexed.entry = &entry;
+        indexed.mark = ++m_contentChanges;
+        indexed.registered = anyRegistered && m_registered.Contains(shared.id);
+        indexed.flags = StartingFlags(shared.attributesAvailable, shared.hasRunState ? &shared.runState : nullptr);
         if (shared.listed)
             m_variableEntries.push_back({shared.id, &entry, &indexed});
         m_nameIndex.Add(shared.nameHash, shared.id);
@@ -1096,8 +1101,8 @@ void CDataStore::Replace(std::int32_t id, std::unique_ptr<CDDObject> object)
         *entry = CDDObjectPtr(std::move(object));
     } else {
         const CDDObject& inserted = *object;
-        IndexEntry(id, m_objects.Add(id, CDDObjectPtr(std::move(object))));
-        ListVariableEntry(id, inserted);
+        SIndexedEntry& indexed = IndexEntry(id, m_objects.Add(id, CDDObjectPtr(std::move(object))));
+        ListVariableEntry(id, inserted, &indexed);
     }
     MarkContentChanged(id);
 }

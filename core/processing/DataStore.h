@@ -452,6 +452,9 @@ private:
     void AddToNameIndex(const CDDDefinition& definition, std::uint32_t hash);
 
     ILibraryContext* m_context = nullptr;
+    // The run taken (TakeSharedRun): it holds the objects that the entries
+    // added from it read without a count of their own.
+    std::shared_ptr<const CSharedStoreRun> m_takenRun;
     CStoredObjects m_objects;
     // The set's entries by ID (they stay where they are until the set drops
     // them), each with its content mark: one lookup without the walk down
@@ -498,7 +501,8 @@ private:
         CDDObjectPtr* entry;
         SIndexedEntry* indexed;
     };
-    void ListVariableEntry(std::int32_t id, const CDDObject& object);
+    // The entry's index entry comes with it (null: none).
+    void ListVariableEntry(std::int32_t id, const CDDObject& object, SIndexedEntry* indexed);
     // An entry that took an object of another kind.
     void ListReplacedEntry(std::int32_t id, const CDDObject* before, const CDDObject& after);
     void ListAllVariableEntries();

@@ -122,12 +122,11 @@ const CDDDefinition* DefinitionOf(const CDDObjectPtr& entry)
 
 } // namespace
 
-void CDataStore::ListVariableEntry(std::int32_t id, const CDDObject& object)
+void CDataStore::ListVariableEntry(std::int32_t id, const CDDObject& object, SIndexedEntry* indexed)
 {
     if (!IsListedKind(&object))
         return;
     m_variableEntriesSorted = m_variableEntriesSorted && (m_variableEntries.empty() || m_variableEntries.back().id < id);
-    SIndexedEntry* indexed = Indexed(id);
     m_variableEntries.push_back({id, indexed ? indexed->entry : nullptr, indexed});
 }
 
@@ -138,7 +137,7 @@ void CDataStore::ListReplacedEntry(std::int32_t id, const CDDObject* before, con
     const bool listed = std::any_of(m_variableEntries.begin(), m_variableEntries.end(),
                                     [id](const SVariableEntry& listedEntry) { return listedEntry.id == id; });
     if (!listed)
-        ListVariableEntry(id, after);
+        ListVariableEntry(id, after, Indexed(id));
 }
 
 void CDataStore::ListAllVariableEntries()

@@ -70,6 +70,10 @@ public:
         return held;
     }
 
+    // The ID's value, a default one added when the ID is new: for a caller
+    // that fills in a new value in place.
+    T& Insert(std::int32_t id) { return Emplace(id); }
+
     // Adds the ID with the value unless it is held already; answers the
     // value held.
     T& TryInsert(std::int32_t id, T value)

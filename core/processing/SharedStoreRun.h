@@ -11,7 +11,8 @@
 // names all differ: an empty store takes each entry as AddSharedObjectHashed
 // would take the object, and needs no check for another object of the name.
 // A run never changes once made, so instances on different threads read it
-// alike.
+// alike. A store that takes a run keeps the run, and so its objects, alive,
+// and reads them in place without a count of each (CStoredObjects::AddBorrowed).
 #include "core/model/DDObjectVariable.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 class CDDObject;
 class CDDObjectSet;
 
-class CSharedStoreRun {
+class CSharedStoreRun : public std::enable_shared_from_this<CSharedStoreRun> {
 public:
     struct SEntry {
         std::shared_ptr<const CDDObject> object;

@@ -21,17 +21,67 @@ CDDObjectPtr& CStoredObjects::AddShared(std::int32_t id, std::shared_ptr<const C
     return entry;
 }
 
+// The entry holds no count: an empty owner with the object's address.
+CDDObjectPtr& CStoredObjects::AddBorrowed(std::int32_t id, const CDDObject& object)
+{
+    CDDObjectPtr& entry = PlaceNew(id).second;
+    entry.Share(std::shared_ptr<const CDDObject>(std::shared_ptr<const CDDObject>(), &object));
+    return entry;
+}
+
+// The description delivers its objects in ascending ID order: a new ID
+// mostly goes at the end.
 CStoredObjects::SEntry& CStoredObjects::PlaceNew(std::int32_t id)
 {
-    bool held = false;
-    const auto place = PlaceOf(id, held);
-    if (held)
-        ddcollection::ThrowDuplicateKey();
+    const bool inOrder = m_sorted == m_order.size() && (m_order.empty() || m_order.back()->first < id);
+    if (!inOrder) {
+        if (m_order.size() - m_sorted >= kLongestTail)
+            Order();
+        if (Holds(id))
+            ddcollection::ThrowDuplicateKey();
+    }
     // A failure to list the new place leaves a blank place behind, no entry.
     SEntry& entry = NewEntry();
-    m_order.insert(place, &entry);
+    m_order.push_back(&entry);
     entry.first = id;
+    if (inOrder) {
+        m_sorted = m_order.size();
+    } else if (m_order.size() - m_sorted == 1) {
+        m_tailLowest = id;
+        m_tailHighest = id;
+    } else {
+        m_tailLowest = std::min(m_tailLowest, id);
+        m_tailHighest = std::max(m_tailHighest, id);
+    }
     return entry;
+}
+
+// An ID below the sorted part, as the reserved ones are, is looked for in
+// the tail alone, and there only between the tail's lowest and highest.
+bool CStoredObjects::Holds(std::int32_t id) const
+{
+    const auto head = m_order.begin() + static_cast<std::ptrdiff_t>(m_sorted);
+    if (m_sorted > 0 && id >= m_order.front()->first) {
+        const auto found = std::lower_bound(m_order.begin(), head, id,
+                                            [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
+        if (found != head && (*found)->first == id)
+            return true;
+    }
+    if (head == m_order.end() || id < m_tailLowest || id > m_tailHighest)
+        return false;
+    return std::any_of(head, m_order.end(), [id](const SEntry* entry) { return entry->first == id; });
+}
+
+const std::vector<CStoredObjects::SEntry*>& CStoredObjects::Order() const
+{
+    if (m_sorted == m_order.size())
+        return m_order;
+    const auto byId = [](const SEntry* left, const SEntry* right) { return left->first < right->first; };
+    const auto head = m_order.begin() + static_cast<std::ptrdiff_t>(m_sorted);
+    std::sort(head, m_order.end(), byId);
+    std::inplace_merge(m_order.begin(), head, m_order.end(), byId);
+    m_sorted = m_order.size();
+    return m_order;
 }
 
 // A store reserves for the whole description at once: its entries then lie
@@ -47,6 +97,7 @@ void CStoredObjects::Reserve(std::size_t count)
 void CStoredObjects::TakeAll(CDDObjectSet&& objects)
 {
     m_order.clear();
+    m_sorted = 0;
     m_blocks.clear();
     m_free = nullptr;
     m_room = 0;
@@ -57,13 +108,15 @@ void CStoredObjects::TakeAll(CDDObjectSet&& objects)
         taken.second = std::move(entry->second);
         m_order.push_back(&taken);
     }
+    m_sorted = m_order.size();
 }
 
 const CDDObjectPtr* CStoredObjects::getcItem(std::int32_t id) const
 {
-    const auto found = std::lower_bound(m_order.begin(), m_order.end(), id,
+    const std::vector<SEntry*>& order = Order();
+    const auto found = std::lower_bound(order.begin(), order.end(), id,
                                         [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
-    return found != m_order.end() && (*found)->first == id ? &(*found)->second : nullptr;
+    return found != order.end() && (*found)->first == id ? &(*found)->second : nullptr;
 }
 
 void CStoredObjects::Serialize(std::ostream& stream) const
@@ -71,7 +124,7 @@ void CStoredObjects::Serialize(std::ostream& stream) const
     binio::WriteInt32(stream, CDDObjectSet::ClassType);
     binio::WriteInt32(stream, ddcollection::kObjectVersion);
     binio::WriteInt32(stream, getCount());
-    for (const SEntry* entry : m_order) {
+    for (const SEntry* entry : Order()) {
         binio::WriteInt32(stream, entry->first);
         entry->second.Serialize(stream);
     }
@@ -90,18 +143,4 @@ void CStoredObjects::NewBlock(std::size_t count)
     m_blocks.push_back(std::make_unique<SEntry[]>(count));
     m_free = m_blocks.back().get();
     m_room = count;
-}
-
-// The description delivers its objects in ascending ID order: a new ID
-// mostly belongs at the end.
-std::vector<CStoredObjects::SEntry*>::iterator CStoredObjects::PlaceOf(std::int32_t id, bool& held)
-{
-    if (m_order.empty() || m_order.back()->first < id) {
-        held = false;
-        return m_order.end();
-    }
-    const auto place = std::lower_bound(m_order.begin(), m_order.end(), id,
-                                        [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
-    held = place != m_order.end() && (*place)->first == id;
-    return place;
 }

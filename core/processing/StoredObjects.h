@@ -11,6 +11,13 @@
 // the table is cleared (the store's indexes hold it); IDs are never removed
 // one by one.
 //
+// IDs mostly come in ascending order, and the ones that do not come in a
+// group (the core's reserved objects, after the description's): such an ID
+// waits in a short tail of the order, which is sorted into the rest at the
+// next walk or lookup, instead of moving every address after its place.
+// So a walk or lookup may sort the tail even on a const table: like the
+// store that holds it, a table is not read from two threads at once.
+//
 // The binary form is the object set's (CDDObjectSet), so that a state saved
 // from a store reads back as a set.
 #include "core/model/DDObjectPtr.h"
@@ -61,6 +68,12 @@ public:
     CDDObjectPtr& Add(std::int32_t id, CDDObjectPtr object);
     // The same for an object shared with others: the entry shares it.
     CDDObjectPtr& AddShared(std::int32_t id, std::shared_ptr<const CDDObject> object);
+    // The same for a shared object that the caller keeps alive, unchanged,
+    // for as long as the table holds the entry: the entry reads it as a
+    // shared one without holding a count of it (IsShared answers true, the
+    // first change copies it, and getShared hands out a pointer that holds
+    // no count either).
+    CDDObjectPtr& AddBorrowed(std::int32_t id, const CDDObject& object);
     // Room for `count` entries in all, so that adding up to them moves no
     // list of addresses and takes no further block: the entries still to
     // come get one block of their number.
@@ -72,16 +85,19 @@ public:
     // The entry of the ID, or null.
     const CDDObjectPtr* getcItem(std::int32_t id) const;
 
-    iterator getBegin() { return iterator(m_order.begin()); }
-    iterator getEnd() { return iterator(m_order.end()); }
-    const_iterator getcBegin() const { return const_iterator(m_order.begin()); }
-    const_iterator getcEnd() const { return const_iterator(m_order.end()); }
+    iterator getBegin() { return iterator(Order().begin()); }
+    iterator getEnd() { return iterator(Order().end()); }
+    const_iterator getcBegin() const { return const_iterator(Order().begin()); }
+    const_iterator getcEnd() const { return const_iterator(Order().end()); }
 
     // The object set's complete frame.
     void Serialize(std::ostream& stream) const;
 
 private:
     static constexpr std::size_t kBlockSize = 32;
+    // The longest tail of IDs out of order: each new ID is looked for in it
+    // one by one.
+    static constexpr std::size_t kLongestTail = 64;
 
     // The empty entry of a new ID in its place; throws as Add does.
     SEntry& PlaceNew(std::int32_t id);
@@ -90,12 +106,20 @@ private:
     // Makes the last block one of `count` new entries; what the previous
     // last block had left stays unused.
     void NewBlock(std::size_t count);
-    // Where the ID belongs in the order; `held` tells whether it is there.
-    std::vector<SEntry*>::iterator PlaceOf(std::int32_t id, bool& held);
+    // Whether the table holds the ID.
+    bool Holds(std::int32_t id) const;
+    // The order with its tail sorted in.
+    const std::vector<SEntry*>& Order() const;
 
     std::vector<std::unique_ptr<SEntry[]>> m_blocks;
     // The next free entry of the last block, and how many it has left.
     SEntry* m_free = nullptr;
     std::size_t m_room = 0;
-    std::vector<SEntry*> m_order;
+    // The addresses of the entries in ascending ID order up to m_sorted, in
+    // the order added after it (the tail).
+    mutable std::vector<SEntry*> m_order;
+    mutable std::size_t m_sorted = 0;
+    // The lowest and highest ID of the tail, while it has any.
+    std::int32_t m_tailLowest = 0;
+    std::int32_t m_tailHighest = 0;
 };

@@ -593,10 +593,10 @@ i_enumDDBuiltinResponses CVariableAccess::WriteVariableValue(i_enumDDAccessType 
         result = i_BI_ERROR;
     }
 
-    variable.reset();
     m_model.ExecuteAttributeDependecies(access, definition);
-    std::unique_ptr<CDDVariable> stored = StoredCopy<CDDVariable>(m_model, store, definition);
-    Show(access, *stored);
+    // The GUI is shown the store's copy, taken into the variable held.
+    ReadStoredInto(m_model, store, definition, variable);
+    Show(access, *variable);
     trace.Out("response", result);
     trace.Exit(3);
     return result;

@@ -555,11 +555,13 @@ void CDDCommWrapper::SetContext(IDDContext* context)
     if (!context)
         return;
     const plat::CComPtr<IDDInformation> information = WrapperRead(context, &IDDContext::get_Information);
-    const std::u16string device = WrapperRead(information.Get(), &IDDInformation::get_DeviceName).Text();
-    AutoReconnect = LongOf(RegUtil_GetDtmSetting(device, u"AutoReconnect", plat::CVariant(LONG(1))), 1) == 1;
-    CheckIndexDuringMapBlockAddress =
-        LongOf(RegUtil_GetDtmSetting(device, u"DoNotCheckIndexDuringMapBlockAddress", plat::CVariant(LONG(0))), 0) ==
-        0;
+    const std::u16string deviceKey =
+        RegUtil_DeviceKey(WrapperRead(information.Get(), &IDDInformation::get_DeviceName).View());
+    const auto setting = [&deviceKey](std::u16string_view name, LONG byDefault) {
+        return LongOf(RegUtil_GetDeviceSetting(deviceKey, name, plat::CVariant(byDefault)), byDefault);
+    };
+    AutoReconnect = setting(u"AutoReconnect", 1) == 1;
+    CheckIndexDuringMapBlockAddress = setting(u"DoNotCheckIndexDuringMapBlockAddress", 0) == 0;
 }
 
 bool CDDCommWrapper::SetCheckConnectionState(CheckConnectionState state)

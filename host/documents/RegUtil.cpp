@@ -108,5 +108,11 @@ plat::CVariant RegUtil_GetRegValueWithFallback(std::u16string_view firstKeyText,
 plat::CVariant RegUtil_GetDtmSetting(std::u16string_view deviceName, std::u16string_view name,
                                      const VARIANT& defaultValue)
 {
-    return RegUtil_GetRegValueWithFallback(RegUtil_DeviceKey(deviceName), kDtmSettingsKey, name, defaultValue);
+    return RegUtil_GetDeviceSetting(RegUtil_DeviceKey(deviceName), name, defaultValue);
+}
+
+plat::CVariant RegUtil_GetDeviceSetting(std::u16string_view deviceKey, std::u16string_view name,
+                                        const VARIANT& defaultValue)
+{
+    return RegUtil_GetRegValueWithFallback(deviceKey, kDtmSettingsKey, name, defaultValue);
 }

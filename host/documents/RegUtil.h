@@ -34,3 +34,7 @@ plat::CVariant RegUtil_GetRegValueWithFallback(std::u16string_view firstKeyText,
 // A per-device setting: the device's own key first, then the common DTM key.
 plat::CVariant RegUtil_GetDtmSetting(std::u16string_view deviceName, std::u16string_view name,
                                      const VARIANT& defaultValue);
+// RegUtil_GetDtmSetting with the device's own key made already
+// (RegUtil_DeviceKey), for a run of reads of one device's settings.
+plat::CVariant RegUtil_GetDeviceSetting(std::u16string_view deviceKey, std::u16string_view name,
+                                        const VARIANT& defaultValue);

@@ -322,8 +322,6 @@ public:
     // The value under the device type's sub-key, else under the DTM key,
     // else the default; never fails.
     plat::CVariant ReadDtmSetting(std::u16string_view name, const VARIANT& defaultValue) const;
-    static plat::CVariant ReadRegistryValue(std::u16string_view firstKey, std::u16string_view secondKey,
-                                            std::u16string_view name, const VARIANT& defaultValue);
     // "UseConnectionMenu" of the core's device name's sub-key only; False on any error.
     bool ReadUseConnectionMenu();
     // The offline value of a host variable; the 16-bit 0 when the
@@ -559,9 +557,18 @@ private:
     void RegisterWithSdkManager();
     void SetCoreLanguage();
     void CreateCommWrapper();
-    // The registry value, the variable's value as its default, written into
-    // the variable when the two differ.
-    void SyncVariableWithSetting(std::u16string_view variableName, std::u16string_view settingName);
+    // The full text of the device type's sub-key, which DTM settings are
+    // read from before the DTM key (kDtmSettingsKey); empty when the type
+    // cannot name one. Made once for a run of reads.
+    std::u16string DtmSettingKey() const;
+    // False when neither key holds the value.
+    static bool FindDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name, plat::CVariant& value);
+    static plat::CVariant ReadDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name,
+                                         const VARIANT& defaultValue);
+    // The registry value written into the variable when the two differ; a
+    // setting the registry does not hold leaves the variable unread.
+    void SyncVariableWithSetting(std::u16string_view deviceTypeKey, std::u16string_view variableName,
+                                 std::u16string_view settingName);
     void HandSystemTagToWrapper();
     // The instantiation error box, everything of the failed attempt
     // released, and kContextError raised.

@@ -86,18 +86,29 @@ std::optional<std::u16string> clsFDT12BusinessObject::DeviceTypeKeyPath() const
     return std::u16string(kDtmKeyPath) + u"\\" + m_DeviceType;
 }
 
-plat::CVariant clsFDT12BusinessObject::ReadRegistryValue(std::u16string_view firstKey, std::u16string_view secondKey,
-                                                        std::u16string_view name, const VARIANT& defaultValue)
+std::u16string clsFDT12BusinessObject::DtmSettingKey() const
 {
-    return RegUtil_GetRegValueWithFallback(firstKey, secondKey, name, defaultValue);
+    const auto deviceKey = DeviceTypeKeyPath();
+    return deviceKey ? LocalMachineKey(*deviceKey) : std::u16string();
+}
+
+bool clsFDT12BusinessObject::FindDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name,
+                                            plat::CVariant& value)
+{
+    return (!deviceTypeKey.empty() && RegUtil_ReadValue(deviceTypeKey, name, value))
+        || RegUtil_ReadValue(kDtmSettingsKey, name, value);
+}
+
+plat::CVariant clsFDT12BusinessObject::ReadDtmSetting(std::u16string_view deviceTypeKey, std::u16string_view name,
+                                                      const VARIANT& defaultValue)
+{
+    plat::CVariant value;
+    return FindDtmSetting(deviceTypeKey, name, value) ? value : plat::CVariant(defaultValue);
 }
 
 plat::CVariant clsFDT12BusinessObject::ReadDtmSetting(std::u16string_view name, const VARIANT& defaultValue) const
 {
-    const std::u16string dtmKey = LocalMachineKey(kDtmKeyPath);
-    if (const auto deviceKey = DeviceTypeKeyPath())
-        return ReadRegistryValue(LocalMachineKey(*deviceKey), dtmKey, name, defaultValue);
-    return RegUtil_GetRegValue(dtmKey, name, defaultValue);
+    return ReadDtmSetting(DtmSettingKey(), name, defaultValue);
 }
 
 void clsFDT12BusinessObject::ReadDtmRegistrySettings()
@@ -118,11 +129,15 @@ void clsFDT12BusinessObject::ReadDtmRegistrySettings()
             }
         }
     }
-    m_MultipleInstancesEnabled = LongOf(ReadDtmSetting(u"EnableMultipleInstances", plat::CVariant(1))) != 0;
-    m_ShowInvalidVariables = LongOf(ReadDtmSetting(u"ShowInvalidVariables", plat::CVariant(0))) != 0;
-    m_CompareShowWrongVariables = LongOf(ReadDtmSetting(u"CompareShowWrongVariables", plat::CVariant(0))) != 0;
-    m_VerifyMode = LongOf(ReadDtmSetting(u"VerifyMode", plat::CVariant(1)));
-    m_AuditTrailEnabled = LongOf(ReadDtmSetting(u"AuditTrailEnabled", plat::CVariant(0))) != 0;
+    const std::u16string deviceTypeKey = DtmSettingKey();
+    const auto number = [&deviceTypeKey](std::u16string_view name, INT byDefault) {
+        return LongOf(ReadDtmSetting(deviceTypeKey, name, plat::CVariant(byDefault)));
+    };
+    m_MultipleInstancesEnabled = number(u"EnableMultipleInstances", 1) != 0;
+    m_ShowInvalidVariables = number(u"ShowInvalidVariables", 0) != 0;
+    m_CompareShowWrongVariables = number(u"CompareShowWrongVariables", 0) != 0;
+    m_VerifyMode = number(u"VerifyMode", 1);
+    m_AuditTrailEnabled = number(u"AuditTrailEnabled", 0) != 0;
     m_Diagnosis.putSettings({.compareShowWrongVariables = m_CompareShowWrongVariables,
                              .showInvalidVariables = m_ShowInvalidVariables,
                              .verifyMode = m_VerifyMode});
@@ -191,9 +206,10 @@ void clsFDT12BusinessObject::WireContext()
     m_JobEngine->SetCommWrapper(static_cast<IFDTCommWrapper*>(m_CommWrapper.Get()));
     SetDtmOnlineState(DTMOnlineStateNoConnection);
     WriteDdVariable(kPrivateDialogEnabledName, plat::CVariant(static_cast<SHORT>(m_PrivateDialogsEnabled ? 1 : 0)));
-    SyncReconnectRetryNo();
-    SyncVariableWithSetting(kStaticAvailabilityName, u"StaticAvailable");
-    SyncVariableWithSetting(kDynAvailabilityName, u"DynAvailable");
+    const std::u16string deviceTypeKey = DtmSettingKey();
+    SyncVariableWithSetting(deviceTypeKey, kReconnectRetryNoName, u"ReconnectRetryNo");
+    SyncVariableWithSetting(deviceTypeKey, kStaticAvailabilityName, u"StaticAvailable");
+    SyncVariableWithSetting(deviceTypeKey, kDynAvailabilityName, u"DynAvailable");
     WriteHostLocale(m_Context.Get());
     SetDataSetState(m_DataSetState);
     SetStorageState(m_StorageState);
@@ -247,17 +263,20 @@ void clsFDT12BusinessObject::CreateCommWrapper()
     m_CommWrapper->SetContext(m_Context.Get());
 }
 
-void clsFDT12BusinessObject::SyncVariableWithSetting(std::u16string_view variableName, std::u16string_view settingName)
+void clsFDT12BusinessObject::SyncVariableWithSetting(std::u16string_view deviceTypeKey,
+                                                     std::u16string_view variableName, std::u16string_view settingName)
 {
-    const std::int32_t current = LongOf(ReadDdVariable(variableName));
-    const std::int32_t setting = LongOf(ReadDtmSetting(settingName, plat::CVariant(static_cast<INT>(current))));
-    if (setting != current)
+    plat::CVariant stored;
+    if (!FindDtmSetting(deviceTypeKey, settingName, stored))
+        return;
+    const std::int32_t setting = LongOf(stored);
+    if (setting != LongOf(ReadDdVariable(variableName)))
         WriteDdVariable(variableName, plat::CVariant(static_cast<INT>(setting)));
 }
 
 void clsFDT12BusinessObject::SyncReconnectRetryNo()
 {
-    SyncVariableWithSetting(kReconnectRetryNoName, u"ReconnectRetryNo");
+    SyncVariableWithSetting(DtmSettingKey(), kReconnectRetryNoName, u"ReconnectRetryNo");
 }
 
 void clsFDT12BusinessObject::HandSystemTagToWrapper()

@@ -25,10 +25,12 @@ void WriteUserNation(IDDContext* context)
     if (!definition)
         return;
     const auto model = WrapperRead(context, &IDDContext::get_ProcessingModel);
+    // Both stores hold the variable with one type: the offline one converts
+    // the number for both writes.
+    const auto variable = WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, i_ddmaTOffline, definition.Get());
+    wrapper_read::Check(variable->put_ValueAsVariant(plat::CVariant(nation)));
+    const auto value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
     for (const i_enumDDAccessType access : {i_ddmaTOffline, i_ddmaTOnline}) {
-        const auto variable = WrapperRead(model.Get(), &IDDProcessingModel::get_Variable, access, definition.Get());
-        wrapper_read::Check(variable->put_ValueAsVariant(plat::CVariant(nation)));
-        const auto value = WrapperRead(variable.Get(), &ICDDVariable::get_Value);
         i_enumDDBuiltinResponses response = i_BI_SUCCESS;
         wrapper_read::Check(model->WriteVariableValue(access, definition.Get(), value.Get(), &response));
     }

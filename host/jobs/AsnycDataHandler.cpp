@@ -27,9 +27,9 @@ std::optional<LONG> NumberOf(const plat::CVariant& value)
     return number.lVal;
 }
 
-bool SettingOn(const std::u16string& deviceName, std::u16string_view name)
+bool SettingOn(std::u16string_view deviceKey, std::u16string_view name)
 {
-    return NumberOf(RegUtil_GetDtmSetting(deviceName, name, plat::CVariant(SHORT{0}))).value_or(0) != 0;
+    return NumberOf(RegUtil_GetDeviceSetting(deviceKey, name, plat::CVariant(SHORT{0}))).value_or(0) != 0;
 }
 
 // A queued job of the kind; kinds 7 and 8 are an upload and a download
@@ -161,12 +161,13 @@ std::u16string CAsnycDataHandler::DeviceName() const
 // feature off rather than failing the binding.
 void CAsnycDataHandler::ReadSettings(const std::u16string& deviceName)
 {
+    const std::u16string deviceKey = RegUtil_DeviceKey(deviceName);
     const std::optional<LONG> version =
-        NumberOf(RegUtil_GetDtmSetting(deviceName, u"DownloadVersion", plat::CVariant(SHORT{0})));
+        NumberOf(RegUtil_GetDeviceSetting(deviceKey, u"DownloadVersion", plat::CVariant(SHORT{0})));
     m_DownloadVersion = version && *version >= INT16_MIN && *version <= INT16_MAX ? static_cast<std::int16_t>(*version) : 0;
-    m_AuditTrailEnabled = SettingOn(deviceName, u"AuditTrailEnabled");
-    m_ContinueDownloadAfterError = SettingOn(deviceName, u"ContinueDownloadAfterError");
-    m_ContinueUploadAfterError = SettingOn(deviceName, u"ContinueUploadAfterError");
+    m_AuditTrailEnabled = SettingOn(deviceKey, u"AuditTrailEnabled");
+    m_ContinueDownloadAfterError = SettingOn(deviceKey, u"ContinueDownloadAfterError");
+    m_ContinueUploadAfterError = SettingOn(deviceKey, u"ContinueUploadAfterError");
 }
 
 void CAsnycDataHandler::Disconnect()

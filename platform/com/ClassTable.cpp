@@ -25,11 +25,16 @@ std::u16string ClassesKey(std::u16string_view sub)
     return std::u16string(kClasses) + u"\\" + std::u16string(sub);
 }
 
+// Made in one piece: every creation of a server's class reads its key.
 std::u16string ClsidKey(REFCLSID clsid, std::u16string_view sub = {})
 {
-    std::u16string key = ClassesKey(u"CLSID\\" + GuidToString(clsid));
+    constexpr std::u16string_view kClsidFolder = u"\\CLSID\\";
+    const std::u16string guid = GuidToString(clsid);
+    std::u16string key;
+    key.reserve(kClasses.size() + kClsidFolder.size() + guid.size() + 1 + sub.size());
+    key.append(kClasses).append(kClsidFolder).append(guid);
     if (!sub.empty())
-        key += u"\\" + std::u16string(sub);
+        key.append(1, u'\\').append(sub);
     return key;
 }
 

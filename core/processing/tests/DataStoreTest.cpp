@@ -1111,6 +1111,35 @@ TEST_F(SharedObjectsTest, StoresThatTookARunShowWhatStoresAddedToOneByOneShow)
     }
 }
 
+// A store reads the run's objects without a count of each: it keeps the
+// run, and so the objects, alive after everyone else let go of them.
+TEST(SharedStoreRunTest, AStoreThatTookARunKeepsItsObjectsAliveAlone)
+{
+    auto pair = std::make_unique<CStorePair>();
+    std::weak_ptr<const CDDObject> watched;
+    {
+        std::shared_ptr<const CDDObject> plain =
+            std::make_shared<CDDVariable>(MakeVariable(1, "plain", ddvTInt, CDDCommonVariant(41)));
+        watched = plain;
+        CDDObjectSet delivered;
+        delivered.Add(CDDObjectPtr::Sharing(std::move(plain)));
+        delivered.Add(CDDObjectPtr::Sharing(std::make_shared<CDDMenu>(CDDDefinition(5, "menu", ddoKMenuDef))));
+        const std::shared_ptr<const CSharedStoreRun> run = CSharedStoreRun::Of(delivered);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(pair->m_online.TakeSharedRun(*run));
+        EXPECT_EQ(watched.use_count(), 2) << "held by the set and the run alone";
+    }
+    EXPECT_FALSE(watched.expired()) << "the store keeps the run";
+    ASSERT_NE(pair->m_online.getcObjects().getcItem(1), nullptr);
+    EXPECT_TRUE(pair->m_online.getcObjects().getcItem(1)->IsShared()) << "still read in place";
+    EXPECT_EQ(pair->m_online.getcObjects().getcItem(1)->getcPtr(), watched.lock().get());
+    const std::unique_ptr<CDDDefinition> definition = pair->m_online.GetDefinition("plain");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(pair->m_online.ReadValue(*definition), CDDCommonVariant(41)) << "read as delivered";
+    pair.reset();
+    EXPECT_TRUE(watched.expired()) << "given back with the store";
+}
+
 // A run is made only where an empty store can take it without the checks of
 // adding one by one; a store holding objects already refuses it untouched.
 TEST_F(SharedObjectsTest, ARunHoldsSharedObjectsOfDistinctNamesAndGoesOnlyIntoAnEmptyStore)

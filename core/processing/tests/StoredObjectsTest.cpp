@@ -81,6 +81,86 @@ TEST(StoredObjects, AnObjectAddedSharedIsReadInItsPlaceAndAnIdHeldAlreadyIsRefus
     EXPECT_EQ(shared.use_count(), 2) << "held by the caller and the one entry alone";
 }
 
+// IDs before the ones held wait in a tail of the order: every walk, lookup
+// and save sees them in their places, and an ID held already is refused
+// whether it lies in the sorted part, in the tail or both come in the tail.
+TEST(StoredObjects, IdsAddedOutOfOrderShowInTheirPlacesAtEveryStep)
+{
+    struct SCase {
+        const char* label;
+        std::vector<std::int32_t> ids;
+    };
+    std::vector<std::int32_t> longTail;
+    for (std::int32_t id = 0; id < 100; ++id)
+        longTail.push_back(id);
+    for (std::int32_t id = -1; id > -150; --id)
+        longTail.push_back(id);
+    const SCase cases[] = {
+        {"a group of reserved IDs after the description", {3, 5, 9, 12, -1, -7, -3, -30}},
+        {"a tail that mixes both sides", {10, 20, 30, 15, -4, 35, 25}},
+        {"a tail longer than the longest kept", longTail},
+    };
+    for (const SCase& test : cases) {
+        CStoredObjects objects;
+        std::vector<std::int32_t> sorted;
+        for (const std::int32_t id : test.ids) {
+            objects.Add(id, Variable(id));
+            sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), id), id);
+            EXPECT_EQ(objects.getCount(), static_cast<std::int32_t>(sorted.size())) << test.label << ": " << id;
+        }
+        for (const std::int32_t id : {test.ids.front(), test.ids.back(), test.ids[test.ids.size() / 2]})
+            EXPECT_THROW(objects.Add(id, Variable(id)), ECommonException) << test.label << ": " << id << " again";
+        ASSERT_NE(objects.getcItem(test.ids.back()), nullptr) << test.label << ": the last ID looked up first";
+        EXPECT_EQ(objects.getcItem(test.ids.back())->getID(), test.ids.back()) << test.label;
+        EXPECT_EQ(IdsInOrder(objects), sorted) << test.label;
+        for (const std::int32_t id : test.ids)
+            EXPECT_EQ(objects.getcItem(id)->getID(), id) << test.label << ": " << id;
+        EXPECT_THROW(objects.Add(sorted.front(), Variable(0)), ECommonException) << test.label << ": after the walk";
+        objects.Add(sorted.front() - 1, Variable(sorted.front() - 1));
+        objects.Add(sorted.back() + 1, Variable(sorted.back() + 1));
+        sorted.insert(sorted.begin(), sorted.front() - 1);
+        sorted.push_back(sorted.back() + 1);
+        EXPECT_EQ(IdsInOrder(objects), sorted) << test.label << ": added after the walk";
+
+        CDDObjectSet set;
+        for (const std::int32_t id : sorted)
+            set.Add(Variable(id));
+        std::ostringstream fromSet;
+        std::ostringstream fromTable;
+        set.Serialize(fromSet);
+        CStoredObjects saved;
+        for (auto id = test.ids.rbegin(); id != test.ids.rend(); ++id)
+            saved.Add(*id, Variable(*id));
+        saved.Add(sorted.front(), Variable(sorted.front()));
+        saved.Add(sorted.back(), Variable(sorted.back()));
+        saved.Serialize(fromTable);
+        EXPECT_EQ(fromTable.str(), fromSet.str()) << test.label << ": saved with its tail unsorted";
+    }
+}
+
+// A borrowed object is read in place, as a shared one, and the table holds
+// no count of it: its first change copies it and leaves the object as it was.
+TEST(StoredObjects, ABorrowedObjectIsReadInPlaceWithoutACountAndCopiedAtItsFirstChange)
+{
+    const std::shared_ptr<const CDDObject> lent = Variable(6).Detach();
+    CStoredObjects objects;
+    objects.Add(2, Variable(2));
+    CDDObjectPtr& entry = objects.AddBorrowed(6, *lent);
+    EXPECT_TRUE(entry.IsShared()) << "read as a shared object";
+    EXPECT_EQ(entry.getcPtr(), lent.get()) << "the very object";
+    EXPECT_EQ(lent.use_count(), 1) << "no count held by the table";
+    EXPECT_EQ(objects.getcItem(6), &entry);
+    EXPECT_THROW(objects.AddBorrowed(2, *lent), ECommonException) << "an ID held already";
+
+    const std::string before = lent->ToString(1).ptr();
+    CDDObject* own = entry.getPtr();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, lent.get()) << "a copy of its own at the first change";
+    EXPECT_FALSE(entry.IsShared());
+    static_cast<CDDVariable&>(*own).putValue(CDDCommonVariant(60));
+    EXPECT_EQ(lent->ToString(1).ptr(), before) << "the borrowed object unchanged";
+}
+
 // The store's indexes hold entry addresses while the table grows past its
 // blocks and IDs arrive before the ones held.
 TEST(StoredObjects, AnEntryKeepsItsAddressWhileTheTableGrows)

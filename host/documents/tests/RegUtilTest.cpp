@@ -42,6 +42,10 @@ TEST_F(RegUtilTest, TheDevicesKeyOverridesTheCommonKeyAndTheDefaultComesLast)
     EXPECT_EQ(Long(RegUtil_GetRegValueWithFallback(RegUtil_DeviceKey(u"PT-Demo"), kDtmSettingsKey, u"Timeout",
                                                    m_default)),
               5000);
+    const std::u16string deviceKey = RegUtil_DeviceKey(u"PT-Demo");
+    EXPECT_EQ(Long(RegUtil_GetDeviceSetting(deviceKey, u"Timeout", m_default)), 5000) << "device key made once";
+    EXPECT_EQ(Long(RegUtil_GetDeviceSetting(deviceKey, u"AutoReconnect", m_default)), 1) << "its common key";
+    EXPECT_EQ(Long(RegUtil_GetDeviceSetting(deviceKey, u"Missing", m_default)), -7) << "its default";
 }
 
 TEST_F(RegUtilTest, KeyTextsNameTheLocalMachineInFull)

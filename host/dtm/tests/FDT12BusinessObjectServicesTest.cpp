@@ -114,6 +114,15 @@ TEST_F(FDT12BusinessObjectServicesTest, RegistryValuesReachTheirHostVariablesWhe
     EXPECT_EQ(Number(u"__KVX__RECONNECTRETRYNO"), 7);
 }
 
+TEST_F(FDT12BusinessObjectServicesTest, AHostVariableWithoutARegistryValueKeepsItsValue)
+{
+    ASSERT_TRUE(m_dtm->GetContext());
+    EXPECT_EQ(Number(u"__KVX__RECONNECTRETRYNO"), 2) << "the description's default";
+    m_dtm->WriteDdVariable(u"__KVX__RECONNECTRETRYNO", plat::CVariant(5));
+    m_dtm->SyncReconnectRetryNo();
+    EXPECT_EQ(Number(u"__KVX__RECONNECTRETRYNO"), 5) << "no registry value to take";
+}
+
 TEST_F(FDT12BusinessObjectServicesTest, TheConnectionMenuIsReadFromTheDeviceNamesKeyOnly)
 {
     EXPECT_FALSE(m_dtm->ReadUseConnectionMenu()) << "no core information yet";

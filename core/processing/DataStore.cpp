@@ -1225,9 +1225,39 @@ void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, co
 void CDataStore::SetVariableAvailable(bool available, const CDDDefinition* definition)
 {
     const std::uint32_t now = available ? plat::CClock::TickCount() : 0;
+    if (!definition) {
+        SetEveryVariableAvailable(available, now);
+        return;
+    }
     SetVariableFlag(
         available, definition, [available, now](SVariableRunState& state) { state.putAvailableAt(available, now); },
         &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+}
+
+// Every instance's start sets each variable available: one walk over the
+// variable list, which has each entry's index entry at hand, changes a
+// shared variable's flags there without a lookup, and mirrors each variable
+// as SetVariableFlag does. A mirror step may list another entry: the walk
+// reads the list's size anew at every step, as ForEachListedEntry does.
+void CDataStore::SetEveryVariableAvailable(bool available, std::uint32_t now)
+{
+    const std::vector<SVariableEntry>& entries = VariableEntries();
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        const SVariableEntry listed = entries[n];
+        const CDDObjectVariable* variable = AsVariable(listed.entry->getcPtr());
+        if (!variable)
+            continue;
+        if (listed.entry->IsShared() && listed.indexed->flags.held) {
+            listed.indexed->flags.variable.putAvailableAt(available, now);
+        } else {
+            CDDObjectVariable* own = listed.entry->getPtr()->CastToObjectVariable();
+            SVariableRunState state = own->getRunState();
+            state.putAvailableAt(available, now);
+            own->putRunState(state);
+        }
+        MirrorFlag(*variable->getcDefinition(), available, &IDataStore::GetVariableAvailable,
+                   &IDataStore::SetVariableAvailable);
+    }
 }
 
 // One lookup finds the variable and its flags: every flag mirrored asks.

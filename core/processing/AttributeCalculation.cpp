@@ -404,18 +404,21 @@ CDDVariable* CAttributeCalculation::CalculateAttribute(i_enumDDAccessType access
 
 bool CAttributeCalculation::CalculateVariableValidity(i_enumDDAccessType access, CDDVariable* variable)
 {
-    if (!variable)
-        return false;
-    const std::int32_t id = variable->getDefinitionID();
-    if (IsDescriptionSupplied(*variable) || !IsReservedId(id) || id == CHostVariables::kCommunicationMenuId
+    return variable && VariableValidity(access, *variable);
+}
+
+bool CAttributeCalculation::VariableValidity(i_enumDDAccessType access, const CDDVariable& variable) const
+{
+    const std::int32_t id = variable.getDefinitionID();
+    if (IsDescriptionSupplied(variable) || !IsReservedId(id) || id == CHostVariables::kCommunicationMenuId
         || id == CHostVariables::kRefreshDatasetMethodId)
-        return variable->getValidity();
+        return variable.getValidity();
     if (id == CHostVariables::kRefreshOnConnectId)
         return RefreshOnConnectValidity(access);
     return true;
 }
 
-bool CAttributeCalculation::RefreshOnConnectValidity(i_enumDDAccessType access)
+bool CAttributeCalculation::RefreshOnConnectValidity(i_enumDDAccessType access) const
 {
     ILibraryContext& context = Required(m_context, "CalculateVariableValidity");
     IDataStore& store = Required(context.getDataStore(access), "CalculateVariableValidity");

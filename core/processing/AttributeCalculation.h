@@ -64,7 +64,10 @@ public:
     CDDRefresh* CalculateAttribute(i_enumDDAccessType access, CDDRefresh* refresh) override;
     CDDUnit* CalculateAttribute(i_enumDDAccessType access, CDDUnit* unit) override;
     CDDVariable* CalculateAttribute(i_enumDDAccessType access, CDDVariable* variable) override;
-    bool CalculateVariableValidity(i_enumDDAccessType access, CDDVariable* variable) override;
+    bool CalculateVariableValidity(i_enumDDAccessType access, CDDVariable* variable) final;
+    // The hook's answer; it only reads the variable, so a caller may hand it
+    // one it does not own.
+    bool VariableValidity(i_enumDDAccessType access, const CDDVariable& variable) const;
     CDDVariableList* CalculateAttribute(i_enumDDAccessType access, CDDVariableList* variableList) override;
     CDDWriteAsOne* CalculateAttribute(i_enumDDAccessType access, CDDWriteAsOne* writeAsOne) override;
     CDDResponseCodes* CalculateAttribute(i_enumDDAccessType access, CDDResponseCodes* responseCodes) override;
@@ -90,7 +93,7 @@ private:
     // The shared body of every object hook.
     void CalculateReserved(i_enumDDAccessType access, CDDObject* object);
     bool IsDescriptionSupplied(const CDDObject& object) const;
-    bool RefreshOnConnectValidity(i_enumDDAccessType access);
+    bool RefreshOnConnectValidity(i_enumDDAccessType access) const;
     i_enumDDBuiltinResponses RefreshDataSet(i_enumDDAccessType access, CDDMethod& method, CDDObject* object);
     void ForgetOnlineValues();
 

@@ -197,16 +197,20 @@ void CDataStore::AddSharedObjectHashed(const std::shared_ptr<const CDDObject>& o
 
 // The run's IDs ascend and its names differ: in an empty store each entry
 // goes at the end of the ID order and of the variable list, and no other
-// object can hold its name. The store keeps the run, which keeps the
-// objects its entries read.
+// object can hold its name. The objects go into the set in one pass
+// (CStoredObjects::AddBorrowedRun). The store keeps the run, which keeps
+// the objects its entries read.
 bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
 {
     if (m_objects.getCount() != 0 || !m_variableEntries.empty() || m_nameIndex.Size() != 0)
         return false;
     m_takenRun = run.shared_from_this();
     const bool anyRegistered = m_registered.Size() != 0;
-    for (const CSharedStoreRun::SEntry& shared : run.Entries()) {
-        CDDObjectPtr& entry = m_objects.AddBorrowed(shared.id, *shared.object);
+    const std::vector<CSharedStoreRun::SEntry>& sharedEntries = run.Entries();
+    const std::span<CStoredObjects::SEntry> taken = m_objects.AddBorrowedRun(run);
+    for (std::size_t n = 0; n < taken.size(); ++n) {
+        const CSharedStoreRun::SEntry& shared = sharedEntries[n];
+        CDDObjectPtr& entry = taken[n].second;
         // The index entry filled in its place: marked as MarkContentChanged
         // marks, with the flags the object starts with.
         SIndexedEntry& indexed = m_entries.Insert(shared.id);
@@ -218,7 +222,7 @@ bool CDataStore::TakeSharedRun(const CSharedStoreRun& run)
             m_variableEntries.push_back({shared.id, &entry, &indexed});
         m_nameIndex.Add(shared.nameHash, shared.id);
     }
-    m_sharedCount += run.Entries().size();
+    m_sharedCount += taken.size();
     return true;
 }
 
@@ -1225,9 +1229,39 @@ void CDataStore::SetVariableFlag(bool value, const CDDDefinition* definition, co
 void CDataStore::SetVariableAvailable(bool available, const CDDDefinition* definition)
 {
     const std::uint32_t now = available ? plat::CClock::TickCount() : 0;
+    if (!definition) {
+        SetEveryVariableAvailable(available, now);
+        return;
+    }
     SetVariableFlag(
         available, definition, [available, now](SVariableRunState& state) { state.putAvailableAt(available, now); },
         &IDataStore::GetVariableAvailable, &IDataStore::SetVariableAvailable);
+}
+
+// Every instance's start sets each variable available: one walk over the
+// variable list, which has each entry's index entry at hand, changes a
+// shared variable's flags there without a lookup, and mirrors each variable
+// as SetVariableFlag does. A mirror step may list another entry: the walk
+// reads the list's size anew at every step, as ForEachListedEntry does.
+void CDataStore::SetEveryVariableAvailable(bool available, std::uint32_t now)
+{
+    const std::vector<SVariableEntry>& entries = VariableEntries();
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        const SVariableEntry listed = entries[n];
+        const CDDObjectVariable* variable = AsVariable(listed.entry->getcPtr());
+        if (!variable)
+            continue;
+        if (listed.entry->IsShared() && listed.indexed->flags.held) {
+            listed.indexed->flags.variable.putAvailableAt(available, now);
+        } else {
+            CDDObjectVariable* own = listed.entry->getPtr()->CastToObjectVariable();
+            SVariableRunState state = own->getRunState();
+            state.putAvailableAt(available, now);
+            own->putRunState(state);
+        }
+        MirrorFlag(*variable->getcDefinition(), available, &IDataStore::GetVariableAvailable,
+                   &IDataStore::SetVariableAvailable);
+    }
 }
 
 // One lookup finds the variable and its flags: every flag mirrored asks.

@@ -352,6 +352,8 @@ private:
     template <typename Apply>
     void ForEachVariable(Apply apply);
     bool VariableAvailable(std::int32_t id);
+    // SetVariableAvailable for every stored variable and array.
+    void SetEveryVariableAvailable(bool available, std::uint32_t now);
     bool ToBeWritten(std::int32_t id) const;
 
     // Changes the flags of one stored variable or array, or of all, and

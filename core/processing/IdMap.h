@@ -72,7 +72,15 @@ public:
 
     // The ID's value, a default one added when the ID is new: for a caller
     // that fills in a new value in place.
-    T& Insert(std::int32_t id) { return Emplace(id); }
+    T& Insert(std::int32_t id)
+    {
+        // A store that follows a table adds its IDs in the table's order:
+        // the ID's place is the next one, in the last block, and nothing
+        // else needs checking.
+        if (m_followed && m_size % kBlockSize != 0 && TableIndex(id) == static_cast<std::int32_t>(m_size))
+            return ValueAt(static_cast<std::int32_t>(m_size++));
+        return Emplace(id);
+    }
 
     // Adds the ID with the value unless it is held already; answers the
     // value held.

@@ -37,6 +37,7 @@
 #include "core/processing/DataStoreInterface.h"
 #include "core/processing/NameIndex.h"
 #include "core/processing/SharedStoreRun.h"
+#include "core/processing/StaticAttributeCalculation.h"
 #include "core/processing/DeviceInformation.h"
 #include "core/processing/DeviceLibrary.h"
 #include "core/processing/EditDisplaySession.h"
@@ -244,7 +245,8 @@ struct CProcessingModel::SGetter {
 };
 
 CProcessingModel::CProcessingModel(std::unique_ptr<IKVXAttributeCalculation> coreCalculation)
-    : m_coreCalculation(std::move(coreCalculation))
+    : m_coreCalculation(std::move(coreCalculation)),
+      m_coreValidityReadsOnly(dynamic_cast<const CAttributeCalculation*>(m_coreCalculation.get()) != nullptr)
 {
     ReadTraceSettings();
 }
@@ -365,6 +367,7 @@ bool CProcessingModel::InitializeAttributeCalculation(const CStrPP& deviceLibrar
         throw ECommonException(static_cast<std::uint32_t>(E_FAIL), kErrorSource,
                                "Library \"" + deviceLibrary + "\" returned no attribute calculation!");
     m_deviceCalculation = std::move(calculation);
+    m_deviceValidityIsOwn = dynamic_cast<const CStaticAttributeCalculation*>(m_deviceCalculation.get()) != nullptr;
     m_deviceCalculation->Initialize(m_context);
     PrepareDescription(deviceLibrary);
 
@@ -561,6 +564,8 @@ void CProcessingModel::Disconnect()
         m_entryStack->ClearActiveItem();
         m_entryStack.reset();
     }
+    m_deviceValidityIsOwn = true;
+    m_coreValidityReadsOnly = false;
     if (m_deviceCalculation) {
         const std::unique_ptr<IKVXAttributeCalculation> calculation = std::move(m_deviceCalculation);
         calculation->Disconnect();
@@ -1402,12 +1407,37 @@ bool CProcessingModel::GetVariableValidity(i_enumDDAccessType access, const CDDD
 }
 
 // The getter has just read the variable out of the store under its lock: the
-// calculation takes a copy of that one, the store is not read again.
+// calculation takes that one, the store is not read again. Hooks that may
+// change the variable get a copy of it.
 bool CProcessingModel::VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition,
                                           const CDDVariable& stored)
 {
+    if (m_deviceValidityIsOwn && m_coreValidityReadsOnly)
+        return VariableValidityInPlace(access, definition, stored);
     return EvaluateValidity<CDDVariable>({"GetVariableValidity", "VARIABLE"}, access, definition,
                                          &IKVXAttributeCalculation::CalculateVariableValidity, &stored);
+}
+
+// EvaluateValidity where the device's hook would answer the variable's own
+// validity, reading nothing (so the definition registers), and the core's
+// hook only reads the variable.
+bool CProcessingModel::VariableValidityInPlace(i_enumDDAccessType access, const CDDDefinition& definition,
+                                               const CDDVariable& stored)
+{
+    RequireContext("GetVariableValidity");
+    CModelTrace trace(*this, "GetVariableValidity");
+    trace.In("Access", access);
+    trace.In("Definition", definition);
+
+    bool answer = stored.getValidity();
+    if (!stored.getAttributesAvailable()) {
+        if (const CDDDefinition* own = stored.getcDefinition())
+            Store(access).RegisterDefinition(*own);
+        answer = static_cast<const CAttributeCalculation&>(*m_coreCalculation).VariableValidity(access, stored);
+    }
+    trace.Out("result", answer ? 1 : 0);
+    trace.Exit(1);
+    return answer;
 }
 
 // ---------------------------------------------------------------------------

@@ -354,6 +354,8 @@ private:
     bool EvaluateValidity(const SGetter& getter, i_enumDDAccessType access, const CDDDefinition& definition,
                           bool (IKVXAttributeCalculation::*hook)(i_enumDDAccessType, T*), const T* stored = nullptr);
     bool VariableValidityOf(i_enumDDAccessType access, const CDDDefinition& definition, const CDDVariable& stored);
+    bool VariableValidityInPlace(i_enumDDAccessType access, const CDDDefinition& definition,
+                                 const CDDVariable& stored);
     std::unique_ptr<CDDObject> GetMember(const char* operation, const char* containerLabel, i_enumDDAccessType access,
                                          const CDDObject& container, const char* selectorLabel, const CStrPP& selector,
                                          const CStrPP& memberName, const CDDDefinition* member);
@@ -377,6 +379,14 @@ private:
     // Whether the device library may deliver its lists: from the start of the
     // preparation on.
     bool m_deliveryOpen = false;
+    // Whether a variable's validity is worked out without a copy of the
+    // variable: the device's hook answers the variable's own validity (no
+    // library, or one of static attributes) and the core's calculation is
+    // the model's own (CAttributeCalculation), which only reads the
+    // variable. Kept in the padding before the next member, as every
+    // instance has them.
+    bool m_deviceValidityIsOwn = true;
+    bool m_coreValidityReadsOnly = false;
     // The objects added to the stores since the preparation began.
     std::size_t m_objectsAdded = 0;
     CDependencyTables m_dependencies;

@@ -1,7 +1,8 @@
 #pragma once
 // CStaticAttributeCalculation: the attribute calculation of a device library
 // whose attributes never change. Every object hook hands back the object it
-// receives and the validity hooks answer the object's own validity; a
+// receives and the validity hooks answer the object's own validity (in
+// every subclass: the processing model relies on it and skips them); a
 // device library adds the delivery of its description and the running of
 // its methods.
 #include "core/processing/KVXAttributeCalculation.h"
@@ -24,15 +25,15 @@ public:
     CDDEditDisplay* CalculateAttribute(i_enumDDAccessType, CDDEditDisplay* editDisplay) override { return editDisplay; }
     CDDItemArray* CalculateAttribute(i_enumDDAccessType, CDDItemArray* itemArray) override { return itemArray; }
     CDDMenu* CalculateAttribute(i_enumDDAccessType, CDDMenu* menu) override { return menu; }
-    bool CalculateMenuValidity(i_enumDDAccessType access, CDDMenu* menu) override;
+    bool CalculateMenuValidity(i_enumDDAccessType access, CDDMenu* menu) final;
     CDDMethod* CalculateAttribute(i_enumDDAccessType, CDDMethod* method) override { return method; }
-    bool CalculateMethodValidity(i_enumDDAccessType access, CDDMethod* method) override;
+    bool CalculateMethodValidity(i_enumDDAccessType access, CDDMethod* method) final;
     CDDProgram* CalculateAttribute(i_enumDDAccessType, CDDProgram* program) override { return program; }
     CDDRecord* CalculateAttribute(i_enumDDAccessType, CDDRecord* record) override { return record; }
     CDDRefresh* CalculateAttribute(i_enumDDAccessType, CDDRefresh* refresh) override { return refresh; }
     CDDUnit* CalculateAttribute(i_enumDDAccessType, CDDUnit* unit) override { return unit; }
     CDDVariable* CalculateAttribute(i_enumDDAccessType, CDDVariable* variable) override { return variable; }
-    bool CalculateVariableValidity(i_enumDDAccessType access, CDDVariable* variable) override;
+    bool CalculateVariableValidity(i_enumDDAccessType access, CDDVariable* variable) final;
     CDDVariableList* CalculateAttribute(i_enumDDAccessType, CDDVariableList* variableList) override
     {
         return variableList;

@@ -2,6 +2,7 @@
 
 #include "core/model/DDCollectionSupport.h"
 #include "core/model/DDObjectSet.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/values/BinaryIO.h"
 
 #include <algorithm>
@@ -25,8 +26,13 @@ CDDObjectPtr& CStoredObjects::AddShared(std::int32_t id, std::shared_ptr<const C
 CDDObjectPtr& CStoredObjects::AddBorrowed(std::int32_t id, const CDDObject& object)
 {
     CDDObjectPtr& entry = PlaceNew(id).second;
-    entry.Share(std::shared_ptr<const CDDObject>(std::shared_ptr<const CDDObject>(), &object));
+    Borrow(entry, object);
     return entry;
+}
+
+void CStoredObjects::Borrow(CDDObjectPtr& entry, const CDDObject& object)
+{
+    entry.Share(std::shared_ptr<const CDDObject>(std::shared_ptr<const CDDObject>(), &object));
 }
 
 // The description delivers its objects in ascending ID order: a new ID
@@ -54,6 +60,27 @@ CStoredObjects::SEntry& CStoredObjects::PlaceNew(std::int32_t id)
         m_tailHighest = std::max(m_tailHighest, id);
     }
     return entry;
+}
+
+std::span<CStoredObjects::SEntry> CStoredObjects::AddBorrowedRun(const CSharedStoreRun& run)
+{
+    const std::vector<CSharedStoreRun::SEntry>& objects = run.Entries();
+    const std::size_t count = objects.size();
+    if (!m_order.empty() || count == 0)
+        return {};
+    m_order.reserve(count);
+    if (count > m_room)
+        NewBlock(count);
+    const std::span<SEntry> added(m_free, count);
+    m_free += count;
+    m_room -= count;
+    for (std::size_t n = 0; n < count; ++n) {
+        added[n].first = objects[n].id;
+        Borrow(added[n].second, *objects[n].object);
+        m_order.push_back(&added[n]);
+    }
+    m_sorted = m_order.size();
+    return added;
 }
 
 // An ID below the sorted part, as the reserved ones are, is looked for in

@@ -26,9 +26,11 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDDObjectSet;
+class CSharedStoreRun;
 
 class CStoredObjects {
 public:
@@ -74,6 +76,12 @@ public:
     // first change copies it, and getShared hands out a pointer that holds
     // no count either).
     CDDObjectPtr& AddBorrowed(std::int32_t id, const CDDObject& object);
+    // An empty table takes the run's objects as AddBorrowed takes each, in
+    // one pass: the run's IDs ascend, so each entry goes at the end of the
+    // ID order, all in one block of their number (or in the room
+    // reserved). Answers the new entries in the run's order; a table that
+    // holds entries takes nothing and answers none.
+    std::span<SEntry> AddBorrowedRun(const CSharedStoreRun& run);
     // Room for `count` entries in all, so that adding up to them moves no
     // list of addresses and takes no further block: the entries still to
     // come get one block of their number.
@@ -99,6 +107,8 @@ private:
     // one by one.
     static constexpr std::size_t kLongestTail = 64;
 
+    // The entry reads the object without holding a count of it.
+    static void Borrow(CDDObjectPtr& entry, const CDDObject& object);
     // The empty entry of a new ID in its place; throws as Add does.
     SEntry& PlaceNew(std::int32_t id);
     // A place for a new entry, in the last block or a new one.

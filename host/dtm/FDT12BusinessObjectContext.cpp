@@ -206,8 +206,8 @@ void clsFDT12BusinessObject::WireContext()
     m_JobEngine->SetCommWrapper(static_cast<IFDTCommWrapper*>(m_CommWrapper.Get()));
     SetDtmOnlineState(DTMOnlineStateNoConnection);
     WriteDdVariable(kPrivateDialogEnabledName, plat::CVariant(static_cast<SHORT>(m_PrivateDialogsEnabled ? 1 : 0)));
+    SyncReconnectRetryNo();
     const std::u16string deviceTypeKey = DtmSettingKey();
-    SyncVariableWithSetting(deviceTypeKey, kReconnectRetryNoName, u"ReconnectRetryNo");
     SyncVariableWithSetting(deviceTypeKey, kStaticAvailabilityName, u"StaticAvailable");
     SyncVariableWithSetting(deviceTypeKey, kDynAvailabilityName, u"DynAvailable");
     WriteHostLocale(m_Context.Get());

@@ -153,6 +153,40 @@ TEST(IdMap, FollowersOfASharedTableStayApartFromEachOtherAndTheMapThatSharedIt)
     }
 }
 
+// A store fills the values of a followed table in place (Insert): each ID
+// in the table's order takes the next value, across the value blocks; an
+// ID held answers its value, an ID out of order departs from the table.
+TEST(IdMap, InsertingInTheFollowedTablesOrderFillsTheNextValues)
+{
+    std::vector<std::int32_t> ids;
+    for (std::int32_t n = 0; n < 100; ++n)
+        ids.push_back(n * 11 + 7);
+    CIdMap<std::int32_t> shared;
+    for (const std::int32_t id : ids)
+        shared.Insert(id) = id;
+    CIdMap<std::int32_t> follower;
+    follower.Follow(shared.ShareTable());
+    for (std::size_t n = 0; n < 70; ++n)
+        follower.Insert(ids[n]) = static_cast<std::int32_t>(n);
+    EXPECT_TRUE(follower.IsFollowing()) << "in step";
+    EXPECT_EQ(follower.Size(), 70u);
+    EXPECT_EQ(follower.Insert(ids[3]), 3) << "an ID held answers its value";
+    EXPECT_FALSE(follower.Contains(ids[70])) << "an ID of the table not added yet";
+    follower.Insert(ids[80]) = 80;
+    EXPECT_FALSE(follower.IsFollowing()) << "an ID out of the table's order";
+    for (std::size_t n = 70; n < ids.size(); ++n) {
+        if (n != 80)
+            follower.Insert(ids[n]) = static_cast<std::int32_t>(n);
+    }
+    for (std::size_t n = 0; n < ids.size(); ++n) {
+        const std::int32_t* found = follower.Find(ids[n]);
+        ASSERT_NE(found, nullptr) << ids[n];
+        EXPECT_EQ(*found, static_cast<std::int32_t>(n)) << ids[n];
+    }
+    EXPECT_EQ(follower.Size(), ids.size());
+    EXPECT_EQ(*shared.Find(ids[5]), ids[5]) << "the shared map untouched";
+}
+
 TEST(IdMap, AMapHoldingIdsOrClearedFollowsNoTable)
 {
     CIdMap<bool> shared;

@@ -1,6 +1,7 @@
 #include "core/processing/StoredObjects.h"
 
 #include "core/model/DDObjectSet.h"
+#include "core/processing/SharedStoreRun.h"
 #include "core/values/CommonException.h"
 #include "testsupport/StoreTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,47 @@ TEST(StoredObjects, ABorrowedObjectIsReadInPlaceWithoutACountAndCopiedAtItsFirst
     EXPECT_FALSE(entry.IsShared());
     static_cast<CDDVariable&>(*own).putValue(CDDCommonVariant(60));
     EXPECT_EQ(lent->ToString(1).ptr(), before) << "the borrowed object unchanged";
+}
+
+// A later instance's store takes the description's run in one pass: each
+// entry as AddBorrowed makes it, in ID order, at an address of its own; the
+// objects added after it (the reserved ones, below and above) find their
+// places; a table holding entries takes no run.
+TEST(StoredObjects, AnEmptyTableTakesARunAsItWouldTakeEachObjectBorrowed)
+{
+    CDDObjectSet delivered;
+    std::vector<std::shared_ptr<const CDDObject>> lent;
+    const std::vector<std::int32_t> ids = {2, 5, 9, 40, 41};
+    for (std::int32_t id : ids) {
+        const std::string name = "v" + std::to_string(id);
+        lent.push_back(std::make_shared<CDDVariable>(MakeVariable(id, name.c_str(), ddvTInt, CDDCommonVariant(id))));
+        delivered.Add(CDDObjectPtr::Sharing(lent.back()));
+    }
+    const std::shared_ptr<const CSharedStoreRun> run = CSharedStoreRun::Of(delivered);
+    ASSERT_NE(run, nullptr);
+    delivered = CDDObjectSet();
+
+    CStoredObjects objects;
+    objects.Reserve(3);
+    const std::span<CStoredObjects::SEntry> taken = objects.AddBorrowedRun(*run);
+    ASSERT_EQ(taken.size(), lent.size());
+    for (std::size_t n = 0; n < lent.size(); ++n) {
+        const std::int32_t id = ids[n];
+        EXPECT_EQ(taken[n].first, id);
+        EXPECT_TRUE(taken[n].second.IsShared()) << id << ": read as a shared object";
+        EXPECT_EQ(taken[n].second.getcPtr(), lent[n].get()) << id << ": the very object";
+        EXPECT_EQ(lent[n].use_count(), 2) << id << ": no count held by the table, the run's alone";
+        EXPECT_EQ(objects.getcItem(id), &taken[n].second) << id;
+    }
+    const CDDObjectPtr* first = &taken[0].second;
+    objects.Add(-3, Variable(-3));
+    objects.Add(7, Variable(7));
+    objects.Add(100, Variable(100));
+    EXPECT_THROW(objects.Add(9, Variable(9)), ECommonException) << "an ID of the run";
+    EXPECT_EQ(IdsInOrder(objects), (std::vector<std::int32_t> {-3, 2, 5, 7, 9, 40, 41, 100}));
+    EXPECT_EQ(objects.getcItem(2), first) << "the run's entries stay where they are";
+    EXPECT_TRUE(objects.AddBorrowedRun(*run).empty()) << "a table holding entries takes no run";
+    EXPECT_EQ(objects.getCount(), 8);
 }
 
 // The store's indexes hold entry addresses while the table grows past its

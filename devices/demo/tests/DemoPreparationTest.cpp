@@ -75,6 +75,46 @@ TEST_F(DemoPreparationTest, TheDemoIsPreparedWithItsUnitRelationsAndTheReservedD
     }
 }
 
+// The demo's validity hooks answer a variable's own validity and the core's
+// calculation only reads the variable: the getter works the validity out on
+// the variable it read, and the answer is the one the hooks would give.
+TEST_F(DemoPreparationTest, AVariablesValidityIsWorkedOutOnTheVariableReadAndRegistersItsDefinition)
+{
+    ASSERT_TRUE(m_context.InitProcessingModel());
+    const std::unique_ptr<CDDDefinition> version = m_online.GetDefinitionById(demo::kInterfaceVersion);
+    const std::unique_ptr<CDDDefinition> refresh = m_online.GetDefinitionById(CHostVariables::kRefreshOnConnectId);
+    const std::unique_ptr<CDDDefinition> limit = m_online.GetDefinitionById(demo::kSensorHiLim);
+    ASSERT_TRUE(version && refresh && limit);
+
+    struct SCase {
+        const char* what;
+        const CDDDefinition& variable;
+        bool storedValid;
+        std::int32_t interfaceVersion;
+        bool expected;
+    };
+    const SCase cases[] = {
+        {"a device variable stored valid", *limit, true, 1, true},
+        {"a device variable stored invalid", *limit, false, 1, false},
+        {"the core's variable, interface version 1", *refresh, true, 1, true},
+        {"the core's variable, interface version 2", *refresh, true, 2, false},
+    };
+    for (const SCase& test : cases) {
+        const std::unique_ptr<CDDVariable> versionVariable = Stored(m_online, *version);
+        versionVariable->putValue(CDDCommonVariant(static_cast<long>(test.interfaceVersion)));
+        m_online.WriteObjectUnderOwnLock(*versionVariable);
+        const std::unique_ptr<CDDVariable> stored = Stored(m_online, test.variable);
+        stored->putValidity(test.storedValid);
+        m_online.WriteObjectUnderOwnLock(*stored);
+        m_online.SetAttributesAvailable(false, &test.variable);
+
+        const std::unique_ptr<CDDVariable> read = m_model.GetVariable(i_ddmaTOnline, test.variable);
+        EXPECT_EQ(read->getValidity(), test.expected) << test.what;
+        EXPECT_EQ(Stored(m_online, test.variable)->getValidity(), test.expected) << test.what << ": stored";
+        EXPECT_TRUE(m_online.IsDefinitionRegistered(test.variable)) << test.what << ": registered";
+    }
+}
+
 namespace {
 
 class DemoTracedPreparationTest : public CDemoDeviceTest<CTracingDemoDeviceModel> {};

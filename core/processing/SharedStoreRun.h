@@ -12,7 +12,8 @@
 // would take the object, and needs no check for another object of the name.
 // A run never changes once made, so instances on different threads read it
 // alike. A store that takes a run keeps the run, and so its objects, alive,
-// and reads them in place without a count of each (CStoredObjects::AddBorrowed).
+// and reads them in place without a count of each
+// (CStoredObjects::AddBorrowedRun).
 #include "core/model/DDObjectVariable.h"
 
 #include <cstdint>

@@ -8,6 +8,18 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Where the ID is, or would go, among entries in ascending ID order.
+template <class Iterator>
+Iterator PlaceOfId(Iterator first, Iterator last, std::int32_t id)
+{
+    return std::lower_bound(first, last, id,
+                            [](const CStoredObjects::SEntry* entry, std::int32_t key) { return entry->first < key; });
+}
+
+} // namespace
+
 CDDObjectPtr& CStoredObjects::Add(std::int32_t id, CDDObjectPtr object)
 {
     CDDObjectPtr& entry = PlaceNew(id).second;
@@ -89,8 +101,7 @@ bool CStoredObjects::Holds(std::int32_t id) const
 {
     const auto head = m_order.begin() + static_cast<std::ptrdiff_t>(m_sorted);
     if (m_sorted > 0 && id >= m_order.front()->first) {
-        const auto found = std::lower_bound(m_order.begin(), head, id,
-                                            [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
+        const auto found = PlaceOfId(m_order.begin(), head, id);
         if (found != head && (*found)->first == id)
             return true;
     }
@@ -141,8 +152,7 @@ void CStoredObjects::TakeAll(CDDObjectSet&& objects)
 const CDDObjectPtr* CStoredObjects::getcItem(std::int32_t id) const
 {
     const std::vector<SEntry*>& order = Order();
-    const auto found = std::lower_bound(order.begin(), order.end(), id,
-                                        [](const SEntry* entry, std::int32_t key) { return entry->first < key; });
+    const auto found = PlaceOfId(order.begin(), order.end(), id);
     return found != order.end() && (*found)->first == id ? &(*found)->second : nullptr;
 }
 

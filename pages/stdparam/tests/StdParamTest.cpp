@@ -13,12 +13,13 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/OnlineContext.h"
+#include "devices/demo/testsupport/SampleDeviceIdentity.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "host/documents/WrapperRead.h"
 #include "pages/PlotwidgetsRegistration.h"
-#include "pages/demo/SampleDeviceContext.h"
 #include "pages/stdparam/ActiveControlGuard.h"
 #include "pages/stdparam/FillParamRow.h"
 #include "pages/stdparam/PageBuilders.h"
@@ -780,13 +781,17 @@ TEST_F(StdParamEventsTest, EnterWritesTheBitsTypedIntoABitStringRow)
     EXPECT_NE(ActiveItem(1), options) << "the focus moved on";
 }
 
-// The identification menu online over a device that holds its records:
-// the user reads and types the visible strings of the physical block.
+// The identification menu online over a device that holds the visible
+// strings of its physical block: the user reads and types them.
 class StdParamIdentificationTest : public StdParamEventsTest {
 protected:
     void SetUp() override
     {
-        plotwidgets::demo::CSampleDeviceContext::FillIdentification(Image());
+        Image().Put(1, kTagRecord, SampleVisibleString("PT-101", 32));
+        Image().Put(1, 36, SampleVisibleString("Feed pump discharge", 32));
+        Image().Put(1, kDeviceTypeRecord, SampleVisibleString(demo::kDeviceTypeText, 16));
+        Image().Put(1, 28, SampleVisibleString("DE24-000815", 16));
+        Image().Put(1, demo::kSoftwareRevisionIndex, SampleSoftwareRevision(demo::kSoftwareRevisionText));
         StdParamEventsTest::SetUp();
         Start(i_ddmaTOnline, u"IDENTIFICATION_MENU");
         ASSERT_EQ(Count(), 1) << "the identification page";
@@ -829,10 +834,10 @@ TEST_F(StdParamIdentificationTest, TheVisibleStringsOfTheDeviceShowAsText)
         const char16_t* shown;
         bool readOnly;
     } cases[] = {
-        {u"TAG_DESC", u"PT-101 Feed pump", false},
-        {u"DESCRIPTOR", u"Pressure upstream of the filter", false},
+        {u"TAG_DESC", u"PT-101", false},
+        {u"DESCRIPTOR", u"Feed pump discharge", false},
         {u"DEVICE_ID", u"PPD-10", true},
-        {u"DEVICE_SER_NUM", u"SN 4711-0815", true},
+        {u"DEVICE_SER_NUM", u"DE24-000815", true},
         {u"SOFTWARE_REVISION", u"1.02", true},
     };
     for (const auto& c : cases) {

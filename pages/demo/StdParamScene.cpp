@@ -10,7 +10,6 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/demo/SceneWindow.h"
 #include "platform/ui/host/EventInfo.h"

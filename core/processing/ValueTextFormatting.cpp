@@ -288,6 +288,8 @@ CStrPP FormatVariableValue(const CDDVariable& variable)
     case ddvTASCII:
     case ddvTPackedASCII:
     case ddvTBitString:
+    case ddvTEUC:
+    case ddvTVisible:
         return value.getString();
     case ddvTPassword:
         return PasswordText(value);

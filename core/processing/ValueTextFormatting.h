@@ -2,8 +2,9 @@
 // The display text of a run-time variable's value, as the processing model
 // shows it in unit texts, compares it with a request's unit and puts it into
 // prompts: scaled numbers in the type's display format, enumerator and
-// element descriptions, bit patterns, masked passwords, dates and date-times
-// in the user's date and time pictures.
+// element descriptions, bit patterns, texts (EUC and visible strings as
+// ASCII ones; octet strings show none), masked passwords, dates and
+// date-times in the user's date and time pictures.
 //
 // Display formats from the description are used only when they hold one
 // conversion that suits the value; otherwise the number's default text is

@@ -187,6 +187,8 @@ TEST_F(DemoProgramTest, ThePanelPageOptionDrawsThatPageWithTheDevicesValues)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("  opened the page \"Identification\"\n  open for 8.0 s; the device read "));
     EXPECT_THAT(result.out, HasSubstr("[222]")) << "the manufacturer id the device holds";
+    EXPECT_THAT(result.out, HasSubstr("[PT-101] [Feed pump discharge]")) << "the tag and descriptor it holds";
+    EXPECT_THAT(result.out, HasSubstr("[PPD-10] [DE24-000815] [1.02]")) << "its type, serial number and firmware";
     const auto bytes = plat::CImageDecoder::ReadFile(png);
     ASSERT_TRUE(bytes) << "the picture";
     const std::shared_ptr<plat::CPicture> shown = plat::CImageDecoder::Decode(*bytes);

@@ -10,7 +10,6 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Windowing.h"
 #include "platform/ui/demo/DemoScenes.h"
 #include "platform/ui/demo/SceneWindow.h"
 #include "platform/ui/host/EventInfo.h"
@@ -29,10 +28,6 @@ using plat::demo::CSceneWindow;
 
 constexpr const char16_t* kStdParamSceneClass = u"DemoStdParamPage";
 constexpr int kStdParamSceneHostId = 1;
-constexpr int kNoteMargin = 8;
-constexpr int kNoteTextHeight = 16;
-constexpr const char16_t* kEmptyRowsNote =
-    u"Rows without a value hold visible strings, a kind of text the standard page shows no value for.";
 
 // What the page runs on, held as long as the scene's window: the Context,
 // the simulated device behind it and the page's place among the sinks of
@@ -95,15 +90,6 @@ void OpenIdentification(ctrlStdParam& page)
     CSceneWindow::RunPostedWork();
 }
 
-// Why some rows stand empty: the row fill shows no value for visible
-// strings, and the identification holds several.
-void AddNote(HWND scene)
-{
-    CreateWindowExW(0, u"STATIC", kEmptyRowsNote, WS_CHILD | WS_VISIBLE, kNoteMargin,
-                    kStdParamSceneHeight + (kStdParamSceneNoteHeight - kNoteTextHeight) / 2,
-                    kStdParamSceneWidth - 2 * kNoteMargin, kNoteTextHeight, scene, nullptr, nullptr, nullptr);
-}
-
 const plat::demo::CDemoSceneRegistration
     g_stdParam({"stdparam",
                 "the standard page on the sample device's DEVICE_MENU, online behind the simulated device, "
@@ -115,9 +101,7 @@ const plat::demo::CDemoSceneRegistration
 HWND BuildStdParamScene()
 {
     CSampleDeviceContext::FindSampleDevice();
-    HWND scene = CSceneWindow::Create(kStdParamSceneClass, u"Standard page", kStdParamSceneWidth,
-                                      kStdParamSceneHeight + kStdParamSceneNoteHeight);
-    AddNote(scene);
+    HWND scene = CSceneWindow::Create(kStdParamSceneClass, u"Standard page", kStdParamSceneWidth, kStdParamSceneHeight);
     SStdParamSession& session = CSceneWindow::Hold(scene, std::make_unique<SStdParamSession>());
     // Registered only while the host makes the page and the page its pages,
     // so that the scene leaves no class behind.

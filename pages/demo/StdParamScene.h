@@ -3,9 +3,8 @@
 // device's Context, online behind the simulated device: DEVICE_MENU as
 // page 1 and its sub-menu IDENTIFICATION_MENU opened as page 2, as a click
 // on its action row opens it. The simulated device holds the physical
-// block's identification records, so that every row reads; the page shows
-// the date and the numbers, and leaves visible strings as the row shows
-// them (empty), which a note under the page says. The page lives in the
+// block's identification records, so that every row reads and shows the
+// device's value: the texts, the date and the numbers. The page lives in the
 // trend page's panel host stand-in, which answers IGuiContainer as the
 // page expects of its parent; the Context lives as long as the scene's
 // window.
@@ -19,9 +18,8 @@ HWND BuildStdParamScene();
 // The page in the scene; null when the scene could not make it.
 ctrlStdParam* StdParamScenePage(HWND scene);
 
-// The page's size; the note's line lies below it.
+// The page's size, the scene's.
 constexpr int kStdParamSceneWidth = 600;
 constexpr int kStdParamSceneHeight = 400;
-constexpr int kStdParamSceneNoteHeight = 20;
 
 } // namespace plotwidgets::demo

@@ -5,6 +5,7 @@
 #include "pages/TextLanguage.h"
 #include "pages/stdparam/LateBound.h"
 #include "pages/stdparam/ParamValue.h"
+#include "pages/stdparam/RowWriteBack.h"
 #include "pages/stdparam/ToolsModule.h"
 #include "pages/stdparam/ValueText.h"
 #include "platform/com/AutomationError.h"
@@ -314,6 +315,8 @@ void FillArrayElements(IDispatch& row, IDispatch& edit, ICDDArray& array)
     case i_ddvTASCII:
     case i_ddvTPackedASCII:
     case i_ddvTBitString:
+    case i_ddvTEUC:
+    case i_ddvTVisible:
         FillTextElements(row, edit, array, *type, kind, count);
         break;
     case i_ddvTDate:
@@ -464,6 +467,12 @@ bool HasResponseCode(ICDDResponseCode* code)
     return code && WrapperRead(code, &ICDDResponseCode::get_Value) != 0;
 }
 
+i_enumDDVariableType TypeKind(ICDDVariable& variable)
+{
+    const plat::CComPtr<ICDDType> type = WrapperRead(&variable, &ICDDVariable::get_TypeInfo);
+    return type ? WrapperRead(type.Get(), &ICDDType::get_Kind) : i_ddvTUndefined;
+}
+
 template <typename Object>
 SCommonState CommonFacts(Object& object)
 {
@@ -489,7 +498,8 @@ std::int32_t stdparam::VariableRowState(std::int32_t previousState, ICDDVariable
     if (plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_IsDefaultValue)))
         state |= kvxStateInitValue;
     state = DirtyOrError(state, facts);
-    if (!plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTWrite)))
+    if (!plat::IsTrue(WrapperRead(&variable, &ICDDVariable::get_Handling, i_ddvhTWrite))
+        || !stdparam::HasValueWriteBack(TypeKind(variable)))
         state |= kvxStateReadOnly;
     return PageRules(state, facts, context);
 }

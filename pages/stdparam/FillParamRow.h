@@ -10,7 +10,9 @@
 // The fill owns the state bits ReadOnly, Dynamic, Changed, Needed,
 // OtherError, DataDirty, InitValue and DynOffline and recomputes them on
 // every fill; the validation bits Error and RangeError and every bit from
-// 1024 up (the description's read-only marker from 0x8000) carry over.
+// 1024 up (the description's read-only marker from 0x8000) carry over. A
+// variable row is read-only when its variable cannot be written or when the
+// write-back cannot store its kind (octet strings, object references).
 //
 // The data-set lock turns every row refilled while it is set read-only; it
 // is one flag per user-interface thread.

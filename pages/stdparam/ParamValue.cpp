@@ -339,6 +339,8 @@ void SetParamValue(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDD
         ShowIndex(row, edit, type, value);
         break;
     case i_ddvTASCII:
+    case i_ddvTEUC:
+    case i_ddvTVisible:
         ShowText(row, edit, type, value, {});
         break;
     case i_ddvTPackedASCII:
@@ -362,7 +364,7 @@ void SetParamValue(IDispatch& row, IDispatch& edit, ICDDVariable& variable, ICDD
         ShowTimeValue(row, edit, value);
         break;
     default:
-        // EUC, Octet, Visible, ObjectRef and undefined types keep what the row shows.
+        // Octet, ObjectRef and undefined types keep what the row shows.
         break;
     }
 }

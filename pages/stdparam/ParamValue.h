@@ -8,13 +8,15 @@
 //                           else long (scaling exactly 1.0) or double, value x scaling, formatted as above
 //   Enumerator, Index       list: the position of the entry with the value (-1 for none)
 //   BitEnumerator           bit field: one "1" or "0" per entry, the first entry rightmost
-//   ASCII, PackedASCII,     string, with the character set, length, upper case and password
-//   Password, BitString     limits of the kind
+//   ASCII, EUC, Visible,    string, with the character set, length, upper case and password
+//   PackedASCII, Password,  limits of the kind (EUC and visible strings as ASCII ones)
+//   BitString
 //   Date                    date; the dates of 1900 to 2155 ("2..93503" in day numbers)
 //   DateAndTime             the locale's short date and long time as text
 //   Time, Duration          long: the milliseconds of the value
 //   TimeValue               double: the value's 1/32 ms ticks in milliseconds
-//   EUC, Octet, Visible, ObjectRef and undefined types leave the row as it is.
+//   Octet, ObjectRef and undefined types leave the row as it is (the row
+//   fill makes such rows read-only).
 //
 // Date and time values are decoded from the wire bytes their stored Double
 // carries (CDateTimeBytes), never read as a number. An unsigned value

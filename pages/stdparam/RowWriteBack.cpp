@@ -138,6 +138,8 @@ std::optional<plat::CVariant> EditedVariableValue(IDispatch& edit, ICDDVariable&
     case i_ddvTASCII:
     case i_ddvTPackedASCII:
     case i_ddvTPassword:
+    case i_ddvTEUC:
+    case i_ddvTVisible:
         return GetProperty(edit, u"Value");
     case i_ddvTBitString:
         // The bits as typed, as an array's bit-string element takes them.
@@ -159,6 +161,13 @@ void WriteVariableRowValue(IDispatch& row, ICDDVariable& variable)
         wrapper_read::Check(variable.put_ValueAsVariant(*value));
 }
 
+// The element kinds an array row shows and takes as text.
+bool IsTextElementKind(i_enumDDVariableType kind)
+{
+    return kind == i_ddvTASCII || kind == i_ddvTPackedASCII || kind == i_ddvTBitString || kind == i_ddvTEUC
+           || kind == i_ddvTVisible;
+}
+
 // Element i of the array copy takes the row's element i, converted by the
 // element type's kind: strings as typed, numbers and dates and times as a
 // variable's; the kinds the row does not show keep their element.
@@ -173,7 +182,7 @@ void WriteArrayRowValue(IDispatch& row, ICDDArray& array)
         const plat::CVariant edited = GetProperty(row, u"ParamArrayValue", {plat::CVariant(static_cast<INT>(index))});
         const plat::CComPtr<ICDDCommonVariant> stored = WrapperRead(&array, &ICDDArray::get_Item, index);
         std::optional<plat::CVariant> value;
-        if (kind == i_ddvTASCII || kind == i_ddvTPackedASCII || kind == i_ddvTBitString)
+        if (IsTextElementKind(kind))
             value = As(edited, VT_BSTR);
         else
             value = NumberOrDateValue(kind, edited, typeInfo, stored.Get());
@@ -221,6 +230,12 @@ void stdparam::WriteRowValue(IDispatch* row)
         const plat::CComPtr<ICDDArray> array = WrapperRead(object.Get(), &ICDDObject::get_CastToArray);
         WriteArrayRowValue(shown, Required(array));
     }
+}
+
+bool stdparam::HasValueWriteBack(i_enumDDVariableType kind)
+{
+    // Float to TimeValue but the octet string; object references and undefined types lie outside.
+    return kind >= i_ddvTFloat && kind <= i_ddvTTimeValue && kind != i_ddvTOCtet;
 }
 
 double stdparam::PackDateTime(DATE date)

@@ -10,6 +10,7 @@
 //
 // Rows, edits and pages are the widget library's objects, called by name
 // (LateBound.h).
+#include "core/automation/WrapperInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
 
@@ -23,10 +24,16 @@ namespace stdparam {
 plat::CComPtr<IDispatch>& LastEditedRow();
 
 // The edited value of `row` (null: the last edited row) into its object.
-// A bit string takes the text of its bits as typed; EUC, octet and
-// visible strings and object references keep the copy's value. An array
-// takes each element the row shows, converted by the element type's kind.
+// Text kinds (ASCII, packed ASCII, password, EUC and visible strings) take
+// the text as typed, a bit string the text of its bits; octet strings and
+// object references keep the copy's value. An array takes each element the
+// row shows, converted by the element type's kind.
 void WriteRowValue(IDispatch* row);
+
+// Whether WriteRowValue stores what a row of a variable of `kind` edits.
+// The row fill makes the rows of the other kinds read-only, so that the
+// page takes no input it would drop.
+bool HasValueWriteBack(i_enumDDVariableType kind);
 
 // The stored value of a date and time (wire form, weekday Monday 1 to
 // Sunday 7, whole seconds as milliseconds within the minute).

@@ -102,13 +102,27 @@ TEST(ValueTextFormatting, EnumeratorsBitsAndIndexes)
 
 TEST(ValueTextFormatting, TextKinds)
 {
-    EXPECT_EQ(Text(Variable(ddvTASCII, CDDCommonVariant("m3/h"))), "m3/h");
-    EXPECT_EQ(Text(Variable(ddvTPackedASCII, CDDCommonVariant("AB"))), "AB");
-    EXPECT_EQ(Text(Variable(ddvTBitString, CDDCommonVariant("0101"))), "0101");
-    EXPECT_EQ(Text(Variable(ddvTPassword, CDDCommonVariant("abc"))), "***");
-    EXPECT_EQ(Text(Variable(ddvTPassword, CDDCommonVariant(""))), "");
-    for (enumDDVariableType kind : {ddvTEUC, ddvTOCtet, ddvTVisible, ddvTTimeValue, ddvTObjectRef, ddvTUndefined})
-        EXPECT_EQ(Text(Variable(kind, CDDCommonVariant("x"))), "") << kind;
+    const struct {
+        const char* what;
+        enumDDVariableType kind;
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {"ascii", ddvTASCII, "m3/h", "m3/h"},
+        {"packed ascii", ddvTPackedASCII, "AB", "AB"},
+        {"bit string", ddvTBitString, "0101", "0101"},
+        {"euc string", ddvTEUC, "PT-101", "PT-101"},
+        {"visible string", ddvTVisible, "Feed pump discharge", "Feed pump discharge"},
+        {"empty visible string", ddvTVisible, "", ""},
+        {"password masked", ddvTPassword, "abc", "***"},
+        {"empty password", ddvTPassword, "", ""},
+        {"octet string shows none", ddvTOCtet, "x", ""},
+        {"time value shows none", ddvTTimeValue, "x", ""},
+        {"object reference shows none", ddvTObjectRef, "x", ""},
+        {"undefined type shows none", ddvTUndefined, "x", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(Variable(c.kind, CDDCommonVariant(c.value))), c.text) << c.what;
 }
 
 TEST(ValueTextFormatting, DatesAndDurations)

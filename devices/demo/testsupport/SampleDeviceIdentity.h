@@ -15,12 +15,18 @@ inline const SDirectoryBlock kSampleDeviceBlocks[] = {
     {EDirectoryBlockType::Function, 3, demo::kBlockStartIndex, demo::kAiBlockParameters, 1, 1},
 };
 
-// SOFTWARE_REVISION's record: the text, filled with blanks to its size.
+// The record of a visible string: the text, filled with blanks to its size.
+inline CDeviceImage::CBytes SampleVisibleString(std::string_view text, std::size_t size)
+{
+    CDeviceImage::CBytes bytes(text.begin(), text.end());
+    bytes.resize(size, ' ');
+    return bytes;
+}
+
+// SOFTWARE_REVISION's record.
 inline CDeviceImage::CBytes SampleSoftwareRevision(std::string_view revision)
 {
-    CDeviceImage::CBytes bytes(revision.begin(), revision.end());
-    bytes.resize(16, ' ');
-    return bytes;
+    return SampleVisibleString(revision, 16);
 }
 
 // The directory and the identification the host's device check reads, and

@@ -1,8 +1,8 @@
 // The scene "stdparam", drawn with pango's text metrics: the page's window
 // tree (the stack filling the page, IDENTIFICATION_MENU shown over
-// DEVICE_MENU) and the text of the installation date read from the
-// simulated device, at the value box's place in the rendered picture, and
-// the note under the page on the rows it leaves empty.
+// DEVICE_MENU) and the texts of the tag, the device type and the
+// installation date read from the simulated device, at their value boxes'
+// places in the rendered picture.
 #include "pages/demo/StdParamScene.h"
 
 #include "pages/stdparam/StdParam.h"
@@ -23,14 +23,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 namespace {
 
-// The first value box that the page fills: the rows above it hold visible
-// strings, which the page leaves as the row shows them (empty).
+// Rows of IDENTIFICATION_MENU: a visible string the user can change, a date
+// and a visible string the device keeps.
+constexpr LONG kTagRow = 1;
 constexpr LONG kDateRow = 4;
+constexpr LONG kDeviceTypeRow = 6;
 
 // The window's place in the scene's client area.
 RECT PlaceInScene(HWND window, HWND scene)
@@ -42,9 +43,23 @@ RECT PlaceInScene(HWND window, HWND scene)
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
+// The pixels inside a value box's edges that differ from its background,
+// taken at its right end, which a short text leaves free.
+int TextPixels(const plat::CPicture& shown, const RECT& box)
+{
+    constexpr int kEdge = 3;
+    const RECT inside{box.left + kEdge, box.top + kEdge, box.right - kEdge, box.bottom - kEdge};
+    const std::uint32_t background = shown.Pixel(inside.right - 1, (inside.top + inside.bottom) / 2);
+    int count = 0;
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
+            count += shown.Pixel(x, y) != background ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
-TEST(StdParamScene, ShowsTheIdentificationMenuOverTheDeviceMenuWithTheDevicesDate)
+TEST(StdParamScene, ShowsTheIdentificationMenuOverTheDeviceMenuWithTheDevicesValues)
 {
     plat::CPangoTextMetrics metrics;
     plat::CScopedTextMetrics scope(metrics);
@@ -70,24 +85,21 @@ TEST(StdParamScene, ShowsTheIdentificationMenuOverTheDeviceMenuWithTheDevicesDat
     EXPECT_TRUE(IsWindowVisible(stack->Page(2).Panel().ItemArea().hWnd())) << "with its rows";
 
     CKVXDisplay& identification = stack->Page(2).Panel();
-    ASSERT_GE(identification.ItemCollection().Count(), kDateRow) << "page 2's rows";
-    auto* date = dynamic_cast<clsKVXParam*>(identification.ItemCollection().At(kDateRow));
-    ASSERT_NE(date, nullptr) << "the installation date is a parameter";
-    auto* row = dynamic_cast<CKVXEdit*>(date->Row()->Control());
-    ASSERT_NE(row, nullptr) << "with a value box";
-
+    ASSERT_GE(identification.ItemCollection().Count(), kDeviceTypeRow) << "page 2's rows";
     const std::shared_ptr<plat::CPicture> shown = RenderScene(scene, "stdparam-scene");
     ASSERT_NE(shown, nullptr) << "rendered";
-    const RECT box = PlaceInScene(row->Controls().Item(u"txtValue")->hWnd(), scene);
-    std::set<std::uint32_t> colours;
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            colours.insert(shown->Pixel(x, y));
-    EXPECT_GT(colours.size(), 2u) << "the date's value box holds text, not one flat colour";
-
-    HWND note = FindWindowExW(scene, nullptr, u"STATIC", nullptr);
-    ASSERT_NE(note, nullptr) << "the note on the empty rows";
-    EXPECT_GE(PlaceInScene(note, scene).top, plotwidgets::demo::kStdParamSceneHeight) << "under the page";
-    EXPECT_GT(GetWindowTextLengthW(note), 0) << "with its text";
+    const struct {
+        const char* what;
+        LONG row;
+    } rows[] = {{"the tag", kTagRow}, {"the installation date", kDateRow}, {"the device type", kDeviceTypeRow}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto* param = dynamic_cast<clsKVXParam*>(identification.ItemCollection().At(r.row));
+        ASSERT_NE(param, nullptr) << "a parameter";
+        auto* row = dynamic_cast<CKVXEdit*>(param->Row()->Control());
+        ASSERT_NE(row, nullptr) << "with a value box";
+        EXPECT_GT(TextPixels(*shown, PlaceInScene(row->Controls().Item(u"txtValue")->hWnd(), scene)), 20)
+            << "the value box holds text";
+    }
     DestroyWindow(scene);
 }

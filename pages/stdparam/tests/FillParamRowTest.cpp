@@ -39,9 +39,15 @@ protected:
             ++m_layouts;
             return plat::CVariant();
         });
+        NewRow();
+        ShowPanelOf(EPanel::Menu);
+    }
+    // A shown row on the panel, with nothing set by a fill.
+    void NewRow()
+    {
+        m_row = SRow();
         m_row.edit->SetObject(u"Parent", m_panel.Get());
         m_row.edit->Set(u"Visible", plat::CVariant(true));
-        ShowPanelOf(EPanel::Menu);
     }
     void TearDown() override
     {
@@ -135,6 +141,15 @@ VariableSetup WithClass(enumDDVariableClassType type)
     };
 }
 
+// A text of `kind` in place of the Double.
+VariableSetup OfKind(enumDDVariableType kind)
+{
+    return [kind](CDDVariable& variable) {
+        variable.putTypeInfo(CDDType(kind));
+        variable.putValue(CDDCommonVariant("text"));
+    };
+}
+
 VariableSetup Unavailable()
 {
     return [](CDDVariable& variable) {
@@ -196,6 +211,12 @@ TEST_F(FillParamRowTest, StateTableRecomputesTheOwnedBitsAndCarriesTheOthers)
          },
          0, EPage::None, EPanel::Menu, false, kvxStateNormal},
         {"review page", {}, 0, EPage::None, EPanel::Review, false, kvxStateReadOnly},
+        {"visible string takes input", OfKind(ddvTVisible), 0, EPage::None, EPanel::Menu, false, kvxStateNormal},
+        {"euc string takes input", OfKind(ddvTEUC), 0, EPage::None, EPanel::Menu, false, kvxStateNormal},
+        {"octet string: nothing to store, read-only", OfKind(ddvTOCtet), 0, EPage::None, EPanel::Menu, false,
+         kvxStateReadOnly},
+        {"object reference: nothing to store, read-only", OfKind(ddvTObjectRef), 0, EPage::None, EPanel::Menu, false,
+         kvxStateReadOnly},
     };
     for (const SCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -374,6 +395,22 @@ TEST_F(FillArrayRowTest, NumberElementsAreScaledFormattedAndReadAsThirtyTwoBits)
 
     FillArray(CDDType(ddvTUnsigned), {CDDCommonVariant(std::int32_t{40000})});
     EXPECT_EQ(Element(0), "40000") << "an Unsigned element beyond 16 bits";
+}
+
+TEST_F(FillArrayRowTest, VisibleAndEucElementsShowTheirTextsAsAsciiElements)
+{
+    for (const enumDDVariableType kind : {ddvTEUC, ddvTVisible}) {
+        SCOPED_TRACE(kind);
+        CDDType texts(kind);
+        texts.putSize(16);
+        NewRow();
+        FillArray(texts, {CDDCommonVariant("PT-101"), CDDCommonVariant("")});
+        EXPECT_EQ(ArrayType(), kvxTypeString) << "text elements";
+        EXPECT_EQ(m_row.edit->Value(u"ValueMaxLength").lVal, 16) << "the type's size";
+        EXPECT_EQ(EditText(u"ValueCharSet"), u"") << "no character set";
+        EXPECT_EQ(Element(0), "\"PT-101\"") << "the first text";
+        EXPECT_EQ(Element(1), "\"\"") << "an empty text";
+    }
 }
 
 TEST_F(FillArrayRowTest, DateElementsShowAsADateVariableShows)

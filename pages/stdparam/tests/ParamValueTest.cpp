@@ -130,9 +130,9 @@ TEST_F(ParamValueTest, EachKindOfTypeGivesItsValueTypeAndValue)
          kvxTypeDouble, "86400000.5"},
         {"negative time value", CDDType(ddvTTimeValue), Stored(CDateTimeBytes::FromTimeValue(-64)), kvxTypeDouble,
          "-2"},
-        {"euc", CDDType(ddvTEUC), CDDCommonVariant("x"), kUntouched, "Empty"},
+        {"euc", SizedType(ddvTEUC, 8), CDDCommonVariant("x"), kvxTypeString, "\"x\""},
+        {"visible", SizedType(ddvTVisible, 8), CDDCommonVariant("PT-101"), kvxTypeString, "\"PT-101\""},
         {"octet", CDDType(ddvTOCtet), CDDCommonVariant("x"), kUntouched, "Empty"},
-        {"visible", CDDType(ddvTVisible), CDDCommonVariant("x"), kUntouched, "Empty"},
         {"object reference", CDDType(ddvTObjectRef), CDDCommonVariant(1L), kUntouched, "Empty"},
     };
     CTestClock<> clock;
@@ -163,6 +163,10 @@ TEST_F(ParamValueTest, TextKindsSetTheirCharacterSetLengthCaseAndPassword)
          SizedType(ddvTPassword, 4),
          {"ValueType=0", "Password=True", "ValueCharSet=\"\"", "ValueMaxLength=4"}},
         {"bit string", SizedType(ddvTBitString, 4), {"ValueType=0", "ValueCharSet=\"01\""}},
+        {"euc string as ascii", SizedType(ddvTEUC, 16), {"ValueType=0", "ValueCharSet=\"\"", "ValueMaxLength=16"}},
+        {"visible string as ascii",
+         SizedType(ddvTVisible, 32),
+         {"ValueType=0", "ValueCharSet=\"\"", "ValueMaxLength=32"}},
     };
     for (const SCase& c : cases) {
         const SRow row = Filled(c.type, CDDCommonVariant("AB"));

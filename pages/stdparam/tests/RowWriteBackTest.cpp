@@ -179,7 +179,8 @@ TEST_F(RowWriteBackTest, EachTypeKindStoresWhatTheRowEdited)
          [](double stored) {
              EXPECT_EQ(MemoryBytes(stored), (Bytes{0x79, 0x03, 0xA5, 0x0E, 0x07, 0x28, 0x23, 0x00}));
          }},
-        {"visible string kept", CDDType(ddvTVisible), CDDCommonVariant(3.0), plat::CVariant(u"x"), {}, equals(3)},
+        {"octet string kept", CDDType(ddvTOCtet), CDDCommonVariant(3.0), plat::CVariant(u"x"), {}, equals(3)},
+        {"object reference kept", CDDType(ddvTObjectRef), CDDCommonVariant(3.0), plat::CVariant(u"x"), {}, equals(3)},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +190,13 @@ TEST_F(RowWriteBackTest, EachTypeKindStoresWhatTheRowEdited)
             c.setUp(*row.edit);
         stdparam::WriteRowValue(row.row.Get());
         c.check(StoredOf(*ObjectOf(variable.Get())));
+    }
+    for (const enumDDVariableType kind : {ddvTEUC, ddvTVisible}) {
+        SCOPED_TRACE(kind == ddvTEUC ? "euc string" : "visible string");
+        const plat::CComPtr<ICDDVariable> text = Variable(CDDType(kind), CDDCommonVariant("PT-101"), "TEXT");
+        stdparam::WriteRowValue(RowOf(text, plat::CVariant(u"PT-202")).row.Get());
+        const plat::CComPtr<ICDDCommonVariant> stored = WrapperRead(text.Get(), &ICDDVariable::get_Value);
+        EXPECT_EQ(WrapperRead(stored.Get(), &ICDDCommonVariant::get_String).View(), u"PT-202") << "the typed text";
     }
     // Without a row: the last edited one.
     const plat::CComPtr<ICDDVariable> last = Variable(RangedType(ddvTDouble, {}), CDDCommonVariant(0.0), "LAST");
@@ -220,6 +228,20 @@ TEST_F(RowWriteBackTest, AnArrayTakesEachElementTheRowShowsByTheElementKind)
          {plat::CVariant(u"ab"), plat::CVariant(u"c")},
          [](const CDDCommonVariant& element, std::size_t index) {
              EXPECT_EQ(std::string(static_cast<const char*>(element.getString())), index == 0 ? "ab" : "c");
+         }},
+        {"visible strings as typed",
+         CDDType(ddvTVisible),
+         CDDCommonVariant("x"),
+         {plat::CVariant(u"PT-101"), plat::CVariant(u"")},
+         [](const CDDCommonVariant& element, std::size_t index) {
+             EXPECT_EQ(std::string(static_cast<const char*>(element.getString())), index == 0 ? "PT-101" : "");
+         }},
+        {"euc strings as typed",
+         CDDType(ddvTEUC),
+         CDDCommonVariant("x"),
+         {plat::CVariant(u"ab")},
+         [](const CDDCommonVariant& element, std::size_t) {
+             EXPECT_EQ(std::string(static_cast<const char*>(element.getString())), "ab");
          }},
         {"dates in wire form",
          CDDType(ddvTDate),

@@ -13,8 +13,10 @@
 #include "core/com/ProcessingModelInterfaces.h"
 #include "core/model/DDVariable.h"
 #include "core/processing/DeviceLibraryFolders.h"
+#include "devices/demo/DemoDevice.h"
 #include "devices/demo/DemoObjectIds.h"
 #include "devices/demo/testsupport/OnlineContext.h"
+#include "devices/demo/testsupport/SampleDeviceIdentity.h"
 #include "devices/simulator/SimulatedCommunication.h"
 #include "host/documents/WrapperRead.h"
 #include "pages/PlotwidgetsRegistration.h"
@@ -39,6 +41,7 @@
 #include "testsupport/platform/ScopedEnvironmentVariable.h"
 #include "testsupport/platform/ScriptClient.h"
 #include "widgets/FieldwidgetsRegistration.h"
+#include "widgets/edit/FieldwidgetsLib.h"
 
 #include <gtest/gtest.h>
 
@@ -776,6 +779,131 @@ TEST_F(StdParamEventsTest, EnterWritesTheBitsTypedIntoABitStringRow)
     EXPECT_EQ(StoredText(u"SERVICE_OPTIONS", i_ddmaTOnline), u"10100001") << "the typed bits stored";
     EXPECT_EQ(Text(Row(1, options).Get(u"Control").Object().Get(u"Value").value), u"10100001") << "and shown";
     EXPECT_NE(ActiveItem(1), options) << "the focus moved on";
+}
+
+// The identification menu online over a device that holds the visible
+// strings of its physical block: the user reads and types them.
+class StdParamIdentificationTest : public StdParamEventsTest {
+protected:
+    void SetUp() override
+    {
+        Image().Put(1, kTagRecord, SampleVisibleString("PT-101", 32));
+        Image().Put(1, 36, SampleVisibleString("Feed pump discharge", 32));
+        Image().Put(1, kDeviceTypeRecord, SampleVisibleString(demo::kDeviceTypeText, 16));
+        Image().Put(1, 28, SampleVisibleString("DE24-000815", 16));
+        Image().Put(1, demo::kSoftwareRevisionIndex, SampleSoftwareRevision(demo::kSoftwareRevisionText));
+        StdParamEventsTest::SetUp();
+        Start(i_ddmaTOnline, u"IDENTIFICATION_MENU");
+        ASSERT_EQ(Count(), 1) << "the identification page";
+    }
+
+    CDeviceImage& Image() { return m_device->Device().Image(); }
+    // The row's text without the blanks that fill a record read from the device.
+    std::u16string Shown(const char16_t* name)
+    {
+        std::u16string text = Text(Row(1, Position(1, name)).Get(u"Control").Object().Get(u"Value").value);
+        text.erase(text.find_last_not_of(u' ') + 1);
+        return text;
+    }
+    // The text of a visible-string record, without the blanks that fill it.
+    std::string Record(std::int32_t index)
+    {
+        const CDeviceImage::CBytes* bytes = Image().Read(1, index);
+        if (!bytes)
+            return "no record";
+        std::string text(bytes->begin(), bytes->end());
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    // Whether the device was asked for the record since `exchanges` exchanges.
+    bool RecordExchangedSince(std::size_t exchanges, std::int32_t index)
+    {
+        const auto& log = m_device->Device().Exchanges();
+        return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(exchanges), log.end(),
+                           [index](const auto& exchange) { return exchange.slot == 1 && exchange.index == index; });
+    }
+
+    static constexpr std::int32_t kTagRecord = 18;
+    static constexpr std::int32_t kDeviceTypeRecord = 27;
+};
+
+TEST_F(StdParamIdentificationTest, TheVisibleStringsOfTheDeviceShowAsText)
+{
+    const struct {
+        const char16_t* name;
+        const char16_t* shown;
+        bool readOnly;
+    } cases[] = {
+        {u"TAG_DESC", u"PT-101", false},
+        {u"DESCRIPTOR", u"Feed pump discharge", false},
+        {u"DEVICE_ID", u"PPD-10", true},
+        {u"DEVICE_SER_NUM", u"DE24-000815", true},
+        {u"SOFTWARE_REVISION", u"1.02", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plat::BstrToAnsi(plat::CBstr(c.name).Get()));
+        const LONG position = Position(1, c.name);
+        ASSERT_GT(position, 0) << "its row";
+        EXPECT_EQ(Shown(c.name), c.shown) << "the device's text";
+        EXPECT_EQ(Row(1, position).Get(u"Control").Object().Get(u"ValueType").value.lVal, kvxTypeString)
+            << "a text row";
+        EXPECT_EQ((Row(1, position).Get(u"ParamState").value.lVal & kvxStateReadOnly) != 0, c.readOnly)
+            << "read-only as the description says";
+    }
+}
+
+// Enter writes the typed tag to the device; a text longer than the tag's 32
+// characters is cut while it is typed. Reading the tag back from the device
+// shows what was written.
+TEST_F(StdParamIdentificationTest, ATypedTagIsWrittenToTheDeviceAndReadsBack)
+{
+    const std::u16string tooLong = u"PT-303 Feed pump discharge, second stage";
+    const struct {
+        const char* what;
+        std::u16string typed;
+        std::u16string written;
+    } cases[] = {
+        {"a new tag", u"PT-202", u"PT-202"},
+        {"a tag longer than its size", tooLong, tooLong.substr(0, 32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LONG tag = Position(1, u"TAG_DESC");
+        TypeInto(tag, c.typed);
+        EXPECT_EQ(Shown(u"TAG_DESC"), c.written) << "the row holds what it takes";
+        PressEnter();
+        EXPECT_EQ(Record(kTagRecord), plat::BstrToAnsi(plat::CBstr(c.written).Get())) << "the device's record";
+        EXPECT_NE(ActiveItem(1), tag) << "the focus moved on";
+
+        const std::size_t exchanges = m_device->Device().Exchanges().size();
+        plat::CComPtr<IDDStatus> status;
+        ASSERT_EQ(m_context->get_Status(i_ddmaTOnline, status.Out()), S_OK);
+        plat::CComPtr<ICDDDefinition> definition;
+        ASSERT_EQ(status->get_Definition(plat::CBstr(u"TAG_DESC").Get(), definition.Out()), S_OK);
+        plat::CComPtr<IDDProcessingModel> model;
+        ASSERT_EQ(m_context->get_ProcessingModel(model.Out()), S_OK);
+        i_enumDDBuiltinResponses started = i_BI_ERROR;
+        ASSERT_EQ(model->AsyncReadVariable(i_ddmaTOnline, definition.Get(), &started), S_OK) << "the cyclic read";
+        RunLoop();
+        EXPECT_TRUE(RecordExchangedSince(exchanges, kTagRecord)) << "read back from the device";
+        EXPECT_EQ(Shown(u"TAG_DESC"), c.written) << "the row shows the tag read back";
+    }
+}
+
+TEST_F(StdParamIdentificationTest, AReadOnlyTextRowRefusesInput)
+{
+    const LONG deviceType = Position(1, u"DEVICE_ID");
+    const CScriptObject edit = Row(1, deviceType).Get(u"Control").Object();
+    ASSERT_EQ(edit.Get(u"Locked").value.boolVal, VARIANT_TRUE) << "the row is locked";
+    m_recording->Clear();
+    TypeInto(deviceType, u"XY");
+    PressEnter();
+    EXPECT_EQ(Shown(u"DEVICE_ID"), u"PPD-10") << "the text stays";
+    EXPECT_EQ(Record(kDeviceTypeRecord), "PPD-10") << "the device's record stays";
+    EXPECT_EQ(std::count_if(m_recording->Calls().begin(), m_recording->Calls().end(),
+                            [](const std::string& call) { return call.starts_with("Execute"); }),
+              0)
+        << "nothing committed";
 }
 
 TEST_F(StdParamEventsTest, EnterOpensAnActionItemAndEscapeRestoresAChangedRow)

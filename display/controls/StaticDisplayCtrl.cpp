@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace valuelens {
 
@@ -87,8 +88,12 @@ struct CStaticDisplayCtrl::SObservedAttribute {
     bool connectsOnce = false;
     // The variable observed; null: the bound one.
     std::u16string_view (*observed)(const CStaticDisplayCtrl& control, const SBinding& binding) = nullptr;
-    // When EnableObservers starts the item's row (null: always).
+    // When EnableObservers starts the item's row (null: always), and its
+    // place in that start, which is not the connect order: attributes that
+    // arrive at once on a start reach the control in this order, and the
+    // text it keeps for range checks depends on it.
     bool (*enables)(const CStaticDisplayCtrl& control) = nullptr;
+    int enableOrder = 0;
 };
 
 namespace {
@@ -141,51 +146,61 @@ std::span<const CStaticDisplayCtrl::SObservedAttribute> CStaticDisplayCtrl::Obse
         {.kind = joinery::kObserveUnitXLang,
          .callbackClass = kStaticUnitCallbackProgId,
          .callbackFace = &IStaticUnitCallback::kIid,
-         .route = RouteTo<&IStaticUnitCallback::SetUnitWindow>},
+         .route = RouteTo<&IStaticUnitCallback::SetUnitWindow>,
+         .enableOrder = 1},
         {.kind = joinery::kObserveRanges,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
-         .route = RouteTo<&IStaticStatusCallback::SetRangesWindow>},
+         .route = RouteTo<&IStaticStatusCallback::SetRangesWindow>,
+         .enableOrder = 2},
         {.kind = kStatusKind,
          .fallbackKind = joinery::kObserveStatus,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
-         .route = RouteTo<&IStaticStatusCallback::SetStatusWindow>},
+         .route = RouteTo<&IStaticStatusCallback::SetStatusWindow>,
+         .enableOrder = 3},
         {.kind = joinery::kObserveFormatString,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
          .route = RouteTo<&IStaticStatusCallback::SetFormatWindow>,
-         .connects = [](C& control) { return control.GetMainItem().GetDetailText().formatFlag != 0; }},
+         .connects = [](C& control) { return control.GetMainItem().GetDetailText().formatFlag != 0; },
+         .enableOrder = 6},
         {.kind = joinery::kObserveLabelRefString,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
          .route = RouteTo<&IStaticStatusCallback::SetLabelRefWindow>,
-         .connects = [](C& control) { return control.GetMainItem().HasLabelReference(); }},
+         .connects = [](C& control) { return control.GetMainItem().HasLabelReference(); },
+         .enableOrder = 7},
         {.kind = joinery::kObserveValidEnums,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
          .route = RouteTo<&IStaticStatusCallback::SetEnumWindow>,
-         .connects = [](C& control) { return control.GetMainItem().GetItemAttribute() == kEnumerationAttribute; }},
+         .connects = [](C& control) { return control.GetMainItem().GetItemAttribute() == kEnumerationAttribute; },
+         .enableOrder = 4},
         {.kind = joinery::kObserveValidEnums2,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
          .route = RouteTo<&IStaticStatusCallback::SetExtEnumWindow>,
-         .connects = [](C& control) { return control.GetMainItem().GetItemAttribute() == kExtEnumerationAttribute; }},
+         .connects = [](C& control) { return control.GetMainItem().GetItemAttribute() == kExtEnumerationAttribute; },
+         .enableOrder = 5},
         {.kind = joinery::kObserveValue,
          .attachMode = kStatusReferenceSource,
          .connects = [](C& control) { return control.m_hasStatusReference; },
          .observed = [](const C& control, const SBinding&) -> std::u16string_view { return control.m_statusReference; },
-         .enables = [](const C& control) { return control.m_hasStatusReference; }},
+         .enables = [](const C& control) { return control.m_hasStatusReference; },
+         .enableOrder = 10},
         {.kind = joinery::kObserveValue,
          .attachMode = kCommunicationStatusSource,
          .connects = [](C& control) { return control.ObservesCommunicationStatus(); },
          .observed = [](const C&, const SBinding&) { return kCommunicationStatusVariable; },
-         .enables = [](const C& control) { return control.m_header.ShowCommunicationStatus(); }},
+         .enables = [](const C& control) { return control.m_header.ShowCommunicationStatus(); },
+         .enableOrder = 11},
         {.kind = joinery::kObserveValidity,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
          .route = RouteToValidity,
-         .connects = [](C& control) { return control.m_inHeader; }},
+         .connects = [](C& control) { return control.m_inHeader; },
+         .enableOrder = 8},
         {.kind = joinery::kObserveHandling,
          .callbackClass = kStatusClass,
          .callbackFace = kStatusFace,
@@ -195,7 +210,8 @@ std::span<const CStaticDisplayCtrl::SObservedAttribute> CStaticDisplayCtrl::Obse
          .observed = [](const C& control, const SBinding& binding) -> std::u16string_view {
              return control.m_hasStatusReference ? control.m_statusReference : binding.name;
          },
-         .enables = [](const C& control) { return control.GetControlType() == kHandlingImageControl; }},
+         .enables = [](const C& control) { return control.GetControlType() == kHandlingImageControl; },
+         .enableOrder = 9},
     };
     return kAttributes;
 }
@@ -548,9 +564,13 @@ HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
         return S_OK;
     const LONG row = GetStatus();
     GetMainItem().SelectRow(row);
-    for (SObserver& observer : m_observers) {
-        if (!observer.attribute.enables || observer.attribute.enables(*this))
-            observer.item.SelectRow(row);
+    std::vector<SObserver*> inOrder;
+    for (SObserver& observer : m_observers)
+        inOrder.push_back(&observer);
+    std::ranges::stable_sort(inOrder, {}, [](const SObserver* observer) { return observer->attribute.enableOrder; });
+    for (SObserver* observer : inOrder) {
+        if (!observer->attribute.enables || observer->attribute.enables(*this))
+            observer->item.SelectRow(row);
     }
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);

@@ -5,18 +5,19 @@
 // IDDGUI::LanguageIdentifier. Among the pages of one thread the last one
 // that sets it wins. The texts are the host's (modStdResources), reduced to
 // this language.
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "host/documents/DeliverableLanguage.h"
 
 namespace plotwidgets {
 
-const std::u16string& TextLanguage();
-void SetTextLanguage(std::u16string code);
+// The page deliverable's own language (TextLanguage.cpp), read and
+// set through the names below.
+std::u16string& TextLanguageStore();
 
+inline constexpr auto& TextLanguage = CDeliverableLanguage<TextLanguageStore>::Get;
+inline constexpr auto& SetTextLanguage = CDeliverableLanguage<TextLanguageStore>::Set;
 // The core's standard text of an id in the text language.
-std::u16string StdText(std::uint32_t id);
+inline constexpr auto& StdText = CDeliverableLanguage<TextLanguageStore>::StdText;
 // The part of a multi-language text ("Time|de|Zeit") for the text language.
-std::u16string TranslatedText(std::u16string_view text);
+inline constexpr auto& TranslatedText = CDeliverableLanguage<TextLanguageStore>::TranslatedText;
 
 } // namespace plotwidgets

@@ -1,17 +1,19 @@
 #pragma once
-// dtm::CQuietGuiSink<T>: the IDDGUI face of a page that shows
-// nothing the core asks of a GUI (menus, edit displays, records, objects,
-// locks and signals): every such notification is accepted with nothing to
-// do (S_OK), disconnect requests and the update lock answer False. A page
-// answers the user's messages and the refresh itself, and overrides any
-// member it does react to.
+// dtm::CQuietGuiSink<T, Base>: the IDDGUI face of a page or sink that
+// shows nothing the core asks of a GUI (menus, edit displays, records,
+// objects, locks and signals): every such notification is accepted with
+// nothing to do (S_OK), disconnect requests and the update lock answer
+// False. The class answers the user's messages and the refresh itself, and
+// overrides any member it does react to. `Base` implements IDDGUI: by
+// default a second dispatch face beside the class's first; a class whose
+// first face is IDDGUI names its dispatch object.
 #include "core/com/GUIInterfaces.h"
 #include "platform/joinery/SecondDispatch.h"
 
 namespace dtm {
 
-template <typename T>
-class CQuietGuiSink : public joinery::CSecondDispatch<T, IDDGUI> {
+template <typename T, typename Base = joinery::CSecondDispatch<T, IDDGUI>>
+class CQuietGuiSink : public Base {
 public:
     HRESULT Initialize(IDDContext*) override { return S_OK; }
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override { return AnswerFalse(result); }

@@ -2,6 +2,7 @@
 
 #include "display/base/DisplayItem.h"
 #include "display/base/LanguageText.h"
+#include "display/base/LinkLabel.h"
 #include "display/base/ModelItem.h"
 #include "display/base/VariantVector.h"
 #include "display/base/WideText.h"
@@ -297,6 +298,21 @@ void CBaseDisplayCtrl::CreateTips(HWND dialog, int labelId, HWND icon)
 {
     m_labelTip.Create(GetDlgItem(dialog, labelId), dialog);
     m_statusTip.Create(icon, dialog);
+}
+
+std::u16string CBaseDisplayCtrl::RowLabel(std::u16string_view label, EEmptyLabel empty, bool valueFollows)
+{
+    if (label.empty())
+        return empty == EEmptyLabel::kBlank ? u" " : u"";
+    std::u16string text(label);
+    if (valueFollows)
+        text += u": ";
+    return text;
+}
+
+void CBaseDisplayCtrl::ShowItemLabel(CLinkLabel& link, const CDDItem& item)
+{
+    link.SetText(RowLabel(item.GetItemText2(), EEmptyLabel::kBlank));
 }
 
 void CBaseDisplayCtrl::SetItemLabelTip(const CDisplayItem& item, bool withBlock, std::u16string tip)

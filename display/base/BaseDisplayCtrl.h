@@ -30,7 +30,9 @@
 
 namespace display {
 
+class CDDItem;
 class CDisplayItem;
+class CLinkLabel;
 class CModelItem;
 
 // Handling modes, from the variable's handling bits (bit 0 read, bit 1 write).
@@ -70,6 +72,13 @@ enum EAsyncOutcome : LONG {
     kAsyncRunning = 0,
     kAsyncFailed = 1,
     kAsyncSucceeded = 2,
+};
+
+// What a row's label shows for an empty label: nothing, or a single blank
+// (the label a control shows when it is bound).
+enum class EEmptyLabel {
+    kNothing,
+    kBlank,
 };
 
 struct SRowLayout {
@@ -216,6 +225,12 @@ public:
     HWND AttachStatusIcon(HWND dialog, int iconId);
     // Creates the hover tips over the dialog's label item and over the icon.
     void CreateTips(HWND dialog, int labelId, HWND icon);
+    // The text of a row's label: the label, and ": " where a value follows
+    // it; an empty label gives what `empty` says.
+    static std::u16string RowLabel(std::u16string_view label, EEmptyLabel empty, bool valueFollows = true);
+    // The label a bound control shows: the item's second text as a row's
+    // label, a blank for an empty one.
+    static void ShowItemLabel(CLinkLabel& link, const CDDItem& item);
     // The label tip: `tip`, the block of the item's variable where
     // `withBlock`, and the variable itself under the "ShowVariableName"
     // option.

@@ -133,7 +133,7 @@ HRESULT CButtonDisplayCtrl::Initialize(BSTR name, BSTR text2, BSTR text3, LONG, 
         m_showBlockLabel = GetGuiModel() && IsSettingEnabled(kShowBlockLabelKey);
         EnableHelpLink(model, sdkManager.Get());
         ApplyHandling();
-        ShowLabelText();
+        ShowItemLabel(m_labelLink, m_valueItem);
         SetLabelTip(m_valueItem.GetItemText3());
 
         m_valueItem.SetKind(kValidityKind);
@@ -161,12 +161,6 @@ void CButtonDisplayCtrl::EnableHelpLink(IUnknown* presentation, ISDKManager* man
     }
 }
 
-void CButtonDisplayCtrl::ShowLabelText()
-{
-    const std::u16string& text = m_valueItem.GetItemText2();
-    m_labelLink.SetText(text.empty() ? std::u16string(u" ") : text + u": ");
-}
-
 void CButtonDisplayCtrl::SetLabelTip(std::u16string tip)
 {
     SetItemLabelTip(m_valueItem, m_showBlockLabel, std::move(tip));
@@ -182,7 +176,7 @@ HRESULT CButtonDisplayCtrl::OnLanguageIDChange(IUnknown* presentation)
         m_valueItem.QueryItemTexts(name, name2, name3, GetParType(), presentation);
         m_valueItem.QueryHelp(presentation);
         EnableHelpLink(presentation, m_valueItem.GetSDKManager());
-        ShowLabelText();
+        ShowItemLabel(m_labelLink, m_valueItem);
         SetLabelTip(m_valueItem.GetItemText3());
         CheckSizeAndNotify();
         Repaint();
@@ -269,10 +263,7 @@ HRESULT CButtonDisplayCtrl::EnableObservers(LONG)
 
 HRESULT CButtonDisplayCtrl::SetLabel(BSTR label)
 {
-    std::u16string text(View(label));
-    if (!text.empty())
-        text += u": ";
-    m_labelLink.SetText(text);
+    m_labelLink.SetText(RowLabel(View(label), display::EEmptyLabel::kNothing));
     Repaint();
     return S_OK;
 }

@@ -88,7 +88,6 @@ protected:
 
 private:
     void ApplyHandling();
-    void ShowLabelText();
     void SetLabelTip(std::u16string tip);
     void EnableHelpLink(IUnknown* presentation, ISDKManager* manager);
     void ShowStatusCode(LONG code);

@@ -179,7 +179,7 @@ HRESULT CEnumDisplayCtrl::Bind(const SBinding& binding)
         }
         AddEntries(binding);
     }
-    ShowLabelText();
+    ShowItemLabel(m_labelLink, m_valueItem);
     const bool helpOff = IsDeviceHelpSwitchedOff(GetPresentationName());
     const display::SHelpData& help = m_valueItem.GetHelpData();
     m_labelLink.EnableLink(helpOff ? std::u16string_view() : std::u16string_view(help.program),
@@ -321,12 +321,6 @@ std::unique_ptr<CDtmRadioCtrl> CEnumDisplayCtrl::MakeButton(std::u16string text,
                                            GetSharedFont(hWnd()));
 }
 
-void CEnumDisplayCtrl::ShowLabelText()
-{
-    const std::u16string& text = m_valueItem.GetItemText2();
-    m_labelLink.SetText(text.empty() ? std::u16string(u" ") : text + u": ");
-}
-
 void CEnumDisplayCtrl::SetLabelTip(std::u16string tip)
 {
     SetItemLabelTip(m_valueItem, m_showBlockLabel, std::move(tip));
@@ -417,10 +411,7 @@ HRESULT CEnumDisplayCtrl::SetType(LONG parameterType, LONG variableType, LONG co
 
 HRESULT CEnumDisplayCtrl::SetLabel(BSTR label)
 {
-    std::u16string text(View(label));
-    if (!text.empty())
-        text += u": ";
-    m_labelLink.SetText(text);
+    m_labelLink.SetText(RowLabel(View(label), display::EEmptyLabel::kNothing));
     Repaint();
     return S_OK;
 }
@@ -1133,7 +1124,7 @@ HRESULT CEnumDisplayCtrl::SetLabelRef(BSTR labelRef)
         if (found == m_labelRefList.end())
             return S_OK;
         const display::SLabelRef& reference = found->second;
-        m_labelLink.SetText(reference.label.empty() ? reference.label : reference.label + u": ");
+        m_labelLink.SetText(RowLabel(reference.label, display::EEmptyLabel::kNothing));
         SetLabelTip(reference.tooltip);
         if (CheckSize())
             NotifyContainer();
@@ -1185,8 +1176,7 @@ void CEnumDisplayCtrl::ApplyLanguage(IUnknown* presentation)
     m_labelLink.EnableLink(helpOff ? std::u16string_view() : std::u16string_view(help.program),
                            helpOff ? std::u16string_view() : std::u16string_view(help.command), help.kind,
                            m_valueItem.GetSDKManager());
-    const std::u16string& label = m_valueItem.GetItemText2();
-    m_labelLink.SetText(label.empty() ? label : label + u": ");
+    m_labelLink.SetText(RowLabel(m_valueItem.GetItemText2(), display::EEmptyLabel::kNothing));
     GetLabelTip().SetToolText(m_valueItem.GetItemText3());
 }
 

@@ -216,7 +216,6 @@ private:
     LRESULT SendFill(LONG message, WPARAM wParam, LPARAM lParam);
     std::unique_ptr<CDtmRadioCtrl> MakeButton(std::u16string text, const RECT& place, const RECT& staticPlace,
                                               bool first);
-    void ShowLabelText();
     void SetLabelTip(std::u16string tip);
     void ConnectCallbacks(const SBinding& binding);
     template <typename Callback, typename Register>

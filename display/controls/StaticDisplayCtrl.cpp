@@ -6,6 +6,7 @@
 #include "platform/com/AutomationError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ClassTable.h"
+#include "platform/joinery/SDKObserverAttribute.h"
 #include "platform/outside/lensroot/QVDtmBase.h"
 #include "platform/ui/Bitmaps.h"
 #include "platform/ui/Dialogs.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace valuelens {
 
@@ -24,7 +26,6 @@ namespace {
 constexpr std::u16string_view kSource = u"X27Gui.StaticDisplayCtrl";
 constexpr LONG kEnumerationAttribute = 1;
 constexpr LONG kExtEnumerationAttribute = 2;
-constexpr LONG kStatusFallbackKind = 4;
 constexpr LONG kTextDataType = 27;
 
 std::u16string_view View(BSTR text)
@@ -67,10 +68,162 @@ struct CStaticDisplayCtrl::SBinding {
     LONG parType = 0;
 };
 
+// An attribute the control observes beside its value. Its item reports
+// either to a callback object of this library, which routes the attribute
+// to a face of the control, or to the control's own sink under an attach
+// mode of its own.
+struct CStaticDisplayCtrl::SObservedAttribute {
+    LONG kind = 0;
+    // The kind asked for when the manager refuses `kind`; 0 for none.
+    LONG fallbackKind = 0;
+    // The callback object's class and face, and how the control registers
+    // with it (a null control unregisters); no class for the own sink.
+    std::u16string_view callbackClass = {};
+    const IID* callbackFace = nullptr;
+    void (*route)(IUnknown& callback, IUnknown* control, BSTR variable) = nullptr;
+    LONG attachMode = 0;
+    // When Initialize connects the item (null: always); `connectsOnce`
+    // keeps a callback object an earlier binding made.
+    bool (*connects)(CStaticDisplayCtrl& control) = nullptr;
+    bool connectsOnce = false;
+    // The variable observed; null: the bound one.
+    std::u16string_view (*observed)(const CStaticDisplayCtrl& control, const SBinding& binding) = nullptr;
+    // When EnableObservers starts the item's row (null: always), and its
+    // place in that start, which is not the connect order: attributes that
+    // arrive at once on a start reach the control in this order, and the
+    // text it keeps for range checks depends on it.
+    bool (*enables)(const CStaticDisplayCtrl& control) = nullptr;
+    int enableOrder = 0;
+};
+
+namespace {
+
+// The callback object's face F; null for an object without it.
+template <typename F>
+plat::CComPtr<F> FaceOf(IUnknown& callback)
+{
+    plat::CComPtr<F> face;
+    callback.QueryInterface(F::kIid, face.OutVoid());
+    return face;
+}
+
+template <typename Method>
+struct SRegistration;
+template <typename F>
+struct SRegistration<HRESULT (F::*)(IUnknown*)> {
+    using Face = F;
+};
+
+// A route through a registration member that takes the control alone.
+template <auto SetWindow>
+void RouteTo(IUnknown& callback, IUnknown* control, BSTR)
+{
+    using Face = typename SRegistration<decltype(SetWindow)>::Face;
+    if (const plat::CComPtr<Face> face = FaceOf<Face>(callback))
+        (face.Get()->*SetWindow)(control);
+}
+
+void RouteToValidity(IUnknown& callback, IUnknown* control, BSTR variable)
+{
+    if (const plat::CComPtr<IStaticStatusCallback> face = FaceOf<IStaticStatusCallback>(callback))
+        face->SetValidityWindow(control, variable);
+}
+
+void RouteToHandling(IUnknown& callback, IUnknown* control, BSTR)
+{
+    if (const plat::CComPtr<IStaticStatusCallback> face = FaceOf<IStaticStatusCallback>(callback))
+        face->SetTransparentObserverWindow(control, 0);
+}
+
+} // namespace
+
+std::span<const CStaticDisplayCtrl::SObservedAttribute> CStaticDisplayCtrl::ObservedAttributes()
+{
+    using C = CStaticDisplayCtrl;
+    constexpr std::u16string_view kStatusClass = kStaticStatusCallbackProgId;
+    constexpr const IID* kStatusFace = &IStaticStatusCallback::kIid;
+    static constexpr SObservedAttribute kAttributes[] = {
+        {.kind = joinery::kObserveUnitXLang,
+         .callbackClass = kStaticUnitCallbackProgId,
+         .callbackFace = &IStaticUnitCallback::kIid,
+         .route = RouteTo<&IStaticUnitCallback::SetUnitWindow>,
+         .enableOrder = 1},
+        {.kind = joinery::kObserveRanges,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteTo<&IStaticStatusCallback::SetRangesWindow>,
+         .enableOrder = 2},
+        {.kind = kStatusKind,
+         .fallbackKind = joinery::kObserveStatus,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteTo<&IStaticStatusCallback::SetStatusWindow>,
+         .enableOrder = 3},
+        {.kind = joinery::kObserveFormatString,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteTo<&IStaticStatusCallback::SetFormatWindow>,
+         .connects = [](C& control) { return control.GetMainItem().GetDetailText().formatFlag != 0; },
+         .enableOrder = 6},
+        {.kind = joinery::kObserveLabelRefString,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteTo<&IStaticStatusCallback::SetLabelRefWindow>,
+         .connects = [](C& control) { return control.GetMainItem().HasLabelReference(); },
+         .enableOrder = 7},
+        {.kind = joinery::kObserveValidEnums,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteTo<&IStaticStatusCallback::SetEnumWindow>,
+         .connects = [](C& control) { return control.GetMainItem().GetItemAttribute() == kEnumerationAttribute; },
+         .enableOrder = 4},
+        {.kind = joinery::kObserveValidEnums2,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteTo<&IStaticStatusCallback::SetExtEnumWindow>,
+         .connects = [](C& control) { return control.GetMainItem().GetItemAttribute() == kExtEnumerationAttribute; },
+         .enableOrder = 5},
+        {.kind = joinery::kObserveValue,
+         .attachMode = kStatusReferenceSource,
+         .connects = [](C& control) { return control.m_hasStatusReference; },
+         .observed = [](const C& control, const SBinding&) -> std::u16string_view { return control.m_statusReference; },
+         .enables = [](const C& control) { return control.m_hasStatusReference; },
+         .enableOrder = 10},
+        {.kind = joinery::kObserveValue,
+         .attachMode = kCommunicationStatusSource,
+         .connects = [](C& control) { return control.ObservesCommunicationStatus(); },
+         .observed = [](const C&, const SBinding&) { return kCommunicationStatusVariable; },
+         .enables = [](const C& control) { return control.m_header.ShowCommunicationStatus(); },
+         .enableOrder = 11},
+        {.kind = joinery::kObserveValidity,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteToValidity,
+         .connects = [](C& control) { return control.m_inHeader; },
+         .enableOrder = 8},
+        {.kind = joinery::kObserveHandling,
+         .callbackClass = kStatusClass,
+         .callbackFace = kStatusFace,
+         .route = RouteToHandling,
+         .connects = [](C& control) { return control.GetControlType() == kHandlingImageControl; },
+         .connectsOnce = true,
+         .observed = [](const C& control, const SBinding& binding) -> std::u16string_view {
+             return control.m_hasStatusReference ? control.m_statusReference : binding.name;
+         },
+         .enables = [](const C& control) { return control.GetControlType() == kHandlingImageControl; },
+         .enableOrder = 9},
+    };
+    return kAttributes;
+}
+
+CStaticDisplayCtrl::SObserver::SObserver(const SObservedAttribute& row) : attribute(row), item(row.kind) {}
+
 CStaticDisplayCtrl::CStaticDisplayCtrl() : CDisplayCtrlObject(StaticDisplayTemplate(), kSource)
 {
     // A static display writes nothing: it starts as not writable.
     CBaseDisplayCtrl::SetHandling(plat::CVariant(LONG(display::kHandlingNotWritable)));
+    for (const SObservedAttribute& attribute : ObservedAttributes())
+        m_observers.emplace_back(attribute);
 }
 
 CStaticDisplayCtrl::~CStaticDisplayCtrl()
@@ -89,6 +242,11 @@ bool CStaticDisplayCtrl::ShowsFixedText() const
 {
     const LONG parType = GetParType();
     return parType == kFixedTextType || parType == kFixedTextKeptType;
+}
+
+bool CStaticDisplayCtrl::ObservesCommunicationStatus() const
+{
+    return m_header.ShowCommunicationStatus() && m_inHeader && m_stateIconMode != 0;
 }
 
 bool CStaticDisplayCtrl::IsValueHidden() const
@@ -218,8 +376,8 @@ HRESULT CStaticDisplayCtrl::Bind(const SBinding& given)
         const plat::CBstr text(main.GetItemText1());
         SetValue(text.Get());
     } else {
-        ConnectOwnItems(binding);
-        result = ConnectAttributeItems(binding);
+        ConnectValue(binding);
+        result = ConnectObservers(binding);
     }
     main.SetDDProcessing(binding.processing);
     RecalcLayout();
@@ -330,17 +488,14 @@ void CStaticDisplayCtrl::ShowLabelText()
         }
         return;
     }
-    const std::u16string label = LabelText(text);
-    m_labelLink.SetText(label.empty() ? u" " : label);
+    m_labelLink.SetText(RowLabel(text, display::EEmptyLabel::kBlank, !IsValueHidden()));
 }
 
-// ": " follows a label that a value follows.
+// A label that no value follows (hidden value, link only) stays as it is.
 std::u16string CStaticDisplayCtrl::LabelText(std::u16string_view text) const
 {
-    std::u16string label(text);
-    if (!label.empty() && !IsValueHidden() && GetControlType() != kLinkOnlyControl)
-        label += u": ";
-    return label;
+    const bool valueFollows = !IsValueHidden() && GetControlType() != kLinkOnlyControl;
+    return RowLabel(text, display::EEmptyLabel::kNothing, valueFollows);
 }
 
 void CStaticDisplayCtrl::SetLabelTip(std::u16string tip)
@@ -348,94 +503,59 @@ void CStaticDisplayCtrl::SetLabelTip(std::u16string tip)
     SetItemLabelTip(GetMainItem(), m_blockInfo, std::move(tip));
 }
 
-void CStaticDisplayCtrl::ConnectOwnItems(const SBinding& binding)
+void CStaticDisplayCtrl::ConnectValue(const SBinding& binding)
 {
     m_ownSink.Reset();
     QueryInterface(ISDKObserverCallback::kIid, m_ownSink.OutVoid());
     GetMainItem().ConnectObserver(binding.name, binding.manager.Get(), m_ownSink.Get(), binding.status);
-
-    m_unitCallback.Reset();
-    if (SUCCEEDED(plat::CreateInstanceByName(kStaticUnitCallbackProgId, IStaticUnitCallback::kIid,
-                                             m_unitCallback.OutVoid()))) {
-        m_unitCallback->SetUnitWindow(Self());
-        ConnectItem(m_unitItem, binding.name, m_unitCallback.Get(), binding);
-    }
-    ConnectStatusCallback(m_rangesCallback, m_rangesItem, binding.name, binding,
-                          [this](IStaticStatusCallback& callback) { callback.SetRangesWindow(Self()); });
 }
 
-HRESULT CStaticDisplayCtrl::ConnectAttributeItems(const SBinding& binding)
+// The result is that of the last callback object tried: the status row's
+// always is, so the unit's and the ranges' never decide it.
+HRESULT CStaticDisplayCtrl::ConnectObservers(const SBinding& binding)
 {
-    const std::u16string& name = binding.name;
-    m_statusItem.SetKind(kStatusKind);
-    HRESULT result = ConnectStatusCallback(m_statusCallback, m_statusItem, name, binding,
-                                           [this](IStaticStatusCallback& callback) { callback.SetStatusWindow(Self()); });
-    if (m_statusCallback && FAILED(ConnectItem(m_statusItem, name, m_statusCallback.Get(), binding))) {
-        m_statusItem.SetKind(kStatusFallbackKind);
-        ConnectItem(m_statusItem, name, m_statusCallback.Get(), binding);
-    }
-
-    display::CValueItem& main = GetMainItem();
-    if (main.GetDetailText().formatFlag != 0)
-        result = ConnectStatusCallback(m_formatCallback, m_formatItem, name, binding,
-                                       [this](IStaticStatusCallback& callback) { callback.SetFormatWindow(Self()); });
-    if (main.HasLabelReference())
-        result = ConnectStatusCallback(m_labelRefCallback, m_labelRefItem, name, binding,
-                                       [this](IStaticStatusCallback& callback) { callback.SetLabelRefWindow(Self()); });
-    if (main.GetItemAttribute() == kEnumerationAttribute)
-        result = ConnectStatusCallback(m_enumCallback, m_enumItem, name, binding,
-                                       [this](IStaticStatusCallback& callback) { callback.SetEnumWindow(Self()); });
-    else if (main.GetItemAttribute() == kExtEnumerationAttribute)
-        result = ConnectStatusCallback(m_extEnumCallback, m_extEnumItem, name, binding,
-                                       [this](IStaticStatusCallback& callback) { callback.SetExtEnumWindow(Self()); });
-
-    if (m_hasStatusReference) {
-        m_statusRefItem.SetAttachMode(binding.status, kStatusReferenceSource);
-        m_statusRefItem.ConnectObserver(m_statusReference, binding.manager.Get(), m_ownSink.Get(), binding.status);
-    }
-    if (m_header.ShowCommunicationStatus() && m_inHeader && m_stateIconMode != 0) {
-        m_communicationItem.SetAttachMode(binding.status, kCommunicationStatusSource);
-        m_communicationItem.ConnectObserver(kCommunicationStatusVariable, binding.manager.Get(), m_ownSink.Get(),
-                                            binding.status);
-    }
-    if (m_inHeader) {
-        const plat::CBstr variable(name);
-        result = ConnectStatusCallback(m_validityCallback, m_validityItem, name, binding,
-                                       [this, &variable](IStaticStatusCallback& callback) {
-                                           callback.SetValidityWindow(Self(), variable.Get());
-                                       });
-    }
-    if (GetControlType() == kHandlingImageControl && !m_handlingCallback) {
-        const std::u16string& observed = m_hasStatusReference ? m_statusReference : name;
-        result = ConnectStatusCallback(m_handlingCallback, m_handlingItem, observed, binding,
-                                       [this](IStaticStatusCallback& callback) {
-                                           callback.SetTransparentObserverWindow(Self(), 0);
-                                       });
+    const plat::CBstr variable(binding.name);
+    HRESULT result = S_OK;
+    for (SObserver& observer : m_observers) {
+        const SObservedAttribute& attribute = observer.attribute;
+        if ((attribute.connects && !attribute.connects(*this)) || (attribute.connectsOnce && observer.callback))
+            continue;
+        const std::u16string_view observed = attribute.observed ? attribute.observed(*this, binding) : binding.name;
+        if (attribute.callbackClass.empty())
+            ConnectToOwnSink(observer, observed, binding);
+        else
+            result = ConnectCallback(observer, observed, variable.Get(), binding);
     }
     return result;
 }
 
-template <typename Register>
-HRESULT CStaticDisplayCtrl::ConnectStatusCallback(plat::CComPtr<IStaticStatusCallback>& callback,
-                                                  display::CDisplayItem& item, std::u16string_view name,
-                                                  const SBinding& binding, Register registration)
+HRESULT CStaticDisplayCtrl::ConnectCallback(SObserver& observer, std::u16string_view observed, BSTR variable,
+                                            const SBinding& binding)
 {
-    callback.Reset();
+    const SObservedAttribute& attribute = observer.attribute;
+    display::CDisplayItem& item = observer.item;
+    // A kind refused at an earlier binding is asked for again.
+    item.SetKind(attribute.kind);
+    observer.callback.Reset();
     const HRESULT created =
-        plat::CreateInstanceByName(kStaticStatusCallbackProgId, IStaticStatusCallback::kIid, callback.OutVoid());
+        plat::CreateInstanceByName(attribute.callbackClass, *attribute.callbackFace, observer.callback.OutVoid());
     if (FAILED(created))
         return created;
-    registration(*callback);
-    // The status item is connected by its caller, which falls back to another kind.
-    if (&item != &m_statusItem)
-        ConnectItem(item, name, callback.Get(), binding);
+    attribute.route(*observer.callback, Self(), variable);
+    const auto connect = [&] {
+        return item.ConnectCallbackObject(observed, binding.manager.Get(), observer.callback.Get(), binding.status);
+    };
+    if (FAILED(connect()) && attribute.fallbackKind != 0) {
+        item.SetKind(attribute.fallbackKind);
+        connect();
+    }
     return created;
 }
 
-HRESULT CStaticDisplayCtrl::ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
-                                        const SBinding& binding)
+void CStaticDisplayCtrl::ConnectToOwnSink(SObserver& observer, std::u16string_view observed, const SBinding& binding)
 {
-    return item.ConnectCallbackObject(name, binding.manager.Get(), callback, binding.status);
+    observer.item.SetAttachMode(binding.status, observer.attribute.attachMode);
+    observer.item.ConnectObserver(observed, binding.manager.Get(), m_ownSink.Get(), binding.status);
 }
 
 HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
@@ -443,17 +563,15 @@ HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
     if (!m_initialised)
         return S_OK;
     const LONG row = GetStatus();
-    display::CDisplayItem* const always[] = {&GetMainItem(), &m_unitItem,     &m_rangesItem,  &m_statusItem,
-                                             &m_enumItem,    &m_extEnumItem,  &m_formatItem,  &m_labelRefItem,
-                                             &m_validityItem};
-    for (display::CDisplayItem* item : always)
-        item->SelectRow(row);
-    if (GetControlType() == kHandlingImageControl)
-        m_handlingItem.SelectRow(row);
-    if (m_hasStatusReference)
-        m_statusRefItem.SelectRow(row);
-    if (m_header.ShowCommunicationStatus())
-        m_communicationItem.SelectRow(row);
+    GetMainItem().SelectRow(row);
+    std::vector<SObserver*> inOrder;
+    for (SObserver& observer : m_observers)
+        inOrder.push_back(&observer);
+    std::ranges::stable_sort(inOrder, {}, [](const SObserver* observer) { return observer->attribute.enableOrder; });
+    for (SObserver* observer : inOrder) {
+        if (!observer->attribute.enables || observer->attribute.enables(*this))
+            observer->item.SelectRow(row);
+    }
     if (m_dialogReady && hWnd())
         InvalidateRect(hWnd(), nullptr, TRUE);
     return S_OK;
@@ -461,32 +579,29 @@ HRESULT CStaticDisplayCtrl::EnableObservers(LONG)
 
 HRESULT CStaticDisplayCtrl::Disconnect()
 {
-    display::CDisplayItem* const items[] = {&GetMainItem(), &m_unitItem,      &m_rangesItem,      &m_formatItem,
-                                            &m_enumItem,    &m_extEnumItem,   &m_labelRefItem,    &m_statusRefItem,
-                                            &m_communicationItem, &m_validityItem, &m_handlingItem};
-    for (display::CDisplayItem* item : items)
-        item->DisconnectObservers();
+    GetMainItem().DisconnectObservers();
+    for (SObserver& observer : m_observers)
+        observer.item.DisconnectObservers();
     m_ownSink.Reset();
-    UnregisterCallbacks();
+    ReleaseCallbacks();
     SetContainer(nullptr);
     return S_OK;
 }
 
-// Each callback object holds the control; registering no object breaks
+// Each callback object holds the control; registering no control breaks
 // that cycle before the object is let go.
-void CStaticDisplayCtrl::UnregisterCallbacks()
+void CStaticDisplayCtrl::ReleaseCallbacks()
 {
-    ReleaseCallback(m_unitCallback, [](IStaticUnitCallback& c) { c.SetUnitWindow(nullptr); });
-    ReleaseCallback(m_rangesCallback, [](IStaticStatusCallback& c) { c.SetRangesWindow(nullptr); });
-    m_statusItem.DisconnectObservers();
-    ReleaseCallback(m_statusCallback, [](IStaticStatusCallback& c) { c.SetStatusWindow(nullptr); });
-    ReleaseCallback(m_formatCallback, [](IStaticStatusCallback& c) { c.SetFormatWindow(nullptr); });
-    ReleaseCallback(m_enumCallback, [](IStaticStatusCallback& c) { c.SetEnumWindow(nullptr); });
-    ReleaseCallback(m_extEnumCallback, [](IStaticStatusCallback& c) { c.SetExtEnumWindow(nullptr); });
-    ReleaseCallback(m_labelRefCallback, [](IStaticStatusCallback& c) { c.SetLabelRefWindow(nullptr); });
-    ReleaseCallback(m_validityCallback, [](IStaticStatusCallback& c) { c.SetValidityWindow(nullptr, nullptr); });
-    ReleaseCallback(m_handlingCallback,
-                    [](IStaticStatusCallback& c) { c.SetTransparentObserverWindow(nullptr, 0); });
+    for (SObserver& observer : m_observers)
+        ReleaseCallback(observer.callback,
+                        [&](IUnknown& callback) { observer.attribute.route(callback, nullptr, nullptr); });
+}
+
+const display::CDisplayItem& CStaticDisplayCtrl::GetStatusItem() const
+{
+    const auto status =
+        std::ranges::find(m_observers, kStatusKind, [](const SObserver& observer) { return observer.attribute.kind; });
+    return status->item;
 }
 
 // ---------------------------------------------------------------- faces
@@ -983,7 +1098,7 @@ bool CStaticDisplayCtrl::ReadSignedStatus(const VARIANT& value, LONG& status)
 
 void CStaticDisplayCtrl::ShowCommunicationStatus(const VARIANT& value)
 {
-    if (!m_header.ShowCommunicationStatus() || !m_inHeader || m_stateIconMode == 0)
+    if (!ObservesCommunicationStatus())
         return;
     LONG status = 0;
     const bool bad = ReadSignedStatus(value, status) && (status == -3 || status == -4);

@@ -22,7 +22,8 @@
 //
 // The control's window is the dialog of StaticDisplayTemplate(); the
 // display items are those of the base part (the value) and eleven more,
-// one per observed attribute.
+// one per observed attribute: a table of those (ObservedAttributes) is what
+// Initialize connects, EnableObservers starts and Disconnect lets go.
 #include "display/base/DisplayCtrlObject.h"
 #include "display/base/DisplayItem.h"
 #include "display/base/LinkLabel.h"
@@ -35,6 +36,8 @@
 #include "platform/outside/lensroot/BaseAttributes.h"
 #include "platform/outside/lensroot/BaseRange.h"
 
+#include <deque>
+#include <span>
 #include <string>
 
 namespace valuelens {
@@ -156,7 +159,7 @@ public:
     display::CLinkLabel& GetLabelLink() { return m_labelLink; }
     display::CLinkLabel& GetUnitLink() { return m_unitLink; }
     LONG GetMaxStringLength() const { return m_maxStringLength; }
-    const display::CDisplayItem& GetStatusItem() const { return m_statusItem; }
+    const display::CDisplayItem& GetStatusItem() const;
 
 protected:
     void OnInitDialog() override;
@@ -164,6 +167,19 @@ protected:
 
 private:
     struct SBinding;
+    struct SObservedAttribute;
+    // What the control keeps of an observed attribute: its display item and
+    // the callback object the item reports to (none on the own sink).
+    struct SObserver {
+        explicit SObserver(const SObservedAttribute& row);
+        const SObservedAttribute& attribute;
+        display::CDisplayItem item;
+        plat::CComPtr<IUnknown> callback;
+    };
+
+    // The attributes observed beside the value, in the order Initialize
+    // connects them.
+    static std::span<const SObservedAttribute> ObservedAttributes();
 
     HRESULT Bind(const SBinding& binding);
     void SetUpValueWindow();
@@ -171,16 +187,13 @@ private:
     void SetUpLabelLink(const SBinding& binding);
     void SetUpLabelTip(const SBinding& binding);
     void ShowLabelText();
-    void ConnectOwnItems(const SBinding& binding);
-    HRESULT ConnectAttributeItems(const SBinding& binding);
-    // Creates a status callback, registers the control through `registration`
-    // and connects the item with it; the result of the creation.
-    template <typename Register>
-    HRESULT ConnectStatusCallback(plat::CComPtr<IStaticStatusCallback>& callback, display::CDisplayItem& item,
-                                  std::u16string_view name, const SBinding& binding, Register registration);
-    HRESULT ConnectItem(display::CDisplayItem& item, std::u16string_view name, IUnknown* callback,
-                        const SBinding& binding);
-    void UnregisterCallbacks();
+    void ConnectValue(const SBinding& binding);
+    HRESULT ConnectObservers(const SBinding& binding);
+    // Creates the attribute's callback object, registers the control with
+    // it and connects the item with it; the result of the creation.
+    HRESULT ConnectCallback(SObserver& observer, std::u16string_view observed, BSTR variable, const SBinding& binding);
+    void ConnectToOwnSink(SObserver& observer, std::u16string_view observed, const SBinding& binding);
+    void ReleaseCallbacks();
     void ReadHeaderSettings(const SBinding& binding);
     void BuildLinkFont();
     void ApplyLinkColours();
@@ -191,6 +204,8 @@ private:
     void ShowReferenceStatus(const VARIANT& value);
     void ShowCommunicationStatus(const VARIANT& value);
     static bool ReadSignedStatus(const VARIANT& value, LONG& status);
+    // In the header with "ShowCommunicationStatus" and the state-icon mode on.
+    bool ObservesCommunicationStatus() const;
     void ShowLastValueAgain();
     void SetStateImage(LONG image);
     LONG MapStateImage(LONG image) const;
@@ -210,27 +225,9 @@ private:
     HWND IconWindow() const;
     IUnknown* Self() { return static_cast<IStaticDisplayCtrl*>(this); }
 
-    display::CDisplayItem m_unitItem{15};
-    display::CDisplayItem m_rangesItem{7};
-    display::CDisplayItem m_statusItem{kStatusKind};
-    display::CDisplayItem m_formatItem{10};
-    display::CDisplayItem m_labelRefItem{11};
-    display::CDisplayItem m_enumItem{8};
-    display::CDisplayItem m_extEnumItem{9};
-    display::CDisplayItem m_statusRefItem{1};
-    display::CDisplayItem m_validityItem{5};
-    display::CDisplayItem m_handlingItem{6};
-    display::CDisplayItem m_communicationItem{1};
-
-    plat::CComPtr<IStaticUnitCallback> m_unitCallback;
-    plat::CComPtr<IStaticStatusCallback> m_rangesCallback;
-    plat::CComPtr<IStaticStatusCallback> m_statusCallback;
-    plat::CComPtr<IStaticStatusCallback> m_formatCallback;
-    plat::CComPtr<IStaticStatusCallback> m_labelRefCallback;
-    plat::CComPtr<IStaticStatusCallback> m_enumCallback;
-    plat::CComPtr<IStaticStatusCallback> m_extEnumCallback;
-    plat::CComPtr<IStaticStatusCallback> m_validityCallback;
-    plat::CComPtr<IStaticStatusCallback> m_handlingCallback;
+    // One per row of ObservedAttributes(), in its order (a deque: items
+    // do not move).
+    std::deque<SObserver> m_observers;
     // The control's own sink, held while observers may call it.
     plat::CComPtr<ISDKObserverCallback> m_ownSink;
 

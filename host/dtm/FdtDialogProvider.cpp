@@ -185,11 +185,6 @@ std::u16string clsFdtDialogProvider::SchemaPath() const
     return std::u16string(folder.View());
 }
 
-HRESULT clsFdtDialogProvider::Initialize(IDDContext*)
-{
-    return S_OK;
-}
-
 HRESULT clsFdtDialogProvider::QueryDisconnect(VARIANT_BOOL* result)
 {
     if (!result)
@@ -206,98 +201,7 @@ HRESULT clsFdtDialogProvider::Disconnect(VARIANT_BOOL* result)
     return S_OK;
 }
 
-HRESULT clsFdtDialogProvider::ShowObject(i_enumDDAccessType, ICDDObject*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::StartMenu(i_enumDDAccessType, ICDDMenu*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::LockGUI()
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::UnlockGUI()
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::CommunicationSignal(i_enumCommunicationSignal, ICDDTransactionDef*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::NotifyConnectionStatusChange(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::put_LanguageIdentifier(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::put_LockUpdate(VARIANT_BOOL)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::get_LockUpdate(VARIANT_BOOL* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
-}
-
 HRESULT clsFdtDialogProvider::RefreshView(VARIANT_BOOL* result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::StartRecord(i_enumDDAccessType, ICDDRecord*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::UpdateMenu(i_enumDDAccessType, ICDDMenu*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::OnLockDataSet(BSTR)
-{
-    return S_OK;
-}
-
-HRESULT clsFdtDialogProvider::OnUnlockDataSet(BSTR)
-{
-    return S_OK;
+    return AnswerFalse(result);
 }

@@ -14,15 +14,18 @@
 // container and the schema folder. Of IDDGUI only ShowUserMessage and
 // Disconnect (which drops the model face) do anything.
 #include "core/com/ContextInterfaces.h"
+#include "core/com/QuietGuiSink.h"
 #include "hostkit/HostkitLib.h"
 #include "platform/joinery/SecondDispatch.h"
 
 #include <string>
 
 class clsFdtDialogProvider final
-    : public plat::CDispatchObject<clsFdtDialogProvider, plat::CPlainRefCount, IDDGUI>,
+    : public dtm::CQuietGuiSink<clsFdtDialogProvider,
+                                plat::CDispatchObject<clsFdtDialogProvider, plat::CPlainRefCount, IDDGUI>>,
       public joinery::CSecondDispatch<clsFdtDialogProvider, IFdtDialogProvider> {
     using CObject = plat::CDispatchObject<clsFdtDialogProvider, plat::CPlainRefCount, IDDGUI>;
+    using CQuiet = dtm::CQuietGuiSink<clsFdtDialogProvider, CObject>;
 
 public:
     static constexpr char16_t kNoDialogMessage[] = u"Parent Container doesn't support IDtmDialog interface";
@@ -39,34 +42,20 @@ public:
     // The model face's flag; True while there is none.
     HRESULT get_PrivateDialogsEnabled(VARIANT_BOOL* result) override;
 
-    // IDDGUI
-    HRESULT Initialize(IDDContext* context) override;
+    // IDDGUI: the quiet answers (CQuietGuiSink) but for these. A disconnect
+    // request is answered True; Disconnect answers True where it has a
+    // place to answer.
+    using CQuiet::Initialize;
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
     HRESULT Disconnect(VARIANT_BOOL* result) override;
-    HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
-    HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
-    HRESULT StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
-    HRESULT LockGUI() override;
-    HRESULT UnlockGUI() override;
     // The help text and the delay time are not used. Fails for a critical
     // message without the frame's IDtmEvents, for an answer without the
     // button, and for an answer without a value when an input variable was
     // given.
     HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
                             BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
-    HRESULT CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction) override;
-    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
-    HRESULT put_LanguageIdentifier(BSTR value) override;
-    HRESULT StopEditItem(ICDDDefinition* contextDefinition, LONG item, ICDDDefinition* itemDefinition) override;
-    HRESULT put_LockUpdate(VARIANT_BOOL value) override;
-    HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
+    // False: there is no view to refresh.
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    HRESULT StartRecord(i_enumDDAccessType access, ICDDRecord* record) override;
-    HRESULT StartWriteAsOne(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne) override;
-    HRESULT UpdateMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
-    HRESULT UpdateEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
-    HRESULT OnLockDataSet(BSTR userName) override;
-    HRESULT OnUnlockDataSet(BSTR userName) override;
 
 private:
     void* FindInterface(REFIID iid) override;

@@ -31,6 +31,7 @@
 // owning (IJobsBusinessObject). While bound, the core's GUI dispatcher
 // holds the engine as a sink: Disconnect (the release job's end) lets go.
 #include "core/com/ContextInterfaces.h"
+#include "core/com/QuietGuiSink.h"
 #include "host/jobs/GuiContainer.h"
 #include "host/jobs/JobQueue.h"
 #include "host/jobs/JobStatusClass.h"
@@ -53,8 +54,9 @@ class clsRegitrySettings;
 class clsXmlConverter;
 
 class CAsnycDataHandler final
-    : public plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI, IDDGUIWithoutObjects>,
-                                public joinery::CSecondDispatch<CAsnycDataHandler, IGuiContainer> {
+    : public dtm::CQuietGuiSink<CAsnycDataHandler, plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount,
+                                                                         IDDGUI, IDDGUIWithoutObjects>>,
+      public joinery::CSecondDispatch<CAsnycDataHandler, IGuiContainer> {
     using CObject = plat::CDispatchObject<CAsnycDataHandler, plat::CPlainRefCount, IDDGUI, IDDGUIWithoutObjects>;
 
 public:
@@ -163,30 +165,13 @@ public:
     bool StaticAvailabilitySaved() const { return m_StaticAvailabilitySaved; }
     const clsRegitrySettings* RegistrySettings() const { return m_RegistrySettings.get(); }
 
-    // ---- IDDGUI: the core's GUI sink ---------------------------------------
-    HRESULT Initialize(IDDContext* context) override;
+    // ---- IDDGUI: the core's GUI sink, quiet but for these ------------------
     HRESULT QueryDisconnect(VARIANT_BOOL* result) override;
     HRESULT Disconnect(VARIANT_BOOL* result) override;
-    HRESULT ShowObject(i_enumDDAccessType access, ICDDObject* object) override;
-    HRESULT StartMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
-    HRESULT StartEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
-    HRESULT LockGUI() override;
-    HRESULT UnlockGUI() override;
     HRESULT ShowUserMessage(i_enumDDMessageIcons icon, BSTR title, BSTR prompt, ICDDVariable* inputVariable,
                             BSTR helpString, LONG delayTime, i_enumDDBuiltinResponses* result) override;
     HRESULT CommunicationSignal(i_enumCommunicationSignal signalType, ICDDTransactionDef* transaction) override;
-    HRESULT NotifyConnectionStatusChange(VARIANT_BOOL deviceOnline) override;
-    HRESULT put_LanguageIdentifier(BSTR value) override;
-    HRESULT StopEditItem(ICDDDefinition* contextDefinition, LONG item, ICDDDefinition* itemDefinition) override;
-    HRESULT put_LockUpdate(VARIANT_BOOL value) override;
-    HRESULT get_LockUpdate(VARIANT_BOOL* result) override;
     HRESULT RefreshView(VARIANT_BOOL* result) override;
-    HRESULT StartRecord(i_enumDDAccessType access, ICDDRecord* record) override;
-    HRESULT StartWriteAsOne(i_enumDDAccessType access, ICDDWriteAsOne* writeAsOne) override;
-    HRESULT UpdateMenu(i_enumDDAccessType access, ICDDMenu* menu) override;
-    HRESULT UpdateEditDisplay(i_enumDDAccessType access, ICDDEditDisplay* edit) override;
-    HRESULT OnLockDataSet(BSTR userName) override;
-    HRESULT OnUnlockDataSet(BSTR userName) override;
 
     // ---- IGuiContainer ------------------------------------------------------
     HRESULT RemoveAllMenus() override;

@@ -214,11 +214,6 @@ HRESULT CAsnycDataHandler::Disconnect(VARIANT_BOOL* result)
     return plat::AnswerBool(result, true);
 }
 
-HRESULT CAsnycDataHandler::get_LockUpdate(VARIANT_BOOL* result)
-{
-    return plat::AnswerBool(result, false);
-}
-
 HRESULT CAsnycDataHandler::RefreshView(VARIANT_BOOL* result)
 {
     return plat::AnswerBool(result, false);
@@ -232,23 +227,7 @@ HRESULT CAsnycDataHandler::get_BottomBarStyle(i_enumBottomBarStyle* style)
     return S_OK;
 }
 
-// The calls the engine has nothing to do with.
-HRESULT CAsnycDataHandler::Initialize(IDDContext*) { return S_OK; }
-HRESULT CAsnycDataHandler::ShowObject(i_enumDDAccessType, ICDDObject*) { return S_OK; }
-HRESULT CAsnycDataHandler::StartMenu(i_enumDDAccessType, ICDDMenu*) { return S_OK; }
-HRESULT CAsnycDataHandler::StartEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return S_OK; }
-HRESULT CAsnycDataHandler::LockGUI() { return S_OK; }
-HRESULT CAsnycDataHandler::UnlockGUI() { return S_OK; }
-HRESULT CAsnycDataHandler::NotifyConnectionStatusChange(VARIANT_BOOL) { return S_OK; }
-HRESULT CAsnycDataHandler::put_LanguageIdentifier(BSTR) { return S_OK; }
-HRESULT CAsnycDataHandler::StopEditItem(ICDDDefinition*, LONG, ICDDDefinition*) { return S_OK; }
-HRESULT CAsnycDataHandler::put_LockUpdate(VARIANT_BOOL) { return S_OK; }
-HRESULT CAsnycDataHandler::StartRecord(i_enumDDAccessType, ICDDRecord*) { return S_OK; }
-HRESULT CAsnycDataHandler::StartWriteAsOne(i_enumDDAccessType, ICDDWriteAsOne*) { return S_OK; }
-HRESULT CAsnycDataHandler::UpdateMenu(i_enumDDAccessType, ICDDMenu*) { return S_OK; }
-HRESULT CAsnycDataHandler::UpdateEditDisplay(i_enumDDAccessType, ICDDEditDisplay*) { return S_OK; }
-HRESULT CAsnycDataHandler::OnLockDataSet(BSTR) { return S_OK; }
-HRESULT CAsnycDataHandler::OnUnlockDataSet(BSTR) { return S_OK; }
+// The container calls the engine has nothing to do with.
 HRESULT CAsnycDataHandler::RemoveAllMenus() { return S_OK; }
 HRESULT CAsnycDataHandler::put_ExternalHelpFile(BSTR) { return S_OK; }
 HRESULT CAsnycDataHandler::put_BottomBarStyle(i_enumBottomBarStyle) { return S_OK; }

@@ -1,33 +1,11 @@
 #include "panels/pages/TextLanguage.h"
 
-#include "host/documents/StdResources.h"
-
 namespace hostpanels {
 
-namespace {
-
-thread_local std::u16string t_language;
-
-} // namespace
-
-const std::u16string& TextLanguage()
+std::u16string& TextLanguageStore()
 {
-    return t_language;
-}
-
-void SetTextLanguage(std::u16string code)
-{
-    t_language = std::move(code);
-}
-
-std::u16string StdText(std::uint32_t id)
-{
-    return modStdResources_GetStdText(id, t_language);
-}
-
-std::u16string TranslatedText(std::u16string_view text)
-{
-    return modStdResources_TranslateText(text, t_language);
+    thread_local std::u16string language;
+    return language;
 }
 
 } // namespace hostpanels

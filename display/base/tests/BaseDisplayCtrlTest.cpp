@@ -108,6 +108,28 @@ TEST(BaseDisplayCtrlTest, TheHandlingBitsGiveTheHandlingModeAndTheAccessModeCanO
     }
 }
 
+TEST(BaseDisplayCtrlTest, ARowLabelIsPartedFromItsValueAndAnEmptyOneGivesNothingOrABlank)
+{
+    using display::EEmptyLabel;
+    struct SCase {
+        const char* what;
+        std::u16string_view label;
+        EEmptyLabel empty;
+        bool valueFollows;
+        std::u16string_view shown;
+    };
+    const SCase cases[] = {
+        {"a label before a value", u"Mode", EEmptyLabel::kNothing, true, u"Mode: "},
+        {"a label before a value, blank asked", u"Mode", EEmptyLabel::kBlank, true, u"Mode: "},
+        {"a label no value follows", u"Mode", EEmptyLabel::kBlank, false, u"Mode"},
+        {"an empty label", u"", EEmptyLabel::kNothing, true, u""},
+        {"an empty label, blank asked", u"", EEmptyLabel::kBlank, true, u" "},
+        {"an empty label no value follows, blank asked", u"", EEmptyLabel::kBlank, false, u" "},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CBaseDisplayCtrl::RowLabel(c.label, c.empty, c.valueFollows), c.shown) << c.what;
+}
+
 TEST(BaseDisplayCtrlTest, AmpersandsReachTheWindowDoubled)
 {
     const HWND window = CreateWindowExW(0, u"STATIC", u"", 0, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);

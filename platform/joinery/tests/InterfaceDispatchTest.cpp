@@ -158,6 +158,15 @@ VARIANT ObjectReference(IDispatch*& held)
     return reference;
 }
 
+// A script's variable passed to a member: VT_BYREF | VT_VARIANT at it.
+VARIANT VariableReference(VARIANT& variable)
+{
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &variable;
+    return reference;
+}
+
 class InterfaceDispatchTest : public CComTest {
 protected:
     plat::CComPtr<CTestMembers> m_object = plat::CreateComObject<CTestMembers>();
@@ -212,14 +221,9 @@ TEST_F(InterfaceDispatchTest, SeveralOutputsArePassedByReference)
     // null BSTR, which a member that only writes its output may overwrite.
     plat::CVariant firstVariable;
     plat::CVariant secondVariable;
-    VARIANT firstVariableRef;
-    firstVariableRef.vt = VT_BYREF | VT_VARIANT;
-    firstVariableRef.pvarVal = &firstVariable;
-    VARIANT secondVariableRef;
-    secondVariableRef.vt = VT_BYREF | VT_VARIANT;
-    secondVariableRef.pvarVal = &secondVariable;
     EXPECT_EQ(InvokeByDispid(m_object.Get(), 2, DISPATCH_METHOD,
-                             {plat::CVariant(firstVariableRef), plat::CVariant(secondVariableRef)}),
+                             {plat::CVariant(VariableReference(firstVariable)),
+                              plat::CVariant(VariableReference(secondVariable))}),
               S_OK);
     EXPECT_EQ(firstVariable.vt, VT_I4) << "as declared";
     EXPECT_EQ(firstVariable.lVal, 7);
@@ -706,8 +710,7 @@ struct SArgument {
             return;
         }
         storage = value;
-        argument.vt = VT_BYREF | VT_VARIANT;
-        argument.pvarVal = &storage;
+        argument = VariableReference(storage);
     }
 };
 
@@ -797,9 +800,6 @@ TEST_F(InterfaceDispatchReferenceTest, ArgumentsThatCannotBeBoundAreRefusedAndNa
 {
     const plat::CVariant object(static_cast<IDispatch*>(m_given.Get()));
     plat::CVariant noNumber(u"x");
-    VARIANT noNumberReference{};
-    noNumberReference.vt = VT_BYREF | VT_VARIANT;
-    noNumberReference.pvarVal = &noNumber;
     VARIANT nullReference{};
     nullReference.vt = VT_BYREF | VT_DISPATCH;
     SHORT number = 1;
@@ -813,7 +813,7 @@ TEST_F(InterfaceDispatchReferenceTest, ArgumentsThatCannotBeBoundAreRefusedAndNa
         UINT argError;
     } cases[] = {
         {"text that is no number, by value", {object, plat::CVariant(u"x")}, DISP_E_TYPEMISMATCH, 0},
-        {"a variable holding no number", {object, plat::CVariant(noNumberReference)}, DISP_E_TYPEMISMATCH, 0},
+        {"a variable holding no number", {object, plat::CVariant(VariableReference(noNumber))}, DISP_E_TYPEMISMATCH, 0},
         {"a number for the object", {plat::CVariant(INT{1}), plat::CVariant(INT{1})}, DISP_E_TYPEMISMATCH, 1},
         {"a reference to nothing", {plat::CVariant(nullReference), plat::CVariant(INT{1})}, DISP_E_TYPEMISMATCH, 1},
         {"a reference of another type", {object, plat::CVariant(shortReference)}, DISP_E_TYPEMISMATCH, 0},

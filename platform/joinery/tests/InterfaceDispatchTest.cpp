@@ -1,7 +1,8 @@
 // Dispatch tables built from member-function pointers: inputs coerced to
 // the declared types, a lone last output as the result, other outputs by
 // reference, results declared where that rule does not hold, properties,
-// window handles and interface pointers.
+// window handles and interface pointers; by-reference parameters of every
+// kind taking an exact reference, a value or a script's variable.
 #include "platform/base/CodePage.h"
 #include "platform/joinery/testing/DispatchCall.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"

@@ -3,6 +3,8 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeInfo.h"
 
+#include <utility>
+
 namespace plat {
 
 namespace {
@@ -17,23 +19,58 @@ EDispKind KindOfPut(WORD flags)
     return (flags & DISPATCH_PROPERTYPUTREF) ? EDispKind::PropertyPutRef : EDispKind::PropertyPut;
 }
 
-// A by-reference VARIANT parameter: point at the caller's own VARIANT.
-void PassVariantByRef(VARIANT& argument, VARIANT& slot)
+// An empty text goes to a by-reference parameter as the null BSTR, which
+// equals it: a member that only writes its output, without freeing what
+// was there, then loses nothing.
+void EmptyTextAsNull(CVariant& value)
 {
-    slot.vt = VT_BYREF | VT_VARIANT;
-    slot.pvarVal = argument.vt == (VT_BYREF | VT_VARIANT) ? argument.pvarVal : &argument;
+    if (value.vt == VT_BSTR && SysStringLen(value.bstrVal) == 0) {
+        SysFreeString(value.bstrVal);
+        value.bstrVal = nullptr;
+    }
 }
 
-HRESULT Coerce(const SDispParam& param, VARIANT& argument, VARIANT& slot)
+// A by-reference parameter takes its own reference type as it is, and what
+// scripts pass: a variable as a reference to a VARIANT, whose value is
+// coerced to the declared type and which receives what the member leaves
+// there; an expression by value, coerced into a temporary whose changes are
+// dropped. A VARIANT parameter takes any other argument as a copy, a typed
+// reference staying a reference.
+HRESULT BindReference(const SDispParam& param, const VARIANT& argument, CDispArgs& args, UINT index)
 {
-    if (param.vt == VT_VARIANT)
-        return param.byRef ? (PassVariantByRef(argument, slot), S_OK) : VariantCopyInd(&slot, &argument);
-    if (param.byRef) {
-        if (argument.vt != (VT_BYREF | param.vt))
-            return DISP_E_TYPEMISMATCH;
-        slot = argument;
+    const bool isReference = (argument.vt & VT_BYREF) != 0;
+    if (isReference && !argument.byref)
+        return DISP_E_TYPEMISMATCH;
+    if (argument.vt == (VT_BYREF | param.vt)) {
+        args[index] = argument;
         return S_OK;
     }
+    CVariant temporary;
+    if (param.vt == VT_VARIANT) {
+        const HRESULT hr = VariantCopy(&temporary, &argument);
+        if (FAILED(hr))
+            return hr;
+        args.BindTemporary(index, std::move(temporary), VT_VARIANT, nullptr);
+        return S_OK;
+    }
+    if (isReference && argument.vt != (VT_BYREF | VT_VARIANT))
+        return DISP_E_TYPEMISMATCH;
+    VARIANT* variable = isReference ? argument.pvarVal : nullptr;
+    const HRESULT hr = VariantChangeType(&temporary, variable ? variable : &argument, 0, param.vt);
+    if (FAILED(hr))
+        return hr;
+    EmptyTextAsNull(temporary);
+    args.BindTemporary(index, std::move(temporary), param.vt, variable);
+    return S_OK;
+}
+
+HRESULT Coerce(const SDispParam& param, VARIANT& argument, CDispArgs& args, UINT index)
+{
+    if (param.byRef)
+        return BindReference(param, argument, args, index);
+    VARIANT& slot = args[index];
+    if (param.vt == VT_VARIANT)
+        return VariantCopyInd(&slot, &argument);
     if (IsMissingValue(argument) && param.optional)
         return VariantCopy(&slot, &argument);
     return VariantChangeType(&slot, &argument, 0, param.vt);
@@ -54,6 +91,28 @@ void FillException(EXCEPINFO* exception, HRESULT code)
 }
 
 } // namespace
+
+void CDispArgs::BindTemporary(UINT index, CVariant value, VARTYPE vt, VARIANT* writeBack)
+{
+    if (m_temporaries.empty())
+        m_temporaries.resize(m_values.size());
+    STemporary& temporary = m_temporaries[index];
+    temporary.value = std::move(value);
+    temporary.writeBack = writeBack;
+    VARIANT& reference = m_values[index];
+    reference.vt = VT_BYREF | vt;
+    if (vt == VT_VARIANT)
+        reference.pvarVal = &temporary.value;
+    else
+        reference.byref = &temporary.value.lVal;
+}
+
+void CDispArgs::WriteBack()
+{
+    for (STemporary& temporary : m_temporaries)
+        if (temporary.writeBack)
+            temporary.value.Detach(std::exchange(temporary.writeBack, nullptr));
+}
 
 CDispatchTable::CDispatchTable(const IID& iid, std::u16string interfaceName, std::vector<SDispMember> members)
     : m_iid(iid), m_interfaceName(std::move(interfaceName)), m_members(std::move(members))
@@ -182,14 +241,19 @@ HRESULT CDispatchTable::Invoke(void* self, DISPID id, WORD flags, DISPPARAMS* pa
     for (UINT p = 0; p < declared; ++p) {
         const SDispParam& param = member->params[p];
         const bool missing = source[p] < 0 || IsMissingValue(params->rgvarg[source[p]]);
-        if (missing && !param.optional)
-            return named ? DISP_E_PARAMNOTOPTIONAL : DISP_E_BADPARAMCOUNT;
+        if (missing && !param.optional) {
+            if (source[p] < 0 && !named)
+                return DISP_E_BADPARAMCOUNT;
+            if (argError && source[p] >= 0)
+                *argError = static_cast<UINT>(source[p]);
+            return DISP_E_PARAMNOTOPTIONAL;
+        }
         if (source[p] < 0) {
             args[p].vt = VT_ERROR;
             args[p].scode = DISP_E_PARAMNOTFOUND;
             continue;
         }
-        const HRESULT hr = Coerce(param, params->rgvarg[source[p]], args[p]);
+        const HRESULT hr = Coerce(param, params->rgvarg[source[p]], args, p);
         if (FAILED(hr)) {
             if (argError)
                 *argError = static_cast<UINT>(source[p]);
@@ -204,6 +268,7 @@ HRESULT CDispatchTable::Invoke(void* self, DISPID id, WORD flags, DISPPARAMS* pa
     } catch (...) {
         hr = E_FAIL;
     }
+    args.WriteBack();
     if (FAILED(hr)) {
         if (!exception)
             return hr;

@@ -24,8 +24,11 @@ struct SDispParam {
     // VT_VARIANT takes any value (by-reference values are dereferenced);
     // any other type is coerced with VariantChangeType.
     VARTYPE vt = VT_VARIANT;
-    // The thunk receives VT_BYREF | vt pointing at the caller's storage; a
-    // typed by-reference argument must be passed with exactly that type.
+    // The thunk receives VT_BYREF | vt. A caller's VT_BYREF | vt is passed
+    // on as it is; a reference to a VARIANT (VT_BYREF | VT_VARIANT) is
+    // coerced into a temporary that goes back into that VARIANT after the
+    // call; any other value is coerced into a temporary whose changes are
+    // dropped.
     bool byRef = false;
     // An omitted optional argument arrives as VT_ERROR DISP_E_PARAMNOTFOUND.
     bool optional = false;
@@ -42,8 +45,25 @@ public:
         return m_values[index].vt == VT_ERROR && m_values[index].scode == DISP_E_PARAMNOTFOUND;
     }
 
+    // Makes argument `index` a reference to a temporary holding `value`
+    // (VT_BYREF | its type; a VARIANT itself for VT_VARIANT). With a
+    // `writeBack` target, WriteBack hands the temporary over to it;
+    // otherwise it is released with the arguments.
+    void BindTemporary(UINT index, CVariant value, VARTYPE vt, VARIANT* writeBack);
+    // After the member ran: each temporary with a target replaces what its
+    // target held.
+    void WriteBack();
+
 private:
+    struct STemporary {
+        CVariant value;
+        VARIANT* writeBack = nullptr;
+    };
+
     std::vector<CVariant> m_values;
+    // One per argument, made with the first temporary and never resized:
+    // the references in m_values point into them.
+    std::vector<STemporary> m_temporaries;
 };
 
 // Writes the member's result into `result` (VT_EMPTY on entry).

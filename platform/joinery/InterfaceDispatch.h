@@ -29,6 +29,13 @@
 // [out, retval] done)), None for a member whose by-reference parameters
 // are all arguments (RemoveMsgBox([in, out] collection)).
 //
+// A by-reference argument may come as scripts pass it (the dispatch table
+// binds it): as a reference of its own type, as a variable (a reference to
+// a VARIANT, coerced to the type and given back what the member leaves
+// there) or as a value (coerced into a temporary whose changes are
+// dropped). The member thus receives a value in every by-reference
+// parameter: it frees a text, VARIANT or object that it replaces.
+//
 // Dispatch ids number an interface's members from 1 in slot order; the get
 // and put of a property share one id, and a placeholder slot keeps its
 // number although it has no entry.
@@ -239,9 +246,9 @@ struct SParam<FLOAT*> : SScalarOut<FLOAT, VT_R4, &VARIANT::pfltVal, &VARIANT::fl
 template <>
 struct SParam<DOUBLE*> : SScalarOut<DOUBLE, VT_R8, &VARIANT::pdblVal, &VARIANT::dblVal> {};
 
-// An enumeration crosses as a 32-bit integer: by reference it must be
-// passed as VT_BYREF | VT_I4. The member writes into its own enumeration
-// value, which is copied out after the call.
+// An enumeration crosses as a 32-bit integer, by reference as
+// VT_BYREF | VT_I4. The member writes into its own enumeration value,
+// which is copied out after the call.
 template <typename E>
     requires std::is_enum_v<E>
 struct SParam<E*> {

@@ -413,21 +413,33 @@ TEST_F(MsgBoxTest, DisableControlsSkipsDisabledInvisibleControlsAndTheBox)
     EXPECT_EQ(controls.Count(), 3u) << "nothing removed";
 }
 
-// A late-bound client passes the collection by reference to the three
-// members that take it and gets no result back.
-TEST_F(MsgBoxTest, TheCollectionMembersAnswerCallsByName)
+// A late-bound client passes the collection to the three members that take
+// it by reference in any form a script uses (a reference of its own type, an
+// expression's value, a variable) and gets no result back.
+TEST_F(MsgBoxTest, TheCollectionMembersAnswerCallsByNameInEveryArgumentForm)
 {
     plat::CControlCollection& controls = m_form->Controls();
     plat::CExtender* button = nullptr;
     ASSERT_EQ(controls.Add(u"VB.CommandButton", u"cmdOn", nullptr, &button), S_OK);
     button->SetVisible(true);
     button->SetTabStop(true);
-    ASSERT_EQ(Create({}), S_OK);
     const CScriptObject box(plat::CComPtr<IDispatch>(static_cast<_clsMsgBox*>(m_box.Get())));
     IDispatch* face = m_controls.Get();
     VARIANT reference;
     reference.vt = VT_BYREF | VT_DISPATCH;
     reference.ppdispVal = &face;
+    CVariant variable(m_controls.Get());
+    VARIANT variableReference;
+    variableReference.vt = VT_BYREF | VT_VARIANT;
+    variableReference.pvarVal = &variable;
+    const struct {
+        const char* form;
+        CVariant argument;
+    } forms[] = {
+        {"by reference", CVariant(reference)},
+        {"by value", CVariant(m_controls.Get())},
+        {"as a variable", CVariant(variableReference)},
+    };
     const struct {
         const char16_t* member;
         bool enabledAfter;
@@ -438,15 +450,20 @@ TEST_F(MsgBoxTest, TheCollectionMembersAnswerCallsByName)
         {u"DisableControls", false, 2},
         {u"RemoveMsgBox", true, 1},
     };
-    for (const auto& call : calls) {
-        SCOPED_TRACE(Utf8(call.member));
-        const SScriptResult result = box.Call(call.member, {CVariant(reference)});
-        ASSERT_EQ(result.hr, S_OK) << "one argument, by reference";
-        EXPECT_EQ(result.value.vt, VT_EMPTY) << "no result";
-        EXPECT_EQ(controls.Item(u"cmdOn")->Enabled(), call.enabledAfter) << "the form's button";
-        EXPECT_EQ(controls.Count(), call.controlsAfter) << "the box on the form";
+    for (const auto& form : forms) {
+        ASSERT_EQ(Create({}), S_OK) << form.form;
+        for (const auto& call : calls) {
+            SCOPED_TRACE(std::string(form.form) + ", " + Utf8(call.member));
+            const SScriptResult result = box.Call(call.member, {form.argument});
+            ASSERT_EQ(result.hr, S_OK) << "one argument";
+            EXPECT_EQ(result.value.vt, VT_EMPTY) << "no result";
+            EXPECT_EQ(controls.Item(u"cmdOn")->Enabled(), call.enabledAfter) << "the form's button";
+            EXPECT_EQ(controls.Count(), call.controlsAfter) << "the box on the form";
+        }
     }
     EXPECT_EQ(face, m_controls.Get()) << "the caller's collection stays";
+    EXPECT_EQ(variable.vt, VT_DISPATCH) << "the variable still holds the collection";
+    EXPECT_EQ(variable.pdispVal, m_controls.Get());
 }
 
 TEST_F(MsgBoxTest, AFailingAnswerIsShownAsACriticalMessage)

@@ -215,8 +215,10 @@ TEST_F(DispatchTest, CallErrorsAreTheDispatchCodes)
     EXPECT_EQ(argError, 1u) << "rgvarg index of the first argument";
     EXPECT_EQ(Call(object, 2, DISPATCH_METHOD, {plat::CVariant(40000)}, &result, nullptr, &argError), DISP_E_OVERFLOW);
     EXPECT_EQ(argError, 0u);
-    EXPECT_EQ(Call(object, 3, DISPATCH_METHOD, {plat::CVariant(1.0)}, nullptr), DISP_E_TYPEMISMATCH)
-        << "a by-reference parameter needs a reference";
+    EXPECT_EQ(Call(object, 3, DISPATCH_METHOD, {plat::CVariant(u"x")}, nullptr, nullptr, &argError),
+              DISP_E_TYPEMISMATCH)
+        << "a by-reference parameter takes only what converts to its type";
+    EXPECT_EQ(argError, 0u);
 
     EXCEPINFO exception{};
     EXPECT_EQ(Call(object, 1, DISPATCH_PROPERTYPUT, {plat::CVariant(-1.0)}, nullptr, &exception), DISP_E_EXCEPTION);

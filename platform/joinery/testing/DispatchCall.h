@@ -1,6 +1,7 @@
 #pragma once
 // Calls a member through IDispatch::Invoke with its arguments in declared
-// order (Invoke takes them last to first).
+// order (Invoke takes them last to first); `argError` receives the position
+// Invoke names for a refused argument.
 #include "platform/com/Dispatch.h"
 
 #include <vector>
@@ -8,7 +9,7 @@
 namespace joinery {
 
 inline HRESULT InvokeByDispid(IDispatch* object, DISPID dispid, WORD flags, std::vector<plat::CVariant> arguments,
-                              VARIANT* result = nullptr)
+                              VARIANT* result = nullptr, UINT* argError = nullptr)
 {
     std::vector<VARIANTARG> reversed(arguments.rbegin(), arguments.rend());
     DISPID putName = DISPID_PROPERTYPUT;
@@ -19,7 +20,7 @@ inline HRESULT InvokeByDispid(IDispatch* object, DISPID dispid, WORD flags, std:
         params.rgdispidNamedArgs = &putName;
         params.cNamedArgs = 1;
     }
-    return object->Invoke(dispid, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+    return object->Invoke(dispid, IID_NULL, 0, flags, &params, result, nullptr, argError);
 }
 
 } // namespace joinery

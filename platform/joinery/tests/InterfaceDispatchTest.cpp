@@ -1,11 +1,16 @@
 // Dispatch tables built from member-function pointers: inputs coerced to
 // the declared types, a lone last output as the result, other outputs by
 // reference, results declared where that rule does not hold, properties,
-// window handles and interface pointers.
-#include "testsupport/platform/ComTest.h"
+// window handles and interface pointers; by-reference parameters of every
+// kind taking an exact reference, a value or a script's variable.
+#include "platform/base/CodePage.h"
 #include "platform/joinery/testing/DispatchCall.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
 #include "platform/joinery/testing/ScriptableModule.h"
+#include "testsupport/platform/ComTest.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -154,6 +159,15 @@ VARIANT ObjectReference(IDispatch*& held)
     return reference;
 }
 
+// A script's variable passed to a member: VT_BYREF | VT_VARIANT at it.
+VARIANT VariableReference(VARIANT& variable)
+{
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &variable;
+    return reference;
+}
+
 class InterfaceDispatchTest : public CComTest {
 protected:
     plat::CComPtr<CTestMembers> m_object = plat::CreateComObject<CTestMembers>();
@@ -197,9 +211,25 @@ TEST_F(InterfaceDispatchTest, SeveralOutputsArePassedByReference)
     EXPECT_EQ(plat::BstrView(second), u"seven");
     SysFreeString(second);
 
-    EXPECT_EQ(InvokeByDispid(m_object.Get(), 2, DISPATCH_METHOD, {plat::CVariant(INT{1}), plat::CVariant(u"x")}),
+    UINT argError = 99;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 2, DISPATCH_METHOD, {plat::CVariant(u"x"), plat::CVariant(u"y")}, nullptr,
+                             &argError),
               DISP_E_TYPEMISMATCH)
-        << "an output needs the caller's storage";
+        << "an output takes only what converts to its type";
+    EXPECT_EQ(argError, 1u) << "the first of two arguments, counted from the last";
+
+    // A script's fresh variables: the empty text reaches the member as the
+    // null BSTR, which a member that only writes its output may overwrite.
+    plat::CVariant firstVariable;
+    plat::CVariant secondVariable;
+    EXPECT_EQ(InvokeByDispid(m_object.Get(), 2, DISPATCH_METHOD,
+                             {plat::CVariant(VariableReference(firstVariable)),
+                              plat::CVariant(VariableReference(secondVariable))}),
+              S_OK);
+    EXPECT_EQ(firstVariable.vt, VT_I4) << "as declared";
+    EXPECT_EQ(firstVariable.lVal, 7);
+    EXPECT_EQ(secondVariable.vt, VT_BSTR) << "as declared";
+    EXPECT_EQ(plat::BstrView(secondVariable.bstrVal), u"seven") << "and no text lost (checked on tear-down)";
 }
 
 TEST_F(InterfaceDispatchTest, PropertiesShareTheirDispidForGetAndPut)
@@ -516,6 +546,294 @@ TEST(InterfaceDispatchKeyedTest, InVariantPointersOptionalArgumentsAndPutByRefer
     EXPECT_EQ(InvokeByDispid(object.Get(), 2, DISPATCH_PROPERTYPUT, {plat::CVariant(u"k"), plat::CVariant(3)}),
               DISP_E_MEMBERNOTFOUND)
         << "a put is not a put by reference";
+}
+
+} // namespace
+
+namespace {
+
+enum class ETestColour { Red = 1, Green, Blue };
+
+// One by-reference parameter of each kind, none of them a result.
+struct ITestReferences : IDispatch {
+    static constexpr IID kIid = plat::MakeGuid("9D2E4F61-3A5B-4C7D-8E9F-1A2B3C4D5E6F");
+    using Base = IDispatch;
+
+    virtual HRESULT Object(IDispatch** value) = 0;
+    virtual HRESULT Unknown(IUnknown** value) = 0;
+    virtual HRESULT Callback(ISDKObserverCallback** value) = 0;
+    virtual HRESULT Variant(VARIANT* value) = 0;
+    virtual HRESULT Text(BSTR* value) = 0;
+    virtual HRESULT Long(LONG* value) = 0;
+    virtual HRESULT Short(SHORT* value) = 0;
+    virtual HRESULT Double(DOUBLE* value) = 0;
+    virtual HRESULT Flag(VARIANT_BOOL* value) = 0;
+    virtual HRESULT Colour(ETestColour* value) = 0;
+    virtual HRESULT Both(IDispatch** object, LONG* number) = 0;
+
+protected:
+    ~ITestReferences() = default;
+};
+
+} // namespace
+
+template <>
+struct joinery::SDispatchOf<ITestReferences> {
+    static constexpr std::u16string_view kName = u"ITestReferences";
+    static CMemberList<ITestReferences> Members()
+    {
+        using I = ITestReferences;
+        constexpr EResultRule kNone = EResultRule::None;
+        return {Method<I, &I::Object, kNone>(u"Object", 1),     Method<I, &I::Unknown, kNone>(u"Unknown", 2),
+                Method<I, &I::Callback, kNone>(u"Callback", 3), Method<I, &I::Variant, kNone>(u"Variant", 4),
+                Method<I, &I::Text, kNone>(u"Text", 5),         Method<I, &I::Long, kNone>(u"Long", 6),
+                Method<I, &I::Short, kNone>(u"Short", 7),       Method<I, &I::Double, kNone>(u"Double", 8),
+                Method<I, &I::Flag, kNone>(u"Flag", 9),         Method<I, &I::Colour, kNone>(u"Colour", 10),
+                Method<I, &I::Both, kNone>(u"Both", 11)};
+    }
+};
+
+namespace {
+
+// Each member records what it was given and puts another value in its
+// place, releasing what it replaces as an [in, out] parameter must.
+class CTestReferences final : public plat::CDispatchObject<CTestReferences, plat::CPlainRefCount, ITestReferences> {
+public:
+    static const plat::CDispatchTable& DispatchTable()
+    {
+        return joinery::DispatchTableOf<CTestReferences, ITestReferences>();
+    }
+
+    HRESULT Object(IDispatch** value) override { return Replace(value, static_cast<IDispatch*>(replacement.Get())); }
+    HRESULT Unknown(IUnknown** value) override { return Replace(value, static_cast<IUnknown*>(replacement.Get())); }
+    HRESULT Callback(ISDKObserverCallback** value) override
+    {
+        return Replace(value, static_cast<ISDKObserverCallback*>(replacement.Get()));
+    }
+    HRESULT Variant(VARIANT* value) override
+    {
+        Record(plat::CVariant(*value));
+        return VariantCopy(value, &kWrittenVariant);
+    }
+    HRESULT Text(BSTR* value) override
+    {
+        Record(plat::CVariant(plat::BstrView(*value)));
+        SysFreeString(*value);
+        *value = plat::AllocBstr(u"written");
+        return S_OK;
+    }
+    HRESULT Long(LONG* value) override { return Overwrite(value, LONG{-7}, plat::CVariant(INT{*value})); }
+    HRESULT Short(SHORT* value) override { return Overwrite(value, SHORT{-3}, plat::CVariant(*value)); }
+    HRESULT Double(DOUBLE* value) override { return Overwrite(value, 0.25, plat::CVariant(*value)); }
+    HRESULT Flag(VARIANT_BOOL* value) override
+    {
+        return Overwrite(value, VARIANT_BOOL{VARIANT_FALSE}, plat::CVariant(*value != VARIANT_FALSE));
+    }
+    HRESULT Colour(ETestColour* value) override
+    {
+        return Overwrite(value, ETestColour::Blue, plat::CVariant(static_cast<INT>(*value)));
+    }
+    HRESULT Both(IDispatch** object, LONG* number) override
+    {
+        Record(plat::CVariant(INT{*number}));
+        return Object(object);
+    }
+
+    static inline const plat::CVariant kWrittenVariant{u"written"};
+    plat::CComPtr<joinery::CRecordingObserverCallback> replacement =
+        plat::CreateComObject<joinery::CRecordingObserverCallback>();
+    std::vector<plat::CVariant> seen;
+
+private:
+    void Record(plat::CVariant value) { seen.push_back(std::move(value)); }
+    template <typename I>
+    HRESULT Replace(I** value, I* other)
+    {
+        Record(plat::CVariant(static_cast<IUnknown*>(*value)));
+        if (*value)
+            (*value)->Release();
+        other->AddRef();
+        *value = other;
+        return S_OK;
+    }
+    template <typename T>
+    HRESULT Overwrite(T* value, T written, plat::CVariant given)
+    {
+        Record(std::move(given));
+        *value = written;
+        return S_OK;
+    }
+};
+
+// The identity of the object a value holds; null for anything else.
+IUnknown* IdentityOf(const VARIANT& value)
+{
+    if ((value.vt != VT_DISPATCH && value.vt != VT_UNKNOWN) || !value.punkVal)
+        return nullptr;
+    plat::CComPtr<IUnknown> identity;
+    value.punkVal->QueryInterface(IID_IUnknown, identity.OutVoid());
+    return identity.Get();
+}
+
+// A value as a test compares it: its type and its text, an object by its
+// identity.
+std::string Describe(const VARIANT& value)
+{
+    const std::string type = "vt " + std::to_string(value.vt) + ": ";
+    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
+        return type + "object " + std::to_string(reinterpret_cast<std::uintptr_t>(IdentityOf(value)));
+    plat::CVariant shown;
+    if (FAILED(VariantChangeType(&shown, &value, 0, VT_BSTR)))
+        return type + "?";
+    return type + plat::Utf16ToUtf8(plat::BstrView(shown.bstrVal));
+}
+
+enum class EArgumentForm { ExactReference, Value, VariantReference };
+
+// The argument a caller passes in one form, over storage that outlives the
+// call: the reference of the parameter's own type over a value of that
+// type, the value itself, or a reference to a VARIANT holding it.
+struct SArgument {
+    plat::CVariant storage;
+    VARIANT argument{};
+
+    SArgument(EArgumentForm form, const plat::CVariant& value, VARTYPE declared)
+    {
+        if (form == EArgumentForm::Value) {
+            storage = value;
+            argument = storage;
+            return;
+        }
+        if (form == EArgumentForm::ExactReference && declared != VT_VARIANT) {
+            EXPECT_EQ(VariantChangeType(&storage, &value, 0, declared), S_OK) << "the caller's typed storage";
+            argument.vt = VT_BYREF | declared;
+            argument.byref = &storage.lVal;
+            return;
+        }
+        storage = value;
+        argument = VariableReference(storage);
+    }
+};
+
+class InterfaceDispatchReferenceTest : public CComTest {
+protected:
+    plat::CComPtr<CTestReferences> m_object = plat::CreateComObject<CTestReferences>();
+    plat::CComPtr<joinery::CRecordingObserverCallback> m_given =
+        plat::CreateComObject<joinery::CRecordingObserverCallback>();
+};
+
+// What scripts pass for a by-reference parameter: the member sees the
+// value in its declared type whichever form it came in; a reference gets
+// back what the member wrote, in the declared type; a value is left alone.
+TEST_F(InterfaceDispatchReferenceTest, EveryKindTakesAnExactReferenceAValueOrAVariantReference)
+{
+    IDispatch* given = static_cast<IDispatch*>(m_given.Get());
+    IDispatch* replacement = static_cast<IDispatch*>(m_object->replacement.Get());
+    const plat::CVariant seenObject(static_cast<IUnknown*>(given));
+    const struct {
+        const char* label;
+        DISPID id;
+        plat::CVariant passed;
+        plat::CVariant seen;
+        plat::CVariant written;
+    } kinds[] = {
+        {"IDispatch", 1, plat::CVariant(given), seenObject, plat::CVariant(replacement)},
+        {"IUnknown", 2, plat::CVariant(given), seenObject, plat::CVariant(static_cast<IUnknown*>(replacement))},
+        {"a specific interface", 3, plat::CVariant(given), seenObject, plat::CVariant(replacement)},
+        {"VARIANT", 4, plat::CVariant(INT{12}), plat::CVariant(INT{12}), CTestReferences::kWrittenVariant},
+        {"BSTR from a number", 5, plat::CVariant(INT{42}), plat::CVariant(u"42"), plat::CVariant(u"written")},
+        {"BSTR from Empty", 5, plat::CVariant(), plat::CVariant(u""), plat::CVariant(u"written")},
+        {"LONG from text", 6, plat::CVariant(u"5"), plat::CVariant(INT{5}), plat::CVariant(INT{-7})},
+        {"SHORT from a double, rounded", 7, plat::CVariant(2.5), plat::CVariant(SHORT{2}), plat::CVariant(SHORT{-3})},
+        {"DOUBLE from a whole number", 8, plat::CVariant(INT{3}), plat::CVariant(3.0), plat::CVariant(0.25)},
+        {"VARIANT_BOOL from a number", 9, plat::CVariant(INT{1}), plat::CVariant(true), plat::CVariant(false)},
+        {"an enumeration from text", 10, plat::CVariant(u"2"), plat::CVariant(INT{2}), plat::CVariant(INT{3})},
+    };
+    const struct {
+        const char* label;
+        EArgumentForm form;
+        bool writtenBack;
+    } forms[] = {
+        {"exact reference", EArgumentForm::ExactReference, true},
+        {"value", EArgumentForm::Value, false},
+        {"variant reference", EArgumentForm::VariantReference, true},
+    };
+    for (const auto& kind : kinds) {
+        const plat::SDispMember& member = *CTestReferences::DispatchTable().Find(kind.id, plat::EDispKind::Method);
+        const VARTYPE declared = member.params.at(0).vt;
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(kind.label) + ", " + form.label);
+            const LONG givenCount = m_given->RefCount();
+            const LONG replacementCount = m_object->replacement->RefCount();
+            {
+                SArgument argument(form.form, kind.passed, declared);
+                const std::string before = Describe(argument.storage);
+                plat::CVariant result;
+                ASSERT_EQ(InvokeByDispid(m_object.Get(), kind.id, DISPATCH_METHOD, {plat::CVariant(argument.argument)},
+                                         &result),
+                          S_OK);
+                EXPECT_EQ(result.vt, VT_EMPTY) << "no result";
+                ASSERT_EQ(m_object->seen.size(), 1u) << "the member ran once";
+                EXPECT_EQ(Describe(m_object->seen[0]), Describe(kind.seen)) << "the member sees its declared type";
+                m_object->seen.clear();
+                if (form.writtenBack) {
+                    EXPECT_EQ(Describe(argument.storage), Describe(kind.written)) << "written back as declared";
+                } else {
+                    EXPECT_EQ(Describe(argument.storage), before) << "a value is left alone";
+                }
+                IUnknown* held = IdentityOf(argument.storage);
+                const bool holdsGiven = held && held == IdentityOf(kind.seen);
+                const bool holdsReplacement = held && held == IdentityOf(kind.written);
+                EXPECT_EQ(m_given->RefCount(), givenCount + (holdsGiven ? 1 : 0))
+                    << "the given object: one more while the caller holds it";
+                EXPECT_EQ(m_object->replacement->RefCount(), replacementCount + (holdsReplacement ? 1 : 0))
+                    << "the member's object: one more where it went back";
+            }
+            EXPECT_EQ(m_given->RefCount(), givenCount) << "all let go with the caller's storage";
+            EXPECT_EQ(m_object->replacement->RefCount(), replacementCount);
+        }
+    }
+}
+
+// Nothing reaches the member and nothing changes for the caller when an
+// argument cannot be bound; Invoke names the argument, counted from the last.
+TEST_F(InterfaceDispatchReferenceTest, ArgumentsThatCannotBeBoundAreRefusedAndNamed)
+{
+    const plat::CVariant object(static_cast<IDispatch*>(m_given.Get()));
+    plat::CVariant noNumber(u"x");
+    VARIANT nullReference{};
+    nullReference.vt = VT_BYREF | VT_DISPATCH;
+    SHORT number = 1;
+    VARIANT shortReference{};
+    shortReference.vt = VT_BYREF | VT_I2;
+    shortReference.piVal = &number;
+    const struct {
+        const char* label;
+        std::vector<plat::CVariant> arguments;
+        HRESULT expected;
+        UINT argError;
+    } cases[] = {
+        {"text that is no number, by value", {object, plat::CVariant(u"x")}, DISP_E_TYPEMISMATCH, 0},
+        {"a variable holding no number", {object, plat::CVariant(VariableReference(noNumber))}, DISP_E_TYPEMISMATCH, 0},
+        {"a number for the object", {plat::CVariant(INT{1}), plat::CVariant(INT{1})}, DISP_E_TYPEMISMATCH, 1},
+        {"a reference to nothing", {plat::CVariant(nullReference), plat::CVariant(INT{1})}, DISP_E_TYPEMISMATCH, 1},
+        {"a reference of another type", {object, plat::CVariant(shortReference)}, DISP_E_TYPEMISMATCH, 0},
+        {"the object passed as missing",
+         {plat::CVariant::Missing(), plat::CVariant(INT{1})},
+         DISP_E_PARAMNOTOPTIONAL,
+         1},
+        {"the number left out", {object}, DISP_E_BADPARAMCOUNT, 99},
+    };
+    const LONG givenCount = m_given->RefCount();
+    for (const auto& c : cases) {
+        UINT argError = 99;
+        EXPECT_EQ(InvokeByDispid(m_object.Get(), 11, DISPATCH_METHOD, c.arguments, nullptr, &argError), c.expected)
+            << c.label;
+        EXPECT_EQ(argError, c.argError) << c.label;
+        EXPECT_TRUE(m_object->seen.empty()) << c.label << ": the member did not run";
+    }
+    EXPECT_EQ(Describe(noNumber), Describe(plat::CVariant(u"x"))) << "the caller's variable is unchanged";
+    EXPECT_EQ(m_given->RefCount(), givenCount) << "every coerced object let go";
 }
 
 } // namespace

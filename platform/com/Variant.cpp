@@ -2,6 +2,7 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/SafeArray.h"
+#include "platform/com/VariantReference.h"
 
 #include <cstring>
 
@@ -111,29 +112,19 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source)
         return E_INVALIDARG;
     if (!(source->vt & VT_BYREF))
         return VariantCopy(dest, source);
-    if (!source->byref) {
+    const HRESULT unreadable = !IsValidType(source->vt) ? DISP_E_BADVARTYPE : !source->byref ? E_INVALIDARG : S_OK;
+    if (FAILED(unreadable)) {
         VariantClear(dest);
-        SetError(dest, E_INVALIDARG);
-        return E_INVALIDARG;
+        SetError(dest, unreadable);
+        return unreadable;
     }
     VARIANT value;
-    VariantInit(&value);
-    const VARTYPE vt = source->vt & ~VT_BYREF;
-    if (vt == VT_VARIANT) {
+    if (source->vt == (VT_BYREF | VT_VARIANT)) {
         value = *source->pvarVal;
         if (value.vt & VT_BYREF)
             return VariantCopyInd(dest, &value);
     } else {
-        value.vt = vt;
-        if (vt & VT_ARRAY)
-            value.parray = *source->pparray;
-        else if (vt == VT_DECIMAL)
-            value.decVal = *source->pdecVal;
-        else {
-            static constexpr std::size_t kSizes[] = {0, 0, 2, 4, 4, 8, 8, 8, sizeof(BSTR), sizeof(void*), 4, 2, 0,
-                                                     sizeof(void*), 0, 0, 1, 1, 2, 4, 8, 8, 4, 4};
-            std::memcpy(&value.llVal, source->byref, kSizes[vt]);
-        }
+        value = plat::ReferencedValue(*source);
     }
     VARIANT copy;
     VariantInit(&copy);

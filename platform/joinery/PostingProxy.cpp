@@ -1,6 +1,7 @@
 #include "platform/joinery/PostingProxy.h"
 
 #include "platform/com/SafeArray.h"
+#include "platform/com/VariantReference.h"
 #include "platform/joinery/Joinery.h"
 
 #include <algorithm>
@@ -113,6 +114,35 @@ plat::CComPtr<IDispatch> DispatchOf(IUnknown& object)
     return dispatch;
 }
 
+bool IsReference(const VARIANT& argument)
+{
+    return (argument.vt & VT_BYREF) != 0;
+}
+
+// Gives each by-reference argument of `params` what the member left in its
+// VARIANT, received on this thread and coerced to the argument's type: all
+// of them, or none when one does not convert (`failed` then names it).
+HRESULT GiveBackReferences(const DISPPARAMS& params, std::vector<plat::CVariant>& referenced, UINT& failed)
+{
+    for (UINT index = params.cArgs; index-- > 0;) {
+        const VARIANT& argument = params.rgvarg[index];
+        if (!IsReference(argument))
+            continue;
+        plat::CVariant& value = referenced[index];
+        ReceiveVariantOnThread(value);
+        const VARTYPE type = argument.vt & ~VT_BYREF;
+        const HRESULT hr = type == VT_VARIANT || value.vt == type ? S_OK : value.ChangeType(type);
+        if (FAILED(hr)) {
+            failed = index;
+            return hr;
+        }
+    }
+    for (UINT index = 0; index < params.cArgs; ++index)
+        if (IsReference(params.rgvarg[index]))
+            plat::PutThroughReference(params.rgvarg[index], std::move(referenced[index]));
+    return S_OK;
+}
+
 } // namespace
 
 template <typename I>
@@ -155,8 +185,16 @@ HRESULT CPostingProxyBase<I>::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT co
     return state->result;
 }
 
-// The arguments go in as values (a by-reference argument's value), copied
-// and wrapped; the result, the exception and the argument error come back.
+// The arguments cross as a marshaler carries them: a value copied and
+// wrapped; a by-reference argument as a reference to a VARIANT of the
+// call's, holding its value, which after the call comes back into the
+// caller's storage, coerced to the type of the caller's reference. A
+// reference to nothing or of an unknown type is refused before the call,
+// and a member's value that does not convert back fails the call
+// (DISP_E_TYPEMISMATCH, or the coercion's own code); either way `argError`
+// names the argument and no argument is written. The result, the exception
+// and the argument error come back; nothing comes back from a call that
+// did not run to its end.
 template <typename I>
 HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT* argError)
@@ -167,6 +205,8 @@ HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flag
         return RPC_E_DISCONNECTED;
     struct SState {
         std::vector<plat::CVariant> arguments;
+        // Per argument: the VARIANT a by-reference argument refers to.
+        std::vector<plat::CVariant> referenced;
         std::vector<DISPID> named;
         plat::CVariant result;
         EXCEPINFO exception{};
@@ -175,10 +215,26 @@ HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flag
     };
     auto state = std::make_shared<SState>();
     const SPostingLink caller = CPostingCall(m_link, m_target).CallerLink();
+    state->referenced.resize(params->cArgs);
     for (UINT index = 0; index < params->cArgs; ++index) {
+        const VARIANT& argument = params->rgvarg[index];
         plat::CVariant value;
-        VariantCopyInd(&value, &params->rgvarg[index]);
-        state->arguments.push_back(WrapVariantForThread(value, caller));
+        const HRESULT copied = VariantCopyInd(&value, &argument);
+        if (!IsReference(argument)) {
+            state->arguments.push_back(WrapVariantForThread(value, caller));
+            continue;
+        }
+        if (FAILED(copied)) {
+            if (argError)
+                *argError = index;
+            return DISP_E_TYPEMISMATCH;
+        }
+        plat::CVariant& referenced = state->referenced[index];
+        referenced = WrapVariantForThread(value, caller);
+        plat::CVariant reference;
+        reference.vt = VT_BYREF | VT_VARIANT;
+        reference.pvarVal = &referenced;
+        state->arguments.push_back(std::move(reference));
     }
     state->named.assign(params->rgdispidNamedArgs, params->rgdispidNamedArgs + params->cNamedArgs);
     IUnknown* target = m_target;
@@ -198,6 +254,8 @@ HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flag
                 }
                 for (plat::CVariant& argument : state->arguments)
                     ReceiveVariantOnThread(argument);
+                for (plat::CVariant& referenced : state->referenced)
+                    ReceiveVariantOnThread(referenced);
                 DISPPARAMS passed;
                 passed.rgvarg = state->arguments.data();
                 passed.cArgs = static_cast<UINT>(state->arguments.size());
@@ -207,10 +265,19 @@ HRESULT CPostingProxyBase<I>::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flag
                 state->answer = dispatch->Invoke(id, wanted, lcid, flags, &passed, wantsResult ? &answer : nullptr,
                                                  &state->exception, &state->argError);
                 state->arguments.clear();
+                for (plat::CVariant& referenced : state->referenced)
+                    referenced = WrapVariantForThread(referenced, link);
                 state->result = WrapVariantForThread(answer, link);
             });
     if (FAILED(posted))
         return posted;
+    UINT failed = 0;
+    if (const HRESULT givenBack = GiveBackReferences(*params, state->referenced, failed); FAILED(givenBack)) {
+        ClearExcepInfo(&state->exception);
+        if (argError)
+            *argError = failed;
+        return givenBack;
+    }
     if (result) {
         ReceiveVariantOnThread(state->result);
         VariantClear(result);

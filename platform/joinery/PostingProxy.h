@@ -19,8 +19,8 @@
 //
 // CPostingProxy<I> exists for every interface of the SDK type library that
 // crosses between an SDK module and its manager; any other object crosses
-// as a proxy of its IDispatch (late-bound calls only; by-reference
-// arguments go in as values).
+// as a proxy of its IDispatch (late-bound calls only; a by-reference
+// argument gets back what the member left in it).
 #include "platform/com/Bstr.h"
 #include "platform/com/ComErrors.h"
 #include "platform/com/ComObject.h"

@@ -3,18 +3,22 @@
 // reference, results declared where that rule does not hold, properties,
 // window handles and interface pointers; by-reference parameters of every
 // kind taking an exact reference, a value or a script's variable.
-#include "platform/base/CodePage.h"
+#include "platform/joinery/testing/ArgumentForms.h"
 #include "platform/joinery/testing/DispatchCall.h"
 #include "platform/joinery/testing/RecordingObserverCallback.h"
 #include "platform/joinery/testing/ScriptableModule.h"
 #include "testsupport/platform/ComTest.h"
 
-#include <cstdint>
 #include <string>
 
 namespace {
 
+using joinery::Describe;
+using joinery::EArgumentForm;
+using joinery::IdentityOf;
 using joinery::InvokeByDispid;
+using joinery::SCallerArgument;
+using joinery::VariableReference;
 
 struct ITestMembers : IDispatch {
     static constexpr IID kIid = plat::MakeGuid("3B0F5C61-8E2A-4C55-9D3E-7A1B2C3D4E5F");
@@ -156,15 +160,6 @@ VARIANT ObjectReference(IDispatch*& held)
     VARIANT reference;
     reference.vt = VT_BYREF | VT_DISPATCH;
     reference.ppdispVal = &held;
-    return reference;
-}
-
-// A script's variable passed to a member: VT_BYREF | VT_VARIANT at it.
-VARIANT VariableReference(VARIANT& variable)
-{
-    VARIANT reference;
-    reference.vt = VT_BYREF | VT_VARIANT;
-    reference.pvarVal = &variable;
     return reference;
 }
 
@@ -665,56 +660,6 @@ private:
     }
 };
 
-// The identity of the object a value holds; null for anything else.
-IUnknown* IdentityOf(const VARIANT& value)
-{
-    if ((value.vt != VT_DISPATCH && value.vt != VT_UNKNOWN) || !value.punkVal)
-        return nullptr;
-    plat::CComPtr<IUnknown> identity;
-    value.punkVal->QueryInterface(IID_IUnknown, identity.OutVoid());
-    return identity.Get();
-}
-
-// A value as a test compares it: its type and its text, an object by its
-// identity.
-std::string Describe(const VARIANT& value)
-{
-    const std::string type = "vt " + std::to_string(value.vt) + ": ";
-    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
-        return type + "object " + std::to_string(reinterpret_cast<std::uintptr_t>(IdentityOf(value)));
-    plat::CVariant shown;
-    if (FAILED(VariantChangeType(&shown, &value, 0, VT_BSTR)))
-        return type + "?";
-    return type + plat::Utf16ToUtf8(plat::BstrView(shown.bstrVal));
-}
-
-enum class EArgumentForm { ExactReference, Value, VariantReference };
-
-// The argument a caller passes in one form, over storage that outlives the
-// call: the reference of the parameter's own type over a value of that
-// type, the value itself, or a reference to a VARIANT holding it.
-struct SArgument {
-    plat::CVariant storage;
-    VARIANT argument{};
-
-    SArgument(EArgumentForm form, const plat::CVariant& value, VARTYPE declared)
-    {
-        if (form == EArgumentForm::Value) {
-            storage = value;
-            argument = storage;
-            return;
-        }
-        if (form == EArgumentForm::ExactReference && declared != VT_VARIANT) {
-            EXPECT_EQ(VariantChangeType(&storage, &value, 0, declared), S_OK) << "the caller's typed storage";
-            argument.vt = VT_BYREF | declared;
-            argument.byref = &storage.lVal;
-            return;
-        }
-        storage = value;
-        argument = VariableReference(storage);
-    }
-};
-
 class InterfaceDispatchReferenceTest : public CComTest {
 protected:
     plat::CComPtr<CTestReferences> m_object = plat::CreateComObject<CTestReferences>();
@@ -766,7 +711,7 @@ TEST_F(InterfaceDispatchReferenceTest, EveryKindTakesAnExactReferenceAValueOrAVa
             const LONG givenCount = m_given->RefCount();
             const LONG replacementCount = m_object->replacement->RefCount();
             {
-                SArgument argument(form.form, kind.passed, declared);
+                SCallerArgument argument(form.form, kind.passed, declared);
                 const std::string before = Describe(argument.storage);
                 plat::CVariant result;
                 ASSERT_EQ(InvokeByDispid(m_object.Get(), kind.id, DISPATCH_METHOD, {plat::CVariant(argument.argument)},

@@ -9,6 +9,16 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# A link item that could name a target must be one: a library that a
+# configuration leaves out (the test doubles without tests) stops the
+# configure instead of reaching the linker as "-l<name>". The system's
+# libraries are linked through imported targets.
+set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
+add_library(Dtm::dl INTERFACE IMPORTED GLOBAL)
+if(CMAKE_DL_LIBS)
+  set_target_properties(Dtm::dl PROPERTIES IMPORTED_LIBNAME "${CMAKE_DL_LIBS}")
+endif()
+
 # Every library is built position independent; nothing outside a library
 # replaces one of its functions, so its own calls go straight to them and
 # may be inlined instead of passing through the procedure linkage table.

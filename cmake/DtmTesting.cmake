@@ -5,14 +5,18 @@
 # packages bring it (glib's flags do): they share one precompiled header,
 # which clang refuses under a different thread flag.
 # g++ 12 warns of std::string copies inlined into the test sources that
-# take the standard headers from the precompiled header (-Warray-bounds on
-# a memcpy "out of the bounds" of a local string); the same sources compile
-# clean without the header, and the sanitizer build checks these programs'
-# bounds as they run, so the warning is switched off for them alone.
+# take the standard headers from the precompiled header: libstdc++ copies a
+# string into or out of its local buffer only when the string fits there,
+# but the compiler, which knows the string to be longer, warns of that copy
+# (-Warray-bounds, or with that off -Wstringop-overflow and
+# -Wstringop-overread), as in GCC bug 109299. The same sources compile
+# clean without the precompiled header, and the sanitizer build checks
+# these programs' bounds as they run, so the three warnings are switched
+# off for them alone.
 function(dtm_test_code_options target)
   target_compile_options(${target} PRIVATE -pthread)
-  if(DTM_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  if(DTM_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
   if(DTM_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)

@@ -8,6 +8,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/VbConvert.h"
+#include "platform/joinery/testing/ArgumentForms.h"
 #include "pages/stdparam/LateBound.h"
 #include "platform/base/CodePage.h"
 #include "platform/com/ComObject.h"
@@ -429,16 +430,13 @@ TEST_F(MsgBoxTest, TheCollectionMembersAnswerCallsByNameInEveryArgumentForm)
     reference.vt = VT_BYREF | VT_DISPATCH;
     reference.ppdispVal = &face;
     CVariant variable(m_controls.Get());
-    VARIANT variableReference;
-    variableReference.vt = VT_BYREF | VT_VARIANT;
-    variableReference.pvarVal = &variable;
     const struct {
         const char* form;
         CVariant argument;
     } forms[] = {
         {"by reference", CVariant(reference)},
         {"by value", CVariant(m_controls.Get())},
-        {"as a variable", CVariant(variableReference)},
+        {"as a variable", CVariant(joinery::VariableReference(variable))},
     };
     const struct {
         const char16_t* member;

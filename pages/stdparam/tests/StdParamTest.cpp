@@ -788,9 +788,9 @@ protected:
     void SetUp() override
     {
         Image().Put(1, kTagRecord, SampleVisibleString("PT-101", 32));
-        Image().Put(1, 36, SampleVisibleString("Feed pump discharge", 32));
+        Image().Put(1, kDescriptorRecord, SampleVisibleString("Feed pump discharge", 32));
         Image().Put(1, kDeviceTypeRecord, SampleVisibleString(demo::kDeviceTypeText, 16));
-        Image().Put(1, 28, SampleVisibleString("DE24-000815", 16));
+        Image().Put(1, kSerialNumberRecord, SampleVisibleString("DE24-000815", 16));
         Image().Put(1, demo::kSoftwareRevisionIndex, SampleSoftwareRevision(demo::kSoftwareRevisionText));
         StdParamEventsTest::SetUp();
         Start(i_ddmaTOnline, u"IDENTIFICATION_MENU");
@@ -825,6 +825,8 @@ protected:
 
     static constexpr std::int32_t kTagRecord = 18;
     static constexpr std::int32_t kDeviceTypeRecord = 27;
+    static constexpr std::int32_t kSerialNumberRecord = 28;
+    static constexpr std::int32_t kDescriptorRecord = 36;
 };
 
 TEST_F(StdParamIdentificationTest, TheVisibleStringsOfTheDeviceShowAsText)
